@@ -1,0 +1,55 @@
+#include "foundation/backup_copy.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/safe_file.h"
+#include "foundation/utf_convert.h"
+
+namespace {
+
+constexpr size_t kCopyChunk = 64 * 1024;
+
+}  // namespace
+
+std::u16string BackupCopyName(std::u16string_view fileName) {
+    const size_t slash = fileName.find_last_of(u"/\\");
+    const size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
+    const size_t dot = fileName.rfind(u'.');
+    std::u16string copy(fileName);
+    if (dot != std::u16string_view::npos && dot > nameStart)
+        copy.resize(dot);
+    copy += u".bak";
+    return copy;
+}
+
+bool MakeBackupCopy(std::u16string_view fileName) {
+    if (fileName.empty() || fileName.find(u'\0') != std::u16string_view::npos)
+        return false;
+    const std::string source = ToNativePath(fileName);
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::FILE* in = std::fopen(source.c_str(), "rbe");
+    if (!in)
+        return false;
+
+    SafeFileWriter writer;
+    bool ok = writer.Open(BackupCopyName(fileName));
+    std::string buffer(kCopyChunk, '\0');
+    while (ok) {
+        const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (got > 0)
+            ok = writer.Write(buffer.data(), got);
+        if (got < buffer.size()) {
+            ok = ok && !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    if (!ok)
+        return false;  // the writer discards its file
+    return writer.Commit();
+}

@@ -1,0 +1,159 @@
+#include "foundation/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "foundation/utf_convert.h"
+
+namespace {
+
+// Larger than the C library's default so that many small writes cost few system calls.
+constexpr size_t kFileBufferSize = 64 * 1024;
+// Bytes of the target's name kept in the temporary name, so that it stays within the 255-byte name limit.
+constexpr size_t kMaxNameInTemp = 200;
+constexpr int kCreateAttempts = 64;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Creates a fresh temporary file beside `target`; returns its descriptor (-1 on failure) and its path.
+int CreateTempBeside(const std::string& target, std::string& tempPath) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string prefix = folder + "." + name.substr(0, kMaxNameInTemp) + ".tmp-";
+
+    std::random_device random;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        uint32_t bits = random();
+        std::string path = prefix;
+        for (int i = 0; i < 8; ++i, bits >>= 4)
+            path.push_back(kHexDigits[bits & 15]);
+        // 0666 lets the process's umask give a new file its usual permissions.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            tempPath = std::move(path);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+SafeFileWriter::~SafeFileWriter() { Discard(); }
+
+SafeFileWriter::SafeFileWriter(SafeFileWriter&& other) noexcept
+    : file(std::exchange(other.file, nullptr)),
+      target(std::move(other.target)),
+      temp(std::move(other.temp)),
+      failed(std::exchange(other.failed, false)) {}
+
+SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        file = std::exchange(other.file, nullptr);
+        target = std::move(other.target);
+        temp = std::move(other.temp);
+        failed = std::exchange(other.failed, false);
+    }
+    return *this;
+}
+
+bool SafeFileWriter::Open(std::u16string_view targetPath) { return OpenNative(ToNativePath(targetPath)); }
+
+bool SafeFileWriter::OpenNative(const std::string& targetPath) {
+    Discard();
+    failed = false;
+    target.clear();
+    if (targetPath.empty() || targetPath.back() == '/' || targetPath.find('\0') != std::string::npos)
+        return false;
+
+    // Writing through a symbolic link replaces the file it points to and keeps the link.
+    std::string resolved = targetPath;
+    struct stat linkStat {};
+    if (::lstat(targetPath.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+        if (char* real = ::realpath(targetPath.c_str(), nullptr)) {
+            resolved = real;
+            std::free(real);
+        }
+    }
+
+    std::string tempPath;
+    const int fd = CreateTempBeside(resolved, tempPath);
+    if (fd < 0)
+        return false;
+    // A file written over an existing one keeps that file's permissions.
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
+
+    file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
+    target = std::move(resolved);
+    temp = std::move(tempPath);
+    return true;
+}
+
+bool SafeFileWriter::Write(const void* data, size_t length) {
+    if (!file || failed)
+        return false;
+    if (length == 0)
+        return true;
+    // The writer belongs to one thread, so the stream lock of fwrite is not needed.
+    if (!data || ::fwrite_unlocked(data, 1, length, file) != length)
+        failed = true;
+    return !failed;
+}
+
+bool SafeFileWriter::Commit() {
+    if (!file)
+        return false;
+    if (failed) {
+        Discard();
+        return false;
+    }
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    // On disk before the rename, so that a crash cannot leave an empty or partial target behind.
+    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    file = nullptr;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        failed = true;
+    }
+    temp.clear();
+    return ok;
+}
+
+void SafeFileWriter::Discard() {
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!temp.empty()) {
+        ::unlink(temp.c_str());
+        temp.clear();
+    }
+}
+
+bool WriteFileSafely(std::u16string_view target, const void* data, size_t length) {
+    SafeFileWriter writer;
+    if (!writer.Open(target))
+        return false;
+    writer.Write(data, length);
+    return writer.Commit();
+}

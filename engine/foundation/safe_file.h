@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Writes a file so that its target is either replaced whole or left as it was. The bytes go to a hidden
+// temporary file in the target's folder; Commit flushes it to disk and renames it over the target. A writer
+// that fails, is discarded, or is destroyed without a commit removes its temporary file and leaves the
+// target untouched. Writing through a symbolic link replaces the file it points to.
+//
+//     SafeFileWriter w;
+//     if (!w.Open(path)) return false;
+//     w.Write(data, size);      // failures are sticky; test once at the end
+//     return w.Commit();
+class SafeFileWriter {
+public:
+    SafeFileWriter() = default;
+    ~SafeFileWriter();  // discards an uncommitted file
+
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+    SafeFileWriter(SafeFileWriter&& other) noexcept;
+    SafeFileWriter& operator=(SafeFileWriter&& other) noexcept;
+
+    // Starts writing `target`, an engine path ('\' is taken as '/'). A writer already open is discarded
+    // first. False when the temporary file cannot be created (missing folder, no permission ...).
+    bool Open(std::u16string_view target);
+    // The same with a path in the operating system's form (UTF-8).
+    bool OpenNative(const std::string& target);
+
+    // Appends bytes; false, and failed from then on, when they cannot all be written.
+    bool Write(const void* data, size_t length);
+    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+
+    // Marks the write as failed, so that Commit discards it (for errors the caller finds itself).
+    void Fail() { failed = true; }
+
+    // Flushes the data to disk and renames the temporary file over the target. False, with the target as it
+    // was and the temporary file gone, when anything failed since Open.
+    bool Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+
+    bool IsOpen() const { return file != nullptr; }
+    bool Failed() const { return failed; }
+    const std::string& TargetPath() const { return target; }
+    const std::string& TempPath() const { return temp; }
+
+private:
+    std::FILE* file = nullptr;
+    std::string target;  // native paths
+    std::string temp;
+    bool failed = false;
+};
+
+// Writes a whole file through a SafeFileWriter; true when the target now holds exactly these bytes.
+bool WriteFileSafely(std::u16string_view target, const void* data, size_t length);

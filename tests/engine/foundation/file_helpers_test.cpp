@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "engine/foundation/temp_folder.h"
+#include "foundation/backup_copy.h"
+#include "foundation/file_search.h"
+#include "foundation/file_times.h"
+#include "foundation/safe_file.h"
+#include "foundation/utf_convert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string WithBackslashes(std::u16string path) {
+    for (char16_t& c : path)
+        if (c == u'/')
+            c = u'\\';
+    return path;
+}
+
+// ---- SafeFileWriter ----
+
+TEST(SafeFileWriter, CommitReplacesTheTargetAndKeepsItsPermissions) {
+    TempFolder folder;
+    const std::string target = folder.Native("list.dat");
+    WriteTestFile(target, "old");
+    ::chmod(target.c_str(), 0640);
+
+    SafeFileWriter w;
+    ASSERT_TRUE(w.Open(folder.Engine("list.dat")));
+    EXPECT_EQ(fs::path(w.TempPath()).parent_path(), folder.Path());  // beside the target, so rename works
+    EXPECT_TRUE(w.Write("new "));
+    EXPECT_TRUE(w.Write("data"));
+    EXPECT_EQ(ReadTestFile(target), "old");
+    EXPECT_TRUE(w.Commit());
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(ReadTestFile(target), "new data");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"list.dat"});
+}
+
+TEST(SafeFileWriter, AnythingButACommitLeavesTheTarget) {
+    TempFolder folder;
+    const std::string target = folder.Native("list.dat");
+    WriteTestFile(target, "old");
+    {
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(target));
+        w.Write("abandoned");
+    }
+    {
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(target));
+        w.Write("failed");
+        w.Fail();
+        EXPECT_FALSE(w.Write("more"));
+        EXPECT_FALSE(w.Commit());
+    }
+    {
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(target));
+        w.Write("discarded");
+        w.Discard();
+        EXPECT_FALSE(w.Commit());
+    }
+    {
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(target));
+        EXPECT_FALSE(w.Write(nullptr, 4));
+        EXPECT_FALSE(w.Commit());
+    }
+    EXPECT_EQ(ReadTestFile(target), "old");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"list.dat"});
+}
+
+TEST(SafeFileWriter, FailsWhereNoFileCanBeWritten) {
+    TempFolder folder;
+    SafeFileWriter w;
+    EXPECT_FALSE(w.Open(folder.Engine("missing/list.dat")));
+    EXPECT_FALSE(w.Open(u""));
+    EXPECT_FALSE(w.Open(folder.Engine("") + u"/"));
+    EXPECT_FALSE(w.Write("x"));
+    // A folder in the target's place cannot be replaced; the temporary file goes away.
+    fs::create_directory(folder.Path() / "sub");
+    WriteTestFile(folder.Native("sub/keep"), "k");
+    ASSERT_TRUE(w.Open(folder.Engine("sub")));
+    w.Write("x");
+    EXPECT_FALSE(w.Commit());
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sub"});
+}
+
+TEST(SafeFileWriter, WholeFileAndNewFile) {
+    TempFolder folder;
+    const std::string bytes("a\0b", 3);
+    EXPECT_TRUE(WriteFileSafely(folder.Engine("new.bin"), bytes.data(), bytes.size()));
+    EXPECT_EQ(ReadTestFile(folder.Native("new.bin")), bytes);
+    EXPECT_TRUE(WriteFileSafely(folder.Engine("empty.bin"), nullptr, 0));
+    EXPECT_TRUE(fs::exists(folder.Path() / "empty.bin"));
+    EXPECT_EQ(fs::file_size(folder.Path() / "empty.bin"), 0u);
+}
+
+TEST(SafeFileWriter, WritesThroughALinkAndLongNames) {
+    TempFolder folder;
+    WriteTestFile(folder.Native("real.dat"), "old");
+    fs::create_symlink(folder.Path() / "real.dat", folder.Path() / "link.dat");
+    const std::string data = "through the link";
+    EXPECT_TRUE(WriteFileSafely(folder.Engine("link.dat"), data.data(), data.size()));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.dat"));
+    EXPECT_EQ(ReadTestFile(folder.Native("real.dat")), data);
+
+    const std::string longName(250, 'n');  // near the 255-byte limit of a file name
+    EXPECT_TRUE(WriteFileSafely(folder.Engine(longName), data.data(), data.size()));
+    EXPECT_EQ(ReadTestFile(folder.Native(longName)), data);
+}
+
+// ---- FindFileOnSearchPath ----
+
+// Sets an environment variable and the current folder for one test, and restores both afterwards.
+class SearchPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCwd = fs::current_path();
+        if (const char* p = std::getenv("PATH"))
+            savedPath = p;
+        for (const char* sub : {"cwd", "prog", "prog/b_tools", "prog/a_data", "prog/c_more", "extra", "bin1",
+                                "bin2"})
+            fs::create_directories(folder.Path() / sub);
+        fs::current_path(folder.Path() / "cwd");
+        setenv("PATH", (folder.Native("bin1") + "::" + folder.Native("bin2")).c_str(), 1);
+    }
+    void TearDown() override {
+        fs::current_path(savedCwd);
+        if (savedPath)
+            setenv("PATH", savedPath->c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+
+    int Find(std::u16string_view name, std::u16string& out) {
+        return FindFileOnSearchPath(name, &out, folder.Engine("extra"), folder.Engine("prog"));
+    }
+    void Put(const std::string& relative) { WriteTestFile(folder.Native(relative), "x"); }
+
+    TempFolder folder;
+    fs::path savedCwd;
+    std::optional<std::string> savedPath;
+};
+
+TEST_F(SearchPathTest, SearchesTheFoldersInOrder) {
+    struct Case {
+        const char* file;      // created before the search (the cases build on each other)
+        const char* found;     // expected path, relative to the temporary folder
+        int result;
+    };
+    // Each step adds a file that the search finds before the ones of the previous steps.
+    const Case cases[] = {
+        {"bin2/support.lin", "bin2/support.lin", kFoundOnPath},
+        {"bin1/support.lin", "bin1/support.lin", kFoundOnPath},
+        {"prog/c_more/support.lin", "prog/c_more/support.lin", kFoundInProgramSubFolder},
+        {"prog/b_tools/support.lin", "prog/b_tools/support.lin", kFoundInProgramSubFolder},
+        {"extra/support.lin", "extra/support.lin", kFoundInExtraFolder},
+        {"prog/support.lin", "prog/support.lin", kFoundInProgramFolder},
+        {"cwd/support.lin", "cwd/support.lin", kFoundInCurrentFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Put(c.file);
+        std::u16string out;
+        // A Windows path whose folder does not exist here: only its file name counts.
+        EXPECT_EQ(Find(u"C:\\Program Files\\Old\\support.lin", out), c.result);
+        EXPECT_EQ(out, folder.Engine(c.found));
+    }
+}
+
+TEST_F(SearchPathTest, NameAsGivenComesFirst) {
+    Put("extra/plan.pat");
+    Put("cwd/plan.pat");
+    std::u16string out;
+    const std::u16string given = WithBackslashes(folder.Engine("extra/plan.pat"));
+    EXPECT_EQ(Find(given, out), kFoundAsGiven);
+    EXPECT_EQ(out, folder.Engine("extra/plan.pat"));  // in the engine's form
+    EXPECT_EQ(Find(u"plan.pat", out), kFoundAsGiven);  // relative to the current folder
+    EXPECT_EQ(out, u"plan.pat");
+}
+
+TEST_F(SearchPathTest, NotFoundEmptiesTheOutput) {
+    std::u16string out = u"previous";
+    EXPECT_EQ(Find(u"nowhere.dat", out), kFileNotFound);
+    EXPECT_TRUE(out.empty());
+    out = u"previous";
+    EXPECT_EQ(Find(u"", out), kFileNotFound);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(Find(u"some/folder/", out), kFileNotFound);  // no file name at all
+    EXPECT_EQ(FindFileOnSearchPath(u"nowhere.dat"), kFileNotFound);
+}
+
+TEST_F(SearchPathTest, ProgramFolderIsTheRunningExecutables) {
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(ProgramFolder(), FromUtf8(exe.parent_path().string()));
+    std::u16string out;
+    EXPECT_EQ(FindFileOnSearchPath(FromUtf8(exe.filename().string()), &out), kFoundInProgramFolder);
+    EXPECT_EQ(out, FromUtf8(exe.string()));
+}
+
+// ---- GetFileTimes ----
+
+TEST(FileTimes, LastWriteTimeAsFiletime) {
+    TempFolder folder;
+    const std::string file = folder.Native("a.vzd");
+    WriteTestFile(file, "x");
+    // 2000-01-01 00:00:00.1234567 UTC: 12591158400 seconds after 1601-01-01.
+    const timespec times[2] = {{946684800, 0}, {946684800, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    uint64_t lastWrite = 0;
+    EXPECT_TRUE(GetFileTimes(FromUtf8(file), &lastWrite));
+    EXPECT_EQ(lastWrite, 125911584001234567ull);
+    EXPECT_TRUE(GetFileTimes(WithBackslashes(FromUtf8(file))));
+}
+
+TEST(FileTimes, FailsForWhatCannotBeOpened) {
+    TempFolder folder;
+    uint64_t lastWrite = 77;
+    EXPECT_FALSE(GetFileTimes(folder.Engine("missing.vzd"), &lastWrite));
+    EXPECT_FALSE(GetFileTimes(folder.Engine(""), &lastWrite));  // a folder
+    EXPECT_FALSE(GetFileTimes(u"", &lastWrite));
+    EXPECT_EQ(lastWrite, 77u);
+}
+
+TEST(FileTimes, ConversionFromTheSystemClock) {
+    EXPECT_EQ(FileTimeFromUnix(0, 0), kFileTimeUnixEpoch);
+    EXPECT_EQ(FileTimeFromUnix(-1, 999'999'900), kFileTimeUnixEpoch - 1);
+    EXPECT_EQ(FileTimeFromUnix(-11'644'473'600, 0), 0u);   // 1601-01-01
+    EXPECT_EQ(FileTimeFromUnix(-11'644'473'601, 0), 0u);   // before it
+    EXPECT_EQ(FileTimeFromUnix(std::numeric_limits<int64_t>::max(), 0), std::numeric_limits<uint64_t>::max());
+}
+
+// ---- MakeBackupCopy ----
+
+TEST(BackupCopy, NameReplacesTheExtensionOfTheFileNameOnly) {
+    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+        {u"plan.vzd", u"plan.bak"},
+        {u"plan", u"plan.bak"},
+        {u"plan.", u"plan.bak"},
+        {u"a.b.c", u"a.b.bak"},
+        {u"/home/a.b/plan", u"/home/a.b/plan.bak"},
+        {u"/home/a.b/plan.vzd", u"/home/a.b/plan.bak"},
+        {u"C:\\My.Drawings\\plan", u"C:\\My.Drawings\\plan.bak"},
+        {u"/home/u/.vizenta", u"/home/u/.vizenta.bak"},
+    };
+    for (const auto& [name, copy] : cases)
+        EXPECT_EQ(BackupCopyName(name), copy) << ToUtf8(name);
+}
+
+TEST(BackupCopy, CopiesAndReplacesAnOlderCopy) {
+    TempFolder folder;
+    fs::create_directory(folder.Path() / "a.b");
+    std::string contents(200'000, '\0');
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>(i * 7);
+    WriteTestFile(folder.Native("a.b/plan.vzd"), contents);
+    WriteTestFile(folder.Native("a.b/plan.bak"), "older copy");
+    WriteTestFile(folder.Native("a.b/notes"), "n");
+
+    EXPECT_TRUE(MakeBackupCopy(folder.Engine("a.b/plan.vzd")));
+    EXPECT_EQ(ReadTestFile(folder.Native("a.b/plan.bak")), contents);
+    EXPECT_TRUE(MakeBackupCopy(WithBackslashes(folder.Engine("a.b/notes"))));
+    EXPECT_EQ(ReadTestFile(folder.Native("a.b/notes.bak")), "n");
+    EXPECT_EQ(ReadTestFile(folder.Native("a.b/plan.vzd")), contents);
+    EXPECT_FALSE(fs::exists(folder.Path() / "a.bak"));
+}
+
+TEST(BackupCopy, NothingToCopyOrNowhereToCopyTo) {
+    TempFolder folder;
+    EXPECT_FALSE(MakeBackupCopy(folder.Engine("missing.vzd")));
+    EXPECT_FALSE(fs::exists(folder.Path() / "missing.bak"));
+    fs::create_directory(folder.Path() / "dir.vzd");
+    EXPECT_FALSE(MakeBackupCopy(folder.Engine("dir.vzd")));
+    EXPECT_FALSE(MakeBackupCopy(u""));
+    // A folder in the copy's place: the copy fails and leaves no temporary file.
+    WriteTestFile(folder.Native("plan.vzd"), "p");
+    fs::create_directory(folder.Path() / "plan.bak");
+    WriteTestFile(folder.Native("plan.bak/inside"), "i");
+    EXPECT_FALSE(MakeBackupCopy(folder.Engine("plan.vzd")));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"dir.vzd", "plan.bak", "plan.vzd"}));
+    EXPECT_EQ(ReadTestFile(folder.Native("plan.bak/inside")), "i");
+}
+
+}  // namespace

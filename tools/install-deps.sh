@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs everything needed to build, run and test Zorvix on a fresh Debian 12 machine.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  # compiler and build tools
+  g++ cmake ninja-build ccache pkg-config python3
+  # libraries the engine and the program link or load
+  qt6-base-dev libgl-dev zlib1g-dev libfreeimage3
+  libfontconfig-dev libfreetype-dev
+  # fonts shipped with the program
+  fonts-liberation fonts-dejavu-core hershey-fonts-data
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev locales binutils
+  # independent tools the tests check against
+  python3-qrcode python3-scipy python3-shapely
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The number formatting tests run under a French locale, whose decimal separator is a comma.
+if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+fi
