@@ -1,0 +1,145 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/geom_state.h"
+#include "foundation/geometry/hatch_outline.h"
+#include "foundation/geometry/hatch_scan.h"
+#include "foundation/geometry/item_list.h"
+#include "foundation/geometry/polygon_list.h"
+
+namespace {
+
+constexpr int64_t kPolygonVertices = 10000;
+
+// A wavy ring of n points around the origin: radius 100 with 37 lobes of depth 10, so that scan lines
+// meet many edges at once near the top and the bottom.
+std::vector<CGePoint> WavyRing(int64_t n, double radius, double depth) {
+    std::vector<CGePoint> pts;
+    pts.reserve(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n);
+        const double r = radius + depth * std::sin(37.0 * t);
+        pts.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    return pts;
+}
+
+// The 10,000-vertex outer ring with a 400-vertex hole, as closed runs of a draw buffer.
+void FillHatchBoundary(VzDrawBuffer& buffer) {
+    buffer.Allocate(0, 0);
+    const std::vector<CGePoint> outer = WavyRing(kPolygonVertices, 100.0, 10.0);
+    const std::vector<CGePoint> hole = WavyRing(400, 40.0, 3.0);
+    buffer.AddPoints(outer.data(), outer.size(), kRunClosed);
+    buffer.AddPoints(hole.data(), hole.size(), kRunClosed);
+}
+
+// Plain hatching with fine spacing (arg: spacing in thousandths): up to the 25,000-line limit.
+void BM_HatchPolygon(benchmark::State& state) {
+    ResetGeometryState();
+    VzDrawBuffer buffer;
+    FillHatchBoundary(buffer);
+    const CGeHatchParams params(static_cast<double>(state.range(0)) / 1000.0, 0.3, 0.0);
+    size_t lines = 0;
+    for (auto _ : state) {
+        CQyList out;
+        lines = GenerateHatchLines(params, buffer, out, nullptr);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_HatchPolygon)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Hatching with a margin: three lines' crossings merged per scan line.
+void BM_HatchPolygonMargin(benchmark::State& state) {
+    ResetGeometryState();
+    VzDrawBuffer buffer;
+    FillHatchBoundary(buffer);
+    const CGeHatchParams params(0.05, 0.3, 0.5);
+    size_t lines = 0;
+    for (auto _ : state) {
+        CQyList out;
+        lines = GenerateHatchLines(params, buffer, out, nullptr);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_HatchPolygonMargin)->Unit(benchmark::kMillisecond);
+
+// Zigzag outlines of the same area.
+void BM_HatchOutlines(benchmark::State& state) {
+    ResetGeometryState();
+    VzDrawBuffer buffer;
+    FillHatchBoundary(buffer);
+    const CGeHatchParams params(0.1, 0.3, 0.0);
+    size_t outlines = 0;
+    for (auto _ : state) {
+        PolygonList out;
+        outlines = BuildOutlinesFromSegments(params, buffer, out);
+        benchmark::DoNotOptimize(outlines);
+    }
+    state.counters["outlines"] = static_cast<double>(outlines);
+}
+BENCHMARK(BM_HatchOutlines)->Unit(benchmark::kMillisecond);
+
+// Filling the view's main buffer (64,000 points, 30,000 runs) with short runs, as entities draw into it,
+// and emptying it again.
+void BM_DrawBufferFill(benchmark::State& state) {
+    ResetGeometryState();
+    VzDrawBuffer buffer;
+    buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
+    const std::vector<CGePoint> ring = WavyRing(8, 1.0, 0.1);
+    int64_t points = 0;
+    for (auto _ : state) {
+        buffer.Reset();
+        for (int64_t i = 0; i < 7000; ++i) {
+            buffer.AddSegment({0, 0}, {static_cast<double>(i), 1});
+            buffer.AddPoints(ring.data(), ring.size(), kRunClosed);
+        }
+        points = static_cast<int64_t>(buffer.pointCount);
+        benchmark::DoNotOptimize(buffer.points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_DrawBufferFill)->Unit(benchmark::kMicrosecond);
+
+// The outline of a 10,000-point wide polyline from the shared point buffer.
+void BM_DrawBufferWidePolyline(benchmark::State& state) {
+    ResetGeometryState();
+    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0);
+    GeLibraryState& s = GeState();
+    for (size_t i = 0; i < ring.size(); ++i)
+        s.SharedPointBuffer[i] = ring[i];
+    s.SharedPointCount = ring.size();
+    VzDrawBuffer buffer;
+    buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
+    for (auto _ : state) {
+        buffer.Reset();
+        benchmark::DoNotOptimize(buffer.AddWidePolyline(true, 0.5, nullptr, 0.0));
+    }
+    state.SetItemsProcessed(state.iterations() * kPolygonVertices);
+}
+BENCHMARK(BM_DrawBufferWidePolyline)->Unit(benchmark::kMicrosecond);
+
+// Hit tests on a full buffer: point containment and box crossing over 64,000 points.
+void BM_DrawBufferHitTest(benchmark::State& state) {
+    ResetGeometryState();
+    VzDrawBuffer buffer;
+    buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
+    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0);
+    for (int k = 0; k < 6; ++k)
+        buffer.AddPoints(ring.data(), ring.size(), kRunClosed);
+    const CGeLine farBox{500, 500, 501, 501};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(buffer.ContainsPoint({0.5, 0.25}, true, true));
+        benchmark::DoNotOptimize(buffer.CrossesBox(farBox));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(buffer.pointCount));
+}
+BENCHMARK(BM_DrawBufferHitTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
