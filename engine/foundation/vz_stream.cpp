@@ -282,3 +282,20 @@ bool ReadObjectIdInto(CQyObject& object, VzStream& s) {
 
 // Declared with the object; defined here beside the id format it writes.
 void CQyObject::WriteId(::VzStream& s) const { WriteObjectId(key, s); }
+
+std::optional<uint64_t> StreamBytesLeft(const VzStream& s) {
+    if (s.file) {
+        struct stat st {};
+        if (::fstat(::fileno(s.file), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        const off_t pos = ::ftello(s.file);
+        if (pos < 0)
+            return std::nullopt;
+        return st.st_size > pos ? static_cast<uint64_t>(st.st_size - pos) : 0;
+    }
+    if (s.memStart && s.memSize > 0) {
+        const uint64_t used = static_cast<uint64_t>(s.memPos - s.memStart);
+        return used < s.memSize ? s.memSize - used : 0;
+    }
+    return std::nullopt;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,9 @@ uint64_t StreamClose(VzStream& s);
 void StreamWrite(VzStream& s, const void* data, size_t length);
 // True on success; length 0 succeeds at once, even on a stream in error.
 bool StreamRead(VzStream& s, void* buffer, size_t length);
+// Bytes left to read: known for memory streams and regular files, unknown otherwise. Readers check the
+// counts they read against it before they allocate or loop.
+std::optional<uint64_t> StreamBytesLeft(const VzStream& s);
 float StreamReadFloat(VzStream& s);    // a NaN reads as 0
 double StreamReadDouble(VzStream& s);  // a NaN reads as 0
 // Writes min(length, 65535) as the count and exactly that many code units. A null text is the empty string.

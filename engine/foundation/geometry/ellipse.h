@@ -61,6 +61,9 @@ struct CGeEllipse {
     int ToVertexList(CGePolyline& list, int segments) const;
     void GetExtents(CGeLine& box) const;         // box of the 32-segment points
     bool CrossesBox(const CGeLine& box) const;   // any 64-segment piece meets the box
+    // The point lies inside the polygon of the 64-segment points (an arc's polygon closed back to its start);
+    // a point on that polygon's boundary is not contained.
+    bool ContainsPoint(const CGePoint& p) const;
     bool IsClosed() const;                       // full ellipse or sector
     bool DirectionInSweep(const CGePoint& p) const;  // the point's direction from the centre within the sweep
     double ParamOfPoint(const CGePoint& p) const;    // angle from the start to the point, in the arc's sense, * r1

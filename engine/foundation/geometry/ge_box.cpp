@@ -24,6 +24,36 @@ bool WhollyBeyondABorder(const CGeLine& box, const CGePoint& p, const CGePoint& 
            (p.y < Ymin(box) && q.y < Ymin(box)) || (p.y > Ymax(box) && q.y > Ymax(box));
 }
 
+bool StrictlyInsideBox(const CGeLine& box, double x, double y)
+{
+    return x > Xmin(box) && x < Xmax(box) && y > Ymin(box) && y < Ymax(box);
+}
+
+// Whether an oblique segment whose interval overlaps the box's meets its border, decided by the sides of
+// the segment's line on which the box corners lie rather than by computed crossing points.
+bool ObliqueSegmentMeetsBorder(const CGeLine& box, const CGeLine& seg)
+{
+    if (std::max(seg.x1, seg.x2) < Xmin(box) || std::min(seg.x1, seg.x2) > Xmax(box) ||
+        std::max(seg.y1, seg.y2) < Ymin(box) || std::min(seg.y1, seg.y2) > Ymax(box))
+        return false;
+    if (StrictlyInsideBox(box, seg.x1, seg.y1) && StrictlyInsideBox(box, seg.x2, seg.y2))
+        return false;
+    const double dx = seg.x2 - seg.x1;
+    const double dy = seg.y2 - seg.y1;
+    bool left = false;
+    bool right = false;
+    for (const double cx : {Xmin(box), Xmax(box)}) {
+        for (const double cy : {Ymin(box), Ymax(box)}) {
+            const double side = dx * (cy - seg.y1) - dy * (cx - seg.x1);
+            if (side >= 0.0)
+                left = true;
+            if (side <= 0.0)
+                right = true;
+        }
+    }
+    return left && right;
+}
+
 // Moves p along the line p-q onto x = c (p.x and q.x lie on different sides of c).
 void MoveToX(CGePoint& p, const CGePoint& q, double c)
 {
@@ -119,7 +149,9 @@ bool BoxCrossesSegment(const CGeLine& box, const CGeLine& seg)
                 return true;
         }
     }
-    return false;
+    // A segment that runs exactly through two corners can have every edge crossing rounded just outside its
+    // edge. It meets the border when it meets the closed box without lying strictly inside it.
+    return ObliqueSegmentMeetsBorder(box, seg);
 }
 
 bool SegmentCrossesBox(const CGeLine& seg, const CGeLine& box) { return BoxCrossesSegment(box, seg); }

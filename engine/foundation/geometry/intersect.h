@@ -55,7 +55,9 @@ struct CGeXline {
     uint8_t ray = 0;     // set: starts at the base point
 
     CGePoint Base() const { return CGePoint{x, y}; }
-    // The segment it stands for: from the base point (ray) or kReach behind it, to kReach ahead.
+    // The segment from h behind the base point (a ray: the base point itself) to h ahead.
+    void ToSegment(double h, CGeLine& out) const;
+    // The segment it stands for in intersections: ToSegment with kReach.
     CGeLine ToSegment() const;
 
     // Construction line x construction line: one point or none. No flags.

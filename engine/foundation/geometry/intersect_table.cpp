@@ -28,10 +28,15 @@ bool IntersectionPoint(size_t index, CGePoint& out)
     return true;
 }
 
+void CGeXline::ToSegment(double h, CGeLine& out) const
+{
+    SegmentFromPolar(out, Base(), angle, ray != 0 ? 0.0 : h, h);
+}
+
 CGeLine CGeXline::ToSegment() const
 {
     CGeLine seg;
-    SegmentFromPolar(seg, Base(), angle, ray != 0 ? 0.0 : kReach, kReach);
+    ToSegment(kReach, seg);
     return seg;
 }
 

@@ -1,3 +1,4 @@
+#include "foundation/geometry/ellipse.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polygon_list.h"
@@ -76,4 +77,12 @@ int PolylineContainsPoint(const CGePolyline& polyline, const CGePoint& p) {
             inside = !inside;
     }
     return inside ? 1 : 0;
+}
+
+int CGePolyline::ContainsPoint(const CGePoint& p) const { return PolylineContainsPoint(*this, p); }
+
+bool CGeEllipse::ContainsPoint(const CGePoint& p) const {
+    CGePoint points[kMaxPoints];
+    const int n = ComputePoints(points, 64);
+    return n > 0 && PointInPolygon(points, static_cast<size_t>(n), p) == 1;
 }

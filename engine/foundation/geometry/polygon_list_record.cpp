@@ -1,7 +1,4 @@
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "foundation/geometry/polygon_list.h"
@@ -15,31 +12,12 @@ namespace {
 constexpr uint64_t kItemBytes = 16;
 constexpr uint64_t kVertexBytes = 16;
 
-// Bytes left to read: known for memory streams and regular files, otherwise unknown (reads then stop at the
-// first one that fails).
-std::optional<uint64_t> BytesLeft(const VzStream& s) {
-    if (s.file) {
-        struct stat st {};
-        if (::fstat(::fileno(s.file), &st) != 0 || !S_ISREG(st.st_mode))
-            return std::nullopt;
-        const off_t pos = ::ftello(s.file);
-        if (pos < 0)
-            return std::nullopt;
-        return st.st_size > pos ? static_cast<uint64_t>(st.st_size - pos) : 0;
-    }
-    if (s.memStart && s.memSize > 0) {
-        const uint64_t used = static_cast<uint64_t>(s.memPos - s.memStart);
-        return used < s.memSize ? s.memSize - used : 0;
-    }
-    return std::nullopt;
-}
-
 // A count read from the record is usable when it is not negative, below the sane bound and, where the
 // stream's size is known, backed by enough bytes for `unit` bytes each.
 bool CountFits(const VzStream& s, int64_t n, uint64_t unit) {
     if (n < 0 || n > kPolygonListMaxCount)
         return false;
-    const std::optional<uint64_t> left = BytesLeft(s);
+    const std::optional<uint64_t> left = StreamBytesLeft(s);
     return !left || static_cast<uint64_t>(n) <= *left / unit;
 }
 

@@ -109,6 +109,8 @@ public:
     size_t CopyPointsTo(CGePoint* out, size_t capacity) const;
     // The first vertex within the tolerance square around the point, or null.
     CGeVertex* FindVertexNear(const CGePoint& p, double tolerance) const;
+    // 0 outside, 1 inside, 2 on the outline (within PointTolerance); see PolylineContainsPoint.
+    int ContainsPoint(const CGePoint& p) const;
     // The first point and, when asked, the direction of the first segment.
     bool StartPointAndDirection(CGePoint& p, double* angle) const;
     // The end point (the first one when closed) and, when asked, the direction of the last segment.

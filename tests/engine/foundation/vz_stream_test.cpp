@@ -174,6 +174,17 @@ TEST(VzStream, MemoryReadStopsAtTheEndOfTheBlock) {
     EXPECT_FALSE(s.error);
 }
 
+TEST(VzStream, BytesLeftOfMemoryAndCountingStreams) {
+    Bytes block(7);
+    VzStream s;
+    ASSERT_TRUE(StreamOpenMemory(s, block.data(), block.size()));
+    EXPECT_EQ(StreamBytesLeft(s), 7u);
+    s.ReadInt32();
+    EXPECT_EQ(StreamBytesLeft(s), 3u);
+    ASSERT_TRUE(StreamOpenMemory(s, nullptr, 1));
+    EXPECT_FALSE(StreamBytesLeft(s).has_value());
+}
+
 TEST(VzStream, EmptyStringIsTwoZeroBytes) {
     const Bytes bytes = WriteToMemory([](VzStream& s) {
         StreamWriteString(s, u"");
@@ -358,6 +369,7 @@ TEST_F(VzStreamFile, WritesAndReadsAFile) {
 
     VzStream r;
     ASSERT_TRUE(StreamOpen(r, name.c_str(), 0));
+    EXPECT_EQ(StreamBytesLeft(r), 30u);
     std::u16string text;
     EXPECT_TRUE(StreamReadString(r, text, 255));
     EXPECT_EQ(text, u"Zorvix");

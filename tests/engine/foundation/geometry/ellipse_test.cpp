@@ -340,4 +340,17 @@ TEST_F(EllipseTest, TransformsKeepPointsOnTheEllipse) {
     EXPECT_FALSE(copy.ordered);
 }
 
+TEST_F(EllipseTest, ContainsPointUsesTheSixtyFourSegmentPolygon) {
+    const CGeEllipse full = MakeEllipse(10, 5, 4, 2, kPi / 6, 0, 2 * kPi);
+    EXPECT_TRUE(full.ContainsPoint({10, 5}));
+    EXPECT_TRUE(full.ContainsPoint({10 + 3.9 * std::cos(kPi / 6), 5 + 3.9 * std::sin(kPi / 6)}));
+    EXPECT_FALSE(full.ContainsPoint({10 + 4.1 * std::cos(kPi / 6), 5 + 4.1 * std::sin(kPi / 6)}));
+    EXPECT_FALSE(full.ContainsPoint({10, 8}));
+
+    // An upper half: its polygon is closed by the chord from the end back to the start.
+    const CGeEllipse half = MakeEllipse(0, 0, 4, 2, 0, 0, kPi);
+    EXPECT_TRUE(half.ContainsPoint({0, 1}));
+    EXPECT_FALSE(half.ContainsPoint({0, -1}));
+}
+
 }  // namespace

@@ -59,6 +59,17 @@ TEST_F(GeBoxTest, BoxCrossesSegmentTable)
     }
 }
 
+// A segment at 45 degrees through the centre of a tiny square box runs through two of its corners, where every
+// computed edge crossing can round to just outside its edge.
+TEST_F(GeBoxTest, BoxCrossesSegmentThroughOppositeCorners)
+{
+    const CGeLine box{0.5 - 1e-7, 3.5 - 1e-7, 0.5 + 1e-7, 3.5 + 1e-7};
+    EXPECT_TRUE(BoxCrossesSegment(box, CGeLine{2, 5, -1, 2}));
+    EXPECT_TRUE(BoxCrossesSegment(box, CGeLine{-1, 2, 2, 5}));
+    EXPECT_TRUE(BoxCrossesSegment(box, CGeLine{-1, 5, 2, 2}));
+    EXPECT_FALSE(BoxCrossesSegment(box, CGeLine{2, 5.001, -1, 2.001}));
+}
+
 struct ClipCase {
     const char* name;
     CGePoint s, e;

@@ -52,6 +52,22 @@ using IntersectCases = IntersectTest;
 
 // ---- segment x circle
 
+TEST_F(IntersectCases, ConstructionLineAndRaySegments)
+{
+    CGeXline line{1, 2, kPi / 2, 0};
+    CGeLine seg;
+    line.ToSegment(5, seg);
+    EXPECT_NEAR(seg.x1, 1, 1e-12);
+    EXPECT_NEAR(seg.y1, -3, 1e-12);
+    EXPECT_NEAR(seg.x2, 1, 1e-12);
+    EXPECT_NEAR(seg.y2, 7, 1e-12);
+    line.ray = 1;
+    line.ToSegment(5, seg);
+    EXPECT_EQ(seg.x1, 1);
+    EXPECT_EQ(seg.y1, 2);
+    EXPECT_NEAR(seg.y2, 7, 1e-12);
+}
+
 TEST_F(IntersectCases, SegmentThroughCircleGivesBothPointsAlongTheSegment)
 {
     EXPECT_EQ(IntersectCircle(CGeLine{-5, 0, 5, 0}, Circle(0, 0, 1), 0), 2);

@@ -174,19 +174,6 @@ bool AtVertexOrOnHorizontalEdge(const std::vector<CGePoint>& polygon, const CGeP
     return false;
 }
 
-bool OnDiagonalEdge(const std::vector<CGePoint>& polygon, const CGePoint& p) {
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const CGePoint& a = polygon[i];
-        const CGePoint& b = polygon[(i + 1) % polygon.size()];
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        if (std::fabs(dx) == std::fabs(dy) && (p.x - a.x) * dy == (p.y - a.y) * dx &&
-            std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x))
-            return true;
-    }
-    return false;
-}
-
 void CheckAgainstShapely(bool lattice) {
     if (!SystemPythonAvailable())
         GTEST_SKIP() << "no system Python";
@@ -218,11 +205,7 @@ void CheckAgainstShapely(bool lattice) {
                 ++boundary;
                 // On an edge: the polyline test always says so; the array test says so except on horizontal
                 // edges and at local tops, where the count decides.
-                // (BoxCrossesSegment can miss an edge at exactly 45 degrees through the centre of the
-                // tolerance box, which it meets only at the box's corners, so those are left out.)
-                if (!OnDiagonalEdge(s.polygon, p)) {
-                    EXPECT_EQ(polylineResult, 2) << p.x << "," << p.y;
-                }
+                EXPECT_EQ(polylineResult, 2) << p.x << "," << p.y;
                 if (!AtVertexOrOnHorizontalEdge(s.polygon, p)) {
                     EXPECT_EQ(arrayResult, 2) << p.x << "," << p.y;
                 }
