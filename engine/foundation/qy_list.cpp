@@ -98,6 +98,21 @@ bool CQyList::Remove(CQyObject* item) {
     return true;
 }
 
+void CQyList::Detach(CQyObject* item) {
+    if (!item)
+        return;
+    if (cursor == item)
+        cursor = item->next ? item->next : item->prev;
+    Unlink(item);
+}
+
+void CQyList::Delete(CQyObject* item) {
+    if (!item)
+        return;
+    Detach(item);
+    delete item;
+}
+
 bool CQyList::RemoveFirst() {
     if (!head)
         return false;

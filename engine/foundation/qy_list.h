@@ -36,6 +36,11 @@ public:
     // leaves the items as they are, clears the cursor and returns false.
     bool Remove(CQyObject* item);
     bool RemoveFirst();
+    // O(1) forms for an owner that knows `item` is a member (they do not search, and a non-member is
+    // undefined behaviour). A cursor on the item moves to its successor (the predecessor for the tail).
+    // Detach unlinks the item and hands it to the caller; Delete unlinks and deletes it.
+    void Detach(CQyObject* item);
+    void Delete(CQyObject* item);
     bool RemoveTail();
     // Both delete every matching item, return their number and leave the cursor on the head.
     size_t RemoveById(uint64_t id);

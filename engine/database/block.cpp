@@ -1,0 +1,463 @@
+#include "database/block.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/filling.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "database/notify.h"
+#include "database/undo.h"
+
+VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
+    : VzDbTableRecord(drawing, kVzRecBlock),
+      liveMark_(this, VzLiveKind::Block),
+      kind(blockKind),
+      selection(this) {
+    if (kind == kVzBlockModel || kind == kVzBlockLayout)
+        page = new VzLayoutPage(kind == kVzBlockLayout);
+}
+
+VzDbBlock::~VzDbBlock() {
+    DestroyAllEntities();
+    selection.Clear();
+    if (VzDrawing* drawing = GetDrawing())
+        drawing->undo.ForgetBlock(this);
+    ForgetEventObject(this);
+    delete page;
+}
+
+bool IsBlockHandle(const CQyObject* object) {
+    return object && object->tag == kQyTagTableRecord && object->type == kVzRecBlock;
+}
+
+// ---- adding ----
+
+void VzDbBlock::LinkEntity(VzDbEntity* e) {
+    entities_.Append(e);
+    e->listed_ = true;
+    e->orderStamp_ = nextStamp_++;
+    ++entityCount_;
+    IndexId(e);
+    IndexKey(e);
+}
+
+VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
+    if (!e || e->listed_ || (e->owner && e->owner != this))
+        return nullptr;
+    e->owner = this;
+    VzDrawing* drawing = GetDrawing();
+    if (!drawing) {
+        // A temporary block of a dialog preview: no ids, no current settings to stamp.
+        LinkEntity(e);
+        e->flags |= kEntChanged;
+        return e;
+    }
+    e->key = drawing->TakeNextId();
+    LinkEntity(e);
+
+    VzEventsOffScope eventsOff;
+    e->SetLayer(drawing->Layers().CurrentLayer());
+    e->SetLinetype(static_cast<VzDbLinetype*>(drawing->Linetypes().GetCurrent()));
+    if (drawing->ltScale >= 0.001 && drawing->ltScale <= 1000.0)
+        e->ltScale = static_cast<float>(drawing->ltScale);
+    e->SetColor(drawing->color);
+    if (drawing->lineWeight >= -3 && drawing->lineWeight <= 32500)
+        e->lineWeight = static_cast<int16_t>(drawing->lineWeight);
+    e->SetFillColor(drawing->fillColor);
+    VzDbFillingTable& fillings = drawing->Fillings();
+    e->SetFilling(static_cast<VzDbFilling*>((e->flags & kEntClosed) ? fillings.GetCurrent() : fillings.First()));
+    if (e->type == kEntTypeBlockRef)
+        flags |= kVzBlockHasRefs;
+    else if (e->type == kEntTypeAttdef)
+        flags |= kVzBlockHasAttdefs;
+    e->flags |= kEntChanged;
+    return e;
+}
+
+VzDbEntity* VzDbBlock::AppendLoadedEntity(VzDbEntity* e) {
+    if (!e || e->listed_ || (e->owner && e->owner != this))
+        return nullptr;
+    e->owner = this;
+    LinkEntity(e);
+    return e;
+}
+
+void VzDbBlock::AnnounceEntity(VzDbEntity* e) {
+    if (EditMark) {
+        EditMark = false;
+        return;
+    }
+    if (!IsMember(e))
+        return;
+    NotifyEntityAdded(GetDrawing(), e, false);
+}
+
+// ---- indexes ----
+
+void VzDbBlock::IndexId(VzDbEntity* e) {
+    const auto [it, inserted] = idIndex_.try_emplace(e->key, e);
+    if (!inserted)
+        ++duplicateIds_[e->key];
+}
+
+void VzDbBlock::UnindexId(VzDbEntity* e, uint64_t id, std::vector<uint64_t>& rescan) {
+    const auto dup = duplicateIds_.find(id);
+    const auto it = idIndex_.find(id);
+    if (it != idIndex_.end() && it->second == e) {
+        idIndex_.erase(it);
+        // Another holder of the id takes its place in the index.
+        if (dup != duplicateIds_.end())
+            rescan.push_back(id);
+        return;
+    }
+    // `e` is one of the extra holders the index does not hold.
+    if (dup != duplicateIds_.end() && --dup->second == 0)
+        duplicateIds_.erase(dup);
+}
+
+void VzDbBlock::RescanIds(const std::vector<uint64_t>& ids) {
+    if (ids.empty())
+        return;
+    std::unordered_set<uint64_t> wanted(ids.begin(), ids.end());
+    for (CQyObject* item = entities_.GetFirst(); item && !wanted.empty(); item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        if (e->doomed_ || !wanted.count(e->key))
+            continue;
+        wanted.erase(e->key);
+        idIndex_[e->key] = e;
+        const auto dup = duplicateIds_.find(e->key);
+        if (dup != duplicateIds_.end() && --dup->second == 0)
+            duplicateIds_.erase(dup);
+    }
+}
+
+void VzDbBlock::IndexKey(VzDbEntity* e) {
+    if (e->userKey == 0 || orderStale_)
+        return;  // a stale key index is rebuilt as a whole at its next use
+    KeyBucket& bucket = keyIndex_[e->userKey];
+    bucket.emplace_hint(bucket.end(), e->orderStamp_, e);
+}
+
+void VzDbBlock::UnindexKey(VzDbEntity* e) {
+    if (e->userKey == 0 || orderStale_)
+        return;
+    const auto it = keyIndex_.find(e->userKey);
+    if (it == keyIndex_.end())
+        return;
+    it->second.erase(e->orderStamp_);
+    if (it->second.empty())
+        keyIndex_.erase(it);
+}
+
+void VzDbBlock::OnEntityIdChanged(VzDbEntity* e, uint64_t oldId) {
+    std::vector<uint64_t> rescan;
+    UnindexId(e, oldId, rescan);
+    RescanIds(rescan);
+    IndexId(e);
+}
+
+void VzDbBlock::OnUserKeyChanged(VzDbEntity* e, int32_t oldKey) {
+    if (orderStale_)
+        return;
+    const int32_t now = e->userKey;
+    e->userKey = oldKey;
+    UnindexKey(e);
+    e->userKey = now;
+    IndexKey(e);
+}
+
+void VzDbBlock::RefreshOrder() const {
+    keyIndex_.clear();
+    uint64_t stamp = 1;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        e->orderStamp_ = stamp++;
+        if (e->userKey != 0) {
+            KeyBucket& bucket = keyIndex_[e->userKey];
+            bucket.emplace_hint(bucket.end(), e->orderStamp_, e);
+        }
+    }
+    nextStamp_ = stamp;
+    orderStale_ = false;
+}
+
+CQyList& VzDbBlock::EntitiesForReorder() {
+    orderStale_ = true;
+    keyIndex_.clear();
+    return entities_;
+}
+
+// ---- look-ups ----
+
+bool VzDbBlock::IsMember(const VzDbEntity* e) const { return e && e->owner == this && e->listed_; }
+
+VzDbEntity* VzDbBlock::FindEntityById(uint64_t id) const {
+    if (!duplicateIds_.empty() && duplicateIds_.count(id)) {
+        // Several entities carry the id (a damaged file): the first in list order, as a walk finds it.
+        for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+            if (item->key == id)
+                return static_cast<VzDbEntity*>(item);
+        }
+        return nullptr;
+    }
+    const auto it = idIndex_.find(id);
+    return it == idIndex_.end() ? nullptr : it->second;
+}
+
+VzDbEntity* VzDbBlock::FindEntityByKey(int32_t key) const {
+    if (key == 0) {
+        for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+            auto* e = static_cast<VzDbEntity*>(item);
+            if (e->userKey == 0 && !e->IsErased())
+                return e;
+        }
+        return nullptr;
+    }
+    if (orderStale_)
+        RefreshOrder();
+    const auto it = keyIndex_.find(key);
+    if (it == keyIndex_.end())
+        return nullptr;
+    for (const auto& [stamp, e] : it->second) {
+        if (!e->IsErased())
+            return e;
+    }
+    return nullptr;
+}
+
+VzDbEntity* VzDbBlock::FirstEntity() const { return static_cast<VzDbEntity*>(entities_.GetFirst()); }
+
+VzDbEntity* VzDbBlock::LastEntity() const { return static_cast<VzDbEntity*>(entities_.GetLast()); }
+
+VzDbEntity* VzDbBlock::NextEntity(const VzDbEntity* e) const {
+    return static_cast<VzDbEntity*>(entities_.GetNext(e));
+}
+
+size_t VzDbBlock::LiveEntityCount() const {
+    size_t n = 0;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        if (!static_cast<VzDbEntity*>(item)->IsErased())
+            ++n;
+    }
+    return n;
+}
+
+// ---- the one physical deletion path ----
+
+size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
+    if (members.empty())
+        return 0;
+    // Nothing may keep a pointer to what is freed: the undo records (and through them the event records),
+    // the selection and the block's own links forget the entities first.
+    if (VzDrawing* drawing = GetDrawing())
+        drawing->undo.ForgetEntities(members);
+    else
+        ForgetEventEntities(members);
+    selection.ForgetEntities(members);
+
+    std::vector<uint64_t> rescan;
+    for (VzDbEntity* e : members) {
+        if (e == currentTin)
+            currentTin = nullptr;
+        UnindexId(e, e->key, rescan);
+        UnindexKey(e);
+    }
+    RescanIds(rescan);
+    for (VzDbEntity* e : members) {
+        entities_.Detach(e);
+        e->listed_ = false;
+        --entityCount_;
+        delete e;
+    }
+    return members.size();
+}
+
+size_t VzDbBlock::DestroyEntities(std::span<VzDbEntity* const> doomed) {
+    std::vector<VzDbEntity*> members;
+    members.reserve(doomed.size());
+    for (VzDbEntity* e : doomed) {
+        if (IsMember(e) && !e->doomed_) {
+            e->doomed_ = true;
+            members.push_back(e);
+        }
+    }
+    return DestroyMembers(members);
+}
+
+bool VzDbBlock::DestroyEntity(VzDbEntity* e) {
+    VzDbEntity* one[1] = {e};
+    return DestroyEntities(one) == 1;
+}
+
+size_t VzDbBlock::DestroyAllEntities() {
+    std::vector<VzDbEntity*> members;
+    members.reserve(entityCount_);
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        e->doomed_ = true;
+        members.push_back(e);
+    }
+    return DestroyMembers(members);
+}
+
+size_t VzDbBlock::DestroyErasedEntities() {
+    std::vector<VzDbEntity*> members;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        if (e->IsErased()) {
+            e->doomed_ = true;
+            members.push_back(e);
+        }
+    }
+    return DestroyMembers(members);
+}
+
+bool VzDbBlock::RemoveLastEntity() {
+    VzDbEntity* last = LastEntity();
+    if (!last)
+        return false;
+    const uint64_t id = last->key;
+    if (!DestroyEntity(last))
+        return false;
+    // The id goes back only when it was the last one given out; otherwise a later object would take an id
+    // that is still in use.
+    VzDrawing* drawing = GetDrawing();
+    if (drawing && drawing->nextId > 0 && drawing->nextId == id)
+        --drawing->nextId;
+    return true;
+}
+
+// ---- extents ----
+
+namespace {
+
+bool CountsForExtents(const VzDbEntity* e) {
+    return !e->IsErased() && e->type != kEntTypeClipRect && e->type != 108;
+}
+
+bool BoxEmpty(const CGeLine& b) { return b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0; }
+
+bool SameBox(const CGeLine& a, const CGeLine& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+void Merge(CGeLine& into, const CGeLine& box) {
+    into.x1 = std::min(into.x1, box.x1);
+    into.y1 = std::min(into.y1, box.y1);
+    into.x2 = std::max(into.x2, box.x2);
+    into.y2 = std::max(into.y2, box.y2);
+}
+
+}  // namespace
+
+CGeLine VzDbBlock::GetDisplayExtents() const {
+    return BoxEmpty(extents) ? CGeLine{0.0, 0.0, 100.0, 100.0} : extents;
+}
+
+void VzDbBlock::Update() {
+    const CGeLine before = extents;
+    extents = CGeLine{};
+    upToDate = true;
+    bool first = true;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        if (!CountsForExtents(e))
+            continue;
+        if (e->IsChanged()) {
+            e->Update();
+            if (e->IsChanged())
+                upToDate = false;
+        }
+        if (first)
+            extents = e->extents;
+        else
+            Merge(extents, e->extents);
+        first = false;
+    }
+    VzDrawing* drawing = GetDrawing();
+    if (!SameBox(before, extents))
+        FireExtents(drawing, this);
+    if (BoxEmpty(viewRect))
+        viewRect = GetDisplayExtents();
+}
+
+void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
+    const CGeLine before = extents;
+    VzDrawing* drawing = GetDrawing();
+    if (entity) {
+        if (entity->type != kEntTypeClipRect && entity->type != 108) {
+            if (BoxEmpty(extents) || entities_.IsEmpty() || entity == FirstEntity())
+                extents = entity->extents;
+            else
+                Merge(extents, entity->extents);
+        }
+    } else {
+        const bool offLayersCount = drawing && drawing->extentsWithOffLayers;
+        extents = CGeLine{};
+        bool first = true;
+        for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+            auto* e = static_cast<VzDbEntity*>(item);
+            if (!CountsForExtents(e) || (e->flags & kEntHidden))
+                continue;
+            if (!offLayersCount && e->GetLayer() && !e->GetLayer()->IsOn())
+                continue;
+            if (first)
+                extents = e->extents;
+            else
+                Merge(extents, e->extents);
+            first = false;
+        }
+    }
+    if (!SameBox(before, extents))
+        FireExtents(drawing, this);
+    if (BoxEmpty(viewRect))
+        viewRect = GetDisplayExtents();
+    if (kind == kVzBlockModel && drawing && !(drawing->modelCentreScale > 0.0)) {
+        drawing->modelCentre = CGePoint{(extents.x1 + extents.x2) / 2.0, (extents.y1 + extents.y2) / 2.0};
+        drawing->modelCentreScale = 1.0;
+    }
+}
+
+// ---- units ----
+
+namespace {
+
+// Metres per unit of the length unit codes 0..20 (0: unitless, never used in a ratio).
+constexpr double kMetresPerUnit[21] = {0.0,    0.0254,  0.3048, 1609.344, 0.001,      0.01,    1.0,
+                                       1000.0, 2.54e-8, 2.54e-5, 0.914,   1e-10,      1e-9,    1e-6,
+                                       0.1,    10.0,    100.0,  1e9,      1.49598e11, 9.461e15, 3.0857e16};
+
+}  // namespace
+
+int32_t VzDbBlock::GetUnits() const {
+    switch (kind) {
+    case kVzBlockDefinition:
+        return units;
+    case kVzBlockModel: {
+        const VzDrawing* drawing = GetDrawing();
+        return drawing ? drawing->units.drawingUnits : 0;
+    }
+    case kVzBlockLayout:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void VzDbBlock::SetUnits(int32_t code) {
+    if (kind == kVzBlockDefinition && code >= 0 && code <= 20)
+        units = code;
+}
+
+double VzDbBlock::GetUnitsFactor() const {
+    const VzDrawing* drawing = GetDrawing();
+    const int32_t d = drawing ? drawing->units.drawingUnits : 0;
+    const int32_t b = units;
+    if (b == d || b <= 0 || d <= 0 || b > 20 || d > 20)
+        return 1.0;
+    return kMetresPerUnit[b] / kMetresPerUnit[d];
+}

@@ -1,0 +1,144 @@
+// The block record of the drawing file: the common table-record part, the block part and the entities.
+
+#include <algorithm>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/entity_create.h"
+#include "database/record_io.h"
+#include "foundation/vz_stream.h"
+
+namespace {
+
+// The smallest entity record: type id, and the common part of the oldest form (ids of 4 bytes, int16
+// flags, no optional fields).
+constexpr uint64_t kMinEntityRecord = 2 + 4 + 4 + 4 + 4 + 4 + 2 + 2 + 4;
+// The smallest legacy item: int16, a 4-byte id, three doubles and ten empty strings.
+constexpr uint64_t kMinLegacyItem = 2 + 4 + 24 + 10 * 2;
+
+}  // namespace
+
+bool VzDbBlock::Save(VzStream& s) const {
+    if (!SaveCommon(s))
+        return false;
+    // A layout's page record comes with the layout pages' file record; a layout cannot be written
+    // without it.
+    if (kind == kVzBlockLayout)
+        return FailRecord(s);
+    PutValue<uint8_t>(s, kind);
+    PutValue<double>(s, basePoint.x);
+    PutValue<double>(s, basePoint.y);
+    PutValue<double>(s, 0.0);
+    PutValue<uint8_t>(s, static_cast<uint8_t>(units));
+    PutValue<double>(s, viewRect.x1);
+    PutValue<double>(s, viewRect.y1);
+    PutValue<double>(s, viewRect.x2);
+    PutValue<double>(s, viewRect.y2);
+    PutValue<uint8_t>(s, lock ? 1 : 0);
+    uint32_t live = 0;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        if (!static_cast<const VzDbEntity*>(item)->IsErased())
+            ++live;
+    }
+    PutValue<uint32_t>(s, live);
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        const auto* e = static_cast<const VzDbEntity*>(item);
+        if (e->IsErased())
+            continue;
+        PutValue<int16_t>(s, e->type);
+        if (!e->Save(s))
+            return false;
+    }
+    PutValue<uint32_t>(s, 0);  // legacy list
+    return !s.error;
+}
+
+bool VzDbBlock::Load(VzStream& s) {
+    const int32_t v = s.version > 0 ? s.version : VzDbEntity::kCurrentVersion;
+    if (!LoadCommon(s))
+        return false;
+    VzDrawing* drawing = GetDrawing();
+    if (drawing && drawing->highestIdRead < key)
+        drawing->highestIdRead = key;
+
+    const uint8_t readKind = GetValue<uint8_t>(s);
+    if (s.error)
+        return false;
+    if (readKind < kVzBlockModel || readKind > kVzBlockDefinition)
+        return FailRecord(s);
+    kind = readKind;
+    basePoint.x = StreamReadDouble(s);
+    basePoint.y = StreamReadDouble(s);
+    StreamReadDouble(s);
+    const uint8_t readUnits = GetValue<uint8_t>(s);
+    if (kind == kVzBlockDefinition && readUnits <= 20)
+        units = readUnits;
+    if (v >= 100) {
+        const double x1 = StreamReadDouble(s);
+        const double y1 = StreamReadDouble(s);
+        const double x2 = StreamReadDouble(s);
+        const double y2 = StreamReadDouble(s);
+        viewRect = CGeLine{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    } else if (v >= 36 && v <= 53 && kind != kVzBlockLayout) {
+        double skipped[6];
+        StreamRead(s, skipped, sizeof skipped);
+    }
+    lock = v >= 127 ? GetValue<uint8_t>(s) != 0 : false;
+
+    flags &= ~kVzBlockHasRefs;
+    const uint32_t count = GetValue<uint32_t>(s);
+    if (s.error)
+        return false;
+    if (count > RecordBytesLeft(s) / kMinEntityRecord)
+        return FailRecord(s);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int16_t entityType = GetValue<int16_t>(s);
+        if (s.error)
+            return false;
+        // A record of a class the engine cannot build has no length to skip it by.
+        VzDbEntity* e = ConstructEntity(this, entityType);
+        if (!e)
+            return FailRecord(s);
+        if (!AddEntity(e)) {
+            delete e;
+            return FailRecord(s);
+        }
+        if (!e->Load(s) || s.error)
+            return FailRecord(s);
+    }
+
+    // The page: the model space and layouts have one from construction.
+    if (kind == kVzBlockLayout) {
+        if (!page)
+            page = new VzLayoutPage(true);
+        // The layout page's file record comes with the layout pages.
+        if (v >= 100)
+            return FailRecord(s);
+    } else if (kind == kVzBlockModel) {
+        if (!page)
+            page = new VzLayoutPage(false);
+    } else {
+        delete page;
+        page = nullptr;
+    }
+
+    if (v >= 125) {
+        const uint32_t legacy = GetValue<uint32_t>(s);
+        if (s.error)
+            return false;
+        if (legacy > RecordBytesLeft(s) / kMinLegacyItem)
+            return FailRecord(s);
+        for (uint32_t i = 0; i < legacy && !s.error; ++i) {
+            GetValue<int16_t>(s);
+            uint64_t id = 0;
+            ReadObjectId(id, s);
+            double values[3];
+            StreamRead(s, values, sizeof values);
+            std::u16string text;
+            for (int t = 0; t < 10 && !s.error; ++t)
+                StreamReadString(s, text, 255);
+        }
+    }
+    return !s.error;
+}

@@ -1,0 +1,225 @@
+#include "database/block_table.h"
+
+#include <algorithm>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/layout_page.h"
+#include "foundation/lang_table.h"
+#include "foundation/number_text.h"
+#include "foundation/text_case.h"
+
+namespace {
+
+constexpr std::u16string_view kModelSpaceName = u"*Model_Space";
+constexpr std::u16string_view kPaperSpaceName = u"*Paper_Space";
+constexpr size_t kMaxLayoutBase = 31;
+
+bool IsLayoutKind(const VzDbBlock* b) { return b->kind == kVzBlockModel || b->kind == kVzBlockLayout; }
+
+}  // namespace
+
+VzDbBlockTable::VzDbBlockTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecBlock, drawing) {}
+
+VzDbBlockTable::~VzDbBlockTable() {
+    // Entities of one block may refer to other blocks: every entity goes before any block.
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        b->DestroyAllEntities();
+    ClearCurrent();
+    while (VzDbTableRecord* r = Last()) {
+        OnRecordRemoving(r);
+        RemoveTail();
+    }
+}
+
+VzDbBlock* VzDbBlockTable::FirstBlock() const { return static_cast<VzDbBlock*>(First()); }
+
+VzDbBlock* VzDbBlockTable::NextBlock(const VzDbBlock* block) const { return static_cast<VzDbBlock*>(Next(block)); }
+
+VzDbBlock* VzDbBlockTable::FindBlock(std::u16string_view name) const {
+    return static_cast<VzDbBlock*>(FindByName(name));
+}
+
+VzDbBlock* VzDbBlockTable::FindBlockById(uint64_t id) const { return static_cast<VzDbBlock*>(FindRecordById(id)); }
+
+void VzDbBlockTable::OnRecordRemoving(VzDbTableRecord* record) {
+    auto* block = static_cast<VzDbBlock*>(record);
+    block->DestroyAllEntities();
+    if (VzDrawing* d = GetDrawing()) {
+        d->undo.ForgetBlock(block);
+        if (d->activeLayout == block)
+            d->activeLayout = nullptr;
+    }
+    ForgetEventObject(block);
+}
+
+// ---- creating blocks -----------------------------------------------------------------------------
+
+VzDbBlock* VzDbBlockTable::CreateModelSpace() {
+    if (!IsEmpty())
+        return nullptr;
+    auto* block = new VzDbBlock(GetDrawing(), kVzBlockModel);  // with its page
+    if (!AppendNew(block))
+        return nullptr;
+    SetCurrent(block);
+    if (!IsNameTaken(kModelSpaceName, block))
+        block->SetName(kModelSpaceName);
+    return block;
+}
+
+VzDbBlock* VzDbBlockTable::AddBlockRecord() {
+    return static_cast<VzDbBlock*>(AppendLoaded(new VzDbBlock(GetDrawing(), kVzBlockDefinition)));
+}
+
+bool VzDbBlockTable::MakePaperSpaceName(std::u16string& out) const {
+    if (!IsNameTaken(kPaperSpaceName)) {
+        out.assign(kPaperSpaceName);
+        return true;
+    }
+    out = MakeNumberedName(kPaperSpaceName, 0, 999);
+    return !out.empty();
+}
+
+bool VzDbBlockTable::MakeLayoutName(std::u16string& out) const {
+    out.clear();
+    const std::u16string_view base = EngineLangTable().Lookup(u"BLK_LAYOUT").substr(0, kMaxLayoutBase);
+    for (int i = 1; i <= 999; ++i) {
+        std::u16string candidate(base);
+        candidate += IntToText(i);
+        if (!FindLayout(candidate)) {
+            out = std::move(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t VzDbBlockTable::MaxLayoutTabOrder() const {
+    uint32_t result = 0;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if ((b == FirstBlock() || IsLayoutKind(b)) && b->page)
+            result = std::max(result, b->page->tabOrder);
+    return result;
+}
+
+uint64_t VzDbBlockTable::MaxEntityId() const {
+    uint64_t result = 0;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        result = std::max(result, b->Entities().MaxId());
+    return result;
+}
+
+// ---- names ---------------------------------------------------------------------------------------
+
+bool VzDbBlockTable::SetBlockName(VzDbBlock* block, std::u16string_view name) {
+    if (!IsMember(block))
+        return false;
+    std::u16string blockName = VzDbTableRecord::NameForm(name);
+    if (blockName.empty()) {
+        blockName = MakeNumberedName(u"Block ", 1, 999);
+        if (blockName.empty())
+            return false;
+    } else if (IsNameTaken(blockName)) {
+        return false;  // the block itself counts
+    }
+    block->SetName(blockName);
+    return true;
+}
+
+VzDbBlock* VzDbBlockTable::FindLayout(std::u16string_view name) const {
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if (b->kind == kVzBlockLayout && b->page && b->page->GetName() == name)
+            return b;
+    return nullptr;
+}
+
+bool VzDbBlockTable::SetLayoutName(VzDbBlock* block, std::u16string_view name) {
+    if (!IsMember(block) || block->kind != kVzBlockLayout)
+        return false;
+    const size_t end = name.find(u'\0');
+    if (end != std::u16string_view::npos)
+        name = name.substr(0, end);
+    name = name.substr(0, kMaxLayoutName);
+    if (!block->page || FindLayout(name))
+        return false;
+    block->page->SetName(name);
+    return true;
+}
+
+VzDbBlock* VzDbBlockTable::AddLayout(std::u16string_view name) {
+    if (IsEmpty())
+        return nullptr;
+    std::u16string blockName;
+    std::u16string layoutName;
+    const std::u16string given = VzDbTableRecord::NameForm(name);
+    if (given.empty()) {
+        if (!MakeLayoutName(layoutName) || !MakePaperSpaceName(blockName))
+            return nullptr;
+    } else if (given.size() >= kPaperSpaceName.size() &&
+               EqualsNoCase(std::u16string_view(given).substr(0, kPaperSpaceName.size()), kPaperSpaceName)) {
+        blockName.assign(kPaperSpaceName);
+        blockName.append(given, kPaperSpaceName.size());
+        if (IsNameTaken(blockName) || !MakeLayoutName(layoutName))
+            return nullptr;
+    } else {
+        if (FindLayout(std::u16string_view(given).substr(0, kMaxLayoutName)))
+            return nullptr;
+        layoutName = given;
+        if (!MakePaperSpaceName(blockName))
+            return nullptr;
+    }
+    const uint32_t tabOrder = MaxLayoutTabOrder() + 1;
+    auto* block = new VzDbBlock(GetDrawing(), kVzBlockLayout);  // with its page
+    if (!AppendNew(block))
+        return nullptr;
+    if (block->page && block->page->layoutFlag)
+        block->page->tabOrder = tabOrder;
+    SetBlockName(block, blockName);
+    SetLayoutName(block, layoutName);
+    return block;
+}
+
+VzDbBlock* VzDbBlockTable::FindOrAdd(std::u16string_view name, bool* found) {
+    if (IsEmpty())
+        return nullptr;
+    // An empty name names no block (unnamed blocks are not found by it): it asks for a numbered one.
+    if (VzDbBlock* existing = name.empty() ? nullptr : FindBlock(VzDbTableRecord::NameForm(name))) {
+        if (!found)
+            return nullptr;
+        *found = true;
+        return existing;
+    }
+    auto* block = static_cast<VzDbBlock*>(AppendNew(new VzDbBlock(GetDrawing(), kVzBlockDefinition)));
+    if (!block)
+        return nullptr;
+    SetBlockName(block, name);  // a block that cannot be named stays, unnamed
+    if (found)
+        *found = false;
+    return block;
+}
+
+bool VzDbBlockTable::SetCurrentBlock(VzDbBlock* block) {
+    if (!IsMember(block)) {
+        ClearCurrent();
+        return false;
+    }
+    if (block->kind != kVzBlockDefinition || block->IsDeleted())
+        return false;
+    return SetCurrent(block);
+}
+
+uint64_t VzDbBlockTable::CountLiveEntities() const {
+    uint64_t n = 0;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if (!b->IsDeleted())
+            n += b->LiveEntityCount();
+    return n;
+}
+
+size_t VzDbBlockTable::ClearBlocks() {
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        b->DestroyAllEntities();
+    return Clear();
+}

@@ -1,0 +1,373 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/geometry/ge_point.h"
+#include "foundation/live_registry.h"
+#include "foundation/qy_object.h"
+#include "database/table_record.h"
+
+class CUndoEntityRecord;
+class CQyList;
+class VzDbBlock;
+class VzDbFilling;
+class VzDbLayer;
+class VzDbLinetype;
+class VzDbTableRecord;
+class VzDrawing;
+class VzStream;
+struct VzDrawContext;  // the view's drawing context (slot 6), defined with the view windows
+struct VzGrip;         // selection.h
+struct VzPropItem;     // a property row descriptor, defined with the property rows
+struct VzSnapRequest;  // the object-snap query of slot 9, defined with object snap
+
+// Entity flag bits shared across the database.
+enum : uint32_t {
+    kEntErased = 0x1,
+    kEntSelState = 0x4,
+    kEntSelected = 0x8,
+    kEntClosed = 0x10,
+    kEntFilled = 0x20,
+    kEntHidden = 0x80,
+    kEntPickMark = 0x200,
+    kEntCopyMark = 0x400,
+    kEntNoErase = 0x800,
+    kEntOldBlock51 = 0x1000,  // only meaningful while reading version-51 records
+    kEntChanged = 0x2000,
+    kEntCopied = 0x4000,
+    kEntTextClass = 0x10000,
+    kEntOld58 = 0x20000,
+    kEntHatchBoundary = 0x40000,
+    kEntHasXData = 0x80000,
+    kEntDimOwn = 0x100000,
+    kEntClassByteMask = 0xFF000000u,
+};
+
+// Colour values the entity base treats specially.
+enum : uint32_t {
+    kColorByBlock = 0x80000000u,
+    kColorByLayer = 0x80000100u,
+    kColorByColor = 0x80000102u,    // fill colour: the entity's own colour
+    kColorBackground = 0x80000103u,
+    kColorForeground = 0x80000007u,  // palette index 7
+};
+
+// Entity type ids used by the database core.
+enum : int16_t {
+    kEntTypeLine = 101,
+    kEntTypePolyline = 102,
+    kEntTypeCircle = 103,
+    kEntTypeArc = 104,
+    kEntTypeBlockRef = 105,
+    kEntTypeEllipse = 109,
+    kEntTypeText = 110,
+    kEntTypeViewport = 116,
+    kEntTypeClipRect = 117,
+    kEntTypeRect = 118,
+    kEntTypeAttdef = 120,
+    kEntTypeMText = 122,
+    kEntTypeArcText = 123,
+    kEntTypeHatch = 124,
+    kEntTypeBri = 161,
+    kEntTypeCustom = 1000,
+};
+
+// Common entity property ids.
+enum : int32_t {
+    kPropEntKey = 5002,
+    kPropEntColor = 5003,
+    kPropEntFilled = 5008,
+    kPropEntFillBackground = 5011,
+    kPropEntFillColor = 5012,
+    kPropEntFillAlpha = 5017,
+    kPropEntFilling = 5018,
+    kPropEntLayer = 5020,
+    kPropEntLinetype = 5021,
+    kPropEntLtScale = 5022,
+    kPropEntLineWeight = 5023,
+    kPropEntHidden = 5028,
+    kPropEntErased = 5031,
+    kPropEntNoErase = 5032,
+    kPropEntSelected = 5033,
+    kPropEntCopied = 5034,
+    kPropEntUserValue = 5040,
+    kPropEntXDataId = 5041,
+    kPropEntXDataValue = 5042,
+    kPropEntXDataLength = 5043,
+    kPropEntXDataBytes = 5044,
+    kPropEntXDataText = 5045,
+    kPropEntElevation = 5051,
+    kPropEntLength = 5060,
+};
+
+// Extended data of an entity: one owned record.
+struct VzXData {
+    static constexpr uint16_t kIdText = 10001;      // UTF-16 text with its terminator
+    static constexpr uint16_t kIdOldBytes = 10002;  // raw bytes of files older than version 131
+    static constexpr uint32_t kMaxLength = 128000000;
+    static constexpr size_t kHeaderSize = 8;
+    static constexpr size_t kMinBlock = 16;  // header and data together take at least this much
+
+    uint16_t id = 0;
+    uint16_t value = 0;
+    uint32_t length = 0;               // data bytes, 1..kMaxLength
+    std::unique_ptr<uint8_t[]> data;   // zero-filled, capacity() bytes
+    // Bytes allocated for the data: at least the length and at least kMinBlock - kHeaderSize.
+    size_t capacity() const { return length + kHeaderSize < kMinBlock ? kMinBlock - kHeaderSize : length; }
+};
+
+// The transform record of VzDbEntity::Clone: scale about the base point, rotate about it, then move the base
+// point onto the target point.
+struct VzCloneTransform {
+    double baseX = 0.0;
+    double baseY = 0.0;
+    double targetX = 0.0;
+    double targetY = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double angle = 0.0;
+};
+
+// Process-wide state of the entity base, with a reset for tests.
+struct VzEntityState {
+    // While set (a shape entity building its members), every entity constructed takes this block as owner.
+    VzDbBlock* ownerOverride = nullptr;
+    // While set, slot 4 (CopyToBlock) appends its copies here instead of adding them to a block.
+    CQyList* CopyTargetList = nullptr;
+    void Reset() { *this = VzEntityState{}; }
+};
+VzEntityState& EntityState();
+
+// Base of every drawing entity. An entity lives in the entity list of one block, which owns it; entities are
+// deleted only through that block (VzDbBlock::DestroyEntities). The virtual operations 0..27 are the slots
+// through which blocks, views, commands, the file and the property system drive an entity of any class.
+class VzDbEntity : public CQyObject {
+public:
+    static constexpr uint16_t kTag = kQyTagEntity;
+    static constexpr int32_t kRecordEndMarker = 123456789;
+    static constexpr int32_t kCurrentVersion = kVzDrawingFormatVersion;
+
+    // Sets the root part (type, tag 15349, key = id) and the defaults; the owner is the owner override when
+    // one is set. Layer and linetype stay null until VzDbBlock::AddEntity or the reader sets them.
+    VzDbEntity(VzDbBlock* owner, uint64_t id, int16_t type);
+
+    // ---- the operation slots ----
+    // 0: frees the extended data and the references to table records.
+    ~VzDbEntity() override;
+    // 1: the class's type name.
+    virtual const char16_t* GetTypeName() const { return u"Entity"; }
+    // 2: the whole record: SaveBase, then the class part when that succeeded.
+    virtual bool Save(VzStream& s) const { return SaveBase(s); }
+    // 3: LoadBase, then the class part.
+    virtual bool Load(VzStream& s) { return LoadBase(s); }
+    // 4: a new entity of this class owned by `block` with the class data copied, added to the block (or to
+    // EntityState().CopyTargetList while one is set). The base class has nothing to copy: null.
+    virtual VzDbEntity* CopyToBlock(VzDbBlock* block) const;
+    // 5: after a copy into another drawing, rebinds the class's record references; nothing in the base.
+    virtual void ResolveRefs(const VzDbEntity* source, VzDrawing* target) { (void)source, (void)target; }
+    // 6: display geometry into the draw context; nothing in the base.
+    virtual void Draw(VzDrawContext* dc) { (void)dc; }
+    // 7: recomputes derived data and extents, clears kEntChanged. The base keeps its extents.
+    virtual void Update() { flags &= ~kEntChanged; }
+    // 8: whether the entity meets the pick rectangle (xmin, ymin, xmax, ymax).
+    virtual bool HitTest(const CGeLine& pick, int mode1, int mode2);
+    // 9: adds object-snap candidates; nothing in the base.
+    virtual void Snap(VzSnapRequest* request) { (void)request; }
+    // 10: size in bytes of the class's geometry record.
+    virtual size_t GetGeomSize() const { return 0; }
+    // 11: copies the geometry record out; false when `size` is smaller than GetGeomSize().
+    virtual bool GetGeom(void* out, size_t size) const { (void)out, (void)size; return false; }
+    // 12: sets the geometry from such a record; false when `size` is smaller than GetGeomSize().
+    virtual bool SetGeom(const void* record, size_t size) { (void)record, (void)size; return false; }
+    // 13: grip number `index`; false past the last.
+    virtual bool GetGrip(int index, VzGrip& out) const { (void)index, (void)out; return false; }
+    // 14: moves grip `index` to the point.
+    virtual void MoveGrip(int index, const CGePoint& p) { (void)index, (void)p; }
+    // 15-18: transforms of the geometry; the caller recomputes (slot 7) afterwards.
+    virtual void Move(const CGePoint& vector) { (void)vector; }
+    virtual void Scale(const CGePoint& base, double fx, double fy) { (void)base, (void)fx, (void)fy; }
+    virtual void Rotate(const CGePoint& base, double angle) { (void)base, (void)angle; }
+    virtual void Mirror(double x1, double y1, double x2, double y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
+    // 19: adds the simpler entities that make this one to the block; false (nothing added) when it cannot.
+    virtual bool Explode(int& count, VzDbEntity*& first) { count = 0, first = nullptr; return false; }
+    // 20: adds offset copies to the block; false when the class cannot offset.
+    virtual bool Offset(double distance, int& count, VzDbEntity*& first) {
+        (void)distance;
+        count = 0, first = nullptr;
+        return false;
+    }
+    // 21: unused by the engine.
+    virtual void Spare() {}
+    // 22: number of the class's own property rows.
+    virtual int GetOwnPropRowCount() const { return 0; }
+    // 23: descriptor of property row `index`; the common rows come from GetBasePropRow.
+    virtual bool GetPropRow(int index, VzPropItem& row) const { return GetBasePropRow(index, row); }
+    // 24-27: property access; ids below 5100 go to the common handlers.
+    virtual bool GetPropText(int32_t id, std::u16string& out) const;
+    virtual bool SetPropText(int32_t id, std::u16string_view text);
+    virtual bool GetProp(int32_t id);
+    virtual bool PutProp(int32_t id, int32_t kind);
+
+    // Length of the entity's curve (property 5060); 0 for classes without one.
+    virtual double GetLength() const { return 0.0; }
+    // Replays what only the class knows of an undo record (its own properties of a kind 11 record, the
+    // vertex edits of kind 13, the image resize of kind 21) with the old value (undo) or the new one (redo),
+    // through the class's setters. False when the class replays nothing for the record.
+    virtual bool ReplayUndo(const CUndoEntityRecord& record, bool redo) { (void)record, (void)redo; return false; }
+
+    // ---- common property handlers (ids below 5100) ----
+    bool GetBasePropRow(int index, VzPropItem& row) const;
+    bool GetBasePropText(int32_t id, std::u16string& out) const;
+    bool SetBasePropText(int32_t id, std::u16string_view text);
+    bool GetBaseProp(int32_t id);
+    bool PutBaseProp(int32_t id, int32_t kind);
+
+    // ---- common setters that notify (property 5003, 5012, 5017) ----
+    bool SetColor(uint32_t color);
+    bool SetColorCode(bool indexed, int32_t code);
+    bool SetColorText(std::u16string_view text);
+    bool SetFillColor(uint32_t color);
+    bool SetFillColorCode(bool indexed, int32_t code);
+    bool SetFillColorText(std::u16string_view text);
+    bool SetFillAlpha(int32_t alpha);
+    // The colour value that SetColorCode stores for (indexed, code).
+    static uint32_t ColorFromCode(bool indexed, int32_t code);
+
+    // ---- other common setters (no notification) ----
+    void SetFillBackground(bool on);
+    bool SetFilling(VzDbFilling* filling);
+    bool SetFillingByName(std::u16string_view name);
+    bool SetFillingBySerial(int32_t serial);
+    bool HasFilling() const;
+    void SetLayer(VzDbLayer* record);
+    void SetLinetype(VzDbLinetype* record);
+    bool SetLayerByName(std::u16string_view name);
+    bool SetLinetypeByName(std::u16string_view name);
+    bool SetLayerBySerial(int32_t serial);
+    bool SetLinetypeBySerial(int32_t serial);
+    bool SetLtScale(double scale);
+    // The user key (property 5002); keeps the owner block's key index in step.
+    void SetKey(int32_t value);
+    void SetZ(double value) { elevation = value; }
+
+    // Flag accessors.
+    void SetSelectedFlag(bool on) { SetFlag(kEntSelected, on); }
+    void SetClosedFlag(bool on) { SetFlag(kEntClosed, on); }
+    void SetFilledFlag(bool on) { SetFlag(kEntFilled, on); }
+    void SetHiddenFlag(bool on) { SetFlag(kEntHidden, on); }
+    void SetPickMark(bool on) { SetFlag(kEntPickMark, on); }
+    void SetCopyMark(bool on) { SetFlag(kEntCopyMark, on); }
+    void SetCopiedFlag(bool on) { SetFlag(kEntCopied, on); }
+    void SetHatchBoundary(bool on) { SetFlag(kEntHatchBoundary, on); }
+    void SetDimOwnFlag() { flags |= kEntDimOwn; }
+    void ClearSelState() { flags &= ~kEntSelState; }
+    uint8_t GetClassByte() const { return static_cast<uint8_t>(flags >> 24); }
+    void SetClassByte(uint8_t value) { flags = (flags & ~kEntClassByteMask) | (uint32_t(value) << 24); }
+    void MarkChanged() { flags |= kEntChanged; }
+
+    bool IsErased() const { return (flags & kEntErased) != 0; }
+    bool IsSelected() const { return (flags & kEntSelected) != 0; }
+    bool IsChanged() const { return (flags & kEntChanged) != 0; }
+
+    // Property 5032: on restores an erased entity first, then sets kEntNoErase.
+    bool SetNoErase(bool on);
+    // Property 5031: erases (sets kEntErased) or restores; fires event 140 and reports the change.
+    bool SetErased(bool erase);
+    bool IsVisible() const;
+    bool IsHiddenOrOff() const;
+    bool IsLayerLocked() const;
+    bool IsLayerEditable() const { return !IsLayerLocked(); }
+    static bool IsEntityHandle(const CQyObject* object) { return object && object->tag == kTag; }
+    VzDrawing* GetDrawing() const;
+    // Stores the extents and their diagonal.
+    void SetExtents(const CGeLine& box);
+
+    // ---- extended data ----
+    bool SetXData(uint16_t id, uint16_t value, uint32_t length);
+    bool CopyXData(const VzXData* source);
+    void FreeXData();
+    bool SetXDataText(std::u16string_view text);
+    // Copies the text with its terminator into `buffer` of `capacity` characters; false without text data
+    // or when it does not fit (stored bytes at least twice the capacity).
+    bool GetXDataText(char16_t* buffer, size_t capacity) const;
+    bool HasXDataText() const { return xdata && xdata->id == VzXData::kIdText; }
+    const uint8_t* GetXDataBytes() const { return xdata ? xdata->data.get() : nullptr; }
+    uint8_t* GetXDataBytes() { return xdata ? xdata->data.get() : nullptr; }
+    uint32_t GetXDataLength() const { return xdata ? xdata->length : 0; }
+    uint16_t GetXDataValue() const { return xdata ? xdata->value : 0; }
+    uint16_t GetXDataId() const { return xdata ? xdata->id : 0; }
+    const VzXData* GetXData() const { return xdata.get(); }
+    bool SetXDataValue(uint16_t value);
+    // Copies GetXDataLength() bytes from `source`.
+    bool WriteXDataBytes(const void* source);
+
+    // ---- copying ----
+    // A copy through slot 4 in `target` (null: this entity's block) with the common fields, optionally
+    // transformed; null when the class cannot copy.
+    VzDbEntity* Clone(VzDbBlock* target, const VzCloneTransform* transform) const;
+    void CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool copyXData);
+    // Clone into a block of another drawing, mapping layer, linetype and filling by name.
+    VzDbEntity* CopyToDrawing(VzDbBlock* target) const;
+
+    // ---- the drawing file: the common part of every entity record ----
+    bool SaveBase(VzStream& s) const;
+    bool LoadBase(VzStream& s);
+
+    // ---- object snap ----
+    // Intersection points of the two entities into GeState().IntersectionTable; returns their number.
+    int Intersect(const VzDbEntity& other, int flags) const;
+    // The intersection with `other` strictly inside the pick rectangle that lies nearest its centre.
+    bool NearestIntersection(const VzDbEntity& other, const CGeLine& pick, CGePoint& out) const;
+
+    // True while the owner block's notifications are suppressed (or there is no block).
+    bool NotificationsSuppressed() const;
+
+    // ---- fields ----
+private:
+    VzLiveMark liveMark_;  // first member: registered before anything else, unregistered last
+
+public:
+    int32_t userKey = 0;               // property 5002; change it through SetKey
+    VzDbBlock* owner = nullptr;        // block whose list holds the entity
+    float ltScale = 1.0f;
+    int16_t lineWeight = -1;
+    uint32_t color = kColorByLayer;
+    uint32_t flags = 0;
+    double elevation = 0.0;
+    std::unique_ptr<VzXData> xdata;    // present exactly when kEntHasXData is set
+    uint32_t fillColor = kColorByBlock;
+    uint8_t fillAlpha = 255;
+    CGeLine extents;                   // xmin, ymin, xmax, ymax
+    double extentsSize = 0.0;          // diagonal; not above 0 means no extents known
+    uint64_t userValue = 0;            // property 5040, not saved
+    // Number of undo records that name this entity by pointer. The undo records keep it; a physical
+    // deletion of entities that no record names does not need to look at the undo list.
+    uint32_t undoRefs = 0;
+
+    // The table records in use; each holds a counted reference, so they change only through the setters.
+    VzDbLayer* GetLayer() const { return layer_; }
+    VzDbLinetype* GetLinetype() const { return linetype_; }
+    VzDbFilling* GetFilling() const { return filling_; }
+
+private:
+    VzDbLayer* layer_ = nullptr;
+    VzDbLinetype* linetype_ = nullptr;
+    VzDbFilling* filling_ = nullptr;
+
+    friend class VzDbBlock;
+    void SetFlag(uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
+    bool StoreColor(uint32_t& slot, uint32_t value, int32_t propId);
+    // Reads the extended data field of a record; false (stream error set) on failure.
+    bool LoadXData(VzStream& s, int32_t version);
+    // Moves a counted table-record reference from `old` to `now`.
+    static void SwapRecordRef(VzDbTableRecord* old, VzDbTableRecord* now);
+
+    // Kept by the owner block while the entity is in its list.
+    bool listed_ = false;        // a member of owner->entities
+    uint64_t orderStamp_ = 0;    // increasing in list order (renumbered by the block after reordering)
+    bool doomed_ = false;        // chosen by a running DestroyEntities
+};

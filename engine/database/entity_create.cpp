@@ -1,0 +1,59 @@
+#include "database/entity_create.h"
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/line.h"
+#include "database/undo.h"
+
+VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)
+    : undo_(block && block->GetDrawing() ? &block->GetDrawing()->undo : nullptr),
+      savedEvents_(SetEventsEnabled(false)),
+      savedRecording_(undo_ ? undo_->IsRecording() : false) {
+    if (undo_)
+        undo_->SetRecordingRaw(false);
+}
+
+VzQuietSetterScope::~VzQuietSetterScope() {
+    if (undo_)
+        undo_->SetRecordingRaw(savedRecording_);
+    SetEventsEnabled(savedEvents_);
+}
+
+VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
+    switch (type) {
+    case kEntTypeLine:
+        return new VzDbLine(block);
+    default:
+        return nullptr;
+    }
+}
+
+VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type) {
+    if (!block)
+        return nullptr;
+    VzDbEntity* e = ConstructEntity(block, type);
+    if (!e)
+        return nullptr;
+    if (!block->AddEntity(e)) {
+        delete e;
+        return nullptr;
+    }
+    return e;
+}
+
+bool RemoveFailedCreation(VzDbBlock* block, VzDbEntity* entity) {
+    if (!block || !entity || block->LastEntity() != entity)
+        return false;
+    return block->RemoveLastEntity();
+}
+
+VzDbLine* VzDbBlock::NewLine() { return static_cast<VzDbLine*>(NewEntityOfType(this, kEntTypeLine)); }
+
+VzDbLine* VzDbBlock::AddLine(const CGePoint& start, const CGePoint& end) {
+    VzDbLine* line = NewLine();
+    if (line)
+        line->SetPoints(start, end);
+    return line;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+class VzDbBlock;
+class VzDbEntity;
+class VzUndoList;
+
+// Entity creation shared by the typed creators (the VzDbBlock::New... and VzDbBlock::Add... members) and the
+// drawing reader.
+//
+// A creator constructs the entity, adds it (VzDbBlock::AddEntity), applies its values in one of two modes
+// and, when it is an announced creator, ends with VzDbBlock::AnnounceEntity:
+// - quiet: events and undo recording are both off while the values are applied (VzQuietSetterScope);
+// - plain: the setters run with the switches as the caller left them.
+// Creating and announcing are separate steps, so a command can set the block's EditMark flag and announce
+// and record the entity itself.
+
+// The quiet setter mode: switches the engine's events and the undo list's recording off for its lifetime
+// and puts both back as it found them.
+class VzQuietSetterScope {
+public:
+    explicit VzQuietSetterScope(VzDbBlock* block);
+    ~VzQuietSetterScope();
+    VzQuietSetterScope(const VzQuietSetterScope&) = delete;
+    VzQuietSetterScope& operator=(const VzQuietSetterScope&) = delete;
+
+private:
+    VzUndoList* undo_;
+    bool savedEvents_;
+    bool savedRecording_;
+};
+
+// A new, empty entity of the type owned by `block`, not yet added to it; null for a type whose class the
+// engine does not build (yet). The drawing reader and the empty-entity creators construct through it.
+VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type);
+
+// The empty-entity creator: ConstructEntity, then VzDbBlock::AddEntity; silent. Null for an unknown type.
+VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type);
+
+// Removing a failed creation: deletes the entity a creator added (it must be the block's tail) and gives
+// its id back. False when the entity is not the tail of the block.
+bool RemoveFailedCreation(VzDbBlock* block, VzDbEntity* entity);

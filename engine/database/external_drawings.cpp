@@ -1,0 +1,3 @@
+#include "database/external_drawings.h"
+
+void ReleaseExternalDrawings(VzDrawing&) {}

@@ -1,0 +1,217 @@
+#include "database/notify.h"
+
+#include <string>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "foundation/live_registry.h"
+
+namespace {
+
+// The host may change the database from inside its procedure, freeing the very objects the event named.
+// After a procedure ran, the notifier goes on only with what is still alive.
+bool StillLive(const VzDrawing* drawing) { return LiveObjects().IsLive(drawing, VzLiveKind::Drawing); }
+bool StillLive(const VzDbEntity* entity) { return LiveObjects().IsLive(entity, VzLiveKind::Entity); }
+
+// Fills the fields every entity-property event carries and returns the record to fill further, or null
+// when the event is not fired.
+VzEventRecord* BeginEntPropEvent(VzDrawing* drawing, VzDbEntity* entity, int32_t propId) {
+    VzEventRecord* r = BeginEvent(VZ_EVENT_ENTPROP);
+    if (!r)
+        return nullptr;
+    r->window = EngineEventState().currentWindow;
+    r->drawing = drawing;
+    r->block = entity ? entity->owner : nullptr;
+    r->entity = entity;
+    r->ints[0] = propId;
+    return r;
+}
+
+// Calls the procedure of a filled record. Returns false when the drawing or the entity the notifier goes
+// on with did not survive the call.
+bool CallAndCheck(VzEventRecord* r, VzDrawing* drawing, VzDbEntity* entity) {
+    if (!r)
+        return true;
+    CallEvent(r);
+    if (drawing && !StillLive(drawing))
+        return false;
+    if (entity && !StillLive(entity))
+        return false;
+    return true;
+}
+
+// The undo list to append to: the drawing's, while a group is open and recording is on.
+VzUndoList* CollectingList(VzDrawing* drawing) {
+    if (!drawing || !drawing->undo.IsCollecting())
+        return nullptr;
+    return &drawing->undo;
+}
+
+void MarkChanged(VzDrawing* drawing) {
+    if (drawing)
+        drawing->changed = 1;
+}
+
+}  // namespace
+
+void NotifyEntPropInt(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int32_t oldValue,
+                      int32_t newValue) {
+    if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
+        r->ints[2] = oldValue;
+        r->ints[3] = newValue;
+        r->floats[0] = oldValue;
+        r->floats[1] = newValue;
+        if (!CallAndCheck(r, drawing, entity))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing); undo && entity)
+        undo->AddEntPropInt(entity, propId, oldValue, newValue);
+    MarkChanged(drawing);
+}
+
+void NotifyEntPropInt64(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int64_t oldValue,
+                        int64_t newValue) {
+    if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
+        r->ints[2] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(oldValue)));
+        r->ints[3] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(newValue)));
+        r->oldValue = oldValue;
+        r->newValue = newValue;
+        if (!CallAndCheck(r, drawing, entity))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing); undo && entity)
+        undo->AddEntPropInt64(entity, propId, oldValue, newValue);
+    MarkChanged(drawing);
+}
+
+namespace {
+
+// A double truncated toward zero into the event's integer fields; values out of range (and NaN) give 0
+// instead of undefined behaviour.
+int32_t TruncateToInt(double v) {
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return 0;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void NotifyEntPropDouble(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, double oldValue,
+                         double newValue, int32_t index) {
+    if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
+        r->ints[1] = index;
+        r->ints[2] = TruncateToInt(oldValue);
+        r->ints[3] = TruncateToInt(newValue);
+        r->floats[0] = oldValue;
+        r->floats[1] = newValue;
+        if (!CallAndCheck(r, drawing, entity))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing); undo && entity)
+        undo->AddEntPropDouble(entity, propId, oldValue, newValue, index);
+    MarkChanged(drawing);
+}
+
+void NotifyEntPropBool(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, bool oldValue,
+                       bool newValue) {
+    if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
+        r->ints[2] = oldValue ? 1 : 0;
+        r->ints[3] = newValue ? 1 : 0;
+        r->floats[0] = oldValue ? 1.0 : 0.0;
+        r->floats[1] = newValue ? 1.0 : 0.0;
+        if (!CallAndCheck(r, drawing, entity))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing); undo && entity)
+        undo->AddEntPropBool(entity, propId, oldValue, newValue);
+    MarkChanged(drawing);
+}
+
+void NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, std::u16string_view oldValue,
+                       std::u16string_view newValue) {
+    // The caller's texts may live in the entity, which the host can change or free inside its procedure:
+    // take copies first.
+    std::u16string oldText(oldValue);
+    std::u16string newText(newValue);
+    if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
+        r->text1 = oldText;
+        r->text2 = newText;
+        if (!CallAndCheck(r, drawing, entity))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing); undo && entity)
+        undo->AddEntPropText(entity, propId, oldText, newText);
+    MarkChanged(drawing);
+}
+
+void NotifyDrwProp(VzDrawing* drawing, int32_t propId, int32_t oldValue, int32_t newValue) {
+    if (VzEventRecord* r = BeginEvent(VZ_EVENT_DRWPROP)) {
+        r->window = EngineEventState().currentWindow;
+        r->drawing = drawing;
+        r->ints[0] = propId;
+        r->ints[2] = oldValue;
+        r->ints[3] = newValue;
+        r->floats[0] = oldValue;
+        r->floats[1] = newValue;
+        if (!CallAndCheck(r, drawing, nullptr))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing))
+        undo->AddDrwPropInt(propId, oldValue, newValue);
+    MarkChanged(drawing);
+}
+
+void NotifyDrwPropDouble(VzDrawing* drawing, int32_t propId, double oldValue, double newValue) {
+    if (VzEventRecord* r = BeginEvent(VZ_EVENT_DRWPROP)) {
+        r->window = EngineEventState().currentWindow;
+        r->drawing = drawing;
+        r->ints[0] = propId;
+        r->ints[2] = TruncateToInt(oldValue);
+        r->ints[3] = TruncateToInt(newValue);
+        r->floats[0] = oldValue;
+        r->floats[1] = newValue;
+        if (!CallAndCheck(r, drawing, nullptr))
+            return;
+    }
+    if (VzUndoList* undo = CollectingList(drawing))
+        undo->AddDrwPropDouble(propId, oldValue, newValue);
+    MarkChanged(drawing);
+}
+
+void NotifyEntityAdded(VzDrawing* drawing, VzDbEntity* entity, bool ownGroup) {
+    if (!entity)
+        return;
+    if (VzEventRecord* r = BeginEvent(VZ_EVENT_ADDENTITY)) {
+        VzDbBlock* block = entity->owner;
+        r->window = EngineEventState().currentWindow;
+        r->drawing = drawing;
+        r->block = block;
+        r->entity = entity;
+        // The host's changes to the new entity are reported and recorded even when the creator built it
+        // with the block's notifications suppressed.
+        const bool savedNoNotify = block ? block->NoNotify : false;
+        if (block)
+            block->NoNotify = false;
+        CallEvent(r);
+        if (block && LiveObjects().IsLive(block, VzLiveKind::Block))
+            block->NoNotify = savedNoNotify;
+        if ((drawing && !StillLive(drawing)) || !StillLive(entity))
+            return;
+    }
+    if (drawing) {
+        VzUndoList& undo = drawing->undo;
+        if (undo.IsCollecting()) {
+            undo.AddEntity(entity);
+        } else if (ownGroup && undo.IsRecording()) {
+            undo.BeginGroup();
+            // BeginGroup refuses while the list replays a step.
+            if (undo.IsCollecting()) {
+                undo.AddEntity(entity);
+                undo.EndGroup();
+            }
+        }
+    }
+    MarkChanged(drawing);
+}
