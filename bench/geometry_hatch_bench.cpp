@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #include "foundation/geometry/draw_buffer.h"
@@ -11,39 +9,30 @@
 #include "foundation/geometry/hatch_scan.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
+#include "geometry_bench_shapes.h"
 
 namespace {
 
 constexpr int64_t kPolygonVertices = 10000;
 
-// A wavy ring of n points around the origin: radius 100 with 37 lobes of depth 10, so that scan lines
-// meet many edges at once near the top and the bottom.
-std::vector<CGePoint> WavyRing(int64_t n, double radius, double depth) {
-    std::vector<CGePoint> pts;
-    pts.reserve(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const double t = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n);
-        const double r = radius + depth * std::sin(37.0 * t);
-        pts.push_back({r * std::cos(t), r * std::sin(t)});
-    }
-    return pts;
-}
+// The rings here have 37 lobes, so that scan lines meet many edges at once near the top and the bottom.
+constexpr double kLobes = 37.0;
 
 // The 10,000-vertex outer ring with a 400-vertex hole, as closed runs of a draw buffer.
 void FillHatchBoundary(VzDrawBuffer& buffer) {
     buffer.Allocate(0, 0);
-    const std::vector<CGePoint> outer = WavyRing(kPolygonVertices, 100.0, 10.0);
-    const std::vector<CGePoint> hole = WavyRing(400, 40.0, 3.0);
+    const std::vector<CGePoint> outer = WavyRing(kPolygonVertices, 100.0, 10.0, kLobes);
+    const std::vector<CGePoint> hole = WavyRing(400, 40.0, 3.0, kLobes);
     buffer.AddPoints(outer.data(), outer.size(), kRunClosed);
     buffer.AddPoints(hole.data(), hole.size(), kRunClosed);
 }
 
-// Plain hatching with fine spacing (arg: spacing in thousandths): up to the 25,000-line limit.
-void BM_HatchPolygon(benchmark::State& state) {
+// Hatch lines of the boundary with the given spacing, angle and margin.
+void HatchBoundary(benchmark::State& state, double spacing, double angle, double margin) {
     ResetGeometryState();
     VzDrawBuffer buffer;
     FillHatchBoundary(buffer);
-    const CGeHatchParams params(static_cast<double>(state.range(0)) / 1000.0, 0.3, 0.0);
+    const CGeHatchParams params(spacing, angle, margin);
     size_t lines = 0;
     for (auto _ : state) {
         CQyList out;
@@ -51,23 +40,16 @@ void BM_HatchPolygon(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = static_cast<double>(lines);
+}
+
+// Plain hatching with fine spacing (arg: spacing in thousandths): up to the 25,000-line limit.
+void BM_HatchPolygon(benchmark::State& state) {
+    HatchBoundary(state, static_cast<double>(state.range(0)) / 1000.0, 0.3, 0.0);
 }
 BENCHMARK(BM_HatchPolygon)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Hatching with a margin: three lines' crossings merged per scan line.
-void BM_HatchPolygonMargin(benchmark::State& state) {
-    ResetGeometryState();
-    VzDrawBuffer buffer;
-    FillHatchBoundary(buffer);
-    const CGeHatchParams params(0.05, 0.3, 0.5);
-    size_t lines = 0;
-    for (auto _ : state) {
-        CQyList out;
-        lines = GenerateHatchLines(params, buffer, out, nullptr);
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-}
+void BM_HatchPolygonMargin(benchmark::State& state) { HatchBoundary(state, 0.05, 0.3, 0.5); }
 BENCHMARK(BM_HatchPolygonMargin)->Unit(benchmark::kMillisecond);
 
 // Zigzag outlines of the same area.
@@ -92,7 +74,7 @@ void BM_DrawBufferFill(benchmark::State& state) {
     ResetGeometryState();
     VzDrawBuffer buffer;
     buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
-    const std::vector<CGePoint> ring = WavyRing(8, 1.0, 0.1);
+    const std::vector<CGePoint> ring = WavyRing(8, 1.0, 0.1, kLobes);
     int64_t points = 0;
     for (auto _ : state) {
         buffer.Reset();
@@ -110,7 +92,7 @@ BENCHMARK(BM_DrawBufferFill)->Unit(benchmark::kMicrosecond);
 // The outline of a 10,000-point wide polyline from the shared point buffer.
 void BM_DrawBufferWidePolyline(benchmark::State& state) {
     ResetGeometryState();
-    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0);
+    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0, kLobes);
     GeLibraryState& s = GeState();
     for (size_t i = 0; i < ring.size(); ++i)
         s.SharedPointBuffer[i] = ring[i];
@@ -130,7 +112,7 @@ void BM_DrawBufferHitTest(benchmark::State& state) {
     ResetGeometryState();
     VzDrawBuffer buffer;
     buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
-    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0);
+    const std::vector<CGePoint> ring = WavyRing(kPolygonVertices, 100.0, 10.0, kLobes);
     for (int k = 0; k < 6; ++k)
         buffer.AddPoints(ring.data(), ring.size(), kRunClosed);
     const CGeLine farBox{500, 500, 501, 501};

@@ -9,22 +9,14 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
+#include "geometry_bench_shapes.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
 // A star-shaped outline of n vertices with a wavy radius, so that the test line meets many edges.
-std::vector<CGePoint> WavyOutline(int64_t n) {
-    std::vector<CGePoint> points;
-    points.reserve(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const double a = kTwoPi * static_cast<double>(i) / static_cast<double>(n);
-        const double r = 100.0 + 20.0 * std::sin(a * 50.0);
-        points.push_back(CGePoint{r * std::cos(a), r * std::sin(a)});
-    }
-    return points;
-}
+std::vector<CGePoint> WavyOutline(int64_t n) { return WavyRing(n, 100.0, 20.0, 50.0); }
 
 std::vector<CGePoint> RandomPoints(size_t n) {
     std::mt19937 rng(42);
@@ -86,6 +78,12 @@ std::vector<CGeLine> ContourPieces(int64_t contours, int64_t piecesPer) {
     return segments;
 }
 
+// The segments as line items of a list.
+void FillPieces(CQyList& pieces, const std::vector<CGeLine>& segments) {
+    for (const CGeLine& s : segments)
+        AppendLineItem(pieces, s);
+}
+
 // Contour chaining one polyline per call until the list is used up.
 void BM_ChainLinePieces(benchmark::State& state) {
     ResetGeometryState();
@@ -93,8 +91,7 @@ void BM_ChainLinePieces(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CQyList pieces;
-        for (const CGeLine& s : segments)
-            AppendLineItem(pieces, s);
+        FillPieces(pieces, segments);
         state.ResumeTiming();
         uint64_t vertices = 0;
         bool more = true;
@@ -117,8 +114,7 @@ void BM_ChainAllLinePieces(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         CQyList pieces;
-        for (const CGeLine& s : segments)
-            AppendLineItem(pieces, s);
+        FillPieces(pieces, segments);
         state.ResumeTiming();
         CQyList polylines;
         benchmark::DoNotOptimize(ChainAllLinePieces(pieces, 1e-4, polylines));

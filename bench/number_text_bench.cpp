@@ -20,14 +20,17 @@ std::vector<double> BenchValues() {
     return values;
 }
 
-void BM_FormatNumberTrimmed(benchmark::State& state) {
+// Formats the bench values in turn into a new text.
+void FormatValues(benchmark::State& state, int decimals, bool trim, char16_t letter) {
     const std::vector<double> values = BenchValues();
     size_t i = 0;
     for (auto _ : state) {
-        std::u16string text = FormatNumber(values[i++ & 63], 3, true, false, u'.', u'f');
+        std::u16string text = FormatNumber(values[i++ & 63], decimals, trim, false, u'.', letter);
         benchmark::DoNotOptimize(text);
     }
 }
+
+void BM_FormatNumberTrimmed(benchmark::State& state) { FormatValues(state, 3, true, u'f'); }
 BENCHMARK(BM_FormatNumberTrimmed);
 
 void BM_FormatNumberIntoBuffer(benchmark::State& state) {
@@ -41,24 +44,10 @@ void BM_FormatNumberIntoBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatNumberIntoBuffer);
 
-void BM_FormatNumberScientific(benchmark::State& state) {
-    const std::vector<double> values = BenchValues();
-    size_t i = 0;
-    for (auto _ : state) {
-        std::u16string text = FormatNumber(values[i++ & 63], 4, true, false, u'.', u'E');
-        benchmark::DoNotOptimize(text);
-    }
-}
+void BM_FormatNumberScientific(benchmark::State& state) { FormatValues(state, 4, true, u'E'); }
 BENCHMARK(BM_FormatNumberScientific);
 
-void BM_FormatNumberInteger(benchmark::State& state) {
-    const std::vector<double> values = BenchValues();
-    size_t i = 0;
-    for (auto _ : state) {
-        std::u16string text = FormatNumber(values[i++ & 63], 0, false, false);
-        benchmark::DoNotOptimize(text);
-    }
-}
+void BM_FormatNumberInteger(benchmark::State& state) { FormatValues(state, 0, false, u'f'); }
 BENCHMARK(BM_FormatNumberInteger);
 
 void BM_ParseDecimalText(benchmark::State& state) {

@@ -48,12 +48,33 @@ double ReadRecord(VzStream& s) {
     return sum + static_cast<double>(id);
 }
 
+void WriteRecords(VzStream& s, int64_t records) {
+    for (int64_t i = 0; i < records; ++i)
+        WriteRecord(s, i);
+}
+
+// The sum of what ReadRecord gives for the records.
+double ReadRecords(VzStream& s, int64_t records) {
+    double sum = 0;
+    for (int64_t i = 0; i < records; ++i)
+        sum += ReadRecord(s);
+    return sum;
+}
+
 uint64_t MeasureRecords(int64_t records) {
     VzStream s;
     StreamOpenMemory(s, nullptr, 1);
-    for (int64_t i = 0; i < records; ++i)
-        WriteRecord(s, i);
+    WriteRecords(s, records);
     return StreamClose(s);
+}
+
+// Writes the records to the file; false when the stream reports an error.
+bool WriteRecordFile(const std::u16string& path, int64_t records) {
+    VzStream s;
+    StreamOpenWrite(s, path.c_str());
+    WriteRecords(s, records);
+    StreamClose(s);
+    return !s.error;
 }
 
 std::u16string BenchFile() {
@@ -66,8 +87,7 @@ void BM_StreamWriteMemory(benchmark::State& state) {
     for (auto _ : state) {
         VzStream s;
         StreamOpenMemory(s, block.data(), block.size());
-        for (int64_t i = 0; i < records; ++i)
-            WriteRecord(s, i);
+        WriteRecords(s, records);
         benchmark::DoNotOptimize(StreamClose(s));
         if (s.error)
             state.SkipWithError("write failed");
@@ -83,17 +103,13 @@ void BM_StreamReadMemory(benchmark::State& state) {
     {
         VzStream s;
         StreamOpenMemory(s, block.data(), block.size());
-        for (int64_t i = 0; i < records; ++i)
-            WriteRecord(s, i);
+        WriteRecords(s, records);
         block.resize(StreamClose(s));
     }
     for (auto _ : state) {
         VzStream s;
         StreamOpenMemory(s, block.data(), block.size());
-        double sum = 0;
-        for (int64_t i = 0; i < records; ++i)
-            sum += ReadRecord(s);
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(ReadRecords(s, records));
         if (s.error)
             state.SkipWithError("read failed");
     }
@@ -106,12 +122,7 @@ void BM_StreamWriteFile(benchmark::State& state) {
     const int64_t records = state.range(0);
     const std::u16string path = BenchFile();
     for (auto _ : state) {
-        VzStream s;
-        StreamOpenWrite(s, path.c_str());
-        for (int64_t i = 0; i < records; ++i)
-            WriteRecord(s, i);
-        StreamClose(s);
-        if (s.error)
+        if (!WriteRecordFile(path, records))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(MeasureRecords(records)));
@@ -123,20 +134,11 @@ BENCHMARK(BM_StreamWriteFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
 void BM_StreamReadFile(benchmark::State& state) {
     const int64_t records = state.range(0);
     const std::u16string path = BenchFile();
-    {
-        VzStream s;
-        StreamOpenWrite(s, path.c_str());
-        for (int64_t i = 0; i < records; ++i)
-            WriteRecord(s, i);
-        StreamClose(s);
-    }
+    WriteRecordFile(path, records);
     for (auto _ : state) {
         VzStream s;
         StreamOpenRead(s, path.c_str());
-        double sum = 0;
-        for (int64_t i = 0; i < records; ++i)
-            sum += ReadRecord(s);
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(ReadRecords(s, records));
         StreamClose(s);
         if (s.error)
             state.SkipWithError("read failed");

@@ -43,7 +43,7 @@ std::string WideToAnsi(std::u16string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        if (IsSurrogatePairAt(text, i))
             ++i;  // one character outside the code page
         out.push_back(static_cast<char>(WideCharToAnsi(c)));
     }

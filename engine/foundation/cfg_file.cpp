@@ -6,6 +6,7 @@
 #include "foundation/ansi_text.h"
 #include "foundation/text_case.h"
 #include "foundation/text_file.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ bool CfgEntryGetValue(const CfgEntry& entry, std::u16string_view key, char16_t* 
     out[0] = 0;
     if (entry.key.empty() || entry.value.empty() || capacity < kMinValueCapacity || !EqualsNoCase(entry.key, key))
         return false;
-    size_t n = entry.value.size() < capacity - 1 ? entry.value.size() : capacity - 1;
-    if (n < entry.value.size() && entry.value[n - 1] >= 0xD800 && entry.value[n - 1] <= 0xDBFF)
-        --n;  // do not split a surrogate pair
+    const size_t n = SurrogateSafeLength(entry.value, capacity - 1);
     entry.value.copy(out, n);
     out[n] = 0;
     return true;

@@ -188,11 +188,7 @@ bool VzLangTable::Set(std::u16string_view key, std::u16string_view text) {
 }
 
 void VzLangTable::SetLanguageName(std::u16string_view name) {
-    size_t keep = std::min(name.size(), kMaxLanguageName);
-    // Never end on the first half of a surrogate pair.
-    if (keep < name.size() && keep > 0 && name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF)
-        --keep;
-    languageName.assign(name.substr(0, keep));
+    languageName.assign(name.substr(0, SurrogateSafeLength(name, kMaxLanguageName)));
 }
 
 bool VzLangTable::SaveFile(std::u16string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ std::u16string FromUtf8(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (lone surrogate forms excepted).
 bool IsValidUtf8(std::string_view bytes);
+
+// True when text[i] and text[i + 1] form a surrogate pair (one character above U+FFFF).
+bool IsSurrogatePairAt(std::u16string_view text, size_t i);
+// The length up to `limit` at which the text can be cut without ending on the first half of a surrogate
+// pair: min(limit, size), one less when that would leave a high surrogate at the end of a shortened text.
+size_t SurrogateSafeLength(std::u16string_view text, size_t limit);
 
 // A path as the operating system takes it: UTF-8, with '\' turned into '/'.
 std::string ToNativePath(std::u16string_view path);

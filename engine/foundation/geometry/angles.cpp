@@ -1,13 +1,14 @@
 #include "foundation/geometry/angles.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "foundation/geometry/curve_util.h"
 #include "foundation/geometry/geom_state.h"
 
+using gecurve::kPi;
+using gecurve::kTwoPi;
+
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Direction from the vertex to p.
 double DirectionFrom(const CGePoint& vertex, const CGePoint& p) { return VectorAngle(p.x - vertex.x, p.y - vertex.y); }

@@ -19,10 +19,17 @@ namespace {
 // Sweeps at or below this magnitude make no arc.
 constexpr double kMinSweep = 1e-4;
 
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // Direction from the centre c to p.
 double DirFrom(const CGePoint& c, const CGePoint& p) { return VectorAngle(p.x - c.x, p.y - c.y); }
+
+// Stores the centre, radius, start direction and sweep of the arc; the sector flag stays as it is.
+void Place(CGeArc& arc, const CGePoint& centre, double r, double start, double s) {
+    arc.cx = centre.x;
+    arc.cy = centre.y;
+    arc.radius = r;
+    arc.startAngle = start;
+    arc.sweep = s;
+}
 
 // p moved by d along the angle, the cosine and sine through the angle cache.
 CGePoint Polar(const CGePoint& p, double angle, double d) {
@@ -30,10 +37,6 @@ CGePoint Polar(const CGePoint& p, double angle, double d) {
     PolarPoint(p, out, angle, d);
     return out;
 }
-
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b) { return CGePoint{0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}; }
-
-bool Finite(const CGePoint& p) { return AllFinite({p.x, p.y}); }
 
 }  // namespace
 
@@ -82,51 +85,39 @@ bool CGeArc::FromCentreRadiusAngles(const CGePoint& centre, double r, double sta
     const double s = clockwise ? NormalizeAngle(a - b) : NormalizeAngle(b - a);
     if (!(s > kMinSweep))
         return false;
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = a;
-    sweep = clockwise ? -s : s;
+    Place(*this, centre, r, a, clockwise ? -s : s);
     sector = false;
     return true;
 }
 
 bool CGeArc::FromCentreStartSweep(const CGePoint& centre, const CGePoint& start, double s) {
-    if (!Finite(centre) || !Finite(start) || !std::isfinite(s) || s == 0.0)
+    if (!IsFinitePoint(centre) || !IsFinitePoint(start) || !std::isfinite(s) || s == 0.0)
         return false;
-    const double r = Dist(centre, start);
+    const double r = PointDistance(centre, start);
     if (!(r > 0.0))
         return false;
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = DirFrom(centre, start);
-    sweep = s;
+    Place(*this, centre, r, DirFrom(centre, start), s);
     return true;
 }
 
 bool CGeArc::FromCentreStartEnd(const CGePoint& centre, const CGePoint& start, const CGePoint& endDir,
                                 bool clockwise) {
-    if (!Finite(centre) || !Finite(start) || !Finite(endDir))
+    if (!IsFinitePoint(centre) || !IsFinitePoint(start) || !IsFinitePoint(endDir))
         return false;
-    const double r = Dist(centre, start);
+    const double r = PointDistance(centre, start);
     if (!(r > 0.0))
         return false;
     const double c = clockwise ? SweepAngleCw(start, centre, endDir) : SweepAngle(start, centre, endDir);
     if (!(c > kMinSweep))
         return false;
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = DirFrom(centre, start);
-    sweep = clockwise ? -c : c;
+    Place(*this, centre, r, DirFrom(centre, start), clockwise ? -c : c);
     return true;
 }
 
 bool CGeArc::FromCentreStartChord(const CGePoint& centre, const CGePoint& start, double chord, bool longWay) {
-    if (!Finite(centre) || !Finite(start) || std::isnan(chord))
+    if (!IsFinitePoint(centre) || !IsFinitePoint(start) || std::isnan(chord))
         return false;
-    const double r = Dist(centre, start);
+    const double r = PointDistance(centre, start);
     if (!(r > 0.0))
         return false;
     double k = std::fabs(chord);
@@ -141,16 +132,12 @@ bool CGeArc::FromCentreStartChord(const CGePoint& centre, const CGePoint& start,
     } else {
         s = longWay ? -kPi : kPi;
     }
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = DirFrom(centre, start);
-    sweep = s;
+    Place(*this, centre, r, DirFrom(centre, start), s);
     return true;
 }
 
 bool CGeArc::FromStartEndAngle(const CGePoint& p1, const CGePoint& p2, double x) {
-    if (!Finite(p1) || !Finite(p2) || !std::isfinite(x) || x == 0.0 || std::fabs(x) >= kTwoPi)
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(x) || x == 0.0 || std::fabs(x) >= kTwoPi)
         return false;
     if (PointsSameWithinTolerance(p1, p2))
         return false;
@@ -158,7 +145,7 @@ bool CGeArc::FromStartEndAngle(const CGePoint& p1, const CGePoint& p2, double x)
     const double ax = std::fabs(x);
     if (ax == kPi)
         return FromCentreStartSweep(mid, p1, x);
-    const double f = Dist(p1, p2);
+    const double f = PointDistance(p1, p2);
     const double g = DirFrom(p1, p2);
     double h;
     if (ax < kPi) {
@@ -174,9 +161,9 @@ bool CGeArc::FromStartEndAngle(const CGePoint& p1, const CGePoint& p2, double x)
 }
 
 bool CGeArc::FromStartEndRadius(const CGePoint& p1, const CGePoint& p2, double r, bool clockwise, bool longWay) {
-    if (!Finite(p1) || !Finite(p2) || !std::isfinite(r) || PointsSameWithinTolerance(p1, p2))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(r) || PointsSameWithinTolerance(p1, p2))
         return false;
-    const double g = 0.5 * Dist(p1, p2);
+    const double g = 0.5 * PointDistance(p1, p2);
     if (!(g > 0.0))
         return false;
     if (r < g)
@@ -184,11 +171,7 @@ bool CGeArc::FromStartEndRadius(const CGePoint& p1, const CGePoint& p2, double r
     const CGePoint mid = Midpoint(p1, p2);
     if (std::fabs(r - g) < 1e-5) {
         // A half circle on the chord; its radius is half the chord so that it ends on p2.
-        cx = mid.x;
-        cy = mid.y;
-        radius = g;
-        startAngle = DirFrom(mid, p1);
-        sweep = clockwise ? -kPi : kPi;
+        Place(*this, mid, g, DirFrom(mid, p1), clockwise ? -kPi : kPi);
         return true;
     }
     const double l = std::sqrt(r * r - g * g);
@@ -198,18 +181,14 @@ bool CGeArc::FromStartEndRadius(const CGePoint& p1, const CGePoint& p2, double r
     const bool left = clockwise == longWay;
     const CGePoint centre = Polar(mid, left ? dir + kHalfPi : dir - kHalfPi, l);
     const double s = clockwise ? -SweepAngleCw(p1, centre, p2) : SweepAngle(p1, centre, p2);
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = DirFrom(centre, p1);
-    sweep = s;
+    Place(*this, centre, r, DirFrom(centre, p1), s);
     return true;
 }
 
 bool CGeArc::FromStartEndLength(const CGePoint& p1, const CGePoint& p2, double length, bool clockwise) {
-    if (!Finite(p1) || !Finite(p2) || !std::isfinite(length))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(length))
         return false;
-    const double a = Dist(p1, p2);
+    const double a = PointDistance(p1, p2);
     if (!(a > 0.0) || !(length > a))
         return false;
     // The trial arc runs from (0, 0) to (a, 0); its start tangent b is searched upwards in steps that shrink
@@ -249,9 +228,9 @@ bool CGeArc::FromStartEndLength(const CGePoint& p1, const CGePoint& p2, double l
 }
 
 bool CGeArc::FromStartBulgeEnd(const CGePoint& p1, double bulge, const CGePoint& p2) {
-    if (!Finite(p1) || !Finite(p2) || !std::isfinite(bulge) || !(std::fabs(bulge) > 0.001))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(bulge) || !(std::fabs(bulge) > 0.001))
         return false;
-    const double chord = Dist(p1, p2);
+    const double chord = PointDistance(p1, p2);
     if (!(chord > 0.0))
         return false;
     const CGePoint onArc = Polar(Midpoint(p1, p2), DirFrom(p1, p2) - kHalfPi, chord / 2.0 * bulge);
@@ -259,16 +238,16 @@ bool CGeArc::FromStartBulgeEnd(const CGePoint& p1, double bulge, const CGePoint&
 }
 
 bool CGeArc::FromStartSagittaEnd(const CGePoint& p1, const CGePoint& p2, double sagitta) {
-    const double chord = Dist(p1, p2);
+    const double chord = PointDistance(p1, p2);
     if (!(chord > 0.0) || !std::isfinite(chord))
         return false;
     return FromStartBulgeEnd(p1, sagitta / (chord / 2.0), p2);
 }
 
 bool CGeArc::FromStartDirEnd(const CGePoint& p1, double dir, const CGePoint& p2) {
-    if (!Finite(p1) || !Finite(p2) || !std::isfinite(dir))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(dir))
         return false;
-    const double chord = Dist(p1, p2);
+    const double chord = PointDistance(p1, p2);
     if (!(chord > 0.0))
         return false;
     double g = DirFrom(p1, p2);
@@ -284,29 +263,21 @@ bool CGeArc::FromStartDirEnd(const CGePoint& p1, double dir, const CGePoint& p2)
         return false;
     const double r = (chord / 2.0) / std::sin(ac);
     const CGePoint centre = Polar(p1, c > 0.0 ? dir + kHalfPi : dir - kHalfPi, r);
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = DirFrom(centre, p1);
-    sweep = 2.0 * c;
+    Place(*this, centre, r, DirFrom(centre, p1), 2.0 * c);
     return true;
 }
 
 bool CGeArc::FromStartDirSweepRadius(const CGePoint& p, double dir, double s, double r) {
-    if (!Finite(p) || !AllFinite({dir, s, r}) || s == 0.0 || !(r > 0.0))
+    if (!IsFinitePoint(p) || !AllFinite({dir, s, r}) || s == 0.0 || !(r > 0.0))
         return false;
     const double start = s < 0.0 ? NormalizeAngle(dir + kHalfPi) : NormalizeAngle(dir - kHalfPi);
     const CGePoint centre = Polar(p, start, -r);
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = start;
-    sweep = s;
+    Place(*this, centre, r, start, s);
     return true;
 }
 
 bool CGeArc::FromStartEndCentreDist(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3, bool clockwise) {
-    if (!Finite(p1) || !Finite(p2) || !Finite(p3) || PointsSameWithinTolerance(p1, p2))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !IsFinitePoint(p3) || PointsSameWithinTolerance(p1, p2))
         return false;
     const CGeLine chord{p1.x, p1.y, p2.x, p2.y};
     const double f = chord.SignedDistTo(p3);
@@ -329,7 +300,7 @@ bool ArcCentreThroughThreePoints(const CGePoint& p1, const CGePoint& p2, const C
 }
 
 bool CGeArc::FromThreePoints(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
-    if (!Finite(p1) || !Finite(p2) || !Finite(p3))
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !IsFinitePoint(p3))
         return false;
     // Perpendicular bisectors of p1p2 and p2p3, each as long as its chord.
     const CGePoint m1 = Midpoint(p1, p2);
@@ -343,7 +314,7 @@ bool CGeArc::FromThreePoints(const CGePoint& p1, const CGePoint& p2, const CGePo
     CGePoint centre;
     if (IntersectSegments(b1, b2, &centre, -DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX) != kGeMeetInRange)
         return false;
-    const double r = Dist(centre, p1);
+    const double r = PointDistance(centre, p1);
     if (!(r > 0.0) || !std::isfinite(r))
         return false;
 
@@ -353,11 +324,7 @@ bool CGeArc::FromThreePoints(const CGePoint& p1, const CGePoint& p2, const CGePo
     const double s = o >= 0.0 ? gecurve::PositiveDiff(a3 - a1) : -gecurve::PositiveDiff(a1 - a3);
     if (s == 0.0)
         return false;  // the end lies on the start: no arc
-    cx = centre.x;
-    cy = centre.y;
-    radius = r;
-    startAngle = a1;
-    sweep = s;
+    Place(*this, centre, r, a1, s);
     return true;
 }
 

@@ -14,16 +14,6 @@ using gecurve::WrapOnce;
 
 namespace {
 
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-// Takes the point into the box (xmin, ymin, xmax, ymax).
-void TakeIn(CGeLine& box, const CGePoint& p) {
-    box.x1 = std::min(box.x1, p.x);
-    box.y1 = std::min(box.y1, p.y);
-    box.x2 = std::max(box.x2, p.x);
-    box.y2 = std::max(box.y2, p.y);
-}
-
 bool StrictlyBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 
 }  // namespace
@@ -87,13 +77,13 @@ void CGeArc::GetExtents(CGeLine& box) const {
         CachedCosSin(startAngle + i * step, c, sn);
         const CGePoint q{cx + radius * c, cy + radius * sn};
         if (StrictlyBetween(cy, p.y, q.y))
-            TakeIn(box, CGePoint{p.x < cx ? cx - radius : cx + radius, cy});
+            BoxTakeIn(box, CGePoint{p.x < cx ? cx - radius : cx + radius, cy});
         else if (StrictlyBetween(cx, p.x, q.x))
-            TakeIn(box, CGePoint{cx, p.y >= cy ? cy + radius : cy - radius});
+            BoxTakeIn(box, CGePoint{cx, p.y >= cy ? cy + radius : cy - radius});
         p = q;
     }
     if (sector && std::fabs(sweep) < kPi)
-        TakeIn(box, Centre());
+        BoxTakeIn(box, Centre());
 }
 
 // Angle swept from the start direction to the point's direction, in the arc's sense, in [0, 2pi).
@@ -107,7 +97,7 @@ static double SweepToDirection(const CGeArc& arc, const CGePoint& p) {
 bool CGeArc::ContainsAngleOf(const CGePoint& p) const { return std::fabs(sweep) > SweepToDirection(*this, p); }
 
 bool CGeArc::IsOnArc(const CGePoint& p, double tolerance) const {
-    return ContainsAngleOf(p) && std::fabs(Dist(Centre(), p) - radius) <= tolerance;
+    return ContainsAngleOf(p) && std::fabs(PointDistance(Centre(), p) - radius) <= tolerance;
 }
 
 double CGeArc::LengthToPoint(const CGePoint& p, CGePoint* onArc) const {
@@ -131,12 +121,12 @@ void CGeArc::PointAtLength(double length, CGePoint* point, double* angle, double
 }
 
 double CGeArc::SignedDistTo(const CGePoint& p) const {
-    double r = Dist(Centre(), p) - radius;
+    double r = PointDistance(Centre(), p) - radius;
     if (sweep < 0.0)
         r = -r;
     if (ContainsAngleOf(p))
         return r;
-    const double d = std::min(Dist(p, StartPoint()), Dist(p, EndPoint()));
+    const double d = std::min(PointDistance(p, StartPoint()), PointDistance(p, EndPoint()));
     return r < 0.0 ? -d : d;
 }
 
@@ -151,7 +141,7 @@ double CGeArc::NearestPoint(const CGePoint& p, CGePoint* nearest, double* along)
     } else {
         const CGePoint s = StartPoint();
         const CGePoint e = EndPoint();
-        if (Dist(p, s) < Dist(p, e)) {
+        if (PointDistance(p, s) < PointDistance(p, e)) {
             n = s;
             l = 0.0;
         } else {
@@ -163,11 +153,11 @@ double CGeArc::NearestPoint(const CGePoint& p, CGePoint* nearest, double* along)
         *nearest = n;
     if (along != nullptr)
         *along = l;
-    return Dist(p, n);
+    return PointDistance(p, n);
 }
 
 int CGeArc::TangentPointsFrom(const CGePoint& p, CGePoint out[2]) const {
-    const double d = Dist(p, Centre());
+    const double d = PointDistance(p, Centre());
     if (!(d > radius) || !std::isfinite(d) || out == nullptr)
         return 0;
     // The tangent points lie on the circle: seen from p they are t away, phi either side of the centre.
@@ -186,7 +176,7 @@ int CGeArc::TangentPointsFrom(const CGePoint& p, CGePoint out[2]) const {
 bool CGeArc::CrossesBox(const CGeLine& box, bool pickMode) const {
     if (pickMode) {
         const CGePoint bc{0.5 * (box.x1 + box.x2), 0.5 * (box.y1 + box.y2)};
-        const double d = Dist(Centre(), bc);
+        const double d = PointDistance(Centre(), bc);
         const double h = 0.6 * (box.y2 - box.y1);
         if (d - h < radius && radius < d + h && ContainsAngleOf(bc))
             return true;
@@ -198,12 +188,7 @@ bool CGeArc::CrossesBox(const CGeLine& box, bool pickMode) const {
     }
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, 256, false);
-    for (int i = 1; i < n; ++i)
-        if (BoxCrossesSegment(box, CGeLine{points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}))
-            return true;
-    if (sector && n > 1)
-        return BoxCrossesSegment(box, CGeLine{points[n - 1].x, points[n - 1].y, points[0].x, points[0].y});
-    return false;
+    return BoxCrossesPointChain(box, points, static_cast<size_t>(std::max(n, 0)), sector);
 }
 
 bool BoxPicksArc(const CGeLine& box, const CGeArc& arc) { return arc.CrossesBox(box, true); }
@@ -254,7 +239,7 @@ void CGeArc::Scale(const CGePoint& base, double sx, double sy) {
     const CGePoint c = scaled(Centre());
     cx = c.x;
     cy = c.y;
-    radius = Dist(c, s);
+    radius = PointDistance(c, s);
     startAngle = VectorAngle(s.x - c.x, s.y - c.y);
     const double turn = (m.y - e.y) * (s.x - e.x) - (m.x - e.x) * (s.y - e.y);
     sweep = turn > 0.0 ? SweepAngle(s, c, e) : -SweepAngleCw(s, c, e);

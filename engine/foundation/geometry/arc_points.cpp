@@ -9,27 +9,10 @@
 
 using gecurve::kTwoPi;
 
-namespace {
-
-// Table level for a segment count per turn; counts that are not powers of two work at 64.
-int LevelForArcSegments(int segments) {
-    switch (segments) {
-    case 16: return 5;
-    case 32: return 4;
-    case 64: return 3;
-    case 128: return 2;
-    case 256: return 1;
-    case 512: return 0;
-    default: return 3;
-    }
-}
-
-}  // namespace
-
 int CGeArc::ComputePoints(CGePoint* out, int segments, bool atLeastFour) const {
     if (out == nullptr)
         return 0;
-    const int level = LevelForArcSegments(segments);
+    const int level = CurveTableLevel(segments);
     int n = 0;
     // `segments` itself (not the density it falls back to) decides whether the arc is short enough to get five
     // direct points.

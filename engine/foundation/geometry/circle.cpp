@@ -20,8 +20,9 @@ namespace {
 constexpr double kFullTurnSweep = 6.283;
 constexpr int kTableEntries = static_cast<int>(GeUnitCircleTable::kEntries);
 
-// Table level for a power-of-two segment count 8..512, or -1.
-int LevelForCircleSegments(int segments) {
+}  // namespace
+
+int TableLevelForSegments(int segments) {
     switch (segments) {
     case 8: return 6;
     case 16: return 5;
@@ -34,7 +35,10 @@ int LevelForCircleSegments(int segments) {
     }
 }
 
-}  // namespace
+int CurveTableLevel(int segments) {
+    const int level = TableLevelForSegments(segments);
+    return (level < 0 || level > 5) ? 3 : level;
+}
 
 int TableCurvePoints(const TableCurveSpec& spec, CGePoint* out) {
     if (out == nullptr)
@@ -95,7 +99,7 @@ int TableCurvePoints(const TableCurveSpec& spec, CGePoint* out) {
 int CGeCircle::ComputePoints(CGePoint* out, int segments, double startAngle, bool clockwise) const {
     if (out == nullptr)
         return 0;
-    const int level = LevelForCircleSegments(segments);
+    const int level = TableLevelForSegments(segments);
     if (level >= 0) {
         TableCurveSpec spec;
         spec.cx = cx;
@@ -158,12 +162,7 @@ bool CGeCircle::CrossesBox(const CGeLine& box, bool pickMode) const {
     // All corners on one side of the circle: the circle may still cut through a side of the box.
     std::array<CGePoint, kTableCurveMaxPoints> points;
     const int n = ComputePoints(points.data(), 256, 0.0, true);
-    for (int i = 1; i < n; ++i) {
-        const CGeLine seg{points[i - 1].x, points[i - 1].y, points[i].x, points[i].y};
-        if (BoxCrossesSegment(box, seg))
-            return true;
-    }
-    return false;
+    return BoxCrossesPointChain(box, points.data(), static_cast<size_t>(std::max(n, 0)), false);
 }
 
 bool CGeCircle::ContainsPoint(const CGePoint& p) const { return std::hypot(p.x - cx, p.y - cy) < radius; }

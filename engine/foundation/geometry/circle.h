@@ -25,6 +25,10 @@ constexpr size_t kTableCurveMaxPoints = 513;
 
 // Writes the table points of the request into out (room for kTableCurveMaxPoints); returns their number.
 int TableCurvePoints(const TableCurveSpec& spec, CGePoint* out);
+// Table level for a power-of-two segment count per turn, 8 (level 6) ... 512 (level 0); -1 for other counts.
+int TableLevelForSegments(int segments);
+// The level arcs and ellipses draw at: counts 16 ... 512 as TableLevelForSegments, every other count at 64.
+int CurveTableLevel(int segments);
 
 // The same circle with its centre first, as other records store it.
 struct CGeCircleCenterRecord {

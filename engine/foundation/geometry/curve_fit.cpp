@@ -41,8 +41,17 @@ bool FitsBelow(size_t pos, int n, size_t capacity) {
     return n >= 1 && pos < capacity && static_cast<size_t>(n) < capacity - pos;
 }
 
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b) {
-    return CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+// Appends a curve starting at p0 to the polyline: p0 unless the polyline already ends on it, then the curve's
+// points at(k/n), k = 1 .. n − 1. Returns the last vertex added (null when none was).
+template <typename At>
+CGeVertex* CurveToVertices(const CGePoint& p0, int n, CGePolyline& poly, At at) {
+    CGeVertex* result = nullptr;
+    const CGeVertex* last = poly.Last();
+    if (!last || last->x != p0.x || last->y != p0.y)
+        result = poly.AddVertex(p0);
+    for (int k = 1; k < n; ++k)
+        result = poly.AddVertex(at(static_cast<double>(k) / n));
+    return result;
 }
 
 }  // namespace
@@ -62,13 +71,7 @@ bool QuadBezierToArray(const CGePoint& p0, const CGePoint& p1, const CGePoint& p
 
 CGeVertex* QuadBezierToVertices(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, int n,
                                 CGePolyline& poly) {
-    CGeVertex* result = nullptr;
-    const CGeVertex* last = poly.Last();
-    if (!last || last->x != p0.x || last->y != p0.y)
-        result = poly.AddVertex(p0);
-    for (int k = 1; k < n; ++k)
-        result = poly.AddVertex(QuadBezierAt(p0, p1, p2, static_cast<double>(k) / n));
-    return result;
+    return CurveToVertices(p0, n, poly, [&](double t) { return QuadBezierAt(p0, p1, p2, t); });
 }
 
 void QuadBezierToPolyline(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, int n, CGePolyline& poly) {
@@ -78,13 +81,7 @@ void QuadBezierToPolyline(const CGePoint& p0, const CGePoint& p1, const CGePoint
 
 CGeVertex* CubicBezierToVertices(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3,
                                  int n, CGePolyline& poly) {
-    CGeVertex* result = nullptr;
-    const CGeVertex* last = poly.Last();
-    if (!last || last->x != p0.x || last->y != p0.y)
-        result = poly.AddVertex(p0);
-    for (int k = 1; k < n; ++k)
-        result = poly.AddVertex(CubicBezierAt(p0, p1, p2, p3, static_cast<double>(k) / n));
-    return result;
+    return CurveToVertices(p0, n, poly, [&](double t) { return CubicBezierAt(p0, p1, p2, p3, t); });
 }
 
 void RationalCubicToPolyline(const CGePoint& p0, double w0, const CGePoint& p1, double w1, const CGePoint& p2,
@@ -215,35 +212,31 @@ bool WithinRequestLimit(size_t count, int segments) {
         return false;
     return static_cast<int64_t>(count) + segments <= static_cast<int64_t>(kSharedPointRequestLimit);
 }
+
+// Writes a curve's points at(k/n), k = 1 .. n − 1, to the shared point buffer after `count` and advances it.
+template <typename At>
+bool CurveToBuffer(int n, size_t& count, At at) {
+    if (!WithinRequestLimit(count, n))
+        return false;
+    if (n <= 1)
+        return true;
+    if (!SharedBufferHasRoom(count, static_cast<uint64_t>(n - 1)))
+        return false;
+    CGePoint* buffer = GeState().SharedPointBuffer;
+    for (int k = 1; k < n; ++k)
+        buffer[count + k - 1] = at(static_cast<double>(k) / n);
+    count += static_cast<size_t>(n - 1);
+    return true;
+}
 }  // namespace
 
 bool CubicBezierToBuffer(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3, int n,
                          size_t& count) {
-    if (!WithinRequestLimit(count, n))
-        return false;
-    if (n <= 1)
-        return true;
-    if (!SharedBufferHasRoom(count, static_cast<uint64_t>(n - 1)))
-        return false;
-    CGePoint* buffer = GeState().SharedPointBuffer;
-    for (int k = 1; k < n; ++k)
-        buffer[count + k - 1] = CubicBezierAt(p0, p1, p2, p3, static_cast<double>(k) / n);
-    count += static_cast<size_t>(n - 1);
-    return true;
+    return CurveToBuffer(n, count, [&](double t) { return CubicBezierAt(p0, p1, p2, p3, t); });
 }
 
 bool QuadBezierToBuffer(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, int n, size_t& count) {
-    if (!WithinRequestLimit(count, n))
-        return false;
-    if (n <= 1)
-        return true;
-    if (!SharedBufferHasRoom(count, static_cast<uint64_t>(n - 1)))
-        return false;
-    CGePoint* buffer = GeState().SharedPointBuffer;
-    for (int k = 1; k < n; ++k)
-        buffer[count + k - 1] = QuadBezierAt(p0, p1, p2, static_cast<double>(k) / n);
-    count += static_cast<size_t>(n - 1);
-    return true;
+    return CurveToBuffer(n, count, [&](double t) { return QuadBezierAt(p0, p1, p2, t); });
 }
 
 // ---- interpolating spline ----

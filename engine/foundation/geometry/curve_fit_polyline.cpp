@@ -29,10 +29,6 @@ const CGeVertex* PrevOf(const CGePolyline& poly, const CGeVertex* v, bool ring) 
     return p ? p : (ring ? poly.Last() : nullptr);
 }
 
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b) {
-    return CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-}
-
 // Samples one quadratic span (its start and n − 1 interior points) into the output.
 void AppendQuadSpan(const CGePoint& s, const CGePoint& control, const CGePoint& e, int n, CGePolyline& out) {
     CGePoint span[kQuadSpanCapacity];
@@ -67,6 +63,19 @@ void AppendArcPoints(const CGeArc& arc, int segments, bool inner, CGePolyline& o
     }
 }
 
+// The common start of the fits: refuses an output that is the input itself, empties the output, and copies a
+// two-vertex input (or one with too few segments) instead of fitting it. True when the fit is to go ahead.
+bool StartFit(const CGePolyline& in, CGePolyline& out, bool tooFewSegments) {
+    if (&out == &in)
+        return false;
+    out.Clear();
+    if (in.count == 2 || tooFewSegments) {
+        out.CopyFrom(in);
+        return false;
+    }
+    return true;
+}
+
 // The quadratic fits (kinds 5 and 102). With `corners` a vertex whose flags are non-zero stays a sharp
 // corner and the spans beside it end on it; without, only the ends of an open polyline are kept.
 void FitQuadratic(const CGePolyline& in, CGePolyline& out, bool ring, int n, bool corners) {
@@ -91,13 +100,8 @@ void FitQuadratic(const CGePolyline& in, CGePolyline& out, bool ring, int n, boo
 }  // namespace
 
 bool CGePolyline::FitBulge(CGePolyline& out, bool closedFlag, int segments) const {
-    if (&out == this)
+    if (!StartFit(*this, out, false))
         return false;
-    out.Clear();
-    if (count == 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     const int arcSegments =
         segments < kMinArcSegments ? kMinArcSegments : (segments > kMaxArcSegments ? kMaxArcSegments : segments);
     for (const CGeVertex* v = First(); v; v = v->Next()) {
@@ -113,13 +117,8 @@ bool CGePolyline::FitBulge(CGePolyline& out, bool closedFlag, int segments) cons
 }
 
 bool CGePolyline::FitRound(CGePolyline& out, bool closedFlag, int segments) const {
-    if (&out == this)
+    if (!StartFit(*this, out, false))
         return false;
-    out.Clear();
-    if (count == 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     const int arcSegments = segments > kMaxArcSegments ? kMaxArcSegments : segments;
     for (const CGeVertex* v = First(); v; v = v->Next()) {
         const CGeVertex* p = PrevOf(*this, v, closedFlag);
@@ -157,25 +156,15 @@ bool CGePolyline::FitRound(CGePolyline& out, bool closedFlag, int segments) cons
 }
 
 bool CGePolyline::FitQuad(CGePolyline& out, bool closedFlag, int segments) const {
-    if (&out == this)
+    if (!StartFit(*this, out, segments < 2))
         return false;
-    out.Clear();
-    if (count == 2 || segments < 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     FitQuadratic(*this, out, closedFlag, segments, false);
     return true;
 }
 
 bool CGePolyline::FitLinQuad(CGePolyline& out, bool closedFlag, int segments) {
-    if (&out == this)
+    if (!StartFit(*this, out, segments < 2))
         return false;
-    out.Clear();
-    if (count == 2 || segments < 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     // The ends of an open polyline are corners; the flags stay set on the input.
     if (!closedFlag && First()) {
         First()->flags = 1;
@@ -186,13 +175,8 @@ bool CGePolyline::FitLinQuad(CGePolyline& out, bool closedFlag, int segments) {
 }
 
 bool CGePolyline::FitCubic(CGePolyline& out, bool closedFlag, int segments) const {
-    if (&out == this)
+    if (!StartFit(*this, out, segments < 2))
         return false;
-    out.Clear();
-    if (count == 2 || segments < 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     const CGeVertex* first = First();
     if (!first)
         return true;
@@ -222,13 +206,8 @@ bool CGePolyline::FitCubic(CGePolyline& out, bool closedFlag, int segments) cons
 }
 
 bool CGePolyline::FitBezier(CGePolyline& out, bool closedFlag, int segments) const {
-    if (&out == this)
+    if (!StartFit(*this, out, segments < 2))
         return false;
-    out.Clear();
-    if (count == 2 || segments < 2) {
-        out.CopyFrom(*this);
-        return false;
-    }
     const CGeVertex* first = First();
     // Groups of on-curve vertex, two controls and the next on-curve vertex; each bulge is a weight.
     for (const CGeVertex* a = first; a;) {

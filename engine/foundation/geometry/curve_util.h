@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <numbers>
 
-// Small angle helpers shared by the arc, circle and ellipse code.
+// Angle constants and small helpers shared across the geometry code (the arc, circle and ellipse code most).
 namespace gecurve {
 
 inline constexpr double kPi = std::numbers::pi;

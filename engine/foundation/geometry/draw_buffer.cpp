@@ -1,6 +1,7 @@
 #include "foundation/geometry/draw_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -196,6 +197,14 @@ CGePoint WideOffsetDirection(const CGePoint* pts, size_t n, size_t i, bool close
     return CGePoint{std::cos(dir) * f, std::sin(dir) * f};
 }
 
+// The outline of one wide segment, in drawing order: its start a moved both ways by ha along the offset
+// direction oa, then its end b moved both ways by hb along ob.
+std::array<CGePoint, 4> WideQuad(const CGePoint& a, const CGePoint& oa, double ha, const CGePoint& b,
+                                 const CGePoint& ob, double hb) {
+    return {CGePoint{a.x - oa.x * ha, a.y - oa.y * ha}, CGePoint{a.x + oa.x * ha, a.y + oa.y * ha},
+            CGePoint{b.x + ob.x * hb, b.y + ob.y * hb}, CGePoint{b.x - ob.x * hb, b.y - ob.y * hb}};
+}
+
 // The shared points a wide polyline is drawn from, bounded by the buffer's capacity.
 size_t SharedPolylineCount() {
     return std::min<size_t>(GeState().SharedPointCount, GeLibraryState::kSharedPointCapacity);
@@ -226,13 +235,10 @@ size_t VzDrawBuffer::AddWidePolyline(bool closed, double width, const TransformL
         const size_t a = s;
         const size_t b = s + 1 == n ? 0 : s + 1;
         const CGePoint endOffset = WideOffsetDirection(pts, n, b, closed);
-        const CGePoint quad[4] = {{pts[a].x - startOffset.x * half, pts[a].y - startOffset.y * half},
-                                  {pts[a].x + startOffset.x * half, pts[a].y + startOffset.y * half},
-                                  {pts[b].x + endOffset.x * half, pts[b].y + endOffset.y * half},
-                                  {pts[b].x - endOffset.x * half, pts[b].y - endOffset.y * half}};
+        const auto quad = WideQuad(pts[a], startOffset, half, pts[b], endOffset, half);
         if (!HasRoomFor(4))
             break;
-        PushRun(quad, 4, kRunWideOutline);
+        PushRun(quad.data(), 4, kRunWideOutline);
         ++added;
         startOffset = endOffset;
     }
@@ -269,13 +275,10 @@ size_t VzDrawBuffer::AddWidePolylineTapered(bool closed, const double* widthPair
         }
         const CGePoint oa = WideOffsetDirection(pts, n, a, closed);
         const CGePoint ob = WideOffsetDirection(pts, n, b, closed);
-        const CGePoint quad[4] = {{pts[a].x - oa.x * ha, pts[a].y - oa.y * ha},
-                                  {pts[a].x + oa.x * ha, pts[a].y + oa.y * ha},
-                                  {pts[b].x + ob.x * hb, pts[b].y + ob.y * hb},
-                                  {pts[b].x - ob.x * hb, pts[b].y - ob.y * hb}};
+        const auto quad = WideQuad(pts[a], oa, ha, pts[b], ob, hb);
         if (!HasRoomFor(4))
             break;
-        PushRun(quad, 4, kRunWideOutline);
+        PushRun(quad.data(), 4, kRunWideOutline);
         ++added;
     }
     return added;
@@ -341,17 +344,8 @@ bool VzDrawBuffer::LastPoint(CGePoint& p) const {
 }
 
 void VzDrawBuffer::GetExtents(CGeLine& box) const {
-    box = CGeLine{};
     const uint64_t total = std::min<uint64_t>(pointCount, points.size());
-    if (total == 0)
-        return;
-    box = CGeLine{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (uint64_t i = 1; i < total; ++i) {
-        box.x1 = std::min(box.x1, points[i].x);
-        box.y1 = std::min(box.y1, points[i].y);
-        box.x2 = std::max(box.x2, points[i].x);
-        box.y2 = std::max(box.y2, points[i].y);
-    }
+    PointsExtents(points.data(), static_cast<size_t>(total), box);
 }
 
 double VzDrawBuffer::Area() const {
@@ -433,12 +427,7 @@ int VzDrawBuffer::ContainsPoint(const CGePoint& p, bool parity, bool reportBound
 bool VzDrawBuffer::CrossesBox(const CGeLine& box) const {
     bool hit = false;
     ForEachRun(*this, [&](const CGePoint* p, uint64_t n, uint8_t flag) {
-        if (n < 2)
-            return true;
-        for (uint64_t i = 1; i < n && !hit; ++i)
-            hit = BoxCrossesSegment(box, CGeLine{p[i - 1].x, p[i - 1].y, p[i].x, p[i].y});
-        if (!hit && (flag & kRunClosed))
-            hit = BoxCrossesSegment(box, CGeLine{p[n - 1].x, p[n - 1].y, p[0].x, p[0].y});
+        hit = BoxCrossesPointChain(box, p, static_cast<size_t>(n), (flag & kRunClosed) != 0);
         return !hit;
     });
     return hit;

@@ -20,18 +20,6 @@ constexpr double kMaxArcSweep = 6.283184307179586;  // 2pi - 1e-6
 // Step of the polygon that measures an arc: half a degree.
 constexpr double kLengthStep = kPi / 360.0;
 
-// Table level for a segment count per turn; other counts (64 included) work at 64.
-int LevelForEllipseSegments(int segments) {
-    switch (segments) {
-    case 16: return 5;
-    case 32: return 4;
-    case 128: return 2;
-    case 256: return 1;
-    case 512: return 0;
-    default: return 3;
-    }
-}
-
 // Distance from the centre of the point at polar angle theta (measured from the first axis).
 double PolarRadius(double r1, double r2, double theta) {
     // r1 r2 / sqrt(r2^2 cos^2 + r1^2 sin^2), the same value as sqrt(r2^2 / (1 - (1 - r2^2/r1^2) cos^2)) without
@@ -41,8 +29,6 @@ double PolarRadius(double r1, double r2, double theta) {
     const double den = std::sqrt(r2 * r2 * c * c + r1 * r1 * s * s);
     return den > 0.0 ? r1 * r2 / den : 0.0;
 }
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
@@ -185,7 +171,7 @@ int CGeEllipse::ComputePoints(CGePoint* out, int segments) const {
     spec.sweep = paramSweep;
     spec.clockwise = clockwise;
     spec.rotation = rotation;
-    spec.level = LevelForEllipseSegments(segments);
+    spec.level = CurveTableLevel(segments);
     int n = TableCurvePoints(spec, out);
     if (sector)
         out[n++] = Centre();
@@ -207,24 +193,13 @@ int CGeEllipse::ToVertexList(CGePolyline& list, int segments) const {
 void CGeEllipse::GetExtents(CGeLine& box) const {
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, 32);
-    box = CGeLine{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int i = 1; i < n; ++i) {
-        box.x1 = std::min(box.x1, points[i].x);
-        box.y1 = std::min(box.y1, points[i].y);
-        box.x2 = std::max(box.x2, points[i].x);
-        box.y2 = std::max(box.y2, points[i].y);
-    }
+    PointsExtents(points, static_cast<size_t>(std::max(n, 0)), box);
 }
 
 bool CGeEllipse::CrossesBox(const CGeLine& box) const {
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, 64);
-    for (int i = 1; i < n; ++i)
-        if (BoxCrossesSegment(box, CGeLine{points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}))
-            return true;
-    if (sector && n > 1)
-        return BoxCrossesSegment(box, CGeLine{points[n - 1].x, points[n - 1].y, points[0].x, points[0].y});
-    return false;
+    return BoxCrossesPointChain(box, points, static_cast<size_t>(std::max(n, 0)), sector);
 }
 
 bool CGeEllipse::IsClosed() const { return sweep == 0.0 || sector; }
@@ -268,10 +243,10 @@ double CGeEllipse::Length() const {
     CGePoint prev = pointAt(0.0);
     for (int k = 1; k * kLengthStep < total; ++k) {
         const CGePoint q = pointAt(k * kLengthStep);
-        length += Dist(prev, q);
+        length += PointDistance(prev, q);
         prev = q;
     }
-    return length + Dist(prev, pointAt(total));
+    return length + PointDistance(prev, pointAt(total));
 }
 
 void CGeEllipse::ExtendBy(double length) {

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
+#include "foundation/geometry/curve_util.h"
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/intersect.h"
 
+using gecurve::kPi;
+using gecurve::kTwoPi;
+
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Sides shorter than this cannot carry a fillet.
 constexpr double kMinSide = 1e-4;
 // A radius that overshoots slightly is shrunk by this step until its tangent length fits.
@@ -19,8 +20,6 @@ constexpr double kRadiusStep = 1e-4;
 constexpr double kMinAngle = 1e-4;
 // Share of the shorter side that a corner fillet may use.
 constexpr double kUsableShare = 0.95;
-
-bool Finite(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // The corner A -> B -> C: side vectors, their lengths and the turn d at B in (-pi, pi].
 struct Corner {
@@ -36,7 +35,7 @@ struct Corner {
 // False for NaN or infinite points.
 bool ReadCorner(const CGePoint& a, const CGePoint& b, const CGePoint& c, Corner& k)
 {
-    if (!Finite(a) || !Finite(b) || !Finite(c))
+    if (!IsFinitePoint(a) || !IsFinitePoint(b) || !IsFinitePoint(c))
         return false;
     k.abx = b.x - a.x;
     k.aby = b.y - a.y;

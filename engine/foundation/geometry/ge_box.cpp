@@ -24,11 +24,6 @@ bool WhollyBeyondABorder(const CGeLine& box, const CGePoint& p, const CGePoint& 
            (p.y < Ymin(box) && q.y < Ymin(box)) || (p.y > Ymax(box) && q.y > Ymax(box));
 }
 
-bool StrictlyInsideBox(const CGeLine& box, double x, double y)
-{
-    return x > Xmin(box) && x < Xmax(box) && y > Ymin(box) && y < Ymax(box);
-}
-
 // Whether an oblique segment whose interval overlaps the box's meets its border, decided by the sides of
 // the segment's line on which the box corners lie rather than by computed crossing points.
 bool ObliqueSegmentMeetsBorder(const CGeLine& box, const CGeLine& seg)
@@ -36,7 +31,7 @@ bool ObliqueSegmentMeetsBorder(const CGeLine& box, const CGeLine& seg)
     if (std::max(seg.x1, seg.x2) < Xmin(box) || std::min(seg.x1, seg.x2) > Xmax(box) ||
         std::max(seg.y1, seg.y2) < Ymin(box) || std::min(seg.y1, seg.y2) > Ymax(box))
         return false;
-    if (StrictlyInsideBox(box, seg.x1, seg.y1) && StrictlyInsideBox(box, seg.x2, seg.y2))
+    if (PointStrictlyInsideBox(box, seg.Start()) && PointStrictlyInsideBox(box, seg.End()))
         return false;
     const double dx = seg.x2 - seg.x1;
     const double dy = seg.y2 - seg.y1;
@@ -107,10 +102,28 @@ bool CutAtY(CGePoint& p, CGePoint& q, double c, bool keepAbove)
 }
 }  // namespace
 
+void BoxTakeIn(CGeLine& box, const CGePoint& p)
+{
+    box.x1 = std::min(box.x1, p.x);
+    box.y1 = std::min(box.y1, p.y);
+    box.x2 = std::max(box.x2, p.x);
+    box.y2 = std::max(box.y2, p.y);
+}
+
+void PointsExtents(const CGePoint* points, size_t n, CGeLine& box)
+{
+    box = CGeLine{};
+    if (n == 0)
+        return;
+    box = CGeLine{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (size_t i = 1; i < n; ++i)
+        BoxTakeIn(box, points[i]);
+}
+
 void TriangleExtents(CGeLine& box, const CGePoint& a, const CGePoint& b, const CGePoint& c)
 {
-    box = CGeLine{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-                  std::max({a.y, b.y, c.y})};
+    const CGePoint corners[3] = {a, b, c};
+    PointsExtents(corners, 3, box);
 }
 
 bool BoxCrossesSegment(const CGeLine& box, const CGeLine& seg)
@@ -201,6 +214,21 @@ int ClipSegmentToBox(const CGeLine& box, const CGePoint& start, const CGePoint& 
     outStart = p;
     outEnd = q;
     return 4;
+}
+
+bool BoxCrossesPointChain(const CGeLine& box, const CGePoint* points, size_t n, bool closed)
+{
+    for (size_t i = 1; i < n; ++i)
+        if (BoxCrossesSegment(box, CGeLine{points[i - 1].x, points[i - 1].y, points[i].x, points[i].y}))
+            return true;
+    if (closed && n > 1)
+        return BoxCrossesSegment(box, CGeLine{points[n - 1].x, points[n - 1].y, points[0].x, points[0].y});
+    return false;
+}
+
+bool PointStrictlyInsideBox(const CGeLine& box, const CGePoint& p)
+{
+    return p.x > Xmin(box) && p.x < Xmax(box) && p.y > Ymin(box) && p.y < Ymax(box);
 }
 
 bool BoxStrictlyContainsBox(const CGeLine& outer, const CGeLine& inner)

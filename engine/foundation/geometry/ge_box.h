@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/geometry/ge_point.h"
 
 class VzStream;
@@ -8,6 +10,10 @@ class VzStream;
 // expect xmin <= xmax and ymin <= ymax unless they say otherwise (NormaliseBox establishes it). Operations
 // that can be refused return false and leave the box and their outputs unchanged; a NaN value is refused.
 
+// Grows the box just enough to take in the point.
+void BoxTakeIn(CGeLine& box, const CGePoint& p);
+// Box of the first n points (the zero box when n is 0).
+void PointsExtents(const CGePoint* points, size_t n, CGeLine& box);
 // Box of the three points.
 void TriangleExtents(CGeLine& box, const CGePoint& a, const CGePoint& b, const CGePoint& c);
 // True when the segment meets the closed box. An oblique segment wholly inside the box gives false; a
@@ -15,10 +21,15 @@ void TriangleExtents(CGeLine& box, const CGePoint& a, const CGePoint& b, const C
 bool BoxCrossesSegment(const CGeLine& box, const CGeLine& seg);
 // The same test with the segment first.
 bool SegmentCrossesBox(const CGeLine& seg, const CGeLine& box);
+// True when a segment of the chain of n points meets the box (BoxCrossesSegment); with `closed` the segment
+// from the last point back to the first counts too (when there are at least two points).
+bool BoxCrossesPointChain(const CGeLine& box, const CGePoint* points, size_t n, bool closed);
 // Clips the segment start-end to the closed box: 0 outside, 1 both ends inside, 2 start moved, 3 end moved,
 // 4 both moved; the clipped ends go to outStart/outEnd (untouched for 0).
 int ClipSegmentToBox(const CGeLine& box, const CGePoint& start, const CGePoint& end, CGePoint& outStart,
                      CGePoint& outEnd);
+// p lies strictly inside the box (not on its border).
+bool PointStrictlyInsideBox(const CGeLine& box, const CGePoint& p);
 // Every coordinate of inner strictly inside outer.
 bool BoxStrictlyContainsBox(const CGeLine& outer, const CGeLine& inner);
 // False when p lies strictly inside the box grown by margin on every side, else true.

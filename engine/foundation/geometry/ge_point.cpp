@@ -6,7 +6,6 @@
 #include "foundation/geometry/geom_state.h"
 
 namespace {
-double Dist(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // Rotation about (cx, cy) with a known cosine and sine.
 void Rotate(double& x, double& y, double cx, double cy, double c, double s)
@@ -60,9 +59,9 @@ double CGePoint::DistToLine(const CGeLine& line) const
 {
     const double dx = line.x2 - line.x1;
     const double dy = line.y2 - line.y1;
-    const double len = Dist(dx, dy);
+    const double len = VectorLength(dx, dy);
     if (len == 0.0)
-        return Dist(x - line.x1, y - line.y1);
+        return VectorLength(x - line.x1, y - line.y1);
     return std::fabs(dx * (y - line.y1) - dy * (x - line.x1)) / len;
 }
 
@@ -73,7 +72,7 @@ int CGePoint::NearestInArray(const CGePoint* points, int count, CGePoint* neares
     double best = 1e12;
     int index = 0;
     for (int i = 0; i < count; ++i) {
-        const double d = Dist(points[i].x - x, points[i].y - y);
+        const double d = VectorLength(points[i].x - x, points[i].y - y);
         if (d < best) {
             best = d;
             index = i;
@@ -88,13 +87,13 @@ int CGePoint::NearestInArray(const CGePoint* points, int count, CGePoint* neares
 
 // ---- CGeLine (the intersections are in ge_segment_intersect.cpp)
 
-double CGeLine::Length() const { return Dist(x2 - x1, y2 - y1); }
+double CGeLine::Length() const { return VectorLength(x2 - x1, y2 - y1); }
 
 double CGeLine::SignedDistTo(const CGePoint& p) const
 {
     const double len = Length();
     if (len == 0.0)
-        return Dist(p.x - x1, p.y - y1);
+        return VectorLength(p.x - x1, p.y - y1);
     return ((x2 - x1) * (y1 - p.y) - (y2 - y1) * (x1 - p.x)) / len;
 }
 
@@ -111,7 +110,7 @@ int CGeLine::ClassifyPoint(const CGePoint& p, double crossTolerance) const
         return kGeSideRight;
     if ((p.x - x1) * (x2 - x1) < 0.0 || (p.y - y1) * (y2 - y1) < 0.0)
         return kGeSideBehind;
-    if (Dist(p.x - x1, p.y - y1) > Length())
+    if (VectorLength(p.x - x1, p.y - y1) > Length())
         return kGeSideBeyond;
     return kGeSideBetween;
 }
@@ -207,7 +206,7 @@ double SignedProjectedDistance(const CGePoint& from, const CGePoint& to, double 
 {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
-    const double d = Dist(dx, dy);
+    const double d = VectorLength(dx, dy);
     return dx * std::cos(angle) + dy * std::sin(angle) < 0.0 ? -d : d;
 }
 
@@ -233,7 +232,7 @@ int ClassifyFromOrigin(const CGePoint& target, const CGePoint& query)
         return 1;
     if (tx * px < 0.0 || ty * py < 0.0)
         return 3;
-    if (Dist(px, py) < Dist(tx, ty))
+    if (VectorLength(px, py) < VectorLength(tx, ty))
         return 2;
     if (query.x == o.x && query.y == o.y)
         return 5;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "foundation/transform_chain.h"
 
 // Plain geometry records at the bottom of the geometry library, with their member operations. Both stay
@@ -84,6 +86,18 @@ struct CGeLine {
     // Exchanges start and end.
     void Reverse();
 };
+
+// sqrt(dx^2 + dy^2): the length of a vector as segments measure it (CGeLine::Length). It can differ from
+// PointDistance in the last bit, so each caller keeps the one its results were built on.
+inline double VectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+// Euclidean distance between two points (std::hypot of the differences).
+inline double PointDistance(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// The point halfway between a and b.
+inline CGePoint Midpoint(const CGePoint& a, const CGePoint& b) {
+    return CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+}
+// Both coordinates are finite numbers.
+inline bool IsFinitePoint(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Same point within the library's point tolerance: |dx| <= t and |dy| <= t (a square window); exact
 // equality when the tolerance is 0 or less.

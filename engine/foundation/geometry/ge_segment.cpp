@@ -5,7 +5,6 @@
 #include "foundation/geometry/angles.h"
 
 namespace {
-double Dist(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // Unit direction of the segment; false for a zero-length (or NaN) segment.
 bool UnitDirection(const CGeLine& seg, double& ux, double& uy)
@@ -35,7 +34,7 @@ double DistToSegment(const CGeLine& seg, const CGePoint& p, CGePoint* nearest, d
             *nearest = seg.Start();
         if (along != nullptr)
             *along = 0.0;
-        return Dist(px, py);
+        return VectorLength(px, py);
     }
     const double t = px * ux + py * uy;
     if (t < 0.0) {
@@ -43,14 +42,14 @@ double DistToSegment(const CGeLine& seg, const CGePoint& p, CGePoint* nearest, d
             *nearest = seg.Start();
         if (along != nullptr)
             *along = 0.0;
-        return Dist(px, py);
+        return VectorLength(px, py);
     }
     if (t > len) {
         if (nearest != nullptr)
             *nearest = seg.End();
         if (along != nullptr)
             *along = len;
-        return Dist(p.x - seg.x2, p.y - seg.y2);
+        return VectorLength(p.x - seg.x2, p.y - seg.y2);
     }
     if (nearest != nullptr)
         *nearest = CGePoint{seg.x1 + t * ux, seg.y1 + t * uy};
@@ -72,7 +71,7 @@ double ProjectOnLine(const CGeLine& seg, const CGePoint& p, CGePoint* foot, doub
         f = CGePoint{seg.x1 + t * ux, seg.y1 + t * uy};
         d = std::fabs(px * uy - py * ux);
     } else {
-        d = Dist(px, py);
+        d = VectorLength(px, py);
     }
     if (foot != nullptr)
         *foot = f;
@@ -250,7 +249,7 @@ bool SplitSegmentAtPoint(const CGeLine& seg, const CGePoint& p, double minLength
     const bool inExtent = q.x >= seg.x1 && q.x <= seg.x1 + seg.Length();
     if (!onLine || !inExtent)
         return false;
-    if (!(minLength < Dist(p.x - seg.x1, p.y - seg.y1) && minLength < Dist(p.x - seg.x2, p.y - seg.y2)))
+    if (!(minLength < VectorLength(p.x - seg.x1, p.y - seg.y1) && minLength < VectorLength(p.x - seg.x2, p.y - seg.y2)))
         return false;
     first = CGeLine{seg.x1, seg.y1, p.x, p.y};
     second = CGeLine{p.x, p.y, seg.x2, seg.y2};

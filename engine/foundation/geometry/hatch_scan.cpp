@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
 #include "foundation/qy_list.h"
@@ -200,10 +201,8 @@ size_t HatchSegments(const CGeHatchParams& p, const std::vector<CGeLine>& segs, 
     for (const CGeLine& s : segs) {
         if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) || !std::isfinite(s.y2))
             return 0;
-        box.x1 = std::min({box.x1, s.x1, s.x2});
-        box.y1 = std::min({box.y1, s.y1, s.y2});
-        box.x2 = std::max({box.x2, s.x1, s.x2});
-        box.y2 = std::max({box.y2, s.y1, s.y2});
+        BoxTakeIn(box, s.Start());
+        BoxTakeIn(box, s.End());
     }
 
     double y = p.firstOffset > 0.0 ? box.y1 + p.firstOffset : box.y1 + p.spacing;

@@ -10,6 +10,22 @@
 
 using namespace geintersect;
 
+namespace {
+
+// Runs fill with a sink on the caller's array when one is given, otherwise on the intersection table.
+template <typename Fill>
+int WithSink(CGePoint* out, size_t capacity, Fill fill)
+{
+    if (out != nullptr) {
+        PointSink sink(out, capacity);
+        return fill(sink);
+    }
+    PointSink sink;
+    return fill(sink);
+}
+
+}  // namespace
+
 int IntersectSegmentPair(const CGeLine& a, const CGeLine& b, int flags, CGePoint* out)
 {
     PointSink sink;
@@ -33,32 +49,22 @@ int IntersectXline(const CGeLine& segment, const CGeXline& xline, int flags)
 
 int IntersectCircle(const CGeLine& segment, const CGeCircle& circle, int flags, CGePoint* out, size_t capacity)
 {
-    if (out != nullptr) {
-        PointSink sink(out, capacity);
+    return WithSink(out, capacity, [&](PointSink& sink) {
         SegmentCircle(segment, circle.Centre(), circle.radius, (flags & 1) != 0, sink);
         return sink.Result();
-    }
-    PointSink sink;
-    SegmentCircle(segment, circle.Centre(), circle.radius, (flags & 1) != 0, sink);
-    return sink.Result();
+    });
 }
 
 int IntersectArc(const CGeLine& segment, const CGeArc& arc, int flags, CGePoint* out, size_t capacity)
 {
-    const auto run = [&](PointSink& sink) {
+    return WithSink(out, capacity, [&](PointSink& sink) {
         if (!Finite(arc))
             return 0;
         if ((flags & kGeSecondUnbounded) == 0)
             sink.KeepWithinSweep(&arc);
         SegmentCircle(segment, arc.Centre(), arc.radius, (flags & 1) != 0, sink);
         return sink.Result();
-    };
-    if (out != nullptr) {
-        PointSink sink(out, capacity);
-        return run(sink);
-    }
-    PointSink sink;
-    return run(sink);
+    });
 }
 
 int IntersectEllipse(const CGeLine& segment, const CGeEllipse& ellipse, int flags)
@@ -75,7 +81,7 @@ int IntersectEllipse(const CGeLine& segment, const CGeEllipse& ellipse, int flag
 int IntersectPolyline(const CGeLine& segment, const CGePolyline& polyline, int flags, CGePoint* out,
                       size_t capacity)
 {
-    const auto run = [&](PointSink& sink) {
+    return WithSink(out, capacity, [&](PointSink& sink) {
         sink.DropRepeats();
         if (!Finite(segment))
             return 0;
@@ -83,13 +89,7 @@ int IntersectPolyline(const CGeLine& segment, const CGePolyline& polyline, int f
         if (polyline.IsClosed())
             sink.DropLastRepeatOfFirst();
         return sink.Result();
-    };
-    if (out != nullptr) {
-        PointSink sink(out, capacity);
-        return run(sink);
-    }
-    PointSink sink;
-    return run(sink);
+    });
 }
 
 // ---- reversed forms: the same operation with the operands and bits 0 and 1 exchanged

@@ -83,14 +83,12 @@ void LineListExtents(const CQyList& list, CGeLine& box) {
         return;
     }
     const auto* first = static_cast<const CItemLine*>(o);
-    box = CGeLine{std::min(first->x1, first->x2), std::min(first->y1, first->y2), std::max(first->x1, first->x2),
-                  std::max(first->y1, first->y2)};
+    box = CGeLine{first->x1, first->y1, first->x1, first->y1};
+    BoxTakeIn(box, first->End());
     for (o = o->GetNextItem(); o; o = o->GetNextItem()) {
         const auto* line = static_cast<const CItemLine*>(o);
-        box.x1 = std::min({box.x1, line->x1, line->x2});
-        box.y1 = std::min({box.y1, line->y1, line->y2});
-        box.x2 = std::max({box.x2, line->x1, line->x2});
-        box.y2 = std::max({box.y2, line->y1, line->y2});
+        BoxTakeIn(box, line->Start());
+        BoxTakeIn(box, line->End());
     }
 }
 
@@ -168,18 +166,9 @@ void RotatedBoxExtents(CGeLine& box, double angle) {
 void TransformBoxByChain(const CGeLine& box, const TransformLink* first, CGeLine& out) {
     CGePoint corners[4];
     BoxToCornerPoints(box, corners);
-    for (int i = 0; i < 4; ++i) {
-        CGePoint p = corners[i];
+    for (CGePoint& p : corners)
         MapThroughChain(first, p.x, p.y);
-        if (i == 0) {
-            out = CGeLine{p.x, p.y, p.x, p.y};
-            continue;
-        }
-        out.x1 = std::min(out.x1, p.x);
-        out.y1 = std::min(out.y1, p.y);
-        out.x2 = std::max(out.x2, p.x);
-        out.y2 = std::max(out.y2, p.y);
-    }
+    PointsExtents(corners, 4, out);
 }
 
 bool FirstSegmentInBox(const CGeLine& box, const CGePolyline& polyline, CGeVertex** first, CGeVertex** second) {

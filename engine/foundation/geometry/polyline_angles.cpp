@@ -1,9 +1,9 @@
-#include <numbers>
-
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
+
+using gecurve::kTwoPi;
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Values this close to a whole turn read as 0, so a full turn and its rounding noise compare equal to 0.
 constexpr double kTurnSnap = 1e-7;
 constexpr double kAngleLimit = 1000000.0;

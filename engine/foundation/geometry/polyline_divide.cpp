@@ -31,8 +31,6 @@ std::vector<CGePoint> WalkPoints(const CGePolyline& poly) {
     return pts;
 }
 
-double SegmentLength(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 CGePoint Interpolate(const CGePoint& a, const CGePoint& b, double along, double length) {
     if (!(length > 0.0))
         return a;
@@ -43,7 +41,7 @@ CGePoint Interpolate(const CGePoint& a, const CGePoint& b, double along, double 
 // Direction of the first (or last) segment that has a direction; 0 when none has.
 double FirstDirection(const std::vector<CGePoint>& pts) {
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        if (SegmentLength(pts[i], pts[i + 1]) > 0.0)
+        if (PointDistance(pts[i], pts[i + 1]) > 0.0)
             return pts[i].AngleTo(pts[i + 1]);
     }
     return 0.0;
@@ -51,7 +49,7 @@ double FirstDirection(const std::vector<CGePoint>& pts) {
 
 double LastDirection(const std::vector<CGePoint>& pts) {
     for (size_t i = pts.size(); i-- > 1;) {
-        if (SegmentLength(pts[i - 1], pts[i]) > 0.0)
+        if (PointDistance(pts[i - 1], pts[i]) > 0.0)
             return pts[i - 1].AngleTo(pts[i]);
     }
     return 0.0;
@@ -105,7 +103,7 @@ size_t CGePolyline::DivideByLength(double step, double* directions) const {
     for (size_t i = 0; i + 1 < pts.size() && !out.Full(); ++i) {
         const CGePoint& a = pts[i];
         const CGePoint& b = pts[i + 1];
-        const double len = SegmentLength(a, b);
+        const double len = PointDistance(a, b);
         const double dir = a.AngleTo(b);
         double pos = 0.0;  // current position along this segment
         // step > 0 here, so every point moves the position on by a whole step (bar the first one of a
@@ -150,7 +148,7 @@ size_t CGePolyline::DivideByCount(int n, double* directions) const {
     for (size_t i = 0; i + 1 < pts.size() && out.Written() < wanted - 1; ++i) {
         const CGePoint& a = pts[i];
         const CGePoint& b = pts[i + 1];
-        const double len = SegmentLength(a, b);
+        const double len = PointDistance(a, b);
         const double dir = a.AngleTo(b);
         const double end = h + len;
         while (out.Written() < wanted - 1) {
@@ -189,7 +187,7 @@ size_t CGePolyline::SplitEqual(int n, CQyList& out) const {
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const CGePoint& a = pts[i];
         const CGePoint& b = pts[i + 1];
-        const double len = SegmentLength(a, b);
+        const double len = PointDistance(a, b);
         double pos = 0.0;
         while (cuts < n - 1 && e <= piece && piece <= e + (len - pos)) {
             pos += piece - e;

@@ -3,19 +3,18 @@
 // trimming by distance).
 
 #include <cmath>
-#include <numbers>
 
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/intersect.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-constexpr double kHalfPi = std::numbers::pi / 2.0;
+using gecurve::kHalfPi;
 
-double SegmentLength(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+namespace {
 
 // The point of segment a -> b at distance x, by the stored distances of its ends. A segment whose ends carry
 // the same distance (zero length) gives its start.
@@ -70,7 +69,7 @@ double CGePolyline::SignedDistTo(const CGePoint& p) const {
                 break;
             b = first;  // the closing segment
         }
-        const double h = SegmentLength(a->Point(), b->Point());
+        const double h = PointDistance(a->Point(), b->Point());
         // A zero-length segment has no direction and so no side.
         if (!(h > 0.0))
             continue;
@@ -95,7 +94,7 @@ bool CGePolyline::SnapPerpendicular(const CGePoint& p, const CGePoint& reference
     bool found = false;
     for (const CGeVertex* a = First(); a && a->Next(); a = a->Next()) {
         const CGeVertex* b = a->Next();
-        const double len = SegmentLength(a->Point(), b->Point());
+        const double len = PointDistance(a->Point(), b->Point());
         if (!(len > 0.0))
             continue;
         const double ux = (b->x - a->x) / len;
@@ -109,7 +108,7 @@ bool CGePolyline::SnapPerpendicular(const CGePoint& p, const CGePoint& reference
         if (!(f + aperture > 0.0 && len >= f - aperture))
             continue;
         const CGePoint candidate{a->x + f * ux, a->y + f * uy};
-        const double d = SegmentLength(candidate, reference);
+        const double d = PointDistance(candidate, reference);
         if (d < best) {
             best = d;
             foot = candidate;
@@ -148,7 +147,7 @@ bool CGePolyline::WidthAcross(double along, double rayLength, CGePoint& opposite
     CGePoint bestPoint;
     const GeIntersectionTable& table = GeState().IntersectionTable;
     for (size_t i = 0; i < table.count; ++i) {
-        const double d = SegmentLength(s, table.points[i]);
+        const double d = PointDistance(s, table.points[i]);
         if (d > 0.0 && d > own && d < best) {
             best = d;
             bestPoint = table.points[i];
@@ -166,7 +165,7 @@ void CGePolyline::ComputeDistances() {
         return;
     v->distance = 0.0;
     for (CGeVertex* next = v->Next(); next; v = next, next = next->Next())
-        next->distance = v->distance + SegmentLength(v->Point(), next->Point());
+        next->distance = v->distance + PointDistance(v->Point(), next->Point());
 }
 
 bool CGePolyline::PointAtDistance(double distance, CGePoint& out, double* direction) const {
@@ -192,37 +191,30 @@ CGeVertex* CGePolyline::InsertVertexAtDistance(double distance) {
     CGeVertex* first = First();
     if (!first)
         return nullptr;
-    for (CGeVertex* a = first; a->Next(); a = a->Next()) {
-        CGeVertex* b = a->Next();
+    // The vertex at the distance on the segment a -> b: an end that lies there, or a new vertex inserted
+    // after a when the distance falls strictly inside; null when the distance is not on the segment.
+    const auto onSegment = [&](CGeVertex* a, CGeVertex* b) -> CGeVertex* {
         if (distance == a->distance)
             return a;
         if (distance == b->distance)
             return b;
-        if (a->distance < distance && distance < b->distance) {
-            CGeVertex* v = new CGeVertex(PointByStoredDistance(*a, *b, distance), 0, 0.0, 0);
-            v->distance = distance;
-            vertices.InsertAfter(a, v);
-            ++count;
+        if (!(a->distance < distance && distance < b->distance))
+            return nullptr;
+        CGeVertex* v = new CGeVertex(PointByStoredDistance(*a, *b, distance), 0, 0.0, 0);
+        v->distance = distance;
+        vertices.InsertAfter(a, v);
+        ++count;
+        return v;
+    };
+    for (CGeVertex* a = first; a->Next(); a = a->Next())
+        if (CGeVertex* v = onSegment(a, a->Next()))
             return v;
-        }
-    }
     CGeVertex* last = Last();
     if (!closed || last == first)
         return nullptr;
     // The closing segment: the first vertex stands for the end of the ring.
-    first->distance = last->distance + SegmentLength(last->Point(), first->Point());
-    if (distance == last->distance)
-        return last;
-    if (distance == first->distance)
-        return first;
-    if (last->distance < distance && distance < first->distance) {
-        CGeVertex* v = new CGeVertex(PointByStoredDistance(*last, *first, distance), 0, 0.0, 0);
-        v->distance = distance;
-        vertices.InsertAfter(last, v);
-        ++count;
-        return v;
-    }
-    return nullptr;
+    first->distance = last->distance + PointDistance(last->Point(), first->Point());
+    return onSegment(last, first);
 }
 
 bool CGePolyline::ExtractRange(double startDistance, double endDistance, CGePolyline& out) const {

@@ -3,13 +3,14 @@
 #include "foundation/geometry/polyline_offset.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
+
+using gecurve::kHalfPi;
 
 namespace {
-constexpr double kHalfPi = std::numbers::pi / 2.0;
 
 bool SamePoint(const CGePoint& a, const CGePoint& b) { return a.x == b.x && a.y == b.y; }
 

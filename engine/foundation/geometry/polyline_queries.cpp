@@ -4,15 +4,7 @@
 #include "foundation/geometry/polyline.h"
 
 namespace {
-double SegmentLength(const CGeVertex& a, const CGeVertex& b) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool StrictlyInsideBox(const CGeLine& box, const CGeVertex& v) {
-    return v.x > box.x1 && v.x < box.x2 && v.y > box.y1 && v.y < box.y2;
-}
+double SegmentLength(const CGeVertex& a, const CGeVertex& b) { return VectorLength(b.x - a.x, b.y - a.y); }
 }  // namespace
 
 double CGePolyline::Length() const {
@@ -191,7 +183,7 @@ bool CGePolyline::FirstSegmentInBox(const CGeLine& box, CGeVertex** first, CGeVe
             *first = nullptr;
         if (second)
             *second = nullptr;
-        if (StrictlyInsideBox(box, *a) || StrictlyInsideBox(box, *b))
+        if (PointStrictlyInsideBox(box, a->Point()) || PointStrictlyInsideBox(box, b->Point()))
             return true;
         if (first)
             *first = a;

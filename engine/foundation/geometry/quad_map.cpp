@@ -12,8 +12,6 @@ namespace {
 // formulas).
 constexpr double kParallelCross = 1e-7;
 
-bool Finite(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 // p lies strictly to one side of the unbounded line through the directed segment a->b.
@@ -83,7 +81,7 @@ bool VzQuadObject::SetCorners(const CGePoint* corners)
 
 bool VzQuadObject::SetCorners(const CGePoint& q0, const CGePoint& q1, const CGePoint& q2, const CGePoint& q3)
 {
-    if (!Finite(q0) || !Finite(q1) || !Finite(q2) || !Finite(q3))
+    if (!IsFinitePoint(q0) || !IsFinitePoint(q1) || !IsFinitePoint(q2) || !IsFinitePoint(q3))
         return false;
 
     // Turn at each corner; all positive: counter-clockwise and convex, all negative: clockwise and convex.
@@ -151,7 +149,7 @@ bool VzQuadObject::UVtoXY(double u, double v, double& x, double& y) const
 bool VzQuadObject::XYtoUV(double x, double y, double& u, double& v) const
 {
     const CGePoint p{x, y};
-    if (!Finite(p))
+    if (!IsFinitePoint(p))
         return false;
     if (uSidesParallel && vSidesParallel)
         return ParallelogramToUV(p, u, v);

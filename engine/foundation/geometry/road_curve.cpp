@@ -1,13 +1,14 @@
 #include "foundation/geometry/road_curve.h"
 
 #include <cmath>
-#include <initializer_list>
-#include <numbers>
 
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
+
+using gecurve::AllFinite;
+using gecurve::kPi;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 // Distances within this of the end of the curve count as its end.
 constexpr double kEndSlack = 1e-5;
 // Step along the curve to the second point that gives the direction of travel.
@@ -23,14 +24,6 @@ constexpr double kGaussNodes[5] = {0.14887433898163122, 0.43339539412924721, 0.6
                                    0.86506336668898454, 0.97390652851717174};
 constexpr double kGaussWeights[5] = {0.29552422471475298, 0.26926671930999652, 0.21908636251598201,
                                      0.14945134915058036, 0.066671344308688069};
-
-bool AllFinite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 // (x, y) / s for the clothoid point whose tangent angle is tau: the Fresnel series
 //   x/s = 1 - tau^2/10 + tau^4/216 - ...,  y/s = tau/3 - tau^3/42 + tau^5/1320 - ...

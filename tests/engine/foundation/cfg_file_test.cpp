@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "engine/foundation/temp_folder.h"
 #include "foundation/utf_convert.h"
 
 namespace {
 
 class CfgFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        folder = std::filesystem::temp_directory_path() /
-                 ("vz_cfg_test_" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Writes `bytes` to a file of the folder and returns its engine path.
     std::u16string Write(const std::string& name, const std::string& bytes) {
-        const auto path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return FromUtf8(path.string());
+        WriteTestFile(folder.Native(name), bytes);
+        return folder.Engine(name);
     }
 
     std::u16string Text(const VzCfgFile& cfg, std::u16string_view key, size_t capacity = 256) {
@@ -37,7 +27,7 @@ protected:
         return std::u16string(out.c_str());
     }
 
-    std::filesystem::path folder;
+    TempFolder folder;
 };
 
 TEST_F(CfgFileTest, KeysAndValuesExactlyAsWritten) {
@@ -142,16 +132,15 @@ TEST_F(CfgFileTest, AtMostAThousandEntries) {
 TEST_F(CfgFileTest, MissingUnreadableAndOversizedFiles) {
     VzCfgFile cfg;
     ASSERT_TRUE(cfg.LoadBytes("A=1\n"));
-    EXPECT_FALSE(cfg.Load(FromUtf8((folder / "missing.cfg").string())));
+    EXPECT_FALSE(cfg.Load(folder.Engine("missing.cfg")));
     EXPECT_EQ(cfg.Count(), 0u);  // nothing of the earlier load is left
     EXPECT_EQ(cfg.GetInt(u"A", 5, 0, 0), 5);
-    EXPECT_FALSE(cfg.Load(FromUtf8(folder.string())));  // a folder
+    EXPECT_FALSE(cfg.Load(FromUtf8(folder.Path().string())));  // a folder
     EXPECT_FALSE(cfg.Load(u""));
 
-    const auto big = folder / "big.cfg";
-    Write("big.cfg", "A=1\n");
-    std::filesystem::resize_file(big, 16u * 1024 * 1024 + 1);
-    EXPECT_FALSE(cfg.Load(FromUtf8(big.string())));
+    const std::u16string big = Write("big.cfg", "A=1\n");
+    std::filesystem::resize_file(folder.Native("big.cfg"), 16u * 1024 * 1024 + 1);
+    EXPECT_FALSE(cfg.Load(big));
     EXPECT_EQ(cfg.Count(), 0u);
 }
 

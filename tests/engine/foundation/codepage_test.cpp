@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/foundation/temp_folder.h"
+#include "engine/foundation/text_test_python.h"
 
 namespace {
 
@@ -134,27 +134,6 @@ TEST(CodePage, MifEscapes)
     EXPECT_EQ(DecodeMifEscape(1, 0x41, 0x42), u'A');       // room for one character only
 }
 
-// Runs a command and returns what it writes to its standard output; false when it cannot run or fails.
-bool RunCommand(const std::string& command, std::string& output)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return false;
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    return pclose(pipe) == 0;
-}
-
-std::filesystem::path FreshTempDir(const char* name)
-{
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 struct CodePageInfo {
     int code;
     const char* codec;  // Python's name
@@ -171,33 +150,28 @@ const CodePageInfo kCodePages[] = {
 // character, a lead byte with a foreign trail ends the text, single bytes stand alone, others are skipped.
 TEST(CodePage, AllPairsMatchSystemPythonCodecs)
 {
-    const auto dir = FreshTempDir("vz-codepage");
-    const auto script = dir / "pairs.py";
-    {
-        std::ofstream f(script);
-        f << "import sys\n"
-             "codec = sys.argv[1]\n"
-             "out = []\n"
-             "for b in range(0x80, 0x100):\n"
-             "    try:\n"
-             "        s = bytes([b]).decode(codec)\n"
-             "        out.append('%d 0 %d' % (b, ord(s)))\n"
-             "    except UnicodeDecodeError:\n"
-             "        pass\n"
-             "    for t in range(1, 0x100):\n"
-             "        try:\n"
-             "            s = bytes([b, t]).decode(codec)\n"
-             "        except UnicodeDecodeError:\n"
-             "            continue\n"
-             "        if len(s) == 1:\n"
-             "            out.append('%d %d %d' % (b, t, ord(s)))\n"
-             "print('\\n'.join(out))\n";
-    }
+    // Lists "byte 0 character" for single bytes and "lead trail character" for pairs of the codec `codec`.
+    const std::string script =
+        "out = []\n"
+        "for b in range(0x80, 0x100):\n"
+        "    try:\n"
+        "        s = bytes([b]).decode(codec)\n"
+        "        out.append('%d 0 %d' % (b, ord(s)))\n"
+        "    except UnicodeDecodeError:\n"
+        "        pass\n"
+        "    for t in range(1, 0x100):\n"
+        "        try:\n"
+        "            s = bytes([b, t]).decode(codec)\n"
+        "        except UnicodeDecodeError:\n"
+        "            continue\n"
+        "        if len(s) == 1:\n"
+        "            out.append('%d %d %d' % (b, t, ord(s)))\n"
+        "print('\\n'.join(out))\n";
     for (const CodePageInfo& cp : kCodePages) {
         SCOPED_TRACE(cp.codec);
-        std::string listing;
-        ASSERT_TRUE(RunCommand(std::string(VZ_TEST_SYSTEM_PYTHON) + " " + script.string() + " " + cp.codec,
-                               listing));
+        const auto output = RunSystemPython("codec = '" + std::string(cp.codec) + "'\n" + script);
+        ASSERT_TRUE(output.has_value());
+        const std::string& listing = *output;
         std::map<int, char16_t> singles;
         std::map<int, char16_t> pairs;  // lead * 256 + trail
         std::map<int, bool> isLead;
@@ -240,16 +214,14 @@ TEST(CodePage, AllPairsMatchSystemPythonCodecs)
             }
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A few hundred pairs spread over each table against glibc's iconv, a separate source of the mappings.
 TEST(CodePage, SampledPairsMatchIconv)
 {
-    std::string probe;
-    if (!RunCommand("iconv --version 2>/dev/null", probe))
+    if (!RunCommand("iconv --version 2>/dev/null"))
         GTEST_SKIP() << "iconv not available";
-    const auto dir = FreshTempDir("vz-codepage-iconv");
+    TempFolder folder;
     for (const CodePageInfo& cp : kCodePages) {
         SCOPED_TRACE(cp.codec);
         // Every valid pair, as the decoder sees them.
@@ -286,13 +258,11 @@ TEST(CodePage, SampledPairsMatchIconv)
                 input += std::string(1, char(b)) + "\n";
             }
         }
-        const auto in = dir / (std::string(cp.codec) + ".txt");
-        {
-            std::ofstream f(in, std::ios::binary);
-            f << input;
-        }
-        std::string output;
-        ASSERT_TRUE(RunCommand(std::string("iconv -f ") + cp.iconvName + " -t UTF-16LE " + in.string(), output));
+        const std::string in = folder.Native(std::string(cp.codec) + ".txt");
+        WriteTestFile(in, input);
+        const auto converted = RunCommand(std::string("iconv -f ") + cp.iconvName + " -t UTF-16LE " + in);
+        ASSERT_TRUE(converted.has_value());
+        const std::string& output = *converted;
         ASSERT_EQ(output.size(), sample.size() * 4);
         for (size_t i = 0; i < sample.size(); ++i) {
             const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(output[4 * i]) |
@@ -300,7 +270,6 @@ TEST(CodePage, SampledPairsMatchIconv)
             EXPECT_EQ(unit, sample[i].second) << std::hex << "bytes " << int(uint8_t(sample[i].first[0]));
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/temp_folder.h"
+#include "engine/foundation/text_test_python.h"
 
 namespace {
 
@@ -40,10 +40,9 @@ Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Runs Python's zlib with `mode` ("decompress" or "compress") from one file to another.
 bool RunPythonZlib(const std::string& mode, const std::string& in, const std::string& out) {
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) +
-                                " -c \"import sys, zlib; open(sys.argv[3], 'wb').write(zlib." + mode +
-                                "(open(sys.argv[2], 'rb').read()))\" x '" + in + "' '" + out + "'";
-    return std::system(command.c_str()) == 0;
+    return RunSystemPython("import zlib\nopen(r'" + out + "', 'wb').write(zlib." + mode + "(open(r'" + in +
+                           "', 'rb').read()))\n")
+        .has_value();
 }
 
 TEST(Compression, RoundTripsAtTheEngineLevels) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "foundation/utf_convert.h"
 #include "temp_folder.h"
+#include "text_test_python.h"
 
 namespace {
 
@@ -184,21 +184,18 @@ TEST(LangTable, SaveAndLoadRoundTrip) {
 // Python's own UTF-16LE codec and struct module write the same bytes, and our reader takes theirs.
 TEST(LangTable, FileMatchesAnIndependentEncoder) {
     TempFolder folder;
-    const std::string script = folder.Native("make.py");
-    WriteTestFile(script,
-                  "import struct, sys\n"
-                  "def s(t):\n"
-                  "    b = t.encode('utf-16-le')\n"
-                  "    return struct.pack('<H', len(b) // 2) + b\n"
-                  "out = 'VZLNG42'.encode('utf-16-le') + b'\\0\\0'\n"
-                  "out += s('Fran\\u00e7ais')\n"
-                  "for k, t in [('DG_OK', 'OK'), ('PROP_\\u00dc', 'Gr\\u00f6\\u00dfe \\U0001F600')]:\n"
-                  "    out += s(k) + s(t)\n"
-                  "out += struct.pack('<H', 31333)\n"
-                  "open(sys.argv[1], 'wb').write(out)\n");
     const std::string pyFile = folder.Native("py.lng");
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + script + " " + pyFile;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(RunSystemPython(
+        "import struct\n"
+        "def s(t):\n"
+        "    b = t.encode('utf-16-le')\n"
+        "    return struct.pack('<H', len(b) // 2) + b\n"
+        "out = 'VZLNG42'.encode('utf-16-le') + b'\\0\\0'\n"
+        "out += s('Fran\\u00e7ais')\n"
+        "for k, t in [('DG_OK', 'OK'), ('PROP_\\u00dc', 'Gr\\u00f6\\u00dfe \\U0001F600')]:\n"
+        "    out += s(k) + s(t)\n"
+        "out += struct.pack('<H', 31333)\n"
+        "open(r'" + pyFile + "', 'wb').write(out)\n"));
 
     VzLangTable table;
     FillOld(table, {u"DG_OK", u"PROP_Ü"});

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -122,12 +121,6 @@ std::vector<double> SampleValues() {
     return values;
 }
 
-std::string Shortest(double v) {
-    char text[64];
-    const auto r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
-}
-
 // Python's '%.*f' and '%.*E' (correctly rounded, as glibc's printf is) and, for 0 decimals, the exact value
 // rounded half away from zero; the trim rule applied to Python's own text.
 TEST(FormatNumber, MatchesPythonFormatting) {
@@ -135,7 +128,7 @@ TEST(FormatNumber, MatchesPythonFormatting) {
     const int decimalsList[] = {0, 1, 2, 3, 4, 8, 10};
     std::ostringstream data;
     for (double v : values)
-        data << Shortest(v) << "\n";
+        data << PyNum(v) << "\n";
     const std::string script = R"PY(
 from decimal import Decimal, ROUND_HALF_UP, getcontext
 getcontext().prec = 400
@@ -169,11 +162,11 @@ for v in values:
             ASSERT_TRUE(lines >> f >> fTrim >> fKeep >> e >> eTrim);
             if (f == "-0")
                 f = fTrim = fKeep = e = eTrim = "0";  // Decimal keeps the sign of -0.0 and of -0.4
-            EXPECT_EQ(Fmt(v, n), f) << Shortest(v) << " with " << n;
-            EXPECT_EQ(Fmt(v, n, true), fTrim) << Shortest(v) << " with " << n;
-            EXPECT_EQ(Fmt(v, n, true, true), fKeep) << Shortest(v) << " with " << n;
-            EXPECT_EQ(Fmt(v, n, false, false, u'.', u'E'), e) << Shortest(v) << " with " << n;
-            EXPECT_EQ(Fmt(v, n, true, false, u'.', u'E'), eTrim) << Shortest(v) << " with " << n;
+            EXPECT_EQ(Fmt(v, n), f) << PyNum(v) << " with " << n;
+            EXPECT_EQ(Fmt(v, n, true), fTrim) << PyNum(v) << " with " << n;
+            EXPECT_EQ(Fmt(v, n, true, true), fKeep) << PyNum(v) << " with " << n;
+            EXPECT_EQ(Fmt(v, n, false, false, u'.', u'E'), e) << PyNum(v) << " with " << n;
+            EXPECT_EQ(Fmt(v, n, true, false, u'.', u'E'), eTrim) << PyNum(v) << " with " << n;
         }
     }
 }

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/foundation/text_test_python.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ TEST(ReedSolomon, CodewordsVanishAtGeneratorRoots)
 // The QR field against the codewords computed by python3-qrcode's own Reed-Solomon code.
 TEST(ReedSolomon, QrCodewordsMatchPythonQrcode)
 {
-    const std::string python = VZ_TEST_SYSTEM_PYTHON;
-    FILE* check = popen((python + " -c 'import qrcode.base' 2>/dev/null").c_str(), "r");
-    if (check == nullptr || pclose(check) != 0)
+    if (!RunSystemPython("try:\n    import qrcode.base\nexcept ImportError:\n    raise SystemExit(1)\n"))
         GTEST_SKIP() << "python3-qrcode not available";
 
     std::mt19937 rng(99);
@@ -184,11 +183,17 @@ TEST(ReedSolomon, QrCodewordsMatchPythonQrcode)
         block.data[0] |= 1;  // the library's polynomials drop leading zero coefficients
         blocks.push_back(block);
     }
-    // One Python line per block: "n d0 d1 ...", answered by the codewords.
-    std::string script =
-        "import sys\n"
-        "from qrcode import base\n"
-        "for line in sys.argv[1:]:\n"
+    // One Python line per block: "n,d0,d1,...", answered by the codewords.
+    std::string script = "from qrcode import base\nlines = [\n";
+    for (const Block& b : blocks) {
+        script += "    '" + std::to_string(b.n);
+        for (uint8_t d : b.data)
+            script += "," + std::to_string(d);
+        script += "',\n";
+    }
+    script +=
+        "]\n"
+        "for line in lines:\n"
         "    v = [int(x) for x in line.split(',')]\n"
         "    n, data = v[0], v[1:]\n"
         "    gen = base.Polynomial([1], 0)\n"
@@ -197,20 +202,9 @@ TEST(ReedSolomon, QrCodewordsMatchPythonQrcode)
         "    rem = base.Polynomial(data, len(gen) - 1) % gen\n"
         "    off = len(rem) - n\n"
         "    print(' '.join(str(rem[i + off] if i + off >= 0 else 0) for i in range(n)))\n";
-    std::string command = python + " -c \"" + script + "\"";
-    for (const Block& b : blocks) {
-        command += " " + std::to_string(b.n);
-        for (uint8_t d : b.data)
-            command += "," + std::to_string(d);
-    }
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    const auto result = RunSystemPython(script);
+    ASSERT_TRUE(result.has_value()) << "the qrcode script failed";
+    const std::string& output = *result;
 
     size_t pos = 0;
     for (const Block& b : blocks) {

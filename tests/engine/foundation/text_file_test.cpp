@@ -4,18 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "engine/foundation/temp_folder.h"
 #include "foundation/utf_convert.h"
 
 namespace {
 
 TEST(TextFile, ReadsBoundedFilesAndDecodesThem) {
-    std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("vz_text_file_test_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(folder / "dossier \xC3\xA9t\xC3\xA9");
-    const auto path = folder / "dossier \xC3\xA9t\xC3\xA9" / "notes.txt";
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "dossier \xC3\xA9t\xC3\xA9");
+    const auto path = folder.Path() / "dossier \xC3\xA9t\xC3\xA9" / "notes.txt";
     std::ofstream(path, std::ios::binary) << "caf\xE9\r\n";
     const std::u16string enginePath = FromUtf8(path.string());
 
@@ -29,9 +27,9 @@ TEST(TextFile, ReadsBoundedFilesAndDecodesThem) {
     std::u16string text = u"junk";
     EXPECT_TRUE(ReadTextFile(enginePath, text));
     EXPECT_EQ(text, u"caf\u00e9\r\n");
-    EXPECT_FALSE(ReadTextFile(FromUtf8((folder / "none.txt").string()), text));
+    EXPECT_FALSE(ReadTextFile(folder.Engine("none.txt"), text));
     EXPECT_EQ(text, u"");
-    EXPECT_FALSE(ReadFileBytes(FromUtf8(folder.string()), bytes));
+    EXPECT_FALSE(ReadFileBytes(FromUtf8(folder.Path().string()), bytes));
 
     // A path written with Windows separators reaches the same file.
     std::u16string windowsPath = enginePath;
@@ -39,7 +37,6 @@ TEST(TextFile, ReadsBoundedFilesAndDecodesThem) {
         if (c == u'/')
             c = u'\\';
     EXPECT_TRUE(ReadFileBytes(windowsPath, bytes));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

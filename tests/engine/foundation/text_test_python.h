@@ -1,11 +1,15 @@
 #pragma once
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 inline std::string SystemPythonPath() {
 #ifdef VZ_TEST_SYSTEM_PYTHON
@@ -16,6 +20,22 @@ inline std::string SystemPythonPath() {
 }
 
 inline bool SystemPythonAvailable() { return std::filesystem::exists(SystemPythonPath()); }
+
+// Runs a shell command and returns what it wrote to its standard output; nullopt when it cannot be started
+// or exits with a failure.
+inline std::optional<std::string> RunCommand(const std::string& command) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    std::string output;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        output.append(chunk, n);
+    if (::pclose(pipe) != 0)
+        return std::nullopt;
+    return output;
+}
 
 // Runs a Python script with the system's Python and returns what it printed, so that the text and number
 // functions can be checked against Python's own codecs and formatting. Empty when Python is not there or the
@@ -31,17 +51,42 @@ inline std::optional<std::string> RunSystemPython(const std::string& script) {
         std::ofstream file(path, std::ios::binary);
         file << script;
     }
-    std::optional<std::string> result;
-    const std::string command = python + " " + path.string();
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::string output;
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            output.append(chunk, n);
-        if (::pclose(pipe) == 0)
-            result = std::move(output);
-    }
+    std::optional<std::string> result = RunCommand(python + " " + path.string());
     std::filesystem::remove(path);
     return result;
+}
+
+// Numbers travel to and from scripts as text that reads back to the same double: the shortest such text
+// one way (std::to_chars), Python's repr() the other.
+inline std::string PyNum(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The number written in the text; 0 when it holds none.
+inline double ToDouble(std::string_view text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// Every number of the text, in order (anything that does not start a number separates them).
+inline std::vector<double> ParseNumbers(std::string_view text) {
+    std::vector<double> out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+            double v = 0.0;
+            const auto r = std::from_chars(p, end, v);
+            if (r.ec == std::errc()) {
+                out.push_back(v);
+                p = r.ptr;
+                continue;
+            }
+        }
+        ++p;
+    }
+    return out;
 }

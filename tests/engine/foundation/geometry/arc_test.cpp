@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/circle.h"
 #include "foundation/geometry/geom_state.h"
@@ -14,16 +14,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-#define EXPECT_PT_NEAR(p, ex, ey, tol) \
-    do {                               \
-        EXPECT_NEAR((p).x, (ex), (tol)); \
-        EXPECT_NEAR((p).y, (ey), (tol)); \
-    } while (0)
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using namespace geomtest;
 
 bool SameArc(const CGeArc& a, const CGeArc& b) {
     return a.radius == b.radius && a.startAngle == b.startAngle && a.sweep == b.sweep && a.cx == b.cx &&
@@ -42,10 +33,7 @@ CGeArc Sentinel() {
     return a;
 }
 
-class ArcTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using ArcTest = GeometryTest;
 
 TEST_F(ArcTest, ThreePointsGiveCentreRadiusAndSense) {
     CGeArc a;

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-#define EXPECT_PT_NEAR(p, ex, ey, tol)   \
-    do {                                 \
-        EXPECT_NEAR((p).x, (ex), (tol)); \
-        EXPECT_NEAR((p).y, (ey), (tol)); \
-    } while (0)
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using namespace geomtest;
 
 CGeCircle MakeCircle(double cx, double cy, double r) {
     CGeCircle c;
@@ -30,10 +21,7 @@ CGeCircle MakeCircle(double cx, double cy, double r) {
     return c;
 }
 
-class CircleTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using CircleTest = GeometryTest;
 
 TEST_F(CircleTest, UnitTableIsExactAtQuarterTurnsAndSymmetric) {
     const GeUnitCircleEntry* t = GeState().UnitCircleTable.entries;

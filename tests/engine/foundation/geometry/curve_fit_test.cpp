@@ -7,36 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/fillet.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
 
-class CurveFitTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using namespace geomtest;
 
-void Fill(CGePolyline& poly, const std::vector<CGePoint>& points, bool closed = false) {
-    poly.Clear();
-    for (const CGePoint& p : points)
-        poly.AddVertex(p);
-    poly.closed = closed ? 1 : 0;
-}
-
-std::vector<CGePoint> Points(const CGePolyline& poly) {
-    std::vector<CGePoint> out;
-    for (const CGeVertex* v = poly.First(); v; v = v->Next())
-        out.push_back(v->Point());
-    return out;
-}
-
-void ExpectPoint(const CGePoint& got, double x, double y, double tol = 1e-12) {
-    EXPECT_NEAR(got.x, x, tol);
-    EXPECT_NEAR(got.y, y, tol);
-}
+using CurveFitTest = GeometryTest;
 
 // Reference curves written in the plain basis form, independent of the library's own evaluation.
 CGePoint CubicBezierRef(const CGePoint& a, const CGePoint& b, const CGePoint& c, const CGePoint& d, double t) {
@@ -372,16 +352,9 @@ TEST_F(CurveFitTest, FitSplineMatchesScipyNaturalSpline) {
     ASSERT_TRUE(SplineToBuffer(in, a, count));
     ASSERT_EQ(count, 1 + 6 * static_cast<size_t>(a));
 
-    auto num = [](double d) {
-        char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, d);
-        return std::string(buf, r.ptr);
-    };
-    std::string script = "import numpy as np\nfrom scipy.interpolate import CubicSpline\npts = np.array([";
-    for (const CGePoint& p : v)
-        script += "(" + num(p.x) + "," + num(p.y) + "),";
-    script += "])\n"
-              "h = np.hypot(*np.diff(pts, axis=0).T)\nh[h == 0] = 1e-7\n"
+    std::string script = "import numpy as np\nfrom scipy.interpolate import CubicSpline\npts = np.array(" +
+                         PointsPy(v) + ")\n";
+    script += "h = np.hypot(*np.diff(pts, axis=0).T)\nh[h == 0] = 1e-7\n"
               "t = np.concatenate(([0.0], np.cumsum(h)))\n"
               "sx = CubicSpline(t, pts[:, 0], bc_type='natural')\nsy = CubicSpline(t, pts[:, 1], bc_type='natural')\n"
               "a = " + std::to_string(a) + "\n"

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/item_list.h"
@@ -14,10 +15,12 @@
 
 namespace {
 
-class DrawBufferTest : public ::testing::Test {
+using namespace geomtest;
+
+class DrawBufferTest : public GeometryTest {
 protected:
     void SetUp() override {
-        ResetGeometryState();
+        GeometryTest::SetUp();
         buffer.Allocate(1000, 100);
     }
 
@@ -50,11 +53,6 @@ protected:
 
     VzDrawBuffer buffer;
 };
-
-void ExpectPoint(const CGePoint& p, double x, double y, double tol = 1e-12) {
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-}
 
 TEST(DrawBufferAllocate, DefaultsAndSpareEntries) {
     VzDrawBuffer b;

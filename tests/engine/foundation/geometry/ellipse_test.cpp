@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <numbers>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-#define EXPECT_PT_NEAR(p, ex, ey, tol)   \
-    do {                                 \
-        EXPECT_NEAR((p).x, (ex), (tol)); \
-        EXPECT_NEAR((p).y, (ey), (tol)); \
-    } while (0)
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using namespace geomtest;
 
 CGeEllipse MakeEllipse(double cx, double cy, double r1, double r2, double rotation, double start, double sweep) {
     CGeEllipse e;
@@ -36,10 +26,7 @@ double ImplicitValue(const CGeEllipse& e, const CGePoint& p) {
     return (u / e.r1) * (u / e.r1) + (v / e.r2) * (v / e.r2);
 }
 
-class EllipseTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using EllipseTest = GeometryTest;
 
 TEST_F(EllipseTest, NewEllipseAndSweepSetter) {
     CGeEllipse e;

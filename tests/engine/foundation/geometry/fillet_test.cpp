@@ -4,31 +4,18 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <random>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using namespace geomtest;
 
-class FilletTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
-
-void ExpectPoint(const CGePoint& got, double x, double y, double tol = 1e-9)
-{
-    EXPECT_NEAR(got.x, x, tol);
-    EXPECT_NEAR(got.y, y, tol);
-}
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using FilletTest = GeometryTest;
 
 CGeArc Sentinel()
 {
@@ -73,9 +60,9 @@ TEST_F(FilletTest, CornerFilletArcOnARightAngle)
 
     // A right turn runs clockwise.
     ASSERT_TRUE(CornerFilletArc(a, b, {10, -10}, 2, arc));
-    ExpectPoint(arc.Centre(), 8, -2);
-    ExpectPoint(arc.StartPoint(), 8, 0);
-    ExpectPoint(arc.EndPoint(), 10, -2);
+    ExpectPoint(arc.Centre(), 8, -2, 1e-9);
+    ExpectPoint(arc.StartPoint(), 8, 0, 1e-9);
+    ExpectPoint(arc.EndPoint(), 10, -2, 1e-9);
     EXPECT_NEAR(arc.sweep, -kPi / 2, 1e-12);
 
     // An overshoot of less than 1e-4 is shrunk away in one step, a larger one refused.
@@ -149,9 +136,9 @@ TEST_F(FilletTest, RoundCornerAgreesWithTheFilletArc)
     ASSERT_TRUE(GetRoundCornerPrm(a, b, c, 3, t1, t2, &bulge, &mid));
     CGeArc arc;
     ASSERT_TRUE(CornerFilletArc(a, b, c, 3, arc));
-    ExpectPoint(t1, arc.StartPoint().x, arc.StartPoint().y);
-    ExpectPoint(t2, arc.EndPoint().x, arc.EndPoint().y);
-    ExpectPoint(mid, arc.MidPoint().x, arc.MidPoint().y);
+    ExpectPoint(t1, arc.StartPoint().x, arc.StartPoint().y, 1e-9);
+    ExpectPoint(t2, arc.EndPoint().x, arc.EndPoint().y, 1e-9);
+    ExpectPoint(mid, arc.MidPoint().x, arc.MidPoint().y, 1e-9);
     EXPECT_NEAR(bulge, arc.GetBulge(), 1e-12);
 }
 

@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/vz_stream.h"
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class GeBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
 
-void ExpectBox(const CGeLine& b, double x1, double y1, double x2, double y2, double tol = 1e-12)
-{
-    EXPECT_NEAR(b.x1, x1, tol);
-    EXPECT_NEAR(b.y1, y1, tol);
-    EXPECT_NEAR(b.x2, x2, tol);
-    EXPECT_NEAR(b.y2, y2, tol);
-}
+using GeBoxTest = GeometryTest;
 
 struct CrossCase {
     const char* name;

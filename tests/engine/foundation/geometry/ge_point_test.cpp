@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <numbers>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class GePointTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using GePointTest = GeometryTest;
 
 struct VectorCase {
     double x, y, expected;

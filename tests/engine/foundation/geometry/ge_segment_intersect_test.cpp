@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/ge_segment_intersect.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class GeSegmentIntersectTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using GeSegmentIntersectTest = GeometryTest;
 
 struct IntersectCase {
     const char* name;

@@ -1,12 +1,12 @@
 // Random segments checked against shapely (GEOS), an independent implementation of the same predicates.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/ge_point.h"
@@ -14,6 +14,8 @@
 #include "foundation/geometry/geom_state.h"
 
 namespace {
+
+using namespace geomtest;
 // Cases keep every end at least 1e-4 away from the other segment and from the box border, so that the
 // answers do not hang on the tolerances either side uses.
 const char* const kScript = R"PY(
@@ -53,13 +55,6 @@ while n < 3000:
     print(' '.join(fields))
 )PY";
 
-double ToDouble(const std::string& text)
-{
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
 bool SamePointNear(const CGePoint& p, double x, double y) { return std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9; }
 
 TEST(GeSegmentReference, RandomSegmentsAgreeWithShapely)
@@ -90,13 +85,15 @@ TEST(GeSegmentReference, RandomSegmentsAgreeWithShapely)
         EXPECT_EQ(SegmentsCross(a, b), meet) << line;
         CGePoint p{-99, -99};
         EXPECT_EQ(a.Intersect(b, p, kGeBothBounded), meet) << line;
-        if (meet)
+        if (meet) {
             EXPECT_TRUE(SamePointNear(p, mx, my)) << line;
+        }
         CGePoint q;
         const int code = IntersectSegments(a, b, &q, 0, 1, 0, 1);
         EXPECT_EQ(code, meet ? kGeMeetInRange : kGeMeetOutsideRange) << line;
-        if (meet)
+        if (meet) {
             EXPECT_TRUE(SamePointNear(q, mx, my)) << line;
+        }
 
         // Random segments are oblique: the box test is a test against the box's border.
         EXPECT_EQ(BoxCrossesSegment(box, a), crossesBorder) << line;

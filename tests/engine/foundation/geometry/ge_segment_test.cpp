@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <numbers>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class GeSegmentTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
 
-void ExpectPoint(const CGePoint& p, double x, double y, double tol = 1e-12)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-}
-
-void ExpectLine(const CGeLine& l, double x1, double y1, double x2, double y2, double tol = 1e-12)
-{
-    EXPECT_NEAR(l.x1, x1, tol);
-    EXPECT_NEAR(l.y1, y1, tol);
-    EXPECT_NEAR(l.x2, x2, tol);
-    EXPECT_NEAR(l.y2, y2, tol);
-}
+using GeSegmentTest = GeometryTest;
 
 struct ClassifyCase {
     CGeLine seg;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/hatch_outline.h"
@@ -14,26 +15,9 @@
 
 namespace {
 
-class HatchOutlineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetGeometryState();
-        buffer.Allocate(0, 0);
-    }
+using namespace geomtest;
 
-    void AddClosedRun(const std::vector<CGePoint>& pts) {
-        ASSERT_TRUE(buffer.AddPoints(pts.data(), pts.size(), kRunClosed));
-    }
-
-    static std::vector<CGePoint> Points(const CQyObject* item) {
-        std::vector<CGePoint> pts;
-        for (const CGeVertex* v = static_cast<const CItemPline*>(item)->First(); v; v = v->Next())
-            pts.push_back(v->Point());
-        return pts;
-    }
-
-    VzDrawBuffer buffer;
-};
+using HatchOutlineTest = OutlineBufferTest;
 
 const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
@@ -52,7 +36,7 @@ TEST_F(HatchOutlineTest, SquareGivesOneZigzag) {
     }
     expected.push_back({0, 10});
     expected.push_back({10, 10});
-    const std::vector<CGePoint> got = Points(outlines.GetFirst());
+    const std::vector<CGePoint> got = ItemPoints(outlines.GetFirst());
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].x, expected[i].x) << i;
@@ -67,11 +51,11 @@ TEST_F(HatchOutlineTest, AngleRotatesOnlyTheNewOutlines) {
     AddPointsPolygon(outlines, earlier.data(), earlier.size(), false, 9);
     ASSERT_EQ(BuildOutlinesFromSegments(CGeHatchParams(1, std::numbers::pi / 2, 0), buffer, outlines), 1u);
     ASSERT_EQ(outlines.Count(), 2u);
-    const std::vector<CGePoint> kept = Points(outlines.GetFirst());
+    const std::vector<CGePoint> kept = ItemPoints(outlines.GetFirst());
     EXPECT_EQ(kept[0].x, 100);
     EXPECT_EQ(kept[1].x, 200);
     // Vertical hatch lines: the outline starts along the right edge and zigzags leftwards.
-    const std::vector<CGePoint> got = Points(outlines.GetFirst()->GetNextItem());
+    const std::vector<CGePoint> got = ItemPoints(outlines.GetFirst()->GetNextItem());
     ASSERT_EQ(got.size(), 22u);
     const CGePoint expected[] = {{10, 0}, {10, 10}, {9, 10}, {9, 0}, {8, 0}, {8, 10}};
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -96,7 +80,7 @@ TEST_F(HatchOutlineTest, SquareWithHoleUsesEveryHatchLineOnce) {
     const std::vector<CGeLine> lines = LineListSegments(hatch);
     auto near = [](const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
     for (const CQyObject* o = outlines.GetFirst(); o; o = o->GetNextItem()) {
-        const std::vector<CGePoint> pts = Points(o);
+        const std::vector<CGePoint> pts = ItemPoints(o);
         ASSERT_GE(pts.size(), 2u);
         for (size_t i = 1; i < pts.size(); ++i)
             for (size_t k = 0; k < lines.size(); ++k)
@@ -117,7 +101,7 @@ TEST_F(HatchOutlineTest, TrimmedLinesStandAlone) {
     PolygonList outlines;
     ASSERT_EQ(BuildOutlinesFromSegments(params, buffer, outlines), 4u);
     for (const CQyObject* o = outlines.GetFirst(); o; o = o->GetNextItem()) {
-        const std::vector<CGePoint> pts = Points(o);
+        const std::vector<CGePoint> pts = ItemPoints(o);
         ASSERT_EQ(pts.size(), 2u);
         EXPECT_EQ(std::fabs(pts[1].x - pts[0].x), 8);
     }

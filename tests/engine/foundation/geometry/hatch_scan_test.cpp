@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
@@ -19,20 +18,10 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using namespace geomtest;
 
-class HatchScanTest : public ::testing::Test {
+class HatchScanTest : public OutlineBufferTest {
 protected:
-    void SetUp() override {
-        ResetGeometryState();
-        buffer.Allocate(0, 0);
-    }
-
-    void AddClosedRun(const std::vector<CGePoint>& pts) {
-        ASSERT_TRUE(buffer.AddPoints(pts.data(), pts.size(), kRunClosed));
-    }
-
     std::vector<CGeLine> Hatch(const CGeHatchParams& p) {
         CQyList out;
         const size_t n = GenerateHatchLines(p, buffer, out, nullptr);
@@ -40,8 +29,6 @@ protected:
         EXPECT_EQ(n, lines.size());
         return lines;
     }
-
-    VzDrawBuffer buffer;
 };
 
 const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -350,12 +337,6 @@ for rings, spacing, angle, margin in CASES:
             print(repr(a * c - y * s), repr(a * s + y * c), repr(b * c - y * s), repr(b * s + y * c))
         y += spacing
 )PY";
-
-double ToDouble(const std::string& text) {
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
 
 bool SameEnds(const CGeLine& a, const CGeLine& b, double tol) {
     auto near = [tol](double u, double v) { return std::fabs(u - v) < tol; };

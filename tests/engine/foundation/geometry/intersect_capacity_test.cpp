@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
-#include <numbers>
 
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/circle.h"
@@ -17,9 +15,6 @@
 // with no point or with finite points only.
 namespace {
 using namespace intersect_test;
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr size_t kCapacity = GeIntersectionTable::kCapacity;
 
 // An open zigzag between y = -1 and y = 1 with `teeth` segments from x = 0 on.
@@ -139,7 +134,7 @@ TEST_F(IntersectCapacity, DegenerateInputEndsPromptlyWithFinitePoints)
     nanPoly.AddVertexXY(2, kNaN);
     nanPoly.closed = 1;
     CGePolyline square;
-    Build(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
+    Fill(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
     for (int flags = 0; flags < 4; ++flags) {
         IntersectPolyline(nanPoly, square, flags);
         expectFinite();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/circle.h"
@@ -15,8 +14,6 @@
 namespace {
 using namespace intersect_test;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kRootThreeQuarters = std::sqrt(0.75);
 
 CGeCircle Circle(double x, double y, double r) { return CGeCircle{r, x, y}; }
@@ -224,7 +221,7 @@ TEST_F(IntersectCases, CircleArcAndArcArcFlags)
 TEST_F(IntersectCases, SegmentPolylineReportsASharedCornerOnce)
 {
     CGePolyline square;
-    Build(square, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    Fill(square, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     // Through the corner (10, 10) and across the left side.
     EXPECT_EQ(IntersectPolyline(CGeLine{12, 11, -2, 4}, square, 0), 2);
     ExpectPoints(TablePoints(), {{10, 10}, {0, 5}}, 1e-9);
@@ -239,7 +236,7 @@ TEST_F(IntersectCases, SegmentPolylineReportsASharedCornerOnce)
 TEST_F(IntersectCases, SegmentPolylineFlagsAndOutArray)
 {
     CGePolyline open;
-    Build(open, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, false);
+    Fill(open, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, false);
     const CGeLine vertical{5, -1, 5, 2};
     EXPECT_EQ(IntersectPolyline(vertical, open, 0), 0);
     // Bit 1: the end segments become whole lines (y = 0 and y = 1), met in the order of the segments.
@@ -252,7 +249,7 @@ TEST_F(IntersectCases, SegmentPolylineFlagsAndOutArray)
     ExpectPoints(TablePoints(), {{1.5, 0.5}}, 1e-9);
 
     CGePolyline zigzag;
-    Build(zigzag, {{0, -1}, {1, 1}, {2, -1}, {3, 1}, {4, -1}}, false);
+    Fill(zigzag, {{0, -1}, {1, 1}, {2, -1}, {3, 1}, {4, -1}}, false);
     CGePoint out[4];
     for (CGePoint& p : out)
         p = CGePoint{42, 42};
@@ -265,7 +262,7 @@ TEST_F(IntersectCases, SegmentPolylineFlagsAndOutArray)
     EXPECT_EQ(IntersectPolyline(CGeLine{-1, 0, 5, 0}, zigzag, 0), 4);
 
     CGePolyline single;
-    Build(single, {{0, 0}}, false);
+    Fill(single, {{0, 0}}, false);
     EXPECT_EQ(IntersectPolyline(CGeLine{-1, 0, 5, 0}, single, 3), 0);
 }
 
@@ -316,7 +313,7 @@ TEST_F(IntersectCases, EllipsePairsCrossAtApproximationPoints)
         EXPECT_NEAR(std::fabs(p.y), a, 2e-3);
     }
     CGePolyline box;
-    Build(box, {{-5, -1}, {5, -1}, {5, 1}, {-5, 1}}, true);
+    Fill(box, {{-5, -1}, {5, -1}, {5, 1}, {-5, 1}}, true);
     EXPECT_EQ(IntersectEllipse(box, e, 0), 4);
     for (const CGePoint& p : TablePoints())
         EXPECT_NEAR(std::fabs(p.y), 1.0, 1e-12);
@@ -365,7 +362,7 @@ TEST_F(IntersectCases, ConstructionLinesAndRays)
     ExpectPoints(TablePoints(), {{4, 0}}, 1e-6);
 
     CGePolyline square;
-    Build(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
+    Fill(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
     EXPECT_EQ(line.IntersectPolyline(square, 0), 2);
     ExpectPoints(TablePoints(), {{1, 0}, {-1, 0}}, 1e-6);
     EXPECT_EQ(ray.IntersectPolyline(square, 0), 1);
@@ -380,9 +377,9 @@ TEST_F(IntersectCases, ConstructionLinesAndRays)
 TEST_F(IntersectCases, PolylinePairsExtendOnlyTheirOwnOpenEnds)
 {
     CGePolyline a;
-    Build(a, {{0, 0}, {1, 0}}, false);
+    Fill(a, {{0, 0}, {1, 0}}, false);
     CGePolyline b;
-    Build(b, {{5, 1}, {5, 2}}, false);
+    Fill(b, {{5, 1}, {5, 2}}, false);
     EXPECT_EQ(IntersectPolyline(a, b, 0), 0);
     EXPECT_EQ(IntersectPolyline(a, b, 1), 0);
     EXPECT_EQ(IntersectPolyline(a, b, 2), 0);
@@ -391,17 +388,17 @@ TEST_F(IntersectCases, PolylinePairsExtendOnlyTheirOwnOpenEnds)
 
     // A closed polyline is never extended.
     CGePolyline square;
-    Build(square, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}, true);
+    Fill(square, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}, true);
     EXPECT_EQ(IntersectPolyline(square, b, 3), 0);
 
     // Consecutive segments meeting on the other polyline report their shared vertex twice.
     CGePolyline vee;
-    Build(vee, {{-1, 1}, {0, 0}, {1, 1}}, false);
+    Fill(vee, {{-1, 1}, {0, 0}, {1, 1}}, false);
     EXPECT_EQ(IntersectPolyline(vee, a, 0), 2);
     ExpectPoints(TablePoints(), {{0, 0}, {0, 0}}, 1e-12);
 
     CGePolyline single;
-    Build(single, {{0, 0}}, false);
+    Fill(single, {{0, 0}}, false);
     EXPECT_EQ(IntersectPolyline(single, a, 3), 0);
     EXPECT_EQ(IntersectPolyline(a, single, 3), 0);
 }
@@ -411,7 +408,7 @@ TEST_F(IntersectCases, PolylinePairsKeepTheOvershootSegmentsAccept)
     // The second polyline stops 5e-5 short of the first; a bounded segment accepts up to 1e-5 of its length
     // beyond its ends, which here is 1e-4.
     CGePolyline a;
-    Build(a, {{0, 0}, {10, 0}}, false);
+    Fill(a, {{0, 0}, {10, 0}}, false);
     CGePolyline b;
     for (int i = 0; i < 100; ++i)
         b.AddVertexXY(20 + i, 5);
@@ -429,7 +426,7 @@ TEST_F(IntersectCases, PolylinePairsKeepTheOvershootSegmentsAccept)
 TEST_F(IntersectCases, PolylineCircleAndArc)
 {
     CGePolyline square;
-    Build(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
+    Fill(square, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, true);
     // Each side touches the unit circle: four touching points, in the order of the sides.
     EXPECT_EQ(IntersectCircle(square, Circle(0, 0, 1), 0), 4);
     ExpectPoints(TablePoints(), {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}, 1e-12);
@@ -438,7 +435,7 @@ TEST_F(IntersectCases, PolylineCircleAndArc)
     EXPECT_EQ(IntersectArc(square, Arc(0, 0, 1, 0, kPi), 2), 4);
 
     CGePolyline open;
-    Build(open, {{3, 0}, {4, 0}}, false);
+    Fill(open, {{3, 0}, {4, 0}}, false);
     EXPECT_EQ(IntersectCircle(open, Circle(0, 0, 1), 0), 0);
     EXPECT_EQ(IntersectCircle(open, Circle(0, 0, 1), 1), 2);
     ExpectPoints(TablePoints(), {{-1, 0}, {1, 0}}, 1e-9);

@@ -21,7 +21,6 @@
 // analytically away from tangency and from the ends, the count is checked too.
 namespace {
 using namespace intersect_test;
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Rand(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }

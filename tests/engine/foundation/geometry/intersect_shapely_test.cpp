@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/geometry/geom_state.h"
@@ -21,63 +15,27 @@
 // Polyline x polyline and segment x polyline against shapely's own intersection of the same line strings.
 namespace {
 using namespace intersect_test;
-namespace fs = std::filesystem;
 
+// Prints, per case of CASES, the coordinates of the points where the two line strings meet, or "skip" when
+// they share more than points.
 constexpr const char* kScript = R"PY(
-import sys
 from shapely.geometry import LineString
 
-out = []
-for line in open(sys.argv[1]):
-    parts = line.split(';')
-    a = [float(v) for v in parts[0].split()]
-    b = [float(v) for v in parts[1].split()]
-    la = LineString(list(zip(a[0::2], a[1::2])))
-    lb = LineString(list(zip(b[0::2], b[1::2])))
-    g = la.intersection(lb)
+for a, b in CASES:
+    g = LineString(a).intersection(LineString(b))
     geoms = [g] if g.geom_type == 'Point' else list(getattr(g, 'geoms', []))
     if any(x.geom_type != 'Point' for x in geoms):
-        out.append('skip')
+        print('skip')
         continue
-    out.append(' '.join(repr(v) for p in geoms for v in (p.x, p.y)))
-open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
+    print(' '.join(repr(v) for p in geoms for v in (p.x, p.y)))
 )PY";
-
-std::string Num(double v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::vector<double> ParseNumbers(const std::string& line)
-{
-    std::vector<double> values;
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p < end) {
-        while (p < end && *p == ' ')
-            ++p;
-        if (p >= end)
-            break;
-        double v = 0;
-        const auto r = std::from_chars(p, end, v);
-        if (r.ec != std::errc())
-            break;
-        values.push_back(v);
-        p = r.ptr;
-    }
-    return values;
-}
 
 // The points with repeats (shared vertices met by two segments) merged.
 std::vector<CGePoint> Distinct(const std::vector<CGePoint>& points, double tol)
 {
     std::vector<CGePoint> out;
     for (const CGePoint& p : points)
-        if (std::none_of(out.begin(), out.end(), [&](const CGePoint& q) {
-                return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol;
-            }))
+        if (std::none_of(out.begin(), out.end(), [&](const CGePoint& q) { return Near(p, q, tol); }))
             out.push_back(p);
     return out;
 }
@@ -105,34 +63,18 @@ TEST_F(IntersectShapely, PolylineIntersectionsMatchShapely)
         cases.push_back(c);
     }
 
-    const fs::path dir = fs::temp_directory_path() / ("vz_intersect_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream script(dir / "check.py");
-        script << kScript;
-        std::ofstream in(dir / "cases.txt");
-        for (const Case& c : cases) {
-            for (const CGePoint& p : c.a)
-                in << Num(p.x) << ' ' << Num(p.y) << ' ';
-            in << ';';
-            for (const CGePoint& p : c.b)
-                in << Num(p.x) << ' ' << Num(p.y) << ' ';
-            in << '\n';
-        }
-    }
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + (dir / "check.py").string() + " " +
-                                (dir / "cases.txt").string() + " " + (dir / "result.txt").string();
-    if (std::system(command.c_str()) != 0) {
-        fs::remove_all(dir);
+    std::string script = "CASES = [\n";
+    for (const Case& c : cases)
+        script += " (" + PointsPy(c.a) + ", " + PointsPy(c.b) + "),\n";
+    const auto output = RunShapely(script + "]\n" + kScript);
+    if (!output)
         GTEST_SKIP() << "python3 with shapely is not available";
-    }
     std::vector<std::string> lines;
     {
-        std::ifstream result(dir / "result.txt");
+        std::istringstream result(*output);
         for (std::string line; std::getline(result, line);)
             lines.push_back(line);
     }
-    fs::remove_all(dir);
     ASSERT_EQ(lines.size(), cases.size());
 
     int compared = 0;
@@ -146,18 +88,15 @@ TEST_F(IntersectShapely, PolylineIntersectionsMatchShapely)
             want.push_back(CGePoint{v[k], v[k + 1]});
 
         CGePolyline a, b;
-        for (const CGePoint& p : cases[i].a)
-            a.AddVertex(p);
-        for (const CGePoint& p : cases[i].b)
-            b.AddVertex(p);
+        Fill(a, cases[i].a);
+        Fill(b, cases[i].b);
         IntersectPolyline(a, b, 0);
         const std::vector<CGePoint> got = Distinct(TablePoints(), 1e-9);
         SCOPED_TRACE("case " + std::to_string(i));
         ASSERT_EQ(got.size(), want.size());
         for (const CGePoint& w : want)
-            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const CGePoint& g) {
-                return std::fabs(g.x - w.x) <= 1e-9 && std::fabs(g.y - w.y) <= 1e-9;
-            })) << w.x << ", " << w.y;
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const CGePoint& g) { return Near(g, w, 1e-9); }))
+                << w.x << ", " << w.y;
 
         if (cases[i].a.size() == 2) {
             const CGeLine seg{cases[i].a[0].x, cases[i].a[0].y, cases[i].a[1].x, cases[i].a[1].y};

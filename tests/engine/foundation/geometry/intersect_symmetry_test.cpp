@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 // operand, so there the two orders give the same set of points.
 namespace {
 using namespace intersect_test;
-constexpr double kPi = std::numbers::pi;
 
 // Random curves around the origin, so that most pairs meet.
 struct Shapes {

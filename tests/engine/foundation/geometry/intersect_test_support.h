@@ -2,40 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <initializer_list>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/geom_state.h"
-#include "foundation/geometry/polyline.h"
 
 namespace intersect_test {
+
+using namespace geomtest;
 
 // The points now in the intersection table.
 inline std::vector<CGePoint> TablePoints()
 {
     const GeIntersectionTable& t = GeState().IntersectionTable;
     return std::vector<CGePoint>(t.points, t.points + t.count);
-}
-
-inline void Build(CGePolyline& p, std::initializer_list<CGePoint> points, bool closed)
-{
-    p.Clear();
-    for (const CGePoint& q : points)
-        p.AddVertex(q);
-    p.closed = closed ? 1 : 0;
-}
-
-inline void ExpectPoints(const std::vector<CGePoint>& got, std::initializer_list<CGePoint> want, double tol)
-{
-    ASSERT_EQ(got.size(), want.size());
-    size_t i = 0;
-    for (const CGePoint& w : want) {
-        EXPECT_NEAR(got[i].x, w.x, tol) << "point " << i;
-        EXPECT_NEAR(got[i].y, w.y, tol) << "point " << i;
-        ++i;
-    }
 }
 
 // Bit-for-bit the same points in the same order.
@@ -48,10 +29,6 @@ inline void ExpectSameExactly(const std::vector<CGePoint>& a, const std::vector<
     }
 }
 
-class IntersectTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using IntersectTest = GeometryTest;
 
 }  // namespace intersect_test

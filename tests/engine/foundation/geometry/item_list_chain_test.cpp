@@ -7,17 +7,16 @@
 #include <random>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/item_list.h"
 
 // Chaining loose segments into polylines.
 namespace {
 
-class ChainTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using ChainTest = GeometryTest;
 
 struct Chain {
     std::vector<CGePoint> points;
@@ -26,14 +25,7 @@ struct Chain {
     bool more = false;
 };
 
-std::vector<CGePoint> Points(const CGePolyline& poly) {
-    std::vector<CGePoint> out;
-    for (const CGeVertex* v = poly.First(); v; v = v->Next())
-        out.push_back(v->Point());
-    return out;
-}
-
-void Fill(CQyList& list, const std::vector<CGeLine>& segments) {
+void AddLines(CQyList& list, const std::vector<CGeLine>& segments) {
     for (const CGeLine& s : segments)
         AppendLineItem(list, s);
 }
@@ -41,7 +33,7 @@ void Fill(CQyList& list, const std::vector<CGeLine>& segments) {
 // All polylines that repeated calls make of the segments.
 std::vector<Chain> ChainAll(const std::vector<CGeLine>& segments, double tolerance) {
     CQyList list;
-    Fill(list, segments);
+    AddLines(list, segments);
     std::vector<Chain> out;
     for (size_t guard = 0; guard <= segments.size(); ++guard) {
         CGePolyline poly;
@@ -60,7 +52,7 @@ std::vector<Chain> ChainAll(const std::vector<CGeLine>& segments, double toleran
 // The same through ChainAllLinePieces.
 std::vector<Chain> ChainAllAtOnce(const std::vector<CGeLine>& segments, double tolerance) {
     CQyList list;
-    Fill(list, segments);
+    AddLines(list, segments);
     CQyList polylines;
     std::vector<uint64_t> counts;
     const size_t n = ChainAllLinePieces(list, tolerance, polylines, &counts);

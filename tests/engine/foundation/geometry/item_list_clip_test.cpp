@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/item_list.h"
@@ -16,18 +17,9 @@
 // Clipping polylines to a box into the clip buffer.
 namespace {
 
-class ClipTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using namespace geomtest;
 
-void Build(CGePolyline& poly, const std::vector<CGePoint>& points, bool closed) {
-    poly.Clear();
-    for (const CGePoint& p : points)
-        poly.AddVertex(p);
-    poly.closed = closed ? 1 : 0;
-}
+using ClipTest = GeometryTest;
 
 std::vector<std::vector<CGePoint>> Pieces() {
     std::vector<std::vector<CGePoint>> out;
@@ -48,7 +40,7 @@ const CGeLine kBox{0, 0, 10, 10};
 
 TEST_F(ClipTest, OpenPolylineThroughTheBox) {
     CGePolyline poly;
-    Build(poly, {{-5, 5}, {5, 5}, {15, 5}}, false);
+    Fill(poly, {{-5, 5}, {5, 5}, {15, 5}}, false);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipClipped);
     const auto pieces = Pieces();
     ASSERT_EQ(pieces.size(), 1u);
@@ -64,25 +56,25 @@ TEST_F(ClipTest, OpenPolylineThroughTheBox) {
 TEST_F(ClipTest, InsideOutsideEmptyAndSingleVertex) {
     CGePolyline poly;
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipEmpty);
-    Build(poly, {{1, 1}, {9, 1}, {9, 9}}, true);
+    Fill(poly, {{1, 1}, {9, 1}, {9, 9}}, true);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipInside);
     auto pieces = Pieces();
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].size(), 4u);  // closed: the first vertex ends the piece again
-    Build(poly, {{11, 1}, {19, 1}, {19, 9}}, true);
+    Fill(poly, {{11, 1}, {19, 1}, {19, 9}}, true);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipOutside);
     EXPECT_TRUE(Pieces().empty());
-    Build(poly, {{5, 5}}, false);
+    Fill(poly, {{5, 5}}, false);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipInside);
     EXPECT_EQ(Pieces().size(), 1u);
-    Build(poly, {{10, 5}}, false);  // on the border: not strictly inside
+    Fill(poly, {{10, 5}}, false);  // on the border: not strictly inside
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipOutside);
     EXPECT_EQ(GeState().ClipBuffer.count, 0u);
 }
 
 TEST_F(ClipTest, ClosedPolylineGivesOnePieceThroughItsFirstVertex) {
     CGePolyline poly;
-    Build(poly, {{5, 5}, {20, 5}, {20, 8}, {5, 8}}, true);
+    Fill(poly, {{5, 5}, {20, 5}, {20, 8}, {5, 8}}, true);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipClipped);
     const auto pieces = Pieces();
     ASSERT_EQ(pieces.size(), 1u);
@@ -93,7 +85,7 @@ TEST_F(ClipTest, ClosedPolylineGivesOnePieceThroughItsFirstVertex) {
         EXPECT_EQ(pieces[0][i].y, want[i].y) << i;
     }
     // The same outline starting outside: two crossings, one piece, no wrap-around.
-    Build(poly, {{20, 5}, {20, 8}, {5, 8}, {5, 5}}, true);
+    Fill(poly, {{20, 5}, {20, 8}, {5, 8}, {5, 5}}, true);
     EXPECT_EQ(ClipPolylineToBox(kBox, poly), kGeClipClipped);
     EXPECT_EQ(Pieces().size(), 1u);
 }
@@ -158,20 +150,13 @@ TEST_F(ClipTest, AgreesWithShapely) {
         cases.push_back(c);
     }
 
-    auto num = [](double v) {
-        char buf[32];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-    };
     std::string script =
         "from shapely.geometry import LineString, box\n"
         "from shapely.ops import linemerge\n"
         "cases = [\n";
     for (const Case& c : cases) {
-        script += " ([";
-        for (const CGePoint& p : c.points)
-            script += "(" + num(p.x) + "," + num(p.y) + "),";
-        script += std::string("], ") + (c.closed ? "True" : "False") + ", (" + num(c.box.x1) + "," +
-                  num(c.box.y1) + "," + num(c.box.x2) + "," + num(c.box.y2) + ")),\n";
+        script += " (" + PointsPy(c.points) + ", " + (c.closed ? "True" : "False") + ", (" + PyNum(c.box.x1) +
+                  "," + PyNum(c.box.y1) + "," + PyNum(c.box.x2) + "," + PyNum(c.box.y2) + ")),\n";
     }
     script +=
         "]\n"
@@ -196,7 +181,7 @@ TEST_F(ClipTest, AgreesWithShapely) {
         double length = 0;
         std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
         CGePolyline poly;
-        Build(poly, cases[i].points, cases[i].closed);
+        Fill(poly, cases[i].points, cases[i].closed);
         const int result = ClipPolylineToBox(cases[i].box, poly);
         double total = 0;
         const auto pieces = Pieces();

@@ -3,35 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/transform_chain.h"
 
 // Items, item-list operations, boxes of transformed boxes and the point list with its grid.
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using namespace geomtest;
 
-class ItemListTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using ItemListTest = GeometryTest;
 
 std::vector<CGeLine> Lines(const CQyList& list) {
     std::vector<CGeLine> out;
     for (const CQyObject* o = list.GetFirst(); o; o = o->GetNextItem())
         out.push_back(static_cast<const CGeLine&>(*static_cast<const CItemLine*>(o)));
     return out;
-}
-
-void ExpectBox(const CGeLine& box, double x1, double y1, double x2, double y2, double tol = 0.0) {
-    EXPECT_NEAR(box.x1, x1, tol);
-    EXPECT_NEAR(box.y1, y1, tol);
-    EXPECT_NEAR(box.x2, x2, tol);
-    EXPECT_NEAR(box.y2, y2, tol);
 }
 
 TEST_F(ItemListTest, ItemsCarryTheirValues) {
@@ -61,11 +50,11 @@ TEST_F(ItemListTest, LineListExtentsAndRotation) {
     CQyList list;
     CGeLine box{1, 1, 1, 1};
     LineListExtents(list, box);
-    ExpectBox(box, 0, 0, 0, 0);
+    ExpectBox(box, 0, 0, 0, 0, 0.0);
     AppendLineItem(list, CGeLine{5, -1, 2, 7});
     AppendLineItem(list, CGeLine{-3, 4, 0, 0});
     LineListExtents(list, box);
-    ExpectBox(box, -3, -1, 5, 7);
+    ExpectBox(box, -3, -1, 5, 7, 0.0);
 
     RotateLineList(list, kPi / 2);
     const std::vector<CGeLine> lines = Lines(list);
@@ -99,10 +88,10 @@ TEST_F(ItemListTest, BoxEdgesAndBoxPolyline) {
     AddBoxEdgeLines(CGeLine{0, 0, 4, 3}, list);
     const std::vector<CGeLine> e = Lines(list);
     ASSERT_EQ(e.size(), 4u);
-    ExpectBox(e[0], 0, 0, 0, 3);
-    ExpectBox(e[1], 0, 3, 4, 3);
-    ExpectBox(e[2], 4, 3, 4, 0);
-    ExpectBox(e[3], 4, 0, 0, 0);
+    ExpectBox(e[0], 0, 0, 0, 3, 0.0);
+    ExpectBox(e[1], 0, 3, 4, 3, 0.0);
+    ExpectBox(e[2], 4, 3, 4, 0, 0.0);
+    ExpectBox(e[3], 4, 0, 0, 0, 0.0);
 
     CGePolyline poly;
     poly.AddVertexXY(9, 9);
@@ -129,7 +118,7 @@ TEST_F(ItemListTest, RotatedAndTransformedBoxes) {
     TransformBoxByChain(CGeLine{0, 0, 1, 3}, &link, out);
     ExpectBox(out, 4, 0, 10, 2, 1e-12);
     TransformBoxByChain(CGeLine{0, 0, 1, 3}, nullptr, out);
-    ExpectBox(out, 0, 0, 1, 3);
+    ExpectBox(out, 0, 0, 1, 3, 0.0);
 }
 
 TEST_F(ItemListTest, FirstSegmentInBoxGoesThroughThePolyline) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polygon_list.h"
@@ -17,21 +18,11 @@
 // Point in polygon, for point arrays and for polylines, against shapely.
 namespace {
 
-class PointInPolygonTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using PointInPolygonTest = GeometryTest;
 
 const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-
-CGePolyline& Closed(CGePolyline& poly, const std::vector<CGePoint>& points, bool closed = true) {
-    poly.Clear();
-    for (const CGePoint& p : points)
-        poly.AddVertex(p);
-    poly.closed = closed ? 1 : 0;
-    return poly;
-}
 
 TEST_F(PointInPolygonTest, Square) {
     struct Case {
@@ -49,17 +40,17 @@ TEST_F(PointInPolygonTest, Square) {
     EXPECT_EQ(PointInPolygon(kSquare.data(), kSquare.size(), CGePoint{nan, 5}), 0);
 
     CGePolyline poly;
-    Closed(poly, kSquare);
+    Fill(poly, kSquare, true);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{5, 0}), 2);  // the tolerance box meets the bottom edge
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{5, 10}), 2);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{5, 5}), 1);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{15, 10}), 0);  // level with two vertices
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{-5, 0}), 0);
     // Open: the closing segment is no boundary, but the crossings still close the ring.
-    Closed(poly, kSquare, false);
+    Fill(poly, kSquare);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{0, 5}), 1);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{5, 0}), 2);
-    Closed(poly, {{0, 0}, {10, 0}});
+    Fill(poly, {{0, 0}, {10, 0}}, true);
     EXPECT_EQ(PolylineContainsPoint(poly, CGePoint{5, 0}), 0);
 }
 
@@ -69,7 +60,7 @@ TEST_F(PointInPolygonTest, RayThroughVertices) {
     // A zigzag top edge: vertices at y = 10 (tops) and y = 5 (bottoms of the notches).
     const std::vector<CGePoint> comb = {{0, 0}, {12, 0}, {12, 10}, {9, 5}, {6, 10}, {3, 5}, {0, 10}};
     CGePolyline poly;
-    Closed(poly, comb);
+    Fill(poly, comb, true);
     struct Case {
         CGePoint p;
         int want;
@@ -79,11 +70,6 @@ TEST_F(PointInPolygonTest, RayThroughVertices) {
         EXPECT_EQ(PointInPolygon(comb.data(), comb.size(), c.p), c.want) << c.p.x << "," << c.p.y;
         EXPECT_EQ(PolylineContainsPoint(poly, c.p), c.want) << c.p.x << "," << c.p.y;
     }
-}
-
-std::string Num(double v) {
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 struct Sample {
@@ -96,13 +82,7 @@ struct Sample {
 std::vector<std::vector<std::string>> Shapely(const std::vector<Sample>& samples) {
     std::string script = "from shapely.geometry import Polygon, Point\nsamples = [\n";
     for (const Sample& s : samples) {
-        script += " ([";
-        for (const CGePoint& p : s.polygon)
-            script += "(" + Num(p.x) + "," + Num(p.y) + "),";
-        script += "], [";
-        for (const CGePoint& p : s.points)
-            script += "(" + Num(p.x) + "," + Num(p.y) + "),";
-        script += "]),\n";
+        script += " (" + PointsPy(s.polygon) + ", " + PointsPy(s.points) + "),\n";
     }
     script +=
         "]\n"
@@ -183,10 +163,10 @@ void CheckAgainstShapely(bool lattice) {
     size_t inside = 0, outside = 0, boundary = 0;
     for (const Sample& s : samples) {
         CGePolyline poly;
-        Closed(poly, s.polygon);
+        Fill(poly, s.polygon, true);
         std::string outline;
         for (const CGePoint& q : s.polygon)
-            outline += " " + Num(q.x) + "," + Num(q.y);
+            outline += " " + PyNum(q.x) + "," + PyNum(q.y);
         SCOPED_TRACE("polygon" + outline);
         for (const CGePoint& p : s.points) {
             ASSERT_LT(row, rows.size());

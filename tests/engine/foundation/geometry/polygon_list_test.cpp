@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/temp_folder.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/vz_stream.h"
@@ -14,18 +15,9 @@
 // The polygon list, its operations and its stream record.
 namespace {
 
-class PolygonListTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
+using namespace geomtest;
 
-std::vector<CGePoint> Points(const CGePolyline& poly) {
-    std::vector<CGePoint> out;
-    for (const CGeVertex* v = poly.First(); v; v = v->Next())
-        out.push_back(v->Point());
-    return out;
-}
+using PolygonListTest = GeometryTest;
 
 std::vector<const CItemPline*> Items(const PolygonList& list) {
     std::vector<const CItemPline*> out;

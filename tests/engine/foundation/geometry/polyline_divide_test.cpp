@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,22 +13,15 @@
 
 namespace {
 
-using polyops::Fill;
-using polyops::Near;
-using polyops::Points;
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using namespace geomtest;
 
 // Gives the division a store of the given size for the length of a test.
-class PolylineDivideTest : public ::testing::Test {
+class PolylineDivideTest : public GeometryTest {
 protected:
     void SetUp() override {
-        ResetGeometryState();
+        GeometryTest::SetUp();
         UseStore(70000);
     }
-    void TearDown() override { ResetGeometryState(); }
 
     void UseStore(size_t capacity) {
         points.assign(capacity, CGePoint{-1234.5, -1234.5});
@@ -41,18 +32,6 @@ protected:
     std::vector<CGePoint> points;
     std::vector<double> directions;
 };
-
-std::vector<CGePoint> RandomChain(std::mt19937& rng, int n) {
-    std::uniform_real_distribution<double> coord(-50.0, 50.0);
-    std::vector<CGePoint> pts;
-    for (int i = 0; i < n; ++i)
-        pts.push_back(CGePoint{coord(rng), coord(rng)});
-    return pts;
-}
-
-std::vector<CGePoint> ItemPoints(const CQyObject* item) {
-    return Points(*static_cast<const CItemPline*>(item));
-}
 
 // ---- division by step ----
 
@@ -113,7 +92,7 @@ TEST_F(PolylineDivideTest, DivideByLengthNeedsAStoreLargeEnough) {
 TEST_F(PolylineDivideTest, DivideByLengthPointsLieOnThePolylineAtWholeSteps) {
     std::mt19937 rng(3);
     for (int round = 0; round < 12; ++round) {
-        const std::vector<CGePoint> chain = RandomChain(rng, 2 + round);
+        const std::vector<CGePoint> chain = polyops::RandomChain(rng, 2 + round);
         CGePolyline poly;
         Fill(poly, chain);
         const double total = polyops::ChainLength(chain);
@@ -178,7 +157,7 @@ TEST_F(PolylineDivideTest, DivideByCount) {
 TEST_F(PolylineDivideTest, DivideByCountPointsSitAtEqualArcLengths) {
     std::mt19937 rng(5);
     for (int round = 0; round < 12; ++round) {
-        const std::vector<CGePoint> chain = RandomChain(rng, 2 + round);
+        const std::vector<CGePoint> chain = polyops::RandomChain(rng, 2 + round);
         CGePolyline poly;
         Fill(poly, chain);
         const int n = 2 + round * 7;
@@ -249,7 +228,7 @@ TEST_F(PolylineDivideTest, SplitEqualOfAStraightLine) {
 TEST_F(PolylineDivideTest, SplitEqualPiecesHaveEqualLengthAndJoinUp) {
     std::mt19937 rng(9);
     for (int round = 0; round < 12; ++round) {
-        const std::vector<CGePoint> chain = RandomChain(rng, 2 + round * 3);
+        const std::vector<CGePoint> chain = polyops::RandomChain(rng, 2 + round * 3);
         CGePolyline poly;
         Fill(poly, chain);
         const double total = polyops::ChainLength(chain);
@@ -344,7 +323,7 @@ TEST_F(PolylineDivideTest, SplitBySelfIntersectionsNodesLikeShapely) {
     }
     shapes.push_back(star);
     std::mt19937 rng(21);
-    shapes.push_back(RandomChain(rng, 9));
+    shapes.push_back(polyops::RandomChain(rng, 9));
 
     for (size_t s = 0; s < shapes.size(); ++s) {
         const bool closed = s == 0;
@@ -355,22 +334,22 @@ TEST_F(PolylineDivideTest, SplitBySelfIntersectionsNodesLikeShapely) {
         ASSERT_GT(n, 0u);
         std::string pieces = "[";
         for (const CQyObject* item = out.GetFirst(); item; item = item->GetNextItem())
-            pieces += polyops::PointsPy(ItemPoints(item)) + ",";
+            pieces += PointsPy(ItemPoints(item)) + ",";
         pieces += "]";
         std::vector<CGePoint> ring = shapes[s];
         if (closed)
             ring.push_back(ring.front());
-        const auto result = polyops::RunShapely(
+        const auto result = RunShapely(
             "from shapely.geometry import LineString, MultiLineString\n"
             "from shapely.ops import unary_union\n"
-            "src = LineString(" + polyops::PointsPy(ring) + ")\n"
+            "src = LineString(" + PointsPy(ring) + ")\n"
             "pieces = MultiLineString(" + pieces + ")\n"
             "noded = unary_union(src)\n"
             "print(repr(pieces.symmetric_difference(src).length), 1 if pieces.is_simple else 0,\n"
             "      len(noded.geoms) if hasattr(noded, 'geoms') else 1)\n");
         if (!result)
             GTEST_SKIP() << "python3 with shapely is not available";
-        const std::vector<double> v = polyops::ParseNumbers(*result);
+        const std::vector<double> v = ParseNumbers(*result);
         ASSERT_EQ(v.size(), 3u) << *result;
         EXPECT_NEAR(v[0], 0.0, 1e-9) << s;
         EXPECT_EQ(v[1], 1.0) << s;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,46 +11,29 @@
 
 namespace {
 
-using polyops::Fill;
-using polyops::Near;
-using polyops::Points;
+using namespace geomtest;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-class PolylineMeasureTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
-
-std::vector<CGePoint> RandomChain(std::mt19937& rng, int n) {
-    std::uniform_real_distribution<double> coord(-50.0, 50.0);
-    std::vector<CGePoint> pts;
-    for (int i = 0; i < n; ++i)
-        pts.push_back(CGePoint{coord(rng), coord(rng)});
-    return pts;
-}
+using PolylineMeasureTest = GeometryTest;
 
 // ---- distance to a point ----
 
 TEST_F(PolylineMeasureTest, DistToPointMatchesShapelyDistanceAndProjection) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coord(-60.0, 60.0);
-    const std::vector<CGePoint> chain = RandomChain(rng, 9);
+    const std::vector<CGePoint> chain = polyops::RandomChain(rng, 9);
     std::vector<CGePoint> queries;
     for (int i = 0; i < 60; ++i)
         queries.push_back(CGePoint{coord(rng), coord(rng)});
 
-    const auto out = polyops::RunShapely(
+    const auto out = RunShapely(
         "from shapely.geometry import LineString, Point\n"
-        "l = LineString(" + polyops::PointsPy(chain) + ")\n"
-        "for q in " + polyops::PointsPy(queries) + ":\n"
+        "l = LineString(" + PointsPy(chain) + ")\n"
+        "for q in " + PointsPy(queries) + ":\n"
         "    p = Point(q)\n"
         "    print(repr(l.distance(p)), repr(l.project(p)))\n");
     if (!out)
         GTEST_SKIP() << "python3 with shapely is not available";
-    const std::vector<double> want = polyops::ParseNumbers(*out);
+    const std::vector<double> want = ParseNumbers(*out);
     ASSERT_EQ(want.size(), 2 * queries.size());
 
     CGePolyline poly;
@@ -212,7 +193,7 @@ TEST_F(PolylineMeasureTest, WidthAcrossAtAnOddDistanceIgnoresItsOwnStart) {
 TEST_F(PolylineMeasureTest, PointAtDistanceLiesOnThePolylineAtThatArcLength) {
     std::mt19937 rng(11);
     for (int round = 0; round < 10; ++round) {
-        const std::vector<CGePoint> chain = RandomChain(rng, 3 + round);
+        const std::vector<CGePoint> chain = polyops::RandomChain(rng, 3 + round);
         CGePolyline poly;
         Fill(poly, chain);
         poly.ComputeDistances();

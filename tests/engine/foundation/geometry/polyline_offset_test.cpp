@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,24 +15,9 @@
 
 namespace {
 
-using polyops::Fill;
-using polyops::Near;
-using polyops::Points;
+using namespace geomtest;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-class PolylineOffsetTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
-
-void ExpectPoints(const std::vector<CGePoint>& got, const std::vector<CGePoint>& want, double tol) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_TRUE(Near(got[i], want[i], tol)) << "#" << i << ": " << got[i].x << ", " << got[i].y;
-}
+using PolylineOffsetTest = GeometryTest;
 
 // ---- offset ----
 
@@ -68,25 +52,25 @@ TEST_F(PolylineOffsetTest, OffsetMatchesShapelyMitreOffsets) {
     for (const Shape& s : shapes) {
         for (const double d : distances) {
             if (!s.closed) {
-                script += "show(LineString(" + polyops::PointsPy(s.pts) + ").parallel_offset(" +
-                          polyops::Num(std::fabs(d)) + ", '" + (d > 0 ? "right" : "left") +
+                script += "show(LineString(" + PointsPy(s.pts) + ").parallel_offset(" +
+                          PyNum(std::fabs(d)) + ", '" + (d > 0 ? "right" : "left") +
                           "', join_style=2, mitre_limit=10).coords)\n";
             } else {
                 // To the right of a clockwise outline is inside, of a counter-clockwise one outside.
-                script += "pg = Polygon(" + polyops::PointsPy(s.pts) + ")\n"
+                script += "pg = Polygon(" + PointsPy(s.pts) + ")\n"
                           "sign = -1 if pg.exterior.is_ccw else 1\n"
-                          "show(pg.buffer(-sign * " + polyops::Num(d) +
+                          "show(pg.buffer(-sign * " + PyNum(d) +
                           ", join_style=2, mitre_limit=10).exterior.coords[:-1])\n";
             }
         }
     }
-    const auto out = polyops::RunShapely(script);
+    const auto out = RunShapely(script);
     if (!out)
         GTEST_SKIP() << "python3 with shapely is not available";
     std::vector<std::vector<double>> lines;
     for (size_t start = 0; start < out->size();) {
         const size_t end = out->find('\n', start);
-        lines.push_back(polyops::ParseNumbers(out->substr(start, end - start)));
+        lines.push_back(ParseNumbers(out->substr(start, end - start)));
         start = end == std::string::npos ? out->size() : end + 1;
     }
     ASSERT_EQ(lines.size(), shapes.size() * std::size(distances));
@@ -102,7 +86,7 @@ TEST_F(PolylineOffsetTest, OffsetMatchesShapelyMitreOffsets) {
             Fill(poly, s.pts, s.closed);
             ASSERT_TRUE(poly.OffsetInPlace(d));
             const std::vector<CGePoint> got = Points(poly);
-            SCOPED_TRACE("shape " + std::to_string(line / std::size(distances)) + " distance " + polyops::Num(d));
+            SCOPED_TRACE("shape " + std::to_string(line / std::size(distances)) + " distance " + PyNum(d));
             EXPECT_EQ(poly.IsClosed(), s.closed);
             ASSERT_EQ(got.size(), want.size());
             if (!s.closed) {

@@ -1,33 +1,23 @@
 #pragma once
 
-// Shared helpers of the polyline measuring, division and offset tests: building polylines, an independent
-// length sum, and running shapely on the system Python with numbers passed in their exact shortest form.
+// Shared helpers of the polyline measuring, division and offset tests: random chains and an independent
+// account of lengths along a chain of points.
 
-#include <charconv>
 #include <cmath>
-#include <optional>
-#include <string>
-#include <system_error>
+#include <random>
 #include <vector>
 
-#include "engine/foundation/text_test_python.h"
-#include "foundation/geometry/geom_state.h"
-#include "foundation/geometry/polyline.h"
+#include "engine/foundation/geometry/geometry_test_support.h"
 
 namespace polyops {
 
-inline void Fill(CGePolyline& poly, const std::vector<CGePoint>& points, bool closed = false) {
-    poly.Clear();
-    for (const CGePoint& p : points)
-        poly.AddVertex(p);
-    poly.closed = closed ? 1 : 0;
-}
-
-inline std::vector<CGePoint> Points(const CGePolyline& poly) {
-    std::vector<CGePoint> out;
-    for (const CGeVertex* v = poly.First(); v; v = v->Next())
-        out.push_back(v->Point());
-    return out;
+// n points with coordinates drawn from [-50, 50).
+inline std::vector<CGePoint> RandomChain(std::mt19937& rng, int n) {
+    std::uniform_real_distribution<double> coord(-50.0, 50.0);
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < n; ++i)
+        pts.push_back(CGePoint{coord(rng), coord(rng)});
+    return pts;
 }
 
 // Arc length of the open chain of points, summed here rather than through the library.
@@ -61,48 +51,6 @@ inline long SegmentHolding(const std::vector<CGePoint>& pts, const CGePoint& p, 
             return static_cast<long>(i);
     }
     return -1;
-}
-
-inline std::string Num(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-inline std::string PointsPy(const std::vector<CGePoint>& pts) {
-    std::string s = "[";
-    for (const CGePoint& p : pts)
-        s += "(" + Num(p.x) + "," + Num(p.y) + "),";
-    return s + "]";
-}
-
-// Every number of the text (separated by anything that is not part of a number).
-inline std::vector<double> ParseNumbers(const std::string& text) {
-    std::vector<double> out;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
-            double v = 0.0;
-            const auto r = std::from_chars(p, end, v);
-            if (r.ec == std::errc()) {
-                out.push_back(v);
-                p = r.ptr;
-                continue;
-            }
-        }
-        ++p;
-    }
-    return out;
-}
-
-// Runs a script that uses shapely; nullopt when Python or shapely is missing or the script fails.
-inline std::optional<std::string> RunShapely(const std::string& body) {
-    return RunSystemPython("import sys\ntry:\n    import shapely\nexcept ImportError:\n    sys.exit(3)\n" + body);
-}
-
-inline bool Near(const CGePoint& a, const CGePoint& b, double tol) {
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
 }  // namespace polyops

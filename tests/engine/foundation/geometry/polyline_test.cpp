@@ -4,38 +4,20 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/transform_chain.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using namespace geomtest;
 
-class PolylineTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
-
-void Fill(CGePolyline& poly, const std::vector<CGePoint>& points, bool closed = false) {
-    poly.Clear();
-    for (const CGePoint& p : points)
-        poly.AddVertex(p);
-    poly.closed = closed ? 1 : 0;
-}
-
-std::vector<CGePoint> Points(const CGePolyline& poly) {
-    std::vector<CGePoint> out;
-    for (const CGeVertex* v = poly.First(); v; v = v->Next())
-        out.push_back(v->Point());
-    return out;
-}
+using PolylineTest = GeometryTest;
 
 // The vertices' points as text, so that a failing order shows at once.
 std::string Order(const CGePolyline& poly) {
@@ -339,15 +321,7 @@ TEST_F(PolylineTest, SignedAreaAgreesWithShapelyWithOppositeSign) {
     std::string script =
         "from shapely.geometry import LinearRing\nfrom shapely.algorithms.cga import signed_area\nrings = [\n";
     for (const auto& pts : polygons) {
-        script += "[";
-        for (const CGePoint& p : pts) {
-            char buf[80];
-            auto r = std::to_chars(buf, buf + sizeof buf, p.x);
-            *r.ptr++ = ',';
-            r = std::to_chars(r.ptr, buf + sizeof buf, p.y);
-            script += "(" + std::string(buf, r.ptr) + "),";
-        }
-        script += "],\n";
+        script += PointsPy(pts) + ",\n";
     }
     script += "]\nfor ring in rings:\n    print(repr(signed_area(LinearRing(ring))))\n";
     const auto output = RunSystemPython(script);

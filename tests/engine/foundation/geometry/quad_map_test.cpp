@@ -2,27 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/quad_map.h"
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class QuadMapTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using QuadMapTest = GeometryTest;
 
 struct Quad {
     CGePoint p[4];
@@ -363,13 +359,6 @@ TEST_F(QuadMapTest, ContainsIncludesTheBoundary)
     EXPECT_FALSE(q.Contains(4.6, 0.5));
     EXPECT_FALSE(q.Contains(kNaN, 1));
     EXPECT_FALSE(q.Contains(1, kNaN));
-}
-
-double ToDouble(const std::string& text)
-{
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 // scipy solves the bilinear equations for random points numerically and shapely says which lie in the

@@ -7,32 +7,19 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "engine/foundation/text_test_python.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using namespace geomtest;
 
-class RoadCurveTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-    void TearDown() override { ResetGeometryState(); }
-};
-
-void ExpectPoint(const CGePoint& got, const CGePoint& want, double tol = 1e-9)
-{
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-}
-
-double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using RoadCurveTest = GeometryTest;
 
 // Difference of two directions, brought into (-pi, pi].
 double AngleGap(double a, double b)
@@ -190,11 +177,11 @@ TEST_F(RoadCurveTest, PlainCircularArc)
         EXPECT_NEAR(c.arcAngle, delta, 1e-15);
         EXPECT_NEAR(c.external, r * (1 / std::cos(delta / 2) - 1), 1e-9);
         EXPECT_NEAR(c.shortening, 2 * t - r * delta, 1e-9);
-        ExpectPoint(c.ts, {-t, 0});
+        ExpectPoint(c.ts, {-t, 0}, 1e-9);
         ExpectPoint(c.sc, c.ts, 0);
-        ExpectPoint(c.st, {t * std::cos(delta), sigma * t * std::sin(delta)});
+        ExpectPoint(c.st, {t * std::cos(delta), sigma * t * std::sin(delta)}, 1e-9);
         ExpectPoint(c.cs, c.st, 0);
-        ExpectPoint(c.centre, {-t, sigma * r});
+        ExpectPoint(c.centre, {-t, sigma * r}, 1e-9);
         EXPECT_EQ(c.xM1, 0);
         EXPECT_EQ(c.shift1, 0);
     }
@@ -297,13 +284,13 @@ TEST_F(RoadCurveTest, PointsAlongTheCurve)
         CGePoint p;
         double dir = -1;
         ASSERT_TRUE(ComputeRoadPoint(c, origin, theta, 0, p, &dir));
-        ExpectPoint(p, global(c.ts));
+        ExpectPoint(p, global(c.ts), 1e-9);
         EXPECT_NEAR(AngleGap(dir, theta), 0, dirTol);
         ASSERT_TRUE(ComputeRoadPoint(c, origin, theta, -1, p, &dir));
-        ExpectPoint(p, global(c.st));
+        ExpectPoint(p, global(c.st), 1e-9);
         EXPECT_NEAR(AngleGap(dir, theta + sigma * k.delta), 0, dirTol);
         ASSERT_TRUE(ComputeRoadPoint(c, origin, theta, c.curveLength, p));
-        ExpectPoint(p, global(c.st));
+        ExpectPoint(p, global(c.st), 1e-9);
         ASSERT_TRUE(ComputeRoadPoint(c, origin, theta, c.transition1, p, &dir));
         ExpectPoint(p, global(c.sc), 1e-8);
         EXPECT_NEAR(AngleGap(dir, theta + sigma * c.tau1), 0, dirTol);

@@ -2,20 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
+#include "engine/foundation/geometry/geometry_test_support.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/rubber_sheet.h"
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class RubberSheetTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGeometryState(); }
-};
+using namespace geomtest;
+
+using RubberSheetTest = GeometryTest;
 
 // Every operation but Set fails, writing nothing.
 void ExpectUndefined(VzGridObject& g)
