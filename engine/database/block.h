@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,9 @@ enum VzBlockKind : uint8_t {
 inline constexpr uint32_t kVzBlockHasRefs = 0x40;     // holds block references
 inline constexpr uint32_t kVzBlockHasAttdefs = 0x80;  // holds attribute definitions
 inline constexpr uint32_t kVzBlockPlainFlag = 0x20;   // property 4803
+// Marks of a running series of block imports: filled by it, and cleared and refilled by it.
+inline constexpr uint32_t kVzBlockImportFilled = 0x2;
+inline constexpr uint32_t kVzBlockImportReloaded = 0x4;
 
 // A block: a table record (kind 10) that owns the ordered list of its entities. List order is drawing
 // order (the tail is drawn last) and file order.
@@ -91,6 +95,20 @@ public:
     size_t DestroyErasedEntities();
     // Deletes the tail entity and gives its id back (the drawing's next id is decremented when above 0).
     bool RemoveLastEntity();
+
+    // ---- copying whole contents (block_copy.cpp) ----
+    // Copies the live entities of `source` (a block of this or another drawing) into this block: with
+    // `clearFirst` this block is emptied first; with `onlyMarked` only entities carrying the copy mark
+    // (0x400) are copied and their copies selected. Copies into another drawing find or make the layers,
+    // linetypes and fill styles they use there. `importMode` (0 keep, 1 reload, 2 ask) and `window` decide
+    // what happens to blocks of the same name that copied references need. Afterwards the block takes the
+    // source's base point, units and common record part and carries the import marks 0x2 and 0x4.
+    // Returns the number of entities copied.
+    size_t CopyEntitiesFrom(const VzDbBlock* source, bool clearFirst, bool onlyMarked, int32_t importMode,
+                            void* window);
+    // Empties the block and fills it with copies of the source's live entities; takes the source's base
+    // point and units. Returns the number of live source entities.
+    size_t ReplaceContents(const VzDbBlock* source);
 
     // ---- look-ups ----
     // The entity with the object id, erased ones included (first in list order), or null.
@@ -155,6 +173,9 @@ public:
     bool lock = false;
     void* progressProc = nullptr;
     void* progressUser = nullptr;
+    // The file of the drawing that was copied into the block (at most kMaxSourcePath characters).
+    static constexpr size_t kMaxSourcePath = 1023;
+    std::u16string sourcePath;
 
 private:
     friend class VzDbEntity;

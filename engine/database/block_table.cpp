@@ -1,6 +1,7 @@
 #include "database/block_table.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -9,6 +10,7 @@
 #include "database/layout_page.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
+#include "foundation/path_text.h"
 #include "foundation/text_case.h"
 
 namespace {
@@ -17,9 +19,30 @@ constexpr std::u16string_view kModelSpaceName = u"*Model_Space";
 constexpr std::u16string_view kPaperSpaceName = u"*Paper_Space";
 constexpr size_t kMaxLayoutBase = 31;
 
+BlockImportServices g_importServices;
+
 bool IsLayoutKind(const VzDbBlock* b) { return b->kind == kVzBlockModel || b->kind == kVzBlockLayout; }
 
+// A drawing read from a file for one import; freed when the import ends.
+std::unique_ptr<VzDrawing> LoadImportDrawing(std::u16string_view path) {
+    const BlockImportServices& services = g_importServices;
+    if (!services.loadDrawing || path.empty())
+        return nullptr;
+    auto drawing = std::make_unique<VzDrawing>();
+    std::u16string error;
+    if (!services.loadDrawing(*drawing, path, error))
+        return nullptr;
+    return drawing;
+}
+
 }  // namespace
+
+BlockImportServices& EngineBlockImportServices() { return g_importServices; }
+
+bool AskReloadExistingBlock(void* window, std::u16string_view blockName) {
+    const auto ask = g_importServices.askReload;
+    return ask && ask(window, blockName);
+}
 
 VzDbBlockTable::VzDbBlockTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecBlock, drawing) {}
 
@@ -198,6 +221,217 @@ VzDbBlock* VzDbBlockTable::FindOrAdd(std::u16string_view name, bool* found) {
     if (found)
         *found = false;
     return block;
+}
+
+VzDbBlock* VzDbBlockTable::AddCopy(std::u16string_view name, const VzDbBlock* source) {
+    if (!source || IsEmpty())
+        return nullptr;
+    if (!name.empty() && FindBlock(VzDbTableRecord::NameForm(name)))
+        return nullptr;
+    auto* block = static_cast<VzDbBlock*>(AppendNew(new VzDbBlock(GetDrawing(), kVzBlockDefinition)));
+    if (!block)
+        return nullptr;
+    SetBlockName(block, name);  // a block that cannot be named stays, unnamed
+    block->ReplaceContents(source);
+    return block;
+}
+
+// ---- imports -------------------------------------------------------------------------------------
+
+void VzDbBlockTable::UpdateAllBlocks() {
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b)) {
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            e->MarkChanged();
+        b->Update();
+    }
+}
+
+void VzDbBlockTable::ClearImportMarks() {
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        b->flags &= ~(kVzBlockImportFilled | kVzBlockImportReloaded);
+}
+
+VzDbBlock* VzDbBlockTable::TakeImportTarget(std::u16string_view name, const VzDbBlock* source,
+                                            int32_t importMode, void* window, bool& fill) {
+    fill = false;
+    if (VzDbBlock* existing = FindBlock(name)) {
+        // A block of this table imported into itself would be emptied before it is copied.
+        if (existing == source || (existing->flags & kVzBlockImportFilled))
+            return existing;
+        bool reload = importMode == kVzImportReload;
+        if (importMode == kVzImportAsk) {
+            // The question runs a modal dialog, during which the block may go: it is looked up again.
+            const uint64_t id = existing->key;
+            reload = AskReloadExistingBlock(window, std::u16string(existing->GetName()));
+            existing = FindBlockById(id);
+            if (!existing)
+                return nullptr;
+        }
+        if (reload) {
+            existing->selection.Clear();
+            existing->DestroyAllEntities();
+            existing->UpdateExtents(nullptr);
+            existing->flags |= kVzBlockImportReloaded;
+            fill = true;
+        }
+        return existing;
+    }
+    auto* block = static_cast<VzDbBlock*>(AppendNew(new VzDbBlock(GetDrawing(), kVzBlockDefinition)));
+    if (!block)
+        return nullptr;
+    SetBlockName(block, name);  // a block that cannot be named stays, unnamed
+    fill = true;
+    return block;
+}
+
+VzDbBlock* VzDbBlockTable::AddFromBlock(const VzDbBlock* source, int32_t importMode, void* window) {
+    if (!source || IsEmpty())
+        return nullptr;
+    bool fill = false;
+    VzDbBlock* block = TakeImportTarget(source->GetName(), source, importMode, window, fill);
+    if (!block)
+        return nullptr;
+    if (!fill)
+        return block;  // unchanged
+    block->CopyEntitiesFrom(source, true, false, importMode, window);
+    UpdateAllBlocks();
+    return block;
+}
+
+VzDbBlock* VzDbBlockTable::AddFromDrawing(std::u16string_view name, const VzDrawing* source, int32_t importMode,
+                                          void* window) {
+    if (!source || IsEmpty())
+        return nullptr;
+    std::u16string blockName = VzDbTableRecord::NameForm(name);
+    if (blockName.empty())
+        blockName = VzDbTableRecord::NameForm(GetFileTitle(source->GetFileName(), false));
+    if (blockName.empty())
+        return nullptr;
+    const VzDbBlock* model = source->ModelSpace();
+    bool fill = false;
+    VzDbBlock* block = TakeImportTarget(blockName, model, importMode, window, fill);
+    if (!block)
+        return nullptr;
+    if (!fill)
+        return block;  // unchanged, with its old source path
+    if (model)
+        block->CopyEntitiesFrom(model, true, false, importMode, window);
+    block->sourcePath = source->GetFileName().substr(0, VzDbBlock::kMaxSourcePath);
+    UpdateAllBlocks();
+    return block;
+}
+
+VzDbBlock* VzDbBlockTable::AddFromDrawingFile(std::u16string_view name, std::u16string_view path,
+                                              int32_t importMode, void* window) {
+    if (IsEmpty())
+        return nullptr;
+    const std::unique_ptr<VzDrawing> source = LoadImportDrawing(path);
+    if (!source)
+        return nullptr;
+    return AddFromDrawing(name, source.get(), importMode, window);
+}
+
+VzDbBlock* VzDbBlockTable::AddBlocksFromDrawing(const VzDrawing* source, std::u16string_view blockName,
+                                                int32_t importMode, void* window) {
+    if (!source || IsEmpty())
+        return nullptr;
+    VzDbBlock* result = nullptr;
+    const VzDbBlockTable& from = source->Blocks();
+    if (!blockName.empty()) {
+        const VzDbBlock* named = from.FindBlock(blockName);
+        if (named && named->kind == kVzBlockDefinition)
+            result = AddFromBlock(named, importMode, window);
+    } else {
+        for (const VzDbBlock* b = from.FirstBlock(); b; b = from.NextBlock(b)) {
+            if (b->kind != kVzBlockDefinition)
+                continue;
+            VzDbBlock* added = AddFromBlock(b, importMode, window);
+            if (!result)
+                result = added;
+        }
+    }
+    ClearImportMarks();
+    return result;
+}
+
+VzDbBlock* VzDbBlockTable::AddBlocksFromFile(std::u16string_view path, std::u16string_view blockName,
+                                             int32_t importMode, void* window) {
+    if (IsEmpty())
+        return nullptr;
+    const std::unique_ptr<VzDrawing> source = LoadImportDrawing(path);
+    if (!source)
+        return nullptr;
+    const VzDbBlockTable& from = source->Blocks();
+    if (!blockName.empty()) {
+        const VzDbBlock* named = from.FindBlock(blockName);
+        return named && named->kind == kVzBlockDefinition ? AddFromBlock(named, importMode, window) : nullptr;
+    }
+    VzDbBlock* result = nullptr;
+    for (const VzDbBlock* b = from.FirstBlock(); b; b = from.NextBlock(b))
+        if (b->kind == kVzBlockDefinition)
+            result = AddFromBlock(b, importMode, window);
+    return result;
+}
+
+// ---- removing, current block, counting -------------------------------------------------------------
+
+bool VzDbBlockTable::Remove(VzDbBlock* block) {
+    if (!IsMember(block))
+        return true;
+    if (block == FirstBlock() || block->RefCount() > 0)
+        return false;
+    DeleteMember(block);  // a current block leaves no current block
+    return true;
+}
+
+bool VzDbBlockTable::SetCurrentBlockByName(std::u16string_view name) {
+    VzDbBlock* block = FindBlock(name);
+    if (!block) {
+        ClearCurrent();
+        return false;
+    }
+    return SetCurrentBlock(block);
+}
+
+size_t VzDbBlockTable::CountPlainBlocks() const {
+    size_t n = 0;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if (b->kind == kVzBlockDefinition && !b->IsDeleted())
+            ++n;
+    return n;
+}
+
+size_t VzDbBlockTable::CountLayouts(bool includeDeleted) const {
+    size_t n = 0;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if (IsLayoutKind(b) && (includeDeleted || !b->IsDeleted()))
+            ++n;
+    return n;
+}
+
+VzDbBlock* VzDbBlockTable::FirstLayout(bool skipModelSpace) const {
+    VzDbBlock* first = FirstBlock();
+    if (!skipModelSpace || !first)
+        return first;
+    return NextLayout(first);
+}
+
+VzDbBlock* VzDbBlockTable::NextLayout(const VzDbBlock* block) const {
+    if (!IsMember(block))
+        return nullptr;
+    for (VzDbBlock* b = NextBlock(block); b; b = NextBlock(b))
+        if (IsLayoutKind(b))
+            return b;
+    return nullptr;
+}
+
+VzDbBlock* VzDbBlockTable::PrevLayout(const VzDbBlock* block) const {
+    if (!IsMember(block))
+        return nullptr;
+    for (auto* b = static_cast<VzDbBlock*>(block->GetPrevItem()); b; b = static_cast<VzDbBlock*>(b->GetPrevItem()))
+        if (IsLayoutKind(b))
+            return b;
+    return nullptr;
 }
 
 bool VzDbBlockTable::SetCurrentBlock(VzDbBlock* block) {

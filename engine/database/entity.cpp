@@ -456,38 +456,6 @@ void VzDbEntity::CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool cop
 namespace {
 
 // The target drawing's linetype for a linetype of another drawing: the one of the same name, or a copy.
-VzDbLinetype* MapLinetype(VzDrawing& target, const VzDbLinetype* source) {
-    if (!source)
-        return nullptr;
-    if (VzDbLinetype* same = target.Linetypes().FindLinetype(source->GetName()))
-        return same;
-    VzDbLinetype* added = target.Linetypes().Add(source->GetName(), source->GetDescription());
-    if (added) {
-        added->CopyCommon(*source);
-        added->scale = source->scale;
-    }
-    return added;
-}
-
-VzDbLayer* MapLayer(VzDrawing& target, const VzDbLayer* source) {
-    if (!source)
-        return nullptr;
-    if (VzDbLayer* same = target.Layers().FindLayer(source->GetName()))
-        return same;
-    VzDbLayer* added = target.Layers().Add(source->GetName(), kColorForeground, nullptr, -3);
-    if (!added)
-        return nullptr;
-    added->CopyCommon(*source);
-    added->color = source->color;
-    added->fillColor = source->fillColor;
-    added->lineWeight = source->lineWeight;
-    added->real1 = source->real1;
-    added->real2 = source->real2;
-    if (VzDbLinetype* lt = MapLinetype(target, source->GetLinetype()))
-        added->SetLinetype(lt);
-    return added;
-}
-
 // The parameters of a fill style (the source's name stays the record's own for the default style).
 void CopyFillingParams(VzDbFilling& to, const VzDbFilling& from) {
     to.styleKind = from.styleKind;
@@ -531,9 +499,9 @@ VzDbEntity* VzDbEntity::CopyToDrawing(VzDbBlock* target) const {
     copy->userValue = userValue;
     VzDrawing* drawing = target->GetDrawing();
     if (drawing && drawing != GetDrawing()) {
-        if (VzDbLayer* l = MapLayer(*drawing, layer_))
+        if (VzDbLayer* l = drawing->Layers().FindOrCopy(layer_))
             copy->SetLayer(l);
-        copy->SetLinetype(MapLinetype(*drawing, linetype_));
+        copy->SetLinetype(drawing->Linetypes().FindOrCopy(linetype_));
         copy->SetFilling(MapFilling(*drawing, filling_));
     }
     copy->ResolveRefs(this, drawing);

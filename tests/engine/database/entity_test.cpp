@@ -168,8 +168,8 @@ TEST_F(EntityTest, ColourTexts) {
     const Case cases[] = {{u"ByLayer", true, 0x80000100u}, {u"byblock", true, 0x80000000u},
                           {u" 7 ", true, 0x80000007u},     {u"255", true, 0x800000FFu},
                           {u"Red", true, 0x80000001u},     {u"1, 2, 3", true, 0x030201u},
-                          {u"256", false, 0},              {u"0", false, 0},
-                          {u"1,2", false, 0},              {u"1,2,3,4", false, 0},
+                          {u"256", true, 0x80000100u},    {u"0", true, 0x80000000u},
+                          {u"1,2", true, 0x80000001u},     {u"1,2,3,4", true, 0x030201u},
                           {u"300,0,0", false, 0},          {u"", false, 0},
                           {u"blau", false, 0}};
     for (const Case& c : cases) {

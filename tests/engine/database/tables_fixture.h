@@ -11,6 +11,7 @@
 #include "database/events.h"
 #include "database/prop_exchange.h"
 #include "database/table_record.h"
+#include "entities/fonts/font_registry.h"
 #include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
 #include "foundation/vz_stream.h"
@@ -22,6 +23,9 @@ protected:
     void TearDown() override { ResetEngine(); }
 
     static void ResetEngine() {
+        // The engine's font registry (made on first use, with its loaded-font slots) exists before a test
+        // counts live objects: text styles open their fonts through it.
+        EngineFonts();
         EngineEventState().Reset();
         EnginePropExchange().Reset();
         EngineLangTableState().Reset();

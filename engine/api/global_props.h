@@ -1,0 +1,102 @@
+#pragma once
+
+// The engine-wide settings that a property request with a null handle reaches and that views, commands
+// and dialogs read directly. The folders, names and the version live in the engine globals
+// (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h)
+// and the selection settings in their own record (service/selection_settings.h); this record holds the
+// rest. Colours are 0x00BBGGRR.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class VzDbBlock;
+
+struct VzGlobalProps {
+    // Dialog icons (20, 21): handles of the platform layer, not owned; null: no icon.
+    void* iconSmall = nullptr;
+    void* iconBig = nullptr;
+    // Ruler-corner picture (22): the built-in picture, or the host's handle (null: none).
+    bool rulerBitmapBuiltIn = true;
+    void* rulerBitmap = nullptr;
+    // The input box's text (23), at most 7999 characters.
+    std::u16string inputText;
+
+    // Raster drawing switches (250..252).
+    bool rasterFill = true;
+    bool rasterColor = true;
+    bool rasterNoPrint = false;
+
+    // Display and editing switches.
+    bool pointPixels = false;         // 29
+    bool enumDeleted = false;         // 30: the block entity walk also returns deleted entities
+    bool progress = true;             // 33
+    std::u16string watermark;         // 36, at most 31 characters
+    int32_t watermarkHeight = 50;     // 37, 10..100
+    int32_t watermarkColor = 0xff;    // 38
+    bool tabInput = true;             // 39
+    bool undoMessage = true;          // 40
+    int32_t textMinPixels = 7;        // 41, 3..15
+    bool panCoarse = false;           // 42
+    bool showExtents = false;         // 43
+    // Colours of the point styles 10001 and 10000 (191..196): centre, inner, ring.
+    int32_t point10001Center = 0xffd2d2;
+    int32_t point10001Inner = 0xffd2d2;
+    int32_t point10001Ring = 0xff;
+    int32_t point10000Center = 0xff;
+    int32_t point10000Inner = 0xff00;
+    int32_t point10000Ring = 0xff00;
+
+    // Camera (81): device index used by the device-name read.
+    int32_t cameraDeviceIndex = 0;
+
+    // Navigator window geometry (201..204).
+    int32_t navX = 0;      // >= 0
+    int32_t navY = 0;      // >= 0
+    int32_t navW = 400;    // >= 150
+    int32_t navH = 300;    // >= 150
+
+    // Object-snap display (226..230).
+    bool osnapMarker = true;
+    bool osnapAperture = true;
+    int32_t osnapMarkerSize = 6;      // 1..15
+    int32_t osnapApertureSize = 8;    // 1..15
+    int32_t osnapMarkerColor = 0x7FBFFF;
+
+    // Values kept for the host (232, 233, 260..262).
+    double spare1 = 0.01;     // >= 0
+    int32_t spare2 = 65535;
+    int32_t spare3 = 15;      // -30..30
+    int32_t spare4 = 5;       // -30..30
+    int32_t spare5 = 0;       // 0..12
+
+    // Results of the last TIN edge query (270..272), set by the TIN functions.
+    void* tinEdgePoint1 = nullptr;
+    void* tinEdgePoint2 = nullptr;
+    void* tinEdgeTriangle = nullptr;
+
+    // Host-driven block insertion (5531..5548).
+    VzDbBlock* insertBlock = nullptr;
+    double insertX = 0.0;
+    double insertY = 0.0;
+    double insertScaleX = 1.0;
+    double insertScaleY = 1.0;
+    double insertRotation = 0.0;
+    bool insertAskPosition = true;
+    bool insertAskScale = false;
+    bool insertAskRotation = false;
+    void* insertLast = nullptr;   // the block reference made by the last completed insertion
+
+    void Reset() { *this = VzGlobalProps{}; }
+};
+
+// The engine's one record.
+VzGlobalProps& EngineGlobalProps();
+
+// The folder resolution behind the folder properties 13 (fonts), 14 (language files), 16 (a further folder
+// of the host) and 17 (configuration): "." and ".." alone or followed by a separator and a path are taken
+// from the engine folder and its parent, any other text beginning with "." is refused, other texts are
+// taken as they are (at most 254 characters). The folder must exist and not be hidden; the configuration
+// folder must also be writable. On success the folder is stored (with '/' separators, without a trailing
+// one) and true returned; else nothing changes.
+bool ResolveFolderProperty(std::u16string_view text, int32_t id);

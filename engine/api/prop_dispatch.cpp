@@ -1,0 +1,133 @@
+#include "api/prop_dispatch.h"
+
+#include "api/api_frame.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/table_record.h"
+
+namespace {
+
+bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
+
+}  // namespace
+
+void ClearPropValues() {
+    VzPropExchange& x = EnginePropExchange();
+    x.boolValue = false;
+    x.intValue = 0;
+    x.int64Value = 0;
+    x.handle = nullptr;
+    x.doubleValue = 0.0;
+    x.text.clear();
+}
+
+// Families that are not part of the engine yet answer 0 at their place in the order below; each joins at
+// its marked line when its objects exist.
+int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
+    if (!handle)
+        return GlobalPropPut(id, kind) ? 1 : 0;
+
+    if (InRange(id, 3001, 3299)) {
+        VzDrawing* drawing = AsDrawing(handle);
+        return drawing && DrawingPropPut(*drawing, id, kind) ? 1 : 0;
+    }
+    if (InRange(id, 4000, 4999)) {
+        // Paint images have no writable properties.
+        VzDbTableRecord* record = AsTableRecord(handle);
+        return record && RecordPropPut(*record, id, kind) ? 1 : 0;
+    }
+    if (InRange(id, 5001, 9999)) {
+        if (VzDbEntity* entity = AsEntity(handle))
+            return EntityPropPut(*entity, id, kind) ? 1 : 0;
+        // Block-reference attributes (tag 4112) join here: only 5505 replaces the attribute's value.
+        return 0;
+    }
+    if (InRange(id, 10001, 10040))
+        return 0;  // polyline and multiline vertices join here
+    if (InRange(id, 10041, 10070))
+        return 0;  // road-plan vertices are read-only
+    if (InRange(id, 12001, 12999)) {
+        VzEventRecord* record = AsEventRecord(handle);
+        return record && EventPropPut(*record, id) ? 1 : 0;
+    }
+    if (InRange(id, 301, 499))
+        return 0;  // view windows join here
+    if (InRange(id, 2001, 2050))
+        return 0;  // host-defined commands join here
+    if (InRange(id, 680, 800))
+        return 0;  // TIN point types, points, triangles and polyline items join here
+    if (InRange(id, 1881, 1890))
+        return 0;  // grid objects are read-only
+    if (InRange(id, 501, 519))
+        return 0;  // status bars (501..507, their tag compared) join here
+    if (InRange(id, 10901, 10910))
+        return 0;  // the extended-data cursor joins here
+    if (InRange(id, 11001, 11999))
+        return 0;  // the command window (11001) and the property window (11002, 11003) join here
+    return 0;
+}
+
+int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
+    VzPropExchange& x = EnginePropExchange();
+    if (!handle) {
+        // What vzGetDrwXData left for the host, read before anything is cleared.
+        if ((id == 24 || id == 3003) && kind == kVzPropText)
+            return 1;
+        if (id == 3251 && kind == kVzPropInt) {
+            x.intValue = ApiFrameState().xdataCacheSize;
+            return 1;
+        }
+        if (id == 3252 && kind == kVzPropHandle) {
+            VzApiFrameState& frame = ApiFrameState();
+            x.handle = frame.xdataCacheSize > 0 ? frame.xdataCache.data() : nullptr;
+            return 1;
+        }
+    }
+
+    ClearPropValues();
+
+    if (!handle)
+        return GlobalPropGet(id, kind) ? 1 : 0;
+
+    if (InRange(id, 3001, 3299)) {
+        VzDrawing* drawing = AsDrawing(handle);
+        return drawing && DrawingPropGet(*drawing, id) ? 1 : 0;
+    }
+    if (InRange(id, 4000, 4999)) {
+        if (VzDbTableRecord* record = AsTableRecord(handle))
+            return RecordPropGet(*record, id) ? 1 : 0;
+        return 0;  // paint images (4001, 4401, 4404, 4406) join here
+    }
+    if (InRange(id, 5001, 9999)) {
+        if (VzDbEntity* entity = AsEntity(handle))
+            return EntityPropGet(*entity, id) ? 1 : 0;
+        return 0;  // block-reference attributes join here
+    }
+    if (InRange(id, 10001, 10040))
+        return 0;  // polyline and multiline vertices join here
+    if (InRange(id, 10041, 10070))
+        return 0;  // road-plan vertices (10041..10060) join here
+    if (InRange(id, 12001, 12999)) {
+        VzEventRecord* record = AsEventRecord(handle);
+        return record && EventPropGet(*record, id) ? 1 : 0;
+    }
+    if (InRange(id, 301, 499))
+        return 0;  // view windows join here
+    if (InRange(id, 601, 629))
+        return 0;  // engine fonts and available-font records join here
+    if (InRange(id, 631, 649))
+        return 0;  // multi-polygons join here
+    if (InRange(id, 2001, 2050))
+        return 0;  // host-defined commands join here
+    if (InRange(id, 680, 800))
+        return 0;  // TIN point types, points, triangles and polyline items join here
+    if (InRange(id, 1881, 1890))
+        return 0;  // grid objects (1882..1889) join here
+    if (InRange(id, 501, 519))
+        return 0;  // status bars join here
+    if (InRange(id, 10901, 10910))
+        return 0;  // the extended-data cursor joins here
+    if (InRange(id, 11001, 11999))
+        return 0;  // the command window and the property window join here
+    return 0;
+}

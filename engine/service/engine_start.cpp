@@ -1,0 +1,86 @@
+#include "service/engine_start.h"
+
+#include "foundation/lang_table.h"
+#include "service/builtin_fonts.h"
+#include "service/default_printer.h"
+#include "service/default_texts.h"
+#include "service/engine_folders.h"
+#include "service/engine_globals.h"
+#include "service/engine_settings.h"
+#include "entities/fonts/font_registry.h"
+#include "service/hot_keys.h"
+#include "service/plugin_host.h"
+#include "service/recent_files.h"
+#include "service/selection_settings.h"
+
+namespace {
+
+VzEngineStartState g_startState;
+
+// The recent-files list offers the files of every type the engine can open. An extension that is enabled
+// already (by an earlier start) is not added again, so the filter does not grow with every restart.
+void EnableRecentFileTypes() {
+    VzMruList& mru = EngineMruList();
+    const VzFileTypeLists& types = EngineFileTypes();
+    for (size_t i = 0; i < types.openCount; ++i) {
+        const std::u16string& ext = types.open[i].extension;
+        if (ext.empty())
+            MruEnableFileExt(mru, nullptr);
+        else if (!MruIsExtEnabled(mru, ext))
+            MruEnableFileExt(mru, ext.c_str());
+    }
+}
+
+}  // namespace
+
+VzEngineStartState& EngineStartState() { return g_startState; }
+
+int EngineInitialize() {
+    if (++g_startState.startCount > 1)
+        return 0;
+    const VzEngineGlobals& g = EngineGlobals();
+
+    EngineSettings().pointsFolder = g.engineFolder;
+    ReadEngineSettings(JoinPath(g.configFolder, g.settingsFileName));
+    SetDefaultHotKeys(EngineHotKeys());
+    LoadBuiltinFonts();
+    ScanVectorFonts();
+    LoadFontMapFile(EngineFonts(), JoinPath(g.configFolder, g.fontMapFileName));
+    ScanPlugins();
+    LoadPluginList(JoinPath(g.configFolder, g.pluginListFileName));
+    BuildFileFilters();
+    SetDefaultTexts();
+    g_startState.noPrinter = !QueryDefaultPrinter();
+    EnableRecentFileTypes();
+    MruLoad(EngineMruList(), JoinPath(g.configFolder, g.recentFilesFileName));
+    return 1;
+}
+
+int EngineUninitialize(int save) {
+    if (g_startState.startCount == 0)
+        return 0;
+    if (--g_startState.startCount != 0)
+        return 0;
+    const VzEngineGlobals& g = EngineGlobals();
+    if (save && g.saveSettings) {
+        MakeFolders(g.configFolder);
+        // Each file is written on its own: one that cannot be written does not keep the others back.
+        SaveFontMapFile(EngineFonts());
+        WriteEngineSettings(JoinPath(g.configFolder, g.settingsFileName));
+        SavePluginList(JoinPath(g.configFolder, g.pluginListFileName));
+        MruSave(EngineMruList());
+    }
+    return 1;
+}
+
+void ResetEngineServices() {
+    ResetEngineGlobals();
+    g_startState.Reset();
+    EngineSettings().Reset();
+    EngineSelSettings().Reset();
+    EngineLangTableState().Reset();
+    EngineHotKeys().Reset();
+    EngineFonts().Reset();
+    EngineFileTypes().Reset();
+    EngineMruList().Reset();
+}

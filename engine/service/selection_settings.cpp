@@ -1,0 +1,55 @@
+#include "service/selection_settings.h"
+
+#include "foundation/cfg_file.h"
+#include "service/settings_lines.h"
+
+namespace {
+
+VzSelSettings g_selSettings;
+
+// The 18 keys in their fixed order, each bound to its field.
+struct SelKey {
+    const char16_t* key;
+    int32_t VzSelSettings::*number;  // null for a flag
+    bool VzSelSettings::*flag;       // null for a number or colour
+};
+
+constexpr SelKey kSelKeys[] = {
+    {u"SEL_PICKBOXSIZE", &VzSelSettings::pickBoxSize, nullptr},
+    {u"SEL_PICKBYRECT", nullptr, &VzSelSettings::pickByRect},
+    {u"SEL_PICKDRAG", nullptr, &VzSelSettings::pickDrag},
+    {u"SEL_PICKADD", nullptr, &VzSelSettings::pickAdd},
+    {u"SEL_PICKBYLAYER", nullptr, &VzSelSettings::pickByLayer},
+    {u"SEL_PICKINPGON", nullptr, &VzSelSettings::pickInPolygon},
+    {u"SEL_PICKINPGONF", nullptr, &VzSelSettings::pickInFilledPolygon},
+    {u"SEL_PICKINIMG", nullptr, &VzSelSettings::pickInImage},
+    {u"SEL_COLORL1", &VzSelSettings::colorLine1, nullptr},
+    {u"SEL_COLORL2", &VzSelSettings::colorLine2, nullptr},
+    {u"SEL_COLORF", &VzSelSettings::colorFill, nullptr},
+    {u"SEL_HATCHFILL", nullptr, &VzSelSettings::hatchFill},
+    {u"SEL_ENABLEGRIPS", nullptr, &VzSelSettings::enableGrips},
+    {u"SEL_GRIPSIZE", &VzSelSettings::gripSize, nullptr},
+    {u"SEL_GRIPCOLORF", &VzSelSettings::gripColorFill, nullptr},
+    {u"SEL_GRIPCOLORB", &VzSelSettings::gripColorBorder, nullptr},
+    {u"SEL_GRIPENTLIM", &VzSelSettings::gripEntityLimit, nullptr},
+    {u"SEL_GRIPNUM", nullptr, &VzSelSettings::gripNumbers},
+};
+
+}  // namespace
+
+VzSelSettings& EngineSelSettings() { return g_selSettings; }
+
+void SelectionSettingsRead(VzSelSettings& settings, const VzCfgFile& file) {
+    for (const SelKey& k : kSelKeys) {
+        if (k.number)
+            settings.*k.number = file.GetInt(k.key, settings.*k.number, 0, 0);
+        else
+            settings.*k.flag = file.GetBool(k.key, settings.*k.flag);
+    }
+}
+
+void SelectionSettingsWrite(const VzSelSettings& settings, std::string& out) {
+    for (const SelKey& k : kSelKeys) {
+        AppendIntLine(out, k.key, k.number ? settings.*k.number : (settings.*k.flag ? 1 : 0));
+    }
+}
