@@ -518,12 +518,11 @@ bool VzDbDimStyle::PutProp(int32_t id, int32_t kind) {
     if (id == VZ_PROP_TREC_NAME) {
         if (IsDefault())
             return false;
+        if (d)
+            return d->DimStyles().RenameRecord(this, x.text);
         const std::u16string name = NameForm(x.text);
-        if (name.empty())
-            return true;
-        if (d && d->DimStyles().IsNameTaken(name))
-            return false;
-        SetName(name);
+        if (!name.empty())
+            SetName(name);
         return true;
     }
     if (id < 4100)
@@ -586,14 +585,9 @@ bool VzDbDimStyle::PutProp(int32_t id, int32_t kind) {
 VzDbDimStyleTable::VzDbDimStyleTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecDimStyle, drawing) {}
 
 VzDbDimStyle* VzDbDimStyleTable::Add(std::u16string_view name) {
-    std::u16string styleName = VzDbTableRecord::NameForm(name);
-    if (styleName.empty()) {
-        styleName = MakeNumberedName(u"Style", 1, 99);
-        if (styleName.empty())
-            return nullptr;
-    } else if (IsNameTaken(styleName)) {
+    const std::u16string styleName = NameForNewRecord(name, u"Style", 1, 99);
+    if (styleName.empty())
         return nullptr;
-    }
     auto* style = static_cast<VzDbDimStyle*>(AppendNew(new VzDbDimStyle(GetDrawing())));
     if (!style)
         return nullptr;
@@ -607,13 +601,7 @@ VzDbDimStyle* VzDbDimStyleTable::Add(std::u16string_view name) {
 bool VzDbDimStyleTable::Rename(VzDbDimStyle* style, std::u16string_view name) {
     if (!IsMember(style) || style->IsDefault())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (newName.empty())
-        return true;
-    if (IsNameTaken(newName))
-        return false;
-    style->SetName(newName);
-    return true;
+    return RenameRecord(style, name);
 }
 
 VzDbDimStyle* VzDbDimStyleTable::ImportFrom(const VzDbDimStyle* other) {

@@ -17,14 +17,9 @@ VzDbFilling::VzDbFilling(VzDrawing* drawing, int32_t styleKind)
 VzDbFillingTable::VzDbFillingTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecFilling, drawing) {}
 
 VzDbFilling* VzDbFillingTable::Add(std::u16string_view name, int32_t styleKind) {
-    std::u16string styleName = VzDbTableRecord::NameForm(name);
-    if (styleName.empty()) {
-        styleName = MakeNumberedName(u"HatchStyle", 1, 99);
-        if (styleName.empty())
-            return nullptr;
-    } else if (IsNameTaken(styleName)) {
+    std::u16string styleName = NameForNewRecord(name, u"HatchStyle", 1, 99);
+    if (styleName.empty())
         return nullptr;
-    }
     auto* filling = static_cast<VzDbFilling*>(AppendNew(new VzDbFilling(GetDrawing(), styleKind)));
     if (!filling)
         return nullptr;

@@ -219,14 +219,9 @@ VzDbLayerTable::~VzDbLayerTable() {
 
 VzDbLayer* VzDbLayerTable::Add(std::u16string_view name, uint32_t color, VzDbLinetype* linetype,
                                int32_t lineWeight) {
-    std::u16string layerName = VzDbTableRecord::NameForm(name);
-    if (layerName.empty()) {
-        layerName = MakeNumberedName(u"Layer", 1, 299);
-        if (layerName.empty())
-            return nullptr;
-    } else if (IsNameTaken(layerName)) {
+    const std::u16string layerName = NameForNewRecord(name, u"Layer", 1, 299);
+    if (layerName.empty())
         return nullptr;
-    }
     if (!linetype && GetDrawing())
         linetype = GetDrawing()->Linetypes().FindContinuous();
     auto* layer = static_cast<VzDbLayer*>(AppendNew(new VzDbLayer(GetDrawing(), color, linetype, lineWeight)));
@@ -272,12 +267,8 @@ VzDbLayer* VzDbLayerTable::FindOrCopy(const VzDbLayer* other) {
 bool VzDbLayerTable::Rename(VzDbLayer* layer, std::u16string_view name) {
     if (!IsMember(layer) || layer->IsDefault())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (!newName.empty()) {
-        if (IsNameTaken(newName))
-            return false;
-        layer->SetName(newName);
-    }
+    if (!RenameRecord(layer, name))
+        return false;
     BuildSortedIndex();
     NotifyChanged(0);
     return true;

@@ -278,13 +278,7 @@ VzDbLinetype* VzDbLinetypeTable::FindOrCopy(const VzDbLinetype* other) {
 bool VzDbLinetypeTable::Rename(VzDbLinetype* linetype, std::u16string_view name) {
     if (!IsMember(linetype) || linetype->IsSpecial())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (newName.empty())
-        return true;
-    if (IsNameTaken(newName))
-        return false;
-    linetype->SetName(newName);
-    return true;
+    return RenameRecord(linetype, name);
 }
 
 VzDbLinetype* VzDbLinetypeTable::FindSpecial(uint32_t kind) const {

@@ -399,14 +399,9 @@ bool VzDbMlineStyle::PutProp(int32_t id, int32_t kind) {
 VzDbMlineStyleTable::VzDbMlineStyleTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecMlineStyle, drawing) {}
 
 VzDbMlineStyle* VzDbMlineStyleTable::Add(std::u16string_view name) {
-    std::u16string styleName = VzDbTableRecord::NameForm(name);
-    if (styleName.empty()) {
-        styleName = MakeNumberedName(u"Style", 1, 99);
-        if (styleName.empty())
-            return nullptr;
-    } else if (IsNameTaken(styleName)) {
+    const std::u16string styleName = NameForNewRecord(name, u"Style", 1, 99);
+    if (styleName.empty())
         return nullptr;
-    }
     auto* style = static_cast<VzDbMlineStyle*>(AppendNew(new VzDbMlineStyle(GetDrawing())));
     if (!style)
         return nullptr;
@@ -443,13 +438,7 @@ VzDbMlineStyle* VzDbMlineStyleTable::FindStandard() const {
 bool VzDbMlineStyleTable::Rename(VzDbMlineStyle* style, std::u16string_view name) {
     if (!IsMember(style) || style->IsDefault())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (newName.empty())
-        return true;
-    if (IsNameTaken(newName))
-        return false;
-    style->SetName(newName);
-    return true;
+    return RenameRecord(style, name);
 }
 
 void VzDbMlineStyleTable::SortAllLines() {

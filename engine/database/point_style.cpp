@@ -204,12 +204,11 @@ bool VzDbPntStyle::PutProp(int32_t id, int32_t kind) {
     if (id == VZ_PROP_TREC_NAME) {
         if (IsDefault())
             return false;
+        if (d)
+            return d->PointStyles().RenameRecord(this, x.text);
         const std::u16string name = NameForm(x.text);
-        if (name.empty())
-            return true;
-        if (d && d->PointStyles().IsNameTaken(name))
-            return false;
-        SetName(name);
+        if (!name.empty())
+            SetName(name);
         return true;
     }
     if (id < 4100)
@@ -316,10 +315,7 @@ VzDbPntStyle* VzDbPntStyleTable::AddStandard() {
 }
 
 std::u16string VzDbPntStyleTable::NewStyleName(std::u16string_view name) const {
-    std::u16string styleName = VzDbTableRecord::NameForm(name);
-    if (styleName.empty())
-        return MakeNumberedName(u"Style", 1, 99);
-    return IsNameTaken(styleName) ? std::u16string() : styleName;
+    return NameForNewRecord(name, u"Style", 1, 99);
 }
 
 VzDbPntStyle* VzDbPntStyleTable::Add(std::u16string_view name, VzDbBlock* block, double blockScale,
@@ -390,13 +386,7 @@ VzDbPntStyle* VzDbPntStyleTable::FindOrCopy(const VzDbPntStyle* other) {
 bool VzDbPntStyleTable::Rename(VzDbPntStyle* style, std::u16string_view name) {
     if (!IsMember(style) || style->IsDefault())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (newName.empty())
-        return true;
-    if (IsNameTaken(newName))
-        return false;
-    style->SetName(newName);
-    return true;
+    return RenameRecord(style, name);
 }
 
 bool VzDbPntStyleTable::Delete(VzDbPntStyle* style) {

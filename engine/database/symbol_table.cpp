@@ -257,3 +257,21 @@ std::u16string VzDbSymbolTable::MakeNumberedName(std::u16string_view prefix, int
     }
     return {};
 }
+
+std::u16string VzDbSymbolTable::NameForNewRecord(std::u16string_view name, std::u16string_view prefix, int first,
+                                                 int last) const {
+    const std::u16string recordName = VzDbTableRecord::NameForm(name);
+    if (recordName.empty())
+        return MakeNumberedName(prefix, first, last);
+    return IsNameTaken(recordName) ? std::u16string() : recordName;
+}
+
+bool VzDbSymbolTable::RenameRecord(VzDbTableRecord* record, std::u16string_view name) {
+    const std::u16string newName = VzDbTableRecord::NameForm(name);
+    if (newName.empty())
+        return true;
+    if (IsNameTaken(newName))
+        return false;
+    record->SetName(newName);
+    return true;
+}

@@ -84,6 +84,13 @@ public:
     // that no record of the table has; empty when all are taken.
     std::u16string MakeNumberedName(std::u16string_view prefix, int first, int last, int digits = 1,
                                     std::u16string_view suffix = {}) const;
+    // The name a new record takes: the given name in record form, or, when that is empty, the first free
+    // prefix + n for n = first .. last. Empty when the given name is taken or no numbered name is free.
+    std::u16string NameForNewRecord(std::u16string_view name, std::u16string_view prefix, int first,
+                                    int last) const;
+    // Gives a record of the table a new name: an empty name changes nothing (true), a name in use is
+    // refused (false, the record's own name counts as in use).
+    bool RenameRecord(VzDbTableRecord* record, std::u16string_view name);
 
     // Told by VzDbTableRecord::SetId; the id index is rebuilt at the next look-up.
     void IdsChanged() { idIndexStale = true; }

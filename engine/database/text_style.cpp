@@ -290,14 +290,9 @@ bool VzDbTextStyle::Load(VzStream& s) {
 VzDbTextStyleTable::VzDbTextStyleTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecTextStyle, drawing) {}
 
 VzDbTextStyle* VzDbTextStyleTable::Add(std::u16string_view name, std::u16string_view fontName, bool windowsFont) {
-    std::u16string styleName = VzDbTableRecord::NameForm(name);
-    if (styleName.empty()) {
-        styleName = MakeNumberedName(u"Style", 1, 99);
-        if (styleName.empty())
-            return nullptr;
-    } else if (IsNameTaken(styleName)) {
+    const std::u16string styleName = NameForNewRecord(name, u"Style", 1, 99);
+    if (styleName.empty())
         return nullptr;
-    }
     auto* style = static_cast<VzDbTextStyle*>(AppendNew(new VzDbTextStyle(GetDrawing(), fontName, windowsFont)));
     if (style)
         style->SetName(styleName);
@@ -330,13 +325,7 @@ VzDbTextStyle* VzDbTextStyleTable::FindOrCopy(const VzDbTextStyle* other) {
 bool VzDbTextStyleTable::Rename(VzDbTextStyle* style, std::u16string_view name) {
     if (!IsMember(style) || style->IsDefault())
         return false;
-    const std::u16string newName = VzDbTableRecord::NameForm(name);
-    if (newName.empty())
-        return true;
-    if (IsNameTaken(newName))
-        return false;
-    style->SetName(newName);
-    return true;
+    return RenameRecord(style, name);
 }
 
 void VzDbTextStyleTable::ReloadFonts() {
