@@ -8,5 +8,5 @@ build=${BUILD_DIR:-$root/build}
 if [ -x "$build/bin/zorvix" ]; then
   exec "$build/bin/zorvix" "$@"
 fi
-echo "The Zorvix program is not built yet: this version holds the engine's foundation only,"
+echo "The Zorvix program is not built yet: this version holds the CAD engine library only,"
 echo "which has been built into $build/bin. Run tools/test.sh to run its tests."
