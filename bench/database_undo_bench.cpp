@@ -10,7 +10,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/events.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/undo.h"
 
 namespace {

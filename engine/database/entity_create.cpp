@@ -4,7 +4,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/undo.h"
 
 VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "database/entity.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 
 int VzDbEntity::Intersect(const VzDbEntity& other, int flags) const {

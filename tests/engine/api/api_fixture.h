@@ -17,7 +17,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 #include "service/engine_settings.h"
 #include "service/selection_settings.h"

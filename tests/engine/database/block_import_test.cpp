@@ -8,7 +8,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/layer.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "tables_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/layout_page.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "tables_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 
 // A drawing reset to its default records, with its model space, and a recorder of host events.

@@ -10,7 +10,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/layout_page.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/undo.h"
 #include "tables_fixture.h"
 

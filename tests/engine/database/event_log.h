@@ -11,7 +11,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/undo.h"
 
 namespace undo_test {

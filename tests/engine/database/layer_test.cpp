@@ -8,7 +8,7 @@
 #include "database/drawing.h"
 #include "database/layer.h"
 #include "database/layer_states.h"
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/linetype.h"
 #include "database/prop_exchange.h"
 #include "database/record_io.h"

@@ -1,4 +1,4 @@
-#include "database/line.h"
+#include "entities/linear/line.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The line's property setters and their undo replay.
-#include "database/line.h"
+#include "entities/linear/line.h"
 #include "database/notify.h"
 #include "database/undo.h"
 
