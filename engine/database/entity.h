@@ -20,10 +20,10 @@ class VzDbLinetype;
 class VzDbTableRecord;
 class VzDrawing;
 class VzStream;
-struct VzDrawContext;  // the view's drawing context (slot 6), defined with the view windows
+class VzDrawBuffer;
 struct VzGrip;         // selection.h
 struct VzPropItem;     // a property row descriptor, defined with the property rows
-struct VzSnapRequest;  // the object-snap query of slot 9, defined with object snap
+struct VzSnapRequest;  // database/snap_request.h
 
 // Entity flag bits shared across the database.
 enum : uint32_t {
@@ -169,14 +169,14 @@ public:
     virtual VzDbEntity* CopyToBlock(VzDbBlock* block) const;
     // 5: after a copy into another drawing, rebinds the class's record references; nothing in the base.
     virtual void ResolveRefs(const VzDbEntity* source, VzDrawing* target) { (void)source, (void)target; }
-    // 6: display geometry into the draw context; nothing in the base.
-    virtual void Draw(VzDrawContext* dc) { (void)dc; }
+    // 6: display geometry into the draw buffer (appended as runs); nothing in the base.
+    virtual void Draw(VzDrawBuffer& buffer) { (void)buffer; }
     // 7: recomputes derived data and extents, clears kEntChanged. The base keeps its extents.
     virtual void Update() { flags &= ~kEntChanged; }
     // 8: whether the entity meets the pick rectangle (xmin, ymin, xmax, ymax).
     virtual bool HitTest(const CGeLine& pick, int mode1, int mode2);
-    // 9: adds object-snap candidates; nothing in the base.
-    virtual void Snap(VzSnapRequest* request) { (void)request; }
+    // 9: offers object-snap candidates; true when the request's answer is now a point of this entity.
+    virtual bool Snap(VzSnapRequest& request) { (void)request; return false; }
     // 10: size in bytes of the class's geometry record.
     virtual size_t GetGeomSize() const { return 0; }
     // 11: copies the geometry record out; false when `size` is smaller than GetGeomSize().

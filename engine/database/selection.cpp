@@ -60,7 +60,7 @@ void VzSelection::ForgetEntities(std::span<VzDbEntity* const> freed) {
     }
     for (CQyObject* node = grips.GetFirst(); node;) {
         CQyObject* following = node->GetNextItem();
-        if (selected.count(static_cast<VzGrip*>(node)->owner)) {
+        if (selected.count(static_cast<VzGrip*>(node)->entity)) {
             grips.Delete(node);
             --gripCount;
         }

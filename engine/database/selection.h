@@ -18,18 +18,19 @@ public:
     VzDbEntity* entity;
 };
 
-// A grip the view windows show on a selected entity (or on the frame around the selection).
+// One grip of a selected entity (or of the frame around the selection): what the entity's grip slot fills
+// in, the view draws and hands back to the entity's grip-move slot when it is dragged.
 struct VzGrip : public CQyObject {
-    VzDbEntity* owner = nullptr;  // null for the frame grips
-    int32_t index = 0;            // the value passed to the owner's GetGrip and MoveGrip
-    CGePoint point;
-    CGePoint basePoint;           // where an angle is measured from while the grip is dragged
-    uint8_t kind = 0;             // 0 plain, 1 rotation handle, 2, 3, 7 handles drawn away from the point
-    double angle = 0.0;
-    double value = 0.0;
-    uint8_t active = 0;
-    uint8_t locked = 0;
-    int32_t extra = 0;
+    VzDbEntity* entity = nullptr;  // null for the frame grips
+    int32_t index = 0;             // the value passed to the entity's GetGrip and MoveGrip
+    CGePoint point;                // where the grip lies
+    CGePoint basePoint;            // where a drag is measured from (the point itself unless a class says)
+    uint8_t kind = 0;              // 0 point, 1 rotation, 2, 3, 7 direction grips, 6 a grip carrying a value
+    double angle = 0.0;            // direction of the marker of kinds 1, 2, 3, 7; of the value for kind 6
+    double value = 0.0;            // the value a kind-6 grip carries
+    uint8_t picked = 0;            // picked by the user for dragging
+    uint8_t locked = 0;            // the entity's drawing or layer is locked
+    int32_t tag = 0;
 };
 
 // The selection set embedded in each block: the selected entities in selection order and their grips.

@@ -145,6 +145,16 @@ public:
     // the first two, ClearHeader all four; nothing here reads them.
     uint64_t viewWords[4] = {0, 0, 0, 0};
 
+    // ---- what the view asks of an entity that draws into the buffer (Reset leaves these) ----
+    const TransformLink* chain = nullptr;  // drawing to device mapping; used to measure sizes on screen
+    double scale = 0.0;           // drawing units per device unit; 0 when none is set
+    int32_t segmentCount = -1;    // curve segments: -1 chosen by size on screen, 0 the drawing's default
+    bool coarse = false;          // the view draws extents only
+    double patternLength = 0.0;   // linetype pattern length of the entity being drawn
+    bool noPattern = false;       // draw without linetype pattern
+    bool smallEntity = false;     // set by an entity the view may paint simply
+    const CGeLine* viewBox = nullptr;  // drawing box of the view being painted, or none
+
 private:
     // True when n more points and one more run fit (n points within the capacity).
     bool HasRoomFor(uint64_t n) const;
