@@ -21,7 +21,6 @@ class VzDrawing;
 struct VzEventRecord;
 
 // The 64-bit kind: no typed export passes it; handlers of 64-bit identifiers and the icon properties take it.
-inline constexpr int32_t kVzPropInt64 = 3;
 
 // Longest text a property put stores; the 8000th cell always holds the terminator.
 inline constexpr size_t kVzPropPutTextChars = 7999;

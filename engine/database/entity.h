@@ -185,8 +185,8 @@ public:
     virtual bool SetGeom(const void* record, size_t size) { (void)record, (void)size; return false; }
     // 13: grip number `index`; false past the last.
     virtual bool GetGrip(int index, VzGrip& out) const { (void)index, (void)out; return false; }
-    // 14: moves grip `index` to the point.
-    virtual void MoveGrip(int index, const CGePoint& p) { (void)index, (void)p; }
+    // 14: moves grip `index` to the point; false for a grip the entity does not have.
+    virtual bool MoveGrip(int index, const CGePoint& p) { (void)index, (void)p; return false; }
     // 15-18: transforms of the geometry; the caller recomputes (slot 7) afterwards.
     virtual void Move(const CGePoint& vector) { (void)vector; }
     virtual void Scale(const CGePoint& base, double fx, double fy) { (void)base, (void)fx, (void)fy; }

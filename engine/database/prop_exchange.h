@@ -9,6 +9,7 @@
 enum VzPropKind : int32_t {
     kVzPropBool = 1,
     kVzPropInt = 2,
+    kVzPropInt64 = 3,
     kVzPropHandle = 4,
     kVzPropDouble = 5,
     kVzPropText = 6,
