@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fonts-dejavu-core hershey-fonts-data
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales binutils
+  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely
 )

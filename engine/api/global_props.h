@@ -3,7 +3,7 @@
 // The engine-wide settings that a property request with a null handle reaches and that views, commands
 // and dialogs read directly. The folders, names and the version live in the engine globals
 // (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h)
-// and the selection settings in their own record (service/selection_settings.h); this record holds the
+// and the selection settings in their own record (database/selection_settings.h); this record holds the
 // rest. Colours are 0x00BBGGRR.
 
 #include <cstdint>

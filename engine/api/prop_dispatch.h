@@ -46,12 +46,10 @@ bool DrawingPropGet(VzDrawing& drawing, int32_t id);
 bool RecordPropPut(VzDbTableRecord& record, int32_t id, int32_t kind);
 bool RecordPropGet(VzDbTableRecord& record, int32_t id);
 
-// Entities, ids 5001..9999: the common ids (5001..5099) and then the class's own.
+// Entities, ids 5001..9999: the entity's get and put slots (the common ids 5001..5099 go to the entity
+// base's handlers, the others to the class).
 bool EntityPropPut(VzDbEntity& entity, int32_t id, int32_t kind);
 bool EntityPropGet(VzDbEntity& entity, int32_t id);
-// The common entity properties alone (ids 5001..5060).
-bool EntityCommonPropPut(VzDbEntity& entity, int32_t id, int32_t kind);
-bool EntityCommonPropGet(VzDbEntity& entity, int32_t id);
 
 // Event records, ids 12001..12999: reads of 12001..12010, 12021..12026, 12031..12036, 12041, 12042;
 // writes of 12021..12026 and 12031..12036.

@@ -13,12 +13,12 @@
 #include "api/prop_dispatch.h"
 #include "api/vizenta_ids.h"
 #include "database/block.h"
+#include "database/selection_settings.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
-#include "service/selection_settings.h"
 
 namespace {
 

@@ -19,6 +19,11 @@ VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
       selection(this) {
     if (kind == kVzBlockModel || kind == kVzBlockLayout)
         page = new VzLayoutPage(kind == kVzBlockLayout);
+    // A layout shows its sheet until it holds anything.
+    if (kind == kVzBlockLayout) {
+        extents = page->GetPaperRect();
+        viewRect = extents;
+    }
 }
 
 VzDbBlock::~VzDbBlock() {
@@ -64,10 +69,11 @@ VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
     e->SetLinetype(static_cast<VzDbLinetype*>(drawing->Linetypes().GetCurrent()));
     if (drawing->ltScale >= 0.001 && drawing->ltScale <= 1000.0)
         e->ltScale = static_cast<float>(drawing->ltScale);
-    e->SetColor(drawing->color);
+    // The current settings are stamped as the entity's first values: no change to announce or undo.
+    e->color = drawing->color;
     if (drawing->lineWeight >= -3 && drawing->lineWeight <= 32500)
         e->lineWeight = static_cast<int16_t>(drawing->lineWeight);
-    e->SetFillColor(drawing->fillColor);
+    e->fillColor = drawing->fillColor;
     VzDbFillingTable& fillings = drawing->Fillings();
     e->SetFilling(static_cast<VzDbFilling*>((e->flags & kEntClosed) ? fillings.GetCurrent() : fillings.First()));
     if (e->type == kEntTypeBlockRef)

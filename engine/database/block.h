@@ -19,6 +19,7 @@
 
 class VzDbEntity;
 class VzDbLine;
+class VzDbXref;
 class VzDrawing;
 class VzStream;
 
@@ -83,6 +84,22 @@ public:
     // Line with both points stored directly; silent.
     VzDbLine* AddLine(const CGePoint& start, const CGePoint& end);
 
+    // ---- external references (xref_entity.cpp) ----
+    // An empty external reference added to the block; silent.
+    VzDbXref* NewXref();
+    // Adds an external reference to the file: with events and undo recording off it takes the file's record
+    // of the engine's list (FindOrAddXrefDrw), the file name, the insertion point, the scales (a refused
+    // pair leaves 1) and the rotation, is recomputed and then announced. Nothing is loaded. Null for an
+    // empty file name.
+    VzDbXref* AddXref(std::u16string_view fileName, const CGePoint& pos, double scaleX, double scaleY, double angle);
+
+    // ---- layout page (block_page.cpp) ----
+    // Only for a block with a page: sets the page's paper (VzPaperSize::Set), then the extents and the view
+    // rectangle to the page's paper rectangle. False without a page or when the paper is refused.
+    bool SetPaperSize(int32_t paperId, int32_t landscape, double width, double height);
+    // The page's values of properties 4852-4857 (a layout with a page only).
+    bool GetPageProp(int32_t id) const;
+
     // ---- the one physical deletion path ----
     // Deletes the entities (members of this block; null pointers, non-members and repeats are skipped):
     // the undo list, the event records and the selection forget them first, then each is unlinked and
@@ -140,6 +157,21 @@ public:
     void UpdateExtents(const VzDbEntity* entity);
     // The extents, or (0, 0, 100, 100) when they are empty.
     CGeLine GetDisplayExtents() const;
+    // The box round the extents of the selected entities (block_selection_bounds.cpp): starting from an
+    // empty box, each entity's box in selection order replaces a running box that is still all zero and is
+    // otherwise added to it. False, with an all-zero box, when the result is all zero (nothing selected).
+    bool GetSelBounds(CGeLine& box) const;
+
+    // ---- associative hatches and curve selections (block_hatch.cpp) ----
+    // Brings every hatch (type 124) that refers to the entity up to date, in list order, each once: when
+    // the entity is erased an associative hatch first drops its association, then the hatch recomputes
+    // (Update). True when at least one hatch refers to the entity.
+    bool UpdateAssocHatches(VzDbEntity* entity);
+    // Whether a hatch of the block refers to the entity; changes nothing.
+    bool IsHatchBoundary(const VzDbEntity* entity) const;
+    // Whether the selection is not empty and holds only curves (line, polyline, circle, arc, ellipse,
+    // rectangle).
+    bool SelAllCurves() const;
 
     // ---- units ----
     int32_t GetUnits() const;

@@ -42,6 +42,36 @@ bool PutBool(int32_t kind, bool& out) {
 
 }  // namespace
 
+bool VzDbBlock::GetPageProp(int32_t id) const {
+    VzPropExchange& x = EnginePropExchange();
+    switch (id) {
+    case 4852:
+        x.doubleValue = page->originX;
+        return true;
+    case 4853:
+        x.doubleValue = page->originY;
+        return true;
+    case 4854:
+        x.intValue = page->paper.id;
+        return true;
+    case 4855:
+        x.intValue = page->paper.landscape;
+        x.boolValue = page->paper.landscape != 0;
+        return true;
+    case 4856:
+    case 4857: {
+        // The sheet as it lies: the long side across a landscape sheet.
+        const VzPaperSize& p = page->paper;
+        const double across = p.IsLandscape() ? p.longSide : p.shortSide;
+        const double up = p.IsLandscape() ? p.shortSide : p.longSide;
+        x.doubleValue = id == 4856 ? across : up;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool VzDbBlock::GetProp(int32_t id) {
     if (id < 4100)
         return GetCommonProp(id);
@@ -130,9 +160,15 @@ bool VzDbBlock::GetProp(int32_t id) {
         if (kind != kVzBlockLayout || !page)
             return false;
         return setBool(page->unit == 1);
+    case 4852:
+    case 4853:
+    case 4854:
+    case 4855:
+    case 4856:
+    case 4857:
+        return kind == kVzBlockLayout && page && GetPageProp(id);
     default:
-        // The selection's extents (4843-4848) and the layout page's paper (4852-4857) come with the
-        // selection operations and the layout pages.
+        // The selection's extents (4843-4848) come with the selection operations.
         return false;
     }
 }
@@ -189,6 +225,12 @@ bool VzDbBlock::PutProp(int32_t id, int32_t valueKind) {
         if (kind != kVzBlockLayout || !page || !PutBool(valueKind, b))
             return false;
         page->unit = b ? 1 : 4;
+        return true;
+    case 4852:
+    case 4853:
+        if (kind != kVzBlockLayout || !page || !PutDouble(valueKind, d))
+            return false;
+        (id == 4852 ? page->originX : page->originY) = d;
         return true;
     default:
         return false;

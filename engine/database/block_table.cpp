@@ -239,11 +239,8 @@ VzDbBlock* VzDbBlockTable::AddCopy(std::u16string_view name, const VzDbBlock* so
 // ---- imports -------------------------------------------------------------------------------------
 
 void VzDbBlockTable::UpdateAllBlocks() {
-    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b)) {
-        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
-            e->MarkChanged();
-        b->Update();
-    }
+    if (VzDrawing* d = GetDrawing())
+        d->UpdateAllBlocks();
 }
 
 void VzDbBlockTable::ClearImportMarks() {

@@ -26,6 +26,7 @@
 class VzDbBlock;
 class VzDbSymbolTable;
 class VzProgressBox;
+class VzStream;
 
 // Handle tag of a drawing: every exported function that takes a drawing handle compares it.
 inline constexpr uint32_t kVzDrawingTag = 0x1328D65;
@@ -71,6 +72,54 @@ public:
     // A new random identifier.
     void NewGuid();
 
+    // ---- operations across all blocks and tables (drawing_ops.cpp) ----
+    // Fixes a freshly read drawing up before it is used: current records, fonts, linetype shapes, point
+    // style links, images, the model space first, every entity's references resolved (unresolvable ones
+    // erased), all blocks recomputed, empty block definitions removed, colour choices collected, next id.
+    // False when the block table holds no model space.
+    bool PostLoad(VzProgressBox* progress);
+    // Marks every entity changed and recomputes the blocks until none is left changed (at most 1500
+    // passes, for references between blocks); then every block's extents, unless the passes ran out.
+    void UpdateAllBlocks();
+    // Recounts the use counts of the layer, linetype, text style, point style, fill style, image, block and
+    // dimension style records (the table dialogs show them).
+    void CountRecordUse();
+    // Measures every text style that uses a system font (width and cap height ratios).
+    void UpdateWinFonts();
+    // Replaces the model space's entities by polylines (or, keeping curves, by lines, arcs and circles)
+    // made from their drawn geometry.
+    void ExplodeModel(bool keepCurves);
+
+    // ---- the drawing file (drawing_file.cpp: the format; drawing_load.cpp: files and memory images) ----
+    // Writes the whole drawing in the engine's format (version 160) at the stream's position, the preview
+    // picture packed with zlib when one is given. True when the stream reports no error at the end.
+    bool Write(VzStream& s, const void* preview, size_t previewSize) const;
+    // Reads a drawing in the engine's format (versions 31..64 and 100..160) into this drawing, which the
+    // caller has emptied. With headerOnly it stops after the identifier, description, user values and extra
+    // data. On failure the stream's `result` holds 101, 102 or 103 (drawing_file.h) with the message put
+    // into *errorText when given, or 0 for damaged or short input.
+    bool Read(VzStream& s, std::u16string* errorText, bool headerOnly);
+    // Saves under the file name ("vzd" in any letter case: the engine's format, written to a temporary file
+    // that replaces the target only when complete). On success the changed flag is cleared and the name
+    // becomes the drawing's file name. Other extensions belong to the plug-ins: false.
+    bool SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
+                  VzProgressBox* progress);
+    // Loads a file into the drawing, with events off and the loading flag on while it reads. A load that
+    // fails leaves the drawing emptied to its defaults with its former file name. With headerOnly only the
+    // identifier, description, user values and extra data are replaced, and only when the whole header reads.
+    bool LoadFile(std::u16string_view name, std::u16string* errorText, VzProgressBox* progress, bool headerOnly);
+    // Loads a memory image that SaveToMemory made (`size` bytes); the drawing has no file name afterwards.
+    // A failed load leaves the drawing emptied to its defaults.
+    bool LoadFromMemory(const void* image, size_t size);
+    // Writes the drawing without preview into the buffer (null: only measures) and returns the image's
+    // size plus 8; a buffer must be larger than the image. 0 when the drawing cannot be written.
+    int64_t SaveToMemory(void* buffer, size_t size) const;
+
+    // ---- drawing properties 3001..3289 through the engine's property exchange (drawing_props.cpp) ----
+    // False for an id that is no drawing property, a kind the id does not take or a value its rule refuses.
+    bool GetProp(int32_t id);
+    bool PutProp(int32_t id, int32_t kind);
+
     // ---- ids ----
     // A new object id: next id + 1 (next id grows by one).
     uint64_t TakeNextId() { return ++nextId; }
@@ -113,6 +162,26 @@ public:
     bool SetCurBlock(VzDbBlock* block);
     // The 12 standard colour choices.
     void ResetColorChoices();
+    // The standard choices, then the colour and the fill colour of every entity of every block, in
+    // order, except ByBlock, palette colour 7, ByLayer and ByColor (each once, up to 150 values).
+    void CollectColorChoices();
+    // Appends a colour that is not yet a choice while fewer than 150 are held; true when appended.
+    bool AddColorChoice(uint32_t color);
+    // The same: the name under which the property rows add the colour they show.
+    bool AddListColor(uint32_t color) { return AddColorChoice(color); }
+    // Whether the colour is a choice; `index` (when given) gets the last position that holds it.
+    bool FindColorChoice(uint32_t color, int32_t* index = nullptr) const;
+
+    // ---- angle and length texts (drawing_texts.cpp) ----
+    // An angle in radians as text in the drawing's angle format: measured from the base angle in the
+    // drawing's direction, brought into [0, 2 pi) when `normalise` is set; `units` -1 takes the drawing's
+    // angular units (0 and 4 decimal degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians).
+    std::u16string FormatAngle(double angle, int32_t units = -1, bool normalise = true) const;
+    // A typed angle in `units` (-1: the drawing's) as an absolute angle in radians, the base angle and the
+    // direction applied. Text without a number reads 0; always true.
+    bool ParseAngle(std::u16string_view text, double& angle, int32_t units = -1) const;
+    // A length or coordinate at the drawing's linear precision, trailing zeros dropped but one kept.
+    std::u16string FormatLength(double value) const;
 
     // ---- tables ----
     VzDbBlockTable& Blocks() const { return *blockTable; }
@@ -204,6 +273,15 @@ private:
 
     // Empties the tables in an order where no record is freed before the records that point to it.
     void ClearTables();
+
+    // ---- drawing file helpers (drawing_load.cpp) ----
+    // The settings a failed load puts back.
+    struct KeptSettings;
+    // Opens the file and reads it (ids by version); false when it cannot be opened or read.
+    bool ReadFile(std::u16string_view name, std::u16string* errorText, bool headerOnly);
+    // Replaces the header values (identifier, description, user values, extra data) by the file's, only
+    // when the whole header reads.
+    bool ReadHeaderOnly(std::u16string_view name, std::u16string* errorText);
 };
 
 // Whether a code is one of the barcode type table (0, 1, 6, 7, 8, 9, 21, 22, 23, 24).

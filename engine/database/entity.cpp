@@ -129,17 +129,20 @@ bool VzDbEntity::SetFillColorText(std::u16string_view text) {
 }
 
 bool VzDbEntity::SetFillAlpha(int32_t alpha) {
-    const uint8_t value = alpha > 255 ? 255 : (alpha < 0 ? 0 : static_cast<uint8_t>(alpha));
+    // The value counts as unsigned: anything above 255, negative values included, is opaque 255.
+    const uint32_t wide = static_cast<uint32_t>(alpha);
+    const uint8_t value = wide > 255 ? 255 : static_cast<uint8_t>(wide);
     if (value == fillAlpha)
         return false;
     const uint8_t old = fillAlpha;
     fillAlpha = value;
-    if (NotificationsSuppressed())
-        return true;
     VzDrawing* drawing = GetDrawing();
-    NotifyEntPropInt(drawing, this, kPropEntFillAlpha, old, value);
+    // The drawing learns that it holds transparency even while the block is quiet (loading, building).
     if (value != 0 && drawing)
         drawing->transparencyPresent = 1;
+    if (NotificationsSuppressed())
+        return true;
+    NotifyEntPropInt(drawing, this, kPropEntFillAlpha, old, value);
     return true;
 }
 
@@ -242,6 +245,17 @@ void VzDbEntity::SetKey(int32_t value) {
     userKey = value;
     if (listed_ && owner)
         owner->OnUserKeyChanged(this, old);
+}
+
+void VzDbEntity::SetId(uint64_t id) {
+    if (id == key)
+        return;
+    const uint64_t old = key;
+    key = id;
+    if (listed_ && owner)
+        owner->OnEntityIdChanged(this, old);
+    if (VzDrawing* drawing = GetDrawing(); drawing && id != 0)
+        drawing->ComputeNextId(id);
 }
 
 // ---- erasing ----

@@ -63,6 +63,7 @@ enum : int16_t {
     kEntTypeCircle = 103,
     kEntTypeArc = 104,
     kEntTypeBlockRef = 105,
+    kEntTypePoint = 107,
     kEntTypeEllipse = 109,
     kEntTypeText = 110,
     kEntTypeViewport = 116,
@@ -78,18 +79,32 @@ enum : int16_t {
 
 // Common entity property ids.
 enum : int32_t {
+    kPropEntId = 5001,
     kPropEntKey = 5002,
     kPropEntColor = 5003,
+    kPropEntColorIndex = 5004,
+    kPropEntColorRgb = 5005,
+    kPropEntColorByLayer = 5006,
+    kPropEntColorByBlock = 5007,
     kPropEntFilled = 5008,
     kPropEntFillBackground = 5011,
     kPropEntFillColor = 5012,
+    kPropEntFillColorIndex = 5013,
+    kPropEntFillColorRgb = 5014,
+    kPropEntFillByLayer = 5015,
+    kPropEntFillByBlock = 5016,
     kPropEntFillAlpha = 5017,
     kPropEntFilling = 5018,
     kPropEntLayer = 5020,
     kPropEntLinetype = 5021,
     kPropEntLtScale = 5022,
     kPropEntLineWeight = 5023,
+    kPropEntBlock = 5024,
+    kPropEntDrawing = 5025,
+    kPropEntLocked = 5026,
+    kPropEntVisible = 5027,
     kPropEntHidden = 5028,
+    kPropEntType = 5030,
     kPropEntErased = 5031,
     kPropEntNoErase = 5032,
     kPropEntSelected = 5033,
@@ -101,6 +116,14 @@ enum : int32_t {
     kPropEntXDataBytes = 5044,
     kPropEntXDataText = 5045,
     kPropEntElevation = 5051,
+    kPropEntXMin = 5052,
+    kPropEntYMin = 5053,
+    kPropEntXMax = 5054,
+    kPropEntYMax = 5055,
+    kPropEntCentreX = 5056,
+    kPropEntCentreY = 5057,
+    kPropEntWidth = 5058,
+    kPropEntHeight = 5059,
     kPropEntLength = 5060,
 };
 
@@ -204,8 +227,9 @@ public:
     virtual void Spare() {}
     // 22: number of the class's own property rows.
     virtual int GetOwnPropRowCount() const { return 0; }
-    // 23: descriptor of property row `index`; the common rows come from GetBasePropRow.
-    virtual bool GetPropRow(int index, VzPropItem& row) const { return GetBasePropRow(index, row); }
+    // 23: descriptor of the class's own property row `index` (0 .. GetOwnPropRowCount() - 1); the common
+    // rows come before them (GetBasePropRow). The base class has none.
+    virtual bool GetPropRow(int index, VzPropItem& row) const { (void)index, (void)row; return false; }
     // 24-27: property access; ids below 5100 go to the common handlers.
     virtual bool GetPropText(int32_t id, std::u16string& out) const;
     virtual bool SetPropText(int32_t id, std::u16string_view text);
@@ -219,7 +243,23 @@ public:
     // through the class's setters. False when the class replays nothing for the record.
     virtual bool ReplayUndo(const CUndoEntityRecord& record, bool redo) { (void)record, (void)redo; return false; }
 
+    // ---- associative hatches (the hatch class answers; every other class has no boundary references) ----
+    // Whether one of this entity's boundary references names `entity`.
+    virtual bool RefersToEntity(const VzDbEntity* entity) const { (void)entity; return false; }
+    // An associative hatch whose boundary entity was erased: it stops being associative and empties its
+    // boundary reference list. A non-associative hatch keeps its list. Its recompute (Update) follows.
+    virtual void DropAssociation() {}
+
     // ---- common property handlers (ids below 5100) ----
+    // All rows: the common rows, then the class's own.
+    int GetPropRowCount() const { return GetBasePropRowCount() + GetOwnPropRowCount(); }
+    // The common rows: 15 for lines, polylines and points, 16 for the other types (the elevation row),
+    // one more (the fill-style row) for a closed entity while the drawing shows fill styles.
+    int GetBasePropRowCount() const;
+    // Row `index` of all rows: a common row below GetBasePropRowCount(), else the class's own row.
+    bool GetAnyPropRow(int index, VzPropItem& row) const;
+    // Common row `index`; false past the common rows. The colour rows add the entity's colour to the
+    // drawing's colour choices first.
     bool GetBasePropRow(int index, VzPropItem& row) const;
     bool GetBasePropText(int32_t id, std::u16string& out) const;
     bool SetBasePropText(int32_t id, std::u16string_view text);
@@ -252,6 +292,9 @@ public:
     bool SetLtScale(double scale);
     // The user key (property 5002); keeps the owner block's key index in step.
     void SetKey(int32_t value);
+    // The object id (property 5001); keeps the owner block's id index in step and raises the drawing's
+    // next id to it, so that later entities never take it again.
+    void SetId(uint64_t id);
     void SetZ(double value) { elevation = value; }
 
     // Flag accessors.

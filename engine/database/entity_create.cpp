@@ -5,7 +5,9 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
 #include "database/undo.h"
+#include "database/xref_entity.h"
 
 VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)
     : undo_(block && block->GetDrawing() ? &block->GetDrawing()->undo : nullptr),
@@ -23,8 +25,12 @@ VzQuietSetterScope::~VzQuietSetterScope() {
 
 VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
     switch (type) {
+    case kEntTypeXref:
+        return new VzDbXref(block);
     case kEntTypeLine:
         return new VzDbLine(block);
+    case kEntTypePolyline:
+        return new VzDbPolyline(block);
     default:
         return nullptr;
     }

@@ -1,6 +1,369 @@
 #include "database/image_table.h"
 
-VzDbImage::VzDbImage(VzDrawing* drawing) : VzDbTableRecord(drawing, kVzRecImage) {}
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "database/drawing.h"
+#include "database/prop_exchange.h"
+#include "database/record_io.h"
+#include "foundation/compression.h"
+#include "foundation/file_search.h"
+#include "foundation/path_text.h"
+#include "foundation/referenced_path.h"
+#include "foundation/text_file.h"
+#include "foundation/utf_convert.h"
+#include "foundation/vz_stream.h"
+
+namespace {
+
+// Image record properties.
+enum : int32_t {
+    VZ_PROP_IMAGE_FILENAME = 4401,
+    VZ_PROP_IMAGE_SIZE = 4402,
+    VZ_PROP_IMAGE_WPIX = 4403,
+    VZ_PROP_IMAGE_HPIX = 4405,
+    VZ_PROP_IMAGE_BITSPERPIXEL = 4407,
+    VZ_PROP_IMAGE_NOPALETTE = 4408,
+    VZ_PROP_IMAGE_EMBED = 4409,
+    VZ_PROP_IMAGE_RAW = 4410,
+    VZ_PROP_IMAGE_PALETTE = 4411,
+    VZ_PROP_IMAGE_BITS = 4412,
+    VZ_PROP_IMAGE_DIB = 4413,
+};
+
+// Base of the names of records added without one.
+constexpr char16_t kUnnamedBase[] = u"Image";
+// Largest BMP file a record's file is read from here (the largest picture plus its headers).
+constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(CQyDib::kMaxImageSize) + 2048;
+// zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
+constexpr uint64_t kMaxInflateRatio = 1100;
+
+std::u16string_view UpToTerminator(std::u16string_view text) {
+    const size_t end = text.find(u'\0');
+    return end == std::u16string_view::npos ? text : text.substr(0, end);
+}
+
+std::u16string CutText(std::u16string_view text, size_t limit) {
+    text = UpToTerminator(text);
+    return std::u16string(text.substr(0, SurrogateSafeLength(text, limit)));
+}
+
+void PutBoolResult(VzPropExchange& x, bool value) {
+    x.boolValue = value;
+    x.intValue = value ? 1 : 0;
+}
+
+// A BMP file read by the picture's own reader.
+bool ReadBmpFile(CQyDib& picture, std::u16string_view path) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, kMaxBmpFileBytes))
+        return false;
+    return picture.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
+}
+
+ImageFileReaderHook g_imageFileReader;
+
+}  // namespace
+
+ImageFileReaderHook& EngineImageFileReader() { return g_imageFileReader; }
+
+// ---- VzDbImage ---------------------------------------------------------------------------------------
+
+VzDbImage::VzDbImage(VzDrawing* drawing, std::u16string_view name) : VzDbTableRecord(drawing, kVzRecImage) {
+    SetFileName(name);
+}
+
+VzDbImage::~VzDbImage() {
+    // A picture that is not the record's own belongs to someone else.
+    if (flags & IMG_NOTOWNER)
+        (void)picture.release();
+}
+
+VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* source) {
+    auto* record = new VzDbImage(drawing);
+    if (source && source->IsValid()) {
+        auto copy = std::make_unique<CQyDib>();
+        if (copy->Copy(*source)) {
+            record->picture = std::move(copy);
+            record->flags |= IMG_HASSOURCE | IMG_LOADED;
+        }
+    }
+    return record;
+}
+
+void VzDbImage::SetFileName(std::u16string_view name) { fileName = CutText(name, kMaxFileName); }
+
+void VzDbImage::SetEmbed(bool on) {
+    if (!on)
+        flags &= ~IMG_EMBED;
+    else if (flags & IMG_LOADED)
+        flags |= IMG_EMBED;
+}
+
+void VzDbImage::SetChanged(bool on) { flags = on ? (flags | IMG_CHANGED) : (flags & ~IMG_CHANGED); }
+
+bool VzDbImage::IsCurrent() const {
+    const VzDrawing* d = GetDrawing();
+    return d && d->Images().GetCurrent() == this;
+}
+
+bool VzDbImage::SetPicture(const CQyDib& source) {
+    if (flags & IMG_NOTOWNER)
+        return false;
+    auto copy = std::make_unique<CQyDib>();
+    if (!copy->Copy(source))
+        return false;
+    picture = std::move(copy);
+    flags |= IMG_CHANGED;
+    return true;
+}
+
+bool VzDbImage::Unload() {
+    if ((flags & IMG_NOTOWNER) || (flags & (IMG_HASSOURCE | IMG_LOADED)) != (IMG_HASSOURCE | IMG_LOADED))
+        return false;
+    // Without its picture the record has nothing to embed any more.
+    flags &= ~(IMG_LOADED | IMG_EMBED);
+    picture.reset();
+    flags |= IMG_CHANGED;
+    return true;
+}
+
+void VzDbImage::CopyFrom(const VzDbImage& other) {
+    if (&other == this)
+        return;
+    CopyCommon(other);
+    flags &= ~IMG_NOTOWNER;  // the copy owns what it holds
+    fileName = other.fileName;
+    width = other.width;
+    height = other.height;
+    picture.reset();
+    if (other.picture && other.picture->IsValid()) {
+        auto copy = std::make_unique<CQyDib>();
+        if (copy->Copy(*other.picture))
+            picture = std::move(copy);
+    }
+    if (!picture)
+        flags &= ~(IMG_LOADED | IMG_EMBED);
+}
+
+bool VzDbImage::Load() {
+    if (flags & (IMG_RAW | IMG_EMBED))
+        return true;  // the picture lives in memory or came from the drawing file
+    if (flags & IMG_NOTOWNER)
+        return false;
+    flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_EMBED | IMG_RAW);
+    picture.reset();
+
+    // The drawing's folder, else the program's.
+    const VzDrawing* d = GetDrawing();
+    const std::u16string folder =
+        d && !d->GetFileName().empty() ? GetFileFolder(d->GetFileName(), false) : ProgramFolder();
+    std::u16string found;
+    if (!ResolveReferencedPath(fileName, folder, found) &&
+        FindFileOnSearchPath(fileName, &found, folder) == kFileNotFound)
+        return false;
+    flags |= IMG_HASSOURCE;
+    // A path longer than the field keeps the name as it was, rather than a cut path that names nothing.
+    if (found.size() <= kMaxFileName)
+        fileName = found;
+
+    auto loaded = std::make_unique<CQyDib>();
+    bool ok = false;
+    if (GetFileExtension(found) == u"bmp")
+        ok = ReadBmpFile(*loaded, found);
+    else if (EngineImageFileReader().read)
+        ok = EngineImageFileReader().read(*loaded, found) && loaded->IsValid();
+    if (!ok)
+        return false;
+    picture = std::move(loaded);
+    flags |= IMG_LOADED | IMG_CHANGED;
+    return true;
+}
+
+// ---- file record -------------------------------------------------------------------------------------
+
+bool VzDbImage::Save(VzStream& s) const {
+    if (!SaveCommon(s))
+        return false;
+    StreamWriteString(s, fileName);
+    // A record whose picture is not at hand (a file not found here) keeps the size it was read with.
+    const int32_t w = picture ? picture->Width() : width;
+    const int32_t h = picture ? static_cast<int32_t>(picture->Rows()) : height;
+    PutValue<int16_t>(s, static_cast<int16_t>(static_cast<uint16_t>(w)));
+    PutValue<int16_t>(s, static_cast<int16_t>(static_cast<uint16_t>(h)));
+    if (flags & IMG_RAW) {
+        PutValue<uint8_t>(s, static_cast<uint8_t>(picture ? picture->BitCount() : 0));
+    } else if (flags & IMG_EMBED) {
+        const std::vector<uint8_t> bmp = picture ? picture->SaveToMemory() : std::vector<uint8_t>{};
+        PutValue<uint32_t>(s, static_cast<uint32_t>(bmp.size()));
+        if (!bmp.empty()) {
+            // Room for data that does not compress, so that every picture can be written.
+            std::vector<uint8_t> packed(bmp.size() + bmp.size() / 8 + 64);
+            const int64_t n = CompressBuffer(packed.data(), packed.size(), bmp.data(), bmp.size(), kEmbedLevel);
+            if (n < 0)
+                return FailRecord(s);
+            PutValue<uint32_t>(s, static_cast<uint32_t>(n));
+            StreamWrite(s, packed.data(), static_cast<size_t>(n));
+        }
+    }
+    return !s.error;
+}
+
+bool VzDbImage::Load(VzStream& s) {
+    fileName.clear();
+    picture.reset();
+    flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_CHANGED);
+    if (!LoadCommon(s))
+        return false;
+    flags &= ~(IMG_CHANGED | IMG_NOTOWNER);  // a record read from a file owns whatever it gets
+    const int32_t v = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    VzDrawing* d = GetDrawing();
+    if (d && d->highestIdRead < key)
+        d->highestIdRead = key;
+
+    std::u16string name;
+    if (!StreamReadString(s, name, 0xFFFF))  // whatever a writer wrote reads back
+        return false;
+    SetFileName(name);
+    width = GetValue<int16_t>(s);
+    height = GetValue<int16_t>(s);
+    if (s.error)
+        return false;
+
+    if (flags & IMG_RAW) {
+        const uint8_t depth = GetValue<uint8_t>(s);
+        if (s.error)
+            return false;
+        // The pixels were not saved: a blank picture of the size and depth, for the host to fill again.
+        if (width > 1 && height > 1) {
+            auto blank = std::make_unique<CQyDib>();
+            if (blank->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), depth, nullptr, false))
+                picture = std::move(blank);
+        }
+    } else if (flags & IMG_EMBED) {
+        const uint32_t unpacked = GetValue<uint32_t>(s);
+        if (s.error)
+            return false;
+        if (unpacked == 0) {
+            // Written for a record that had no picture: it reads back as one without.
+            flags &= ~IMG_EMBED;
+        } else {
+            const uint32_t packedSize = GetValue<uint32_t>(s);
+            if (s.error)
+                return false;
+            if (packedSize > RecordBytesLeft(s) || uint64_t{unpacked} > uint64_t{packedSize} * kMaxInflateRatio + 1024)
+                return FailRecord(s);
+            std::vector<uint8_t> packed(packedSize);
+            if (!StreamRead(s, packed.data(), packed.size()))
+                return false;
+            std::vector<uint8_t> bmp;
+            try {
+                bmp.resize(unpacked);
+            } catch (const std::bad_alloc&) {
+                return FailRecord(s);
+            }
+            const int64_t n = InflateBuffer(bmp.data(), bmp.size(), packed.data(), packed.size());
+            auto embedded = std::make_unique<CQyDib>();
+            if (n != static_cast<int64_t>(unpacked) || !embedded->LoadFromMemory(bmp.data(), bmp.size(), true))
+                return FailRecord(s);
+            picture = std::move(embedded);
+            flags |= IMG_HASSOURCE | IMG_LOADED;
+        }
+    }
+    if (v >= 61 && v <= 64) {
+        GetValue<uint8_t>(s);
+        GetValue<int32_t>(s);
+    }
+    return !s.error;
+}
+
+// ---- properties --------------------------------------------------------------------------------------
+
+bool VzDbImage::GetProp(int32_t id) {
+    VzPropExchange& x = EnginePropExchange();
+    const CQyDib* p = picture && picture->IsValid() ? picture.get() : nullptr;
+    switch (id) {
+    case VZ_PROP_IMAGE_FILENAME:
+        x.SetText(fileName);
+        return true;
+    case VZ_PROP_IMAGE_SIZE:
+        x.intValue = p ? static_cast<int32_t>(p->ImageSize()) : 0;
+        return true;
+    case VZ_PROP_IMAGE_WPIX:
+        x.intValue = p ? p->Width() : 0;
+        return true;
+    case VZ_PROP_IMAGE_HPIX:
+        x.intValue = p ? static_cast<int32_t>(p->Rows()) : 0;
+        return true;
+    case VZ_PROP_IMAGE_BITSPERPIXEL:
+        x.intValue = p ? static_cast<int32_t>(p->BitCount()) : 0;
+        return true;
+    case VZ_PROP_IMAGE_NOPALETTE:
+        PutBoolResult(x, !p || CQyDib::PaletteEntriesOf(p->BitCount()) == 0);
+        return true;
+    case VZ_PROP_IMAGE_EMBED:
+        PutBoolResult(x, (flags & IMG_EMBED) != 0);
+        return true;
+    case VZ_PROP_IMAGE_RAW:
+        PutBoolResult(x, (flags & IMG_RAW) != 0);
+        return true;
+    case VZ_PROP_IMAGE_PALETTE:
+        x.handle = p && CQyDib::PaletteEntriesOf(p->BitCount()) != 0 ? picture->palette.data() : nullptr;
+        return true;
+    case VZ_PROP_IMAGE_BITS:
+        x.handle = p ? picture->Bits() : nullptr;
+        return true;
+    case VZ_PROP_IMAGE_DIB:
+        x.handle = p ? picture.get() : nullptr;
+        return true;
+    default:
+        return GetCommonProp(id);
+    }
+}
+
+bool VzDbImage::PutProp(int32_t id, int32_t kind) {
+    const VzPropExchange& x = EnginePropExchange();
+    CQyDib* p = picture && picture->IsValid() ? picture.get() : nullptr;
+    switch (id) {
+    case VZ_PROP_TREC_NAME: {
+        VzDrawing* d = GetDrawing();
+        return d && d->Images().Rename(this, x.text);
+    }
+    case VZ_PROP_IMAGE_FILENAME:
+        SetFileName(x.text);
+        return true;
+    case VZ_PROP_IMAGE_EMBED:
+        SetEmbed(kind == kVzPropBool ? x.boolValue : x.intValue != 0);
+        return true;
+    case VZ_PROP_IMAGE_PALETTE: {
+        const uint32_t entries = p ? CQyDib::PaletteEntriesOf(p->BitCount()) : 0;
+        if (entries == 0 || !x.handle)
+            return false;
+        std::memcpy(p->palette.data(), x.handle, size_t{entries} * 4);
+        return true;
+    }
+    case VZ_PROP_IMAGE_BITS:
+        if (!p || !x.handle)
+            return false;
+        std::memcpy(p->Bits(), x.handle, p->ImageSize());
+        return true;
+    case VZ_PROP_IMAGE_SIZE:
+    case VZ_PROP_IMAGE_WPIX:
+    case VZ_PROP_IMAGE_HPIX:
+    case VZ_PROP_IMAGE_BITSPERPIXEL:
+    case VZ_PROP_IMAGE_NOPALETTE:
+    case VZ_PROP_IMAGE_RAW:
+    case VZ_PROP_IMAGE_DIB:
+        return false;
+    default:
+        return SetCommonProp(id, kind);
+    }
+}
+
+// ---- VzDbImageTable ----------------------------------------------------------------------------------
 
 VzDbImageTable::VzDbImageTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecImage, drawing) {}
 
@@ -8,4 +371,80 @@ std::u16string VzDbImageTable::MakeUniqueName(std::u16string_view base) const {
     std::u16string prefix(base);
     prefix += u'_';
     return MakeNumberedName(prefix, 1, 99, 2);
+}
+
+VzDbImage* VzDbImageTable::AppendNamed(VzDbImage* record, const std::u16string& name) {
+    if (!AppendNew(record))
+        return nullptr;
+    record->SetName(name);
+    return record;
+}
+
+VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_view path) {
+    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    if (recordName.empty())
+        recordName = CutText(GetFileTitle(UpToTerminator(path), false), VzDbTableRecord::kMaxName);
+    if (recordName.empty() || FindByName(recordName))
+        return nullptr;
+    VzDbImage* record = AppendNamed(new VzDbImage(GetDrawing(), path), recordName);
+    if (record)
+        record->Load();
+    return record;
+}
+
+VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width, int32_t height,
+                                         int32_t bitCount, const void* pixels, bool topDown) {
+    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    if (recordName.empty())
+        recordName = MakeUniqueName(kUnnamedBase);
+    if (recordName.empty() || FindByName(recordName) || width < 0 || height < 0 || bitCount < 0)
+        return nullptr;
+    auto picture = std::make_unique<CQyDib>();
+    if (!picture->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(bitCount),
+                         pixels, topDown))
+        return nullptr;
+    auto* record = new VzDbImage(GetDrawing());
+    record->SetPicture(*picture);
+    record->width = width;
+    record->height = height;
+    record->flags = IMG_RAW;
+    return AppendNamed(record, recordName);
+}
+
+VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
+    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    if (recordName.empty())
+        recordName = MakeUniqueName(kUnnamedBase);
+    if (recordName.empty() || FindByName(recordName))
+        return nullptr;
+    return AppendNamed(VzDbImage::ConstructFromPicture(GetDrawing(), picture), recordName);
+}
+
+bool VzDbImageTable::Rename(VzDbImage* record, std::u16string_view name) {
+    return IsMember(record) && RenameRecord(record, name);
+}
+
+VzDbImage* VzDbImageTable::ImportFrom(const VzDbImage* other) {
+    if (!other)
+        return nullptr;
+    if (VzDbImage* existing = FindImage(other->GetName()))
+        return existing;
+    const std::u16string name = other->GetName();
+    if (name.empty())
+        return nullptr;
+    VzDbImage* record = AppendNamed(VzDbImage::ConstructFromPicture(GetDrawing(), nullptr), name);
+    if (record)
+        record->CopyFrom(*other);
+    return record;
+}
+
+VzDbImage* VzDbImageTable::NewRecord() {
+    return static_cast<VzDbImage*>(AppendLoaded(new VzDbImage(GetDrawing())));
+}
+
+void VzDbImageTable::LoadAllPictures() {
+    for (VzDbImage* r = FirstImage(); r; r = NextImage(r))
+        r->Load();
+    if (First())
+        SetCurrent(First());
 }

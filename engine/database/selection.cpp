@@ -1,29 +1,48 @@
 #include "database/selection.h"
 
+#include <limits>
 #include <unordered_set>
 
 #include "database/block.h"
 #include "database/entity.h"
+#include "database/selection_settings.h"
+#include "entities/linear/polyline.h"
 
 VzEntPtr::VzEntPtr(VzDbEntity* e) : CQyObject(e ? e->key : 0), entity(e) {}
 
-bool VzSelection::Add(VzDbEntity* entity) {
-    if (!entity || entity->IsSelected() || !owner || !owner->IsMember(entity))
-        return false;
-    entities.Append(new VzEntPtr(entity));
-    ++count;
-    entity->SetSelectedFlag(true);
-    return true;
+CGePoint VzGrip::GetMarkerPoint(double pixelSize, int32_t gripSize) const {
+    double pixels = 0.0;
+    switch (kind) {
+    case 1: pixels = 32.0; break;
+    case 2: pixels = gripSize + 12.0; break;
+    case 3: pixels = gripSize + 25.0; break;
+    case 7: pixels = gripSize + 10.0; break;
+    default: return point;
+    }
+    CGePoint marker = point;
+    marker.MovePolar(angle, pixels * pixelSize);
+    return marker;
 }
 
-bool VzSelection::Remove(VzDbEntity* entity) {
-    if (!entity || !entity->IsSelected())
+bool VzSelection::Select(VzDbEntity* entity, bool on) {
+    if (!entity)
+        return false;
+    if (on) {
+        if (entity->IsSelected() || !owner || !owner->IsMember(entity))
+            return false;
+        entities.Append(new VzEntPtr(entity));
+        ++count;
+        entity->SetSelectedFlag(true);
+        return true;
+    }
+    if (!entity->IsSelected())
         return false;
     for (CQyObject* node = entities.GetFirst(); node; node = node->GetNextItem()) {
         if (static_cast<VzEntPtr*>(node)->entity == entity) {
             entities.Delete(node);
             --count;
-            entity->flags &= ~(kEntSelected | kEntSelState);
+            entity->SetSelectedFlag(false);
+            DropGripsOf(entity);
             return true;
         }
     }
@@ -66,4 +85,95 @@ void VzSelection::ForgetEntities(std::span<VzDbEntity* const> freed) {
         }
         node = following;
     }
+}
+
+void VzSelection::DropGripsOf(const VzDbEntity* entity) {
+    for (CQyObject* node = grips.GetFirst(); node;) {
+        CQyObject* following = node->GetNextItem();
+        if (static_cast<VzGrip*>(node)->entity == entity) {
+            grips.Delete(node);
+            --gripCount;
+        }
+        node = following;
+    }
+}
+
+void VzSelection::AppendGrip(VzDbEntity* entity, int32_t index, const VzGrip& record, bool locked) {
+    auto* grip = new VzGrip;
+    grip->entity = entity;
+    grip->index = index;
+    grip->point = record.point;
+    grip->basePoint = record.basePoint;
+    grip->kind = record.kind;
+    grip->angle = record.angle;
+    grip->value = record.value;
+    grip->picked = 0;
+    grip->locked = locked ? 1 : 0;
+    grip->tag = record.tag;
+    grips.Append(grip);
+    ++gripCount;
+}
+
+void VzSelection::AppendFrameGrips() {
+    CGeLine box;
+    if (owner)
+        owner->GetSelBounds(box);
+    const double cx = (box.x1 + box.x2) / 2.0;
+    const double cy = (box.y1 + box.y2) / 2.0;
+    struct Spot {
+        double x, y;
+        uint8_t kind;
+    };
+    const Spot spots[10] = {
+        {cx, cy, 0},          {cx, cy, 1},          {box.x1, box.y1, 0}, {box.x1, cy, 0},
+        {box.x1, box.y2, 0},  {cx, box.y2, 0},      {box.x2, box.y2, 0}, {box.x2, cy, 0},
+        {box.x2, box.y1, 0},  {cx, box.y1, 0},
+    };
+    for (int32_t i = 0; i < 10; ++i) {
+        VzGrip record;
+        record.point = CGePoint{spots[i].x, spots[i].y};
+        record.basePoint = record.point;
+        record.kind = spots[i].kind;
+        AppendGrip(nullptr, i, record, false);
+    }
+}
+
+void VzSelection::BuildGrips(bool frameRequest) {
+    ClearGrips();
+    const VzSelSettings& settings = EngineSelSettings();
+    if (!settings.enableGrips)
+        return;
+    if (frameRequest)
+        frameMode = true;
+    if (frameMode) {
+        AppendFrameGrips();
+        return;
+    }
+    if (count == 0 || static_cast<int64_t>(count) > settings.gripEntityLimit)
+        return;
+
+    // One record serves every call of every entity, zeroed once: an entity writes the fields its grip
+    // kinds use.
+    VzGrip record;
+    for (CQyObject* node = entities.GetFirst(); node; node = node->GetNextItem()) {
+        VzDbEntity* entity = static_cast<VzEntPtr*>(node)->entity;
+        if (AppendVertexGripsDirect(entity))
+            continue;
+        const bool locked = entity->IsLayerLocked();
+        for (int32_t i = 0; i < std::numeric_limits<int32_t>::max() && entity->GetGrip(i, record); ++i)
+            AppendGrip(entity, i, record, locked);
+    }
+}
+
+bool VzSelection::AppendVertexGripsDirect(const VzDbEntity* entity) {
+    // Polylines this large get their vertex grips without a call per grip; they are still numbered by
+    // vertex, as their own grip numbering does, so a drag moves the vertex that was picked.
+    constexpr int32_t kDirectVertexGrips = 3000;
+    if (entity->type != kEntTypePolyline)
+        return false;
+    const auto* polyline = dynamic_cast<const VzDbPolyline*>(entity);
+    if (!polyline || polyline->VertexCount() <= kDirectVertexGrips || !polyline->IsStraightOnly())
+        return false;
+    polyline->AddGripsFast(grips, gripCount);
+    return true;
 }

@@ -31,27 +31,43 @@ struct VzGrip : public CQyObject {
     uint8_t picked = 0;            // picked by the user for dragging
     uint8_t locked = 0;            // the entity's drawing or layer is locked
     int32_t tag = 0;
+
+    // Where the view draws the grip's marker: the point itself, or for the rotation and direction kinds
+    // (1, 2, 3, 7) the point moved along `angle` by a distance in pixels (32, size + 12, size + 25,
+    // size + 10) times `pixelSize` (drawing units per pixel). `gripSize` is the grip size in pixels.
+    CGePoint GetMarkerPoint(double pixelSize, int32_t gripSize) const;
 };
 
 // The selection set embedded in each block: the selected entities in selection order and their grips.
-// An entity is in the list at most once and exactly while its flag 0x8 is set. This is the part the
-// database core needs; the selection operations of the editor build on it.
+// An entity is in the list at most once and exactly while its flag 0x8 is set; the block's selection
+// operations (select with grips and events, picking, grip dragging) build on it.
 class VzSelection {
 public:
     explicit VzSelection(VzDbBlock* owner) : owner(owner) {}
     VzSelection(const VzSelection&) = delete;
     VzSelection& operator=(const VzSelection&) = delete;
 
-    // Appends the entity and sets its flag 0x8; false when it is null, already selected or not a member
-    // of the owner block.
-    bool Add(VzDbEntity* entity);
-    // Takes the entity out and clears its flags 0x4 and 0x8; false when it was not selected.
-    bool Remove(VzDbEntity* entity);
+    // Selects (on) or unselects the entity. Selecting appends a node and sets the entity's flag 0x8; it is
+    // refused (false) for a null entity, one already selected or one that is not a member of the owner
+    // block. Unselecting removes the entity's node, clears its flag 0x8 and drops the grips that were
+    // built for it (so no grip outlives its entity's selection); false when it was not selected. The grips
+    // of the other entities are not rebuilt here: the caller runs BuildGrips.
+    bool Select(VzDbEntity* entity, bool on);
+    bool Add(VzDbEntity* entity) { return Select(entity, true); }
+    bool Remove(VzDbEntity* entity) { return Select(entity, false); }
     // Unselects everything (flags 0x4 and 0x8 cleared), empties the grips and leaves frame mode.
     void Clear();
     // Drops every node and grip that refers to one of the entities (about to be freed). One walk of the
     // lists for the whole batch, and none when no entity of the batch is selected.
     void ForgetEntities(std::span<VzDbEntity* const> freed);
+    // Rebuilds the grip list by the engine's selection settings. Nothing when grips are off. With
+    // `frameRequest`, or while frame mode is on, the ten frame grips of the selection's box (frame mode is
+    // switched on by the request). Otherwise, when between 1 and the grip entity limit entities are
+    // selected, the grips of each in selection order: one per vertex for a very large polyline without
+    // arcs (built directly, without the per-grip call), else the entity's grips 0, 1, 2, ... up to the
+    // first it does not have.
+    void BuildGrips(bool frameRequest);
+    size_t GripCount() const { return gripCount; }
 
     size_t Count() const { return count; }
     const CQyList& Entities() const { return entities; }
@@ -65,6 +81,17 @@ public:
     bool frameMode = false;
 
 private:
+    // Appends a grip of `entity` (null for a frame grip) with the values of `record`, not picked.
+    void AppendGrip(VzDbEntity* entity, int32_t index, const VzGrip& record, bool locked);
+    // The ten grips on the box of the selection: centre (move), centre (rotation), then the corners and
+    // side midpoints counter-clockwise from the lower left.
+    void AppendFrameGrips();
+    // One grip per vertex of a polyline of more than 3000 vertices without arcs (fit kind 0, 101 or 102,
+    // no bulge), built by the polyline itself; false (nothing appended) when the entity does not qualify.
+    bool AppendVertexGripsDirect(const VzDbEntity* entity);
+    // Removes every grip that belongs to the entity.
+    void DropGripsOf(const VzDbEntity* entity);
+
     CQyList entities;  // VzEntPtr nodes
     size_t count = 0;
     CQyList grips;     // VzGrip nodes

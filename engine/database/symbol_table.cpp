@@ -7,28 +7,6 @@
 #include "foundation/number_text.h"
 #include "foundation/text_case.h"
 
-namespace {
-
-// Ordinal comparison after case folding: below 0, 0 or above 0.
-int CompareNoCase(std::u16string_view a, std::u16string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t ca = ToLowerChar(a[i]);
-        const char16_t cb = ToLowerChar(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-int CompareOrderAscending(const CQyObject* a, const CQyObject* b) {
-    const int32_t oa = static_cast<const VzDbTableRecord*>(a)->order;
-    const int32_t ob = static_cast<const VzDbTableRecord*>(b)->order;
-    return oa < ob ? -1 : (oa > ob ? 1 : 0);
-}
-
-}  // namespace
-
 VzDbSymbolTable::VzDbSymbolTable(int16_t kind, VzDrawing* drawing) : kind(kind), drawing(drawing) {}
 
 VzDbSymbolTable::~VzDbSymbolTable() {
@@ -218,15 +196,11 @@ void VzDbSymbolTable::BuildSortedIndex() {
     for (VzDbTableRecord* r = First(); r; r = Next(r))
         sortedIndex.push_back(r);
     std::stable_sort(sortedIndex.begin(), sortedIndex.end(), [](const VzDbTableRecord* a, const VzDbTableRecord* b) {
-        const uint32_t oa = static_cast<uint32_t>(a->order);
-        const uint32_t ob = static_cast<uint32_t>(b->order);
-        if (oa != ob)
-            return oa > ob;
-        return CompareNoCase(a->GetName(), b->GetName()) < 0;
+        return CompareRecordOrderDesc(a, b) < 0;
     });
 }
 
-void VzDbSymbolTable::SortByOrder() { Sort(CompareOrderAscending); }
+void VzDbSymbolTable::SortByOrder() { Sort(CompareRecordOrder); }
 
 bool VzDbSymbolTable::RenumberIds() {
     bool anyMarked = false;

@@ -12,6 +12,7 @@
 #include "database/symbol_table.h"
 #include "foundation/lang_table.h"
 #include "foundation/object_id.h"
+#include "foundation/text_case.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -372,4 +373,31 @@ bool VzDbTableRecord::SetCommonProp(int32_t id, int32_t kind) {
         return true;
     }
     return false;
+}
+
+// ---- ordering records ----
+
+int CompareRecordNames(std::u16string_view a, std::u16string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t ca = ToLowerChar(a[i]);
+        const char16_t cb = ToLowerChar(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareRecordOrder(const CQyObject* a, const CQyObject* b) {
+    const int32_t oa = static_cast<const VzDbTableRecord*>(a)->order;
+    const int32_t ob = static_cast<const VzDbTableRecord*>(b)->order;
+    return oa < ob ? -1 : (oa > ob ? 1 : 0);
+}
+
+int CompareRecordOrderDesc(const VzDbTableRecord* const& a, const VzDbTableRecord* const& b) {
+    const uint32_t oa = static_cast<uint32_t>(a->order);
+    const uint32_t ob = static_cast<uint32_t>(b->order);
+    if (oa != ob)
+        return oa < ob ? 1 : -1;
+    return CompareRecordNames(a->GetName(), b->GetName());
 }

@@ -198,6 +198,17 @@ private:
     uint32_t refCount = 0;
 };
 
+// ---- ordering records ----
+// Record names compared without regard to case: below 0 when `a` comes first, 0 when equal, above 0.
+int CompareRecordNames(std::u16string_view a, std::u16string_view b);
+// For sorting a table's record list (CQyList::Sort; the items are table records): -1, 0 or 1 as the
+// order value of `a` is below, equal to or above that of `b`, compared as signed 32-bit values.
+int CompareRecordOrder(const CQyObject* a, const CQyObject* b);
+// For sorting arrays of record references, highest order value first: 1 when the order value of `a` is
+// below that of `b`, -1 when above (compared as unsigned 32-bit values, so a negative value counts as the
+// highest); equal values compare the names without regard to case.
+int CompareRecordOrderDesc(const VzDbTableRecord* const& a, const VzDbTableRecord* const& b);
+
 // Points a record field at another record, moving the reference from the old record to the new one.
 template <class T>
 void AssignRecordRef(T*& field, T* value) {

@@ -117,12 +117,24 @@ void VzUndoList::Append(CQyObject* record) { records_.Append(record); }
 
 void VzUndoList::AddEntity(VzDbEntity* entity) { Append(new CUndoAddEntity(entity)); }
 
-void VzUndoList::AddPlineVertex(VzDbEntity* polyline, int32_t index, double x, double y) {
-    Append(new CUndoPlineVer(polyline, index, x, y, CUndoPlineVer::kAdded));
+namespace {
+CUndoPlineVer* WithVertexData(CUndoPlineVer* record, const VzUndoVertexData* data) {
+    if (data) {
+        record->hasData = true;
+        record->data = *data;
+    }
+    return record;
+}
+}  // namespace
+
+void VzUndoList::AddPlineVertex(VzDbEntity* polyline, int32_t index, double x, double y,
+                                const VzUndoVertexData* data) {
+    Append(WithVertexData(new CUndoPlineVer(polyline, index, x, y, CUndoPlineVer::kAdded), data));
 }
 
-void VzUndoList::AddPlineVertexDeleted(VzDbEntity* polyline, int32_t index, double x, double y) {
-    Append(new CUndoPlineVer(polyline, index, x, y, CUndoPlineVer::kDeleted));
+void VzUndoList::AddPlineVertexDeleted(VzDbEntity* polyline, int32_t index, double x, double y,
+                                       const VzUndoVertexData* data) {
+    Append(WithVertexData(new CUndoPlineVer(polyline, index, x, y, CUndoPlineVer::kDeleted), data));
 }
 
 void VzUndoList::AddPlineReverse(VzDbEntity* polyline) {
@@ -283,6 +295,14 @@ void VzUndoList::FinishReplay() {
         Clear();
     else if (sweepPending_)
         Sweep();
+    // Every entity the step changed is recomputed once (the host may free one from inside an Update's
+    // events: ForgetEntities takes freed ones off the list).
+    while (!pendingUpdates_.empty()) {
+        VzDbEntity* e = pendingUpdates_.back();
+        pendingUpdates_.pop_back();
+        pendingUpdateSet_.erase(e);
+        e->Update();
+    }
     // The extents of every block the step touched, once per block rather than once per record: the
     // recomputation walks the whole block.
     std::vector<VzDbBlock*> blocks;
@@ -304,6 +324,17 @@ void VzUndoList::RequestExtents(VzDbBlock* block) {
         if (b == block)
             return;
     pendingExtents_.push_back(block);
+}
+
+void VzUndoList::RequestUpdate(VzDbEntity* entity) {
+    if (!entity)
+        return;
+    if (!replaying_) {
+        entity->Update();
+        return;
+    }
+    if (pendingUpdateSet_.insert(entity).second)
+        pendingUpdates_.push_back(entity);
 }
 
 VzDbEntity* VzUndoList::FindInBlock(uint64_t id) const {
@@ -353,7 +384,7 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
         r->entity->ReplayUndo(*r, redo);
         if (record->type == kUndoPlineVer) {
             if (r->entity)
-                r->entity->Update();
+                RequestUpdate(r->entity);
             RequestExtents(owner);
         }
         return;
@@ -515,7 +546,7 @@ void VzUndoList::ReplayEntProp(const CUndoEntPropVar& record, bool redo) {
     // The class setters fire events: the host may have freed the entity meanwhile (the record then names
     // nothing any more).
     if (record.entity)
-        record.entity->Update();
+        RequestUpdate(record.entity);
     RequestExtents(owner);
 }
 
@@ -528,6 +559,13 @@ void VzUndoList::ForgetEntity(VzDbEntity* freed) {
 
 void VzUndoList::ForgetEntities(std::span<VzDbEntity* const> freed) {
     ForgetEventEntities(freed);
+    if (!pendingUpdates_.empty()) {
+        bool any = false;
+        for (VzDbEntity* e : freed)
+            any = (pendingUpdateSet_.erase(e) > 0) || any;
+        if (any)
+            std::erase_if(pendingUpdates_, [this](VzDbEntity* e) { return !pendingUpdateSet_.count(e); });
+    }
     std::unordered_set<const VzDbEntity*> named;
     for (VzDbEntity* e : freed)
         if (e && e->undoRefs > 0)

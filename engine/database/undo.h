@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/qy_list.h"
@@ -130,6 +131,16 @@ public:
     explicit CUndoAddEntity(VzDbEntity* entity) : CUndoEntityRecord(kUndoAddEntity, entity) {}
 };
 
+// What a polyline vertex carries besides its point, kept by a vertex record so that undo and redo put a
+// vertex back whole.
+struct VzUndoVertexData {
+    double z = 0.0;
+    double bulge = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    uint8_t flags = 0;
+};
+
 // Kind 13: a polyline vertex change.
 class CUndoPlineVer : public CUndoEntityRecord {
 public:
@@ -140,6 +151,8 @@ public:
     double x, y;
     int32_t mode;
     double x2, y2;  // mode 3: the first vertex's point before the change
+    bool hasData = false;  // modes 0 and 1: `data` holds the rest of the vertex
+    VzUndoVertexData data;
 };
 
 // Kind 14: a polyline whose superfluous vertices were deleted.
@@ -275,8 +288,11 @@ public:
     // while IsCollecting().
     void AddEntity(VzDbEntity* entity);  // 12
     // 13: the polyline gives the vertex's index in its list (-1 when absent) and its point.
-    void AddPlineVertex(VzDbEntity* polyline, int32_t index, double x, double y);         // mode 1
-    void AddPlineVertexDeleted(VzDbEntity* polyline, int32_t index, double x, double y);  // mode 0
+    // Modes 1 and 0; `data`, when given, is the rest of the vertex (bulge, widths, z, flags).
+    void AddPlineVertex(VzDbEntity* polyline, int32_t index, double x, double y,
+                        const VzUndoVertexData* data = nullptr);
+    void AddPlineVertexDeleted(VzDbEntity* polyline, int32_t index, double x, double y,
+                               const VzUndoVertexData* data = nullptr);
     void AddPlineReverse(VzDbEntity* polyline);                                           // mode 2
     // mode 3: the new start vertex's index and point, and the current first vertex's point.
     void AddPlineStart(VzDbEntity* polyline, int32_t index, double x, double y, double firstX, double firstY);
@@ -329,7 +345,11 @@ private:
     void EraseById(uint64_t id, bool erase);
     // The block's extents are recomputed once the step is replayed (at once outside a replay).
     void RequestExtents(VzDbBlock* block);
-    // Ends a replay: deferred clearing and sweeping, then the extents of the blocks the step touched.
+    // The entity is recomputed (its Update slot) once the step is replayed (at once outside a replay): a
+    // step of many records on one large entity recomputes it once, not once per record.
+    void RequestUpdate(VzDbEntity* entity);
+    // Ends a replay: deferred clearing and sweeping, the entities the step changed, then the extents of
+    // the blocks it touched.
     void FinishReplay();
     // Deletes the forgotten records, and the closed groups that lost records and were left empty.
     void Sweep();
@@ -346,6 +366,8 @@ private:
     bool sweepPending_ = false;
     bool clearPending_ = false;
     std::vector<VzDbBlock*> pendingExtents_;
+    std::vector<VzDbEntity*> pendingUpdates_;            // in the order first met
+    std::unordered_set<const VzDbEntity*> pendingUpdateSet_;
 };
 
 // Switches the list's recording off for its lifetime and puts it back as it found it.

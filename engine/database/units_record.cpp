@@ -1,5 +1,20 @@
 #include "database/units_record.h"
 
+#include <cmath>
+
+#include "foundation/geometry/angles.h"
+
+namespace {
+
+bool StoreInRange(int32_t& field, int32_t value, int32_t low, int32_t high) {
+    if (value < low || value > high)
+        return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
 void ResetUnitsRecord(VzUnitsRecord& r) {
     r.linearUnits = 2;
     r.linearPrecision = 4;
@@ -34,3 +49,50 @@ void ResetUnitsRecord(VzUnitsRecord& r) {
     r.explodeSimplePlines = 0;
     r.explodeTextToSplines = 0;
 }
+
+bool SetLinearUnits(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.linearUnits, value, 1, 5); }
+
+bool SetLinearPrecision(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.linearPrecision, value, 0, 8); }
+
+bool SetAngularUnits(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.angularUnits, value, 0, 4); }
+
+bool SetAngularPrecision(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.angularPrecision, value, 0, 8); }
+
+void SetAngleBase(VzUnitsRecord& r, double angle) {
+    // A value that is not a number would stay one through the normalisation; it is taken as 0.
+    r.angleBase = std::isfinite(angle) ? NormalizeAngle(angle) : 0.0;
+}
+
+bool SetDrawingUnits(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.drawingUnits, value, 0, 20); }
+
+bool SetMlineJustification(VzUnitsRecord& r, int32_t value) {
+    return StoreInRange(r.mlineJustification, value, 0, 2);
+}
+
+bool SetMlineScale(VzUnitsRecord& r, double value) {
+    if (!(value > 0.0 && value < 100000.0))
+        return false;
+    r.mlineScale = value;
+    return true;
+}
+
+bool SetTextCurveResolution(VzUnitsRecord& r, int32_t value) {
+    return StoreInRange(r.textCurveResolution, value, 1, 10);
+}
+
+bool SetCircleResolution(VzUnitsRecord& r, int32_t value) {
+    switch (value) {
+    case 16:
+    case 32:
+    case 64:
+    case 128:
+    case 256:
+    case 512:
+        r.circleResolution = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SetSplineResolution(VzUnitsRecord& r, int32_t value) { return StoreInRange(r.splineResolution, value, 3, 50); }

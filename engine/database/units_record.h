@@ -43,3 +43,17 @@ struct VzUnitsRecord {
 
 // Sets the record to its defaults.
 void ResetUnitsRecord(VzUnitsRecord& record);
+
+// Range-checked setters of the record (drawing properties and the drawing file reader): a value outside the
+// range is refused with false and the field kept.
+bool SetLinearUnits(VzUnitsRecord& record, int32_t value);          // 1..5 (3031)
+bool SetLinearPrecision(VzUnitsRecord& record, int32_t value);      // 0..8 (3032)
+bool SetAngularUnits(VzUnitsRecord& record, int32_t value);         // 0..4 (3033)
+bool SetAngularPrecision(VzUnitsRecord& record, int32_t value);     // 0..8 (3034)
+void SetAngleBase(VzUnitsRecord& record, double angle);             // stored in [0, 2 pi) (3035)
+bool SetDrawingUnits(VzUnitsRecord& record, int32_t value);         // 0..20 (3037)
+bool SetMlineJustification(VzUnitsRecord& record, int32_t value);   // 0..2 (3040)
+bool SetMlineScale(VzUnitsRecord& record, double value);            // above 0 and below 100000 (3041)
+bool SetTextCurveResolution(VzUnitsRecord& record, int32_t value);  // 1..10 (3173)
+bool SetCircleResolution(VzUnitsRecord& record, int32_t value);     // 16, 32, 64, 128, 256, 512 (3171)
+bool SetSplineResolution(VzUnitsRecord& record, int32_t value);     // 3..50 (3172)

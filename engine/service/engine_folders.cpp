@@ -84,12 +84,6 @@ bool MakeFolders(std::u16string_view path) {
     return IsFolderNative(native);
 }
 
-bool IsExistingFile(std::u16string_view path) {
-    const std::string native = ToNativePath(path);
-    struct stat st {};
-    return !native.empty() && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
     std::u16string path(folder);
     if (!path.empty() && !IsPathSeparator(path.back()))

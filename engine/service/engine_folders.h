@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/referenced_path.h"
+
 // Folder checks of the attach step and the user's configuration folder.
 
 // True when `path` is an existing folder that is not hidden (its own name does not begin with '.').
@@ -21,8 +23,7 @@ bool CanHoldFolder(std::u16string_view path);
 // Makes `path` and its missing parents; true when it is a folder afterwards.
 bool MakeFolders(std::u16string_view path);
 
-// True when `path` names an existing file that is not a folder.
-bool IsExistingFile(std::u16string_view path);
+// IsExistingFile (an existing file that is not a folder) lives with the path resolution of the foundation.
 
 // "folder/name" (no separator added when the folder is empty or already ends in one).
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);

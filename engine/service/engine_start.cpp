@@ -7,11 +7,11 @@
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
+#include "database/selection_settings.h"
 #include "entities/fonts/font_registry.h"
 #include "service/hot_keys.h"
 #include "service/plugin_host.h"
 #include "service/recent_files.h"
-#include "service/selection_settings.h"
 
 namespace {
 

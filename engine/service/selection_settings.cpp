@@ -5,8 +5,6 @@
 
 namespace {
 
-VzSelSettings g_selSettings;
-
 // The 18 keys in their fixed order, each bound to its field.
 struct SelKey {
     const char16_t* key;
@@ -36,8 +34,6 @@ constexpr SelKey kSelKeys[] = {
 };
 
 }  // namespace
-
-VzSelSettings& EngineSelSettings() { return g_selSettings; }
 
 void SelectionSettingsRead(VzSelSettings& settings, const VzCfgFile& file) {
     for (const SelKey& k : kSelKeys) {

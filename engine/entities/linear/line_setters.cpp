@@ -1,35 +1,135 @@
-// The line's property setters and their undo replay.
+// The line's property setters, its arrow references and their undo replay.
 #include "entities/linear/line.h"
+
+#include <cmath>
+
+#include "database/dim_style.h"
+#include "database/drawing.h"
 #include "database/notify.h"
 #include "database/undo.h"
 
-namespace {
-
-enum : int32_t {
-    kPropLineStartX = 5131,
-    kPropLineStartY = 5132,
-    kPropLineEndX = 5134,
-    kPropLineEndY = 5135,
-};
-
-bool SetCoord(VzDbLine& line, double& slot, int32_t propId, double value) {
-    if (slot == value)
+bool VzDbLine::StoreDouble(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
         return false;
     const double old = slot;
     slot = value;
-    if (line.NotificationsSuppressed())
+    if (NotificationsSuppressed())
         return true;
-    line.MarkChanged();
-    NotifyEntPropDouble(line.GetDrawing(), &line, propId, old, value);
+    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    MarkChanged();
     return true;
 }
 
-}  // namespace
+bool VzDbLine::SetStartX(double value) { return StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, value); }
+bool VzDbLine::SetStartY(double value) { return StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, value); }
+bool VzDbLine::SetStartZ(double value) { return StoreDouble(startZ_, VZ_PROP_LINE_ZSTART, value); }
+bool VzDbLine::SetEndX(double value) { return StoreDouble(seg.x2, VZ_PROP_LINE_XEND, value); }
+bool VzDbLine::SetEndY(double value) { return StoreDouble(seg.y2, VZ_PROP_LINE_YEND, value); }
+bool VzDbLine::SetEndZ(double value) { return StoreDouble(endZ_, VZ_PROP_LINE_ZEND, value); }
 
-bool VzDbLine::SetStartX(double value) { return SetCoord(*this, seg.x1, kPropLineStartX, value); }
-bool VzDbLine::SetStartY(double value) { return SetCoord(*this, seg.y1, kPropLineStartY, value); }
-bool VzDbLine::SetEndX(double value) { return SetCoord(*this, seg.x2, kPropLineEndX, value); }
-bool VzDbLine::SetEndY(double value) { return SetCoord(*this, seg.y2, kPropLineEndY, value); }
+bool VzDbLine::SetStartWidth(double value) {
+    return value >= 0.0 && StoreDouble(startWidth_, VZ_PROP_LINE_WIDTH0, value);
+}
+
+bool VzDbLine::SetEndWidth(double value) {
+    return value >= 0.0 && StoreDouble(endWidth_, VZ_PROP_LINE_WIDTH1, value);
+}
+
+bool VzDbLine::SetSolid(bool on) {
+    if (IsSolid() == on)
+        return false;
+    flags = on ? (flags | kSolidFlag) : (flags & ~kSolidFlag);
+    if (NotificationsSuppressed())
+        return true;
+    NotifyEntPropBool(GetDrawing(), this, VZ_PROP_LINE_SOLID, !on, on);
+    MarkChanged();
+    return true;
+}
+
+bool VzDbLine::SetStart(const CGePoint& p) {
+    if (p.x == seg.x1 && p.y == seg.y1)
+        return false;
+    const bool x = SetStartX(p.x);
+    const bool y = SetStartY(p.y);
+    return x || y;
+}
+
+bool VzDbLine::SetEnd(const CGePoint& p) {
+    if (p.x == seg.x2 && p.y == seg.y2)
+        return false;
+    const bool x = SetEndX(p.x);
+    const bool y = SetEndY(p.y);
+    return x || y;
+}
+
+bool VzDbLine::SetAngle(double angle) {
+    if (angle == Angle() || !std::isfinite(angle))
+        return false;
+    const CGePoint start = seg.Start();
+    CGePoint end;
+    PolarPoint(start, end, angle, GetLength());
+    // Each setter reports its own coordinate; the start ones find nothing changed.
+    bool changed = SetStartX(start.x);
+    changed |= SetStartY(start.y);
+    changed |= SetEndX(end.x);
+    changed |= SetEndY(end.y);
+    return changed;
+}
+
+bool VzDbLine::SetLength(double length) {
+    if (!(length > 0.0) || !std::isfinite(length) || length == GetLength())
+        return false;
+    const CGePoint start = seg.Start();
+    CGePoint end;
+    PolarPoint(start, end, Angle(), length);
+    bool changed = SetStartX(start.x);
+    changed |= SetStartY(start.y);
+    changed |= SetEndX(end.x);
+    changed |= SetEndY(end.y);
+    return changed;
+}
+
+// ---- arrows ----
+
+bool VzDbLine::SetArrow(int which, VzDbDimStyle* style) {
+    if (which != 0 && which != 1)
+        return false;
+    VzDbDimStyle* old = arrows_[which];
+    if (old == style)
+        return false;
+    VzDrawing* drawing = GetDrawing();
+    // Only a style of this line's drawing: one of another drawing could be freed under the line.
+    if (style && (!drawing || !drawing->DimStyles().IsMember(style)))
+        return false;
+    const int64_t oldId = old ? static_cast<int64_t>(old->key) : 0;
+    const int64_t newId = style ? static_cast<int64_t>(style->key) : 0;
+    StoreArrow(which, style);
+    if (NotificationsSuppressed())
+        return true;
+    NotifyEntPropInt64(drawing, this, which == 0 ? VZ_PROP_LINE_ARROW0 : VZ_PROP_LINE_ARROW1, oldId, newId);
+    MarkChanged();
+    return true;
+}
+
+bool VzDbLine::SetArrowByName(int which, std::u16string_view name) {
+    VzDrawing* drawing = GetDrawing();
+    VzDbDimStyle* style = drawing ? drawing->DimStyles().FindStyle(name) : nullptr;
+    if (!style || (which != 0 && which != 1))
+        return false;
+    SetArrow(which, style);
+    return true;
+}
+
+bool VzDbLine::SetArrowBySerial(int which, uint64_t serial) {
+    VzDrawing* drawing = GetDrawing();
+    auto* style = drawing ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindBySerial(serial)) : nullptr;
+    if (!style || (which != 0 && which != 1))
+        return false;
+    SetArrow(which, style);
+    return true;
+}
+
+// ---- undo ----
 
 bool VzDbLine::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
@@ -37,16 +137,34 @@ bool VzDbLine::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
     if (r.IsText())
         return false;
-    const double value = r.DoubleValue(redo);
     switch (r.propId) {
-    case kPropLineStartX:
-        return SetStartX(value);
-    case kPropLineStartY:
-        return SetStartY(value);
-    case kPropLineEndX:
-        return SetEndX(value);
-    case kPropLineEndY:
-        return SetEndY(value);
+    case VZ_PROP_LINE_XSTART:
+        return SetStartX(r.DoubleValue(redo));
+    case VZ_PROP_LINE_YSTART:
+        return SetStartY(r.DoubleValue(redo));
+    case VZ_PROP_LINE_ZSTART:
+        return SetStartZ(r.DoubleValue(redo));
+    case VZ_PROP_LINE_XEND:
+        return SetEndX(r.DoubleValue(redo));
+    case VZ_PROP_LINE_YEND:
+        return SetEndY(r.DoubleValue(redo));
+    case VZ_PROP_LINE_ZEND:
+        return SetEndZ(r.DoubleValue(redo));
+    case VZ_PROP_LINE_WIDTH0:
+        return SetStartWidth(r.DoubleValue(redo));
+    case VZ_PROP_LINE_WIDTH1:
+        return SetEndWidth(r.DoubleValue(redo));
+    case VZ_PROP_LINE_SOLID:
+        return SetSolid(r.IntValue(redo) != 0);
+    case VZ_PROP_LINE_ARROW0:
+    case VZ_PROP_LINE_ARROW1: {
+        // The record keeps the styles' ids; a style removed since cannot come back.
+        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
+        VzDbDimStyle* style = FindDimStyleById(id);
+        if (id != 0 && !style)
+            return false;
+        return SetArrow(r.propId == VZ_PROP_LINE_ARROW0 ? 0 : 1, style);
+    }
     default:
         return false;
     }

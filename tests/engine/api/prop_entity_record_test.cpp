@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "database/color_text.h"
 #include "database/layer.h"
 #include "database/linetype.h"
 
@@ -15,7 +16,10 @@ TEST_F(EntityPropTest, IdentityAndOwnership) {
     line->key = 255;  // the identifier as a host reads it
     EXPECT_EQ(Text(vzPropGetStr(line, 5001)), u"FF");
     EXPECT_EQ(vzPropGetInt(line, 5001), 255);
-    EXPECT_EQ(vzPropPutInt(line, 5001, 7), 0);  // the identifier is not changed through the API yet
+    EXPECT_EQ(vzPropPutInt(line, 5001, 7000), 1);  // the block's id index follows
+    EXPECT_EQ(ms->FindEntityById(7000), line);
+    EXPECT_EQ(Text(vzPropGetStr(line, 5001)), u"1B58");
+    EXPECT_EQ(vzPropPutFloat(line, 5001, 1.0), 0);
     EXPECT_EQ(vzPropGetInt(line, 5030), 101);
     EXPECT_EQ(vzPropGetHandle(line, 5024), ms);
     EXPECT_EQ(vzPropGetHandle(line, 5025), drawing.get());
@@ -43,6 +47,13 @@ TEST_F(EntityPropTest, ColourPuts) {
     EXPECT_EQ(vzPropPutInt(line, 5004, 5), 1);
     EXPECT_EQ(line->color, 0x80000005u);
     EXPECT_EQ(vzPropGetInt(line, 5004), 5);
+    // The colour's text and its resolved RGB value.
+    EXPECT_EQ(Text(vzPropGetStr(line, 5003)), u"5");
+    EXPECT_EQ(vzPropGetInt(line, 5003), static_cast<int>(GetPaletteEntry(5)));
+    EXPECT_EQ(vzPropGetInt(line, 5005), static_cast<int>(GetPaletteEntry(5)));
+    EXPECT_EQ(vzPropPutInt(line, 5014, 0x00332211), 1);
+    EXPECT_EQ(Text(vzPropGetStr(line, 5012)), u"17, 34, 51");
+    EXPECT_EQ(vzPropGetInt(line, 5014), 0x00332211);
     EXPECT_EQ(vzPropGetBool(line, 5004), 1);
     EXPECT_EQ(vzPropPutBool(line, 5006, 0), 1);  // ByLayer whatever the value
     EXPECT_EQ(vzPropGetBool(line, 5006), 1);

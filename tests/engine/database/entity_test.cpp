@@ -355,6 +355,7 @@ TEST_F(EntityTest, Version105RecordTakesFillFromTheColour) {
     b.Add<uint32_t>(0x80000003u).Add<float>(1.0f).Add<uint32_t>(kEntFilled | kEntPickMark | kEntCopied);
     b.Add<int16_t>(30).Add<double>(2.0).Add<int16_t>(-1).Add<int32_t>(9).Add<int32_t>(123456789);
     b.Add<double>(5).Add<double>(6).Add<double>(7).Add<double>(8);
+    b.Add<double>(0).Add<double>(0);  // start z, end z of the line part
     ASSERT_TRUE(LoadFrom(*line, b.data, 105));
     EXPECT_EQ(line->key, 500u);
     EXPECT_EQ(line->fillColor, 0x80000003u);
@@ -380,6 +381,7 @@ TEST_F(EntityTest, Version120OldExtendedDataAndUnknownLayer) {
     b.Add<uint8_t>(1).Add<uint8_t>(2).Add<uint8_t>(3).Add<uint8_t>(4);
     b.Add<int32_t>(123456789);
     b.Add<double>(0).Add<double>(0).Add<double>(1).Add<double>(0);
+    b.Add<double>(0).Add<double>(0).Add<uint8_t>(0).Add<uint8_t>(0);  // start z, end z, two spare bytes
     ASSERT_TRUE(LoadFrom(*line, b.data, 120));
     EXPECT_EQ(line->GetXDataId(), VzXData::kIdOldBytes);
     EXPECT_EQ(line->GetXDataValue(), 0);
@@ -522,7 +524,7 @@ TEST_F(EntityTest, LineSlots) {
     line->Update();
     EXPECT_FALSE(line->IsChanged());
     EXPECT_DOUBLE_EQ(line->extentsSize, 5);
-    EXPECT_TRUE(line->HitTest(CGeLine{1, 1, 2, 2}, 0, 0));
+    EXPECT_TRUE(line->HitTest(CGeLine{1, 1, 2, 2}, 1, 0));  // the segment crosses the pick box
     EXPECT_FALSE(line->HitTest(CGeLine{2, 0, 3, 1}, 0, 0));
     CGeLine geom;
     EXPECT_EQ(line->GetGeomSize(), 32u);

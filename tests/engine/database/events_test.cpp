@@ -247,24 +247,23 @@ TEST_F(EventsTest, AHostMirrorsAddedEntitiesIntoASecondDrawing) {
                                                               {135, &drawing},
                                                               {135, &drawing}}));
     ASSERT_EQ(mirrorModel->EntityCount(), 1u);
-    // AddEntity itself records the fill colour it stamps (kind 11) while a group is open.
-    EXPECT_EQ(RecordKinds(mirror.undo), (std::vector<int32_t>{1, 11, 12, 11, 2}));
-    EXPECT_EQ(RecordKinds(drawing.undo), (std::vector<int32_t>{1, 11, 12, 11, 11, 2}));
+    // The current settings AddEntity stamps on a new entity are its first values, not recorded changes.
+    EXPECT_EQ(RecordKinds(mirror.undo), (std::vector<int32_t>{1, 12, 11, 2}));
+    EXPECT_EQ(RecordKinds(drawing.undo), (std::vector<int32_t>{1, 12, 11, 11, 2}));
     EXPECT_EQ(line->color, 0x80000001u);
     EXPECT_EQ(line->fillColor, 0x80000009u);
 
-    // Undo of the source step replays the records backwards: colour, the nested fill colour, erase, the
-    // stamped fill colour.
+    // Undo of the source step replays the records backwards: colour, the nested fill colour, erase.
     log.events.clear();
     log.action = nullptr;
     EXPECT_TRUE(drawing.undo.Undo(model));
     EXPECT_TRUE(line->IsErased());
     EXPECT_EQ(line->color, 0x80000100u);
-    EXPECT_EQ(line->fillColor, 0x80000000u);
+    EXPECT_EQ(line->fillColor, 0x80000100u);  // the stamped value
     std::vector<int32_t> props;
     for (const LoggedEvent& e : log.Of(135))
         props.push_back(e.ints[0]);
-    EXPECT_EQ(props, (std::vector<int32_t>{5003, 5012, 5031, 5012}));
+    EXPECT_EQ(props, (std::vector<int32_t>{5003, 5012, 5031}));
 }
 
 TEST_F(EventsTest, AProcedureThatFreesTheEntityLeavesNoDanglingRecord) {

@@ -187,9 +187,13 @@ TEST_F(UndoTest, SelectionEditsAreReplayedByIdWithTheInverseTransform) {
         SCOPED_TRACE(c.name);
         const CGeLine sa = Seg(a), sb = Seg(b);
         undo.BeginGroup();
-        for (VzDbEntity* e : both) {
-            c.apply(e);
-            e->Update();
+        {
+            // The selection edit records the whole edit; the entities' own change records stay out.
+            VzUndoRecordingOffScope quiet(undo);
+            for (VzDbEntity* e : both) {
+                c.apply(e);
+                e->Update();
+            }
         }
         c.record();
         undo.EndGroup();
@@ -540,8 +544,11 @@ TEST_F(UndoTest, EntitiesNamedByIdAreSkippedOnceFreed) {
     VzDbLine* b = Line(0, 0, 2, 0);
     VzDbEntity* both[] = {a, b};
     undo.BeginGroup();
-    for (VzDbEntity* e : both)
-        e->Move(CGePoint{1, 1});
+    {
+        VzUndoRecordingOffScope quiet(undo);
+        for (VzDbEntity* e : both)
+            e->Move(CGePoint{1, 1});
+    }
     undo.AddSelMove(both, 1, 1);
     undo.AddSelErase(both);
     undo.EndGroup();

@@ -1,0 +1,219 @@
+// Loading and saving whole drawings: files by name and memory images, on the format of drawing_file.cpp.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "database/drawing.h"
+#include "database/drawing_file.h"
+#include "database/events.h"
+#include "foundation/backup_copy.h"
+#include "foundation/path_text.h"
+#include "foundation/vz_stream.h"
+
+namespace {
+
+constexpr char16_t kNativeExtension[] = u"vzd";
+
+bool IsNativeFile(std::u16string_view name) { return GetFileExtension(name) == kNativeExtension; }
+
+}  // namespace
+
+// The settings a reset to the defaults keeps: a load that fails puts back the values they had before it,
+// so that nothing of a damaged file stays in the drawing.
+struct VzDrawing::KeptSettings {
+    std::u16string description;
+    uint32_t fillColor = 0;
+    double ltScale = 0.0;
+    int32_t defaultLineWeight = 0;
+    double lwScale = 0.0;
+    int32_t lwDisplay = 0;
+    VzUnitsRecord units{};
+    VzGridPrm grid;
+    VzOsnapPrm osnap;
+    VzPtrackPrm ptrack;
+    VzSheetPrm rectSnap;
+    uint8_t extentsWithOffLayers = 0;
+    uint8_t fillStylesShown = 0;
+
+    explicit KeptSettings(const VzDrawing& d)
+        : description(d.description),
+          fillColor(d.fillColor),
+          ltScale(d.ltScale),
+          defaultLineWeight(d.defaultLineWeight),
+          lwScale(d.lwScale),
+          lwDisplay(d.lwDisplay),
+          units(d.units),
+          grid(d.grid),
+          osnap(d.osnap),
+          ptrack(d.ptrack),
+          rectSnap(d.rectSnap),
+          extentsWithOffLayers(d.extentsWithOffLayers),
+          fillStylesShown(d.fillStylesShown) {}
+
+    void Restore(VzDrawing& d) const {
+        d.description = description;
+        d.fillColor = fillColor;
+        d.ltScale = ltScale;
+        d.defaultLineWeight = defaultLineWeight;
+        d.lwScale = lwScale;
+        d.lwDisplay = lwDisplay;
+        d.units = units;
+        d.grid = grid;
+        d.osnap = osnap;
+        d.ptrack = ptrack;
+        d.rectSnap = rectSnap;
+        d.extentsWithOffLayers = extentsWithOffLayers;
+        d.fillStylesShown = fillStylesShown;
+    }
+};
+
+bool VzDrawing::ReadFile(std::u16string_view name, std::u16string* errorText, bool headerOnly) {
+    const std::u16string path(name);
+    VzStream s;
+    if (!StreamOpenRead(s, path.c_str()))
+        return false;
+    // Files of old versions hold narrower object ids.
+    s.idsByVersion = true;
+    const bool ok = Read(s, errorText, headerOnly) && !s.error;
+    StreamClose(s);
+    return ok;
+}
+
+bool VzDrawing::ReadHeaderOnly(std::u16string_view name, std::u16string* errorText) {
+    // The header goes into a scratch drawing and replaces this drawing's values only when all of it read.
+    VzDrawing scratch;
+    if (!scratch.ReadFile(name, errorText, true))
+        return false;
+    identifier = scratch.identifier;
+    description = std::move(scratch.description);
+    userInts = scratch.userInts;
+    userDoubles = scratch.userDoubles;
+    userTexts = std::move(scratch.userTexts);
+    extraData = std::move(scratch.extraData);
+    extraDataSize = scratch.extraDataSize;
+    scratch.extraDataSize = 0;
+    return true;
+}
+
+bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, VzProgressBox* progress,
+                         bool headerOnly) {
+    VzEventsOffScope eventsOff;
+    const bool native = IsNativeFile(name);
+    if (native && headerOnly) {
+        loading = 1;
+        const bool ok = ReadHeaderOnly(name, errorText);
+        loading = 0;
+        return ok;
+    }
+
+    transparencyPresent = 0;
+    progressBox = progress;
+    if (errorText)
+        errorText->clear();
+    const KeptSettings kept(*this);
+    const std::u16string keptName = fileName;
+    fileName.assign(name);
+    Clear(true);
+
+    // Other formats come through the import plug-ins.
+    loading = 1;
+    bool ok = native && ReadFile(name, errorText, false);
+    loading = 0;
+    if (ok)
+        ok = PostLoad(progress);
+    if (ok) {
+        SetFileName(name);
+    } else {
+        // Never half-read: emptied to the defaults, with the settings and the file name of before.
+        ResetToDefaults();
+        kept.Restore(*this);
+        fileName = keptName;
+    }
+    changed = 0;
+    progressBox = nullptr;
+    undo.Clear();
+    return ok;
+}
+
+bool VzDrawing::LoadFromMemory(const void* image, size_t size) {
+    VzEventsOffScope eventsOff;
+    const KeptSettings kept(*this);
+    // A memory load leaves the changed flag as it was (the setters the reader calls would raise it).
+    const uint8_t keptChanged = changed;
+    Clear(true);
+    bool ok = false;
+    if (image && size > 0) {
+        VzStream s;
+        // The stream only reads from the image.
+        StreamOpenMemory(s, const_cast<void*>(image), size);
+        loading = 1;
+        ok = Read(s, nullptr, false) && !s.error;
+        loading = 0;
+        StreamClose(s);
+    }
+    if (ok) {
+        fileName.clear();
+        ok = PostLoad(nullptr);
+    }
+    if (!ok) {
+        ResetToDefaults();
+        kept.Restore(*this);
+    }
+    changed = keptChanged;
+    return ok;
+}
+
+int64_t VzDrawing::SaveToMemory(void* buffer, size_t size) const {
+    VzStream s;
+    if (!buffer || size == 0) {
+        // A counting stream: measures only. A drawing that cannot be written gives 0, not a size.
+        StreamOpenMemory(s, nullptr, std::numeric_limits<uint64_t>::max());
+        const bool ok = Write(s, nullptr, 0);
+        const uint64_t count = StreamClose(s);
+        return ok ? static_cast<int64_t>(count) + 8 : 0;
+    }
+    StreamOpenMemory(s, buffer, size);
+    const bool ok = Write(s, nullptr, 0);
+    const uint64_t count = StreamClose(s);
+    if (ok && !s.error)
+        return static_cast<int64_t>(count) + 8;
+    // The buffer was too small (the image in it is cut): the result tells the size it needs.
+    return SaveToMemory(nullptr, 0);
+}
+
+bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
+                         VzProgressBox* progress) {
+    (void)callerValue;  // handed to the export plug-ins
+    progressBox = progress;
+    bool ok = false;
+    if (IsNativeFile(name)) {
+        const std::u16string path(name);
+        VzStream s;
+        if (StreamOpenWrite(s, path.c_str())) {
+            ok = Write(s, preview, previewSize);
+            if (!ok)
+                s.error = true;  // the temporary file is dropped, the old file stays
+            StreamClose(s);
+            ok = ok && !s.error;
+        }
+    }
+    if (ok) {
+        changed = 0;
+        SetFileName(name);
+    }
+    progressBox = nullptr;
+    return ok;
+}
+
+bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,
+                           size_t previewSize) {
+    if (makeBackup && !name.empty() && PathsEqual(name, drawing.GetFileName()))
+        MakeBackupCopy(name);  // only when the file exists; a failed copy does not stop the save
+    return drawing.SaveFile(name, preview, previewSize, nullptr, nullptr);
+}
+
+bool ReadDrawingFileService(VzDrawing& drawing, std::u16string_view path, std::u16string& error) {
+    return drawing.LoadFile(path, &error, nullptr, false);
+}

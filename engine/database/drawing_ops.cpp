@@ -1,0 +1,276 @@
+// Operations across all blocks and tables of a drawing: fixing a freshly read drawing up, recomputing every
+// block, counting record use, measuring the system fonts of the text styles and exploding the model space.
+
+#include <vector>
+
+#include "database/block.h"
+#include "database/dim_style.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/filling.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "foundation/geometry/draw_buffer.h"
+
+namespace {
+
+// Passes of UpdateAllBlocks before it gives up on entities that stay changed (references in a cycle).
+constexpr int kMaxUpdatePasses = 1500;
+
+// Entity types that PostLoad leaves to their own recompute (block and image references, clip rectangles).
+bool RecomputedAfterLoad(int16_t type) {
+    constexpr int16_t kEntTypeImageRef = 115;
+    return type != kEntTypeBlockRef && type != kEntTypeImageRef && type != kEntTypeClipRect;
+}
+
+bool OnLayerThatIsOff(const VzDbEntity& e) {
+    const VzDbLayer* layer = e.GetLayer();
+    return layer && (layer->flags & kVzLayerOff) != 0;
+}
+
+void CountUse(VzDbTableRecord* record) {
+    if (record)
+        ++record->useCount;
+}
+
+// Resolves what a freshly read entity names by id; false when it cannot stand and is to be erased. The
+// classes that name records or entities by id in their file record have their rule here.
+bool ResolveAfterLoad(VzDbEntity& e) {
+    switch (e.type) {
+    case kEntTypePolyline:
+        return static_cast<const VzDbPolyline&>(e).VertexCount() > 0;
+    default:
+        return true;
+    }
+}
+
+// Whether one of the block's hatches names the entity as a boundary.
+bool SomeHatchRefersTo(const std::vector<const VzDbEntity*>& hatches, const VzDbEntity* entity) {
+    for (const VzDbEntity* h : hatches)
+        if (h->RefersToEntity(entity))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- recomputing -------------------------------------------------------------------------------------
+
+void VzDrawing::UpdateAllBlocks() {
+    VzDbBlockTable& table = Blocks();
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
+        b->extents = CGeLine{};
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            e->MarkChanged();
+        b->upToDate = false;
+    }
+    // An entity that depends on another block (a block reference) stays changed until that block is done;
+    // the passes repeat until every block is up to date.
+    bool allDone = false;
+    for (int pass = 0; pass < kMaxUpdatePasses && !allDone; ++pass) {
+        allDone = true;
+        for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
+            if (b->upToDate)
+                continue;
+            b->upToDate = true;
+            for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
+                if (e->IsErased() || !e->IsChanged())
+                    continue;
+                e->Update();
+                if (e->IsChanged())
+                    b->upToDate = false;
+            }
+            if (!b->upToDate)
+                allDone = false;
+        }
+    }
+    if (!allDone)
+        return;  // the extents stay empty
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+        b->UpdateExtents(nullptr);
+}
+
+void VzDrawing::UpdateWinFonts() { TextStyles().UpdateWinFonts(); }
+
+// ---- after a read ------------------------------------------------------------------------------------
+
+bool VzDrawing::PostLoad(VzProgressBox* progress) {
+    (void)progress;  // the progress display of a load has nothing to show for these steps
+    // 1. Layers.
+    VzDbLayerTable& layers = Layers();
+    if (!layers.GetCurrent() && layers.First())
+        layers.SetCurrent(layers.FirstLayer());
+    layers.BuildSortedIndex();
+    // 2. Text styles open their fonts; the system fonts are measured.
+    TextStyles().ReloadFonts();
+    // 3. Linetypes bind their shapes and are rendered.
+    VzDbLinetypeTable& linetypes = Linetypes();
+    linetypes.RenderAll();
+    if (!linetypes.GetCurrent() && linetypes.First())
+        linetypes.SetCurrent(linetypes.First());
+    // 4. Point styles find their blocks and text styles.
+    PointStyles().ResolveAllRefs();
+    // 5. Images load their pictures.
+    Images().LoadAllPictures();
+
+    // 6. The model space first.
+    VzDbBlockTable& table = Blocks();
+    VzDbBlock* model = nullptr;
+    for (VzDbBlock* b = table.FirstBlock(); b && !model; b = table.NextBlock(b))
+        if (b->kind == kVzBlockModel)
+            model = b;
+    if (!model)
+        return false;
+    if (table.FirstBlock() != model)
+        table.MoveToHead(model);
+
+    // 7. Every live entity: its references resolved, its boundary mark checked, then recomputed.
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
+        std::vector<const VzDbEntity*> hatches;
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            if (!e->IsErased() && e->type == kEntTypeHatch)
+                hatches.push_back(e);
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
+            if (e->IsErased())
+                continue;
+            if (!ResolveAfterLoad(*e)) {
+                e->flags |= kEntErased;  // quietly: nothing of the drawing has been shown yet
+                continue;
+            }
+            if ((e->flags & kEntHatchBoundary) && !SomeHatchRefersTo(hatches, e))
+                e->SetHatchBoundary(false);
+        }
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            if (!e->IsErased() && RecomputedAfterLoad(e->type) && !OnLayerThatIsOff(*e))
+                e->Update();
+        if (b->kind == kVzBlockDefinition && !table.GetCurrent())
+            table.SetCurrentBlock(b);
+    }
+
+    // 8. Every block recomputed.
+    UpdateAllBlocks();
+
+    // 9. Block definitions without entities go.
+    bool marked = false;
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+        if (b->kind == kVzBlockDefinition && b->LiveEntityCount() == 0) {
+            b->SetDeleted(true);
+            b->useCount = 0;
+            marked = true;
+        }
+    if (marked) {
+        std::vector<VzDbBlock*> doomed;
+        for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+            if (b->IsDeleted())
+                doomed.push_back(b);
+        // A block something still refers to (an erased reference kept for undo) stays, marked.
+        for (VzDbBlock* b : doomed)
+            table.Remove(b);
+    }
+
+    // 10. The colours entities use are offered as choices.
+    CollectColorChoices();
+    // 11. New objects take ids above every id read.
+    ComputeNextId(0);
+    return true;
+}
+
+// ---- record use --------------------------------------------------------------------------------------
+
+void VzDrawing::CountRecordUse() {
+    for (int32_t kind : {kVzRecLayer, kVzRecLinetype, kVzRecTextStyle, kVzRecPointStyle, kVzRecFilling, kVzRecImage,
+                         kVzRecBlock, kVzRecDimStyle}) {
+        const VzDbSymbolTable* t = TableOfKind(kind);
+        for (VzDbTableRecord* r = t->First(); r; r = t->Next(r))
+            r->useCount = 0;
+    }
+    const VzDbBlockTable& table = Blocks();
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
+            if (e->IsErased())
+                continue;
+            CountUse(e->GetLayer());
+            CountUse(e->GetLinetype());
+            CountUse(e->GetFilling());
+            // The records an entity class names itself.
+            switch (e->type) {
+            case kEntTypeLine: {
+                const auto* line = static_cast<const VzDbLine*>(e);
+                VzDbDimStyle* start = line->GetArrow(0);
+                VzDbDimStyle* end = line->GetArrow(1);
+                CountUse(start);
+                if (end != start)
+                    CountUse(end);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    const VzDbLayerTable& layers = Layers();
+    for (VzDbTableRecord* r = layers.First(); r; r = layers.Next(r))
+        if (!r->IsDeleted())
+            CountUse(static_cast<VzDbLayer*>(r)->GetLinetype());
+    const VzDbPntStyleTable& pointStyles = PointStyles();
+    for (VzDbTableRecord* r = pointStyles.First(); r; r = pointStyles.Next(r)) {
+        if (r->IsDeleted())
+            continue;
+        const auto* style = static_cast<const VzDbPntStyle*>(r);
+        CountUse(style->GetBlock());
+        CountUse(style->GetTextStyle());
+    }
+}
+
+// ---- exploding the model space -----------------------------------------------------------------------
+
+void VzDrawing::ExplodeModel(bool keepCurves) {
+    VzDbBlock* model = ModelSpace();
+    if (!model)
+        return;
+    VzDrawBuffer buffer;
+    buffer.Allocate(0, 0);
+    VzDbEntity* last = model->LastEntity();
+    for (VzDbEntity* e = model->FirstEntity(); e;) {
+        VzDbEntity* next = e == last ? nullptr : model->NextEntity(e);
+        if (!e->IsErased()) {
+            buffer.Reset();
+            e->Draw(buffer);
+            for (uint64_t run = 0; run < buffer.runCount; ++run) {
+                const uint64_t start = buffer.RunStart(run);
+                const uint64_t n = buffer.RunPointCount(run);
+                const bool closed = (buffer.runFlags[run] & kRunClosed) != 0;
+                if (n == 0)
+                    continue;
+                std::vector<VzDbEntity*> made;
+                if (keepCurves) {
+                    // The drawn geometry holds straight pieces only: one line per segment.
+                    for (uint64_t i = 0; i + 1 < n || (closed && n > 2 && i + 1 == n); ++i) {
+                        const CGePoint& a = buffer.points[start + i];
+                        const CGePoint& b = buffer.points[start + (i + 1) % n];
+                        if (VzDbLine* line = model->AddLine(a, b))
+                            made.push_back(line);
+                    }
+                } else if (VzDbPolyline* pl = AddPolylineToBlock(model, 0, closed, nullptr)) {
+                    for (uint64_t i = 0; i < n; ++i)
+                        pl->AddVertex(buffer.points[start + i]);
+                    pl->underConstruction = 0;
+                    made.push_back(pl);
+                }
+                for (VzDbEntity* piece : made) {
+                    const uint32_t ownFlags = piece->flags & (kEntClosed | kEntClassByteMask);
+                    piece->CopyBaseFrom(*e, true, true);
+                    // The source's class bits and closed state are its own, not the piece's.
+                    piece->flags = (piece->flags & ~(kEntClosed | kEntClassByteMask | kEntErased)) | ownFlags;
+                    piece->MarkChanged();
+                }
+            }
+            e->SetErased(true);
+        }
+        e = next;
+    }
+    // The erased entities go for good (the block's deletion path makes the undo list forget them).
+    model->DestroyErasedEntities();
+    model->Update();
+}

@@ -1,0 +1,423 @@
+// The polyline's life cycle, its vertex list primitives, copying, the geometry record and the measures.
+#include "entities/linear/polyline.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "database/undo.h"
+#include "foundation/geometry/arc.h"
+#include "foundation/geometry/fillet.h"
+#include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/geom_state.h"
+#include "foundation/geometry/polyline.h"
+
+// ---- the vertex ----
+
+VzVertex::VzVertex() : CQyObject(0, 0, kTag) {}
+
+VzVertex::VzVertex(const VzDbEntity* owner, const CGePoint& p, double bulgeValue, double startW, double endW)
+    : CQyObject(0, 0, kTag), x(p.x), y(p.y), bulge(bulgeValue), startWidth(startW), endWidth(endW) {
+    SetOwner(owner);
+}
+
+VzVertex::VzVertex(const VzVertex& other)
+    : CQyObject(other.key, 0, kTag),
+      x(other.x),
+      y(other.y),
+      z(other.z),
+      bulge(other.bulge),
+      flags(other.flags),
+      startWidth(other.startWidth),
+      endWidth(other.endWidth) {}
+
+VzDbEntity* VzVertex::Owner() const { return reinterpret_cast<VzDbEntity*>(static_cast<uintptr_t>(key)); }
+
+void VzVertex::SetOwner(const VzDbEntity* owner) {
+    key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner));
+}
+
+// ---- life cycle ----
+
+VzDbPolyline::VzDbPolyline(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypePolyline) {}
+
+VzDbPolyline::~VzDbPolyline() = default;  // the list deletes the vertices, the overflow block frees itself
+
+VzDbPolyline* VzDbPolyline::Create(VzDbBlock* owner) { return new VzDbPolyline(owner); }
+
+// ---- vertex list primitives ----
+
+VzVertex* VzDbPolyline::LinkVertex(VzVertex* vertex, VzVertex* before) {
+    if (!vertex)
+        return nullptr;
+    vertex->SetOwner(this);
+    if (!vertices.InsertBefore(before, vertex))
+        return nullptr;
+    ++shapeVersion_;
+    ++vertexCount;
+    length = 0.0;
+    area = 0.0;
+    current = vertex;
+    return vertex;
+}
+
+void VzDbPolyline::UnlinkVertex(VzVertex* vertex) {
+    if (!vertex)
+        return;
+    if (current == vertex)
+        current = vertex->Prev() ? vertex->Prev() : vertex->Next();
+    vertices.Delete(vertex);
+    ++shapeVersion_;
+    --vertexCount;
+    length = 0.0;
+    area = 0.0;
+}
+
+void VzDbPolyline::RecordVertexAdded(const VzVertex* vertex, int32_t index) {
+    if (!vertex || underConstruction)
+        return;
+    VzDrawing* drawing = GetDrawing();
+    if (!drawing || !drawing->undo.IsCollecting())
+        return;
+    const VzUndoVertexData data = UndoDataOf(*vertex);
+    drawing->undo.AddPlineVertex(this, index, vertex->x, vertex->y, &data);
+}
+
+VzVertex* VzDbPolyline::AddVertexCopy(const VzVertex& source) {
+    VzVertex* v = LinkVertex(new VzVertex(source));
+    if (!v)
+        return nullptr;
+    RecordVertexAdded(v, vertexCount - 1);
+    MarkChanged();
+    return v;
+}
+
+void VzDbPolyline::NotifyVertexDouble(int32_t propId, double oldValue, double newValue, int32_t index) {
+    if (NotificationsSuppressed())
+        return;
+    NotifyEntPropDouble(GetDrawing(), this, propId, oldValue, newValue, index);
+}
+
+void VzDbPolyline::FinishGeometryChange() {
+    MarkChanged();
+    if ((flags & kEntHatchBoundary) && owner)
+        owner->UpdateAssocHatches(this);
+}
+
+VzVertex* VzDbPolyline::NextWrapped(const VzVertex* v) const {
+    if (!v)
+        return nullptr;
+    VzVertex* n = v->Next();
+    if (!n && IsClosed() && FirstVertex() != v)
+        n = FirstVertex();
+    return n;
+}
+
+VzVertex* VzDbPolyline::PrevWrapped(const VzVertex* v) const {
+    if (!v)
+        return nullptr;
+    VzVertex* p = v->Prev();
+    if (!p && IsClosed() && LastVertex() != v)
+        p = LastVertex();
+    return p;
+}
+
+bool VzDbPolyline::HasAnyBulge() const {
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next())
+        if (v->bulge != 0.0)
+            return true;
+    return false;
+}
+
+// ---- copying ----
+
+VzDbEntity* VzDbPolyline::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    auto* copy = new VzDbPolyline(block);
+    CQyList* collect = EntityState().CopyTargetList;
+    if (collect) {
+        collect->Append(copy);
+    } else if (!block->AddEntity(copy)) {
+        delete copy;
+        return nullptr;
+    }
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next())
+        copy->AddVertexCopy(*v);
+    copy->plineFlags = plineFlags;
+    copy->width = width;
+    copy->fit = fit;
+    copy->startAngle = startAngle;
+    copy->endAngle = endAngle;
+    copy->roundRadius = roundRadius;
+    copy->length = length;
+    copy->area = area;
+    copy->clockwise = clockwise;
+    copy->SetClosedFlag(IsClosed());
+    copy->MarkChanged();
+    if (!collect && owner)
+        NotifyEntityAdded(GetDrawing(), copy, false);
+    return copy;
+}
+
+// ---- geometry record ----
+
+size_t VzDbPolyline::GetGeomSize() const {
+    return kGeomVertexSize * static_cast<size_t>(vertexCount) + (fit == kFitSpline ? kGeomTangentSize : 0);
+}
+
+bool VzDbPolyline::GetGeom(void* out, size_t size) const {
+    if (!out)
+        return false;
+    const size_t need = GetGeomSize();
+    uint8_t* target = static_cast<uint8_t*>(out);
+    if (size < need) {
+        // The caller's buffer cannot take the record: keep it privately until SetGeom.
+        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need > 0 ? need : 1]);
+        if (!block)
+            return false;
+        geomOverflow_ = std::move(block);
+        geomOverflowSize_ = need;
+        target = geomOverflow_.get();
+    }
+    size_t pos = 0;
+    for (const VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
+        const double values[3] = {v->x, v->y, v->bulge};
+        std::memcpy(target + pos, values, sizeof values);
+        pos += kGeomVertexSize;
+    }
+    if (fit == kFitSpline && pos + kGeomTangentSize <= need) {
+        const double values[2] = {startAngle, endAngle};
+        std::memcpy(target + pos, values, sizeof values);
+    }
+    return true;
+}
+
+bool VzDbPolyline::SetGeom(const void* record, size_t size) {
+    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
+    const uint8_t* source = static_cast<const uint8_t*>(record);
+    size_t available = size;
+    if (overflow) {
+        source = overflow.get();
+        available = geomOverflowSize_;
+        geomOverflowSize_ = 0;
+    }
+    if (!source)
+        return false;
+    // Never read past the record: a record made for fewer vertices restores only those it holds.
+    size_t pos = 0;
+    for (VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= available; v = v->Next()) {
+        double values[3];
+        std::memcpy(values, source + pos, sizeof values);
+        v->x = values[0];
+        v->y = values[1];
+        v->bulge = values[2];
+        pos += kGeomVertexSize;
+    }
+    const bool complete = pos == kGeomVertexSize * static_cast<size_t>(vertexCount);
+    if (complete && fit == kFitSpline && pos + kGeomTangentSize <= available) {
+        double values[2];
+        std::memcpy(values, source + pos, sizeof values);
+        startAngle = values[0];
+        endAngle = values[1];
+    }
+    return complete;
+}
+
+// ---- measures ----
+
+namespace {
+
+// Shoelace sum over the vertices: x(i) * (y(i-1) - y(i+1)), indices cyclic. Positive for a clockwise order.
+double VertexShoelace(const VzDbPolyline& pl) {
+    const VzVertex* first = pl.FirstVertex();
+    const VzVertex* last = pl.LastVertex();
+    if (!first || first == last)
+        return 0.0;
+    double sum = 0.0;
+    for (const VzVertex* v = first; v; v = v->Next()) {
+        const VzVertex* prev = v->Prev() ? v->Prev() : last;
+        const VzVertex* next = v->Next() ? v->Next() : first;
+        sum += v->x * (prev->y - next->y);
+    }
+    return sum;
+}
+
+}  // namespace
+
+bool VzDbPolyline::VertexOutlineClockwise() const { return VertexShoelace(*this) > 0.0; }
+
+double VzDbPolyline::ComputeLength() const {
+    if (vertexCount < 2 || (fit != kFitBulge && fit != kFitRound))
+        return 0.0;
+    double total = 0.0;
+    if (fit == kFitBulge) {
+        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+            const VzVertex* n = v->Next();
+            if (!n) {
+                if (!IsClosed())
+                    break;
+                n = FirstVertex();
+            }
+            CGeArc arc;
+            if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
+                total += std::fabs(arc.sweep) * arc.radius;
+            else
+                total += PointDistance(v->Point(), n->Point());
+        }
+        return total;
+    }
+    // Round corners: straight runs between the corners' tangent points plus the corner arcs (or chords).
+    const bool closed = IsClosed();
+    const bool chamfer = (plineFlags & kPlineChamfer) != 0;
+    CGePoint pos = FirstVertex()->Point();
+    bool havePos = !closed;
+    CGePoint firstStart;
+    bool haveFirstStart = false;
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+        const VzVertex* p = PrevWrapped(v);
+        const VzVertex* n = NextWrapped(v);
+        if (!p || !n)
+            continue;  // the ends of an open polyline are plain points
+        CGePoint t1, t2;
+        double bulge = 0.0;
+        const bool rounded = GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge);
+        const CGePoint runEnd = rounded ? t1 : v->Point();
+        if (havePos)
+            total += PointDistance(pos, runEnd);
+        else {
+            firstStart = runEnd;
+            haveFirstStart = true;
+            havePos = true;
+        }
+        if (rounded) {
+            if (chamfer) {
+                total += PointDistance(t1, t2);
+            } else {
+                CGeArc arc;
+                if (RoundCornerArc(t1, t2, bulge, arc))
+                    total += arc.Length();
+            }
+            pos = t2;
+        } else {
+            pos = v->Point();
+        }
+    }
+    if (!closed)
+        total += PointDistance(pos, LastVertex()->Point());
+    else if (haveFirstStart)
+        total += PointDistance(pos, firstStart);
+    return total;
+}
+
+double VzDbPolyline::ComputeArea(bool& cw) const {
+    cw = false;
+    if (vertexCount < 2)
+        return 0.0;
+    const double sum = VertexShoelace(*this);
+    cw = sum > 0.0;
+    double result = std::fabs(sum) / 2.0;
+    if (fit == kFitRound) {
+        const bool chamfer = (plineFlags & kPlineChamfer) != 0;
+        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+            const VzVertex* p = PrevWrapped(v);
+            const VzVertex* n = NextWrapped(v);
+            if (!p || !n)
+                continue;
+            CGePoint t1, t2;
+            double bulge = 0.0;
+            if (!GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge))
+                continue;
+            const CGePoint mid{(t1.x + t2.x) / 2.0, (t1.y + t2.y) / 2.0};
+            result -= 0.5 * PointDistance(t1, t2) * PointDistance(mid, v->Point());
+            CGeArc arc;
+            if (!chamfer && RoundCornerArc(t1, t2, bulge, arc))
+                result += arc.SegmentArea();
+        }
+    } else if (fit == kFitBulge) {
+        // Each arc adds the area between it and its chord on its own side: a counter-clockwise arc (bulge
+        // above 0) lies right of its chord, which is outside a counter-clockwise outline. Summed with the
+        // signs of a signed area, every arc is added or taken away as the outline's orientation requires,
+        // in one pass over the vertices.
+        double signedArea = -sum / 2.0;  // counter-clockwise positive
+        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+            if (v->bulge == 0.0)
+                continue;
+            const VzVertex* n = v->Next() ? v->Next() : FirstVertex();
+            CGeArc arc;
+            if (n != v && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
+                signedArea += v->bulge > 0.0 ? arc.SegmentArea() : -arc.SegmentArea();
+        }
+        result = std::fabs(signedArea);
+    }
+    return result;
+}
+
+double VzDbPolyline::CurrentLength() const {
+    if (!IsChanged())
+        return length;
+    double len = 0.0, ar = 0.0;
+    bool cw = false;
+    ComputeMeasures(len, ar, cw);
+    return len;
+}
+
+double VzDbPolyline::CurrentArea() const {
+    if (!IsChanged())
+        return area;
+    double len = 0.0, ar = 0.0;
+    bool cw = false;
+    ComputeMeasures(len, ar, cw);
+    return ar;
+}
+
+bool VzDbPolyline::CurrentClockwise() const {
+    if (!IsChanged())
+        return clockwise != 0;
+    if (fit == kFitBulge || fit == kFitRound) {
+        bool cw = false;
+        ComputeArea(cw);
+        return cw;
+    }
+    return VertexOutlineClockwise();
+}
+
+double VzDbPolyline::GetLength() const { return CurrentLength(); }
+
+// ---- creating polylines for other operations ----
+
+VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fitKind, bool closed, const VzDbPolyline* source) {
+    auto* pl = static_cast<VzDbPolyline*>(NewEntityOfType(block, kEntTypePolyline));
+    if (!pl)
+        return nullptr;
+    {
+        VzQuietSetterScope quiet(block);
+        if (IsKnownFitKind(fitKind))
+            pl->fit = fitKind;
+        if (closed) {
+            pl->plineFlags |= kPlineClosed;
+            pl->SetClosedFlag(true);
+        }
+        if (source)
+            for (const VzVertex* v = source->FirstVertex(); v; v = v->Next())
+                pl->AddVertexCopy(*v);
+    }
+    pl->MarkChanged();
+    if (source)
+        block->AnnounceEntity(pl);
+    else
+        pl->underConstruction = 1;
+    return pl;
+}
+
+void VzDbPolyline::PassCommonTo(VzDbEntity& target) const {
+    target.CopyBaseFrom(*this, true, (flags & kEntHasXData) != 0);
+    if (!(flags & kEntHasXData))
+        target.FreeXData();
+    target.flags &= ~(kEntSelected | kEntPickMark | kEntHatchBoundary);
+    target.elevation = elevation;
+}

@@ -1,0 +1,282 @@
+// Transforms, explode and offset of the polyline.
+#include <cmath>
+#include <vector>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "foundation/geometry/angles.h"
+#include "foundation/geometry/arc.h"
+#include "foundation/geometry/fillet.h"
+#include "foundation/geometry/polyline.h"
+
+// ---- transforms ----
+
+void VzDbPolyline::ReportVertexMove(const VzVertex& v, const CGePoint& old, int32_t index) {
+    if (NotificationsSuppressed())
+        return;
+    if (v.x != old.x)
+        NotifyEntPropDouble(GetDrawing(), this, kPropVertexX, old.x, v.x, index);
+    if (v.y != old.y)
+        NotifyEntPropDouble(GetDrawing(), this, kPropVertexY, old.y, v.y, index);
+}
+
+void VzDbPolyline::EndTransform() {
+    if (NotificationsSuppressed())
+        return;  // a dragged preview: nothing is announced or marked
+    FinishGeometryChange();
+}
+
+void VzDbPolyline::Move(const CGePoint& vector) {
+    if (!FirstVertex())
+        return;
+    int32_t index = 0;
+    for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
+        const CGePoint old = v->Point();
+        v->x += vector.x;
+        v->y += vector.y;
+        ReportVertexMove(*v, old, index);
+    }
+    EndTransform();
+}
+
+void VzDbPolyline::Scale(const CGePoint& base, double fx, double fy) {
+    if (!FirstVertex())
+        return;
+    // A mirroring scale turns every arc the other way.
+    const bool flipBulges = fit == kFitBulge && fx * fy < 0.0;
+    int32_t index = 0;
+    for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
+        const CGePoint old = v->Point();
+        v->x = (v->x - base.x) * fx + base.x;
+        v->y = (v->y - base.y) * fy + base.y;
+        ReportVertexMove(*v, old, index);
+        if (flipBulges && v->bulge != 0.0) {
+            const double oldBulge = v->bulge;
+            v->bulge = -oldBulge;
+            NotifyVertexDouble(kPropVertexBulge, oldBulge, v->bulge, index);
+        }
+    }
+    EndTransform();
+}
+
+void VzDbPolyline::Rotate(const CGePoint& base, double angle) {
+    if (!FirstVertex())
+        return;
+    int32_t index = 0;
+    for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
+        const CGePoint old = v->Point();
+        CGePoint p = old;
+        p.RotateAbout(base, angle);
+        v->SetPoint(p);
+        ReportVertexMove(*v, old, index);
+    }
+    if (fit == kFitSpline) {
+        if (plineFlags & kPlineHasStartAngle)
+            startAngle = NormalizeAngle(startAngle + angle);
+        if (plineFlags & kPlineHasEndAngle)
+            endAngle = NormalizeAngle(endAngle + angle);
+    }
+    EndTransform();
+}
+
+void VzDbPolyline::Mirror(double x1, double y1, double x2, double y2) {
+    if (!FirstVertex())
+        return;
+    const CGeLine axis{x1, y1, x2, y2};
+    // A tangent direction is mirrored through a point 100 units along it from its end vertex.
+    const auto mirrorTangent = [&axis](const CGePoint& vertex, double angle) {
+        CGePoint tip;
+        PolarPoint(vertex, tip, angle, 100.0);
+        CGePoint v = vertex;
+        MirrorPointAboutLine(v, axis);
+        MirrorPointAboutLine(tip, axis);
+        return v.AngleTo(tip);
+    };
+    if (fit == kFitSpline) {
+        if (plineFlags & kPlineHasStartAngle)
+            startAngle = mirrorTangent(FirstVertex()->Point(), startAngle);
+        if (plineFlags & kPlineHasEndAngle)
+            endAngle = mirrorTangent(LastVertex()->Point(), endAngle);
+    }
+    int32_t index = 0;
+    for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
+        const CGePoint old = v->Point();
+        CGePoint p = old;
+        MirrorPointAboutLine(p, axis);
+        v->SetPoint(p);
+        ReportVertexMove(*v, old, index);
+        if (fit == kFitBulge && v->bulge != 0.0) {
+            const double oldBulge = v->bulge;
+            v->bulge = -oldBulge;
+            NotifyVertexDouble(kPropVertexBulge, oldBulge, v->bulge, index);
+        }
+    }
+    clockwise = clockwise ? 0 : 1;
+    EndTransform();
+}
+
+// ---- explode ----
+
+namespace {
+
+// Ends the creation of an entity made from the polyline: its extents and the announcement.
+void Announce(VzDbEntity* entity) {
+    entity->Update();
+    NotifyEntityAdded(entity->GetDrawing(), entity, false);
+}
+
+}  // namespace
+
+int VzDbPolyline::ExplodeToSegments(VzDbBlock* block, VzDbEntity** first) {
+    if (first)
+        *first = nullptr;
+    if (!block || !FirstVertex() || (fit != kFitBulge && fit != kFitRound))
+        return 0;
+    int made = 0;
+    const auto took = [&](VzDbEntity* e) {
+        if (!e)
+            return;
+        PassCommonTo(*e);
+        e->SetClosedFlag(false);  // a piece is an open curve
+        Announce(e);
+        if (first && !*first)
+            *first = e;
+        ++made;
+    };
+    const auto addLine = [&](const CGePoint& a, const CGePoint& b) {
+        VzDbLine* line = block->AddLine(a, b);
+        took(line);
+    };
+    // An arc segment: a one-segment polyline carrying the bulge keeps the exact arc.
+    const auto addArc = [&](const CGePoint& a, double bulge, const CGePoint& b) {
+        auto* pl = static_cast<VzDbPolyline*>(NewEntityOfType(block, kEntTypePolyline));
+        if (!pl)
+            return;
+        pl->LinkVertex(new VzVertex(pl, a, bulge, 0.0, 0.0));
+        pl->LinkVertex(new VzVertex(pl, b, 0.0, 0.0, 0.0));
+        took(pl);
+    };
+    if (fit == kFitBulge) {
+        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+            const VzVertex* n = NextWrapped(v);
+            if (!n)
+                break;
+            CGeArc arc;
+            if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
+                addArc(v->Point(), v->bulge, n->Point());
+            else
+                addLine(v->Point(), n->Point());
+        }
+        return made;
+    }
+    // Round corners: straight runs between the corners, each corner an arc or (chamfer) a line.
+    const bool chamfer = (plineFlags & kPlineChamfer) != 0;
+    const bool closed = IsClosed();
+    CGePoint pos = FirstVertex()->Point();
+    bool havePos = !closed;
+    CGePoint firstStart;
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
+        const VzVertex* p = PrevWrapped(v);
+        const VzVertex* n = NextWrapped(v);
+        if (!p || !n)
+            continue;
+        CGePoint t1, t2;
+        double bulge = 0.0;
+        if (!GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge)) {
+            if (havePos)
+                addLine(pos, v->Point());
+            else
+                firstStart = v->Point(), havePos = true;
+            pos = v->Point();
+            continue;
+        }
+        if (havePos)
+            addLine(pos, t1);
+        else
+            firstStart = t1, havePos = true;
+        CGeArc arc;
+        if (chamfer)
+            addLine(t1, t2);
+        else if (RoundCornerArc(t1, t2, bulge, arc))
+            addArc(t1, arc.GetBulge(), t2);
+        else
+            addLine(t1, t2);
+        pos = t2;
+    }
+    if (!closed)
+        addLine(pos, LastVertex()->Point());
+    else if (havePos)
+        addLine(pos, firstStart);
+    return made;
+}
+
+bool VzDbPolyline::Explode(int& count, VzDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    VzDrawing* drawing = GetDrawing();
+    if (!owner || !FirstVertex())
+        return false;
+    const bool straightKind = fit == kFitBulge || fit == kFitRound || fit == kFitLinQuad;
+    if (straightKind && !HasAnyBulge() && !(drawing && drawing->units.explodeSimplePlines))
+        return false;
+    if ((fit == kFitBulge || fit == kFitRound) && drawing && drawing->units.explodeBulgePlines) {
+        count = ExplodeToSegments(owner, &first);
+        return count > 0;
+    }
+    CGePolyline points;
+    if (!GetPoints(points, false, false))
+        return false;
+    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, false, nullptr);
+    if (!pl)
+        return false;
+    PassCommonTo(*pl);
+    pl->underConstruction = 0;
+    if (points.Count() > 1) {
+        for (const CGeVertex* v = points.First(); v; v = v->Next())
+            pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
+        if (IsClosed())
+            pl->plineFlags |= kPlineClosed;
+        else
+            pl->plineFlags &= ~kPlineClosed;
+        pl->SetClosedFlag(IsClosed());
+    }
+    Announce(pl);
+    count = 1;
+    first = pl;
+    return true;
+}
+
+// ---- offset ----
+
+bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    const VzDrawing* drawing = GetDrawing();
+    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2)
+        return false;
+    CGePolyline points;
+    if (!GetPoints(points, false, false) || !points.OffsetInPlace(distance))
+        return false;
+    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, false, nullptr);
+    if (!pl)
+        return false;
+    PassCommonTo(*pl);
+    pl->underConstruction = 0;
+    for (const CGeVertex* v = points.First(); v; v = v->Next())
+        pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
+    if (points.IsClosed()) {
+        pl->plineFlags |= kPlineClosed;
+        pl->SetClosedFlag(true);
+    } else {
+        pl->plineFlags &= ~kPlineClosed;
+        pl->SetClosedFlag(false);
+    }
+    Announce(pl);
+    count = 1;
+    first = pl;
+    return true;
+}

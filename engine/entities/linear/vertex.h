@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/geometry/ge_point.h"
+#include "foundation/qy_object.h"
+
+class VzDbEntity;
+
+// One vertex of a polyline or a multiline. The owner's vertex list holds (and deletes) it; the object key
+// holds the owning entity, the tag (13852) lets the exported functions recognise vertex handles.
+//
+// The widths describe the segment that starts at this vertex: the outline widens linearly from
+// `startWidth` here to `endWidth` at the next vertex. The bulge is tan(sweep / 4) of the arc to the next
+// vertex for lines-and-arcs polylines, the corner radius for the round kind and the "not fixed" mark of
+// the linear-quadratic kind.
+class VzVertex : public CQyObject {
+public:
+    static constexpr uint16_t kTag = kQyTagVertex;
+    // Vertex flag bit: the polyline is broken after this vertex (only read from old files).
+    static constexpr uint8_t kFlagBreak = 0x1;
+
+    // Every field 0, no owner.
+    VzVertex();
+    // A vertex of `owner` at the point with its bulge and widths; z and flags 0.
+    VzVertex(const VzDbEntity* owner, const CGePoint& p, double bulge, double startWidth, double endWidth);
+    // A copy of point, z, bulge, flags and widths of another vertex (same owner key).
+    explicit VzVertex(const VzVertex& other);
+    VzVertex& operator=(const VzVertex&) = delete;
+
+    CGePoint Point() const { return CGePoint{x, y}; }
+    void SetPoint(const CGePoint& p) { x = p.x, y = p.y; }
+    // Neighbours in the owner's list (no wrap-around), or null at the ends.
+    VzVertex* Next() const { return static_cast<VzVertex*>(GetNextItem()); }
+    VzVertex* Prev() const { return static_cast<VzVertex*>(GetPrevItem()); }
+
+    // The entity whose list holds the vertex (the object key), or null.
+    VzDbEntity* Owner() const;
+    void SetOwner(const VzDbEntity* owner);
+    static bool IsVertexHandle(const CQyObject* object) { return object && object->tag == kTag; }
+
+    // Vertex properties 10001-10025 through the engine's property exchange (the vertex handle's property
+    // functions): GetProp fills the exchange and answers whether the id is known; PutProp takes the value
+    // of the given kind and answers whether it was applied.
+    bool GetProp(int32_t id) const;
+    bool PutProp(int32_t id, int32_t kind);
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double bulge = 0.0;
+    uint8_t flags = 0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+};

@@ -1,0 +1,254 @@
+#include "entity_samples.h"
+
+#include <cstring>
+#include <memory>
+
+#include "database/block.h"
+#include "database/block_table.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/entity_create.h"
+#include "database/image_table.h"
+#include "database/layer_states.h"
+#include "database/xref_entity.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+
+namespace {
+
+// Names of the sample records, looked up by the common values of the entity samples.
+constexpr char16_t kSampleLayer[] = u"Walls";
+constexpr char16_t kSampleLinetype[] = u"Dashed";
+constexpr char16_t kSampleFilling[] = u"Cross";
+
+VzDbEntity* MakeLine(VzDbBlock& block) {
+    VzDbLine* line = block.AddLine(CGePoint{1.25, -2.5}, CGePoint{1e6 / 3.0, 7.0 / 3.0});
+    if (line)
+        SetSampleCommonValues(*line);
+    return line;
+}
+
+VzDbEntity* MakePolyline(VzDbBlock& block) {
+    VzDbPolyline* p = AddPolylineToBlock(&block, 0, false, nullptr);
+    if (!p)
+        return nullptr;
+    p->AddVertex(CGePoint{0.0, 0.0}, 0.5, 0.1, 0.2);
+    p->AddVertex(CGePoint{10.0, 1.0 / 3.0}, 0.0, 0.3, 0.0);
+    p->AddVertex(CGePoint{-4.5, 8.25}, -0.25);
+    p->SetClosed(true);
+    SetSampleCommonValues(*p);
+    return p;
+}
+
+VzDbEntity* MakeXref(VzDbBlock& block) {
+    VzDbXref* x = VzDbXref::Create(&block);
+    if (!x)
+        return nullptr;
+    if (!block.AddEntity(x)) {
+        delete x;
+        return nullptr;
+    }
+    x->SetFileName(u"C:\\Plans\\Site plan.vzd");
+    x->SetPos(CGePoint{12.5, -3.0});
+    x->SetScale(2.0, 0.5);
+    x->SetAngle(0.75);
+    SetSampleCommonValues(*x);
+    return x;
+}
+
+}  // namespace
+
+const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
+    static const std::map<int16_t, EntitySampleMaker> makers = {
+        {kEntTypeLine, MakeLine},
+        {kEntTypePolyline, MakePolyline},
+        {kEntTypeXref, MakeXref},
+    };
+    return makers;
+}
+
+std::vector<int16_t> ConstructibleEntityTypes() {
+    // A scratch drawing: construction alone adds nothing to its block.
+    VzDrawing scratch;
+    scratch.ResetToDefaults();
+    std::vector<int16_t> types;
+    for (int32_t t = 1; t <= INT16_MAX; ++t) {
+        std::unique_ptr<VzDbEntity> e(ConstructEntity(scratch.ModelSpace(), static_cast<int16_t>(t)));
+        if (e)
+            types.push_back(static_cast<int16_t>(t));
+    }
+    return types;
+}
+
+void SetSampleCommonValues(VzDbEntity& e) {
+    if (VzDrawing* d = e.GetDrawing()) {
+        if (auto* layer = d->Layers().FindLayer(kSampleLayer))
+            e.SetLayer(layer);
+        if (auto* lt = static_cast<VzDbLinetype*>(d->Linetypes().FindByName(kSampleLinetype)))
+            e.SetLinetype(lt);
+        if (auto* f = static_cast<VzDbFilling*>(d->Fillings().FindByName(kSampleFilling)))
+            e.SetFilling(f);
+    }
+    e.SetColor(0x00123456);
+    e.SetFillColor(0x80000005);
+    e.SetFillAlpha(128);
+    e.SetLtScale(2.5);
+    e.lineWeight = 35;
+    e.SetZ(-1.5);
+    e.SetKey(4242);
+    e.SetXDataText(u"sample extended data");
+}
+
+void AddSampleRecords(VzDrawing& d) {
+    VzDbLinetype* lt = d.Linetypes().Add(kSampleLinetype, u"A,0.5,-0.25,0,-0.25", u"Dashes and dots");
+    if (lt) {
+        lt->SetXDataText(u"linetype data");
+        d.Linetypes().SetCurrent(lt);
+    }
+
+    if (VzDbLayer* layer = d.Layers().Add(kSampleLayer, 0x80000003, lt, 50)) {
+        layer->SetDescription(u"Outer walls");
+        layer->fillColor = 0x0000FF00;
+        layer->real1 = 0.125;
+        layer->real2 = -7.5;
+        layer->extraInts = {1, 2, 3, 4, 5};
+        layer->extraDoubles = {0.5, 1.5, 2.5, 3.5, 4.5};
+        d.Layers().SetCurrent(layer);
+        if (VzLayStates* state = d.Layers().AddState()) {
+            state->SetName(u"Plan view");
+            state->SetCount(1, &d);
+            state->SetLayer(0, layer);
+        }
+    }
+
+    if (VzDbTextStyle* ts = d.TextStyles().Add(u"Titles", u"complex", false)) {
+        ts->SetDescription(u"Title blocks");
+        ts->LoadFont();  // as every style of a drawing in use has its font open
+        d.TextStyles().SetCurrent(ts);
+    }
+    if (VzDbPntStyle* ps = static_cast<VzDbPntStyle*>(d.PointStyles().AppendNew(new VzDbPntStyle(&d)))) {
+        ps->SetName(u"Survey");
+        ps->SetMode(34);
+        ps->SetSize(0.75);
+        ps->SetBlockScale(2.0);
+        d.PointStyles().SetCurrent(ps);
+    }
+    if (VzDbDimStyle* ds = d.DimStyles().Add(u"Architectural")) {
+        ds->SetDescription(u"Dimensions of the plans");
+        d.DimStyles().SetCurrent(ds);
+    }
+    if (VzDbMlineStyle* ms = d.MlineStyles().Add(u"Double wall")) {
+        ms->AddLine(0.5, 0x80000001, lt);
+        ms->AddLine(-0.5, 0x00FF0000, nullptr);
+        ms->SortLines();
+        d.MlineStyles().SetCurrent(ms);
+    }
+    if (auto* image = static_cast<VzDbImage*>(d.Images().AppendNew(new VzDbImage(&d)))) {
+        image->SetName(u"Photo 1");
+        image->SetDescription(u"Facade");
+        image->extraInts[0] = 77;
+    }
+    if (VzDbFilling* f = d.Fillings().Add(kSampleFilling, 0)) {
+        f->SetDescription(u"Crossed lines");
+        d.Fillings().SetCurrent(f);
+    }
+    if (VzDbBlock* b = d.Blocks().FindOrAdd(u"Door", nullptr)) {
+        b->SetBasePoint(CGePoint{1.0, 2.0});
+        b->SetUnits(4);
+        b->SetDescription(u"A door");
+        if (VzDbLine* line = b->AddLine(CGePoint{0, 0}, CGePoint{0.9, 0}))
+            SetSampleCommonValues(*line);
+    }
+}
+
+void SetSampleHeader(VzDrawing& d) {
+    d.SetDescription(u"Sample drawing");
+    for (int32_t i = 0; i < VzDrawing::kUserValueCount; ++i) {
+        d.userInts[static_cast<size_t>(i)] = -1000 * i - 7;
+        d.userDoubles[static_cast<size_t>(i)] = i / 7.0;
+        if (i % 3 != 1)
+            d.SetUserText(i, std::u16string(u"user text ") + static_cast<char16_t>(u'A' + i));
+    }
+    if (d.SetXDataSize(37))
+        for (int32_t i = 0; i < 37; ++i)
+            d.XData()[i] = static_cast<uint8_t>(i * 7 + 1);
+
+    VzUnitsRecord& u = d.units;
+    u.modelCursorColor = 0x010203;
+    u.modelForeColor = 0x040506;
+    u.modelBackColor = 0x070809;
+    u.paperCursorColor = 0x0A0B0C;
+    u.paperForeColor = 0x0D0E0F;
+    u.paperSheetColor = 0x101112;
+    u.paperBackColor = 0x131415;
+    u.paperShadowColor = 0x161718;
+    u.clipRectColor = 0x191A1B;
+    u.displayValue = 0.375;
+    u.pointDisplayMode = 35;
+    u.pointDisplaySize = 2.5;
+    u.angularUnits = 3;
+    u.angleBase = 1.25;
+    u.anglesClockwise = 1;
+    u.angularPrecision = 5;
+    u.drawingUnits = 6;
+    u.linearUnits = 4;
+    u.linearPrecision = 7;
+    u.layoutWindowForAll = 1;
+    u.mlineJustification = 2;
+    u.mlineScale = 12.5;
+    u.textCurveResolution = 7;
+    u.circleResolution = 256;
+    u.splineResolution = 33;
+    u.explodeArcs = 0;
+    u.explodeBulgePlines = 0;
+    u.explodeSimplePlines = 1;
+    u.explodeTextToSplines = 1;
+
+    d.color = 0x80000004;
+    d.fillColor = 0x00ABCDEF;
+    d.lineWeight = 70;
+    d.defaultLineWeight = 180;
+    d.lwScale = 0.55;
+    d.lwDisplay = 1;
+    d.ltScale = 0.25;
+    d.barcodeType = 21;
+    d.solidBarcodes = 0;
+
+    d.grid.show = 1;
+    d.grid.snap = 1;
+    d.grid.originX = -3.5;
+    d.grid.originY = 4.25;
+    d.grid.stepX = 0.5;
+    d.grid.stepY = 2.0;
+    d.grid.boldStepX = 6;
+    d.grid.boldStepY = 20;
+    d.grid.lineColor = 0x112233;
+    d.grid.boldColor = 0x445566;
+    d.grid.lineDotted = 1;
+    d.grid.boldDotted = 1;
+    d.osnap.modes = kVzOsnapEnd | kVzOsnapMid | kVzOsnapQuad;
+    d.osnap.on = 1;
+    d.ptrack.on = 1;
+    d.ptrack.SetIncrement(0.5235987755982988);
+    d.ptrack.relative = 1;
+    d.ptrack.distanceOn = 1;
+    d.ptrack.distanceStep = 0.25;
+    d.ptrack.extraOn = 1;
+    d.ptrack.AddAngle(0.1);
+    d.ptrack.AddAngle(2.9);
+    d.rectSnap.show = 1;
+    d.rectSnap.edgeSnap = 1;
+    d.rectSnap.left = -10.0;
+    d.rectSnap.bottom = -5.0;
+    d.rectSnap.right = 30.0;
+    d.rectSnap.top = 15.0;
+    d.rectSnap.modelColor = 0x303030;
+    d.rectSnap.layoutColor = 0xC0C0C0;
+
+    d.minPixelSize = 0.002;
+    d.limits = {-100.0, -50.0, 400.0, 250.0};
+    d.limitsOn = 1;
+    d.blockRefGrips = 2;
+    d.extentsWithOffLayers = 0;
+    d.fillStylesShown = 1;
+}
