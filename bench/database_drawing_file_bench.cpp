@@ -15,22 +15,15 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/events.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "foundation/utf_convert.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
-std::unique_ptr<VzDrawing> NewDrawing() {
-    EngineEventState().Reset();
-    auto drawing = std::make_unique<VzDrawing>();
-    drawing->ResetToDefaults();
-    return drawing;
-}
-
 std::unique_ptr<VzDrawing> DrawingOfLines(int64_t count) {
-    auto d = NewDrawing();
+    auto d = NewBenchDrawing();
     VzDbBlock* ms = d->ModelSpace();
     for (int64_t i = 0; i < count; ++i)
         ms->AddLine(CGePoint{double(i), 0.5 * double(i)}, CGePoint{double(i) + 1.0, 2.0});
@@ -38,7 +31,7 @@ std::unique_ptr<VzDrawing> DrawingOfLines(int64_t count) {
 }
 
 std::unique_ptr<VzDrawing> DrawingOfPolylines(int64_t count) {
-    auto d = NewDrawing();
+    auto d = NewBenchDrawing();
     VzDbBlock* ms = d->ModelSpace();
     for (int64_t i = 0; i < count; ++i) {
         VzDbPolyline* p = AddPolylineToBlock(ms, 0, false, nullptr);
@@ -76,10 +69,10 @@ void SaveMemory(benchmark::State& state, Maker make) {
 // Reading the memory image into a drawing (events off, every record and entity made, the load rules).
 void LoadMemory(benchmark::State& state, Maker make) {
     const std::vector<uint8_t> bytes = Image(*make(state.range(0)));
-    NewDrawing()->LoadFromMemory(bytes.data(), bytes.size());  // warm-up: the process takes its memory once
+    NewBenchDrawing()->LoadFromMemory(bytes.data(), bytes.size());  // warm-up: the process takes its memory once
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = NewDrawing();
+        auto target = NewBenchDrawing();
         state.ResumeTiming();
         benchmark::DoNotOptimize(target->LoadFromMemory(bytes.data(), bytes.size()));
         state.PauseTiming();
@@ -104,10 +97,10 @@ void LoadFile(benchmark::State& state, Maker make) {
     const std::u16string path = TempFile("vz_bench_load.vzd");
     make(state.range(0))->SaveFile(path, nullptr, 0, nullptr, nullptr);
     std::u16string error;
-    NewDrawing()->LoadFile(path, &error, nullptr, false);  // warm-up: the process takes its memory once
+    NewBenchDrawing()->LoadFile(path, &error, nullptr, false);  // warm-up: the process takes its memory once
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = NewDrawing();
+        auto target = NewBenchDrawing();
         state.ResumeTiming();
         benchmark::DoNotOptimize(target->LoadFile(path, &error, nullptr, false));
         state.PauseTiming();

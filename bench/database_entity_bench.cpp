@@ -10,18 +10,11 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/events.h"
 #include "entities/linear/line.h"
 #include "database/undo.h"
+#include "database_bench_drawing.h"
 
 namespace {
-
-std::unique_ptr<VzDrawing> NewDrawing() {
-    EngineEventState().Reset();
-    auto drawing = std::make_unique<VzDrawing>();
-    drawing->ResetToDefaults();
-    return drawing;
-}
 
 void FillLines(VzDbBlock* block, int64_t count, bool announce) {
     for (int64_t i = 0; i < count; ++i) {
@@ -35,7 +28,7 @@ void FillLines(VzDbBlock* block, int64_t count, bool announce) {
 void BM_CreateLines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto drawing = NewDrawing();
+        auto drawing = NewBenchDrawing();
         VzDbBlock* ms = drawing->ModelSpace();
         state.ResumeTiming();
         FillLines(ms, state.range(0), false);
@@ -51,7 +44,7 @@ BENCHMARK(BM_CreateLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_CreateLinesRecorded(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto drawing = NewDrawing();
+        auto drawing = NewBenchDrawing();
         VzDbBlock* ms = drawing->ModelSpace();
         state.ResumeTiming();
         drawing->undo.BeginGroup();
@@ -69,7 +62,7 @@ BENCHMARK(BM_CreateLinesRecorded)->Arg(1000000)->Unit(benchmark::kMillisecond)->
 void BM_UndoRedoCreation(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto drawing = NewDrawing();
+        auto drawing = NewBenchDrawing();
         VzDbBlock* ms = drawing->ModelSpace();
         drawing->undo.BeginGroup();
         FillLines(ms, state.range(0), true);
@@ -89,7 +82,7 @@ BENCHMARK(BM_UndoRedoCreation)->Arg(1000000)->Unit(benchmark::kMillisecond)->Ite
 void BM_DeleteAllRecorded(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto drawing = NewDrawing();
+        auto drawing = NewBenchDrawing();
         VzDbBlock* ms = drawing->ModelSpace();
         drawing->undo.BeginGroup();
         FillLines(ms, state.range(0), true);
@@ -109,7 +102,7 @@ BENCHMARK(BM_DeleteAllRecorded)->Arg(1000000)->Unit(benchmark::kMillisecond)->It
 void BM_DeleteOneByOne(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto drawing = NewDrawing();
+        auto drawing = NewBenchDrawing();
         VzDbBlock* ms = drawing->ModelSpace();
         FillLines(ms, state.range(0), false);
         std::vector<VzDbEntity*> all;
@@ -129,7 +122,7 @@ BENCHMARK(BM_DeleteOneByOne)->Arg(1000000)->Unit(benchmark::kMillisecond)->Itera
 
 // Walking the list and looking every entity up by its id.
 void BM_WalkAndFindById(benchmark::State& state) {
-    auto drawing = NewDrawing();
+    auto drawing = NewBenchDrawing();
     VzDbBlock* ms = drawing->ModelSpace();
     FillLines(ms, state.range(0), false);
     for (auto _ : state) {

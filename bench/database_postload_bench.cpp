@@ -7,16 +7,14 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/events.h"
 #include "database/layer.h"
 #include "entities/linear/line.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 std::unique_ptr<VzDrawing> DrawingWithLines(int64_t count) {
-    EngineEventState().Reset();
-    auto drawing = std::make_unique<VzDrawing>();
-    drawing->ResetToDefaults();
+    auto drawing = NewBenchDrawing();
     VzDbBlock* ms = drawing->ModelSpace();
     VzDbLayer* other = drawing->Layers().Add(u"Other", 0x80000003, nullptr, -3);
     for (int64_t i = 0; i < count; ++i) {

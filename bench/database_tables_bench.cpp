@@ -10,14 +10,13 @@
 #include "database/drawing.h"
 #include "database/events.h"
 #include "database/layer.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 // Looking layers up by id in a table of n layers, in random order.
 void BM_LayerById(benchmark::State& state) {
-    EngineEventState().Reset();
-    auto drawing = std::make_unique<VzDrawing>();
-    drawing->ResetToDefaults();
+    auto drawing = NewBenchDrawing();
     std::vector<uint64_t> ids;
     for (int64_t i = 0; i < state.range(0); ++i)
         ids.push_back(drawing->Layers().Add(u"", 1, nullptr, 0) ? drawing->nextId : 0);

@@ -12,13 +12,12 @@
 #include "database/events.h"
 #include "entities/linear/line.h"
 #include "database/undo.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 std::unique_ptr<VzDrawing> NewDrawingWithLines(int64_t count, std::vector<VzDbEntity*>& lines) {
-    EngineEventState().Reset();
-    auto drawing = std::make_unique<VzDrawing>();
-    drawing->ResetToDefaults();
+    auto drawing = NewBenchDrawing();
     VzDbBlock* ms = drawing->ModelSpace();
     lines.clear();
     lines.reserve(static_cast<size_t>(count));

@@ -10,11 +10,11 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/drawing.h"
-#include "database/events.h"
 #include "database/snap_request.h"
 #include "entities/linear/line.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/transform_chain.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
@@ -28,10 +28,8 @@ struct Scene {
 };
 
 Scene MakeScene(Kind kind) {
-    EngineEventState().Reset();
     Scene s;
-    s.drawing = std::make_unique<VzDrawing>();
-    s.drawing->ResetToDefaults();
+    s.drawing = NewBenchDrawing();
     VzDbBlock* ms = s.drawing->ModelSpace();
     VzDbDimStyle* style = s.drawing->DimStyles().Add(u"Arrows");
     style->settings.arrow1 = kVzArrowClosedFilled;

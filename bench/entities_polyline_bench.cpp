@@ -8,28 +8,20 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/entity_create.h"
-#include "database/events.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_fit.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/polyline.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 constexpr int64_t kVertices = 100000;
 
-struct Fixture {
-    std::unique_ptr<VzDrawing> drawing;
-    VzDbPolyline* pl = nullptr;
-
+struct Fixture : PolylineBenchDrawing {
     // A zig-zag of kVertices vertices of the fit kind; every fourth vertex carries a bulge (the corner
     // radius of the round kind).
     explicit Fixture(int32_t fit) {
-        EngineEventState().Reset();
-        drawing = std::make_unique<VzDrawing>();
-        drawing->ResetToDefaults();
-        pl = static_cast<VzDbPolyline*>(NewEntityOfType(drawing->ModelSpace(), kEntTypePolyline));
         pl->fit = fit;
         for (int64_t i = 0; i < kVertices; ++i) {
             const double bulge = i % 4 == 1 ? (fit == kFitRound ? 0.2 : 0.5) : 0.0;

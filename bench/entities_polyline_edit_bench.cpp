@@ -9,25 +9,17 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/entity_create.h"
-#include "database/events.h"
 #include "database/undo.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_divide.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 constexpr int64_t kVertices = 100000;
 
-struct Fixture {
-    std::unique_ptr<VzDrawing> drawing;
-    VzDbPolyline* pl = nullptr;
-
+struct Fixture : PolylineBenchDrawing {
     explicit Fixture(int64_t count, bool closed = false) {
-        EngineEventState().Reset();
-        drawing = std::make_unique<VzDrawing>();
-        drawing->ResetToDefaults();
-        pl = static_cast<VzDbPolyline*>(NewEntityOfType(drawing->ModelSpace(), kEntTypePolyline));
         for (int64_t i = 0; i < count; ++i)
             pl->AddVertex(CGePoint{double(i), double(i % 2)});
         if (closed) {

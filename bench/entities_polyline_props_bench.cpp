@@ -9,26 +9,18 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/entity_create.h"
-#include "database/events.h"
 #include "database/prop_exchange.h"
 #include "database/undo.h"
 #include "entities/linear/polyline.h"
 #include "foundation/number_text.h"
+#include "database_bench_drawing.h"
 
 namespace {
 
 constexpr int64_t kVertices = 100000;
 
-struct PropsFixture {
-    std::unique_ptr<VzDrawing> drawing;
-    VzDbPolyline* pl = nullptr;
-
+struct PropsFixture : PolylineBenchDrawing {
     explicit PropsFixture(int64_t count, int32_t fit = kFitBulge) {
-        EngineEventState().Reset();
-        drawing = std::make_unique<VzDrawing>();
-        drawing->ResetToDefaults();
-        pl = static_cast<VzDbPolyline*>(NewEntityOfType(drawing->ModelSpace(), kEntTypePolyline));
         pl->fit = fit;
         for (int64_t i = 0; i < count; ++i)
             pl->LinkVertex(new VzVertex(pl, CGePoint{double(i), double(i % 2)}, 0.0, double(i % 3) * 0.1, 0.0));

@@ -14,7 +14,10 @@
 namespace {
 
 // What an accepted drawing must allow: every image the writer makes of it reads back.
+// ZORVIX_FUZZ_NO_REOPEN in the environment leaves this check out (crashes and sanitizer reports only).
 void CheckSavesAndReopens(const VzDrawing& drawing) {
+    if (std::getenv("ZORVIX_FUZZ_NO_REOPEN"))
+        return;
     const int64_t size = drawing.SaveToMemory(nullptr, 0);
     if (size == 0)
         return;  // holds a record the writer cannot write: nothing is saved

@@ -48,6 +48,7 @@ void VzDbBlock::LinkEntity(VzDbEntity* e) {
     ++entityCount_;
     IndexId(e);
     IndexKey(e);
+    NoteEntityChanged(e);  // picking: the spatial index tests it until its next rebuild
 }
 
 VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
@@ -257,6 +258,7 @@ size_t VzDbBlock::LiveEntityCount() const {
 size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
     if (members.empty())
         return 0;
+    DropPickIndex();  // picking: the spatial index holds entity pointers
     // Nothing may keep a pointer to what is freed: the undo records (and through them the event records),
     // the selection and the block's own links forget the entities first.
     if (VzDrawing* drawing = GetDrawing())

@@ -10,17 +10,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/block_grid.h"
 #include "database/layout_page.h"
 #include "database/selection.h"
+#include "database/sel_edit.h"  // seledits: parameter records of the selection edits
 #include "database/table_record.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
 #include "foundation/qy_list.h"
 
+class CJPair;
+class VzBlockSpatialIndex;  // picking: block_spatial_index.h
 class VzDbEntity;
+class VzDbLayer;
+class VzDbPolyline;
+struct VzJoinElement;
 class VzDbLine;
 class VzDbXref;
 class VzDrawing;
+class VzProgressBox;
 class VzStream;
 
 // Block kinds.
@@ -173,12 +181,163 @@ public:
     // rectangle).
     bool SelAllCurves() const;
 
+    // ---- seledits: selection edits (block_sel_edit.cpp, block_sel_array.cpp, block_entity_edit.cpp) ----
+    // Each edit of the selection makes at most one undo record for the whole selection (when a group is
+    // open and recording is on) and keeps recording off meanwhile, so the setters it calls record nothing.
+    // Move, rotate, scale, mirror, erase, explode and split skip entities on locked layers.
+    //
+    // Moves (rotates, scales, mirrors) the selected entities, or with `copy` copies of them (with
+    // `selectCopies` the copies then replace the selection). Returns the number transformed.
+    int32_t SelMove(const CGePoint& vector, bool copy, bool selectCopies);
+    int32_t SelRotate(const CGePoint& base, double angle, bool copy, bool selectCopies);
+    // A factor of 0 or one that is not finite could not be taken back: nothing happens, 0.
+    int32_t SelScale(const CGePoint& base, double factor, bool copy, bool selectCopies);
+    int32_t SelMirror(const CGeLine& line, bool copy, bool selectCopies);
+    // Erases the selected entities and clears the selection.
+    void SelErase();
+    // Explodes each selected entity (the sources of pieces are erased); clears the selection.
+    void SelExplode();
+    // Splits each selected line or polyline into `parts` (2..1000) equal pieces that take the source's
+    // place in the drawing order; the sources are erased and the selection cleared. Other part counts do
+    // nothing.
+    void SelSplit(int32_t parts);
+    // Moves each selected entity so that its box meets the point as the mode (1..7) says; returns the
+    // number of selected entities.
+    int32_t SelAlign(int32_t mode, const CGePoint& p);
+    // Copies of the selection round a centre, or in rows and columns; each copy is announced as added.
+    void SelArrayPolar(const VzSelArrayPolarParams& params);
+    void SelArrayRect(const VzSelArrayRectParams& params);
+    // Copies the selection into a block definition (the record's, emptied first, or a new one of the
+    // record's name); null when none can be had.
+    VzDbBlock* SelToBlock(const VzSelToBlockParams& params, VzDbEntity** outRef, bool unselect);
+    // Explodes one entity, leaving it as it is; with `selectPieces` the pieces join the selection.
+    bool ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first);
+    // Splits one line or polyline of this block; the pieces follow the source in the drawing order.
+    bool SplitEntity(VzDbEntity* entity, int32_t parts, bool eraseSource, int& count, VzDbEntity*& first);
+    // The tangent `which` (0..3) between two circles or arcs; false for other entities.
+    bool AddLineTan(const VzDbEntity* a, const VzDbEntity* b, int32_t which, CGePoint& p1, CGePoint& p2) const;
+    // ---- end seledits ----
+
     // ---- units ----
     int32_t GetUnits() const;
     void SetUnits(int32_t code);
     double GetUnitsFactor() const;
     void SetBasePoint(const CGePoint& p) { basePoint = p; }
     void SetViewRect(const CGeLine& box) { viewRect = box; }
+
+    // ---- selgrips: selection, grips and the entity grid ----
+    // (block_select.cpp) Selects (select true) or unselects one entity: list and flag 0x8, a TIN becomes
+    // the current TIN, grips rebuilt, selection event 151. False (nothing changed, no event) when the entity
+    // was already in the asked state, is null or is not a member.
+    bool SelectEntity(VzDbEntity* entity, bool select);
+    // Clears the selection (flags 0x4 and 0x8, grips, frame mode, current TIN) and fires event 151; nothing
+    // when the selection is empty.
+    void Unselect();
+    // Clears, then selects every entity of the list (erased, hidden and locked ones included) without
+    // building grips; event 151 names the first entity. Returns the count.
+    int32_t SelectAll();
+    // Applies the pick marks (0x200) left by a rectangle pick, in list order, clearing every mark met:
+    // pickAdd/shift decide whether marked entities are added or removed (see block_select.cpp).
+    void ApplyPick(bool shift, bool pickAdd, bool clipRectsOnly);
+    // Makes the entity (a TIN, type 142) the current TIN; with select it is selected and every other
+    // selected TIN unselected. False, with no current TIN, for anything else.
+    bool SetCurrentTIN(VzDbEntity* entity, bool select);
+    // The union of the selected entities' boxes starting from the first; false when it is all zero.
+    bool GetSelExtents(CGeLine& box) const;
+    // Whether the selection holds a polyline, circle, arc, ellipse or rectangle; with a box, their union.
+    bool GetSelCurveBounds(CGeLine* box) const;
+    // With first, the first selected entity, else the one after the previous answer (one engine-wide
+    // cursor shared by all blocks: EngineSelectionState()). Null at the end.
+    VzDbEntity* GetSelEntity(bool first) const;
+    // Gives every selected entity whose colour differs the colour (a hatch also its fill colour), with
+    // event 135 and undo unless notifications are suppressed.
+    void SetSelColor(uint32_t color);
+    // The first grip whose marker point lies strictly inside the box; its marker point goes to `marker`.
+    VzGrip* GripAtPoint(const CGeLine& box, double unitsPerPixel, int32_t gripSize, CGePoint& marker);
+    // Applies a grip drag ending at `point` inside one undo group, then rebuilds the grips.
+    void DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t gripSize, bool copy);
+
+    // (block_grid.cpp) Sorts the live entities (not erased or hidden, on a layer that is on or a viewport,
+    // accepted by the filter) into square cells over the extents; mode kVzGridOneCell or kVzGridTouching.
+    // `unused` is ignored. False (grid freed) when a cell would exceed kVzGridCellLimit or the cell size is 0.
+    bool BuildEntityGrid(int32_t mode, VzGridFilter filter, VzGridPairTest pairTest, void* user, void* unused,
+                         VzGridProgress progress, void* progressData);
+    // Releases the grid.
+    void FreeEntityGrid() { entityGrid.Free(); }
+    // ---- end selgrips ----
+
+    // ---- joining: joining pieces into polylines (block_join.cpp) ----
+    // Pieces are live, shown lines, open polylines of fit kind 0 or 101 and (once the class exists) arcs.
+    // Two ends touch when they differ by at most `tolerance` in x and in y.
+    // Joins the selected pieces into one new polyline (one join undo record while recording); pieces whose
+    // box diagonal is below half the tolerance are erased first. True when a polyline was made; it goes to
+    // `result` when given.
+    bool SelJoin(double tolerance, VzDbPolyline** result);
+    // Joins one chain of the block's pieces into a new polyline that takes the first piece's common
+    // properties; the selection is not touched. False when fewer than two pieces chain.
+    bool JoinAll(double tolerance, VzDbPolyline** result);
+    // Joins every chain of the block (near-linear: ends are looked up in a hash of cells); erased pieces and
+    // the pieces joined are deleted for good (through DestroyEntities). `progress` is reserved for the
+    // command's progress window and may be null. Always false: the counts are the result.
+    bool JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress);
+    // Builds one polyline from the chain (each pair in chain order with its direction), erases the pieces
+    // and raises `pieces` by their number. Null when the chain is empty.
+    VzDbPolyline* ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces);
+    // The chain of the block's pieces, or of the selected ones (CollectChainVertices with arcs as bulges).
+    bool CollectBlockChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;
+    bool CollectSelChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;
+
+    // ---- joining: block contents (block_contents.cpp) ----
+    // Clears the selection, deletes every entity (or, with a layer, those on it, erased ones included) and
+    // recomputes the extents. Returns the number deleted.
+    size_t Clear(const VzDbLayer* layer);
+    // Deletes one entity of this block (unselected first); false for null, a non-entity or a non-member.
+    bool RemoveEntity(CQyObject* object);
+    // A copy of the entity (VzDbEntity::Clone) in this block; null when the class cannot copy.
+    VzDbEntity* CloneInto(const VzDbEntity* entity);
+    size_t CountLive() const { return LiveEntityCount(); }
+    // Deletes every entity carrying the picked mark 0x200 / every erased entity; returns the number.
+    size_t PurgeMarked();
+    size_t PurgeErased() { return DestroyErasedEntities(); }
+    // Appends a copy of every entity (erased ones included) on `from`, put on `to`; 0 when they are the same
+    // record, either is null or `to` is of another drawing. Returns the number of copies.
+    size_t CopyLayerEntities(const VzDbLayer* from, VzDbLayer* to);
+    // Recomputes every live entity except block, image and clip references and entities on layers that
+    // are off.
+    void RecomputeAll();
+    // Empty extents, every entity marked changed, the block not up to date.
+    void InvalidateAll();
+    // ---- end joining ----
+
+    // ---- picking: extents and picking (block_pick.cpp, block_spatial_index.*) ----
+    // The value PickEntByPoint returns when the host refused the entity it found: distinct from null and
+    // from every entity; never dereferenced.
+    static VzDbEntity* PickRefused() { return reinterpret_cast<VzDbEntity*>(uintptr_t{1}); }
+    // Recomputes every live entity marked changed; false when one stayed marked. With `recomputeExtents`
+    // the extents are then recomputed (UpdateExtents(nullptr)).
+    bool UpdateChanged(bool recomputeExtents);
+    // Shows every hidden entity again (recomputed, extents grown, no event); returns how many.
+    size_t UnhideAll();
+    // Marks (0x200) the entities the rectangle hits, in list order; returns how many. With
+    // `clipRectsOnly` only clip rectangles are considered. Large blocks answer through a spatial index of
+    // the entity boxes; the result equals the one of a walk of the whole list.
+    size_t PickEntsByRect(const CGeLine& box, int mode1, int mode2, bool clipRectsOnly);
+    // The entity drawn on top that the pick box hits (PickRefused() when the host vetoed it), or null.
+    VzDbEntity* PickEntByPoint(const CGeLine& box, double margin, bool clipRectOnly);
+    // Clears the pick mark 0x200 on every entity.
+    void ClearPickMarks();
+    // Up to 8 live entities on layers with object snap on that the box hits, in list order.
+    int PickSnapCandidates(const CGeLine& box, VzDbEntity* out[8]);
+    // Below this many entities the picks walk the list; at and above it they use the spatial index.
+    size_t pickIndexMinEntities = 20000;
+    // Keeps the spatial index in step: an entity whose box or geometry changed, or that was added
+    // (tested on every pick until the next rebuild), and the whole index dropped (entities deleted).
+    void NoteEntityChanged(VzDbEntity* entity);
+    void DropPickIndex();
+    // Whether the spatial index is built (for tests and benchmarks).
+    bool HasPickIndex() const;
+
+    // ---- end picking ----
 
     // ---- fields ----
 private:
@@ -195,6 +354,7 @@ public:
     VzLayoutPage* page = nullptr;
     bool upToDate = false;
     VzDbEntity* currentTin = nullptr;  // not owned
+    VzEntityGrid entityGrid;           // selgrips: exists only during one pairwise operation
     // While set, entity setters of this block change values without events or undo records.
     bool NoNotify = false;
     double viewValues[4] = {0.0, 0.0, 1.0, 0.0};
@@ -231,6 +391,8 @@ private:
     // Does the work of DestroyEntities for entities already checked to be distinct members.
     size_t DestroyMembers(std::span<VzDbEntity* const> members);
 
+    // picking: the spatial index of the entity boxes (block_spatial_index.h); built on demand.
+    std::shared_ptr<VzBlockSpatialIndex> pickIndex_;
     CQyList entities_;
     size_t entityCount_ = 0;
     mutable uint64_t nextStamp_ = 1;

@@ -22,10 +22,6 @@ constexpr uint64_t kMinLegacyItem = 2 + 4 + 24 + 10 * 2;
 bool VzDbBlock::Save(VzStream& s) const {
     if (!SaveCommon(s))
         return false;
-    // A layout's page record comes with the layout pages' file record; a layout cannot be written
-    // without it.
-    if (kind == kVzBlockLayout)
-        return FailRecord(s);
     PutValue<uint8_t>(s, kind);
     PutValue<double>(s, basePoint.x);
     PutValue<double>(s, basePoint.y);
@@ -48,6 +44,13 @@ bool VzDbBlock::Save(VzStream& s) const {
             continue;
         PutValue<int16_t>(s, e->type);
         if (!e->Save(s))
+            return false;
+    }
+    // A layout's page follows its entities. A layout always has one; should it lack it, the sheet of a new
+    // layout stands in so that the record still reads back.
+    if (kind == kVzBlockLayout) {
+        const bool saved = page ? page->Save(s) : VzLayoutPage(true).Save(s);
+        if (!saved)
             return false;
     }
     PutValue<uint32_t>(s, 0);  // legacy list
@@ -108,13 +111,19 @@ bool VzDbBlock::Load(VzStream& s) {
             return FailRecord(s);
     }
 
-    // The page: the model space and layouts have one from construction.
+    // The page: a layout's is read from the record (older files have none there and keep the default
+    // sheet); its sheet gives the extents, and the view rectangle when the record left it unset. The model
+    // space's page is not in the record.
     if (kind == kVzBlockLayout) {
         if (!page)
             page = new VzLayoutPage(true);
-        // The layout page's file record comes with the layout pages.
-        if (v >= 100)
+        else if (!page->layoutFlag)
+            page->Init(true);
+        if (v >= 100 && !page->Load(s))
             return FailRecord(s);
+        extents = page->GetPaperRect();
+        if (viewRect.x1 == 0.0 && viewRect.y1 == 0.0 && viewRect.x2 == 0.0 && viewRect.y2 == 0.0)
+            viewRect = extents;
     } else if (kind == kVzBlockModel) {
         if (!page)
             page = new VzLayoutPage(false);

@@ -171,15 +171,6 @@ int64_t* ArrowField(VzDimStyleSettings& s, int32_t id) {
 int32_t ReadInt16(VzStream& s) { return GetValue<int16_t>(s); }
 int32_t ReadInt8(VzStream& s) { return GetValue<int8_t>(s); }
 
-void SkipBytes(VzStream& s, size_t n) {
-    uint8_t buffer[16];
-    while (n > 0 && !s.error) {
-        const size_t piece = std::min(n, sizeof buffer);
-        StreamRead(s, buffer, piece);
-        n -= piece;
-    }
-}
-
 }  // namespace
 
 // ---- record ------------------------------------------------------------------------------------------
@@ -373,42 +364,42 @@ void VzDbDimStyle::LoadOldSettings(VzStream& s) {
     // 231 bytes; the fields this engine no longer has are read and dropped.
     VzDimStyleSettings& v = settings;
     v.angularPrecision = ReadInt16(s);
-    SkipBytes(s, 1 + 1 + 8 + 8 + 16);
+    SkipRecordBytes(s, 1 + 1 + 8 + 8 + 16);
     v.arrowSize = StreamReadDouble(s);
     v.angularFlags = ReadInt16(s);
     v.centerMark = StreamReadDouble(s);
     v.value1 = ReadInt16(s);
     v.value2 = ReadInt16(s);
     v.value3 = ReadInt16(s);
-    SkipBytes(s, 8 + 8);
+    SkipRecordBytes(s, 8 + 8);
     v.extensionBeyond = StreamReadDouble(s);
     v.extensionOffset = StreamReadDouble(s);
     v.textGap = StreamReadDouble(s);
     v.measureScale = StreamReadDouble(s);
-    SkipBytes(s, 1);
+    SkipRecordBytes(s, 1);
     char bytes[16] = {};
     StreamRead(s, bytes, sizeof bytes);
     const std::string_view ansi(bytes, std::find(bytes, bytes + sizeof bytes, '\0') - bytes);
     v.textTemplate = AnsiToWide(ansi).substr(0, 14);
     v.roundingStep = StreamReadDouble(s);
-    SkipBytes(s, 1);
+    SkipRecordBytes(s, 1);
     v.overallScale = StreamReadDouble(s);
-    SkipBytes(s, 1 + 1 + 8);
+    SkipRecordBytes(s, 1 + 1 + 8);
     v.textHorizontal = ReadInt8(s);
-    SkipBytes(s, 8 + 1 + 1 + 1 + 8 + 8);
+    SkipRecordBytes(s, 8 + 1 + 1 + 1 + 8 + 8);
     v.textHeight = StreamReadDouble(s);
-    SkipBytes(s, 8 + 1);
+    SkipRecordBytes(s, 8 + 1);
     v.textVertical = ReadInt8(s);
-    SkipBytes(s, 1);
+    SkipRecordBytes(s, 1);
     v.linearFlags = ReadInt8(s);
-    SkipBytes(s, 2 + 1 + 2 + 1);
+    SkipRecordBytes(s, 2 + 1 + 2 + 1);
     v.angularFormat = ReadInt16(s);
     v.linearPrecision = ReadInt16(s);
-    SkipBytes(s, 4 + 2 + 1 + 1);
+    SkipRecordBytes(s, 4 + 2 + 1 + 1);
     v.linearFormat = ReadInt16(s);
-    SkipBytes(s, 1 + 2);
+    SkipRecordBytes(s, 1 + 2);
     v.decimalSeparator = ReadInt16(s);
-    SkipBytes(s, 2);
+    SkipRecordBytes(s, 2);
     v.value4 = ReadInt16(s);
     v.value5 = ReadInt16(s);
 }
@@ -421,7 +412,7 @@ bool VzDbDimStyle::Load(VzStream& s) {
     VzDrawing* d = GetDrawing();
     if (d && d->highestIdRead < key)
         d->highestIdRead = key;
-    const int32_t version = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    const int32_t version = RecordVersion(s);
     if (version >= kCurrentLayoutVersion) {
         VzDimStyleSettings& v = settings;
         v.angularPrecision = ReadInt16(s);

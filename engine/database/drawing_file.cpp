@@ -58,17 +58,6 @@ std::u16string FormatMessageWithNumber(std::u16string_view text, int32_t value) 
 
 uint8_t Flag(uint8_t value) { return value ? 1 : 0; }
 
-// Reads and drops `length` bytes in pieces, so that a huge length costs no memory and fails at the end
-// of the input.
-void SkipBytes(VzStream& s, uint64_t length) {
-    uint8_t buffer[4096];
-    while (length > 0 && !s.error) {
-        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, sizeof buffer));
-        StreamRead(s, buffer, piece);
-        length -= piece;
-    }
-}
-
 template <class T>
 void Skip(VzStream& s, int count = 1) {
     for (int i = 0; i < count && !s.error; ++i)
@@ -429,7 +418,7 @@ void ReadHeaderRest(VzDrawing& d, VzStream& s, int32_t v) {
         }
     }
     if (v < 47)
-        SkipBytes(s, 230);
+        SkipRecordBytes(s, 230);
 
     // 33-41.
     u.layoutWindowForAll = v >= 56 ? GetValue<uint8_t>(s) : 0;
@@ -756,7 +745,7 @@ bool ReadOldLayouts(VzDrawing& d, VzStream& s, int32_t v) {
                     return false;
                 if (!CountFits(s, length, 1))
                     return FailRecord(s);
-                SkipBytes(s, static_cast<uint64_t>(length));
+                SkipRecordBytes(s, static_cast<uint64_t>(length));
             }
         }
         uint64_t blockId = 0;
@@ -1042,7 +1031,7 @@ bool VzDrawing::Read(VzStream& s, std::u16string* errorText, bool headerOnly) {
     if (previewLength > 0) {
         if (static_cast<uint64_t>(previewLength) > RecordBytesLeft(s))
             return FailRecord(s);
-        SkipBytes(s, static_cast<uint64_t>(previewLength));
+        SkipRecordBytes(s, static_cast<uint64_t>(previewLength));
     }
 
     if (!ReadHeaderStart(*this, s, v))

@@ -323,6 +323,14 @@ bool VzDbEntity::IsLayerLocked() const {
 void VzDbEntity::SetExtents(const CGeLine& box) {
     extents = box;
     extentsSize = BoxDiagonal(box);
+    if (owner)
+        owner->NoteEntityChanged(this);  // keeps the block's pick index in step
+}
+
+void VzDbEntity::MarkChanged() {
+    flags |= kEntChanged;
+    if (owner)
+        owner->NoteEntityChanged(this);  // its geometry no longer matches its box
 }
 
 // ---- extended data ----

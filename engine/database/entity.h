@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
@@ -73,6 +75,7 @@ enum : int16_t {
     kEntTypeMText = 122,
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
+    kEntTypeTin = 142,  // selgrips: triangulated surface (current TIN of a block)
     kEntTypeBri = 161,
     kEntTypeCustom = 1000,
 };
@@ -164,6 +167,26 @@ struct VzEntityState {
     void Reset() { *this = VzEntityState{}; }
 };
 VzEntityState& EntityState();
+
+// The geometry record slots (GetGeom, SetGeom) of a class whose record is one plain struct: copy the struct
+// out to or in from the caller's buffer; false for a null buffer or a size smaller than the struct.
+template <class Record>
+bool CopyGeomRecordOut(const Record& geom, void* out, size_t size) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    if (!out || size < sizeof(Record))
+        return false;
+    std::memcpy(out, &geom, sizeof(Record));
+    return true;
+}
+
+template <class Record>
+bool CopyGeomRecordIn(Record& geom, const void* record, size_t size) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    if (!record || size < sizeof(Record))
+        return false;
+    std::memcpy(&geom, record, sizeof(Record));
+    return true;
+}
 
 // Base of every drawing entity. An entity lives in the entity list of one block, which owns it; entities are
 // deleted only through that block (VzDbBlock::DestroyEntities). The virtual operations 0..27 are the slots
@@ -310,7 +333,8 @@ public:
     void ClearSelState() { flags &= ~kEntSelState; }
     uint8_t GetClassByte() const { return static_cast<uint8_t>(flags >> 24); }
     void SetClassByte(uint8_t value) { flags = (flags & ~kEntClassByteMask) | (uint32_t(value) << 24); }
-    void MarkChanged() { flags |= kEntChanged; }
+    // Marks the geometry as to be recomputed (slot 7); the owner block's pick index is told.
+    void MarkChanged();
 
     bool IsErased() const { return (flags & kEntErased) != 0; }
     bool IsSelected() const { return (flags & kEntSelected) != 0; }
@@ -390,6 +414,9 @@ public:
     // Number of undo records that name this entity by pointer. The undo records keep it; a physical
     // deletion of entities that no record names does not need to look at the undo list.
     uint32_t undoRefs = 0;
+    // ---- selgrips: entity grid ----
+    uint8_t gridMark = 0;              // set and cleared by VzDbBlock::BuildEntityGrid; not saved
+    // ---- end selgrips ----
 
     // The table records in use; each holds a counted reference, so they change only through the setters.
     VzDbLayer* GetLayer() const { return layer_; }

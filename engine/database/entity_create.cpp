@@ -8,6 +8,7 @@
 #include "entities/linear/polyline.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
+#include "foundation/qy_list.h"
 
 VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)
     : undo_(block && block->GetDrawing() ? &block->GetDrawing()->undo : nullptr),
@@ -47,6 +48,18 @@ VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type) {
         return nullptr;
     }
     return e;
+}
+
+VzDbEntity* PlaceEntityCopy(VzDbBlock* block, VzDbEntity* copy) {
+    if (CQyList* collect = EntityState().CopyTargetList) {
+        collect->Append(copy);
+        return copy;
+    }
+    if (!block->AddEntity(copy)) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
 }
 
 bool RemoveFailedCreation(VzDbBlock* block, VzDbEntity* entity) {

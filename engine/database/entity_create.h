@@ -38,6 +38,10 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type);
 // The empty-entity creator: ConstructEntity, then VzDbBlock::AddEntity; silent. Null for an unknown type.
 VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type);
 
+// Where a copy made by VzDbEntity::CopyToBlock goes: appended to EntityState().CopyTargetList while one is
+// set, else added to the block. Returns the copy; null (the copy deleted) when the block refuses it.
+VzDbEntity* PlaceEntityCopy(VzDbBlock* block, VzDbEntity* copy);
+
 // Removing a failed creation: deletes the entity a creator added (it must be the block's tail) and gives
 // its id back. False when the entity is not the tail of the block.
 bool RemoveFailedCreation(VzDbBlock* block, VzDbEntity* entity);

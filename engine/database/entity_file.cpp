@@ -74,7 +74,7 @@ bool VzDbEntity::LoadXData(VzStream& s, int32_t version) {
 }
 
 bool VzDbEntity::LoadBase(VzStream& s) {
-    const int32_t v = s.version > 0 ? s.version : kCurrentVersion;
+    const int32_t v = RecordVersion(s);
     VzDrawing* drawing = GetDrawing();
     FreeXData();
 

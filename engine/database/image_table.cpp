@@ -219,7 +219,7 @@ bool VzDbImage::Load(VzStream& s) {
     if (!LoadCommon(s))
         return false;
     flags &= ~(IMG_CHANGED | IMG_NOTOWNER);  // a record read from a file owns whatever it gets
-    const int32_t v = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    const int32_t v = RecordVersion(s);
     VzDrawing* d = GetDrawing();
     if (d && d->highestIdRead < key)
         d->highestIdRead = key;

@@ -172,7 +172,7 @@ bool VzDbLayer::Save(VzStream& s) const {
 }
 
 bool VzDbLayer::Load(VzStream& s) {
-    const int32_t version = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    const int32_t version = RecordVersion(s);
     if (!LoadCommon(s))
         return false;
     VzDrawing* drawing = GetDrawing();

@@ -288,7 +288,7 @@ bool VzLayoutPage::Save(VzStream& s) const {
 }
 
 bool VzLayoutPage::Load(VzStream& s) {
-    const int32_t v = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    const int32_t v = RecordVersion(s);
     if (v >= 77) {
         // Whatever length was written reads back; the name keeps its first 63 characters.
         std::u16string text;

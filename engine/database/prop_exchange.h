@@ -30,6 +30,13 @@ struct VzPropExchange {
 
     // Stores the first kMaxText characters of the text.
     void SetText(std::u16string_view value);
+    // The value of a put of the kind, read from the slot the kind names: as a number, as an integer (-1
+    // for a value outside the int32 range) or as an on/off flag (any non-zero value is on).
+    double NumberOf(int32_t kind) const;
+    int32_t IntOf(int32_t kind) const;
+    bool FlagOf(int32_t kind) const;
+    // Answers a get with an on/off value in both the bool and the int slot.
+    void SetBool(bool value);
     // Back to the state at library load (tests).
     void Reset() { *this = VzPropExchange{}; }
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "database/table_record.h"
 #include "foundation/vz_stream.h"
 
 // Small helpers of the database's record readers and writers over the engine stream.
@@ -26,6 +28,21 @@ T GetValue(VzStream& s) {
 // the largest value when the stream cannot tell.
 inline uint64_t RecordBytesLeft(const VzStream& s) {
     return StreamBytesLeft(s).value_or(std::numeric_limits<uint64_t>::max());
+}
+
+// The format version of the data being read: the stream's, or the version the writers produce when the
+// stream's version is not set, so that what a writer wrote to memory reads back.
+inline int32_t RecordVersion(const VzStream& s) { return s.version > 0 ? s.version : kVzDrawingFormatVersion; }
+
+// Reads and drops `length` bytes in pieces, so that a huge length in a damaged file costs no memory and
+// fails at the end of the input (the stream's error flag tells).
+inline void SkipRecordBytes(VzStream& s, uint64_t length) {
+    uint8_t buffer[4096];
+    while (length > 0 && !s.error) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, sizeof buffer));
+        StreamRead(s, buffer, piece);
+        length -= piece;
+    }
 }
 
 // Sets the stream's error flag and returns false: a record that cannot be read.

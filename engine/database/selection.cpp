@@ -24,7 +24,15 @@ CGePoint VzGrip::GetMarkerPoint(double pixelSize, int32_t gripSize) const {
     return marker;
 }
 
-bool VzSelection::Select(VzDbEntity* entity, bool on) {
+namespace {
+VzSelectionState g_selectionState;
+}
+
+VzSelectionState& EngineSelectionState() { return g_selectionState; }
+
+void VzSelection::Touch() { stamp = EngineSelectionState().nextStamp++; }
+
+bool VzSelection::AddRemove(VzDbEntity* entity, bool on) {
     if (!entity)
         return false;
     if (on) {
@@ -33,20 +41,34 @@ bool VzSelection::Select(VzDbEntity* entity, bool on) {
         entities.Append(new VzEntPtr(entity));
         ++count;
         entity->SetSelectedFlag(true);
+        Touch();
         return true;
     }
     if (!entity->IsSelected())
         return false;
-    for (CQyObject* node = entities.GetFirst(); node; node = node->GetNextItem()) {
+    // Every node of the entity goes (there is at most one while the invariant holds).
+    bool removed = false;
+    for (CQyObject* node = entities.GetFirst(); node;) {
+        CQyObject* following = node->GetNextItem();
         if (static_cast<VzEntPtr*>(node)->entity == entity) {
             entities.Delete(node);
             --count;
-            entity->SetSelectedFlag(false);
-            DropGripsOf(entity);
-            return true;
+            removed = true;
         }
+        node = following;
     }
-    return false;
+    entity->SetSelectedFlag(false);
+    if (removed)
+        Touch();
+    return removed;
+}
+
+bool VzSelection::Select(VzDbEntity* entity, bool on) {
+    if (!AddRemove(entity, on))
+        return false;
+    if (!on)
+        DropGripsOf(entity);
+    return true;
 }
 
 void VzSelection::Clear() {
@@ -56,6 +78,7 @@ void VzSelection::Clear() {
     count = 0;
     ClearGrips();
     frameMode = false;
+    Touch();
 }
 
 void VzSelection::ForgetEntities(std::span<VzDbEntity* const> freed) {
@@ -77,6 +100,7 @@ void VzSelection::ForgetEntities(std::span<VzDbEntity* const> freed) {
         }
         node = following;
     }
+    Touch();
     for (CQyObject* node = grips.GetFirst(); node;) {
         CQyObject* following = node->GetNextItem();
         if (selected.count(static_cast<VzGrip*>(node)->entity)) {

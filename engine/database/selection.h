@@ -43,7 +43,7 @@ struct VzGrip : public CQyObject {
 // operations (select with grips and events, picking, grip dragging) build on it.
 class VzSelection {
 public:
-    explicit VzSelection(VzDbBlock* owner) : owner(owner) {}
+    explicit VzSelection(VzDbBlock* owner) : owner(owner) { Touch(); }
     VzSelection(const VzSelection&) = delete;
     VzSelection& operator=(const VzSelection&) = delete;
 
@@ -68,6 +68,17 @@ public:
     // first it does not have.
     void BuildGrips(bool frameRequest);
     size_t GripCount() const { return gripCount; }
+
+    // ---- selgrips: frame grips and change stamp ----
+    // Frame mode is on and there are grips.
+    bool HasFrameGrips() const { return frameMode && gripCount != 0; }
+    // Adds (on) or removes the entity's node and flag 0x8 without touching the grips; false when nothing
+    // changed. The list work under Select and the block's selection operations.
+    bool AddRemove(VzDbEntity* entity, bool on);
+    // Changes whenever the entity list changes; drawn from one engine-wide counter, so no two selection
+    // states share a value (the engine-wide iteration cursor uses it to know its position is still valid).
+    uint64_t Stamp() const { return stamp; }
+    // ---- end selgrips ----
 
     size_t Count() const { return count; }
     const CQyList& Entities() const { return entities; }
@@ -96,4 +107,21 @@ private:
     size_t count = 0;
     CQyList grips;     // VzGrip nodes
     size_t gripCount = 0;
+    uint64_t stamp = 0;  // selgrips
+    void Touch();        // selgrips: new stamp
 };
+
+// ---- selgrips: engine-wide selection state ----
+// The iteration cursor of VzDbBlock::GetSelEntity (one for the whole engine, shared by every block) and the
+// stamp counter of the selections. Tests call Reset().
+struct VzSelectionState {
+    uint64_t nextStamp = 1;
+    const VzDbBlock* cursorBlock = nullptr;  // compared only, never dereferenced
+    const CQyObject* cursorNode = nullptr;   // valid only while the selection's stamp equals cursorStamp
+    VzDbEntity* cursorEntity = nullptr;      // the previous answer
+    uint64_t cursorStamp = 0;
+
+    void Reset() { *this = VzSelectionState{}; }
+};
+VzSelectionState& EngineSelectionState();
+// ---- end selgrips ----

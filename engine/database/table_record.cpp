@@ -9,6 +9,7 @@
 #include "database/drawing.h"
 #include "database/layout_page.h"
 #include "database/prop_exchange.h"
+#include "database/record_io.h"
 #include "database/symbol_table.h"
 #include "foundation/lang_table.h"
 #include "foundation/object_id.h"
@@ -32,19 +33,6 @@ std::u16string_view CutText(std::u16string_view text, size_t capacity) {
     }
     return text;
 }
-
-// Reads and drops `length` bytes in small pieces, so that a huge length in a damaged file costs no memory
-// and fails at the end of the input.
-void SkipBytes(VzStream& s, uint64_t length) {
-    uint8_t buffer[65536];
-    while (length > 0 && !s.error) {
-        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, sizeof buffer));
-        StreamRead(s, buffer, piece);
-        length -= piece;
-    }
-}
-
-int32_t StreamVersion(const VzStream& s) { return s.version > 0 ? s.version : kVzDrawingFormatVersion; }
 
 }  // namespace
 
@@ -159,7 +147,7 @@ bool VzDbTableRecord::LoadCommon(VzStream& s) {
     extraInts.fill(0);
     extraDoubles.fill(0.0);
     FreeXData();
-    const int32_t version = StreamVersion(s);
+    const int32_t version = RecordVersion(s);
 
     uint64_t id = 0;
     if (ReadObjectId(id, s))
@@ -193,10 +181,10 @@ bool VzDbTableRecord::LoadCommon(VzStream& s) {
                         hasData = true;
                     }
                 } else {
-                    SkipBytes(s, static_cast<uint64_t>(length));
+                    SkipRecordBytes(s, static_cast<uint64_t>(length));
                 }
             } else if (length > 0) {
-                SkipBytes(s, static_cast<uint64_t>(length));  // too large to keep: dropped
+                SkipRecordBytes(s, static_cast<uint64_t>(length));  // too large to keep: dropped
             }
         }
     }

@@ -257,7 +257,7 @@ bool VzDbTextStyle::Save(VzStream& s) const {
 }
 
 bool VzDbTextStyle::Load(VzStream& s) {
-    const int32_t version = s.version > 0 ? s.version : kVzDrawingFormatVersion;
+    const int32_t version = RecordVersion(s);
     font->Close();
     fontName.clear();
     capHeightRatio = 1.0;

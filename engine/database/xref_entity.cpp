@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -192,15 +191,7 @@ VzDbEntity* VzDbXref::CopyToBlock(VzDbBlock* block) const {
     copy->SetXrefDrw(GetXrefDrw());
     copy->fileName = fileName;
     copy->geom = geom;
-    if (CQyList* collect = EntityState().CopyTargetList) {
-        collect->Append(copy);
-        return copy;
-    }
-    if (!block->AddEntity(copy)) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return PlaceEntityCopy(block, copy);
 }
 
 void VzDbXref::Update() {
@@ -238,19 +229,9 @@ bool VzDbXref::HitTest(const CGeLine& pick, int mode1, int mode2) {
     return extents.x1 >= pick.x1 && extents.x2 <= pick.x2 && extents.y1 >= pick.y1 && extents.y2 <= pick.y2;
 }
 
-bool VzDbXref::GetGeom(void* out, size_t size) const {
-    if (!out || size < sizeof(VzXrefGeom))
-        return false;
-    std::memcpy(out, &geom, sizeof(VzXrefGeom));
-    return true;
-}
+bool VzDbXref::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(geom, out, size); }
 
-bool VzDbXref::SetGeom(const void* record, size_t size) {
-    if (!record || size < sizeof(VzXrefGeom))
-        return false;
-    std::memcpy(&geom, record, sizeof(VzXrefGeom));
-    return true;
-}
+bool VzDbXref::SetGeom(const void* record, size_t size) { return CopyGeomRecordIn(geom, record, size); }
 
 // ---- grips -------------------------------------------------------------------------------------------
 

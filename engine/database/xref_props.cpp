@@ -29,6 +29,20 @@ constexpr XrefRow kRows[] = {
 // Typed angles are read from at most this many characters.
 constexpr size_t kMaxAngleText = 62;
 
+// Applies a value of the insertion point, a scale or the rotation through its setter; false for another id
+// or a scale the setter refuses.
+bool PutPlacementValue(VzDbXref& xref, int32_t id, double value) {
+    switch (id) {
+    case VZ_PROP_XREF_POSX: xref.SetPosX(value); return true;
+    case VZ_PROP_XREF_POSY: xref.SetPosY(value); return true;
+    case VZ_PROP_XREF_SCALEX: return xref.SetScaleX(value);
+    case VZ_PROP_XREF_SCALEY: return xref.SetScaleY(value);
+    case VZ_PROP_XREF_ANGLE: xref.SetAngle(value); return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool VzDbXref::GetPropRow(int index, VzPropItem& row) const {
@@ -72,15 +86,7 @@ bool VzDbXref::PutProp(int32_t id, int32_t kind) {
         return PutBaseProp(id, kind);
     const VzPropExchange& x = EnginePropExchange();
     const double value = kind == kVzPropInt ? static_cast<double>(x.intValue) : x.doubleValue;
-    switch (id) {
-    case VZ_PROP_XREF_POSX: SetPosX(value); return true;
-    case VZ_PROP_XREF_POSY: SetPosY(value); return true;
-    case VZ_PROP_XREF_SCALEX: return SetScaleX(value);
-    case VZ_PROP_XREF_SCALEY: return SetScaleY(value);
-    case VZ_PROP_XREF_ANGLE: SetAngle(value); return true;
-    default:
-        return false;  // the file name parts are read-only
-    }
+    return PutPlacementValue(*this, id, value);  // the file name parts are read-only
 }
 
 bool VzDbXref::GetPropText(int32_t id, std::u16string& out) const {
@@ -123,14 +129,5 @@ bool VzDbXref::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
     if (r.IsText())
         return false;
-    const double value = r.DoubleValue(redo);
-    switch (r.propId) {
-    case VZ_PROP_XREF_POSX: SetPosX(value); return true;
-    case VZ_PROP_XREF_POSY: SetPosY(value); return true;
-    case VZ_PROP_XREF_SCALEX: return SetScaleX(value);
-    case VZ_PROP_XREF_SCALEY: return SetScaleY(value);
-    case VZ_PROP_XREF_ANGLE: SetAngle(value); return true;
-    default:
-        return false;
-    }
+    return PutPlacementValue(*this, r.propId, r.DoubleValue(redo));
 }

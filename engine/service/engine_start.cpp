@@ -1,5 +1,8 @@
 #include "service/engine_start.h"
 
+#include "database/block_table.h"
+#include "database/drawing_file.h"
+#include "database/external_drawings.h"
 #include "foundation/lang_table.h"
 #include "service/builtin_fonts.h"
 #include "service/default_printer.h"
@@ -53,6 +56,11 @@ int EngineInitialize() {
     g_startState.noPrinter = !QueryDefaultPrinter();
     EnableRecentFileTypes();
     MruLoad(EngineMruList(), JoinPath(g.configFolder, g.recentFilesFileName));
+    // Block imports and external references read drawing files through the engine's own reader, unless
+    // the host has put a reader of its own in place already.
+    BlockImportServices& imports = EngineBlockImportServices();
+    if (!imports.loadDrawing)
+        imports.loadDrawing = ReadDrawingFileService;
     return 1;
 }
 
@@ -70,6 +78,8 @@ int EngineUninitialize(int save) {
         SavePluginList(JoinPath(g.configFolder, g.pluginListFileName));
         MruSave(EngineMruList());
     }
+    // The external drawings loaded for external references go with the engine.
+    InitXrefDrwList();
     return 1;
 }
 
@@ -83,4 +93,6 @@ void ResetEngineServices() {
     EngineFonts().Reset();
     EngineFileTypes().Reset();
     EngineMruList().Reset();
+    EngineBlockImportServices().Reset();
+    InitXrefDrwList();
 }

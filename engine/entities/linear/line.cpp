@@ -1,14 +1,12 @@
 // The line's life cycle, copying, geometry record and transforms.
 #include "entities/linear/line.h"
 
-#include <cstring>
-
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/drawing.h"
+#include "database/entity_create.h"
 #include "database/notify.h"
 #include "foundation/geometry/angles.h"
-#include "foundation/qy_list.h"
 
 VzDbLine::VzDbLine(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeLine) {
     seg.x2 = 1.0;
@@ -59,15 +57,7 @@ VzDbEntity* VzDbLine::CopyToBlock(VzDbBlock* block) const {
         copy->StoreArrow(0, arrows_[0]);
         copy->StoreArrow(1, arrows_[1]);
     }
-    if (CQyList* collect = EntityState().CopyTargetList) {
-        collect->Append(copy);
-        return copy;
-    }
-    if (!block->AddEntity(copy)) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return PlaceEntityCopy(block, copy);
 }
 
 void VzDbLine::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
@@ -84,19 +74,9 @@ void VzDbLine::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
 
 // ---- geometry record ----
 
-bool VzDbLine::GetGeom(void* out, size_t size) const {
-    if (!out || size < sizeof(CGeLine))
-        return false;
-    std::memcpy(out, &seg, sizeof(CGeLine));
-    return true;
-}
+bool VzDbLine::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(seg, out, size); }
 
-bool VzDbLine::SetGeom(const void* record, size_t size) {
-    if (!record || size < sizeof(CGeLine))
-        return false;
-    std::memcpy(&seg, record, sizeof(CGeLine));
-    return true;
-}
+bool VzDbLine::SetGeom(const void* record, size_t size) { return CopyGeomRecordIn(seg, record, size); }
 
 // ---- transforms ----
 
@@ -115,6 +95,12 @@ void VzDbLine::NotifyPointsChanged(const CGeLine& previous) {
         if (v.old != v.now)
             NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
     MarkChanged();
+    UpdateBoundedHatches();
+}
+
+void VzDbLine::UpdateBoundedHatches() {
+    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
+        owner->UpdateAssocHatches(this);
 }
 
 void VzDbLine::Move(const CGePoint& v) {

@@ -102,7 +102,8 @@ public:
 
     // ---- setters (line_setters.cpp) ----
     // An equal value changes nothing (false); otherwise the value is stored and, unless the block is
-    // quiet, reported (event and undo) and the line marked changed. Non-finite values are refused.
+    // quiet, reported (event and undo) and the line marked changed. Non-finite values are refused. A
+    // setter that moves the line recomputes once the associative hatches the line bounds.
     bool SetStartX(double value);
     bool SetStartY(double value);
     bool SetStartZ(double value);
@@ -128,7 +129,8 @@ public:
     // The dimension style with that run-time serial; false when none has it.
     bool SetArrowBySerial(int which, uint64_t serial);
     // After the points were changed directly: reports each coordinate that differs from the previous
-    // segment (5131, 5132, 5134, 5135 in this order) and marks the line changed.
+    // segment (5131, 5132, 5134, 5135 in this order), marks the line changed and recomputes the
+    // associative hatches the line bounds.
     void NotifyPointsChanged(const CGeLine& previous);
 
     // Stores both points directly (no notification) and marks the line changed.
@@ -172,6 +174,11 @@ private:
     void StoreArrow(int which, VzDbDimStyle* style);
     // The shared rule of the coordinate, elevation and width setters.
     bool StoreDouble(double& slot, int32_t propId, double value);
+    // StoreDouble for one x or y coordinate of an end, followed by UpdateBoundedHatches when it changed.
+    bool StoreCoordinate(double& slot, int32_t propId, double value);
+    // After the points moved: unless the block is quiet, a line that bounds an associative hatch (entity
+    // flag kEntHatchBoundary) has its block recompute those hatches.
+    void UpdateBoundedHatches();
     // The dimension style with the persistent id in the line's drawing, or null.
     VzDbDimStyle* FindDimStyleById(uint64_t id) const;
     // Builds a new line of this line's block for offset and split: the segment, the common fields of this

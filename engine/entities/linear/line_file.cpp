@@ -24,11 +24,6 @@ constexpr int32_t kVersionOneSpareByte = 111;
 constexpr int32_t kVersionTwoSpareBytes = 112;
 constexpr int32_t kVersionArrows = 123;
 
-void SkipBytes(VzStream& s, size_t n) {
-    uint8_t skipped[2];
-    StreamRead(s, skipped, n);
-}
-
 }  // namespace
 
 bool VzDbLine::Save(VzStream& s) const {
@@ -66,7 +61,7 @@ bool VzDbLine::Load(VzStream& s) {
     StoreArrow(1, nullptr);
     if (!LoadBase(s))
         return false;
-    const int32_t v = s.version > 0 ? s.version : kCurrentVersion;
+    const int32_t v = RecordVersion(s);
     bool arrowsFollow = false;
     if (v >= kVersionFlagsByte) {
         seg.x1 = StreamReadDouble(s);
@@ -103,9 +98,9 @@ bool VzDbLine::Load(VzStream& s) {
             endZ_ = StreamReadDouble(s);
         }
         if (v == kVersionOneSpareByte)
-            SkipBytes(s, 1);
+            SkipRecordBytes(s, 1);
         else if (v >= kVersionTwoSpareBytes)
-            SkipBytes(s, 2);
+            SkipRecordBytes(s, 2);
         arrowsFollow = v >= kVersionArrows;
     }
     if (arrowsFollow) {

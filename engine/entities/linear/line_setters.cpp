@@ -20,11 +20,18 @@ bool VzDbLine::StoreDouble(double& slot, int32_t propId, double value) {
     return true;
 }
 
-bool VzDbLine::SetStartX(double value) { return StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, value); }
-bool VzDbLine::SetStartY(double value) { return StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, value); }
+bool VzDbLine::StoreCoordinate(double& slot, int32_t propId, double value) {
+    if (!StoreDouble(slot, propId, value))
+        return false;
+    UpdateBoundedHatches();
+    return true;
+}
+
+bool VzDbLine::SetStartX(double value) { return StoreCoordinate(seg.x1, VZ_PROP_LINE_XSTART, value); }
+bool VzDbLine::SetStartY(double value) { return StoreCoordinate(seg.y1, VZ_PROP_LINE_YSTART, value); }
 bool VzDbLine::SetStartZ(double value) { return StoreDouble(startZ_, VZ_PROP_LINE_ZSTART, value); }
-bool VzDbLine::SetEndX(double value) { return StoreDouble(seg.x2, VZ_PROP_LINE_XEND, value); }
-bool VzDbLine::SetEndY(double value) { return StoreDouble(seg.y2, VZ_PROP_LINE_YEND, value); }
+bool VzDbLine::SetEndX(double value) { return StoreCoordinate(seg.x2, VZ_PROP_LINE_XEND, value); }
+bool VzDbLine::SetEndY(double value) { return StoreCoordinate(seg.y2, VZ_PROP_LINE_YEND, value); }
 bool VzDbLine::SetEndZ(double value) { return StoreDouble(endZ_, VZ_PROP_LINE_ZEND, value); }
 
 bool VzDbLine::SetStartWidth(double value) {
@@ -46,19 +53,26 @@ bool VzDbLine::SetSolid(bool on) {
     return true;
 }
 
+// The setters that move both coordinates of an end, or both ends, store each coordinate with its own
+// report and recompute the bounded hatches once at the end.
+
 bool VzDbLine::SetStart(const CGePoint& p) {
     if (p.x == seg.x1 && p.y == seg.y1)
         return false;
-    const bool x = SetStartX(p.x);
-    const bool y = SetStartY(p.y);
+    const bool x = StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, p.x);
+    const bool y = StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, p.y);
+    if (x || y)
+        UpdateBoundedHatches();
     return x || y;
 }
 
 bool VzDbLine::SetEnd(const CGePoint& p) {
     if (p.x == seg.x2 && p.y == seg.y2)
         return false;
-    const bool x = SetEndX(p.x);
-    const bool y = SetEndY(p.y);
+    const bool x = StoreDouble(seg.x2, VZ_PROP_LINE_XEND, p.x);
+    const bool y = StoreDouble(seg.y2, VZ_PROP_LINE_YEND, p.y);
+    if (x || y)
+        UpdateBoundedHatches();
     return x || y;
 }
 
@@ -68,12 +82,8 @@ bool VzDbLine::SetAngle(double angle) {
     const CGePoint start = seg.Start();
     CGePoint end;
     PolarPoint(start, end, angle, GetLength());
-    // Each setter reports its own coordinate; the start ones find nothing changed.
-    bool changed = SetStartX(start.x);
-    changed |= SetStartY(start.y);
-    changed |= SetEndX(end.x);
-    changed |= SetEndY(end.y);
-    return changed;
+    // Only the end moves: the start keeps its values.
+    return SetEnd(end);
 }
 
 bool VzDbLine::SetLength(double length) {
@@ -82,11 +92,7 @@ bool VzDbLine::SetLength(double length) {
     const CGePoint start = seg.Start();
     CGePoint end;
     PolarPoint(start, end, Angle(), length);
-    bool changed = SetStartX(start.x);
-    changed |= SetStartY(start.y);
-    changed |= SetEndX(end.x);
-    changed |= SetEndY(end.y);
-    return changed;
+    return SetEnd(end);
 }
 
 // ---- arrows ----

@@ -10,8 +10,8 @@
 #include "database/entity_create.h"
 #include "database/notify.h"
 #include "database/undo.h"
+#include "entities/linear/polyline_walk.h"
 #include "foundation/geometry/arc.h"
-#include "foundation/geometry/fillet.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
@@ -139,13 +139,9 @@ VzDbEntity* VzDbPolyline::CopyToBlock(VzDbBlock* block) const {
     if (!block)
         return nullptr;
     auto* copy = new VzDbPolyline(block);
-    CQyList* collect = EntityState().CopyTargetList;
-    if (collect) {
-        collect->Append(copy);
-    } else if (!block->AddEntity(copy)) {
-        delete copy;
+    const bool collected = EntityState().CopyTargetList != nullptr;
+    if (!PlaceEntityCopy(block, copy))
         return nullptr;
-    }
     for (const VzVertex* v = FirstVertex(); v; v = v->Next())
         copy->AddVertexCopy(*v);
     copy->plineFlags = plineFlags;
@@ -159,7 +155,7 @@ VzDbEntity* VzDbPolyline::CopyToBlock(VzDbBlock* block) const {
     copy->clockwise = clockwise;
     copy->SetClosedFlag(IsClosed());
     copy->MarkChanged();
-    if (!collect && owner)
+    if (!collected && owner)
         NotifyEntityAdded(GetDrawing(), copy, false);
     return copy;
 }
@@ -256,61 +252,22 @@ double VzDbPolyline::ComputeLength() const {
         return 0.0;
     double total = 0.0;
     if (fit == kFitBulge) {
-        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-            const VzVertex* n = v->Next();
-            if (!n) {
-                if (!IsClosed())
-                    break;
-                n = FirstVertex();
-            }
-            CGeArc arc;
-            if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
-                total += std::fabs(arc.sweep) * arc.radius;
-            else
-                total += PointDistance(v->Point(), n->Point());
-        }
+        ForEachBulgeSegment(*this, [&total](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
+            total += arc ? std::fabs(arc->sweep) * arc->radius : PointDistance(v.Point(), n.Point());
+        });
         return total;
     }
     // Round corners: straight runs between the corners' tangent points plus the corner arcs (or chords).
-    const bool closed = IsClosed();
     const bool chamfer = (plineFlags & kPlineChamfer) != 0;
-    CGePoint pos = FirstVertex()->Point();
-    bool havePos = !closed;
-    CGePoint firstStart;
-    bool haveFirstStart = false;
-    for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-        const VzVertex* p = PrevWrapped(v);
-        const VzVertex* n = NextWrapped(v);
-        if (!p || !n)
-            continue;  // the ends of an open polyline are plain points
-        CGePoint t1, t2;
-        double bulge = 0.0;
-        const bool rounded = GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge);
-        const CGePoint runEnd = rounded ? t1 : v->Point();
-        if (havePos)
-            total += PointDistance(pos, runEnd);
-        else {
-            firstStart = runEnd;
-            haveFirstStart = true;
-            havePos = true;
-        }
-        if (rounded) {
-            if (chamfer) {
+    WalkRoundOutline(
+        *this, [&total](const CGePoint& a, const CGePoint& b) { total += PointDistance(a, b); },
+        [&total, chamfer](const CGePoint& t1, const CGePoint& t2, double bulge) {
+            CGeArc arc;
+            if (chamfer)
                 total += PointDistance(t1, t2);
-            } else {
-                CGeArc arc;
-                if (RoundCornerArc(t1, t2, bulge, arc))
-                    total += arc.Length();
-            }
-            pos = t2;
-        } else {
-            pos = v->Point();
-        }
-    }
-    if (!closed)
-        total += PointDistance(pos, LastVertex()->Point());
-    else if (haveFirstStart)
-        total += PointDistance(pos, firstStart);
+            else if (RoundCornerArc(t1, t2, bulge, arc))
+                total += arc.Length();
+        });
     return total;
 }
 
@@ -324,13 +281,9 @@ double VzDbPolyline::ComputeArea(bool& cw) const {
     if (fit == kFitRound) {
         const bool chamfer = (plineFlags & kPlineChamfer) != 0;
         for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-            const VzVertex* p = PrevWrapped(v);
-            const VzVertex* n = NextWrapped(v);
-            if (!p || !n)
-                continue;
             CGePoint t1, t2;
             double bulge = 0.0;
-            if (!GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge))
+            if (!GetRoundCorner(v, t1, bulge, t2))
                 continue;
             const CGePoint mid{(t1.x + t2.x) / 2.0, (t1.y + t2.y) / 2.0};
             result -= 0.5 * PointDistance(t1, t2) * PointDistance(mid, v->Point());

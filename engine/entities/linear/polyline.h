@@ -426,6 +426,10 @@ private:
     void EndTransform();
     // Gives a new entity made from this polyline the common fields, extended data and elevation.
     void PassCommonTo(VzDbEntity& target) const;
+    // A new polyline of fit kind 0 in the owner block with the common fields and, with `points`, one plain
+    // vertex (no bulge, no width) per point and the closed state; without, no vertices. Announced as added;
+    // null when it cannot be added.
+    VzDbPolyline* AddPlainPolyline(const CGePolyline* points, bool closed) const;
 };
 
 // A new polyline of the block with the fit kind and closed flag (undo and events paused while they are

@@ -11,10 +11,12 @@
 #include "database/selection_settings.h"
 #include "database/snap_request.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/polyline_walk.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polygon_list.h"
 #include "foundation/geometry/polyline.h"
@@ -235,28 +237,17 @@ struct SnapPick {
 
 // Foot of the perpendicular from p on the segment a-b, clamped to the segment.
 CGePoint ClampedFoot(const CGePoint& a, const CGePoint& b, const CGePoint& p) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    if (!(len2 > 0.0))
+    CGePoint foot = a;
+    switch (PerpendicularFoot(p, CGeLine{a.x, a.y, b.x, b.y}, &foot)) {
+    case kGeSideBehind:
+    case kGeSideAtStart:
         return a;
-    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
-    if (t <= 0.0)
-        return a;
-    if (t >= 1.0)
+    case kGeSideBeyond:
+    case kGeSideAtEnd:
         return b;
-    return CGePoint{a.x + t * dx, a.y + t * dy};
-}
-
-// Foot of the perpendicular from p on the unbounded line through a and b.
-CGePoint LineFoot(const CGePoint& a, const CGePoint& b, const CGePoint& p) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    if (!(len2 > 0.0))
-        return a;
-    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
-    return CGePoint{a.x + t * dx, a.y + t * dy};
+    default:
+        return foot;
+    }
 }
 
 }  // namespace
@@ -281,16 +272,9 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
     }
     if (request.Wants(kSnapMid) && fit == kFitBulge) {
         SnapPick nearest;
-        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-            const VzVertex* n = NextWrapped(v);
-            if (!n)
-                break;
-            CGeArc arc;
-            if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
-                nearest.Offer(kSnapMid, arc.MidPoint(), cursor);
-            else
-                nearest.Offer(kSnapMid, Midpoint(v->Point(), n->Point()), cursor);
-        }
+        ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
+            nearest.Offer(kSnapMid, arc ? arc->MidPoint() : Midpoint(v.Point(), n.Point()), cursor);
+        });
         if (nearest.found)
             best.Offer(kSnapMid, nearest.point, cursor);
     }
@@ -310,21 +294,15 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
             }
         } else {
             SnapPick nearest;
-            for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-                const VzVertex* n = NextWrapped(v);
-                if (!n)
-                    break;
-                CGeArc arc;
-                if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point())) {
-                    if (arc.ContainsAngleOf(cursor)) {
-                        CGePoint p;
-                        PolarPoint(arc.Centre(), p, arc.Centre().AngleTo(cursor), arc.radius);
-                        nearest.Offer(kSnapNear, p, cursor);
-                    }
-                } else {
-                    nearest.Offer(kSnapNear, ClampedFoot(v->Point(), n->Point(), cursor), cursor);
+            ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
+                if (!arc) {
+                    nearest.Offer(kSnapNear, ClampedFoot(v.Point(), n.Point(), cursor), cursor);
+                } else if (arc->ContainsAngleOf(cursor)) {
+                    CGePoint p;
+                    PolarPoint(arc->Centre(), p, arc->Centre().AngleTo(cursor), arc->radius);
+                    nearest.Offer(kSnapNear, p, cursor);
                 }
-            }
+            });
             if (nearest.found)
                 best.Offer(kSnapNear, nearest.point, cursor);
         }
@@ -340,42 +318,37 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
             const CGeLine square{cursor.x - a, cursor.y - a, cursor.x + a, cursor.y + a};
             const double side = 2.0 * a;
             const double tol = GeState().PointTolerance;
-            for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-                const VzVertex* n = NextWrapped(v);
-                if (!n)
-                    break;
-                CGeArc arc;
-                if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point())) {
-                    const CGePoint c = arc.Centre();
-                    const bool nearCircle = std::fabs(arc.radius - PointDistance(c, cursor)) < 0.6 * side &&
-                                            arc.ContainsAngleOf(cursor);
-                    const bool radiusCrosses =
-                        BoxCrossesSegment(square, CGeLine{c.x, c.y, arc.StartPoint().x, arc.StartPoint().y}) ||
-                        BoxCrossesSegment(square, CGeLine{c.x, c.y, arc.EndPoint().x, arc.EndPoint().y});
-                    if (!nearCircle && !radiusCrosses)
-                        continue;
-                    const double dir = c.AngleTo(base);
-                    CGePoint toward, away;
-                    PolarPoint(c, toward, dir, arc.radius);
-                    PolarPoint(c, away, dir, -arc.radius);
-                    bool done = false;
-                    for (const CGePoint& q : {toward, away}) {
-                        if (!PointsSameWithin(q, base, tol) && arc.ContainsAngleOf(q)) {
-                            best.Offer(kSnapPerp, q, cursor);
-                            done = true;
-                            break;
-                        }
-                    }
-                    if (done)
-                        break;
-                } else {
-                    const CGeLine seg{v->x, v->y, n->x, n->y};
+            // The first segment near the cursor that has a perpendicular foot ends the search.
+            ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
+                if (!arc) {
+                    const CGeLine seg{v.x, v.y, n.x, n.y};
                     if (!BoxCrossesSegment(square, seg) || !(base.DistToLine(seg) >= 0.0001))
-                        continue;
-                    best.Offer(kSnapPerp, LineFoot(v->Point(), n->Point(), base), cursor);
-                    break;
+                        return true;
+                    CGePoint foot;
+                    PerpendicularFoot(base, seg, &foot);
+                    best.Offer(kSnapPerp, foot, cursor);
+                    return false;
                 }
-            }
+                const CGePoint c = arc->Centre();
+                const bool nearCircle = std::fabs(arc->radius - PointDistance(c, cursor)) < 0.6 * side &&
+                                        arc->ContainsAngleOf(cursor);
+                const bool radiusCrosses =
+                    BoxCrossesSegment(square, CGeLine{c.x, c.y, arc->StartPoint().x, arc->StartPoint().y}) ||
+                    BoxCrossesSegment(square, CGeLine{c.x, c.y, arc->EndPoint().x, arc->EndPoint().y});
+                if (!nearCircle && !radiusCrosses)
+                    return true;
+                const double dir = c.AngleTo(base);
+                CGePoint toward, away;
+                PolarPoint(c, toward, dir, arc->radius);
+                PolarPoint(c, away, dir, -arc->radius);
+                for (const CGePoint& q : {toward, away}) {
+                    if (!PointsSameWithin(q, base, tol) && arc->ContainsAngleOf(q)) {
+                        best.Offer(kSnapPerp, q, cursor);
+                        return false;
+                    }
+                }
+                return true;
+            });
         }
     }
     if (!best.found)

@@ -71,7 +71,7 @@ bool VzDbPolyline::Load(VzStream& s) {
     if (!LoadBase(s))
         return false;
     CurveState().OldBreakCount = 1;
-    const int32_t version = s.version > 0 ? s.version : kCurrentVersion;
+    const int32_t version = RecordVersion(s);
 
     plineFlags = GetValue<uint32_t>(s);
     fit = GetValue<int8_t>(s);

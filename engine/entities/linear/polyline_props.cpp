@@ -190,41 +190,6 @@ bool IsVertexRowId(int32_t id) {
            id == kPropVertexIsLast;
 }
 
-// Values of a put, read from the member the value kind names.
-double NumberOf(const VzPropExchange& x, int32_t kind) {
-    switch (kind) {
-    case kVzPropInt: return x.intValue;
-    case kVzPropInt64: return static_cast<double>(x.int64Value);
-    case kVzPropBool: return x.boolValue ? 1.0 : 0.0;
-    default: return x.doubleValue;
-    }
-}
-
-int32_t IntOf(const VzPropExchange& x, int32_t kind) {
-    switch (kind) {
-    case kVzPropInt64:
-        return x.int64Value >= INT32_MIN && x.int64Value <= INT32_MAX ? static_cast<int32_t>(x.int64Value) : -1;
-    case kVzPropBool: return x.boolValue ? 1 : 0;
-    case kVzPropDouble:
-        return x.doubleValue >= INT32_MIN && x.doubleValue <= INT32_MAX ? static_cast<int32_t>(x.doubleValue) : -1;
-    default: return x.intValue;
-    }
-}
-
-bool FlagOf(const VzPropExchange& x, int32_t kind) {
-    switch (kind) {
-    case kVzPropInt: return x.intValue != 0;
-    case kVzPropInt64: return x.int64Value != 0;
-    case kVzPropDouble: return x.doubleValue != 0.0;
-    default: return x.boolValue;
-    }
-}
-
-void FillBool(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 std::u16string IndexText(int64_t index) { return IntToText(static_cast<int32_t>(index)); }
 
 std::u16string BitText(bool on) { return on ? u"1" : u"0"; }
@@ -288,7 +253,7 @@ bool VzDbPolyline::GetProp(int32_t id) {
         x.intValue = fit;
         return true;
     case kPropPlineClosed:
-        FillBool(x, IsClosed());
+        x.SetBool(IsClosed());
         return true;
     case kPropPlineVertexCount:
         x.intValue = vertexCount;
@@ -305,38 +270,38 @@ bool VzDbPolyline::GetProp(int32_t id) {
         x.doubleValue = CurrentArea();
         return true;
     case kPropPlineClockwise:
-        FillBool(x, CurrentClockwise());
+        x.SetBool(CurrentClockwise());
         return true;
     case kPropPlineCounterClockwise:
-        FillBool(x, !CurrentClockwise());
+        x.SetBool(!CurrentClockwise());
         return true;
     case kPropPlineElevation:
         x.doubleValue = elevation;
         return true;
     case kPropPlineUniformZ:
-        FillBool(x, HasUniformZ());
+        x.SetBool(HasUniformZ());
         return true;
     case kPropPlineRoundRadius:
         x.doubleValue = roundRadius;
         x.boolValue = (plineFlags & kPlineConstRadius) != 0;
         return true;
     case kPropPlineChamfer:
-        FillBool(x, (plineFlags & kPlineChamfer) != 0);
+        x.SetBool((plineFlags & kPlineChamfer) != 0);
         return true;
     case kPropPlineHasStartAngle:
-        FillBool(x, (plineFlags & kPlineHasStartAngle) != 0);
+        x.SetBool((plineFlags & kPlineHasStartAngle) != 0);
         return true;
     case kPropPlineStartAngle:
         x.doubleValue = startAngle;
         return true;
     case kPropPlineHasEndAngle:
-        FillBool(x, (plineFlags & kPlineHasEndAngle) != 0);
+        x.SetBool((plineFlags & kPlineHasEndAngle) != 0);
         return true;
     case kPropPlineEndAngle:
         x.doubleValue = endAngle;
         return true;
     case kPropPlineMasking:
-        FillBool(x, IsMasking());
+        x.SetBool(IsMasking());
         return true;
     default:
         return false;  // 5313 shows a row but has no value
@@ -351,10 +316,10 @@ bool VzDbPolyline::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case kPropPlineFit:
-        SetFit(IntOf(x, kind));  // an unknown kind is refused and leaves the polyline as it is
+        SetFit(x.IntOf(kind));  // an unknown kind is refused and leaves the polyline as it is
         return true;
     case kPropPlineClosed:
-        SetClosed(FlagOf(x, kind));
+        SetClosed(x.FlagOf(kind));
         return true;
     case kPropPlineWidth:
         if (kind == kVzPropBool)
@@ -365,7 +330,7 @@ bool VzDbPolyline::PutProp(int32_t id, int32_t kind) {
             return false;
         return true;
     case kPropPlineElevation:
-        SetZ(NumberOf(x, kind));
+        SetZ(x.NumberOf(kind));
         return true;
     case kPropPlineRoundRadius:
         if (kind == kVzPropBool)
@@ -376,22 +341,22 @@ bool VzDbPolyline::PutProp(int32_t id, int32_t kind) {
             return false;
         return true;
     case kPropPlineChamfer:
-        SetChamfer(FlagOf(x, kind));
+        SetChamfer(x.FlagOf(kind));
         return true;
     case kPropPlineHasStartAngle:
-        SetHasStartAngle(FlagOf(x, kind));
+        SetHasStartAngle(x.FlagOf(kind));
         return true;
     case kPropPlineStartAngle:
-        SetStartAngle(NumberOf(x, kind));
+        SetStartAngle(x.NumberOf(kind));
         return true;
     case kPropPlineHasEndAngle:
-        SetHasEndAngle(FlagOf(x, kind));
+        SetHasEndAngle(x.FlagOf(kind));
         return true;
     case kPropPlineEndAngle:
-        SetEndAngle(NumberOf(x, kind));
+        SetEndAngle(x.NumberOf(kind));
         return true;
     case kPropPlineMasking:
-        SetMasking(FlagOf(x, kind));
+        SetMasking(x.FlagOf(kind));
         return true;
     default:
         return false;  // the read-only values (count, length, area, orientation) take no put

@@ -8,9 +8,9 @@
 #include "database/notify.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/polyline_walk.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/arc.h"
-#include "foundation/geometry/fillet.h"
 #include "foundation/geometry/polyline.h"
 
 // ---- transforms ----
@@ -161,43 +161,17 @@ int VzDbPolyline::ExplodeToSegments(VzDbBlock* block, VzDbEntity** first) {
         took(pl);
     };
     if (fit == kFitBulge) {
-        for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-            const VzVertex* n = NextWrapped(v);
-            if (!n)
-                break;
-            CGeArc arc;
-            if (v->bulge != 0.0 && arc.FromStartBulgeEnd(v->Point(), v->bulge, n->Point()))
-                addArc(v->Point(), v->bulge, n->Point());
+        ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
+            if (arc)
+                addArc(v.Point(), v.bulge, n.Point());
             else
-                addLine(v->Point(), n->Point());
-        }
+                addLine(v.Point(), n.Point());
+        });
         return made;
     }
     // Round corners: straight runs between the corners, each corner an arc or (chamfer) a line.
     const bool chamfer = (plineFlags & kPlineChamfer) != 0;
-    const bool closed = IsClosed();
-    CGePoint pos = FirstVertex()->Point();
-    bool havePos = !closed;
-    CGePoint firstStart;
-    for (const VzVertex* v = FirstVertex(); v; v = v->Next()) {
-        const VzVertex* p = PrevWrapped(v);
-        const VzVertex* n = NextWrapped(v);
-        if (!p || !n)
-            continue;
-        CGePoint t1, t2;
-        double bulge = 0.0;
-        if (!GetRoundCornerPrm(p->Point(), v->Point(), n->Point(), v->bulge, t1, t2, &bulge)) {
-            if (havePos)
-                addLine(pos, v->Point());
-            else
-                firstStart = v->Point(), havePos = true;
-            pos = v->Point();
-            continue;
-        }
-        if (havePos)
-            addLine(pos, t1);
-        else
-            firstStart = t1, havePos = true;
+    WalkRoundOutline(*this, addLine, [&](const CGePoint& t1, const CGePoint& t2, double bulge) {
         CGeArc arc;
         if (chamfer)
             addLine(t1, t2);
@@ -205,12 +179,7 @@ int VzDbPolyline::ExplodeToSegments(VzDbBlock* block, VzDbEntity** first) {
             addArc(t1, arc.GetBulge(), t2);
         else
             addLine(t1, t2);
-        pos = t2;
-    }
-    if (!closed)
-        addLine(pos, LastVertex()->Point());
-    else if (havePos)
-        addLine(pos, firstStart);
+    });
     return made;
 }
 
@@ -230,24 +199,10 @@ bool VzDbPolyline::Explode(int& count, VzDbEntity*& first) {
     CGePolyline points;
     if (!GetPoints(points, false, false))
         return false;
-    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, false, nullptr);
-    if (!pl)
-        return false;
-    PassCommonTo(*pl);
-    pl->underConstruction = 0;
-    if (points.Count() > 1) {
-        for (const CGeVertex* v = points.First(); v; v = v->Next())
-            pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
-        if (IsClosed())
-            pl->plineFlags |= kPlineClosed;
-        else
-            pl->plineFlags &= ~kPlineClosed;
-        pl->SetClosedFlag(IsClosed());
-    }
-    Announce(pl);
-    count = 1;
-    first = pl;
-    return true;
+    // A single point makes no curve: the new polyline stays empty.
+    first = AddPlainPolyline(points.Count() > 1 ? &points : nullptr, IsClosed());
+    count = first ? 1 : 0;
+    return first != nullptr;
 }
 
 // ---- offset ----
@@ -261,22 +216,26 @@ bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
     CGePolyline points;
     if (!GetPoints(points, false, false) || !points.OffsetInPlace(distance))
         return false;
+    first = AddPlainPolyline(&points, points.IsClosed());
+    count = first ? 1 : 0;
+    return first != nullptr;
+}
+
+VzDbPolyline* VzDbPolyline::AddPlainPolyline(const CGePolyline* points, bool closed) const {
     VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, false, nullptr);
     if (!pl)
-        return false;
+        return nullptr;
     PassCommonTo(*pl);
     pl->underConstruction = 0;
-    for (const CGeVertex* v = points.First(); v; v = v->Next())
-        pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
-    if (points.IsClosed()) {
-        pl->plineFlags |= kPlineClosed;
-        pl->SetClosedFlag(true);
-    } else {
-        pl->plineFlags &= ~kPlineClosed;
-        pl->SetClosedFlag(false);
+    if (points) {
+        for (const CGeVertex* v = points->First(); v; v = v->Next())
+            pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
+        if (closed)
+            pl->plineFlags |= kPlineClosed;
+        else
+            pl->plineFlags &= ~kPlineClosed;
+        pl->SetClosedFlag(closed);
     }
     Announce(pl);
-    count = 1;
-    first = pl;
-    return true;
+    return pl;
 }

@@ -254,33 +254,6 @@ bool PutVertexNumber(VzVertex& v, int32_t id, double value) {
 
 // ---- the vertex handle's property functions ----
 
-namespace {
-
-double NumberOf(const VzPropExchange& x, int32_t kind) {
-    switch (kind) {
-    case kVzPropInt: return x.intValue;
-    case kVzPropInt64: return static_cast<double>(x.int64Value);
-    case kVzPropBool: return x.boolValue ? 1.0 : 0.0;
-    default: return x.doubleValue;
-    }
-}
-
-bool FlagOf(const VzPropExchange& x, int32_t kind) {
-    switch (kind) {
-    case kVzPropInt: return x.intValue != 0;
-    case kVzPropInt64: return x.int64Value != 0;
-    case kVzPropDouble: return x.doubleValue != 0.0;
-    default: return x.boolValue;
-    }
-}
-
-void FillBool(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
-}  // namespace
-
 bool VzVertex::GetProp(int32_t id) const {
     VzPropExchange& x = EnginePropExchange();
     double value = 0.0;
@@ -292,7 +265,7 @@ bool VzVertex::GetProp(int32_t id) const {
     }
     switch (id) {
     case kPropVertexFixed:
-        FillBool(x, bulge == 0.0);
+        x.SetBool(bulge == 0.0);
         return true;
     case kPropVertexIndex: {
         const VzDbPolyline* pl = VertexPolyline(*this);
@@ -301,10 +274,10 @@ bool VzVertex::GetProp(int32_t id) const {
         return true;
     }
     case kPropVertexIsFirst:
-        FillBool(x, Prev() == nullptr);
+        x.SetBool(Prev() == nullptr);
         return true;
     case kPropVertexIsLast:
-        FillBool(x, Next() == nullptr);
+        x.SetBool(Next() == nullptr);
         return true;
     default:
         return false;
@@ -314,8 +287,8 @@ bool VzVertex::GetProp(int32_t id) const {
 bool VzVertex::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     if (IsVertexNumberId(id))
-        return PutVertexNumber(*this, id, NumberOf(x, kind));
+        return PutVertexNumber(*this, id, x.NumberOf(kind));
     if (id == kPropVertexFixed)
-        return PutVertexBulge(*this, FlagOf(x, kind) ? 0.0 : 1.0);
+        return PutVertexBulge(*this, x.FlagOf(kind) ? 0.0 : 1.0);
     return false;  // the index and the end marks are read-only
 }

@@ -1,6 +1,7 @@
 // Whole drawings written and read back: every entity class and table record kind, the header values,
 // files and memory images, saving over an old file and the backup copy.
 
+#include <array>
 #include <cstring>
 
 #include "database/block.h"
@@ -43,6 +44,9 @@ public:
         return false;
     }
 };
+
+// A box as four numbers, to compare boxes whole.
+std::array<double, 4> Box(const CGeLine& b) { return {b.x1, b.y1, b.x2, b.y2}; }
 
 std::u16string CurrentName(const VzDbSymbolTable& t) { return t.GetCurrent() ? t.GetCurrent()->GetName() : u""; }
 
@@ -138,6 +142,114 @@ TEST_F(DrawingFileTest, AllSamplesTogetherKeepTablesCurrentRecordsAndBlocks) {
     largest = std::max(largest, back->Blocks().MaxEntityId());
     EXPECT_EQ(back->nextId, largest);
     EXPECT_EQ(back->changed, 0);
+}
+
+TEST_F(DrawingFileTest, LayoutsAndTheirPagesRoundTripByteForByte) {
+    auto d = NewDrawing();
+    AddSampleRecords(*d);
+    const auto [sheet, detail] = AddSampleLayouts(*d);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(detail, nullptr);
+    Settle(*d);
+    const auto first = Image(*d);
+
+    auto back = FromImage(first);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Difference(Image(*back), first), "") << "save, load and save again differ";
+    EXPECT_EQ(back->Blocks().CountLayouts(false), 3u);
+    for (const VzDbBlock* before : {sheet, detail}) {
+        const VzDbBlock* after = back->Blocks().FindBlockById(before->key);
+        ASSERT_NE(after, nullptr);
+        SCOPED_TRACE(ToUtf8(before->page->GetName()));
+        EXPECT_EQ(after->kind, kVzBlockLayout);
+        EXPECT_EQ(after->GetName(), before->GetName());
+        EXPECT_EQ(Box(after->viewRect), Box(before->viewRect));
+        ASSERT_NE(after->page, nullptr);
+        const VzLayoutPage& p = *after->page;
+        const VzLayoutPage& q = *before->page;
+        EXPECT_EQ(p.GetName(), q.GetName());
+        EXPECT_EQ(p.layoutFlag, 1);
+        EXPECT_EQ(p.unit, q.unit);
+        EXPECT_EQ(p.paper.id, q.paper.id);
+        EXPECT_EQ(p.paper.landscape, q.paper.landscape);
+        EXPECT_EQ(p.paper.shortSide, q.paper.shortSide);
+        EXPECT_EQ(p.paper.longSide, q.paper.longSide);
+        EXPECT_EQ(p.originX, q.originX);
+        EXPECT_EQ(p.originY, q.originY);
+        EXPECT_EQ(p.tabOrder, q.tabOrder);
+        EXPECT_EQ(Box(p.print.window), Box(q.print.window));
+        EXPECT_EQ(p.print.scale, q.print.scale);
+        EXPECT_EQ(p.print.options, q.print.options);
+        EXPECT_EQ(p.print.option5, q.print.option5);
+        EXPECT_EQ(p.print.option6, q.print.option6);
+        EXPECT_EQ(p.print.count, q.print.count);
+        EXPECT_EQ(TypeCounts(*after), TypeCounts(*before));
+    }
+    const VzDbBlock* readSheet = back->Blocks().FindLayout(u"Sheet A3");
+    ASSERT_NE(readSheet, nullptr);
+    EXPECT_EQ(back->activeLayout, readSheet);
+    EXPECT_EQ(readSheet->page->unit, VzLayoutPage::kUnitInches);
+    EXPECT_EQ(readSheet->page->paper.id, 4);
+    EXPECT_EQ(readSheet->page->tabOrder, 7u);
+    EXPECT_EQ(readSheet->EntityCount(), 1u);
+
+    // The same through files.
+    const std::u16string a = PathOf("a.vzd");
+    const std::u16string b = PathOf("b.vzd");
+    ASSERT_TRUE(d->SaveFile(a, nullptr, 0, nullptr, nullptr));
+    auto fromFile = NewDrawing();
+    std::u16string error;
+    ASSERT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
+    ASSERT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(Difference(ReadBytes(a), ReadBytes(b)), "");
+}
+
+// The layout's record alone: the page follows the entities; its sheet gives the extents, and the view
+// rectangle when none was kept. Every shortened record fails without reading past its end.
+TEST_F(DrawingFileTest, LayoutRecordTakesExtentsAndUnsetViewRectangleFromItsSheet) {
+    auto d = NewDrawing();
+    const auto [sheet, detail] = AddSampleLayouts(*d);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(detail, nullptr);
+    sheet->SetViewRect(CGeLine{});
+
+    for (const VzDbBlock* layout : {static_cast<const VzDbBlock*>(sheet), static_cast<const VzDbBlock*>(detail)}) {
+        SCOPED_TRACE(ToUtf8(layout->page->GetName()));
+        std::vector<uint8_t> buffer(1 << 14);
+        VzStream w;
+        ASSERT_TRUE(StreamOpenMemory(w, buffer.data(), buffer.size()));
+        ASSERT_TRUE(layout->Save(w));
+        const size_t size = static_cast<size_t>(w.count);
+        StreamClose(w);
+
+        auto other = NewDrawing();
+        VzDbBlock* read = other->Blocks().AddBlockRecord();
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->page, nullptr);
+        VzStream r;
+        ASSERT_TRUE(StreamOpenMemory(r, buffer.data(), size));
+        ASSERT_TRUE(read->Load(r));
+        EXPECT_EQ(r.count, size);
+        EXPECT_EQ(read->kind, kVzBlockLayout);
+        ASSERT_NE(read->page, nullptr);
+        EXPECT_EQ(read->page->GetName(), layout->page->GetName());
+        EXPECT_EQ(Box(read->extents), Box(layout->page->GetPaperRect()));
+        if (layout == sheet) {
+            // Inches: the sheet A3 landscape from its origin, divided by 25.4.
+            EXPECT_DOUBLE_EQ(read->extents.x2, (-12.5 + 420.0) / 25.4);
+            EXPECT_DOUBLE_EQ(read->extents.y2, (1.0 / 3.0 + 297.0) / 25.4);
+            EXPECT_EQ(Box(read->viewRect), Box(read->extents));
+        } else {
+            EXPECT_EQ(Box(read->viewRect), (std::array<double, 4>{-20.0, -10.0, 400.0, 150.0}));
+        }
+
+        for (size_t n = 1; n < size; ++n) {
+            VzDbBlock* partial = other->Blocks().AddBlockRecord();
+            VzStream p;
+            ASSERT_TRUE(StreamOpenMemory(p, buffer.data(), n));
+            EXPECT_FALSE(partial->Load(p)) << n;
+        }
+    }
 }
 
 TEST_F(DrawingFileTest, HeaderValuesReadBack) {

@@ -9,7 +9,6 @@
 #include "database/block.h"
 #include "database/drawing_file.h"
 #include "drawing_file_fixture.h"
-#include "foundation/vz_stream.h"
 
 namespace {
 
@@ -73,8 +72,11 @@ constexpr uint64_t kLayerId = 5;
 constexpr uint64_t kModelId = 40;
 constexpr uint64_t kLayoutId = 41;
 constexpr uint64_t kGoneLayoutId = 42;
-// The highest id of the file: the third block exists only in the files with old layouts.
-uint64_t HighestId(int32_t v) { return v <= kVzDrawingFileLastOld ? kGoneLayoutId : kLayoutId; }
+// From version 100 on a layout carries its page record in its block record.
+constexpr uint64_t kPageLayoutId = 43;
+// The highest id of the file: the third block exists only in the files with old layouts, the fourth only
+// in the newer ones.
+uint64_t HighestId(int32_t v) { return v <= kVzDrawingFileLastOld ? kGoneLayoutId : kPageLayoutId; }
 
 void WriteHeader(OldFile& f) {
     const int32_t v = f.v;
@@ -239,25 +241,11 @@ void WriteTables(OldFile& f) {
         f.I32(0), f.Id(0);
 }
 
-void WriteBlock(OldFile& f, uint64_t id, std::u16string_view name, uint8_t kind) {
-    const int32_t v = f.v;
-    f.Common(id, name);
-    f.U8(kind);
-    f.F64(0), f.F64(0), f.F64(0);
-    f.U8(0);
-    if (v >= 100)
-        f.F64(1), f.F64(2), f.F64(3), f.F64(4);
-    else if (v >= 36 && v <= 53 && kind != kVzBlockLayout)
-        f.Zeros(6 * 8);
-    if (v >= 127)
-        f.U8(0);
-    f.I32(0);  // entities
-    if (v >= 125)
-        f.I32(0);
-}
-
-// The page record of a layout (before version 77: no name; before 100: no tab order).
+// The page record of a layout (before version 77: no name; before 100: no tab order): a custom sheet of
+// 100 x 200 mm, landscape, from (5, 6).
 void WriteLayoutPage(OldFile& f) {
+    if (f.v >= 77)
+        f.Str(u"Plan");
     f.U8(4);
     f.I16(0), f.F64(100), f.F64(200), f.U8(1);
     f.F64(5), f.F64(6);
@@ -266,6 +254,30 @@ void WriteLayoutPage(OldFile& f) {
     f.F64(0), f.F64(0), f.F64(1);
     f.U8(0);
     f.I16(1);
+    if (f.v >= 100)
+        f.I16(3);
+}
+
+// A block without entities; from version 100 on its view rectangle is (1, 2, 3, 4), or unset (zeros).
+void WriteBlock(OldFile& f, uint64_t id, std::u16string_view name, uint8_t kind, bool viewRectSet = true) {
+    const int32_t v = f.v;
+    f.Common(id, name);
+    f.U8(kind);
+    f.F64(0), f.F64(0), f.F64(0);
+    f.U8(0);
+    if (v >= 100) {
+        const double scale = viewRectSet ? 1.0 : 0.0;
+        f.F64(1 * scale), f.F64(2 * scale), f.F64(3 * scale), f.F64(4 * scale);
+    } else if (v >= 36 && v <= 53 && kind != kVzBlockLayout) {
+        f.Zeros(6 * 8);
+    }
+    if (v >= 127)
+        f.U8(0);
+    f.I32(0);  // entities
+    if (v >= 100 && kind == kVzBlockLayout)
+        WriteLayoutPage(f);
+    if (v >= 125)
+        f.I32(0);
 }
 
 void WriteOldPage(OldFile& f, uint64_t pageId, uint64_t blockId, bool layout) {
@@ -302,13 +314,15 @@ void WriteBlocks(OldFile& f) {
     const int32_t v = f.v;
     const bool oldLayouts = v <= kVzDrawingFileLastOld;
     f.I32(0);
-    f.I32(oldLayouts ? 3 : 2);
+    f.I32(3);
     WriteBlock(f, kModelId, u"*Model_Space", kVzBlockModel);
-    // Layouts of version 100 on carry their page record, which the layout pages write and read; the old
-    // versions' layouts are tested here, the newer ones with the layout pages.
+    // Old versions: the layouts' pages follow the block records. Newer ones: an empty block definition,
+    // and a layout whose page record is part of its block record.
     WriteBlock(f, kLayoutId, oldLayouts ? u"*Paper_Space" : u"Door", oldLayouts ? kVzBlockLayout : kVzBlockDefinition);
     if (oldLayouts)
         WriteBlock(f, kGoneLayoutId, u"*Paper_Space0", kVzBlockLayout);
+    else
+        WriteBlock(f, kPageLayoutId, u"*Paper_Space", kVzBlockLayout, false);
     if (v >= 100) {
         f.Id(kModelId);
         f.F32(4), f.F32(3), f.F32(2), f.F32(1);
@@ -507,20 +521,29 @@ TEST_P(DrawingFileVersionTest, ReadsWithTheVersionsDefaults) {
             EXPECT_EQ(layout->page->originX, 5.0);
         }
     } else {
-        // The empty block definition is gone after the load.
+        // The empty block definition is gone after the load; the layout stays with the page of its record.
         EXPECT_EQ(layout, nullptr);
-        EXPECT_EQ(d->Blocks().Count(), 1u);
+        EXPECT_EQ(d->Blocks().Count(), 2u);
+        const VzDbBlock* paged = d->Blocks().FindBlockById(kPageLayoutId);
+        ASSERT_NE(paged, nullptr);
+        EXPECT_EQ(paged->kind, kVzBlockLayout);
+        ASSERT_NE(paged->page, nullptr);
+        EXPECT_EQ(paged->page->GetName(), u"Plan");
+        EXPECT_EQ(paged->page->tabOrder, 3u);
+        EXPECT_EQ(paged->page->paper.longSide, 200.0);
+        EXPECT_TRUE(paged->page->paper.IsLandscape());
+        // The unset view rectangle becomes the sheet: landscape, 200 along x, from (5, 6).
+        EXPECT_EQ(paged->viewRect.x1, 5.0);
+        EXPECT_EQ(paged->viewRect.y1, 6.0);
+        EXPECT_EQ(paged->viewRect.x2, 205.0);
+        EXPECT_EQ(paged->viewRect.y2, 106.0);
         EXPECT_EQ(d->activeLayout, d->ModelSpace());
         // The active layout's rectangle from the floats, which differ from the block's own.
         EXPECT_EQ(d->ModelSpace()->viewRect.x1, 2.0);
         EXPECT_EQ(d->ModelSpace()->viewRect.y2, 3.0);
     }
 
-    // What was read saves as version 160 and reads back the same (once layouts write their pages).
-    VzStream counter;
-    StreamOpenMemory(counter, nullptr, UINT64_MAX);
-    if (!d->Write(counter, nullptr, 0) && d->Blocks().CountLayouts(false) > 1)
-        return;
+    // What was read saves as version 160 and reads back the same.
     const auto image = Image(*d);
     auto again = FromImage(image);
     ASSERT_NE(again, nullptr);

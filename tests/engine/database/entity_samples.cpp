@@ -161,6 +161,36 @@ void AddSampleRecords(VzDrawing& d) {
     }
 }
 
+std::pair<VzDbBlock*, VzDbBlock*> AddSampleLayouts(VzDrawing& d) {
+    VzDbBlock* sheet = d.Blocks().AddLayout(u"Sheet A3");
+    if (sheet && sheet->page) {
+        sheet->SetPaperSize(4, 1, 0.0, 0.0);
+        VzLayoutPage& page = *sheet->page;
+        page.SetUnits(VzLayoutPage::kUnitInches);
+        page.originX = -12.5;
+        page.originY = 1.0 / 3.0;
+        page.tabOrder = 7;
+        page.print.window = CGeLine{-1.0, 2.0, 300.0, 1.0e4 / 3.0};
+        page.print.offsetX = 2.5;
+        page.print.offsetY = -4.0;
+        page.print.scale = 0.125;
+        page.print.options = {1, 0, 1, 0};
+        page.print.option5 = 1;
+        page.print.option6 = 1;
+        page.print.count = 3;
+        if (VzDbLine* line = sheet->AddLine(CGePoint{1.0, 1.0}, CGePoint{10.5, 7.25}))
+            SetSampleCommonValues(*line);
+        d.activeLayout = sheet;
+    }
+    VzDbBlock* detail = d.Blocks().AddLayout(u"Detail");
+    if (detail && detail->page) {
+        detail->SetPaperSize(0, 0, 333.3, 123.4);
+        detail->page->originX = 5.0;
+        detail->SetViewRect(CGeLine{-20.0, -10.0, 400.0, 150.0});
+    }
+    return {sheet, detail};
+}
+
 void SetSampleHeader(VzDrawing& d) {
     d.SetDescription(u"Sample drawing");
     for (int32_t i = 0; i < VzDrawing::kUserValueCount; ++i) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class VzDbBlock;
@@ -32,6 +33,12 @@ void SetSampleCommonValues(VzDbEntity& entity);
 // multiline style, image, fill style, block definition), each with values away from the defaults, and
 // makes them current where a table has a current record. The block definition holds a line.
 void AddSampleRecords(VzDrawing& drawing);
+
+// Adds two layouts with their pages away from the defaults: "Sheet A3" (A3 landscape in inches, its sheet
+// moved, its print settings and tab order changed, holding a line) and "Detail" (a custom sheet with a view
+// rectangle of its own), and makes "Sheet A3" the active layout. Returns the two, null where one could not
+// be added.
+std::pair<VzDbBlock*, VzDbBlock*> AddSampleLayouts(VzDrawing& drawing);
 
 // Sets the drawing's header values (user values, extra data, units, view colours, grid, snap, tracking,
 // limits ...) away from their defaults.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,62 @@ TEST_F(HatchUpdateTest, SelectionOfCurvesOnly) {
         ms->selection.Select(AddLine(0, 0, 2, 1), true);
         EXPECT_EQ(ms->SelAllCurves(), c.curve) << c.type;
     }
+}
+
+// A line that bounds an associative hatch (entity flag kEntHatchBoundary) has its block recompute the hatch
+// once per change of its points, through the setters and the transforms alike; other changes, a line without
+// the flag and a quiet block leave the hatch alone.
+TEST_F(HatchUpdateTest, MovingABoundaryLineRecomputesItsHatchOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(VzDbLine&)> change;
+        int updates;
+    };
+    const Case cases[] = {
+        {"start x", [](VzDbLine& l) { l.SetStartX(1.0); }, 1},
+        {"end y", [](VzDbLine& l) { l.SetEndY(4.0); }, 1},
+        {"start point", [](VzDbLine& l) { l.SetStart(CGePoint{-1.0, 2.0}); }, 1},
+        {"end point", [](VzDbLine& l) { l.SetEnd(CGePoint{12.0, 3.0}); }, 1},
+        {"angle", [](VzDbLine& l) { l.SetAngle(1.0); }, 1},
+        {"length", [](VzDbLine& l) { l.SetLength(25.0); }, 1},
+        {"move", [](VzDbLine& l) { l.Move(CGePoint{1.0, 1.0}); }, 1},
+        {"scale", [](VzDbLine& l) { l.Scale(CGePoint{0.0, 0.0}, 2.0, 3.0); }, 1},
+        {"rotate", [](VzDbLine& l) { l.Rotate(CGePoint{5.0, 0.0}, 0.5); }, 1},
+        {"mirror", [](VzDbLine& l) { l.Mirror(0.0, 1.0, 10.0, 1.0); }, 1},
+        // Nothing moves in the plane.
+        {"same start point", [](VzDbLine& l) { l.SetStart(CGePoint{0.0, 0.0}); }, 0},
+        {"same end x", [](VzDbLine& l) { l.SetEndX(10.0); }, 0},
+        {"elevation", [](VzDbLine& l) { l.SetStartZ(2.0); }, 0},
+        {"width", [](VzDbLine& l) { l.SetEndWidth(0.5); }, 0},
+        {"refused length", [](VzDbLine& l) { l.SetLength(-1.0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool flagged : {true, false}) {
+            for (const bool quiet : {false, true}) {
+                VzDbLine* edge = AddLine(0, 0, 10, 0);
+                edge->SetHatchBoundary(flagged);
+                HatchStandIn* hatch = AddHatch({edge}, true);
+                ms->NoNotify = quiet;
+                c.change(*edge);
+                ms->NoNotify = false;
+                EXPECT_EQ(hatch->updates, flagged && !quiet ? c.updates : 0)
+                    << "flagged " << flagged << ", quiet " << quiet;
+            }
+        }
+    }
+}
+
+// Undo puts the old point back through the setters: the hatch follows the line back.
+TEST_F(HatchUpdateTest, UndoingAMoveOfABoundaryLineRecomputesTheHatch) {
+    VzDbLine* edge = AddLine(0, 0, 10, 0);
+    edge->SetHatchBoundary(true);
+    HatchStandIn* hatch = AddHatch({edge}, true);
+    drawing->undo.BeginGroup();
+    edge->SetEnd(CGePoint{10.0, 5.0});
+    drawing->undo.EndGroup();
+    ASSERT_EQ(hatch->updates, 1);
+    ASSERT_TRUE(drawing->undo.Undo(ms));
+    EXPECT_EQ(edge->seg.y2, 0.0);
+    EXPECT_GE(hatch->updates, 2);
 }

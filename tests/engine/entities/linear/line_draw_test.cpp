@@ -288,7 +288,7 @@ for x1, y1, x2, y2, w0, w1, solid, cx, cy, h in cases:
     out += ('1' if hit else '0') + ('1' if hit or inside else '0')
 print(out)
 )";
-    const std::string theirs = RunPython(program);
+    const std::string theirs = RunSystemPython(program).value_or("");
     if (theirs.empty())
         GTEST_SKIP() << "the system Python has no shapely";
     ASSERT_EQ(theirs.substr(0, ours.size()), ours);

@@ -4,79 +4,15 @@
 #include <cstring>
 #include <vector>
 
-#include "database/record_io.h"
 #include "foundation/vz_stream.h"
 #include "line_test_support.h"
+#include "record_test_bytes.h"
 
 namespace {
 
-// Bytes of a written record.
-struct Written {
-    std::vector<uint8_t> bytes;
-    size_t baseSize = 0;  // bytes of the common part
-};
-
-Written Write(const VzDbLine& line) {
-    Written w;
-    std::vector<uint8_t> buffer(4096);
-    VzStream base;
-    EXPECT_TRUE(StreamOpenMemory(base, buffer.data(), buffer.size()));
-    EXPECT_TRUE(line.SaveBase(base));
-    w.baseSize = base.count;
-    VzStream s;
-    EXPECT_TRUE(StreamOpenMemory(s, buffer.data(), buffer.size()));
-    EXPECT_TRUE(line.Save(s));
-    buffer.resize(s.count);
-    w.bytes = buffer;
-    return w;
-}
-
-// A reader over the bytes, for the given file version (0: the current one).
-bool Read(VzDbLine& line, std::vector<uint8_t> bytes, int32_t version = 0) {
-    VzStream s;
-    if (bytes.empty())
-        bytes.push_back(0);
-    EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-    s.version = version;
-    s.idsByVersion = version != 0;
-    return line.Load(s);
-}
-
-// Appends raw values.
-struct Bytes {
-    std::vector<uint8_t> data;
-    template <class T>
-    Bytes& Put(T value) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        data.insert(data.end(), p, p + sizeof value);
-        return *this;
-    }
-};
-
-// The common part of an entity record of a file version between 49 and 143, with no flags set: what
-// VzDbEntity::LoadBase reads for that version.
-void PutOldCommonPart(Bytes& b, int32_t v, uint64_t id, double elevation) {
-    b.Put<uint64_t>(id).Put<uint64_t>(0).Put<uint64_t>(0);  // id, layer, linetype
-    b.Put<uint32_t>(0x80000100u).Put<float>(1.0f);         // colour, linetype scale
-    b.Put<uint32_t>(0).Put<int16_t>(-1);                     // flags, line weight
-    if (v >= 54)
-        b.Put<double>(elevation);
-    if (v >= 104)
-        b.Put<int16_t>(-1);
-    if (v >= 106)
-        b.Put<uint64_t>(0).Put<uint32_t>(0x80000000u).Put<uint8_t>(255);
-    if (v >= 63 && v <= 99)
-        b.Put<uint8_t>(0);
-    b.Put<int32_t>(0);  // user key
-    if (v >= 41 && v <= 53)
-        b.Put<double>(0).Put<double>(0).Put<double>(0);
-    if (v >= 100)
-        b.Put<int32_t>(123456789);
-}
-
 TEST_F(LineTest, NewLineRecordIs33BytesAfterTheCommonPart) {
     VzDbLine* line = Line(0, 0, 1, 0);
-    const Written w = Write(*line);
+    const WrittenRecord w = WriteRecord(*line);
     ASSERT_EQ(w.bytes.size(), w.baseSize + 33);
     double values[4];
     std::memcpy(values, w.bytes.data() + w.baseSize, sizeof values);
@@ -89,7 +25,7 @@ TEST_F(LineTest, ContentFlagsAnnounceWhatFollows) {
     VzDbLine* line = Line(1, 2, 3, 4);
     line->SetEndZ(2);
     line->SetStartWidth(0.5);
-    Written w = Write(*line);
+    WrittenRecord w = WriteRecord(*line);
     ASSERT_EQ(w.bytes.size(), w.baseSize + 33 + 32);
     EXPECT_EQ(w.bytes[w.baseSize + 32], 3);
     double values[4];
@@ -102,7 +38,7 @@ TEST_F(LineTest, ContentFlagsAnnounceWhatFollows) {
     VzDbLine* arrowed = Line(0, 0, 5, 0);
     VzDbDimStyle* style = Style(u"Ends", 0, 0);
     arrowed->SetArrow(1, style);
-    w = Write(*arrowed);
+    w = WriteRecord(*arrowed);
     ASSERT_EQ(w.bytes.size(), w.baseSize + 33 + 16);
     EXPECT_EQ(w.bytes[w.baseSize + 32], 4);
     uint64_t ids[2];
@@ -122,11 +58,11 @@ TEST_F(LineTest, RecordReadsBackWhatWasWritten) {
     VzDbDimStyle* b = Style(u"B", 0, 0);
     line->SetArrow(0, a);
     line->SetArrow(1, b);
-    const Written w = Write(*line);
+    const WrittenRecord w = WriteRecord(*line);
 
     VzDbLine copy(ms);
     copy.SetArrow(0, b);  // replaced by what the record says
-    ASSERT_TRUE(Read(copy, w.bytes));
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
     EXPECT_EQ(copy.seg.x1, -1.5);
     EXPECT_EQ(copy.seg.y1, 2.25);
     EXPECT_EQ(copy.seg.x2, 1e6);
@@ -145,7 +81,7 @@ TEST_F(LineTest, RecordReadsBackWhatWasWritten) {
 
     // A plain record clears what the line had before.
     VzDbLine* plain = Line(0, 0, 1, 0);
-    ASSERT_TRUE(Read(copy, Write(*plain).bytes));
+    ASSERT_TRUE(ReadRecord(copy, WriteRecord(*plain).bytes));
     EXPECT_EQ(copy.StartZ(), 0);
     EXPECT_EQ(copy.EndWidth(), 0);
     EXPECT_EQ(copy.GetArrow(0), nullptr);
@@ -166,7 +102,7 @@ TEST_F(LineTest, OlderRecordsByVersion) {
         {123, false, true, true, 2}, {143, false, true, true, 2},
     };
     for (const Case& c : cases) {
-        Bytes b;
+        RecordBytes b;
         PutOldCommonPart(b, c.version, 900 + c.version, 4.5);
         b.Put<double>(1).Put<double>(2);
         if (c.zAfterPoints)
@@ -210,26 +146,26 @@ TEST_F(LineTest, DamagedRecordsFailWithoutReadingPastTheirEnd) {
     line->SetEndZ(1);
     line->SetEndWidth(2);
     line->SetArrow(0, Style(u"", 0, 0));
-    const Written w = Write(*line);
+    const WrittenRecord w = WriteRecord(*line);
     // Every cut of the line part fails.
     for (size_t cut = w.baseSize; cut < w.bytes.size(); ++cut) {
         std::vector<uint8_t> bytes(w.bytes.begin(), w.bytes.begin() + static_cast<long>(cut));
         VzDbLine copy(ms);
-        EXPECT_FALSE(Read(copy, bytes)) << cut;
+        EXPECT_FALSE(ReadRecord(copy, bytes)) << cut;
     }
     // An arrow id that no style has leaves that end without an arrow.
     std::vector<uint8_t> bytes = w.bytes;
     const uint64_t unknown = 999999;
     std::memcpy(bytes.data() + bytes.size() - 16, &unknown, sizeof unknown);
     VzDbLine copy(ms);
-    ASSERT_TRUE(Read(copy, bytes));
+    ASSERT_TRUE(ReadRecord(copy, bytes));
     EXPECT_EQ(copy.GetArrow(0), nullptr);
     EXPECT_EQ(copy.EndWidth(), 2);
     // A negative width cannot come in through the file either.
     const double negative = -5;
     bytes = w.bytes;
     std::memcpy(bytes.data() + w.baseSize + 33 + 16 + 8, &negative, sizeof negative);
-    ASSERT_TRUE(Read(copy, bytes));
+    ASSERT_TRUE(ReadRecord(copy, bytes));
     EXPECT_EQ(copy.EndWidth(), 0);
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
 // A drawing with its defaults for the line tests, with helpers to make lines, dimension styles and draw
-// buffers.
+// buffers; checks against Python run through RunSystemPython.
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../../database/db_entity_fixture.h"
+#include "../../foundation/text_test_python.h"
 #include "database/dim_style.h"
 #include "database/key_state.h"
 #include "database/prop_exchange.h"
@@ -47,23 +42,6 @@ protected:
         style->settings.arrow1 = first;
         style->settings.arrow2 = second;
         return style;
-    }
-
-    // Runs a program with the system's Python; its standard output, or the empty text when it failed.
-    static std::string RunPython(const std::string& program) {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / ("vz_line_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path script = dir / "check.py";
-        const fs::path output = dir / "out.txt";
-        std::ofstream(script) << program;
-        const std::string cmd =
-            std::string(VZ_TEST_SYSTEM_PYTHON) + " " + script.string() + " > " + output.string() + " 2>/dev/null";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(output);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove_all(dir);
-        return rc == 0 ? text : std::string();
     }
 
     static VzDrawBuffer Buffer(uint64_t points = 1000, uint64_t runs = 100) {

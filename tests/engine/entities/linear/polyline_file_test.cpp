@@ -5,100 +5,19 @@
 #include <numbers>
 #include <vector>
 
-#include "database/record_io.h"
 #include "foundation/vz_stream.h"
 #include "polyline_test_support.h"
-
-namespace {
-
-// Bytes of a written record and of its common part.
-struct Written {
-    std::vector<uint8_t> bytes;
-    size_t baseSize = 0;
-};
-
-Written Write(const VzDbPolyline& pl) {
-    Written w;
-    std::vector<uint8_t> buffer(64 + 64 * static_cast<size_t>(pl.vertexCount) + 4096);
-    VzStream base;
-    EXPECT_TRUE(StreamOpenMemory(base, buffer.data(), buffer.size()));
-    EXPECT_TRUE(pl.SaveBase(base));
-    w.baseSize = base.count;
-    VzStream s;
-    EXPECT_TRUE(StreamOpenMemory(s, buffer.data(), buffer.size()));
-    EXPECT_TRUE(pl.Save(s));
-    buffer.resize(s.count);
-    w.bytes = buffer;
-    return w;
-}
-
-// Reads the bytes with the given file version (0: the current one); the stream's error flag to `error`.
-bool Read(VzDbPolyline& pl, std::vector<uint8_t> bytes, int32_t version = 0, bool* error = nullptr) {
-    VzStream s;
-    if (bytes.empty())
-        bytes.push_back(0);
-    EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-    s.version = version;
-    s.idsByVersion = version != 0;
-    const bool ok = pl.Load(s);
-    if (error)
-        *error = s.error;
-    return ok;
-}
-
-struct Bytes {
-    std::vector<uint8_t> data;
-    template <class T>
-    Bytes& Put(T value) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        data.insert(data.end(), p, p + sizeof value);
-        return *this;
-    }
-};
-
-// The common part of an entity record of a file version from 40 to 143, no flags set, as the entity base
-// reads it for that version.
-void PutOldCommonPart(Bytes& b, int32_t v, double elevation = 0.0) {
-    for (int i = 0; i < 3; ++i) {  // id, layer, linetype
-        if (v < 40)
-            b.Put<int32_t>(0);
-        else if (v < 49)
-            b.Put<int32_t>(0).Put<int32_t>(0);
-        else
-            b.Put<uint64_t>(0);
-    }
-    b.Put<uint32_t>(0x80000100u).Put<float>(1.0f);
-    if (v >= 41)
-        b.Put<uint32_t>(0);
-    else
-        b.Put<int16_t>(0);
-    b.Put<int16_t>(-1);
-    if (v >= 54)
-        b.Put<double>(elevation);
-    if (v >= 104)
-        b.Put<int16_t>(-1);
-    if (v >= 106)
-        b.Put<uint64_t>(0).Put<uint32_t>(0x80000000u).Put<uint8_t>(255);
-    if (v >= 63 && v <= 99)
-        b.Put<uint8_t>(0);
-    b.Put<int32_t>(0);
-    if (v >= 41 && v <= 53)
-        b.Put<double>(0).Put<double>(0).Put<double>(0);
-    if (v >= 100)
-        b.Put<int32_t>(123456789);
-}
-
-}  // namespace
+#include "record_test_bytes.h"
 
 TEST_F(PolylineTest, RecordReadsBackWhatWasWritten) {
     VzDbPolyline* pl = Pline({{0, 0, 0.5, 1, 2}, {10, 0, 0, 0.5, 0.25}, {10, 5, -0.25}}, kFitBulge, true);
     pl->FirstVertex()->z = 3.5;
     pl->LastVertex()->flags = 0;
     pl->SetKey(4711);
-    const Written w = Write(*pl);
+    const WrittenRecord w = WriteRecord(*pl);
 
     VzDbPolyline copy(ms);
-    ASSERT_TRUE(Read(copy, w.bytes));
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
     EXPECT_EQ(copy.userKey, 4711);
     EXPECT_EQ(copy.vertexCount, 3);
     EXPECT_TRUE(copy.IsClosed());
@@ -120,7 +39,7 @@ TEST_F(PolylineTest, RecordReadsBackWhatWasWritten) {
 
 TEST_F(PolylineTest, StraightPolylineWritesNoBulgesAndConstantWidthOneValue) {
     VzDbPolyline* pl = Pline({{0, 0}, {1, 0}, {1, 1}});
-    Written w = Write(*pl);
+    WrittenRecord w = WriteRecord(*pl);
     // flags, fit kind, count, then x, y, z per vertex.
     EXPECT_EQ(w.bytes.size(), w.baseSize + 4 + 1 + 4 + 3 * 24);
     uint32_t flags = 0;
@@ -131,10 +50,10 @@ TEST_F(PolylineTest, StraightPolylineWritesNoBulgesAndConstantWidthOneValue) {
         v->startWidth = v->endWidth = 2.0;
     pl->width = 2.0;
     pl->plineFlags |= kPlineConstWidth | kPlineHasWidths;
-    w = Write(*pl);
+    w = WriteRecord(*pl);
     EXPECT_EQ(w.bytes.size(), w.baseSize + 4 + 1 + 8 + 4 + 3 * 24);
     VzDbPolyline copy(ms);
-    ASSERT_TRUE(Read(copy, w.bytes));
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
     EXPECT_EQ(copy.width, 2.0);
     for (const VzVertex* v = copy.FirstVertex(); v; v = v->Next()) {
         EXPECT_EQ(v->startWidth, 2.0);
@@ -150,7 +69,7 @@ TEST_F(PolylineTest, SplineTangentsAndRoundRadiusTravelWithTheRecord) {
     spline->startAngle = 0.25;
     spline->endAngle = 1.5;
     VzDbPolyline copy(ms);
-    ASSERT_TRUE(Read(copy, Write(*spline).bytes));
+    ASSERT_TRUE(ReadRecord(copy, WriteRecord(*spline).bytes));
     EXPECT_EQ(copy.fit, kFitSpline);
     EXPECT_EQ(copy.startAngle, 0.25);
     EXPECT_EQ(copy.endAngle, 1.5);
@@ -159,7 +78,7 @@ TEST_F(PolylineTest, SplineTangentsAndRoundRadiusTravelWithTheRecord) {
     round->plineFlags |= kPlineConstRadius;
     round->roundRadius = 1.25;
     VzDbPolyline copy2(ms);
-    ASSERT_TRUE(Read(copy2, Write(*round).bytes));
+    ASSERT_TRUE(ReadRecord(copy2, WriteRecord(*round).bytes));
     EXPECT_EQ(copy2.roundRadius, 1.25);
     for (const VzVertex* v = copy2.FirstVertex(); v; v = v->Next())
         EXPECT_EQ(v->bulge, 1.25);
@@ -169,7 +88,7 @@ TEST_F(PolylineTest, TinyBulgesReadAsStraightOnlyForArcKinds) {
     for (int32_t kind : {kFitBulge, kFitQuad}) {
         VzDbPolyline* pl = Pline({{0, 0, 0.00005}, {1, 0}, {1, 1, 0.5}}, kind);
         VzDbPolyline copy(ms);
-        ASSERT_TRUE(Read(copy, Write(*pl).bytes));
+        ASSERT_TRUE(ReadRecord(copy, WriteRecord(*pl).bytes));
         EXPECT_EQ(copy.FirstVertex()->bulge, kind == kFitBulge ? 0.0 : 0.00005);
         EXPECT_EQ(copy.LastVertex()->bulge, 0.5);
     }
@@ -178,13 +97,13 @@ TEST_F(PolylineTest, TinyBulgesReadAsStraightOnlyForArcKinds) {
 TEST_F(PolylineTest, ClosedStraightTwoVertexPolylineLoadsOpenAndOneVertexLoadsErased) {
     VzDbPolyline* two = Pline({{0, 0}, {4, 0}}, kFitBulge, true);
     VzDbPolyline copy(ms);
-    ASSERT_TRUE(Read(copy, Write(*two).bytes));
+    ASSERT_TRUE(ReadRecord(copy, WriteRecord(*two).bytes));
     EXPECT_FALSE(copy.IsClosed());
     EXPECT_FALSE(copy.flags & kEntClosed);
 
     VzDbPolyline* one = Pline({{7, 7}});
     VzDbPolyline copy1(ms);
-    ASSERT_TRUE(Read(copy1, Write(*one).bytes));
+    ASSERT_TRUE(ReadRecord(copy1, WriteRecord(*one).bytes));
     EXPECT_TRUE(copy1.IsErased());
     EXPECT_EQ(copy1.vertexCount, 1);
 }
@@ -192,7 +111,7 @@ TEST_F(PolylineTest, ClosedStraightTwoVertexPolylineLoadsOpenAndOneVertexLoadsEr
 TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
     // Version 40: three unused doubles and the elevation after the fit kind, vertices without z.
     {
-        Bytes b;
+        RecordBytes b;
         PutOldCommonPart(b, 40);
         b.Put<uint32_t>(kPlineHasBulges).Put<int8_t>(0);
         b.Put<double>(1).Put<double>(2).Put<double>(3);  // unused
@@ -201,7 +120,7 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
         b.Put<double>(0).Put<double>(0).Put<double>(0.5);
         b.Put<double>(3).Put<double>(4).Put<double>(0);
         VzDbPolyline pl(ms);
-        ASSERT_TRUE(Read(pl, b.data, 40));
+        ASSERT_TRUE(ReadRecord(pl, b.data, 40));
         EXPECT_EQ(pl.elevation, 6.5);
         ASSERT_EQ(pl.vertexCount, 2);
         EXPECT_EQ(pl.FirstVertex()->bulge, 0.5);
@@ -210,7 +129,7 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
     }
     // Version 61: a closed spline without its closing vertex gets one; its end tangent is its start one.
     {
-        Bytes b;
+        RecordBytes b;
         PutOldCommonPart(b, 61);
         b.Put<uint32_t>(kPlineClosed | kPlineHasStartAngle).Put<int8_t>(99);
         b.Put<double>(0.75);
@@ -219,7 +138,7 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
         b.Put<double>(5).Put<double>(1).Put<double>(0);
         b.Put<double>(2).Put<double>(6).Put<double>(0);
         VzDbPolyline pl(ms);
-        ASSERT_TRUE(Read(pl, b.data, 61));
+        ASSERT_TRUE(ReadRecord(pl, b.data, 61));
         ASSERT_EQ(pl.vertexCount, 4);
         EXPECT_EQ(pl.LastVertex()->x, 0);
         EXPECT_EQ(pl.LastVertex()->y, 0);
@@ -229,7 +148,7 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
     }
     // Before version 146: break bytes after the vertices; the loader counts the breaks.
     {
-        Bytes b;
+        RecordBytes b;
         PutOldCommonPart(b, 143);
         b.Put<uint32_t>(kPlineVertexFlags).Put<int8_t>(0);
         b.Put<int32_t>(4);
@@ -237,7 +156,7 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
         for (int i = 0; i < 4; ++i)
             b.Put<double>(i).Put<double>(0).Put<double>(0).Put<uint8_t>(breaks[i]);
         VzDbPolyline pl(ms);
-        ASSERT_TRUE(Read(pl, b.data, 143));
+        ASSERT_TRUE(ReadRecord(pl, b.data, 143));
         EXPECT_EQ(CurveState().OldBreakCount, 3);
         EXPECT_EQ(pl.GetVertex(1)->flags, VzVertex::kFlagBreak);
         EXPECT_EQ(pl.GetVertex(2)->flags, 0);
@@ -247,13 +166,13 @@ TEST_F(PolylineTest, OldRecordsOfEachLayoutAreRead) {
 
 TEST_F(PolylineTest, DamagedRecordsAreRefusedWithoutReadingPastTheirEnd) {
     VzDbPolyline* pl = Pline({{0, 0, 0.5, 1, 1}, {10, 0, 0, 2, 2}, {10, 5, -0.25}, {0, 5}}, kFitBulge, true);
-    const Written w = Write(*pl);
+    const WrittenRecord w = WriteRecord(*pl);
     // Every truncation inside the polyline part fails with the stream's error flag set.
     for (size_t n = w.baseSize; n < w.bytes.size(); ++n) {
         std::vector<uint8_t> cut(w.bytes.begin(), w.bytes.begin() + static_cast<std::ptrdiff_t>(n));
         VzDbPolyline copy(ms);
         bool error = false;
-        EXPECT_FALSE(Read(copy, cut, 0, &error)) << n;
+        EXPECT_FALSE(ReadRecord(copy, cut, 0, &error)) << n;
         EXPECT_TRUE(error) << n;
     }
     // A count the rest of the input cannot hold: refused before any vertex is read.
@@ -263,7 +182,7 @@ TEST_F(PolylineTest, DamagedRecordsAreRefusedWithoutReadingPastTheirEnd) {
         std::memcpy(bytes.data() + countAt, &bad, 4);
         VzDbPolyline copy(ms);
         bool error = false;
-        EXPECT_FALSE(Read(copy, bytes, 0, &error)) << bad;
+        EXPECT_FALSE(ReadRecord(copy, bytes, 0, &error)) << bad;
         EXPECT_TRUE(error);
         EXPECT_EQ(copy.vertexCount, 0) << bad;
     }
@@ -302,9 +221,9 @@ TEST_F(PolylineTest, GeometryRecordSizeAndOverflowBlock) {
 
 TEST_F(PolylineTest, HundredThousandVerticesRoundTrip) {
     VzDbPolyline* pl = ZigZag(100000, kFitBulge, 0.25);
-    const Written w = Write(*pl);
+    const WrittenRecord w = WriteRecord(*pl);
     VzDbPolyline copy(ms);
-    ASSERT_TRUE(Read(copy, w.bytes));
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
     ASSERT_EQ(copy.vertexCount, 100000);
     EXPECT_EQ(copy.LastVertex()->x, 99999);
     EXPECT_EQ(copy.GetVertex(77777)->bulge, 0.25);

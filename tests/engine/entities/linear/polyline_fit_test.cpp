@@ -252,7 +252,7 @@ TEST_F(PolylineTest, FitSplineMatchesSciPysNaturalSpline) {
             "    s += [t[i]+k*h/"
          << n << " for k in range(1," << n << ")] + [t[i+1]]\n"
          << "for v in s: print('%.17g %.17g' % (sx(v), sy(v)))\n";
-    std::istringstream out(RunPython(prog.str()));
+    std::istringstream out(RunSystemPython(prog.str()).value_or(""));
     size_t i = 0;
     double x = 0, y = 0;
     while (out >> x >> y) {
@@ -295,7 +295,7 @@ TEST_F(PolylineTest, BulgeAndRoundPolylineMeasuresMatchShapely) {
             "print('%.17g %.17g' % (poly.area, length))\n"
             "rounded=box(2,2,8,8).buffer(2,resolution=4096)\n"
             "print('%.17g %.17g' % (rounded.area, rounded.length))\n";
-    std::istringstream out(RunPython(prog.str()));
+    std::istringstream out(RunSystemPython(prog.str()).value_or(""));
     double area = 0, length = 0, roundArea = 0, roundLength = 0;
     ASSERT_TRUE(out >> area >> length >> roundArea >> roundLength);
     pl->Update();

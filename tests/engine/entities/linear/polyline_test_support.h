@@ -5,18 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "../../database/db_entity_fixture.h"
 #include "../../database/event_log.h"
+#include "../../foundation/text_test_python.h"
 #include "database/entity_create.h"
 #include "database/key_state.h"
 #include "database/selection_settings.h"
@@ -96,28 +91,8 @@ protected:
         return b;
     }
 
-    // Runs the Python program with the system interpreter and returns what it printed; empty when it failed.
-    static std::string RunPython(const std::string& program) {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / ("vz_pline_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path script = dir / "check.py";
-        const fs::path output = dir / "out.txt";
-        {
-            std::ofstream f(script);
-            f << program;
-        }
-        const std::string cmd = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + script.string() + " > " + output.string() +
-                                " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(output);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove_all(dir);
-        return rc == 0 ? text : std::string();
-    }
-
     // Whether the system interpreter has the module.
     static bool HasPythonModule(const char* module) {
-        return RunPython(std::string("import ") + module + "\nprint('ok')\n").rfind("ok", 0) == 0;
+        return RunSystemPython(std::string("import ") + module + "\nprint('ok')\n").value_or("").rfind("ok", 0) == 0;
     }
 };

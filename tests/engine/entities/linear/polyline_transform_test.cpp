@@ -5,6 +5,7 @@
 
 #include "database/selection.h"
 #include "database/snap_request.h"
+#include "entities/linear/line.h"
 #include "polyline_test_support.h"
 
 namespace {
@@ -164,6 +165,45 @@ TEST_F(PolylineTest, ExplodeFollowsTheDrawingSettings) {
     // A round polyline: line, corner arc, line.
     VzDbPolyline* round = Pline({{0, 0}, {10, 0, 2.0}, {10, 10}}, kFitRound);
     EXPECT_EQ(round->ExplodeToSegments(ms), 3);
+}
+
+// A closed round polyline is walked once around: the runs between the corners' tangent points and one arc
+// (or, chamfered, one chord) per corner, chained end to start, measuring together what the polyline measures.
+TEST_F(PolylineTest, ClosedRoundOutlineExplodesIntoChainedPiecesOfItsLength) {
+    for (const bool chamfer : {false, true}) {
+        VzDbPolyline* round = Pline({{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}}, kFitRound, true);
+        if (chamfer)
+            round->plineFlags |= kPlineChamfer;
+        // Four runs of 10 - 2 * 2 and four quarter circles of radius 2 (or their chords).
+        const double expected = 24.0 + (chamfer ? 4.0 * 2.0 * std::sqrt(2.0) : 4.0 * kPi);
+        EXPECT_NEAR(round->ComputeLength(), expected, 1e-9) << chamfer;
+        VzDbEntity* first = nullptr;
+        ASSERT_EQ(round->ExplodeToSegments(ms, &first), 8) << chamfer;
+        double total = 0.0;
+        CGePoint start, end;
+        for (VzDbEntity* e = first; e; e = ms->NextEntity(e)) {
+            CGePoint a, b;
+            if (e->type == kEntTypeLine) {
+                a = static_cast<VzDbLine*>(e)->seg.Start();
+                b = static_cast<VzDbLine*>(e)->seg.End();
+            } else {
+                ASSERT_FALSE(chamfer);
+                a = static_cast<VzDbPolyline*>(e)->FirstVertex()->Point();
+                b = static_cast<VzDbPolyline*>(e)->LastVertex()->Point();
+            }
+            if (e == first) {
+                start = a;
+            } else {
+                EXPECT_NEAR(a.x, end.x, 1e-9);
+                EXPECT_NEAR(a.y, end.y, 1e-9);
+            }
+            end = b;
+            total += e->GetLength();
+        }
+        EXPECT_NEAR(end.x, start.x, 1e-9);
+        EXPECT_NEAR(end.y, start.y, 1e-9);
+        EXPECT_NEAR(total, expected, 1e-9) << chamfer;
+    }
 }
 
 TEST_F(PolylineTest, OffsetMakesAParallelPolyline) {

@@ -1,0 +1,621 @@
+// Joining loose pieces whose ends touch into polylines: the selection's join, the one-chain join of a
+// block and the block-wide join of every chain.
+
+#include "database/block_join.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/entity_create.h"
+#include "database/undo.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "entities/linear/vertex.h"
+
+// ---- pieces and their vertices ----
+
+CJPair::CJPair(VzDbEntity* e) : entity(e) {}
+
+void CJPair::Reverse() {
+    std::swap(start, end);
+    reversed = reversed ? 0 : 1;
+}
+
+bool JoinPointsTouch(const CGePoint& a, const CGePoint& b, double tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+}
+
+bool IsJoinPiece(const VzDbEntity* e) {
+    // A piece that cannot be erased would stay beside the polyline made from it.
+    if (!e || e->IsErased() || e->IsHiddenOrOff() || (e->flags & kEntNoErase))
+        return false;
+    switch (e->type) {
+    case kEntTypeLine:
+        return true;
+    case kEntTypePolyline: {
+        const auto* pl = static_cast<const VzDbPolyline*>(e);
+        if (pl->IsClosed() || pl->VertexCount() < 2)
+            return false;
+        // The join keeps the vertices and their bulges; a fitted curve would change its shape.
+        return pl->fit == kFitBulge || pl->fit == kFitRound;
+    }
+    // Arcs (type 104) join with their bulge (at most 100 in absolute value) once the class exists.
+    default:
+        return false;
+    }
+}
+
+bool GetJoinPieceEnds(const VzDbEntity* e, CGePoint& start, CGePoint& end) {
+    if (!e)
+        return false;
+    switch (e->type) {
+    case kEntTypeLine: {
+        const auto* line = static_cast<const VzDbLine*>(e);
+        start = line->Start();
+        end = line->End();
+        return true;
+    }
+    case kEntTypePolyline: {
+        const auto* pl = static_cast<const VzDbPolyline*>(e);
+        if (pl->VertexCount() < 2)
+            return false;
+        start = pl->FirstVertex()->Point();
+        end = pl->LastVertex()->Point();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool GetJoinPieceVertices(const VzDbEntity* e, bool arcsAsPoints, std::vector<VzJoinVertex>& out) {
+    (void)arcsAsPoints;  // read by the arc's case
+    out.clear();
+    if (!e)
+        return false;
+    switch (e->type) {
+    case kEntTypeLine: {
+        const auto* line = static_cast<const VzDbLine*>(e);
+        out.push_back(VzJoinVertex{line->Start()});
+        out.push_back(VzJoinVertex{line->End()});
+        return true;
+    }
+    case kEntTypePolyline: {
+        const auto* pl = static_cast<const VzDbPolyline*>(e);
+        for (const VzVertex* v = pl->FirstVertex(); v; v = v->Next())
+            out.push_back(VzJoinVertex{v->Point(), v->bulge, v->startWidth, v->endWidth, v->flags});
+        return out.size() >= 2;
+    }
+    default:
+        return false;
+    }
+}
+
+void ReverseJoinVertices(std::vector<VzJoinVertex>& v) {
+    const size_t n = v.size();
+    if (n < 2)
+        return;
+    // Segment i runs from v[i] to v[i + 1]; reversed, it starts at the old v[i + 1].
+    std::vector<VzJoinVertex> r(n);
+    for (size_t i = 0; i < n; ++i)
+        r[i].point = v[n - 1 - i].point, r[i].flags = v[n - 1 - i].flags;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const VzJoinVertex& seg = v[n - 2 - i];
+        r[i].bulge = -seg.bulge;
+        r[i].startWidth = seg.endWidth;
+        r[i].endWidth = seg.startWidth;
+    }
+    v = std::move(r);
+}
+
+namespace {
+
+const CGePoint& FirstPoint(const VzJoinElement& e) { return e.vertices.front().point; }
+const CGePoint& LastPoint(const VzJoinElement& e) { return e.vertices.back().point; }
+
+// Whether an end of another element than `self` touches the point.
+bool OtherEndTouches(const std::vector<VzJoinElement>& all, size_t self, const CGePoint& p, double tol) {
+    for (size_t j = 0; j < all.size(); ++j) {
+        if (j != self && (JoinPointsTouch(FirstPoint(all[j]), p, tol) || JoinPointsTouch(LastPoint(all[j]), p, tol)))
+            return true;
+    }
+    return false;
+}
+
+// Appends a piece's vertices to the chain's: the first piece gives all of them; a later one starts where
+// the chain ends, so the chain's last vertex takes the segment values of the piece's first vertex.
+void AppendPieceVertices(std::vector<VzJoinVertex>& chain, const std::vector<VzJoinVertex>& piece) {
+    if (piece.empty())
+        return;
+    size_t from = 0;
+    if (!chain.empty()) {
+        VzJoinVertex& joint = chain.back();
+        joint.bulge = piece.front().bulge;
+        joint.startWidth = piece.front().startWidth;
+        joint.endWidth = piece.front().endWidth;
+        joint.flags = piece.front().flags;
+        from = 1;
+    }
+    chain.insert(chain.end(), piece.begin() + static_cast<std::ptrdiff_t>(from), piece.end());
+}
+
+// The chain's vertices as a polyline's: a closed chain drops its last vertex, which repeats the first.
+std::vector<VzJoinVertex> ChainVertices(const std::vector<std::vector<VzJoinVertex>>& pieces, bool closed) {
+    std::vector<VzJoinVertex> out;
+    for (const auto& piece : pieces)
+        AppendPieceVertices(out, piece);
+    if (closed && out.size() > 2)
+        out.pop_back();
+    if (!out.empty() && !closed) {
+        out.back().bulge = 0.0;
+        out.back().startWidth = out.back().endWidth = 0.0;
+    }
+    return out;
+}
+
+// Diagonal of the entity's box, recomputed first when the entity is out of date.
+double BoxDiagonal(VzDbEntity* e) {
+    if (e->IsChanged())
+        e->Update();
+    return std::hypot(e->extents.x2 - e->extents.x1, e->extents.y2 - e->extents.y1);
+}
+
+// A new, empty, open polyline of the block under construction (no announcement, no undo).
+VzDbPolyline* NewJoinPolyline(VzDbBlock* block, int32_t fit) {
+    VzDbPolyline* pl = AddPolylineToBlock(block, fit, false, nullptr);
+    if (pl)
+        pl->underConstruction = 0;
+    return pl;
+}
+
+void FillPolyline(VzDbPolyline* pl, const std::vector<VzJoinVertex>& vertices, bool closed) {
+    for (const VzJoinVertex& v : vertices) {
+        VzVertex* nv = pl->LinkVertex(new VzVertex(pl, v.point, v.bulge, v.startWidth, v.endWidth));
+        nv->flags = v.flags;
+    }
+    if (closed)
+        pl->plineFlags |= kPlineClosed;
+    else
+        pl->plineFlags &= ~kPlineClosed;
+    pl->SetClosedFlag(closed);
+    pl->MarkChanged();
+}
+
+// The common part of the first piece on the polyline: layer, linetype and its scale, line weight, colours,
+// filling, elevation, flags (less the selection and picked marks; the polyline keeps its own class byte and
+// closed flag) and, when the piece has any, its extended data.
+void TakeCommonFrom(VzDbPolyline* pl, const VzDbEntity& source, int32_t key) {
+    const uint32_t own = pl->flags & (kEntClassByteMask | kEntClosed);
+    pl->CopyBaseFrom(source, true, source.xdata != nullptr);
+    constexpr uint32_t kNotTaken =
+        kEntClassByteMask | kEntClosed | kEntSelected | kEntPickMark | kEntErased | kEntHatchBoundary;
+    pl->flags = (pl->flags & ~kNotTaken) | own;
+    pl->SetKey(key);
+}
+
+// Reference to the drawing's undo list, or null for a block without a drawing.
+VzUndoList* UndoOf(VzDbBlock* block) {
+    VzDrawing* d = block->GetDrawing();
+    return d ? &d->undo : nullptr;
+}
+
+std::vector<VzDbEntity*> SelectedEntities(const VzDbBlock& block) {
+    std::vector<VzDbEntity*> out;
+    for (const CQyObject* n = block.selection.Entities().GetFirst(); n; n = n->GetNextItem())
+        out.push_back(static_cast<const VzEntPtr*>(n)->entity);
+    return out;
+}
+
+std::vector<VzDbEntity*> BlockPieces(const VzDbBlock& block) {
+    std::vector<VzDbEntity*> out;
+    for (VzDbEntity* e = block.FirstEntity(); e; e = block.NextEntity(e)) {
+        if (IsJoinPiece(e))
+            out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CollectChainVertices(std::span<VzDbEntity* const> pieces, std::vector<VzJoinElement>& elements, bool& closed,
+                          double tolerance, bool arcsAsPoints) {
+    elements.clear();
+    closed = false;
+    std::vector<VzJoinElement> all;
+    for (VzDbEntity* e : pieces) {
+        if (!IsJoinPiece(e))
+            continue;
+        VzJoinElement el;
+        if (!GetJoinPieceVertices(e, arcsAsPoints, el.vertices))
+            continue;
+        el.source = e;
+        all.push_back(std::move(el));
+    }
+    if (all.size() < 2)
+        return false;
+
+    // The start: an element with a free end; none means every element is inside a loop.
+    size_t start = 0;
+    closed = true;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!OtherEndTouches(all, i, FirstPoint(all[i]), tolerance)) {
+            start = i;
+            closed = false;
+            break;
+        }
+        if (!OtherEndTouches(all, i, LastPoint(all[i]), tolerance)) {
+            ReverseJoinVertices(all[i].vertices);
+            start = i;
+            closed = false;
+            break;
+        }
+    }
+
+    size_t current = start;
+    for (;;) {
+        all[current].free = false;
+        elements.push_back(all[current]);
+        const CGePoint end = LastPoint(all[current]);
+        size_t next = all.size();
+        for (size_t j = 0; j < all.size() && next == all.size(); ++j) {
+            if (!all[j].free)
+                continue;
+            if (JoinPointsTouch(FirstPoint(all[j]), end, tolerance)) {
+                next = j;
+            } else if (JoinPointsTouch(LastPoint(all[j]), end, tolerance)) {
+                ReverseJoinVertices(all[j].vertices);
+                next = j;
+            }
+        }
+        if (next == all.size())
+            break;
+        current = next;
+    }
+    // A piece that touches nothing is no chain: joining it alone would only turn it into a polyline.
+    if (elements.size() < 2) {
+        elements.clear();
+        closed = false;
+        return false;
+    }
+    // A loop is closed only when the walk comes back to where it started.
+    if (closed && !JoinPointsTouch(LastPoint(elements.back()), FirstPoint(elements.front()), tolerance))
+        closed = false;
+    return true;
+}
+
+bool LineCrossesSegments(const VzDbEntity* e, std::span<const CGeLine> segments) {
+    if (!e || e->type != kEntTypeLine)
+        return false;
+    const auto* line = static_cast<const VzDbLine*>(e);
+    const CGePoint a = line->Start();
+    const CGePoint b = line->End();
+    const double rx = b.x - a.x, ry = b.y - a.y;
+    for (const CGeLine& s : segments) {
+        const double sx = s.x2 - s.x1, sy = s.y2 - s.y1;
+        const double det = rx * sy - ry * sx;
+        if (std::fabs(det) <= 1e-7)
+            continue;
+        const double qx = s.x1 - a.x, qy = s.y1 - a.y;
+        const double t = (qx * sy - qy * sx) / det;
+        const double u = (qx * ry - qy * rx) / det;
+        if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)
+            return true;
+    }
+    return false;
+}
+
+// ---- the block's join operations ----
+
+bool VzDbBlock::CollectBlockChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const {
+    const std::vector<VzDbEntity*> pieces = BlockPieces(*this);
+    return CollectChainVertices(pieces, elements, closed, tolerance, false);
+}
+
+bool VzDbBlock::CollectSelChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const {
+    const std::vector<VzDbEntity*> pieces = SelectedEntities(*this);
+    return CollectChainVertices(pieces, elements, closed, tolerance, false);
+}
+
+namespace {
+
+// Makes the polyline of a chain found by CollectChainVertices, erases the sources and returns the ids for
+// the join record (the polyline's, then the sources' in chain order). `wholeCommon` gives the polyline the
+// first piece's whole common part (else only colour, fill colour, layer, linetype and line weight).
+VzDbPolyline* BuildFromElements(VzDbBlock* block, const std::vector<VzJoinElement>& elements, bool closed,
+                                bool wholeCommon, std::vector<uint64_t>& ids) {
+    VzDbEntity* first = elements.front().source;
+    const int32_t fit = first->type == kEntTypePolyline ? static_cast<VzDbPolyline*>(first)->fit : kFitBulge;
+    VzDbPolyline* pl = NewJoinPolyline(block, fit);
+    if (!pl)
+        return nullptr;
+    if (wholeCommon) {
+        TakeCommonFrom(pl, *first, 0);
+    } else {
+        pl->SetColor(first->color);
+        pl->SetFillColor(first->fillColor);
+        pl->SetLayer(first->GetLayer());
+        pl->SetLinetype(first->GetLinetype());
+        if (first->lineWeight >= -3 && first->lineWeight <= 32500)
+            pl->lineWeight = first->lineWeight;
+    }
+    ids.push_back(pl->key);
+
+    std::vector<std::vector<VzJoinVertex>> pieces;
+    bool xdataTaken = first->xdata != nullptr && wholeCommon;
+    for (const VzJoinElement& el : elements) {
+        pieces.push_back(el.vertices);
+        if (!xdataTaken && el.source->xdata) {
+            pl->CopyXData(el.source->xdata.get());
+            xdataTaken = true;
+        }
+        ids.push_back(el.source->key);
+    }
+    FillPolyline(pl, ChainVertices(pieces, closed), closed);
+    for (const VzJoinElement& el : elements)
+        el.source->SetErased(true);
+    pl->Update();
+    return pl;
+}
+
+}  // namespace
+
+bool VzDbBlock::SelJoin(double tolerance, VzDbPolyline** result) {
+    if (result)
+        *result = nullptr;
+    VzUndoList* undo = UndoOf(this);
+    const bool recording = undo && undo->IsCollecting();
+    std::vector<uint64_t> ids;
+    std::vector<VzDbEntity*> shortPieces;
+    VzDbPolyline* pl = nullptr;
+    {
+        std::unique_ptr<VzUndoRecordingOffScope> off;
+        if (undo)
+            off = std::make_unique<VzUndoRecordingOffScope>(*undo);
+        // Pieces too short to matter go before chaining.
+        for (VzDbEntity* e : SelectedEntities(*this)) {
+            if (IsJoinPiece(e) && BoxDiagonal(e) < tolerance / 2.0) {
+                e->SetErased(true);
+                shortPieces.push_back(e);
+            }
+        }
+        std::vector<VzJoinElement> elements;
+        bool closed = false;
+        if (CollectSelChain(elements, closed, tolerance)) {
+            pl = BuildFromElements(this, elements, closed, false, ids);
+            if (pl) {
+                selection.Clear();
+                UpdateExtents(nullptr);
+            }
+        }
+    }
+    if (recording) {
+        if (pl) {
+            // The short pieces come back with the sources on undo.
+            for (VzDbEntity* e : shortPieces)
+                ids.push_back(e->key);
+            undo->AddJoin(ids, 0);
+        } else if (!shortPieces.empty()) {
+            undo->AddSelErase(shortPieces);
+        }
+    }
+    if (!pl && !shortPieces.empty())
+        UpdateExtents(nullptr);
+    // A closed rectangular polyline alone becomes a rectangle entity once that class exists.
+    if (result)
+        *result = pl;
+    return pl != nullptr;
+}
+
+bool VzDbBlock::JoinAll(double tolerance, VzDbPolyline** result) {
+    if (result)
+        *result = nullptr;
+    VzUndoList* undo = UndoOf(this);
+    const bool recording = undo && undo->IsCollecting();
+    std::vector<uint64_t> ids;
+    VzDbPolyline* pl = nullptr;
+    {
+        std::unique_ptr<VzUndoRecordingOffScope> off;
+        if (undo)
+            off = std::make_unique<VzUndoRecordingOffScope>(*undo);
+        std::vector<VzJoinElement> elements;
+        bool closed = false;
+        if (CollectBlockChain(elements, closed, tolerance)) {
+            pl = BuildFromElements(this, elements, closed, true, ids);
+            if (pl)
+                UpdateExtents(nullptr);
+        }
+    }
+    if (recording && pl)
+        undo->AddJoin(ids, 0);
+    if (result)
+        *result = pl;
+    return pl != nullptr;
+}
+
+VzDbPolyline* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces) {
+    if (chain.empty())
+        return nullptr;
+    VzDbPolyline* pl = nullptr;
+    {
+        VzQuietSetterScope quiet(this);
+        pl = NewJoinPolyline(this, kFitBulge);
+        if (!pl)
+            return nullptr;
+        TakeCommonFrom(pl, *chain.front()->entity, chain.front()->entity->userKey);
+        std::vector<std::vector<VzJoinVertex>> parts;
+        for (CJPair* p : chain) {
+            std::vector<VzJoinVertex> v;
+            GetJoinPieceVertices(p->entity, false, v);
+            if (p->reversed)
+                ReverseJoinVertices(v);
+            parts.push_back(std::move(v));
+            // A closed chain of two half circles or four quarter circles becomes a circle once the arc and
+            // circle classes exist; lines and polylines always make a polyline.
+        }
+        FillPolyline(pl, ChainVertices(parts, closed), closed);
+        for (CJPair* p : chain) {
+            p->entity->SetErased(true);
+            ++pieces;
+        }
+        // Closed outlines come out in one orientation.
+        if (closed && !pl->VertexOutlineClockwise())
+            pl->Reverse();
+    }
+    pl->Update();
+    return pl;
+}
+
+namespace {
+
+// Cells of a hash over the pieces' ends, so that the neighbours of an end are found without a scan.
+class EndCells {
+public:
+    EndCells(double tolerance, double span) {
+        // Cells at least as wide as the tolerance: touching ends lie in the same or a neighbouring cell.
+        // Bounded below so that cell numbers stay within range for far coordinates.
+        size_ = std::max({2.0 * tolerance, span * 1e-9, 1e-12});
+    }
+    void Add(const CGePoint& p, uint32_t index) {
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            cells_[Key(Cell(p.x), Cell(p.y))].push_back(index);
+    }
+    // The pieces with an end in the 3 x 3 cells round the point, in ascending order, without repeats.
+    void Near(const CGePoint& p, std::vector<uint32_t>& out) const {
+        out.clear();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        const int64_t cx = Cell(p.x), cy = Cell(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = cells_.find(Key(cx + dx, cy + dy));
+                if (it != cells_.end())
+                    out.insert(out.end(), it->second.begin(), it->second.end());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    int64_t Cell(double v) const {
+        const double c = std::floor(v / size_);
+        return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));
+    }
+    static uint64_t Key(int64_t x, int64_t y) {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    double size_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+};
+
+}  // namespace
+
+bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress) {
+    (void)progress;  // the command's progress window is driven by the caller once it exists
+    piecesJoined = 0;
+    polylinesMade = 0;
+    std::vector<std::unique_ptr<CJPair>> pairs;
+    {
+        VzQuietSetterScope quiet(this);
+        for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
+            if (!IsJoinPiece(e))
+                continue;
+            if (BoxDiagonal(e) < tolerance / 2.0) {
+                e->SetErased(true);
+                continue;
+            }
+            auto pair = std::make_unique<CJPair>(e);
+            if (GetJoinPieceEnds(e, pair->start, pair->end))
+                pairs.push_back(std::move(pair));
+        }
+    }
+    double span = 0.0;
+    for (const auto& p : pairs)
+        span = std::max({span, std::fabs(p->start.x), std::fabs(p->start.y), std::fabs(p->end.x), std::fabs(p->end.y)});
+    EndCells cells(tolerance, span);
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        cells.Add(pairs[i]->start, i);
+        cells.Add(pairs[i]->end, i);
+    }
+
+    std::vector<uint32_t> near;
+    std::vector<CJPair*> chain;
+    for (uint32_t first = 0; first < pairs.size(); ++first) {
+        if (pairs[first]->used)
+            continue;
+        chain.assign(1, pairs[first].get());
+        chain.front()->state = CJPair::kFirst;
+        bool reversedOnce = false;
+        bool closed = false;
+        for (;;) {
+            CJPair* r = chain.back();
+            cells.Near(r->end, near);
+            CJPair* next = nullptr;
+            for (uint32_t i : near) {
+                CJPair* p = pairs[i].get();
+                if (p == r || p->used)
+                    continue;
+                if (p->state == CJPair::kFirst) {
+                    if (chain.size() > 1 && JoinPointsTouch(p->start, r->end, tolerance)) {
+                        closed = true;
+                        break;
+                    }
+                    continue;
+                }
+                if (p->state != CJPair::kFree)
+                    continue;
+                if (JoinPointsTouch(p->start, r->end, tolerance)) {
+                    next = p;
+                    break;
+                }
+                if (JoinPointsTouch(p->end, r->end, tolerance)) {
+                    p->Reverse();
+                    next = p;
+                    break;
+                }
+            }
+            if (closed)
+                break;
+            if (next) {
+                next->state = CJPair::kInChain;
+                chain.push_back(next);
+                continue;
+            }
+            if (reversedOnce)
+                break;
+            // Nothing continues the chain here: grow it at its other end.
+            reversedOnce = true;
+            std::reverse(chain.begin(), chain.end());
+            for (CJPair* p : chain) {
+                p->Reverse();
+                p->state = CJPair::kInChain;
+            }
+            chain.front()->state = CJPair::kFirst;
+        }
+        if (chain.size() < 2) {
+            // A piece with no neighbour stays as it is.
+            chain.front()->state = CJPair::kFree;
+            if (chain.front()->reversed)
+                chain.front()->Reverse();
+            continue;
+        }
+        for (CJPair* p : chain) {
+            p->used = 1;
+            p->state = CJPair::kFree;
+        }
+        if (ChainToPolyline(chain, closed, piecesJoined))
+            ++polylinesMade;
+    }
+    pairs.clear();
+    // The pieces joined and whatever was erased before go for good, through the one deletion path.
+    DestroyErasedEntities();
+    UpdateExtents(nullptr);
+    return false;
+}

@@ -1,0 +1,372 @@
+// Edits of a block's selection: move, rotate, scale and mirror (optionally on copies), erase, explode,
+// split and align.
+//
+// Each edit makes at most one undo record for the whole selection. While it works, the drawing's undo
+// recording is off, so the setters and notifiers it calls record nothing; the one record is appended after
+// recording is restored, and only when a group was open and recording was on when the edit began.
+//
+// Events fired by the entities hand control to the host, which may change the selection or free entities.
+// So the selected entities are taken into a vector first, every entity is checked to be alive and a
+// member before it is touched, and the record is built from ids looked up again at the end.
+
+#include <cmath>
+#include <vector>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/notify.h"
+#include "database/sel_edit_common.h"
+#include "database/undo.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "foundation/live_registry.h"
+
+// ---- shared helpers (sel_edit_common.h) -----------------------------------------------------------
+
+std::vector<VzDbEntity*> SelectedEntities(const VzSelection& selection) {
+    std::vector<VzDbEntity*> out;
+    out.reserve(selection.Count());
+    for (const CQyObject* n = selection.Entities().GetFirst(); n; n = n->GetNextItem())
+        out.push_back(static_cast<const VzEntPtr*>(n)->entity);
+    return out;
+}
+
+bool IsStillMember(const VzDbBlock& block, const VzDbEntity* entity) {
+    return LiveObjects().IsLive(entity, VzLiveKind::Entity) && block.IsMember(entity);
+}
+
+std::vector<VzDbEntity*> EntitiesOfIds(const VzDbBlock& block, const std::vector<uint64_t>& ids) {
+    std::vector<VzDbEntity*> out;
+    out.reserve(ids.size());
+    for (uint64_t id : ids)
+        if (VzDbEntity* e = block.FindEntityById(id))
+            out.push_back(e);
+    return out;
+}
+
+SelEditRecording::SelEditRecording(VzDrawing* drawing)
+    : undo_(drawing ? &drawing->undo : nullptr), collecting_(undo_ && undo_->IsCollecting()) {
+    if (undo_) {
+        saved_ = undo_->IsRecording();
+        undo_->SetRecordingRaw(false);
+    }
+}
+
+SelEditRecording::~SelEditRecording() { Restore(); }
+
+VzUndoList* SelEditRecording::Restore() {
+    if (undo_ && !restored_) {
+        undo_->SetRecordingRaw(saved_);
+        restored_ = true;
+    }
+    return collecting_ ? undo_ : nullptr;
+}
+
+namespace {
+
+enum class SelTransformKind { Move, Rotate, Scale, Mirror };
+
+struct SelTransform {
+    SelTransformKind kind;
+    CGePoint point;  // the move vector or the base point
+    double value = 0.0;  // the angle or the factor
+    CGeLine line;    // the mirror line
+};
+
+void ApplyTransform(VzDbEntity& e, const SelTransform& t) {
+    switch (t.kind) {
+    case SelTransformKind::Move:
+        e.Move(t.point);
+        break;
+    case SelTransformKind::Rotate:
+        e.Rotate(t.point, t.value);
+        break;
+    case SelTransformKind::Scale:
+        e.Scale(t.point, t.value, t.value);
+        break;
+    case SelTransformKind::Mirror:
+        e.Mirror(t.line.x1, t.line.y1, t.line.x2, t.line.y2);
+        break;
+    }
+}
+
+void FireTransformEvent(VzDrawing* drawing, VzDbEntity* e, const SelTransform& t) {
+    switch (t.kind) {
+    case SelTransformKind::Move:
+        FireEntMove(drawing, e, t.point.x, t.point.y);
+        break;
+    case SelTransformKind::Rotate:
+        FireEntRotate(drawing, e, t.point.x, t.point.y, t.value);
+        break;
+    case SelTransformKind::Scale:
+        FireEntScale(drawing, e, t.point.x, t.point.y, t.value);
+        break;
+    case SelTransformKind::Mirror:
+        FireEntMirror(drawing, e, t.line.x1, t.line.y1, t.line.x2, t.line.y2);
+        break;
+    }
+}
+
+void RecordTransform(VzUndoList& undo, std::span<VzDbEntity* const> entities, const SelTransform& t) {
+    switch (t.kind) {
+    case SelTransformKind::Move:
+        undo.AddSelMove(entities, t.point.x, t.point.y);
+        break;
+    case SelTransformKind::Rotate:
+        undo.AddSelRotate(entities, t.point.x, t.point.y, t.value);
+        break;
+    case SelTransformKind::Scale:
+        undo.AddSelScale(entities, t.point.x, t.point.y, t.value);
+        break;
+    case SelTransformKind::Mirror:
+        undo.AddSelMirror(entities, t.line.x1, t.line.y1, t.line.x2, t.line.y2);
+        break;
+    }
+}
+
+int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool selectCopies) {
+    if (block.selection.Count() == 0)
+        return 0;
+    VzDrawing* drawing = block.GetDrawing();
+    const std::vector<VzDbEntity*> selected = SelectedEntities(block.selection);
+    std::vector<uint64_t> ids;  // the entities transformed: the copies, with copy
+    int32_t count = 0;
+    SelEditRecording rec(drawing);
+    for (VzDbEntity* source : selected) {
+        if (!IsStillMember(block, source) || !source->IsLayerEditable())
+            continue;
+        VzDbEntity* e = source;
+        if (copy) {
+            e = source->Clone(&block, nullptr);
+            if (!e)
+                continue;
+        }
+        ids.push_back(e->key);
+        ApplyTransform(*e, t);
+        e->Update();
+        ++count;
+        if (copy)
+            NotifyEntityAdded(drawing, e, false);
+        else
+            FireTransformEvent(drawing, e, t);
+    }
+    block.UpdateExtents(nullptr);
+    if (VzUndoList* undo = rec.Restore()) {
+        const std::vector<VzDbEntity*> named = EntitiesOfIds(block, ids);
+        if (copy)
+            undo->AddSelCopy(named);
+        else
+            RecordTransform(*undo, named, t);
+    }
+    if (copy && selectCopies) {
+        block.selection.Clear();
+        for (VzDbEntity* e : EntitiesOfIds(block, ids))
+            block.selection.Select(e, true);
+    }
+    return count;
+}
+
+}  // namespace
+
+// ---- move, rotate, scale, mirror ------------------------------------------------------------------
+
+int32_t VzDbBlock::SelMove(const CGePoint& vector, bool copy, bool selectCopies) {
+    return SelTransformRun(*this, SelTransform{SelTransformKind::Move, vector, 0.0, {}}, copy, selectCopies);
+}
+
+int32_t VzDbBlock::SelRotate(const CGePoint& base, double angle, bool copy, bool selectCopies) {
+    return SelTransformRun(*this, SelTransform{SelTransformKind::Rotate, base, angle, {}}, copy, selectCopies);
+}
+
+int32_t VzDbBlock::SelScale(const CGePoint& base, double factor, bool copy, bool selectCopies) {
+    // A factor of 0 flattens the entities for good and a non-finite one destroys their coordinates:
+    // neither could be taken back by undo.
+    if (factor == 0.0 || !std::isfinite(factor) || !std::isfinite(1.0 / factor))
+        return 0;
+    return SelTransformRun(*this, SelTransform{SelTransformKind::Scale, base, factor, {}}, copy, selectCopies);
+}
+
+int32_t VzDbBlock::SelMirror(const CGeLine& line, bool copy, bool selectCopies) {
+    return SelTransformRun(*this, SelTransform{SelTransformKind::Mirror, {}, 0.0, line}, copy, selectCopies);
+}
+
+// ---- erase ------------------------------------------------------------------------------------------
+
+void VzDbBlock::SelErase() {
+    VzDrawing* drawing = GetDrawing();
+    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    std::vector<uint64_t> ids;
+    {
+        // Recording is off here too: each erase would otherwise add a property record of its own beside
+        // the one record of the whole selection.
+        SelEditRecording rec(drawing);
+        for (VzDbEntity* e : selected) {
+            if (!IsStillMember(*this, e) || !e->IsLayerEditable())
+                continue;
+            const uint64_t id = e->key;
+            const bool boundary = (e->flags & kEntHatchBoundary) != 0;
+            if (!e->SetErased(true))
+                continue;  // the no-erase flag, or already erased
+            ids.push_back(id);
+            if (boundary && IsStillMember(*this, e))
+                UpdateAssocHatches(e);
+        }
+        UpdateExtents(nullptr);
+        if (VzUndoList* undo = rec.Restore())
+            undo->AddSelErase(EntitiesOfIds(*this, ids));
+    }
+    selection.Clear();
+}
+
+// ---- explode ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Notes the k pieces that start at `first` (they were appended as one run) as "k, id, id, ...".
+void NotePieces(const VzDbBlock& block, VzDbEntity* first, int count, std::vector<uint64_t>& ids) {
+    std::vector<uint64_t> pieces;
+    VzDbEntity* p = IsStillMember(block, first) ? first : nullptr;
+    for (int i = 0; i < count && p; ++i, p = block.NextEntity(p))
+        pieces.push_back(p->key);
+    ids.push_back(pieces.size());
+    ids.insert(ids.end(), pieces.begin(), pieces.end());
+}
+
+}  // namespace
+
+void VzDbBlock::SelExplode() {
+    VzDrawing* drawing = GetDrawing();
+    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    std::vector<uint64_t> ids;
+    {
+        SelEditRecording rec(drawing);
+        for (VzDbEntity* e : selected) {
+            if (!IsStillMember(*this, e) || !e->IsLayerEditable())
+                continue;
+            ids.push_back(e->key);
+            int count = 0;
+            VzDbEntity* first = nullptr;
+            const bool made = e->Explode(count, first) && count > 0;
+            if (!made) {
+                ids.push_back(0);
+                continue;
+            }
+            NotePieces(*this, first, count, ids);
+            if (IsStillMember(*this, e))
+                e->SetErased(true);
+        }
+        if (VzUndoList* undo = rec.Restore())
+            undo->AddExplode(ids);
+    }
+    selection.Clear();
+}
+
+// ---- split ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The type's own split; the pieces are appended to the block. False for types that cannot split.
+bool SplitByType(VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    switch (e->type) {
+    case kEntTypeLine:
+        if (auto* line = dynamic_cast<VzDbLine*>(e))
+            return line->Split(parts, count, first);
+        return false;
+    case kEntTypePolyline:
+        if (auto* pl = dynamic_cast<VzDbPolyline*>(e))
+            return pl->Split(parts, count, first);
+        return false;
+    default:
+        // Circles and arcs split too once their classes exist.
+        return false;
+    }
+}
+
+}  // namespace
+
+bool SplitInPlace(VzDbBlock& block, VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
+    if (!SplitByType(e, parts, count, first) || count <= 0 || !IsStillMember(block, first)) {
+        count = 0;
+        first = nullptr;
+        return false;
+    }
+    // The pieces take the source's place in the drawing order.
+    if (IsStillMember(block, e))
+        block.EntitiesForReorder().MoveTailRunAfter(first, e);
+    return true;
+}
+
+void VzDbBlock::SelSplit(int32_t parts) {
+    if (parts < 2 || parts > 1000)
+        return;
+    VzDrawing* drawing = GetDrawing();
+    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    std::vector<uint64_t> ids;
+    {
+        SelEditRecording rec(drawing);
+        for (VzDbEntity* e : selected) {
+            if (!IsStillMember(*this, e) || !e->IsLayerEditable())
+                continue;
+            if (e->type != kEntTypeLine && e->type != kEntTypePolyline && e->type != kEntTypeCircle &&
+                e->type != kEntTypeArc)
+                continue;
+            ids.push_back(e->key);
+            int count = 0;
+            VzDbEntity* first = nullptr;
+            if (!SplitInPlace(*this, e, parts, count, first)) {
+                // A failed split keeps its source.
+                ids.push_back(0);
+                continue;
+            }
+            NotePieces(*this, first, count, ids);
+            if (IsStillMember(*this, e))
+                e->SetErased(true);
+        }
+        if (VzUndoList* undo = rec.Restore())
+            undo->AddExplode(ids);
+    }
+    selection.Clear();
+}
+
+// ---- align ------------------------------------------------------------------------------------------
+
+CGePoint AlignVector(int32_t mode, const CGeLine& box, const CGePoint& p) {
+    const double cx = (box.x1 + box.x2) / 2.0;
+    const double cy = (box.y1 + box.y2) / 2.0;
+    switch (mode) {
+    case 1: return {p.x - box.x1, 0.0};
+    case 2: return {p.x - box.x2, 0.0};
+    case 3: return {0.0, p.y - box.y2};
+    case 4: return {0.0, p.y - box.y1};
+    case 5: return {p.x - cx, p.y - cy};
+    case 6: return {p.x - cx, 0.0};
+    case 7: return {0.0, p.y - cy};
+    default: return {0.0, 0.0};
+    }
+}
+
+int32_t VzDbBlock::SelAlign(int32_t mode, const CGePoint& p) {
+    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    CQyList moves;  // CUndoEntMove items
+    {
+        SelEditRecording rec(GetDrawing());
+        for (VzDbEntity* e : selected) {
+            if (!IsStillMember(*this, e))
+                continue;
+            if (e->IsChanged())
+                e->Update();  // the box must be the entity's present one
+            const CGePoint v = AlignVector(mode, e->extents, p);
+            e->Move(v);
+            e->Update();
+            moves.Append(new CUndoEntMove(e->key, v.x, v.y));
+        }
+        UpdateExtents(nullptr);
+        if (VzUndoList* undo = rec.Restore())
+            undo->AddSelAlign(moves);
+    }
+    return static_cast<int32_t>(selected.size());
+}
