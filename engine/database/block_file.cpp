@@ -58,7 +58,7 @@ bool VzDbBlock::Save(VzStream& s) const {
 }
 
 bool VzDbBlock::Load(VzStream& s) {
-    const int32_t v = s.version > 0 ? s.version : VzDbEntity::kCurrentVersion;
+    const int32_t v = RecordVersion(s);
     if (!LoadCommon(s))
         return false;
     VzDrawing* drawing = GetDrawing();

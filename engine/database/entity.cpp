@@ -477,7 +477,6 @@ void VzDbEntity::CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool cop
 
 namespace {
 
-// The target drawing's linetype for a linetype of another drawing: the one of the same name, or a copy.
 // The parameters of a fill style (the source's name stays the record's own for the default style).
 void CopyFillingParams(VzDbFilling& to, const VzDbFilling& from) {
     to.styleKind = from.styleKind;
