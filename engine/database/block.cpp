@@ -11,6 +11,7 @@
 #include "database/linetype.h"
 #include "database/notify.h"
 #include "database/undo.h"
+#include "entities/linear/clip_rect.h"  // cliprect: the active clip rectangle
 
 VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
     : VzDbTableRecord(drawing, kVzRecBlock),
@@ -54,6 +55,8 @@ void VzDbBlock::LinkEntity(VzDbEntity* e) {
 VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
     if (!e || e->listed_ || (e->owner && e->owner != this))
         return nullptr;
+    if (const VzDbBlock* referenced = e->ReferencedBlock(); referenced && !CanReferenceBlock(referenced))
+        return nullptr;  // the block would draw itself
     e->owner = this;
     VzDrawing* drawing = GetDrawing();
     if (!drawing) {
@@ -259,6 +262,7 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
     if (members.empty())
         return 0;
     DropPickIndex();  // picking: the spatial index holds entity pointers
+    entityGrid.Free();  // and so does the entity grid
     // Nothing may keep a pointer to what is freed: the undo records (and through them the event records),
     // the selection and the block's own links forget the entities first.
     if (VzDrawing* drawing = GetDrawing())
@@ -268,9 +272,12 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
     selection.ForgetEntities(members);
 
     std::vector<uint64_t> rescan;
+    VzDrawing* owningDrawing = GetDrawing();
     for (VzDbEntity* e : members) {
         if (e == currentTin)
             currentTin = nullptr;
+        if (owningDrawing && e == owningDrawing->CurrentClipRect())  // cliprect: the active clip rectangle
+            owningDrawing->SetCurrentClipRect(nullptr);
         UnindexId(e, e->key, rescan);
         UnindexKey(e);
     }
@@ -344,7 +351,7 @@ bool VzDbBlock::RemoveLastEntity() {
 namespace {
 
 bool CountsForExtents(const VzDbEntity* e) {
-    return !e->IsErased() && e->type != kEntTypeClipRect && e->type != 108;
+    return !e->IsErased() && e->type != kEntTypeClipRect && e->type != kEntTypeXline;
 }
 
 bool BoxEmpty(const CGeLine& b) { return b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0; }
@@ -397,7 +404,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
     const CGeLine before = extents;
     VzDrawing* drawing = GetDrawing();
     if (entity) {
-        if (entity->type != kEntTypeClipRect && entity->type != 108) {
+        if (entity->type != kEntTypeClipRect && entity->type != kEntTypeXline) {
             if (BoxEmpty(extents) || entities_.IsEmpty() || entity == FirstEntity())
                 extents = entity->extents;
             else

@@ -19,16 +19,25 @@
 #include "foundation/live_registry.h"
 #include "foundation/qy_list.h"
 
+class CGePolyline;
 class CJPair;
 class VzBlockSpatialIndex;  // picking: block_spatial_index.h
+class VzDbClipRect;
 class VzDbEntity;
 class VzDbLayer;
 class VzDbPolyline;
 struct VzJoinElement;
 class VzDbLine;
+class VzDbShape;  // shape: entities/linear/shape.h
+class VzDbCircle;  // circle: entities/linear/circle.h
+class VzDbRect;  // rect: entities/linear/rect.h
+class VzDbPoint;  // pointxl: entities/linear/point.h
+class VzDbXline;  // pointxl: entities/linear/xline.h
 class VzDbXref;
 class VzDrawing;
 class VzProgressBox;
+class PolygonList;               // queries: foundation/geometry/polygon_list.h
+struct VzOrderProgress;          // queries: block_order.h
 class VzStream;
 
 // Block kinds.
@@ -78,7 +87,8 @@ public:
     // Appends a newly constructed entity owned by this block, gives it the drawing's next id and stamps it
     // with the drawing's current layer, linetype, linetype scale, colour, line weight, fill colour and
     // filling. Fires no entity-added event and records no addition. Null (nothing changed) for a null
-    // entity, an entity owned by another block or one that is already listed.
+    // entity, an entity owned by another block or one that is already listed, and for a reference to a
+    // block that leads back to this one.
     VzDbEntity* AddEntity(VzDbEntity* entity);
     // Appends an entity read from a file, keeping the id it already carries, without stamping it.
     VzDbEntity* AppendLoadedEntity(VzDbEntity* entity);
@@ -91,6 +101,102 @@ public:
     VzDbLine* NewLine();
     // Line with both points stored directly; silent.
     VzDbLine* AddLine(const CGePoint& start, const CGePoint& end);
+
+    // ---- circle: circle creators (entities/linear/circle_create.cpp) ----
+    // Empty circle of radius 1 at (0, 0); silent.
+    VzDbCircle* NewCircle();
+    // Circle with the centre and radius applied through its setters (events and undo as the caller left
+    // them); silent. Null (nothing added) unless the radius is above 0.
+    VzDbCircle* AddCircle(const CGePoint& centre, double radius);
+    // ---- end circle ----
+
+    // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
+    // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.
+    VzDbRect* NewRect();
+    // Rectangle shaped by VzDbRect::SetShape without its own change report (centre, sizes, angle, corner size
+    // and corner mode: non-zero cuts the corners straight), recomputed, then announced (AnnounceEntity: the
+    // block's skip-next-notification flag makes it silent once). Null when the block refuses it.
+    VzDbRect* AddRect(const CGePoint& centre, double width, double height, double angle, double cornerRadius,
+                      int32_t cornerMode);
+    // ---- end rect ----
+
+    // ---- shapefile: polyline creators (polyline_create.cpp) and shapefile import (shapefile_import.cpp) ----
+    // An empty polyline (no vertices, fit kind 0, open) added to the block; silent.
+    VzDbPolyline* NewPolyline();
+    // A polyline of the fit kind and closed state, both applied through their setters with events and undo
+    // recording off. With `source` its vertices are copied in (point, bulge, widths, vertex flags; no vertex
+    // undo records; the closed state stays the one given) and the polyline is announced (AnnounceEntity).
+    // Without a source it stays empty, is not announced and carries the pending-add flag: the caller adds
+    // the vertices and ends it (clears the flag, announces it, recomputes it). Null when the block refuses it.
+    VzDbPolyline* AddPolyline(int32_t fit, bool closed, const VzDbPolyline* source);
+    // A polyline of fit kind 0 with one plain vertex per point of the list and the list's closed state,
+    // set up with events and undo recording off, then announced. Null when the block refuses it.
+    VzDbPolyline* AddPolylineFromPoints(const CGePolyline& points);
+    // Imports the geometry of an ESRI shapefile (.shp) into the block: points and multipoints become point
+    // entities, polylines and polygons polyline entities, coordinates times 1000, each keyed with its record
+    // number. A given layer becomes the drawing's current layer first. Returns the number of entities added;
+    // 0 and nothing added for a file that cannot be read, is no shapefile or holds a damaged record. A file
+    // cut short keeps the records that were complete before the cut.
+    size_t LoadShapefile(std::u16string_view path, VzDbLayer* layer);
+    // ---- end shapefile ----
+
+    // ---- pointxl: point and construction line creators (point_create.cpp, xline_create.cpp) ----
+    // A point added to the block; silent. With `withStyle` the drawing's current point style is set (event
+    // 5101 as the events switch stands, no undo record); without it the point keeps the drawing's current
+    // point display mode and size and has no style.
+    VzDbPoint* NewPoint(bool withStyle);
+    // NewPoint with the style, then the position; quiet, announced.
+    VzDbPoint* AddPoint(const CGePoint& position);
+    // A point without style at the position with its own display mode and size; quiet, announced.
+    VzDbPoint* AddPoint2(const CGePoint& position, int32_t mode, double size);
+    // An empty construction line (base (0, 0), angle 0, no ray); silent.
+    VzDbXline* NewXline();
+    // A construction line through the base point at the angle (reduced to [0, 2pi)), a ray from the base
+    // point when `ray` is set; quiet, announced.
+    VzDbXline* AddXline(const CGePoint& base, double angle, bool ray);
+    // ---- end pointxl ----
+
+    // ---- shape: shapes and the editing of their members (shape_create.cpp, shape_members.cpp) ----
+    // An empty shape added to the block; silent.
+    VzDbShape* NewShape();
+    // Copies the shape's members (erased ones included) into this block for editing, each with the
+    // member's common fields and extended data; the block then remembers the shape, is brought up to date
+    // and takes the shape's base point. False (block otherwise unchanged) when no copy was made.
+    bool LoadShapeMembers(VzDbShape* shape);
+    // Replaces the members of the shape being edited by copies of this block's curves (lines, polylines,
+    // circles, arcs, ellipses, rectangles; erased ones stay erased); other entities stay out. The shape is
+    // recomputed and takes the block's base point. False when no shape is being edited.
+    bool StoreShapeMembers();
+    // The shape whose members this block holds for editing, or null (null too once that shape is freed).
+    VzDbShape* GetEditShape() const;
+    // Clears the remembered shape (the editing block is closed).
+    void EndShapeEdit();
+    // ---- end shape ----
+
+    // ---- cliprect: clip rectangles (clip_rect_create.cpp, clip_rect_list.cpp) ----
+    // Only in the model space (null elsewhere): a new clip rectangle numbered one above the highest number
+    // of the live ones, on the default layer, with the drawing's clip-rectangle colour and line weight 0.
+    // Silent.
+    VzDbClipRect* NewClipRect();
+    // The first live clip rectangle in list order, or null.
+    VzDbClipRect* FirstClipRect() const;
+    // The first live clip rectangle with that number, or null.
+    VzDbClipRect* FindClipRect(int32_t number) const;
+    // The largest number among the live clip rectangles (compared as unsigned values), 0 when none.
+    int32_t MaxClipRectNumber() const;
+    // Deletes the entity when it is a clip rectangle of this block; false for anything else.
+    bool RemoveClipRect(CQyObject* entity);
+    // Deletes every live clip rectangle of the block (erased ones stay); returns how many.
+    size_t DeleteAllClipRects();
+    // Cuts the block's geometry to the clip rectangle and adds each piece as a new polyline to the target
+    // drawing's model space; true when the cut succeeded.
+    bool ClipRectToPolylines(const CQyObject* clipRect, VzDrawing* target);
+    // ---- end cliprect ----
+
+
+
+
+
 
     // ---- external references (xref_entity.cpp) ----
     // An empty external reference added to the block; silent.
@@ -107,6 +213,14 @@ public:
     bool SetPaperSize(int32_t paperId, int32_t landscape, double width, double height);
     // The page's values of properties 4852-4857 (a layout with a page only).
     bool GetPageProp(int32_t id) const;
+
+    // ---- block reference loops (block_ref_cycles.cpp) ----
+    // Whether `target` is this block or is drawn by it through block references, directly or through other
+    // blocks. The walk keeps no recursion and visits each block once, so loops already in the data end it.
+    bool ReachesBlock(const VzDbBlock* target) const;
+    // Whether an entity of this block may draw `referenced`: false for null and when `referenced` leads back
+    // to this block (the block would draw itself without end).
+    bool CanReferenceBlock(const VzDbBlock* referenced) const;
 
     // ---- the one physical deletion path ----
     // Deletes the entities (members of this block; null pointers, non-members and repeats are skipped):
@@ -339,6 +453,62 @@ public:
 
     // ---- end picking ----
 
+    // ---- queries: finding, ordering, draw order, whole-block transforms, clean-up ----
+    // (block_query.cpp) The crossing of the segment with the live, shown entities on layers that are on
+    // (viewports whatever their layer) that the box hits, nearest the box centre; false when none.
+    bool IntersectSegmentNearest(const CGeLine& segment, const CGeLine& box, CGePoint& out);
+    // From the tail backwards: the last live open polyline (multiline, Bezier curve) with at least two
+    // vertices, or null.
+    VzDbEntity* FindOpenPolyline() const;
+    VzDbEntity* FindOpenMline() const;
+    VzDbEntity* FindOpenBezier() const;
+    // The first live attribute definition whose tag equals the text exactly, or null.
+    VzDbEntity* FindAttdefByTag(std::u16string_view tag) const;
+    // The first TIN, erased or not, whose name equals the text exactly, or null.
+    VzDbEntity* FindTinByName(std::u16string_view name) const;
+    // The first live block reference (of `block` when given) whose first attribute with the tag (any
+    // case) has the value (exactly; null or empty: any value). With `select` every match is selected and
+    // the search goes on; the first match is returned.
+    VzDbEntity* FindBlockRefByTag(const VzDbBlock* block, std::u16string_view tag, const char16_t* value,
+                                  bool select);
+    // Sum of the distances between the box centres of consecutive live entities of the layer.
+    double GetLayerPathLength(const VzDbLayer* layer) const;
+
+    // (block_order.cpp) Sorts the list by layer (layer-table order, each group keeping its order) or,
+    // without `byLayers`, by the entities' sort value (property 5040) ascending. `progress` may be null.
+    bool OrderByLayers(bool byLayers, VzOrderProgress* progress);
+    // Draw-order moves of members of this block; false (nothing moved) for null or non-members.
+    bool SwapEntities(VzDbEntity* a, VzDbEntity* b);
+    bool MoveEntityBefore(VzDbEntity* a, VzDbEntity* b);
+    bool MoveEntityAfter(VzDbEntity* a, VzDbEntity* b);
+    bool MoveEntityToBottom(VzDbEntity* a);
+    bool MoveEntityToTop(VzDbEntity* a);
+    // Each selected entity in selection order to the head (bottom) / tail (top); then Unselect.
+    void SelToBottom();
+    void SelToTop();
+
+    // (block_transform.cpp) Slots 15-18 on every live entity; no recompute, no undo. Skipped for a (0, 0)
+    // vector, a factor not above 0 and an angle of 0.
+    void MoveEntities(const CGePoint& vector);
+    void ScaleEntities(const CGePoint& base, double sx, double sy);
+    void RotateEntities(const CGePoint& base, double angle);
+    void MirrorEntities(const CGeLine& line);
+
+    // (block_cleanup.cpp) Erases every entity of the block (or of the selection) that IsShorterThan the
+    // length; returns how many.
+    size_t EraseShortCurves(double length, bool selectionOnly);
+    // Erases lines lying within another collinear line and extends partly overlapping ones; true when
+    // something was erased or extended.
+    bool DeleteOverlappingLines(double tolerance, size_t& erased, size_t& extended);
+    // (block_clip_polys.cpp) Clears `out` and fills it with the block's geometry (live entities but clip
+    // rectangles, as polylines) clipped to the box (null: the extents) turned by `angle` about its centre.
+    // Returns the number of output polylines.
+    size_t ClipToRect(PolygonList& out, const CGeLine* box, double angle);
+    // Above this many list items (erased ones counted) DeleteOverlappingLines compares only the lines the
+    // entity grid puts in a common cell.
+    size_t overlapGridAbove = 3000;
+    // ---- end queries ----
+
     // ---- fields ----
 private:
     VzLiveMark liveMark_;  // registers the block as a block (the record base registers a table record)
@@ -390,6 +560,11 @@ private:
     void RefreshOrder() const;
     // Does the work of DestroyEntities for entities already checked to be distinct members.
     size_t DestroyMembers(std::span<VzDbEntity* const> members);
+
+    // ---- shape: the shape being edited (see LoadShapeMembers); the shape clears it when it is freed ----
+    friend class VzDbShape;
+    VzDbShape* editShape_ = nullptr;
+    // ---- end shape ----
 
     // picking: the spatial index of the entity boxes (block_spatial_index.h); built on demand.
     std::shared_ptr<VzBlockSpatialIndex> pickIndex_;

@@ -7,8 +7,10 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/sel_edit_common.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/rect.h"  // rect
 #include "foundation/geometry/circle.h"
 
 bool VzDbBlock::ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first) {
@@ -64,11 +66,16 @@ bool PickCircleTangent(const CGeCircle& a, const CGeCircle& b, int32_t which, CG
 
 namespace {
 
-// The centre and radius (1 when not above 0) of a circle or arc entity. Those classes answer once they
-// exist; until then no entity is round.
+// The centre and radius (1 when not above 0) of a circle or arc entity. The arc answers once its class
+// exists; until then only circles are round.
 bool CircleOf(const VzDbEntity* e, CGeCircle& out) {
-    (void)e, (void)out;
-    return false;
+    const auto* c = e && e->type == kEntTypeCircle ? dynamic_cast<const VzDbCircle*>(e) : nullptr;
+    if (!c)
+        return false;
+    out = c->circle;
+    if (!(out.radius > 0.0))
+        out.radius = 1.0;
+    return true;
 }
 
 }  // namespace
@@ -113,8 +120,22 @@ bool ReverseEntity(VzDbEntity* entity) {
         pl->Reverse();
         return true;
     }
+    case kEntTypeCircle: {
+        auto* circle = dynamic_cast<VzDbCircle*>(entity);
+        if (!circle)
+            return false;
+        circle->Reverse();
+        return true;
+    }
+    case kEntTypeRect: {  // rect: the direction flag toggles (marks the rectangle changed)
+        auto* rect = dynamic_cast<VzDbRect*>(entity);
+        if (!rect)
+            return false;
+        rect->ReverseDirection();
+        return true;
+    }
     default:
-        // Circles, rectangles and arcs reverse through their own classes once those exist.
+        // Arcs reverse through their own class once it exists.
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/record_io.h"
+#include "entities/linear/clip_rect.h"  // cliprect
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -95,6 +96,8 @@ bool VzDbBlock::Load(VzStream& s) {
         return false;
     if (count > RecordBytesLeft(s) / kMinEntityRecord)
         return FailRecord(s);
+    // cliprect: the highest clip rectangle number of the model space so far (-1: not looked up yet).
+    int32_t highestClipRect = -1;
     for (uint32_t i = 0; i < count; ++i) {
         const int16_t entityType = GetValue<int16_t>(s);
         if (s.error)
@@ -107,8 +110,20 @@ bool VzDbBlock::Load(VzStream& s) {
             delete e;
             return FailRecord(s);
         }
+        // cliprect: a clip rectangle of the model space is numbered and set up as the block's creator does
+        // it; its record then overrides what it holds. The running highest number spares a walk per record.
+        auto* clipRect = entityType == kEntTypeClipRect && kind == kVzBlockModel ? static_cast<VzDbClipRect*>(e)
+                                                                                 : nullptr;
+        if (clipRect) {
+            if (highestClipRect < 0)
+                highestClipRect = MaxClipRectNumber();
+            ApplyNewClipRectDefaults(*clipRect, NextClipRectNumber(highestClipRect));
+        }
         if (!e->Load(s) || s.error)
             return FailRecord(s);
+        if (clipRect && !clipRect->IsErased())
+            highestClipRect = std::max(highestClipRect, clipRect->GetNumber());
+        // ---- end cliprect ----
     }
 
     // The page: a layout's is read from the record (older files have none there and keep the default

@@ -17,6 +17,7 @@
 #include "database/undo.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/rect.h"  // rect
 #include "entities/linear/vertex.h"
 
 // ---- pieces and their vertices ----
@@ -364,6 +365,50 @@ VzDbPolyline* BuildFromElements(VzDbBlock* block, const std::vector<VzJoinElemen
     return pl;
 }
 
+// rect: the selected polylines that are rectangles (closed, four vertices, equal corner angles) replaced by
+// rectangle entities of the same centre, sides and angle; one join record (mode 1, pairs of the rectangle's
+// and the polyline's ids) undoes them all. Whether any was replaced.
+bool ConvertSelRectPolylines(VzDbBlock& block) {
+    VzUndoList* undo = UndoOf(&block);
+    const bool recording = undo && undo->IsCollecting();
+    std::vector<uint64_t> pairs;
+    {
+        std::unique_ptr<VzUndoRecordingOffScope> off;
+        if (undo)
+            off = std::make_unique<VzUndoRecordingOffScope>(*undo);
+        for (VzDbEntity* e : SelectedEntities(block)) {
+            if (e->type != kEntTypePolyline || e->IsErased())
+                continue;
+            auto* pl = static_cast<VzDbPolyline*>(e);
+            CGePoint centre;
+            double width = 0.0, height = 0.0, angle = 0.0, radius = 0.0;
+            int32_t mode = 0;
+            if (!pl->GetRectangle(centre, width, height, angle, radius, mode))
+                continue;
+            VzDbRect* rect = block.AddRect(centre, width, height, angle, 0.0, 0);
+            if (!rect)
+                continue;
+            rect->SetColor(pl->color);
+            rect->SetFillColor(pl->fillColor);
+            rect->SetLinetype(pl->GetLinetype());
+            rect->lineWeight = pl->lineWeight;
+            rect->SetFilledFlag((pl->flags & kEntFilled) != 0);
+            rect->Update();
+            pl->SetErased(true);
+            pairs.push_back(rect->key);
+            pairs.push_back(pl->key);
+        }
+    }
+    if (pairs.empty())
+        return false;
+    block.selection.Clear();
+    block.UpdateExtents(nullptr);
+    if (recording)
+        undo->AddJoin(pairs, 1);
+    return true;
+}
+// ---- end rect ----
+
 }  // namespace
 
 bool VzDbBlock::SelJoin(double tolerance, VzDbPolyline** result) {
@@ -407,10 +452,12 @@ bool VzDbBlock::SelJoin(double tolerance, VzDbPolyline** result) {
     }
     if (!pl && !shortPieces.empty())
         UpdateExtents(nullptr);
-    // A closed rectangular polyline alone becomes a rectangle entity once that class exists.
     if (result)
         *result = pl;
-    return pl != nullptr;
+    if (pl)
+        return true;
+    // rect: with no chain, each selected closed rectangular polyline becomes a rectangle entity.
+    return ConvertSelRectPolylines(*this);
 }
 
 bool VzDbBlock::JoinAll(double tolerance, VzDbPolyline** result) {

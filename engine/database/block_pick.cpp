@@ -115,7 +115,7 @@ size_t VzDbBlock::UnhideAll() {
         e->SetHiddenFlag(false);
         e->Update();
         // Grown quietly: the view redraws the whole block after this anyway.
-        if (e->type != kEntTypeClipRect && e->type != 108) {
+        if (e->type != kEntTypeClipRect && e->type != kEntTypeXline) {
             const bool empty = extents.x1 == 0.0 && extents.y1 == 0.0 && extents.x2 == 0.0 && extents.y2 == 0.0;
             if (empty) {
                 extents = e->extents;

@@ -148,10 +148,12 @@ void VzDbBlock::SelArrayRect(const VzSelArrayRectParams& p) {
         }
     }
     // The selection itself turns with the array.
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> before;  // for an exact undo of the turn
     if (p.angle != 0.0 && p.rotateItems) {
         for (VzDbEntity* e : selected) {
             if (!IsStillMember(*this, e))
                 continue;
+            before.emplace_back(e->key, GeometrySnapshot(*e));
             e->Rotate(c, p.angle);
             e->Update();
             rotatedIds.push_back(e->key);
@@ -162,6 +164,7 @@ void VzDbBlock::SelArrayRect(const VzSelArrayRectParams& p) {
         undo->AddSelCopy(EntitiesOfIds(*this, copyIds));
         // Turning the selection cannot be said by the record of the copies: it gets its own.
         if (!rotatedIds.empty())
-            undo->AddSelRotate(EntitiesOfIds(*this, rotatedIds), c.x, c.y, p.angle);
+            KeepGeometryBefore(*undo->AddSelRotate(EntitiesOfIds(*this, rotatedIds), c.x, c.y, p.angle),
+                               std::move(before));
     }
 }

@@ -109,21 +109,18 @@ void FireTransformEvent(VzDrawing* drawing, VzDbEntity* e, const SelTransform& t
     }
 }
 
-void RecordTransform(VzUndoList& undo, std::span<VzDbEntity* const> entities, const SelTransform& t) {
+CUndoSelEdit* RecordTransform(VzUndoList& undo, std::span<VzDbEntity* const> entities, const SelTransform& t) {
     switch (t.kind) {
     case SelTransformKind::Move:
-        undo.AddSelMove(entities, t.point.x, t.point.y);
-        break;
+        return undo.AddSelMove(entities, t.point.x, t.point.y);
     case SelTransformKind::Rotate:
-        undo.AddSelRotate(entities, t.point.x, t.point.y, t.value);
-        break;
+        return undo.AddSelRotate(entities, t.point.x, t.point.y, t.value);
     case SelTransformKind::Scale:
-        undo.AddSelScale(entities, t.point.x, t.point.y, t.value);
-        break;
+        return undo.AddSelScale(entities, t.point.x, t.point.y, t.value);
     case SelTransformKind::Mirror:
-        undo.AddSelMirror(entities, t.line.x1, t.line.y1, t.line.x2, t.line.y2);
-        break;
+        return undo.AddSelMirror(entities, t.line.x1, t.line.y1, t.line.x2, t.line.y2);
     }
+    return nullptr;
 }
 
 int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool selectCopies) {
@@ -133,6 +130,9 @@ int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool
     const std::vector<VzDbEntity*> selected = SelectedEntities(block.selection);
     std::vector<uint64_t> ids;  // the entities transformed: the copies, with copy
     int32_t count = 0;
+    // The geometry before the edit goes with the undo record: undo then restores it exactly.
+    const bool keepBefore = !copy && drawing && drawing->undo.IsCollecting();
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> before;
     SelEditRecording rec(drawing);
     for (VzDbEntity* source : selected) {
         if (!IsStillMember(block, source) || !source->IsLayerEditable())
@@ -144,6 +144,8 @@ int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool
                 continue;
         }
         ids.push_back(e->key);
+        if (keepBefore)
+            before.emplace_back(e->key, GeometrySnapshot(*e));
         ApplyTransform(*e, t);
         e->Update();
         ++count;
@@ -157,8 +159,8 @@ int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool
         const std::vector<VzDbEntity*> named = EntitiesOfIds(block, ids);
         if (copy)
             undo->AddSelCopy(named);
-        else
-            RecordTransform(*undo, named, t);
+        else if (CUndoSelEdit* r = RecordTransform(*undo, named, t))
+            KeepGeometryBefore(*r, std::move(before));
     }
     if (copy && selectCopies) {
         block.selection.Clear();

@@ -89,7 +89,8 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
     std::vector<uint8_t> placed(items_.size(), 0);
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        if (item.entity->IsChanged() || !Finite(item.box)) {
+        // Construction lines reach beyond any box: their extents hold only the base point.
+        if (item.entity->IsChanged() || !Finite(item.box) || item.entity->type == kEntTypeXline) {
             always_.push_back(static_cast<uint32_t>(i));
             continue;
         }

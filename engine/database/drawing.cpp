@@ -136,6 +136,7 @@ void VzDrawing::Clear(bool release) {
     nextId = 0;
     highestIdRead = 0;
     activeLayout = nullptr;
+    currentClipRect_ = nullptr;
     modelCentre = CGePoint{};
     modelCentreScale = 0.0;
 }

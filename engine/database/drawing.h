@@ -24,6 +24,7 @@
 #include "foundation/live_registry.h"
 
 class VzDbBlock;
+class VzDbClipRect;
 class VzDbSymbolTable;
 class VzProgressBox;
 class VzStream;
@@ -78,6 +79,10 @@ public:
     // erased), all blocks recomputed, empty block definitions removed, colour choices collected, next id.
     // False when the block table holds no model space.
     bool PostLoad(VzProgressBox* progress);
+    // Erases, quietly, every live entity whose referenced block leads back to the block holding it (a
+    // damaged or hand-made file can hold such loops); returns how many. PostLoad runs it before anything
+    // is recomputed.
+    size_t BreakBlockReferenceLoops();
     // Marks every entity changed and recomputes the blocks until none is left changed (at most 1500
     // passes, for references between blocks); then every block's extents, unless the passes ran out.
     void UpdateAllBlocks();
@@ -183,6 +188,13 @@ public:
     // A length or coordinate at the drawing's linear precision, trailing zeros dropped but one kept.
     std::u16string FormatLength(double value) const;
 
+    // ---- cliprect: the active clip rectangle ----
+    // The drawing's active clip rectangle (a live clip rectangle of the model space), or null. Cleared when
+    // that entity is deleted and when the drawing is emptied.
+    VzDbClipRect* CurrentClipRect() const { return currentClipRect_; }
+    void SetCurrentClipRect(VzDbClipRect* rect) { currentClipRect_ = rect; }
+    // ---- end cliprect ----
+
     // ---- tables ----
     VzDbBlockTable& Blocks() const { return *blockTable; }
     VzDbLayerTable& Layers() const { return *layerTable; }
@@ -249,8 +261,11 @@ public:
     double spiralRadius = 1.0;
     uint8_t spiralRadiusOnScreen = 0;
     uint8_t spiralOuterCircle = 0;
+    // Height of a clip rectangle's label as a part of the rectangle's height.
+    double clipRectLabelFactor = 0.2;
 
 private:
+    VzDbClipRect* currentClipRect_ = nullptr;  // not owned; see CurrentClipRect
     std::u16string fileName;
     std::u16string description;
     std::array<std::u16string, kUserValueCount> userTexts;

@@ -11,6 +11,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/linear/line.h"
+#include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/draw_buffer.h"
 
@@ -126,7 +127,8 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
     if (table.FirstBlock() != model)
         table.MoveToHead(model);
 
-    // 7. Every live entity: its references resolved, its boundary mark checked, then recomputed.
+    // 7. Every live entity: its references resolved and its boundary mark checked; then, once reference
+    //    loops are broken, every live entity recomputed.
     for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
         std::vector<const VzDbEntity*> hatches;
         for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
@@ -142,6 +144,10 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
             if ((e->flags & kEntHatchBoundary) && !SomeHatchRefersTo(hatches, e))
                 e->SetHatchBoundary(false);
         }
+    }
+    // A file may hold references that make a block draw itself: those go before anything follows them.
+    BreakBlockReferenceLoops();
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
         for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
             if (!e->IsErased() && RecomputedAfterLoad(e->type) && !OnLayerThatIsOff(*e))
                 e->Update();
@@ -205,6 +211,9 @@ void VzDrawing::CountRecordUse() {
                     CountUse(end);
                 break;
             }
+            case kEntTypePoint:
+                CountUse(static_cast<const VzDbPoint*>(e)->GetStyle());
+                break;
             default:
                 break;
             }

@@ -66,6 +66,7 @@ enum : int16_t {
     kEntTypeArc = 104,
     kEntTypeBlockRef = 105,
     kEntTypePoint = 107,
+    kEntTypeXline = 108,
     kEntTypeEllipse = 109,
     kEntTypeText = 110,
     kEntTypeViewport = 116,
@@ -273,6 +274,12 @@ public:
     // boundary reference list. A non-associative hatch keeps its list. Its recompute (Update) follows.
     virtual void DropAssociation() {}
 
+    // ---- block references ----
+    // The block this entity draws (a block reference's block definition); null for every other class.
+    // Blocks reached this way must never lead back to the block that holds the entity (see
+    // VzDbBlock::ReachesBlock): the reference class refuses such a block and the reader breaks such loops.
+    virtual VzDbBlock* ReferencedBlock() const { return nullptr; }
+
     // ---- common property handlers (ids below 5100) ----
     // All rows: the common rows, then the class's own.
     int GetPropRowCount() const { return GetBasePropRowCount() + GetOwnPropRowCount(); }
@@ -389,6 +396,16 @@ public:
     int Intersect(const VzDbEntity& other, int flags) const;
     // The intersection with `other` strictly inside the pick rectangle that lies nearest its centre.
     bool NearestIntersection(const VzDbEntity& other, const CGeLine& pick, CGePoint& out) const;
+
+    // ---- queries: segment crossings and short curves ----
+    // Crossings of the entity with the segment into GeState().IntersectionTable (every one found stays
+    // there); the first strictly inside the box goes to `out`. False when none lies inside, and for types
+    // without segment crossings (the table then untouched). (entity_segment_intersect.cpp)
+    bool IntersectSegment(const CGeLine& segment, const CGeLine& box, CGePoint& out) const;
+    // A live, shown line, polyline, circle, arc or ellipse on a layer that is on whose box diagonal is
+    // below the length. (block_cleanup.cpp)
+    bool IsShorterThan(double length) const;
+    // ---- end queries ----
 
     // True while the owner block's notifications are suppressed (or there is no block).
     bool NotificationsSuppressed() const;

@@ -4,8 +4,14 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/clip_rect.h"  // cliprect
 #include "entities/linear/line.h"
+#include "entities/linear/point.h"  // pointxl
+#include "entities/linear/xline.h"  // pointxl
 #include "entities/linear/polyline.h"
+#include "entities/linear/rect.h"
+#include "entities/linear/shape.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -28,10 +34,22 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
     switch (type) {
     case kEntTypeXref:
         return new VzDbXref(block);
+    case kEntTypePoint:
+        return VzDbPoint::Create(block);
+    case kEntTypeXline:
+        return VzDbXline::Create(block);
     case kEntTypeLine:
         return new VzDbLine(block);
     case kEntTypePolyline:
         return new VzDbPolyline(block);
+    case kEntTypeRect:
+        return new VzDbRect(block);
+    case kEntTypeShape:
+        return VzDbShape::Create(block);
+    case kEntTypeCircle:
+        return VzDbCircle::Create(block);
+    case kEntTypeClipRect:  // cliprect
+        return VzDbClipRect::Create(block);
     default:
         return nullptr;
     }

@@ -13,10 +13,10 @@ enum : uint32_t {
     kSnapMid = 4,
     kSnapCenter = 8,
     kSnapNear = 16,
-    kSnapQuadrant = 32,
+    kSnapIntersection = 32,
     kSnapPerp = 64,
     kSnapTangent = 128,
-    kSnapIntersection = 256,
+    kSnapQuadrant = 256,
     kSnapInsertion = 512,
 };
 

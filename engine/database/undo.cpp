@@ -152,36 +152,60 @@ void VzUndoList::AddSelErase(std::span<VzDbEntity* const> entities) {
     Append(new CUndoSelEdit(CUndoSelEdit::kErase, IdsOf(entities)));
 }
 
-void VzUndoList::AddSelMove(std::span<VzDbEntity* const> entities, double dx, double dy) {
+std::vector<uint8_t> GeometrySnapshot(const VzDbEntity& entity) {
+    std::vector<uint8_t> bytes(entity.GetGeomSize());
+    if (bytes.empty() || !entity.GetGeom(bytes.data(), bytes.size()))
+        bytes.clear();
+    return bytes;
+}
+
+void KeepGeometryBefore(CUndoSelEdit& record, std::vector<std::pair<uint64_t, std::vector<uint8_t>>>&& taken) {
+    record.before.assign(record.ids.size(), {});
+    size_t t = 0;
+    for (size_t i = 0; i < record.ids.size(); ++i) {
+        while (t < taken.size() && taken[t].first != record.ids[i])
+            ++t;
+        if (t == taken.size())
+            break;
+        record.before[i] = std::move(taken[t].second);
+        ++t;
+    }
+}
+
+CUndoSelEdit* VzUndoList::AddSelMove(std::span<VzDbEntity* const> entities, double dx, double dy) {
     auto* r = new CUndoSelEdit(CUndoSelEdit::kMove, IdsOf(entities));
     r->x = dx;
     r->y = dy;
     Append(r);
+    return r;
 }
 
-void VzUndoList::AddSelRotate(std::span<VzDbEntity* const> entities, double baseX, double baseY, double angle) {
+CUndoSelEdit* VzUndoList::AddSelRotate(std::span<VzDbEntity* const> entities, double baseX, double baseY, double angle) {
     auto* r = new CUndoSelEdit(CUndoSelEdit::kRotate, IdsOf(entities));
     r->x = baseX;
     r->y = baseY;
     r->value = angle;
     Append(r);
+    return r;
 }
 
-void VzUndoList::AddSelScale(std::span<VzDbEntity* const> entities, double baseX, double baseY, double factor) {
+CUndoSelEdit* VzUndoList::AddSelScale(std::span<VzDbEntity* const> entities, double baseX, double baseY, double factor) {
     auto* r = new CUndoSelEdit(CUndoSelEdit::kScale, IdsOf(entities));
     r->x = baseX;
     r->y = baseY;
     r->value = factor;
     Append(r);
+    return r;
 }
 
-void VzUndoList::AddSelMirror(std::span<VzDbEntity* const> entities, double x1, double y1, double x2, double y2) {
+CUndoSelEdit* VzUndoList::AddSelMirror(std::span<VzDbEntity* const> entities, double x1, double y1, double x2, double y2) {
     auto* r = new CUndoSelEdit(CUndoSelEdit::kMirror, IdsOf(entities));
     r->x = x1;
     r->y = y1;
     r->x2 = x2;
     r->y2 = y2;
     Append(r);
+    return r;
 }
 
 void VzUndoList::AddSelCopy(std::span<VzDbEntity* const> copies) { Append(new CUndoSelCopy(IdsOf(copies))); }
@@ -453,8 +477,8 @@ void VzUndoList::ReplaySelEdit(const CUndoSelEdit& r, bool redo) {
             return;
         scale = 1.0 / r.value;
     }
-    for (uint64_t id : r.ids) {
-        VzDbEntity* e = FindInBlock(id);
+    for (size_t i = 0; i < r.ids.size(); ++i) {
+        VzDbEntity* e = FindInBlock(r.ids[i]);
         if (!e)
             continue;  // made in another block, or freed meanwhile
         switch (r.mode) {
@@ -476,6 +500,8 @@ void VzUndoList::ReplaySelEdit(const CUndoSelEdit& r, bool redo) {
         default:
             continue;
         }
+        if (!redo && i < r.before.size() && !r.before[i].empty())
+            e->SetGeom(r.before[i].data(), r.before[i].size());
         e->Update();
     }
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/qy_list.h"
@@ -171,7 +172,18 @@ public:
     double x = 0.0, y = 0.0;    // the move vector, the base point or the first mirror point
     double x2 = 0.0, y2 = 0.0;  // the second mirror point
     double value = 0.0;         // the rotation angle or the scale factor
+    // Per id, the entity's geometry record before the edit (empty: none kept). Undo replays the inverse
+    // transform (the host hears it) and then puts this record back, so that rounding of the inverse
+    // leaves no trace; redo replays the transform on the restored geometry, which gives back exactly the
+    // state after the edit.
+    std::vector<std::vector<uint8_t>> before;
 };
+
+// The entity's geometry record (GetGeom) as bytes; empty for a class that has none.
+std::vector<uint8_t> GeometrySnapshot(const VzDbEntity& entity);
+// Fills the record's `before` list from (id, geometry) pairs taken in the same order as the record's ids
+// (the record may name fewer of them: entities gone before it was made).
+void KeepGeometryBefore(CUndoSelEdit& record, std::vector<std::pair<uint64_t, std::vector<uint8_t>>>&& taken);
 
 // Kind 16: the copies a selection copy made.
 class CUndoSelCopy : public CQyObject {
@@ -299,10 +311,10 @@ public:
     void AddPlineReduce(VzDbEntity* polyline);  // 14
     // 15: the entities are recorded by their ids.
     void AddSelErase(std::span<VzDbEntity* const> entities);
-    void AddSelMove(std::span<VzDbEntity* const> entities, double dx, double dy);
-    void AddSelRotate(std::span<VzDbEntity* const> entities, double baseX, double baseY, double angle);
-    void AddSelScale(std::span<VzDbEntity* const> entities, double baseX, double baseY, double factor);
-    void AddSelMirror(std::span<VzDbEntity* const> entities, double x1, double y1, double x2, double y2);
+    CUndoSelEdit* AddSelMove(std::span<VzDbEntity* const> entities, double dx, double dy);
+    CUndoSelEdit* AddSelRotate(std::span<VzDbEntity* const> entities, double baseX, double baseY, double angle);
+    CUndoSelEdit* AddSelScale(std::span<VzDbEntity* const> entities, double baseX, double baseY, double factor);
+    CUndoSelEdit* AddSelMirror(std::span<VzDbEntity* const> entities, double x1, double y1, double x2, double y2);
     void AddSelCopy(std::span<VzDbEntity* const> copies);  // 16
     // 17: from the align operation's list of CUndoEntMove items.
     void AddSelAlign(const CQyList& moves);

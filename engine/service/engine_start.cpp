@@ -10,6 +10,7 @@
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
+#include "database/selection.h"
 #include "database/selection_settings.h"
 #include "entities/fonts/font_registry.h"
 #include "service/hot_keys.h"
@@ -88,6 +89,7 @@ void ResetEngineServices() {
     g_startState.Reset();
     EngineSettings().Reset();
     EngineSelSettings().Reset();
+    EngineSelectionState().Reset();
     EngineLangTableState().Reset();
     EngineHotKeys().Reset();
     EngineFonts().Reset();

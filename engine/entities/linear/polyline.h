@@ -412,6 +412,10 @@ public:
     double area = 0.0;                // cached by Update
     uint8_t clockwise = 0;            // cached by Update; toggled by Mirror
     uint8_t underConstruction = 0;    // creation recorded as a whole: AddVertex records no vertex undo
+    // The pending-add flag (the byte above): set by VzDbBlock::AddPolyline without vertices while the new
+    // polyline waits for its vertices; whoever ends it clears the flag, announces and recomputes it.
+    bool IsPendingAdd() const { return underConstruction != 0; }
+    void SetPendingAdd(bool on) { underConstruction = on ? 1 : 0; }
 
 private:
     // Private copy of the geometry record when the caller's buffer was too small.

@@ -60,15 +60,18 @@ TEST_F(BlockContentsTest, DeletionsLeaveUndoAndSelectionSound) {
         std::vector<VzDbEntity*> all = {a, b, keep};
         drawing->undo.AddSelErase(all);
         drawing->undo.EndGroup();
+        // Deleted entities are gone: membership is asked by id, never through a pointer that may dangle.
+        const uint64_t aId = a->key, bId = b->key, keepId = keep->key;
+        const auto alive = [&](uint64_t id) { return ms->FindEntityById(id) != nullptr; };
         if (std::string(c.name) == "purge erased")
             a->flags |= kEntErased;
 
         EXPECT_EQ(c.run(ms, layer, a), c.deleted) << c.name;
-        EXPECT_FALSE(ms->IsMember(a)) << c.name;
-        EXPECT_EQ(ms->selection.Count(), ms->IsMember(b) ? 1u : 0u) << c.name;
+        EXPECT_FALSE(alive(aId)) << c.name;
+        EXPECT_EQ(ms->selection.Count(), alive(bId) ? 1u : 0u) << c.name;
         EXPECT_TRUE(drawing->undo.Undo(ms)) << c.name;
         EXPECT_TRUE(drawing->undo.Redo(ms)) << c.name;
-        if (ms->IsMember(keep)) {
+        if (alive(keepId)) {
             EXPECT_EQ(keep->color, 0x80000005u) << c.name;
             EXPECT_TRUE(keep->IsErased()) << c.name;  // the id record still replays for what is left
         }

@@ -11,8 +11,14 @@
 #include "database/image_table.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
+#include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/rect.h"
+#include "entities/linear/shape.h"
+#include "entities/linear/xline.h"
 
 namespace {
 
@@ -40,6 +46,31 @@ VzDbEntity* MakePolyline(VzDbBlock& block) {
     return p;
 }
 
+VzDbEntity* MakeCircle(VzDbBlock& block) {
+    VzDbCircle* c = block.AddCircle(CGePoint{-7.5, 1.0 / 3.0}, 2.0 / 7.0);
+    if (!c)
+        return nullptr;
+    c->SetStartAngle(1.25);
+    c->SetClockwise(true);
+    SetSampleCommonValues(*c);
+    c->SetFilledFlag(true);
+    return c;
+}
+
+VzDbEntity* MakeRect(VzDbBlock& block) {
+    VzDbRect* r = block.AddRect(CGePoint{3.5, -1.0 / 3.0}, 7.25, 2.0 / 3.0, 0.75, 0.125, 1);
+    if (!r)
+        return nullptr;
+    r->SetGridOn(true);
+    r->SetGridColumns(5);
+    r->SetGridRows(4);
+    r->SetClockwise(false);
+    r->SetStartCorner(2);
+    SetSampleCommonValues(*r);
+    r->SetFilledFlag(true);
+    return r;
+}
+
 VzDbEntity* MakeXref(VzDbBlock& block) {
     VzDbXref* x = VzDbXref::Create(&block);
     if (!x)
@@ -56,13 +87,86 @@ VzDbEntity* MakeXref(VzDbBlock& block) {
     return x;
 }
 
+// A shape of a line and a polyline (the members keep their own common values).
+VzDbEntity* MakeShape(VzDbBlock& block) {
+    VzDbShape* shape = block.NewShape();
+    if (!shape)
+        return nullptr;
+    // Members are copies: the sources are made in the block (stamped with its current values), copied
+    // and deleted again.
+    VzDbLine* line = block.AddLine(CGePoint{-3.0, 1.5}, CGePoint{2.0 / 3.0, 4.0});
+    VzDbPolyline* pl = AddPolylineToBlock(&block, 0, false, nullptr);
+    if (!line || !pl)
+        return shape;
+    line->SetColor(0x00ABCDEF);
+    pl->AddVertex(CGePoint{2.0 / 3.0, 4.0}, 0.25, 0.5, 0.5);
+    pl->AddVertex(CGePoint{9.0, -1.0 / 7.0});
+    shape->AddEntity(line);
+    shape->AddEntity(pl);
+    block.DestroyEntity(line);
+    block.DestroyEntity(pl);
+    SetSampleCommonValues(*shape);
+    shape->Update();
+    shape->ResetBasePoint();
+    shape->Rotate(shape->BasePoint(), 0.3);
+    return shape;
+}
+
+// A point of the drawing's current point style with a label, its angles and offset away from the defaults.
+VzDbEntity* MakePoint(VzDbBlock& block) {
+    VzDbPoint* p = block.AddPoint(CGePoint{-2.0 / 3.0, 1e5 + 0.125});
+    if (!p)
+        return nullptr;
+    p->SetBlockAngle(0.5);
+    p->SetTextOffset(-1.5, 2.0 / 7.0);
+    p->SetTextAngle(5.5);
+    p->SetText(u"P\u00e917 \u2116");
+    SetSampleCommonValues(*p);
+    return p;
+}
+
+// A ray at an angle away from the axes.
+VzDbEntity* MakeXline(VzDbBlock& block) {
+    VzDbXline* x = block.AddXline(CGePoint{3.0 / 7.0, -12.5}, 2.0 / 3.0, true);
+    if (x)
+        SetSampleCommonValues(*x);
+    return x;
+}
+
+// A named, numbered, turned clip rectangle (made by the model space's creator where it can be).
+VzDbEntity* MakeClipRect(VzDbBlock& block) {
+    VzDbClipRect* r = block.NewClipRect();
+    if (!r) {
+        r = VzDbClipRect::Create(&block);
+        if (!block.AddEntity(r)) {
+            delete r;
+            return nullptr;
+        }
+    }
+    r->SetRect(CGePoint{-250.5, 1e4 / 3.0}, 420.0, 2.0 / 7.0 * 1000.0, 0.6);
+    r->SetName(u"Sheet \u00e9 12");
+    r->SetNumber(-17);
+    SetSampleCommonValues(*r);
+    return r;
+}
+
+
+
+
+
 }  // namespace
 
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
     static const std::map<int16_t, EntitySampleMaker> makers = {
         {kEntTypeLine, MakeLine},
         {kEntTypePolyline, MakePolyline},
+        {kEntTypeRect, MakeRect},
+        {kEntTypeCircle, MakeCircle},
         {kEntTypeXref, MakeXref},
+        {kEntTypeShape, MakeShape},
+        {kEntTypePoint, MakePoint},
+        {kEntTypeXline, MakeXline},
+        {kEntTypeClipRect, MakeClipRect},
     };
     return makers;
 }

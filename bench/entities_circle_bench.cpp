@@ -1,0 +1,116 @@
+// The view's hot path for circles: drawing many circles into the draw buffer (by size on screen, at a fixed
+// count and inside a block reference), hit-testing them with a small pick box, and snapping.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/snap_request.h"
+#include "entities/linear/circle.h"
+#include "foundation/geometry/draw_buffer.h"
+#include "foundation/transform_chain.h"
+#include "database_bench_drawing.h"
+
+namespace {
+
+constexpr int64_t kCircles = 10000;
+
+struct Scene {
+    std::unique_ptr<VzDrawing> drawing;
+    std::vector<VzDbCircle*> circles;
+};
+
+Scene MakeScene() {
+    Scene s;
+    s.drawing = NewBenchDrawing();
+    VzDbBlock* ms = s.drawing->ModelSpace();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0.0, 1000.0);
+    std::uniform_real_distribution<double> radius(0.5, 60.0);
+    s.circles.reserve(kCircles);
+    ms->NoNotify = true;
+    for (int64_t i = 0; i < kCircles; ++i) {
+        VzDbCircle* c = ms->AddCircle(CGePoint{coord(rng), coord(rng)}, radius(rng));
+        c->SetStartAngle(coord(rng));
+        c->Update();
+        s.circles.push_back(c);
+    }
+    ms->NoNotify = false;
+    return s;
+}
+
+// segments: the buffer's request (-1 by size on screen at one unit per pixel).
+void DrawAll(benchmark::State& state, int32_t segments, bool chained) {
+    Scene s = MakeScene();
+    VzDrawBuffer buffer;
+    buffer.Allocate(0, 0);
+    TransformLink link = TransformLink::Placement(0, 0, 50, 50, 2, 2, 0.3);
+    uint64_t points = 0;
+    for (auto _ : state) {
+        for (VzDbCircle* c : s.circles) {
+            buffer.Reset();
+            buffer.chain = chained ? &link : nullptr;
+            buffer.segmentCount = segments;
+            buffer.scale = 1.0;
+            c->Draw(buffer);
+            points += buffer.pointCount;
+        }
+    }
+    benchmark::DoNotOptimize(points);
+    state.SetItemsProcessed(state.iterations() * kCircles);
+}
+
+void BM_DrawCirclesBySize(benchmark::State& state) { DrawAll(state, -1, false); }
+void BM_DrawCircles64(benchmark::State& state) { DrawAll(state, 64, false); }
+void BM_DrawCirclesOddCount(benchmark::State& state) { DrawAll(state, 100, false); }
+void BM_DrawCirclesInBlockReference(benchmark::State& state) { DrawAll(state, -1, true); }
+
+// A click (a small crossing box with the inside test) or a window (a large box), against every circle.
+void HitAll(benchmark::State& state, double half) {
+    Scene s = MakeScene();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(0.0, 1000.0);
+    int64_t hits = 0;
+    for (auto _ : state) {
+        const double x = coord(rng), y = coord(rng);
+        const CGeLine pick{x - half, y - half, x + half, y + half};
+        for (VzDbCircle* c : s.circles)
+            hits += c->HitTest(pick, 1, 1) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kCircles);
+}
+
+void BM_HitTestCirclesClick(benchmark::State& state) { HitAll(state, 1.0); }
+void BM_HitTestCirclesWindow(benchmark::State& state) { HitAll(state, 150.0); }
+
+void BM_SnapCircles(benchmark::State& state) {
+    Scene s = MakeScene();
+    VzSnapRequest request;
+    request.modes = kSnapCenter | kSnapQuadrant | kSnapNear | kSnapPerp | kSnapTangent;
+    request.cursor = CGePoint{500, 500};
+    request.hasBase = true;
+    request.base = CGePoint{10, 20};
+    request.aperture = 2.0;
+    for (auto _ : state) {
+        for (VzDbCircle* c : s.circles) {
+            request.ClearResult();
+            benchmark::DoNotOptimize(c->Snap(request));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCircles);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawCirclesBySize);
+BENCHMARK(BM_DrawCircles64);
+BENCHMARK(BM_DrawCirclesOddCount);
+BENCHMARK(BM_DrawCirclesInBlockReference);
+BENCHMARK(BM_HitTestCirclesClick);
+BENCHMARK(BM_HitTestCirclesWindow);
+BENCHMARK(BM_SnapCircles);

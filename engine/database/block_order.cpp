@@ -1,0 +1,201 @@
+// The order of a block's entity list, which is its drawing order (head drawn first, tail on top): sorting by
+// layer or by the entities' sort values, and the draw-order moves of single entities and of the selection.
+// Every reorder goes through EntitiesForReorder, so the block's order stamps and key index catch up.
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "database/block.h"
+#include "database/block_order.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/layer.h"
+#include "foundation/lang_table.h"
+#include "foundation/sim_list.h"
+
+namespace {
+
+// A node of a layer's scratch list: the link word CSimList needs, then the entity.
+struct LayerScratchNode {
+    void* link;
+    VzDbEntity* entity;
+};
+
+int CompareSortValues(const CQyObject* a, const CQyObject* b) {
+    const uint64_t va = static_cast<const VzDbEntity*>(a)->userValue;
+    const uint64_t vb = static_cast<const VzDbEntity*>(b)->userValue;
+    return va > vb ? 1 : (va < vb ? -1 : 0);
+}
+
+// Reports progress from the 10000th entity on.
+class ProgressSteps {
+public:
+    ProgressSteps(VzOrderProgress* display, size_t total) : display_(display), total_(total) {}
+    ~ProgressSteps() {
+        if (open_)
+            display_->Close();
+    }
+    // The entity numbered `n` (1-based) of the first pass was reached.
+    void Gathered(size_t n) {
+        if (!display_)
+            return;
+        if (open_) {
+            display_->Step();
+        } else if (n == kOpenAt) {
+            display_->Open(EngineLangTable().Lookup(u"LAYERS_ORDER"), u"Sorting entities...",
+                           2 * static_cast<uint64_t>(total_));
+            open_ = true;
+        }
+    }
+    void Relinked() {
+        if (open_)
+            display_->Step();
+    }
+
+private:
+    static constexpr size_t kOpenAt = 10000;
+    VzOrderProgress* display_;
+    size_t total_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+bool VzDbBlock::OrderByLayers(bool byLayers, VzOrderProgress* progress) {
+    if (!byLayers) {
+        EntitiesForReorder().Sort(CompareSortValues);
+        return true;
+    }
+    CQyList& list = EntitiesForReorder();
+    ProgressSteps steps(progress, entityCount_);
+
+    // 1. Each entity into its layer's scratch list. An entity without a layer, or on a layer the layer
+    // table does not hold, must not be lost when the list is rebuilt from the table: those go back at the
+    // end, in their old order (layers in the order first met).
+    std::vector<VzDbLayer*> layersMet;
+    std::unordered_set<const VzDbLayer*> met;
+    std::vector<VzDbEntity*> withoutLayer;
+    size_t n = 0;
+    bool ok = true;
+    for (CQyObject* item = list.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        steps.Gathered(++n);
+        VzDbLayer* layer = e->GetLayer();
+        if (!layer) {
+            withoutLayer.push_back(e);
+            continue;
+        }
+        if (met.insert(layer).second) {
+            layer->entityScratch.Clear();
+            layersMet.push_back(layer);
+        }
+        auto* node = static_cast<LayerScratchNode*>(CSimList::NewNode(sizeof(LayerScratchNode)));
+        if (!node) {
+            ok = false;
+            break;
+        }
+        node->entity = e;
+        layer->entityScratch.Append(node);
+    }
+    if (!ok) {
+        // Out of memory: the list stays as it was.
+        for (VzDbLayer* layer : layersMet)
+            layer->entityScratch.Clear();
+        return false;
+    }
+
+    // 2. Empty the list without deleting anything, then relink layer by layer.
+    list.DetachAll();
+    auto relinkLayer = [&](VzDbLayer* layer) {
+        for (void* node = layer->entityScratch.GetFirst(); node; node = CSimList::NextNode(node)) {
+            list.Append(static_cast<LayerScratchNode*>(node)->entity);
+            steps.Relinked();
+        }
+        layer->entityScratch.Clear();
+    };
+    if (VzDrawing* drawing = GetDrawing()) {
+        const VzDbLayerTable& layers = drawing->Layers();
+        for (VzDbLayer* layer = layers.FirstLayer(); layer; layer = layers.NextLayer(layer)) {
+            if (met.count(layer))
+                relinkLayer(layer);
+        }
+    }
+    for (VzDbLayer* layer : layersMet)
+        relinkLayer(layer);  // layers the table does not hold; already relinked ones are empty now
+    for (VzDbEntity* e : withoutLayer) {
+        list.Append(e);
+        steps.Relinked();
+    }
+    return true;
+}
+
+// ---- draw-order moves ----
+
+bool VzDbBlock::SwapEntities(VzDbEntity* a, VzDbEntity* b) {
+    if (!IsMember(a) || !IsMember(b))
+        return false;
+    if (a == b)
+        return true;
+    return EntitiesForReorder().SwapItems(a, b);
+}
+
+bool VzDbBlock::MoveEntityBefore(VzDbEntity* a, VzDbEntity* b) {
+    if (!IsMember(a) || !IsMember(b) || a == b)
+        return false;
+    return EntitiesForReorder().MoveBefore(a, b);
+}
+
+bool VzDbBlock::MoveEntityAfter(VzDbEntity* a, VzDbEntity* b) {
+    if (!IsMember(a) || !IsMember(b) || a == b)
+        return false;
+    return EntitiesForReorder().MoveAfter(a, b);
+}
+
+bool VzDbBlock::MoveEntityToBottom(VzDbEntity* a) {
+    if (!IsMember(a))
+        return false;
+    return EntitiesForReorder().MoveToHead(a);
+}
+
+bool VzDbBlock::MoveEntityToTop(VzDbEntity* a) {
+    if (!IsMember(a))
+        return false;
+    return EntitiesForReorder().MoveToTail(a);
+}
+
+namespace {
+
+std::vector<VzDbEntity*> SelectedInOrder(const VzSelection& selection) {
+    std::vector<VzDbEntity*> out;
+    out.reserve(selection.Count());
+    for (CQyObject* node = selection.Entities().GetFirst(); node; node = node->GetNextItem())
+        out.push_back(static_cast<VzEntPtr*>(node)->entity);
+    return out;
+}
+
+}  // namespace
+
+void VzDbBlock::SelToBottom() {
+    const std::vector<VzDbEntity*> selected = SelectedInOrder(selection);
+    if (!selected.empty()) {
+        CQyList& list = EntitiesForReorder();
+        for (VzDbEntity* e : selected) {
+            if (IsMember(e))
+                list.MoveToHead(e);
+        }
+    }
+    Unselect();
+}
+
+void VzDbBlock::SelToTop() {
+    const std::vector<VzDbEntity*> selected = SelectedInOrder(selection);
+    if (!selected.empty()) {
+        CQyList& list = EntitiesForReorder();
+        for (VzDbEntity* e : selected) {
+            if (IsMember(e))
+                list.MoveToTail(e);
+        }
+    }
+    Unselect();
+}

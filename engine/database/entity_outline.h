@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_point.h"
+#include "foundation/geometry/polygon_list.h"
+
+class CGeVertex;
+class CItemPline;
+class VzDbEntity;
+class VzDrawing;
+
+// An entity's geometry as plain point chains, whatever its class: the entity draws itself into the
+// export's draw buffers and what it drew becomes polyline items of the export list, which exporters (the
+// plug-ins and the host, through the engine's export functions) then walk item by item and vertex by
+// vertex. Curves arrive flattened, texts as the outlines of their characters, filled entities can add the
+// lines of their fill style, and the drawing's current clip rectangle keeps only what lies inside it.
+//
+// Everything here is process-wide and not re-entrant: one export at a time, on the GUI thread.
+
+// What EntityToPolylines exports (its flags).
+enum : uint32_t {
+    kExportOutlines = 1,   // the drawn runs
+    kExportFillLines = 2,  // the lines of the entity's fill style over its closed runs
+};
+
+// A draw buffer whose second view word holds this value stands for the boundary of a hatch: its loops come
+// from the hatch itself, not from the buffer's runs.
+inline constexpr uint64_t kHatchBoundaryViewWord = 123123;
+
+// The draw parts: an entity that draws in several parts (a text, one part per character) writes each
+// into a part buffer of its own instead of the main buffer. At most this many parts are kept; a further
+// part is refused (NextDrawPart gives null) and is not exported.
+inline constexpr size_t kMaxDrawParts = 500;
+inline constexpr uint64_t kDrawPartPointCapacity = 2000;
+inline constexpr uint64_t kDrawPartRunCapacity = 100;
+
+// A clip rectangle: centre, width, height and rotation angle (radians, about the centre).
+struct VzExportClip {
+    CGePoint centre;
+    double width = 0.0;
+    double height = 0.0;
+    double angle = 0.0;
+};
+
+// The export's process-wide state, with a reset for tests.
+struct VzExportState {
+    // The export list: CItemPline items (bulges 0), replaced by every EntityToPolylines.
+    PolygonList exportList;
+
+    // The iteration state of the export functions, put back to "before the first item" at the end of
+    // every EntityToPolylines. `itemStarted` tells that the item cursor has moved at least once (a null
+    // current item then means the walk is over); `vertexStarted` likewise for the vertex cursor of the
+    // current item.
+    CItemPline* currentItem = nullptr;
+    CGeVertex* currentVertex = nullptr;
+    bool itemStarted = false;
+    bool vertexStarted = false;
+
+    // The draw buffers the entity draws into: the main buffer and the part buffers (allocated when first
+    // used; `partCount` of them are filled by the current drawing).
+    VzDrawBuffer mainBuffer;
+    std::vector<std::unique_ptr<VzDrawBuffer>> parts;
+    size_t partCount = 0;
+    // True while EntityToPolylines lets the entity draw: only then does NextDrawPart hand out parts.
+    bool collectingParts = false;
+
+    // The character a text is asked for while it draws (-1: all of them). A text draws every character
+    // into a part of its own, in character order; when the wanted index is one of its characters it may
+    // leave the other characters' parts empty (it must still take them, so that part k is character k).
+    int64_t wantedCharacter = -1;
+
+    // The rotation a rotated entity publishes while it draws (radians); EntityToPolylines sets it to 0
+    // before the entity draws. Added to the fill style's angles when the style rotates with the entity.
+    double fillRotation = 0.0;
+
+    // Empties the export list, the cursors, the buffers' contents and the drawing requests (buffer
+    // allocations are kept).
+    void Reset();
+    // Moves the cursors back before the first item.
+    void ResetCursors();
+};
+
+VzExportState& ExportState();
+void ResetExportState();
+
+// For an entity's draw operation: the next part buffer, emptied, while an export collects parts; null when
+// none is collected (the entity then draws into the buffer it was given) or all kMaxDrawParts are taken.
+VzDrawBuffer* NextDrawPart();
+
+// The current clip rectangle of the drawing, when it has one.
+bool DrawingExportClip(const VzDrawing* drawing, VzExportClip& clip);
+
+// Fills the export list with the entity as point chains and returns its number of items.
+// `characterIndex` 0 or more picks one character of a text or arc text (an index beyond its characters
+// counts as -1, the whole entity). `flags`: kExportOutlines, kExportFillLines (0 or neither bit: an empty
+// list). With the drawing's current clip rectangle only what lies inside it is kept; when the rectangle is
+// rotated the outlines are clipped in its frame and every item ends in the drawing's frame, or with
+// `keepInClipFrame` in the rectangle's frame (turned by minus its angle about its centre). An entity
+// without block, or outside the clip rectangle, gives an empty list. Closed items end opened, with their
+// first point repeated at the end. The cursors are reset.
+size_t EntityToPolylines(VzDbEntity* entity, int64_t characterIndex, uint32_t flags, bool keepInClipFrame);
+
+// The same with the clip rectangle given (null: nothing is clipped) instead of the drawing's.
+size_t EntityToPolylinesClipped(VzDbEntity* entity, int64_t characterIndex, uint32_t flags,
+                                bool keepInClipFrame, const VzExportClip* clip);

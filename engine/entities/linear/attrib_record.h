@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/geometry/ge_point.h"
+#include "foundation/qy_object.h"
+
+class VzStream;
+struct VzGrip;
+
+// What an attribute asks of the attribute definition it belongs to: where the definition stands and its
+// flags word. The attribute-definition entity provides it; the attribute only reads it.
+class VzAttdefLink {
+public:
+    // Flag of the definition's flags word: the attribute keeps its place (it has no grip to move it).
+    static constexpr uint16_t kPositionLocked = 0x10;
+
+    virtual CGePoint AttdefPosition() const = 0;
+    virtual uint16_t AttdefFlags() const = 0;
+
+protected:
+    ~VzAttdefLink() = default;
+};
+
+// Tags are kept in upper case with every blank replaced by an underscore.
+std::u16string NormalizeAttribTag(std::u16string_view text);
+
+// One attribute of a block reference: its tag, its value text, the definition of the referenced block that
+// it belongs to and its displacement from that definition's position. Block references keep them in a list
+// in the order of their file record.
+class VzAttrib : public CQyObject {
+public:
+    // File version from which an attribute has its own record; older files hold a whole attribute
+    // definition record per attribute.
+    static constexpr int32_t kOwnRecordVersion = 154;
+    // Longest tag, value or prompt text the reader accepts.
+    static constexpr size_t kMaxText = 2046;
+    // Alignments whose records carry an alignment point.
+    static constexpr uint8_t kAlignFit = 11;
+    static constexpr uint8_t kAlignAligned = 12;
+
+    // The tag (normalised) and the value as given, no definition, displacement (0, 0).
+    VzAttrib(std::u16string_view tag, std::u16string_view value);
+    ~VzAttrib() override;
+
+    // Tag, value, displacement x and y, and a reserved double written as 0. False when the stream failed.
+    bool Save(VzStream& s) const;
+    // Reads one record by the stream's file version into this attribute. False when the stream failed or,
+    // for old files, when the embedded entity part could not be read.
+    bool Load(VzStream& s);
+
+    // With a definition: one grip of kind 0 at the definition's position plus the displacement (given as
+    // position and reference). False without a definition.
+    bool GetGrip(VzGrip& out) const;
+    // Whether the definition's position-locked flag (0x10) is set; false without a definition.
+    bool IsPositionLocked() const;
+
+    void SetTag(std::u16string_view text) { tag = NormalizeAttribTag(text); }
+    void SetValue(std::u16string_view text) { value.assign(text); }
+
+    std::u16string tag;
+    std::u16string value;
+    const VzAttdefLink* definition = nullptr;  // not owned
+    CGePoint displacement;
+};

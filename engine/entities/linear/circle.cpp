@@ -1,0 +1,165 @@
+// The circle's life cycle, copying, geometry record, transforms and curve queries.
+#include "entities/linear/circle.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "database/value_text.h"
+#include "foundation/geometry/angles.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+}  // namespace
+
+VzDbCircle::VzDbCircle(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeCircle) {
+    flags |= kEntClosed;
+}
+
+VzDbCircle* VzDbCircle::Create(VzDbBlock* ownerBlock) { return new VzDbCircle(ownerBlock); }
+
+double VzDbCircle::GetLength() const { return kTwoPi * circle.radius; }
+
+// ---- copying ----
+
+VzDbEntity* VzDbCircle::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    VzDbCircle* copy = Create(block);
+    copy->circle.cx = circle.cx;
+    copy->circle.cy = circle.cy;
+    if (circle.radius > 0.0)
+        copy->circle.radius = circle.radius;
+    copy->startAngle_ = startAngle_;
+    copy->clockwise_ = clockwise_;
+    return PlaceEntityCopy(block, copy);
+}
+
+void VzDbCircle::PassCommonTo(VzDbEntity& target) const {
+    const bool hasXData = (flags & kEntHasXData) != 0;
+    target.CopyBaseFrom(*this, true, hasXData);
+    if (!hasXData)
+        target.FreeXData();
+    // The new entity is selected by nobody and bounds no hatch.
+    target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
+    target.elevation = elevation;
+}
+
+// ---- geometry record ----
+
+bool VzDbCircle::GetGeom(void* out, size_t size) const {
+    CGeCircleCenterRecord record;
+    circle.ToCenterRecord(record);
+    return CopyGeomRecordOut(record, out, size);
+}
+
+bool VzDbCircle::SetGeom(const void* record, size_t size) {
+    CGeCircleCenterRecord r;
+    if (!CopyGeomRecordIn(r, record, size))
+        return false;
+    circle.FromCenterRecord(r);
+    return true;
+}
+
+// ---- transforms ----
+
+void VzDbCircle::NotifyGeometryChange(double oldX, double oldY, double oldRadius) {
+    VzDrawing* drawing = GetDrawing();
+    const struct {
+        int32_t id;
+        double old, now;
+    } values[3] = {
+        {kPropCircleXCen, oldX, circle.cx},
+        {kPropCircleYCen, oldY, circle.cy},
+        {kPropCircleRadius, oldRadius, circle.radius},
+    };
+    for (const auto& v : values)
+        if (v.old != v.now)
+            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+    UpdateBoundedHatches();
+    MarkChanged();
+}
+
+void VzDbCircle::UpdateBoundedHatches() {
+    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
+        owner->UpdateAssocHatches(this);
+}
+
+void VzDbCircle::Move(const CGePoint& v) {
+    if (v.x == 0.0 && v.y == 0.0)
+        return;
+    const CGeCircle before = circle;
+    circle.Move(v.x, v.y);
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+}
+
+void VzDbCircle::Scale(const CGePoint& base, double fx, double fy) {
+    if (fx == 1.0 && fy == 1.0)
+        return;
+    const CGeCircle before = circle;
+    // A zero factor would collapse the circle: it keeps its geometry (and the notification still runs).
+    circle.Scale(base, fx, fy);
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+}
+
+void VzDbCircle::Rotate(const CGePoint& base, double angle) {
+    if (angle == 0.0)
+        return;
+    const CGeCircle before = circle;
+    circle.Rotate(base, angle);
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+}
+
+void VzDbCircle::Mirror(double x1, double y1, double x2, double y2) {
+    const CGeCircle before = circle;
+    circle.Mirror(CGeLine{x1, y1, x2, y2});
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+}
+
+// ---- curve queries ----
+
+bool VzDbCircle::DistanceTo(const CGePoint& p, double& d) const {
+    d = PointDistance(circle.Centre(), p) - circle.radius;
+    return d != 0.0;
+}
+
+double VzDbCircle::GetClosestPoint(const CGePoint& p, CGePoint* closest, double* along) const {
+    const double a = VectorAngle(p.x - circle.cx, p.y - circle.cy);
+    double c = 1.0, s = 0.0;
+    CachedCosSin(a, c, s);
+    const CGePoint onCircle{circle.cx + circle.radius * c, circle.cy + circle.radius * s};
+    if (closest)
+        *closest = onCircle;
+    if (along) {
+        const double sweep = clockwise_ ? startAngle_ - a : a - startAngle_;
+        *along = circle.radius * NormalizeAngle(sweep);
+    }
+    return PointDistance(p, onCircle);
+}
+
+bool VzDbCircle::GetPointAtDistance(double d, CGePoint& point, double* tangent) const {
+    if (!(d >= 0.0 && d <= GetLength()) || !(circle.radius > 0.0))
+        return false;
+    const double a = clockwise_ ? startAngle_ - d / circle.radius : startAngle_ + d / circle.radius;
+    point = CGePoint{circle.cx + circle.radius * std::cos(a), circle.cy + circle.radius * std::sin(a)};
+    if (tangent)
+        *tangent = clockwise_ ? a - std::numbers::pi / 2.0 : a + std::numbers::pi / 2.0;
+    return true;
+}
+
+bool VzDbCircle::GetLabel(int index, std::u16string& text, CGePoint& anchor) const {
+    if (index < 1)
+        return false;
+    text = u"R=" + FormatLengthText(GetDrawing(), circle.radius);
+    anchor = circle.Centre();
+    return true;
+}

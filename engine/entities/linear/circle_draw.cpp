@@ -1,0 +1,238 @@
+// Drawing, extents, picking, object snap and grips of the circle: the view's hot path. Nothing here
+// allocates.
+#include "entities/linear/circle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/drawing.h"
+#include "database/selection.h"
+#include "database/selection_settings.h"
+#include "database/snap_request.h"
+#include "foundation/geometry/angles.h"
+#include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/geom_state.h"
+#include "foundation/geometry/polyline.h"
+
+namespace {
+
+// Run flags of the circle's run: closed; a filled circle begins and ends its own filled path, and with a
+// line weight other than 0 its outline is drawn over the fill.
+constexpr uint8_t kRunOutlineAfterFill = 8;
+constexpr uint8_t kRunFilledCircle = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
+constexpr uint8_t kRunFilledOutlined = kRunFilledCircle | kRunOutlineAfterFill;    // 15
+
+// Segments per full circle by the radius's size on the device.
+int SegmentsForDeviceSteps(uint64_t steps) {
+    if (steps <= 10)
+        return 8;
+    if (steps <= 25)
+        return 16;
+    if (steps <= 60)
+        return 32;
+    if (steps <= 180)
+        return 64;
+    if (steps <= 540)
+        return 128;
+    if (steps <= 1200)
+        return 256;
+    return 512;
+}
+
+bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
+    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
+}
+
+}  // namespace
+
+void VzDbCircle::Draw(VzDrawBuffer& buffer) {
+    const VzDrawing* drawing = GetDrawing();
+    const int resolution = drawing ? drawing->units.circleResolution : 128;
+    int64_t n = 0;
+    if (buffer.segmentCount > 0)
+        n = buffer.segmentCount;
+    else if (buffer.segmentCount == 0 || buffer.scale == 0.0)
+        n = resolution;
+    else if (buffer.scale < 0.0)
+        n = 512;
+    else
+        n = SegmentsForDeviceSteps(LengthToDeviceSteps(circle.radius, buffer.chain, buffer.scale));
+
+    // The points are computed straight into the buffer: the table counts write one closing point more
+    // than they keep, other counts (at least 8) their number.
+    const uint64_t written = static_cast<uint64_t>(std::max<int64_t>(n, 8)) + 1;
+    const uint64_t first = buffer.pointCount;
+    if (buffer.runCount >= buffer.runCapacity || first + written >= buffer.pointCapacity ||
+        first + written > buffer.points.size() || buffer.runCount >= buffer.runLengths.size())
+        return;
+    const int count = circle.ComputePoints(&buffer.points[first], static_cast<int>(n), startAngle_, clockwise_ != 0);
+    const int kept = TableLevelForSegments(static_cast<int>(n)) >= 0 ? count - 1 : count;
+    if (kept <= 0)
+        return;
+    uint8_t flag = kRunClosed;
+    if (flags & kEntFilled)
+        flag = lineWeight != 0 ? kRunFilledOutlined : kRunFilledCircle;
+    buffer.runLengths[buffer.runCount] = static_cast<uint64_t>(kept);
+    buffer.runFlags[buffer.runCount] = flag;
+    ++buffer.runCount;
+    buffer.pointCount += static_cast<uint64_t>(kept);
+
+    // Inside a block reference: into the reference's placement.
+    if (buffer.chain)
+        for (uint64_t i = first; i < buffer.pointCount; ++i)
+            buffer.points[i].TransformByChain(buffer.chain);
+    // A pattern longer than a quarter of the circumference would show as a solid line anyway, or as a gap.
+    if (buffer.patternLength > 0.0 && buffer.patternLength > GetLength() / 4.0)
+        buffer.noPattern = true;
+}
+
+void VzDbCircle::Update() {
+    CGeLine box;
+    circle.GetExtents(box);
+    SetExtents(box);
+    flags &= ~kEntChanged;
+}
+
+bool VzDbCircle::HitTest(const CGeLine& pick, int crossing, int interior) {
+    CGeLine box;
+    circle.GetExtents(box);
+    // 1. The whole circle inside the pick box.
+    if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
+        return true;
+    // 2. The circle meeting it (a click: the circle passing near the box centre).
+    if (crossing && BoxesOverlap(box, pick) && circle.CrossesBox(pick, interior != 0))
+        return true;
+    if (!interior)
+        return false;
+    // 3. A click inside the circle, as the selection settings allow.
+    const VzSelSettings& sel = EngineSelSettings();
+    if (!sel.pickInPolygon)
+        return false;
+    const CGePoint centre = Midpoint(pick.Start(), pick.End());
+    if (!PointStrictlyInsideBox(box, centre) || !circle.ContainsPoint(centre))
+        return false;
+    return !sel.pickInFilledPolygon || (flags & kEntFilled) != 0;
+}
+
+bool VzDbCircle::Snap(VzSnapRequest& request) {
+    struct Candidate {
+        CGePoint point;
+        uint32_t kind;
+    };
+    Candidate candidates[10];
+    int count = 0;
+    const CGePoint c = circle.Centre();
+    const double r = circle.radius;
+    const auto add = [&](const CGePoint& p, uint32_t kind) { candidates[count++] = Candidate{p, kind}; };
+
+    if (request.Wants(kSnapCenter))
+        add(c, kSnapCenter);
+    if (request.Wants(kSnapQuadrant)) {
+        add(CGePoint{c.x + r, c.y}, kSnapQuadrant);
+        add(CGePoint{c.x - r, c.y}, kSnapQuadrant);
+        add(CGePoint{c.x, c.y + r}, kSnapQuadrant);
+        add(CGePoint{c.x, c.y - r}, kSnapQuadrant);
+    }
+    if (request.Wants(kSnapNear)) {
+        double cs = 1.0, sn = 0.0;
+        CachedCosSin(VectorAngle(request.cursor.x - c.x, request.cursor.y - c.y), cs, sn);
+        add(CGePoint{c.x + r * cs, c.y + r * sn}, kSnapNear);
+    }
+    // Perpendicular and tangent need the base point; without one they wait for it.
+    uint32_t deferredKind = 0;
+    if (request.Wants(kSnapPerp)) {
+        if (request.hasBase) {
+            const CGePoint q = request.base;
+            double cs = 1.0, sn = 0.0;
+            CachedCosSin(VectorAngle(q.x - c.x, q.y - c.y), cs, sn);
+            const double tolerance = GeState().PointTolerance;
+            const CGePoint towards{c.x + r * cs, c.y + r * sn};
+            const CGePoint away{c.x - r * cs, c.y - r * sn};
+            if (PointDistance(c, q) > tolerance)
+                add(towards, kSnapPerp);
+            if (PointDistance(away, q) > tolerance)
+                add(away, kSnapPerp);
+        } else {
+            deferredKind = kSnapPerp;
+        }
+    }
+    if (request.Wants(kSnapTangent)) {
+        if (request.hasBase) {
+            const CGePoint q = request.base;
+            const double m = PointDistance(q, c);
+            if (m > r) {
+                const double t = std::sqrt(m * m - r * r);
+                const double b = VectorAngle(c.x - q.x, c.y - q.y);
+                const double g = std::atan(r / t);
+                double cs = 1.0, sn = 0.0;
+                CachedCosSin(b + g, cs, sn);
+                add(CGePoint{q.x + t * cs, q.y + t * sn}, kSnapTangent);
+                CachedCosSin(b - g, cs, sn);
+                add(CGePoint{q.x + t * cs, q.y + t * sn}, kSnapTangent);
+            }
+        } else {
+            deferredKind = kSnapTangent;
+        }
+    }
+
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double d = PointDistance(request.cursor, candidates[i].point);
+        if (d < 1e15 && (best < 0 || d < bestDistance)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    if (best < 0) {
+        if (deferredKind != 0) {
+            // The snap waits for the base point the user gives next.
+            request.kind = deferredKind;
+            request.point = request.cursor;
+            request.distance = 0.0;
+            request.deferredEntity = this;
+        }
+        return false;
+    }
+    request.kind = candidates[best].kind;
+    request.point = candidates[best].point;
+    request.distance = bestDistance;
+    request.deferredEntity = nullptr;
+    return true;
+}
+
+// ---- grips ----
+
+bool VzDbCircle::GetGrip(int index, VzGrip& out) const {
+    const CGePoint c = circle.Centre();
+    const double r = circle.radius;
+    CGePoint p;
+    switch (index) {
+    case 0: p = c; break;
+    case 1: p = CGePoint{c.x + r, c.y}; break;
+    case 2: p = CGePoint{c.x - r, c.y}; break;
+    case 3: p = CGePoint{c.x, c.y + r}; break;
+    case 4: p = CGePoint{c.x, c.y - r}; break;
+    default: return false;
+    }
+    out.entity = const_cast<VzDbCircle*>(this);
+    out.index = index;
+    out.point = p;
+    out.basePoint = p;
+    out.kind = 0;
+    out.angle = 0.0;
+    return true;
+}
+
+bool VzDbCircle::MoveGrip(int index, const CGePoint& p) {
+    if (index == 0) {
+        SetCenter(p);
+        return true;
+    }
+    if (index >= 1 && index <= 4) {
+        SetRadius(PointDistance(circle.Centre(), p));
+        return true;
+    }
+    return false;
+}

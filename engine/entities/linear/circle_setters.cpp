@@ -1,0 +1,107 @@
+// The circle's property setters and the undo replay of its properties.
+#include "entities/linear/circle.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "database/drawing.h"
+#include "database/notify.h"
+#include "database/prop_exchange.h"
+#include "database/undo.h"
+#include "foundation/geometry/angles.h"
+
+bool VzDbCircle::StoreValue(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
+        return false;
+    const double old = slot;
+    slot = value;
+    if (NotificationsSuppressed())
+        return true;
+    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    UpdateBoundedHatches();
+    MarkChanged();
+    return true;
+}
+
+bool VzDbCircle::SetCenterX(double x) { return StoreValue(circle.cx, kPropCircleXCen, x); }
+
+bool VzDbCircle::SetCenterY(double y) { return StoreValue(circle.cy, kPropCircleYCen, y); }
+
+bool VzDbCircle::SetCenter(const CGePoint& p) {
+    if ((p.x == circle.cx && p.y == circle.cy) || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    const double oldX = circle.cx, oldY = circle.cy;
+    circle.cx = p.x;
+    circle.cy = p.y;
+    // One report per coordinate that changed, the hatches recomputed once.
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(oldX, oldY, circle.radius);
+    return true;
+}
+
+bool VzDbCircle::SetRadius(double r) {
+    if (!(r > kMinSize))
+        return false;
+    return StoreValue(circle.radius, kPropCircleRadius, r);
+}
+
+bool VzDbCircle::SetCircumference(double length) {
+    if (!(length > kMinSize) || !std::isfinite(length))
+        return false;
+    const CGeCircle before = circle;
+    circle.radius = length / (2.0 * std::numbers::pi);
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+    return true;
+}
+
+bool VzDbCircle::SetArea(double area) {
+    if (!(area > kMinSize) || !std::isfinite(area))
+        return false;
+    const CGeCircle before = circle;
+    circle.radius = std::sqrt(area / std::numbers::pi);
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before.cx, before.cy, before.radius);
+    return true;
+}
+
+void VzDbCircle::SetClockwise(bool clockwise) {
+    clockwise_ = clockwise ? 1 : 0;
+    if (!NotificationsSuppressed())
+        MarkChanged();
+}
+
+bool VzDbCircle::Reverse() {
+    SetClockwise(clockwise_ == 0);
+    return clockwise_ != 0;
+}
+
+void VzDbCircle::SetStartAngle(double angle) { startAngle_ = NormalizeAngle(angle); }
+
+double VzDbCircle::PutStartAngle() {
+    SetStartAngle(EnginePropExchange().doubleValue);
+    return startAngle_;
+}
+
+// ---- undo ----
+
+bool VzDbCircle::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (record.type != kUndoEntProp)
+        return false;
+    const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (r.IsText())
+        return false;
+    const double value = r.DoubleValue(redo);
+    switch (r.propId) {
+    case kPropCircleXCen:
+        return SetCenterX(value);
+    case kPropCircleYCen:
+        return SetCenterY(value);
+    case kPropCircleRadius:
+        // Every radius the circle has held goes back, also one below the setter's limit (a file's or one
+        // made from a tiny circumference).
+        return value > 0.0 && StoreValue(circle.radius, kPropCircleRadius, value);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,161 @@
+// The clip rectangle's life cycle, copying, geometry record, transforms and placement reports.
+#include "entities/linear/clip_rect.h"
+
+#include <cmath>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "foundation/geometry/angles.h"
+#include "foundation/number_text.h"
+
+VzDbClipRect::VzDbClipRect(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeClipRect) {
+    // A frame marks an area; it is never a closed shape for filling.
+    flags &= ~kEntClosed;
+}
+
+VzDbClipRect::~VzDbClipRect() = default;
+
+VzDbClipRect* VzDbClipRect::Create(VzDbBlock* block) { return new VzDbClipRect(block); }
+
+bool VzDbClipRect::HasName() const {
+    for (char16_t c : name_) {
+        if (c == 0)
+            break;
+        if (c > u' ')
+            return true;
+    }
+    return false;
+}
+
+std::u16string VzDbClipRect::LabelText() const {
+    if (!name_.empty() && name_[0] != 0)
+        return name_;
+    return IntToText(number_);
+}
+
+void VzDbClipRect::SetName(std::u16string_view text) {
+    const size_t end = text.find(u'\0');
+    if (end != std::u16string_view::npos)
+        text = text.substr(0, end);
+    name_.assign(text.substr(0, kMaxName));
+}
+
+// ---- copying ----
+
+VzDbEntity* VzDbClipRect::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    auto* copy = new VzDbClipRect(block);
+    copy->geom_ = geom_;  // a copy is a new frame: number 0 and no name
+    return PlaceEntityCopy(block, copy);
+}
+
+// ---- geometry record ----
+
+bool VzDbClipRect::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(geom_, out, size); }
+
+bool VzDbClipRect::SetGeom(const void* record, size_t size) { return CopyGeomRecordIn(geom_, record, size); }
+
+// ---- placement ----
+
+void VzDbClipRect::NotifyPlacementChange(const VzClipRectGeom& before) {
+    VzDrawing* drawing = GetDrawing();
+    const struct {
+        int32_t id;
+        double old, now;
+    } values[5] = {
+        {VZ_PROP_CRECT_XCEN, before.cx, geom_.cx},
+        {VZ_PROP_CRECT_YCEN, before.cy, geom_.cy},
+        {VZ_PROP_CRECT_WIDTH, before.width, geom_.width},
+        {VZ_PROP_CRECT_HEIGHT, before.height, geom_.height},
+        {VZ_PROP_CRECT_ANGLE, before.angle, geom_.angle},
+    };
+    for (const auto& v : values)
+        if (v.old != v.now)
+            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+}
+
+void VzDbClipRect::AfterChange(const VzClipRectGeom& before) {
+    // The extents follow every change at once: clip rectangles are never marked changed, so nothing else
+    // would bring their box up to date for the block's picks.
+    Update();
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
+
+void VzDbClipRect::SetRect(const CGePoint& centre, double width, double height, double angle) {
+    const VzClipRectGeom before = geom_;
+    if (IsFinitePoint(centre)) {
+        geom_.cx = centre.x;
+        geom_.cy = centre.y;
+    }
+    if (width > kMinSize && std::isfinite(width))
+        geom_.width = width;
+    if (height > kMinSize && std::isfinite(height))
+        geom_.height = height;
+    if (std::isfinite(angle))
+        geom_.angle = angle;
+    AfterChange(before);
+}
+
+// ---- transforms ----
+
+void VzDbClipRect::Move(const CGePoint& v) {
+    if (v.x == 0.0 && v.y == 0.0)
+        return;
+    const VzClipRectGeom before = geom_;
+    geom_.cx += v.x;
+    geom_.cy += v.y;
+    AfterChange(before);
+}
+
+void VzDbClipRect::Scale(const CGePoint& base, double fx, double fy) {
+    if (fx == 0.0 || fy == 0.0 || !std::isfinite(fx) || !std::isfinite(fy))
+        return;
+    const VzClipRectGeom before = geom_;
+    geom_.cx = base.x + (geom_.cx - base.x) * fx;
+    geom_.cy = base.y + (geom_.cy - base.y) * fy;
+    const double f = std::fmin(std::fabs(fx), std::fabs(fy));
+    geom_.width *= f;
+    geom_.height *= f;
+    AfterChange(before);
+}
+
+void VzDbClipRect::Rotate(const CGePoint& base, double angle) {
+    const VzClipRectGeom before = geom_;
+    CGePoint c = GetCenter();
+    c.RotateAbout(base, angle);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.angle = NormalizeAngle(angle + geom_.angle);
+    AfterChange(before);
+}
+
+void VzDbClipRect::Mirror(double x1, double y1, double x2, double y2) {
+    const VzClipRectGeom before = geom_;
+    const CGeLine axis{x1, y1, x2, y2};
+    CGePoint c = GetCenter();
+    CGePoint direction;
+    PolarPoint(c, direction, geom_.angle, 100.0);
+    MirrorPointAboutLine(c, axis);
+    MirrorPointAboutLine(direction, axis);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.angle = c.AngleTo(direction);
+    AfterChange(before);
+}
+
+bool VzDbClipRect::Explode(int& count, VzDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    return false;
+}
+
+bool VzDbClipRect::Offset(double distance, int& count, VzDbEntity*& first) {
+    (void)distance;
+    count = 0;
+    first = nullptr;
+    return false;
+}

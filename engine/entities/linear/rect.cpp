@@ -1,0 +1,159 @@
+// The rectangle's life cycle, copying, geometry record, shape setter and transforms.
+#include "entities/linear/rect.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "foundation/geometry/angles.h"
+
+VzDbRect::VzDbRect(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeRect) {
+    flags |= kEntClosed;
+}
+
+VzDbRect* VzDbRect::Create(VzDbBlock* block) { return new VzDbRect(block); }
+
+// ---- copying ----
+
+VzDbEntity* VzDbRect::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    auto* copy = new VzDbRect(block);
+    copy->geom_ = geom_;
+    copy->grid_ = grid_;
+    copy->gridColumns_ = gridColumns_;
+    copy->gridRows_ = gridRows_;
+    return PlaceEntityCopy(block, copy);
+}
+
+// ---- geometry record: six little-endian doubles and the corner-mode byte ----
+
+bool VzDbRect::GetGeom(void* out, size_t size) const {
+    if (!out || size < kGeomSize)
+        return false;
+    const double values[6] = {geom_.cx, geom_.cy, geom_.width, geom_.height, geom_.angle, geom_.radius};
+    auto* bytes = static_cast<uint8_t*>(out);
+    std::memcpy(bytes, values, sizeof values);
+    bytes[sizeof values] = geom_.chamfer;
+    return true;
+}
+
+bool VzDbRect::SetGeom(const void* record, size_t size) {
+    if (!record || size < kGeomSize)
+        return false;
+    double values[6];
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    std::memcpy(values, bytes, sizeof values);
+    geom_.cx = values[0];
+    geom_.cy = values[1];
+    geom_.width = values[2];
+    geom_.height = values[3];
+    geom_.angle = values[4];
+    geom_.radius = values[5];
+    geom_.chamfer = bytes[sizeof values];
+    return true;
+}
+
+// ---- reporting a changed geometry ----
+
+void VzDbRect::UpdateBoundedHatches() {
+    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
+        owner->UpdateAssocHatches(this);
+}
+
+void VzDbRect::NotifyPlacementChange(const VzRectGeom& before) {
+    VzDrawing* drawing = GetDrawing();
+    const struct {
+        int32_t id;
+        double old, now;
+    } values[] = {
+        {VZ_PROP_RECT_XCEN, before.cx, geom_.cx},       {VZ_PROP_RECT_YCEN, before.cy, geom_.cy},
+        {VZ_PROP_RECT_WIDTH, before.width, geom_.width}, {VZ_PROP_RECT_HEIGHT, before.height, geom_.height},
+        {VZ_PROP_RECT_ANGLE, before.angle, geom_.angle},
+        // The corner size is reported too, so that undoing a scale or a reshaping gives it back.
+        {VZ_PROP_RECT_RADIUS, before.radius, geom_.radius},
+    };
+    for (const auto& v : values)
+        if (!(v.old == v.now) && !(std::isnan(v.old) && std::isnan(v.now)))
+            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+    if (before.chamfer != geom_.chamfer)
+        NotifyEntPropBool(drawing, this, VZ_PROP_RECT_CHAMFER, before.chamfer != 0, geom_.chamfer != 0);
+    UpdateBoundedHatches();
+    MarkChanged();
+}
+
+void VzDbRect::SetShape(const CGePoint& centre, double width, double height, double cornerRadius, double angle,
+                        bool chamfer, bool notify) {
+    const VzRectGeom before = geom_;
+    geom_.cx = centre.x;
+    geom_.cy = centre.y;
+    if (width > kMinSize)
+        geom_.width = width;
+    if (height > kMinSize)
+        geom_.height = height;
+    if (cornerRadius > kMinSize)
+        geom_.radius = cornerRadius;
+    ClampCornerRadius();
+    geom_.angle = angle;
+    geom_.chamfer = chamfer ? 1 : 0;
+    if (notify && !NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
+
+// ---- transforms ----
+
+void VzDbRect::Move(const CGePoint& v) {
+    if (v.x == 0.0 && v.y == 0.0)
+        return;
+    const VzRectGeom before = geom_;
+    geom_.cx += v.x;
+    geom_.cy += v.y;
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
+
+void VzDbRect::Scale(const CGePoint& base, double fx, double fy) {
+    if (fx == 0.0 || fy == 0.0)
+        return;
+    const VzRectGeom before = geom_;
+    geom_.cx = base.x + (geom_.cx - base.x) * fx;
+    geom_.cy = base.y + (geom_.cy - base.y) * fy;
+    // A rectangle stays a rectangle: its sizes follow the smaller factor.
+    const double f = std::fmin(std::fabs(fx), std::fabs(fy));
+    geom_.width *= f;
+    geom_.height *= f;
+    geom_.radius *= f;
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
+
+void VzDbRect::Rotate(const CGePoint& base, double angle) {
+    if (angle == 0.0)
+        return;
+    const VzRectGeom before = geom_;
+    CGePoint c = Center();
+    c.RotateAbout(base, angle);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.angle = NormalizeAngle(angle + geom_.angle);
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
+
+void VzDbRect::Mirror(double x1, double y1, double x2, double y2) {
+    const VzRectGeom before = geom_;
+    const CGeLine axis{x1, y1, x2, y2};
+    CGePoint c = Center();
+    CGePoint direction;
+    PolarPoint(c, direction, geom_.angle, 100.0);
+    MirrorPointAboutLine(c, axis);
+    MirrorPointAboutLine(direction, axis);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.angle = c.AngleTo(direction);
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
+}
