@@ -33,6 +33,10 @@ class VzDbCircle;  // circle: entities/linear/circle.h
 class VzDbRect;  // rect: entities/linear/rect.h
 class VzDbPoint;  // pointxl: entities/linear/point.h
 class VzDbXline;  // pointxl: entities/linear/xline.h
+class VzDbMline;  // mline: entities/linear/mline.h
+class VzDbSpiral;  // spiral: entities/linear/spiral.h
+class VzDbRPlan;  // road: entities/linear/road_plan.h
+class VzDbBezier;  // bezier: entities/linear/bezier.h
 class VzDbXref;
 class VzDrawing;
 class VzProgressBox;
@@ -193,10 +197,80 @@ public:
     bool ClipRectToPolylines(const CQyObject* clipRect, VzDrawing* target);
     // ---- end cliprect ----
 
+    // ---- mline: multiline creators (entities/linear/mline_create.cpp) ----
+    // Empty multiline with the drawing's current multiline style, its multiline scale (when above 0) and
+    // justification (when 0..2), marked changed; silent. Null when the block refuses it.
+    VzDbMline* NewMline();
+    // NewMline, then the fit kind (0, 5, 6 or 101; kinds 0 and 101 clear every bulge) and the closed flag,
+    // both stored directly; silent.
+    VzDbMline* AddMline(int32_t fit, bool closed);
+    // ---- end mline ----
 
+    // ---- builders: entities built from other entities, and entity queries (block_builders.cpp,
+    // block_entity_queries.cpp; free functions in entity_queries.h) ----
+    // A new clip rectangle (NewClipRect: model space only, else null) with the centre, the width and height
+    // (each taken only when above 1e-5) and the angle; recomputed and announced.
+    VzDbClipRect* AddClipRect(const CGePoint& centre, double width, double height, double angle);
+    // A grid of columns x rows clip rectangles over the extents ((0, 0)-(100, 100) when they are all zero),
+    // row by row from the bottom, each numbered on from the highest number; with `deleteOld` the live clip
+    // rectangles are deleted first. Returns columns x rows; 0 (nothing done) outside the model space or for
+    // a count below 1.
+    int32_t DivideClipRects(int32_t columns, int32_t rows, bool deleteOld);
+    // One new polyline per piece of the fitted polyline split at its self-intersections, appended in piece
+    // order; the source stays. Returns the first new polyline, or null (nothing added).
+    VzDbPolyline* SplitPlineBySI(VzDbPolyline* polyline);
+    // A shape holding copies of the selected curves (line, polyline, circle, arc, ellipse, rectangle) with
+    // their common fields; with `erase` the sources are erased and the selection cleared. Null when
+    // nothing is selected or no curve is selected (the empty shape is removed and its id given back).
+    VzDbShape* AddShapeFromSel(bool erase);
+    // A shape holding copies of the curves added after the engine-wide shape mark (ShapeMarkState(),
+    // entity_queries.h; no mark: from the first entity); the curves copied are deleted from the block. Null
+    // when the block is empty, its last entity is the mark or the marked entity is no longer in the block.
+    VzDbShape* AddShapeFromMarked();
+    // An old multi-part polyline (bit 0 of a vertex's flags ends a part) turned into a shape of its parts
+    // of more than 2 vertices; shorter parts stay as polylines of their own; the source is erased. Only
+    // after the polyline reader counted at least 2 parts for the last polyline it read; else null.
+    VzDbShape* SplitMultipartPolyline(VzDbPolyline* polyline);
+    // A new shape of hatch lines (mode 1, line entities) or hatch outlines (mode 2, polylines) filling the
+    // closed outlines of the shape's members at the step and angle (radians). Null for another mode, a
+    // shape without closed outline, a step not above 0 or no hatch line.
+    VzDbShape* HatchToShape(VzDbShape* shape, double step, double angle, int32_t mode);
+    // The first unselected line (or arc) of the list, erased ones included, with an end point within the
+    // tolerance of the point in x and in y; null when none.
+    VzDbEntity* FindByEndPoint(const CGePoint& point, double tolerance) const;
+    // Numbers a chain of lines (and arcs) touching end to end from the first entity: each gets key 1, 2, ...
+    // and is selected (the selection cleared first). Always 0.
+    int32_t ChainNumber(VzDbEntity* first);
+    // Two different lines trimmed or extended to their intersection (radius 0); the side of each line kept
+    // is the one at the pick point. A radius above 0 needs the arc entity: false. False (nothing changed)
+    // for parallel lines or lines that are not members of the block. `arc` receives null.
+    bool FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint& pick1, const CGePoint& pick2,
+                        double radius, VzDbEntity** arc);
+    // FilletLineLine for two different fillet curves; only a pair of lines is handled (pick points at a
+    // tenth of each line from the joint); every other pair gives false.
+    bool FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** arc);
+    // ---- end builders ----
 
+    // ---- spiral: spiral creators (entities/linear/spiral_create.cpp) ----
+    // A spiral added to the block with the drawing's spiral defaults (turns and winding) applied quietly
+    // (no events, no undo records); silent.
+    VzDbSpiral* NewSpiral();
+    // NewSpiral, then quietly: the centre, the radius when above 0, the rotation brought into [0, 2pi), the
+    // turns (when 0..100), the winding and the radius ratio when >= 0 (0 meaning 1); recomputed, then
+    // announced (AnnounceEntity). Null when the block refuses it.
+    VzDbSpiral* AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double rotation,
+                          double ratio);
+    // ---- end spiral ----
 
+    // ---- road: road plan creator (entities/linear/road_plan_create.cpp) ----
+    // An empty road plan (no vertices, markers on) added to the block; silent. Null when the block refuses it.
+    VzDbRPlan* NewRPlan();
+    // ---- end road ----
 
+    // ---- bezier: Bezier curve creator (entities/linear/bezier_create.cpp) ----
+    // An empty Bezier curve (no vertices, open) added to the block; silent.
+    VzDbBezier* NewBezier();
+    // ---- end bezier ----
 
     // ---- external references (xref_entity.cpp) ----
     // An empty external reference added to the block; silent.

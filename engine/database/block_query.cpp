@@ -11,6 +11,7 @@
 #include "database/block_spatial_index.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "entities/linear/bezier.h"  // bezier
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/live_registry.h"
@@ -28,7 +29,11 @@ bool IsOpenWithTwoVertices(const VzDbEntity* e) {
         const auto* p = static_cast<const VzDbPolyline*>(e);
         return !p->IsClosed() && p->VertexCount() >= 2;
     }
-    // Multilines (127) and Bezier curves (306) answer here once their classes exist.
+    case kTypeBezier: {  // bezier
+        const auto* b = static_cast<const VzDbBezier*>(e);
+        return !b->IsClosed() && b->VertexCount() >= 2;
+    }
+    // Multilines (127) answer here once their class exists.
     default:
         return false;
     }

@@ -4,14 +4,18 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
+#include "entities/linear/bezier.h"  // bezier
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"  // cliprect
 #include "entities/linear/line.h"
+#include "entities/linear/mline.h"  // mline
 #include "entities/linear/point.h"  // pointxl
 #include "entities/linear/xline.h"  // pointxl
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
+#include "entities/linear/road_plan.h"  // road
 #include "entities/linear/shape.h"
+#include "entities/linear/spiral.h"  // spiral
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -50,6 +54,14 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbCircle::Create(block);
     case kEntTypeClipRect:  // cliprect
         return VzDbClipRect::Create(block);
+    case kEntTypeBezier:  // bezier
+        return VzDbBezier::Create(block);
+    case kEntTypeRPlan:  // road
+        return VzDbRPlan::Create(block);
+    case kEntTypeSpiral:  // spiral
+        return VzDbSpiral::Create(block);
+    case kEntTypeMline:  // mline
+        return VzDbMline::Create(block);
     default:
         return nullptr;
     }

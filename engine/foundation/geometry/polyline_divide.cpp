@@ -245,7 +245,7 @@ size_t CGePolyline::SplitBySelfIntersections(CQyList& out) const {
     bool restart = true;
     while (restart) {
         restart = false;
-        for (CQyObject* si = segments.GetFirst(); si && !restart; si = si->GetNextItem()) {
+        for (CQyObject* si = segments.GetFirst(); si && !restart; si = restart ? nullptr : si->GetNextItem()) {
             auto* s = static_cast<CItemLine*>(si);
             for (CQyObject* ti = si->GetNextItem(); ti; ti = ti->GetNextItem()) {
                 auto* t = static_cast<CItemLine*>(ti);

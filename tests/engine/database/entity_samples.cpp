@@ -11,13 +11,17 @@
 #include "database/image_table.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/linear/bezier.h"  // bezier
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
+#include "entities/linear/mline.h"  // mline
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
+#include "entities/linear/road_plan.h"  // road
 #include "entities/linear/shape.h"
+#include "entities/linear/spiral.h"
 #include "entities/linear/xline.h"
 
 namespace {
@@ -150,15 +154,75 @@ VzDbEntity* MakeClipRect(VzDbBlock& block) {
     return r;
 }
 
+// bezier: a closed, filled curve with a cubic, a quadratic and a straight segment.
+VzDbEntity* MakeBezier(VzDbBlock& block) {
+    VzDbBezier* b = block.NewBezier();
+    if (!b)
+        return nullptr;
+    b->AddVertex(CGePoint{-5.0, 1.0 / 3.0}, 0.0, 0.0, 2.5, 0.4);
+    b->AddVertex(CGePoint{4.0, 2.0 / 7.0}, 1.75, 2.9, 0.0, 0.0);
+    b->AddVertex(CGePoint{6.5, -3.25}, 0.0, 0.0, 0.0, 0.0);
+    b->AddVertex(CGePoint{-1.0 / 3.0, -4.0}, 0.0, 0.0, 1.25, 3.5);
+    b->SetClosed(true);
+    SetSampleCommonValues(*b);
+    b->SetFilledFlag(true);
+    return b;
+}
 
+// road: an alignment of four vertices, two curves with clothoid transitions, markers off.
+VzDbEntity* MakeRoadPlan(VzDbBlock& block) {
+    VzDbRPlan* r = block.NewRPlan();
+    if (!r)
+        return nullptr;
+    r->AddVertex(CGePoint{0.0, 1.0 / 3.0});
+    VzRPlanRec* bend = r->AddVertex(CGePoint{400.0, 2.0 / 7.0});
+    VzRPlanRec* back = r->AddVertex(CGePoint{650.0, 300.0});
+    r->AddVertex(CGePoint{1000.0, 1000.0 / 3.0});
+    if (!r->SetCurve(bend, 150.0, 40.0, 30.0) || !r->SetCurve(back, 120.0, 25.0, 12.5))
+        return nullptr;
+    r->SetCurrentVertex(1);
+    r->SetMarkArcs(false);
+    r->SetMarkSize(7.25);
+    r->rplanFlags = 0x5;
+    SetSampleCommonValues(*r);
+    return r;
+}
 
+// A clockwise spiral without outer circle, squeezed, turned and with a fractional number of turns.
+VzDbEntity* MakeSpiral(VzDbBlock& block) {
+    VzDbSpiral* sp = block.AddSpiral(CGePoint{-1.0 / 3.0, 25.5}, 7.0 / 3.0, 4.25, true, 0.625, 0.4);
+    if (!sp)
+        return nullptr;
+    sp->SetClosed(false);
+    SetSampleCommonValues(*sp);
+    return sp;
+}
 
+// mline: a closed multiline of the sample style with an arc, turned justification, a scale and odd flags.
+VzDbEntity* MakeMline(VzDbBlock& block) {
+    VzDbMline* m = block.AddMline(0, false);
+    if (!m)
+        return nullptr;
+    m->AddVertex(CGePoint{-3.0, 1.0 / 3.0}, 0.0);
+    m->AddVertex(CGePoint{8.5, 2.0 / 7.0}, 0.375);
+    m->AddVertex(CGePoint{6.0, -4.25}, 0.0)->z = 1.5;
+    m->AddVertex(CGePoint{-1.0 / 3.0, -5.0}, -0.25);
+    m->SetClosed(true);
+    m->mlineFlags |= 0x100;  // a bit the multiline keeps without using it
+    m->SetScale(0.75);
+    m->SetJustification(0);
+    m->reserved = 2.5;
+    SetSampleCommonValues(*m);
+    return m;
+}
 
 }  // namespace
 
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
     static const std::map<int16_t, EntitySampleMaker> makers = {
         {kEntTypeLine, MakeLine},
+        {kEntTypeMline, MakeMline},  // mline
+        {kEntTypeRPlan, MakeRoadPlan},  // road
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
@@ -167,6 +231,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePoint, MakePoint},
         {kEntTypeXline, MakeXline},
         {kEntTypeClipRect, MakeClipRect},
+        {kEntTypeSpiral, MakeSpiral},
+        {kEntTypeBezier, MakeBezier},  // bezier
     };
     return makers;
 }

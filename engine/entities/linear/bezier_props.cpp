@@ -1,0 +1,67 @@
+// The property side of the Bezier curve: its two own rows (a heading and the closed state, shown read
+// only: the closed state changes through the curve's own operations, not through properties), values
+// through the property exchange, and the undo replay of the vertex coordinates that grip moves report.
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
+#include "database/undo.h"
+#include "entities/linear/bezier.h"
+
+bool VzDbBezier::GetPropRow(int index, VzPropItem& row) const {
+    switch (index) {
+    case 0:
+        SetHeadingRow(row, u"PROP_BEZIER", 0);
+        return true;
+    case 1:
+        SetRow(row, kPropBezierClosed, VZ_EDIT_TOGGLE, u"PROP_PLINE_CLOSED", VZ_ROW_READONLY);
+        SetYesNoChoices(row);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VzDbBezier::GetProp(int32_t id) {
+    if (id < 5100)
+        return GetBaseProp(id);
+    if (id != kPropBezierClosed)
+        return false;
+    EnginePropExchange().boolValue = IsClosed();
+    return true;
+}
+
+bool VzDbBezier::PutProp(int32_t id, int32_t kind) {
+    if (id < 5100)
+        return PutBaseProp(id, kind);
+    return false;
+}
+
+bool VzDbBezier::GetPropText(int32_t id, std::u16string& out) const {
+    if (id < 5100)
+        return VzDbEntity::GetPropText(id, out);
+    if (id != kPropBezierClosed)
+        return false;
+    out = IsClosed() ? u"1" : u"0";
+    return true;
+}
+
+bool VzDbBezier::SetPropText(int32_t id, std::u16string_view text) {
+    if (id < 5100)
+        return VzDbEntity::SetPropText(id, text);
+    return false;
+}
+
+bool VzDbBezier::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (record.type != kUndoEntProp)
+        return false;
+    const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (r.IsText() || (r.propId != kPropBezierVertexX && r.propId != kPropBezierVertexY))
+        return false;
+    VzBezVertex* v = GetVertex(r.index);
+    if (!v)
+        return false;
+    if (!StoreVertexCoord(r.index, *v, r.propId == kPropBezierVertexX, r.DoubleValue(redo)))
+        return false;
+    VertexChanged();
+    UpdateBoundedHatches();
+    return true;
+}

@@ -1,0 +1,378 @@
+// The multiline's life cycle, vertex list, setters, copying and geometry record.
+#include "entities/linear/mline.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/mline_style.h"
+#include "database/notify.h"
+#include "database/table_record.h"
+#include "entities/linear/polyline.h"  // the vertex property ids
+
+// ---- life cycle ----
+
+VzDbMline::VzDbMline(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeMline) {}
+
+VzDbMline::~VzDbMline() { AssignRecordRef(style_, static_cast<VzDbMlineStyle*>(nullptr)); }
+
+VzDbMline* VzDbMline::Create(VzDbBlock* owner) { return new VzDbMline(owner); }
+
+// ---- plain setters ----
+
+void VzDbMline::SetStyle(VzDbMlineStyle* style) {
+    AssignRecordRef(style_, style);
+    MarkChanged();
+}
+
+bool VzDbMline::SetScale(double x) {
+    if (!(x > 0.0) || !std::isfinite(x))
+        return false;
+    scale = x;
+    return true;
+}
+
+bool VzDbMline::SetJustification(int32_t j) {
+    if (j < kJustTop || j > kJustBottom)
+        return false;
+    justification = j;
+    return true;
+}
+
+bool VzDbMline::SetFit(int32_t kind) {
+    if (kind != kFitBulge && kind != kFitQuad && kind != kFitCubic && kind != kFitRound)
+        return false;
+    if (kind == fit)
+        return false;
+    fit = kind;
+    if (kind == kFitBulge || kind == kFitRound)
+        for (VzVertex* v = FirstVertex(); v; v = v->Next())
+            v->bulge = 0.0;
+    MarkChanged();
+    return true;
+}
+
+void VzDbMline::SetClosed(bool closed) {
+    if (IsClosed() == closed)
+        return;
+    MarkChanged();
+    mlineFlags = closed ? (mlineFlags | kMlineClosed) : (mlineFlags & ~kMlineClosed);
+    SetClosedFlag(closed);
+}
+
+// ---- vertex list ----
+
+VzVertex* VzDbMline::LinkVertex(VzVertex* vertex, VzVertex* before) {
+    vertex->SetOwner(this);
+    if (!vertices.InsertBefore(before, vertex)) {
+        delete vertex;
+        return nullptr;
+    }
+    ++vertexCount;
+    length = 0.0;
+    area = 0.0;
+    current = vertex;
+    MarkChanged();
+    return vertex;
+}
+
+VzVertex* VzDbMline::AddVertex(const CGePoint& p, double bulge) {
+    return LinkVertex(new VzVertex(this, p, bulge, 0.0, 0.0), nullptr);
+}
+
+VzVertex* VzDbMline::InsertVertex(VzVertex* before, const CGePoint& p, double bulge) {
+    if (before && IndexOf(before) < 0)
+        return nullptr;
+    return LinkVertex(new VzVertex(this, p, bulge, 0.0, 0.0), before);
+}
+
+bool VzDbMline::DeleteVertex(VzVertex* vertex) {
+    if (!vertex || IndexOf(vertex) < 0)
+        return false;
+    if (vertex == current) {
+        VzVertex* other = vertex->Prev() ? vertex->Prev() : vertex->Next();
+        if (!other)
+            return false;  // the only vertex is kept while it is current
+        current = other;
+    }
+    vertices.Delete(vertex);
+    --vertexCount;
+    length = 0.0;
+    area = 0.0;
+    if (vertexCount < 2 && IsClosed()) {
+        mlineFlags &= ~kMlineClosed;
+        SetClosedFlag(false);
+    }
+    MarkChanged();
+    return true;
+}
+
+void VzDbMline::ClearVertices() {
+    vertices.Clear();
+    vertexCount = 0;
+    current = nullptr;
+}
+
+VzVertex* VzDbMline::VertexAt(int64_t index) const {
+    if (index < 0 || index >= vertexCount)
+        return nullptr;
+    VzVertex* v = FirstVertex();
+    for (int64_t i = 0; v && i < index; ++i)
+        v = v->Next();
+    return v;
+}
+
+int64_t VzDbMline::IndexOf(const VzVertex* vertex) const {
+    if (!vertex)
+        return -1;
+    int64_t i = 0;
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next(), ++i)
+        if (v == vertex)
+            return i;
+    return -1;
+}
+
+VzVertex* VzDbMline::FindVertexAt(const CGePoint& p, double tolerance) const {
+    for (VzVertex* v = FirstVertex(); v; v = v->Next())
+        if (std::fabs(v->x - p.x) < tolerance && std::fabs(v->y - p.y) < tolerance)
+            return v;
+    return nullptr;
+}
+
+VzVertex* VzDbMline::NextWrapped(const VzVertex* v) const {
+    if (!v)
+        return nullptr;
+    VzVertex* n = v->Next();
+    if (!n && IsClosed() && FirstVertex() != v)
+        n = FirstVertex();
+    return n;
+}
+
+VzVertex* VzDbMline::PrevWrapped(const VzVertex* v) const {
+    if (!v)
+        return nullptr;
+    VzVertex* p = v->Prev();
+    if (!p && IsClosed() && LastVertex() != v)
+        p = LastVertex();
+    return p;
+}
+
+// ---- the path ----
+
+VzFitInput VzDbMline::MakeFitInput(const CGeLine* viewBox) const {
+    VzFitInput in;
+    in.first = FirstVertex();
+    in.last = LastVertex();
+    in.count = static_cast<size_t>(vertexCount > 0 ? vertexCount : 0);
+    in.closed = IsClosed();
+    in.multiline = true;
+    if (const VzDrawing* drawing = GetDrawing()) {
+        in.circleResolution = drawing->units.circleResolution;
+        in.splineResolution = drawing->units.splineResolution;
+    }
+    in.viewBox = viewBox;
+    return in;
+}
+
+bool VzDbMline::RunFit(const VzFitRequest& request, VzFitSink& sink, const CGeLine* viewBox) const {
+    if (fit != kFitBulge && fit != kFitQuad && fit != kFitCubic && fit != kFitRound)
+        return false;
+    return FitVertexList(fit, MakeFitInput(viewBox), request, sink);
+}
+
+double VzDbMline::ElementDistance(int32_t line) const {
+    if (!style_)
+        return 0.0;
+    const VzDbMlineStyle::Line* l = style_->LineAt(line);
+    if (!l)
+        return 0.0;
+    double d = -l->offset;
+    if (justification == kJustTop)
+        d = style_->maxOffset - l->offset;
+    else if (justification == kJustBottom)
+        d = style_->minOffset - l->offset;
+    return d * scale;
+}
+
+// ---- copying ----
+
+VzDbEntity* VzDbMline::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    auto* copy = new VzDbMline(block);
+    const bool collected = EntityState().CopyTargetList != nullptr;
+    if (!PlaceEntityCopy(block, copy))
+        return nullptr;
+    // A style of another drawing is not referred to from here: ResolveRefs maps it by name.
+    if (style_ && style_->GetDrawing() == copy->GetDrawing())
+        copy->SetStyle(style_);
+    copy->justification = justification;
+    copy->scale = scale;
+    copy->fit = fit;
+    copy->reserved = reserved;
+    for (const VzVertex* v = FirstVertex(); v; v = v->Next())
+        copy->LinkVertex(new VzVertex(*v), nullptr);
+    copy->mlineFlags = mlineFlags;
+    copy->SetClosedFlag(IsClosed());
+    copy->length = length;
+    copy->area = area;
+    copy->MarkChanged();
+    if (!collected && owner)
+        NotifyEntityAdded(GetDrawing(), copy, false);
+    return copy;
+}
+
+void VzDbMline::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
+    if (!source || source->type != kEntTypeMline || !target)
+        return;
+    const VzDbMlineStyle* from = static_cast<const VzDbMline*>(source)->GetStyle();
+    if (!from) {
+        AssignRecordRef(style_, static_cast<VzDbMlineStyle*>(nullptr));
+        return;
+    }
+    SetStyle(target->MlineStyles().FindOrCopy(from));
+}
+
+// ---- geometry record ----
+
+bool VzDbMline::GetGeom(void* out, size_t size) const {
+    if (!out)
+        return false;
+    const size_t need = GetGeomSize();
+    uint8_t* target = static_cast<uint8_t*>(out);
+    if (size < need) {
+        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
+        if (!block)
+            return false;
+        geomOverflow_ = std::move(block);
+        geomOverflowSize_ = need;
+        target = geomOverflow_.get();
+    }
+    size_t pos = 0;
+    for (const VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
+        const double values[3] = {v->x, v->y, v->bulge};
+        std::memcpy(target + pos, values, sizeof values);
+        pos += kGeomVertexSize;
+    }
+    return true;
+}
+
+bool VzDbMline::SetGeom(const void* record, size_t size) {
+    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
+    const uint8_t* source = static_cast<const uint8_t*>(record);
+    size_t available = size;
+    if (overflow) {
+        source = overflow.get();
+        available = geomOverflowSize_;
+        geomOverflowSize_ = 0;
+    }
+    if (!source)
+        return false;
+    // A record made for fewer vertices restores only those it holds; nothing is read past it.
+    size_t pos = 0;
+    for (VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= available; v = v->Next()) {
+        double values[3];
+        std::memcpy(values, source + pos, sizeof values);
+        v->x = values[0];
+        v->y = values[1];
+        v->bulge = values[2];
+        pos += kGeomVertexSize;
+    }
+    return pos == GetGeomSize();
+}
+
+// ---- notifying setters ----
+
+bool VzDbMline::PutStyle(VzDbMlineStyle* style) {
+    if (!style || style == style_ || style->GetDrawing() != GetDrawing())
+        return false;
+    const int64_t oldId = style_ ? static_cast<int64_t>(style_->key) : 0;
+    SetStyle(style);
+    if (!NotificationsSuppressed())
+        NotifyEntPropInt64(GetDrawing(), this, kPropMlineStyle, oldId, static_cast<int64_t>(style->key));
+    return true;
+}
+
+bool VzDbMline::PutScale(double x) {
+    const double old = scale;
+    if (x == old || !SetScale(x))
+        return false;
+    MarkChanged();
+    if (!NotificationsSuppressed())
+        NotifyEntPropDouble(GetDrawing(), this, kPropMlineScale, old, x);
+    return true;
+}
+
+bool VzDbMline::PutJustification(int32_t j) {
+    const int32_t old = justification;
+    if (j == old || !SetJustification(j))
+        return false;
+    MarkChanged();
+    if (!NotificationsSuppressed())
+        NotifyEntPropInt(GetDrawing(), this, kPropMlineJust, old, j);
+    return true;
+}
+
+bool VzDbMline::PutFit(int32_t kind) {
+    const int32_t old = fit;
+    if (kind == old || (kind != kFitBulge && kind != kFitQuad && kind != kFitCubic && kind != kFitRound))
+        return false;
+    // The bulges that the new kind clears are reported first, so that undo restores them after the kind.
+    if (kind == kFitBulge || kind == kFitRound)
+        for (VzVertex* v = FirstVertex(); v; v = v->Next())
+            if (v->bulge != 0.0) {
+                const double oldBulge = v->bulge;
+                v->bulge = 0.0;
+                ReportVertex(kPropVertexBulge, oldBulge, 0.0, v);
+            }
+    SetFit(kind);
+    if (!NotificationsSuppressed())
+        NotifyEntPropInt(GetDrawing(), this, kPropMlineFit, old, kind);
+    return true;
+}
+
+bool VzDbMline::PutClosed(bool closed) {
+    if (IsClosed() == closed)
+        return false;
+    SetClosed(closed);
+    if (!NotificationsSuppressed())
+        NotifyEntPropBool(GetDrawing(), this, kPropMlineClosed, !closed, closed);
+    return true;
+}
+
+void VzDbMline::ReportVertex(int32_t propId, double oldValue, double newValue, const VzVertex* vertex) {
+    MarkChanged();
+    if (NotificationsSuppressed())
+        return;
+    NotifyEntPropDouble(GetDrawing(), this, propId, oldValue, newValue, static_cast<int32_t>(IndexOf(vertex)));
+}
+
+bool VzDbMline::PutVertexX(VzVertex* vertex, double value) {
+    if (!vertex || vertex->Owner() != this || vertex->x == value || !std::isfinite(value))
+        return false;
+    const double old = vertex->x;
+    vertex->x = value;
+    ReportVertex(kPropVertexX, old, value, vertex);
+    return true;
+}
+
+bool VzDbMline::PutVertexY(VzVertex* vertex, double value) {
+    if (!vertex || vertex->Owner() != this || vertex->y == value || !std::isfinite(value))
+        return false;
+    const double old = vertex->y;
+    vertex->y = value;
+    ReportVertex(kPropVertexY, old, value, vertex);
+    return true;
+}
+
+bool VzDbMline::PutVertexBulge(VzVertex* vertex, double value) {
+    if (!vertex || vertex->Owner() != this || vertex->bulge == value || !std::isfinite(value))
+        return false;
+    const double old = vertex->bulge;
+    vertex->bulge = value;
+    ReportVertex(kPropVertexBulge, old, value, vertex);
+    return true;
+}

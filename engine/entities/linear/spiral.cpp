@@ -1,0 +1,136 @@
+// The spiral's life cycle, copying, geometry record and transforms.
+#include "entities/linear/spiral.h"
+
+#include <cmath>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "foundation/geometry/angles.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+VzDbSpiral::VzDbSpiral(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeSpiral) {}
+
+VzDbSpiral* VzDbSpiral::Create(VzDbBlock* ownerBlock) { return new VzDbSpiral(ownerBlock); }
+
+// ---- copying ----
+
+VzDbEntity* VzDbSpiral::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    VzDbSpiral* copy = Create(block);
+    copy->geom_ = geom_;
+    copy->turns_ = turns_;
+    copy->clockwise_ = clockwise_;
+    copy->closed_ = closed_;
+    return PlaceEntityCopy(block, copy);
+}
+
+void VzDbSpiral::PassCommonTo(VzDbEntity& target) const {
+    const bool hasXData = (flags & kEntHasXData) != 0;
+    target.CopyBaseFrom(*this, true, hasXData);
+    if (!hasXData)
+        target.FreeXData();
+    // The new entity is selected by nobody.
+    target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark);
+    target.elevation = elevation;
+}
+
+// ---- geometry record ----
+
+bool VzDbSpiral::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(geom_, out, size); }
+
+bool VzDbSpiral::SetGeom(const void* record, size_t size) { return CopyGeomRecordIn(geom_, record, size); }
+
+// ---- reporting a changed geometry ----
+
+void VzDbSpiral::NotifyGeometryChange(const VzSpiralGeom& before) {
+    // Turns and winding are not part of the geometry record: a transform never reports the turns, and a
+    // reflection reports the winding it reverses on its own, so undoing a transform gives both back as they
+    // were.
+    if (!NotificationsSuppressed()) {
+        VzDrawing* drawing = GetDrawing();
+        const struct {
+            int32_t id;
+            double old, now;
+        } values[] = {
+            {kPropSpiralXCen, before.cx, geom_.cx},         {kPropSpiralYCen, before.cy, geom_.cy},
+            {kPropSpiralRadius, before.radius, geom_.radius}, {kPropSpiralRatio, before.ratio, geom_.ratio},
+            {kPropSpiralRotation, before.rotation, geom_.rotation},
+        };
+        for (const auto& v : values)
+            if (!(v.old == v.now) && !(std::isnan(v.old) && std::isnan(v.now)))
+                NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+    }
+    MarkChanged();
+}
+
+// ---- transforms ----
+
+void VzDbSpiral::Move(const CGePoint& v) {
+    if (v.x == 0.0 && v.y == 0.0)
+        return;
+    const VzSpiralGeom before = geom_;
+    geom_.cx += v.x;
+    geom_.cy += v.y;
+    NotifyGeometryChange(before);
+}
+
+void VzDbSpiral::Scale(const CGePoint& base, double fx, double fy) {
+    if (fx == 0.0 || fy == 0.0)
+        return;
+    const VzSpiralGeom before = geom_;
+    geom_.cx = base.x + (geom_.cx - base.x) * fx;
+    geom_.cy = base.y + (geom_.cy - base.y) * fy;
+    // A spiral stays a spiral of its own shape: one factor for the radius, winding and rotation kept.
+    const double f = fx == fy ? std::fabs(fx) : std::fmin(std::fabs(fx), std::fabs(fy));
+    geom_.radius *= f;
+    // Negative factors reflect the figure as they reflect everything else: both negative turn it half
+    // round; one negative mirrors it about the own axis parallel to the other, which reverses the winding.
+    const bool flipX = fx < 0.0, flipY = fy < 0.0;
+    if (flipX && flipY)
+        geom_.rotation = NormalizeAngle(geom_.rotation + kPi);
+    else if (flipX)
+        geom_.rotation = NormalizeAngle(kPi - geom_.rotation);
+    else if (flipY)
+        geom_.rotation = NormalizeAngle(-geom_.rotation);
+    NotifyGeometryChange(before);
+    if (flipX != flipY)
+        StoreFlag(clockwise_, kPropSpiralClockwise, clockwise_ == 0);
+}
+
+void VzDbSpiral::Rotate(const CGePoint& base, double angle) {
+    if (angle == 0.0)
+        return;
+    const VzSpiralGeom before = geom_;
+    CGePoint c = Center();
+    c.RotateAbout(base, angle);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.rotation = NormalizeAngle(geom_.rotation + angle);
+    NotifyGeometryChange(before);
+}
+
+void VzDbSpiral::Mirror(double x1, double y1, double x2, double y2) {
+    const VzSpiralGeom before = geom_;
+    const CGeLine axis{x1, y1, x2, y2};
+    CGePoint c = Center();
+    CGePoint direction;
+    // The own x direction, taken at the radius (a radius read from a file may be unusable: one unit then).
+    const double reach = geom_.radius > 0.0 && std::isfinite(geom_.radius) ? geom_.radius : 1.0;
+    PolarPoint(c, direction, geom_.rotation, reach);
+    MirrorPointAboutLine(c, axis);
+    MirrorPointAboutLine(direction, axis);
+    geom_.cx = c.x;
+    geom_.cy = c.y;
+    geom_.rotation = c.AngleTo(direction);
+    NotifyGeometryChange(before);
+    // The mirror image of a spiral winds the other way.
+    StoreFlag(clockwise_, kPropSpiralClockwise, clockwise_ == 0);
+}

@@ -1,0 +1,117 @@
+// The spiral's property setters and the undo replay of its properties.
+#include "entities/linear/spiral.h"
+
+#include <cmath>
+
+#include "database/drawing.h"
+#include "database/notify.h"
+#include "database/undo.h"
+#include "foundation/geometry/angles.h"
+
+bool VzDbSpiral::StoreDouble(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
+        return false;
+    const double old = slot;
+    slot = value;
+    if (!NotificationsSuppressed())
+        NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    MarkChanged();
+    return true;
+}
+
+bool VzDbSpiral::StoreFlag(uint8_t& slot, int32_t propId, bool value) {
+    if ((slot != 0) == value)
+        return false;
+    slot = value ? 1 : 0;
+    if (!NotificationsSuppressed())
+        NotifyEntPropBool(GetDrawing(), this, propId, !value, value);
+    MarkChanged();
+    return true;
+}
+
+bool VzDbSpiral::SetCenterX(double x) { return StoreDouble(geom_.cx, kPropSpiralXCen, x); }
+
+bool VzDbSpiral::SetCenterY(double y) { return StoreDouble(geom_.cy, kPropSpiralYCen, y); }
+
+bool VzDbSpiral::SetCenter(const CGePoint& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    const bool x = SetCenterX(p.x);
+    const bool y = SetCenterY(p.y);
+    return x || y;
+}
+
+bool VzDbSpiral::SetRadius(double r) {
+    if (!(r > 0.0))
+        return false;
+    return StoreDouble(geom_.radius, kPropSpiralRadius, r);
+}
+
+bool VzDbSpiral::SetRadius2(double r2) {
+    if (!(r2 > 0.0) || !(geom_.radius > 0.0))
+        return false;
+    return SetRatio(r2 / geom_.radius);
+}
+
+bool VzDbSpiral::SetRatio(double ratio) {
+    if (!(ratio >= 0.0))
+        return false;
+    return StoreDouble(geom_.ratio, kPropSpiralRatio, ratio == 0.0 ? 1.0 : ratio);
+}
+
+bool VzDbSpiral::SetRotation(double angle) {
+    if (!std::isfinite(angle))
+        return false;
+    return StoreDouble(geom_.rotation, kPropSpiralRotation, NormalizeAngle(angle));
+}
+
+bool VzDbSpiral::SetTurns(double turns) {
+    if (!(turns >= 0.0 && turns <= kMaxTurns))
+        return false;
+    return StoreDouble(turns_, kPropSpiralTurns, turns);
+}
+
+bool VzDbSpiral::SetClockwise(bool clockwise) { return StoreFlag(clockwise_, kPropSpiralClockwise, clockwise); }
+
+bool VzDbSpiral::SetClosed(bool closed) { return StoreFlag(closed_, kPropSpiralClosed, closed); }
+
+void VzDbSpiral::SetParams(const VzSpiralParams& params) {
+    SetCenter(params.centre);
+    SetRadius(params.radius);
+    SetRatio(params.ratio);
+    SetRotation(params.rotation);
+    SetTurns(params.turns);
+    SetClockwise(params.clockwise);
+}
+
+// ---- undo ----
+
+bool VzDbSpiral::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (record.type != kUndoEntProp)
+        return false;
+    const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (r.IsText())
+        return false;
+    // Every value the spiral has held goes back as it was, also one outside the setters' ranges (read
+    // from a file): no range checks here.
+    switch (r.propId) {
+    case kPropSpiralXCen:
+        return StoreDouble(geom_.cx, r.propId, r.DoubleValue(redo));
+    case kPropSpiralYCen:
+        return StoreDouble(geom_.cy, r.propId, r.DoubleValue(redo));
+    case kPropSpiralRadius:
+        return StoreDouble(geom_.radius, r.propId, r.DoubleValue(redo));
+    case kPropSpiralRatio:
+        return StoreDouble(geom_.ratio, r.propId, r.DoubleValue(redo));
+    case kPropSpiralRotation:
+        return StoreDouble(geom_.rotation, r.propId, r.DoubleValue(redo));
+    case kPropSpiralTurns:
+        return StoreDouble(turns_, r.propId, r.DoubleValue(redo));
+    case kPropSpiralClockwise:
+        return StoreFlag(clockwise_, r.propId, r.IntValue(redo) != 0);
+    case kPropSpiralClosed:
+        return StoreFlag(closed_, r.propId, r.IntValue(redo) != 0);
+    default:
+        return false;
+    }
+}
