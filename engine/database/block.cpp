@@ -11,7 +11,7 @@
 #include "database/linetype.h"
 #include "database/notify.h"
 #include "database/undo.h"
-#include "entities/linear/clip_rect.h"  // cliprect: the active clip rectangle
+#include "entities/linear/clip_rect.h"  // the active clip rectangle
 
 VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
     : VzDbTableRecord(drawing, kVzRecBlock),
@@ -49,7 +49,7 @@ void VzDbBlock::LinkEntity(VzDbEntity* e) {
     ++entityCount_;
     IndexId(e);
     IndexKey(e);
-    NoteEntityChanged(e);  // picking: the spatial index tests it until its next rebuild
+    NoteEntityChanged(e);  // the spatial index tests it until its next rebuild
 }
 
 VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
@@ -261,7 +261,7 @@ size_t VzDbBlock::LiveEntityCount() const {
 size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
     if (members.empty())
         return 0;
-    DropPickIndex();  // picking: the spatial index holds entity pointers
+    DropPickIndex();  // the spatial index holds entity pointers
     entityGrid.Free();  // and so does the entity grid
     // Nothing may keep a pointer to what is freed: the undo records (and through them the event records),
     // the selection and the block's own links forget the entities first.
@@ -276,7 +276,7 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
     for (VzDbEntity* e : members) {
         if (e == currentTin)
             currentTin = nullptr;
-        if (owningDrawing && e == owningDrawing->CurrentClipRect())  // cliprect: the active clip rectangle
+        if (owningDrawing && e == owningDrawing->CurrentClipRect())  // the active clip rectangle
             owningDrawing->SetCurrentClipRect(nullptr);
         UnindexId(e, e->key, rescan);
         UnindexKey(e);

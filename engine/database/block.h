@@ -13,7 +13,7 @@
 #include "database/block_grid.h"
 #include "database/layout_page.h"
 #include "database/selection.h"
-#include "database/sel_edit.h"  // seledits: parameter records of the selection edits
+#include "database/sel_edit.h"  // parameter records of the selection edits
 #include "database/table_record.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
@@ -21,27 +21,27 @@
 
 class CGePolyline;
 class CJPair;
-class VzBlockSpatialIndex;  // picking: block_spatial_index.h
+class VzBlockSpatialIndex;  // block_spatial_index.h
 class VzDbClipRect;
 class VzDbEntity;
 class VzDbLayer;
 class VzDbPolyline;
 struct VzJoinElement;
 class VzDbLine;
-class VzDbShape;  // shape: entities/linear/shape.h
-class VzDbCircle;  // circle: entities/linear/circle.h
-class VzDbRect;  // rect: entities/linear/rect.h
-class VzDbPoint;  // pointxl: entities/linear/point.h
-class VzDbXline;  // pointxl: entities/linear/xline.h
-class VzDbMline;  // mline: entities/linear/mline.h
-class VzDbSpiral;  // spiral: entities/linear/spiral.h
-class VzDbRPlan;  // road: entities/linear/road_plan.h
-class VzDbBezier;  // bezier: entities/linear/bezier.h
+class VzDbShape;  // entities/linear/shape.h
+class VzDbCircle;  // entities/linear/circle.h
+class VzDbRect;  // entities/linear/rect.h
+class VzDbPoint;  // entities/linear/point.h
+class VzDbXline;  // entities/linear/xline.h
+class VzDbMline;  // entities/linear/mline.h
+class VzDbSpiral;  // entities/linear/spiral.h
+class VzDbRPlan;  // entities/linear/road_plan.h
+class VzDbBezier;  // entities/linear/bezier.h
 class VzDbXref;
 class VzDrawing;
 class VzProgressBox;
-class PolygonList;               // queries: foundation/geometry/polygon_list.h
-struct VzOrderProgress;          // queries: block_order.h
+class PolygonList;               // foundation/geometry/polygon_list.h
+struct VzOrderProgress;          // block_order.h
 class VzStream;
 
 // Block kinds.
@@ -598,7 +598,7 @@ public:
     VzLayoutPage* page = nullptr;
     bool upToDate = false;
     VzDbEntity* currentTin = nullptr;  // not owned
-    VzEntityGrid entityGrid;           // selgrips: exists only during one pairwise operation
+    VzEntityGrid entityGrid;           // exists only during one pairwise operation
     // While set, entity setters of this block change values without events or undo records.
     bool NoNotify = false;
     double viewValues[4] = {0.0, 0.0, 1.0, 0.0};
@@ -640,7 +640,7 @@ private:
     VzDbShape* editShape_ = nullptr;
     // ---- end shape ----
 
-    // picking: the spatial index of the entity boxes (block_spatial_index.h); built on demand.
+    // the spatial index of the entity boxes (block_spatial_index.h); built on demand.
     std::shared_ptr<VzBlockSpatialIndex> pickIndex_;
     CQyList entities_;
     size_t entityCount_ = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int16_t kEntTypeImageRef = 115;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
-#include "entities/linear/rect.h"  // rect
+#include "entities/linear/rect.h"
 #include "foundation/geometry/circle.h"
 
 bool VzDbBlock::ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first) {

@@ -7,7 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/record_io.h"
-#include "entities/linear/clip_rect.h"  // cliprect
+#include "entities/linear/clip_rect.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -96,7 +96,7 @@ bool VzDbBlock::Load(VzStream& s) {
         return false;
     if (count > RecordBytesLeft(s) / kMinEntityRecord)
         return FailRecord(s);
-    // cliprect: the highest clip rectangle number of the model space so far (-1: not looked up yet).
+    // the highest clip rectangle number of the model space so far (-1: not looked up yet).
     int32_t highestClipRect = -1;
     for (uint32_t i = 0; i < count; ++i) {
         const int16_t entityType = GetValue<int16_t>(s);
@@ -110,7 +110,7 @@ bool VzDbBlock::Load(VzStream& s) {
             delete e;
             return FailRecord(s);
         }
-        // cliprect: a clip rectangle of the model space is numbered and set up as the block's creator does
+        // a clip rectangle of the model space is numbered and set up as the block's creator does
         // it; its record then overrides what it holds. The running highest number spares a walk per record.
         auto* clipRect = entityType == kEntTypeClipRect && kind == kVzBlockModel ? static_cast<VzDbClipRect*>(e)
                                                                                  : nullptr;

@@ -17,7 +17,7 @@
 #include "database/undo.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
-#include "entities/linear/rect.h"  // rect
+#include "entities/linear/rect.h"
 #include "entities/linear/vertex.h"
 
 // ---- pieces and their vertices ----

@@ -11,16 +11,13 @@
 #include "database/block_spatial_index.h"
 #include "database/entity.h"
 #include "database/layer.h"
-#include "entities/linear/bezier.h"  // bezier
+#include "entities/linear/bezier.h"
+#include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/live_registry.h"
 
 namespace {
-
-// Entity types searched here whose classes bring their own fields.
-constexpr int16_t kTypeMline = 127;
-constexpr int16_t kTypeBezier = 306;
 
 // Whether a live entity of the finders' kinds is open and has at least two vertices.
 bool IsOpenWithTwoVertices(const VzDbEntity* e) {
@@ -29,11 +26,14 @@ bool IsOpenWithTwoVertices(const VzDbEntity* e) {
         const auto* p = static_cast<const VzDbPolyline*>(e);
         return !p->IsClosed() && p->VertexCount() >= 2;
     }
-    case kTypeBezier: {  // bezier
+    case kEntTypeBezier: {
         const auto* b = static_cast<const VzDbBezier*>(e);
         return !b->IsClosed() && b->VertexCount() >= 2;
     }
-    // Multilines (127) answer here once their class exists.
+    case kEntTypeMline: {
+        const auto* m = static_cast<const VzDbMline*>(e);
+        return !m->IsClosed() && m->VertexCount() >= 2;
+    }
     default:
         return false;
     }
@@ -130,9 +130,9 @@ bool VzDbBlock::IntersectSegmentNearest(const CGeLine& segment, const CGeLine& b
 
 VzDbEntity* VzDbBlock::FindOpenPolyline() const { return LastOpenOfType(entities_, kEntTypePolyline); }
 
-VzDbEntity* VzDbBlock::FindOpenMline() const { return LastOpenOfType(entities_, kTypeMline); }
+VzDbEntity* VzDbBlock::FindOpenMline() const { return LastOpenOfType(entities_, kEntTypeMline); }
 
-VzDbEntity* VzDbBlock::FindOpenBezier() const { return LastOpenOfType(entities_, kTypeBezier); }
+VzDbEntity* VzDbBlock::FindOpenBezier() const { return LastOpenOfType(entities_, kEntTypeBezier); }
 
 VzDbEntity* VzDbBlock::FindAttdefByTag(std::u16string_view tag) const {
     std::u16string text;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kEntTypeBarcode = 150;
 constexpr char16_t kDefaultExtension[] = u"vzd";
 
 // The text up to a terminator inside it.

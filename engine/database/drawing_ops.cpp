@@ -22,7 +22,6 @@ constexpr int kMaxUpdatePasses = 1500;
 
 // Entity types that PostLoad leaves to their own recompute (block and image references, clip rectangles).
 bool RecomputedAfterLoad(int16_t type) {
-    constexpr int16_t kEntTypeImageRef = 115;
     return type != kEntTypeBlockRef && type != kEntTypeImageRef && type != kEntTypeClipRect;
 }
 

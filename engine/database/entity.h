@@ -69,6 +69,7 @@ enum : int16_t {
     kEntTypeXline = 108,
     kEntTypeEllipse = 109,
     kEntTypeText = 110,
+    kEntTypeImageRef = 115,
     kEntTypeViewport = 116,
     kEntTypeClipRect = 117,
     kEntTypeRect = 118,
@@ -76,8 +77,14 @@ enum : int16_t {
     kEntTypeMText = 122,
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
-    kEntTypeTin = 142,  // selgrips: triangulated surface (current TIN of a block)
+    kEntTypeMline = 127,
+    kEntTypeRPlan = 141,
+    kEntTypeTin = 142,  // triangulated surface (current TIN of a block)
+    kEntTypeBarcode = 150,
+    kEntTypeShape = 160,
     kEntTypeBri = 161,
+    kEntTypeSpiral = 302,
+    kEntTypeBezier = 306,
     kEntTypeCustom = 1000,
 };
 

@@ -4,18 +4,18 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
-#include "entities/linear/bezier.h"  // bezier
+#include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
-#include "entities/linear/clip_rect.h"  // cliprect
+#include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
-#include "entities/linear/mline.h"  // mline
-#include "entities/linear/point.h"  // pointxl
-#include "entities/linear/xline.h"  // pointxl
+#include "entities/linear/mline.h"
+#include "entities/linear/point.h"
+#include "entities/linear/xline.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
-#include "entities/linear/road_plan.h"  // road
+#include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
-#include "entities/linear/spiral.h"  // spiral
+#include "entities/linear/spiral.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -52,15 +52,15 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbShape::Create(block);
     case kEntTypeCircle:
         return VzDbCircle::Create(block);
-    case kEntTypeClipRect:  // cliprect
+    case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
-    case kEntTypeBezier:  // bezier
+    case kEntTypeBezier:
         return VzDbBezier::Create(block);
-    case kEntTypeRPlan:  // road
+    case kEntTypeRPlan:
         return VzDbRPlan::Create(block);
-    case kEntTypeSpiral:  // spiral
+    case kEntTypeSpiral:
         return VzDbSpiral::Create(block);
-    case kEntTypeMline:  // mline
+    case kEntTypeMline:
         return VzDbMline::Create(block);
     default:
         return nullptr;

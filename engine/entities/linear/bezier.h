@@ -13,7 +13,6 @@
 class VzDrawBuffer;
 struct TransformLink;
 
-inline constexpr int16_t kEntTypeBezier = 306;
 
 // Property ids of the Bezier curve: the closed bit (as for polylines) and, in events and undo records, the
 // vertex coordinates with the vertex index.

@@ -17,7 +17,6 @@ class VzDbBlock;
 class VzDbMlineStyle;
 class VzDrawBuffer;
 
-inline constexpr int16_t kEntTypeMline = 127;
 
 // Multiline flag bits (VzDbMline::mlineFlags); the other bits are kept and stored as they are.
 enum : uint32_t {

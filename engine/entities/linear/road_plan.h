@@ -14,7 +14,6 @@
 
 class CGePolyline;
 
-inline constexpr int16_t kEntTypeRPlan = 141;
 
 // Property ids of the road plan itself (the vertex ids are in road_alignment.h).
 enum VzRPlanProp : int32_t {

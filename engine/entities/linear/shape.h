@@ -12,7 +12,6 @@
 
 class VzDrawBuffer;
 
-inline constexpr int16_t kEntTypeShape = 160;
 
 // Property ids of the shape.
 enum VzShapeProp : int32_t {

@@ -8,7 +8,6 @@
 #include "database/entity.h"
 #include "foundation/geometry/ge_point.h"
 
-inline constexpr int16_t kEntTypeSpiral = 302;
 
 // Property ids of the spiral (5828 is not used).
 enum VzSpiralProp : int32_t {

@@ -11,15 +11,15 @@
 #include "database/image_table.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
-#include "entities/linear/bezier.h"  // bezier
+#include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
-#include "entities/linear/mline.h"  // mline
+#include "entities/linear/mline.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
-#include "entities/linear/road_plan.h"  // road
+#include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
 #include "entities/linear/xline.h"
@@ -221,8 +221,8 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
     static const std::map<int16_t, EntitySampleMaker> makers = {
         {kEntTypeLine, MakeLine},
-        {kEntTypeMline, MakeMline},  // mline
-        {kEntTypeRPlan, MakeRoadPlan},  // road
+        {kEntTypeMline, MakeMline},
+        {kEntTypeRPlan, MakeRoadPlan},
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
@@ -232,7 +232,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeXline, MakeXline},
         {kEntTypeClipRect, MakeClipRect},
         {kEntTypeSpiral, MakeSpiral},
-        {kEntTypeBezier, MakeBezier},  // bezier
+        {kEntTypeBezier, MakeBezier},
     };
     return makers;
 }
