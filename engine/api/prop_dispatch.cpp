@@ -4,10 +4,22 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/table_record.h"
+#include "entities/linear/road_alignment.h"
+#include "entities/linear/vertex.h"
 
 namespace {
 
 bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
+
+// A live polyline or multiline vertex (tag 13852), or null.
+VzVertex* AsVertexHandle(void* handle) {
+    return static_cast<VzVertex*>(AsTaggedObject(handle, VzLiveKind::Vertex, VzVertex::kTag));
+}
+
+// A live road-plan vertex (tag 1411), or null.
+VzRPlanRec* AsRoadPlanVertex(void* handle) {
+    return static_cast<VzRPlanRec*>(AsTaggedObject(handle, VzLiveKind::Vertex, VzRPlanRec::kTag));
+}
 
 }  // namespace
 
@@ -42,8 +54,10 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         // Block-reference attributes (tag 4112) join here: only 5505 replaces the attribute's value.
         return 0;
     }
-    if (InRange(id, 10001, 10040))
-        return 0;  // polyline and multiline vertices join here
+    if (InRange(id, 10001, 10040)) {
+        VzVertex* vertex = AsVertexHandle(handle);
+        return vertex && vertex->PutProp(id, kind) ? 1 : 0;
+    }
     if (InRange(id, 10041, 10070))
         return 0;  // road-plan vertices are read-only
     if (InRange(id, 12001, 12999)) {
@@ -103,10 +117,15 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
             return EntityPropGet(*entity, id) ? 1 : 0;
         return 0;  // block-reference attributes join here
     }
-    if (InRange(id, 10001, 10040))
-        return 0;  // polyline and multiline vertices join here
-    if (InRange(id, 10041, 10070))
-        return 0;  // road-plan vertices (10041..10060) join here
+    if (InRange(id, 10001, 10040)) {
+        const VzVertex* vertex = AsVertexHandle(handle);
+        return vertex && vertex->GetProp(id) ? 1 : 0;
+    }
+    if (InRange(id, 10041, 10070)) {
+        // Ids 10041..10060; the vertex's handler refuses the rest of the range.
+        const VzRPlanRec* vertex = AsRoadPlanVertex(handle);
+        return vertex && InRange(id, 10041, 10060) && vertex->GetProp(id) ? 1 : 0;
+    }
     if (InRange(id, 12001, 12999)) {
         VzEventRecord* record = AsEventRecord(handle);
         return record && EventPropGet(*record, id) ? 1 : 0;

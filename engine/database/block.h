@@ -406,6 +406,17 @@ public:
     bool AddLineTan(const VzDbEntity* a, const VzDbEntity* b, int32_t which, CGePoint& p1, CGePoint& p2) const;
     // ---- end seledits ----
 
+    // ---- entity exports support: break (block_break.cpp) ----
+    // Breaks a line, polyline or rectangle of this block at the points that lie on it (each point's square
+    // of half side `tolerance` hit by the entity; at most 100 points are kept): the pieces (lines for a
+    // line, open polylines through the drawn points otherwise) are appended with the source's common
+    // properties and the source is erased, all in one undo group with one explode record. A closed
+    // polyline or a rectangle needs at least two distinct points. False, nothing changed, when no point
+    // lies inside the entity, for other types (circles, arcs and ellipses once their classes exist) and for
+    // non-members.
+    bool BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t count, double tolerance);
+    // ---- end entity exports support ----
+
     // ---- units ----
     int32_t GetUnits() const;
     void SetUnits(int32_t code);
@@ -582,6 +593,18 @@ public:
     // entity grid puts in a common cell.
     size_t overlapGridAbove = 3000;
     // ---- end queries ----
+    // ---- block exports support: sort values (block_sort_values.cpp) ----
+    // One pair of a host's sort table: an entity's object id and the sort value it is to take.
+    struct SortPair {
+        uint64_t id = 0;
+        uint64_t value = 0;
+    };
+    // Gives the entities their sort values (property 5040) from the pairs: each entity in list order (erased
+    // ones included) takes the value of the first pair not yet used that names its id, so entities that
+    // share an id take successive pairs; an entity without such a pair keeps its value. Linear in the
+    // number of entities and pairs.
+    void LoadSortValues(std::span<const SortPair> pairs);
+    // ---- end block exports support ----
 
     // ---- fields ----
 private:

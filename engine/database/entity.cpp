@@ -528,3 +528,14 @@ VzDbEntity* VzDbEntity::CopyToDrawing(VzDbBlock* target) const {
     copy->ResolveRefs(this, drawing);
     return copy;
 }
+
+std::vector<uint8_t> VzDbEntity::TakeGeometrySnapshot() const {
+    std::vector<uint8_t> bytes(GetGeomSize());
+    if (bytes.empty() || !GetGeom(bytes.data(), bytes.size()))
+        bytes.clear();
+    return bytes;
+}
+
+bool VzDbEntity::PutGeometrySnapshot(const std::vector<uint8_t>& bytes) {
+    return !bytes.empty() && bytes.size() == GetGeomSize() && SetGeom(bytes.data(), bytes.size());
+}

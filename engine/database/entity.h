@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
@@ -237,6 +238,11 @@ public:
     virtual bool GetGeom(void* out, size_t size) const { (void)out, (void)size; return false; }
     // 12: sets the geometry from such a record; false when `size` is smaller than GetGeomSize().
     virtual bool SetGeom(const void* record, size_t size) { (void)record, (void)size; return false; }
+    // The whole geometry as undo keeps it between an edit and its undo: the GetGeom record by default;
+    // a class whose record has no one size (GetGeomSize 0) gives its own in full. Empty: nothing kept.
+    virtual std::vector<uint8_t> TakeGeometrySnapshot() const;
+    // Puts such a snapshot back; false when it does not fit the entity as it is now.
+    virtual bool PutGeometrySnapshot(const std::vector<uint8_t>& bytes);
     // 13: grip number `index`; false past the last.
     virtual bool GetGrip(int index, VzGrip& out) const { (void)index, (void)out; return false; }
     // 14: moves grip `index` to the point; false for a grip the entity does not have.

@@ -26,7 +26,23 @@ public:
     std::array<double, 2> angle{};
     std::array<double, 2> offset{};
     uint8_t rotateWithEntity = 1;
+
+    // ---- drawing exports support ----
+    // Makes a line family (0 or 1) the engine-wide current family; false, nothing changed, for others.
+    static bool SelectFamily(int32_t index);
+    // Stores spacing, angle (radians) and offset for the current family; its on switch is not changed.
+    // False, nothing changed, for a spacing not above 0 or an offset below 0.
+    bool SetFamily(double spacing, double angle, double offset);
+    // ---- end drawing exports support ----
 };
+
+// The engine-wide current line family of fill styles (0 or 1), addressed by the family setters and by
+// the initialisation of a newly added style; shared by all drawings.
+struct FillingFamilyState {
+    int32_t current = 0;
+    void Reset() { current = 0; }
+};
+FillingFamilyState& EngineFillingFamily();
 
 // The drawing's fill style table (kind 9).
 class VzDbFillingTable : public VzDbSymbolTable {

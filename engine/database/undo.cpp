@@ -152,12 +152,7 @@ void VzUndoList::AddSelErase(std::span<VzDbEntity* const> entities) {
     Append(new CUndoSelEdit(CUndoSelEdit::kErase, IdsOf(entities)));
 }
 
-std::vector<uint8_t> GeometrySnapshot(const VzDbEntity& entity) {
-    std::vector<uint8_t> bytes(entity.GetGeomSize());
-    if (bytes.empty() || !entity.GetGeom(bytes.data(), bytes.size()))
-        bytes.clear();
-    return bytes;
-}
+std::vector<uint8_t> GeometrySnapshot(const VzDbEntity& entity) { return entity.TakeGeometrySnapshot(); }
 
 void KeepGeometryBefore(CUndoSelEdit& record, std::vector<std::pair<uint64_t, std::vector<uint8_t>>>&& taken) {
     record.before.assign(record.ids.size(), {});
@@ -501,7 +496,7 @@ void VzUndoList::ReplaySelEdit(const CUndoSelEdit& r, bool redo) {
             continue;
         }
         if (!redo && i < r.before.size() && !r.before[i].empty())
-            e->SetGeom(r.before[i].data(), r.before[i].size());
+            e->PutGeometrySnapshot(r.before[i]);
         e->Update();
     }
 }

@@ -183,6 +183,12 @@ public:
     double Length() const { return length_; }
     double Area() const { return area_; }
     bool IsClockwise() const { return clockwise_ != 0; }
+
+    // ---- create exports support ----
+    // Open for vertices: set by the exported creator of an empty curve, whose announcement waits for the
+    // end call (vzBezierEnd) once the vertices are in. Not stored in files.
+    bool openForVertices = false;
+    // ---- end create exports support ----
     // True while a geometry record waits in the scratch block.
     bool HasGeomScratch() const { return geomScratch_ != nullptr; }
 

@@ -317,6 +317,12 @@ public:
     VzVertex* FindSegmentAt(const CGePoint& p, double tolerance) const;
     // ---- measuring: further declarations of polyline_measure.cpp ----
     // ---- end of measuring ----
+    // ---- pline exports support (polyline_contain.cpp) ----
+    // The point against the polyline as it is drawn (arcs with 128 segments for the lines-and-arcs and
+    // round kinds, 25 steps otherwise; the wide outline when it has widths): 2 on the outline (within the
+    // point tolerance), else 1 inside an odd number of drawn runs of more than 2 points, 0 outside.
+    int ClassifyPointDrawn(const CGePoint& p) const;
+    // ---- end of pline exports support ----
 
     // ==== properties (polyline_props.cpp) ====
     int GetOwnPropRowCount() const override;

@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/road_curve.h"
+#include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 
 class VzDbEntity;
@@ -95,6 +96,10 @@ public:
     // The geometry record's copy of the vertex, and back.
     VzRPlanVertexState State() const;
     void SetState(const VzRPlanVertexState& state);
+
+    // Registers the vertex as live for its whole lifetime (vertex handles of the exported functions are
+    // looked up before they are followed).
+    VzLiveMark liveMark_{this, VzLiveKind::Vertex};
 
     double x = 0.0;
     double y = 0.0;

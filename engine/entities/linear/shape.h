@@ -88,6 +88,8 @@ public:
     // a record that does not fit goes to a private copy that SetGeom reads first.
     bool GetGeom(void* out, size_t size) const override;
     bool SetGeom(const void* record, size_t size) override;
+    std::vector<uint8_t> TakeGeometrySnapshot() const override;
+    bool PutGeometrySnapshot(const std::vector<uint8_t>& bytes) override;
     // Grip 0 the base point; grip 1 the direction grip (kind 1) at the base point with the shape's angle.
     bool GetGrip(int index, VzGrip& out) const override;
     // Grip 0 moves the shape; grip 1 turns it about the base point to the angle of the point.
@@ -124,6 +126,14 @@ public:
     // Members in the list, erased ones included.
     size_t MemberCount() const { return members_.Count(); }
 
+    // ---- entity exports support ----
+    // Maps the members through an affine chain (foundation/transform_chain.h, composed once): both ends of
+    // line members, every vertex point of polyline members (bulges and widths stay), then the base and
+    // direction points; circles and rectangles keep their place. The shape is marked changed as by its
+    // other transforms. A null or empty chain changes nothing. (shape_transform_chain.cpp)
+    void ApplyTransformChain(const CQyList* chain);
+    // ---- end entity exports support ----
+
     // ---- reading ----
     CGePoint BasePoint() const { return basePoint; }
     CGePoint DirectionPoint() const { return dirPoint; }
@@ -152,6 +162,11 @@ private:
     // Draws the members into the buffer; returns the path count, `closedAll` the all-closed flag and
     // `truncated` whether something did not fit the buffer.
     int32_t DrawPaths(VzDrawBuffer& buffer, bool& closedAll, bool& truncated);
+    // The geometry record: its full size, writing it (at most `capacity` bytes; returns the members
+    // written) and reading it back (false when it is not a record of this shape as it is now).
+    size_t GeometryRecordSize() const;
+    int32_t WriteGeometry(uint8_t* target, size_t capacity) const;
+    bool ReadGeometry(const uint8_t* source, size_t available);
 
     CQyList members_;
     mutable std::unique_ptr<uint8_t[]> geomOverflow_;

@@ -62,31 +62,18 @@ private:
 
 }  // namespace
 
-bool VzDbShape::GetGeom(void* out, size_t size) const {
-    if (!out)
-        return false;
+size_t VzDbShape::GeometryRecordSize() const {
     size_t need = kWord + kBoxSize;
-    uint64_t count = 0;
-    for (const VzDbEntity* m = FirstMember(); m; m = NextMember(m)) {
+    for (const VzDbEntity* m = FirstMember(); m; m = NextMember(m))
         need += kWord + m->GetGeomSize() + kBoxSize;
-        ++count;
-    }
-    geomOverflow_.reset();
-    geomOverflowSize_ = 0;
-    uint8_t* target = static_cast<uint8_t*>(out);
-    size_t capacity = size;
-    if (size < need) {
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
-        if (!block)
-            return false;
-        geomOverflow_ = std::move(block);
-        geomOverflowSize_ = need;
-        target = geomOverflow_.get();
-        capacity = need;
-    }
+    return need;
+}
+
+int32_t VzDbShape::WriteGeometry(uint8_t* target, size_t capacity) const {
     Writer w(target, capacity);
+    const uint64_t count = MemberCount();
     w.Put(&count, kWord);
-    storedCount = 0;
+    int32_t written = 0;
     for (const VzDbEntity* m = FirstMember(); m; m = NextMember(m)) {
         const uint64_t length = m->GetGeomSize();
         w.Put(&length, kWord);
@@ -95,31 +82,18 @@ bool VzDbShape::GetGeom(void* out, size_t size) const {
             std::memset(record, 0, static_cast<size_t>(length));
         const double box[4] = {m->extents.x1, m->extents.y1, m->extents.x2, m->extents.y2};
         w.Put(box, kBoxSize);
-        ++storedCount;
+        ++written;
     }
     const double handle[4] = {basePoint.x, basePoint.y, dirPoint.x, dirPoint.y};
     w.Put(handle, kBoxSize);
-    return true;
+    return written;
 }
 
-bool VzDbShape::SetGeom(const void* record, size_t size) {
-    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
-    const size_t overflowSize = geomOverflowSize_;
-    geomOverflowSize_ = 0;
-    const uint8_t* source = static_cast<const uint8_t*>(record);
-    size_t available = size;
-    if (overflow) {
-        source = overflow.get();
-        available = overflowSize;
-    }
-    if (!source)
-        return false;
+bool VzDbShape::ReadGeometry(const uint8_t* source, size_t available) {
     Reader r(source, available);
     uint64_t count = 0;
-    if (!r.Get(&count, kWord) || count != MemberCount()) {
-        storedCount = 0;
+    if (!r.Get(&count, kWord) || count != MemberCount())
         return false;  // not a snapshot of this shape as it is now
-    }
     for (VzDbEntity* m = FirstMember(); m; m = NextMember(m)) {
         uint64_t length = 0;
         if (!r.Get(&length, kWord))
@@ -137,6 +111,52 @@ bool VzDbShape::SetGeom(const void* record, size_t size) {
         basePoint = CGePoint{handle[0], handle[1]};
         dirPoint = CGePoint{handle[2], handle[3]};
     }
-    storedCount = 0;
     return true;
+}
+
+bool VzDbShape::GetGeom(void* out, size_t size) const {
+    if (!out)
+        return false;
+    const size_t need = GeometryRecordSize();
+    geomOverflow_.reset();
+    geomOverflowSize_ = 0;
+    uint8_t* target = static_cast<uint8_t*>(out);
+    size_t capacity = size;
+    if (size < need) {
+        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
+        if (!block)
+            return false;
+        geomOverflow_ = std::move(block);
+        geomOverflowSize_ = need;
+        target = geomOverflow_.get();
+        capacity = need;
+    }
+    storedCount = WriteGeometry(target, capacity);
+    return true;
+}
+
+bool VzDbShape::SetGeom(const void* record, size_t size) {
+    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
+    const size_t overflowSize = geomOverflowSize_;
+    geomOverflowSize_ = 0;
+    const uint8_t* source = static_cast<const uint8_t*>(record);
+    size_t available = size;
+    if (overflow) {
+        source = overflow.get();
+        available = overflowSize;
+    }
+    storedCount = 0;
+    return source && ReadGeometry(source, available);
+}
+
+// Undo keeps the whole record in its own bytes: no stored member count, no private copy involved, so a
+// preview between the edit and its undo cannot disturb it.
+std::vector<uint8_t> VzDbShape::TakeGeometrySnapshot() const {
+    std::vector<uint8_t> bytes(GeometryRecordSize());
+    WriteGeometry(bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool VzDbShape::PutGeometrySnapshot(const std::vector<uint8_t>& bytes) {
+    return !bytes.empty() && ReadGeometry(bytes.data(), bytes.size());
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/geometry/ge_point.h"
+#include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 
 class VzDbEntity;
@@ -44,6 +45,10 @@ public:
     // of the given kind and answers whether it was applied.
     bool GetProp(int32_t id) const;
     bool PutProp(int32_t id, int32_t kind);
+
+    // Registers the vertex as live for its whole lifetime, so that a vertex handle coming back from a
+    // host is recognised (or refused once the vertex is deleted) without being followed.
+    VzLiveMark liveMark_{this, VzLiveKind::Vertex};
 
     double x = 0.0;
     double y = 0.0;

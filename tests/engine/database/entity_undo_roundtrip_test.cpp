@@ -64,10 +64,6 @@ protected:
         AddSampleRecords(*d);
         VzDbBlock* model = d->ModelSpace();
         for (int16_t type : ConstructibleEntityTypes()) {
-            // Known open fault: after undo of a transform a shape's member records do not yet come back
-            // byte for byte (its own tests check the geometry); it rejoins this test once mended.
-            if (type == 160)
-                continue;
             const auto maker = EntitySampleMakers().find(type);
             if (maker == EntitySampleMakers().end())
                 continue;  // the file round-trip test names the type that lacks a maker

@@ -1,0 +1,181 @@
+// Walking and searching a block's entities, and the shared selection cursor: vzBlockGetFirstEnt,
+// vzBlockGetNextEnt, vzBlockGetPrevEnt, vzBlockGetLastEnt, vzBlockGetEntByID, vzBlockGetEntByIDH,
+// vzBlockGetEntByKey, vzBlockGetTIN, vzBlockGetBlkRefByTag, vzBlockGetFirstSel, vzBlockGetNextSel.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "api/api_block_walk.h"
+#include "api/api_frame.h"
+#include "api/global_props.h"
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/entity.h"
+#include "foundation/object_id.h"
+
+namespace {
+
+// While the walk skips (the engine default, global property 30 off), erased entities and clip rectangles
+// are passed over.
+bool WalkSkips(const CQyObject* item) {
+    if (EngineGlobalProps().enumDeleted)
+        return false;
+    const auto* e = static_cast<const VzDbEntity*>(item);
+    return e->IsErased() || e->type == kEntTypeClipRect;
+}
+
+HANDLE WalkForwardFrom(CQyObject* item) {
+    while (item && WalkSkips(item))
+        item = item->GetNextItem();
+    return item;
+}
+
+HANDLE WalkBackwardFrom(CQyObject* item) {
+    while (item && WalkSkips(item))
+        item = item->GetPrevItem();
+    return item;
+}
+
+}  // namespace
+
+VZ_API HANDLE vzBlockGetFirstEnt(HANDLE hBlock) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return WalkForwardFrom(block->FirstEntity());
+    });
+}
+
+VZ_API HANDLE vzBlockGetLastEnt(HANDLE hBlock) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return WalkBackwardFrom(block->LastEntity());
+    });
+}
+
+VZ_API HANDLE vzBlockGetNextEnt(HANDLE hBlock, HANDLE hEnt) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        if (!MainHandle(AsBlock(hBlock)))
+            return nullptr;
+        VzDbEntity* e = AsEntity(hEnt);
+        if (!e) {
+            SetErrorCode(kVzErrWrongObject);
+            return nullptr;
+        }
+        return WalkForwardFrom(e->GetNextItem());
+    });
+}
+
+VZ_API HANDLE vzBlockGetPrevEnt(HANDLE hBlock, HANDLE hEnt) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        if (!MainHandle(AsBlock(hBlock)))
+            return nullptr;
+        VzDbEntity* e = AsEntity(hEnt);
+        if (!e) {
+            SetErrorCode(kVzErrWrongObject);
+            return nullptr;
+        }
+        return WalkBackwardFrom(e->GetPrevItem());
+    });
+}
+
+VZ_API HANDLE vzBlockGetEntByID(HANDLE hBlock, int Id) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        // The 32-bit id is sign-extended to the 64-bit object id.
+        return block->FindEntityById(static_cast<uint64_t>(static_cast<int64_t>(Id)));
+    });
+}
+
+VZ_API HANDLE vzBlockGetEntByIDH(HANDLE hBlock, const char16_t* szHexId) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        // One character more than an id can have is enough to tell a text that is too long (id 0).
+        const std::u16string_view text = HostText(szHexId, 17);
+        if (text.empty())
+            return nullptr;
+        return block->FindEntityById(ParseHexHandle(text));
+    });
+}
+
+VZ_API HANDLE vzBlockGetEntByKey(HANDLE hBlock, int Key) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return block->FindEntityByKey(Key);
+    });
+}
+
+VZ_API HANDLE vzBlockGetTIN(HANDLE hBlock, const char16_t* szName) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return block->FindTinByName(HostText(szName));
+    });
+}
+
+VZ_API HANDLE vzBlockGetBlkRefByTag(HANDLE hBlock, HANDLE hBlockDef, const char16_t* szTag, const char16_t* szValue,
+                                    BOOL bSelect) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        // A definition that is not a block is reported and then searched for as if none was given.
+        const VzDbBlock* definition = nullptr;
+        if (hBlockDef) {
+            definition = AsBlock(hBlockDef);
+            if (!definition)
+                SetErrorCode(kVzErrWrongObject);
+        }
+        const std::u16string tag(HostText(szTag));
+        std::optional<std::u16string> value;
+        if (szValue)
+            value.emplace(HostText(szValue));
+        return block->FindBlockRefByTag(definition, tag, value ? value->c_str() : nullptr, bSelect != 0);
+    });
+}
+
+VZ_API HANDLE vzBlockGetFirstSel(HANDLE hBlock) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block) {
+            ClearSelectionCursor();
+            return nullptr;
+        }
+        return block->GetSelEntity(true);
+    });
+}
+
+VZ_API HANDLE vzBlockGetNextSel(HANDLE hBlock) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzSelectionState& cursor = EngineSelectionState();
+        // A walk that has ended (or never began) stays ended, and the error code is left as it is.
+        if (!cursor.cursorEntity)
+            return nullptr;
+        if (!MainHandle(AsBlock(hBlock))) {
+            ClearSelectionCursor();
+            return nullptr;
+        }
+        // The cursor is shared by all blocks: it goes on in the selection of the block where the walk
+        // began, as long as that block still exists.
+        const VzDbBlock* walked = AsBlock(cursor.cursorBlock);
+        if (!walked) {
+            ClearSelectionCursor();
+            return nullptr;
+        }
+        VzDbEntity* next = walked->GetSelEntity(false);
+        if (!next)
+            ClearSelectionCursor();
+        return next;
+    });
+}

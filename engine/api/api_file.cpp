@@ -1,0 +1,139 @@
+// The drawing file functions: vzDrwSave, vzDrwLoad, vzDrwInsert and vzDrwNew, on the operations
+// SaveDrawingFile, LoadDrawingFile and InsertDrawingFile that the view's file commands share.
+
+#include "api/api_file.h"
+
+#include <string>
+
+#include "api/api_frame.h"
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/drawing_file.h"
+
+namespace {
+
+// The file a name or token stands for; empty when the user would have to be asked, which cannot happen
+// without a file dialog (counted as cancelled).
+std::u16string ResolveLoadName(std::u16string_view name) {
+    if (name.empty() || name == kVzFileDialogToken || name == kVzFileRecentToken)
+        return {};
+    return std::u16string(name);
+}
+
+// Ends a failed load, insert or save: the detailed message, and the operation's code unless another one
+// was set during it.
+void ReportFileFailure(const std::u16string& detail, uint32_t code) {
+    SetLoaderMessage(detail);
+    if (ErrorCode() == kVzErrNone)
+        SetErrorCode(code);
+}
+
+}  // namespace
+
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup) {
+    SetErrorCode(kVzErrNone);
+    ClearLoaderMessage();
+    if (!drawing) {
+        SetErrorCode(kVzErrWrongObject);
+        return 0;
+    }
+    if (name.empty()) {
+        SetErrorCode(kVzErrFileName);
+        return 0;
+    }
+    std::u16string target;
+    if (name == kVzFileOriginToken)
+        target = drawing->GetFileName();  // a drawing without a name would need the save dialog
+    else if (name != kVzFileDialogToken)
+        target.assign(name);
+    if (target.empty()) {
+        SetErrorCode(kVzErrCancelled);
+        return 0;
+    }
+    if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0))
+        return 1;
+    // The engine's writer leaves no detailed message: the code's own text stands.
+    ReportFileFailure(std::u16string(), kVzErrSave);
+    return 0;
+}
+
+int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
+    SetErrorCode(kVzErrNone);
+    ClearLoaderMessage();
+    if (!drawing) {
+        SetErrorCode(kVzErrWrongObject);
+        return 0;
+    }
+    const std::u16string file = ResolveLoadName(name);
+    if (file.empty()) {
+        SetErrorCode(kVzErrCancelled);
+        return 0;
+    }
+    std::u16string error;
+    if (drawing->LoadFile(file, &error, nullptr, false))
+        return 1;
+    ReportFileFailure(error, kVzErrLoad);
+    // Never half-read, and no longer named after a file it does not hold, so that a later save to its
+    // own name cannot overwrite that file with the empty drawing.
+    drawing->ResetToDefaults();
+    return 0;
+}
+
+int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode) {
+    SetErrorCode(kVzErrNone);
+    ClearLoaderMessage();
+    if (!drawing) {
+        SetErrorCode(kVzErrWrongObject);
+        return 0;
+    }
+    const std::u16string file = ResolveLoadName(name);
+    if (file.empty()) {
+        SetErrorCode(kVzErrCancelled);
+        return 0;
+    }
+    VzDrawing source;
+    std::u16string error;
+    VzDbBlock* target = drawing->ModelSpace();
+    const VzDbBlock* from = nullptr;
+    if (source.LoadFile(file, &error, nullptr, false))
+        from = source.ModelSpace();
+    if (!from || !target) {
+        ReportFileFailure(error, kVzErrLoad);
+        return 0;
+    }
+    target->CopyEntitiesFrom(from, false, false, mode, nullptr);
+    drawing->UpdateAllBlocks();
+    return 1;
+}
+
+VZ_API BOOL vzDrwSave(HANDLE hDrw, const char16_t* szFileName, BOOL bBackup, HANDLE hWindow) {
+    (void)hWindow;  // the parent of dialogs and message boxes
+    return ApiGuard(BOOL{0}, [&] { return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0); });
+}
+
+VZ_API BOOL vzDrwLoad(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {
+    (void)hVzWnd;  // no view window shows drawings yet
+    return ApiGuard(BOOL{0}, [&] { return LoadDrawingFile(AsDrawing(hDrw), HostText(szFileName)); });
+}
+
+VZ_API BOOL vzDrwInsert(HANDLE hDrw, const char16_t* szFileName, int Mode, HANDLE hVzWnd) {
+    (void)hVzWnd;
+    return ApiGuard(BOOL{0}, [&] { return InsertDrawingFile(AsDrawing(hDrw), HostText(szFileName), Mode); });
+}
+
+VZ_API BOOL vzDrwNew(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {
+    (void)hVzWnd;
+    return ApiGuard(BOOL{0}, [&] {
+        ClearLoaderMessage();
+        VzDrawing* drawing = MainHandle(AsDrawing(hDrw));
+        if (!drawing)
+            return 0;
+        drawing->ResetToDefaults();
+        // The name only names the drawing: nothing is read from it.
+        const std::u16string_view name = HostText(szFileName);
+        if (!name.empty())
+            drawing->SetFileName(name);
+        return 1;
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Saving, loading and inserting whole drawings by file name, shared by the exported drawing file functions
+// and the view's file commands. The names "<Dialog>", "<Origin>" (save) and "<Recent>" (load, insert) ask
+// the user for a file; while no view window and no file dialog exist, asking counts as cancelled (error
+// code 3, result 0).
+//
+// Each operation sets the error code (0 at its start; 1 for a null drawing; 3 cancelled; 4 save without a
+// name; 5 load or insert failed; 6 save failed, the last two only when nothing else set a code during the
+// operation), empties the pending loader message at its start and leaves the reader's or writer's detailed
+// message in it after a failure.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class VzDrawing;
+
+// Name tokens, compared exactly (with case).
+inline constexpr std::u16string_view kVzFileDialogToken = u"<Dialog>";
+inline constexpr std::u16string_view kVzFileOriginToken = u"<Origin>";
+inline constexpr std::u16string_view kVzFileRecentToken = u"<Recent>";
+
+// Saves the drawing under the name (or its own name for "<Origin>"); with `makeBackup` and the drawing's
+// own name an existing file is first copied to its ".bak" name. 1 saved, 0 not.
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup);
+// Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults.
+// 1 loaded, 0 not.
+int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name);
+// Copies the model space of the file's drawing into the drawing's model space (layers, styles and blocks
+// mapped by name; `mode` decides about blocks of the same name). A failed insert changes nothing.
+// 1 inserted, 0 not.
+int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode);
+
+// ---- memory images ----------------------------------------------------------------------------------
+
+// The memory images vzDrwSaveMem wrote into host buffers, with the sizes of those buffers. A memory image
+// carries no length of its own, so vzDrwLoadMem reads only images it finds here, bounded by their buffers.
+struct VzMemoryImageState {
+    // Images remembered at most; the oldest is forgotten first.
+    static constexpr size_t kMaxImages = 256;
+
+    struct Image {
+        const void* address = nullptr;
+        size_t size = 0;
+    };
+    std::vector<Image> images;  // oldest first
+
+    // Remembers (or re-sizes) the buffer at `address`.
+    void Remember(const void* address, size_t size);
+    // The size of the buffer at `address`; 0 when it is not remembered.
+    size_t SizeOf(const void* address) const;
+    void Reset() { images.clear(); }
+};
+
+VzMemoryImageState& ApiMemoryImageState();

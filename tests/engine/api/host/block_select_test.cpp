@@ -1,0 +1,190 @@
+// Selecting entities of a block and editing the selection, through the exports.
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace {
+
+constexpr int kPropEntSelected = 5033;
+
+class BlockSelectTest : public HostTest {
+protected:
+    int Count(HANDLE block) { return vzPropGetInt(block, VZ_PROP_BLOCK_NENTS); }
+    bool Erased(HANDLE e) { return vzPropGetBool(e, VZ_PROP_ENT_DELETED) != 0; }
+    bool Selected(HANDLE e) { return vzPropGetBool(e, kPropEntSelected) != 0; }
+    void ExpectLine(HANDLE e, double x1, double y1, double x2, double y2) {
+        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XSTA), x1, 1e-9);
+        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YSTA), y1, 1e-9);
+        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XEND), x2, 1e-9);
+        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YEND), y2, 1e-9);
+    }
+};
+
+}  // namespace
+
+TEST_F(BlockSelectTest, SelectEntWithoutEntitySelectsAllOrNoneAndReportsIt) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 1, 0);
+    HANDLE b = vzBlockAddCircle(model, 0, 0, 1, 0);
+    EXPECT_EQ(vzBlockSelectEnt(model, nullptr, 1), 1);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_TRUE(Selected(b));
+    EXPECT_EQ(vzBlockSelectEnt(model, drawing, 0), 1);  // not an entity: counts as none
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    EXPECT_FALSE(Selected(a));
+    EXPECT_FALSE(Selected(b));
+    EXPECT_EQ(vzBlockSelectEnt(model, b, 1), 1);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    EXPECT_TRUE(Selected(b));
+    EXPECT_EQ(vzBlockUnselect(model), 1);
+    EXPECT_FALSE(Selected(b));
+    EXPECT_EQ(vzBlockGetFirstSel(model), nullptr);
+}
+
+TEST_F(BlockSelectTest, MoveCopiesKeepsSourcesAndCanSelectTheCopies) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 10, 0);
+    vzBlockSelectEnt(model, a, 1);
+    EXPECT_EQ(vzBlockSelMove(model, 5, 5, 1, 1), 1);
+    EXPECT_EQ(Count(model), 2);
+    ExpectLine(a, 0, 0, 10, 0);
+    EXPECT_FALSE(Selected(a));
+    HANDLE copy = vzBlockGetFirstSel(model);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, a);
+    ExpectLine(copy, 5, 5, 15, 5);
+
+    // Without copying, the selection itself moves.
+    EXPECT_EQ(vzBlockSelMove(model, -5, 0, 0, 0), 1);
+    ExpectLine(copy, 0, 5, 10, 5);
+    EXPECT_EQ(Count(model), 2);
+}
+
+TEST_F(BlockSelectTest, RotateScaleAndMirrorTheSelection) {
+    HANDLE a = vzBlockAddLine(model, 1, 0, 2, 0);
+    HANDLE untouched = vzBlockAddLine(model, 1, 0, 2, 0);
+    vzBlockSelectEnt(model, a, 1);
+    EXPECT_EQ(vzBlockSelRotate(model, 0, 0, std::numbers::pi / 2, 0, 0), 1);
+    ExpectLine(a, 0, 1, 0, 2);
+    EXPECT_EQ(vzBlockSelScale(model, 0, 0, 3, 0, 0), 1);
+    ExpectLine(a, 0, 3, 0, 6);
+    // A factor of 0 could not be taken back: nothing happens.
+    EXPECT_EQ(vzBlockSelScale(model, 0, 0, 0, 0, 0), 1);
+    ExpectLine(a, 0, 3, 0, 6);
+    EXPECT_EQ(vzBlockSelMirror(model, 0, 0, 1, 1, 0, 0), 1);  // about y = x
+    ExpectLine(a, 3, 0, 6, 0);
+    ExpectLine(untouched, 1, 0, 2, 0);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+}
+
+TEST_F(BlockSelectTest, EraseAlignSplitAndJoin) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 4, 0);
+    HANDLE b = vzBlockAddLine(model, 4, 0, 4, 3);
+    HANDLE c = vzBlockAddCircle(model, 50, 50, 1, 0);
+
+    vzBlockSelectEnt(model, c, 1);
+    EXPECT_EQ(vzBlockSelAlign(model, 1, 100, 0), 1);  // left side to x = 100
+    EXPECT_NEAR(vzPropGetFloat(c, VZ_PROP_ENT_XMIN), 100, 1e-9);
+    EXPECT_NEAR(vzPropGetFloat(c, VZ_PROP_CIRCLE_YCEN), 50, 1e-9);
+    EXPECT_EQ(vzBlockSelErase(model), 1);
+    EXPECT_TRUE(Erased(c));
+    EXPECT_EQ(vzBlockGetFirstSel(model), nullptr);
+
+    vzBlockSelectEnt(model, a, 1);
+    vzBlockSelectEnt(model, b, 1);
+    HANDLE joined = vzBlockSelJoin(model, 0.01);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(vzPropGetInt(joined, VZ_PROP_ENT_TYPE), 102);
+    EXPECT_TRUE(Erased(a));
+    EXPECT_TRUE(Erased(b));
+
+    HANDLE d = vzBlockAddLine(model, 0, 10, 9, 10);
+    vzBlockUnselect(model);
+    vzBlockSelectEnt(model, d, 1);
+    const int before = Count(model);
+    EXPECT_EQ(vzBlockSelSplit(model, 1), 1);  // too few parts: nothing
+    EXPECT_EQ(Count(model), before);
+    EXPECT_EQ(vzBlockSelSplit(model, 3), 1);
+    EXPECT_EQ(Count(model), before + 2);  // three live pieces in place of the line
+    EXPECT_TRUE(Erased(d));
+}
+
+TEST_F(BlockSelectTest, SelBlockMakesABlockFromTheSelection) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 4, 0);
+    HANDLE b = vzBlockAddCircle(model, 2, 2, 1, 0);
+    // Nothing selected: nothing made.
+    EXPECT_EQ(vzBlockSelBlock(model, u"Part", 0, 0, 2, 0), nullptr);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+
+    vzBlockSelectEnt(model, nullptr, 1);
+    HANDLE made = vzBlockSelBlock(model, u"Part", 1, 2, 2, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(vzPropGetBool(made, VZ_PROP_BLOCK_ISBLOCK), 1);
+    EXPECT_EQ(Count(made), 2);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(made, VZ_PROP_BLOCK_XBASE), 1);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(made, VZ_PROP_BLOCK_YBASE), 2);
+    EXPECT_TRUE(Erased(a));  // mode 2 erases the selection
+    EXPECT_TRUE(Erased(b));
+    HANDLE copy = vzBlockGetFirstEnt(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(Selected(copy));
+
+    HANDLE c = vzBlockAddLine(model, 0, 0, 1, 1);
+    vzBlockSelectEnt(model, c, 1);
+    // The name exists (any letter case): only with replace.
+    EXPECT_EQ(vzBlockSelBlock(model, u"PART", 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(Count(made), 2);
+    EXPECT_EQ(vzBlockSelBlock(model, u"PART", 0, 0, 0, 1), made);
+    EXPECT_EQ(Count(made), 1);
+    EXPECT_FALSE(Erased(c));       // other modes keep the entities
+    EXPECT_FALSE(Selected(c));     // and clear the selection
+}
+
+TEST_F(BlockSelectTest, SelBlockNeverEmptiesTheModelSpaceOrALayout) {
+    HANDLE layout = vzDrwAddBlockPaper(drawing, u"Sheet", 100, 0, 200, 100);
+    ASSERT_NE(layout, nullptr);
+    HANDLE inLayout = vzBlockAddLine(layout, 0, 0, 1, 0);
+    HANDLE inModel = vzBlockAddLine(model, 0, 0, 1, 0);
+    vzBlockSelectEnt(layout, inLayout, 1);
+    const std::u16string modelName = Text(vzPropGetStr(model, VZ_PROP_TREC_NAME));
+    EXPECT_EQ(vzBlockSelBlock(layout, modelName.c_str(), 0, 0, 2, 1), nullptr);
+    EXPECT_EQ(Count(model), 1);
+    EXPECT_FALSE(Erased(inModel));
+    EXPECT_FALSE(Erased(inLayout));
+}
+
+TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 1, 0);
+    vzBlockSelectEnt(model, a, 1);
+    const std::vector<std::function<long long(HANDLE)>> calls = {
+        [&](HANDLE b) { return (long long)vzBlockSelectEnt(b, a, 1); },
+        [](HANDLE b) { return (long long)vzBlockUnselect(b); },
+        [](HANDLE b) { return (long long)vzBlockSelErase(b); },
+        [](HANDLE b) { return (long long)vzBlockSelExplode(b); },
+        [](HANDLE b) { return (long long)vzBlockSelMove(b, 1, 1, 0, 0); },
+        [](HANDLE b) { return (long long)vzBlockSelRotate(b, 0, 0, 1, 0, 0); },
+        [](HANDLE b) { return (long long)vzBlockSelScale(b, 0, 0, 2, 0, 0); },
+        [](HANDLE b) { return (long long)vzBlockSelMirror(b, 0, 0, 1, 1, 0, 0); },
+        [](HANDLE b) { return (long long)vzBlockSelAlign(b, 1, 0, 0); },
+        [](HANDLE b) { return (long long)vzBlockSelSplit(b, 2); },
+        [](HANDLE b) { return (long long)(vzBlockSelJoin(b, 0.1) != nullptr); },
+        [](HANDLE b) { return (long long)(vzBlockSelBlock(b, u"X", 0, 0, 2, 1) != nullptr); },
+    };
+    HANDLE other = vzCreateDrawing();
+    HANDLE freedModel = vzPropGetHandle(other, VZ_PROP_DRW_BLOCK_MODEL);
+    vzDeleteDrawing(other);
+    for (HANDLE wrong : {HANDLE{nullptr}, freedModel, a, drawing}) {
+        for (size_t i = 0; i < calls.size(); ++i) {
+            vzBlockGetFirstEnt(model);
+            EXPECT_EQ(calls[i](wrong), 0) << "call " << i;
+            EXPECT_EQ(vzGetErrorCode(), 1) << "call " << i;
+        }
+    }
+    // Nothing happened to the selected line.
+    EXPECT_TRUE(Selected(a));
+    ExpectLine(a, 0, 0, 1, 0);
+    EXPECT_EQ(Count(model), 1);
+}

@@ -1,0 +1,234 @@
+// Editing single entities through the exports: type test, erase, transforms, alignment, reverse, offset,
+// split, explode, break, copying common properties and the extended data block.
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "entity_test_util.h"
+
+using namespace entity_test;
+
+TEST_F(HostTest, EntTypeAndErase) {
+    HANDLE line = vzBlockAddLine(model, 0, 0, 1, 0);
+    EXPECT_EQ(vzEntType(line, 101), 1);
+    EXPECT_EQ(vzEntType(line, 102), 0);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    EXPECT_EQ(vzEntType(nullptr, 101), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+
+    ASSERT_EQ(vzEntErase(line, 1), 1);
+    EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 1);
+    ASSERT_EQ(vzEntErase(line, 0), 1);
+    EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 0);
+    EXPECT_EQ(vzEntUpdate(line), 1);
+}
+
+TEST_F(HostTest, EntTransformsOfALine) {
+    HANDLE line = vzBlockAddLine(model, 1, 0, 3, 0);
+    ASSERT_EQ(vzEntMove(line, 1, 2), 1);
+    EXPECT_EQ(LineEnds(line), (std::array<double, 4>{2, 2, 4, 2}));
+    EXPECT_NEAR(vzPropGetFloat(line, VZ_PROP_ENT_XMAX), 4, 1e-12);  // extents follow
+
+    ASSERT_EQ(vzEntRotate(line, 2, 2, std::numbers::pi / 2), 1);
+    auto e = LineEnds(line);
+    EXPECT_NEAR(e[0], 2, 1e-12);
+    EXPECT_NEAR(e[1], 2, 1e-12);
+    EXPECT_NEAR(e[2], 2, 1e-12);
+    EXPECT_NEAR(e[3], 4, 1e-12);
+
+    ASSERT_EQ(vzEntScale(line, 2, 0, 3), 1);
+    e = LineEnds(line);
+    EXPECT_NEAR(e[1], 6, 1e-12);
+    EXPECT_NEAR(e[3], 12, 1e-12);
+
+    ASSERT_EQ(vzEntMirror(line, 0, 0, 0, 1), 1);  // about the y axis
+    e = LineEnds(line);
+    EXPECT_NEAR(e[0], -2, 1e-12);
+    EXPECT_NEAR(e[2], -2, 1e-12);
+
+    // Factors and mirror lines that cannot be taken back change nothing.
+    const auto before = LineEnds(line);
+    EXPECT_EQ(vzEntScale(line, 0, 0, 0), 0);
+    EXPECT_EQ(vzEntScale(line, 0, 0, NAN), 0);
+    EXPECT_EQ(vzEntMirror(line, 1, 1, 1, 1), 0);
+    EXPECT_EQ(vzEntMove(line, INFINITY, 0), 0);
+    EXPECT_EQ(LineEnds(line), before);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+}
+
+TEST_F(HostTest, EntAlignModes) {
+    struct Case {
+        int mode;
+        double x, y;
+        double xmin, ymin;  // the box (10 by 4) afterwards
+    };
+    const Case cases[] = {
+        {1, 20, 99, 20, 0},    // left edge to x
+        {2, 99, 10, 0, 6},     // top edge to y
+        {3, 20, 99, 10, 0},    // right edge to x
+        {4, 99, -5, 0, -5},    // bottom edge to y
+        {5, 0, 0, -5, -2},     // centre to the point
+        {6, 0, 99, -5, 0},     // horizontal centre to x
+        {7, 99, 0, 0, -2},     // vertical centre to y
+    };
+    for (const Case& c : cases) {
+        HANDLE line = vzBlockAddLine(model, 0, 0, 10, 4);
+        ASSERT_EQ(vzEntAlign(line, c.mode, c.x, c.y), 1) << c.mode;
+        EXPECT_NEAR(vzPropGetFloat(line, VZ_PROP_ENT_XMIN), c.xmin, 1e-12) << c.mode;
+        EXPECT_NEAR(vzPropGetFloat(line, VZ_PROP_ENT_YMIN), c.ymin, 1e-12) << c.mode;
+        EXPECT_NEAR(vzPropGetFloat(line, VZ_PROP_ENT_XMAX), c.xmin + 10, 1e-12) << c.mode;
+    }
+    HANDLE line = vzBlockAddLine(model, 0, 0, 10, 4);
+    EXPECT_EQ(vzEntAlign(line, 8, 1, 1), 0);
+    EXPECT_EQ(vzEntAlign(line, 0, 1, 1), 0);
+    EXPECT_EQ(LineEnds(line), (std::array<double, 4>{0, 0, 10, 4}));
+}
+
+TEST_F(HostTest, EntTransformLeavesOtherEntitiesAlone) {
+    HANDLE line = vzBlockAddLine(model, 0, 0, 1, 0);
+    const double chain[1 + 6] = {0, 1, 0, 0, 1, 10, 20};  // the count's 8 bytes, then one link
+    int32_t count = 1;
+    double record[7];
+    std::memcpy(record, chain, sizeof record);
+    std::memcpy(record, &count, sizeof count);
+    EXPECT_EQ(vzEntTransform(line, record), 1);
+    EXPECT_EQ(LineEnds(line), (std::array<double, 4>{0, 0, 1, 0}));
+    EXPECT_EQ(vzEntTransform(nullptr, record), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+}
+
+TEST_F(HostTest, EntReverse) {
+    HANDLE line = vzBlockAddLine(model, 1, 2, 3, 4);
+    ASSERT_EQ(vzEntReverse(line), 1);
+    EXPECT_EQ(LineEnds(line), (std::array<double, 4>{3, 4, 1, 2}));
+    HANDLE pl = AddPolyline(model, {{0, 0}, {4, 0}, {4, 3}}, false);
+    ASSERT_EQ(vzEntReverse(pl), 1);
+    double x = 0, y = 0;
+    ASSERT_EQ(vzEntGetPoint(pl, 0, &x, &y, nullptr), 1);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 3);
+    HANDLE point = vzBlockAddPoint(model, 0, 0);
+    EXPECT_EQ(vzEntReverse(point), 0);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+}
+
+TEST_F(HostTest, EntOffset) {
+    HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
+    const size_t before = Entities(model).size();
+    ASSERT_EQ(vzEntOffset(line, 2), 1);
+    const auto all = Entities(model);
+    ASSERT_EQ(all.size(), before + 1);
+    // Positive distances lie to the right of the direction.
+    EXPECT_EQ(LineEnds(all.back()), (std::array<double, 4>{0, -2, 10, -2}));
+    HANDLE point = vzBlockAddPoint(model, 0, 0);
+    EXPECT_EQ(vzEntOffset(point, 2), 0);
+}
+
+TEST_F(HostTest, EntSplitLine) {
+    HANDLE first = vzBlockAddLine(model, 0, 0, 10, 0);
+    HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
+    HANDLE last = vzBlockAddPoint(model, 5, 5);
+    for (int bad : {1, 0, -3, 1001}) {
+        EXPECT_EQ(vzEntSplit(line, bad, 0, 0), nullptr) << bad;
+        EXPECT_EQ(Entities(model).size(), 3u);
+    }
+    HANDLE piece = vzEntSplit(line, 4, 0, 1);
+    ASSERT_NE(piece, nullptr);
+    const auto all = Entities(model);
+    ASSERT_EQ(all.size(), 7u);
+    // The pieces follow the source in the drawing order, the first is returned.
+    EXPECT_EQ(all[0], first);
+    EXPECT_EQ(all[1], line);
+    EXPECT_EQ(all[2], piece);
+    EXPECT_EQ(all[6], last);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(LineEnds(all[2 + k]), (std::array<double, 4>{2.5 * k, 0, 2.5 * (k + 1), 0}));
+    EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 1);
+    // Circles split into arcs, which this engine does not build yet.
+    HANDLE circle = vzBlockAddCircle(model, 0, 0, 1, 0);
+    EXPECT_EQ(vzEntSplit(circle, 4, 0, 0), nullptr);
+}
+
+TEST_F(HostTest, EntExplodePolyline) {
+    // The drawing's options: polylines explode into segments, even those without arcs.
+    ASSERT_EQ(vzPropPutBool(drawing, 3132, 1), 1);
+    ASSERT_EQ(vzPropPutBool(drawing, 3133, 1), 1);
+    HANDLE pl = AddPolyline(model, {{0, 0}, {4, 0}, {4, 3}}, false);
+    ASSERT_EQ(vzBlockSelectEnt(model, pl, 1), 1);
+    ASSERT_EQ(vzEntExplode(pl, 1, 1), 1);
+    const auto all = Entities(model);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(vzPropGetBool(pl, kPropEntErased), 1);
+    EXPECT_EQ(vzPropGetBool(pl, kPropEntSelected), 0);
+    EXPECT_EQ(LineEnds(all[1]), (std::array<double, 4>{0, 0, 4, 0}));
+    EXPECT_EQ(LineEnds(all[2]), (std::array<double, 4>{4, 0, 4, 3}));
+    EXPECT_EQ(vzPropGetBool(all[1], kPropEntSelected), 1);
+    HANDLE line = vzBlockAddLine(model, 0, 0, 1, 0);
+    EXPECT_EQ(vzEntExplode(line, 0, 1), 0);
+    EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 0);
+}
+
+TEST_F(HostTest, EntBreakLine) {
+    HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
+    EXPECT_EQ(vzEntBreak(line, 4, 3, 0.1, 0, 0), nullptr);  // off the line
+    EXPECT_EQ(vzEntBreak(line, 0, 0, 0.1, 0, 0), nullptr);  // at an end nothing is cut
+    EXPECT_EQ(Entities(model).size(), 1u);
+    HANDLE piece = vzEntBreak(line, 4, 0.05, 0.1, 1, 0);
+    ASSERT_NE(piece, nullptr);
+    const auto all = Entities(model);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], piece);
+    EXPECT_EQ(LineEnds(all[1]), (std::array<double, 4>{0, 0, 4, 0}));
+    EXPECT_EQ(LineEnds(all[2]), (std::array<double, 4>{4, 0, 10, 0}));
+    EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 1);
+    EXPECT_EQ(vzPropGetBool(all[1], kPropEntSelected), 1);
+    EXPECT_EQ(vzPropGetBool(all[2], kPropEntSelected), 1);
+}
+
+TEST_F(HostTest, EntBreakClosedPolylineNeedsTwoPoints) {
+    HANDLE square = AddPolyline(model, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+    EXPECT_EQ(vzEntBreak(square, 2, 0, 0.1, 0, 0), nullptr);  // one point does not cut a ring
+    HANDLE open = AddPolyline(model, {{0, 0}, {4, 0}, {4, 4}}, false);
+    HANDLE piece = vzEntBreak(open, 4, 2, 0.1, 0, 1);
+    ASSERT_NE(piece, nullptr);
+    const auto all = Entities(model);
+    ASSERT_EQ(all.size(), 4u);
+    double x = 0, y = 0;
+    ASSERT_EQ(vzEntGetPoint(all[2], 4, &x, &y, nullptr), 1);  // the first piece is 6 long
+    EXPECT_NEAR(x, 4, 1e-12);
+    EXPECT_NEAR(y, 0, 1e-12);
+    EXPECT_EQ(vzEntGetPoint(all[2], 6.01, &x, &y, nullptr), 0);
+    EXPECT_EQ(vzEntGetPoint(all[3], 2, &x, &y, nullptr), 1);
+    EXPECT_EQ(vzEntGetPoint(all[3], 2.01, &x, &y, nullptr), 0);
+}
+
+TEST_F(HostTest, EntCopyBaseAndXData) {
+    HANDLE source = vzBlockAddLine(model, 0, 0, 1, 0);
+    HANDLE target = vzBlockAddCircle(model, 0, 0, 1, 0);
+    ASSERT_EQ(vzPropPutInt(source, VZ_PROP_ENT_COLORI, 3), 1);
+    ASSERT_EQ(vzPropPutInt(source, VZ_PROP_ENT_KEY, 77), 1);
+    ASSERT_EQ(vzPropPutInt(target, VZ_PROP_ENT_KEY, 5), 1);
+    ASSERT_EQ(vzEntXData(source, 12, 34, 20), 1);
+    ASSERT_EQ(vzEntCopyBase(target, source), 1);
+    EXPECT_EQ(vzPropGetInt(target, VZ_PROP_ENT_COLOR), vzPropGetInt(source, VZ_PROP_ENT_COLOR));
+    EXPECT_EQ(vzPropGetInt(target, VZ_PROP_ENT_KEY), 0);
+    EXPECT_EQ(vzPropGetInt(target, kPropEntXDataLength), 20);
+    EXPECT_EQ(vzEntCopyBase(target, model), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    EXPECT_EQ(vzEntCopyBase(model, source), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+
+    // Extended data: an id above 10000 keeps what is there; size 0 removes it.
+    EXPECT_EQ(vzEntXData(target, 10001, 0, 8), 0);
+    EXPECT_EQ(vzPropGetInt(target, kPropEntXDataLength), 20);
+    EXPECT_EQ(vzEntXData(target, 1, 0, 0), 0);
+    EXPECT_EQ(vzPropGetInt(target, kPropEntXDataLength), 0);
+    EXPECT_EQ(vzEntXData(target, 1, 0, 128000001), 0);
+    EXPECT_EQ(vzEntXData(target, 1, 0, -5), 0);
+    EXPECT_EQ(vzEntXData(target, 1, 0, 3), 1);
+    EXPECT_EQ(vzPropGetInt(target, kPropEntXDataLength), 3);
+
+    EXPECT_EQ(vzEntCrossEnt(source, target), 0);
+    EXPECT_EQ(vzEntContainEnt(source, target), 0);
+}

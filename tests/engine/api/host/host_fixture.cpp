@@ -1,0 +1,53 @@
+#include "host_fixture.h"
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+// The host's wrappers with the exports' names, defined once for the whole test program.
+VZ_DEFINE_EXPORT_WRAPPERS()
+
+namespace {
+
+std::filesystem::path FreshFolder(const char* stem) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+void HostTest::SetUpTestSuite() {
+    if (VzBinding().ghLibInst)
+        return;
+    // The engine keeps its settings under XDG_CONFIG_HOME: keep the tests away from the user's own.
+    static const std::filesystem::path config = FreshFolder("vz_host_config_");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError << VzBinding().missingName;
+    ASSERT_EQ(vzInitialize(), 1);
+}
+
+void HostTest::SetUp() {
+    ASSERT_NE(VzBinding().ghLibInst, nullptr);
+    drawing = vzCreateDrawing();
+    ASSERT_NE(drawing, nullptr);
+    model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+    ASSERT_NE(model, nullptr);
+}
+
+void HostTest::TearDown() {
+    if (drawing)
+        vzDeleteDrawing(drawing);
+    drawing = model = nullptr;
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+std::filesystem::path HostTest::TempDir() {
+    if (tempDir_.empty())
+        tempDir_ = FreshFolder("vz_host_test_");
+    return tempDir_;
+}

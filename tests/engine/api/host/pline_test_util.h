@@ -1,0 +1,90 @@
+#pragma once
+
+// Building polylines for the polyline tests through the host binding: the vertices are staged on the
+// engine's staging polyline and the polyline is made from them.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host_fixture.h"
+
+struct PlinePt {
+    double x;
+    double y;
+};
+
+// A polyline of the block through the points (fit kind and closed flag as given).
+inline HANDLE MakePline(HANDLE block, const std::vector<PlinePt>& pts, bool closed = false, int fit = 0) {
+    vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);  // empties the staging polyline
+    for (const PlinePt& p : pts)
+        vzPlineAddVer(nullptr, nullptr, p.x, p.y);
+    return vzBlockAddPolyline(block, fit, closed ? 1 : 0, 0);
+}
+
+// The vertex points of a polyline, walked with the vertex exports.
+inline std::vector<PlinePt> VertexPoints(HANDLE pline) {
+    std::vector<PlinePt> out;
+    for (HANDLE v = vzPlineGetFirstVer(pline); v && out.size() < 100000; v = vzPlineGetNextVer(pline, v))
+        out.push_back(PlinePt{vzPropGetFloat(v, VZ_PROP_VER_X), vzPropGetFloat(v, VZ_PROP_VER_Y)});
+    return out;
+}
+
+// Runs a python3 script (system python with shapely) and returns its standard output; empty on failure.
+inline std::string RunPython(const std::filesystem::path& dir, const std::string& script) {
+    const std::filesystem::path file = dir / "check.py";
+    {
+        std::ofstream out(file);
+        out << script;
+    }
+    const std::string cmd = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + file.string();
+    std::string result;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            result.append(buf, n);
+        pclose(pipe);
+    }
+    return result;
+}
+
+// Whitespace-separated numbers of a text.
+inline std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        if (p >= end)
+            break;
+        double v = 0.0;
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc())
+            break;
+        out.push_back(v);
+        p = r.ptr;
+    }
+    return out;
+}
+
+// A number as python reads it back exactly.
+inline std::string Num(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// A python list literal of the points: [(x, y), ...].
+inline std::string PyPoints(const std::vector<PlinePt>& pts) {
+    std::string s = "[";
+    for (const PlinePt& p : pts)
+        s += "(" + Num(p.x) + ", " + Num(p.y) + "),";
+    return s + "]";
+}
