@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the whole project into build/ (or the folder given as $BUILD_DIR).
+# Configures and builds the whole project into build/ (or the folder given as $BUILD_DIR): optimised, without
+# debug information (configure a folder of your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo or Debug to debug).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

@@ -25,16 +25,24 @@ bool WalkSkips(const CQyObject* item) {
     return e->IsErased() || e->type == kEntTypeClipRect;
 }
 
-HANDLE WalkForwardFrom(CQyObject* item) {
+// The first entity from item on (item included) that the walk does not skip, going forward or backward.
+HANDLE WalkFrom(CQyObject* item, bool forward) {
     while (item && WalkSkips(item))
-        item = item->GetNextItem();
+        item = forward ? item->GetNextItem() : item->GetPrevItem();
     return item;
 }
 
-HANDLE WalkBackwardFrom(CQyObject* item) {
-    while (item && WalkSkips(item))
-        item = item->GetPrevItem();
-    return item;
+// vzBlockGetNextEnt and vzBlockGetPrevEnt: the neighbour of an entity of the block; a handle that is not an
+// entity is reported as a wrong object.
+HANDLE WalkFromEntity(HANDLE hBlock, HANDLE hEnt, bool forward) {
+    if (!MainHandle(AsBlock(hBlock)))
+        return nullptr;
+    VzDbEntity* e = AsEntity(hEnt);
+    if (!e) {
+        SetErrorCode(kVzErrWrongObject);
+        return nullptr;
+    }
+    return WalkFrom(forward ? e->GetNextItem() : e->GetPrevItem(), forward);
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ VZ_API HANDLE vzBlockGetFirstEnt(HANDLE hBlock) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return nullptr;
-        return WalkForwardFrom(block->FirstEntity());
+        return WalkFrom(block->FirstEntity(), true);
     });
 }
 
@@ -53,34 +61,16 @@ VZ_API HANDLE vzBlockGetLastEnt(HANDLE hBlock) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return nullptr;
-        return WalkBackwardFrom(block->LastEntity());
+        return WalkFrom(block->LastEntity(), false);
     });
 }
 
 VZ_API HANDLE vzBlockGetNextEnt(HANDLE hBlock, HANDLE hEnt) {
-    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        if (!MainHandle(AsBlock(hBlock)))
-            return nullptr;
-        VzDbEntity* e = AsEntity(hEnt);
-        if (!e) {
-            SetErrorCode(kVzErrWrongObject);
-            return nullptr;
-        }
-        return WalkForwardFrom(e->GetNextItem());
-    });
+    return ApiGuard(HANDLE{nullptr}, [&] { return WalkFromEntity(hBlock, hEnt, true); });
 }
 
 VZ_API HANDLE vzBlockGetPrevEnt(HANDLE hBlock, HANDLE hEnt) {
-    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        if (!MainHandle(AsBlock(hBlock)))
-            return nullptr;
-        VzDbEntity* e = AsEntity(hEnt);
-        if (!e) {
-            SetErrorCode(kVzErrWrongObject);
-            return nullptr;
-        }
-        return WalkBackwardFrom(e->GetPrevItem());
-    });
+    return ApiGuard(HANDLE{nullptr}, [&] { return WalkFromEntity(hBlock, hEnt, false); });
 }
 
 VZ_API HANDLE vzBlockGetEntByID(HANDLE hBlock, int Id) {

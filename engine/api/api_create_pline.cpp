@@ -6,6 +6,7 @@
 
 #include "api/api_create_state.h"
 #include "api/api_frame.h"
+#include "api/api_pline_handles.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/entity_create.h"
@@ -20,12 +21,7 @@ namespace {
 VzDbPolyline* PolylineOrStage(HANDLE hPline) {
     if (!hPline)
         return &ApiCreateState().Stage();
-    return static_cast<VzDbPolyline*>(AsEntityOfType(hPline, kEntTypePolyline));
-}
-
-// A vertex handle: a live polyline or multiline vertex, else null.
-VzVertex* AsVertex(HANDLE hVer) {
-    return static_cast<VzVertex*>(AsTaggedObject(hVer, VzLiveKind::Vertex, VzVertex::kTag));
+    return AsPolyline(hPline);
 }
 
 // Appends (no vertex given) or inserts before the vertex; null when the vertex handle is not a vertex of
@@ -37,8 +33,8 @@ HANDLE AddPlineVertex(HANDLE hPline, HANDLE hVer, const CGePoint& p, double bulg
         return nullptr;
     if (!hVer)
         return pl->AddVertex(p, bulge, startWidth, endWidth);
-    VzVertex* before = AsVertex(hVer);
-    if (!before || before->Owner() != pl)
+    VzVertex* before = AsVertexOf(*pl, hVer);
+    if (!before)
         return nullptr;
     return pl->InsertVertex(before, p, bulge, startWidth, endWidth);
 }
@@ -148,7 +144,7 @@ VZ_API HANDLE vzPlineAddVerDir(HANDLE hPline, HANDLE hVer, double Angle, double 
 
 VZ_API BOOL vzPlineEnd(HANDLE hPline) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        auto* pl = static_cast<VzDbPolyline*>(AsEntityOfType(hPline, kEntTypePolyline));
+        VzDbPolyline* pl = AsPolyline(hPline);
         if (!pl)
             return 0;
         if (pl->IsPendingAdd()) {

@@ -18,6 +18,16 @@ std::u16string NewBlockName(const VzDrawing& d, std::u16string_view name) {
     return d.Blocks().NameForNewRecord(name, u"Block ", 1, 999);
 }
 
+// The drawing of the functions that read a drawing file, with the file's name in path; null (nothing is
+// read) for a handle that is not a drawing, with the error code, or for an empty name.
+VzDrawing* DrawingAndFile(HANDLE hDrw, const char16_t* szFileName, std::u16string_view& path) {
+    VzDrawing* d = MainHandle(AsDrawing(hDrw));
+    if (!d)
+        return nullptr;
+    path = HostText(szFileName);
+    return path.empty() ? nullptr : d;
+}
+
 }  // namespace
 
 VZ_API HANDLE vzDrwAddBlock(HANDLE hDrw, const char16_t* szName, double BaseX, double BaseY) {
@@ -67,11 +77,9 @@ VZ_API HANDLE vzDrwAddBlockPaper(HANDLE hDrw, const char16_t* szName, int idPape
 VZ_API HANDLE vzDrwAddBlockFile(HANDLE hDrw, const char16_t* szName, const char16_t* szFileName, int Mode,
                                 HWND hWndParent) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        VzDrawing* d = MainHandle(AsDrawing(hDrw));
+        std::u16string_view path;
+        VzDrawing* d = DrawingAndFile(hDrw, szFileName, path);
         if (!d)
-            return nullptr;
-        const std::u16string_view path = HostText(szFileName);
-        if (path.empty())
             return nullptr;
         return d->Blocks().AddFromDrawingFile(HostText(szName), path, Mode, hWndParent);
     });
@@ -92,11 +100,9 @@ VZ_API HANDLE vzDrwAddBlockFromDrw(HANDLE hDrw, const char16_t* szName, HANDLE h
 VZ_API HANDLE vzDrwAddBlockFromFile(HANDLE hDrw, const char16_t* szName, const char16_t* szFileName, int Mode,
                                     HWND hWndParent) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        VzDrawing* d = MainHandle(AsDrawing(hDrw));
+        std::u16string_view path;
+        VzDrawing* d = DrawingAndFile(hDrw, szFileName, path);
         if (!d)
-            return nullptr;
-        const std::u16string_view path = HostText(szFileName);
-        if (path.empty())
             return nullptr;
         VzDbBlock* result = d->Blocks().AddBlocksFromFile(path, HostText(szName), Mode, hWndParent);
         // The next import copies afresh.

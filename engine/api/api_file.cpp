@@ -13,11 +13,28 @@
 
 namespace {
 
-// The file a name or token stands for; empty when the user would have to be asked, which cannot happen
-// without a file dialog (counted as cancelled).
-std::u16string ResolveLoadName(std::u16string_view name) {
-    if (name.empty() || name == kVzFileDialogToken || name == kVzFileRecentToken)
+// Starts a file operation: clears the error code and the loader message; false (wrong object) without a
+// drawing.
+bool BeginFileOperation(const VzDrawing* drawing) {
+    SetErrorCode(kVzErrNone);
+    ClearLoaderMessage();
+    if (!drawing) {
+        SetErrorCode(kVzErrWrongObject);
+        return false;
+    }
+    return true;
+}
+
+// Starts a load or insert: the file a name or token stands for. Empty, with the error code set, without a
+// drawing or when the user would have to be asked, which cannot happen without a file dialog (counted as
+// cancelled).
+std::u16string BeginReadingFile(const VzDrawing* drawing, std::u16string_view name) {
+    if (!BeginFileOperation(drawing))
         return {};
+    if (name.empty() || name == kVzFileDialogToken || name == kVzFileRecentToken) {
+        SetErrorCode(kVzErrCancelled);
+        return {};
+    }
     return std::u16string(name);
 }
 
@@ -32,12 +49,8 @@ void ReportFileFailure(const std::u16string& detail, uint32_t code) {
 }  // namespace
 
 int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup) {
-    SetErrorCode(kVzErrNone);
-    ClearLoaderMessage();
-    if (!drawing) {
-        SetErrorCode(kVzErrWrongObject);
+    if (!BeginFileOperation(drawing))
         return 0;
-    }
     if (name.empty()) {
         SetErrorCode(kVzErrFileName);
         return 0;
@@ -59,17 +72,9 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
 }
 
 int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
-    SetErrorCode(kVzErrNone);
-    ClearLoaderMessage();
-    if (!drawing) {
-        SetErrorCode(kVzErrWrongObject);
+    const std::u16string file = BeginReadingFile(drawing, name);
+    if (file.empty())
         return 0;
-    }
-    const std::u16string file = ResolveLoadName(name);
-    if (file.empty()) {
-        SetErrorCode(kVzErrCancelled);
-        return 0;
-    }
     std::u16string error;
     if (drawing->LoadFile(file, &error, nullptr, false))
         return 1;
@@ -81,17 +86,9 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
 }
 
 int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode) {
-    SetErrorCode(kVzErrNone);
-    ClearLoaderMessage();
-    if (!drawing) {
-        SetErrorCode(kVzErrWrongObject);
+    const std::u16string file = BeginReadingFile(drawing, name);
+    if (file.empty())
         return 0;
-    }
-    const std::u16string file = ResolveLoadName(name);
-    if (file.empty()) {
-        SetErrorCode(kVzErrCancelled);
-        return 0;
-    }
     VzDrawing source;
     std::u16string error;
     VzDbBlock* target = drawing->ModelSpace();

@@ -1,6 +1,7 @@
 #include "api/prop_dispatch.h"
 
 #include "api/api_frame.h"
+#include "api/api_pline_handles.h"
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/table_record.h"
@@ -10,11 +11,6 @@
 namespace {
 
 bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
-
-// A live polyline or multiline vertex (tag 13852), or null.
-VzVertex* AsVertexHandle(void* handle) {
-    return static_cast<VzVertex*>(AsTaggedObject(handle, VzLiveKind::Vertex, VzVertex::kTag));
-}
 
 // A live road-plan vertex (tag 1411), or null.
 VzRPlanRec* AsRoadPlanVertex(void* handle) {
@@ -55,7 +51,7 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         return 0;
     }
     if (InRange(id, 10001, 10040)) {
-        VzVertex* vertex = AsVertexHandle(handle);
+        VzVertex* vertex = AsVertex(handle);
         return vertex && vertex->PutProp(id, kind) ? 1 : 0;
     }
     if (InRange(id, 10041, 10070))
@@ -118,7 +114,7 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return 0;  // block-reference attributes join here
     }
     if (InRange(id, 10001, 10040)) {
-        const VzVertex* vertex = AsVertexHandle(handle);
+        const VzVertex* vertex = AsVertex(handle);
         return vertex && vertex->GetProp(id) ? 1 : 0;
     }
     if (InRange(id, 10041, 10070)) {

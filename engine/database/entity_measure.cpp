@@ -63,38 +63,32 @@ CGePoint LinePointByFlags(const CGeLine& seg, int flags, double value) {
 bool EntityPointAtDistance(const VzDbEntity* entity, double distance, CGePoint& point, double& direction) {
     if (!entity || !(distance >= 0.0))
         return false;
+    // The outputs are written only when the entity has a point at that distance.
+    CGePoint p;
+    double dir = 0.0;
+    bool found = false;
     switch (entity->type) {
     case kEntTypeLine: {
         const auto* line = dynamic_cast<const VzDbLine*>(entity);
         if (!line)
             return false;
         const CGeLine seg = SegmentOf(*line);
-        const double length = seg.Length();
-        if (distance > length)
-            return false;
-        point = LinePointByFlags(seg, 0, distance);
-        direction = line->Start().AngleTo(line->End());
-        return true;
+        found = distance <= seg.Length();
+        if (found) {
+            p = LinePointByFlags(seg, 0, distance);
+            dir = line->Start().AngleTo(line->End());
+        }
+        break;
     }
     case kEntTypePolyline: {
         const auto* pl = dynamic_cast<const VzDbPolyline*>(entity);
-        CGePoint p;
-        double dir = 0.0;
-        if (!pl || !pl->GetPointAtDist(distance, p, dir))
-            return false;
-        point = p;
-        direction = dir;
-        return true;
+        found = pl && pl->GetPointAtDist(distance, p, dir);
+        break;
     }
     case kEntTypeCircle: {
         const auto* circle = dynamic_cast<const VzDbCircle*>(entity);
-        CGePoint p;
-        double tangent = 0.0;
-        if (!circle || !circle->GetPointAtDistance(distance, p, &tangent))
-            return false;
-        point = p;
-        direction = tangent;
-        return true;
+        found = circle && circle->GetPointAtDistance(distance, p, &dir);
+        break;
     }
     case kEntTypeRect: {
         const auto* rect = dynamic_cast<const VzDbRect*>(entity);
@@ -102,18 +96,18 @@ bool EntityPointAtDistance(const VzDbEntity* entity, double distance, CGePoint& 
         if (!rect || rect->GetOutlineList(outline, kMeasureRectSegments) < 2)
             return false;
         outline.ComputeDistances();
-        CGePoint p;
-        double dir = 0.0;
-        if (!outline.PointAtDistance(distance, p, &dir))
-            return false;
-        point = p;
-        direction = dir;
-        return true;
+        found = outline.PointAtDistance(distance, p, &dir);
+        break;
     }
     default:
         // Arcs answer once their class exists.
-        return false;
+        break;
     }
+    if (!found)
+        return false;
+    point = p;
+    direction = dir;
+    return true;
 }
 
 bool EntityNearestPoint(const VzDbEntity* entity, const CGePoint& p, CGePoint& nearest, double& along,

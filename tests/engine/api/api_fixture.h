@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "api/api_create_state.h"
+#include "api/api_drawing_state.h"
+#include "api/api_entity_state.h"
+#include "api/api_file.h"
 #include "api/api_frame.h"
 #include "api/global_props.h"
 #include "api/prop_dispatch.h"
@@ -17,6 +21,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
+#include "database/filling.h"
 #include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 #include "service/engine_settings.h"
@@ -48,6 +53,11 @@ protected:
         EngineSettings().Reset();
         EntityState().Reset();
         ResetGeometryState();
+        ApiCreateState().Reset();
+        ApiDrawingState().Reset();
+        ApiEntityState().Reset();
+        ApiMemoryImageState().Reset();
+        EngineFillingFamily().Reset();
     }
 
     // The shared text as a string (the pointer the API returned must be that buffer).

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "api/api_create_state.h"
 #include "api_fixture.h"
 #include "database/undo.h"
 #include "entities/linear/polyline.h"
@@ -15,14 +14,6 @@ namespace {
 
 class CreateProtocolTest : public ApiTest {
 protected:
-    void SetUp() override {
-        ApiTest::SetUp();
-        ApiCreateState().Reset();
-    }
-    void TearDown() override {
-        ApiCreateState().Reset();
-        ApiTest::TearDown();
-    }
     // Add-entity records of the open group naming the entity.
     size_t AddRecords(const void* entity) const {
         size_t n = 0;

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -18,26 +18,7 @@ constexpr int kPropBlockPaperId = 4854;
 constexpr int kPropBlockPaperW = 4856;
 constexpr int kPropBlockPaperH = 4857;
 
-class BlockEditTest : public HostTest {
-protected:
-    int Count(HANDLE block) { return vzPropGetInt(block, VZ_PROP_BLOCK_NENTS); }
-    bool Erased(HANDLE e) { return vzPropGetBool(e, VZ_PROP_ENT_DELETED) != 0; }
-    void ExpectLine(HANDLE e, double x1, double y1, double x2, double y2) {
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XSTA), x1, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YSTA), y1, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XEND), x2, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YEND), y2, 1e-9);
-    }
-    // Every entity of the block, erased ones included (the walk is told to return them).
-    std::vector<HANDLE> All(HANDLE block) {
-        vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
-        std::vector<HANDLE> out;
-        for (HANDLE e = vzBlockGetFirstEnt(block); e && out.size() < 1000; e = vzBlockGetNextEnt(block, e))
-            out.push_back(e);
-        vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 0);
-        return out;
-    }
-};
+class BlockEditTest : public HostTest {};
 
 }  // namespace
 
@@ -92,10 +73,10 @@ TEST_F(BlockEditTest, PurgeDeletesOnlyErasedEntities) {
     HANDLE b = vzBlockAddLine(model, 0, 0, 2, 2);
     const int bId = vzPropGetInt(b, VZ_PROP_ENT_ID);
     vzEntErase(b, 1);
-    ASSERT_EQ(Count(model), 1);  // live entities
-    ASSERT_EQ(All(model).size(), 2u);
+    ASSERT_EQ(EntityCount(model), 1);  // live entities
+    ASSERT_EQ(AllEntities(model).size(), 2u);
     EXPECT_EQ(vzBlockPurge(model), 1);
-    EXPECT_EQ(All(model), std::vector<HANDLE>{a});
+    EXPECT_EQ(AllEntities(model), std::vector<HANDLE>{a});
     EXPECT_EQ(vzBlockGetEntByID(model, bId), nullptr);
 }
 
@@ -111,14 +92,14 @@ TEST_F(BlockEditTest, ClearEmptiesTheBlockOrOneLayer) {
     vzBlockSelectEnt(model, b, 1);
 
     EXPECT_EQ(vzBlockClear(model, layerA), 1);
-    EXPECT_EQ(All(model), std::vector<HANDLE>{a});
+    EXPECT_EQ(AllEntities(model), std::vector<HANDLE>{a});
     EXPECT_EQ(vzBlockGetFirstSel(model), nullptr);
 
     // A second argument that is not a layer counts as none: everything goes.
     vzBlockAddLine(model, 5, 5, 6, 6);
     EXPECT_EQ(vzBlockClear(model, a), 1);
     EXPECT_EQ(vzGetErrorCode(), 0);
-    EXPECT_TRUE(All(model).empty());
+    EXPECT_TRUE(AllEntities(model).empty());
 }
 
 TEST_F(BlockEditTest, DeleteEntDeletesOnlyMembersAndAlwaysAnswersOne) {
@@ -132,13 +113,13 @@ TEST_F(BlockEditTest, DeleteEntDeletesOnlyMembersAndAlwaysAnswersOne) {
 
     EXPECT_EQ(vzBlockDeleteEnt(model, a), 1);
     EXPECT_EQ(vzGetErrorCode(), 0);
-    EXPECT_EQ(All(model), std::vector<HANDLE>{b});
+    EXPECT_EQ(AllEntities(model), std::vector<HANDLE>{b});
     // The selection forgot it.
     EXPECT_EQ(vzBlockGetFirstSel(model), b);
     EXPECT_EQ(vzBlockGetNextSel(model), nullptr);
     // An entity of another block stays where it is; a freed one is refused.
     EXPECT_EQ(vzBlockDeleteEnt(model, inDef), 1);
-    EXPECT_EQ(Count(def), 1);
+    EXPECT_EQ(EntityCount(def), 1);
     EXPECT_EQ(vzBlockDeleteEnt(model, a), 1);
     EXPECT_EQ(vzBlockDeleteEnt(model, nullptr), 1);
     EXPECT_EQ(vzGetErrorCode(), 0);
@@ -147,7 +128,7 @@ TEST_F(BlockEditTest, DeleteEntDeletesOnlyMembersAndAlwaysAnswersOne) {
     EXPECT_EQ(vzGetErrorCode(), 1);
     EXPECT_EQ(vzBlockDeleteEnt(b, b), 1);
     EXPECT_EQ(vzGetErrorCode(), 1);
-    EXPECT_EQ(All(model), std::vector<HANDLE>{b});
+    EXPECT_EQ(AllEntities(model), std::vector<HANDLE>{b});
 }
 
 TEST_F(BlockEditTest, DeletedEntityLeavesNothingForUndoToFollow) {
@@ -157,7 +138,7 @@ TEST_F(BlockEditTest, DeletedEntityLeavesNothingForUndoToFollow) {
     EXPECT_EQ(vzBlockDeleteEnt(model, a), 1);
     vzDrwUndo(drawing, 0);
     vzDrwUndo(drawing, 1);
-    EXPECT_TRUE(All(model).empty());
+    EXPECT_TRUE(AllEntities(model).empty());
 }
 
 TEST_F(BlockEditTest, CopyLayerCopiesEveryEntityOfOneLayerOntoAnother) {
@@ -174,14 +155,14 @@ TEST_F(BlockEditTest, CopyLayerCopiesEveryEntityOfOneLayerOntoAnother) {
     EXPECT_EQ(vzBlockCopyLayer(model, nullptr, layerB), 0);
     EXPECT_EQ(vzGetErrorCode(), 0);
     EXPECT_EQ(vzBlockCopyLayer(model, layer0, layerB), 2);
-    const std::vector<HANDLE> all = All(model);
+    const std::vector<HANDLE> all = AllEntities(model);
     ASSERT_EQ(all.size(), 4u);
     for (size_t i = 2; i < 4; ++i) {
         EXPECT_EQ(vzPropGetHandle(all[i], VZ_PROP_ENT_LAYER), layerB);
         EXPECT_EQ(vzPropGetInt(all[i], VZ_PROP_ENT_KEY), 0);
         EXPECT_NE(vzPropGetInt(all[i], VZ_PROP_ENT_ID), vzPropGetInt(all[i - 2], VZ_PROP_ENT_ID));
     }
-    EXPECT_TRUE(Erased(all[3]));
+    EXPECT_TRUE(IsErased(all[3]));
     ExpectLine(all[2], 0, 0, 1, 1);
 }
 
@@ -193,9 +174,9 @@ TEST_F(BlockEditTest, JoinAllMakesOnePolylineOfAChain) {
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(joined, vzBlockGetLastEnt(model));
     EXPECT_EQ(vzPropGetInt(joined, VZ_PROP_ENT_TYPE), 102);
-    EXPECT_TRUE(Erased(a));
-    EXPECT_TRUE(Erased(b));
-    EXPECT_TRUE(Erased(c));
+    EXPECT_TRUE(IsErased(a));
+    EXPECT_TRUE(IsErased(b));
+    EXPECT_TRUE(IsErased(c));
     // Nothing left to join.
     EXPECT_EQ(vzBlockJoinAll(model, 1e-6), nullptr);
 }
@@ -211,7 +192,7 @@ TEST_F(BlockEditTest, RepEllipseNeedsAnEllipse) {
     EXPECT_EQ(vzBlockRepEllipse(nullptr, a, &kind), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 1);
     EXPECT_EQ(kind, 5);
-    EXPECT_FALSE(Erased(a));
+    EXPECT_FALSE(IsErased(a));
 }
 
 TEST_F(BlockEditTest, PaperSizeOnlyForALayout) {
@@ -278,6 +259,6 @@ TEST_F(BlockEditTest, EveryEditExportRefusesAWrongBlock) {
             EXPECT_EQ(vzGetErrorCode(), 1) << "call " << i;
         }
     }
-    EXPECT_EQ(All(model), std::vector<HANDLE>{a});
+    EXPECT_EQ(AllEntities(model), std::vector<HANDLE>{a});
     ExpectLine(a, 0, 0, 1, 0);
 }

@@ -6,21 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
 class BlockOrderTest : public HostTest {
 protected:
-    // Every entity of the block in list order, erased ones included.
-    std::vector<HANDLE> All() {
-        vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
-        std::vector<HANDLE> out;
-        for (HANDLE e = vzBlockGetFirstEnt(model); e && out.size() < 100000; e = vzBlockGetNextEnt(model, e))
-            out.push_back(e);
-        vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 0);
-        return out;
-    }
+    // Every entity of the model space in list order, erased ones included.
+    std::vector<HANDLE> All() { return AllEntities(model); }
     HANDLE Layer(const char16_t* name) {
         HANDLE layer = vzDrwAddLayer(drawing, name, u"", nullptr, -1);
         EXPECT_NE(layer, nullptr);

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -13,15 +13,7 @@ constexpr int kPropEntSelected = 5033;
 
 class BlockSelectTest : public HostTest {
 protected:
-    int Count(HANDLE block) { return vzPropGetInt(block, VZ_PROP_BLOCK_NENTS); }
-    bool Erased(HANDLE e) { return vzPropGetBool(e, VZ_PROP_ENT_DELETED) != 0; }
     bool Selected(HANDLE e) { return vzPropGetBool(e, kPropEntSelected) != 0; }
-    void ExpectLine(HANDLE e, double x1, double y1, double x2, double y2) {
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XSTA), x1, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YSTA), y1, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_XEND), x2, 1e-9);
-        EXPECT_NEAR(vzPropGetFloat(e, VZ_PROP_LINE_YEND), y2, 1e-9);
-    }
 };
 
 }  // namespace
@@ -49,7 +41,7 @@ TEST_F(BlockSelectTest, MoveCopiesKeepsSourcesAndCanSelectTheCopies) {
     HANDLE a = vzBlockAddLine(model, 0, 0, 10, 0);
     vzBlockSelectEnt(model, a, 1);
     EXPECT_EQ(vzBlockSelMove(model, 5, 5, 1, 1), 1);
-    EXPECT_EQ(Count(model), 2);
+    EXPECT_EQ(EntityCount(model), 2);
     ExpectLine(a, 0, 0, 10, 0);
     EXPECT_FALSE(Selected(a));
     HANDLE copy = vzBlockGetFirstSel(model);
@@ -60,7 +52,7 @@ TEST_F(BlockSelectTest, MoveCopiesKeepsSourcesAndCanSelectTheCopies) {
     // Without copying, the selection itself moves.
     EXPECT_EQ(vzBlockSelMove(model, -5, 0, 0, 0), 1);
     ExpectLine(copy, 0, 5, 10, 5);
-    EXPECT_EQ(Count(model), 2);
+    EXPECT_EQ(EntityCount(model), 2);
 }
 
 TEST_F(BlockSelectTest, RotateScaleAndMirrorTheSelection) {
@@ -90,7 +82,7 @@ TEST_F(BlockSelectTest, EraseAlignSplitAndJoin) {
     EXPECT_NEAR(vzPropGetFloat(c, VZ_PROP_ENT_XMIN), 100, 1e-9);
     EXPECT_NEAR(vzPropGetFloat(c, VZ_PROP_CIRCLE_YCEN), 50, 1e-9);
     EXPECT_EQ(vzBlockSelErase(model), 1);
-    EXPECT_TRUE(Erased(c));
+    EXPECT_TRUE(IsErased(c));
     EXPECT_EQ(vzBlockGetFirstSel(model), nullptr);
 
     vzBlockSelectEnt(model, a, 1);
@@ -98,18 +90,18 @@ TEST_F(BlockSelectTest, EraseAlignSplitAndJoin) {
     HANDLE joined = vzBlockSelJoin(model, 0.01);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(vzPropGetInt(joined, VZ_PROP_ENT_TYPE), 102);
-    EXPECT_TRUE(Erased(a));
-    EXPECT_TRUE(Erased(b));
+    EXPECT_TRUE(IsErased(a));
+    EXPECT_TRUE(IsErased(b));
 
     HANDLE d = vzBlockAddLine(model, 0, 10, 9, 10);
     vzBlockUnselect(model);
     vzBlockSelectEnt(model, d, 1);
-    const int before = Count(model);
+    const int before = EntityCount(model);
     EXPECT_EQ(vzBlockSelSplit(model, 1), 1);  // too few parts: nothing
-    EXPECT_EQ(Count(model), before);
+    EXPECT_EQ(EntityCount(model), before);
     EXPECT_EQ(vzBlockSelSplit(model, 3), 1);
-    EXPECT_EQ(Count(model), before + 2);  // three live pieces in place of the line
-    EXPECT_TRUE(Erased(d));
+    EXPECT_EQ(EntityCount(model), before + 2);  // three live pieces in place of the line
+    EXPECT_TRUE(IsErased(d));
 }
 
 TEST_F(BlockSelectTest, SelBlockMakesABlockFromTheSelection) {
@@ -123,11 +115,11 @@ TEST_F(BlockSelectTest, SelBlockMakesABlockFromTheSelection) {
     HANDLE made = vzBlockSelBlock(model, u"Part", 1, 2, 2, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(vzPropGetBool(made, VZ_PROP_BLOCK_ISBLOCK), 1);
-    EXPECT_EQ(Count(made), 2);
+    EXPECT_EQ(EntityCount(made), 2);
     EXPECT_DOUBLE_EQ(vzPropGetFloat(made, VZ_PROP_BLOCK_XBASE), 1);
     EXPECT_DOUBLE_EQ(vzPropGetFloat(made, VZ_PROP_BLOCK_YBASE), 2);
-    EXPECT_TRUE(Erased(a));  // mode 2 erases the selection
-    EXPECT_TRUE(Erased(b));
+    EXPECT_TRUE(IsErased(a));  // mode 2 erases the selection
+    EXPECT_TRUE(IsErased(b));
     HANDLE copy = vzBlockGetFirstEnt(made);
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(Selected(copy));
@@ -136,10 +128,10 @@ TEST_F(BlockSelectTest, SelBlockMakesABlockFromTheSelection) {
     vzBlockSelectEnt(model, c, 1);
     // The name exists (any letter case): only with replace.
     EXPECT_EQ(vzBlockSelBlock(model, u"PART", 0, 0, 0, 0), nullptr);
-    EXPECT_EQ(Count(made), 2);
+    EXPECT_EQ(EntityCount(made), 2);
     EXPECT_EQ(vzBlockSelBlock(model, u"PART", 0, 0, 0, 1), made);
-    EXPECT_EQ(Count(made), 1);
-    EXPECT_FALSE(Erased(c));       // other modes keep the entities
+    EXPECT_EQ(EntityCount(made), 1);
+    EXPECT_FALSE(IsErased(c));       // other modes keep the entities
     EXPECT_FALSE(Selected(c));     // and clear the selection
 }
 
@@ -151,9 +143,9 @@ TEST_F(BlockSelectTest, SelBlockNeverEmptiesTheModelSpaceOrALayout) {
     vzBlockSelectEnt(layout, inLayout, 1);
     const std::u16string modelName = Text(vzPropGetStr(model, VZ_PROP_TREC_NAME));
     EXPECT_EQ(vzBlockSelBlock(layout, modelName.c_str(), 0, 0, 2, 1), nullptr);
-    EXPECT_EQ(Count(model), 1);
-    EXPECT_FALSE(Erased(inModel));
-    EXPECT_FALSE(Erased(inLayout));
+    EXPECT_EQ(EntityCount(model), 1);
+    EXPECT_FALSE(IsErased(inModel));
+    EXPECT_FALSE(IsErased(inLayout));
 }
 
 TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
@@ -186,5 +178,5 @@ TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
     // Nothing happened to the selected line.
     EXPECT_TRUE(Selected(a));
     ExpectLine(a, 0, 0, 1, 0);
-    EXPECT_EQ(Count(model), 1);
+    EXPECT_EQ(EntityCount(model), 1);
 }

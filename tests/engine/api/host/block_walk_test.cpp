@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -26,19 +26,8 @@ protected:
         ASSERT_EQ(vzEntErase(circle, 1), 1);
     }
 
-    std::vector<HANDLE> WalkForward() {
-        std::vector<HANDLE> out;
-        for (HANDLE e = vzBlockGetFirstEnt(model); e && out.size() < 100; e = vzBlockGetNextEnt(model, e))
-            out.push_back(e);
-        return out;
-    }
-
-    std::vector<HANDLE> WalkBackward() {
-        std::vector<HANDLE> out;
-        for (HANDLE e = vzBlockGetLastEnt(model); e && out.size() < 100; e = vzBlockGetPrevEnt(model, e))
-            out.push_back(e);
-        return out;
-    }
+    std::vector<HANDLE> WalkForward() { return WalkChain(model, vzBlockGetFirstEnt, vzBlockGetNextEnt); }
+    std::vector<HANDLE> WalkBackward() { return WalkChain(model, vzBlockGetLastEnt, vzBlockGetPrevEnt); }
 
     HANDLE line = nullptr;
     HANDLE circle = nullptr;

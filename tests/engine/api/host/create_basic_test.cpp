@@ -3,30 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
-// Entity-added events seen by the test's event procedure.
-std::vector<HANDLE> g_added;
-
-void CountAdded(void* hEvent) {
-    g_added.push_back(vzPropGetHandle(hEvent, VZ_PROP_EVENT_ENTITY));
-}
-
-class CreateTest : public HostTest {
+class CreateTest : public AddEventTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        g_added.clear();
-        vzEventsEnable(1);
-        vzEventSetProc(VZ_EVENT_ADDENTITY, CountAdded, 0, nullptr);
-    }
-    void TearDown() override {
-        vzEventSetProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
-        HostTest::TearDown();
-    }
-    int Count() { return vzPropGetInt(model, VZ_PROP_BLOCK_NENTS); }
     static double D(HANDLE h, int id) { return vzPropGetFloat(h, id); }
 };
 
@@ -45,7 +27,7 @@ TEST_F(CreateTest, LineAndLineDirAreDirectAndSendNoEvent) {
     EXPECT_NEAR(D(b, VZ_PROP_LINE_XEND), 1, 1e-12);
     EXPECT_NEAR(D(b, VZ_PROP_LINE_YEND), 4, 1e-12);
     EXPECT_EQ(vzPropGetInt(b, VZ_PROP_ENT_ID), vzPropGetInt(a, VZ_PROP_ENT_ID) + 1);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
     EXPECT_EQ(Count(), 2);
 }
 
@@ -61,7 +43,7 @@ TEST_F(CreateTest, CircleNeedsAPositiveRadiusAndTakesTheFill) {
     EXPECT_EQ(vzPropGetBool(c, VZ_PROP_ENT_FILLED), 1);
     HANDLE plain = vzBlockAddCircle(model, 3, 4, 2, 0);
     EXPECT_EQ(vzPropGetBool(plain, VZ_PROP_ENT_FILLED), 0);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(CreateTest, PointsAreAnnouncedOnce) {
@@ -76,11 +58,11 @@ TEST_F(CreateTest, PointsAreAnnouncedOnce) {
     HANDLE r = vzBlockAddPoint3d(model, 1, 2, 7);
     ASSERT_NE(r, nullptr);
     EXPECT_DOUBLE_EQ(D(r, VZ_PROP_ENT_Z), 7);
-    EXPECT_EQ(g_added, (std::vector<HANDLE>{p, q, r}));
+    EXPECT_EQ(announced, (std::vector<HANDLE>{p, q, r}));
     // With events off nothing is sent.
     vzEventsEnable(0);
     EXPECT_NE(vzBlockAddPoint(model, 0, 0), nullptr);
-    EXPECT_EQ(g_added.size(), 3u);
+    EXPECT_EQ(announced.size(), 3u);
 }
 
 TEST_F(CreateTest, EmptyPolylineIsAnnouncedByItsEnd) {
@@ -99,12 +81,12 @@ TEST_F(CreateTest, EmptyPolylineIsAnnouncedByItsEnd) {
     HANDLE other = vzBlockAddPolyline(model, 0, 0, 0);
     EXPECT_EQ(vzPlineAddVer(other, v0, 1, 1), nullptr);
     EXPECT_EQ(vzPlineAddVer(pl, model, 1, 1), nullptr);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
     EXPECT_EQ(vzPlineEnd(pl), 1);
-    EXPECT_EQ(g_added, std::vector<HANDLE>{pl});
+    EXPECT_EQ(announced, std::vector<HANDLE>{pl});
     // Ending again announces nothing more.
     EXPECT_EQ(vzPlineEnd(pl), 1);
-    EXPECT_EQ(g_added.size(), 1u);
+    EXPECT_EQ(announced.size(), 1u);
     EXPECT_EQ(vzPropGetInt(pl, VZ_PROP_PLINE_NVERS), 3);
     EXPECT_NEAR(D(pl, VZ_PROP_PLINE_AREA), 50, 1e-9);
     EXPECT_EQ(vzPlineEnd(model), 0);
@@ -122,11 +104,11 @@ TEST_F(CreateTest, StagedPolylineCopiesTheStageAndEmptiesIt) {
     EXPECT_NEAR(D(pl, VZ_PROP_PLINE_AREA), 6, 1e-9);
     EXPECT_NEAR(D(pl, VZ_PROP_PLINE_LENGTH), 12, 1e-9);
     EXPECT_EQ(vzPropGetBool(pl, VZ_PROP_ENT_FILLED), 1);
-    EXPECT_EQ(g_added, std::vector<HANDLE>{pl});
+    EXPECT_EQ(announced, std::vector<HANDLE>{pl});
     // The stage is empty now: the next creation is the empty form.
     HANDLE empty = vzBlockAddPolyline(model, 0, 0, 0);
     EXPECT_EQ(vzPropGetInt(empty, VZ_PROP_PLINE_NVERS), 0);
-    EXPECT_EQ(g_added.size(), 1u);
+    EXPECT_EQ(announced.size(), 1u);
 }
 
 TEST_F(CreateTest, StageClearingCallAndWrongBlockStillEmptyTheStage) {

@@ -4,36 +4,16 @@
 #include <cmath>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
-std::vector<HANDLE> g_added;
-
-void CountAdded(void* hEvent) { g_added.push_back(vzPropGetHandle(hEvent, VZ_PROP_EVENT_ENTITY)); }
-
-class CreateMoreTest : public HostTest {
+class CreateMoreTest : public AddEventTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        g_added.clear();
-        vzEventsEnable(1);
-        vzEventSetProc(VZ_EVENT_ADDENTITY, CountAdded, 0, nullptr);
-    }
-    void TearDown() override {
-        vzEventSetProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
-        HostTest::TearDown();
-    }
-    int Count() { return vzPropGetInt(model, VZ_PROP_BLOCK_NENTS); }
     static double F(HANDLE h, int id) { return vzPropGetFloat(h, id); }
     static int Type(HANDLE h) { return vzPropGetInt(h, VZ_PROP_ENT_TYPE); }
     // The block's entities in list order.
-    std::vector<HANDLE> Entities() {
-        std::vector<HANDLE> out;
-        for (HANDLE e = vzBlockGetFirstEnt(model); e; e = vzBlockGetNextEnt(model, e))
-            out.push_back(e);
-        return out;
-    }
+    std::vector<HANDLE> Entities() { return WalkChain(model, vzBlockGetFirstEnt, vzBlockGetNextEnt); }
 };
 
 }  // namespace
@@ -46,7 +26,7 @@ TEST_F(CreateMoreTest, NotifyingCreatorsAnnounceOnce) {
     HANDLE sp = vzBlockAddSpiral(model, 0, 0, 10, 3, 1, 1);
     for (HANDLE h : {x1, x2, r1, r2, sp})
         ASSERT_NE(h, nullptr);
-    EXPECT_EQ(g_added, (std::vector<HANDLE>{x1, x2, r1, r2, sp}));
+    EXPECT_EQ(announced, (std::vector<HANDLE>{x1, x2, r1, r2, sp}));
     EXPECT_EQ(Type(x1), 108);
     EXPECT_EQ(Type(r1), 118);
     EXPECT_EQ(Type(sp), 302);
@@ -77,7 +57,7 @@ TEST_F(CreateMoreTest, RegularPolygonAndSpline) {
     HANDLE none = vzBlockAddRPolygon(model, 2, 0, 0, 1, 0, 0, 0);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(vzPropGetInt(none, VZ_PROP_PLINE_NVERS), 0);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
     // A spline needs two staged vertices; it empties the stage either way.
     vzPlineAddVer(nullptr, nullptr, 0, 0);
     EXPECT_EQ(vzBlockAddSpline(model, 0, 0), nullptr);
@@ -91,7 +71,7 @@ TEST_F(CreateMoreTest, RegularPolygonAndSpline) {
     ASSERT_NE(spl, nullptr);
     EXPECT_EQ(vzPropGetInt(spl, VZ_PROP_PLINE_FIT), 99);
     EXPECT_EQ(vzPropGetInt(spl, VZ_PROP_PLINE_NVERS), 3);
-    EXPECT_EQ(g_added, std::vector<HANDLE>{spl});
+    EXPECT_EQ(announced, std::vector<HANDLE>{spl});
 }
 
 TEST_F(CreateMoreTest, BezierIsAnnouncedByItsEnd) {
@@ -107,10 +87,10 @@ TEST_F(CreateMoreTest, BezierIsAnnouncedByItsEnd) {
     EXPECT_EQ(vzBezierSetVerPrm(bz, v0, 1, 0, 5), 1);
     EXPECT_EQ(vzBezierSetVerPrm(bz, v0, 2, 0, 5), 1);
     EXPECT_EQ(vzBezierSetVerPrm(bz, model, 0, 0, 5), 0);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
     EXPECT_EQ(vzBezierEnd(bz), 1);
     EXPECT_EQ(vzBezierEnd(bz), 1);
-    EXPECT_EQ(g_added, std::vector<HANDLE>{bz});
+    EXPECT_EQ(announced, std::vector<HANDLE>{bz});
     EXPECT_EQ(vzBezierEnd(model), 0);
     EXPECT_NEAR(F(bz, VZ_PROP_ENT_XMAX), 10, 1e-9);
 }
@@ -141,7 +121,7 @@ TEST_F(CreateMoreTest, MultilineAndRoadPlanAreUnrecordedEmptyEntities) {
     EXPECT_NE(vzRPlanAddVer(rp, 0, 0), nullptr);
     EXPECT_NE(vzRPlanAddVer(rp, 100, 0), nullptr);
     EXPECT_EQ(vzRPlanAddVer(ml, 0, 0), nullptr);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(CreateMoreTest, ShapeFromTheMarkTakesTheCurvesAddedSince) {
@@ -215,7 +195,7 @@ TEST_F(CreateMoreTest, TangentLineAndClone) {
     EXPECT_GT(vzPropGetInt(copy, VZ_PROP_ENT_ID), vzPropGetInt(inner, VZ_PROP_ENT_ID));
     EXPECT_EQ(vzBlockAddClone(model, model), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 0);
-    EXPECT_TRUE(g_added.empty());
+    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(CreateMoreTest, RoadChainNumbering) {
@@ -318,5 +298,5 @@ TEST_F(CreateMoreTest, ExternalReferenceIsAnnouncedOnce) {
     HANDLE x = vzBlockAddXref(model, name.c_str(), 5, 5, 2, 2, 0);
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(Type(x), 199);
-    EXPECT_EQ(g_added, std::vector<HANDLE>{x});
+    EXPECT_EQ(announced, std::vector<HANDLE>{x});
 }

@@ -115,9 +115,9 @@ TEST_F(HostTest, EntReverse) {
 
 TEST_F(HostTest, EntOffset) {
     HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
-    const size_t before = Entities(model).size();
+    const size_t before = AllEntities(model).size();
     ASSERT_EQ(vzEntOffset(line, 2), 1);
-    const auto all = Entities(model);
+    const auto all = AllEntities(model);
     ASSERT_EQ(all.size(), before + 1);
     // Positive distances lie to the right of the direction.
     EXPECT_EQ(LineEnds(all.back()), (std::array<double, 4>{0, -2, 10, -2}));
@@ -131,11 +131,11 @@ TEST_F(HostTest, EntSplitLine) {
     HANDLE last = vzBlockAddPoint(model, 5, 5);
     for (int bad : {1, 0, -3, 1001}) {
         EXPECT_EQ(vzEntSplit(line, bad, 0, 0), nullptr) << bad;
-        EXPECT_EQ(Entities(model).size(), 3u);
+        EXPECT_EQ(AllEntities(model).size(), 3u);
     }
     HANDLE piece = vzEntSplit(line, 4, 0, 1);
     ASSERT_NE(piece, nullptr);
-    const auto all = Entities(model);
+    const auto all = AllEntities(model);
     ASSERT_EQ(all.size(), 7u);
     // The pieces follow the source in the drawing order, the first is returned.
     EXPECT_EQ(all[0], first);
@@ -157,7 +157,7 @@ TEST_F(HostTest, EntExplodePolyline) {
     HANDLE pl = AddPolyline(model, {{0, 0}, {4, 0}, {4, 3}}, false);
     ASSERT_EQ(vzBlockSelectEnt(model, pl, 1), 1);
     ASSERT_EQ(vzEntExplode(pl, 1, 1), 1);
-    const auto all = Entities(model);
+    const auto all = AllEntities(model);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(vzPropGetBool(pl, kPropEntErased), 1);
     EXPECT_EQ(vzPropGetBool(pl, kPropEntSelected), 0);
@@ -173,10 +173,10 @@ TEST_F(HostTest, EntBreakLine) {
     HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
     EXPECT_EQ(vzEntBreak(line, 4, 3, 0.1, 0, 0), nullptr);  // off the line
     EXPECT_EQ(vzEntBreak(line, 0, 0, 0.1, 0, 0), nullptr);  // at an end nothing is cut
-    EXPECT_EQ(Entities(model).size(), 1u);
+    EXPECT_EQ(AllEntities(model).size(), 1u);
     HANDLE piece = vzEntBreak(line, 4, 0.05, 0.1, 1, 0);
     ASSERT_NE(piece, nullptr);
-    const auto all = Entities(model);
+    const auto all = AllEntities(model);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1], piece);
     EXPECT_EQ(LineEnds(all[1]), (std::array<double, 4>{0, 0, 4, 0}));
@@ -192,7 +192,7 @@ TEST_F(HostTest, EntBreakClosedPolylineNeedsTwoPoints) {
     HANDLE open = AddPolyline(model, {{0, 0}, {4, 0}, {4, 4}}, false);
     HANDLE piece = vzEntBreak(open, 4, 2, 0.1, 0, 1);
     ASSERT_NE(piece, nullptr);
-    const auto all = Entities(model);
+    const auto all = AllEntities(model);
     ASSERT_EQ(all.size(), 4u);
     double x = 0, y = 0;
     ASSERT_EQ(vzEntGetPoint(all[2], 4, &x, &y, nullptr), 1);  // the first piece is 6 long

@@ -11,17 +11,17 @@ TEST_F(HostTest, EntDrawOrderMoves) {
     HANDLE b = vzBlockAddLine(model, 0, 1, 1, 1);
     HANDLE c = vzBlockAddLine(model, 0, 2, 1, 2);
     ASSERT_EQ(vzEntToBottom(c), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{c, a, b}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{c, a, b}));
     ASSERT_EQ(vzEntToTop(c), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{a, b, c}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{a, b, c}));
     ASSERT_EQ(vzEntToUnder(c, a), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{c, a, b}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{c, a, b}));
     ASSERT_EQ(vzEntToAbove(c, b), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{a, b, c}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{a, b, c}));
     ASSERT_EQ(vzEntToAbove(a, b), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{b, a, c}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{b, a, c}));
     EXPECT_EQ(vzEntToAbove(a, a), 1);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{b, a, c}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{b, a, c}));
 
     // Either handle that is not an entity is refused and reported.
     EXPECT_EQ(vzEntToUnder(a, model), 0);
@@ -33,7 +33,7 @@ TEST_F(HostTest, EntDrawOrderMoves) {
     HANDLE foreign = vzBlockAddLine(vzPropGetHandle(other, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1);
     ASSERT_NE(foreign, nullptr);
     EXPECT_EQ(vzEntToAbove(a, foreign), 0);
-    EXPECT_EQ(Entities(model), (std::vector<HANDLE>{b, a, c}));
+    EXPECT_EQ(AllEntities(model), (std::vector<HANDLE>{b, a, c}));
     vzDeleteDrawing(other);
 }
 

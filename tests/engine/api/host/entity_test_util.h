@@ -1,7 +1,7 @@
 #pragma once
 
-// Small helpers of the entity export tests: building polylines, walking a block, reading line ends and
-// running an independent check in python3.
+// Small helpers of the entity export tests: building polylines, reading line ends and running an
+// independent check in python3 (walking a block is AllEntities of host_samples.h).
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace entity_test {
 
@@ -27,16 +27,6 @@ inline HANDLE AddPolyline(HANDLE block, std::initializer_list<std::pair<double, 
     for (const auto& [x, y] : points)
         vzPlineAddVer(nullptr, nullptr, x, y);
     return vzBlockAddPolyline(block, 0, closed ? 1 : 0, 0);
-}
-
-// Every entity of the block in drawing order, erased ones included.
-inline std::vector<HANDLE> Entities(HANDLE block) {
-    std::vector<HANDLE> out;
-    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
-    for (HANDLE e = vzBlockGetFirstEnt(block); e && out.size() < 10000; e = vzBlockGetNextEnt(block, e))
-        out.push_back(e);
-    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 0);
-    return out;
 }
 
 // Start x, start y, end x, end y of a line.

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -24,18 +24,11 @@ protected:
         return vertices;
     }
 
-    // The handles met walking forward from the first vertex (bounded, so a broken link cannot hang).
-    std::vector<HANDLE> WalkForward(HANDLE mline) {
-        std::vector<HANDLE> out;
-        for (HANDLE v = vzMlineGetFirstVer(mline); v && out.size() < 1000; v = vzMlineGetNextVer(mline, v))
-            out.push_back(v);
-        return out;
+    static std::vector<HANDLE> WalkForward(HANDLE mline) {
+        return WalkChain(mline, vzMlineGetFirstVer, vzMlineGetNextVer);
     }
-    std::vector<HANDLE> WalkBackward(HANDLE mline) {
-        std::vector<HANDLE> out;
-        for (HANDLE v = vzMlineGetLastVer(mline); v && out.size() < 1000; v = vzMlineGetPrevVer(mline, v))
-            out.push_back(v);
-        return out;
+    static std::vector<HANDLE> WalkBackward(HANDLE mline) {
+        return WalkChain(mline, vzMlineGetLastVer, vzMlineGetPrevVer);
     }
 
     const std::vector<Pt> square{{0, 0}, {100, 0}, {100, 50}, {0, 50}};
@@ -152,10 +145,7 @@ TEST_F(MlineTest, WrongHandlesGiveNullAndLeaveTheErrorCode) {
                                           static_cast<HANDLE>(foreign)};
     for (const uint32_t code : {0u, 1u}) {
         // vzDeleteDrawing sets the code: 1 for a null handle; vzBlockAddLine sets 0.
-        if (code == 1)
-            vzDeleteDrawing(nullptr);
-        else
-            vzBlockAddLine(model, 0, 0, 2, 2);
+        SetErrorCodeTo(code, model);
         ASSERT_EQ(static_cast<uint32_t>(vzGetErrorCode()), code);
         for (HANDLE bad : badMlines) {
             EXPECT_EQ(vzMlineGetFirstVer(bad), nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -25,17 +25,11 @@ protected:
         return out;
     }
 
-    std::vector<HANDLE> WalkForward(HANDLE plan) {
-        std::vector<HANDLE> out;
-        for (HANDLE v = vzRPlanGetFirstVer(plan); v && out.size() < 1000; v = vzRPlanGetNextVer(plan, v))
-            out.push_back(v);
-        return out;
+    static std::vector<HANDLE> WalkForward(HANDLE plan) {
+        return WalkChain(plan, vzRPlanGetFirstVer, vzRPlanGetNextVer);
     }
-    std::vector<HANDLE> WalkBackward(HANDLE plan) {
-        std::vector<HANDLE> out;
-        for (HANDLE v = vzRPlanGetLastVer(plan); v && out.size() < 1000; v = vzRPlanGetPrevVer(plan, v))
-            out.push_back(v);
-        return out;
+    static std::vector<HANDLE> WalkBackward(HANDLE plan) {
+        return WalkChain(plan, vzRPlanGetLastVer, vzRPlanGetPrevVer);
     }
 
     // The vertex table as the road plan writes it, read back as bytes ("<failed>" when not written).
@@ -233,10 +227,7 @@ TEST_F(RPlanTest, WrongHandlesGiveFailureAndLeaveTheErrorCode) {
     const std::array<HANDLE, 6> badVertices{nullptr, plan, mlineVertex, line, staleVertex,
                                             static_cast<HANDLE>(foreign)};
     for (const uint32_t code : {0u, 1u}) {
-        if (code == 1)
-            vzDeleteDrawing(nullptr);
-        else
-            vzBlockAddLine(model, 0, 0, 2, 2);
+        SetErrorCodeTo(code, model);
         ASSERT_EQ(static_cast<uint32_t>(vzGetErrorCode()), code);
         for (HANDLE bad : badPlans) {
             double x = 7, y = 7, a = 7, o = 7;

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 namespace {
 
@@ -11,17 +11,11 @@ constexpr int kPropShapeMemberCount = 6341;
 
 class ShapeTest : public HostTest {
 protected:
-    std::vector<HANDLE> WalkForward(HANDLE shape) {
-        std::vector<HANDLE> out;
-        for (HANDLE m = vzShapeGetFirstEnt(shape); m && out.size() < 1000; m = vzShapeGetNextEnt(shape, m))
-            out.push_back(m);
-        return out;
+    static std::vector<HANDLE> WalkForward(HANDLE shape) {
+        return WalkChain(shape, vzShapeGetFirstEnt, vzShapeGetNextEnt);
     }
-    std::vector<HANDLE> WalkBackward(HANDLE shape) {
-        std::vector<HANDLE> out;
-        for (HANDLE m = vzShapeGetLastEnt(shape); m && out.size() < 1000; m = vzShapeGetPrevEnt(shape, m))
-            out.push_back(m);
-        return out;
+    static std::vector<HANDLE> WalkBackward(HANDLE shape) {
+        return WalkChain(shape, vzShapeGetLastEnt, vzShapeGetPrevEnt);
     }
 
     // A shape holding copies of a line, a circle and a second line, in that order.
@@ -82,10 +76,7 @@ TEST_F(ShapeTest, EntitiesOutsideTheShapeAreNotMembers) {
     double foreign[8] = {};
 
     for (const uint32_t code : {0u, 1u}) {
-        if (code == 1)
-            vzDeleteDrawing(nullptr);
-        else
-            vzBlockAddLine(model, 0, 0, 2, 2);
+        SetErrorCodeTo(code, model);
         ASSERT_EQ(static_cast<uint32_t>(vzGetErrorCode()), code);
         // The block's entities (the sources the copies came from), another shape's member, the shape
         // itself, stale and foreign pointers: none walks on.
