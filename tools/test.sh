@@ -34,10 +34,19 @@ ZORVIX_FUZZ_NO_REOPEN=1 LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" "$san_b
     exit 1
   }
 grep -E '^Done [0-9]+ runs' "$fuzz_work/fuzz.log" || true
-# The database and entity tests under the sanitizers; the tests that time a million entities are left to
-# the plain build, where their timings mean something.
-LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$san_build" -L '^(database_tests|entities_tests)$' -E 'Million' \
-  --output-on-failure --parallel "$(nproc)" --timeout 900
+# The database and entity tests under the sanitizers, each program in one process (starting a sanitized
+# process per test would cost more than the tests); the tests that time a million entities are left to the
+# plain build, where their timings mean something.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+"$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1 >"$fuzz_work/database_tests.log" 2>&1 &
+db_pid=$!
+"$san_build/bin/entities_tests" --gtest_brief=1 >"$fuzz_work/entities_tests.log" 2>&1 &
+ent_pid=$!
+san_failed=0
+wait "$db_pid" || { tail -n 80 "$fuzz_work/database_tests.log"; echo "database_tests failed under the sanitizers"; san_failed=1; }
+wait "$ent_pid" || { tail -n 80 "$fuzz_work/entities_tests.log"; echo "entities_tests failed under the sanitizers"; san_failed=1; }
+[ "$san_failed" = 0 ] || exit 1
+tail -n 1 "$fuzz_work/database_tests.log" "$fuzz_work/entities_tests.log"
+unset LSAN_OPTIONS UBSAN_OPTIONS
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -191,19 +191,11 @@ VzDbEntity* VzDbBezier::CopyToBlock(VzDbBlock* block) const {
 // ---- geometry record ----
 
 bool VzDbBezier::GetGeom(void* out, size_t size) const {
-    if (!out)
-        return false;
     const size_t need = GetGeomSize();
-    uint8_t* target = static_cast<uint8_t*>(out);
-    if (size < need) {
-        // The caller's record cannot take the geometry: it waits here until SetGeom.
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
-        if (!block)
-            return false;
-        geomScratch_ = std::move(block);
-        geomScratchSize_ = need;
-        target = geomScratch_.get();
-    }
+    // The caller's record cannot take the geometry: it waits here until SetGeom.
+    uint8_t* target = geomOverflow_.Target(out, size, need);
+    if (!target)
+        return false;
     size_t pos = 0;
     for (const VzBezVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
         const double values[6] = {v->x, v->y, v->inLength, v->inAngle, v->outLength, v->outAngle};
@@ -214,14 +206,9 @@ bool VzDbBezier::GetGeom(void* out, size_t size) const {
 }
 
 bool VzDbBezier::SetGeom(const void* record, size_t size) {
-    std::unique_ptr<uint8_t[]> scratch = std::move(geomScratch_);
-    const uint8_t* source = static_cast<const uint8_t*>(record);
-    size_t available = size;
-    if (scratch) {
-        source = scratch.get();
-        available = geomScratchSize_;
-        geomScratchSize_ = 0;
-    }
+    const VzGeomOverflow::Record from = geomOverflow_.Source(record, size);
+    const uint8_t* source = from.data;
+    const size_t available = from.size;
     if (!source)
         return false;
     size_t pos = 0;

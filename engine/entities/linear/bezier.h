@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "database/entity.h"
+#include "database/geom_overflow.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/qy_list.h"
 
@@ -112,10 +112,10 @@ public:
     // A Bezier curve offers no snap points.
     bool Snap(VzSnapRequest& request) override { (void)request; return false; }
     size_t GetGeomSize() const override { return kGeomVertexSize * static_cast<size_t>(vertexCount_); }
-    // Writes the record; when `size` is too small it goes to the curve's own scratch block instead (which
+    // Writes the record; when `size` is too small it goes to the curve's own private copy instead (which
     // SetGeom reads first). False only for a null buffer or a failed allocation.
     bool GetGeom(void* out, size_t size) const override;
-    // Reads the record (from the scratch block when there is one, then freed) into the vertices in order;
+    // Reads the record (from the private copy when there is one, then freed) into the vertices in order;
     // never reads past the record. No event, no changed mark. False when it holds fewer entries than
     // there are vertices.
     bool SetGeom(const void* record, size_t size) override;
@@ -189,8 +189,8 @@ public:
     // end call (vzBezierEnd) once the vertices are in. Not stored in files.
     bool openForVertices = false;
     // ---- end create exports support ----
-    // True while a geometry record waits in the scratch block.
-    bool HasGeomScratch() const { return geomScratch_ != nullptr; }
+    // True while a geometry record waits in the private copy.
+    bool HasGeomScratch() const { return geomOverflow_.HasCopy(); }
 
 private:
     // What every vertex change does: mark changed, forget the measures.
@@ -206,8 +206,7 @@ private:
     CQyList vertices_;
     int32_t vertexCount_ = 0;
     VzBezVertex* current_ = nullptr;
-    mutable std::unique_ptr<uint8_t[]> geomScratch_;
-    mutable size_t geomScratchSize_ = 0;
+    mutable VzGeomOverflow geomOverflow_;  // the record GetGeom could not fit in the caller's buffer
     double length_ = 0.0;
     double area_ = 0.0;
     uint8_t clockwise_ = 0;

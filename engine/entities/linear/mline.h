@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/entity.h"
+#include "database/geom_overflow.h"
 #include "entities/linear/polyline_fit.h"
 #include "entities/linear/vertex.h"
 #include "foundation/geometry/ge_point.h"
@@ -191,8 +191,7 @@ public:
 
 private:
     VzDbMlineStyle* style_ = nullptr;  // counted reference
-    mutable std::unique_ptr<uint8_t[]> geomOverflow_;
-    mutable size_t geomOverflowSize_ = 0;
+    mutable VzGeomOverflow geomOverflow_;  // the record GetGeom could not fit in the caller's buffer
 
     // Links a vertex before `before` (null: at the end) with the bookkeeping of AddVertex.
     VzVertex* LinkVertex(VzVertex* vertex, VzVertex* before);

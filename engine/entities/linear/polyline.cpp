@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -167,19 +166,11 @@ size_t VzDbPolyline::GetGeomSize() const {
 }
 
 bool VzDbPolyline::GetGeom(void* out, size_t size) const {
-    if (!out)
-        return false;
     const size_t need = GetGeomSize();
-    uint8_t* target = static_cast<uint8_t*>(out);
-    if (size < need) {
-        // The caller's buffer cannot take the record: keep it privately until SetGeom.
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need > 0 ? need : 1]);
-        if (!block)
-            return false;
-        geomOverflow_ = std::move(block);
-        geomOverflowSize_ = need;
-        target = geomOverflow_.get();
-    }
+    // A buffer too small for the record gets nothing: the record is kept privately until SetGeom.
+    uint8_t* target = geomOverflow_.Target(out, size, need);
+    if (!target)
+        return false;
     size_t pos = 0;
     for (const VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
         const double values[3] = {v->x, v->y, v->bulge};
@@ -194,14 +185,9 @@ bool VzDbPolyline::GetGeom(void* out, size_t size) const {
 }
 
 bool VzDbPolyline::SetGeom(const void* record, size_t size) {
-    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
-    const uint8_t* source = static_cast<const uint8_t*>(record);
-    size_t available = size;
-    if (overflow) {
-        source = overflow.get();
-        available = geomOverflowSize_;
-        geomOverflowSize_ = 0;
-    }
+    const VzGeomOverflow::Record from = geomOverflow_.Source(record, size);
+    const uint8_t* source = from.data;
+    const size_t available = from.size;
     if (!source)
         return false;
     // Never read past the record: a record made for fewer vertices restores only those it holds.

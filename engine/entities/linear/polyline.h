@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/entity.h"
+#include "database/geom_overflow.h"
 #include "database/undo.h"
 #include "entities/linear/polyline_fit.h"
 #include "entities/linear/vertex.h"
@@ -425,8 +425,7 @@ public:
 
 private:
     // Private copy of the geometry record when the caller's buffer was too small.
-    mutable std::unique_ptr<uint8_t[]> geomOverflow_;
-    mutable size_t geomOverflowSize_ = 0;
+    mutable VzGeomOverflow geomOverflow_;
 
     // Length, area and clockwise flag computed from the vertices now.
     void ComputeMeasures(double& len, double& ar, bool& cw) const;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -192,18 +191,10 @@ VzDbEntity* VzDbRPlan::CopyToBlock(VzDbBlock* block) const {
 
 bool VzDbRPlan::GetGeom(void* out, size_t size) const {
     const size_t need = GetGeomSize();
-    uint8_t* target = static_cast<uint8_t*>(out);
-    if (size < need) {
-        // The caller's buffer cannot take the record: it is kept privately until SetGeom.
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
-        if (!block)
-            return false;
-        geomOverflow_ = std::move(block);
-        geomOverflowSize_ = need;
-        target = geomOverflow_.get();
-    } else if (!target) {
+    // A buffer too small for the record gets nothing: the record is kept privately until SetGeom.
+    uint8_t* target = geomOverflow_.Target(out, size, need);
+    if (!target)
         return false;
-    }
     size_t pos = 0;
     for (const VzRPlanRec* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
         const VzRPlanVertexState s = v->State();
@@ -214,14 +205,9 @@ bool VzDbRPlan::GetGeom(void* out, size_t size) const {
 }
 
 bool VzDbRPlan::SetGeom(const void* record, size_t size) {
-    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
-    const uint8_t* source = static_cast<const uint8_t*>(record);
-    size_t available = size;
-    if (overflow) {
-        source = overflow.get();
-        available = geomOverflowSize_;
-        geomOverflowSize_ = 0;
-    }
+    const VzGeomOverflow::Record from = geomOverflow_.Source(record, size);
+    const uint8_t* source = from.data;
+    const size_t available = from.size;
     if (!source)
         return false;
     size_t pos = 0;

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/entity.h"
+#include "database/geom_overflow.h"
 #include "entities/linear/road_alignment.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/qy_list.h"
@@ -70,7 +70,7 @@ public:
     // One vertex state (VzRPlanVertexState) per vertex.
     size_t GetGeomSize() const override { return kGeomVertexSize * static_cast<size_t>(vertexCount); }
     // Into the buffer; when `size` is too small, into the road plan's own overflow block instead (the
-    // buffer untouched). False for a null buffer of enough size, or a failed allocation.
+    // buffer untouched). False for a null buffer or a failed allocation.
     bool GetGeom(void* out, size_t size) const override;
     // Every vertex's state back (from the overflow block when there is one, which is then freed); never
     // reads past the record; no events, no changed mark.
@@ -181,8 +181,7 @@ private:
     CQyList vertices;                  // owns the VzRPlanRec items
     int32_t vertexCount = 0;
     VzRPlanRec* current = nullptr;
-    mutable std::unique_ptr<uint8_t[]> geomOverflow_;
-    mutable size_t geomOverflowSize_ = 0;
+    mutable VzGeomOverflow geomOverflow_;  // the record GetGeom could not fit in the caller's buffer
     uint8_t valid = 0;
     double totalLength = 0.0;
     uint8_t markArcs = 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "database/entity.h"
+#include "database/geom_overflow.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/qy_list.h"
 
@@ -169,8 +170,7 @@ private:
     bool ReadGeometry(const uint8_t* source, size_t available);
 
     CQyList members_;
-    mutable std::unique_ptr<uint8_t[]> geomOverflow_;
-    mutable size_t geomOverflowSize_ = 0;
+    mutable VzGeomOverflow geomOverflow_;  // the record GetGeom could not fit in the caller's buffer
     // The block that holds this shape's members for editing (its edit shape is this one), or null.
     VzDbBlock* editingBlock_ = nullptr;
 };

@@ -5,7 +5,6 @@
 // (four doubles), then the base point and the direction point (four doubles). The record never goes past the
 // size the caller gives: one that does not fit is kept privately, and SetGeom reads that copy first.
 #include <cstring>
-#include <new>
 
 #include "entities/linear/shape.h"
 
@@ -115,38 +114,18 @@ bool VzDbShape::ReadGeometry(const uint8_t* source, size_t available) {
 }
 
 bool VzDbShape::GetGeom(void* out, size_t size) const {
-    if (!out)
-        return false;
     const size_t need = GeometryRecordSize();
-    geomOverflow_.reset();
-    geomOverflowSize_ = 0;
-    uint8_t* target = static_cast<uint8_t*>(out);
-    size_t capacity = size;
-    if (size < need) {
-        std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[need]);
-        if (!block)
-            return false;
-        geomOverflow_ = std::move(block);
-        geomOverflowSize_ = need;
-        target = geomOverflow_.get();
-        capacity = need;
-    }
-    storedCount = WriteGeometry(target, capacity);
+    uint8_t* target = geomOverflow_.Target(out, size, need);
+    if (!target)
+        return false;
+    storedCount = WriteGeometry(target, need);
     return true;
 }
 
 bool VzDbShape::SetGeom(const void* record, size_t size) {
-    std::unique_ptr<uint8_t[]> overflow = std::move(geomOverflow_);
-    const size_t overflowSize = geomOverflowSize_;
-    geomOverflowSize_ = 0;
-    const uint8_t* source = static_cast<const uint8_t*>(record);
-    size_t available = size;
-    if (overflow) {
-        source = overflow.get();
-        available = overflowSize;
-    }
+    const VzGeomOverflow::Record from = geomOverflow_.Source(record, size);
     storedCount = 0;
-    return source && ReadGeometry(source, available);
+    return from.data && ReadGeometry(from.data, from.size);
 }
 
 // Undo keeps the whole record in its own bytes: no stored member count, no private copy involved, so a

@@ -1,14 +1,10 @@
 #pragma once
 
-// Small helpers of the entity export tests: building polylines, reading line ends and running an
-// independent check in python3 (walking a block is AllEntities of host_samples.h).
-
-#include <unistd.h>
+// Small helpers of the entity export tests: building polylines and reading line ends (walking a block is
+// AllEntities and running a check in python3 is RunPython, both of host_samples.h).
 
 #include <array>
 #include <charconv>
-#include <filesystem>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -33,30 +29,6 @@ inline HANDLE AddPolyline(HANDLE block, std::initializer_list<std::pair<double, 
 inline std::array<double, 4> LineEnds(HANDLE line) {
     return {vzPropGetFloat(line, VZ_PROP_LINE_XSTA), vzPropGetFloat(line, VZ_PROP_LINE_YSTA),
             vzPropGetFloat(line, VZ_PROP_LINE_XEND), vzPropGetFloat(line, VZ_PROP_LINE_YEND)};
-}
-
-// Runs a python3 script (Debian's python3 with shapely) and returns its standard output; empty when it
-// could not run.
-inline std::string RunPython(const std::string& script) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("vz_entity_check_" + std::to_string(::getpid()) + ".py"))
-            .string();
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fputs(script.c_str(), f);
-        std::fclose(f);
-    } else {
-        return {};
-    }
-    std::string out;
-    if (FILE* p = ::popen(("/usr/bin/python3 " + path + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    std::remove(path.c_str());
-    return out;
 }
 
 // Whether python3 with shapely is at hand.

@@ -1,13 +1,43 @@
 #pragma once
 
 // Helpers shared by the host tests: walking a chain of handles (entities, vertices, shape members), every
-// entity of a block, the error code brought to a known value, a line's ends, and a fixture that records
-// the entities the entity-added event announces.
+// entity of a block, the error code brought to a known value, a line's ends, a fixture that records
+// the entities the entity-added event announces, and running an independent check in python3.
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "host_fixture.h"
+
+// Runs a python3 script with the system python (Debian's, with shapely) and returns its standard output;
+// empty when it could not run. The script goes to a fresh temp file, removed afterwards.
+inline std::string RunPython(const std::string& script) {
+    std::string path = (std::filesystem::temp_directory_path() / "vz_check_XXXXXX.py").string();
+    const int fd = ::mkstemps(path.data(), 3);
+    if (fd < 0)
+        return {};
+    const bool written = ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
+    ::close(fd);
+    std::string out;
+    if (written) {
+        const std::string cmd = std::string(VZ_TEST_SYSTEM_PYTHON) + " \"" + path + "\"";
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+                out.append(buf, n);
+            ::pclose(p);
+        }
+    }
+    std::remove(path.c_str());
+    return out;
+}
 
 // The handles met from first(owner) on, each next(owner, previous); bounded so that a broken link cannot
 // hang the test.

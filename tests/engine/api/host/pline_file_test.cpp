@@ -1,5 +1,9 @@
 // Replacing a polyline's vertices from a coordinate text file.
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "pline_test_util.h"
 
 namespace {

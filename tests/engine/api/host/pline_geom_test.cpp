@@ -20,7 +20,7 @@ TEST_F(HostTest, PlinePointAtDistanceMatchesShapely) {
                          ")\nprint(l.length)\n";
     for (double d : dists)
         script += "p = l.interpolate(" + Num(d) + "); print(p.x, p.y)\n";
-    const std::vector<double> ref = Numbers(RunPython(TempDir(), script));
+    const std::vector<double> ref = Numbers(RunPython(script));
     ASSERT_EQ(ref.size(), 1 + 2 * dists.size()) << "python3 with shapely is needed";
     EXPECT_NEAR(length, ref[0], 1e-9);
     for (size_t i = 0; i < dists.size(); ++i) {
@@ -47,7 +47,7 @@ TEST_F(HostTest, PlineDistanceFromPointMatchesShapely) {
         script += "q = Point(" + Num(p.x) + ", " + Num(p.y) + "); n = l.interpolate(l.project(q)); ";
         script += "print(l.distance(q), n.x, n.y, l.project(q))\n";
     }
-    const std::vector<double> ref = Numbers(RunPython(TempDir(), script));
+    const std::vector<double> ref = Numbers(RunPython(script));
     ASSERT_EQ(ref.size(), 4 * probes.size()) << "python3 with shapely is needed";
     for (size_t i = 0; i < probes.size(); ++i) {
         double nx = 0, ny = 0, along = 0;
@@ -70,7 +70,7 @@ TEST_F(HostTest, PlineContainPointMatchesShapelyAndReportsTheOutline) {
             probes.push_back(PlinePt{x, y});
     std::string script = "from shapely.geometry import Polygon, Point\ng = Polygon(" + PyPoints(kLShape) + ")\n";
     script += "for p in " + PyPoints(probes) + ":\n    print(1 if g.contains(Point(p)) else 0)\n";
-    const std::vector<double> ref = Numbers(RunPython(TempDir(), script));
+    const std::vector<double> ref = Numbers(RunPython(script));
     ASSERT_EQ(ref.size(), probes.size()) << "python3 with shapely is needed";
     for (size_t i = 0; i < probes.size(); ++i)
         EXPECT_EQ(vzPlineContainPoint(pl, probes[i].x, probes[i].y), static_cast<int>(ref[i]))
@@ -102,7 +102,7 @@ TEST_F(HostTest, PlineDivideByCountMatchesShapely) {
     ASSERT_EQ(vzPlineDivide(pl, 7, 1), 7);
     std::string script = "from shapely.geometry import LineString\nl = LineString(" + PyPoints(kZigZag) + ")\n";
     script += "for i in range(7):\n    p = l.interpolate(l.length * i / 6)\n    print(p.x, p.y)\n";
-    const std::vector<double> ref = Numbers(RunPython(TempDir(), script));
+    const std::vector<double> ref = Numbers(RunPython(script));
     ASSERT_EQ(ref.size(), 14u) << "python3 with shapely is needed";
     for (int i = 0; i < 7; ++i) {
         double x = 0, y = 0, a = 0;

@@ -5,14 +5,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host_fixture.h"
+#include "host_samples.h"
 
 struct PlinePt {
     double x;
@@ -33,25 +30,6 @@ inline std::vector<PlinePt> VertexPoints(HANDLE pline) {
     for (HANDLE v = vzPlineGetFirstVer(pline); v && out.size() < 100000; v = vzPlineGetNextVer(pline, v))
         out.push_back(PlinePt{vzPropGetFloat(v, VZ_PROP_VER_X), vzPropGetFloat(v, VZ_PROP_VER_Y)});
     return out;
-}
-
-// Runs a python3 script (system python with shapely) and returns its standard output; empty on failure.
-inline std::string RunPython(const std::filesystem::path& dir, const std::string& script) {
-    const std::filesystem::path file = dir / "check.py";
-    {
-        std::ofstream out(file);
-        out << script;
-    }
-    const std::string cmd = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + file.string();
-    std::string result;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            result.append(buf, n);
-        pclose(pipe);
-    }
-    return result;
 }
 
 // Whitespace-separated numbers of a text.

@@ -362,6 +362,14 @@ TEST_F(BezierTest, GeometryRecordThroughTheCallersRecordOrTheScratchBlock) {
     EXPECT_EQ(b->FirstVertex()->x, 1.0);
     EXPECT_EQ(b->LastVertex()->x, 8.0);
     EXPECT_FALSE(b->SetGeom(nullptr, 0));
+
+    // A later GetGeom that fits drops a copy still waiting: SetGeom reads the caller's record, not the copy.
+    ASSERT_TRUE(b->GetGeom(small.data(), small.size() * sizeof(double)));
+    ASSERT_TRUE(b->GetGeom(record.data(), record.size() * sizeof(double)));
+    EXPECT_FALSE(b->HasGeomScratch());
+    record[0] = 42.0;
+    EXPECT_TRUE(b->SetGeom(record.data(), record.size() * sizeof(double)));
+    EXPECT_EQ(b->FirstVertex()->x, 42.0);
 }
 
 // ---- file record ----
