@@ -13,10 +13,10 @@ export QT_QPA_PLATFORM=offscreen
 # sanitizer report fails it. Its stricter check (every drawing it accepts saves and reopens) is left to
 # longer runs by hand.
 san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
-# Built lightly optimised with line tables only: enough for the sanitizers' stack traces, and far quicker
-# to compile than a full debug build.
+# Built without optimisation and with line tables only: enough for the sanitizers' stack traces, and far
+# quicker to compile than an optimised or full debug build.
 cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$san_build" --target drawing_reader_fuzz database_tests entities_tests --parallel "$(nproc)"

@@ -330,26 +330,9 @@ double VzDbPolyline::GetLength() const { return CurrentLength(); }
 // ---- creating polylines for other operations ----
 
 VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fitKind, bool closed, const VzDbPolyline* source) {
-    auto* pl = static_cast<VzDbPolyline*>(NewEntityOfType(block, kEntTypePolyline));
-    if (!pl)
-        return nullptr;
-    {
-        VzQuietSetterScope quiet(block);
-        if (IsKnownFitKind(fitKind))
-            pl->fit = fitKind;
-        if (closed) {
-            pl->plineFlags |= kPlineClosed;
-            pl->SetClosedFlag(true);
-        }
-        if (source)
-            for (const VzVertex* v = source->FirstVertex(); v; v = v->Next())
-                pl->AddVertexCopy(*v);
-    }
-    pl->MarkChanged();
-    if (source)
-        block->AnnounceEntity(pl);
-    else
-        pl->underConstruction = 1;
+    VzDbPolyline* pl = block ? block->AddPolyline(fitKind, closed, source) : nullptr;
+    if (pl)
+        pl->MarkChanged();
     return pl;
 }
 

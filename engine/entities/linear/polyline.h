@@ -441,9 +441,7 @@ private:
     VzDbPolyline* AddPlainPolyline(const CGePolyline* points, bool closed) const;
 };
 
-// A new polyline of the block with the fit kind and closed flag (undo and events paused while they are
-// set); with a source its vertices are copied in and the polyline is announced as added (unless the
-// block's one-shot skip flag is set, which is then cleared); without one it is left under construction.
+// VzDbBlock::AddPolyline, with the new polyline marked changed for the next update; null without a block.
 VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fit, bool closed, const VzDbPolyline* source);
 
 // The shared divide buffers' allocation: frees the previous buffers; false for a count outside 2..65000,
