@@ -243,12 +243,7 @@ bool VzDbMline::GetGeom(void* out, size_t size) const {
     uint8_t* target = geomOverflow_.Target(out, size, need);
     if (!target)
         return false;
-    size_t pos = 0;
-    for (const VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
-        const double values[3] = {v->x, v->y, v->bulge};
-        std::memcpy(target + pos, values, sizeof values);
-        pos += kGeomVertexSize;
-    }
+    WriteVertexGeometry(FirstVertex(), target, need);
     return true;
 }
 
@@ -258,16 +253,7 @@ bool VzDbMline::SetGeom(const void* record, size_t size) {
     const size_t available = from.size;
     if (!source)
         return false;
-    // A record made for fewer vertices restores only those it holds; nothing is read past it.
-    size_t pos = 0;
-    for (VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= available; v = v->Next()) {
-        double values[3];
-        std::memcpy(values, source + pos, sizeof values);
-        v->x = values[0];
-        v->y = values[1];
-        v->bulge = values[2];
-        pos += kGeomVertexSize;
-    }
+    const size_t pos = ReadVertexGeometry(FirstVertex(), source, available);
     return pos == GetGeomSize();
 }
 

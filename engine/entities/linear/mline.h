@@ -46,7 +46,7 @@ enum : int32_t {
 // record), mline_props.cpp (property rows and values, undo replay), mline_create.cpp (block creators).
 class VzDbMline : public VzDbEntity {
 public:
-    static constexpr size_t kGeomVertexSize = 24;  // x, y, bulge
+    static constexpr size_t kGeomVertexSize = kVertexGeomSize;  // x, y, bulge
     // Justifications: the elements below, around or above the path.
     static constexpr int32_t kJustTop = 0;
     static constexpr int32_t kJustZero = 1;

@@ -171,12 +171,7 @@ bool VzDbPolyline::GetGeom(void* out, size_t size) const {
     uint8_t* target = geomOverflow_.Target(out, size, need);
     if (!target)
         return false;
-    size_t pos = 0;
-    for (const VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= need; v = v->Next()) {
-        const double values[3] = {v->x, v->y, v->bulge};
-        std::memcpy(target + pos, values, sizeof values);
-        pos += kGeomVertexSize;
-    }
+    const size_t pos = WriteVertexGeometry(FirstVertex(), target, need);
     if (fit == kFitSpline && pos + kGeomTangentSize <= need) {
         const double values[2] = {startAngle, endAngle};
         std::memcpy(target + pos, values, sizeof values);
@@ -190,16 +185,7 @@ bool VzDbPolyline::SetGeom(const void* record, size_t size) {
     const size_t available = from.size;
     if (!source)
         return false;
-    // Never read past the record: a record made for fewer vertices restores only those it holds.
-    size_t pos = 0;
-    for (VzVertex* v = FirstVertex(); v && pos + kGeomVertexSize <= available; v = v->Next()) {
-        double values[3];
-        std::memcpy(values, source + pos, sizeof values);
-        v->x = values[0];
-        v->y = values[1];
-        v->bulge = values[2];
-        pos += kGeomVertexSize;
-    }
+    const size_t pos = ReadVertexGeometry(FirstVertex(), source, available);
     const bool complete = pos == kGeomVertexSize * static_cast<size_t>(vertexCount);
     if (complete && fit == kFitSpline && pos + kGeomTangentSize <= available) {
         double values[2];

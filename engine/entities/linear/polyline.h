@@ -86,7 +86,7 @@ enum : int32_t {
 class VzDbPolyline : public VzDbEntity {
 public:
     // Geometry record: 24 bytes per vertex (x, y, bulge), 16 more for the tangent angles of a fit spline.
-    static constexpr size_t kGeomVertexSize = 24;
+    static constexpr size_t kGeomVertexSize = kVertexGeomSize;
     static constexpr size_t kGeomTangentSize = 16;
 
     // Empty and open, fit kind 0, every value 0; owned by `owner` (or the owner override), not yet added.

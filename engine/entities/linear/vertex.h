@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/geometry/ge_point.h"
@@ -58,3 +59,12 @@ public:
     double startWidth = 0.0;
     double endWidth = 0.0;
 };
+
+// The geometry record of a vertex list (polylines and multilines): three doubles per vertex (x, y, bulge),
+// in list order.
+inline constexpr size_t kVertexGeomSize = 3 * sizeof(double);
+// Writes the records of the list from `first` while a whole record fits `capacity`; the bytes written.
+size_t WriteVertexGeometry(const VzVertex* first, uint8_t* target, size_t capacity);
+// Reads records back into the list from `first` while a whole record remains in `available` bytes (a
+// record made for fewer vertices restores only those it holds); the bytes read.
+size_t ReadVertexGeometry(VzVertex* first, const uint8_t* source, size_t available);
