@@ -13,6 +13,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/transform_chain.h"
 #include "database_bench_drawing.h"
+#include "entities_bench_draw.h"
 
 namespace {
 
@@ -44,26 +45,9 @@ Scene MakeScene() {
     return s;
 }
 
-// segments: the buffer's request (-1 by size on screen at one unit per pixel).
 void DrawAll(benchmark::State& state, int32_t segments, bool chained) {
     Scene s = MakeScene();
-    VzDrawBuffer buffer;
-    buffer.Allocate(0, 0);
-    TransformLink link = TransformLink::Placement(0, 0, 50, 50, 2, 2, 0.3);
-    uint64_t points = 0;
-    for (auto _ : state) {
-        for (VzDbSpiral* sp : s.spirals) {
-            buffer.Reset();
-            buffer.chain = chained ? &link : nullptr;
-            buffer.segmentCount = segments;
-            buffer.scale = 1.0;
-            sp->Draw(buffer);
-            points += buffer.pointCount;
-        }
-    }
-    benchmark::DoNotOptimize(points);
-    state.SetItemsProcessed(state.iterations() * kSpirals);
-    state.counters["points"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
+    DrawEntities(state, s.spirals, segments, chained);
 }
 
 void BM_DrawSpiralsBySize(benchmark::State& state) { DrawAll(state, -1, false); }

@@ -1,6 +1,8 @@
 // The clip rectangle's life cycle, copying, geometry record, transforms and placement reports.
 #include "entities/linear/clip_rect.h"
 
+#include "entities/linear/frame_edit.h"
+
 #include <cmath>
 
 #include "database/block.h"
@@ -115,35 +117,19 @@ void VzDbClipRect::Scale(const CGePoint& base, double fx, double fy) {
     if (fx == 0.0 || fy == 0.0 || !std::isfinite(fx) || !std::isfinite(fy))
         return;
     const VzClipRectGeom before = geom_;
-    geom_.cx = base.x + (geom_.cx - base.x) * fx;
-    geom_.cy = base.y + (geom_.cy - base.y) * fy;
-    const double f = std::fmin(std::fabs(fx), std::fabs(fy));
-    geom_.width *= f;
-    geom_.height *= f;
+    ScaleFrame(geom_, base, fx, fy);
     AfterChange(before);
 }
 
 void VzDbClipRect::Rotate(const CGePoint& base, double angle) {
     const VzClipRectGeom before = geom_;
-    CGePoint c = GetCenter();
-    c.RotateAbout(base, angle);
-    geom_.cx = c.x;
-    geom_.cy = c.y;
-    geom_.angle = NormalizeAngle(angle + geom_.angle);
+    RotateFrame(geom_, base, angle);
     AfterChange(before);
 }
 
 void VzDbClipRect::Mirror(double x1, double y1, double x2, double y2) {
     const VzClipRectGeom before = geom_;
-    const CGeLine axis{x1, y1, x2, y2};
-    CGePoint c = GetCenter();
-    CGePoint direction;
-    PolarPoint(c, direction, geom_.angle, 100.0);
-    MirrorPointAboutLine(c, axis);
-    MirrorPointAboutLine(direction, axis);
-    geom_.cx = c.x;
-    geom_.cy = c.y;
-    geom_.angle = c.AngleTo(direction);
+    MirrorFrame(geom_, CGeLine{x1, y1, x2, y2});
     AfterChange(before);
 }
 

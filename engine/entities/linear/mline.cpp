@@ -141,23 +141,9 @@ VzVertex* VzDbMline::FindVertexAt(const CGePoint& p, double tolerance) const {
     return nullptr;
 }
 
-VzVertex* VzDbMline::NextWrapped(const VzVertex* v) const {
-    if (!v)
-        return nullptr;
-    VzVertex* n = v->Next();
-    if (!n && IsClosed() && FirstVertex() != v)
-        n = FirstVertex();
-    return n;
-}
+VzVertex* VzDbMline::NextWrapped(const VzVertex* v) const { return WrappedNext(v, FirstVertex(), IsClosed()); }
 
-VzVertex* VzDbMline::PrevWrapped(const VzVertex* v) const {
-    if (!v)
-        return nullptr;
-    VzVertex* p = v->Prev();
-    if (!p && IsClosed() && LastVertex() != v)
-        p = LastVertex();
-    return p;
-}
+VzVertex* VzDbMline::PrevWrapped(const VzVertex* v) const { return WrappedPrev(v, LastVertex(), IsClosed()); }
 
 // ---- the path ----
 

@@ -107,23 +107,9 @@ void VzDbPolyline::FinishGeometryChange() {
         owner->UpdateAssocHatches(this);
 }
 
-VzVertex* VzDbPolyline::NextWrapped(const VzVertex* v) const {
-    if (!v)
-        return nullptr;
-    VzVertex* n = v->Next();
-    if (!n && IsClosed() && FirstVertex() != v)
-        n = FirstVertex();
-    return n;
-}
+VzVertex* VzDbPolyline::NextWrapped(const VzVertex* v) const { return WrappedNext(v, FirstVertex(), IsClosed()); }
 
-VzVertex* VzDbPolyline::PrevWrapped(const VzVertex* v) const {
-    if (!v)
-        return nullptr;
-    VzVertex* p = v->Prev();
-    if (!p && IsClosed() && LastVertex() != v)
-        p = LastVertex();
-    return p;
-}
+VzVertex* VzDbPolyline::PrevWrapped(const VzVertex* v) const { return WrappedPrev(v, LastVertex(), IsClosed()); }
 
 bool VzDbPolyline::HasAnyBulge() const {
     for (const VzVertex* v = FirstVertex(); v; v = v->Next())

@@ -1,6 +1,8 @@
 // The rectangle's life cycle, copying, geometry record, shape setter and transforms.
 #include "entities/linear/rect.h"
 
+#include "entities/linear/frame_edit.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -119,13 +121,8 @@ void VzDbRect::Scale(const CGePoint& base, double fx, double fy) {
     if (fx == 0.0 || fy == 0.0)
         return;
     const VzRectGeom before = geom_;
-    geom_.cx = base.x + (geom_.cx - base.x) * fx;
-    geom_.cy = base.y + (geom_.cy - base.y) * fy;
-    // A rectangle stays a rectangle: its sizes follow the smaller factor.
-    const double f = std::fmin(std::fabs(fx), std::fabs(fy));
-    geom_.width *= f;
-    geom_.height *= f;
-    geom_.radius *= f;
+    // A rectangle stays a rectangle: its sizes and corner radius follow the smaller factor.
+    geom_.radius *= ScaleFrame(geom_, base, fx, fy);
     if (!NotificationsSuppressed())
         NotifyPlacementChange(before);
 }
@@ -134,26 +131,14 @@ void VzDbRect::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0)
         return;
     const VzRectGeom before = geom_;
-    CGePoint c = Center();
-    c.RotateAbout(base, angle);
-    geom_.cx = c.x;
-    geom_.cy = c.y;
-    geom_.angle = NormalizeAngle(angle + geom_.angle);
+    RotateFrame(geom_, base, angle);
     if (!NotificationsSuppressed())
         NotifyPlacementChange(before);
 }
 
 void VzDbRect::Mirror(double x1, double y1, double x2, double y2) {
     const VzRectGeom before = geom_;
-    const CGeLine axis{x1, y1, x2, y2};
-    CGePoint c = Center();
-    CGePoint direction;
-    PolarPoint(c, direction, geom_.angle, 100.0);
-    MirrorPointAboutLine(c, axis);
-    MirrorPointAboutLine(direction, axis);
-    geom_.cx = c.x;
-    geom_.cy = c.y;
-    geom_.angle = c.AngleTo(direction);
+    MirrorFrame(geom_, CGeLine{x1, y1, x2, y2});
     if (!NotificationsSuppressed())
         NotifyPlacementChange(before);
 }

@@ -68,3 +68,8 @@ size_t WriteVertexGeometry(const VzVertex* first, uint8_t* target, size_t capaci
 // Reads records back into the list from `first` while a whole record remains in `available` bytes (a
 // record made for fewer vertices restores only those it holds); the bytes read.
 size_t ReadVertexGeometry(VzVertex* first, const uint8_t* source, size_t available);
+
+// The vertex after `v` (before it) in a list from `first` (to `last`); a closed list wraps round from its
+// last vertex to its first (and back). Null at the open end, for a one-vertex list and for null.
+VzVertex* WrappedNext(const VzVertex* v, VzVertex* first, bool closed);
+VzVertex* WrappedPrev(const VzVertex* v, VzVertex* last, bool closed);

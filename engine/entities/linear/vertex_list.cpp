@@ -1,4 +1,4 @@
-// The geometry record of a vertex list, shared by polylines and multilines.
+// Walks and the geometry record of a vertex list, shared by polylines and multilines.
 #include <cstring>
 
 #include "entities/linear/vertex.h"
@@ -24,4 +24,22 @@ size_t ReadVertexGeometry(VzVertex* first, const uint8_t* source, size_t availab
         pos += kVertexGeomSize;
     }
     return pos;
+}
+
+VzVertex* WrappedNext(const VzVertex* v, VzVertex* first, bool closed) {
+    if (!v)
+        return nullptr;
+    VzVertex* n = v->Next();
+    if (!n && closed && first != v)
+        n = first;
+    return n;
+}
+
+VzVertex* WrappedPrev(const VzVertex* v, VzVertex* last, bool closed) {
+    if (!v)
+        return nullptr;
+    VzVertex* p = v->Prev();
+    if (!p && closed && last != v)
+        p = last;
+    return p;
 }
