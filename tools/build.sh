@@ -5,6 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+# Compiler cache keys relative to the checkout, so that a clone in another folder reuses what a build of the
+# same flags compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 opt=-O2
 benchmarks=ON
 if [ "${ZORVIX_CI:-0}" = 1 ]; then
