@@ -99,10 +99,6 @@ constexpr size_t kMaxWatermarkChars = 31;
 constexpr size_t kMaxRasterFileChars = 255;
 constexpr size_t kMaxFolderTextChars = 254;
 
-std::u16string Cut(std::u16string_view text, size_t limit) {
-    return std::u16string(text.substr(0, SurrogateSafeLength(text, limit)));
-}
-
 // An int setting with an accepted range.
 bool PutRanged(int32_t& field, int32_t value, int32_t low, int32_t high) {
     if (value < low || value > high)
@@ -274,13 +270,13 @@ bool PutGlobalText(int32_t id, const VzPropExchange& x) {
     case VZ_PROP_G_DIRCONFIG:
         return ResolveFolderProperty(x.text, id);
     case VZ_PROP_G_INPUTTEXT:
-        g_globalProps.inputText = Cut(x.text, kVzPropPutTextChars);
+        g_globalProps.inputText = CutText(x.text, kVzPropPutTextChars);
         return true;
     case VZ_PROP_G_DEFEXT:
         SetEngineDefaultDrawingExt(x.text);
         return true;
     case VZ_PROP_G_WATERMARK:
-        g_globalProps.watermark = Cut(x.text, kMaxWatermarkChars);
+        g_globalProps.watermark = CutText(x.text, kMaxWatermarkChars);
         return true;
     default:
         return false;
@@ -389,7 +385,7 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
     case VZ_PROP_G_PRNRAS_FILE: {
         VzEngineSettings& s = EngineSettings();
         if (kind == kVzPropText) {
-            s.rasterPrintFileName = Cut(x.text, kMaxRasterFileChars);
+            s.rasterPrintFileName = CutText(x.text, kMaxRasterFileChars);
             return true;
         }
         if (kind == kVzPropBool) {

@@ -354,8 +354,6 @@ bool CountsForExtents(const VzDbEntity* e) {
     return !e->IsErased() && e->type != kEntTypeClipRect && e->type != kEntTypeXline;
 }
 
-bool BoxEmpty(const CGeLine& b) { return b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0; }
-
 bool SameBox(const CGeLine& a, const CGeLine& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
@@ -370,7 +368,7 @@ void Merge(CGeLine& into, const CGeLine& box) {
 }  // namespace
 
 CGeLine VzDbBlock::GetDisplayExtents() const {
-    return BoxEmpty(extents) ? CGeLine{0.0, 0.0, 100.0, 100.0} : extents;
+    return extents.IsAllZero() ? CGeLine{0.0, 0.0, 100.0, 100.0} : extents;
 }
 
 void VzDbBlock::Update() {
@@ -396,7 +394,7 @@ void VzDbBlock::Update() {
     VzDrawing* drawing = GetDrawing();
     if (!SameBox(before, extents))
         FireExtents(drawing, this);
-    if (BoxEmpty(viewRect))
+    if (viewRect.IsAllZero())
         viewRect = GetDisplayExtents();
 }
 
@@ -405,7 +403,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
     VzDrawing* drawing = GetDrawing();
     if (entity) {
         if (entity->type != kEntTypeClipRect && entity->type != kEntTypeXline) {
-            if (BoxEmpty(extents) || entities_.IsEmpty() || entity == FirstEntity())
+            if (extents.IsAllZero() || entities_.IsEmpty() || entity == FirstEntity())
                 extents = entity->extents;
             else
                 Merge(extents, entity->extents);
@@ -429,7 +427,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
     }
     if (!SameBox(before, extents))
         FireExtents(drawing, this);
-    if (BoxEmpty(viewRect))
+    if (viewRect.IsAllZero())
         viewRect = GetDisplayExtents();
     if (kind == kVzBlockModel && drawing && !(drawing->modelCentreScale > 0.0)) {
         drawing->modelCentre = CGePoint{(extents.x1 + extents.x2) / 2.0, (extents.y1 + extents.y2) / 2.0};

@@ -20,8 +20,6 @@
 
 namespace {
 
-bool IsAllZero(const CGeLine& box) { return box.x1 == 0.0 && box.y1 == 0.0 && box.x2 == 0.0 && box.y2 == 0.0; }
-
 void GrowBox(CGeLine& box, const CGeLine& e) {
     box.x1 = std::min(box.x1, e.x1);
     box.y1 = std::min(box.y1, e.y1);
@@ -167,7 +165,7 @@ bool VzDbBlock::GetSelExtents(CGeLine& box) const {
         for (node = node->GetNextItem(); node; node = node->GetNextItem())
             GrowBox(box, static_cast<const VzEntPtr*>(node)->entity->extents);
     }
-    return !IsAllZero(box);
+    return !box.IsAllZero();
 }
 
 bool VzDbBlock::GetSelCurveBounds(CGeLine* box) const {

@@ -5,15 +5,13 @@
 
 namespace {
 
-bool IsAllZero(const CGeLine& box) { return box.x1 == 0.0 && box.y1 == 0.0 && box.x2 == 0.0 && box.y2 == 0.0; }
-
 }  // namespace
 
 bool VzDbBlock::GetSelBounds(CGeLine& box) const {
     box = CGeLine{};
     for (const CQyObject* node = selection.Entities().GetFirst(); node; node = node->GetNextItem()) {
         const CGeLine& e = static_cast<const VzEntPtr*>(node)->entity->extents;
-        if (IsAllZero(box)) {
+        if (box.IsAllZero()) {
             box = e;
             continue;
         }
@@ -22,5 +20,5 @@ bool VzDbBlock::GetSelBounds(CGeLine& box) const {
         box.x2 = std::max(box.x2, e.x2);
         box.y2 = std::max(box.y2, e.y2);
     }
-    return !IsAllZero(box);
+    return !box.IsAllZero();
 }

@@ -9,6 +9,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_case.h"
 #include "foundation/vz_stream.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -89,12 +90,6 @@ bool ScanInt(std::u16string_view text, size_t& pos, int64_t& value) {
 }
 
 bool InByteRange(int64_t v) { return v >= 0 && v <= 255; }
-
-// The text up to a terminator inside it, as the C string it stands for.
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
-}
 
 uint32_t PaletteIndex(uint32_t color) { return color & 0x1FFu; }
 

@@ -10,6 +10,7 @@
 #include "foundation/object_id.h"
 #include "foundation/text_case.h"
 #include "foundation/vz_stream.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -111,12 +112,6 @@ int ArrowOutline(int64_t code, CGePoint* out, bool& filled) {
         filled = true;
         return CopyPoints(out, kTriangle);
     }
-}
-
-// The text up to a terminator inside it.
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
 }
 
 void PutBoolResult(VzPropExchange& x, bool value) {

@@ -12,16 +12,11 @@
 #include "database/notify.h"
 #include "foundation/object_id.h"
 #include "foundation/path_text.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
 constexpr char16_t kDefaultExtension[] = u"vzd";
-
-// The text up to a terminator inside it.
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
-}
 
 }  // namespace
 

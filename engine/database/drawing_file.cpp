@@ -20,17 +20,16 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
+#include "database/drawing_props.h"
 #include "database/entity.h"
 #include "database/notify.h"
 #include "database/record_io.h"
 #include "foundation/compression.h"
 #include "foundation/object_id.h"
 #include "foundation/vz_stream.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
-
-constexpr int32_t VZ_PROP_DRW_LWDISPLAY = 3093;
-constexpr int32_t VZ_PROP_DRW_LWDEFAULT = 3096;
 
 // Header texts: the description and the user texts are read up to the longest text a string of the
 // stream can hold, so that every text the writer wrote reads back (the main program keeps its variable
@@ -43,7 +42,7 @@ constexpr size_t kMaxOldViewName = 256;
 // The smallest possible table record (4-byte id, two empty strings, flags): bounds the counts read.
 constexpr uint64_t kMinRecordBytes = 4 + 2 + 2 + 4;
 constexpr int32_t kMaxOldStateIds = 1000;
-constexpr double kTwoPi = 6.283185307179586;
+using gecurve::kTwoPi;
 
 std::u16string FormatMessageWithNumber(std::u16string_view text, int32_t value) {
     char digits[16];

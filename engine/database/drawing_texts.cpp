@@ -14,10 +14,11 @@
 #include "database/value_text.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/number_text.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 // Typed angles are read from at most this many characters.
 constexpr size_t kMaxAngleText = 62;
 

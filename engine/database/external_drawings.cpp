@@ -18,16 +18,6 @@ namespace {
 // process's exit in an order the engine does not control. The engine's shutdown empties it.
 XrefDrawingState* g_xrefState = nullptr;
 
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
-}
-
-std::u16string CutName(std::u16string_view name) {
-    name = UpToTerminator(name);
-    return std::u16string(name.substr(0, SurrogateSafeLength(name, VzXrefDrw::kMaxFileName)));
-}
-
 // The keys of the listed records in list order: the loops below look each one up again, because loading
 // a drawing can delete records (a reader empties the new drawing first, which purges unused records).
 std::vector<uint64_t> ListedKeys() {
@@ -55,14 +45,14 @@ void DeleteRecords(const std::vector<VzXrefDrw*>& doomed) {
 
 // ---- VzXrefDrw ---------------------------------------------------------------------------------------
 
-VzXrefDrw::VzXrefDrw(std::u16string_view name) : fileName(CutName(name)) {}
+VzXrefDrw::VzXrefDrw(std::u16string_view name) : fileName(CutCText(name, VzXrefDrw::kMaxFileName)) {}
 
 VzXrefDrw::~VzXrefDrw() {
     drawing.reset();
     refCount = 0;
 }
 
-void VzXrefDrw::SetFileName(std::u16string_view name) { fileName = CutName(name); }
+void VzXrefDrw::SetFileName(std::u16string_view name) { fileName = CutCText(name, VzXrefDrw::kMaxFileName); }
 
 uint32_t VzXrefDrw::Release() {
     if (refCount > 0)
@@ -134,7 +124,7 @@ XrefDrawingState& EngineXrefState() {
 void InitXrefDrwList() { EngineXrefState().Reset(); }
 
 VzXrefDrw* FindOrAddXrefDrw(std::u16string_view fileName, std::u16string_view referringFolder) {
-    const std::u16string name = CutName(fileName);
+    const std::u16string name(CutCText(fileName, VzXrefDrw::kMaxFileName));
     if (name.empty())
         return nullptr;
     XrefDrawingState& state = EngineXrefState();

@@ -41,16 +41,6 @@ constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(CQyDib::kMaxImageSize) +
 // zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
-}
-
-std::u16string CutText(std::u16string_view text, size_t limit) {
-    text = UpToTerminator(text);
-    return std::u16string(text.substr(0, SurrogateSafeLength(text, limit)));
-}
-
 void PutBoolResult(VzPropExchange& x, bool value) {
     x.boolValue = value;
     x.intValue = value ? 1 : 0;
@@ -94,7 +84,7 @@ VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* sou
     return record;
 }
 
-void VzDbImage::SetFileName(std::u16string_view name) { fileName = CutText(name, kMaxFileName); }
+void VzDbImage::SetFileName(std::u16string_view name) { fileName = CutCText(name, kMaxFileName); }
 
 void VzDbImage::SetEmbed(bool on) {
     if (!on)
@@ -381,9 +371,9 @@ VzDbImage* VzDbImageTable::AppendNamed(VzDbImage* record, const std::u16string& 
 }
 
 VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_view path) {
-    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
-        recordName = CutText(GetFileTitle(UpToTerminator(path), false), VzDbTableRecord::kMaxName);
+        recordName = CutCText(GetFileTitle(UpToTerminator(path), false), VzDbTableRecord::kMaxName);
     if (recordName.empty() || FindByName(recordName))
         return nullptr;
     VzDbImage* record = AppendNamed(new VzDbImage(GetDrawing(), path), recordName);
@@ -394,7 +384,7 @@ VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_
 
 VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width, int32_t height,
                                          int32_t bitCount, const void* pixels, bool topDown) {
-    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
         recordName = MakeUniqueName(kUnnamedBase);
     if (recordName.empty() || FindByName(recordName) || width < 0 || height < 0 || bitCount < 0)
@@ -412,7 +402,7 @@ VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width
 }
 
 VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
-    std::u16string recordName = CutText(name, VzDbTableRecord::kMaxName);
+    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
         recordName = MakeUniqueName(kUnnamedBase);
     if (recordName.empty() || FindByName(recordName))

@@ -55,11 +55,6 @@ constexpr double kUnlimitedSide = 100.0;
 
 bool IsPositiveFinite(double v) { return std::isfinite(v) && v > 0.0; }
 
-std::u16string_view UpToTerminator(std::u16string_view text) {
-    const size_t end = text.find(u'\0');
-    return end == std::u16string_view::npos ? text : text.substr(0, end);
-}
-
 // A 32-bit value as the 16-bit field of the file: cut to 0..65535.
 uint16_t ToUint16Field(int64_t value) { return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF)); }
 

@@ -11,6 +11,7 @@
 #include "database/symbol_table.h"
 #include "database/table_record.h"
 #include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr size_t kMaxCaption = 31;
 constexpr size_t kMaxHint = 255;
 constexpr size_t kMaxChoiceText = 15;
 constexpr int32_t kMaxGroup = 500;
-
-std::u16string Cut(std::u16string_view text, size_t limit) {
-    return std::u16string(text.substr(0, std::min(text.size(), limit)));
-}
 
 // The table whose records a list row with this id names; 0 for rows that are not sorted.
 int16_t SortedTableOfRow(int32_t id) {
@@ -64,11 +61,11 @@ void VzPropItem::Set(int32_t rowId, int32_t kind, std::u16string_view text, uint
     editKind = kind;
     const size_t split = text.find(u"//");
     if (split == std::u16string_view::npos) {
-        caption = Cut(text, kMaxCaption);
+        caption = CutText(text, kMaxCaption);
         hint.clear();
     } else {
-        caption = Cut(text.substr(0, split), kMaxCaption);
-        hint = Cut(text.substr(split + 2), kMaxHint);
+        caption = CutText(text.substr(0, split), kMaxCaption);
+        hint = CutText(text.substr(split + 2), kMaxHint);
     }
     rebuildRows = (rowFlags & VZ_ROW_REBUILD) ? 1 : 0;
     valueHidden = (rowFlags & VZ_ROW_DISABLED) ? 1 : 0;
@@ -93,9 +90,9 @@ void VzPropItem::SetGroup(std::u16string_view text, int32_t number) {
 void VzPropItem::SetCaption(std::u16string_view text) { caption = std::u16string(text); }
 
 void VzPropItem::SetChoiceTexts(std::u16string_view a, std::u16string_view b, std::u16string_view c) {
-    choiceText[0] = Cut(a, kMaxChoiceText);
-    choiceText[1] = Cut(b, kMaxChoiceText);
-    choiceText[2] = Cut(c, kMaxChoiceText);
+    choiceText[0] = CutText(a, kMaxChoiceText);
+    choiceText[1] = CutText(b, kMaxChoiceText);
+    choiceText[2] = CutText(c, kMaxChoiceText);
 }
 
 void VzPropItem::AddChoice(int64_t value) {

@@ -15,24 +15,11 @@
 #include "foundation/object_id.h"
 #include "foundation/text_case.h"
 #include "foundation/vz_stream.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
 TableRecordState g_tableRecordState;
-
-// The first `capacity` code units of a text, up to a terminator inside it, without a high surrogate left
-// alone at the cut.
-std::u16string_view CutText(std::u16string_view text, size_t capacity) {
-    const size_t end = text.find(u'\0');
-    if (end != std::u16string_view::npos)
-        text = text.substr(0, end);
-    if (text.size() > capacity) {
-        text = text.substr(0, capacity);
-        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
-            text.remove_suffix(1);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -82,16 +69,16 @@ void VzDbTableRecord::SetId(uint64_t id) {
 }
 
 std::u16string VzDbTableRecord::NameForm(std::u16string_view text) {
-    return std::u16string(CutText(text, kMaxName));
+    return std::u16string(CutCText(text, kMaxName));
 }
 
 bool VzDbTableRecord::SetName(std::u16string_view text) {
-    name.assign(CutText(text, kMaxName));
+    name.assign(CutCText(text, kMaxName));
     return CheckName(name);
 }
 
 void VzDbTableRecord::SetDescription(std::u16string_view text) {
-    description.assign(CutText(text, kMaxDescription));
+    description.assign(CutCText(text, kMaxDescription));
 }
 
 uint32_t VzDbTableRecord::SetDeleted(bool on) {

@@ -12,6 +12,7 @@
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
 #include "foundation/vz_stream.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ TextStyleState g_textStyleState;
 constexpr int32_t kSolidVersion = 113;
 constexpr int32_t kWindowsFontVersion = 123;
 constexpr int32_t kMonoWidthVersion = 151;
-
-// The text up to a terminator inside it, cut to `capacity` characters without leaving half a surrogate pair.
-std::u16string_view Cut(std::u16string_view text, size_t capacity) {
-    const size_t end = text.find(u'\0');
-    if (end != std::u16string_view::npos)
-        text = text.substr(0, end);
-    if (text.size() > capacity) {
-        text = text.substr(0, capacity);
-        if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
-            text.remove_suffix(1);
-    }
-    return text;
-}
 
 // A double rounded to the nearest integer within the int32 range (0 for NaN).
 int32_t RoundToInt(double value) {
@@ -53,7 +41,7 @@ TextStyleState& EngineTextStyleState() { return g_textStyleState; }
 
 VzDbTextStyle::VzDbTextStyle(VzDrawing* drawing, std::u16string_view name, bool windows)
     : VzDbTableRecord(drawing, kVzRecTextStyle), font(new CQyFont()) {
-    name = Cut(name, kMaxFontNameGiven);
+    name = CutCText(name, kMaxFontNameGiven);
     if (name.empty()) {
         fontName = u"simplex";
         windowsFont = 0;
@@ -83,7 +71,7 @@ std::u16string VzDbTextStyle::GetDisplayName() const {
 // ---- the font ----
 
 bool VzDbTextStyle::SetFont(std::u16string_view name, bool windows) {
-    name = Cut(name, kMaxFontName);
+    name = CutCText(name, kMaxFontName);
     const std::u16string ext = GetFileExtension(name);
     if (ext == u"ttf") {
         fontName = GetFileTitle(name, false);
@@ -208,7 +196,7 @@ bool VzDbTextStyle::MakeLogFont(double textHeight, double factor, VzLogFont& out
     out.width = RoundToInt(static_cast<double>(out.height) * avgWidthRatio * factor);
     out.weight = 400;
     out.charSet = 1;
-    out.faceName.assign(Cut(fontName, kMaxFaceName));
+    out.faceName.assign(CutCText(fontName, kMaxFaceName));
     return rounded > 0;
 }
 
@@ -242,7 +230,7 @@ bool VzDbTextStyle::IsCurrent() const {
 bool VzDbTextStyle::Save(VzStream& s) const {
     if (!SaveCommon(s))
         return false;
-    StreamWriteString(s, Cut(fontName, kMaxFontName));
+    StreamWriteString(s, CutCText(fontName, kMaxFontName));
     PutValue<uint8_t>(s, windowsFont);
     PutValue<uint8_t>(s, solid);
     PutValue<double>(s, oblique);

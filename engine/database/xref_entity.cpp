@@ -30,15 +30,6 @@ bool ScaleInRange(double s) {
     return a > kMinScale && a < kMaxScale;
 }
 
-std::u16string CutName(std::u16string_view name) {
-    const size_t end = name.find(u'\0');
-    if (end != std::u16string_view::npos)
-        name = name.substr(0, end);
-    return std::u16string(name.substr(0, SurrogateSafeLength(name, VzDbXref::kMaxFileName)));
-}
-
-bool IsEmptyBox(const CGeLine& b) { return b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0; }
-
 // The folder of the drawing the entity belongs to: where a file name that is not found as it stands is
 // looked for.
 std::u16string DrawingFolder(const VzDrawing* d) {
@@ -75,7 +66,7 @@ VzDbBlock* VzDbXref::GetModelSpace() const {
     return d ? d->Blocks().FirstBlock() : nullptr;
 }
 
-void VzDbXref::SetFileName(std::u16string_view name) { fileName = CutName(name); }
+void VzDbXref::SetFileName(std::u16string_view name) { fileName = CutCText(name, VzDbXref::kMaxFileName); }
 
 // ---- value setters -----------------------------------------------------------------------------------
 
@@ -201,7 +192,7 @@ void VzDbXref::Update() {
     CGeLine box{};
     if (const VzDbBlock* model = GetModelSpace()) {
         CGeLine ext = model->extents;
-        if (IsEmptyBox(ext))
+        if (ext.IsAllZero())
             ext = kEmptyModelExtents;
         const double c = std::cos(geom.angle);
         const double sn = std::sin(geom.angle);
@@ -369,7 +360,7 @@ VzDbXref* VzDbBlock::NewXref() { return static_cast<VzDbXref*>(NewEntityOfType(t
 
 VzDbXref* VzDbBlock::AddXref(std::u16string_view name, const CGePoint& pos, double scaleX, double scaleY,
                              double angle) {
-    if (CutName(name).empty())
+    if (CutCText(name, VzDbXref::kMaxFileName).empty())
         return nullptr;
     VzDbXref* xref = NewXref();
     if (!xref)

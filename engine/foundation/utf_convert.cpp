@@ -110,6 +110,19 @@ size_t SurrogateSafeLength(std::u16string_view text, size_t limit) {
     return n;
 }
 
+std::u16string_view CutText(std::u16string_view text, size_t limit) {
+    return text.substr(0, SurrogateSafeLength(text, limit));
+}
+
+std::u16string_view UpToTerminator(std::u16string_view text) {
+    const size_t end = text.find(u'\0');
+    return end == std::u16string_view::npos ? text : text.substr(0, end);
+}
+
+std::u16string_view CutCText(std::u16string_view text, size_t limit) {
+    return CutText(UpToTerminator(text), limit);
+}
+
 std::string ToNativePath(std::u16string_view path) {
     std::string out = ToUtf8(path);
     for (char& c : out)

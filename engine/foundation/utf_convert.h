@@ -18,6 +18,13 @@ bool IsSurrogatePairAt(std::u16string_view text, size_t i);
 // The length up to `limit` at which the text can be cut without ending on the first half of a surrogate
 // pair: min(limit, size), one less when that would leave a high surrogate at the end of a shortened text.
 size_t SurrogateSafeLength(std::u16string_view text, size_t limit);
+// The first `limit` code units of the text, cut where SurrogateSafeLength says.
+std::u16string_view CutText(std::u16string_view text, size_t limit);
+// The text up to a terminator inside it, as the C string it stands for.
+std::u16string_view UpToTerminator(std::u16string_view text);
+// CutText of the text up to a terminator inside it: what a fixed field of `limit` characters keeps of a
+// host's or a file's C string.
+std::u16string_view CutCText(std::u16string_view text, size_t limit);
 
 // A path as the operating system takes it: UTF-8, with '\' turned into '/'.
 std::string ToNativePath(std::u16string_view path);

@@ -16,10 +16,6 @@
 
 namespace {
 
-std::u16string Cut(std::u16string_view text, size_t maxChars) {
-    return std::u16string(text.substr(0, SurrogateSafeLength(text, maxChars)));
-}
-
 // "%d.%d.%d.%d" of the engine's version.
 std::u16string VersionText() {
     const int parts[4] = {VZ_VERSION_MAJOR, VZ_VERSION_MINOR, VZ_VERSION_PATCH, VZ_VERSION_TWEAK};
@@ -82,20 +78,20 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g.recentFilesFileName = g.baseName + u".mru";
     g.fontMapFileName = g.baseName + u".fmp";
     g.pluginListFileName = g.baseName + u".plc";
-    g.appName = Cut(g.baseName, kMaxAppNameChars);
+    g.appName = CutText(g.baseName, kMaxAppNameChars);
 
     g.versionText = VersionText();
-    g.shortVersionText = Cut(g.versionText, kMaxShortVersionChars);
+    g.shortVersionText = CutText(g.versionText, kMaxShortVersionChars);
 
-    g.messageCaption = Cut(g.baseName, kMaxAppNameChars);
-    g.printJobName = Cut(g.baseName, kMaxPrintJobNameChars);
+    g.messageCaption = CutText(g.baseName, kMaxAppNameChars);
+    g.printJobName = CutText(g.baseName, kMaxPrintJobNameChars);
     g.helpFileName = u"Vizenta.chm";
 
     // Folders.
     std::u16string folder(engineFolder);
     while (folder.size() > 1 && (folder.back() == u'/' || folder.back() == u'\\'))
         folder.pop_back();
-    g.engineFolder = Cut(folder, kMaxFolderChars);
+    g.engineFolder = CutText(folder, kMaxFolderChars);
     g.fontsFolder = SubFolderOr(g.engineFolder, u"Fonts");
     g.templatesFolder = SubFolderOr(g.engineFolder, u"Templates");
     ChooseConfigFolder(g);

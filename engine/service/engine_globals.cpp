@@ -8,11 +8,6 @@ namespace {
 // loader may have finalised the outside libraries already, and the system frees everything else.
 VzEngineGlobals g_engineGlobals;
 
-
-std::u16string Cut(std::u16string_view text, size_t maxChars) {
-    return std::u16string(text.substr(0, SurrogateSafeLength(text, maxChars)));
-}
-
 }  // namespace
 
 VzEngineGlobals& EngineGlobals() {
@@ -31,14 +26,14 @@ void ResetEngineGlobals() {
 
 void SetEngineAppName(std::u16string_view name) {
     VzEngineGlobals& g = EngineGlobals();
-    g.appName = Cut(name, kMaxAppNameChars);
+    g.appName = CutText(name, kMaxAppNameChars);
     g.messageCaption = g.appName;
 }
 
-void SetEngineHelpFileName(std::u16string_view name) { EngineGlobals().helpFileName = Cut(name, kMaxHelpFileChars); }
+void SetEngineHelpFileName(std::u16string_view name) { EngineGlobals().helpFileName = CutText(name, kMaxHelpFileChars); }
 
 void SetEngineDefaultDrawingExt(std::u16string_view ext) {
-    EngineGlobals().defaultDrawingExt = ext.empty() ? std::u16string(u"vzd") : Cut(ext, kMaxDrawingExtChars);
+    EngineGlobals().defaultDrawingExt = ext.empty() ? std::u16string_view(u"vzd") : CutText(ext, kMaxDrawingExtChars);
 }
 
 const uint8_t* EngineAlphaTable() {

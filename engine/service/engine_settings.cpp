@@ -15,10 +15,6 @@ VzEngineSettings g_engineSettings;
 constexpr size_t kMaxFolderTextChars = 254;
 constexpr size_t kMaxRasterFileChars = 255;
 
-std::u16string Cut(std::u16string_view text, size_t maxChars) {
-    return std::u16string(text.substr(0, SurrogateSafeLength(text, maxChars)));
-}
-
 // The keys of a table dialog: "<prefix>X", "Y", "W", "H" for its placement and "<prefix>COLW0" ... for its
 // columns.
 std::u16string Key(std::u16string_view prefix, std::u16string_view name) {
@@ -61,14 +57,14 @@ void WriteColumns(std::string& out, std::u16string_view prefix, const std::vecto
 void ReadFolder(const VzCfgFile& file, std::u16string_view key, std::u16string& folder) {
     std::u16string value;
     if (file.GetText(key, value) && !value.empty())
-        folder = Cut(value, kMaxFolderTextChars);
+        folder = CutText(value, kMaxFolderTextChars);
 }
 
 // A sample text: absent gives the empty text.
 std::u16string ReadSample(const VzCfgFile& file, std::u16string_view key) {
     std::u16string value;
     file.GetText(key, value);
-    return Cut(value, kMaxSampleTextChars);
+    return std::u16string(CutText(value, kMaxSampleTextChars));
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ bool ReadEngineSettings(std::u16string_view path) {
     file.GetText(u"PRNRAS_FILENAME", rasterFile);
     if (!IsExistingFile(rasterFile))
         rasterFile = JoinPath(globals.configFolder, u"Printer.bmp");
-    s.rasterPrintFileName = Cut(rasterFile, kMaxRasterFileChars);
+    s.rasterPrintFileName = CutText(rasterFile, kMaxRasterFileChars);
 
     s.linetypeViewMin = file.GetInt(u"LTYPEVIEWMIN", s.linetypeViewMin, 0, 0);
     s.linetypeViewMax = file.GetInt(u"LTYPEVIEWMAX", s.linetypeViewMax, 0, 0);

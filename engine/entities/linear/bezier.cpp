@@ -11,10 +11,11 @@
 #include "database/entity_create.h"
 #include "database/notify.h"
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using gecurve::kTwoPi;
 
 // An angle brought into [0, 2pi); a value that is not finite stays as it is.
 double WrapAngle(double a) {

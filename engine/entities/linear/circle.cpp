@@ -10,10 +10,11 @@
 #include "database/notify.h"
 #include "database/value_text.h"
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using gecurve::kTwoPi;
 
 }  // namespace
 

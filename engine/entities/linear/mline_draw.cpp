@@ -14,10 +14,11 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline_offset.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using gecurve::kTwoPi;
 // Segments asked of a round cap's arc (the arc routine takes it as its default density).
 constexpr int kCapArcSegments = 10;
 // Bulges outside this range make no arc for a bulge grip.

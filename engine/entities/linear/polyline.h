@@ -88,6 +88,8 @@ public:
     // Geometry record: 24 bytes per vertex (x, y, bulge), 16 more for the tangent angles of a fit spline.
     static constexpr size_t kGeomVertexSize = kVertexGeomSize;
     static constexpr size_t kGeomTangentSize = 16;
+    // How near the last vertex of a closed spline must be to the first to count as its closing vertex.
+    static constexpr double kCloseTolerance = 0.0001;
 
     // Empty and open, fit kind 0, every value 0; owned by `owner` (or the owner override), not yet added.
     explicit VzDbPolyline(VzDbBlock* owner);

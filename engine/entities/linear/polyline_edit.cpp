@@ -21,10 +21,11 @@
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/fillet.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 
 // The drawing's undo list when it takes records right now (a group is open and recording is on), or null.
 VzUndoList* CollectingUndo(const VzDbPolyline& pl) {

@@ -22,9 +22,6 @@ constexpr int32_t kVersionNoBreakBytes = 146;
 
 // Bulges below this magnitude read as straight in the lines-and-arcs and round kinds.
 constexpr double kStraightBulge = 0.0001;
-// A closing vertex is needed unless the last vertex lies this close to the first (both axes).
-constexpr double kCloseTolerance = 0.0001;
-
 bool HasNonZeroBulge(const VzDbPolyline& pl) {
     for (const VzVertex* v = pl.FirstVertex(); v; v = v->Next())
         if (!(v->bulge == 0.0))  // a NaN counts as non-zero
@@ -152,7 +149,7 @@ bool VzDbPolyline::Load(VzStream& s) {
     if (version < kVersionSplineCloseFixed && fit == kFitSpline && IsClosed() && FirstVertex()) {
         const VzVertex* first = FirstVertex();
         const VzVertex* last = LastVertex();
-        if (!(std::fabs(last->x - first->x) <= kCloseTolerance && std::fabs(last->y - first->y) <= kCloseTolerance))
+        if (!(std::fabs(last->x - first->x) <= VzDbPolyline::kCloseTolerance && std::fabs(last->y - first->y) <= VzDbPolyline::kCloseTolerance))
             LinkVertex(new VzVertex(this, first->Point(), 0.0, 0.0, 0.0));
         endAngle = startAngle;
         SetClosedFlag(true);

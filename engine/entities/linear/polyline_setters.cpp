@@ -9,10 +9,6 @@
 
 namespace {
 
-// A closed fit spline ends on its first point: unless the last vertex already lies within this distance of
-// the first in both coordinates, closing appends a vertex there.
-constexpr double kCloseTolerance = 0.0001;
-
 bool ClearsBulges(int32_t kind) {
     return kind == kFitBulge || kind == kFitSpline || kind == kFitRound || kind == kFitLinQuad;
 }
@@ -27,7 +23,7 @@ void CloseSpline(VzDbPolyline& pl, VzPlineChange& change) {
     const VzVertex* first = pl.FirstVertex();
     const VzVertex* last = pl.LastVertex();
     if (first && last &&
-        !(std::fabs(last->x - first->x) <= kCloseTolerance && std::fabs(last->y - first->y) <= kCloseTolerance)) {
+        !(std::fabs(last->x - first->x) <= VzDbPolyline::kCloseTolerance && std::fabs(last->y - first->y) <= VzDbPolyline::kCloseTolerance)) {
         auto* v = new VzVertex(&pl, first->Point(), 0.0, 0.0, 0.0);
         v->z = first->z;
         if (pl.LinkVertex(v))

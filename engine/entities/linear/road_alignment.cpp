@@ -11,11 +11,12 @@
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using gecurve::kPi;
+using gecurve::kTwoPi;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 // A chainage this close to the start or end of a curve is taken as that point.
 constexpr double kChainageSlack = 0.001;

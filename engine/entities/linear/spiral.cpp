@@ -8,10 +8,11 @@
 #include "database/entity_create.h"
 #include "database/notify.h"
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using gecurve::kPi;
 
 }  // namespace
 

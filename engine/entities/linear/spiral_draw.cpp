@@ -14,10 +14,11 @@
 #include "foundation/geometry/circle.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+using gecurve::kTwoPi;
 
 // Steps per turn by the radius's size on the device.
 int StepsForDeviceSize(uint64_t steps) {

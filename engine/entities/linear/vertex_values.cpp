@@ -9,10 +9,11 @@
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/arc.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+using gecurve::kTwoPi;
 // An arc sweep this close to a full turn has no bulge that stands for it.
 constexpr double kFullTurnMargin = 0.001;
 

@@ -79,17 +79,6 @@ bool ShrinkToFit(double e, double limit, double& r, double& t)
     return r > 0.0 && std::isfinite(r);
 }
 
-// Unit direction of the segment, false for a zero-length or non-finite one.
-bool UnitDirection(const CGeLine& seg, double& ux, double& uy)
-{
-    const double len = seg.Length();
-    if (!(len > 0.0) || !std::isfinite(len))
-        return false;
-    ux = (seg.x2 - seg.x1) / len;
-    uy = (seg.y2 - seg.y1) / len;
-    return std::isfinite(ux) && std::isfinite(uy);
-}
-
 // A segment of positive, finite length.
 bool UsableSegment(const CGeLine& seg)
 {

@@ -65,6 +65,8 @@ struct CGeLine {
 
     CGePoint Start() const { return CGePoint{x1, y1}; }
     CGePoint End() const { return CGePoint{x2, y2}; }
+    // All four values 0: read as a box, the engine's "no extents".
+    bool IsAllZero() const { return x1 == 0.0 && y1 == 0.0 && x2 == 0.0 && y2 == 0.0; }
     // Euclidean length of the segment.
     double Length() const;
 

@@ -6,22 +6,21 @@
 
 namespace {
 
-// Unit direction of the segment; false for a zero-length (or NaN) segment.
-bool UnitDirection(const CGeLine& seg, double& ux, double& uy)
-{
-    const double len = seg.Length();
-    if (!(len > 0.0))
-        return false;
-    ux = (seg.x2 - seg.x1) / len;
-    uy = (seg.y2 - seg.y1) / len;
-    return true;
-}
-
 bool WithinSquare(const CGePoint& p, double x, double y, double h)
 {
     return std::fabs(p.x - x) <= h && std::fabs(p.y - y) <= h;
 }
 }  // namespace
+
+bool UnitDirection(const CGeLine& seg, double& ux, double& uy)
+{
+    const double len = seg.Length();
+    if (!(len > 0.0) || !std::isfinite(len))
+        return false;
+    ux = (seg.x2 - seg.x1) / len;
+    uy = (seg.y2 - seg.y1) / len;
+    return std::isfinite(ux) && std::isfinite(uy);
+}
 
 double DistToSegment(const CGeLine& seg, const CGePoint& p, CGePoint* nearest, double* along)
 {

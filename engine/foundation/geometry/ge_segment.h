@@ -6,6 +6,8 @@
 // reference change it in place; the ones that divide by the length expect a segment of non-zero length
 // (a zero-length segment is treated as its start point where that gives an answer).
 
+// Unit direction of the segment; false for a zero-length or non-finite one.
+bool UnitDirection(const CGeLine& seg, double& ux, double& uy);
 // Distance from p to the bounded segment; the nearest point and its distance from the start when asked.
 double DistToSegment(const CGeLine& seg, const CGePoint& p, CGePoint* nearest = nullptr, double* along = nullptr);
 // Projects p on the unbounded line: the foot, its signed distance from the start along the direction, and

@@ -9,12 +9,13 @@
 #include "database/events.h"
 #include "database/prop_exchange.h"
 #include "event_log.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
 using undo_test::EventLog;
 
-constexpr double kPi = 3.14159265358979323846;
+using gecurve::kPi;
 
 class DrawingAidsTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "entities/linear/polyline.h"
 #include "event_log.h"
 #include "foundation/geometry/circle.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace sel_edit_test {
 namespace {
@@ -22,7 +23,7 @@ using undo_test::DrawingFixtureBase;
 using undo_test::EventLog;
 using undo_test::RecordKinds;
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 
 // The geometry of a line or polyline as a flat list of numbers, to compare states before and after.
 std::vector<double> Shape(const VzDbEntity* e) {

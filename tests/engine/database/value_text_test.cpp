@@ -18,10 +18,11 @@
 #include "database/entity.h"
 #include "database/value_text.h"
 #include "foundation/utf_convert.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 double Deg(double d) { return d * kPi / 180.0; }
 
 class ValueTextTest : public ::testing::Test {

@@ -15,7 +15,7 @@ private:
     std::vector<uint64_t>* deleted;
 };
 
-std::vector<uint64_t> Keys(const CQyList& list) {
+std::vector<uint64_t> DetachKeys(const CQyList& list) {
     std::vector<uint64_t> out;
     for (const CQyObject* p = list.GetFirst(); p; p = p->GetNextItem())
         out.push_back(p->key);
@@ -34,7 +34,7 @@ TEST(QyListDetach, DetachAndDeleteUnlinkMembersInPlace) {
     // Head, middle and tail; the cursor moves off an item that leaves.
     list.SetCursor(items[2]);
     list.Delete(items[2]);
-    EXPECT_EQ(Keys(list), (std::vector<uint64_t>{1, 2, 4, 5}));
+    EXPECT_EQ(DetachKeys(list), (std::vector<uint64_t>{1, 2, 4, 5}));
     EXPECT_EQ(list.GetCursor(), items[3]);
     EXPECT_EQ(deleted, (std::vector<uint64_t>{3}));
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "host_samples.h"
+#include "entity_test_util.h"
 
 namespace {
 
-constexpr int kPropEntSelected = 5033;
+using entity_test::kPropEntSelected;
 
 class BlockSelectTest : public HostTest {
 protected:

@@ -6,11 +6,6 @@
 
 namespace {
 
-std::u16string Name(HANDLE r) {
-    const char16_t* p = vzPropGetStr(r, VZ_PROP_TREC_NAME);
-    return p ? std::u16string(p) : std::u16string(u"<null>");
-}
-
 }  // namespace
 
 class HostBlockFileTest : public HostTest {
@@ -37,11 +32,11 @@ protected:
 TEST_F(HostBlockFileTest, WholeDrawingBecomesOneBlock) {
     HANDLE blk = vzDrwAddBlockFile(drawing, u"Whole", file.c_str(), 0, nullptr);
     ASSERT_NE(blk, nullptr);
-    EXPECT_EQ(Name(blk), u"Whole");
+    EXPECT_EQ(RecordName(blk), u"Whole");
     EXPECT_EQ(vzPropGetInt(blk, VZ_PROP_BLOCK_NENTS), 2);
     HANDLE byTitle = vzDrwAddBlockFile(drawing, u"", file.c_str(), 0, nullptr);
     ASSERT_NE(byTitle, nullptr);
-    EXPECT_EQ(Name(byTitle), u"parts");
+    EXPECT_EQ(RecordName(byTitle), u"parts");
     const std::u16string missing = (TempDir() / "missing.vzd").u16string();
     EXPECT_EQ(vzDrwAddBlockFile(drawing, u"M", missing.c_str(), 0, nullptr), nullptr);
     EXPECT_EQ(vzDrwAddBlockFile(drawing, u"M", u"", 0, nullptr), nullptr);
@@ -52,7 +47,7 @@ TEST_F(HostBlockFileTest, WholeDrawingBecomesOneBlock) {
 TEST_F(HostBlockFileTest, DefinitionsOfAFileAreCopiedAndRefilledInMode1EveryTime) {
     HANDLE last = vzDrwAddBlockFromFile(drawing, u"", file.c_str(), 0, nullptr);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(Name(last), u"B");  // the result of the last definition
+    EXPECT_EQ(RecordName(last), u"B");  // the result of the last definition
     HANDLE a = vzDrwGetObjectByName(drawing, VZ_TABLE_BLOCK, u"A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(vzPropGetInt(a, VZ_PROP_BLOCK_NENTS), 1);

@@ -37,11 +37,6 @@ std::vector<uint8_t> MakeBmp(int w, int h) {
     return b;
 }
 
-std::u16string Name(HANDLE r) {
-    const char16_t* p = vzPropGetStr(r, VZ_PROP_TREC_NAME);
-    return p ? std::u16string(p) : std::u16string(u"<null>");
-}
-
 }  // namespace
 
 TEST_F(HostTest, AddLayerReadsColourTextAndLinetype) {
@@ -73,7 +68,7 @@ TEST_F(HostTest, AddLayerReadsColourTextAndLinetype) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(vzPropGetHandle(layer, VZ_PROP_LAYER_LINETYPE), continuous);
     }
-    EXPECT_EQ(Name(vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, u"Layer1")), u"Layer1");
+    EXPECT_EQ(RecordName(vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, u"Layer1")), u"Layer1");
     EXPECT_EQ(vzDrwAddLayer(drawing, u"LA", nullptr, nullptr, 0), nullptr);  // taken without regard to case
     EXPECT_EQ(vzGetErrorCode(), 0);
 
@@ -112,7 +107,7 @@ TEST_F(HostTest, AddLinetypeFromFileFindsTheNamedDefinition) {
     const std::u16string file = path.u16string();
     HANDLE lt = vzDrwAddLinetypeF(drawing, u"DD", file.c_str(), u"DASHDOT");
     ASSERT_NE(lt, nullptr);
-    EXPECT_EQ(Name(lt), u"DD");
+    EXPECT_EQ(RecordName(lt), u"DD");
     EXPECT_EQ(vzPropGetInt(lt, VZ_PROP_LTYPE_NELEMS), 4);
     EXPECT_EQ(vzDrwAddLinetypeF(drawing, u"dd", file.c_str(), u"FIRST"), nullptr);      // name taken
     EXPECT_EQ(vzDrwAddLinetypeF(drawing, u"X", file.c_str(), u"Missing"), nullptr);     // not in the file
@@ -135,9 +130,9 @@ TEST_F(HostTest, AddStylesTakeNumberedNamesAndRefuseTakenOnes) {
     for (const Kind& k : kinds) {
         HANDLE first = k.add(drawing, u"");
         ASSERT_NE(first, nullptr) << k.table;
-        EXPECT_EQ(Name(first), u"Style1");
+        EXPECT_EQ(RecordName(first), u"Style1");
         EXPECT_EQ(vzPropGetInt(first, VZ_PROP_TREC_KIND), k.table);
-        EXPECT_EQ(Name(k.add(drawing, nullptr)), u"Style2");
+        EXPECT_EQ(RecordName(k.add(drawing, nullptr)), u"Style2");
         HANDLE named = k.add(drawing, u"Mine");
         ASSERT_NE(named, nullptr);
         EXPECT_EQ(k.add(drawing, u"MINE"), nullptr) << k.table;
@@ -178,8 +173,8 @@ TEST_F(HostTest, AddTextStyleOpensItsFont) {
 TEST_F(HostTest, AddFillingNamesAndRefuses) {
     HANDLE f1 = vzDrwAddFilling(drawing, u"");
     ASSERT_NE(f1, nullptr);
-    EXPECT_EQ(Name(f1), u"HatchStyle1");
-    EXPECT_EQ(Name(vzDrwAddFilling(drawing, nullptr)), u"HatchStyle2");
+    EXPECT_EQ(RecordName(f1), u"HatchStyle1");
+    EXPECT_EQ(RecordName(vzDrwAddFilling(drawing, nullptr)), u"HatchStyle2");
     EXPECT_EQ(vzDrwAddFilling(drawing, u"hatchstyle1"), nullptr);
     EXPECT_EQ(vzDrwCountObjects(drawing, VZ_TABLE_FILLING), 4);
     EXPECT_EQ(vzGetErrorCode(), 0);
@@ -191,11 +186,11 @@ TEST_F(HostTest, AddImageFromPixelsMemoryAndFile) {
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(vzPropGetInt(raw, VZ_PROP_IMAGE_WPIX), 4);
     EXPECT_EQ(vzPropGetInt(raw, VZ_PROP_IMAGE_HPIX), 3);
-    const std::u16string generated = Name(raw);
+    const std::u16string generated = RecordName(raw);
     EXPECT_FALSE(generated.empty());
     HANDLE raw2 = vzDrwAddImage2(drawing, nullptr, 4, 3, 24, nullptr, true);
     ASSERT_NE(raw2, nullptr);
-    EXPECT_NE(Name(raw2), generated);
+    EXPECT_NE(RecordName(raw2), generated);
     EXPECT_EQ(vzDrwAddImage2(drawing, generated.c_str(), 4, 3, 24, nullptr, false), nullptr);
 
     const std::vector<uint8_t> bmp = MakeBmp(5, 2);
@@ -221,7 +216,7 @@ TEST_F(HostTest, AddImageFromPixelsMemoryAndFile) {
     const std::u16string file = path.u16string();
     HANDLE fromFile = vzDrwAddImage(drawing, u"", file.c_str());
     ASSERT_NE(fromFile, nullptr);
-    EXPECT_EQ(Name(fromFile), u"photo");
+    EXPECT_EQ(RecordName(fromFile), u"photo");
     EXPECT_EQ(vzPropGetInt(fromFile, VZ_PROP_IMAGE_WPIX), 5);
     EXPECT_EQ(vzDrwAddImage(drawing, u"PHOTO", file.c_str()), nullptr);
     EXPECT_EQ(vzDrwCountObjects(drawing, VZ_TABLE_IMAGE), 4);
@@ -235,7 +230,7 @@ TEST_F(HostTest, AddBlockAndCopies) {
     EXPECT_EQ(vzPropGetFloat(blk, VZ_PROP_BLOCK_XBASE), 1.5);
     EXPECT_EQ(vzPropGetFloat(blk, VZ_PROP_BLOCK_YBASE), -2.0);
     EXPECT_EQ(vzDrwAddBlock(drawing, u"DOOR", 0, 0), nullptr);
-    EXPECT_EQ(Name(vzDrwAddBlock(drawing, u"", 0, 0)), u"Block 1");
+    EXPECT_EQ(RecordName(vzDrwAddBlock(drawing, u"", 0, 0)), u"Block 1");
     EXPECT_EQ(vzDrwCountObjects(drawing, VZ_TABLE_BLOCK), 3);
 
     ASSERT_NE(vzBlockAddLine(blk, 0, 0, 1, 0), nullptr);
@@ -286,7 +281,7 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
 
     HANDLE gotB = vzDrwAddBlockFromDrw(drawing, u"b", source, 0, nullptr);
     ASSERT_NE(gotB, nullptr);
-    EXPECT_EQ(Name(gotB), u"B");
+    EXPECT_EQ(RecordName(gotB), u"B");
     EXPECT_EQ(vzPropGetInt(gotB, VZ_PROP_BLOCK_NENTS), 2);
     EXPECT_EQ(vzDrwAddBlockFromDrw(drawing, u"Missing", source, 0, nullptr), nullptr);
     EXPECT_EQ(vzDrwAddBlockFromDrw(drawing, u"*Model_Space", source, 0, nullptr), nullptr);
@@ -295,7 +290,7 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
     ASSERT_NE(vzBlockAddLine(b, 5, 5, 6, 6), nullptr);
     HANDLE first = vzDrwAddBlockFromDrw(drawing, u"", source, 0, nullptr);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Name(first), u"A");
+    EXPECT_EQ(RecordName(first), u"A");
     EXPECT_EQ(vzPropGetInt(gotB, VZ_PROP_BLOCK_NENTS), 2);
     // Mode 1 refills, and does so again on the next call.
     for (int round = 0; round < 2; ++round) {

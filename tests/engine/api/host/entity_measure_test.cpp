@@ -6,11 +6,12 @@
 #include <string>
 
 #include "entity_test_util.h"
+#include "foundation/geometry/curve_util.h"
 
 using namespace entity_test;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 }
 
 TEST_F(HostTest, LineGetPointByFlags) {

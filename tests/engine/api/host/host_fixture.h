@@ -17,6 +17,12 @@
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
 
+// The name of a table record; "<null>" when the engine gives none.
+inline std::u16string RecordName(HANDLE record) {
+    const char16_t* p = vzPropGetStr(record, VZ_PROP_TREC_NAME);
+    return p ? std::u16string(p) : std::u16string(u"<null>");
+}
+
 class HostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "pline_test_util.h"
+#include "file_test_util.h"
 
 namespace {
 
-std::u16string U16(const std::filesystem::path& p) {
-    const std::string s = p.string();
-    return std::u16string(s.begin(), s.end());  // the temporary folders are plain ASCII
-}
+using file_test::U16;
 
 std::filesystem::path WriteFile(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
     const std::filesystem::path file = dir / name;

@@ -56,6 +56,12 @@ struct TestGlyph {
     std::vector<std::vector<TestPoint>> contours;
 };
 
+// The point at t on the quadratic Bezier a-c-b.
+inline CGePoint Quad(const CGePoint& a, const CGePoint& c, const CGePoint& b, double t) {
+    const double u = 1 - t;
+    return {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y};
+}
+
 inline void PutU16(std::string& s, uint32_t v) {
     s.push_back(static_cast<char>(v & 0xFF));
     s.push_back(static_cast<char>((v >> 8) & 0xFF));

@@ -17,11 +17,6 @@ CGePoint Cubic(const CGePoint& a, const CGePoint& b, const CGePoint& c, const CG
             u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y};
 }
 
-CGePoint Quad(const CGePoint& a, const CGePoint& c, const CGePoint& b, double t) {
-    const double u = 1 - t;
-    return {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y};
-}
-
 // Largest distance between the quadratic pieces and the cubic at the same parameter: piece k of n stands
 // for the cubic's parameters k / n to (k + 1) / n. This bounds the distance between the curves.
 double LargestDeviation(const CGePoint& p0, const CGePoint& c1, const CGePoint& c2, const CGePoint& p3,

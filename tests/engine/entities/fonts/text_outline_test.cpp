@@ -9,10 +9,12 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
+#include "font_test_support.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using gecurve::kPi;
 
 class TextOutline : public ::testing::Test {
 protected:
@@ -32,11 +34,6 @@ CQyGlyph MakeGlyph(const std::vector<std::vector<CGePoint>>& contours, const std
     g.right = right;
     g.advance = advance;
     return g;
-}
-
-CGePoint Quad(const CGePoint& a, const CGePoint& c, const CGePoint& b, double t) {
-    const double u = 1 - t;
-    return {u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y};
 }
 
 }  // namespace

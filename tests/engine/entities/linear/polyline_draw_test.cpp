@@ -8,10 +8,11 @@
 #include "database/snap_request.h"
 #include "foundation/transform_chain.h"
 #include "polyline_test_support.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 
 }  // namespace
 

@@ -6,10 +6,11 @@
 #include <sstream>
 
 #include "polyline_test_support.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 
 double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

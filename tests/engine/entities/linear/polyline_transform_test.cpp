@@ -7,10 +7,11 @@
 #include "database/snap_request.h"
 #include "entities/linear/line.h"
 #include "polyline_test_support.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 
 size_t CountProp(const undo_test::EventLog& log, int32_t prop) {
     size_t n = 0;

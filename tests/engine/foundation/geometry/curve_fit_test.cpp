@@ -33,7 +33,6 @@ CGePoint BSplineRef(const CGePoint& a, const CGePoint& b, const CGePoint& c, con
     return {(b0 * a.x + b1 * b.x + b2 * c.x + b3 * d.x) / 6, (b0 * a.y + b1 * b.y + b2 * c.y + b3 * d.y) / 6};
 }
 
-const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace {
 using namespace geomtest;
 // Cases keep every end at least 1e-4 away from the other segment and from the box border, so that the
 // answers do not hang on the tolerances either side uses.
-const char* const kScript = R"PY(
+const char* const kSegmentScript = R"PY(
 import random
 from shapely.geometry import LineString, Point, box
 random.seed(20240611)
@@ -60,7 +60,7 @@ bool SamePointNear(const CGePoint& p, double x, double y) { return std::fabs(p.x
 TEST(GeSegmentReference, RandomSegmentsAgreeWithShapely)
 {
     ResetGeometryState();
-    const auto output = RunSystemPython(kScript);
+    const auto output = RunSystemPython(kSegmentScript);
     if (!output)
         GTEST_SKIP() << "the system Python with shapely is not available";
 

@@ -19,12 +19,15 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/geometry/curve_util.h"
 
 namespace geomtest {
 
-inline constexpr double kPi = std::numbers::pi;
+using gecurve::kPi;
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
+// A 10 x 10 square from the origin, counter-clockwise.
+inline const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 // Every test starts and ends with the library's state at its defaults.
 class GeometryTest : public ::testing::Test {

@@ -19,7 +19,6 @@ using namespace geomtest;
 
 using HatchOutlineTest = OutlineBufferTest;
 
-const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 TEST_F(HatchOutlineTest, SquareGivesOneZigzag) {
     AddClosedRun(kSquare);

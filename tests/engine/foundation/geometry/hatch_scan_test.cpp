@@ -31,7 +31,6 @@ protected:
     }
 };
 
-const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 CGeHatchParams Params(double spacing, double margin = 0, double left = 0, double right = 0, double first = 0,
                       double end = 0, double angle = 0) {

@@ -15,13 +15,14 @@
 #include "foundation/geometry/intersect.h"
 #include "foundation/geometry/polyline.h"
 #include "intersect_test_support.h"
+#include "foundation/geometry/curve_util.h"
 
 // Random pairs of segments, arcs, circles and ellipses: every point reported is put back into both curves
 // (its distance to each, computed here independently of the library), and where the count can be told
 // analytically away from tangency and from the ends, the count is checked too.
 namespace {
 using namespace intersect_test;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+using gecurve::kTwoPi;
 
 double Rand(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
 

@@ -18,7 +18,7 @@ using namespace intersect_test;
 
 // Prints, per case of CASES, the coordinates of the points where the two line strings meet, or "skip" when
 // they share more than points.
-constexpr const char* kScript = R"PY(
+constexpr const char* kIntersectScript = R"PY(
 from shapely.geometry import LineString
 
 for a, b in CASES:
@@ -66,7 +66,7 @@ TEST_F(IntersectShapely, PolylineIntersectionsMatchShapely)
     std::string script = "CASES = [\n";
     for (const Case& c : cases)
         script += " (" + PointsPy(c.a) + ", " + PointsPy(c.b) + "),\n";
-    const auto output = RunShapely(script + "]\n" + kScript);
+    const auto output = RunShapely(script + "]\n" + kIntersectScript);
     if (!output)
         GTEST_SKIP() << "python3 with shapely is not available";
     std::vector<std::string> lines;

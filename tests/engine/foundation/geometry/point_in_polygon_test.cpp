@@ -22,7 +22,6 @@ using namespace geomtest;
 
 using PointInPolygonTest = GeometryTest;
 
-const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 TEST_F(PointInPolygonTest, Square) {
     struct Case {
