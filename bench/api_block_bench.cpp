@@ -11,7 +11,7 @@
 #include "database/block.h"
 #include "entities/linear/line.h"
 
-namespace {
+namespace api_block_bench {
 
 void BM_LoadSortValues(benchmark::State& state) {
     auto drawing = NewBenchDrawing();
@@ -34,4 +34,4 @@ void BM_LoadSortValues(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSortValues)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace api_block_bench

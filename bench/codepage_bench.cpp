@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace codepage_bench {
 
 // A drawing's text as a DXF import meets it: Japanese mixed with Latin letters, digits and half-width
 // katakana.
@@ -39,4 +39,4 @@ void BM_DecodeMifEscape(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeMifEscape);
 
-}  // namespace
+}  // namespace codepage_bench

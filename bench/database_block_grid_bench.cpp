@@ -12,7 +12,7 @@
 #include "database/selection.h"
 #include "database/selection_settings.h"
 
-namespace {
+namespace database_block_grid_bench {
 
 // `count` short lines scattered over a square of side 1000.
 void Fill(VzDbBlock* block, int64_t count) {
@@ -64,4 +64,4 @@ void BM_SelectAllThenPickHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllThenPickHalf)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace database_block_grid_bench

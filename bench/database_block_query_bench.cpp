@@ -12,7 +12,7 @@
 #include "database/layer.h"
 #include "entities/linear/line.h"
 
-namespace {
+namespace database_block_query_bench {
 
 struct Lcg {
     uint64_t seed = 12345;
@@ -103,4 +103,4 @@ void BM_OrderBySortValue(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderBySortValue)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace database_block_query_bench

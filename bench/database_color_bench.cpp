@@ -10,7 +10,7 @@
 #include "database/color_text.h"
 #include "database/drawing.h"
 
-namespace {
+namespace database_color_bench {
 
 void BM_ColorToRgbMixed(benchmark::State& state) {
     VzDrawing drawing;
@@ -45,4 +45,4 @@ void BM_ColorFromText(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorFromText);
 
-}  // namespace
+}  // namespace database_color_bench

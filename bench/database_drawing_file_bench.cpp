@@ -20,7 +20,7 @@
 #include "foundation/utf_convert.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace database_drawing_file_bench {
 
 std::unique_ptr<VzDrawing> DrawingOfLines(int64_t count) {
     auto d = NewBenchDrawing();
@@ -111,8 +111,6 @@ void LoadFile(benchmark::State& state, Maker make) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
-
 BENCHMARK_CAPTURE(SaveMemory, lines, DrawingOfLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(LoadMemory, lines, DrawingOfLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(SaveFile, lines, DrawingOfLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -121,3 +119,5 @@ BENCHMARK_CAPTURE(SaveMemory, polylines, DrawingOfPolylines)->Arg(100000)->Unit(
 BENCHMARK_CAPTURE(LoadMemory, polylines, DrawingOfPolylines)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(SaveFile, polylines, DrawingOfPolylines)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(LoadFile, polylines, DrawingOfPolylines)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace database_drawing_file_bench

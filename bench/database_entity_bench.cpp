@@ -14,7 +14,7 @@
 #include "database/undo.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace database_entity_bench {
 
 void FillLines(VzDbBlock* block, int64_t count, bool announce) {
     for (int64_t i = 0; i < count; ++i) {
@@ -135,4 +135,4 @@ void BM_WalkAndFindById(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkAndFindById)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace database_entity_bench

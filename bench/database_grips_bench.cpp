@@ -12,7 +12,7 @@
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
 
-namespace {
+namespace database_grips_bench {
 
 VzDbPolyline* AddPolyline(VzDbBlock* block, int32_t count, bool withArc) {
     auto* pl = new VzDbPolyline(block);
@@ -46,4 +46,4 @@ BENCHMARK(BM_BuildGripsStraightPolyline)->Arg(100000)->Unit(benchmark::kMillisec
 void BM_BuildGripsPolylineWithArc(benchmark::State& state) { BuildGripsOfPolyline(state, true); }
 BENCHMARK(BM_BuildGripsPolylineWithArc)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace database_grips_bench

@@ -12,7 +12,7 @@
 #include "database/drawing.h"
 #include "database/events.h"
 
-namespace {
+namespace database_join_bench {
 
 void BM_JoinAllProgressSquares(benchmark::State& state) {
     const int64_t squares = state.range(0);
@@ -46,4 +46,4 @@ void BM_JoinAllProgressSquares(benchmark::State& state) {
 }
 BENCHMARK(BM_JoinAllProgressSquares)->Arg(1000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace database_join_bench

@@ -9,7 +9,7 @@
 #include "database/events.h"
 #include "database/linetype.h"
 
-namespace {
+namespace database_linetype_bench {
 
 void BM_LinetypeParse(benchmark::State& state) {
     EngineEventState().Reset();
@@ -36,4 +36,4 @@ void BM_LinFileLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_LinFileLookup)->Arg(40)->Arg(1000);
 
-}  // namespace
+}  // namespace database_linetype_bench

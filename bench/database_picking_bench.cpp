@@ -9,7 +9,7 @@
 #include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 
-namespace {
+namespace database_picking_bench {
 
 // A model space of `count` short lines scattered over 10000 x 10000.
 struct PickFixture {
@@ -57,4 +57,4 @@ void BM_PickByRect(benchmark::State& state) {
 }
 BENCHMARK(BM_PickByRect)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace database_picking_bench

@@ -11,7 +11,7 @@
 #include "entities/linear/line.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace database_postload_bench {
 
 std::unique_ptr<VzDrawing> DrawingWithLines(int64_t count) {
     auto drawing = NewBenchDrawing();
@@ -48,4 +48,4 @@ void BM_CountRecordUse(benchmark::State& state) {
 }
 BENCHMARK(BM_CountRecordUse)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-}  // namespace
+}  // namespace database_postload_bench

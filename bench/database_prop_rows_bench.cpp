@@ -13,7 +13,7 @@
 #include "database/value_text.h"
 #include "foundation/number_text.h"
 
-namespace {
+namespace database_prop_rows_bench {
 
 void BM_FormatAngleDms(benchmark::State& state) {
     VzDrawing drawing;
@@ -65,4 +65,4 @@ void BM_CommonRows(benchmark::State& state) {
 }
 BENCHMARK(BM_CommonRows)->Arg(10)->Arg(1000);
 
-}  // namespace
+}  // namespace database_prop_rows_bench

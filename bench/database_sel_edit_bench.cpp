@@ -11,7 +11,7 @@
 #include "database/undo.h"
 #include "entities/linear/line.h"
 
-namespace {
+namespace database_sel_edit_bench {
 
 std::unique_ptr<VzDrawing> DrawingWithSelectedLines(int64_t count) {
     EngineEventState().Reset();
@@ -55,4 +55,4 @@ void BM_SelArrayRect(benchmark::State& state) {
 }
 BENCHMARK(BM_SelArrayRect)->Arg(100)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace database_sel_edit_bench

@@ -16,7 +16,7 @@
 #include "database/shapefile_import.h"
 #include "foundation/utf_convert.h"
 
-namespace {
+namespace database_shapefile_bench {
 
 void Big32(std::string& b, int32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -120,4 +120,4 @@ BENCHMARK(BM_ImportPolygons)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterati
 void BM_ImportPoints(benchmark::State& state) { Import(state, 0, "vz_bench_points.shp"); }
 BENCHMARK(BM_ImportPoints)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace database_shapefile_bench

@@ -12,7 +12,7 @@
 #include "database/layer.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace database_tables_bench {
 
 // Looking layers up by id in a table of n layers, in random order.
 void BM_LayerById(benchmark::State& state) {
@@ -39,4 +39,4 @@ void BM_ResetToDefaults(benchmark::State& state) {
 }
 BENCHMARK(BM_ResetToDefaults);
 
-}  // namespace
+}  // namespace database_tables_bench

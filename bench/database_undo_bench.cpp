@@ -14,7 +14,7 @@
 #include "database/undo.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace database_undo_bench {
 
 std::unique_ptr<VzDrawing> NewDrawingWithLines(int64_t count, std::vector<VzDbEntity*>& lines) {
     auto drawing = NewBenchDrawing();
@@ -93,4 +93,4 @@ void BM_DeleteNamedEntities(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteNamedEntities)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace database_undo_bench

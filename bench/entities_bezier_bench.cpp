@@ -15,7 +15,7 @@
 #include "database_bench_drawing.h"
 #include "entities_bench_draw.h"
 
-namespace {
+namespace entities_bezier_bench {
 
 constexpr int64_t kCurves = 5000;
 constexpr int kVerticesPerCurve = 8;
@@ -86,10 +86,10 @@ void BM_HitTestBeziersClick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCurves);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DrawBeziersBySize);
 BENCHMARK(BM_DrawBeziers20);
 BENCHMARK(BM_DrawBeziersInBlockReference);
 BENCHMARK(BM_UpdateBeziers);
 BENCHMARK(BM_HitTestBeziersClick);
+
+}  // namespace entities_bezier_bench

@@ -16,7 +16,7 @@
 #include "database_bench_drawing.h"
 #include "entities_bench_draw.h"
 
-namespace {
+namespace entities_circle_bench {
 
 constexpr int64_t kCircles = 10000;
 
@@ -90,8 +90,6 @@ void BM_SnapCircles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCircles);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DrawCirclesBySize);
 BENCHMARK(BM_DrawCircles64);
 BENCHMARK(BM_DrawCirclesOddCount);
@@ -99,3 +97,5 @@ BENCHMARK(BM_DrawCirclesInBlockReference);
 BENCHMARK(BM_HitTestCirclesClick);
 BENCHMARK(BM_HitTestCirclesWindow);
 BENCHMARK(BM_SnapCircles);
+
+}  // namespace entities_circle_bench

@@ -16,7 +16,7 @@
 #include "foundation/transform_chain.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_line_bench {
 
 constexpr int64_t kLines = 10000;
 
@@ -112,8 +112,6 @@ void BM_SnapLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DrawPlainLines);
 BENCHMARK(BM_DrawLinesInBlockReference);
 BENCHMARK(BM_DrawLinesWithArrows);
@@ -121,3 +119,5 @@ BENCHMARK(BM_DrawWideLines);
 BENCHMARK(BM_HitTestLines);
 BENCHMARK(BM_HitTestWideSolidLines);
 BENCHMARK(BM_SnapLines);
+
+}  // namespace entities_line_bench

@@ -14,7 +14,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_mline_bench {
 
 constexpr int64_t kMlines = 2000;
 constexpr int kVertices = 12;
@@ -104,4 +104,4 @@ BENCHMARK(BM_MlineDrawCubic);
 BENCHMARK(BM_MlineUpdate);
 BENCHMARK(BM_MlineHitTest);
 
-}  // namespace
+}  // namespace entities_mline_bench

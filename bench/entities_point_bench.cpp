@@ -20,7 +20,7 @@
 #include "foundation/utf_convert.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_point_bench {
 
 constexpr int64_t kPoints = 10000;
 
@@ -127,9 +127,9 @@ void BM_PointHitTestLabelled(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-}  // namespace
-
 BENCHMARK(BM_PointDrawPlain);
 BENCHMARK(BM_PointDrawLabelled);
 BENCHMARK(BM_PointUpdateLabelled);
 BENCHMARK(BM_PointHitTestLabelled);
+
+}  // namespace entities_point_bench

@@ -14,7 +14,7 @@
 #include "foundation/geometry/polyline.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_polyline_bench {
 
 constexpr int64_t kVertices = 100000;
 
@@ -102,4 +102,4 @@ void BM_PolylineUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineUpdate)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace entities_polyline_bench

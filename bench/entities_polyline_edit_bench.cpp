@@ -14,7 +14,7 @@
 #include "entities/linear/polyline_divide.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_polyline_edit_bench {
 
 constexpr int64_t kVertices = 100000;
 
@@ -127,4 +127,4 @@ void BM_PlineDistanceToPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_PlineDistanceToPoint)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace entities_polyline_edit_bench

@@ -15,7 +15,7 @@
 #include "foundation/number_text.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_polyline_props_bench {
 
 constexpr int64_t kVertices = 100000;
 
@@ -79,4 +79,4 @@ void BM_PlinePropsWidthUndoRedo(benchmark::State& state) {
 }
 BENCHMARK(BM_PlinePropsWidthUndoRedo)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace entities_polyline_props_bench

@@ -14,7 +14,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "database_bench_drawing.h"
 
-namespace {
+namespace entities_rect_bench {
 
 constexpr int64_t kRects = 10000;
 
@@ -106,4 +106,4 @@ void BM_RectSnap(benchmark::State& state) {
 }
 BENCHMARK(BM_RectSnap);
 
-}  // namespace
+}  // namespace entities_rect_bench

@@ -14,7 +14,7 @@
 #include "entities/linear/road_plan.h"
 #include "foundation/geometry/draw_buffer.h"
 
-namespace {
+namespace entities_road_bench {
 
 struct Scene {
     std::unique_ptr<VzDrawing> drawing;
@@ -86,4 +86,4 @@ void BM_RoadPlanDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RoadPlanDraw);
 
-}  // namespace
+}  // namespace entities_road_bench

@@ -15,7 +15,7 @@
 #include "database_bench_drawing.h"
 #include "entities_bench_draw.h"
 
-namespace {
+namespace entities_spiral_bench {
 
 constexpr int64_t kSpirals = 2000;
 
@@ -77,10 +77,10 @@ void BM_UpdateSpiralExtents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSpirals);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DrawSpiralsBySize);
 BENCHMARK(BM_DrawSpirals64);
 BENCHMARK(BM_DrawSpiralsInBlockReference);
 BENCHMARK(BM_DrawLargestSpiral);
 BENCHMARK(BM_UpdateSpiralExtents);
+
+}  // namespace entities_spiral_bench

@@ -14,7 +14,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/utf_convert.h"
 
-namespace {
+namespace fonts_bench {
 
 constexpr std::u16string_view kLine = u"Plan de masse - Parcelle 1024 : 356,25 m\u00B2 (\u00C9chelle 1/500)";
 
@@ -90,10 +90,10 @@ void BM_TrueTypeGlyphFirstUse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()));
 }
 
-}  // namespace
-
 BENCHMARK(BM_GlyphLookupVector);
 BENCHMARK(BM_GlyphLookupTrueType);
 BENCHMARK(BM_TextLayoutVector);
 BENCHMARK(BM_TextLayoutTrueType)->Arg(1)->Arg(4)->Arg(10);
 BENCHMARK(BM_TrueTypeGlyphFirstUse);
+
+}  // namespace fonts_bench

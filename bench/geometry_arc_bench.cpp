@@ -8,7 +8,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
+namespace geometry_arc_bench {
 
 void BM_ArcComputePoints(benchmark::State& state) {
     ResetGeometryState();
@@ -91,4 +91,4 @@ void BM_ArcFromStartBulgeEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcFromStartBulgeEnd);
 
-}  // namespace
+}  // namespace geometry_arc_bench

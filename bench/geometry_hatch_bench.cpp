@@ -11,7 +11,7 @@
 #include "foundation/geometry/polygon_list.h"
 #include "geometry_bench_shapes.h"
 
-namespace {
+namespace geometry_hatch_bench {
 
 constexpr int64_t kPolygonVertices = 10000;
 
@@ -124,4 +124,4 @@ void BM_DrawBufferHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBufferHitTest)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace geometry_hatch_bench

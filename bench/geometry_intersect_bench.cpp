@@ -8,7 +8,7 @@
 #include "foundation/geometry/intersect.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
+namespace geometry_intersect_bench {
 
 // A wavy open polyline along x with n vertices, one unit apart.
 void Wave(CGePolyline& p, int n, double phase)
@@ -60,4 +60,4 @@ void BM_PolylinePolyline(benchmark::State& state)
 }
 BENCHMARK(BM_PolylinePolyline)->Arg(300)->Arg(3000);
 
-}  // namespace
+}  // namespace geometry_intersect_bench

@@ -7,7 +7,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
+namespace geometry_offset_bench {
 
 constexpr int64_t kVertices = 100000;
 
@@ -73,4 +73,4 @@ void BM_PolylineDivideByLength(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineDivideByLength)->Arg(kVertices)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace geometry_offset_bench

@@ -11,7 +11,7 @@
 #include "foundation/geometry/polygon_list.h"
 #include "geometry_bench_shapes.h"
 
-namespace {
+namespace geometry_polygon_bench {
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -158,4 +158,4 @@ void BM_PolygonListRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonListRecord)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace geometry_polygon_bench

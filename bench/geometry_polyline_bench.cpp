@@ -7,7 +7,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
+namespace geometry_polyline_bench {
 
 constexpr int64_t kMillion = 1000000;
 
@@ -99,4 +99,4 @@ void BM_FitCubicClosed(benchmark::State& state) {
 }
 BENCHMARK(BM_FitCubicClosed)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace geometry_polyline_bench

@@ -7,7 +7,7 @@
 #include "foundation/geometry/quad_map.h"
 #include "foundation/geometry/rubber_sheet.h"
 
-namespace {
+namespace geometry_quad_map_bench {
 
 // Corners of a photographed facade: no two sides parallel (the general inverse), and a rectified
 // rectangle seen as a parallelogram.
@@ -98,9 +98,10 @@ void BM_GridTransRow(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-}  // namespace
 
 BENCHMARK(BM_QuadUVtoXYGeneral)->Arg(8000);
 BENCHMARK(BM_QuadXYtoUVGeneral)->Arg(8000);
 BENCHMARK(BM_QuadXYtoUVParallelogram)->Arg(8000);
 BENCHMARK(BM_GridTransRow)->Arg(8000);
+
+}  // namespace geometry_quad_map_bench

@@ -5,7 +5,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/road_curve.h"
 
-namespace {
+namespace geometry_road_curve_bench {
 
 void BM_ClothoidXY(benchmark::State& state) {
     VzRPlanCurve curve;
@@ -50,4 +50,4 @@ void BM_ComputeRoadPointWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeRoadPointWalk);
 
-}  // namespace
+}  // namespace geometry_road_curve_bench

@@ -9,7 +9,7 @@
 #include "foundation/geometry/ge_segment_intersect.h"
 #include "foundation/geometry/geom_state.h"
 
-namespace {
+namespace geometry_segment_bench {
 
 // Short segments spread over a drawing, as the lines of a large plan are.
 std::vector<CGeLine> RandomSegments(size_t count, unsigned seed)
@@ -136,4 +136,4 @@ void BM_ClipSegmentToBox(benchmark::State& state)
 }
 BENCHMARK(BM_ClipSegmentToBox)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace geometry_segment_bench

@@ -8,7 +8,7 @@
 // Number texts are made for every property row and dimension text shown, and read back from every value
 // the user types.
 
-namespace {
+namespace number_text_bench {
 
 std::vector<double> BenchValues() {
     std::vector<double> values;
@@ -62,4 +62,4 @@ void BM_ParseDecimalText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDecimalText);
 
-}  // namespace
+}  // namespace number_text_bench

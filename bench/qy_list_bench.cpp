@@ -4,7 +4,7 @@
 
 #include "foundation/qy_list.h"
 
-namespace {
+namespace qy_list_bench {
 
 // Keys in a scrambled but repeatable order, with some repeats so that the sort's stability matters.
 uint64_t ScrambledKey(uint64_t i) { return (i * 2654435761u) % 500009u; }
@@ -57,4 +57,4 @@ void BM_QyListFindById(benchmark::State& state) {
 }
 BENCHMARK(BM_QyListFindById)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace qy_list_bench

@@ -12,7 +12,7 @@
 #include "foundation/utf_convert.h"
 #include "foundation/vz_stream.h"
 
-namespace {
+namespace vz_stream_bench {
 
 constexpr std::u16string_view kName = u"Layer 0";
 
@@ -149,4 +149,4 @@ void BM_StreamReadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamReadFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace vz_stream_bench

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # compiler and build tools
-  g++ cmake ninja-build ccache pkg-config python3
+  g++ cmake ninja-build ccache lld pkg-config python3
   # libraries the engine and the program link or load
   qt6-base-dev libgl-dev zlib1g-dev libfreeimage3
   libfontconfig-dev libfreetype-dev

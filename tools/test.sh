@@ -5,7 +5,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
+source "$root/tools/compiler_cache.sh"
 export QT_QPA_PLATFORM=offscreen
+
+# Engine sources compiled one by one (a slice of them each commit): the unity build must not hide a missing
+# include.
+"$root/tools/check_includes.sh"
 
 # The sanitizer build (clang): the drawing reader's fuzz target and the drawing database's tests, with
 # AddressSanitizer and UndefinedBehaviorSanitizer on everything they link. Any memory error or undefined
@@ -19,34 +24,50 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
+# Only what runs below is built.
 cmake --build "$san_build" --target drawing_reader_fuzz database_tests entities_tests --parallel "$(nproc)"
-fuzz_work=$(mktemp -d)
-trap 'rm -rf "$fuzz_work"' EXIT
-mkdir "$fuzz_work/corpus"
-cp "$root"/fuzz/corpus/* "$fuzz_work/corpus/"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+cp "$root"/fuzz/corpus/* "$work/corpus/"
 # Inputs that fail are kept in build-fuzz/artifacts.
 mkdir -p "$san_build/artifacts"
-ZORVIX_FUZZ_NO_REOPEN=1 LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" "$san_build/bin/drawing_reader_fuzz" \
-  -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-  -artifact_prefix="$san_build/artifacts/" "$fuzz_work/corpus" 2>"$fuzz_work/fuzz.log" || {
-    tail -n 60 "$fuzz_work/fuzz.log"
-    echo "drawing_reader_fuzz failed"
-    exit 1
-  }
-grep -E '^Done [0-9]+ runs' "$fuzz_work/fuzz.log" || true
-# The database and entity tests under the sanitizers, each program in one process (starting a sanitized
-# process per test would cost more than the tests); the tests that time a million entities are left to the
-# plain build, where their timings mean something.
+
+# The fuzz run and the sanitized tests run side by side: the tests of a program in one process each
+# (starting a sanitized process per test would cost more than the tests), the database tests split in two
+# halves (gtest shards) so that no single process holds up the run. The tests that time a million entities
+# are left to the plain build, where their timings mean something.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
-"$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1 >"$fuzz_work/database_tests.log" 2>&1 &
-db_pid=$!
-"$san_build/bin/entities_tests" --gtest_brief=1 >"$fuzz_work/entities_tests.log" 2>&1 &
-ent_pid=$!
+names=() pids=()
+run_job() {  # name, command...: runs in the background, output to $work/name.log
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+}
+ZORVIX_FUZZ_NO_REOPEN=1 run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
+  -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix="$san_build/artifacts/" "$work/corpus"
+for shard in 0 1; do
+  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard run_job "database_tests_$shard" \
+    "$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
+done
+run_job entities_tests "$san_build/bin/entities_tests" --gtest_brief=1
 san_failed=0
-wait "$db_pid" || { tail -n 80 "$fuzz_work/database_tests.log"; echo "database_tests failed under the sanitizers"; san_failed=1; }
-wait "$ent_pid" || { tail -n 80 "$fuzz_work/entities_tests.log"; echo "entities_tests failed under the sanitizers"; san_failed=1; }
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    case ${names[$i]} in
+      drawing_reader_fuzz) grep -E '^Done [0-9]+ runs' "$work/${names[$i]}.log" || true ;;
+      *) echo "${names[$i]} (sanitized): $(tail -n 1 "$work/${names[$i]}.log")" ;;
+    esac
+  else
+    tail -n 80 "$work/${names[$i]}.log"
+    echo "${names[$i]} failed under the sanitizers"
+    san_failed=1
+  fi
+done
 [ "$san_failed" = 0 ] || exit 1
-tail -n 1 "$fuzz_work/database_tests.log" "$fuzz_work/entities_tests.log"
 unset LSAN_OPTIONS UBSAN_OPTIONS
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
