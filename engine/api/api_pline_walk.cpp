@@ -54,7 +54,7 @@ VZ_API HANDLE vzPlineGetVer(HANDLE hPline, int Index) {
         VzDbPolyline* pl = AsPolyline(hPline);
         if (!pl || Index < 0)
             return nullptr;
-        // Walked from the nearest known position, so that a host walking by index pays one step per vertex.
+        // Constant time at any index: the vertex list keeps an index of its vertices.
         return pl->VertexAt(Index);
     });
 }

@@ -118,17 +118,99 @@ void ReverseJoinVertices(std::vector<VzJoinVertex>& v) {
 
 namespace {
 
+// Cells of a hash over the pieces' ends, so that the pieces with an end near a point are found without a
+// scan of all of them. Piece i has the ends ends[2 i] and ends[2 i + 1]; each cell lists its pieces in
+// ascending order.
+class EndCells {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    EndCells(double tolerance, const std::vector<CGePoint>& ends) {
+        // Cells at least as wide as the tolerance: touching ends lie in the same or a neighbouring cell.
+        // Bounded below so that cell numbers stay within range for far coordinates. A tolerance too large
+        // for cells (infinite) puts every end in one cell, ends that are not finite too (such a tolerance
+        // lets them touch); under any other they touch nothing and are left out.
+        double span = 0.0;
+        for (const CGePoint& p : ends) {
+            if (std::isfinite(p.x) && std::isfinite(p.y))
+                span = std::max({span, std::fabs(p.x), std::fabs(p.y)});
+        }
+        const double reach = tolerance > 0.0 ? tolerance : 0.0;  // NaN and below 0: only equal ends touch
+        size_ = std::max({2.0 * reach, span * 1e-9, 1e-12});
+        oneCell_ = !std::isfinite(size_);
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const CGePoint& p = ends[k];
+            if (oneCell_ || (std::isfinite(p.x) && std::isfinite(p.y)))
+                cells_[KeyOf(p)].items.push_back(static_cast<uint32_t>(k / 2));
+        }
+    }
+    // The pieces with an end in the 3 x 3 cells round the point, in ascending order, without repeats.
+    void Near(const CGePoint& p, std::vector<uint32_t>& out) {
+        out.clear();
+        ForEachCell(p, [&](const Cell& c) {
+            out.insert(out.end(), c.items.begin() + static_cast<std::ptrdiff_t>(c.skip), c.items.end());
+        });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    // The smallest piece with an end in the 3 x 3 cells round the point that `accept` takes, or kNone.
+    // Pieces that `gone` reports (they never count again) are dropped from the front of each cell on the
+    // way, so that a walk using the pieces up in ascending order does not step over them each time.
+    template <class Accept, class Gone>
+    uint32_t FirstNear(const CGePoint& p, Accept accept, Gone gone) {
+        uint32_t best = kNone;
+        ForEachCell(p, [&](Cell& c) {
+            while (c.skip < c.items.size() && gone(c.items[c.skip]))
+                ++c.skip;
+            for (size_t k = c.skip; k < c.items.size() && c.items[k] < best; ++k) {
+                if (accept(c.items[k])) {
+                    best = c.items[k];
+                    break;
+                }
+            }
+        });
+        return best;
+    }
+
+private:
+    struct Cell {
+        std::vector<uint32_t> items;
+        size_t skip = 0;  // leading items dropped by FirstNear
+    };
+
+    // Visits the cells round the point (the one cell when there is only one).
+    template <class Visit>
+    void ForEachCell(const CGePoint& p, Visit visit) {
+        if (oneCell_) {
+            if (auto it = cells_.find(0); it != cells_.end())
+                visit(it->second);
+            return;
+        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        const int64_t cx = CellOf(p.x), cy = CellOf(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                if (auto it = cells_.find(Key(cx + dx, cy + dy)); it != cells_.end())
+                    visit(it->second);
+            }
+        }
+    }
+    int64_t CellOf(double v) const {
+        const double c = std::floor(v / size_);
+        return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));
+    }
+    uint64_t KeyOf(const CGePoint& p) const { return oneCell_ ? 0 : Key(CellOf(p.x), CellOf(p.y)); }
+    static uint64_t Key(int64_t x, int64_t y) {
+        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
+    }
+    double size_;
+    bool oneCell_;
+    std::unordered_map<uint64_t, Cell> cells_;
+};
+
 const CGePoint& FirstPoint(const VzJoinElement& e) { return e.vertices.front().point; }
 const CGePoint& LastPoint(const VzJoinElement& e) { return e.vertices.back().point; }
-
-// Whether an end of another element than `self` touches the point.
-bool OtherEndTouches(const std::vector<VzJoinElement>& all, size_t self, const CGePoint& p, double tol) {
-    for (size_t j = 0; j < all.size(); ++j) {
-        if (j != self && (JoinPointsTouch(FirstPoint(all[j]), p, tol) || JoinPointsTouch(LastPoint(all[j]), p, tol)))
-            return true;
-    }
-    return false;
-}
 
 // Appends a piece's vertices to the chain's: the first piece gives all of them; a later one starts where
 // the chain ends, so the chain's last vertex takes the segment values of the piece's first vertex.
@@ -242,16 +324,34 @@ bool CollectChainVertices(std::span<VzDbEntity* const> pieces, std::vector<VzJoi
     if (all.size() < 2)
         return false;
 
+    // Both ends of every element in cells: each search below looks at the elements near one point only.
+    std::vector<CGePoint> ends;
+    ends.reserve(2 * all.size());
+    for (const VzJoinElement& el : all) {
+        ends.push_back(FirstPoint(el));
+        ends.push_back(LastPoint(el));
+    }
+    EndCells cells(tolerance, ends);
+    const auto touches = [&](size_t j, const CGePoint& p) {
+        return JoinPointsTouch(FirstPoint(all[j]), p, tolerance) || JoinPointsTouch(LastPoint(all[j]), p, tolerance);
+    };
+    const auto never = [](uint32_t) { return false; };
+    // Whether an end of another element than `self` touches the point.
+    const auto otherEndTouches = [&](size_t self, const CGePoint& p) {
+        const auto other = [&](uint32_t j) { return j != self && touches(j, p); };
+        return cells.FirstNear(p, other, never) != EndCells::kNone;
+    };
+
     // The start: an element with a free end; none means every element is inside a loop.
     size_t start = 0;
     closed = true;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (!OtherEndTouches(all, i, FirstPoint(all[i]), tolerance)) {
+        if (!otherEndTouches(i, FirstPoint(all[i]))) {
             start = i;
             closed = false;
             break;
         }
-        if (!OtherEndTouches(all, i, LastPoint(all[i]), tolerance)) {
+        if (!otherEndTouches(i, LastPoint(all[i]))) {
             ReverseJoinVertices(all[i].vertices);
             start = i;
             closed = false;
@@ -259,24 +359,19 @@ bool CollectChainVertices(std::span<VzDbEntity* const> pieces, std::vector<VzJoi
         }
     }
 
+    // The walk: the free element of the lowest index that touches the chain's end comes next.
     size_t current = start;
     for (;;) {
         all[current].free = false;
-        elements.push_back(all[current]);
-        const CGePoint end = LastPoint(all[current]);
-        size_t next = all.size();
-        for (size_t j = 0; j < all.size() && next == all.size(); ++j) {
-            if (!all[j].free)
-                continue;
-            if (JoinPointsTouch(FirstPoint(all[j]), end, tolerance)) {
-                next = j;
-            } else if (JoinPointsTouch(LastPoint(all[j]), end, tolerance)) {
-                ReverseJoinVertices(all[j].vertices);
-                next = j;
-            }
-        }
-        if (next == all.size())
+        elements.push_back(std::move(all[current]));
+        const CGePoint end = LastPoint(elements.back());
+        const auto freeTouching = [&](uint32_t j) { return all[j].free && touches(j, end); };
+        const auto used = [&](uint32_t j) { return !all[j].free; };
+        const uint32_t next = cells.FirstNear(end, freeTouching, used);
+        if (next == EndCells::kNone)
             break;
+        if (!JoinPointsTouch(FirstPoint(all[next]), end, tolerance))
+            ReverseJoinVertices(all[next].vertices);
         current = next;
     }
     // A piece that touches nothing is no chain: joining it alone would only turn it into a polyline.
@@ -519,51 +614,6 @@ VzDbPolyline* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool cl
     return pl;
 }
 
-namespace {
-
-// Cells of a hash over the pieces' ends, so that the neighbours of an end are found without a scan.
-class EndCells {
-public:
-    EndCells(double tolerance, double span) {
-        // Cells at least as wide as the tolerance: touching ends lie in the same or a neighbouring cell.
-        // Bounded below so that cell numbers stay within range for far coordinates.
-        size_ = std::max({2.0 * tolerance, span * 1e-9, 1e-12});
-    }
-    void Add(const CGePoint& p, uint32_t index) {
-        if (std::isfinite(p.x) && std::isfinite(p.y))
-            cells_[Key(Cell(p.x), Cell(p.y))].push_back(index);
-    }
-    // The pieces with an end in the 3 x 3 cells round the point, in ascending order, without repeats.
-    void Near(const CGePoint& p, std::vector<uint32_t>& out) const {
-        out.clear();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return;
-        const int64_t cx = Cell(p.x), cy = Cell(p.y);
-        for (int64_t dx = -1; dx <= 1; ++dx) {
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = cells_.find(Key(cx + dx, cy + dy));
-                if (it != cells_.end())
-                    out.insert(out.end(), it->second.begin(), it->second.end());
-            }
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-
-private:
-    int64_t Cell(double v) const {
-        const double c = std::floor(v / size_);
-        return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));
-    }
-    static uint64_t Key(int64_t x, int64_t y) {
-        return (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(y);
-    }
-    double size_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
-};
-
-}  // namespace
-
 bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress) {
     (void)progress;  // the command's progress window is driven by the caller once it exists
     piecesJoined = 0;
@@ -583,14 +633,13 @@ bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& 
                 pairs.push_back(std::move(pair));
         }
     }
-    double span = 0.0;
-    for (const auto& p : pairs)
-        span = std::max({span, std::fabs(p->start.x), std::fabs(p->start.y), std::fabs(p->end.x), std::fabs(p->end.y)});
-    EndCells cells(tolerance, span);
-    for (uint32_t i = 0; i < pairs.size(); ++i) {
-        cells.Add(pairs[i]->start, i);
-        cells.Add(pairs[i]->end, i);
+    std::vector<CGePoint> ends;
+    ends.reserve(2 * pairs.size());
+    for (const auto& p : pairs) {
+        ends.push_back(p->start);
+        ends.push_back(p->end);
     }
+    EndCells cells(tolerance, ends);
 
     std::vector<uint32_t> near;
     std::vector<CJPair*> chain;

@@ -359,6 +359,12 @@ public:
     bool IsErased() const { return (flags & kEntErased) != 0; }
     bool IsSelected() const { return (flags & kEntSelected) != 0; }
     bool IsChanged() const { return (flags & kEntChanged) != 0; }
+    // Recomputes the entity (slot 7) when it is marked changed, so that its box and measures describe its
+    // present geometry: whoever reads them calls it first.
+    void UpdateIfChanged() {
+        if (IsChanged())
+            Update();
+    }
 
     // Property 5032: on restores an erased entity first, then sets kEntNoErase.
     bool SetNoErase(bool on);

@@ -273,6 +273,10 @@ bool VzDbEntity::GetBasePropRow(int index, VzPropItem& row) const {
 // ---- values ----
 
 bool VzDbEntity::GetBaseProp(int32_t id) {
+    // The box and the length follow the geometry: a change only marks the entity, so they are recomputed
+    // here before they are read.
+    if (id >= kPropEntXMin && id <= kPropEntLength)
+        UpdateIfChanged();
     VzPropExchange& x = EnginePropExchange();
     const VzDrawing* drawing = GetDrawing();
     switch (id) {

@@ -7,6 +7,8 @@ CQyList::~CQyList() { Clear(); }
 // ---- raw relinking ----
 
 void CQyList::LinkAfter(CQyObject* pos, CQyObject* item) {
+    ++count_;
+    ++changes_;
     if (!pos) {
         item->prev = nullptr;
         item->next = head;
@@ -35,6 +37,8 @@ void CQyList::LinkBefore(CQyObject* pos, CQyObject* item) {
 }
 
 void CQyList::Unlink(CQyObject* item) {
+    --count_;
+    ++changes_;
     if (item->prev)
         item->prev->next = item->next;
     else
@@ -157,6 +161,8 @@ void CQyList::Clear() {
     // Empty the list first, so that no destructor finds it holding an item being deleted.
     CQyObject* item = tail;
     head = tail = cursor = nullptr;
+    count_ = 0;
+    ++changes_;
     while (item) {
         CQyObject* before = item->prev;
         item->next = item->prev = nullptr;
@@ -168,6 +174,8 @@ void CQyList::Clear() {
 void CQyList::DetachAll() {
     CQyObject* item = head;
     head = tail = cursor = nullptr;
+    count_ = 0;
+    ++changes_;
     while (item) {
         CQyObject* following = item->next;
         item->next = item->prev = nullptr;
@@ -176,13 +184,6 @@ void CQyList::DetachAll() {
 }
 
 // ---- reading and searching ----
-
-size_t CQyList::Count() const {
-    size_t n = 0;
-    for (const CQyObject* item = head; item; item = item->next)
-        ++n;
-    return n;
-}
 
 bool CQyList::Contains(const CQyObject* item) const {
     if (!item)
@@ -308,6 +309,7 @@ bool CQyList::MoveTailRunAfter(CQyObject* from, CQyObject* after) {
     CQyObject* newTail = from->prev;
     CQyObject* afterNext = after->next;  // not null: `after` lies before `from`
 
+    ++changes_;
     newTail->next = nullptr;
     tail = newTail;
 
@@ -355,6 +357,7 @@ void CQyList::Reverse() {
     if (!head || head == tail)
         return;
     // Relinking in place needs no memory, so the reversal cannot fail half-way.
+    ++changes_;
     CQyObject* item = head;
     while (item) {
         CQyObject* following = item->next;
@@ -416,6 +419,7 @@ void CQyList::Sort(QyCompareFn cmp) {
     }
 
     // Rebuild the back links; the cursor stays on its item.
+    ++changes_;
     head = sorted;
     CQyObject* before = nullptr;
     for (CQyObject* p = sorted; p; p = p->next) {

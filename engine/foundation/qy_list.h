@@ -56,7 +56,10 @@ public:
     CQyObject* GetNext(const CQyObject* item) const { return item ? item->next : nullptr; }
     CQyObject* GetCursor() const { return cursor; }
     bool IsEmpty() const { return head == nullptr; }
-    size_t Count() const;
+    size_t Count() const { return count_; }
+    // Goes up with every change of the list's membership or order (items linked, unlinked, reordered,
+    // cleared): an owner that keeps positions of the items compares it to know they still hold.
+    uint64_t ChangeCount() const { return changes_; }
     bool Contains(const CQyObject* item) const;
     bool SetCursor(CQyObject* item);
     CQyObject* FindById(uint64_t id) const;
@@ -85,6 +88,9 @@ protected:
     CQyObject* cursor = nullptr;
 
 private:
+    size_t count_ = 0;
+    uint64_t changes_ = 0;
+
     // Raw relinking; none of them touches the cursor.
     void LinkAfter(CQyObject* pos, CQyObject* item);   // null pos: at the head
     void LinkBefore(CQyObject* pos, CQyObject* item);  // null pos: at the tail

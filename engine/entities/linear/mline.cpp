@@ -115,25 +115,6 @@ void VzDbMline::ClearVertices() {
     current = nullptr;
 }
 
-VzVertex* VzDbMline::VertexAt(int64_t index) const {
-    if (index < 0 || index >= vertexCount)
-        return nullptr;
-    VzVertex* v = FirstVertex();
-    for (int64_t i = 0; v && i < index; ++i)
-        v = v->Next();
-    return v;
-}
-
-int64_t VzDbMline::IndexOf(const VzVertex* vertex) const {
-    if (!vertex)
-        return -1;
-    int64_t i = 0;
-    for (const VzVertex* v = FirstVertex(); v; v = v->Next(), ++i)
-        if (v == vertex)
-            return i;
-    return -1;
-}
-
 VzVertex* VzDbMline::FindVertexAt(const CGePoint& p, double tolerance) const {
     for (VzVertex* v = FirstVertex(); v; v = v->Next())
         if (std::fabs(v->x - p.x) < tolerance && std::fabs(v->y - p.y) < tolerance)

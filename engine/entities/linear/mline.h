@@ -141,9 +141,10 @@ public:
     bool DeleteVertex(VzVertex* vertex);
     // Deletes every vertex; count 0, no current vertex.
     void ClearVertices();
-    VzVertex* VertexAt(int64_t index) const;
-    // Index of a member vertex, or -1.
-    int64_t IndexOf(const VzVertex* vertex) const;
+    // The vertex at the index, null outside the list (constant time, VzVertexList::At).
+    VzVertex* VertexAt(int64_t index) const { return vertices.At(index); }
+    // Index of a member vertex, or -1 (constant time, VzVertexList::IndexOf).
+    int64_t IndexOf(const VzVertex* vertex) const { return vertices.IndexOf(vertex); }
     // First vertex whose x and y both lie strictly within the tolerance of the point's.
     VzVertex* FindVertexAt(const CGePoint& p, double tolerance) const;
     // Adds a vertex 50 pixels from the vertex, before or after it (at most half the segment); see the
@@ -181,7 +182,7 @@ public:
     uint32_t mlineFlags = 0;
     int32_t justification = kJustZero;
     double scale = 1.0;
-    CQyList vertices;              // VzVertex items in drawing order
+    VzVertexList vertices;         // in drawing order
     int32_t vertexCount = 0;       // always the number of items in `vertices`
     VzVertex* current = nullptr;   // a member of `vertices`, or null
     int32_t fit = kFitBulge;

@@ -174,8 +174,14 @@ bool VzDbMline::GetProp(int32_t id) {
     case kPropMlineVertexCount: x.intValue = vertexCount; return true;
     case kPropMlineClosed: x.SetBool(IsClosed()); return true;
     case kPropMlineFit: x.intValue = fit; return true;
-    case kPropMlineLength: x.doubleValue = length; return true;
-    case kPropMlineArea: x.doubleValue = area; return true;
+    case kPropMlineLength:
+        UpdateIfChanged();  // the measures follow the vertices, which only mark the multiline changed
+        x.doubleValue = length;
+        return true;
+    case kPropMlineArea:
+        UpdateIfChanged();
+        x.doubleValue = area;
+        return true;
     default: return false;
     }
 }

@@ -56,7 +56,6 @@ VzVertex* VzDbPolyline::LinkVertex(VzVertex* vertex, VzVertex* before) {
     vertex->SetOwner(this);
     if (!vertices.InsertBefore(before, vertex))
         return nullptr;
-    ++shapeVersion_;
     ++vertexCount;
     length = 0.0;
     area = 0.0;
@@ -70,7 +69,6 @@ void VzDbPolyline::UnlinkVertex(VzVertex* vertex) {
     if (current == vertex)
         current = vertex->Prev() ? vertex->Prev() : vertex->Next();
     vertices.Delete(vertex);
-    ++shapeVersion_;
     --vertexCount;
     length = 0.0;
     area = 0.0;

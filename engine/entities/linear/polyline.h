@@ -257,7 +257,7 @@ public:
     bool MoveEndToNearer(bool atEnd, const CGePoint& p1, const CGePoint& p2);
     // The vertex at the index from 0, or null.
     VzVertex* GetVertex(int64_t index) const;
-    // Index of the vertex in the list, or -1.
+    // Index of a vertex of this polyline, -1 for any other (constant time, VzVertexList::IndexOf).
     int64_t IndexOfVertex(const VzVertex* vertex) const;
     // First vertex strictly inside the square of half side `tolerance` around the point, or null.
     VzVertex* FindVertexAt(const CGePoint& p, double tolerance) const;
@@ -372,43 +372,18 @@ public:
     // turns a background fill colour into colour 7. False when nothing changed.
     bool SetMasking(bool on);
     bool IsMasking() const;
-    // Index of the current vertex, -1 without one. Cached while the list keeps its shape, so that walking
-    // through the vertices by index costs one step per vertex instead of a walk from the first.
+    // Index of the current vertex, -1 without one (constant time, VzVertexList::IndexOf).
     int64_t CurrentIndex() const;
     // Makes the vertex at the index current; false (nothing changed) outside 0 .. count - 1.
     bool SetCurrentIndex(int64_t index);
-    // The vertex at the index (null outside the list), walked from the nearest of the first, the last and
-    // the current vertex.
+    // The vertex at the index, null outside the list (constant time, VzVertexList::At).
     VzVertex* VertexAt(int64_t index) const;
-    // Index of a vertex of this polyline (the current one from the cache), -1 for any other.
-    int64_t VertexIndex(const VzVertex* vertex) const;
 
-private:
-    // The index cache of CurrentIndex: valid while the current vertex, the count and both ends are the
-    // ones it was taken with.
-    mutable const VzVertex* indexCacheVertex_ = nullptr;
-    mutable int64_t indexCacheValue_ = -1;
-    mutable int32_t indexCacheCount_ = -1;
-    mutable const CQyObject* indexCacheFirst_ = nullptr;
-    mutable const CQyObject* indexCacheLast_ = nullptr;
-    void StoreIndexCache(const VzVertex* vertex, int64_t index) const;
-    // The last vertex VertexAt found, valid while shapeVersion_ is the one it was found with: walking the
-    // vertices by increasing or decreasing index (grips, vertex properties) costs one step per vertex.
-    mutable const VzVertex* walkVertex_ = nullptr;
-    mutable int64_t walkIndex_ = -1;
-    mutable uint64_t walkVersion_ = 0;
-
-public:
-    // Counts every change of the vertex list's membership or order (links, unlinks, clearing, reversing,
-    // rotating); position caches compare it.
-    uint64_t shapeVersion_ = 1;
-
-public:
     // ---- end of properties ----
 
     // ---- fields ----
     uint32_t plineFlags = 0;
-    CQyList vertices;                 // VzVertex items in drawing order
+    VzVertexList vertices;            // in drawing order
     int32_t vertexCount = 0;          // always the number of items in `vertices`
     VzVertex* current = nullptr;      // a member of `vertices`, or null
     double width = 0.0;               // the constant width, never negative

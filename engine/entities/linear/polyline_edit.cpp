@@ -54,18 +54,7 @@ VzVertex* VzDbPolyline::GetVertex(int64_t index) const { return VertexAt(index);
 int64_t VzDbPolyline::IndexOfVertex(const VzVertex* vertex) const {
     if (!vertex || !VzVertex::IsVertexHandle(vertex) || vertex->Owner() != this)
         return -1;
-    // Walk towards both ends at once: whichever end comes first gives the index, in steps bounded by the
-    // distance to the nearer end. An end that is not this list's end means the vertex is not a member.
-    const CQyObject* back = vertex;
-    const CQyObject* ahead = vertex;
-    for (int64_t steps = 0;; ++steps) {
-        if (!back->GetPrevItem())
-            return back == vertices.GetFirst() ? steps : -1;
-        if (!ahead->GetNextItem())
-            return ahead == vertices.GetLast() ? int64_t{vertexCount} - 1 - steps : -1;
-        back = back->GetPrevItem();
-        ahead = ahead->GetNextItem();
-    }
+    return vertices.IndexOf(vertex);
 }
 
 VzVertex* VzDbPolyline::FindVertexAt(const CGePoint& p, double tolerance) const {
@@ -117,7 +106,7 @@ VzVertex* VzDbPolyline::InsertVertex(VzVertex* before, const CGePoint& p, double
                                      double endWidth) {
     if (vertexCount == INT32_MAX)
         return nullptr;
-    const int64_t index = before ? VertexIndex(before) : int64_t{vertexCount};
+    const int64_t index = before ? IndexOfVertex(before) : int64_t{vertexCount};
     if (index < 0)
         return nullptr;  // not a vertex of this polyline
     auto* made = new (std::nothrow) VzVertex(this, p, bulge, startWidth, endWidth);
@@ -132,7 +121,7 @@ VzVertex* VzDbPolyline::InsertVertex(VzVertex* before, const CGePoint& p, double
 }
 
 bool VzDbPolyline::DeleteVertex(VzVertex* vertex) {
-    const int64_t index = VertexIndex(vertex);
+    const int64_t index = IndexOfVertex(vertex);
     if (index < 0)
         return false;
     // The only vertex, when it is the current one, stays.
@@ -161,7 +150,6 @@ bool VzDbPolyline::RemoveLastVertex() {
 
 void VzDbPolyline::ClearVertices() {
     vertices.Clear();
-    ++shapeVersion_;
     vertexCount = 0;
     current = nullptr;
     plineFlags &= ~kPlineHasBulges;
@@ -224,7 +212,7 @@ bool SetVertexValue(VzDbPolyline& pl, VzVertex* v, double& slot, double value, i
     if (pl.NotificationsSuppressed())
         return false;
     if (index < 0)
-        index = RecordIndex(pl.VertexIndex(v));
+        index = RecordIndex(pl.IndexOfVertex(v));
     pl.NotifyVertexDouble(propId, old, value, index);
     pl.MarkChanged();
     return true;
@@ -240,7 +228,7 @@ bool VzDbPolyline::SetVertexPoint(const CGePoint& p, VzVertex* vertex, int32_t i
     if (NotificationsSuppressed())
         return false;
     if (index < 0)
-        index = RecordIndex(VertexIndex(vertex));
+        index = RecordIndex(IndexOfVertex(vertex));
     if (old.x != p.x)
         NotifyVertexDouble(kPropVertexX, old.x, p.x, index);
     if (old.y != p.y)
@@ -284,7 +272,7 @@ bool VzDbPolyline::SetBulgeThroughPoint(VzVertex* vertex, const CGePoint& p) {
     vertex->bulge = bulge;
     if (NotificationsSuppressed())
         return true;
-    NotifyVertexDouble(kPropVertexBulge, old, bulge, RecordIndex(VertexIndex(vertex)));
+    NotifyVertexDouble(kPropVertexBulge, old, bulge, RecordIndex(IndexOfVertex(vertex)));
     MarkChanged();
     return true;
 }
@@ -315,7 +303,7 @@ bool VzDbPolyline::MoveEndToNearer(bool atEnd, const CGePoint& p1, const CGePoin
 // ---- inserting near a vertex, rounding a corner ----
 
 VzVertex* VzDbPolyline::AddVertexNear(VzVertex* vertex, double pixelSize, bool after) {
-    if (VertexIndex(vertex) < 0)
+    if (IndexOfVertex(vertex) < 0)
         return nullptr;
     const double reach = 50.0 * pixelSize;
     const CGePoint at = vertex->Point();
@@ -350,7 +338,7 @@ VzVertex* VzDbPolyline::AddVertexNear(VzVertex* vertex, double pixelSize, bool a
 }
 
 bool VzDbPolyline::RoundVertex(VzVertex* vertex, double radius) {
-    const int64_t index = VertexIndex(vertex);
+    const int64_t index = IndexOfVertex(vertex);
     if (index < 0)
         return false;
     VzVertex* prev = PrevWrapped(vertex);
@@ -425,7 +413,6 @@ void VzDbPolyline::Reverse() {
         v->endWidth = values[k].endWidth;
     }
     vertices.Reverse();
-    ++shapeVersion_;
     // The spline's end tangents follow: the curve runs the other way round.
     if (fit == kFitSpline) {
         if (IsClosed()) {
@@ -457,7 +444,6 @@ void VzDbPolyline::RotateVerticesToFront(int64_t index) {
         return;
     for (int64_t i = 0; i < index; ++i)
         vertices.MoveHeadToTail();
-        ++shapeVersion_;
     current = LastVertex();
     length = 0.0;
     area = 0.0;
@@ -467,7 +453,7 @@ void VzDbPolyline::RotateVerticesToFront(int64_t index) {
 bool VzDbPolyline::SetStartVertex(VzVertex* vertex) {
     if (!IsClosed())
         return false;
-    const int64_t index = VertexIndex(vertex);
+    const int64_t index = IndexOfVertex(vertex);
     if (index < 0)
         return false;
     const CGePoint oldFirst = FirstVertex()->Point();

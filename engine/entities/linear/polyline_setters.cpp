@@ -2,7 +2,6 @@
 // bits, masking) and the current vertex by index. Every setter announces what it changed once, through
 // VzPlineChange, and refuses values that are not numbers.
 #include <cmath>
-#include <cstdlib>
 
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_change.h"
@@ -129,7 +128,7 @@ bool SetOneVertexWidth(VzDbPolyline& pl, VzVertex* vertex, double value, bool st
     double& slot = start ? vertex->startWidth : vertex->endWidth;
     if (slot == w)
         return false;
-    const int64_t index = pl.VertexIndex(vertex);
+    const int64_t index = pl.IndexOfVertex(vertex);
     VzPlineChange change(pl);
     const double old = slot;
     change.Vertex(index, start ? VzVertexField::StartWidth : VzVertexField::EndWidth, old, w);
@@ -243,77 +242,14 @@ bool VzDbPolyline::SetMasking(bool on) {
 
 // ---- the current vertex by index ----
 
-void VzDbPolyline::StoreIndexCache(const VzVertex* vertex, int64_t index) const {
-    indexCacheVertex_ = vertex;
-    indexCacheValue_ = index;
-    indexCacheCount_ = vertexCount;
-    indexCacheFirst_ = vertices.GetFirst();
-    indexCacheLast_ = vertices.GetLast();
-}
+int64_t VzDbPolyline::CurrentIndex() const { return vertices.IndexOf(current); }
 
-int64_t VzDbPolyline::CurrentIndex() const {
-    if (!current)
-        return -1;
-    // The current vertex is always a member of the list, so the cache never leads to a freed vertex; the
-    // count and both ends tell whether the list kept its shape since.
-    if (current == indexCacheVertex_ && vertexCount == indexCacheCount_ && vertices.GetFirst() == indexCacheFirst_ &&
-        vertices.GetLast() == indexCacheLast_)
-        return indexCacheValue_;
-    const int64_t index = IndexOfVertex(current);
-    StoreIndexCache(current, index);
-    return index;
-}
-
-VzVertex* VzDbPolyline::VertexAt(int64_t index) const {
-    if (index < 0 || index >= vertexCount)
-        return nullptr;
-    // Start from the nearest known position: the first vertex, the last one, or the current one when its
-    // index is known without a walk.
-    const VzVertex* from = FirstVertex();
-    int64_t fromIndex = 0;
-    if (vertexCount - 1 - index < index) {
-        from = LastVertex();
-        fromIndex = vertexCount - 1;
-    }
-    if (current && current == indexCacheVertex_ && indexCacheValue_ >= 0 && vertexCount == indexCacheCount_ &&
-        vertices.GetFirst() == indexCacheFirst_ && vertices.GetLast() == indexCacheLast_ &&
-        std::llabs(indexCacheValue_ - index) < std::llabs(fromIndex - index)) {
-        from = current;
-        fromIndex = indexCacheValue_;
-    }
-    if (walkVertex_ && walkVersion_ == shapeVersion_ && std::llabs(walkIndex_ - index) < std::llabs(fromIndex - index)) {
-        from = walkVertex_;
-        fromIndex = walkIndex_;
-    }
-    while (from && fromIndex < index) {
-        from = from->Next();
-        ++fromIndex;
-    }
-    while (from && fromIndex > index) {
-        from = from->Prev();
-        --fromIndex;
-    }
-    if (from) {
-        walkVertex_ = from;
-        walkIndex_ = fromIndex;
-        walkVersion_ = shapeVersion_;
-    }
-    return const_cast<VzVertex*>(from);
-}
+VzVertex* VzDbPolyline::VertexAt(int64_t index) const { return vertices.At(index); }
 
 bool VzDbPolyline::SetCurrentIndex(int64_t index) {
     VzVertex* v = VertexAt(index);
     if (!v)
         return false;
     current = v;
-    StoreIndexCache(v, index);
     return true;
-}
-
-int64_t VzDbPolyline::VertexIndex(const VzVertex* vertex) const {
-    if (!vertex || vertex->Owner() != this)
-        return -1;
-    if (vertex == current)
-        return CurrentIndex();
-    return IndexOfVertex(vertex);
 }

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
+#include "foundation/qy_list.h"
 #include "foundation/qy_object.h"
 
 class VzDbEntity;
@@ -58,6 +60,36 @@ public:
     uint8_t flags = 0;
     double startWidth = 0.0;
     double endWidth = 0.0;
+
+private:
+    friend class VzVertexList;
+    // The vertex's place in the index array of the list that holds it, written when the array is built;
+    // trusted only while that array is current and holds the vertex at this place.
+    int64_t indexHint_ = -1;
+};
+
+// The vertex list of a polyline or a multiline: the list that owns the vertices, which also finds the
+// vertex at an index and the index of a vertex. Once asked, it keeps an array of its vertices in order,
+// current while the list keeps its membership and order, so that any number of such queries (in any order)
+// cost constant time each. A change of the list makes the array stale: a query near an end is then answered
+// by a short walk (so that building or trimming at an end stays cheap), any other one rebuilds the array.
+class VzVertexList : public CQyList {
+public:
+    VzVertex* First() const { return static_cast<VzVertex*>(GetFirst()); }
+    VzVertex* Last() const { return static_cast<VzVertex*>(GetLast()); }
+    // The vertex at the index from 0, null outside the list.
+    VzVertex* At(int64_t index) const;
+    // The index of the vertex in this list, -1 for null and for a vertex of another list or none.
+    int64_t IndexOf(const VzVertex* vertex) const;
+
+private:
+    // Steps a query of a stale array may walk from an end before it rebuilds the array instead.
+    static constexpr int64_t kShortWalk = 32;
+    bool ArrayCurrent() const { return arrayChanges_ == ChangeCount(); }
+    void BuildArray() const;
+
+    mutable std::vector<VzVertex*> array_;
+    mutable uint64_t arrayChanges_ = 0;  // the list's change count the array was built at
 };
 
 // The geometry record of a vertex list (polylines and multilines): three doubles per vertex (x, y, bulge),

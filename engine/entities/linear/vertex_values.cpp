@@ -134,7 +134,7 @@ bool PutVertexBulge(VzVertex& v, double bulge) {
     if (!std::isfinite(bulge))
         return false;
     if (VzDbPolyline* pl = VertexPolyline(v)) {
-        pl->SetVertexBulge(bulge, &v, static_cast<int32_t>(pl->VertexIndex(&v)));
+        pl->SetVertexBulge(bulge, &v, static_cast<int32_t>(pl->IndexOfVertex(&v)));
         return true;
     }
     StoreField(v, v.bulge, bulge);
@@ -145,7 +145,7 @@ bool PutVertexNumber(VzVertex& v, int32_t id, double value) {
     if (!std::isfinite(value) || !IsVertexNumberId(id))
         return false;
     VzDbPolyline* pl = VertexPolyline(v);
-    const int64_t index = pl ? pl->VertexIndex(&v) : -1;
+    const int64_t index = pl ? pl->IndexOfVertex(&v) : -1;
     const auto index32 = static_cast<int32_t>(index);
     switch (id) {
     case kPropVertexX:
@@ -270,7 +270,7 @@ bool VzVertex::GetProp(int32_t id) const {
         return true;
     case kPropVertexIndex: {
         const VzDbPolyline* pl = VertexPolyline(*this);
-        x.intValue = pl ? static_cast<int32_t>(pl->VertexIndex(this)) : -1;
+        x.intValue = pl ? static_cast<int32_t>(pl->IndexOfVertex(this)) : -1;
         x.int64Value = x.intValue;
         return true;
     }

@@ -45,7 +45,7 @@ std::vector<uint64_t> Keys(const CQyList& list) {
     return keys;
 }
 
-// Checks every link both ways, the ends, and that the cursor is null or a member.
+// Checks every link both ways, the ends, the count, and that the cursor is null or a member.
 ::testing::AssertionResult Consistent(const CQyList& list) {
     const CQyObject* before = nullptr;
     bool cursorFound = list.GetCursor() == nullptr;
@@ -61,6 +61,8 @@ std::vector<uint64_t> Keys(const CQyList& list) {
     }
     if (list.GetLast() != before)
         return ::testing::AssertionFailure() << "tail is not the last item";
+    if (list.Count() != n)
+        return ::testing::AssertionFailure() << "count " << list.Count() << " for " << n << " items";
     if (!cursorFound)
         return ::testing::AssertionFailure() << "cursor is not a member";
     if (list.IsEmpty() && list.GetCursor())
@@ -180,9 +182,12 @@ TEST(QyList, RemoveByIdDeletesEveryMatch) {
 TEST(QyList, ClearDeletesFromTailAndDetachAllDeletesNothing) {
     {
         Fixture f(3);
+        const uint64_t changes = f.list.ChangeCount();
         f.list.Clear();
         EXPECT_EQ(f.deleted, (Keys_{3, 2, 1}));
         EXPECT_TRUE(f.list.IsEmpty());
+        EXPECT_EQ(f.list.Count(), 0u);
+        EXPECT_GT(f.list.ChangeCount(), changes);
         EXPECT_EQ(f.list.GetCursor(), nullptr);
         EXPECT_EQ(f.list.GetLast(), nullptr);
     }
@@ -192,8 +197,11 @@ TEST(QyList, ClearDeletesFromTailAndDetachAllDeletesNothing) {
         CQyList list;
         for (uint64_t k = 1; k <= 3; ++k)
             detached.push_back(list.Append(new Item(k, &deleted)));
+        const uint64_t changes = list.ChangeCount();
         list.DetachAll();
         EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(list.Count(), 0u);
+        EXPECT_GT(list.ChangeCount(), changes);
         EXPECT_EQ(list.GetCursor(), nullptr);
     }
     EXPECT_TRUE(deleted.empty());
@@ -291,8 +299,13 @@ TEST(QyList, ReorderingTable) {
         SCOPED_TRACE(c.what);
         Fixture f(5);
         f.list.SetCursor(f.items[3]);
+        const uint64_t changes = f.list.ChangeCount();
         EXPECT_EQ(c.op(f.list, f.items), c.result);
         EXPECT_EQ(Keys(f.list), c.order);
+        // Whoever keeps positions of the items learns of every new order.
+        if (c.order != Keys_{1, 2, 3, 4, 5}) {
+            EXPECT_GT(f.list.ChangeCount(), changes);
+        }
         ASSERT_TRUE(Consistent(f.list));
         EXPECT_EQ(f.list.GetCursor() ? f.list.GetCursor()->key : 0u, c.cursorKey);
         EXPECT_TRUE(f.deleted.empty());
@@ -369,7 +382,11 @@ TEST(QyListSort, GivesTheOrderOfTheNeighbourExchangeSort) {
             if (cursor)
                 list.SetCursor(cursor);
             const auto expected = ReferenceSort(items, cmp);
+            const uint64_t changes = list.ChangeCount();
             list.Sort(cmp);
+            if (n > 1) {
+                ASSERT_GT(list.ChangeCount(), changes);
+            }
             std::vector<uint32_t> got;
             for (const CQyObject* p = list.GetFirst(); p; p = list.GetNext(p))
                 got.push_back(static_cast<const Item*>(p)->seq);
