@@ -52,8 +52,8 @@ protected:
         return d;
     }
 
-    // A drawing as it is in use: every block recomputed (extents and view rectangles set), as a load
-    // leaves it. A drawing in that state writes the same bytes after a load.
+    // A drawing as it is in use: every block recomputed (extents set, and view rectangles that were not set
+    // filled from them).
     static void Settle(VzDrawing& d) { d.UpdateAllBlocks(); }
 
     // The memory image of a drawing (without the 8 bytes SaveToMemory adds to its result).
