@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -83,6 +84,19 @@ protected:
     static void WriteBytes(const std::u16string& path, const std::vector<uint8_t>& bytes) {
         std::ofstream out(ToUtf8(path), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The drawing saved to a file, that file loaded into a new drawing and saved to a second file: the bytes
+    // of the two files (a step that fails is reported, and a file it did not write reads as no bytes).
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> FileRoundTrip(VzDrawing& d) const {
+        const std::u16string a = PathOf("a.vzd");
+        const std::u16string b = PathOf("b.vzd");
+        EXPECT_TRUE(d.SaveFile(a, nullptr, 0, nullptr, nullptr));
+        auto fromFile = NewDrawing();
+        std::u16string error;
+        EXPECT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
+        EXPECT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
+        return {ReadBytes(a), ReadBytes(b)};
     }
 
     // Empty when the byte strings are equal, else where they first differ (a short failure message).

@@ -97,15 +97,9 @@ TEST_F(DrawingFileTest, EveryConstructibleEntityTypeRoundTripsByteForByte) {
             EXPECT_EQ(Difference(Image(*back), first), "") << "save, load and save again differ";
 
             // The same through files.
-            const std::u16string a = PathOf("a.vzd");
-            const std::u16string b = PathOf("b.vzd");
-            ASSERT_TRUE(d->SaveFile(a, nullptr, 0, nullptr, nullptr));
-            auto fromFile = NewDrawing();
-            std::u16string error;
-            ASSERT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
-            ASSERT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
-            EXPECT_EQ(Difference(ReadBytes(a), ReadBytes(b)), "");
-            EXPECT_EQ(Difference(ReadBytes(a), first), "");
+            const auto [saved, savedAgain] = FileRoundTrip(*d);
+            EXPECT_EQ(Difference(saved, savedAgain), "");
+            EXPECT_EQ(Difference(saved, first), "");
         }
     }
 }
@@ -209,14 +203,9 @@ TEST_F(DrawingFileTest, LayoutsAndTheirPagesRoundTripByteForByte) {
     EXPECT_EQ(readSheet->EntityCount(), 1u);
 
     // The same through files.
-    const std::u16string a = PathOf("a.vzd");
-    const std::u16string b = PathOf("b.vzd");
-    ASSERT_TRUE(d->SaveFile(a, nullptr, 0, nullptr, nullptr));
-    auto fromFile = NewDrawing();
-    std::u16string error;
-    ASSERT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
-    ASSERT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
-    EXPECT_EQ(Difference(ReadBytes(a), ReadBytes(b)), "");
+    const auto [saved, savedAgain] = FileRoundTrip(*d);
+    EXPECT_EQ(Difference(saved, savedAgain), "");
+    EXPECT_EQ(Difference(saved, first), "");
 }
 
 // The layout's record alone: the page follows the entities; its sheet gives the extents, and the view
