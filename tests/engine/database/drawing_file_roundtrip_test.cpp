@@ -154,6 +154,39 @@ TEST_F(DrawingFileTest, AllSamplesTogetherKeepTablesCurrentRecordsAndBlocks) {
     EXPECT_EQ(back->changed, 0);
 }
 
+// A copy of an image, handed over without its length, is read as far as its own structure goes: the
+// reader stops at the trailer, so it reads exactly the image (the copy's block holds nothing more, so a read
+// beyond it would show under the address sanitizer) and never what follows an image.
+TEST_F(DrawingFileTest, CopyOfAnImageReadsWithoutItsLength) {
+    auto d = NewDrawing();
+    AddSampleRecords(*d);
+    SetSampleHeader(*d);
+    AddSampleLayouts(*d);
+    for (const auto& [type, maker] : EntitySampleMakers())
+        ASSERT_NE(maker(*d->ModelSpace()), nullptr) << type;
+    const auto image = Image(*d);
+
+    const std::vector<uint8_t> copy = image;
+    auto back = NewDrawing();
+    back->SetFileName(u"before.vzd");
+    ASSERT_TRUE(back->LoadFromMemoryImage(copy.data()));
+    EXPECT_EQ(Difference(Image(*back), image), "");
+    EXPECT_EQ(back->GetFileName(), u"");
+    EXPECT_EQ(TypeCounts(*back->ModelSpace()), TypeCounts(*d->ModelSpace()));
+
+    std::vector<uint8_t> followed = image;
+    followed.insert(followed.end(), 100, 0xFF);
+    VzStream s;
+    ASSERT_TRUE(StreamOpenMemoryImage(s, followed.data()));
+    auto scratch = NewDrawing();
+    scratch->Clear(true);
+    EXPECT_TRUE(scratch->Read(s, nullptr, false));
+    EXPECT_EQ(s.count, image.size());
+
+    EXPECT_FALSE(back->LoadFromMemoryImage(nullptr));
+    ExpectDefaultDrawing(*back);
+}
+
 TEST_F(DrawingFileTest, LayoutsAndTheirPagesRoundTripByteForByte) {
     auto d = NewDrawing();
     AddSampleRecords(*d);
