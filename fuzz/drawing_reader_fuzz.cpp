@@ -1,7 +1,7 @@
 // Fuzz target of the drawing reader: the input is a memory image of a drawing, read as the engine reads
 // memory images (8-byte ids) or, when its first byte is odd, the rest of it as a drawing file (ids by
 // version). Whatever the bytes, the reader must not crash or read past them, and a drawing it accepts must
-// save and read back.
+// save, read back and save the same image again.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,8 @@
 
 namespace {
 
-// What an accepted drawing must allow: every image the writer makes of it reads back.
+// What an accepted drawing must allow: every image the writer makes of it reads back, and the drawing read
+// from it, saved without a change, writes that same image again.
 // ZORVIX_FUZZ_NO_REOPEN in the environment leaves this check out (crashes and sanitizer reports only).
 void CheckSavesAndReopens(const VzDrawing& drawing) {
     if (std::getenv("ZORVIX_FUZZ_NO_REOPEN"))
@@ -27,6 +28,9 @@ void CheckSavesAndReopens(const VzDrawing& drawing) {
     VzDrawing again;
     again.ResetToDefaults();
     if (!again.LoadFromMemory(image.data(), static_cast<size_t>(size - 8)))
+        std::abort();
+    std::vector<uint8_t> second(static_cast<size_t>(size));
+    if (again.SaveToMemory(second.data(), second.size()) != size || second != image)
         std::abort();
 }
 

@@ -37,7 +37,9 @@ int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t 
 // ---- memory images ----------------------------------------------------------------------------------
 
 // The memory images vzDrwSaveMem wrote into host buffers, with the sizes of those buffers. A memory image
-// carries no length of its own, so vzDrwLoadMem reads only images it finds here, bounded by their buffers.
+// carries no length of its own: vzDrwLoadMem reads an image at an address found here within that buffer
+// (so an image cut by a buffer too small, or damaged in it, is never read beyond it; the bound holds also
+// for whatever the host puts at that address later), and any other as far as its own structure goes.
 struct VzMemoryImageState {
     // Images remembered at most; the oldest is forgotten first.
     static constexpr size_t kMaxImages = 256;

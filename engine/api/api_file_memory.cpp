@@ -66,12 +66,14 @@ VZ_API BOOL vzDrwLoadMem(HANDLE hDrw, const void* pData, HANDLE hVzWnd) {
         VzDrawing* drawing = MainHandle(AsDrawing(hDrw));
         if (!drawing)
             return 0;
-        // Only images this engine wrote into a buffer are read, never beyond that buffer: a pointer of
-        // unknown extent cannot be read safely.
+        // An image this engine wrote into a buffer is read within that buffer. Any other (a copy kept in a
+        // database, read back after a restart, from another process) carries no length: it is read as far
+        // as its own structure goes, the caller answering for handing a whole image.
         const size_t size = pData ? ApiMemoryImageState().SizeOf(pData) : 0;
-        if (drawing->LoadFromMemory(size > 0 ? pData : nullptr, size))
+        const bool ok = size > 0 ? drawing->LoadFromMemory(pData, size) : drawing->LoadFromMemoryImage(pData);
+        if (ok)
             return 1;
-        // LoadFromMemory left the drawing emptied to its defaults.
+        // The failed load left the drawing emptied to its defaults.
         SetLoaderMessage(kCantLoadFromMemory);
         if (ErrorCode() == kVzErrNone)
             SetErrorCode(kVzErrLoad);

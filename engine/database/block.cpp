@@ -394,7 +394,7 @@ void VzDbBlock::Update() {
     VzDrawing* drawing = GetDrawing();
     if (!SameBox(before, extents))
         FireExtents(drawing, this);
-    if (viewRect.IsAllZero())
+    if (!HasViewRect())
         viewRect = GetDisplayExtents();
 }
 
@@ -427,7 +427,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
     }
     if (!SameBox(before, extents))
         FireExtents(drawing, this);
-    if (viewRect.IsAllZero())
+    if (!HasViewRect())
         viewRect = GetDisplayExtents();
     if (kind == kVzBlockModel && drawing && !(drawing->modelCentreScale > 0.0)) {
         drawing->modelCentre = CGePoint{(extents.x1 + extents.x2) / 2.0, (extents.y1 + extents.y2) / 2.0};

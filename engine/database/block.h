@@ -423,6 +423,8 @@ public:
     double GetUnitsFactor() const;
     void SetBasePoint(const CGePoint& p) { basePoint = p; }
     void SetViewRect(const CGeLine& box) { viewRect = box; }
+    // Whether the view rectangle is set (four zeros: not set; the block's update fills it from the extents).
+    bool HasViewRect() const { return !viewRect.IsAllZero(); }
 
     // ---- selgrips: selection, grips and the entity grid ----
     // (block_select.cpp) Selects (select true) or unselects one entity: list and flag 0x8, a TIN becomes

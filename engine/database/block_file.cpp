@@ -137,7 +137,7 @@ bool VzDbBlock::Load(VzStream& s) {
         if (v >= 100 && !page->Load(s))
             return FailRecord(s);
         extents = page->GetPaperRect();
-        if (viewRect.x1 == 0.0 && viewRect.y1 == 0.0 && viewRect.x2 == 0.0 && viewRect.y2 == 0.0)
+        if (!HasViewRect())
             viewRect = extents;
     } else if (kind == kVzBlockModel) {
         if (!page)

@@ -116,6 +116,10 @@ public:
     // Loads a memory image that SaveToMemory made (`size` bytes); the drawing has no file name afterwards.
     // A failed load leaves the drawing emptied to its defaults.
     bool LoadFromMemory(const void* image, size_t size);
+    // The same for an image of unknown extent (a copy of an image handed over without its length): it is
+    // read as far as its own structure goes, which for a whole image is exactly its bytes; the caller
+    // answers for handing a whole image. Damage the structure shows fails the load as above.
+    bool LoadFromMemoryImage(const void* image);
     // Writes the drawing without preview into the buffer (null: only measures) and returns the image's
     // size plus 8; a buffer must be larger than the image. 0 when the drawing cannot be written.
     int64_t SaveToMemory(void* buffer, size_t size) const;
@@ -297,6 +301,9 @@ private:
     // Replaces the header values (identifier, description, user values, extra data) by the file's, only
     // when the whole header reads.
     bool ReadHeaderOnly(std::u16string_view name, std::u16string* errorText);
+    // Reads the drawing from a memory stream (one in error fails the read), with events off; a
+    // failed load empties the drawing to its defaults with the settings of before.
+    bool LoadMemoryStream(VzStream& s);
 };
 
 // Whether a code is one of the barcode type table (0, 1, 6, 7, 8, 9, 21, 22, 23, 24).

@@ -138,21 +138,31 @@ bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, Vz
 }
 
 bool VzDrawing::LoadFromMemory(const void* image, size_t size) {
+    VzStream s;
+    // The stream only reads from the image. No image (or no size) fails the read.
+    if (image && size > 0)
+        StreamOpenMemory(s, const_cast<void*>(image), size);
+    else
+        s.error = true;
+    return LoadMemoryStream(s);
+}
+
+bool VzDrawing::LoadFromMemoryImage(const void* image) {
+    VzStream s;
+    StreamOpenMemoryImage(s, image);
+    return LoadMemoryStream(s);
+}
+
+bool VzDrawing::LoadMemoryStream(VzStream& s) {
     VzEventsOffScope eventsOff;
     const KeptSettings kept(*this);
     // A memory load leaves the changed flag as it was (the setters the reader calls would raise it).
     const uint8_t keptChanged = changed;
     Clear(true);
-    bool ok = false;
-    if (image && size > 0) {
-        VzStream s;
-        // The stream only reads from the image.
-        StreamOpenMemory(s, const_cast<void*>(image), size);
-        loading = 1;
-        ok = Read(s, nullptr, false) && !s.error;
-        loading = 0;
-        StreamClose(s);
-    }
+    loading = 1;
+    bool ok = Read(s, nullptr, false) && !s.error;
+    loading = 0;
+    StreamClose(s);
     if (ok) {
         fileName.clear();
         ok = PostLoad(nullptr);

@@ -154,8 +154,16 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
             table.SetCurrentBlock(b);
     }
 
-    // 8. Every block recomputed.
+    // 8. Every block recomputed. The recompute fills a view rectangle that is not set, but one the file left
+    //    unset stays so (a view sets it when it first shows the block): saved again without a change, the
+    //    drawing writes what was read.
+    std::vector<VzDbBlock*> viewRectUnset;
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+        if (!b->HasViewRect())
+            viewRectUnset.push_back(b);
     UpdateAllBlocks();
+    for (VzDbBlock* b : viewRectUnset)
+        b->SetViewRect(CGeLine{});
 
     // 9. Block definitions without entities go.
     bool marked = false;

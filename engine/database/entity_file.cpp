@@ -12,7 +12,14 @@
 #include "database/record_io.h"
 #include "foundation/vz_stream.h"
 
+namespace {
 
+// The flags that tell the entity's state in this session, not the drawing: selection, pick and copy marks,
+// and the mark that its derived data needs recomputing. They are never written, and a record read has them
+// clear but for the recompute mark: its derived data is not in the file.
+constexpr uint32_t kEntSessionFlags = kEntSelState | kEntSelected | kEntPickMark | kEntCopied | kEntChanged;
+
+}  // namespace
 
 bool VzDbEntity::SaveBase(VzStream& s) const {
     const bool inBlock = owner != nullptr;
@@ -22,7 +29,7 @@ bool VzDbEntity::SaveBase(VzStream& s) const {
     PutValue<uint32_t>(s, color);
     PutValue<float>(s, ltScale);
     const bool withXData = (flags & kEntHasXData) && xdata;
-    uint32_t written = flags & ~kEntSelected;
+    uint32_t written = flags & ~kEntSessionFlags;
     if (!withXData)
         written &= ~kEntHasXData;
     PutValue<uint32_t>(s, written);
@@ -135,7 +142,7 @@ bool VzDbEntity::LoadBase(VzStream& s) {
         double skipped[3];
         StreamRead(s, skipped, sizeof skipped);
     }
-    flags &= ~(kEntSelState | kEntSelected | kEntPickMark | kEntCopied);
+    flags = (flags & ~kEntSessionFlags) | kEntChanged;
 
     // Table records by the ids read.
     if (drawing) {

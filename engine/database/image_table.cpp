@@ -246,7 +246,14 @@ bool VzDbImage::Load(VzStream& s) {
                 return false;
             if (packedSize > RecordBytesLeft(s) || uint64_t{unpacked} > uint64_t{packedSize} * kMaxInflateRatio + 1024)
                 return FailRecord(s);
-            std::vector<uint8_t> packed(packedSize);
+            // Where the input's size is unknown the length is not bounded by it: memory that cannot be had
+            // fails the record rather than the load.
+            std::vector<uint8_t> packed;
+            try {
+                packed.resize(packedSize);
+            } catch (const std::bad_alloc&) {
+                return FailRecord(s);
+            }
             if (!StreamRead(s, packed.data(), packed.size()))
                 return false;
             std::vector<uint8_t> bmp;

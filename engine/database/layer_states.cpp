@@ -115,7 +115,9 @@ bool VzLayStates::Load(VzStream& s, VzDrawing* drawing) {
         return false;
     if (n < 0 || static_cast<uint64_t>(n) > RecordBytesLeft(s) / kMinSavedLayer)
         return FailRecord(s);
-    layers.reserve(static_cast<size_t>(n));
+    // Room for the count only where the input's size bounds it; otherwise the list grows as layers read.
+    if (StreamBytesLeft(s))
+        layers.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         auto copy = std::make_unique<VzDbLayer>(drawing);
         copy->stateCopy = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "foundation/qy_object.h"
 #include "foundation/utf_convert.h"
@@ -29,6 +30,7 @@ void ResetForOpen(VzStream& s) {
     s.memStart = nullptr;
     s.memPos = nullptr;
     s.memSize = 0;
+    s.memSizeKnown = true;
     s.count = 0;
     s.result = 0;
     s.version = 0;
@@ -102,6 +104,24 @@ bool StreamOpenMemory(VzStream& s, void* block, uint64_t size) {
     return true;
 }
 
+bool StreamOpenMemoryImage(VzStream& s, const void* image) {
+    ResetForOpen(s);
+    if (!image) {
+        s.name.clear();
+        s.error = true;
+        return false;
+    }
+    // The stream only reads from the image. Its size is where the address space ends, so that no position
+    // it reaches can wrap around; what the image really holds only its own structure tells.
+    s.memStart = static_cast<uint8_t*>(const_cast<void*>(image));
+    s.memPos = s.memStart;
+    s.memSize = std::numeric_limits<uintptr_t>::max() - reinterpret_cast<uintptr_t>(image);
+    s.memSizeKnown = false;
+    s.name = u"Memory";
+    s.error = false;
+    return true;
+}
+
 uint64_t StreamClose(VzStream& s) {
     if (s.file) {
         std::fclose(s.file);
@@ -130,7 +150,7 @@ void StreamWrite(VzStream& s, const void* data, size_t length) {
             s.error = true;
         return;
     }
-    if (!IsMemoryStream(s)) {  // not open, or open for reading
+    if (!IsMemoryStream(s) || !s.memSizeKnown) {  // not open, open for reading, or an image to read
         s.error = true;
         return;
     }
@@ -293,7 +313,7 @@ std::optional<uint64_t> StreamBytesLeft(const VzStream& s) {
             return std::nullopt;
         return st.st_size > pos ? static_cast<uint64_t>(st.st_size - pos) : 0;
     }
-    if (s.memStart && s.memSize > 0) {
+    if (s.memStart && s.memSize > 0 && s.memSizeKnown) {
         const uint64_t used = static_cast<uint64_t>(s.memPos - s.memStart);
         return used < s.memSize ? s.memSize - used : 0;
     }

@@ -25,7 +25,9 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8 && sizeof(char16_t) == 2
 // A memory stream knows the size of its block: reads stop at its end, and a write succeeds only while the
 // bytes written stay below the size (a block must be at least one byte larger than the data written into
 // it). A null block with a non-zero size makes a counting stream, whose writes only advance `count`, so a
-// first pass can measure what a second pass needs.
+// first pass can measure what a second pass needs. A memory image of unknown extent (a copy of an image
+// handed over without its length) opens a stream that only reads: it reads what the reader asks for next
+// and nothing beyond, so a reader that follows the image's own structure stays inside a whole image.
 //
 // A file opened for writing is written to a temporary file beside the target and replaces the target only
 // when StreamClose finds no error; a failed or abandoned write leaves the old file as it was.
@@ -50,6 +52,7 @@ public:
     uint8_t* memStart = nullptr;  // start of the memory block; null for a counting stream
     uint8_t* memPos = nullptr;    // where the next byte is copied to or from
     uint64_t memSize = 0;         // size of the memory block in bytes
+    bool memSizeKnown = true;     // false for a memory image of unknown extent (memSize: up to the address space's end)
     uint64_t count = 0;           // bytes transferred since open (memory writes: also the bytes that did not fit)
     bool error = false;           // sticky failure flag, cleared only by a successful open
     // Object ids follow `version` when set (drawing files read from disk). Opening clears it and `version`;
@@ -67,6 +70,9 @@ bool StreamOpenRead(VzStream& s, const char16_t* fileName);
 bool StreamOpenWrite(VzStream& s, const char16_t* fileName);
 // A memory stream on the caller's block of `size` bytes (the block stays the caller's). Size 0 fails.
 bool StreamOpenMemory(VzStream& s, void* block, uint64_t size);
+// A stream that reads a memory image of unknown extent from `image` (which stays the caller's); writes to
+// it fail and StreamBytesLeft cannot tell. The caller answers for the image being whole. Null fails.
+bool StreamOpenMemoryImage(VzStream& s, const void* image);
 // Closes the file, if any, and returns `count`. A file being written replaces its target only when the
 // stream is not in error; when the replacement itself fails, `error` is set, so after closing a writer
 // `error` tells whether the file was written.
@@ -76,8 +82,8 @@ uint64_t StreamClose(VzStream& s);
 void StreamWrite(VzStream& s, const void* data, size_t length);
 // True on success; length 0 succeeds at once, even on a stream in error.
 bool StreamRead(VzStream& s, void* buffer, size_t length);
-// Bytes left to read: known for memory streams and regular files, unknown otherwise. Readers check the
-// counts they read against it before they allocate or loop.
+// Bytes left to read: known for memory streams of a known size and regular files, unknown otherwise.
+// Readers check the counts they read against it before they allocate or loop.
 std::optional<uint64_t> StreamBytesLeft(const VzStream& s);
 float StreamReadFloat(VzStream& s);    // a NaN reads as 0
 double StreamReadDouble(VzStream& s);  // a NaN reads as 0

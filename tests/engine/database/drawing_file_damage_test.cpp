@@ -1,6 +1,7 @@
 // Damaged drawings: every truncation, wrong counts, lengths and ids, bad magics and versions, random bytes.
 // Each is refused (or, where the damage leaves a readable drawing, read), never half-read, never a crash.
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -218,4 +219,57 @@ TEST_F(DrawingFileTest, RandomBytesAndRandomDamageNeverCrash) {
     }
     EXPECT_FALSE(target->LoadFromMemory(nullptr, 100));
     EXPECT_FALSE(target->LoadFromMemory(bytes.data(), 0));
+}
+
+// Damage that an image's own structure shows fails a load without the image's length right there: a wrong
+// magic or version, an identifier longer than any, extra data beyond its bound, an entity of a type the
+// engine does not build. The block holds exactly the image, so reading on past the damage would show
+// under the address sanitizer; the drawing is left at its defaults.
+TEST_F(DrawingFileTest, DamageTheStructureShowsFailsALoadWithoutLength) {
+    auto sample = SampleDrawing();
+    const VzDbEntity* first = sample->ModelSpace()->FirstEntity();
+    ASSERT_NE(first, nullptr);
+    const auto bytes = Image(*sample);
+    // Where a byte pattern starts in the image.
+    const auto find = [&bytes](const std::vector<uint8_t>& pattern) {
+        const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+        EXPECT_NE(at, bytes.end());
+        return static_cast<size_t>(at - bytes.begin());
+    };
+    const auto le = [](auto value) {
+        std::vector<uint8_t> out(sizeof value);
+        std::memcpy(out.data(), &value, sizeof value);
+        return out;
+    };
+    std::vector<uint8_t> xdataStart = le(int32_t{37});
+    xdataStart.insert(xdataStart.end(), {1, 8, 15});
+    std::vector<uint8_t> entityStart = le(first->type);
+    const std::vector<uint8_t> key = le(first->key);
+    entityStart.insert(entityStart.end(), key.begin(), key.end());
+
+    struct Damage {
+        const char* name;
+        size_t at;
+        std::vector<uint8_t> with;
+    };
+    const Damage damages[] = {
+        {"magic", 0, {'A', 'B', 'C'}},
+        {"version", 3, {'0', '0', '9', '9'}},
+        {"identifier length", 12, le(uint16_t{0xFFFF})},
+        {"extra data size", find(xdataStart), le(int32_t{VzDrawing::kMaxXDataSize + 1})},
+        {"entity type", find(entityStart), le(int16_t{0x7FF0})},
+    };
+    auto target = Target();
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::vector<uint8_t> damaged = bytes;
+        ASSERT_LE(damage.at + damage.with.size(), damaged.size());
+        std::copy(damage.with.begin(), damage.with.end(), damaged.begin() + static_cast<ptrdiff_t>(damage.at));
+        EXPECT_FALSE(target->LoadFromMemoryImage(damaged.data()));
+        EXPECT_EQ(NotAtDefaults(*target), "");
+    }
+    // Undamaged, the same image loads.
+    std::vector<uint8_t> whole = bytes;
+    EXPECT_TRUE(target->LoadFromMemoryImage(whole.data()));
+    EXPECT_EQ(NotUsable(*target), "");
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -52,8 +53,8 @@ protected:
         return d;
     }
 
-    // A drawing as it is in use: every block recomputed (extents and view rectangles set), as a load
-    // leaves it. A drawing in that state writes the same bytes after a load.
+    // A drawing as it is in use: every block recomputed (extents set, and view rectangles that were not set
+    // filled from them).
     static void Settle(VzDrawing& d) { d.UpdateAllBlocks(); }
 
     // The memory image of a drawing (without the 8 bytes SaveToMemory adds to its result).
@@ -83,6 +84,19 @@ protected:
     static void WriteBytes(const std::u16string& path, const std::vector<uint8_t>& bytes) {
         std::ofstream out(ToUtf8(path), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // The drawing saved to a file, that file loaded into a new drawing and saved to a second file: the bytes
+    // of the two files (a step that fails is reported, and a file it did not write reads as no bytes).
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> FileRoundTrip(VzDrawing& d) const {
+        const std::u16string a = PathOf("a.vzd");
+        const std::u16string b = PathOf("b.vzd");
+        EXPECT_TRUE(d.SaveFile(a, nullptr, 0, nullptr, nullptr));
+        auto fromFile = NewDrawing();
+        std::u16string error;
+        EXPECT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
+        EXPECT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
+        return {ReadBytes(a), ReadBytes(b)};
     }
 
     // Empty when the byte strings are equal, else where they first differ (a short failure message).

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "database/block.h"
 #include "database/block_table.h"
@@ -52,44 +54,53 @@ std::u16string CurrentName(const VzDbSymbolTable& t) { return t.GetCurrent() ? t
 
 }  // namespace
 
+// The first save of a drawing is what every later save of it writes: a load keeps what it read and fills
+// nothing in (the view rectangle a file leaves unset stays unset), and what only tells the entity's state in
+// the session (waiting for its recompute, selected) is not written. So the drawing is saved as it is built,
+// before anything has recomputed it, as well as recomputed and with its entity selected.
 TEST_F(DrawingFileTest, EveryConstructibleEntityTypeRoundTripsByteForByte) {
     const std::vector<int16_t> types = ConstructibleEntityTypes();
     ASSERT_FALSE(types.empty());
+    struct State {
+        const char* name;
+        std::function<void(VzDrawing&, VzDbEntity&)> prepare;
+    };
+    const std::vector<State> states = {
+        {"as built", [](VzDrawing&, VzDbEntity&) {}},
+        {"recomputed", [](VzDrawing& d, VzDbEntity&) { Settle(d); }},
+        {"selected", [](VzDrawing& d, VzDbEntity& e) { EXPECT_TRUE(d.ModelSpace()->SelectEntity(&e, true)); }},
+    };
     for (int16_t type : types) {
-        SCOPED_TRACE(type);
-        const auto maker = EntitySampleMakers().find(type);
-        ASSERT_NE(maker, EntitySampleMakers().end())
-            << "entity type " << type << " has no sample maker: add one to entity_samples.cpp";
+        for (const State& state : states) {
+            SCOPED_TRACE(std::to_string(type) + " " + state.name);
+            const auto maker = EntitySampleMakers().find(type);
+            ASSERT_NE(maker, EntitySampleMakers().end())
+                << "entity type " << type << " has no sample maker: add one to entity_samples.cpp";
 
-        auto d = NewDrawing();
-        AddSampleRecords(*d);
-        VzDbEntity* e = maker->second(*d->ModelSpace());
-        ASSERT_NE(e, nullptr);
-        ASSERT_EQ(e->type, type);
-        const uint64_t id = e->key;
-        Settle(*d);
-        const auto first = Image(*d);
+            auto d = NewDrawing();
+            AddSampleRecords(*d);
+            VzDbEntity* e = maker->second(*d->ModelSpace());
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(e->type, type);
+            const uint64_t id = e->key;
+            state.prepare(*d, *e);
+            const auto first = Image(*d);
 
-        auto back = FromImage(first);
-        ASSERT_NE(back, nullptr);
-        const VzDbEntity* read = back->ModelSpace()->FindEntityById(id);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->type, type);
-        EXPECT_EQ(read->GetLayer() ? read->GetLayer()->GetName() : u"", u"Walls");
-        EXPECT_EQ(read->color, 0x00123456u);
-        EXPECT_EQ(TypeCounts(*back->ModelSpace()), TypeCounts(*d->ModelSpace()));
-        EXPECT_EQ(Difference(Image(*back), first), "") << "save, load and save again differ";
+            auto back = FromImage(first);
+            ASSERT_NE(back, nullptr);
+            const VzDbEntity* read = back->ModelSpace()->FindEntityById(id);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->type, type);
+            EXPECT_EQ(read->GetLayer() ? read->GetLayer()->GetName() : u"", u"Walls");
+            EXPECT_EQ(read->color, 0x00123456u);
+            EXPECT_EQ(TypeCounts(*back->ModelSpace()), TypeCounts(*d->ModelSpace()));
+            EXPECT_EQ(Difference(Image(*back), first), "") << "save, load and save again differ";
 
-        // The same through files.
-        const std::u16string a = PathOf("a.vzd");
-        const std::u16string b = PathOf("b.vzd");
-        ASSERT_TRUE(d->SaveFile(a, nullptr, 0, nullptr, nullptr));
-        auto fromFile = NewDrawing();
-        std::u16string error;
-        ASSERT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
-        ASSERT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
-        EXPECT_EQ(Difference(ReadBytes(a), ReadBytes(b)), "");
-        EXPECT_EQ(Difference(ReadBytes(a), first), "");
+            // The same through files.
+            const auto [saved, savedAgain] = FileRoundTrip(*d);
+            EXPECT_EQ(Difference(saved, savedAgain), "");
+            EXPECT_EQ(Difference(saved, first), "");
+        }
     }
 }
 
@@ -102,7 +113,6 @@ TEST_F(DrawingFileTest, AllSamplesTogetherKeepTablesCurrentRecordsAndBlocks) {
     // An erased entity is not written.
     VzDbLine* erased = d->ModelSpace()->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
     erased->SetErased(true);
-    Settle(*d);
     const auto first = Image(*d);
 
     auto back = FromImage(first);
@@ -144,13 +154,45 @@ TEST_F(DrawingFileTest, AllSamplesTogetherKeepTablesCurrentRecordsAndBlocks) {
     EXPECT_EQ(back->changed, 0);
 }
 
+// A copy of an image, handed over without its length, is read as far as its own structure goes: the
+// reader stops at the trailer, so it reads exactly the image (the copy's block holds nothing more, so a read
+// beyond it would show under the address sanitizer) and never what follows an image.
+TEST_F(DrawingFileTest, CopyOfAnImageReadsWithoutItsLength) {
+    auto d = NewDrawing();
+    AddSampleRecords(*d);
+    SetSampleHeader(*d);
+    AddSampleLayouts(*d);
+    for (const auto& [type, maker] : EntitySampleMakers())
+        ASSERT_NE(maker(*d->ModelSpace()), nullptr) << type;
+    const auto image = Image(*d);
+
+    const std::vector<uint8_t> copy = image;
+    auto back = NewDrawing();
+    back->SetFileName(u"before.vzd");
+    ASSERT_TRUE(back->LoadFromMemoryImage(copy.data()));
+    EXPECT_EQ(Difference(Image(*back), image), "");
+    EXPECT_EQ(back->GetFileName(), u"");
+    EXPECT_EQ(TypeCounts(*back->ModelSpace()), TypeCounts(*d->ModelSpace()));
+
+    std::vector<uint8_t> followed = image;
+    followed.insert(followed.end(), 100, 0xFF);
+    VzStream s;
+    ASSERT_TRUE(StreamOpenMemoryImage(s, followed.data()));
+    auto scratch = NewDrawing();
+    scratch->Clear(true);
+    EXPECT_TRUE(scratch->Read(s, nullptr, false));
+    EXPECT_EQ(s.count, image.size());
+
+    EXPECT_FALSE(back->LoadFromMemoryImage(nullptr));
+    ExpectDefaultDrawing(*back);
+}
+
 TEST_F(DrawingFileTest, LayoutsAndTheirPagesRoundTripByteForByte) {
     auto d = NewDrawing();
     AddSampleRecords(*d);
     const auto [sheet, detail] = AddSampleLayouts(*d);
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(detail, nullptr);
-    Settle(*d);
     const auto first = Image(*d);
 
     auto back = FromImage(first);
@@ -194,14 +236,9 @@ TEST_F(DrawingFileTest, LayoutsAndTheirPagesRoundTripByteForByte) {
     EXPECT_EQ(readSheet->EntityCount(), 1u);
 
     // The same through files.
-    const std::u16string a = PathOf("a.vzd");
-    const std::u16string b = PathOf("b.vzd");
-    ASSERT_TRUE(d->SaveFile(a, nullptr, 0, nullptr, nullptr));
-    auto fromFile = NewDrawing();
-    std::u16string error;
-    ASSERT_TRUE(fromFile->LoadFile(a, &error, nullptr, false)) << ToUtf8(error);
-    ASSERT_TRUE(fromFile->SaveFile(b, nullptr, 0, nullptr, nullptr));
-    EXPECT_EQ(Difference(ReadBytes(a), ReadBytes(b)), "");
+    const auto [saved, savedAgain] = FileRoundTrip(*d);
+    EXPECT_EQ(Difference(saved, savedAgain), "");
+    EXPECT_EQ(Difference(saved, first), "");
 }
 
 // The layout's record alone: the page follows the entities; its sheet gives the extents, and the view
@@ -521,7 +558,6 @@ TEST_F(DrawingFileTest, ActiveLayoutAndItsViewRectangleKeepFullPrecision) {
     VzDbBlock* model = d->ModelSpace();
     model->viewRect = CGeLine{0.1, 0.2, 1.0 / 3.0, 2.0 / 3.0};
     d->activeLayout = model;
-    Settle(*d);
     const auto bytes = Image(*d);
     auto back = FromImage(bytes);
     ASSERT_NE(back, nullptr);

@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/drawing_file.h"
 #include "drawing_file_fixture.h"
+#include "foundation/vz_stream.h"
 
 namespace {
 
@@ -393,6 +394,17 @@ TEST_P(DrawingFileVersionTest, ReadsWithTheVersionsDefaults) {
     d->units.clipRectColor = 0xABCDEF;  // "unchanged" where the version lacks the field
     std::u16string error;
     ASSERT_TRUE(d->LoadFile(path, &error, nullptr, false)) << ToUtf8(error);
+    // Read without its length (as a host's copy in memory is), the reader follows the version's structure to
+    // its trailer and stops there: it reads exactly the file's bytes (the block holds nothing more).
+    {
+        VzStream s;
+        ASSERT_TRUE(StreamOpenMemoryImage(s, bytes.data()));
+        s.idsByVersion = true;  // ids as a file of the version holds them
+        auto unsized = NewDrawing();
+        unsized->Clear(true);
+        EXPECT_TRUE(unsized->Read(s, nullptr, false));
+        EXPECT_EQ(s.count, bytes.size());
+    }
     // A cut is refused, and nothing of the file stays.
     for (size_t n : {bytes.size() - 1, bytes.size() / 2, size_t{12}}) {
         const std::u16string cutPath = PathOf("cut.vzd");

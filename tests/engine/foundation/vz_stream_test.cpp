@@ -185,6 +185,44 @@ TEST(VzStream, BytesLeftOfMemoryAndCountingStreams) {
     EXPECT_FALSE(StreamBytesLeft(s).has_value());
 }
 
+// An image handed over without its length: the stream reads what is asked, in order, and no byte more (the
+// block is exactly the image, so a read beyond it shows under the address sanitizer); it cannot tell what
+// is left and refuses writes, and a new open makes a stream of known size again.
+TEST(VzStream, MemoryImageOfUnknownExtentReadsOnlyWhatIsAsked) {
+    const Bytes block = WriteToMemory([](VzStream& s) {
+        s.WriteInt64(-5);
+        StreamWriteString(s, u"abc");
+        Put<uint8_t>(s, 9);
+    });
+    ASSERT_EQ(block.size(), 8u + 2 + 6 + 1);
+    VzStream s;
+    ASSERT_TRUE(StreamOpenMemoryImage(s, block.data()));
+    EXPECT_EQ(s.name, u"Memory");
+    EXPECT_FALSE(StreamBytesLeft(s).has_value());
+    EXPECT_EQ(s.ReadInt64(), -5);
+    std::u16string text;
+    EXPECT_TRUE(StreamReadString(s, text, 3));
+    EXPECT_EQ(text, u"abc");
+    EXPECT_EQ(s.ReadByte(), 9);
+    EXPECT_FALSE(s.error);
+    EXPECT_EQ(StreamClose(s), block.size());
+
+    ASSERT_TRUE(StreamOpenMemoryImage(s, block.data()));
+    s.WriteInt64(1);
+    EXPECT_TRUE(s.error);
+    EXPECT_EQ(block[0], static_cast<uint8_t>(-5));
+
+    EXPECT_FALSE(StreamOpenMemoryImage(s, nullptr));
+    EXPECT_TRUE(s.error);
+    EXPECT_EQ(s.ReadByte(), 0);
+
+    Bytes other(9);
+    ASSERT_TRUE(StreamOpenMemory(s, other.data(), other.size()));
+    EXPECT_EQ(StreamBytesLeft(s), 9u);
+    s.WriteInt64(1);
+    EXPECT_FALSE(s.error);
+}
+
 TEST(VzStream, EmptyStringIsTwoZeroBytes) {
     const Bytes bytes = WriteToMemory([](VzStream& s) {
         StreamWriteString(s, u"");

@@ -32,11 +32,11 @@ TEST_F(HostTest, SavedDrawingLoadsBackIntoAnotherDrawing) {
     EXPECT_EQ(ErrorText(), u"");
     ExpectFilled(other);
     EXPECT_EQ(Text(vzPropGetStr(other, VZ_PROP_DRW_FILENAME)), U16(path));
-    // Saved again, the loaded drawing writes the same file.
+    // Saved again, the loaded drawing writes the same file, byte for byte.
     const fs::path again = TempDir() / "again.vzd";
     ASSERT_EQ(vzDrwSave(other, U16(again).c_str(), 0, nullptr), 1);
     vzDeleteDrawing(other);
-    EXPECT_EQ(ReadBytes(again).size(), ReadBytes(path).size());
+    EXPECT_EQ(ReadBytes(again), ReadBytes(path));
 }
 
 TEST_F(HostTest, SaveRefusesWhatItCannotSaveWithItsCode) {
