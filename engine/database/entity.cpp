@@ -53,8 +53,8 @@ bool VzDbEntity::ReportChanges(const VzPropChanges& changes) {
     VzDrawing* drawing = GetDrawing();
     // Each notifier answers whether the entity outlived the host's procedure; once it did not, `this` is
     // freed and nothing of it is read again.
-    for (const VzPropChange& change : changes.Items())
-        if (!NotifyEntProp(drawing, this, change))
+    for (size_t i = 0; i < changes.Count(); ++i)
+        if (!NotifyEntProp(drawing, this, changes, i))
             return false;
     return true;
 }

@@ -238,38 +238,50 @@ bool SameDouble(double a, double b) { return a == b || (std::isnan(a) && std::is
 
 }  // namespace
 
+void VzPropChanges::Add(const VzPropChange& change) {
+    if (count_ < kInline)
+        inline_[count_] = change;
+    else
+        more_.push_back(change);
+    ++count_;
+}
+
 VzPropChanges& VzPropChanges::Int(int32_t propId, int32_t oldValue, int32_t newValue) {
     if (oldValue != newValue)
-        items_.push_back({VzPropChange::Kind::Int, propId, 0, 0.0, 0.0, oldValue, newValue, {}, {}});
+        Add({VzPropChange::Kind::Int, propId, 0, 0.0, 0.0, oldValue, newValue});
     return *this;
 }
 
 VzPropChanges& VzPropChanges::Int64(int32_t propId, int64_t oldValue, int64_t newValue) {
     if (oldValue != newValue)
-        items_.push_back({VzPropChange::Kind::Int64, propId, 0, 0.0, 0.0, oldValue, newValue, {}, {}});
+        Add({VzPropChange::Kind::Int64, propId, 0, 0.0, 0.0, oldValue, newValue});
     return *this;
 }
 
 VzPropChanges& VzPropChanges::Double(int32_t propId, double oldValue, double newValue, int32_t index) {
     if (!SameDouble(oldValue, newValue))
-        items_.push_back({VzPropChange::Kind::Double, propId, index, oldValue, newValue, 0, 0, {}, {}});
+        Add({VzPropChange::Kind::Double, propId, index, oldValue, newValue, 0, 0});
     return *this;
 }
 
 VzPropChanges& VzPropChanges::Bool(int32_t propId, bool oldValue, bool newValue) {
     if (oldValue != newValue)
-        items_.push_back({VzPropChange::Kind::Bool, propId, 0, 0.0, 0.0, oldValue, newValue, {}, {}});
+        Add({VzPropChange::Kind::Bool, propId, 0, 0.0, 0.0, oldValue, newValue});
     return *this;
 }
 
 VzPropChanges& VzPropChanges::Text(int32_t propId, std::u16string_view oldValue, std::u16string_view newValue) {
-    if (oldValue != newValue)
-        items_.push_back({VzPropChange::Kind::Text, propId, 0, 0.0, 0.0, 0, 0, std::u16string(oldValue),
-                          std::u16string(newValue)});
+    if (oldValue == newValue)
+        return *this;
+    const auto first = static_cast<int64_t>(texts_.size());
+    texts_.emplace_back(oldValue);
+    texts_.emplace_back(newValue);
+    Add({VzPropChange::Kind::Text, propId, 0, 0.0, 0.0, first, first + 1});
     return *this;
 }
 
-bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChange& c) {
+bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChanges& changes, size_t i) {
+    const VzPropChange& c = changes.Item(i);
     switch (c.kind) {
     case VzPropChange::Kind::Int:
         return NotifyEntPropInt(drawing, entity, c.propId, static_cast<int32_t>(c.oldInt),
@@ -281,7 +293,7 @@ bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChange& c
     case VzPropChange::Kind::Bool:
         return NotifyEntPropBool(drawing, entity, c.propId, c.oldInt != 0, c.newInt != 0);
     case VzPropChange::Kind::Text:
-        return NotifyEntPropText(drawing, entity, c.propId, c.oldText, c.newText);
+        return NotifyEntPropText(drawing, entity, c.propId, changes.OldText(c), changes.NewText(c));
     }
     return true;
 }

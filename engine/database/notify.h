@@ -13,6 +13,8 @@
 // reports a change never touches the entity after a report unless the answer was true. Entities report
 // through VzDbEntity::ReportChanges, which holds to this for every value of a change.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,7 +41,8 @@ bool NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, s
                        std::u16string_view newValue);
 
 // One changed value of an entity: the property, the element it belongs to (a vertex's index) and the value
-// before and after, of the kind of one of the notifiers above.
+// before and after, of the kind of one of the notifiers above (the texts of a text value are kept by the
+// VzPropChanges that holds it).
 struct VzPropChange {
     enum class Kind : uint8_t { Int, Int64, Double, Bool, Text };
     Kind kind = Kind::Double;
@@ -47,14 +50,13 @@ struct VzPropChange {
     int32_t index = 0;
     double oldValue = 0.0;  // Double
     double newValue = 0.0;
-    int64_t oldInt = 0;  // Int, Int64, Bool (0 or 1)
+    int64_t oldInt = 0;  // Int, Int64, Bool (0 or 1); Text: the number of its pair of texts
     int64_t newInt = 0;
-    std::u16string oldText;  // Text
-    std::u16string newText;
 };
 
 // The changed values of one change of an entity, in the order they are to be reported (see
-// VzDbEntity::ReportChanges). A value given unchanged is left out; two NaNs count as the same value.
+// VzDbEntity::ReportChanges). A value given unchanged is left out; two NaNs count as the same value. The
+// few values of most changes are kept without an allocation.
 class VzPropChanges {
 public:
     VzPropChanges& Int(int32_t propId, int32_t oldValue, int32_t newValue);
@@ -63,15 +65,25 @@ public:
     VzPropChanges& Bool(int32_t propId, bool oldValue, bool newValue);
     VzPropChanges& Text(int32_t propId, std::u16string_view oldValue, std::u16string_view newValue);
 
-    bool Empty() const { return items_.empty(); }
-    const std::vector<VzPropChange>& Items() const { return items_; }
+    bool Empty() const { return count_ == 0; }
+    size_t Count() const { return count_; }
+    const VzPropChange& Item(size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    // The old (first) and new text of a text value.
+    const std::u16string& OldText(const VzPropChange& c) const { return texts_[static_cast<size_t>(c.oldInt)]; }
+    const std::u16string& NewText(const VzPropChange& c) const { return texts_[static_cast<size_t>(c.newInt)]; }
 
 private:
-    std::vector<VzPropChange> items_;
+    static constexpr size_t kInline = 8;
+    void Add(const VzPropChange& change);
+
+    std::array<VzPropChange, kInline> inline_{};
+    std::vector<VzPropChange> more_;
+    std::vector<std::u16string> texts_;
+    size_t count_ = 0;
 };
 
-// Reports one changed value through the notifier of its kind, with the same answer.
-bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChange& change);
+// Reports changed value `i` of the changes through the notifier of its kind, with the same answer.
+bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChanges& changes, size_t i);
 
 // Drawing properties (event 134, undo kind 10): 3093, 3096 and other 32-bit settings.
 void NotifyDrwProp(VzDrawing* drawing, int32_t propId, int32_t oldValue, int32_t newValue);
