@@ -296,8 +296,21 @@ std::vector<Change> ReportingPuts(int16_t type) {
             if (Knows(*scene.entity, true, id))
                 known.push_back({true, id});
     }
+    // Puts that report nothing mostly change nothing either: they are tried one after another on one scene
+    // (quick under the sanitizers), and a put that reports there is kept when it reports on a new scene too.
+    const auto reports = [](Scene& scene, const Put& put) {
+        EngineEventState().Reset();
+        int heard = 0;
+        SetEventProc(
+            VZ_EVENT_ENTPROP, [](void* h) { ++*static_cast<int*>(static_cast<VzEventRecord*>(h)->userPtr); }, 0,
+            &heard);
+        PutChanged(scene, put);
+        EngineEventState().Reset();
+        return heard > 0;
+    };
     std::vector<Change> puts;
     for (const auto& [onVertex, id] : known) {
+        std::unique_ptr<Scene> shared;
         for (int32_t k = 0; k < kPutKinds; ++k) {
             const auto kind = static_cast<PutKind>(k);
             std::vector<Put> tries{Put{onVertex, id, kind, true, 0.0, -1}};
@@ -307,15 +320,13 @@ std::vector<Change> ReportingPuts(int16_t type) {
                 for (size_t c = 0; c < choiceCount[id]; ++c)
                     tries.push_back(Put{onVertex, id, kind, false, 0.0, static_cast<int>(c)});
             for (const Put& put : tries) {
-                EngineEventState().Reset();
-                Scene scene(type);
-                int heard = 0;
-                SetEventProc(
-                    VZ_EVENT_ENTPROP,
-                    [](void* h) { ++*static_cast<int*>(static_cast<VzEventRecord*>(h)->userPtr); }, 0, &heard);
-                PutChanged(scene, put);
-                EngineEventState().Reset();
-                if (heard > 0) {
+                if (!shared)
+                    shared = std::make_unique<Scene>(type);
+                if (!reports(*shared, put))
+                    continue;
+                shared.reset();
+                Scene fresh(type);
+                if (reports(fresh, put)) {
                     puts.push_back({put.Name(), [put](Scene& sc) { PutChanged(sc, put); }});
                     break;
                 }
