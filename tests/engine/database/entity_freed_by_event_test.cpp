@@ -24,6 +24,7 @@
 #include "database/prop_item.h"
 #include "database/sel_edit.h"
 #include "database/selection.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
@@ -481,6 +482,33 @@ TEST_P(EntityFreedByEventTest, SelectionEdits) {
     for (const Change& edit : SelectionEdits())
         for (Frees frees : {Frees::Entity, Frees::Others, Frees::Drawing})
             RunFreeing(GetParam(), edit, frees);
+}
+
+}  // namespace
+
+namespace {
+
+// A creator that sets its values with the events on (the circle's centre, then its radius) hands back no
+// circle that the host freed while it heard of the first value.
+TEST(EntityFreedByEventCreationTest, ACircleFreedWhileItsCentreIsReportedIsNotReturned) {
+    EngineEventState().Reset();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    VzDbBlock* model = drawing.ModelSpace();
+    SetEventProc(
+        VZ_EVENT_ENTPROP,
+        [](void* h) {
+            auto* r = static_cast<VzEventRecord*>(h);
+            if (r->block && r->block->IsMember(r->entity))
+                r->block->RemoveEntity(r->entity);
+        },
+        0, nullptr);
+    EXPECT_EQ(model->AddCircle(CGePoint{1.0, 2.0}, 3.0), nullptr);
+    EXPECT_EQ(model->EntityCount(), 0u);
+    EngineEventState().Reset();
+    VzDbCircle* kept = model->AddCircle(CGePoint{1.0, 2.0}, 3.0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Radius(), 3.0);
 }
 
 }  // namespace
