@@ -11,6 +11,7 @@
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/entity_queries.h"
 #include "database/sel_edit.h"
 #include "database/sel_edit_common.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-// After a transform: the entity recomputed, its block's extents grown by its new box.
-void FinishEdit(VzDbEntity* e) {
-    e->Update();
-    if (e->owner && e->owner->IsMember(e))
-        e->owner->UpdateExtents(e);
+// A transform of the entity, then, while the entity outlived the host procedures its reports ran, the
+// entity recomputed and its block's extents grown by its new box.
+template <class Transform>
+void TransformEntity(VzDbEntity& e, Transform transform) {
+    GrowBlockExtents(EditEntity(e, transform));
 }
 
 // The align modes of this export name the top edge 2 and the right edge 3; the selection's align
@@ -73,8 +74,7 @@ VZ_API BOOL vzEntMove(HANDLE hEnt, double dX, double dY) {
             return 0;
         if (!std::isfinite(dX) || !std::isfinite(dY))
             return 0;
-        e->Move(CGePoint{dX, dY});
-        FinishEdit(e);
+        TransformEntity(*e, [&](VzDbEntity& x) { x.Move(CGePoint{dX, dY}); });
         return 1;
     });
 }
@@ -86,8 +86,7 @@ VZ_API BOOL vzEntRotate(HANDLE hEnt, double BaseX, double BaseY, double Angle) {
             return 0;
         if (!std::isfinite(BaseX) || !std::isfinite(BaseY) || !std::isfinite(Angle))
             return 0;
-        e->Rotate(CGePoint{BaseX, BaseY}, Angle);
-        FinishEdit(e);
+        TransformEntity(*e, [&](VzDbEntity& x) { x.Rotate(CGePoint{BaseX, BaseY}, Angle); });
         return 1;
     });
 }
@@ -100,8 +99,7 @@ VZ_API BOOL vzEntScale(HANDLE hEnt, double BaseX, double BaseY, double Factor) {
         // A factor of 0 would collapse the geometry beyond recovery; such factors change nothing.
         if (!std::isfinite(BaseX) || !std::isfinite(BaseY) || !std::isfinite(Factor) || Factor == 0.0)
             return 0;
-        e->Scale(CGePoint{BaseX, BaseY}, Factor, Factor);
-        FinishEdit(e);
+        TransformEntity(*e, [&](VzDbEntity& x) { x.Scale(CGePoint{BaseX, BaseY}, Factor, Factor); });
         return 1;
     });
 }
@@ -115,8 +113,7 @@ VZ_API BOOL vzEntMirror(HANDLE hEnt, double X1, double Y1, double X2, double Y2)
         if (!std::isfinite(X1) || !std::isfinite(Y1) || !std::isfinite(X2) || !std::isfinite(Y2) ||
             (X1 == X2 && Y1 == Y2))
             return 0;
-        e->Mirror(X1, Y1, X2, Y2);
-        FinishEdit(e);
+        TransformEntity(*e, [&](VzDbEntity& x) { x.Mirror(X1, Y1, X2, Y2); });
         return 1;
     });
 }
@@ -132,8 +129,8 @@ VZ_API BOOL vzEntAlign(HANDLE hEnt, int Mode, double X, double Y) {
             e->Update();  // the box must be the entity's present one
         if (!(e->extentsSize > 0.0))
             return 0;
-        e->Move(AlignVector(SelectionAlignMode(Mode), e->extents, CGePoint{X, Y}));
-        FinishEdit(e);
+        const CGePoint v = AlignVector(SelectionAlignMode(Mode), e->extents, CGePoint{X, Y});
+        TransformEntity(*e, [&](VzDbEntity& x) { x.Move(v); });
         return 1;
     });
 }
@@ -164,8 +161,7 @@ VZ_API BOOL vzEntTransform(HANDLE hEnt, HANDLE hTransform) {
             std::memcpy(m, bytes + 8 + static_cast<size_t>(i) * sizeof m, sizeof m);
             chain.Append(new CAffineLink(m[0], m[1], m[2], m[3], m[4], m[5]));
         }
-        shape->ApplyTransformChain(&chain);
-        FinishEdit(shape);
+        TransformEntity(*shape, [&](VzDbEntity&) { shape->ApplyTransformChain(&chain); });
         return 1;
     });
 }

@@ -7,6 +7,7 @@
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
 
@@ -48,13 +49,11 @@ VZ_API BOOL vzEntPutGrip(HANDLE hEnt, int Index, double X, double Y) {
         if (!e->GetGrip(Index, grip))
             return 0;
         // A direction grip (kind 1) takes its angle from its base point to the target; the entity's
-        // grip move reads that direction from the target itself.
-        if (!e->MoveGrip(Index, CGePoint{X, Y}))
-            return 0;
-        e->Update();
-        if (e->owner && e->owner->IsMember(e))
-            e->owner->UpdateExtents(e);
-        return 1;
+        // grip move reads that direction from the target itself. The move reports its changes, and the
+        // host may free the entity (or its whole drawing) while it hears of them.
+        bool moved = false;
+        GrowBlockExtents(EditEntity(*e, [&](VzDbEntity& x) { moved = x.MoveGrip(Index, CGePoint{X, Y}); }));
+        return moved ? 1 : 0;
     });
 }
 

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/notify.h"
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
@@ -27,11 +29,14 @@ VzDbEntity* CopyOf(VzDbBlock& block, const VzDbEntity* e) {
     return e->Clone(&block, nullptr);
 }
 
-// Ends a copy: recomputed, noted and announced.
-void FinishCopy(VzDrawing* drawing, VzDbEntity* copy, std::vector<uint64_t>& ids) {
-    copy->Update();
-    ids.push_back(copy->key);
-    NotifyEntityAdded(drawing, copy, false);
+// Places a copy: the transforms applied in turn (each reports; the host may free the copy while it hears
+// of one), then, while it lives, recomputed, noted and announced.
+template <class... Edits>
+void PlaceCopy(VzDrawing* drawing, VzDbEntity* copy, std::vector<uint64_t>& ids, Edits&&... edits) {
+    if (VzDbEntity* placed = EditEntity(*copy, std::forward<Edits>(edits)...).Entity()) {
+        ids.push_back(placed->key);
+        NotifyEntityAdded(drawing, placed, false);
+    }
 }
 
 }  // namespace
@@ -90,27 +95,36 @@ void VzDbBlock::SelArrayPolar(const VzSelArrayPolarParams& p) {
     const int32_t n = static_cast<int32_t>(copies);
 
     VzDrawing* drawing = GetDrawing();
-    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    const std::vector<VzLiveWatch<VzDbEntity>> selected = WatchedEntities(SelectedEntities(selection));
     const double dx0 = p.basePoint.x - p.centre.x;
     const double dy0 = p.basePoint.y - p.centre.y;
     double a = std::atan2(dy0, dx0);
     const double d = std::hypot(dx0, dy0);
     std::vector<uint64_t> ids;
+    const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
     SelEditRecording rec(drawing);
     for (int32_t i = 1; i <= n; ++i) {
         a += step;
         const CGePoint q{p.centre.x + d * std::cos(a), p.centre.y + d * std::sin(a)};
-        for (VzDbEntity* e : selected) {
-            VzDbEntity* copy = CopyOf(*this, e);
+        for (const VzLiveWatch<VzDbEntity>& e : selected) {
+            if (!self.Get())
+                return;  // the host freed the drawing from inside an event
+            VzDbEntity* copy = CopyOf(*this, e.Get());
             if (!copy)
                 continue;
-            copy->Move(CGePoint{q.x - p.basePoint.x, q.y - p.basePoint.y});
-            if (p.rotateItems)
-                copy->Rotate(q, i * step);
-            FinishCopy(drawing, copy, ids);
+            PlaceCopy(
+                drawing, copy, ids, [&](VzDbEntity& c) { c.Move(CGePoint{q.x - p.basePoint.x, q.y - p.basePoint.y}); },
+                [&](VzDbEntity& c) {
+                    if (p.rotateItems)
+                        c.Rotate(q, i * step);
+                });
         }
     }
+    if (!self.Get())
+        return;
     UpdateExtents(nullptr);
+    if (!self.Get())
+        return;
     if (VzUndoList* undo = rec.Restore())
         undo->AddSelCopy(EntitiesOfIds(*this, ids));
 }
@@ -125,41 +139,47 @@ void VzDbBlock::SelArrayRect(const VzSelArrayRectParams& p) {
     const double sa = std::sin(p.angle);
 
     VzDrawing* drawing = GetDrawing();
-    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    const std::vector<VzLiveWatch<VzDbEntity>> selected = WatchedEntities(SelectedEntities(selection));
     std::vector<uint64_t> copyIds;
     std::vector<uint64_t> rotatedIds;
+    const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
     SelEditRecording rec(drawing);
     for (size_t o = 1; o < offsets.size(); ++o) {
         const double ox = offsets[o].x * p.columnSpacing;
         const double oy = offsets[o].y * p.rowSpacing;
-        for (VzDbEntity* e : selected) {
-            VzDbEntity* copy = CopyOf(*this, e);
+        const CGePoint r = p.angle != 0.0 ? CGePoint{ox * ca - oy * sa, ox * sa + oy * ca} : CGePoint{ox, oy};
+        for (const VzLiveWatch<VzDbEntity>& e : selected) {
+            if (!self.Get())
+                return;  // the host freed the drawing from inside an event
+            VzDbEntity* copy = CopyOf(*this, e.Get());
             if (!copy)
                 continue;
-            if (p.angle != 0.0) {
-                const CGePoint r{ox * ca - oy * sa, ox * sa + oy * ca};
-                copy->Move(r);
-                if (p.rotateItems)
-                    copy->Rotate(CGePoint{c.x + r.x, c.y + r.y}, p.angle);
-            } else {
-                copy->Move(CGePoint{ox, oy});
-            }
-            FinishCopy(drawing, copy, copyIds);
+            PlaceCopy(drawing, copy, copyIds, [&](VzDbEntity& x) { x.Move(r); },
+                      [&](VzDbEntity& x) {
+                          if (p.angle != 0.0 && p.rotateItems)
+                              x.Rotate(CGePoint{c.x + r.x, c.y + r.y}, p.angle);
+                      });
         }
     }
     // The selection itself turns with the array.
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> before;  // for an exact undo of the turn
     if (p.angle != 0.0 && p.rotateItems) {
-        for (VzDbEntity* e : selected) {
-            if (!IsStillMember(*this, e))
+        for (const VzLiveWatch<VzDbEntity>& watched : selected) {
+            if (!self.Get())
+                return;
+            VzDbEntity* e = watched.Get();
+            if (!e || !IsMember(e))
                 continue;
             before.emplace_back(e->key, GeometrySnapshot(*e));
-            e->Rotate(c, p.angle);
-            e->Update();
             rotatedIds.push_back(e->key);
+            EditEntity(*e, [&](VzDbEntity& x) { x.Rotate(c, p.angle); });
         }
     }
+    if (!self.Get())
+        return;
     UpdateExtents(nullptr);
+    if (!self.Get())
+        return;
     if (VzUndoList* undo = rec.Restore()) {
         undo->AddSelCopy(EntitiesOfIds(*this, copyIds));
         // Turning the selection cannot be said by the record of the copies: it gets its own.

@@ -15,6 +15,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/events.h"
 #include "database/notify.h"
 #include "database/sel_edit_common.h"
@@ -33,6 +34,14 @@ std::vector<VzDbEntity*> SelectedEntities(const VzSelection& selection) {
     return out;
 }
 
+std::vector<VzLiveWatch<VzDbEntity>> WatchedEntities(const std::vector<VzDbEntity*>& entities) {
+    std::vector<VzLiveWatch<VzDbEntity>> out;
+    out.reserve(entities.size());
+    for (VzDbEntity* e : entities)
+        out.emplace_back(e, VzLiveKind::Entity);
+    return out;
+}
+
 bool IsStillMember(const VzDbBlock& block, const VzDbEntity* entity) {
     return LiveObjects().IsLive(entity, VzLiveKind::Entity) && block.IsMember(entity);
 }
@@ -47,21 +56,25 @@ std::vector<VzDbEntity*> EntitiesOfIds(const VzDbBlock& block, const std::vector
 }
 
 SelEditRecording::SelEditRecording(VzDrawing* drawing)
-    : undo_(drawing ? &drawing->undo : nullptr), collecting_(undo_ && undo_->IsCollecting()) {
-    if (undo_) {
-        saved_ = undo_->IsRecording();
-        undo_->SetRecordingRaw(false);
+    : drawing_(drawing, VzLiveKind::Drawing), collecting_(drawing && drawing->undo.IsCollecting()) {
+    if (drawing) {
+        saved_ = drawing->undo.IsRecording();
+        drawing->undo.SetRecordingRaw(false);
     }
 }
 
 SelEditRecording::~SelEditRecording() { Restore(); }
 
 VzUndoList* SelEditRecording::Restore() {
-    if (undo_ && !restored_) {
-        undo_->SetRecordingRaw(saved_);
+    // The host may have freed the drawing, its undo list with it, from inside an event of the edit.
+    VzDrawing* drawing = drawing_.Get();
+    if (!drawing)
+        return nullptr;
+    if (!restored_) {
+        drawing->undo.SetRecordingRaw(saved_);
         restored_ = true;
     }
-    return collecting_ ? undo_ : nullptr;
+    return collecting_ ? &drawing->undo : nullptr;
 }
 
 namespace {
@@ -127,15 +140,19 @@ int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool
     if (block.selection.Count() == 0)
         return 0;
     VzDrawing* drawing = block.GetDrawing();
-    const std::vector<VzDbEntity*> selected = SelectedEntities(block.selection);
+    const VzLiveWatch<VzDbBlock> blockAlive(&block, VzLiveKind::Block);
+    const std::vector<VzLiveWatch<VzDbEntity>> selected = WatchedEntities(SelectedEntities(block.selection));
     std::vector<uint64_t> ids;  // the entities transformed: the copies, with copy
     int32_t count = 0;
     // The geometry before the edit goes with the undo record: undo then restores it exactly.
     const bool keepBefore = !copy && drawing && drawing->undo.IsCollecting();
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> before;
     SelEditRecording rec(drawing);
-    for (VzDbEntity* source : selected) {
-        if (!IsStillMember(block, source) || !source->IsLayerEditable())
+    for (const VzLiveWatch<VzDbEntity>& watched : selected) {
+        if (!blockAlive.Get())
+            return count;  // the host freed the drawing from inside an event: nothing of it is left
+        VzDbEntity* source = watched.Get();
+        if (!source || !block.IsMember(source) || !source->IsLayerEditable())
             continue;
         VzDbEntity* e = source;
         if (copy) {
@@ -146,15 +163,21 @@ int32_t SelTransformRun(VzDbBlock& block, const SelTransform& t, bool copy, bool
         ids.push_back(e->key);
         if (keepBefore)
             before.emplace_back(e->key, GeometrySnapshot(*e));
-        ApplyTransform(*e, t);
-        e->Update();
         ++count;
+        // The transform reports its changes; the host may free the entity (or more) while it hears of them.
+        VzDbEntity* edited = EditEntity(*e, [&t](VzDbEntity& x) { ApplyTransform(x, t); }).Entity();
+        if (!edited)
+            continue;
         if (copy)
-            NotifyEntityAdded(drawing, e, false);
+            NotifyEntityAdded(drawing, edited, false);
         else
-            FireTransformEvent(drawing, e, t);
+            FireTransformEvent(drawing, edited, t);
     }
-    block.UpdateExtents(nullptr);
+    if (!blockAlive.Get())
+        return count;
+    block.UpdateExtents(nullptr);  // event 113 when the extents change
+    if (!blockAlive.Get())
+        return count;
     if (VzUndoList* undo = rec.Restore()) {
         const std::vector<VzDbEntity*> named = EntitiesOfIds(block, ids);
         if (copy)
@@ -352,21 +375,29 @@ CGePoint AlignVector(int32_t mode, const CGeLine& box, const CGePoint& p) {
 }
 
 int32_t VzDbBlock::SelAlign(int32_t mode, const CGePoint& p) {
-    const std::vector<VzDbEntity*> selected = SelectedEntities(selection);
+    const std::vector<VzLiveWatch<VzDbEntity>> selected = WatchedEntities(SelectedEntities(selection));
+    const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
     CQyList moves;  // CUndoEntMove items
     {
         SelEditRecording rec(GetDrawing());
-        for (VzDbEntity* e : selected) {
-            if (!IsStillMember(*this, e))
+        for (const VzLiveWatch<VzDbEntity>& watched : selected) {
+            if (!self.Get())
+                return static_cast<int32_t>(selected.size());  // the host freed the drawing meanwhile
+            VzDbEntity* e = watched.Get();
+            if (!e || !IsMember(e))
                 continue;
             if (e->IsChanged())
                 e->Update();  // the box must be the entity's present one
             const CGePoint v = AlignVector(mode, e->extents, p);
-            e->Move(v);
-            e->Update();
+            // The key first: the move reports, and the host may free the entity while it hears of it.
             moves.Append(new CUndoEntMove(e->key, v.x, v.y));
+            EditEntity(*e, [&v](VzDbEntity& x) { x.Move(v); });
         }
+        if (!self.Get())
+            return static_cast<int32_t>(selected.size());
         UpdateExtents(nullptr);
+        if (!self.Get())
+            return static_cast<int32_t>(selected.size());
         if (VzUndoList* undo = rec.Restore())
             undo->AddSelAlign(moves);
     }

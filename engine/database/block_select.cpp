@@ -13,6 +13,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/events.h"
 #include "database/key_state.h"
 #include "database/selection_settings.h"
@@ -266,6 +267,8 @@ struct GripSnapshot {
 void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t gripSize, bool copy) {
     (void)gripSize;  // the markers' offsets matter for hitting a grip, not for applying it
     VzDrawing* drawing = GetDrawing();
+    const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
+    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
     if (drawing)
         drawing->undo.BeginGroup();
     // The entities' grip slots read the keys of the drag.
@@ -287,7 +290,7 @@ void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t g
     // With copy, each dragged entity is copied once and every active grip of it edits that one copy.
     std::unordered_map<const VzDbEntity*, VzDbEntity*> copies;
     for (const GripSnapshot& g : active) {
-        if (!BlockStillLive(this))
+        if (!self.Get())
             break;  // the host deleted the block from inside an event: nothing of it may be touched
         if (!g.entity) {
             if (!frameMode)
@@ -334,23 +337,31 @@ void VzDbBlock::DragGrip(const CGePoint& point, bool shift, bool ctrl, int32_t g
         args.kind = g.kind;
         args.x = g.point.x;
         args.y = g.point.y;
+        const VzLiveWatch<VzDbEntity> ownerWatch(owner, VzLiveKind::Entity);
+        const VzLiveWatch<VzDbEntity> editedWatch(edited, VzLiveKind::Entity);
         if (FireGripDrag(drawing, args, target.x, target.y, angle, shift ? 1 : 0, ctrl ? 1 : 0) == 1)
             continue;
-        if (!BlockStillLive(this))
+        if (!self.Get())
             break;
-        if (!LiveObjects().IsLive(edited, VzLiveKind::Entity) || !IsMember(edited))
+        if (!editedWatch.Get() || !IsMember(edited))
             continue;
-        if (!edited->MoveGrip(g.index, target))
+        // The grip move reports its changes; the host may free the entity, or the whole drawing, while it
+        // hears of them.
+        bool moved = false;
+        EditEntity(*edited, [&](VzDbEntity& e) { moved = e.MoveGrip(g.index, target); });
+        if (!self.Get())
+            break;
+        if (!moved)
             continue;
-        edited->Update();
         entityChanged = true;
-        FireGripMove(drawing, args, target.x, target.y, shift ? 1 : 0, ctrl ? 1 : 0);
+        if (ownerWatch.Get())
+            FireGripMove(drawing, args, target.x, target.y, shift ? 1 : 0, ctrl ? 1 : 0);
     }
 
     // The group is closed even when the host deleted the block meanwhile, as long as the drawing lives.
-    if (drawing && LiveObjects().IsLive(drawing, VzLiveKind::Drawing))
-        drawing->undo.EndGroup();
-    if (!BlockStillLive(this))
+    if (VzDrawing* d = drawingWatch.Get())
+        d->undo.EndGroup();
+    if (!self.Get())
         return;
     if (entityChanged)
         UpdateExtents(nullptr);

@@ -45,6 +45,25 @@ VzDrawing* VzDbEntity::GetDrawing() const { return owner ? owner->GetDrawing() :
 
 bool VzDbEntity::NotificationsSuppressed() const { return !owner || owner->NoNotify; }
 
+// ---- reporting a change ----
+
+bool VzDbEntity::ReportChanges(const VzPropChanges& changes) {
+    if (changes.Empty() || NotificationsSuppressed())
+        return true;
+    VzDrawing* drawing = GetDrawing();
+    // Each notifier answers whether the entity outlived the host's procedure; once it did not, `this` is
+    // freed and nothing of it is read again.
+    for (size_t i = 0; i < changes.Count(); ++i)
+        if (!NotifyEntProp(drawing, this, changes, i))
+            return false;
+    return true;
+}
+
+void VzDbEntity::UpdateBoundedHatches() {
+    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
+        owner->UpdateAssocHatches(this);
+}
+
 // ---- slots with a base behaviour ----
 
 VzDbEntity* VzDbEntity::CopyToBlock(VzDbBlock* block) const {
@@ -97,8 +116,7 @@ bool VzDbEntity::StoreColor(uint32_t& slot, uint32_t value, int32_t propId) {
         fillColor = value;
     }
     flags |= kEntChanged;
-    if (!NotificationsSuppressed())
-        NotifyEntPropInt(GetDrawing(), this, propId, static_cast<int32_t>(old), static_cast<int32_t>(value));
+    ReportChanges(VzPropChanges().Int(propId, static_cast<int32_t>(old), static_cast<int32_t>(value)));
     return true;
 }
 
@@ -140,9 +158,7 @@ bool VzDbEntity::SetFillAlpha(int32_t alpha) {
     // The drawing learns that it holds transparency even while the block is quiet (loading, building).
     if (value != 0 && drawing)
         drawing->transparencyPresent = 1;
-    if (NotificationsSuppressed())
-        return true;
-    NotifyEntPropInt(drawing, this, kPropEntFillAlpha, old, value);
+    ReportChanges(VzPropChanges().Int(kPropEntFillAlpha, old, value));
     return true;
 }
 
@@ -264,15 +280,15 @@ bool VzDbEntity::SetNoErase(bool on) {
     const bool old = (flags & kEntNoErase) != 0;
     if (old == on)
         return false;
-    if (on) {
-        if (IsErased())
-            SetErased(false);
-        flags |= kEntNoErase;
-    } else {
-        flags &= ~kEntNoErase;
+    if (on && IsErased()) {
+        // Restored first, with reports of its own: the host may free the entity while it hears of them.
+        const VzLiveWatch<VzDbEntity> watch(this, VzLiveKind::Entity);
+        SetErased(false);
+        if (!watch.Get())
+            return true;
     }
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, kPropEntNoErase, old, on);
+    flags = on ? (flags | kEntNoErase) : (flags & ~kEntNoErase);
+    ReportChanges(VzPropChanges().Bool(kPropEntNoErase, old, on));
     return true;
 }
 
@@ -288,14 +304,12 @@ bool VzDbEntity::SetErased(bool erase) {
     }
     if (NotificationsSuppressed())
         return true;
-    VzDrawing* drawing = GetDrawing();
-    const int32_t answer = FireEntErase(drawing, this, erase);
+    const VzLiveWatch<VzDbEntity> watch(this, VzLiveKind::Entity);
+    const int32_t answer = FireEntErase(GetDrawing(), this, erase);
     // The host's procedure may have changed the database; never touch an entity it freed.
-    if (!LiveObjects().IsLive(this, VzLiveKind::Entity))
-        return true;
-    if (answer != 0)
-        return true;
-    NotifyEntPropBool(drawing, this, kPropEntErased, !erase, erase);
+    VzDbEntity* alive = watch.Get();
+    if (alive && answer == 0)
+        alive->ReportChanges(VzPropChanges().Bool(kPropEntErased, !erase, erase));
     return true;
 }
 

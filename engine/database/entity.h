@@ -24,6 +24,7 @@ class VzDbTableRecord;
 class VzDrawing;
 class VzStream;
 class VzDrawBuffer;
+class VzPropChanges;   // database/notify.h
 struct VzGrip;         // selection.h
 struct VzPropItem;     // a property row descriptor, defined with the property rows
 struct VzSnapRequest;  // database/snap_request.h
@@ -428,6 +429,24 @@ public:
 
     // True while the owner block's notifications are suppressed (or there is no block).
     bool NotificationsSuppressed() const;
+
+    // ---- reporting a change ----
+    // Reports the changed values of one change of the entity in their order: for each, event 135, the undo
+    // record and the drawing's changed flag (database/notify.h); nothing while notifications are
+    // suppressed. The host's procedure for a report may free the entity, its block or its whole drawing, and
+    // the reports stop as soon as the entity is gone. So reporting is the last step of every change: the
+    // class stores all the values of the change and does what follows from them (marking the entity
+    // changed, recomputing the hatches it bounds) first, reports them in one call, and touches nothing of
+    // the entity afterwards, unless the answer is true: the entity is still alive. A change of several
+    // values (both coordinates of a point, a whole transform) stores them all and reports them together;
+    // an operation that applies several changes in turn (a grip move and the recompute after it, the
+    // entities of a selection edit) follows the entity with a VzEntityWatch (database/entity_edit.h).
+    bool ReportChanges(const VzPropChanges& changes);
+
+protected:
+    // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
+    // of a change before it is reported.
+    void UpdateBoundedHatches();
 
     // ---- fields ----
 private:

@@ -1,5 +1,6 @@
 #include "database/notify.h"
 
+#include <cmath>
 #include <string>
 
 #include "database/block.h"
@@ -11,9 +12,18 @@
 namespace {
 
 // The host may change the database from inside its procedure, freeing the very objects the event named.
-// After a procedure ran, the notifier goes on only with what is still alive.
-bool StillLive(const VzDrawing* drawing) { return LiveObjects().IsLive(drawing, VzLiveKind::Drawing); }
-bool StillLive(const VzDbEntity* entity) { return LiveObjects().IsLive(entity, VzLiveKind::Entity); }
+// After a procedure ran, the notifier goes on only with what is still alive: the same objects, not others
+// that took their addresses meanwhile.
+struct Survivors {
+    VzLiveWatch<VzDrawing> drawing;
+    VzLiveWatch<VzDbEntity> entity;
+    bool hadDrawing = false;
+    bool hadEntity = false;
+
+    Survivors(VzDrawing* d, VzDbEntity* e)
+        : drawing(d, VzLiveKind::Drawing), entity(e, VzLiveKind::Entity), hadDrawing(d), hadEntity(e) {}
+    bool Alive() const { return (!hadDrawing || drawing.Get()) && (!hadEntity || entity.Get()); }
+};
 
 // Fills the fields every entity-property event carries and returns the record to fill further, or null
 // when the event is not fired.
@@ -34,12 +44,9 @@ VzEventRecord* BeginEntPropEvent(VzDrawing* drawing, VzDbEntity* entity, int32_t
 bool CallAndCheck(VzEventRecord* r, VzDrawing* drawing, VzDbEntity* entity) {
     if (!r)
         return true;
+    const Survivors survivors(drawing, entity);
     CallEvent(r);
-    if (drawing && !StillLive(drawing))
-        return false;
-    if (entity && !StillLive(entity))
-        return false;
-    return true;
+    return survivors.Alive();
 }
 
 // The undo list to append to: the drawing's, while a group is open and recording is on.
@@ -56,7 +63,7 @@ void MarkChanged(VzDrawing* drawing) {
 
 }  // namespace
 
-void NotifyEntPropInt(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int32_t oldValue,
+bool NotifyEntPropInt(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int32_t oldValue,
                       int32_t newValue) {
     if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
         r->ints[2] = oldValue;
@@ -64,14 +71,15 @@ void NotifyEntPropInt(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, in
         r->floats[0] = oldValue;
         r->floats[1] = newValue;
         if (!CallAndCheck(r, drawing, entity))
-            return;
+            return false;
     }
     if (VzUndoList* undo = CollectingList(drawing); undo && entity)
         undo->AddEntPropInt(entity, propId, oldValue, newValue);
     MarkChanged(drawing);
+    return true;
 }
 
-void NotifyEntPropInt64(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int64_t oldValue,
+bool NotifyEntPropInt64(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, int64_t oldValue,
                         int64_t newValue) {
     if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
         r->ints[2] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(oldValue)));
@@ -79,11 +87,12 @@ void NotifyEntPropInt64(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, 
         r->oldValue = oldValue;
         r->newValue = newValue;
         if (!CallAndCheck(r, drawing, entity))
-            return;
+            return false;
     }
     if (VzUndoList* undo = CollectingList(drawing); undo && entity)
         undo->AddEntPropInt64(entity, propId, oldValue, newValue);
     MarkChanged(drawing);
+    return true;
 }
 
 namespace {
@@ -98,7 +107,7 @@ int32_t TruncateToInt(double v) {
 
 }  // namespace
 
-void NotifyEntPropDouble(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, double oldValue,
+bool NotifyEntPropDouble(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, double oldValue,
                          double newValue, int32_t index) {
     if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
         r->ints[1] = index;
@@ -107,14 +116,15 @@ void NotifyEntPropDouble(VzDrawing* drawing, VzDbEntity* entity, int32_t propId,
         r->floats[0] = oldValue;
         r->floats[1] = newValue;
         if (!CallAndCheck(r, drawing, entity))
-            return;
+            return false;
     }
     if (VzUndoList* undo = CollectingList(drawing); undo && entity)
         undo->AddEntPropDouble(entity, propId, oldValue, newValue, index);
     MarkChanged(drawing);
+    return true;
 }
 
-void NotifyEntPropBool(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, bool oldValue,
+bool NotifyEntPropBool(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, bool oldValue,
                        bool newValue) {
     if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
         r->ints[2] = oldValue ? 1 : 0;
@@ -122,14 +132,15 @@ void NotifyEntPropBool(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, b
         r->floats[0] = oldValue ? 1.0 : 0.0;
         r->floats[1] = newValue ? 1.0 : 0.0;
         if (!CallAndCheck(r, drawing, entity))
-            return;
+            return false;
     }
     if (VzUndoList* undo = CollectingList(drawing); undo && entity)
         undo->AddEntPropBool(entity, propId, oldValue, newValue);
     MarkChanged(drawing);
+    return true;
 }
 
-void NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, std::u16string_view oldValue,
+bool NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, std::u16string_view oldValue,
                        std::u16string_view newValue) {
     // The caller's texts may live in the entity, which the host can change or free inside its procedure:
     // take copies first.
@@ -139,11 +150,12 @@ void NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, s
         r->text1 = oldText;
         r->text2 = newText;
         if (!CallAndCheck(r, drawing, entity))
-            return;
+            return false;
     }
     if (VzUndoList* undo = CollectingList(drawing); undo && entity)
         undo->AddEntPropText(entity, propId, oldText, newText);
     MarkChanged(drawing);
+    return true;
 }
 
 void NotifyDrwProp(VzDrawing* drawing, int32_t propId, int32_t oldValue, int32_t newValue) {
@@ -194,10 +206,12 @@ void NotifyEntityAdded(VzDrawing* drawing, VzDbEntity* entity, bool ownGroup) {
         const bool savedNoNotify = block ? block->NoNotify : false;
         if (block)
             block->NoNotify = false;
+        const VzLiveWatch<VzDbBlock> blockWatch(block, VzLiveKind::Block);
+        const Survivors survivors(drawing, entity);
         CallEvent(r);
-        if (block && LiveObjects().IsLive(block, VzLiveKind::Block))
-            block->NoNotify = savedNoNotify;
-        if ((drawing && !StillLive(drawing)) || !StillLive(entity))
+        if (VzDbBlock* b = blockWatch.Get())
+            b->NoNotify = savedNoNotify;
+        if (!survivors.Alive())
             return;
     }
     if (drawing) {
@@ -214,4 +228,72 @@ void NotifyEntityAdded(VzDrawing* drawing, VzDbEntity* entity, bool ownGroup) {
         }
     }
     MarkChanged(drawing);
+}
+
+// ---- changes of several values ----
+
+namespace {
+
+bool SameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+void VzPropChanges::Add(const VzPropChange& change) {
+    if (count_ < kInline)
+        inline_[count_] = change;
+    else
+        more_.push_back(change);
+    ++count_;
+}
+
+VzPropChanges& VzPropChanges::Int(int32_t propId, int32_t oldValue, int32_t newValue) {
+    if (oldValue != newValue)
+        Add({VzPropChange::Kind::Int, propId, 0, 0.0, 0.0, oldValue, newValue});
+    return *this;
+}
+
+VzPropChanges& VzPropChanges::Int64(int32_t propId, int64_t oldValue, int64_t newValue) {
+    if (oldValue != newValue)
+        Add({VzPropChange::Kind::Int64, propId, 0, 0.0, 0.0, oldValue, newValue});
+    return *this;
+}
+
+VzPropChanges& VzPropChanges::Double(int32_t propId, double oldValue, double newValue, int32_t index) {
+    if (!SameDouble(oldValue, newValue))
+        Add({VzPropChange::Kind::Double, propId, index, oldValue, newValue, 0, 0});
+    return *this;
+}
+
+VzPropChanges& VzPropChanges::Bool(int32_t propId, bool oldValue, bool newValue) {
+    if (oldValue != newValue)
+        Add({VzPropChange::Kind::Bool, propId, 0, 0.0, 0.0, oldValue, newValue});
+    return *this;
+}
+
+VzPropChanges& VzPropChanges::Text(int32_t propId, std::u16string_view oldValue, std::u16string_view newValue) {
+    if (oldValue == newValue)
+        return *this;
+    const auto first = static_cast<int64_t>(texts_.size());
+    texts_.emplace_back(oldValue);
+    texts_.emplace_back(newValue);
+    Add({VzPropChange::Kind::Text, propId, 0, 0.0, 0.0, first, first + 1});
+    return *this;
+}
+
+bool NotifyEntProp(VzDrawing* drawing, VzDbEntity* entity, const VzPropChanges& changes, size_t i) {
+    const VzPropChange& c = changes.Item(i);
+    switch (c.kind) {
+    case VzPropChange::Kind::Int:
+        return NotifyEntPropInt(drawing, entity, c.propId, static_cast<int32_t>(c.oldInt),
+                                static_cast<int32_t>(c.newInt));
+    case VzPropChange::Kind::Int64:
+        return NotifyEntPropInt64(drawing, entity, c.propId, c.oldInt, c.newInt);
+    case VzPropChange::Kind::Double:
+        return NotifyEntPropDouble(drawing, entity, c.propId, c.oldValue, c.newValue, c.index);
+    case VzPropChange::Kind::Bool:
+        return NotifyEntPropBool(drawing, entity, c.propId, c.oldInt != 0, c.newInt != 0);
+    case VzPropChange::Kind::Text:
+        return NotifyEntPropText(drawing, entity, c.propId, changes.OldText(c), changes.NewText(c));
+    }
+    return true;
 }

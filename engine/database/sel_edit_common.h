@@ -8,6 +8,7 @@
 
 #include "database/selection.h"
 #include "foundation/geometry/ge_point.h"
+#include "foundation/live_registry.h"
 
 class VzDbBlock;
 class VzDbEntity;
@@ -16,6 +17,9 @@ class VzUndoList;
 
 // The selected entities in selection order, taken before events can change the selection.
 std::vector<VzDbEntity*> SelectedEntities(const VzSelection& selection);
+// Watches on the entities, to follow them across the events of an edit (an entity freed by the host and
+// replaced by a new one at its address is not taken for the new one).
+std::vector<VzLiveWatch<VzDbEntity>> WatchedEntities(const std::vector<VzDbEntity*>& entities);
 // Whether the entity is alive and still in the block's list (the host may free entities from events).
 bool IsStillMember(const VzDbBlock& block, const VzDbEntity* entity);
 // The entities of the ids found in the block, in the ids' order.
@@ -23,7 +27,8 @@ std::vector<VzDbEntity*> EntitiesOfIds(const VzDbBlock& block, const std::vector
 
 // Switches the drawing's undo recording off for an edit of the selection and remembers whether the edit
 // records (a group was open and recording on). Restore puts the switch back and returns the list to
-// append the edit's one record to, or null when the edit records nothing.
+// append the edit's one record to, or null when the edit records nothing (or the drawing was freed
+// meanwhile by a host procedure).
 class SelEditRecording {
 public:
     explicit SelEditRecording(VzDrawing* drawing);
@@ -33,7 +38,7 @@ public:
     VzUndoList* Restore();
 
 private:
-    VzUndoList* undo_;
+    VzLiveWatch<VzDrawing> drawing_;
     bool collecting_;
     bool saved_ = true;
     bool restored_ = false;

@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_edit.h"
 #include "database/events.h"
 #include "database/filling.h"
 #include "database/layer.h"
@@ -419,10 +420,8 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
         return;
     case kUndoSelAlign:
         for (const CUndoSelAlign::Move& m : static_cast<const CUndoSelAlign*>(record)->moves) {
-            if (VzDbEntity* e = FindInBlock(m.id)) {
-                e->Move(redo ? CGePoint{m.dx, m.dy} : CGePoint{-m.dx, -m.dy});
-                e->Update();
-            }
+            if (VzDbEntity* e = FindInBlock(m.id))
+                EditEntity(*e, [&](VzDbEntity& x) { x.Move(redo ? CGePoint{m.dx, m.dy} : CGePoint{-m.dx, -m.dy}); });
         }
         RequestExtents(block_);
         return;
@@ -476,28 +475,29 @@ void VzUndoList::ReplaySelEdit(const CUndoSelEdit& r, bool redo) {
         VzDbEntity* e = FindInBlock(r.ids[i]);
         if (!e)
             continue;  // made in another block, or freed meanwhile
-        switch (r.mode) {
-        case CUndoSelEdit::kErase:
+        if (r.mode == CUndoSelEdit::kErase) {
             e->SetErased(redo);
             continue;
-        case CUndoSelEdit::kMove:
-            e->Move(redo ? CGePoint{r.x, r.y} : CGePoint{-r.x, -r.y});
-            break;
-        case CUndoSelEdit::kRotate:
-            e->Rotate(CGePoint{r.x, r.y}, redo ? r.value : -r.value);
-            break;
-        case CUndoSelEdit::kScale:
-            e->Scale(CGePoint{r.x, r.y}, scale, scale);
-            break;
-        case CUndoSelEdit::kMirror:
-            e->Mirror(r.x, r.y, r.x2, r.y2);
-            break;
-        default:
-            continue;
         }
-        if (!redo && i < r.before.size() && !r.before[i].empty())
-            e->PutGeometrySnapshot(r.before[i]);
-        e->Update();
+        if (r.mode < CUndoSelEdit::kMove || r.mode > CUndoSelEdit::kMirror)
+            continue;
+        // The transform reports its changes: the geometry kept before the edit goes back only while the
+        // entity outlived them.
+        EditEntity(
+            *e,
+            [&](VzDbEntity& x) {
+                switch (r.mode) {
+                case CUndoSelEdit::kMove: x.Move(redo ? CGePoint{r.x, r.y} : CGePoint{-r.x, -r.y}); break;
+                case CUndoSelEdit::kRotate: x.Rotate(CGePoint{r.x, r.y}, redo ? r.value : -r.value); break;
+                case CUndoSelEdit::kScale: x.Scale(CGePoint{r.x, r.y}, scale, scale); break;
+                case CUndoSelEdit::kMirror: x.Mirror(r.x, r.y, r.x2, r.y2); break;
+                default: break;
+                }
+            },
+            [&](VzDbEntity& x) {
+                if (!redo && i < r.before.size() && !r.before[i].empty())
+                    x.PutGeometrySnapshot(r.before[i]);
+            });
     }
 }
 

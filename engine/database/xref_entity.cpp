@@ -77,8 +77,15 @@ void VzDbXref::StoreValue(double& slot, int32_t propId, double value) {
     slot = value;
     if (NotificationsSuppressed())
         return;
-    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
+}
+
+void VzDbXref::FinishChange(const VzXrefGeom& before) {
+    if (NotificationsSuppressed())
+        return;
+    MarkChanged();
+    NotifyGeometryChange(before);
 }
 
 void VzDbXref::SetPos(const CGePoint& p) {
@@ -88,10 +95,7 @@ void VzDbXref::SetPos(const CGePoint& p) {
     const VzXrefGeom before = geom;
     geom.x = p.x;
     geom.y = p.y;
-    if (NotificationsSuppressed())
-        return;
-    NotifyGeometryChange(before);
-    MarkChanged();
+    FinishChange(before);
 }
 
 void VzDbXref::SetPosX(double x) { StoreValue(geom.x, VZ_PROP_XREF_POSX, x); }
@@ -101,8 +105,12 @@ void VzDbXref::SetPosY(double y) { StoreValue(geom.y, VZ_PROP_XREF_POSY, y); }
 bool VzDbXref::SetScale(double sx, double sy) {
     if (!ScaleInRange(sx) || !ScaleInRange(sy))
         return false;
-    StoreValue(geom.scaleX, VZ_PROP_XREF_SCALEX, sx);
-    StoreValue(geom.scaleY, VZ_PROP_XREF_SCALEY, sy);
+    if (sx == geom.scaleX && sy == geom.scaleY)
+        return true;
+    const VzXrefGeom before = geom;
+    geom.scaleX = sx;
+    geom.scaleY = sy;
+    FinishChange(before);
     return true;
 }
 
@@ -123,21 +131,12 @@ bool VzDbXref::SetScaleY(double sy) {
 void VzDbXref::SetAngle(double angle) { StoreValue(geom.angle, VZ_PROP_XREF_ANGLE, NormalizeAngle(angle)); }
 
 void VzDbXref::NotifyGeometryChange(const VzXrefGeom& before) {
-    if (NotificationsSuppressed())
-        return;
-    VzDrawing* d = GetDrawing();
-    const struct {
-        int32_t id;
-        double old;
-        double now;
-    } values[] = {
-        {VZ_PROP_XREF_POSX, before.x, geom.x},           {VZ_PROP_XREF_POSY, before.y, geom.y},
-        {VZ_PROP_XREF_SCALEX, before.scaleX, geom.scaleX}, {VZ_PROP_XREF_SCALEY, before.scaleY, geom.scaleY},
-        {VZ_PROP_XREF_ANGLE, before.angle, geom.angle},
-    };
-    for (const auto& v : values)
-        if (v.old != v.now)
-            NotifyEntPropDouble(d, this, v.id, v.old, v.now);
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_XREF_POSX, before.x, geom.x)
+                      .Double(VZ_PROP_XREF_POSY, before.y, geom.y)
+                      .Double(VZ_PROP_XREF_SCALEX, before.scaleX, geom.scaleX)
+                      .Double(VZ_PROP_XREF_SCALEY, before.scaleY, geom.scaleY)
+                      .Double(VZ_PROP_XREF_ANGLE, before.angle, geom.angle));
 }
 
 // ---- file record -------------------------------------------------------------------------------------
@@ -305,8 +304,13 @@ bool VzDbXref::MoveGrip(int index, const CGePoint& p) {
     // Scales the setter would refuse refuse the whole move, so that the point does not move alone.
     if (!std::isfinite(f) || !ScaleInRange(geom.scaleX * f) || !ScaleInRange(geom.scaleY * f))
         return false;
-    SetPos(CGePoint{fixed.x + (geom.x - fixed.x) * f, fixed.y + (geom.y - fixed.y) * f});
-    SetScale(geom.scaleX * f, geom.scaleY * f);
+    // Position and scales as one change.
+    const VzXrefGeom before = geom;
+    geom.x = fixed.x + (geom.x - fixed.x) * f;
+    geom.y = fixed.y + (geom.y - fixed.y) * f;
+    geom.scaleX *= f;
+    geom.scaleY *= f;
+    FinishChange(before);
     return true;
 }
 

@@ -116,12 +116,15 @@ public:
     bool SetScaleY(double sy);
     // Stored reduced to [0, 2 pi).
     void SetAngle(double angle);
-    // Reports each of the five values that differs from the record before the change.
+    // Reports each of the five values that differs from the record before the change (unless the block is
+    // quiet): the last step of a change.
     void NotifyGeometryChange(const VzXrefGeom& before);
 
 private:
-    // A value setter: stores and reports when it differs.
+    // A value setter: stores and, unless the block is quiet, marks and reports when it differs.
     void StoreValue(double& slot, int32_t propId, double value);
+    // After values were stored directly: unless the block is quiet, marks and reports the change.
+    void FinishChange(const VzXrefGeom& before);
 
     uint64_t xrefKey = 0;  // key of the record in the engine's list; 0 for none
     std::u16string fileName;

@@ -17,24 +17,33 @@ enum class VzLiveKind : uint8_t {
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before
 // anything of it is read, so a stale, freed or foreign pointer is refused instead of followed. Objects add
-// themselves when they are constructed and remove themselves when they are destroyed.
+// themselves when they are constructed and remove themselves when they are destroyed. Every registration
+// gets a number of its own (its serial), so that an object that is freed and replaced by another at the
+// same address can be told from its successor (VzLiveWatch).
 class VzLiveRegistry {
 public:
-    void Add(const void* object, VzLiveKind kind) { objects_[object] = kind; }
+    void Add(const void* object, VzLiveKind kind) { objects_[object] = Entry{kind, ++lastSerial_}; }
     void Remove(const void* object) { objects_.erase(object); }
 
     bool IsLive(const void* object) const { return object && objects_.count(object) != 0; }
-    bool IsLive(const void* object, VzLiveKind kind) const {
+    bool IsLive(const void* object, VzLiveKind kind) const { return SerialOf(object, kind) != 0; }
+    // The serial of the object's registration while it is live as the kind; 0 otherwise (no serial is 0).
+    uint64_t SerialOf(const void* object, VzLiveKind kind) const {
         if (!object)
-            return false;
+            return 0;
         const auto it = objects_.find(object);
-        return it != objects_.end() && it->second == kind;
+        return it != objects_.end() && it->second.kind == kind ? it->second.serial : 0;
     }
     size_t Count() const { return objects_.size(); }
     void Reserve(size_t count) { objects_.reserve(count); }
 
 private:
-    std::unordered_map<const void*, VzLiveKind> objects_;
+    struct Entry {
+        VzLiveKind kind;
+        uint64_t serial;
+    };
+    std::unordered_map<const void*, Entry> objects_;
+    uint64_t lastSerial_ = 0;
 };
 
 // The engine's one registry.
@@ -51,4 +60,22 @@ public:
 
 private:
     const void* object_;
+};
+
+// Follows one live object across a call that may free it, such as a host's event procedure: Get gives the
+// object while the registration it had when the watch was taken lasts, and null once it ended, also when
+// another object has since been registered at the same address.
+template <class T>
+class VzLiveWatch {
+public:
+    VzLiveWatch() = default;
+    VzLiveWatch(T* object, VzLiveKind kind)
+        : object_(object), kind_(kind), serial_(LiveObjects().SerialOf(object, kind)) {}
+
+    T* Get() const { return serial_ != 0 && LiveObjects().SerialOf(object_, kind_) == serial_ ? object_ : nullptr; }
+
+private:
+    T* object_ = nullptr;
+    VzLiveKind kind_ = VzLiveKind::Other;
+    uint64_t serial_ = 0;
 };

@@ -229,11 +229,6 @@ bool VzDbBezier::SetGeom(const void* record, size_t size) {
 
 // ---- transforms ----
 
-void VzDbBezier::UpdateBoundedHatches() {
-    if ((flags & kEntHatchBoundary) && owner && !NotificationsSuppressed())
-        owner->UpdateAssocHatches(this);
-}
-
 void VzDbBezier::TransformDone() {
     VertexChanged();
     UpdateBoundedHatches();

@@ -195,12 +195,11 @@ public:
 private:
     // What every vertex change does: mark changed, forget the measures.
     void VertexChanged();
-    // Unless the block is quiet, a curve that bounds an associative hatch has its block recompute them.
-    void UpdateBoundedHatches();
     // The end of every transform: changed mark, bounded hatches.
     void TransformDone();
-    // Stores one vertex coordinate and reports it; used by grips and the undo replay.
-    bool StoreVertexCoord(int32_t index, VzBezVertex& v, bool isX, double value);
+    // Moves vertex `index` to the point: stored, marked, the bounded hatches recomputed, then each
+    // coordinate that changed reported; used by grips and the undo replay. False when it was there.
+    bool MoveVertexTo(int32_t index, VzBezVertex& v, const CGePoint& p);
 
     uint32_t closedFlags_ = 0;
     CQyList vertices_;

@@ -168,14 +168,17 @@ bool VzDbBezier::GetGrip(int index, VzGrip& out) const {
     return true;
 }
 
-bool VzDbBezier::StoreVertexCoord(int32_t index, VzBezVertex& v, bool isX, double value) {
-    double& slot = isX ? v.x : v.y;
-    if (slot == value)
+bool VzDbBezier::MoveVertexTo(int32_t index, VzBezVertex& v, const CGePoint& p) {
+    const CGePoint old = v.Point();
+    if (old.x == p.x && old.y == p.y)
         return false;
-    const double old = slot;
-    slot = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, isX ? kPropBezierVertexX : kPropBezierVertexY, old, value, index);
+    v.x = p.x;
+    v.y = p.y;
+    VertexChanged();
+    UpdateBoundedHatches();
+    ReportChanges(VzPropChanges()
+                      .Double(kPropBezierVertexX, old.x, p.x, index)
+                      .Double(kPropBezierVertexY, old.y, p.y, index));
     return true;
 }
 
@@ -184,11 +187,6 @@ bool VzDbBezier::MoveGrip(int index, const CGePoint& p) {
     if (!v || !std::isfinite(p.x) || !std::isfinite(p.y))
         return false;
     // The handles keep their lengths and angles: they travel with the point.
-    const bool changedX = StoreVertexCoord(index, *v, true, p.x);
-    const bool changedY = StoreVertexCoord(index, *v, false, p.y);
-    if (changedX || changedY) {
-        VertexChanged();
-        UpdateBoundedHatches();
-    }
+    MoveVertexTo(index, *v, p);
     return true;
 }

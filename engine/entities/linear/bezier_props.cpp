@@ -59,9 +59,7 @@ bool VzDbBezier::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     VzBezVertex* v = GetVertex(r.index);
     if (!v)
         return false;
-    if (!StoreVertexCoord(r.index, *v, r.propId == kPropBezierVertexX, r.DoubleValue(redo)))
-        return false;
-    VertexChanged();
-    UpdateBoundedHatches();
-    return true;
+    CGePoint p = v->Point();
+    (r.propId == kPropBezierVertexX ? p.x : p.y) = r.DoubleValue(redo);
+    return MoveVertexTo(r.index, *v, p);
 }

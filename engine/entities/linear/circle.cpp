@@ -69,26 +69,13 @@ bool VzDbCircle::SetGeom(const void* record, size_t size) {
 
 // ---- transforms ----
 
-void VzDbCircle::NotifyGeometryChange(double oldX, double oldY, double oldRadius) {
-    VzDrawing* drawing = GetDrawing();
-    const struct {
-        int32_t id;
-        double old, now;
-    } values[3] = {
-        {kPropCircleXCen, oldX, circle.cx},
-        {kPropCircleYCen, oldY, circle.cy},
-        {kPropCircleRadius, oldRadius, circle.radius},
-    };
-    for (const auto& v : values)
-        if (v.old != v.now)
-            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+void VzDbCircle::NotifyGeometryChange(const CGeCircle& before) {
     UpdateBoundedHatches();
     MarkChanged();
-}
-
-void VzDbCircle::UpdateBoundedHatches() {
-    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
-        owner->UpdateAssocHatches(this);
+    ReportChanges(VzPropChanges()
+                      .Double(kPropCircleXCen, before.cx, circle.cx)
+                      .Double(kPropCircleYCen, before.cy, circle.cy)
+                      .Double(kPropCircleRadius, before.radius, circle.radius));
 }
 
 void VzDbCircle::Move(const CGePoint& v) {
@@ -97,7 +84,7 @@ void VzDbCircle::Move(const CGePoint& v) {
     const CGeCircle before = circle;
     circle.Move(v.x, v.y);
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
 }
 
 void VzDbCircle::Scale(const CGePoint& base, double fx, double fy) {
@@ -107,7 +94,7 @@ void VzDbCircle::Scale(const CGePoint& base, double fx, double fy) {
     // A zero factor would collapse the circle: it keeps its geometry (and the notification still runs).
     circle.Scale(base, fx, fy);
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
 }
 
 void VzDbCircle::Rotate(const CGePoint& base, double angle) {
@@ -116,14 +103,14 @@ void VzDbCircle::Rotate(const CGePoint& base, double angle) {
     const CGeCircle before = circle;
     circle.Rotate(base, angle);
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
 }
 
 void VzDbCircle::Mirror(double x1, double y1, double x2, double y2) {
     const CGeCircle before = circle;
     circle.Mirror(CGeLine{x1, y1, x2, y2});
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
 }
 
 // ---- curve queries ----

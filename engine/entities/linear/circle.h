@@ -116,9 +116,9 @@ public:
     double PutStartAngle();
     // Stores the start angle brought into [0, 2pi); no event, no mark.
     void SetStartAngle(double angle);
-    // After centre or radius were changed directly: reports each of centre x, centre y and radius that
-    // differs from the values before, recomputes the bounded hatches and marks the circle changed.
-    void NotifyGeometryChange(double oldX, double oldY, double oldRadius);
+    // After centre or radius were changed directly: recomputes the bounded hatches, marks the circle
+    // changed and, last, reports each of centre x, centre y and radius that differs from the values before.
+    void NotifyGeometryChange(const CGeCircle& before);
 
     // ---- curve queries (circle.cpp) ----
     // Distance from the centre to the point less the radius (negative inside); true when not 0.
@@ -141,10 +141,8 @@ public:
     CGeCircle circle{1.0, 0.0, 0.0};  // radius, centre x, centre y
 
 private:
-    // The shared rule of the three notified values: store, report, hatches, mark.
+    // The shared rule of the three notified values: store, hatches, mark, report.
     bool StoreValue(double& slot, int32_t propId, double value);
-    // Unless the block is quiet, a circle that bounds an associative hatch has its block recompute them.
-    void UpdateBoundedHatches();
     // Gives a new entity made from this circle its common fields, extended data and elevation, without
     // the selection marks and the hatch-boundary mark.
     void PassCommonTo(VzDbEntity& target) const;

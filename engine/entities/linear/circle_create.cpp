@@ -1,6 +1,7 @@
 // The block's circle creators.
 #include "database/block.h"
 #include "database/entity_create.h"
+#include "database/entity_edit.h"
 #include "entities/linear/circle.h"
 
 VzDbCircle* VzDbBlock::NewCircle() { return static_cast<VzDbCircle*>(NewEntityOfType(this, kEntTypeCircle)); }
@@ -12,7 +13,8 @@ VzDbCircle* VzDbBlock::AddCircle(const CGePoint& centre, double radius) {
     VzDbCircle* circle = NewCircle();
     if (!circle)
         return nullptr;
-    circle->SetCenter(centre);
-    circle->SetRadius(radius);
-    return circle;
+    // The values are reported as they are set: a host that frees the circle meanwhile gets none back.
+    const VzEntityWatch made = ApplyEdits(
+        *circle, [&](VzDbEntity&) { circle->SetCenter(centre); }, [&](VzDbEntity&) { circle->SetRadius(radius); });
+    return made.Entity() ? circle : nullptr;
 }

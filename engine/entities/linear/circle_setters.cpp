@@ -17,9 +17,9 @@ bool VzDbCircle::StoreValue(double& slot, int32_t propId, double value) {
     slot = value;
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 
@@ -30,12 +30,12 @@ bool VzDbCircle::SetCenterY(double y) { return StoreValue(circle.cy, kPropCircle
 bool VzDbCircle::SetCenter(const CGePoint& p) {
     if ((p.x == circle.cx && p.y == circle.cy) || !std::isfinite(p.x) || !std::isfinite(p.y))
         return false;
-    const double oldX = circle.cx, oldY = circle.cy;
+    const CGeCircle before = circle;
     circle.cx = p.x;
     circle.cy = p.y;
     // One report per coordinate that changed, the hatches recomputed once.
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(oldX, oldY, circle.radius);
+        NotifyGeometryChange(before);
     return true;
 }
 
@@ -51,7 +51,7 @@ bool VzDbCircle::SetCircumference(double length) {
     const CGeCircle before = circle;
     circle.radius = length / (2.0 * std::numbers::pi);
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
     return true;
 }
 
@@ -61,7 +61,7 @@ bool VzDbCircle::SetArea(double area) {
     const CGeCircle before = circle;
     circle.radius = std::sqrt(area / std::numbers::pi);
     if (!NotificationsSuppressed())
-        NotifyGeometryChange(before.cx, before.cy, before.radius);
+        NotifyGeometryChange(before);
     return true;
 }
 

@@ -63,28 +63,19 @@ bool VzDbClipRect::SetGeom(const void* record, size_t size) { return CopyGeomRec
 // ---- placement ----
 
 void VzDbClipRect::NotifyPlacementChange(const VzClipRectGeom& before) {
-    VzDrawing* drawing = GetDrawing();
-    const struct {
-        int32_t id;
-        double old, now;
-    } values[5] = {
-        {VZ_PROP_CRECT_XCEN, before.cx, geom_.cx},
-        {VZ_PROP_CRECT_YCEN, before.cy, geom_.cy},
-        {VZ_PROP_CRECT_WIDTH, before.width, geom_.width},
-        {VZ_PROP_CRECT_HEIGHT, before.height, geom_.height},
-        {VZ_PROP_CRECT_ANGLE, before.angle, geom_.angle},
-    };
-    for (const auto& v : values)
-        if (v.old != v.now)
-            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_CRECT_XCEN, before.cx, geom_.cx)
+                      .Double(VZ_PROP_CRECT_YCEN, before.cy, geom_.cy)
+                      .Double(VZ_PROP_CRECT_WIDTH, before.width, geom_.width)
+                      .Double(VZ_PROP_CRECT_HEIGHT, before.height, geom_.height)
+                      .Double(VZ_PROP_CRECT_ANGLE, before.angle, geom_.angle));
 }
 
 void VzDbClipRect::AfterChange(const VzClipRectGeom& before) {
     // The extents follow every change at once: clip rectangles are never marked changed, so nothing else
     // would bring their box up to date for the block's picks.
     Update();
-    if (!NotificationsSuppressed())
-        NotifyPlacementChange(before);
+    NotifyPlacementChange(before);
 }
 
 void VzDbClipRect::SetRect(const CGePoint& centre, double width, double height, double angle) {

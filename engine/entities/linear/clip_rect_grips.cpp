@@ -48,8 +48,7 @@ bool VzDbClipRect::MoveGrip(int index, const CGePoint& p) {
     // A size the setters would refuse leaves the rectangle as it is: its centre was placed for that size.
     if (!(w > kMinSize) || !(h > kMinSize) || !IsFinitePoint(centre))
         return true;
-    SetCenter(centre);
-    SetWidth(w);
-    SetHeight(h);
+    // One change: centre and sizes stored together, then reported.
+    SetRect(centre, w, h, geom_.angle);
     return true;
 }

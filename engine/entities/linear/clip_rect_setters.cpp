@@ -14,8 +14,7 @@ bool VzDbClipRect::StoreDouble(double& slot, int32_t propId, double value) {
     const double old = slot;
     slot = value;
     Update();  // the box follows at once (see AfterChange)
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 

@@ -81,26 +81,13 @@ bool VzDbLine::SetGeom(const void* record, size_t size) { return CopyGeomRecordI
 // ---- transforms ----
 
 void VzDbLine::NotifyPointsChanged(const CGeLine& previous) {
-    VzDrawing* drawing = GetDrawing();
-    const struct {
-        int32_t id;
-        double old, now;
-    } values[4] = {
-        {VZ_PROP_LINE_XSTART, previous.x1, seg.x1},
-        {VZ_PROP_LINE_YSTART, previous.y1, seg.y1},
-        {VZ_PROP_LINE_XEND, previous.x2, seg.x2},
-        {VZ_PROP_LINE_YEND, previous.y2, seg.y2},
-    };
-    for (const auto& v : values)
-        if (v.old != v.now)
-            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
     MarkChanged();
     UpdateBoundedHatches();
-}
-
-void VzDbLine::UpdateBoundedHatches() {
-    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
-        owner->UpdateAssocHatches(this);
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_LINE_XSTART, previous.x1, seg.x1)
+                      .Double(VZ_PROP_LINE_YSTART, previous.y1, seg.y1)
+                      .Double(VZ_PROP_LINE_XEND, previous.x2, seg.x2)
+                      .Double(VZ_PROP_LINE_YEND, previous.y2, seg.y2));
 }
 
 void VzDbLine::Move(const CGePoint& v) {

@@ -128,9 +128,9 @@ public:
     bool SetArrowByName(int which, std::u16string_view name);
     // The dimension style with that run-time serial; false when none has it.
     bool SetArrowBySerial(int which, uint64_t serial);
-    // After the points were changed directly: reports each coordinate that differs from the previous
-    // segment (5131, 5132, 5134, 5135 in this order), marks the line changed and recomputes the
-    // associative hatches the line bounds.
+    // After the points were changed directly: marks the line changed, recomputes the associative hatches
+    // the line bounds and, last, reports each coordinate that differs from the previous segment (5131,
+    // 5132, 5134, 5135 in this order).
     void NotifyPointsChanged(const CGeLine& previous);
 
     // Stores both points directly (no notification) and marks the line changed.
@@ -140,7 +140,8 @@ public:
     // The width outline: 4 points when both widths are above 0, 3 when one is, else none (count 0).
     int GetOutline(CGePoint out[4]) const;
     // Moves the nearer end onto the point (the start only when strictly nearer); returns the extents
-    // diagonal afterwards.
+    // diagonal afterwards (0 when a host procedure freed the line meanwhile). These three recompute the
+    // line after the move; the caller must not touch it afterwards without a watch (entity_edit.h).
     double MoveNearestEnd(const CGePoint& p);
     // Moves the end nearest to either point onto that point; `which` tells the point taken (0 a, 1 b).
     void MoveEndToNearest(const CGePoint& a, const CGePoint& b, int& which);
@@ -172,13 +173,11 @@ public:
 private:
     // Stores an arrow reference with its count, without notification.
     void StoreArrow(int which, VzDbDimStyle* style);
-    // The shared rule of the coordinate, elevation and width setters.
-    bool StoreDouble(double& slot, int32_t propId, double value);
-    // StoreDouble for one x or y coordinate of an end, followed by UpdateBoundedHatches when it changed.
-    bool StoreCoordinate(double& slot, int32_t propId, double value);
-    // After the points moved: unless the block is quiet, a line that bounds an associative hatch (entity
-    // flag kEntHatchBoundary) has its block recompute those hatches.
-    void UpdateBoundedHatches();
+    // The shared rule of the coordinate, elevation and width setters: store, mark (for a value that shapes
+    // the boundary, the bounded hatches too), report.
+    bool StoreDouble(double& slot, int32_t propId, double value, bool boundary = false);
+    // SetStart (0) and SetEnd (1): both coordinates stored, then reported together.
+    bool SetEndPoint(int which, const CGePoint& p);
     // The dimension style with the persistent id in the line's drawing, or null.
     VzDbDimStyle* FindDimStyleById(uint64_t id) const;
     // Builds a new line of this line's block for offset and split: the segment, the common fields of this

@@ -62,6 +62,7 @@ bool VzDbLine::Split(int parts, int& count, VzDbEntity*& first) {
     std::array<CGePoint, kMaxSplitParts + 1> points;
     if (DivideSegment(seg, parts, points.data()) != parts + 1)
         return false;
+    const VzLiveWatch<VzDbEntity> self(this, VzLiveKind::Entity);
     for (int k = 0; k < parts; ++k) {
         const CGePoint& a = points[static_cast<size_t>(k)];
         const CGePoint& b = points[static_cast<size_t>(k) + 1];
@@ -72,7 +73,7 @@ bool VzDbLine::Split(int parts, int& count, VzDbEntity*& first) {
             first = piece;
         ++count;
         // The host may have deleted this line while it heard of the piece.
-        if (!LiveObjects().IsLive(this, VzLiveKind::Entity))
+        if (!self.Get())
             break;
     }
     return count > 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "database/entity_edit.h"
 #include "database/key_state.h"
 #include "database/selection.h"
 #include "foundation/geometry/angles.h"
@@ -91,12 +92,9 @@ bool VzDbLine::MoveGrip(int index, const CGePoint& p) {
 }
 
 double VzDbLine::MoveNearestEnd(const CGePoint& p) {
-    if (PointDistance(seg.Start(), p) < PointDistance(seg.End(), p))
-        SetStart(p);
-    else
-        SetEnd(p);
-    Update();
-    return extentsSize;
+    const bool start = PointDistance(seg.Start(), p) < PointDistance(seg.End(), p);
+    const VzEntityWatch moved = EditEntity(*this, [&](VzDbEntity&) { start ? SetStart(p) : SetEnd(p); });
+    return moved.Entity() ? extentsSize : 0.0;
 }
 
 void VzDbLine::MoveEndToNearest(const CGePoint& a, const CGePoint& b, int& which) {
@@ -113,11 +111,7 @@ void VzDbLine::MoveEndToNearest(const CGePoint& a, const CGePoint& b, int& which
     }
     which = best % 2;
     const CGePoint& target = which == 0 ? a : b;
-    if (best < 2)
-        SetStart(target);
-    else
-        SetEnd(target);
-    Update();
+    EditEntity(*this, [&](VzDbEntity&) { best < 2 ? SetStart(target) : SetEnd(target); });
 }
 
 void VzDbLine::MoveEndByAngle(const CGePoint& a, double angleA, const CGePoint& b, double angleB) {
@@ -126,9 +120,6 @@ void VzDbLine::MoveEndByAngle(const CGePoint& a, double angleA, const CGePoint& 
     const bool useA = da < db;
     const CGePoint& p = useA ? a : b;
     const double angle = useA ? angleA : angleB;
-    if (AnglesMatch(Angle(), angle, 1.0))
-        SetStart(p);
-    else
-        SetEnd(p);
-    Update();
+    const bool start = AnglesMatch(Angle(), angle, 1.0);
+    EditEntity(*this, [&](VzDbEntity&) { start ? SetStart(p) : SetEnd(p); });
 }

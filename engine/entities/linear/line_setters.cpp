@@ -8,30 +8,25 @@
 #include "database/notify.h"
 #include "database/undo.h"
 
-bool VzDbLine::StoreDouble(double& slot, int32_t propId, double value) {
+bool VzDbLine::StoreDouble(double& slot, int32_t propId, double value, bool boundary) {
     if (slot == value || !std::isfinite(value))
         return false;
     const double old = slot;
     slot = value;
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     MarkChanged();
+    if (boundary)
+        UpdateBoundedHatches();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 
-bool VzDbLine::StoreCoordinate(double& slot, int32_t propId, double value) {
-    if (!StoreDouble(slot, propId, value))
-        return false;
-    UpdateBoundedHatches();
-    return true;
-}
-
-bool VzDbLine::SetStartX(double value) { return StoreCoordinate(seg.x1, VZ_PROP_LINE_XSTART, value); }
-bool VzDbLine::SetStartY(double value) { return StoreCoordinate(seg.y1, VZ_PROP_LINE_YSTART, value); }
+bool VzDbLine::SetStartX(double value) { return StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, value, true); }
+bool VzDbLine::SetStartY(double value) { return StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, value, true); }
 bool VzDbLine::SetStartZ(double value) { return StoreDouble(startZ_, VZ_PROP_LINE_ZSTART, value); }
-bool VzDbLine::SetEndX(double value) { return StoreCoordinate(seg.x2, VZ_PROP_LINE_XEND, value); }
-bool VzDbLine::SetEndY(double value) { return StoreCoordinate(seg.y2, VZ_PROP_LINE_YEND, value); }
+bool VzDbLine::SetEndX(double value) { return StoreDouble(seg.x2, VZ_PROP_LINE_XEND, value, true); }
+bool VzDbLine::SetEndY(double value) { return StoreDouble(seg.y2, VZ_PROP_LINE_YEND, value, true); }
 bool VzDbLine::SetEndZ(double value) { return StoreDouble(endZ_, VZ_PROP_LINE_ZEND, value); }
 
 bool VzDbLine::SetStartWidth(double value) {
@@ -48,32 +43,32 @@ bool VzDbLine::SetSolid(bool on) {
     flags = on ? (flags | kSolidFlag) : (flags & ~kSolidFlag);
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropBool(GetDrawing(), this, VZ_PROP_LINE_SOLID, !on, on);
     MarkChanged();
+    ReportChanges(VzPropChanges().Bool(VZ_PROP_LINE_SOLID, !on, on));
     return true;
 }
 
-// The setters that move both coordinates of an end, or both ends, store each coordinate with its own
-// report and recompute the bounded hatches once at the end.
+// The setters that move both coordinates of an end report the coordinates that changed together, once
+// both are stored.
 
-bool VzDbLine::SetStart(const CGePoint& p) {
-    if (p.x == seg.x1 && p.y == seg.y1)
-        return false;
-    const bool x = StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, p.x);
-    const bool y = StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, p.y);
-    if (x || y)
-        UpdateBoundedHatches();
-    return x || y;
-}
+bool VzDbLine::SetStart(const CGePoint& p) { return SetEndPoint(0, p); }
 
-bool VzDbLine::SetEnd(const CGePoint& p) {
-    if (p.x == seg.x2 && p.y == seg.y2)
+bool VzDbLine::SetEnd(const CGePoint& p) { return SetEndPoint(1, p); }
+
+bool VzDbLine::SetEndPoint(int which, const CGePoint& p) {
+    const CGeLine previous = seg;
+    double& x = which == 0 ? seg.x1 : seg.x2;
+    double& y = which == 0 ? seg.y1 : seg.y2;
+    // A coordinate that is not a number is refused on its own: the other one still moves.
+    if (std::isfinite(p.x))
+        x = p.x;
+    if (std::isfinite(p.y))
+        y = p.y;
+    if (seg.x1 == previous.x1 && seg.y1 == previous.y1 && seg.x2 == previous.x2 && seg.y2 == previous.y2)
         return false;
-    const bool x = StoreDouble(seg.x2, VZ_PROP_LINE_XEND, p.x);
-    const bool y = StoreDouble(seg.y2, VZ_PROP_LINE_YEND, p.y);
-    if (x || y)
-        UpdateBoundedHatches();
-    return x || y;
+    if (!NotificationsSuppressed())
+        NotifyPointsChanged(previous);
+    return true;
 }
 
 bool VzDbLine::SetAngle(double angle) {
@@ -112,8 +107,8 @@ bool VzDbLine::SetArrow(int which, VzDbDimStyle* style) {
     StoreArrow(which, style);
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropInt64(drawing, this, which == 0 ? VZ_PROP_LINE_ARROW0 : VZ_PROP_LINE_ARROW1, oldId, newId);
     MarkChanged();
+    ReportChanges(VzPropChanges().Int64(which == 0 ? VZ_PROP_LINE_ARROW0 : VZ_PROP_LINE_ARROW1, oldId, newId));
     return true;
 }
 

@@ -231,8 +231,7 @@ bool VzDbMline::PutStyle(VzDbMlineStyle* style) {
         return false;
     const int64_t oldId = style_ ? static_cast<int64_t>(style_->key) : 0;
     SetStyle(style);
-    if (!NotificationsSuppressed())
-        NotifyEntPropInt64(GetDrawing(), this, kPropMlineStyle, oldId, static_cast<int64_t>(style->key));
+    ReportChanges(VzPropChanges().Int64(kPropMlineStyle, oldId, static_cast<int64_t>(style->key)));
     return true;
 }
 
@@ -241,8 +240,7 @@ bool VzDbMline::PutScale(double x) {
     if (x == old || !SetScale(x))
         return false;
     MarkChanged();
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, kPropMlineScale, old, x);
+    ReportChanges(VzPropChanges().Double(kPropMlineScale, old, x));
     return true;
 }
 
@@ -251,8 +249,7 @@ bool VzDbMline::PutJustification(int32_t j) {
     if (j == old || !SetJustification(j))
         return false;
     MarkChanged();
-    if (!NotificationsSuppressed())
-        NotifyEntPropInt(GetDrawing(), this, kPropMlineJust, old, j);
+    ReportChanges(VzPropChanges().Int(kPropMlineJust, old, j));
     return true;
 }
 
@@ -261,16 +258,14 @@ bool VzDbMline::PutFit(int32_t kind) {
     if (kind == old || (kind != kFitBulge && kind != kFitQuad && kind != kFitCubic && kind != kFitRound))
         return false;
     // The bulges that the new kind clears are reported first, so that undo restores them after the kind.
-    if (kind == kFitBulge || kind == kFitRound)
-        for (VzVertex* v = FirstVertex(); v; v = v->Next())
-            if (v->bulge != 0.0) {
-                const double oldBulge = v->bulge;
-                v->bulge = 0.0;
-                ReportVertex(kPropVertexBulge, oldBulge, 0.0, v);
-            }
-    SetFit(kind);
-    if (!NotificationsSuppressed())
-        NotifyEntPropInt(GetDrawing(), this, kPropMlineFit, old, kind);
+    VzPropChanges changes;
+    if (kind == kFitBulge || kind == kFitRound) {
+        int32_t index = 0;
+        for (const VzVertex* v = FirstVertex(); v; v = v->Next(), ++index)
+            changes.Double(kPropVertexBulge, v->bulge, 0.0, index);
+    }
+    SetFit(kind);  // clears those bulges
+    ReportChanges(changes.Int(kPropMlineFit, old, kind));
     return true;
 }
 
@@ -278,41 +273,32 @@ bool VzDbMline::PutClosed(bool closed) {
     if (IsClosed() == closed)
         return false;
     SetClosed(closed);
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, kPropMlineClosed, !closed, closed);
+    ReportChanges(VzPropChanges().Bool(kPropMlineClosed, !closed, closed));
     return true;
 }
 
-void VzDbMline::ReportVertex(int32_t propId, double oldValue, double newValue, const VzVertex* vertex) {
+bool VzDbMline::PutVertexValues(std::initializer_list<VzMlineVertexValue> values) {
+    VzPropChanges changes;
+    for (const VzMlineVertexValue& v : values) {
+        if (!v.vertex || v.vertex->Owner() != this || !std::isfinite(v.value))
+            continue;
+        double& slot = v.propId == kPropVertexX ? v.vertex->x : v.propId == kPropVertexY ? v.vertex->y : v.vertex->bulge;
+        if (slot == v.value)
+            continue;
+        changes.Double(v.propId, slot, v.value, static_cast<int32_t>(IndexOf(v.vertex)));
+        slot = v.value;
+    }
+    if (changes.Empty())
+        return false;
     MarkChanged();
-    if (NotificationsSuppressed())
-        return;
-    NotifyEntPropDouble(GetDrawing(), this, propId, oldValue, newValue, static_cast<int32_t>(IndexOf(vertex)));
-}
-
-bool VzDbMline::PutVertexX(VzVertex* vertex, double value) {
-    if (!vertex || vertex->Owner() != this || vertex->x == value || !std::isfinite(value))
-        return false;
-    const double old = vertex->x;
-    vertex->x = value;
-    ReportVertex(kPropVertexX, old, value, vertex);
+    ReportChanges(changes);
     return true;
 }
 
-bool VzDbMline::PutVertexY(VzVertex* vertex, double value) {
-    if (!vertex || vertex->Owner() != this || vertex->y == value || !std::isfinite(value))
-        return false;
-    const double old = vertex->y;
-    vertex->y = value;
-    ReportVertex(kPropVertexY, old, value, vertex);
-    return true;
-}
+bool VzDbMline::PutVertexX(VzVertex* vertex, double value) { return PutVertexValues({{vertex, kPropVertexX, value}}); }
+
+bool VzDbMline::PutVertexY(VzVertex* vertex, double value) { return PutVertexValues({{vertex, kPropVertexY, value}}); }
 
 bool VzDbMline::PutVertexBulge(VzVertex* vertex, double value) {
-    if (!vertex || vertex->Owner() != this || vertex->bulge == value || !std::isfinite(value))
-        return false;
-    const double old = vertex->bulge;
-    vertex->bulge = value;
-    ReportVertex(kPropVertexBulge, old, value, vertex);
-    return true;
+    return PutVertexValues({{vertex, kPropVertexBulge, value}});
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,14 @@
 
 class VzDbBlock;
 class VzDbMlineStyle;
+
+// One vertex value of a multiline change: the vertex, the property (10001 x, 10002 y, 10021 bulge) and the
+// new value (VzDbMline::PutVertexValues).
+struct VzMlineVertexValue {
+    VzVertex* vertex;
+    int32_t propId;
+    double value;
+};
 class VzDrawBuffer;
 
 
@@ -163,6 +172,10 @@ public:
     bool PutVertexX(VzVertex* vertex, double value);
     bool PutVertexY(VzVertex* vertex, double value);
     bool PutVertexBulge(VzVertex* vertex, double value);
+    // Several vertex values as one change (a grip move, a segment value): each finite one that differs on a
+    // vertex of this multiline is stored, the multiline marked changed, then all are reported in order.
+    // False when none changed.
+    bool PutVertexValues(std::initializer_list<VzMlineVertexValue> values);
 
     // ---- access ----
     VzVertex* FirstVertex() const { return static_cast<VzVertex*>(vertices.GetFirst()); }
@@ -196,8 +209,6 @@ private:
 
     // Links a vertex before `before` (null: at the end) with the bookkeeping of AddVertex.
     VzVertex* LinkVertex(VzVertex* vertex, VzVertex* before);
-    // Fires a vertex event and records it unless the block is quiet.
-    void ReportVertex(int32_t propId, double oldValue, double newValue, const VzVertex* vertex);
     // Vertex grip index -> bulge vertex (fit kind 0), or null.
     VzVertex* BulgeGripVertex(int index) const;
     bool ReplayProperty(const CUndoEntityRecord& record, bool redo);

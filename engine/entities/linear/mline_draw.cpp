@@ -252,9 +252,8 @@ bool VzDbMline::MoveGrip(int index, const CGePoint& p) {
         VzVertex* v = VertexAt(index);
         if (!v)
             return false;
-        PutVertexX(v, p.x);
-        PutVertexY(v, p.y);
         MarkChanged();
+        PutVertexValues({{v, kPropVertexX, p.x}, {v, kPropVertexY, p.y}});
         return true;
     }
     VzVertex* v = BulgeGripVertex(index);
@@ -267,7 +266,7 @@ bool VzDbMline::MoveGrip(int index, const CGePoint& p) {
         if (!(std::fabs(bulge) >= kMinGripBulge && std::fabs(bulge) <= kMaxGripBulge))
             bulge = 0.0;
     }
-    PutVertexBulge(v, bulge);
     MarkChanged();
+    PutVertexBulge(v, bulge);
     return true;
 }

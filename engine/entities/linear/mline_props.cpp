@@ -386,11 +386,11 @@ bool VzDbMline::SetPropText(int32_t id, std::u16string_view text) {
     SegmentCopy seg(*current, *next);
     if (!PutVertexNumber(*seg.start, id, value))
         return false;
-    PutVertexX(current, seg.start->x);
-    PutVertexY(current, seg.start->y);
-    PutVertexBulge(current, seg.start->bulge);
-    PutVertexX(next, seg.End()->x);
-    PutVertexY(next, seg.End()->y);
+    PutVertexValues({{current, kPropVertexX, seg.start->x},
+                     {current, kPropVertexY, seg.start->y},
+                     {current, kPropVertexBulge, seg.start->bulge},
+                     {next, kPropVertexX, seg.End()->x},
+                     {next, kPropVertexY, seg.End()->y}});
     return true;
 }
 

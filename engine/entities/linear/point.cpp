@@ -62,12 +62,8 @@ bool VzDbPoint::SetGeom(const void* record, size_t size) { return CopyGeomRecord
 void VzDbPoint::NotifyMoved(const CGePoint& previous) {
     if (NotificationsSuppressed())
         return;
-    VzDrawing* drawing = GetDrawing();
-    if (previous.x != geom.x)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_PNT_X, previous.x, geom.x);
-    if (previous.y != geom.y)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_PNT_Y, previous.y, geom.y);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(VZ_PROP_PNT_X, previous.x, geom.x).Double(VZ_PROP_PNT_Y, previous.y, geom.y));
 }
 
 void VzDbPoint::Move(const CGePoint& v) {

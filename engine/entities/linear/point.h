@@ -114,11 +114,11 @@ public:
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
 
     // ---- setters that notify (point_setters.cpp) ----
-    // Unless the block is quiet: the property event with old and new value (which records undo) and the
-    // changed flag. An unchanged value does nothing (false); non-finite values are refused.
+    // Unless the block is quiet: the changed flag, then the property event with old and new value (which
+    // records undo). An unchanged value does nothing (false); non-finite values are refused.
     bool SetX(double value);
     bool SetY(double value);
-    // Both coordinates; one event per coordinate that changed, then the changed flag.
+    // Both coordinates; the changed flag, then one event per coordinate that changed.
     bool SetPos(const CGePoint& p);
     // Stored reduced to [0, 2pi).
     bool SetBlockAngle(double angle);
@@ -165,12 +165,15 @@ public:
 
 private:
     void SetModeBit(int32_t bit, bool on);
-    // The shared rule of the double setters.
+    // The shared rule of the double setters: store, mark, report.
     bool StoreDouble(double& slot, int32_t propId, double value);
+    // Two values of one change (a point's x and y): each finite one that differs is stored, then both are
+    // reported together. False when neither changed.
+    bool StorePair(double& a, int32_t idA, double valueA, double& b, int32_t idB, double valueB);
     bool StoreAngle(double& slot, int32_t propId, double angle);
     // Stores the style with its count, without notification.
     void StoreStyle(VzDbPntStyle* style);
-    // After a transform: one event per coordinate that changed and the changed flag, unless quiet.
+    // After a transform, unless quiet: the changed flag, then one event per coordinate that changed.
     void NotifyMoved(const CGePoint& previous);
     // Which grip an index names: 0 position, 1 block angle, 2 text point, 3 text angle; -1 none.
     int GripRole(int index) const;

@@ -17,8 +17,25 @@ bool VzDbPoint::StoreDouble(double& slot, int32_t propId, double value) {
     slot = value;
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
+    return true;
+}
+
+bool VzDbPoint::StorePair(double& a, int32_t idA, double valueA, double& b, int32_t idB, double valueB) {
+    const bool setA = std::isfinite(valueA) && valueA != a;
+    const bool setB = std::isfinite(valueB) && valueB != b;
+    if (!setA && !setB)
+        return false;
+    const double oldA = a, oldB = b;
+    if (setA)
+        a = valueA;
+    if (setB)
+        b = valueB;
+    if (NotificationsSuppressed())
+        return true;
+    MarkChanged();
+    ReportChanges(VzPropChanges().Double(idA, oldA, a).Double(idB, oldB, b));
     return true;
 }
 
@@ -31,11 +48,7 @@ bool VzDbPoint::StoreAngle(double& slot, int32_t propId, double angle) {
 bool VzDbPoint::SetX(double value) { return StoreDouble(geom.x, VZ_PROP_PNT_X, value); }
 bool VzDbPoint::SetY(double value) { return StoreDouble(geom.y, VZ_PROP_PNT_Y, value); }
 
-bool VzDbPoint::SetPos(const CGePoint& p) {
-    const bool x = StoreDouble(geom.x, VZ_PROP_PNT_X, p.x);
-    const bool y = StoreDouble(geom.y, VZ_PROP_PNT_Y, p.y);
-    return x || y;
-}
+bool VzDbPoint::SetPos(const CGePoint& p) { return StorePair(geom.x, VZ_PROP_PNT_X, p.x, geom.y, VZ_PROP_PNT_Y, p.y); }
 
 bool VzDbPoint::SetBlockAngle(double angle) { return StoreAngle(geom.blockAngle, VZ_PROP_PNT_BLKANG, angle); }
 bool VzDbPoint::SetTextAngle(double angle) { return StoreAngle(geom.textAngle, VZ_PROP_PNT_TANG, angle); }
@@ -43,9 +56,7 @@ bool VzDbPoint::SetTextDX(double value) { return StoreDouble(geom.textDx, VZ_PRO
 bool VzDbPoint::SetTextDY(double value) { return StoreDouble(geom.textDy, VZ_PROP_PNT_TDY, value); }
 
 bool VzDbPoint::SetTextOffset(double dx, double dy) {
-    const bool x = StoreDouble(geom.textDx, VZ_PROP_PNT_TDX, dx);
-    const bool y = StoreDouble(geom.textDy, VZ_PROP_PNT_TDY, dy);
-    return x || y;
+    return StorePair(geom.textDx, VZ_PROP_PNT_TDX, dx, geom.textDy, VZ_PROP_PNT_TDY, dy);
 }
 
 bool VzDbPoint::SetText(std::u16string_view text) {
@@ -57,8 +68,8 @@ bool VzDbPoint::SetText(std::u16string_view text) {
     text_.assign(kept);
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropText(GetDrawing(), this, VZ_PROP_PNT_TEXT, old, text_);
     MarkChanged();
+    ReportChanges(VzPropChanges().Text(VZ_PROP_PNT_TEXT, old, text_));
     return true;
 }
 
@@ -74,8 +85,8 @@ bool VzDbPoint::SetStyle(VzDbPntStyle* style) {
     StoreStyle(style);
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropInt64(drawing, this, VZ_PROP_PNT_STYLE, oldId, newId);
     MarkChanged();
+    ReportChanges(VzPropChanges().Int64(VZ_PROP_PNT_STYLE, oldId, newId));
     return true;
 }
 

@@ -93,10 +93,8 @@ VzVertex* VzDbPolyline::AddVertexCopy(const VzVertex& source) {
     return v;
 }
 
-void VzDbPolyline::NotifyVertexDouble(int32_t propId, double oldValue, double newValue, int32_t index) {
-    if (NotificationsSuppressed())
-        return;
-    NotifyEntPropDouble(GetDrawing(), this, propId, oldValue, newValue, index);
+void VzDbPolyline::ReportVertexDouble(int32_t propId, double oldValue, double newValue, int32_t index) {
+    ReportChanges(VzPropChanges().Double(propId, oldValue, newValue, index));
 }
 
 void VzDbPolyline::FinishGeometryChange() {

@@ -208,8 +208,8 @@ public:
     void RecordVertexAdded(const VzVertex* vertex, int32_t index);
     // The rest of a vertex (bulge, widths, z, flags) as a vertex undo record keeps it.
     static VzUndoVertexData UndoDataOf(const VzVertex& vertex);
-    // Fires the vertex property event (old, new, index) unless the block is quiet.
-    void NotifyVertexDouble(int32_t propId, double oldValue, double newValue, int32_t index);
+    // Reports a vertex value (old, new, index) unless the block is quiet: the last step of a change.
+    void ReportVertexDouble(int32_t propId, double oldValue, double newValue, int32_t index);
     // Marks changed and, when the polyline bounds associated hatches, lets them follow.
     void FinishGeometryChange();
 
@@ -243,7 +243,8 @@ public:
     bool CopyVerticesFrom(const VzDbPolyline& other);
     // Clears, then copies the other's vertices, keeping this polyline's closed flag.
     bool CopyVerticesKeepClosed(const VzDbPolyline& other);
-    // Vertex value setters (events 10001, 10002, 10003, 10021 with the index); false when unchanged.
+    // Vertex value setters (events 10001, 10002, 10003, 10021 with the index, after the changed mark; a
+    // point also lets the hatches the polyline bounds follow); false when unchanged or the block is quiet.
     bool SetVertexPoint(const CGePoint& p, VzVertex* vertex, int32_t index);
     bool SetVertexX(double value, VzVertex* vertex, int32_t index);
     bool SetVertexY(double value, VzVertex* vertex, int32_t index);
@@ -406,10 +407,11 @@ private:
 
     // Length, area and clockwise flag computed from the vertices now.
     void ComputeMeasures(double& len, double& ar, bool& cw) const;
-    // Fires 10001/10002 for a vertex moved from `old` (quiet block: nothing).
-    void ReportVertexMove(const VzVertex& v, const CGePoint& old, int32_t index);
-    // The common end of the transforms: changed mark and hatches (not in a quiet block).
-    void EndTransform();
+    // Notes 10001/10002 for a vertex moved from `old` among the changes of a transform.
+    static void NoteVertexMove(VzPropChanges& changes, const VzVertex& v, const CGePoint& old, int32_t index);
+    // The common end of the transforms (not in a quiet block): changed mark and hatches, then the report of
+    // the changes.
+    void EndTransform(const VzPropChanges& changes);
     // Gives a new entity made from this polyline the common fields, extended data and elevation.
     void PassCommonTo(VzDbEntity& target) const;
     // A new polyline of fit kind 0 in the owner block with the common fields and, with `points`, one plain

@@ -447,8 +447,10 @@ bool VzDbPolyline::MoveGrip(int index, const CGePoint& p) {
         VzVertex* v = GetVertex(i);
         if (!v)
             return false;
-        SetVertexPoint(p, v, static_cast<int32_t>(i));
-        FinishGeometryChange();
+        // A move the setter reports ends there (the host may free the polyline while it hears of it); one
+        // it does not report (a quiet block, the same point) is still marked.
+        if (!SetVertexPoint(p, v, static_cast<int32_t>(i)))
+            FinishGeometryChange();
         return true;
     }
     i -= vertexCount;
@@ -490,11 +492,9 @@ bool VzDbPolyline::MoveGrip(int index, const CGePoint& p) {
                 bulge = 0.0;
         }
         const double old = v->bulge;
-        if (bulge != old) {
-            v->bulge = bulge;
-            NotifyVertexDouble(kPropVertexBulge, old, bulge, vertexIndex);
-        }
+        v->bulge = bulge;
         FinishGeometryChange();
+        ReportVertexDouble(kPropVertexBulge, old, bulge, vertexIndex);
         return true;
     }
     return false;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "database/drawing.h"
+#include "database/entity_edit.h"
+#include "database/notify.h"
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/arc.h"
@@ -132,9 +134,10 @@ bool VzDbPolyline::DeleteVertex(VzVertex* vertex) {
         undo->AddPlineVertexDeleted(this, RecordIndex(index), vertex->x, vertex->y, &data);
     }
     UnlinkVertex(vertex);
+    MarkChanged();
+    // Last: opening reports, and the host may free the polyline while it hears of it.
     if (vertexCount == 1 && IsClosed())
         SetClosed(false);
-    MarkChanged();
     return true;
 }
 
@@ -142,9 +145,9 @@ bool VzDbPolyline::RemoveLastVertex() {
     if (vertexCount < 2)
         return false;
     UnlinkVertex(LastVertex());
+    MarkChanged();
     if (vertexCount == 1 && IsClosed())
         SetClosed(false);
-    MarkChanged();
     return true;
 }
 
@@ -203,7 +206,8 @@ bool VzDbPolyline::CopyVerticesKeepClosed(const VzDbPolyline& other) {
 namespace {
 
 // The common path of the one-value vertex setters: equal values change nothing (false); the value is
-// stored; a quiet block gets no event and no changed mark (false); else the event with the index.
+// stored; a quiet block gets no event and no changed mark (false); else the changed mark, then the event
+// with the index.
 bool SetVertexValue(VzDbPolyline& pl, VzVertex* v, double& slot, double value, int32_t propId, int32_t index) {
     if (!v || v->Owner() != &pl || slot == value)
         return false;
@@ -213,8 +217,8 @@ bool SetVertexValue(VzDbPolyline& pl, VzVertex* v, double& slot, double value, i
         return false;
     if (index < 0)
         index = RecordIndex(pl.IndexOfVertex(v));
-    pl.NotifyVertexDouble(propId, old, value, index);
     pl.MarkChanged();
+    pl.ReportVertexDouble(propId, old, value, index);
     return true;
 }
 
@@ -229,11 +233,8 @@ bool VzDbPolyline::SetVertexPoint(const CGePoint& p, VzVertex* vertex, int32_t i
         return false;
     if (index < 0)
         index = RecordIndex(IndexOfVertex(vertex));
-    if (old.x != p.x)
-        NotifyVertexDouble(kPropVertexX, old.x, p.x, index);
-    if (old.y != p.y)
-        NotifyVertexDouble(kPropVertexY, old.y, p.y, index);
-    MarkChanged();
+    FinishGeometryChange();
+    ReportChanges(VzPropChanges().Double(kPropVertexX, old.x, p.x, index).Double(kPropVertexY, old.y, p.y, index));
     return true;
 }
 
@@ -272,8 +273,8 @@ bool VzDbPolyline::SetBulgeThroughPoint(VzVertex* vertex, const CGePoint& p) {
     vertex->bulge = bulge;
     if (NotificationsSuppressed())
         return true;
-    NotifyVertexDouble(kPropVertexBulge, old, bulge, RecordIndex(IndexOfVertex(vertex)));
     MarkChanged();
+    ReportVertexDouble(kPropVertexBulge, old, bulge, RecordIndex(IndexOfVertex(vertex)));
     return true;
 }
 
@@ -281,8 +282,8 @@ bool VzDbPolyline::MoveEndPoint(bool atEnd, const CGePoint& p) {
     VzVertex* v = atEnd ? LastVertex() : FirstVertex();
     if (!v)
         return false;
-    SetVertexPoint(p, v, atEnd ? vertexCount - 1 : 0);
-    Update();
+    const int32_t index = atEnd ? vertexCount - 1 : 0;
+    EditEntity(*this, [&](VzDbEntity&) { SetVertexPoint(p, v, index); });
     return true;
 }
 
@@ -295,8 +296,8 @@ bool VzDbPolyline::MoveEndToNearer(bool atEnd, const CGePoint& p1, const CGePoin
     const CGeLine line{neighbour->x, neighbour->y, v->x, v->y};
     const double d1 = std::fabs(line.SignedDistTo(p1));
     const double d2 = std::fabs(line.SignedDistTo(p2));
-    SetVertexPoint(d1 < d2 ? p1 : p2, v, atEnd ? vertexCount - 1 : 0);
-    Update();
+    const int32_t index = atEnd ? vertexCount - 1 : 0;
+    EditEntity(*this, [&](VzDbEntity&) { SetVertexPoint(d1 < d2 ? p1 : p2, v, index); });
     return true;
 }
 

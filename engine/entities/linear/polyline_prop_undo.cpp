@@ -8,7 +8,6 @@
 #include "database/undo.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_change.h"
-#include "foundation/live_registry.h"
 
 namespace {
 
@@ -216,20 +215,20 @@ bool VzPlineChange::Finish(int32_t id, Kind kind, double oldValue, double newVal
     if (pl_.NotificationsSuppressed())
         return true;
     VzDrawing* drawing = pl_.GetDrawing();
+    bool alive = true;
     switch (kind) {
     case Kind::Int:
-        NotifyEntPropInt(drawing, &pl_, id, static_cast<int32_t>(oldValue), static_cast<int32_t>(newValue));
+        alive = NotifyEntPropInt(drawing, &pl_, id, static_cast<int32_t>(oldValue), static_cast<int32_t>(newValue));
         break;
     case Kind::Bool:
-        NotifyEntPropBool(drawing, &pl_, id, oldValue != 0.0, newValue != 0.0);
+        alive = NotifyEntPropBool(drawing, &pl_, id, oldValue != 0.0, newValue != 0.0);
         break;
     case Kind::Double:
-        NotifyEntPropDouble(drawing, &pl_, id, oldValue, newValue, index);
+        alive = NotifyEntPropDouble(drawing, &pl_, id, oldValue, newValue, index);
         break;
     }
     // The host may have freed the polyline or its drawing from inside its procedure.
-    if (!LiveObjects().IsLive(&pl_, VzLiveKind::Entity) || !drawing ||
-        !LiveObjects().IsLive(drawing, VzLiveKind::Drawing) || !drawing->undo.IsCollecting())
+    if (!alive || !drawing || !drawing->undo.IsCollecting())
         return true;
     // The state record belongs right after the announced record the notifier appended.
     const CQyObject* last = drawing->undo.Records().GetLast();

@@ -442,6 +442,9 @@ bool VzDbPolyline::SetPropText(int32_t id, std::u16string_view text) {
         id != kRowTangentLength && id != kRowBisector)
         return VzDbEntity::SetPropText(id, text);
     const VzDrawing* drawing = GetDrawing();
+    // Marked first: the setters below report their change last, and the host may free the polyline while
+    // it hears of it.
+    MarkChanged();
     switch (id) {
     case kRowCurrentIndex: SetCurrentIndex(TextToInt64(text)); break;
     case kRowConstRadius: SetConstRadius(TextToInt64(text) != 0); break;
@@ -500,6 +503,5 @@ bool VzDbPolyline::SetPropText(int32_t id, std::u16string_view text) {
         }
         break;
     }
-    MarkChanged();
     return true;
 }

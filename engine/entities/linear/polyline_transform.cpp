@@ -15,32 +15,29 @@
 
 // ---- transforms ----
 
-void VzDbPolyline::ReportVertexMove(const VzVertex& v, const CGePoint& old, int32_t index) {
-    if (NotificationsSuppressed())
-        return;
-    if (v.x != old.x)
-        NotifyEntPropDouble(GetDrawing(), this, kPropVertexX, old.x, v.x, index);
-    if (v.y != old.y)
-        NotifyEntPropDouble(GetDrawing(), this, kPropVertexY, old.y, v.y, index);
+void VzDbPolyline::NoteVertexMove(VzPropChanges& changes, const VzVertex& v, const CGePoint& old, int32_t index) {
+    changes.Double(kPropVertexX, old.x, v.x, index).Double(kPropVertexY, old.y, v.y, index);
 }
 
-void VzDbPolyline::EndTransform() {
+void VzDbPolyline::EndTransform(const VzPropChanges& changes) {
     if (NotificationsSuppressed())
         return;  // a dragged preview: nothing is announced or marked
     FinishGeometryChange();
+    ReportChanges(changes);
 }
 
 void VzDbPolyline::Move(const CGePoint& vector) {
     if (!FirstVertex())
         return;
+    VzPropChanges changes;
     int32_t index = 0;
     for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
         const CGePoint old = v->Point();
         v->x += vector.x;
         v->y += vector.y;
-        ReportVertexMove(*v, old, index);
+        NoteVertexMove(changes, *v, old, index);
     }
-    EndTransform();
+    EndTransform(changes);
 }
 
 void VzDbPolyline::Scale(const CGePoint& base, double fx, double fy) {
@@ -48,31 +45,33 @@ void VzDbPolyline::Scale(const CGePoint& base, double fx, double fy) {
         return;
     // A mirroring scale turns every arc the other way.
     const bool flipBulges = fit == kFitBulge && fx * fy < 0.0;
+    VzPropChanges changes;
     int32_t index = 0;
     for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
         const CGePoint old = v->Point();
         v->x = (v->x - base.x) * fx + base.x;
         v->y = (v->y - base.y) * fy + base.y;
-        ReportVertexMove(*v, old, index);
+        NoteVertexMove(changes, *v, old, index);
         if (flipBulges && v->bulge != 0.0) {
             const double oldBulge = v->bulge;
             v->bulge = -oldBulge;
-            NotifyVertexDouble(kPropVertexBulge, oldBulge, v->bulge, index);
+            changes.Double(kPropVertexBulge, oldBulge, v->bulge, index);
         }
     }
-    EndTransform();
+    EndTransform(changes);
 }
 
 void VzDbPolyline::Rotate(const CGePoint& base, double angle) {
     if (!FirstVertex())
         return;
+    VzPropChanges changes;
     int32_t index = 0;
     for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
         const CGePoint old = v->Point();
         CGePoint p = old;
         p.RotateAbout(base, angle);
         v->SetPoint(p);
-        ReportVertexMove(*v, old, index);
+        NoteVertexMove(changes, *v, old, index);
     }
     if (fit == kFitSpline) {
         if (plineFlags & kPlineHasStartAngle)
@@ -80,7 +79,7 @@ void VzDbPolyline::Rotate(const CGePoint& base, double angle) {
         if (plineFlags & kPlineHasEndAngle)
             endAngle = NormalizeAngle(endAngle + angle);
     }
-    EndTransform();
+    EndTransform(changes);
 }
 
 void VzDbPolyline::Mirror(double x1, double y1, double x2, double y2) {
@@ -102,21 +101,22 @@ void VzDbPolyline::Mirror(double x1, double y1, double x2, double y2) {
         if (plineFlags & kPlineHasEndAngle)
             endAngle = mirrorTangent(LastVertex()->Point(), endAngle);
     }
+    VzPropChanges changes;
     int32_t index = 0;
     for (VzVertex* v = FirstVertex(); v; v = v->Next(), ++index) {
         const CGePoint old = v->Point();
         CGePoint p = old;
         MirrorPointAboutLine(p, axis);
         v->SetPoint(p);
-        ReportVertexMove(*v, old, index);
+        NoteVertexMove(changes, *v, old, index);
         if (fit == kFitBulge && v->bulge != 0.0) {
             const double oldBulge = v->bulge;
             v->bulge = -oldBulge;
-            NotifyVertexDouble(kPropVertexBulge, oldBulge, v->bulge, index);
+            changes.Double(kPropVertexBulge, oldBulge, v->bulge, index);
         }
     }
     clockwise = clockwise ? 0 : 1;
-    EndTransform();
+    EndTransform(changes);
 }
 
 // ---- explode ----

@@ -61,30 +61,18 @@ bool VzDbRect::SetGeom(const void* record, size_t size) {
 
 // ---- reporting a changed geometry ----
 
-void VzDbRect::UpdateBoundedHatches() {
-    if ((flags & kEntHatchBoundary) && !NotificationsSuppressed())
-        owner->UpdateAssocHatches(this);
-}
-
 void VzDbRect::NotifyPlacementChange(const VzRectGeom& before) {
-    VzDrawing* drawing = GetDrawing();
-    const struct {
-        int32_t id;
-        double old, now;
-    } values[] = {
-        {VZ_PROP_RECT_XCEN, before.cx, geom_.cx},       {VZ_PROP_RECT_YCEN, before.cy, geom_.cy},
-        {VZ_PROP_RECT_WIDTH, before.width, geom_.width}, {VZ_PROP_RECT_HEIGHT, before.height, geom_.height},
-        {VZ_PROP_RECT_ANGLE, before.angle, geom_.angle},
-        // The corner size is reported too, so that undoing a scale or a reshaping gives it back.
-        {VZ_PROP_RECT_RADIUS, before.radius, geom_.radius},
-    };
-    for (const auto& v : values)
-        if (!(v.old == v.now) && !(std::isnan(v.old) && std::isnan(v.now)))
-            NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
-    if (before.chamfer != geom_.chamfer)
-        NotifyEntPropBool(drawing, this, VZ_PROP_RECT_CHAMFER, before.chamfer != 0, geom_.chamfer != 0);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_RECT_XCEN, before.cx, geom_.cx)
+                      .Double(VZ_PROP_RECT_YCEN, before.cy, geom_.cy)
+                      .Double(VZ_PROP_RECT_WIDTH, before.width, geom_.width)
+                      .Double(VZ_PROP_RECT_HEIGHT, before.height, geom_.height)
+                      .Double(VZ_PROP_RECT_ANGLE, before.angle, geom_.angle)
+                      // The corner size is reported too, so that undoing a scale or a reshaping gives it back.
+                      .Double(VZ_PROP_RECT_RADIUS, before.radius, geom_.radius)
+                      .Bool(VZ_PROP_RECT_CHAMFER, before.chamfer != 0, geom_.chamfer != 0));
 }
 
 void VzDbRect::SetShape(const CGePoint& centre, double width, double height, double cornerRadius, double angle,

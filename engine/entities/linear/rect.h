@@ -115,11 +115,12 @@ public:
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
 
     // ---- setters (rect_setters.cpp) ----
-    // An equal value changes nothing; otherwise the value is stored, reported (event and undo) unless the
-    // block is quiet, the bounded associative hatches recomputed and the entity marked changed.
+    // An equal value changes nothing; otherwise the value is stored and, unless the block is quiet, the
+    // bounded associative hatches recomputed, the entity marked changed and the change reported (event
+    // and undo).
     void SetCenterX(double x);
     void SetCenterY(double y);
-    // Both coordinates, one report per coordinate that changed.
+    // Both coordinates stored, then one report per coordinate that changed.
     void SetCenter(const CGePoint& p);
     // Sizes must be above 1e-5 (false otherwise). A corner size above half of the shorter side is lowered
     // to that half afterwards, reported after the size.
@@ -146,9 +147,9 @@ public:
     // Lowers a corner size above half of the shorter side to that half (changed mark, no event); returns the
     // size before the call.
     double ClampCornerRadius();
-    // After a change of the geometry: reports each of 5371, 5372, 5374, 5375, 5376 that differs from the
-    // record, then the corner size (5377) and corner mode (5378) when they differ, recomputes the bounded
-    // hatches and marks the entity changed.
+    // After a change of the geometry: recomputes the bounded hatches, marks the entity changed and, last,
+    // reports each of 5371, 5372, 5374, 5375, 5376 that differs from the record, then the corner size
+    // (5377) and corner mode (5378) when they differ.
     void NotifyPlacementChange(const VzRectGeom& before);
     // Centre; width, height and corner size each only when above 1e-5; the corner size clamped; the angle as
     // given; the corner mode. With `notify` (and a block that is not quiet) the change is reported.
@@ -197,10 +198,8 @@ public:
 private:
     // The size setters' shared rule.
     bool StoreSize(double& slot, int32_t propId, double value);
-    // Stores one coordinate with its report (no hatch update).
+    // Stores one coordinate; unless the block is quiet, the bounded hatches, the changed mark, the report.
     bool StoreCoordinate(double& slot, int32_t propId, double value);
-    // Unless the block is quiet, a rectangle bounding an associative hatch has its block recompute them.
-    void UpdateBoundedHatches();
     // Undo and redo put a recorded size or corner size back as it was, without the corner clamp (the other
     // records of the same step put the rest back).
     void RestoreDouble(double& slot, int32_t propId, double value);

@@ -53,8 +53,7 @@ bool VzDbRect::MoveGrip(int index, const CGePoint& p) {
     // alone.
     if (!(w > kMinSize) || !(h > kMinSize))
         return true;
-    SetCenter(centre);
-    SetWidth(w);
-    SetHeight(h);
+    // One change: centre and sizes stored together, the corner size clamped to them, then reported.
+    SetShape(centre, w, h, geom_.radius, geom_.angle, geom_.chamfer != 0, true);
     return true;
 }

@@ -19,26 +19,24 @@ bool VzDbRect::StoreCoordinate(double& slot, int32_t propId, double value) {
     slot = value;
     if (NotificationsSuppressed())
         return true;
-    NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 
-void VzDbRect::SetCenterX(double x) {
-    if (StoreCoordinate(geom_.cx, VZ_PROP_RECT_XCEN, x))
-        UpdateBoundedHatches();
-}
+void VzDbRect::SetCenterX(double x) { StoreCoordinate(geom_.cx, VZ_PROP_RECT_XCEN, x); }
 
-void VzDbRect::SetCenterY(double y) {
-    if (StoreCoordinate(geom_.cy, VZ_PROP_RECT_YCEN, y))
-        UpdateBoundedHatches();
-}
+void VzDbRect::SetCenterY(double y) { StoreCoordinate(geom_.cy, VZ_PROP_RECT_YCEN, y); }
 
 void VzDbRect::SetCenter(const CGePoint& p) {
-    const bool x = StoreCoordinate(geom_.cx, VZ_PROP_RECT_XCEN, p.x);
-    const bool y = StoreCoordinate(geom_.cy, VZ_PROP_RECT_YCEN, p.y);
-    if (x || y)
-        UpdateBoundedHatches();
+    if (p.x == geom_.cx && p.y == geom_.cy)
+        return;
+    const VzRectGeom before = geom_;
+    geom_.cx = p.x;
+    geom_.cy = p.y;
+    if (!NotificationsSuppressed())
+        NotifyPlacementChange(before);
 }
 
 double VzDbRect::ClampCornerRadius() {
@@ -62,12 +60,10 @@ bool VzDbRect::StoreSize(double& slot, int32_t propId, double value) {
     const double oldRadius = ClampCornerRadius();
     if (NotificationsSuppressed())
         return true;
-    VzDrawing* drawing = GetDrawing();
-    NotifyEntPropDouble(drawing, this, propId, old, value);
-    if (oldRadius != geom_.radius)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_RECT_RADIUS, oldRadius, geom_.radius);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(
+        VzPropChanges().Double(propId, old, value).Double(VZ_PROP_RECT_RADIUS, oldRadius, geom_.radius));
     return true;
 }
 
@@ -83,10 +79,9 @@ void VzDbRect::SetAngle(double a) {
         return;
     const double old = geom_.angle;
     geom_.angle = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, VZ_PROP_RECT_ANGLE, old, value);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(VZ_PROP_RECT_ANGLE, old, value));
 }
 
 void VzDbRect::SetCornerRadius(double r) {
@@ -97,20 +92,18 @@ void VzDbRect::SetCornerRadius(double r) {
     ClampCornerRadius();
     if (geom_.radius == old)
         return;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, VZ_PROP_RECT_RADIUS, old, geom_.radius);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(VZ_PROP_RECT_RADIUS, old, geom_.radius));
 }
 
 void VzDbRect::SetChamfer(bool on) {
     if ((geom_.chamfer != 0) == on)
         return;
     geom_.chamfer = on ? 1 : 0;
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, VZ_PROP_RECT_CHAMFER, !on, on);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Bool(VZ_PROP_RECT_CHAMFER, !on, on));
 }
 
 void VzDbRect::SetClockwise(bool on) {
@@ -161,10 +154,9 @@ void VzDbRect::RestoreDouble(double& slot, int32_t propId, double value) {
         return;
     const double old = slot;
     slot = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     UpdateBoundedHatches();
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
 }
 
 bool VzDbRect::ReplayUndo(const CUndoEntityRecord& record, bool redo) {

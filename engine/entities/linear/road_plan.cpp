@@ -240,7 +240,7 @@ bool VzDbRPlan::MoveGrip(int index, const CGePoint& p) {
         return false;
     const std::vector<VzRPlanVertexState> before = Snapshot();
     if (MoveVertex(v, p))
-        ReportChanges(before);
+        ReportVertexChanges(before);
     return true;
 }
 
@@ -254,29 +254,22 @@ std::vector<VzRPlanVertexState> VzDbRPlan::Snapshot() const {
     return out;
 }
 
-void VzDbRPlan::ReportChanges(const std::vector<VzRPlanVertexState>& before) {
+void VzDbRPlan::ReportVertexChanges(const std::vector<VzRPlanVertexState>& before) {
     MarkChanged();
     if (NotificationsSuppressed())
         return;
-    VzDrawing* drawing = GetDrawing();
+    VzPropChanges changes;
     int index = 0;
     for (const VzRPlanRec* v = FirstVertex(); v && static_cast<size_t>(index) < before.size();
          v = v->Next(), ++index) {
         const VzRPlanVertexState& b = before[static_cast<size_t>(index)];
-        const struct {
-            int32_t id;
-            double old, now;
-        } values[] = {
-            {kPropRPlanVertexX, b.x, v->x},
-            {kPropRPlanVertexY, b.y, v->y},
-            {kPropRPlanRadius, b.radius, v->radius},
-            {kPropRPlanTransition1, b.transition1, v->transition1},
-            {kPropRPlanTransition2, b.transition2, v->transition2},
-        };
-        for (const auto& value : values)
-            if (!(value.old == value.now))
-                NotifyEntPropDouble(drawing, this, value.id, value.old, value.now, index);
+        changes.Double(kPropRPlanVertexX, b.x, v->x, index)
+            .Double(kPropRPlanVertexY, b.y, v->y, index)
+            .Double(kPropRPlanRadius, b.radius, v->radius, index)
+            .Double(kPropRPlanTransition1, b.transition1, v->transition1, index)
+            .Double(kPropRPlanTransition2, b.transition2, v->transition2, index);
     }
+    ReportChanges(changes);
 }
 
 template <class Map>
@@ -286,7 +279,7 @@ void VzDbRPlan::TransformPoints(Map map) {
     const std::vector<VzRPlanVertexState> before = Snapshot();
     for (VzRPlanRec* v = FirstVertex(); v; v = v->Next())
         v->SetPoint(map(v->Point()));
-    ReportChanges(before);
+    ReportVertexChanges(before);
 }
 
 void VzDbRPlan::Move(const CGePoint& d) {
@@ -341,5 +334,5 @@ void VzDbRPlan::Scale(const CGePoint& base, double fx, double fy) {
             Update();
         }
     }
-    ReportChanges(before);
+    ReportVertexChanges(before);
 }

@@ -169,9 +169,9 @@ private:
     VzRPlanRec* LinkVertex(VzRPlanRec* vertex, VzRPlanRec* before);
     // The point and curve values of every vertex, kept by the transforms to report what changed.
     std::vector<VzRPlanVertexState> Snapshot() const;
-    // Reports (events and undo, with the vertex index) every point and curve value that differs from the
-    // snapshot, unless the block is quiet; marks the road plan changed.
-    void ReportChanges(const std::vector<VzRPlanVertexState>& before);
+    // Marks the road plan changed and, last, reports (events and undo, with the vertex index) every point
+    // and curve value that differs from the snapshot, unless the block is quiet.
+    void ReportVertexChanges(const std::vector<VzRPlanVertexState>& before);
     // Stores one vertex value by id (10041, 10042, 10045..10047), reporting it unless the block is quiet.
     bool StoreVertexValue(int index, int32_t id, double value);
     // Maps every vertex point through the function, then reports the changes.

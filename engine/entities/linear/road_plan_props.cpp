@@ -152,8 +152,9 @@ bool VzDbRPlan::SetPropText(int32_t id, std::u16string_view text) {
     if (id < 5100)
         return VzDbEntity::SetPropText(id, text);
     switch (id) {
-    case kPropRPlanMarkArcs: SetMarkArcs(TextToInt64(text) != 0); break;
-    case kPropRPlanMarkSize: SetMarkSize(TextToDouble(text)); break;
+    // The setters mark the road plan changed before they report, and nothing may touch it after a report.
+    case kPropRPlanMarkArcs: SetMarkArcs(TextToInt64(text) != 0); return true;
+    case kPropRPlanMarkSize: SetMarkSize(TextToDouble(text)); return true;
     case kPropRPlanCurrentIndex: {
         const int64_t index = TextToInt64(text);
         if (index >= 0 && index < vertexCount)
@@ -173,9 +174,8 @@ bool VzDbRPlan::SetMarkArcs(bool on) {
     if (markArcs == value)
         return false;
     markArcs = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, kPropRPlanMarkArcs, !on, on);
     MarkChanged();
+    ReportChanges(VzPropChanges().Bool(kPropRPlanMarkArcs, !on, on));
     return true;
 }
 
@@ -184,9 +184,8 @@ bool VzDbRPlan::SetMarkSize(double size) {
         return false;
     const double old = markSize;
     markSize = size;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, kPropRPlanMarkSize, old, size);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(kPropRPlanMarkSize, old, size));
     return true;
 }
 
@@ -210,9 +209,8 @@ bool VzDbRPlan::StoreVertexValue(int index, int32_t id, double value) {
     const double old = *slot;
     // A replay puts back a state the road plan held, so no fit check applies here.
     *slot = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, id, old, value, index);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(id, old, value, index));
     return true;
 }
 

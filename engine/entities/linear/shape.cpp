@@ -244,13 +244,21 @@ bool VzDbShape::MoveGrip(int index, const CGePoint& p) {
 // ---- transforms ----
 
 template <class Op>
-void VzDbShape::ForTransformedMembers(Op op) {
+bool VzDbShape::ForTransformedMembers(Op op) {
+    // Each member reports its own change, and the host may free the shape (its members with it) while it
+    // hears of one: the walk goes on only while the shape and the member it came from are alive.
+    const VzLiveWatch<VzDbEntity> self(this, VzLiveKind::Entity);
     int32_t left = storedCount;
-    for (VzDbEntity* m = FirstMember(); m; m = NextMember(m)) {
+    for (VzDbEntity* m = FirstMember(); m;) {
+        const VzLiveWatch<VzDbEntity> member(m, VzLiveKind::Entity);
         op(*m);
-        if (storedCount != 0 && --left == 0)
+        if (!self.Get())
+            return false;
+        if (!member.Get() || (storedCount != 0 && --left == 0))
             break;
+        m = NextMember(m);
     }
+    return true;
 }
 
 void VzDbShape::FinishTransform(const CGePoint& oldBase, const CGePoint& oldDir) {
@@ -278,7 +286,8 @@ void VzDbShape::Move(const CGePoint& v) {
     if (v.x == 0.0 && v.y == 0.0)
         return;
     const CGePoint oldBase = basePoint, oldDir = dirPoint;
-    ForTransformedMembers([&](VzDbEntity& m) { m.Move(v); });
+    if (!ForTransformedMembers([&](VzDbEntity& m) { m.Move(v); }))
+        return;
     basePoint = CGePoint{basePoint.x + v.x, basePoint.y + v.y};
     dirPoint = CGePoint{dirPoint.x + v.x, dirPoint.y + v.y};
     FinishTransform(oldBase, oldDir);
@@ -288,7 +297,8 @@ void VzDbShape::Scale(const CGePoint& base, double fx, double fy) {
     if (fx == 1.0 && fy == 1.0)
         return;
     const CGePoint oldBase = basePoint, oldDir = dirPoint;
-    ForTransformedMembers([&](VzDbEntity& m) { m.Scale(base, fx, fy); });
+    if (!ForTransformedMembers([&](VzDbEntity& m) { m.Scale(base, fx, fy); }))
+        return;
     basePoint = CGePoint{base.x + (basePoint.x - base.x) * fx, base.y + (basePoint.y - base.y) * fy};
     dirPoint = CGePoint{base.x + (dirPoint.x - base.x) * fx, base.y + (dirPoint.y - base.y) * fy};
     FinishTransform(oldBase, oldDir);
@@ -298,7 +308,8 @@ void VzDbShape::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0)
         return;
     const CGePoint oldBase = basePoint, oldDir = dirPoint;
-    ForTransformedMembers([&](VzDbEntity& m) { m.Rotate(base, angle); });
+    if (!ForTransformedMembers([&](VzDbEntity& m) { m.Rotate(base, angle); }))
+        return;
     dirPoint.RotateAbout(base, angle);
     const double tol = GeState().PointTolerance;
     if (!(std::fabs(basePoint.x - base.x) <= tol && std::fabs(basePoint.y - base.y) <= tol))
@@ -308,7 +319,8 @@ void VzDbShape::Rotate(const CGePoint& base, double angle) {
 
 void VzDbShape::Mirror(double x1, double y1, double x2, double y2) {
     const CGePoint oldBase = basePoint, oldDir = dirPoint;
-    ForTransformedMembers([&](VzDbEntity& m) { m.Mirror(x1, y1, x2, y2); });
+    if (!ForTransformedMembers([&](VzDbEntity& m) { m.Mirror(x1, y1, x2, y2); }))
+        return;
     const CGeLine axis{x1, y1, x2, y2};
     MirrorPointAboutLine(basePoint, axis);
     MirrorPointAboutLine(dirPoint, axis);

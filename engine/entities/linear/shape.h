@@ -154,9 +154,10 @@ public:
 
 private:
     friend class VzDbBlock;
-    // Runs `op` on the members the transforms touch.
+    // Runs `op` on the members the transforms touch; false when the shape did not outlive it (a host
+    // procedure freed it while a member reported its change): nothing of the shape may be touched then.
     template <class Op>
-    void ForTransformedMembers(Op op);
+    bool ForTransformedMembers(Op op);
     // After a transform: unless the block is quiet, records the old base and direction points for undo
     // (no event), marks the shape changed and keeps the block's pick index free of members.
     void FinishTransform(const CGePoint& oldBase, const CGePoint& oldDir);

@@ -51,25 +51,18 @@ bool VzDbSpiral::SetGeom(const void* record, size_t size) { return CopyGeomRecor
 
 // ---- reporting a changed geometry ----
 
-void VzDbSpiral::NotifyGeometryChange(const VzSpiralGeom& before) {
+void VzDbSpiral::NotifyGeometryChange(const VzSpiralGeom& before, bool clockwiseBefore) {
     // Turns and winding are not part of the geometry record: a transform never reports the turns, and a
-    // reflection reports the winding it reverses on its own, so undoing a transform gives both back as they
-    // were.
-    if (!NotificationsSuppressed()) {
-        VzDrawing* drawing = GetDrawing();
-        const struct {
-            int32_t id;
-            double old, now;
-        } values[] = {
-            {kPropSpiralXCen, before.cx, geom_.cx},         {kPropSpiralYCen, before.cy, geom_.cy},
-            {kPropSpiralRadius, before.radius, geom_.radius}, {kPropSpiralRatio, before.ratio, geom_.ratio},
-            {kPropSpiralRotation, before.rotation, geom_.rotation},
-        };
-        for (const auto& v : values)
-            if (!(v.old == v.now) && !(std::isnan(v.old) && std::isnan(v.now)))
-                NotifyEntPropDouble(drawing, this, v.id, v.old, v.now);
-    }
+    // reflection reports the winding it reverses after the geometry, so undoing a transform gives both back
+    // as they were.
     MarkChanged();
+    ReportChanges(VzPropChanges()
+                      .Double(kPropSpiralXCen, before.cx, geom_.cx)
+                      .Double(kPropSpiralYCen, before.cy, geom_.cy)
+                      .Double(kPropSpiralRadius, before.radius, geom_.radius)
+                      .Double(kPropSpiralRatio, before.ratio, geom_.ratio)
+                      .Double(kPropSpiralRotation, before.rotation, geom_.rotation)
+                      .Bool(kPropSpiralClockwise, clockwiseBefore, IsClockwise()));
 }
 
 // ---- transforms ----
@@ -80,7 +73,7 @@ void VzDbSpiral::Move(const CGePoint& v) {
     const VzSpiralGeom before = geom_;
     geom_.cx += v.x;
     geom_.cy += v.y;
-    NotifyGeometryChange(before);
+    NotifyGeometryChange(before, IsClockwise());
 }
 
 void VzDbSpiral::Scale(const CGePoint& base, double fx, double fy) {
@@ -101,9 +94,10 @@ void VzDbSpiral::Scale(const CGePoint& base, double fx, double fy) {
         geom_.rotation = NormalizeAngle(kPi - geom_.rotation);
     else if (flipY)
         geom_.rotation = NormalizeAngle(-geom_.rotation);
-    NotifyGeometryChange(before);
+    const bool clockwiseBefore = IsClockwise();
     if (flipX != flipY)
-        StoreFlag(clockwise_, kPropSpiralClockwise, clockwise_ == 0);
+        clockwise_ = clockwise_ == 0 ? 1 : 0;
+    NotifyGeometryChange(before, clockwiseBefore);
 }
 
 void VzDbSpiral::Rotate(const CGePoint& base, double angle) {
@@ -115,7 +109,7 @@ void VzDbSpiral::Rotate(const CGePoint& base, double angle) {
     geom_.cx = c.x;
     geom_.cy = c.y;
     geom_.rotation = NormalizeAngle(geom_.rotation + angle);
-    NotifyGeometryChange(before);
+    NotifyGeometryChange(before, IsClockwise());
 }
 
 void VzDbSpiral::Mirror(double x1, double y1, double x2, double y2) {
@@ -131,7 +125,8 @@ void VzDbSpiral::Mirror(double x1, double y1, double x2, double y2) {
     geom_.cx = c.x;
     geom_.cy = c.y;
     geom_.rotation = c.AngleTo(direction);
-    NotifyGeometryChange(before);
     // The mirror image of a spiral winds the other way.
-    StoreFlag(clockwise_, kPropSpiralClockwise, clockwise_ == 0);
+    const bool clockwiseBefore = IsClockwise();
+    clockwise_ = clockwise_ == 0 ? 1 : 0;
+    NotifyGeometryChange(before, clockwiseBefore);
 }

@@ -130,7 +130,7 @@ public:
     // the spiral is marked changed. True when stored.
     bool SetCenterX(double x);
     bool SetCenterY(double y);
-    // Both coordinates; one report per coordinate that changed.
+    // Both coordinates stored, then one report per coordinate that changed.
     bool SetCenter(const CGePoint& p);
     // Above 0.
     bool SetRadius(double r);
@@ -138,6 +138,8 @@ public:
     bool SetRadius2(double r2);
     // At least 0; 0 is stored as 1.
     bool SetRatio(double ratio);
+    // Radius (above 0) and ratio (as SetRatio takes it; an unusable one keeps the ratio) as one change.
+    bool SetSize(double radius, double ratio);
     // Brought into [0, 2pi) before it is compared.
     bool SetRotation(double angle);
     // 0..100, fractions allowed.
@@ -148,9 +150,10 @@ public:
     // Centre, radius (above 0), ratio (>= 0, 0 meaning 1), rotation (brought into [0, 2pi)), turns (0..100)
     // and winding at once; one report per value that changed.
     void SetParams(const VzSpiralParams& params);
-    // After centre, radius, ratio or rotation were changed directly: unless the block is quiet, reports each
-    // that differs from `before`; marks the spiral changed.
-    void NotifyGeometryChange(const VzSpiralGeom& before);
+    // After centre, radius, ratio, rotation or winding were changed directly: marks the spiral changed and,
+    // last, unless the block is quiet, reports each that differs from `before` (the winding from
+    // `clockwiseBefore`).
+    void NotifyGeometryChange(const VzSpiralGeom& before, bool clockwiseBefore);
 
     // ---- geometry (spiral_draw.cpp) ----
     // Number of points the path takes at `stepsPerTurn` (at least 1) steps per turn; 0 when the count is not

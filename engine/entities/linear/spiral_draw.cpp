@@ -261,14 +261,13 @@ bool VzDbSpiral::MoveGrip(int index, const CGePoint& p) {
             SetRotation(Center().AngleTo(p));
         return true;
     case 2:
-    case 3: {
-        const double oldRadius2 = Radius2();
-        SetRadius(distance);
+    case 3:
         // Ctrl keeps the second radius: the ratio follows the new radius.
-        if (ctrl)
-            SetRadius2(oldRadius2);
+        if (ctrl && distance > 0.0)
+            SetSize(distance, Radius2() / distance);
+        else
+            SetRadius(distance);
         return true;
-    }
     case 4:
     case 5:
         if (ctrl)

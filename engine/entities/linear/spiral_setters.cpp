@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/drawing.h"
+#include "database/entity_edit.h"
 #include "database/notify.h"
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
@@ -13,9 +14,8 @@ bool VzDbSpiral::StoreDouble(double& slot, int32_t propId, double value) {
         return false;
     const double old = slot;
     slot = value;
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
     MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 
@@ -23,9 +23,8 @@ bool VzDbSpiral::StoreFlag(uint8_t& slot, int32_t propId, bool value) {
     if ((slot != 0) == value)
         return false;
     slot = value ? 1 : 0;
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, propId, !value, value);
     MarkChanged();
+    ReportChanges(VzPropChanges().Bool(propId, !value, value));
     return true;
 }
 
@@ -34,11 +33,13 @@ bool VzDbSpiral::SetCenterX(double x) { return StoreDouble(geom_.cx, kPropSpiral
 bool VzDbSpiral::SetCenterY(double y) { return StoreDouble(geom_.cy, kPropSpiralYCen, y); }
 
 bool VzDbSpiral::SetCenter(const CGePoint& p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || (p.x == geom_.cx && p.y == geom_.cy))
         return false;
-    const bool x = SetCenterX(p.x);
-    const bool y = SetCenterY(p.y);
-    return x || y;
+    const VzSpiralGeom before = geom_;
+    geom_.cx = p.x;
+    geom_.cy = p.y;
+    NotifyGeometryChange(before, IsClockwise());
+    return true;
 }
 
 bool VzDbSpiral::SetRadius(double r) {
@@ -51,6 +52,19 @@ bool VzDbSpiral::SetRadius2(double r2) {
     if (!(r2 > 0.0) || !(geom_.radius > 0.0))
         return false;
     return SetRatio(r2 / geom_.radius);
+}
+
+bool VzDbSpiral::SetSize(double radius, double ratio) {
+    if (!(radius > 0.0) || !std::isfinite(radius))
+        return false;
+    const VzSpiralGeom before = geom_;
+    geom_.radius = radius;
+    if (ratio >= 0.0 && std::isfinite(ratio))
+        geom_.ratio = ratio == 0.0 ? 1.0 : ratio;
+    if (geom_.radius == before.radius && geom_.ratio == before.ratio)
+        return false;
+    NotifyGeometryChange(before, IsClockwise());
+    return true;
 }
 
 bool VzDbSpiral::SetRatio(double ratio) {
@@ -76,12 +90,11 @@ bool VzDbSpiral::SetClockwise(bool clockwise) { return StoreFlag(clockwise_, kPr
 bool VzDbSpiral::SetClosed(bool closed) { return StoreFlag(closed_, kPropSpiralClosed, closed); }
 
 void VzDbSpiral::SetParams(const VzSpiralParams& params) {
-    SetCenter(params.centre);
-    SetRadius(params.radius);
-    SetRatio(params.ratio);
-    SetRotation(params.rotation);
-    SetTurns(params.turns);
-    SetClockwise(params.clockwise);
+    // Each value through its setter with its own report: the host may free the spiral at any of them.
+    ApplyEdits(
+        *this, [&](VzDbEntity&) { SetCenter(params.centre); }, [&](VzDbEntity&) { SetRadius(params.radius); },
+        [&](VzDbEntity&) { SetRatio(params.ratio); }, [&](VzDbEntity&) { SetRotation(params.rotation); },
+        [&](VzDbEntity&) { SetTurns(params.turns); }, [&](VzDbEntity&) { SetClockwise(params.clockwise); });
 }
 
 // ---- undo ----

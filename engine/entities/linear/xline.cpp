@@ -61,8 +61,7 @@ bool VzDbXline::StoreDouble(double& slot, int32_t propId, double value) {
     slot = value;
     if (owner)
         owner->NoteEntityChanged(this);
-    if (!NotificationsSuppressed())
-        NotifyEntPropDouble(GetDrawing(), this, propId, old, value);
+    ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;
 }
 
@@ -81,8 +80,7 @@ bool VzDbXline::SetRay(bool on) {
     geom.ray = on ? 1 : 0;
     if (owner)
         owner->NoteEntityChanged(this);
-    if (!NotificationsSuppressed())
-        NotifyEntPropBool(GetDrawing(), this, VZ_PROP_XLINE_RAY, !on, on);
+    ReportChanges(VzPropChanges().Bool(VZ_PROP_XLINE_RAY, !on, on));
     return true;
 }
 
@@ -105,17 +103,11 @@ bool VzDbXline::SetDirection(const CGePoint& v) {
 void VzDbXline::NotifyGeometryChange(const CGeXline& before) {
     if (owner)
         owner->NoteEntityChanged(this);
-    if (NotificationsSuppressed())
-        return;
-    VzDrawing* drawing = GetDrawing();
-    if (before.x != geom.x)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_XLINE_XBASE, before.x, geom.x);
-    if (before.y != geom.y)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_XLINE_YBASE, before.y, geom.y);
-    if (before.angle != geom.angle)
-        NotifyEntPropDouble(drawing, this, VZ_PROP_XLINE_ANGLE, before.angle, geom.angle);
-    if (before.ray != geom.ray)
-        NotifyEntPropBool(drawing, this, VZ_PROP_XLINE_RAY, before.ray != 0, geom.ray != 0);
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_XLINE_XBASE, before.x, geom.x)
+                      .Double(VZ_PROP_XLINE_YBASE, before.y, geom.y)
+                      .Double(VZ_PROP_XLINE_ANGLE, before.angle, geom.angle)
+                      .Bool(VZ_PROP_XLINE_RAY, before.ray != 0, geom.ray != 0));
 }
 
 // ---- derived values ----
