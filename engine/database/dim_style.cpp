@@ -114,11 +114,6 @@ int ArrowOutline(int64_t code, CGePoint* out, bool& filled) {
     }
 }
 
-void PutBoolResult(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 int32_t* IntField(VzDimStyleSettings& s, int32_t id) {
     switch (id) {
     case VZ_PROP_DIMSTYLE_AUPREC: return &s.angularPrecision;
@@ -469,7 +464,7 @@ bool VzDbDimStyle::GetProp(int32_t id) {
     if (id < 4100)
         return GetCommonProp(id);
     if (id == VZ_PROP_DIMSTYLE_STANDARD) {
-        PutBoolResult(x, IsDefault());
+        x.SetBool(IsDefault());
         return true;
     }
     if (const int32_t* field = IntField(settings, id)) {

@@ -41,11 +41,6 @@ constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(CQyDib::kMaxImageSize) +
 // zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
-void PutBoolResult(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 // A BMP file read by the picture's own reader.
 bool ReadBmpFile(CQyDib& picture, std::u16string_view path) {
     std::string bytes;
@@ -299,13 +294,13 @@ bool VzDbImage::GetProp(int32_t id) {
         x.intValue = p ? static_cast<int32_t>(p->BitCount()) : 0;
         return true;
     case VZ_PROP_IMAGE_NOPALETTE:
-        PutBoolResult(x, !p || CQyDib::PaletteEntriesOf(p->BitCount()) == 0);
+        x.SetBool(!p || CQyDib::PaletteEntriesOf(p->BitCount()) == 0);
         return true;
     case VZ_PROP_IMAGE_EMBED:
-        PutBoolResult(x, (flags & IMG_EMBED) != 0);
+        x.SetBool((flags & IMG_EMBED) != 0);
         return true;
     case VZ_PROP_IMAGE_RAW:
-        PutBoolResult(x, (flags & IMG_RAW) != 0);
+        x.SetBool((flags & IMG_RAW) != 0);
         return true;
     case VZ_PROP_IMAGE_PALETTE:
         x.handle = p && CQyDib::PaletteEntriesOf(p->BitCount()) != 0 ? picture->palette.data() : nullptr;

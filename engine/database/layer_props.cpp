@@ -11,11 +11,6 @@ namespace {
 // The boolean of a put: the boolean slot, or the integer when the host filled that one.
 bool PutBool(const VzPropExchange& x, int32_t kind) { return kind == kVzPropInt ? x.intValue != 0 : x.boolValue; }
 
-void GetBool(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 void GetColorText(VzPropExchange& x, uint32_t color) {
     std::u16string text;
     ColorToText(color, text);
@@ -96,28 +91,28 @@ bool VzDbLayer::GetOwnProp(int32_t id) {
         x.intValue = lineWeight;
         return true;
     case VZ_PROP_LAYER_LOCKED:
-        GetBool(x, (flags & kVzLayerLocked) != 0);
+        x.SetBool((flags & kVzLayerLocked) != 0);
         return true;
     case VZ_PROP_LAYER_PRINT:
-        GetBool(x, (flags & kVzLayerNoPrint) != 0);
+        x.SetBool((flags & kVzLayerNoPrint) != 0);
         return true;
     case VZ_PROP_LAYER_VISIBLE:
-        GetBool(x, IsOn());
+        x.SetBool(IsOn());
         return true;
     case VZ_PROP_LAYER_DEFAULT:
-        GetBool(x, IsDefault());
+        x.SetBool(IsDefault());
         return true;
     case VZ_PROP_LAYER_HIDDEN:
-        GetBool(x, IsHidden());
+        x.SetBool(IsHidden());
         return true;
     case VZ_PROP_LAYER_JUMPS:
-        GetBool(x, HasJumpLines());
+        x.SetBool(HasJumpLines());
         return true;
     case VZ_PROP_LAYER_OSNAP:
-        GetBool(x, HasOsnap());
+        x.SetBool(HasOsnap());
         return true;
     case VZ_PROP_LAYER_FLAG20:
-        GetBool(x, (flags & kVzLayerFlag20) != 0);
+        x.SetBool((flags & kVzLayerFlag20) != 0);
         return true;
     default:
         return false;

@@ -7,11 +7,6 @@
 
 namespace {
 
-void GetBool(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 // The text of an element as the property shows it: the text or shape name, or the number of a shape code.
 std::u16string ElementText(const VzLtElement& e) {
     if (e.HasShapeCode())
@@ -34,16 +29,16 @@ bool VzDbLinetype::GetProp(int32_t id) {
         x.doubleValue = scale;
         return true;
     case VZ_PROP_LTYPE_CONTINUOUS:
-        GetBool(x, IsContinuous());
+        x.SetBool(IsContinuous());
         return true;
     case VZ_PROP_LTYPE_BYLAYER:
-        GetBool(x, IsByLayer());
+        x.SetBool(IsByLayer());
         return true;
     case VZ_PROP_LTYPE_BYBLOCK:
-        GetBool(x, IsByBlock());
+        x.SetBool(IsByBlock());
         return true;
     case VZ_PROP_LTYPE_SPECIAL:
-        GetBool(x, IsSpecial());
+        x.SetBool(IsSpecial());
         return true;
     case VZ_PROP_LTYPE_PATLEN:
         x.doubleValue = patternLength * scale;
@@ -55,10 +50,10 @@ bool VzDbLinetype::GetProp(int32_t id) {
         x.doubleValue = selected.length;
         return true;
     case VZ_PROP_LTYPE_ELEM_COMPLEX:
-        GetBool(x, selected.IsComplex());
+        x.SetBool(selected.IsComplex());
         return true;
     case VZ_PROP_LTYPE_ELEM_ISTEXT:
-        GetBool(x, selected.IsComplex() && selected.isText);
+        x.SetBool(selected.IsComplex() && selected.isText);
         return true;
     case VZ_PROP_LTYPE_ELEM_TEXT:
         x.SetText(ElementText(selected));
@@ -74,7 +69,7 @@ bool VzDbLinetype::GetProp(int32_t id) {
         x.doubleValue = selected.rotation;
         return true;
     case VZ_PROP_LTYPE_ELEM_ABSROT:
-        GetBool(x, selected.absRotation != 0);
+        x.SetBool(selected.absRotation != 0);
         return true;
     case VZ_PROP_LTYPE_ELEM_DX:
         x.doubleValue = selected.dx;

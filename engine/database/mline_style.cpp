@@ -28,11 +28,6 @@ uint32_t SwitchBit(int32_t id) {
     }
 }
 
-void PutBoolResult(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 }  // namespace
 
 // The style part kept while the multiline style dialog edits the style. It holds its own references on the
@@ -320,13 +315,13 @@ bool VzDbMlineStyle::GetProp(int32_t id) {
     if (id < 4100)
         return GetCommonProp(id);
     if (const uint32_t bit = SwitchBit(id)) {
-        PutBoolResult(x, (flags & bit) != 0);
+        x.SetBool((flags & bit) != 0);
         return true;
     }
     const Line* current = LineAt(kCurrentLineIndex);
     switch (id) {
     case VZ_PROP_MLSTYLE_DEFAULT:
-        PutBoolResult(x, IsDefault());
+        x.SetBool(IsDefault());
         return true;
     case VZ_PROP_MLSTYLE_NLINES:
         x.intValue = lineCount;

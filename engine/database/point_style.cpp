@@ -19,11 +19,6 @@ constexpr double kLoadWidthFactor = 1.0;
 
 bool BoolOfPut(const VzPropExchange& x, int32_t kind) { return kind == kVzPropBool ? x.boolValue : x.intValue != 0; }
 
-void PutBoolResult(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 }  // namespace
 
 // ---- VzDbPntStyle ------------------------------------------------------------------------------------
@@ -162,7 +157,7 @@ bool VzDbPntStyle::GetProp(int32_t id) {
         return GetCommonProp(id);
     switch (id) {
     case VZ_PROP_PSTYLE_DEFAULT:
-        PutBoolResult(x, IsDefault());
+        x.SetBool(IsDefault());
         return true;
     case VZ_PROP_PSTYLE_BLOCK:
         x.handle = block;
@@ -188,10 +183,10 @@ bool VzDbPntStyle::GetProp(int32_t id) {
         x.doubleValue = size;
         return true;
     case VZ_PROP_PSTYLE_SNAP:
-        PutBoolResult(x, IsSnap());
+        x.SetBool(IsSnap());
         return true;
     case VZ_PROP_PSTYLE_FIXED:
-        PutBoolResult(x, IsFixed());
+        x.SetBool(IsFixed());
         return true;
     default:
         return false;

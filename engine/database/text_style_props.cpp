@@ -9,11 +9,6 @@ namespace {
 
 bool PutBool(const VzPropExchange& x, int32_t kind) { return kind == kVzPropInt ? x.intValue != 0 : x.boolValue; }
 
-void GetBool(VzPropExchange& x, bool value) {
-    x.boolValue = value;
-    x.intValue = value ? 1 : 0;
-}
-
 // The style flag of a flag property, 0 for other ids.
 uint32_t FlagOf(int32_t id) {
     switch (id) {
@@ -34,7 +29,7 @@ bool VzDbTextStyle::GetProp(int32_t id) {
         return GetCommonProp(id);
     VzPropExchange& x = EnginePropExchange();
     if (const uint32_t bit = FlagOf(id)) {
-        GetBool(x, (flags & bit) != 0);
+        x.SetBool((flags & bit) != 0);
         return true;
     }
     switch (id) {
@@ -66,22 +61,22 @@ bool VzDbTextStyle::GetProp(int32_t id) {
         x.doubleValue = factor2;
         return true;
     case VZ_PROP_TSTYLE_DEFAULT:
-        GetBool(x, IsDefault());
+        x.SetBool(IsDefault());
         return true;
     case VZ_PROP_TSTYLE_FLAG8:
-        GetBool(x, (flags & kVzTextStyleFlag8) != 0);
+        x.SetBool((flags & kVzTextStyleFlag8) != 0);
         return true;
     case VZ_PROP_TSTYLE_WINFONT:
-        GetBool(x, Font()->IsTrueType());
+        x.SetBool(Font()->IsTrueType());
         return true;
     case VZ_PROP_TSTYLE_SOLID:
-        GetBool(x, solid != 0);
+        x.SetBool(solid != 0);
         return true;
     case VZ_PROP_TSTYLE_TTF:
-        GetBool(x, fillable != 0);
+        x.SetBool(fillable != 0);
         return true;
     case VZ_PROP_TSTYLE_OUTLINE:
-        GetBool(x, fillable != 0 && solid == 0);
+        x.SetBool(fillable != 0 && solid == 0);
         return true;
     case VZ_PROP_TSTYLE_MONOWIDTH:
         x.doubleValue = GetMonoWidth();
