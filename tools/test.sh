@@ -59,7 +59,7 @@ for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
     case ${names[$i]} in
       drawing_reader_fuzz) grep -E '^Done [0-9]+ runs' "$work/${names[$i]}.log" || true ;;
-      *) echo "${names[$i]} (sanitized): $(tail -n 1 "$work/${names[$i]}.log")" ;;
+      *) echo "${names[$i]} (sanitized): $(grep -E '^\[  PASSED  \]' "$work/${names[$i]}.log" | tail -n 1)" ;;
     esac
   else
     tail -n 80 "$work/${names[$i]}.log"
