@@ -1,15 +1,20 @@
-// The table look-ups a drawing reader makes once per entity (a record by id), and a drawing's reset.
+// The table look-ups a drawing reader makes once per entity (a record by id), a drawing's reset, and adding
+// records to the tables one by one (what a host does through vzDrwAddLayer, vzDrwAddBlock ...).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "database/drawing.h"
 #include "database/events.h"
 #include "database/layer.h"
+#include "database/linetype.h"
+#include "database/text_style.h"
+#include "foundation/number_text.h"
 #include "database_bench_drawing.h"
 
 namespace database_tables_bench {
@@ -38,5 +43,70 @@ void BM_ResetToDefaults(benchmark::State& state) {
         drawing.ResetToDefaults();
 }
 BENCHMARK(BM_ResetToDefaults);
+
+// Adding n records one by one to a table of a new drawing, each with a name of its own (the names'
+// sorted order differs from the order they are added in).
+template <class AddFn>
+void AddRecordsOneByOne(benchmark::State& state, AddFn add) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    std::vector<std::u16string> names;
+    for (int32_t i = 0; i < count; ++i)
+        names.push_back(u"Name " + IntToText(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drawing = NewBenchDrawing();
+        state.ResumeTiming();
+        for (const std::u16string& name : names)
+            benchmark::DoNotOptimize(add(*drawing, name));
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_AddLayers(benchmark::State& state) {
+    AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {
+        return d.Layers().Add(name, 1, nullptr, 0);
+    });
+}
+BENCHMARK(BM_AddLayers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AddLinetypes(benchmark::State& state) {
+    AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {
+        return d.Linetypes().Add(name, u"A,1,-1");
+    });
+}
+BENCHMARK(BM_AddLinetypes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AddTextStyles(benchmark::State& state) {
+    AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {
+        return d.TextStyles().Add(name, u"simplex", false);
+    });
+}
+BENCHMARK(BM_AddTextStyles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AddBlocks(benchmark::State& state) {
+    AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {
+        return d.Blocks().FindOrAdd(d.Blocks().NameForNewRecord(name, u"Block ", 1, 999), nullptr);
+    });
+}
+BENCHMARK(BM_AddBlocks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Layers without names take "Layer1" .. "Layer299": the cost of finding the first free number.
+void BM_AddNumberedLayers(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drawing = NewBenchDrawing();
+        state.ResumeTiming();
+        for (int i = 0; i < 299; ++i)
+            benchmark::DoNotOptimize(drawing->Layers().Add(u"", 1, nullptr, 0));
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 299);
+}
+BENCHMARK(BM_AddNumberedLayers)->Unit(benchmark::kMillisecond);
 
 }  // namespace database_tables_bench

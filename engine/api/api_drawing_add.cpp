@@ -42,10 +42,7 @@ VZ_API HANDLE vzDrwAddLayer(HANDLE hDrw, const char16_t* szName, const char16_t*
         // included) gives it as well.
         uint32_t color = kVzColorForeground;
         ColorFromTextOrDefault(color, HostText(szColor, 256), false);
-        VzDbLayer* layer = d->Layers().Add(HostText(szName), color, LinetypeOfDrawing(*d, hLinetype), Lineweight);
-        if (layer)
-            d->Layers().BuildSortedIndex();
-        return layer;
+        return d->Layers().Add(HostText(szName), color, LinetypeOfDrawing(*d, hLinetype), Lineweight);
     });
 }
 
@@ -61,10 +58,7 @@ VZ_API HANDLE vzDrwAddLayer2(HANDLE hDrw, const char16_t* szName, HANDLE hModelL
         VzDbLinetype* lt = model->GetLinetype();
         if (lt && model->GetDrawing() != d)
             lt = d->Linetypes().FindOrCopy(lt);
-        VzDbLayer* layer = d->Layers().Add(HostText(szName), model->color, lt, model->lineWeight);
-        if (layer)
-            d->Layers().BuildSortedIndex();
-        return layer;
+        return d->Layers().Add(HostText(szName), model->color, lt, model->lineWeight);
     });
 }
 

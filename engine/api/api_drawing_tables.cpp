@@ -151,7 +151,7 @@ VZ_API BOOL vzDrwDeleteObject(HANDLE hDrw, HANDLE hObject) {
             return 0;
         switch (record->Kind()) {
         case kVzRecLayer:
-            return d->Layers().Delete(static_cast<VzDbLayer*>(record));  // rebuilds the index, fires 303
+            return d->Layers().Delete(static_cast<VzDbLayer*>(record));  // fires 303
         case kVzRecImage:
             return d->Images().RemoveImage(static_cast<VzDbImage*>(record));
         case kVzRecFilling:

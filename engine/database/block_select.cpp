@@ -197,17 +197,8 @@ VzDbEntity* VzDbBlock::GetSelEntity(bool first) const {
         // changed since, the previous entity is looked for again; when it is gone the iteration ends.
         if (cursor.cursorBlock != this || !cursor.cursorEntity)
             return nullptr;
-        const CQyObject* previous = nullptr;
-        if (cursor.cursorStamp == selection.Stamp()) {
-            previous = cursor.cursorNode;
-        } else {
-            for (const CQyObject* n = selection.Entities().GetFirst(); n; n = n->GetNextItem()) {
-                if (static_cast<const VzEntPtr*>(n)->entity == cursor.cursorEntity) {
-                    previous = n;
-                    break;
-                }
-            }
-        }
+        const CQyObject* previous = cursor.cursorStamp == selection.Stamp() ? cursor.cursorNode
+                                                                            : selection.NodeOf(cursor.cursorEntity);
         node = previous ? previous->GetNextItem() : nullptr;
     }
     VzDbEntity* entity = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;

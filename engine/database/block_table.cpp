@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -51,10 +52,8 @@ VzDbBlockTable::~VzDbBlockTable() {
     for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
         b->DestroyAllEntities();
     ClearCurrent();
-    while (VzDbTableRecord* r = Last()) {
-        OnRecordRemoving(r);
-        RemoveTail();
-    }
+    while (VzDbTableRecord* r = Last())
+        DeleteMember(r);
 }
 
 VzDbBlock* VzDbBlockTable::FirstBlock() const { return static_cast<VzDbBlock*>(First()); }
@@ -108,10 +107,15 @@ bool VzDbBlockTable::MakePaperSpaceName(std::u16string& out) const {
 bool VzDbBlockTable::MakeLayoutName(std::u16string& out) const {
     out.clear();
     const std::u16string_view base = EngineLangTable().Lookup(u"BLK_LAYOUT").substr(0, kMaxLayoutBase);
+    // The layouts' page names, taken in one walk of the table rather than one walk per number tried.
+    std::unordered_set<std::u16string> taken;
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        if (b->kind == kVzBlockLayout && b->page)
+            taken.insert(b->page->GetName());
     for (int i = 1; i <= 999; ++i) {
         std::u16string candidate(base);
         candidate += IntToText(i);
-        if (!FindLayout(candidate)) {
+        if (!taken.count(candidate)) {
             out = std::move(candidate);
             return true;
         }

@@ -658,9 +658,8 @@ bool ReadTables(VzDrawing& d, VzStream& s, ReadState& st) {
     if (v < 106) {
         int32_t order = 0;
         for (VzDbTableRecord* r = d.Layers().First(); r; r = d.Layers().Next(r))
-            r->order = order += 10;
+            r->SetOrder(order += 10);
     }
-    d.Layers().BuildSortedIndex();
 
     if (v < 100 && !ReadOldLayerStates(s))
         return false;

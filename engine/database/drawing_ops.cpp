@@ -102,7 +102,6 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
     VzDbLayerTable& layers = Layers();
     if (!layers.GetCurrent() && layers.First())
         layers.SetCurrent(layers.FirstLayer());
-    layers.BuildSortedIndex();
     // 2. Text styles open their fonts; the system fonts are measured.
     TextStyles().ReloadFonts();
     // 3. Linetypes bind their shapes and are rendered.

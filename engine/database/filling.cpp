@@ -9,9 +9,9 @@ VzDbFilling::VzDbFilling(VzDrawing* drawing, int32_t styleKind)
         spacing = {0.1, 0.1};
     }
     if (styleKind == kVzFillNone)
-        order = 2;
+        SetOrder(2);
     else if (styleKind == kVzFillDefault)
-        order = 1;
+        SetOrder(1);
 }
 
 VzDbFillingTable::VzDbFillingTable(VzDrawing* drawing) : VzDbSymbolTable(kVzRecFilling, drawing) {}

@@ -269,7 +269,6 @@ bool VzDbLayerTable::Rename(VzDbLayer* layer, std::u16string_view name) {
         return false;
     if (!RenameRecord(layer, name))
         return false;
-    BuildSortedIndex();
     NotifyChanged(0);
     return true;
 }
@@ -277,14 +276,12 @@ bool VzDbLayerTable::Rename(VzDbLayer* layer, std::u16string_view name) {
 bool VzDbLayerTable::Delete(VzDbLayer* layer) {
     if (!Remove(layer))
         return false;
-    BuildSortedIndex();
     NotifyChanged(0);
     return true;
 }
 
 size_t VzDbLayerTable::PurgeDeleted() {
     const size_t removed = VzDbSymbolTable::PurgeDeleted();
-    BuildSortedIndex();
     NotifyChanged(0);
     return removed;
 }
@@ -294,7 +291,6 @@ size_t VzDbLayerTable::Clear() {
     states.Clear();
     isolated = nullptr;
     const size_t kept = VzDbSymbolTable::Clear();
-    BuildSortedIndex();
     NotifyChanged(0);
     return kept;
 }

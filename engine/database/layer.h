@@ -168,15 +168,15 @@ public:
     // Null when the layer cannot be added.
     VzDbLayer* FindOrCopy(const VzDbLayer* other);
     // Gives a layer a new, unused name: false for the default layer or a name in use (the layer itself
-    // counts); an empty name changes nothing. Rebuilds the sorted index and fires the table event (0).
+    // counts); an empty name changes nothing. Fires the table event (0).
     bool Rename(VzDbLayer* layer, std::u16string_view name);
-    // Deletes a layer that nothing refers to; the first layer becomes current when it was current. Rebuilds
-    // the sorted index and fires the table event (0). False when it is not a member or is still used.
+    // Deletes a layer that nothing refers to; the first layer becomes current when it was current. Fires
+    // the table event (0). False when it is not a member or is still used.
     bool Delete(VzDbLayer* layer);
-    // Deletes the layers marked deleted that nothing refers to; rebuilds the index, fires the event (0).
+    // Deletes the layers marked deleted that nothing refers to; fires the event (0).
     size_t PurgeDeleted();
     // Deletes every layer that nothing refers to and every layer state; no current or isolated layer.
-    // Rebuilds the index and fires the table event (0). Returns the number of layers kept.
+    // Fires the table event (0). Returns the number of layers kept.
     size_t Clear();
     size_t ClearLayers() { return Clear(); }
     VzDbLayer* FindDefaultLayer() const { return static_cast<VzDbLayer*>(FindDefault()); }

@@ -32,35 +32,35 @@ VzSelectionState& EngineSelectionState() { return g_selectionState; }
 
 void VzSelection::Touch() { stamp = EngineSelectionState().nextStamp++; }
 
+const CQyObject* VzSelection::NodeOf(const VzDbEntity* entity) const {
+    const auto found = nodes.find(entity);
+    return found == nodes.end() ? nullptr : found->second;
+}
+
 bool VzSelection::AddRemove(VzDbEntity* entity, bool on) {
     if (!entity)
         return false;
     if (on) {
         if (entity->IsSelected() || !owner || !owner->IsMember(entity))
             return false;
-        entities.Append(new VzEntPtr(entity));
-        ++count;
+        auto* node = new VzEntPtr(entity);
+        entities.Append(node);
+        nodes.emplace(entity, node);
         entity->SetSelectedFlag(true);
         Touch();
         return true;
     }
     if (!entity->IsSelected())
         return false;
-    // Every node of the entity goes (there is at most one while the invariant holds).
-    bool removed = false;
-    for (CQyObject* node = entities.GetFirst(); node;) {
-        CQyObject* following = node->GetNextItem();
-        if (static_cast<VzEntPtr*>(node)->entity == entity) {
-            entities.Delete(node);
-            --count;
-            removed = true;
-        }
-        node = following;
-    }
     entity->SetSelectedFlag(false);
-    if (removed)
-        Touch();
-    return removed;
+    const auto found = nodes.find(entity);
+    if (found == nodes.end())
+        return false;
+    // Unlinking keeps the other nodes in their selection order.
+    entities.Delete(found->second);
+    nodes.erase(found);
+    Touch();
+    return true;
 }
 
 bool VzSelection::Select(VzDbEntity* entity, bool on) {
@@ -75,7 +75,7 @@ void VzSelection::Clear() {
     for (CQyObject* node = entities.GetFirst(); node; node = node->GetNextItem())
         static_cast<VzEntPtr*>(node)->entity->flags &= ~(kEntSelected | kEntSelState);
     entities.Clear();
-    count = 0;
+    nodes.clear();
     ClearGrips();
     frameMode = false;
     Touch();
@@ -85,22 +85,20 @@ void VzSelection::ForgetEntities(std::span<VzDbEntity* const> freed) {
     // Only selected entities have nodes or grips, so entities that are not selected cost one flag test.
     std::unordered_set<const VzDbEntity*> selected;
     for (VzDbEntity* e : freed) {
-        if (e && e->IsSelected())
-            selected.insert(e);
+        if (!e || !e->IsSelected())
+            continue;
+        e->flags &= ~(kEntSelected | kEntSelState);
+        if (const auto found = nodes.find(e); found != nodes.end()) {
+            entities.Delete(found->second);
+            nodes.erase(found);
+        }
+        selected.insert(e);
     }
     if (selected.empty())
         return;
-    for (CQyObject* node = entities.GetFirst(); node;) {
-        CQyObject* following = node->GetNextItem();
-        VzDbEntity* e = static_cast<VzEntPtr*>(node)->entity;
-        if (selected.count(e)) {
-            e->flags &= ~(kEntSelected | kEntSelState);
-            entities.Delete(node);
-            --count;
-        }
-        node = following;
-    }
     Touch();
+    if (gripCount == 0)
+        return;
     for (CQyObject* node = grips.GetFirst(); node;) {
         CQyObject* following = node->GetNextItem();
         if (selected.count(static_cast<VzGrip*>(node)->entity)) {
@@ -173,7 +171,7 @@ void VzSelection::BuildGrips(bool frameRequest) {
         AppendFrameGrips();
         return;
     }
-    if (count == 0 || static_cast<int64_t>(count) > settings.gripEntityLimit)
+    if (nodes.empty() || static_cast<int64_t>(nodes.size()) > settings.gripEntityLimit)
         return;
 
     // One record serves every call of every entity, zeroed once: an entity writes the fields its grip

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 
 #include "foundation/geometry/ge_point.h"
 #include "foundation/qy_list.h"
@@ -40,7 +41,9 @@ struct VzGrip : public CQyObject {
 
 // The selection set embedded in each block: the selected entities in selection order and their grips.
 // An entity is in the list at most once and exactly while its flag 0x8 is set; the block's selection
-// operations (select with grips and events, picking, grip dragging) build on it.
+// operations (select with grips and events, picking, grip dragging) build on it. Each entity's node is
+// also found by the entity, so that selecting or unselecting one entity costs the same however many are
+// selected.
 class VzSelection {
 public:
     explicit VzSelection(VzDbBlock* owner) : owner(owner) { Touch(); }
@@ -57,8 +60,9 @@ public:
     bool Remove(VzDbEntity* entity) { return Select(entity, false); }
     // Unselects everything (flags 0x4 and 0x8 cleared), empties the grips and leaves frame mode.
     void Clear();
-    // Drops every node and grip that refers to one of the entities (about to be freed). One walk of the
-    // lists for the whole batch, and none when no entity of the batch is selected.
+    // Drops every node and grip that refers to one of the entities (about to be freed). The nodes are
+    // found by entity; the grips, when there are any, in one walk for the whole batch. Nothing when no
+    // entity of the batch is selected.
     void ForgetEntities(std::span<VzDbEntity* const> freed);
     // Rebuilds the grip list by the engine's selection settings. Nothing when grips are off. With
     // `frameRequest`, or while frame mode is on, the ten frame grips of the selection's box (frame mode is
@@ -80,8 +84,11 @@ public:
     uint64_t Stamp() const { return stamp; }
     // ---- end selgrips ----
 
-    size_t Count() const { return count; }
+    size_t Count() const { return nodes.size(); }
     const CQyList& Entities() const { return entities; }
+    // The node of a selected entity in Entities(), or null; the entity is compared by address only, so
+    // a pointer to a freed entity is safe.
+    const CQyObject* NodeOf(const VzDbEntity* entity) const;
     const CQyList& Grips() const { return grips; }
     void ClearGrips() {
         grips.Clear();
@@ -104,7 +111,7 @@ private:
     void DropGripsOf(const VzDbEntity* entity);
 
     CQyList entities;  // VzEntPtr nodes
-    size_t count = 0;
+    std::unordered_map<const VzDbEntity*, VzEntPtr*> nodes;  // each selected entity's node in `entities`
     CQyList grips;     // VzGrip nodes
     size_t gripCount = 0;
     uint64_t stamp = 0;  // selgrips

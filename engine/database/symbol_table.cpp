@@ -1,6 +1,8 @@
 #include "database/symbol_table.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "database/drawing.h"
 #include "database/prop_exchange.h"
@@ -12,28 +14,37 @@ VzDbSymbolTable::VzDbSymbolTable(int16_t kind, VzDrawing* drawing) : kind(kind),
 VzDbSymbolTable::~VzDbSymbolTable() {
     // Deleted here, while the table is still whole, so that a record's destructor never meets half a table.
     current = nullptr;
-    sortedIndex.clear();
-    idIndex.clear();
-    while (VzDbTableRecord* r = Last()) {
-        OnRecordRemoving(r);
-        RemoveTail();
-    }
+    while (VzDbTableRecord* r = Last())
+        DeleteMember(r);
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------------
 
-VzDbTableRecord* VzDbSymbolTable::FindByName(std::u16string_view name) const {
+VzDbTableRecord* VzDbSymbolTable::FirstOfName(std::u16string_view name) const {
     for (VzDbTableRecord* r = First(); r; r = Next(r))
         if (EqualsNoCase(r->GetName(), name))
             return r;
     return nullptr;
 }
 
+VzDbTableRecord* VzDbSymbolTable::FindByName(std::u16string_view name) const {
+    if (name.empty())
+        return FirstOfName(name);  // unnamed records are not in the name index
+    const auto [first, end] = nameIndex.equal_range(ToLowerText(name));
+    if (first == end)
+        return nullptr;
+    return std::next(first) == end ? first->second : FirstOfName(name);
+}
+
 bool VzDbSymbolTable::IsNameTaken(std::u16string_view name, const VzDbTableRecord* except) const {
-    for (VzDbTableRecord* r = First(); r; r = Next(r))
-        if (r != except && EqualsNoCase(r->GetName(), name))
-            return true;
-    return false;
+    if (name.empty()) {
+        for (VzDbTableRecord* r = First(); r; r = Next(r))
+            if (r != except && r->GetName().empty())
+                return true;
+        return false;
+    }
+    const auto [first, end] = nameIndex.equal_range(ToLowerText(name));
+    return std::any_of(first, end, [except](const auto& entry) { return entry.second != except; });
 }
 
 VzDbTableRecord* VzDbSymbolTable::FindDefault() const {
@@ -69,11 +80,6 @@ VzDbTableRecord* VzDbSymbolTable::FindRecordById(uint64_t id) const {
         return again == idIndex.end() ? nullptr : again->second;
     }
     return it->second;
-}
-
-bool VzDbSymbolTable::IsMember(const VzDbTableRecord* record) const {
-    // Compares addresses only, so a stale pointer is never read.
-    return record && Contains(record);
 }
 
 // ---- current record ----------------------------------------------------------------------------------
@@ -113,19 +119,17 @@ VzDbTableRecord* VzDbSymbolTable::AppendLoaded(VzDbTableRecord* record) {
         return nullptr;
     }
     Append(record);
-    if (!idIndexStale)
-        idIndex.emplace(record->key, record);
+    IndexMember(record);
     if (!current)
         current = record;
     return record;
 }
 
 VzDbTableRecord* VzDbSymbolTable::AppendNew(VzDbTableRecord* record) {
-    if (!AppendLoaded(record))
-        return nullptr;
-    if (drawing)
+    // The id is given before the record is linked, so that the id index takes it in as it is.
+    if (record && drawing && record->Kind() == kind && record->GetDrawing() == drawing)
         record->SetId(drawing->TakeNextId());
-    return record;
+    return AppendLoaded(record);
 }
 
 // ---- removing ----------------------------------------------------------------------------------------
@@ -136,9 +140,8 @@ void VzDbSymbolTable::DeleteMember(VzDbTableRecord* record) {
     OnRecordRemoving(record);
     if (current == record)
         current = nullptr;
-    std::erase(sortedIndex, record);
-    idIndexStale = true;
-    CQyList::Remove(record);  // unlinks and deletes
+    UnindexMember(record);
+    CQyList::Delete(record);  // unlinks and deletes
 }
 
 bool VzDbSymbolTable::Remove(VzDbTableRecord* record) {
@@ -163,7 +166,6 @@ size_t VzDbSymbolTable::Clear() {
         r = next;
     }
     current = nullptr;
-    sortedIndex.clear();
     return kept;
 }
 
@@ -191,16 +193,26 @@ size_t VzDbSymbolTable::PurgeDeleted() {
 
 // ---- order -------------------------------------------------------------------------------------------
 
-void VzDbSymbolTable::BuildSortedIndex() {
-    sortedIndex.clear();
-    for (VzDbTableRecord* r = First(); r; r = Next(r))
-        sortedIndex.push_back(r);
-    std::stable_sort(sortedIndex.begin(), sortedIndex.end(), [](const VzDbTableRecord* a, const VzDbTableRecord* b) {
-        return CompareRecordOrderDesc(a, b) < 0;
-    });
+void VzDbSymbolTable::SortByOrder() {
+    Sort(CompareRecordOrder);
+    SortedIndexStale();  // records equal in order value and name follow the list
 }
 
-void VzDbSymbolTable::SortByOrder() { Sort(CompareRecordOrder); }
+bool VzDbSymbolTable::MoveToHead(VzDbTableRecord* record) {
+    if (!IsMember(record))
+        return false;
+    CQyList::MoveToHead(record);
+    SortedIndexStale();  // records equal in order value and name follow the list
+    return true;
+}
+
+bool VzDbSymbolTable::MoveToTail(VzDbTableRecord* record) {
+    if (!IsMember(record))
+        return false;
+    CQyList::MoveToTail(record);
+    SortedIndexStale();
+    return true;
+}
 
 bool VzDbSymbolTable::RenumberIds() {
     bool anyMarked = false;
@@ -219,17 +231,27 @@ bool VzDbSymbolTable::RenumberIds() {
 
 std::u16string VzDbSymbolTable::MakeNumberedName(std::u16string_view prefix, int first, int last, int digits,
                                                  std::u16string_view suffix) const {
-    for (int n = first; n <= last; ++n) {
+    std::u16string pattern;
+    pattern.append(prefix).append(1, u'\0').append(suffix).append(1, u'\0');
+    pattern.append(IntToText(digits)).append(1, u'\0').append(IntToText(first));
+    NumberedNameHint& hint = numberedNameHints[pattern];
+    int n = hint.namesLeft == namesLeft ? std::max(first, hint.next) : first;
+    std::u16string found;
+    for (; n <= last; ++n) {
         std::u16string number = IntToText(n);
         if (digits > 0 && number.size() < static_cast<size_t>(digits))
             number.insert(0, static_cast<size_t>(digits) - number.size(), u'0');
         std::u16string candidate;
         candidate.reserve(prefix.size() + number.size() + suffix.size());
         candidate.append(prefix).append(number).append(suffix);
-        if (candidate.size() <= VzDbTableRecord::kMaxName && !IsNameTaken(candidate))
-            return candidate;
+        if (candidate.size() <= VzDbTableRecord::kMaxName && !IsNameTaken(candidate)) {
+            found = std::move(candidate);
+            break;
+        }
     }
-    return {};
+    // Every number below n is taken (or too long) and stays so until a name leaves the table.
+    hint = NumberedNameHint{namesLeft, n};
+    return found;
 }
 
 std::u16string VzDbSymbolTable::NameForNewRecord(std::u16string_view name, std::u16string_view prefix, int first,
@@ -248,4 +270,84 @@ bool VzDbSymbolTable::RenameRecord(VzDbTableRecord* record, std::u16string_view 
         return false;
     record->SetName(newName);
     return true;
+}
+
+// ---- keeping the indexes -----------------------------------------------------------------------------
+
+void VzDbSymbolTable::IndexMember(VzDbTableRecord* record) {
+    record->table = this;
+    members.insert(record);
+    IndexName(record);
+    if (!idIndexStale)
+        idIndex.emplace(record->key, record);  // a record of the same id before it keeps answering
+    if (!sortedStale)
+        sortedPending.push_back(record);
+}
+
+void VzDbSymbolTable::UnindexMember(VzDbTableRecord* record) {
+    UnindexName(record, record->GetName());
+    members.erase(record);
+    record->table = nullptr;
+    idIndexStale = true;  // another record of the same id may answer now
+    SortedIndexStale();
+}
+
+void VzDbSymbolTable::IndexName(VzDbTableRecord* record) {
+    if (!record->GetName().empty())
+        nameIndex.emplace(ToLowerText(record->GetName()), record);
+}
+
+void VzDbSymbolTable::UnindexName(VzDbTableRecord* record, std::u16string_view name) {
+    if (name.empty())
+        return;
+    auto [it, end] = nameIndex.equal_range(ToLowerText(name));
+    for (; it != end; ++it) {
+        if (it->second == record) {
+            nameIndex.erase(it);
+            ++namesLeft;
+            return;
+        }
+    }
+}
+
+void VzDbSymbolTable::RecordRenamed(VzDbTableRecord* record, std::u16string_view oldName) {
+    if (EqualsNoCase(oldName, record->GetName()))
+        return;  // the same name to every look-up and to the sorted order
+    UnindexName(record, oldName);
+    IndexName(record);
+    SortKeyChanged(record);
+}
+
+void VzDbSymbolTable::RecordReordered(VzDbTableRecord* record) { SortKeyChanged(record); }
+
+void VzDbSymbolTable::SortKeyChanged(const VzDbTableRecord* record) {
+    if (!sortedStale && (sortedPending.empty() || sortedPending.back() != record))
+        SortedIndexStale();
+}
+
+void VzDbSymbolTable::SortedIndexStale() const {
+    sortedStale = true;
+    sortedPending.clear();
+}
+
+const std::vector<VzDbTableRecord*>& VzDbSymbolTable::SortedIndex() const {
+    const auto before = [](const VzDbTableRecord* a, const VzDbTableRecord* b) {
+        return CompareRecordOrderDesc(a, b) < 0;
+    };
+    if (sortedStale) {
+        sortedIndex.clear();
+        for (VzDbTableRecord* r = First(); r; r = Next(r))
+            sortedIndex.push_back(r);
+        std::stable_sort(sortedIndex.begin(), sortedIndex.end(), before);
+        sortedStale = false;
+    } else if (!sortedPending.empty()) {
+        // The added records come after every indexed one in the list, so among equals they go last: a
+        // stable sort of them and a stable merge give what sorting the whole list would.
+        std::stable_sort(sortedPending.begin(), sortedPending.end(), before);
+        const auto middle = static_cast<std::ptrdiff_t>(sortedIndex.size());
+        sortedIndex.insert(sortedIndex.end(), sortedPending.begin(), sortedPending.end());
+        std::inplace_merge(sortedIndex.begin(), sortedIndex.begin() + middle, sortedIndex.end(), before);
+    }
+    sortedPending.clear();
+    return sortedIndex;
 }

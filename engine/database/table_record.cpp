@@ -63,18 +63,31 @@ std::u16string VzDbTableRecord::GetDisplayName() const {
 
 void VzDbTableRecord::SetId(uint64_t id) {
     key = id;
-    if (drawing)
-        if (VzDbSymbolTable* table = drawing->TableOfKind(type))
-            table->IdsChanged();
+    if (table)
+        table->IdsChanged();
 }
 
 std::u16string VzDbTableRecord::NameForm(std::u16string_view text) {
     return std::u16string(CutCText(text, kMaxName));
 }
 
+void VzDbTableRecord::AssignName(std::u16string text) {
+    name.swap(text);  // `text` now holds the old name
+    if (table)
+        table->RecordRenamed(this, text);
+}
+
 bool VzDbTableRecord::SetName(std::u16string_view text) {
-    name.assign(CutCText(text, kMaxName));
+    AssignName(std::u16string(CutCText(text, kMaxName)));
     return CheckName(name);
+}
+
+void VzDbTableRecord::SetOrder(int32_t value) {
+    if (value == order)
+        return;
+    order = value;
+    if (table)
+        table->RecordReordered(this);
 }
 
 void VzDbTableRecord::SetDescription(std::u16string_view text) {
@@ -84,7 +97,7 @@ void VzDbTableRecord::SetDescription(std::u16string_view text) {
 uint32_t VzDbTableRecord::SetDeleted(bool on) {
     const uint32_t previous = flags & ~kVzRecFlagDeleted;
     flags = on ? (flags | kVzRecFlagDeleted) : (flags & ~kVzRecFlagDeleted);
-    order = 0;
+    SetOrder(0);
     return previous;
 }
 
@@ -97,7 +110,7 @@ void VzDbTableRecord::CopyCommon(const VzDbTableRecord& source) {
     description = source.description;
     extraInts = source.extraInts;
     extraDoubles = source.extraDoubles;
-    order = source.order;
+    SetOrder(source.order);
     xdata.reset();
     xdataSize = 0;
     if (source.xdata && source.xdataSize > 0) {
@@ -144,7 +157,7 @@ bool VzDbTableRecord::LoadCommon(VzStream& s) {
     std::u16string descr;
     StreamReadString(s, descr, kMaxDescription);
     flags = static_cast<uint32_t>(s.ReadInt32());
-    order = version >= 106 ? s.ReadInt32() : 0;
+    SetOrder(version >= 106 ? s.ReadInt32() : 0);
     // The name check runs on the flags read, so that a record gets its default mark from its name even
     // when the file's flags lack it.
     SetName(text);
@@ -239,10 +252,10 @@ void VzDbTableRecord::SaveSnapshot(bool on) {
 void VzDbTableRecord::RestoreSnapshot() {
     if (!snapshot)
         return;
-    name = snapshot->name;
+    AssignName(snapshot->name);
     description = snapshot->description;
     flags = snapshot->flags;
-    order = snapshot->order;
+    SetOrder(snapshot->order);
 }
 
 // ---- common properties -------------------------------------------------------------------------------
@@ -323,7 +336,7 @@ bool VzDbTableRecord::SetCommonProp(int32_t id, int32_t kind) {
         tagValue = ParseHexHandle(std::u16string_view(x.text));
         return true;
     case VZ_PROP_TREC_ORDER:
-        order = OrderFixedAtZero() ? 0 : x.intValue;
+        SetOrder(OrderFixedAtZero() ? 0 : x.intValue);
         return true;
     case VZ_PROP_TREC_XDATASIZE:
         SetXDataSize(x.intValue);
@@ -364,14 +377,14 @@ int CompareRecordNames(std::u16string_view a, std::u16string_view b) {
 }
 
 int CompareRecordOrder(const CQyObject* a, const CQyObject* b) {
-    const int32_t oa = static_cast<const VzDbTableRecord*>(a)->order;
-    const int32_t ob = static_cast<const VzDbTableRecord*>(b)->order;
+    const int32_t oa = static_cast<const VzDbTableRecord*>(a)->Order();
+    const int32_t ob = static_cast<const VzDbTableRecord*>(b)->Order();
     return oa < ob ? -1 : (oa > ob ? 1 : 0);
 }
 
 int CompareRecordOrderDesc(const VzDbTableRecord* const& a, const VzDbTableRecord* const& b) {
-    const uint32_t oa = static_cast<uint32_t>(a->order);
-    const uint32_t ob = static_cast<uint32_t>(b->order);
+    const uint32_t oa = static_cast<uint32_t>(a->Order());
+    const uint32_t ob = static_cast<uint32_t>(b->Order());
     if (oa != ob)
         return oa < ob ? 1 : -1;
     return CompareRecordNames(a->GetName(), b->GetName());

@@ -10,6 +10,7 @@
 #include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 
+class VzDbSymbolTable;
 class VzDrawing;
 class VzStream;
 
@@ -116,12 +117,17 @@ public:
     // The form in which a text is stored as a name: its first 255 characters, up to a terminator inside it.
     static std::u16string NameForm(std::u16string_view text);
     const char16_t* ListName() const override { return name.c_str(); }
-    // The name becomes the first 255 characters of the text (up to a terminator inside it); then the name
-    // check runs and its result is returned.
+    // The name becomes the first 255 characters of the text (up to a terminator inside it); the record's
+    // table hears of it; then the name check runs and its result is returned.
     bool SetName(std::u16string_view text);
     const std::u16string& GetDescription() const { return description; }
     // Keeps at most 1023 characters (up to a terminator inside the text).
     void SetDescription(std::u16string_view text);
+
+    // --- order value (4012) -----------------------------------------------------------------------
+    int32_t Order() const { return order; }
+    // The record's table hears of a change (its sorted index goes by the order value).
+    void SetOrder(int32_t value);
 
     // --- flags -------------------------------------------------------------------------------------
     bool IsDeleted() const { return (flags & kVzRecFlagDeleted) != 0; }
@@ -176,10 +182,14 @@ public:
     std::array<int32_t, 5> extraInts{};      // 4060-4064
     std::array<double, 5> extraDoubles{};    // 4070-4074
     uint32_t flags = 0;                      // record flags
-    int32_t order = 0;                       // order value (4012)
     uint64_t tagValue = 0;                   // host value (4010); neither saved nor interpreted
 
 private:
+    friend class VzDbSymbolTable;  // sets `table` when it links and unlinks the record
+
+    // Stores a name already in record form and tells the table (no name check).
+    void AssignName(std::u16string text);
+
     struct Snapshot {
         std::u16string name;
         std::u16string description;
@@ -196,6 +206,8 @@ private:
     uint64_t serial;
     std::unique_ptr<Snapshot> snapshot;
     uint32_t refCount = 0;
+    int32_t order = 0;
+    VzDbSymbolTable* table = nullptr;
 };
 
 // ---- ordering records ----

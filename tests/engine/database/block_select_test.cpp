@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <vector>
 
 #include "database/key_state.h"
@@ -187,6 +190,83 @@ TEST_F(BlockSelectTest, IterationSurvivesChanges) {
     EXPECT_EQ(ms->GetSelEntity(true), b);
     ms->DestroyEntity(b);  // the previous answer is freed: the iteration ends instead of reading it
     EXPECT_EQ(ms->GetSelEntity(false), nullptr);
+}
+
+// Unselecting takes out exactly the entity and keeps the others in the order they were selected in, and
+// the iteration goes on from where it was.
+TEST_F(BlockSelectTest, UnselectingKeepsTheRestInSelectionOrder) {
+    std::vector<VzDbLine*> l;
+    for (int i = 0; i < 8; ++i)
+        l.push_back(Line(0, i, 1, i));
+    // Selected in another order than the block holds them.
+    const std::vector<VzDbEntity*> selectedOrder{l[5], l[0], l[7], l[2], l[3], l[6], l[1], l[4]};
+    for (VzDbEntity* e : selectedOrder)
+        ASSERT_TRUE(ms->SelectEntity(e, true));
+    struct Step {
+        VzDbEntity* entity;
+        bool changes;
+        std::vector<VzDbEntity*> after;
+    };
+    const std::vector<Step> steps{
+        {l[3], true, {l[5], l[0], l[7], l[2], l[6], l[1], l[4]}},  // from the middle
+        {l[5], true, {l[0], l[7], l[2], l[6], l[1], l[4]}},        // the first
+        {l[4], true, {l[0], l[7], l[2], l[6], l[1]}},              // the last
+        {l[5], false, {l[0], l[7], l[2], l[6], l[1]}},             // no longer selected
+        {l[6], true, {l[0], l[7], l[2], l[1]}},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(ms->SelectEntity(step.entity, false), step.changes);
+        EXPECT_FALSE(step.entity->IsSelected());
+        EXPECT_EQ(Selected(ms), step.after);
+        EXPECT_EQ(ms->selection.Count(), step.after.size());
+    }
+    // Selected again, an entity goes to the end.
+    ASSERT_TRUE(ms->SelectEntity(l[3], true));
+    EXPECT_EQ(Selected(ms), (std::vector<VzDbEntity*>{l[0], l[7], l[2], l[1], l[3]}));
+
+    // Walking the selection while unselecting others, ahead of and behind the walk: it goes on in order.
+    EXPECT_EQ(ms->GetSelEntity(true), l[0]);
+    EXPECT_EQ(ms->GetSelEntity(false), l[7]);
+    ms->SelectEntity(l[2], false);
+    ms->SelectEntity(l[0], false);
+    EXPECT_EQ(ms->GetSelEntity(false), l[1]);
+    EXPECT_EQ(ms->GetSelEntity(false), l[3]);
+    EXPECT_EQ(ms->GetSelEntity(false), nullptr);
+    EXPECT_EQ(Selected(ms), (std::vector<VzDbEntity*>{l[7], l[1], l[3]}));
+    // Unselecting the entity the walk stands on ends the walk.
+    EXPECT_EQ(ms->GetSelEntity(true), l[7]);
+    ms->SelectEntity(l[7], false);
+    EXPECT_EQ(ms->GetSelEntity(false), nullptr);
+
+    // Freeing a selected entity takes it out of the selection the same way.
+    ms->DestroyEntity(l[1]);
+    EXPECT_EQ(Selected(ms), (std::vector<VzDbEntity*>{l[3]}));
+    EXPECT_EQ(ms->selection.Count(), 1u);
+}
+
+// One unselection costs the same however many entities are selected: 100,000 of them, unselected one by
+// one in a scattered order, take a fraction of a second (a search of the selection per call took tens of
+// seconds). The bound is generous for slow machines.
+TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
+    constexpr int kCount = 100000;
+    std::vector<VzDbEntity*> lines;
+    lines.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        lines.push_back(AddLine(i, 0, i, 1));
+        ms->SelectEntity(lines.back(), true);
+    }
+    // Every entity but each thousandth goes, in a scattered order.
+    std::vector<VzDbEntity*> doomed;
+    std::vector<VzDbEntity*> kept;
+    for (int i = 0; i < kCount; ++i)
+        (i % 1000 == 999 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
+    std::shuffle(doomed.begin(), doomed.end(), std::mt19937(7));
+    const auto start = std::chrono::steady_clock::now();
+    for (VzDbEntity* e : doomed)
+        ASSERT_TRUE(ms->SelectEntity(e, false));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(Selected(ms), kept);
 }
 
 TEST_F(BlockSelectTest, BoxesOfTheSelection) {

@@ -491,7 +491,7 @@ TEST_P(DrawingFileVersionTest, ReadsWithTheVersionsDefaults) {
     const VzDbLayer* walls = d->Layers().FindLayer(u"Walls");
     ASSERT_NE(walls, nullptr);
     EXPECT_EQ(walls->key, kLayerId);
-    EXPECT_EQ(walls->order, v >= 106 ? 70 : 10);
+    EXPECT_EQ(walls->Order(), v >= 106 ? 70 : 10);
     EXPECT_EQ(walls->color, 0x80000001u);
     EXPECT_EQ(d->Layers().GetCurrent(), walls);
     EXPECT_EQ(d->PointStyles().Count(), v >= 100 ? 0u : 1u);

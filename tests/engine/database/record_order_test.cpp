@@ -19,13 +19,13 @@ protected:
     void SetUp() override { drawing.ResetToDefaults(); }
     VzDbTableRecord* Layer(std::u16string_view name, int32_t order) {
         VzDbLayer* layer = drawing.Layers().Add(name, 0x80000001u, nullptr, -3);
-        layer->order = order;
+        layer->SetOrder(order);
         return layer;
     }
     static std::vector<int32_t> Orders(const std::vector<VzDbTableRecord*>& records) {
         std::vector<int32_t> out;
         for (const VzDbTableRecord* r : records)
-            out.push_back(r->order);
+            out.push_back(r->Order());
         return out;
     }
     VzDrawing drawing;
@@ -61,7 +61,7 @@ TEST_F(RecordOrderTest, EqualValuesAndNegativeValues) {
 
 TEST_F(RecordOrderTest, TablesSortWithThem) {
     VzDbLayerTable& layers = drawing.Layers();
-    layers.FindLayer(u"0")->order = 7;
+    layers.FindLayer(u"0")->SetOrder(7);
     Layer(u"x", 30);
     Layer(u"Y", -4);
     Layer(u"w", 30);
@@ -70,8 +70,7 @@ TEST_F(RecordOrderTest, TablesSortWithThem) {
     for (const VzDbTableRecord* r = layers.First(); r; r = layers.Next(r))
         names.push_back(r->GetName());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Y", u"0", u"x", u"w"}));
-    layers.BuildSortedIndex();  // descending unsigned, equal values by name
-    names.clear();
+    names.clear();  // the sorted index: descending unsigned, equal values by name
     for (const VzDbTableRecord* r : layers.SortedIndex())
         names.push_back(r->GetName());
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Y", u"w", u"x", u"0"}));

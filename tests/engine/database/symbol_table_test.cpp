@@ -28,7 +28,7 @@ protected:
     VzDbTableRecord* AddImage(std::u16string_view name, int32_t order = 0) {
         VzDbTableRecord* r = drawing->Images().AppendNew(new VzDbImage(drawing.get()));
         r->SetName(name);
-        r->order = order;
+        r->SetOrder(order);
         return r;
     }
 
@@ -163,7 +163,6 @@ TEST_F(SymbolTableTest, SortedIndexOrdersByOrderValueThenName) {
     AddImage(u"beta", 15);
     AddImage(u"Alpha", 15);
     AddImage(u"negative", -1);  // compared unsigned: the largest
-    drawing->Images().BuildSortedIndex();
     EXPECT_EQ(Names(drawing->Images().SortedIndex()),
               (std::vector<std::u16string>{u"negative", u"high", u"Alpha", u"beta", u"low"}));
 
@@ -175,7 +174,6 @@ TEST_F(SymbolTableTest, SortedIndexOrdersByOrderValueThenName) {
     drawing->Images().Remove(drawing->Images().FindByName(u"high"));
     EXPECT_EQ(drawing->Images().SortedIndex().size(), 4u);
     VzDbImageTable empty(drawing.get());
-    empty.BuildSortedIndex();
     EXPECT_TRUE(empty.SortedIndex().empty());
 }
 

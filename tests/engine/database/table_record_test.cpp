@@ -23,7 +23,7 @@ protected:
         r.SetId(0x1122334455667788ull);
         r.SetName(u"Walls");
         r.SetDescription(u"outer walls, level 2");
-        r.order = -7;
+        r.SetOrder(-7);
         for (int i = 0; i < 5; ++i) {
             r.extraInts[i] = 100 + i;
             r.extraDoubles[i] = 0.5 * i - 1.25;
@@ -88,7 +88,7 @@ TEST_F(TableRecordTest, CommonRecordReadsBackWhatItWrites) {
         EXPECT_EQ(copy.GetName(), u"Walls");
         EXPECT_EQ(copy.GetDescription(), source.GetDescription());
         EXPECT_EQ(copy.flags, source.flags);
-        EXPECT_EQ(copy.order, -7);
+        EXPECT_EQ(copy.Order(), -7);
         EXPECT_EQ(copy.extraInts, source.extraInts);
         EXPECT_EQ(copy.extraDoubles, source.extraDoubles);
         EXPECT_EQ(copy.GetXDataText(), u"host text");
@@ -102,14 +102,14 @@ TEST_F(TableRecordTest, FieldsOfLaterVersionsAreNotReadFromOlderFiles) {
     WriteRawHeader(old44.writer, 9, u"old", kVzRecFlagXData | kVzRecFlagXDataText | 0x4);
     old44.Finish();
     VzDbTableRecord r(nullptr, kVzRecImage);
-    r.order = 5;
+    r.SetOrder(5);
     r.extraInts[0] = 3;
     ASSERT_TRUE(r.SetXDataSize(10));
     auto s = old44.Reader(44);
     ASSERT_TRUE(r.LoadCommon(*s));
     EXPECT_EQ(s->count, old44.bytes.size());
     EXPECT_EQ(r.key, 9u);
-    EXPECT_EQ(r.order, 0);
+    EXPECT_EQ(r.Order(), 0);
     EXPECT_EQ(r.extraInts[0], 0);
     EXPECT_EQ(r.XDataSize(), 0);
     EXPECT_EQ(r.XData(), nullptr);
@@ -126,7 +126,7 @@ TEST_F(TableRecordTest, FieldsOfLaterVersionsAreNotReadFromOlderFiles) {
     auto s105 = old105.Reader(105);
     ASSERT_TRUE(r.LoadCommon(*s105));
     EXPECT_EQ(s105->count, old105.bytes.size());
-    EXPECT_EQ(r.order, 0);
+    EXPECT_EQ(r.Order(), 0);
     EXPECT_EQ(r.extraInts[4], 5);
     EXPECT_EQ(r.extraDoubles[4], 5.5);
 }
@@ -252,10 +252,10 @@ TEST_F(TableRecordTest, CommonProperties) {
 
     x.intValue = 42;
     EXPECT_TRUE(r.PutProp(VZ_PROP_TREC_ORDER, kVzPropInt));
-    EXPECT_EQ(r.order, 42);
+    EXPECT_EQ(r.Order(), 42);
     VzDbBlock* model = drawing.ModelSpace();
     EXPECT_TRUE(model->PutProp(VZ_PROP_TREC_ORDER, kVzPropInt));
-    EXPECT_EQ(model->order, 0);
+    EXPECT_EQ(model->Order(), 0);
 
     x.intValue = 0;
     EXPECT_TRUE(r.PutProp(VZ_PROP_TREC_XDATASIZE, kVzPropInt));
@@ -303,7 +303,7 @@ TEST_F(TableRecordTest, CopyCommonLeavesIdentityAlone) {
     EXPECT_EQ(target.tagValue, 0u);
     EXPECT_EQ(target.GetDescription(), source.GetDescription());
     EXPECT_EQ(target.flags, source.flags);
-    EXPECT_EQ(target.order, source.order);
+    EXPECT_EQ(target.Order(), source.Order());
     EXPECT_EQ(target.extraDoubles, source.extraDoubles);
     EXPECT_EQ(target.GetXDataText(), u"host text");
     EXPECT_NE(target.XData(), source.XData());  // a copy of its own
@@ -312,18 +312,18 @@ TEST_F(TableRecordTest, CopyCommonLeavesIdentityAlone) {
 TEST_F(TableRecordTest, SnapshotAndDeletedMark) {
     VzDbTableRecord r(nullptr, kVzRecImage);
     r.SetName(u"before");
-    r.order = 3;
+    r.SetOrder(3);
     r.SaveSnapshot(true);
     r.SetName(u"after");
-    r.order = 8;
+    r.SetOrder(8);
     const uint32_t previous = r.SetDeleted(true);
     EXPECT_EQ(previous, 0u);
     EXPECT_TRUE(r.IsDeleted());
-    EXPECT_EQ(r.order, 0);
+    EXPECT_EQ(r.Order(), 0);
     EXPECT_EQ(r.SetDeleted(false), 0u);
     r.RestoreSnapshot();
     EXPECT_EQ(r.GetName(), u"before");
-    EXPECT_EQ(r.order, 3);
+    EXPECT_EQ(r.Order(), 3);
     r.SaveSnapshot(false);
     EXPECT_FALSE(r.HasSnapshot());
 }

@@ -1,8 +1,11 @@
 // Selecting entities of a block and editing the selection, through the exports.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "host_samples.h"
@@ -15,6 +18,13 @@ using entity_test::kPropEntSelected;
 class BlockSelectTest : public HostTest {
 protected:
     bool Selected(HANDLE e) { return vzPropGetBool(e, kPropEntSelected) != 0; }
+    // The selection as the walk of the exports reports it.
+    std::vector<HANDLE> Selection() {
+        std::vector<HANDLE> out;
+        for (HANDLE e = vzBlockGetFirstSel(model); e; e = vzBlockGetNextSel(model))
+            out.push_back(e);
+        return out;
+    }
 };
 
 }  // namespace
@@ -180,4 +190,32 @@ TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
     EXPECT_TRUE(Selected(a));
     ExpectLine(a, 0, 0, 1, 0);
     EXPECT_EQ(EntityCount(model), 1);
+}
+
+// 100,000 entities selected one by one, then all but every thousandth unselected one by one in a scattered
+// order: each call costs the same whatever the size of the selection (a search of the selection per call
+// took tens of seconds here; the bound is generous for slow machines), and the walk reports the rest in
+// the order they were selected in.
+TEST_F(BlockSelectTest, UnselectingOneByOneKeepsSelectionOrderAndIsNotQuadratic) {
+    constexpr int kCount = 100000;
+    std::vector<HANDLE> lines;
+    lines.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        lines.push_back(vzBlockAddLine(model, i, 0, i, 1));
+    // Selected back to front, so that the selection order is not the block's order.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        ASSERT_EQ(vzBlockSelectEnt(model, *it, 1), 1);
+    std::vector<HANDLE> doomed;
+    std::vector<HANDLE> kept;
+    for (int i = kCount - 1; i >= 0; --i)
+        (i % 1000 == 0 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
+    std::shuffle(doomed.begin(), doomed.end(), std::mt19937(11));
+    const auto start = std::chrono::steady_clock::now();
+    for (HANDLE e : doomed)
+        ASSERT_EQ(vzBlockSelectEnt(model, e, 0), 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(Selection(), kept);
+    EXPECT_FALSE(Selected(doomed.front()));
+    EXPECT_TRUE(Selected(kept.front()));
 }

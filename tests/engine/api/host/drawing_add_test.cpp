@@ -1,5 +1,6 @@
 // Adding records through the drawing exports: layers, linetypes, styles, fill styles, images and blocks.
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -304,4 +305,41 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
     EXPECT_EQ(vzDrwAddBlockFromDrw(drawing, u"", model, 0, nullptr), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 1);
     EXPECT_EQ(vzDeleteDrawing(source), 1);
+}
+
+// 20,000 layers, 20,000 blocks and 2,000 linetypes added one by one, each with a name of its own, take a
+// fraction of a second (checks that walked the table and a sort of the layers per call took minutes here;
+// the bound is generous for slow machines). Every record is then found by its name without regard to case,
+// a taken name is refused and a layer without a name still takes the first free number.
+TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
+    constexpr int kCount = 20000;
+    auto name = [](int i) {
+        const std::string digits = std::to_string((i * 7919) % kCount);
+        return u"Name " + std::u16string(digits.begin(), digits.end());
+    };
+    std::vector<HANDLE> layers, blocks, linetypes;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCount; ++i) {
+        layers.push_back(vzDrwAddLayer(drawing, name(i).c_str(), nullptr, nullptr, 0));
+        blocks.push_back(vzDrwAddBlock(drawing, name(i).c_str(), 0, 0));
+        if (i % 10 == 0)
+            linetypes.push_back(vzDrwAddLinetype(drawing, name(i).c_str(), u"A,1,-1"));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    for (int i = 0; i < kCount; i += 101) {
+        std::u16string upper = name(i);
+        upper.replace(0, 4, u"NAME");
+        ASSERT_NE(layers[static_cast<size_t>(i)], nullptr);
+        EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, upper.c_str()), layers[static_cast<size_t>(i)]);
+        EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_BLOCK, name(i).c_str()), blocks[static_cast<size_t>(i)]);
+        EXPECT_EQ(vzDrwAddLayer(drawing, upper.c_str(), nullptr, nullptr, 0), nullptr);
+    }
+    for (size_t j = 0; j < linetypes.size(); j += 17) {
+        ASSERT_NE(linetypes[j], nullptr);
+        EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_LINETYPE, name(static_cast<int>(j) * 10).c_str()),
+                  linetypes[j]);
+    }
+    EXPECT_EQ(Name(vzDrwAddLayer(drawing, nullptr, nullptr, nullptr, 0)), u"Layer1");
+    EXPECT_EQ(Name(vzDrwAddBlock(drawing, nullptr, 0, 0)), u"Block 1");
 }
