@@ -340,6 +340,6 @@ TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
         EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_LINETYPE, name(static_cast<int>(j) * 10).c_str()),
                   linetypes[j]);
     }
-    EXPECT_EQ(Name(vzDrwAddLayer(drawing, nullptr, nullptr, nullptr, 0)), u"Layer1");
-    EXPECT_EQ(Name(vzDrwAddBlock(drawing, nullptr, 0, 0)), u"Block 1");
+    EXPECT_EQ(RecordName(vzDrwAddLayer(drawing, nullptr, nullptr, nullptr, 0)), u"Layer1");
+    EXPECT_EQ(RecordName(vzDrwAddBlock(drawing, nullptr, 0, 0)), u"Block 1");
 }
