@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "entity_test_util.h"
 #include "host_samples.h"
 
 struct PlinePt {
@@ -33,24 +34,7 @@ inline std::vector<PlinePt> VertexPoints(HANDLE pline) {
 }
 
 // Whitespace-separated numbers of a text.
-inline std::vector<double> Numbers(const std::string& text) {
-    std::vector<double> out;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-            ++p;
-        if (p >= end)
-            break;
-        double v = 0.0;
-        const auto r = std::from_chars(p, end, v);
-        if (r.ec != std::errc())
-            break;
-        out.push_back(v);
-        p = r.ptr;
-    }
-    return out;
-}
+using entity_test::Numbers;
 
 // A number as python reads it back exactly.
 inline std::string Num(double v) {

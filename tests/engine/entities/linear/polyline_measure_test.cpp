@@ -13,7 +13,7 @@ namespace {
 
 using std::numbers::pi;
 
-void ExpectPoint(const CGePoint& p, double x, double y, double tol = 1e-9) {
+void ExpectMeasuredPoint(const CGePoint& p, double x, double y, double tol = 1e-9) {
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
 }
@@ -50,9 +50,9 @@ TEST_F(PlineMeasureTest, ArcMidpoint) {
     VzDbPolyline* pl = Closed({{0, 0, 1}, {2, 0}, {2, 2, -1}});
     CGePoint mid;
     ASSERT_TRUE(pl->GetArcMidpoint(pl->FirstVertex(), mid));
-    ExpectPoint(mid, 1, -1);  // counter-clockwise half circle under the chord
+    ExpectMeasuredPoint(mid, 1, -1);  // counter-clockwise half circle under the chord
     ASSERT_TRUE(pl->GetArcMidpoint(pl->LastVertex(), mid));  // the closing segment back to (0, 0)
-    ExpectPoint(mid, 2, 0);  // clockwise round (1, 1), through (2, 0)
+    ExpectMeasuredPoint(mid, 2, 0);  // clockwise round (1, 1), through (2, 0)
     EXPECT_FALSE(pl->GetArcMidpoint(pl->GetVertex(1), mid));
     pl->fit = kFitQuad;
     EXPECT_FALSE(pl->GetArcMidpoint(pl->FirstVertex(), mid));
@@ -63,16 +63,16 @@ TEST_F(PlineMeasureTest, RoundCorner) {
     CGePoint t1, t2;
     double bulge = 9;
     ASSERT_TRUE(pl->GetRoundCorner(pl->GetVertex(1), t1, bulge, t2));
-    ExpectPoint(t1, 8, 0);
-    ExpectPoint(t2, 10, 2);
+    ExpectMeasuredPoint(t1, 8, 0);
+    ExpectMeasuredPoint(t2, 10, 2);
     EXPECT_NEAR(bulge, std::tan(pi / 8), 1e-9);
     EXPECT_FALSE(pl->GetRoundCorner(pl->FirstVertex(), t1, bulge, t2));
-    ExpectPoint(t1, 0, 0);
-    ExpectPoint(t2, 0, 0);
+    ExpectMeasuredPoint(t1, 0, 0);
+    ExpectMeasuredPoint(t2, 0, 0);
     EXPECT_EQ(bulge, 0.0);
     pl->fit = kFitBulge;
     EXPECT_FALSE(pl->GetRoundCorner(pl->GetVertex(1), t1, bulge, t2));
-    ExpectPoint(t1, 10, 0);
+    ExpectMeasuredPoint(t1, 10, 0);
 }
 
 TEST_F(PlineMeasureTest, RectangleTest) {
@@ -81,7 +81,7 @@ TEST_F(PlineMeasureTest, RectangleTest) {
     int32_t kind = 9;
     VzDbPolyline* square = Closed({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     ASSERT_TRUE(square->GetRectangle(centre, w, h, angle, radius, kind));
-    ExpectPoint(centre, 2, 2);
+    ExpectMeasuredPoint(centre, 2, 2);
     EXPECT_NEAR(w, 4, 1e-12);
     EXPECT_NEAR(h, 4, 1e-12);
     EXPECT_NEAR(angle, pi / 2, 1e-12);  // from the first vertex to the last
@@ -96,7 +96,7 @@ TEST_F(PlineMeasureTest, RectangleTest) {
     EXPECT_NEAR(w, 10, 1e-9);
     EXPECT_NEAR(h, 5, 1e-9);
     EXPECT_NEAR(angle, pi / 6, 1e-12);
-    ExpectPoint(centre, (v1.x + v3.x) / 2, (v1.y + v3.y) / 2);
+    ExpectMeasuredPoint(centre, (v1.x + v3.x) / 2, (v1.y + v3.y) / 2);
 
     const double s = std::sqrt(3.0);
     VzDbPolyline* rhombus = Closed({{0, 0}, {2, 0}, {3, s}, {1, s}});  // 60 and 120 degrees
@@ -129,12 +129,12 @@ TEST_F(PlineMeasureTest, DistanceFromAPointMatchesShapely) {
         double along = -1;
         EXPECT_NEAR(pl->DistToPoint(c.p, &nearest, &along), c.distance, 1e-9);
         EXPECT_NEAR(along, c.along, 1e-9);
-        ExpectPoint(nearest, c.nearest.x, c.nearest.y);
+        ExpectMeasuredPoint(nearest, c.nearest.x, c.nearest.y);
     }
     VzDbPolyline* single = Pline({{3, 4}});
     CGePoint nearest;
     EXPECT_NEAR(single->DistToPoint(CGePoint{0, 0}, &nearest), 5.0, 1e-12);
-    ExpectPoint(nearest, 3, 4);
+    ExpectMeasuredPoint(nearest, 3, 4);
 }
 
 TEST_F(PlineMeasureTest, DistanceFollowsTheArcs) {
@@ -143,7 +143,7 @@ TEST_F(PlineMeasureTest, DistanceFollowsTheArcs) {
     CGePoint nearest;
     double along = 0;
     EXPECT_NEAR(pl->DistToPoint(CGePoint{1, -3}, &nearest, &along), 2.0, 1e-4);
-    ExpectPoint(nearest, 1, -1, 1e-4);
+    ExpectMeasuredPoint(nearest, 1, -1, 1e-4);
     EXPECT_NEAR(along, pi / 2, 1e-4);
 }
 
@@ -152,39 +152,39 @@ TEST_F(PlineMeasureTest, PointAtADistanceMatchesShapely) {
     CGePoint p;
     double dir = 9;
     ASSERT_TRUE(pl->GetPointAtDist(7.5, p, dir));
-    ExpectPoint(p, 7.5, 0);
+    ExpectMeasuredPoint(p, 7.5, 0);
     EXPECT_EQ(dir, 0.0);
     ASSERT_TRUE(pl->GetPointAtDist(20.0, p, dir));
-    ExpectPoint(p, 8.160225019455623, 7.559849987029583);
+    ExpectMeasuredPoint(p, 8.160225019455623, 7.559849987029583);
     EXPECT_NEAR(dir, std::atan2(4.0, -6.0), 1e-12);  // the side from (12, 5) to (6, 9)
     ASSERT_TRUE(pl->GetPointAtDist(33.0, p, dir));
-    ExpectPoint(p, 0.2482394760086043, 1.4894368560516256);
+    ExpectMeasuredPoint(p, 0.2482394760086043, 1.4894368560516256);
     // Beyond the end: the last point (the first, repeated), direction 0; before the start: the first.
     EXPECT_FALSE(pl->GetPointAtDist(40.0, p, dir));
-    ExpectPoint(p, 0, 0);
+    ExpectMeasuredPoint(p, 0, 0);
     EXPECT_EQ(dir, 0.0);
     VzDbPolyline* open = Pline({{0, 0}, {3, 4}, {3, 10}});
     EXPECT_FALSE(open->GetPointAtDist(-1.0, p, dir));
-    ExpectPoint(p, 0, 0);
+    ExpectMeasuredPoint(p, 0, 0);
     EXPECT_FALSE(open->GetPointAtDist(11.5, p, dir));
-    ExpectPoint(p, 3, 10);
+    ExpectMeasuredPoint(p, 3, 10);
 }
 
 TEST_F(PlineMeasureTest, PointAcrossAClosedOutline) {
     CGePoint opposite, base;
     VzDbPolyline* ccw = Closed({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
     ASSERT_TRUE(ccw->GetPointOpposite(5, 0, opposite, base));
-    ExpectPoint(base, 5, 0);
-    ExpectPoint(opposite, 5, 4);
+    ExpectMeasuredPoint(base, 5, 0);
+    ExpectMeasuredPoint(opposite, 5, 4);
     // Clockwise: the ray turns to the right of the travel, still inwards.
     VzDbPolyline* cw = Closed({{0, 0}, {0, 4}, {10, 4}, {10, 0}});
     ASSERT_TRUE(cw->GetPointOpposite(5, 0, opposite, base));
-    ExpectPoint(base, 1, 4);
-    ExpectPoint(opposite, 1, 0);
+    ExpectMeasuredPoint(base, 1, 4);
+    ExpectMeasuredPoint(opposite, 1, 0);
     // The closing side is part of the outline.
     ASSERT_TRUE(ccw->GetPointOpposite(26, 0, opposite, base));
-    ExpectPoint(base, 0, 2);
-    ExpectPoint(opposite, 10, 2);
+    ExpectMeasuredPoint(base, 0, 2);
+    ExpectMeasuredPoint(opposite, 10, 2);
     EXPECT_FALSE(ccw->GetPointOpposite(5, 3, opposite, base));  // a ray too short
     VzDbPolyline* open = Pline({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
     EXPECT_FALSE(open->GetPointOpposite(5, 0, opposite, base));
@@ -216,14 +216,14 @@ TEST_F(PlineMeasureTest, DivisionByCount) {
     const std::vector<CGePoint> pts = DividePoints();
     const CGePoint want[5] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
     for (size_t i = 0; i < 5; ++i)
-        ExpectPoint(pts[i], want[i].x, want[i].y);
+        ExpectMeasuredPoint(pts[i], want[i].x, want[i].y);
     EXPECT_EQ(DivideBuffers().points.size(), 13u);  // the count and 8 more
     EXPECT_NEAR(DivideBuffers().directions[1], pi / 4, 1e-12);  // the corner: between the two sides
 
     VzDbPolyline* open = Pline({{0, 0}, {3, 4}, {3, 10}});
     ASSERT_EQ(open->DivideByCount(2, false), 2u);
-    ExpectPoint(DividePoints()[0], 0, 0);
-    ExpectPoint(DividePoints()[1], 3, 10);
+    ExpectMeasuredPoint(DividePoints()[0], 0, 0);
+    ExpectMeasuredPoint(DividePoints()[1], 3, 10);
     EXPECT_EQ(open->DivideByCount(0, false), 0u);
     EXPECT_TRUE(DivideBuffers().points.empty());
 }
@@ -232,9 +232,9 @@ TEST_F(PlineMeasureTest, DivisionByLength) {
     VzDbPolyline* pl = Pline({{0, 0}, {10, 0}});
     ASSERT_EQ(pl->DivideByLength(4, true), 4u);
     const std::vector<CGePoint> pts = DividePoints();
-    ExpectPoint(pts[1], 4, 0);
-    ExpectPoint(pts[2], 8, 0);
-    ExpectPoint(pts[3], 10, 0);
+    ExpectMeasuredPoint(pts[1], 4, 0);
+    ExpectMeasuredPoint(pts[2], 8, 0);
+    ExpectMeasuredPoint(pts[3], 10, 0);
     EXPECT_EQ(DivideBuffers().points.size(), 12u);  // floor(10 / 4) + 2, and 8 more
     EXPECT_EQ(DivideBuffers().directions[3], 0.0);
     EXPECT_EQ(pl->DivideByLength(-4, false), 0u);
@@ -367,19 +367,19 @@ TEST_F(PlineMeasureLongTest, MeasuresOfAHundredThousandVertices) {
     const auto start = std::chrono::steady_clock::now();
 
     ASSERT_EQ(pl->DivideByCount(1001, false), 1001u);
-    ExpectPoint(DividePoints()[1000], kCount - 1, 1);
-    ExpectPoint(DividePoints()[500], 49999.5, 0.5, 1e-6);
+    ExpectMeasuredPoint(DividePoints()[1000], kCount - 1, 1);
+    ExpectMeasuredPoint(DividePoints()[500], 49999.5, 0.5, 1e-6);
     ASSERT_EQ(pl->DivideByLength(100 * side, true), 1001u);
-    ExpectPoint(DividePoints()[999], 99900, 0, 1e-6);
+    ExpectMeasuredPoint(DividePoints()[999], 99900, 0, 1e-6);
 
     CGePoint p;
     double dir = 0;
     ASSERT_TRUE(pl->GetPointAtDist(length - side / 2, p, dir));
-    ExpectPoint(p, kCount - 1.5, 0.5, 1e-6);
+    ExpectMeasuredPoint(p, kCount - 1.5, 0.5, 1e-6);
     CGePoint nearest;
     double along = 0;
     EXPECT_NEAR(pl->DistToPoint(CGePoint{99991, 5}, &nearest, &along), 4.0, 1e-9);
-    ExpectPoint(nearest, 99991, 1);
+    ExpectMeasuredPoint(nearest, 99991, 1);
     EXPECT_NEAR(along, 99991 * side, 1e-6);
     EXPECT_EQ(pl->FindSegmentAt(CGePoint{99998.5, 0.5}, 0.01), pl->GetVertex(99998));
 
@@ -402,9 +402,9 @@ TEST_F(PlineMeasureLongTest, AcrossALongOutline) {
     VzDbPolyline* ring = Pline(vs, kFitBulge, true);
     CGePoint opposite, base;
     ASSERT_TRUE(ring->GetPointOpposite(0.0, 0.0, opposite, base));
-    ExpectPoint(base, 1000, 0, 1e-9);
+    ExpectMeasuredPoint(base, 1000, 0, 1e-9);
     // The first side leaves (1000, 0) a hair off vertical, so the ray meets the far side just below the axis.
-    ExpectPoint(opposite, -1000, 0, 0.1);
+    ExpectMeasuredPoint(opposite, -1000, 0, 0.1);
     EXPECT_TRUE(ring->ContainsPointDrawn(CGePoint{999, 0}));
     EXPECT_FALSE(ring->ContainsPointDrawn(CGePoint{1001, 0}));
     EXPECT_NEAR(ring->DistToPoint(CGePoint{0, 0}), 1000, 1e-3);

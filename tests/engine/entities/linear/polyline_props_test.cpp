@@ -19,7 +19,7 @@ namespace {
 
 using std::numbers::pi;
 
-VzPropExchange& X() { return EnginePropExchange(); }
+VzPropExchange& PlineX() { return EnginePropExchange(); }
 
 // Everything of a polyline that its property setters may change, for before/after comparisons.
 std::vector<double> StateOf(const VzDbPolyline& pl) {
@@ -41,21 +41,21 @@ protected:
         return out;
     }
     double Double(VzDbPolyline* pl, int32_t id) {
-        X().doubleValue = -12345.0;
+        PlineX().doubleValue = -12345.0;
         EXPECT_TRUE(pl->GetProp(id)) << id;
-        return X().doubleValue;
+        return PlineX().doubleValue;
     }
     bool PutDouble(VzDbEntity* e, int32_t id, double value) {
-        X().doubleValue = value;
+        PlineX().doubleValue = value;
         return e->PutProp(id, kVzPropDouble);
     }
     bool PutInt(VzDbEntity* e, int32_t id, int32_t value) {
-        X().intValue = value;
+        PlineX().intValue = value;
         return e->PutProp(id, kVzPropInt);
     }
     bool PutBool(VzDbEntity* e, int32_t id, bool value) {
-        X().boolValue = value;
-        X().intValue = value ? 1 : 0;
+        PlineX().boolValue = value;
+        PlineX().intValue = value ? 1 : 0;
         return e->PutProp(id, kVzPropBool);
     }
     std::vector<int32_t> FiredIds() const {
@@ -197,21 +197,21 @@ TEST_F(PolylinePropsTest, ValuesOfAClosedPolylineWithAnArc) {
     EXPECT_NEAR(Double(pl, kPropPlineArea), 4.0 + pi / 2.0, 1e-9);
     EXPECT_NEAR(pl->GetLength(), 6.0 + pi, 1e-9);
     ASSERT_TRUE(pl->GetProp(kPropPlineClosed));
-    EXPECT_TRUE(X().boolValue);
+    EXPECT_TRUE(PlineX().boolValue);
     ASSERT_TRUE(pl->GetProp(kPropPlineVertexCount));
-    EXPECT_EQ(X().intValue, 4);
+    EXPECT_EQ(PlineX().intValue, 4);
     ASSERT_TRUE(pl->GetProp(kPropPlineClockwise));
-    const bool cw = X().boolValue;
+    const bool cw = PlineX().boolValue;
     EXPECT_FALSE(cw);  // counter-clockwise vertex order
     ASSERT_TRUE(pl->GetProp(kPropPlineCounterClockwise));
-    EXPECT_EQ(X().boolValue, !cw);
+    EXPECT_EQ(PlineX().boolValue, !cw);
     ASSERT_TRUE(pl->GetProp(kPropPlineFit));
-    EXPECT_EQ(X().intValue, 0);
+    EXPECT_EQ(PlineX().intValue, 0);
     EXPECT_FALSE(pl->GetProp(kPropPlineSplineResolution));
     EXPECT_FALSE(pl->GetProp(5398));
     // Common ids go to the common handler.
     ASSERT_TRUE(pl->GetProp(5030));
-    EXPECT_EQ(X().intValue, kEntTypePolyline);
+    EXPECT_EQ(PlineX().intValue, kEntTypePolyline);
 }
 
 TEST_F(PolylinePropsTest, LengthAndAreaAreRightBeforeAnyDrawAndAfterEveryChange) {
@@ -371,7 +371,7 @@ TEST_F(PolylinePropsTest, MaskingClosesFillsAndTakesTheBackgroundColour) {
     EXPECT_TRUE(pl->flags & kEntFilled);
     EXPECT_EQ(pl->fillColor, kColorBackground);
     ASSERT_TRUE(pl->GetProp(kPropPlineMasking));
-    EXPECT_TRUE(X().boolValue);
+    EXPECT_TRUE(PlineX().boolValue);
     ASSERT_TRUE(PutBool(pl, kPropPlineMasking, false));
     EXPECT_EQ(pl->fillColor, kColorForeground);
     EXPECT_FALSE(pl->SetMasking(false));
@@ -477,9 +477,9 @@ TEST_F(PolylinePropsTest, VertexHandleValues) {
     VzDbPolyline* pl = Pline({{0, 0}, {3, 0, 1.0, 0.5, 0.25}, {3, 5}});
     VzVertex* v = pl->VertexAt(1);
     auto get = [&](int32_t id) {
-        X().doubleValue = -1;
+        PlineX().doubleValue = -1;
         EXPECT_TRUE(v->GetProp(id)) << id;
-        return X().doubleValue;
+        return PlineX().doubleValue;
     };
     EXPECT_EQ(get(kPropVertexX), 3.0);
     EXPECT_EQ(get(kPropVertexBulge), 1.0);
@@ -494,20 +494,20 @@ TEST_F(PolylinePropsTest, VertexHandleValues) {
     EXPECT_NEAR(get(kPropVertexArcRadius), 2.5, 1e-12);
     EXPECT_NEAR(get(kPropVertexArcLength), 2.5 * pi, 1e-12);
     ASSERT_TRUE(v->GetProp(kPropVertexIndex));
-    EXPECT_EQ(X().intValue, 1);
+    EXPECT_EQ(PlineX().intValue, 1);
     ASSERT_TRUE(v->GetProp(kPropVertexFixed));
-    EXPECT_FALSE(X().boolValue);
+    EXPECT_FALSE(PlineX().boolValue);
     ASSERT_TRUE(pl->LastVertex()->GetProp(kPropVertexIsLast));
-    EXPECT_TRUE(X().boolValue);
+    EXPECT_TRUE(PlineX().boolValue);
     ASSERT_TRUE(pl->FirstVertex()->GetProp(kPropVertexIsFirst));
-    EXPECT_TRUE(X().boolValue);
+    EXPECT_TRUE(PlineX().boolValue);
     EXPECT_FALSE(v->GetProp(10004));
     // The last vertex of an open polyline starts no segment: its segment values read 0 and take no put.
     VzVertex* last = pl->LastVertex();
-    X().doubleValue = 7;
+    PlineX().doubleValue = 7;
     ASSERT_TRUE(last->GetProp(kPropVertexSegLength));
-    EXPECT_EQ(X().doubleValue, 0.0);
-    X().doubleValue = 3.0;
+    EXPECT_EQ(PlineX().doubleValue, 0.0);
+    PlineX().doubleValue = 3.0;
     EXPECT_FALSE(last->PutProp(kPropVertexSegLength, kVzPropDouble));
     EXPECT_FALSE(v->PutProp(kPropVertexIndex, kVzPropInt));
 }
@@ -516,12 +516,12 @@ TEST_F(PolylinePropsTest, VertexHandlePutsOfSegmentAndArcValues) {
     VzDbPolyline* pl = Pline({{0, 0}, {4, 0}, {4, 3}});
     VzVertex* v = pl->FirstVertex();
     auto put = [&](int32_t id, double value) {
-        X().doubleValue = value;
+        PlineX().doubleValue = value;
         return v->PutProp(id, kVzPropDouble);
     };
     auto get = [&](int32_t id) {
         v->GetProp(id);
-        return X().doubleValue;
+        return PlineX().doubleValue;
     };
     // Segment length: positive moves the next vertex, negative this one, 0 fails.
     EXPECT_TRUE(put(kPropVertexSegLength, 2.0));
@@ -552,7 +552,7 @@ TEST_F(PolylinePropsTest, VertexHandlePutsOfSegmentAndArcValues) {
     EXPECT_TRUE(put(kPropVertexArcAngle, 2 * pi));
     EXPECT_EQ(v->bulge, 0.0);
     // Fixed: true is bulge 0, false bulge 1.
-    X().boolValue = false;
+    PlineX().boolValue = false;
     EXPECT_TRUE(v->PutProp(kPropVertexFixed, kVzPropBool));
     EXPECT_EQ(v->bulge, 1.0);
     // A width put keeps the polyline's width bits in step.
@@ -578,7 +578,7 @@ TEST_F(PolylinePropsTest, HundredThousandVerticesByIndexInLinearTime) {
     EXPECT_EQ(Double(pl, kPropVertexX), 99999.0);
     EXPECT_EQ(Text(pl, 1), u"99999");
     ASSERT_TRUE(pl->LastVertex()->GetProp(kPropVertexIndex));
-    EXPECT_EQ(X().intValue, 99999);
+    EXPECT_EQ(PlineX().intValue, 99999);
     // Stepping through every vertex by its index: one step each (a walk from the first vertex per step
     // would take billions).
     double sum = 0.0;
@@ -702,7 +702,7 @@ TEST_F(PolylinePropsTest, EveryPutUndoesAndRedoesExactly) {
          }},
         {"arc radius", base, kFitBulge, false,
          [&](VzDbPolyline* p) {
-             X().doubleValue = 5.0;
+             PlineX().doubleValue = 5.0;
              p->FirstVertex()->PutProp(kPropVertexArcRadius, kVzPropDouble);
          }},
     };

@@ -17,7 +17,7 @@ using namespace geomtest;
 
 using FilletTest = GeometryTest;
 
-CGeArc Sentinel()
+CGeArc FilletSentinel()
 {
     CGeArc arc;
     arc.radius = -7.0;
@@ -42,14 +42,14 @@ void ExpectSentinel(const CGeArc& arc)
 TEST_F(FilletTest, CornerFilletArcOnARightAngle)
 {
     const CGePoint a{0, 0}, b{10, 0}, c{10, 10};
-    CGeArc arc = Sentinel();
+    CGeArc arc = FilletSentinel();
     // Radius 10 needs the whole side, but only 95 % of it may be used.
     EXPECT_FALSE(CornerFilletArc(a, b, c, 10, arc));
     ExpectSentinel(arc);
 
     // Radius <= 0: the largest fillet that fits.
     for (const double r : {0.0, -3.0}) {
-        arc = Sentinel();
+        arc = FilletSentinel();
         ASSERT_TRUE(CornerFilletArc(a, b, c, r, arc));
         EXPECT_NEAR(arc.radius, 9.5, 1e-12);
         ExpectPoint(arc.Centre(), 0.5, 9.5, 1e-12);
@@ -121,7 +121,7 @@ TEST_F(FilletTest, CornerFilletArcRefusesDegenerateCorners)
         {{0, 0}, {10, kNaN}, {10, 10}, 0},
     };
     for (const Case& k : cases) {
-        CGeArc arc = Sentinel();
+        CGeArc arc = FilletSentinel();
         EXPECT_FALSE(CornerFilletArc(k.a, k.b, k.c, k.r, arc)) << k.c.x << " " << k.c.y << " r " << k.r;
         ExpectSentinel(arc);
     }
@@ -153,7 +153,7 @@ TEST_F(FilletTest, RoundCornerNeverReturnsANegativeRadius)
     CGePoint t1{123, 456}, t2{789, 0};
     EXPECT_FALSE(GetRoundCornerPrm(a, b, c, r, t1, t2));
     ExpectPoint(t1, 123, 456, 0);
-    CGeArc arc = Sentinel();
+    CGeArc arc = FilletSentinel();
     EXPECT_FALSE(CornerFilletArc(a, b, c, 0.95 * 0.001 / e + 5e-9, arc));
     ExpectSentinel(arc);
 
@@ -270,7 +270,7 @@ TEST_F(FilletTest, LineLineCornerOfTwoSegments)
 {
     CGeArc arcs[kFilletMaxCandidates];
     for (CGeArc& a : arcs)
-        a = Sentinel();
+        a = FilletSentinel();
     ASSERT_EQ(ComputeFilletLineLine({0, 0, 10, 0}, {0, 0, 0, 10}, 1, arcs), 1);
     EXPECT_NEAR(arcs[0].radius, 1, 1e-12);
     ExpectPoint(arcs[0].Centre(), 1, 1, 1e-12);
@@ -321,7 +321,7 @@ TEST_F(FilletTest, CandidatesFailOnDegenerateInput)
     const CGeCircle c1{5, 0, 0}, c2{3, 7, 0};
     CGeArc arcs[kFilletMaxCandidates];
     for (CGeArc& a : arcs)
-        a = Sentinel();
+        a = FilletSentinel();
     for (const double r : {0.0, -1.0, kNaN, std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(ComputeFilletLineLine(s1, s2, r, arcs), 0) << r;
         EXPECT_EQ(ComputeFilletArcArc(c1, c2, r, arcs), 0) << r;
