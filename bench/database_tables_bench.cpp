@@ -72,12 +72,13 @@ void BM_AddLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_AddLayers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A linetype record holds the rendered elements of its pattern (about 27 KB), so fewer of them.
 void BM_AddLinetypes(benchmark::State& state) {
     AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {
         return d.Linetypes().Add(name, u"A,1,-1");
     });
 }
-BENCHMARK(BM_AddLinetypes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLinetypes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_AddTextStyles(benchmark::State& state) {
     AddRecordsOneByOne(state, [](VzDrawing& d, const std::u16string& name) {

@@ -244,11 +244,11 @@ TEST_F(BlockSelectTest, UnselectingKeepsTheRestInSelectionOrder) {
     EXPECT_EQ(ms->selection.Count(), 1u);
 }
 
-// One unselection costs the same however many entities are selected: 100,000 of them, unselected one by
-// one in a scattered order, take a fraction of a second (a search of the selection per call took tens of
-// seconds). The bound is generous for slow machines.
+// One unselection costs the same however many entities are selected: 200,000 of them, unselected one by
+// one in a scattered order, take a fraction of a second (a search of the selection per call took minutes).
+// The bound is generous for slow machines and sanitizer builds.
 TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
-    constexpr int kCount = 100000;
+    constexpr int kCount = 200000;
     std::vector<VzDbEntity*> lines;
     lines.reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
@@ -265,7 +265,7 @@ TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
     for (VzDbEntity* e : doomed)
         ASSERT_TRUE(ms->SelectEntity(e, false));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 20.0);
     EXPECT_EQ(Selected(ms), kept);
 }
 

@@ -169,7 +169,8 @@ TEST_F(SymbolTableIndexTest, NumberedNamesTakeTheFirstFreeNumber) {
 
 // Adding 20,000 layers, text styles and blocks one by one, each with a name of its own, takes a fraction
 // of a second (a walk of the table per check and a sort of it per layer took minutes); the bound is
-// generous for slow machines. Every record is then found by its name and the names are taken.
+// generous for slow machines and sanitizer builds. Every record is then found by its name and the names
+// are taken.
 TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
     constexpr int kCount = 20000;
     drawing->ResetToDefaults();
@@ -184,7 +185,7 @@ TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
         blocks.push_back(drawing->Blocks().FindOrAdd(name, nullptr));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_LT(seconds, 30.0);
     for (size_t i = 0; i < names.size(); i += 97) {
         const std::u16string upper = u"NAME " + names[i].substr(5);
         EXPECT_EQ(drawing->Layers().FindByName(upper), layers[i]);

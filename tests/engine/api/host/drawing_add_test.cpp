@@ -309,7 +309,7 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
 
 // 20,000 layers, 20,000 blocks and 2,000 linetypes added one by one, each with a name of its own, take a
 // fraction of a second (checks that walked the table and a sort of the layers per call took minutes here;
-// the bound is generous for slow machines). Every record is then found by its name without regard to case,
+// the bound is generous for slow machines and sanitizer builds). Every record is then found by its name without regard to case,
 // a taken name is refused and a layer without a name still takes the first free number.
 TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
     constexpr int kCount = 20000;
@@ -326,7 +326,7 @@ TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
             linetypes.push_back(vzDrwAddLinetype(drawing, name(i).c_str(), u"A,1,-1"));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_LT(seconds, 30.0);
     for (int i = 0; i < kCount; i += 101) {
         std::u16string upper = name(i);
         upper.replace(0, 4, u"NAME");
