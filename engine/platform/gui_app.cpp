@@ -1,0 +1,54 @@
+#include "platform/gui_app.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <cstdlib>
+
+namespace {
+
+bool engineMadeApp = false;
+bool processingEvents = false;
+
+// A process that has no display would end inside Qt when the application connects to one; it gets the
+// offscreen platform instead, unless the host chose a platform itself.
+void ChooseHeadlessPlatform() {
+    if (std::getenv("QT_QPA_PLATFORM"))
+        return;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+}  // namespace
+
+bool GuiApplicationExists() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool EngineMadeGuiApplication() {
+    return engineMadeApp;
+}
+
+bool EnsureGuiApplication() {
+    if (QCoreApplication::instance())
+        return GuiApplicationExists();
+    ChooseHeadlessPlatform();
+    // The application keeps references to argc and argv for its whole life.
+    static int argc = 1;
+    static char name[] = "Vizenta";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives until the process ends, as the host's own would
+    engineMadeApp = true;
+    return true;
+}
+
+void ProcessPendingEvents() {
+    if (!QCoreApplication::instance() || processingEvents)
+        return;
+    processingEvents = true;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    processingEvents = false;
+}
