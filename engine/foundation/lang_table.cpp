@@ -259,3 +259,9 @@ bool VzLangTable::LoadFile(std::u16string_view path) {
 LangTableState& EngineLangTableState() { return g_langTableState; }
 
 VzLangTable& EngineLangTable() { return g_langTableState.table; }
+
+std::u16string TranslateHashText(std::u16string_view text) {
+    if (text.empty() || text.front() != u'#')
+        return std::u16string(text);
+    return std::u16string(EngineLangTable().Lookup(text.substr(1)));
+}

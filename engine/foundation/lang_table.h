@@ -118,3 +118,7 @@ struct LangTableState {
 
 LangTableState& EngineLangTableState();
 VzLangTable& EngineLangTable();
+
+// A host text that may name a language key: a text beginning with "#" stands for the engine's text of the
+// key after it (the key itself when the table has none); any other text stands for itself.
+std::u16string TranslateHashText(std::u16string_view text);

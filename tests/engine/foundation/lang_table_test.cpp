@@ -368,3 +368,22 @@ TEST(LangTable, EngineTableAndReset) {
     EXPECT_EQ(table.LanguageName(), u"");
     EXPECT_EQ(table.FileName(), u"");
 }
+
+TEST(LangTable, HashTextsNameKeys) {
+    EngineLangTableState().Reset();
+    EngineLangTable().Add(u"PRG_SAVE", u"Saving");
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view expected;
+    } cases[] = {
+        {u"#PRG_SAVE", u"Saving"},     // a key of the table
+        {u"#NO_SUCH_KEY", u"NO_SUCH_KEY"},  // the key itself when the table has none
+        {u"Plain text", u"Plain text"},
+        {u"a#PRG_SAVE", u"a#PRG_SAVE"},  // only a leading # names a key
+        {u"#", u""},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslateHashText(c.text), c.expected);
+    EngineLangTableState().Reset();
+}
