@@ -187,6 +187,54 @@ void ArcAngles(const QRectF& r, const VzDC::Impl& d, int x1, int y1, int x2, int
 
 }  // namespace
 
+namespace {
+
+// Whether a one-pixel pen draws curves by the surface's own ellipse rule (solid pens; styled ones need the
+// toolkit's dashes along the curve).
+bool OwnEllipsePen(const VzDC::Impl& d) {
+    return !d.WidePen() && (d.s.pen.style == PS_SOLID || d.s.pen.style == PS_INSIDEFRAME || d.s.pen.style == PS_NULL);
+}
+
+// The outline and inside of the ellipse inscribed in the box, row by row over what can be painted: a pixel
+// of the ellipse is on its outline when it ends its row or when the row above or below does not reach it.
+// `onArc` keeps outline pixels (pixel-centre coordinates of the box's frame); the inside takes the rest.
+void EllipseFigure(const VzRect& box, const VzRect& limit, const std::function<bool(int, int)>& onArc,
+                   DcFigure& figure, bool withInside) {
+    DcRegionBuilder outline, inside;
+    const int top = std::max(box.top, limit.top), bottom = std::min(box.bottom, limit.bottom);
+    for (int y = top; y < bottom; ++y) {
+        int a, b;
+        if (!raster::EllipseRowSpan(box, y, a, b))
+            continue;
+        int ua, ub, da, db;
+        const bool up = raster::EllipseRowSpan(box, y - 1, ua, ub);
+        const bool down = raster::EllipseRowSpan(box, y + 1, da, db);
+        int ia = a + 1, ib = b - 1;  // inside: within both neighbours, not at the row's ends
+        if (up && down) {
+            ia = std::max(ia, std::max(ua, da));
+            ib = std::min(ib, std::min(ub, db));
+        } else {
+            ib = ia;
+        }
+        if (ia >= ib)
+            ia = ib = b;
+        const int edgeRuns[2][2] = {{a, ia}, {ib, b}};
+        for (const auto& run : edgeRuns) {
+            const int from = std::max(run[0], limit.left), to = std::min(run[1], limit.right);
+            for (int x = from; x < to; ++x)
+                if (!onArc || onArc(x, y))
+                    outline.Add(y, x, x + 1);
+        }
+        if (withInside)
+            inside.Add(y, std::max(ia, limit.left), std::min(ib, limit.right));
+    }
+    figure.penArea = outline.Take();
+    if (withInside)
+        figure.brush = inside.Take();
+}
+
+}  // namespace
+
 bool VzDC::Ellipse(int left, int top, int right, int bottom) {
     Impl& d = *impl_;
     const VzRect box = BoxOf(d, left, top, right, bottom);
@@ -205,6 +253,17 @@ bool VzDC::Ellipse(int left, int top, int right, int bottom) {
     }
     if (box.IsEmpty())
         return true;
+    if (OwnEllipsePen(d)) {
+        DcFigure figure;
+        EllipseFigure(box, d.Limit(), nullptr, figure, d.BrushVisible());
+        if (!d.PenVisible()) {
+            // Without a pen the brush fills the whole ellipse.
+            figure.brush = PixelRegion::Combine(figure.brush, figure.penArea, RGN_OR, d.Limit());
+            figure.penArea = PixelRegion::FromRect(VzRect{});
+        }
+        d.PaintFigure(figure, d.BrushInk(d.s.brush, d.s.rop2), d.PenInk(), d.GapInk());
+        return true;
+    }
     const QRectF r = EllipseRect(box, d.s.pen);
     d.DrawCurve([&](QPainterPath& path) { path.addEllipse(r); }, true);
     return true;
@@ -215,6 +274,28 @@ bool VzDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2,
     const VzRect box = BoxOf(d, left, top, right, bottom);
     if (box.IsEmpty())
         return true;
+    if (OwnEllipsePen(d)) {
+        if (!d.PenVisible())
+            return true;
+        // Outline pixels whose direction from the centre lies counter-clockwise from the first radial to
+        // the second (all of them when the radials are the same).
+        const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+        const double from = std::atan2(-(d.DevY(y1) - cy), d.DevX(x1) - cx);
+        const double to = std::atan2(-(d.DevY(y2) - cy), d.DevX(x2) - cx);
+        double sweepRad = std::fmod(to - from + 4 * kPi, 2 * kPi);
+        if (sweepRad <= 1e-12)
+            sweepRad = 2 * kPi;
+        DcFigure figure;
+        EllipseFigure(
+            box, d.Limit(),
+            [&](int px, int py) {
+                const double a = std::atan2(-(py + 0.5 - cy), px + 0.5 - cx);
+                return std::fmod(a - from + 4 * kPi, 2 * kPi) <= sweepRad;
+            },
+            figure, false);
+        d.PaintFigure(figure, d.BrushInk(d.s.brush, d.s.rop2), d.PenInk(), d.GapInk());
+        return true;
+    }
     const QRectF r = EllipseRect(box, d.s.pen);
     double start = 0, sweep = 0;
     ArcAngles(r, d, x1, y1, x2, y2, start, sweep);

@@ -18,9 +18,9 @@ struct Crossing {
     int dir;
 };
 
-// Row of the first pixel centre at or below y, clamped to the limit so huge coordinates stay in range.
+// The first row at or below y, clamped to the limit so huge coordinates stay in range.
 int RowFrom(double y, const VzRect& limit) {
-    const double r = std::ceil(y - 0.5);
+    const double r = std::ceil(y);
     if (r < limit.top)
         return limit.top;
     if (r > limit.bottom)
@@ -29,7 +29,7 @@ int RowFrom(double y, const VzRect& limit) {
 }
 
 int ColumnFrom(double x, const VzRect& limit) {
-    const double c = std::ceil(x - 0.5);
+    const double c = std::ceil(x);
     if (c < limit.left)
         return limit.left;
     if (c > limit.right)
@@ -78,7 +78,7 @@ void FillContours(const std::vector<Contour>& contours, int fillMode, const VzRe
                      active.end());
         if (active.empty())
             continue;
-        const double yc = y + 0.5;
+        const double yc = y;
         crossings.clear();
         for (const Edge* e : active)
             crossings.push_back({e->xa + (yc - e->ya) * (e->xb - e->xa) / (e->yb - e->ya), e->dir});
@@ -101,6 +101,19 @@ void FillContours(const std::vector<Contour>& contours, int fillMode, const VzRe
         }
         ++y;
     }
+}
+
+bool EllipseRowSpan(const VzRect& box, int y, int& x0, int& x1) {
+    if (box.IsEmpty() || y < box.top || y >= box.bottom)
+        return false;
+    // Offsets from the centre, doubled so they stay whole: rows and columns of pixel centres.
+    const double h = box.Height(), w = box.Width();
+    const double dy = (2.0 * y + 1 - (static_cast<double>(box.top) + box.bottom)) / h;
+    const double half = 0.5 * w * std::sqrt(std::max(0.0, 1.0 - dy * dy)) + 1e-9;
+    const double c = (static_cast<double>(box.left) + box.right - 1) / 2;  // centre column
+    x0 = static_cast<int>(std::ceil(c - half));
+    x1 = static_cast<int>(std::floor(c + half)) + 1;
+    return x0 < x1;
 }
 
 }  // namespace raster

@@ -70,12 +70,19 @@ void ForEachLinePixel(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const VzRe
     }
 }
 
-// Fills contours (each closed by its last point back to its first) by pixel centres: a pixel (x, y) is
-// inside when (x + 0.5, y + 0.5) is inside by the fill mode (ALTERNATE: an odd number of crossings;
-// WINDING: a non-zero winding number), a centre exactly on a left edge counts as inside and one on a right
-// edge as outside. Only pixels inside `limit` are reported, row by row from the top, as span(y, x0, x1)
-// for the pixels x0 .. x1 - 1.
+// Fills contours (each closed by its last point back to its first). A pixel stands for the point of its
+// coordinates, as it does for lines (the line to (x, y) ends on the pixel (x, y)); it is inside when that
+// point is inside by the fill mode (ALTERNATE: an odd number of crossings; WINDING: a non-zero winding
+// number), a point exactly on a left or top edge counting as inside and one on a right or bottom edge as
+// outside. So the outline of a polygon drawn with a one-pixel pen covers the boundary of its fill, and the
+// square (0, 0) - (4, 4) fills the pixels 0 .. 3. Only pixels inside `limit` are reported, row by row from
+// the top, as span(y, x0, x1) for the pixels x0 .. x1 - 1.
 void FillContours(const std::vector<Contour>& contours, int fillMode, const VzRect& limit,
                   const std::function<void(int, int, int)>& span);
+
+// The pixels of row y inside the ellipse inscribed in the box (the pixels whose centres lie in it), as
+// x0 .. x1 - 1; false when the row has none. Rows are symmetric about the box's centre, and the ellipse's
+// pixels reach every edge of the box.
+bool EllipseRowSpan(const VzRect& box, int y, int& x0, int& x1);
 
 }  // namespace raster
