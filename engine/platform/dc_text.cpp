@@ -237,8 +237,9 @@ struct TextLine {
 };
 
 // Breaks a paragraph into lines no wider than `width` at spaces; a word wider than the width keeps a line
-// of its own.
-void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& fm, std::vector<TextLine>& out) {
+// of its own. `underline` is the index in the paragraph of a character to underline, or -1.
+void WrapWords(const std::u16string& paragraph, int underline, int width, const QFontMetrics& fm,
+               std::vector<TextLine>& out) {
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t end = start, lastFit = std::u16string::npos;
@@ -253,7 +254,8 @@ void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& f
                 break;
             end = space + 1;
         }
-        out.push_back({paragraph.substr(start, lastFit - start), -1});
+        const bool marked = underline >= static_cast<int>(start) && underline < static_cast<int>(lastFit);
+        out.push_back({paragraph.substr(start, lastFit - start), marked ? underline - static_cast<int>(start) : -1});
         if (lastFit >= paragraph.size())
             break;
         start = lastFit;
@@ -288,14 +290,13 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
             std::u16string paragraph = body.substr(at, nl == std::u16string::npos ? std::u16string::npos : nl - at);
             if (!paragraph.empty() && paragraph.back() == u'\r')
                 paragraph.pop_back();
-            const size_t before = lines.size();
+            const bool marked = underline >= static_cast<int>(at) &&
+                                (nl == std::u16string::npos || underline < static_cast<int>(nl));
+            const int mark = marked ? underline - static_cast<int>(at) : -1;
             if (format & DT_WORDBREAK)
-                WrapWords(paragraph, rect.Width(), fm, lines);
+                WrapWords(paragraph, mark, rect.Width(), fm, lines);
             else
-                lines.push_back({paragraph, -1});
-            if (underline >= 0 && static_cast<size_t>(underline) >= at &&
-                (nl == std::u16string::npos || static_cast<size_t>(underline) < nl) && lines.size() == before + 1)
-                lines.back().underline = underline - static_cast<int>(at);
+                lines.push_back({paragraph, mark});
             if (nl == std::u16string::npos)
                 break;
             at = nl + 1;
