@@ -1,5 +1,6 @@
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 
@@ -44,7 +45,6 @@ void InstallFaceSubstitutes() {
 }
 
 QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
-    EnsureGuiApplication();
     InstallFaceSubstitutes();
     QFont font(ToQString(spec.face));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
@@ -74,7 +74,12 @@ QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
     return font;
 }
 
+// The toolkit font of the description, or null when the process has no GUI application to make fonts
+// with (one is made when none exists; a host's core application cannot make any).
 std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, const VzFontSpec& spec) {
+    EnsureGuiApplication();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
     if (!cache || !SameSpec(cache->spec, spec)) {
         auto made = std::make_shared<DcFontCache>();
         made->spec = spec;
@@ -108,6 +113,8 @@ namespace {
 // advance width. `underline` is the index of a character to underline, or -1.
 int DrawTextLine(VzDC::Impl& d, double x, double y, std::u16string_view text, uint32_t align, int underline) {
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     const QString qtext = ToQString(text);
@@ -209,6 +216,8 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
 
 VzSize VzDC::GetTextExtent(std::u16string_view text) const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzSize{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     return VzSize{fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
@@ -216,6 +225,8 @@ VzSize VzDC::GetTextExtent(std::u16string_view text) const {
 
 VzTextMetrics VzDC::GetTextMetrics() const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzTextMetrics{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     VzTextMetrics tm;
@@ -271,6 +282,8 @@ void WrapWords(const std::u16string& paragraph, int underline, int width, const 
 int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     Impl& d = *impl_;
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     const int lineHeight = fm.ascent() + fm.descent();
