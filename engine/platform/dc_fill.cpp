@@ -4,11 +4,11 @@
 
 namespace {
 
-// The pixels of the rectangle's one-pixel border.
-PixelRegion BorderOf(const VzRect& r) {
-    const PixelRegion outer = PixelRegion::FromRect(r);
+// The pixels of the rectangle's one-pixel border within the limit.
+PixelRegion BorderOf(const VzRect& r, const VzRect& limit) {
+    const PixelRegion outer = PixelRegion::FromRect(r).Intersected(limit);
     const PixelRegion inner = PixelRegion::FromRect(VzRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
-    return PixelRegion::Combine(outer, inner, RGN_DIFF, r);
+    return PixelRegion::Combine(outer, inner, RGN_DIFF, limit);
 }
 
 VzRect Normalized(int left, int top, int right, int bottom) {
@@ -93,7 +93,7 @@ bool VzDC::Rectangle(int left, int top, int right, int bottom) {
             }
             figure.penArea = d.WidePenArea(outline);
         } else if (d.s.pen.style == PS_SOLID || d.s.pen.style == PS_INSIDEFRAME) {
-            figure.penArea = BorderOf(r).Intersected(d.Limit());
+            figure.penArea = BorderOf(r, d.Limit());
         } else {
             d.OutlineFigure(outline, figure);
         }
@@ -121,7 +121,7 @@ void VzDC::FrameRect(const VzRect& rect, const VzBrush& brush) {
                                 rect.bottom + d.s.org.y);
     if (r.IsEmpty())
         return;
-    d.PaintRegion(BorderOf(r), d.BrushInk(brush, R2_COPYPEN));
+    d.PaintRegion(BorderOf(r, d.Limit()), d.BrushInk(brush, R2_COPYPEN));
 }
 
 void VzDC::InvertRect(const VzRect& rect) {
