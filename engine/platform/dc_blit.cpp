@@ -280,7 +280,7 @@ bool VzDC::StretchBlt(int x, int y, int width, int height, const VzBitmap& sourc
     const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
     if (needSource && source.IsEmpty())
         return false;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const bool smooth = d.s.stretchMode == HALFTONE;
     WithRop3(d, rop, [&](auto op) { TransferBitmap(d, t, source, smooth, needSource, op); });
     return true;
@@ -292,7 +292,7 @@ bool VzDC::TransparentBlt(int x, int y, int width, int height, const VzBitmap& s
     if (source.IsEmpty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
     const uint32_t key = VzBitmap::FromColor(transparent) & 0x00FFFFFFu;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     TransferBitmap(d, t, source, false, true, [key](uint32_t s, uint32_t& out, int, int) {
         if ((s & 0x00FFFFFFu) != key)
             out = s | 0xFF000000u;
@@ -305,7 +305,7 @@ bool VzDC::AlphaBlend(int x, int y, int width, int height, const VzBitmap& sourc
     Impl& d = *impl_;
     if (source.IsEmpty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const uint32_t ca = constantAlpha;
     TransferBitmap(d, t, source, d.s.stretchMode == HALFTONE, true, [&](uint32_t s, uint32_t& out, int, int) {
         // The source weighted by the constant alpha; the target keeps what the (weighted) source alpha
@@ -330,7 +330,7 @@ bool VzDC::StretchDIBits(int x, int y, int width, int height, int sx, int sy, in
     // Rows of a bottom-up picture are counted from its bottom row.
     if (dib.header.height > 0)
         sy = static_cast<int>(dib.Rows()) - sy - sh;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const bool smooth = d.s.stretchMode == HALFTONE;
     const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
     DibRows rows(dib);

@@ -10,11 +10,6 @@ PixelRegion BorderOf(const VzRect& r, const VzRect& limit) {
     const PixelRegion inner = PixelRegion::FromRect(VzRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
     return PixelRegion::Combine(outer, inner, RGN_DIFF, limit);
 }
-
-VzRect Normalized(int left, int top, int right, int bottom) {
-    return VzRect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
 }  // namespace
 
 PixelRegion VzDC::Impl::AreaOf(const std::vector<DcContour>& contours, int fillMode, const VzRect& limit) {
@@ -67,7 +62,7 @@ bool VzDC::PolyPolygon(const VzPoint* points, const int* counts, int polygons) {
 
 bool VzDC::Rectangle(int left, int top, int right, int bottom) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(left + d.s.org.x, top + d.s.org.y, right + d.s.org.x, bottom + d.s.org.y);
+    const VzRect r = d.DevRect(left, top, right, bottom);
     std::vector<DcContour> outline(1);
     outline[0].closed = true;
     outline[0].points = {{double(r.left), double(r.top)},
@@ -104,8 +99,7 @@ bool VzDC::Rectangle(int left, int top, int right, int bottom) {
 
 void VzDC::FillRect(const VzRect& rect, const VzBrush& brush) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     d.PaintRegion(PixelRegion::FromRect(r), d.BrushInk(brush, R2_COPYPEN));
 }
 
@@ -117,8 +111,7 @@ void VzDC::FillSolidRect(const VzRect& rect, COLORREF color) {
 
 void VzDC::FrameRect(const VzRect& rect, const VzBrush& brush) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     if (r.IsEmpty())
         return;
     d.PaintRegion(BorderOf(r, d.Limit()), d.BrushInk(brush, R2_COPYPEN));
@@ -126,8 +119,7 @@ void VzDC::FrameRect(const VzRect& rect, const VzBrush& brush) {
 
 void VzDC::InvertRect(const VzRect& rect) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     DcInk ink;
     ink.rop = R2_NOT;
     d.PaintRegion(PixelRegion::FromRect(r), ink);

@@ -99,12 +99,28 @@ TEST(DcState, ExtremeCoordinatesAreSafe) {
             dc.Polyline(points, 3);
         }
     }
+    dc.SelectPen(DcPenOf(0, PS_SOLID, big));
+    dc.LineTo(0, 0);
+    dc.FillRect(VzRect{small, small, big, big}, DcBrushOf(0));
+    dc.FrameRect(VzRect{big, big, small, small}, DcBrushOf(0));
+    dc.InvertRect(VzRect{small, 0, big, 5});
+    dc.SetPixel(big, big, 0);
+    dc.GetPixel(small, small);
+    dc.PtVisible(big, small);
+    dc.BitBlt(big, small, big, big, bitmap, small, big, SRCCOPY);
     dc.SetViewportOrg(0, 0);
     dc.SetTextAlign(TA_CENTER | TA_BASELINE);
     dc.TextOut(big, small, u"far away");
     dc.TextOut(small, big, u"far away");
+    dc.SetTextAlign(TA_UPDATECP);
+    dc.MoveTo(big, big);
+    dc.TextOut(0, 0, u"moves on");
+    dc.SetTextAlign(TA_LEFT);
     VzRect r{small, small, big, big};
     dc.DrawText(u"wide words in a wide box", r, DT_WORDBREAK);
+    dc.DrawText(u"centred", r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    VzRect calc{big, big, big, big};
+    dc.DrawText(u"measured", calc, DT_CALCRECT);
     VzFontSpec huge = DefaultGuiFont();
     huge.height = small;
     dc.SelectFont(huge);
