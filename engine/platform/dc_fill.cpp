@@ -40,20 +40,10 @@ bool VzDC::Polygon(const VzPoint* points, int count) {
 }
 
 bool VzDC::PolyPolygon(const VzPoint* points, const int* counts, int polygons) {
-    if (!points || !counts || polygons <= 0)
-        return false;
     Impl& d = *impl_;
     std::vector<DcContour> contours;
-    const VzPoint* p = points;
-    for (int i = 0; i < polygons; ++i) {
-        if (counts[i] < 2)
-            return false;
-        DcContour c;
-        c.closed = true;
-        for (int k = 0; k < counts[i]; ++k, ++p)
-            c.points.push_back({d.DevX(p->x), d.DevY(p->y)});
-        contours.push_back(std::move(c));
-    }
+    if (!d.ContoursOf(points, counts, polygons, true, contours))
+        return false;
     if (d.RecordContours(contours))
         return true;
     d.DrawContours(contours, true, true, d.s.fillMode);

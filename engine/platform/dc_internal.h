@@ -145,6 +145,10 @@ struct VzDC::Impl {
     }
 
     // ---- lines (dc_lines.cpp) ----
+    // The figures of a list of point runs (counts[i] points each, at least two) in device coordinates;
+    // false for missing points or a run too short.
+    bool ContoursOf(const VzPoint* points, const int* counts, int figures, bool closed,
+                    std::vector<DcContour>& out) const;
     // The pixels of a one-pixel pen along the contours (each segment without its end point; closed
     // contours get their closing segment), with the pen style's dashes counted along the whole call.
     // (A template used only where lines are drawn: out(const DcPenPixel&) is called per pixel.)
