@@ -174,6 +174,7 @@ QWidget* WidgetFromHandle(HWND handle) {
 }
 
 void AttachWindow(VzWnd* wnd, QWidget* widget) {
+    EnsureKeyStateTracking();
     wnd->widget = widget;
     wnd->widgetKey = widget;
     registry.widgets[widget] = wnd;
