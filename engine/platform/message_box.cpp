@@ -93,7 +93,7 @@ int VzMessageBox(HWND owner, std::u16string_view text, std::u16string_view capti
     VzWnd* engineOwner = WndFromHandle(owner);
     QWidget* ownerWidget = engineOwner ? engineOwner->widget.data() : HostWidgetFromHandle(owner);
     if (!ownerWidget && !owner)
-        ownerWidget = QApplication::activeWindow();
+        ownerWidget = VisibleActiveWindow();
     const std::vector<ButtonSpec> buttons = ButtonsOfType(type);
 
     VzModal modal;
