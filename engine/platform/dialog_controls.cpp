@@ -114,11 +114,6 @@ ControlFilter* Filter() {
     return controlFilter;
 }
 
-bool IsStatic(VzControlType type) {
-    return type == VzControlType::Label || type == VzControlType::Frame || type == VzControlType::OwnerDraw ||
-           type == VzControlType::GroupBox;
-}
-
 void OnButtonClicked(VzWnd* control) {
     if (control->quiet)
         return;

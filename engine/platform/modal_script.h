@@ -18,7 +18,5 @@ struct VzModalDecision {
 // Takes the next script when the responder is installed (reporting a missing or mismatched one), or decides
 // that nobody can answer.
 VzModalDecision DecideModal(const VzModal& modal);
-// Puts a script back in front of the queue (its modal window ended before the script could run).
-void ReturnScript(VzModalKind kind, VzModalScript script);
 // A description for failure reports: the kind, caption, text and template.
 std::string DescribeModal(const VzModal& modal);

@@ -119,7 +119,3 @@ VzModalDecision DecideModal(const VzModal& modal) {
     }
     return decision;
 }
-
-void ReturnScript(VzModalKind kind, VzModalScript script) {
-    responder.scripts.emplace_front(kind, std::move(script));
-}

@@ -501,3 +501,39 @@ TEST_F(DialogTest, LongTextsOfLabelsAndCheckBoxesAreNotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedReturnsMinusOne) {
+    dlgRecorder.hook = [](HWND dialog, uint32_t message, uintptr_t wParam, intptr_t, intptr_t*) {
+        if (message == WM_COMMAND && LOWORD(wParam) == 117)
+            DestroyWindow(dialog);
+        return false;
+    };
+    HWND seen = nullptr;
+    EXPECT_EQ(Run([&](HWND dialog) {
+                  seen = dialog;
+                  TestClick(dialog, 117);
+                  EXPECT_FALSE(IsWindow(dialog));
+                  EXPECT_FALSE(EndDialog(dialog, IDOK));
+              }),
+              -1);
+    EXPECT_FALSE(IsWindow(seen));
+    EXPECT_EQ(dlgRecorder.Of(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult) {
+    dlgRecorder.hook = [](HWND dialog, uint32_t message, uintptr_t wParam, intptr_t, intptr_t* result) {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+            EXPECT_TRUE(EndDialog(dialog, 11));
+            EXPECT_FALSE(EndDialog(dialog, 12));
+            EXPECT_FALSE(IsDialogRunning(dialog));
+            *result = 1;
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(Run([](HWND dialog) { TestClick(dialog, IDOK); }), 11);
+}
+
+}  // namespace
