@@ -119,3 +119,12 @@ VzModalDecision DecideModal(const VzModal& modal) {
     }
     return decision;
 }
+
+std::optional<intptr_t> AnswerWithoutUser(VzModal& modal) {
+    VzModalDecision decision = DecideModal(modal);
+    if (decision.plan == VzModalPlan::Cancel)
+        return 0;
+    if (decision.plan == VzModalPlan::Script)
+        return decision.script(modal);
+    return std::nullopt;
+}

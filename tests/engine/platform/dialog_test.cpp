@@ -220,10 +220,12 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxGiveTheirCommands) {
     for (const Case& c : cases) {
         dlgRecorder = DlgRecorder();
         EXPECT_EQ(Run(c.act), c.expected) << c.what;
-        if (std::string(c.what).find("close box") != std::string::npos)
+        if (std::string(c.what).find("close box") != std::string::npos) {
             EXPECT_EQ(dlgRecorder.Of(WM_CLOSE).size(), 1u);
-        if (std::string(c.what).find("push button") != std::string::npos)
+        }
+        if (std::string(c.what).find("push button") != std::string::npos) {
             EXPECT_EQ(dlgRecorder.Notifications(117), (std::vector<int>{BN_CLICKED}));
+        }
     }
 }
 
