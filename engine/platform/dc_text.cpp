@@ -1,5 +1,6 @@
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 
@@ -44,7 +45,6 @@ void InstallFaceSubstitutes() {
 }
 
 QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
-    EnsureGuiApplication();
     InstallFaceSubstitutes();
     QFont font(ToQString(spec.face));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
@@ -74,7 +74,12 @@ QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
     return font;
 }
 
+// The toolkit font of the description, or null when the process has no GUI application to make fonts
+// with (one is made when none exists; a host's core application cannot make any).
 std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, const VzFontSpec& spec) {
+    EnsureGuiApplication();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
     if (!cache || !SameSpec(cache->spec, spec)) {
         auto made = std::make_shared<DcFontCache>();
         made->spec = spec;
@@ -108,6 +113,8 @@ namespace {
 // advance width. `underline` is the index of a character to underline, or -1.
 int DrawTextLine(VzDC::Impl& d, double x, double y, std::u16string_view text, uint32_t align, int underline) {
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     const QString qtext = ToQString(text);
@@ -185,8 +192,7 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
     }
     const PixelRegion clip = d.s.clip;
     if (rect) {
-        const VzRect r{rect->left + d.s.org.x, rect->top + d.s.org.y, rect->right + d.s.org.x,
-                       rect->bottom + d.s.org.y};
+        const VzRect r = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE) {
             DcInk back;
             back.color = VzBitmap::FromColor(d.s.bkColor);
@@ -201,14 +207,16 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
         const uint32_t align = d.s.textAlign;
         const double rad = d.s.font.escapement / 10.0 * kPi / 180.0;
         const int move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
-        d.s.pos = VzPoint{x + static_cast<int>(std::lround(move * std::cos(rad))),
-                          y - static_cast<int>(std::lround(move * std::sin(rad)))};
+        d.s.pos = VzPoint{Impl::DevCoord(x, static_cast<int>(std::lround(move * std::cos(rad)))),
+                          Impl::DevCoord(y, static_cast<int>(-std::lround(move * std::sin(rad))))};
     }
     return true;
 }
 
 VzSize VzDC::GetTextExtent(std::u16string_view text) const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzSize{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     return VzSize{fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
@@ -216,6 +224,8 @@ VzSize VzDC::GetTextExtent(std::u16string_view text) const {
 
 VzTextMetrics VzDC::GetTextMetrics() const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzTextMetrics{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     VzTextMetrics tm;
@@ -237,8 +247,9 @@ struct TextLine {
 };
 
 // Breaks a paragraph into lines no wider than `width` at spaces; a word wider than the width keeps a line
-// of its own.
-void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& fm, std::vector<TextLine>& out) {
+// of its own. `underline` is the index in the paragraph of a character to underline, or -1.
+void WrapWords(const std::u16string& paragraph, int underline, int width, const QFontMetrics& fm,
+               std::vector<TextLine>& out) {
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t end = start, lastFit = std::u16string::npos;
@@ -253,7 +264,8 @@ void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& f
                 break;
             end = space + 1;
         }
-        out.push_back({paragraph.substr(start, lastFit - start), -1});
+        const bool marked = underline >= static_cast<int>(start) && underline < static_cast<int>(lastFit);
+        out.push_back({paragraph.substr(start, lastFit - start), marked ? underline - static_cast<int>(start) : -1});
         if (lastFit >= paragraph.size())
             break;
         start = lastFit;
@@ -269,8 +281,13 @@ void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& f
 int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     Impl& d = *impl_;
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
+    // The rectangle held to a range where its sizes and centres cannot overflow.
+    const VzRect area{Impl::DevCoord(rect.left, 0), Impl::DevCoord(rect.top, 0), Impl::DevCoord(rect.right, 0),
+                      Impl::DevCoord(rect.bottom, 0)};
     const int lineHeight = fm.ascent() + fm.descent();
     int underline = -1;
     std::u16string body = (format & DT_NOPREFIX) ? std::u16string(text) : StripPrefix(text, underline);
@@ -288,14 +305,13 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
             std::u16string paragraph = body.substr(at, nl == std::u16string::npos ? std::u16string::npos : nl - at);
             if (!paragraph.empty() && paragraph.back() == u'\r')
                 paragraph.pop_back();
-            const size_t before = lines.size();
+            const bool marked = underline >= static_cast<int>(at) &&
+                                (nl == std::u16string::npos || underline < static_cast<int>(nl));
+            const int mark = marked ? underline - static_cast<int>(at) : -1;
             if (format & DT_WORDBREAK)
-                WrapWords(paragraph, rect.Width(), fm, lines);
+                WrapWords(paragraph, mark, area.Width(), fm, lines);
             else
-                lines.push_back({paragraph, -1});
-            if (underline >= 0 && static_cast<size_t>(underline) >= at &&
-                (nl == std::u16string::npos || static_cast<size_t>(underline) < nl) && lines.size() == before + 1)
-                lines.back().underline = underline - static_cast<int>(at);
+                lines.push_back({paragraph, mark});
             if (nl == std::u16string::npos)
                 break;
             at = nl + 1;
@@ -304,8 +320,8 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
         for (TextLine& line : lines) {
             const QString q = ToQString(line.text);
-            if (fm.horizontalAdvance(q) > rect.Width()) {
-                const QString cut = fm.elidedText(q, Qt::ElideRight, std::max(rect.Width(), 0));
+            if (fm.horizontalAdvance(q) > area.Width()) {
+                const QString cut = fm.elidedText(q, Qt::ElideRight, std::max(area.Width(), 0));
                 line.text.assign(reinterpret_cast<const char16_t*>(cut.utf16()), static_cast<size_t>(cut.size()));
                 line.underline = -1;
             }
@@ -316,20 +332,20 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
         int widest = 0;
         for (const TextLine& line : lines)
             widest = std::max(widest, fm.horizontalAdvance(ToQString(line.text)));
-        rect.right = rect.left + widest;
-        rect.bottom = rect.top + total;
+        rect.right = area.left + widest;
+        rect.bottom = area.top + total;
         return total;
     }
-    int top = rect.top;
+    int top = area.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = rect.top + (rect.Height() - lineHeight) / 2;
+            top = area.top + (area.Height() - lineHeight) / 2;
         else if (format & DT_BOTTOM)
-            top = rect.bottom - lineHeight;
+            top = area.bottom - lineHeight;
     }
     const PixelRegion clip = d.s.clip;
     if (!(format & DT_NOCLIP)) {
-        const VzRect r{rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x, rect.bottom + d.s.org.y};
+        const VzRect r = d.DevRect(area.left, area.top, area.right, area.bottom);
         d.s.clip = PixelRegion::Combine(clip, PixelRegion::FromRect(r), RGN_AND, r);
     }
     const int escapement = d.s.font.escapement;
@@ -337,15 +353,15 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     int y = top;
     for (const TextLine& line : lines) {
         const int width = fm.horizontalAdvance(ToQString(line.text));
-        int x = rect.left;
+        int x = area.left;
         if (format & DT_CENTER)
-            x = rect.left + (rect.Width() - width) / 2;
+            x = area.left + (area.Width() - width) / 2;
         else if (format & DT_RIGHT)
-            x = rect.right - width;
+            x = area.right - width;
         DrawTextLine(d, d.DevX(x), d.DevY(y), line.text, TA_LEFT | TA_TOP, line.underline);
         y += lineHeight;
     }
     d.s.font.escapement = escapement;
     d.s.clip = clip;
-    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : total;
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - area.top + lineHeight : total;
 }
