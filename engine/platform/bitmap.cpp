@@ -8,6 +8,7 @@
 
 #include "database/qy_dib.h"
 #include "platform/dib_rows.h"
+#include "platform/qt_text.h"
 
 VzBitmap::VzBitmap(int width, int height, uint32_t fill) {
     Reset(width, height, fill);
@@ -91,27 +92,20 @@ bool VzBitmap::ToDib(CQyDib& dib, bool topDown) const {
     return dib.LoadFromMemory(bmp.data(), bmp.size(), false);
 }
 
-namespace {
-
-QString ToQString(std::u16string_view path) {
-    return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
-}
-
-}  // namespace
 
 bool VzBitmap::SavePng(std::u16string_view path) const {
     if (IsEmpty() || path.empty())
         return false;
     const QImage image(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
                        static_cast<qsizetype>(width_) * 4, QImage::Format_ARGB32);
-    return image.save(ToQString(path), "PNG");
+    return image.save(ToQt(path), "PNG");
 }
 
 bool VzBitmap::LoadImageFile(std::u16string_view path) {
     if (path.empty())
         return false;
     QImage image;
-    if (!image.load(ToQString(path)) || image.isNull())
+    if (!image.load(ToQt(path)) || image.isNull())
         return false;
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (image.isNull())

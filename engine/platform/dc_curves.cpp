@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/geometry/curve_util.h"
 #include "platform/dc_internal.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using gecurve::kPi;
 
 QColor Level(int k) {
     return QColor(k, k, k);

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/geometry/curve_util.h"
 #include "platform/dc_internal.h"
 #include "platform/gui_app.h"
+#include "platform/qt_text.h"
 
 // The toolkit font of a font description, made when the description changes.
 struct DcFontCache {
@@ -19,59 +21,13 @@ struct DcFontCache {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxPixelSize = 4000;
+using gecurve::kPi;
+
 
 // The direction of the base line is not part of the toolkit font: the text is turned as it is drawn.
 bool SameFont(const VzFontSpec& a, const VzFontSpec& b) {
     return a.face == b.face && a.height == b.height && a.width == b.width &&
            a.weight == b.weight && a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
-}
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Dialog faces of the other system resolve to the closest faces installed here.
-void InstallFaceSubstitutes() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QStringList sans = {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg"), sans);
-    QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"), sans);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-}
-
-QFont MakeFont(const VzFontSpec& wanted, int& emPixels) {
-    InstallFaceSubstitutes();
-    QFont font(ToQString(wanted.face));
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight <= 0 ? FW_NORMAL : wanted.weight, 1, 1000)));
-    font.setItalic(wanted.italic);
-    font.setUnderline(wanted.underline);
-    font.setStrikeOut(wanted.strikeOut);
-    int pixels = -DefaultGuiFont().height;
-    if (wanted.height < 0) {
-        pixels = wanted.height < -kMaxPixelSize ? kMaxPixelSize : -wanted.height;
-    } else if (wanted.height > 0) {
-        // A cell height: the em that gives this ascent plus descent.
-        font.setPixelSize(100);
-        const QFontMetrics probe(font);
-        const int cell = std::max(probe.ascent() + probe.descent(), 1);
-        pixels = static_cast<int>(std::lround(std::min(wanted.height, kMaxPixelSize) * 100.0 / cell));
-    }
-    pixels = std::clamp(pixels, 1, kMaxPixelSize);
-    font.setPixelSize(pixels);
-    emPixels = pixels;
-    if (wanted.width > 0) {
-        const int natural = std::max(QFontMetrics(font).averageCharWidth(), 1);
-        font.setStretch(std::clamp(wanted.width * 100 / natural, 1, 4000));
-    }
-    return font;
 }
 
 // The toolkit font of the description, or null when the process has no GUI application to make fonts
@@ -83,7 +39,7 @@ std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, c
     if (!cache || !SameFont(cache->wanted, wanted)) {
         auto made = std::make_shared<DcFontCache>();
         made->wanted = wanted;
-        made->font = MakeFont(wanted, made->emPixels);
+        made->font = FontOfSpec(wanted, false, &made->emPixels);
         cache = std::move(made);
     }
     return cache;
@@ -117,7 +73,7 @@ int DrawTextLine(VzDC::Impl& d, double x, double y, std::u16string_view text, ui
         return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
-    const QString qtext = ToQString(text);
+    const QString qtext = ToQt(text);
     const int width = fm.horizontalAdvance(qtext);
     const int ascent = fm.ascent(), descent = fm.descent();
     double left = 0;
@@ -219,7 +175,7 @@ VzSize VzDC::GetTextExtent(std::u16string_view text) const {
         return VzSize{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
-    return VzSize{fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
+    return VzSize{fm.horizontalAdvance(ToQt(text)), fm.ascent() + fm.descent()};
 }
 
 VzTextMetrics VzDC::GetTextMetrics() const {
@@ -257,7 +213,7 @@ void WrapWords(const std::u16string& paragraph, int underline, int width, const 
             size_t space = paragraph.find(u' ', end);
             const size_t wordEnd = space == std::u16string::npos ? paragraph.size() : space;
             const std::u16string_view candidate(paragraph.data() + start, wordEnd - start);
-            if (fm.horizontalAdvance(ToQString(candidate)) > width && lastFit != std::u16string::npos)
+            if (fm.horizontalAdvance(ToQt(candidate)) > width && lastFit != std::u16string::npos)
                 break;
             lastFit = wordEnd;
             if (space == std::u16string::npos)
@@ -319,7 +275,7 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     }
     if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
         for (TextLine& line : lines) {
-            const QString q = ToQString(line.text);
+            const QString q = ToQt(line.text);
             if (fm.horizontalAdvance(q) > area.Width()) {
                 const QString cut = fm.elidedText(q, Qt::ElideRight, std::max(area.Width(), 0));
                 line.text.assign(reinterpret_cast<const char16_t*>(cut.utf16()), static_cast<size_t>(cut.size()));
@@ -331,7 +287,7 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& line : lines)
-            widest = std::max(widest, fm.horizontalAdvance(ToQString(line.text)));
+            widest = std::max(widest, fm.horizontalAdvance(ToQt(line.text)));
         rect.right = area.left + widest;
         rect.bottom = area.top + total;
         return total;
@@ -352,7 +308,7 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     d.s.font.escapement = 0;  // laid out in lines across the rectangle
     int y = top;
     for (const TextLine& line : lines) {
-        const int width = fm.horizontalAdvance(ToQString(line.text));
+        const int width = fm.horizontalAdvance(ToQt(line.text));
         int x = area.left;
         if (format & DT_CENTER)
             x = area.left + (area.Width() - width) / 2;

@@ -433,7 +433,7 @@ intptr_t ControlMessage(VzWnd* control, uint32_t message, uintptr_t wParam, intp
             return ControlText(control).size();
         case WM_SETFONT: {
             const auto* spec = reinterpret_cast<const VzFontSpec*>(lParam);
-            widget->setFont(spec ? QFontOfSpec(*spec)
+            widget->setFont(spec ? FontOfSpec(*spec, true)
                                  : (control->parent && control->parent->dialog ? control->parent->dialog->font
                                                                                : DialogFont(u"MS Shell Dlg", 8)));
             if (wParam)

@@ -68,4 +68,3 @@ VzWnd* FindControl(VzWnd* dialog, int id);
 void ClearRadioGroup(VzWnd* radio);
 
 // A font of the caller's description for controls (WM_SETFONT).
-QFont QFontOfSpec(const VzFontSpec& spec);

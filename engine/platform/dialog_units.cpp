@@ -12,26 +12,6 @@
 
 namespace {
 
-// Faces of Windows dialogs and their usual neighbours, which no Linux system has: a metric-compatible
-// sans-serif face stands in for them.
-constexpr std::array<std::u16string_view, 7> kWindowsDialogFaces = {
-    u"MS Shell Dlg", u"MS Shell Dlg 2", u"MS Sans Serif", u"Microsoft Sans Serif", u"Tahoma", u"Segoe UI",
-    u"System"};
-
-bool SameFace(std::u16string_view a, std::u16string_view b) {
-    return QString::compare(ToQt(a), ToQt(b), Qt::CaseInsensitive) == 0;
-}
-
-QString ResolveFace(std::u16string_view face) {
-    if (face.empty())
-        return QStringLiteral("Liberation Sans");
-    for (std::u16string_view known : kWindowsDialogFaces) {
-        if (SameFace(face, known))
-            return QStringLiteral("Liberation Sans");
-    }
-    return ToQt(face);
-}
-
 // a * b / c rounded to the nearest, halves away from zero.
 int MulDiv(int a, int b, int c) {
     if (c == 0)
@@ -44,7 +24,7 @@ int MulDiv(int a, int b, int c) {
 }  // namespace
 
 QFont DialogFont(std::u16string_view face, int pointSize) {
-    QFont font(ResolveFace(face));
+    QFont font(ResolveFontFace(face));
     font.setStyleHint(QFont::SansSerif);
     // Points at 96 dots per inch, as the templates were designed: 8 points are 11 pixels.
     const int points = pointSize > 0 && pointSize < 100 ? pointSize : 8;
@@ -91,24 +71,3 @@ VzSize DialogBaseUnits(HWND dialog) {
     return VzSize{x, y};
 }
 
-QFont QFontOfSpec(const VzFontSpec& spec) {
-    QFont font(ResolveFace(spec.face));
-    font.setStyleHint(QFont::SansSerif);
-    int pixels = spec.height < 0 ? -spec.height : spec.height;
-    if (pixels == 0)
-        pixels = 11;
-    if (spec.height > 0) {
-        // A cell height: the character height is the part of it that the face's em takes.
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        const int cell = metrics.ascent() + metrics.descent();
-        if (cell > 0)
-            pixels = std::max(1, MulDiv(pixels, pixels, cell));
-    }
-    font.setPixelSize(std::clamp(pixels, 1, 2000));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight > 0 ? spec.weight : 400, 100, 900)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
-    return font;
-}

@@ -20,17 +20,12 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/qt_text.h"
 #include "platform/window.h"
 
 class QEventLoop;
 class QTimer;
 
-inline QString ToQt(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-inline std::u16string FromQt(const QString& text) {
-    return text.toStdU16String();
-}
 
 inline VzRect VzRectOf(const QRect& rect) {
     return VzRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
