@@ -32,7 +32,7 @@ QString MimeTypeOf(uint32_t format) {
     if (it == formats.names.end())
         return QString();
     return QStringLiteral("application/x-vizenta-") +
-           QString::fromLatin1(QUrl::toPercentEncoding(ToQString(it->second)));
+           QString::fromLatin1(QUrl::toPercentEncoding(ToQt(it->second)));
 }
 
 QClipboard* Clipboard() {
@@ -48,7 +48,7 @@ QString TextOfUnits(const std::vector<uint8_t>& bytes) {
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
     while (!text.empty() && text.back() == 0)
         text.pop_back();
-    return ToQString(text);
+    return ToQt(text);
 }
 
 // A packed 32-bit device-independent bitmap (header and bottom-up rows) of a picture.
@@ -77,7 +77,7 @@ std::vector<uint8_t> DibOfImage(const QImage& image) {
 uint32_t RegisterClipboardFormat(std::u16string_view name) {
     if (name.empty())
         return 0;
-    const QString folded = ToQString(name).toCaseFolded();
+    const QString folded = ToQt(name).toCaseFolded();
     const auto it = formats.byFoldedName.find(folded);
     if (it != formats.byFoldedName.end())
         return it->second;
@@ -106,7 +106,7 @@ bool SetClipboardData(const std::vector<std::pair<uint32_t, std::vector<uint8_t>
             std::string ansi(bytes.begin(), bytes.end());
             while (!ansi.empty() && ansi.back() == 0)
                 ansi.pop_back();
-            data->setText(ToQString(AnsiToWide(ansi)));
+            data->setText(ToQt(AnsiToWide(ansi)));
         } else {
             const QString type = MimeTypeOf(format);
             if (type.isEmpty())
@@ -128,7 +128,7 @@ bool GetClipboardData(uint32_t format, std::vector<uint8_t>& out) {
         if (!data->hasText())
             return false;
         if (format == CF_TEXT) {
-            const std::string ansi = WideToAnsi(FromQString(data->text()));
+            const std::string ansi = WideToAnsi(FromQt(data->text()));
             out.assign(ansi.begin(), ansi.end());
         } else {
             const QString text = data->text();
@@ -167,13 +167,13 @@ bool SetClipboardText(std::u16string_view text) {
     QClipboard* clipboard = Clipboard();
     if (!clipboard)
         return false;
-    clipboard->setText(ToQString(text));
+    clipboard->setText(ToQt(text));
     return true;
 }
 
 std::u16string GetClipboardText() {
     QClipboard* clipboard = Clipboard();
-    return clipboard ? FromQString(clipboard->text()) : std::u16string();
+    return clipboard ? FromQt(clipboard->text()) : std::u16string();
 }
 
 bool SetClipboardBitmap(const VzBitmap& picture) {

@@ -24,7 +24,7 @@ namespace {
 // "desc|*.a;*.b|desc2|*.c|" as the toolkit's filters "desc (*.a *.b)"; the toolkit shows the description
 // alone (its patterns are hidden).
 QStringList NameFilters(std::u16string_view filter) {
-    const QStringList parts = ToQString(filter).split(u'|');
+    const QStringList parts = ToQt(filter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
@@ -62,7 +62,7 @@ public:
     PreviewPane(const std::u16string& title, QWidget* parent) : QWidget(parent) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 0, 0, 0);
-        auto* caption = new QLabel(ToQString(title), this);
+        auto* caption = new QLabel(ToQt(title), this);
         picture_ = new QLabel(this);
         picture_->setObjectName(QStringLiteral("preview"));
         picture_->setFixedSize(kSide, kSide);
@@ -105,7 +105,7 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     if (decision.plan == VzModalPlan::Script)
         return decision.script(modal) != 0;
 
-    QFileDialog dialog(OwnerWidget(owner), ToQString(request.title));
+    QFileDialog dialog(OwnerWidget(owner), ToQt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -118,18 +118,18 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
     }
     if (!request.defaultExt.empty())
-        dialog.setDefaultSuffix(ToQString(request.defaultExt));
+        dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.folder.empty())
-        dialog.setDirectory(ToQString(request.folder));
+        dialog.setDirectory(ToQt(request.folder));
     if (!request.path.empty())
-        dialog.selectFile(ToQString(request.path));
+        dialog.selectFile(ToQt(request.path));
     if (request.preview) {
         auto* pane = new PreviewPane(request.previewLabel, &dialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
             grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
         QObject::connect(&dialog, &QFileDialog::currentChanged, pane, [pane, &request](const QString& path) {
             VzBitmap picture;
-            const bool shown = QFileInfo(path).isFile() && request.preview(FromQString(path), picture);
+            const bool shown = QFileInfo(path).isFile() && request.preview(FromQt(path), picture);
             pane->Show(shown ? &picture : nullptr);
         });
     }
@@ -137,8 +137,8 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString chosen = dialog.selectedFiles().front();
-    request.path = FromQString(chosen);
-    request.folder = FromQString(QFileInfo(chosen).absolutePath() + u'/');
+    request.path = FromQt(chosen);
+    request.folder = FromQt(QFileInfo(chosen).absolutePath() + u'/');
     const qsizetype filterAt = filters.indexOf(dialog.selectedNameFilter());
     if (filterAt >= 0)
         request.filterIndex = static_cast<int>(filterAt) + 1;
@@ -159,18 +159,18 @@ bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& fold
     if (decision.plan == VzModalPlan::Script)
         return decision.script(modal) != 0;
 
-    QFileDialog dialog(OwnerWidget(owner), ToQString(title));
+    QFileDialog dialog(OwnerWidget(owner), ToQt(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!folder.empty())
-        dialog.setDirectory(ToQString(folder));
+        dialog.setDirectory(ToQt(folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString chosen = dialog.selectedFiles().front();
     while (chosen.size() > 1 && chosen.endsWith(u'/'))
         chosen.chop(1);
-    folder = FromQString(chosen);
+    folder = FromQt(chosen);
     return true;
 }
 

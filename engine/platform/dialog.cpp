@@ -72,7 +72,7 @@ VzWnd* MakeDialogWindow(const VzDialogTemplate& dialogTemplate, VzWnd* enginePar
                                                         Qt::WindowCloseButtonHint);
     AttachWindow(wnd, widget);
     widget->setFont(state.font);
-    widget->setWindowTitle(ToQString(dialogTemplate.caption));
+    widget->setWindowTitle(ToQt(dialogTemplate.caption));
     widget->setFocusPolicy(Qt::NoFocus);
     const QRect client = DialogUnitsToPixels(state, 0, 0, dialogTemplate.cx, dialogTemplate.cy);
     widget->setFixedSize(client.size());
@@ -188,7 +188,7 @@ intptr_t DialogBoxIndirectParam(const VzDialogTemplate& dialogTemplate, HWND par
         modal.kind = VzModalKind::Dialog;
         modal.window = dialog;
         modal.templateId = dialogTemplate.id;
-        modal.caption = FromQString(widget->windowTitle());
+        modal.caption = FromQt(widget->windowTitle());
         VzModalDecision decision = DecideModal(modal);
         if (decision.plan == VzModalPlan::Cancel)
             CancelDialog(dialog);

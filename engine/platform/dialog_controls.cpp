@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -137,18 +138,18 @@ QWidget* MakeButton(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
     switch (t.kind) {
         case VzControlKind::CheckBox:
             control->control = VzControlType::CheckBox;
-            button = new QCheckBox(ToQString(t.text), parent);
+            button = new QCheckBox(ToQt(t.text), parent);
             break;
         case VzControlKind::RadioButton: {
             control->control = VzControlType::RadioButton;
-            auto* radio = new QRadioButton(ToQString(t.text), parent);
+            auto* radio = new QRadioButton(ToQt(t.text), parent);
             radio->setAutoExclusive(false);  // groups follow WS_GROUP, not the parent
             button = radio;
             break;
         }
         default: {
             control->control = VzControlType::PushButton;
-            auto* push = new QPushButton(ToQString(t.text), parent);
+            auto* push = new QPushButton(ToQt(t.text), parent);
             push->setAutoDefault(false);
             if (t.kind == VzControlKind::DefPushButton) {
                 push->setDefault(true);
@@ -177,7 +178,7 @@ QWidget* MakeEdit(VzWnd* control, const VzControlTemplate& t, QWidget* parent) {
         control->control = VzControlType::MultiEdit;
         control->wantReturn = (t.style & ES_WANTRETURN) != 0;
         auto* edit = new QPlainTextEdit(parent);
-        edit->setPlainText(ToQString(t.text));
+        edit->setPlainText(ToQt(t.text));
         edit->setTabChangesFocus(true);
         edit->setReadOnly((t.style & ES_READONLY) != 0);
         edit->setLineWrapMode((t.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
@@ -187,7 +188,7 @@ QWidget* MakeEdit(VzWnd* control, const VzControlTemplate& t, QWidget* parent) {
         return edit;
     }
     control->control = VzControlType::Edit;
-    auto* edit = new QLineEdit(ToQString(t.text), parent);
+    auto* edit = new QLineEdit(ToQt(t.text), parent);
     edit->setReadOnly((t.style & ES_READONLY) != 0);
     if (t.style & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
@@ -257,7 +258,7 @@ QWidget* MakeStatic(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
     switch (t.kind) {
         case VzControlKind::GroupBox: {
             control->control = VzControlType::GroupBox;
-            widget = new QGroupBox(ToQString(t.text), parent);
+            widget = new QGroupBox(ToQt(t.text), parent);
             break;
         }
         case VzControlKind::OwnerDraw:
@@ -293,7 +294,7 @@ QWidget* MakeStatic(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
             break;
         }
     }
-    widget->setProperty("vzText", ToQString(t.text));
+    widget->setProperty("vzText", ToQt(t.text));
     // Statics are transparent to the mouse, as in Windows: clicks reach the dialog below them, unless the
     // static asks to hear of them itself.
     if (!(t.style & SS_NOTIFY) || t.kind == VzControlKind::GroupBox)
@@ -383,7 +384,7 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& t, const QRect& pix
     widget->installEventFilter(Filter());
     widget->show();
     if (control->control == VzControlType::Label)
-        static_cast<QLabel*>(widget)->setText(WithoutMnemonics(ToQString(t.text)));
+        static_cast<QLabel*>(widget)->setText(WithoutMnemonics(ToQt(t.text)));
     FitControlText(control);
     return control;
 }

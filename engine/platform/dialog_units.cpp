@@ -19,7 +19,7 @@ constexpr std::array<std::u16string_view, 7> kWindowsDialogFaces = {
     u"System"};
 
 bool SameFace(std::u16string_view a, std::u16string_view b) {
-    return QString::compare(ToQString(a), ToQString(b), Qt::CaseInsensitive) == 0;
+    return QString::compare(ToQt(a), ToQt(b), Qt::CaseInsensitive) == 0;
 }
 
 QString ResolveFace(std::u16string_view face) {
@@ -29,7 +29,7 @@ QString ResolveFace(std::u16string_view face) {
         if (SameFace(face, known))
             return QStringLiteral("Liberation Sans");
     }
-    return ToQString(face);
+    return ToQt(face);
 }
 
 // a * b / c rounded to the nearest, halves away from zero.

@@ -101,7 +101,7 @@ HICON LoadEngineIcon(int id, int size) {
 HICON LoadIconFile(std::u16string_view path, int size) {
     if (path.empty() || size <= 0 || size > 1024 || !EnsureGuiApplication())
         return nullptr;
-    QImage image(ToQString(path));
+    QImage image(ToQt(path));
     if (image.isNull())
         return nullptr;
     QImage square(size, size, QImage::Format_ARGB32_Premultiplied);

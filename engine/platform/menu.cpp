@@ -18,12 +18,12 @@ void AddItems(QMenu* menu, const std::vector<VzMenuItem>& items) {
             continue;
         }
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(ToQString(item.text));
+            QMenu* sub = menu->addMenu(ToQt(item.text));
             sub->setEnabled(!item.disabled);
             AddItems(sub, item.submenu);
             continue;
         }
-        QAction* action = menu->addAction(ToQString(item.text));
+        QAction* action = menu->addAction(ToQt(item.text));
         action->setData(item.id);
         action->setEnabled(!item.disabled);
         if (item.checked) {

@@ -111,9 +111,9 @@ int VzMessageBox(HWND owner, std::u16string_view text, std::u16string_view capti
     const VzWndRef ref(wnd);
     modal.window = wnd;
 
-    box->setWindowTitle(ToQString(caption));
+    box->setWindowTitle(ToQt(caption));
     box->setTextFormat(Qt::PlainText);
-    box->setText(ToQString(text));
+    box->setText(ToQt(text));
     box->setIcon(IconOfType(type));
     int answer = 0;
     const int defaultIndex = static_cast<int>((type & MB_DEFMASK) >> 8);

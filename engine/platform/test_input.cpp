@@ -123,7 +123,7 @@ bool TestType(HWND dialog, int id, std::u16string_view text) {
     VzWnd* control = Control(dialog, id);
     if (!control)
         return false;
-    const QString typed = ToQString(text);
+    const QString typed = ToQt(text);
     QWidget* widget = control->widget;
     QLineEdit* line = qobject_cast<QLineEdit*>(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget))

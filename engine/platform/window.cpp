@@ -337,7 +337,7 @@ HWND CreateVzWindow(std::u16string_view className, std::u16string_view title, ui
 
     auto* widget = new VzWindowWidget(parentWidget, child ? Qt::Widget : TopLevelFlags(style, parentWidget != nullptr));
     AttachWindow(wnd, widget);
-    widget->setWindowTitle(ToQString(title));
+    widget->setWindowTitle(ToQt(title));
     ApplyCursor(wnd, ClassCursor(wnd->className));
     if (child) {
         widget->setGeometry(x, y, width, height);
@@ -491,10 +491,10 @@ intptr_t DefWindowProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t
             return HTCLIENT;
         case WM_SETTEXT:
             if (wnd->widget)
-                wnd->widget->setWindowTitle(ToQString(TextOfParam(lParam)));
+                wnd->widget->setWindowTitle(ToQt(TextOfParam(lParam)));
             return 1;
         case WM_GETTEXT:
-            return wnd->widget ? CopyTextOut(FromQString(wnd->widget->windowTitle()), wParam, lParam) : 0;
+            return wnd->widget ? CopyTextOut(FromQt(wnd->widget->windowTitle()), wParam, lParam) : 0;
         case WM_GETTEXTLENGTH:
             return wnd->widget ? wnd->widget->windowTitle().size() : 0;
         case WM_SETICON:

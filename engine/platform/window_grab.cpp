@@ -47,5 +47,5 @@ bool SaveWindowImage(HWND window, std::u16string_view pngPath) {
     QImage image;
     if (pngPath.empty() || !GrabImage(window, image))
         return false;
-    return image.save(ToQString(pngPath), "PNG");
+    return image.save(ToQt(pngPath), "PNG");
 }

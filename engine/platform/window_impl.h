@@ -25,10 +25,10 @@
 class QEventLoop;
 class QTimer;
 
-inline QString ToQString(std::u16string_view text) {
+inline QString ToQt(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
-inline std::u16string FromQString(const QString& text) {
+inline std::u16string FromQt(const QString& text) {
     return text.toStdU16String();
 }
 
