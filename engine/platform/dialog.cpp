@@ -37,8 +37,10 @@ bool ResolveParent(HWND parent, VzWnd** engineParent, QWidget** parentWidget) {
     *engineParent = nullptr;
     *parentWidget = nullptr;
     if (!parent) {
+        // A window that has just been hidden (a message box on its way out) may still count as active:
+        // a dialog made its child would go down with it.
         QWidget* active = QApplication::activeWindow();
-        if (!active)
+        if (!active || !active->isVisible())
             return true;
         *engineParent = WndOwningWidget(active);
         *parentWidget = active;
