@@ -89,8 +89,6 @@ struct SelectColorState {
     uint32_t start = 0;    // the caller's colour
     bool allowByForms = false;
     int lastIndex = 7;     // the palette index to go back to from a true colour (0 ByBlock, 256 ByLayer)
-    // The screen rectangles of the palette cells as last drawn, by index, for hit-testing.
-    std::array<VzRect, 256> cells{};
     bool filling = false;
 };
 SelectColorState g_selectColor;
@@ -150,14 +148,6 @@ void FrameSelectedCell(VzDC& dc, const VzRect& cell) {
     }
 }
 
-void DrawPaletteCell(const VzDrawItem& item, int index, const VzRect& cell) {
-    item.dc->FillSolidRect(cell, CellColor(index));
-    VzPoint topLeft{cell.left, cell.top};
-    ClientToScreen(item.item, &topLeft);
-    g_selectColor.cells[static_cast<size_t>(index)] =
-        VzRect{topLeft.x, topLeft.y, topLeft.x + cell.Width(), topLeft.y + cell.Height()};
-}
-
 void DrawPaletteField(const VzDrawItem& item, bool large) {
     item.dc->FillSolidRect(item.rect, GetSysColor(COLOR_BTNFACE));
     std::vector<int> indexes;
@@ -171,7 +161,8 @@ void DrawPaletteField(const VzDrawItem& item, bool large) {
             indexes.push_back(index);
     }
     for (int index : indexes)
-        DrawPaletteCell(item, index, large ? LargePaletteCell(item.rect, index) : SmallPaletteCell(item.rect, index));
+        item.dc->FillSolidRect(large ? LargePaletteCell(item.rect, index) : SmallPaletteCell(item.rect, index),
+                               CellColor(index));
     const uint32_t current = g_selectColor.current;
     if (ColorIsIndex(current)) {
         const int index = ColorGetIndex(current);
@@ -193,13 +184,22 @@ void DrawColorSample(const VzDrawItem& item) {
     item.dc->FillSolidRect(VzRect{r.left, r.top + p, r.right - q, r.bottom}, ColorToRgb(s.current, s.drawing));
 }
 
-// The palette index whose cell holds the screen point strictly inside; 0 for none.
-int PaletteIndexAt(VzPoint screen) {
-    const auto& cells = g_selectColor.cells;
-    for (int index = 1; index <= 255; ++index) {
-        const VzRect& c = cells[static_cast<size_t>(index)];
-        if (screen.x > c.left && screen.x < c.right && screen.y > c.top && screen.y < c.bottom)
-            return index;
+// The palette index whose cell holds the point (dialog client coordinates) strictly inside; 0 for none.
+// The cells are found from the fields' places, as they are drawn.
+int PaletteIndexAt(HWND dialog, VzPoint point) {
+    for (const bool large : {true, false}) {
+        HWND field = ColorDialogItem(dialog, large ? kLargePalette : kSmallPalette);
+        VzRect client;
+        VzPoint p = point;
+        if (!GetClientRect(field, &client) || !ClientToScreen(dialog, &p) || !ScreenToClient(field, &p))
+            continue;
+        const int first = large ? 10 : 1;
+        const int last = large ? 249 : 255;
+        for (int index = first; index <= last; ++index) {
+            const VzRect c = large ? LargePaletteCell(client, index) : SmallPaletteCell(client, index);
+            if (p.x > c.left && p.x < c.right && p.y > c.top && p.y < c.bottom)
+                return index;
+        }
     }
     return 0;
 }
@@ -341,9 +341,7 @@ intptr_t SelectColorProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr
         return 1;
     }
     case WM_LBUTTONDOWN: {
-        VzPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(dialog, &p);
-        if (const int index = PaletteIndexAt(p)) {
+        if (const int index = PaletteIndexAt(dialog, VzPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
             s.current = kVzColorPaletteBit + static_cast<uint32_t>(index);
             RefreshColorDialog(dialog);
         }

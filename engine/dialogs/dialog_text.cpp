@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -43,8 +44,6 @@ void AppendArg(std::u16string& out, const VzTextArg& arg, int width, bool zeroPa
         break;
     }
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 }  // namespace
 
@@ -113,13 +112,5 @@ void ApplyDialogTexts(HWND dialog, std::span<const VzKeyedText> texts) {
 }
 
 std::u16string_view CutToBuffer(std::u16string_view text, int size) {
-    if (size < 2)
-        return {};
-    const size_t limit = static_cast<size_t>(size - 1);
-    if (text.size() <= limit)
-        return text;
-    size_t n = limit;
-    if (IsHighSurrogate(text[n - 1]))
-        --n;
-    return text.substr(0, n);
+    return size < 2 ? std::u16string_view() : CutText(text, static_cast<size_t>(size - 1));
 }

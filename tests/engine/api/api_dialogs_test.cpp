@@ -13,6 +13,7 @@
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
+#include "platform/dialog.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
@@ -27,8 +28,6 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         ASSERT_TRUE(EnsureGuiApplication());
-        if (!VzTestResponder::Installed())
-            VzTestResponder::Install([](const std::string& failure) { ADD_FAILURE() << failure; });
         SetDefaultTexts();
         EngineDialogsState().Reset();
         ResetDialogIcons();
@@ -36,7 +35,6 @@ protected:
         fs::create_directories(folder);
     }
     void TearDown() override {
-        EXPECT_EQ(VzTestResponder::Clear(), 0u) << "scripts left unused";
         ResetDialogIcons();
         EngineDialogsState().Reset();
         fs::remove_all(folder);

@@ -102,9 +102,9 @@ TEST_F(ColorDialogTest, TypedColoursAreReadWhenOkIsPressed) {
         uint32_t color = PaletteColor(3);
         if (!c.accepted) {
             VzModal seen;
-            ExpectMessageBox(IDOK, &seen);
             EXPECT_FALSE(Run(color, c.allow, [&](HWND dialog) {
                 TestType(dialog, kColorEdit, c.typed);
+                ExpectMessageBox(IDOK, &seen);
                 TestClick(dialog, IDOK);
                 EXPECT_TRUE(IsDialogRunning(dialog)) << "the dialog stays open after the warning";
                 TestClick(dialog, IDCANCEL);
@@ -192,22 +192,24 @@ TEST_F(ColorDialogTest, ByLayerAndByBlockAreOfferedOnlyWhenAllowed) {
 
 TEST_F(ColorDialogTest, TheSystemChooserGivesATrueColourAndKeepsItsCustomColours) {
     uint32_t color = RGB(10, 20, 30);
-    VzTestResponder::Expect(VzModalKind::ColorChooser, [](VzModal& m) -> intptr_t {
-        EXPECT_EQ(*m.color, RGB(10, 20, 30));
-        *m.color = RGB(40, 50, 60);
-        (*m.customColors)[0] = RGB(1, 1, 1);
-        return 1;
-    });
     EXPECT_TRUE(Run(color, true, [](HWND dialog) {
+        VzTestResponder::Expect(VzModalKind::ColorChooser, [](VzModal& m) -> intptr_t {
+            EXPECT_EQ(*m.color, RGB(10, 20, 30));
+            *m.color = RGB(40, 50, 60);
+            (*m.customColors)[0] = RGB(1, 1, 1);
+            return 1;
+        });
         TestClick(dialog, kChooseTrue);
         EXPECT_EQ(Typed(dialog), u"40, 50, 60");
     }));
     EXPECT_EQ(color, RGB(40, 50, 60));
-    VzTestResponder::Expect(VzModalKind::ColorChooser, [](VzModal& m) -> intptr_t {
-        EXPECT_EQ((*m.customColors)[0], RGB(1, 1, 1));
-        return 0;  // cancelled
-    });
-    EXPECT_TRUE(Run(color, true, [](HWND dialog) { TestClick(dialog, kChooseTrue); }));
+    EXPECT_TRUE(Run(color, true, [](HWND dialog) {
+        VzTestResponder::Expect(VzModalKind::ColorChooser, [](VzModal& m) -> intptr_t {
+            EXPECT_EQ((*m.customColors)[0], RGB(1, 1, 1));
+            return 0;  // cancelled
+        });
+        TestClick(dialog, kChooseTrue);
+    }));
     EXPECT_EQ(color, RGB(40, 50, 60));
 }
 
@@ -267,13 +269,11 @@ TEST_F(ColorDialogTest, CellsShowThePaletteAndTheChosenCellIsFramed) {
         [&](HWND dialog) {
             VzBitmap picture;
             ASSERT_TRUE(GrabWindow(dialog, picture));
+            // The client area's place in the picture (which may show the frame around it).
             VzRect client;
             GetClientRect(dialog, &client);
-            VzRect outer;
-            GetWindowRect(dialog, &outer);
-            VzPoint origin{0, 0};
-            ClientToScreen(dialog, &origin);
-            const int ox = origin.x - outer.left, oy = origin.y - outer.top;  // client area in the picture
+            const int ox = (picture.Width() - client.Width()) / 2;
+            const int oy = picture.Height() - client.Height() - ox;
             auto at = [&](int x, int y) { return picture.PixelColor(x + ox, y + oy); };
             const VzRect c30 = CellInDialog(dialog, 30);
             EXPECT_EQ(at((c30.left + c30.right) / 2, (c30.top + c30.bottom) / 2), RGB(12, 34, 56));
@@ -334,9 +334,7 @@ TEST_F(ColorDialogTest, TheDialogOpensCentredThenWhereItWasLeft) {
     Run(
         color, true,
         [](HWND dialog) {
-            const VzRect r = WindowRect(dialog);
-            EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - r.Width()) >> 1);
-            EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - r.Height()) >> 1);
+            ExpectCentredOn(dialog, ScreenRect());
             SetWindowPos(dialog, 15, 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         },
         IDCANCEL);

@@ -32,6 +32,7 @@ protected:
         SetAngularPrecision(drawing->units, 5);
         SetAngleBase(drawing->units, 0.0);
         drawing->units.anglesClockwise = 0;
+        drawing->units.marks = {u'\u00b0', u'\'', u'"'};
     }
     // Runs the dialog from (13, 14) with the base (10, 10); the script acts, then presses `end`.
     bool Run(const std::function<void(HWND)>& act, CGePoint& point, int end = IDOK) {
@@ -72,7 +73,7 @@ TEST_F(CoordDialogTest, RelativeCartesianAndPolarFieldsFollowEachOther) {
             SaveDialogPicture(dialog, "input_coordinates");
             TestType(dialog, kX, u"0");  // the point moves to (10, 14)
             EXPECT_EQ(Field(dialog, kDistance), u"4");
-            EXPECT_EQ(Field(dialog, kAngle), u"90");
+            EXPECT_EQ(Field(dialog, kAngle), u"90.0");  // angle texts keep one decimal
             EXPECT_EQ(Field(dialog, kX), u"0") << "the field typed in is not rewritten";
         },
         point));
@@ -243,8 +244,7 @@ TEST_F(CoordDialogTest, ItOpensCentredOnTheScreenInTheLanguageOfTheEngine) {
     CGePoint point{13.0, 14.0};
     Run(
         [&](HWND dialog) {
-            const VzRect r = WindowRect(dialog);
-            EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - r.Width()) >> 1);
+            ExpectCentredOn(dialog, ScreenRect());
             EXPECT_EQ(GetWindowText(dialog), u"Saisie des coordonn\u00e9es");
             Choose(dialog, 1);
             EXPECT_EQ(Field(dialog, kBaseText), u"Point de base : 10, 10");

@@ -290,3 +290,34 @@ TEST_F(DialogTest, IconFilesLoadAtTheirSizeAndReachTheDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that shows a message box, then closes.
+intptr_t WarningDialogProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        ShowDialogWarning(dialog, u"warned");
+        return 1;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return 1;
+    }
+    return message == WM_INITDIALOG ? 1 : 0;
+}
+
+TEST_F(DialogTest, ADialogWithoutParentRunsAfterAMessageBoxOfAnother) {
+    // The message box just closed may still count as the active window; the next dialog without a parent
+    // must not become its child (it would be destroyed with it).
+    for (int round = 0; round < 3; ++round) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+            ExpectMessageBox(IDOK);
+            TestClick(m.window, IDOK);
+            TestClick(m.window, IDCANCEL);
+            return 0;
+        });
+        EXPECT_EQ(DialogBoxIndirectParam(kFieldTemplate, nullptr, WarningDialogProc, 0), IDCANCEL) << round;
+    }
+}
+
+}  // namespace

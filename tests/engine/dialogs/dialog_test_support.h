@@ -1,11 +1,11 @@
 #pragma once
 
 // Helpers of the dialog tests: the engine-wide state the dialogs read put back before and after each test,
-// scripts for the modal windows a test opens, and pictures of dialogs for people to look at.
+// scripts for the modal windows a test opens (the GUI test environment installs the responder and fails a
+// test that leaves scripts unused), and pictures of dialogs for people to look at.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "dialogs/dialogs_state.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/screenshots.h"
 #include "platform/dialog.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
@@ -25,15 +26,10 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGuiApplication());
-        if (!VzTestResponder::Installed())
-            VzTestResponder::Install([](const std::string& failure) { ADD_FAILURE() << failure; });
         ResetDialogWorld();
         SetDefaultTexts();
     }
-    void TearDown() override {
-        EXPECT_EQ(VzTestResponder::Clear(), 0u) << "scripts left unused";
-        ResetDialogWorld();
-    }
+    void TearDown() override { ResetDialogWorld(); }
     static void ResetDialogWorld() {
         EngineDialogsState().Reset();
         EngineEventState().Reset();
@@ -65,19 +61,27 @@ protected:
         ScreenToClient(dialog, &topLeft);
         return VzRect{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
     }
+    // A dialog centred around a rectangle (the screen, a parent window). Dialogs place themselves before
+    // they are shown, when the toolkit does not know the size of their frame yet: the centre may be off by
+    // half the frame.
+    static void ExpectCentredOn(HWND dialog, const VzRect& around) {
+        const VzRect r = WindowRect(dialog);
+        VzRect client;
+        GetClientRect(dialog, &client);
+        const int slackX = (r.Width() - client.Width()) / 2 + 1;
+        const int slackY = (r.Height() - client.Height()) / 2 + 1;
+        EXPECT_NEAR(r.left, around.left + (around.Width() - r.Width()) / 2, slackX);
+        EXPECT_NEAR(r.top, around.top + (around.Height() - r.Height()) / 2, slackY);
+    }
+    static VzRect ScreenRect() { return VzRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
     static VzRect WindowRect(HWND window) {
         VzRect r;
         GetWindowRect(window, &r);
         return r;
     }
 
-    // Saves a picture of the dialog into the folder named by VZ_SCREENSHOT_DIR, when it is set.
-    static void SaveDialogPicture(HWND dialog, const std::string& name) {
-        const char* folder = std::getenv("VZ_SCREENSHOT_DIR");
-        if (!folder || !*folder)
-            return;
-        EXPECT_TRUE(SaveWindowImage(dialog, FromUtf8(std::string(folder) + "/" + name + ".png")));
-    }
+    // A picture of the dialog for people to look at (saved when VZ_SCREENSHOT_DIR is set).
+    static void SaveDialogPicture(HWND dialog, const std::string& name) { SaveScreenshot(dialog, name); }
 };
 
 // A top-level engine window to be a dialog's parent, destroyed with the object.

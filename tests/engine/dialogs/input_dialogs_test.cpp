@@ -50,7 +50,8 @@ TEST_F(DialogTest, InputBoxGivesTheTypedTextOnlyWhenConfirmed) {
         ExpectDialog(kInputDialogId, [&](HWND dialog) {
             EXPECT_EQ(GetWindowText(dialog), u"Offset");
             EXPECT_EQ(GetDlgItemText(dialog, kInputPrompt), u"Distance:");
-            EXPECT_EQ(GetDlgItemText(dialog, kInputEdit), u"start");
+            // The edit starts with what the caller's buffer holds.
+            EXPECT_EQ(GetDlgItemText(dialog, kInputEdit), std::u16string(u"start").substr(0, c.size - 1));
             EXPECT_EQ(GetDlgItemText(dialog, IDOK), u"OK");
             TestType(dialog, kInputEdit, c.typed);
             AnswerDialog(dialog, c.answer, kInputEdit);
@@ -69,9 +70,7 @@ TEST_F(DialogTest, InputBoxOpensAtTheParentsPointOrCentredOnIt) {
     std::u16string text;
 
     ExpectDialog(kInputDialogId, [&](HWND dialog) {
-        const VzRect r = WindowRect(dialog);
-        EXPECT_EQ(r.left, parentRect.left + ((parentRect.Width() - r.Width()) >> 1));
-        EXPECT_EQ(r.top, parentRect.top + ((parentRect.Height() - r.Height()) >> 1));
+        ExpectCentredOn(dialog, parentRect);
         SaveDialogPicture(dialog, "input_box");
         TestClick(dialog, IDCANCEL);
     });
@@ -150,8 +149,9 @@ TEST_F(DialogTest, TextEntryEnterPressesOkUnlessItStartsLines) {
         SaveDialogPicture(dialog, "text_entry");
         TestClick(dialog, IDOK);
     });
-    EXPECT_TRUE(RunTextEntryDialog(nullptr, u"Multiline text", text, 5, true));
-    EXPECT_EQ(text, u"one\n");
+    // Lines of a multi-line edit end in CR LF; the buffer of 6 keeps five characters.
+    EXPECT_TRUE(RunTextEntryDialog(nullptr, u"Multiline text", text, 6, true));
+    EXPECT_EQ(text, u"one\r\n");
 
     for (Answer answer : {Answer::Cancel, Answer::Close}) {
         ExpectDialog(kTextEntryDialogId, [&](HWND dialog) {
@@ -159,7 +159,7 @@ TEST_F(DialogTest, TextEntryEnterPressesOkUnlessItStartsLines) {
             AnswerDialog(dialog, answer, kTextEdit);
         });
         EXPECT_FALSE(RunTextEntryDialog(nullptr, u"Multiline text", text, 100, true));
-        EXPECT_EQ(text, u"one\n");
+        EXPECT_EQ(text, u"one\r\n");
     }
 }
 
@@ -172,8 +172,7 @@ TEST_F(DialogTest, TextEntryButtonsSpeakTheLanguageAndTheBoxKeepsItsPlace) {
         EXPECT_EQ(GetDlgItemText(dialog, IDOK), u"Valider");
         EXPECT_EQ(GetDlgItemText(dialog, IDCANCEL), u"Annuler");
         first = WindowRect(dialog);
-        EXPECT_EQ(first.left, (GetSystemMetrics(SM_CXSCREEN) - first.Width()) >> 1);
-        EXPECT_EQ(first.top, (GetSystemMetrics(SM_CYSCREEN) - first.Height()) >> 1);
+        ExpectCentredOn(dialog, ScreenRect());
         SaveDialogPicture(dialog, "text_entry_fr");
         MoveWindow(dialog, 25, 35, first.Width(), first.Height(), true);
         TestClick(dialog, IDCANCEL);
@@ -220,9 +219,7 @@ TEST_F(DialogTest, QuestionAnswersWithTheButtonPressed) {
             EXPECT_EQ(GetDlgItemText(dialog, kAnswerYesToAll), u"Yes to All");
             EXPECT_EQ(GetDlgItemText(dialog, kAnswerNo), u"No");
             EXPECT_EQ(GetDlgItemText(dialog, kAnswerNoToAll), u"No to All");
-            const VzRect r = WindowRect(dialog);
-            EXPECT_EQ(r.left, parentRect.left + ((parentRect.Width() - r.Width()) >> 1));
-            EXPECT_EQ(r.top, parentRect.top + ((parentRect.Height() - r.Height()) >> 1));
+            ExpectCentredOn(dialog, parentRect);
             c.act(dialog);
         });
         EXPECT_EQ(RunQuestionDialog(parent.Handle(), u"Blocks", u"Block \"door\" exists. Reload it?"), c.expected);
