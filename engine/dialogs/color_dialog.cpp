@@ -275,6 +275,23 @@ void RunPaletteMenu(HWND dialog, VzPoint screen) {
     SetFocus(dialog);
 }
 
+// The palette fields shrink to their cells (whole cells leave a strip at the right and the bottom of the
+// space the template gives), the large one staying centred in its frame.
+void FitPaletteFields(HWND dialog) {
+    for (const bool large : {true, false}) {
+        HWND field = ColorDialogItem(dialog, large ? kLargePalette : kSmallPalette);
+        VzRect r;
+        if (!GetWindowRect(field, &r))
+            continue;
+        VzPoint topLeft{r.left, r.top};
+        ScreenToClient(dialog, &topLeft);
+        const int width = large ? (r.Width() - 3) / 24 * 24 + 3 : (r.Width() - 3) / 9 * 9 + 3;
+        const int height = large ? (r.Height() - 3) / 10 * 10 + 3 : r.Height();
+        const int x = large ? topLeft.x + (r.Width() - width) / 2 : topLeft.x;
+        MoveWindow(field, x, topLeft.y, width, height, true);
+    }
+}
+
 intptr_t SelectColorCommand(HWND dialog, int id) {
     SelectColorState& s = g_selectColor;
     switch (id) {
@@ -318,6 +335,7 @@ intptr_t SelectColorProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr
     case WM_INITDIALOG:
         PlaceKeptDialog(dialog, EngineDialogsState().colorPlace);
         SetDialogIcons(dialog);
+        FitPaletteFields(dialog);
         RefreshColorDialog(dialog);
         ApplyDialogTexts(dialog, kSelectColorTexts);
         HideHelpWithoutHost(dialog, {IDOK, IDCANCEL});

@@ -36,8 +36,8 @@ constexpr size_t kAngleFieldChars = 12;
 const VzDialogTemplate kInputCoordTemplate{
     kInputCoordDialogId, 242, 120, u"Input Coordinates",
     {
-        {VzControlKind::Label, kCoordSystemLabel, 7, 9, 76, 9, u"Coordinate system :", 0},
-        {VzControlKind::ComboList, kCoordSystemList, 86, 7, 149, 80, u"", WS_TABSTOP | WS_VSCROLL},
+        {VzControlKind::Label, kCoordSystemLabel, 7, 9, 100, 9, u"Coordinate system :", 0},
+        {VzControlKind::ComboList, kCoordSystemList, 110, 7, 125, 80, u"", WS_TABSTOP | WS_VSCROLL},
         {VzControlKind::Label, kBasePointText, 7, 25, 228, 9, u"Base point", 0},
         {VzControlKind::GroupBox, kCartesianGroup, 7, 38, 110, 56, u"Cartesian", 0},
         {VzControlKind::Label, kXLabel, 15, 54, 14, 9, u"X :", 0},

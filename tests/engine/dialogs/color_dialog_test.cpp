@@ -361,6 +361,36 @@ TEST_F(ColorDialogTest, AWriteProtectedDrawingKeepsItsColourThoughOkIsConfirmed)
     EXPECT_EQ(focusRestored, 1);
 }
 
+TEST_F(ColorDialogTest, TextsComeFromTheLanguageTable) {
+    const std::pair<std::u16string_view, std::u16string_view> french[] = {
+        {u"DG_COLOR", u"Choisir une couleur"},
+        {u"DG_COL_RGB", u"Couleur vraie"},
+        {u"DG_COL_INDEX", u"Couleur index\u00e9e"},
+        {u"DG_COL_RGBSEL", u"Choisir la couleur vraie"},
+        {u"DG_COL_ACI", u"Index des couleurs AutoCAD (ACI)"},
+        {u"DG_COL_BYLAYER", u"DuCalque"},
+        {u"DG_COL_BYBLOCK", u"DuBloc"},
+        {u"DG_COL_ACTIVE", u"Couleur actuelle :"},
+        {u"DG_COL_NEW", u"Nouvelle couleur :"},
+        {u"DG_CANCEL", u"Annuler"},
+        {u"DG_HELP", u"Aide"},
+    };
+    for (const auto& [key, text] : french)
+        EngineLangTable().Set(key, text);
+    SetEventProc(VZ_EVENT_DGHELP, RecordColorHelp, 0, nullptr);
+    uint32_t color = kVzColorByLayerValue;
+    Run(
+        color, true,
+        [](HWND dialog) {
+            EXPECT_EQ(GetWindowText(dialog), u"Choisir une couleur");
+            EXPECT_EQ(GetDlgItemText(dialog, kByLayer), u"DuCalque");
+            EXPECT_EQ(GetDlgItemText(dialog, 104), u"Index des couleurs AutoCAD (ACI)");
+            EXPECT_EQ(GetDlgItemText(dialog, 9), u"Aide");
+            SaveDialogPicture(dialog, "select_color_fr");
+        },
+        IDCANCEL);
+}
+
 // ---- the palette menu ----------------------------------------------------------------------------------
 
 class PaletteMenuTest : public ColorDialogTest {
