@@ -43,15 +43,7 @@ protected:
     // Runs the dialog on `color`; the script acts and ends it (or leaves it to `end`).
     bool Run(uint32_t& color, bool allow, const std::function<void(HWND)>& act, int end = IDOK,
              const VzDialogView* v = nullptr) {
-        ExpectDialog(kSelectColorDialogId, [&](HWND dialog) {
-            act(dialog);
-            if (IsDialogRunning(dialog)) {
-                if (end == 0)
-                    TestClose(dialog);
-                else
-                    TestClick(dialog, end);
-            }
-        });
+        ExpectDialogEnded(kSelectColorDialogId, act, end);
         return RunSelectColorDialog(nullptr, v, color, allow);
     }
     static std::u16string Typed(HWND dialog) { return GetDlgItemText(dialog, kColorEdit); }

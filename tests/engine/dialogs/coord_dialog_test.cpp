@@ -36,15 +36,7 @@ protected:
     }
     // Runs the dialog from (13, 14) with the base (10, 10); the script acts, then presses `end`.
     bool Run(const std::function<void(HWND)>& act, CGePoint& point, int end = IDOK) {
-        ExpectDialog(kInputCoordDialogId, [&](HWND dialog) {
-            act(dialog);
-            if (IsDialogRunning(dialog)) {
-                if (end == 0)
-                    TestClose(dialog);
-                else
-                    TestClick(dialog, end);
-            }
-        });
+        ExpectDialogEnded(kInputCoordDialogId, act, end);
         return RunInputCoordDialog(&view, drawing.get(), CGePoint{10.0, 10.0}, point);
     }
     static void Choose(HWND dialog, int system) { ASSERT_TRUE(TestSelect(dialog, kSystemList, system)); }

@@ -44,6 +44,18 @@ protected:
             return 0;
         });
     }
+    // The same, then ends the dialog if it is still open: the button `end`, or the close box for 0.
+    static void ExpectDialogEnded(int templateId, std::function<void(HWND)> act, int end) {
+        ExpectDialog(templateId, [act, end](HWND dialog) {
+            act(dialog);
+            if (!IsDialogRunning(dialog))
+                return;
+            if (end == 0)
+                TestClose(dialog);
+            else
+                TestClick(dialog, end);
+        });
+    }
     // Queues the answer of the next message box; `seen` (when given) receives what it showed.
     static void ExpectMessageBox(int answer, VzModal* seen = nullptr) {
         VzTestResponder::Expect(VzModalKind::MessageBox, [answer, seen](VzModal& m) -> intptr_t {
