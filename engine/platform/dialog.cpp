@@ -37,10 +37,8 @@ bool ResolveParent(HWND parent, VzWnd** engineParent, QWidget** parentWidget) {
     *engineParent = nullptr;
     *parentWidget = nullptr;
     if (!parent) {
-        // A window that has just been hidden (a message box on its way out) may still count as active:
-        // a dialog made its child would go down with it.
-        QWidget* active = QApplication::activeWindow();
-        if (!active || !active->isVisible())
+        QWidget* active = VisibleActiveWindow();
+        if (!active)
             return true;
         *engineParent = WndOwningWidget(active);
         *parentWidget = active;
@@ -123,6 +121,11 @@ void CancelDialog(VzWnd* dialog) {
 void ScheduleScript(VzWnd* dialog, const VzModal& modal, VzModalScript script) {
     const VzWndRef ref(dialog);
     QTimer::singleShot(0, dialog->widget, [ref, modal, script] {
+        // What the window system has to say first (the dialog's activation, its first paint) is heard
+        // before the script acts, as it would be before a user could.
+        QCoreApplication::processEvents();
+        if (!ref.Get())
+            return;
         VzModal seen = modal;
         script(seen);
         VzWnd* still = ref.Get();
@@ -247,7 +250,7 @@ VzWnd* FindControl(VzWnd* dialog, int id) {
 }
 
 int DefaultCommandId(VzWnd* dialog) {
-    if (VzWnd* focused = WndOfWidget(QApplication::focusWidget());
+    if (VzWnd* focused = WndOfWidget(dialog->widget->focusWidget());
         focused && focused->parent == dialog && focused->control == VzControlType::PushButton)
         return focused->id;
     for (VzWnd* child : dialog->children) {

@@ -302,6 +302,8 @@ QWidget* MakeStatic(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
     return widget;
 }
 
+}  // namespace
+
 // Windows' mnemonic marks for display without a toolkit mnemonic: "&&" shows one '&', a single '&' none.
 QString WithoutMnemonics(const QString& text) {
     QString shown;
@@ -320,10 +322,9 @@ QString WithoutMnemonics(const QString& text) {
     return shown;
 }
 
-}  // namespace
-
 void NotifyParent(VzWnd* control, int code) {
-    if (control->parent)
+    // A dialog on its way out hears nothing more of its controls (hiding them moves the focus about).
+    if (control->parent && !control->tearingDown && !control->parent->tearingDown)
         DispatchMessage(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code), reinterpret_cast<intptr_t>(control));
 }
 
@@ -385,7 +386,8 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& t, const QRect& pix
     widget->show();
     if (control->control == VzControlType::Label)
         static_cast<QLabel*>(widget)->setText(WithoutMnemonics(ToQt(t.text)));
-    FitControlText(control);
+    if (!parent->dialog)
+        FitControlText(control);  // a dialog's controls are fitted once all of them exist
     return control;
 }
 
@@ -415,6 +417,8 @@ void FinishControls(VzWnd* dialog) {
             }
         }
     }
+    for (VzWnd* control : children)
+        FitControlText(control);
 }
 
 void SetStaticText(VzWnd* control, const QString& text) {
@@ -430,49 +434,4 @@ void SetStaticText(VzWnd* control, const QString& text) {
     } else {
         widget->update();
     }
-}
-
-void FitControlText(VzWnd* control) {
-    QWidget* widget = control->widget;
-    QWidget* parent = widget ? widget->parentWidget() : nullptr;
-    if (!parent)
-        return;
-    const int margin = control->parent && control->parent->dialog ? control->parent->dialog->baseX : 6;
-    const int limitRight = parent->width() - margin;
-    int needed = 0;
-    switch (control->control) {
-        case VzControlType::Label: {
-            auto* label = static_cast<QLabel*>(widget);
-            const QFontMetrics metrics(label->font());
-            const QString shown = label->buddy() ? WithoutMnemonics(label->text()) : label->text();
-            const QRect wrapped = metrics.boundingRect(QRect(0, 0, widget->width(), 100000),
-                                                       Qt::TextWordWrap | Qt::AlignLeft, shown);
-            if (wrapped.height() <= widget->height() && wrapped.width() <= widget->width())
-                return;
-            for (const QString& line : shown.split(u'\n'))
-                needed = std::max(needed, metrics.horizontalAdvance(line) + 2);
-            break;
-        }
-        case VzControlType::CheckBox:
-        case VzControlType::RadioButton:
-            needed = widget->sizeHint().width();
-            break;
-        default:
-            return;
-    }
-    if (needed <= widget->width())
-        return;
-    QRect area = widget->geometry();
-    const Qt::Alignment align =
-        control->control == VzControlType::Label ? static_cast<QLabel*>(widget)->alignment() : Qt::AlignLeft;
-    if (align & Qt::AlignRight) {
-        area.setLeft(std::max(margin, area.right() + 1 - needed));
-    } else if (align & Qt::AlignHCenter) {
-        const int grow = needed - area.width();
-        area.setLeft(std::max(margin, area.left() - grow / 2));
-        area.setRight(std::min(limitRight - 1, area.left() + needed - 1));
-    } else {
-        area.setRight(std::max(area.right(), std::min(limitRight - 1, area.left() + needed - 1)));
-    }
-    widget->setGeometry(area);
 }

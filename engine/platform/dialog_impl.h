@@ -43,8 +43,13 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& controlTemplate, co
 void FinishControls(VzWnd* dialog);
 // Sets the text of a static (label, group box, frame, owner-drawn area).
 void SetStaticText(VzWnd* control, const QString& text);
-// Widens a label, check box or radio button whose text does not fit, within its parent.
+// Makes a label's, check box's, radio button's or push button's text fit: a label, check box or radio button
+// first grows into the free space beside it; what still does not fit gets a narrower face, then a smaller
+// size. Nothing is cut.
 void FitControlText(VzWnd* control);
+// A text with Windows' mnemonic marks as shown without a toolkit mnemonic: "&&" shows one '&', a single
+// '&' none.
+QString WithoutMnemonics(const QString& text);
 
 // Ends a running dialog whose window goes away (its host parent was destroyed): the run ends with -1.
 void AbandonDialogRun(VzWnd* dialog);

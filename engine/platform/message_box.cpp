@@ -92,12 +92,8 @@ int VzMessageBox(HWND owner, std::u16string_view text, std::u16string_view capti
         return 0;
     VzWnd* engineOwner = WndFromHandle(owner);
     QWidget* ownerWidget = engineOwner ? engineOwner->widget.data() : HostWidgetFromHandle(owner);
-    if (!ownerWidget && !owner) {
-        // Not a window that has just been hidden and waits to be deleted: the box would go down with it.
-        ownerWidget = QApplication::activeWindow();
-        if (ownerWidget && !ownerWidget->isVisible())
-            ownerWidget = nullptr;
-    }
+    if (!ownerWidget && !owner)
+        ownerWidget = VisibleActiveWindow();
     const std::vector<ButtonSpec> buttons = ButtonsOfType(type);
 
     VzModal modal;

@@ -241,6 +241,11 @@ bool TestWheel(HWND window, int clientX, int clientY, int delta) {
     });
 }
 
+std::u16string TestToolkitName(HWND window) {
+    QWidget* widget = WidgetFromHandle(window);
+    return widget ? FromQt(widget->objectName()) : std::u16string();
+}
+
 HWND TestMakeHostWidget(int width, int height) {
     if (!EnsureGuiApplication())
         return nullptr;

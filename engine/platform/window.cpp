@@ -173,7 +173,15 @@ QWidget* WidgetFromHandle(HWND handle) {
     return HostWidgetFromHandle(handle);
 }
 
+QWidget* VisibleActiveWindow() {
+    // A window that was just hidden (a modal window that ended) may still be reported active for a moment;
+    // it is no owner, least of all one about to be deleted.
+    QWidget* active = GuiApplicationExists() ? QApplication::activeWindow() : nullptr;
+    return active && active->isVisible() ? active : nullptr;
+}
+
 void AttachWindow(VzWnd* wnd, QWidget* widget) {
+    EnsureKeyStateTracking();
     wnd->widget = widget;
     wnd->widgetKey = widget;
     registry.widgets[widget] = wnd;

@@ -144,6 +144,9 @@ VzWnd* WndOwningWidget(const QWidget* widget);
 QWidget* HostWidgetFromHandle(HWND handle);
 // The widget of an engine window or host widget handle.
 QWidget* WidgetFromHandle(HWND handle);
+// The active top-level widget when it is shown (the owner of modal windows opened without one); null
+// otherwise.
+QWidget* VisibleActiveWindow();
 
 // Registers a made window and its widget; `parent` null for none.
 void AttachWindow(VzWnd* wnd, QWidget* widget);
