@@ -148,25 +148,21 @@ void FrameSelectedCell(VzDC& dc, const VzRect& cell) {
     }
 }
 
+// The cell of a palette index in the large or the small field (empty when the index is not there).
+VzRect FieldCell(const VzRect& field, int index, bool large) {
+    return large ? LargePaletteCell(field, index) : SmallPaletteCell(field, index);
+}
+
 void DrawPaletteField(const VzDrawItem& item, bool large) {
     item.dc->FillSolidRect(item.rect, GetSysColor(COLOR_BTNFACE));
-    std::vector<int> indexes;
-    if (large) {
-        for (int index = 10; index <= 249; ++index)
-            indexes.push_back(index);
-    } else {
-        for (int index = 1; index <= 9; ++index)
-            indexes.push_back(index);
-        for (int index = 250; index <= 255; ++index)
-            indexes.push_back(index);
+    for (int index = 1; index <= 255; ++index) {
+        const VzRect cell = FieldCell(item.rect, index, large);
+        if (!cell.IsEmpty())
+            item.dc->FillSolidRect(cell, CellColor(index));
     }
-    for (int index : indexes)
-        item.dc->FillSolidRect(large ? LargePaletteCell(item.rect, index) : SmallPaletteCell(item.rect, index),
-                               CellColor(index));
     const uint32_t current = g_selectColor.current;
     if (ColorIsIndex(current)) {
-        const int index = ColorGetIndex(current);
-        const VzRect cell = large ? LargePaletteCell(item.rect, index) : SmallPaletteCell(item.rect, index);
+        const VzRect cell = FieldCell(item.rect, ColorGetIndex(current), large);
         if (!cell.IsEmpty())
             FrameSelectedCell(*item.dc, cell);
     }
@@ -193,10 +189,8 @@ int PaletteIndexAt(HWND dialog, VzPoint point) {
         VzPoint p = point;
         if (!GetClientRect(field, &client) || !ClientToScreen(dialog, &p) || !ScreenToClient(field, &p))
             continue;
-        const int first = large ? 10 : 1;
-        const int last = large ? 249 : 255;
-        for (int index = first; index <= last; ++index) {
-            const VzRect c = large ? LargePaletteCell(client, index) : SmallPaletteCell(client, index);
+        for (int index = 1; index <= 255; ++index) {
+            const VzRect c = FieldCell(client, index, large);
             if (p.x > c.left && p.x < c.right && p.y > c.top && p.y < c.bottom)
                 return index;
         }
