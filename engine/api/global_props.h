@@ -2,9 +2,9 @@
 
 // The engine-wide settings that a property request with a null handle reaches and that views, commands
 // and dialogs read directly. The folders, names and the version live in the engine globals
-// (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h)
-// and the selection settings in their own record (database/selection_settings.h); this record holds the
-// rest. Colours are 0x00BBGGRR.
+// (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h),
+// the selection settings in their own record (database/selection_settings.h) and the dialog icons with the
+// dialogs (dialogs/dialog_icons.h); this record holds the rest. Colours are 0x00BBGGRR.
 
 #include <cstdint>
 #include <string>
@@ -13,9 +13,6 @@
 class VzDbBlock;
 
 struct VzGlobalProps {
-    // Dialog icons (20, 21): handles of the platform layer, not owned; null: no icon.
-    void* iconSmall = nullptr;
-    void* iconBig = nullptr;
     // Ruler-corner picture (22): the built-in picture, or the host's handle (null: none).
     bool rulerBitmapBuiltIn = true;
     void* rulerBitmap = nullptr;

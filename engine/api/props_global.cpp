@@ -14,6 +14,7 @@
 #include "api/vizenta_ids.h"
 #include "database/block.h"
 #include "database/selection_settings.h"
+#include "dialogs/dialog_icons.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
@@ -353,19 +354,14 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
     switch (id) {
     case VZ_PROP_G_ICONSMALL:
     case VZ_PROP_G_ICONBIG: {
-        void*& icon = id == VZ_PROP_G_ICONSMALL ? g.iconSmall : g.iconBig;
+        const VzDialogIconSize size = id == VZ_PROP_G_ICONSMALL ? VzDialogIconSize::Small : VzDialogIconSize::Big;
         if (kind == kVzPropHandle) {
-            icon = x.handle;
+            SetDialogIconHandle(size, x.handle);
             return true;
         }
-        if (kind == kVzPropText) {
-            // An empty text removes the icon. Icon files are loaded by the platform layer's picture
-            // reader, which is not part of the engine yet: every file counts as unreadable.
-            if (!x.text.empty())
-                return false;
-            icon = nullptr;
-            return true;
-        }
+        // A text names an icon file (an empty text removes the icon); a file that cannot be loaded fails.
+        if (kind == kVzPropText)
+            return SetDialogIconFile(size, x.text);
         return false;  // the integer and 64-bit kinds carry no handle
     }
     case VZ_PROP_G_RULERBITMAP:
@@ -472,7 +468,7 @@ bool GlobalPropGet(int32_t id, int32_t kind) {
     switch (id) {
     case VZ_PROP_G_ICONSMALL:
     case VZ_PROP_G_ICONBIG: {
-        void* icon = id == VZ_PROP_G_ICONSMALL ? g.iconSmall : g.iconBig;
+        void* icon = DialogIconHandle(id == VZ_PROP_G_ICONSMALL ? VzDialogIconSize::Small : VzDialogIconSize::Big);
         x.handle = icon;
         x.int64Value = static_cast<int64_t>(reinterpret_cast<intptr_t>(icon));
         return true;

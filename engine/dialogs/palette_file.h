@@ -10,6 +10,9 @@
 
 struct VzPalette;
 
+// The name that stands for the default palette where a palette file name is asked for.
+inline constexpr std::u16string_view kDefaultPaletteName = u"<default>";
+
 // Longest line the reader takes (without its line end); a longer line is ignored.
 inline constexpr size_t kMaxPaletteLineChars = 309;
 // Lines the reader looks at.

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the engine's dialogs remember while the engine library stays loaded: the places of the dialogs that
+// keep theirs, a few choices, the custom colours of the system colour chooser and the palette files' folder.
+// None of it goes into the settings file; a reloaded engine starts again from these defaults (Reset).
+
+#include <array>
+#include <string>
+
+#include "platform/win_defs.h"
+
+// The top-left corner a dialog was last left at, in screen coordinates; (-1, -1) until it has been shown.
+struct VzKeptPlace {
+    int left = -1;
+    int top = -1;
+};
+
+struct VzDialogsState {
+    VzKeptPlace textEntryPlace;  // the multi-line text entry
+    VzKeptPlace colorPlace;      // Select Color
+    // The coordinate system of the coordinate input: 0 Cartesian absolute, 1 Cartesian relative, 2 polar
+    // absolute, 3 polar relative.
+    int coordSystem = 0;
+    // The custom colours of the system colour chooser.
+    std::array<COLORREF, 16> customColors = MakeWhiteColors();
+    // Where the palette file dialogs open: the folder chosen last (empty at first).
+    std::u16string paletteFolder;
+
+    void Reset() { *this = VzDialogsState{}; }
+
+private:
+    static std::array<COLORREF, 16> MakeWhiteColors() {
+        std::array<COLORREF, 16> colors{};
+        colors.fill(RGB(255, 255, 255));
+        return colors;
+    }
+};
+
+VzDialogsState& EngineDialogsState();
