@@ -32,10 +32,6 @@ bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
     return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
 }
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 }  // namespace
 
 // ---- points ----
@@ -124,7 +120,7 @@ bool VzDbBezier::HitTest(const CGeLine& pick, int crossing, int interior) {
         Update();
     if (BoxInside(extents, pick))
         return true;
-    if (!BoxesOverlap(extents, pick))
+    if (!extents.BoxOverlaps(pick))
         return false;
     VzDrawBuffer& work = CurveState().WorkBuffer();
 

@@ -40,10 +40,6 @@ int SegmentsForDeviceSteps(uint64_t steps) {
     return 512;
 }
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 }  // namespace
 
 void VzDbCircle::Draw(VzDrawBuffer& buffer) {
@@ -101,7 +97,7 @@ bool VzDbCircle::HitTest(const CGeLine& pick, int crossing, int interior) {
     if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
         return true;
     // 2. The circle meeting it (a click: the circle passing near the box centre).
-    if (crossing && BoxesOverlap(box, pick) && circle.CrossesBox(pick, interior != 0))
+    if (crossing && box.BoxOverlaps(pick) && circle.CrossesBox(pick, interior != 0))
         return true;
     if (!interior)
         return false;

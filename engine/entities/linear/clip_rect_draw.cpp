@@ -22,10 +22,6 @@ constexpr uint8_t kRunOpen = 0;
 // Segments per curved glyph span when the rectangle has no drawing to take the text resolution from.
 constexpr int kDefaultGlyphSegments = 4;
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 // Crossing count of a ray from p towards +x against the closed chain of n points (sides from the previous
 // point, the first side from the last point). A point of the chain exactly at p's height lifts the ray by
 // half the tolerance once, so that the ray never runs through a corner.
@@ -172,7 +168,7 @@ bool VzDbClipRect::HitTest(const CGeLine& pick, int crossing, int interior) {
     }
     if (pick.x1 <= extents.x1 && extents.x2 <= pick.x2 && pick.y1 <= extents.y1 && extents.y2 <= pick.y2)
         return true;
-    return crossing && BoxesOverlap(extents, pick) &&
+    return crossing && extents.BoxOverlaps(pick) &&
            BoxCrossesPointChain(pick, frame.data(), frame.size(), false);
 }
 

@@ -28,10 +28,6 @@ CGeLine LineBox(const CGeLine& seg, const CGePoint* outline, int n) {
     return box;
 }
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 }  // namespace
 
 int VzDbLine::GetOutline(CGePoint out[4]) const {
@@ -122,7 +118,7 @@ bool VzDbLine::HitTest(const CGeLine& pick, int crossing, int interior) {
     // 1. The whole line inside the pick box.
     if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
         return true;
-    const bool overlap = BoxesOverlap(box, pick);
+    const bool overlap = box.BoxOverlaps(pick);
     // 2. The segment crossing it.
     if (crossing && overlap && BoxCrossesSegment(pick, seg))
         return true;
@@ -133,7 +129,7 @@ bool VzDbLine::HitTest(const CGeLine& pick, int crossing, int interior) {
     CGeLine square;
     SquareBoxAround(square, centre, GeState().PointTolerance);
     // Only a centre within the outline's box can be inside the outline or on it.
-    if (interior && IsSolid() && n > 2 && BoxesOverlap(square, box)) {
+    if (interior && IsSolid() && n > 2 && square.BoxOverlaps(box)) {
         if (BoxCrossesPointChain(square, outline, static_cast<size_t>(n), true) ||
             PointInPolygon(outline, static_cast<size_t>(n), centre) != 0)
             return true;

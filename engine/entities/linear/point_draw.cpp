@@ -51,10 +51,6 @@ int LabelCurveLevel(const VzDrawBuffer& buffer, const VzDbPntStyle& style, const
     return drawing ? drawing->units.textCurveResolution : 1;
 }
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 }  // namespace
 
 void VzDbPoint::DrawLabel(VzDrawBuffer& buffer) const {
@@ -126,7 +122,7 @@ bool VzDbPoint::HitTest(const CGeLine& pick, int crossing, int interior) {
         return true;
     if (geom.x > pick.x1 && geom.x < pick.x2 && geom.y > pick.y1 && geom.y < pick.y2)
         return true;
-    if (!crossing || !BoxesOverlap(box, pick) || !HasLabel())
+    if (!crossing || !box.BoxOverlaps(pick) || !HasLabel())
         return false;
     VzDrawBuffer& work = CurveState().WorkBuffer();
     work.Reset();

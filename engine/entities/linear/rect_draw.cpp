@@ -38,10 +38,6 @@ int CornerSegmentsBySize(uint64_t steps) {
     return 512;
 }
 
-bool BoxesOverlap(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 int CircleResolution(const VzDrawing* drawing) { return drawing ? drawing->units.circleResolution : 64; }
 
 }  // namespace
@@ -100,7 +96,7 @@ bool VzDbRect::HitTest(const CGeLine& pick, int crossing, int pickMode) {
     // 1. The whole rectangle inside the window.
     if (pick.x1 <= box.x1 && box.x2 <= pick.x2 && pick.y1 <= box.y1 && box.y2 <= pick.y2)
         return true;
-    if (!BoxesOverlap(box, pick))
+    if (!box.BoxOverlaps(pick))
         return false;
     // 2. The outline (32 segments per full circle) meeting the box.
     if (crossing) {
