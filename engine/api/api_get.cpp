@@ -1,6 +1,5 @@
 // The small vzGet... functions of the API frame: the error code and its text, the engine string list and
-// the polar helpers. (vzGetClientSize joins with the platform layer's windows, vzGetDrwXData with the
-// drawing file reader.)
+// the polar helpers, the client size of a window. (vzGetDrwXData joins with the drawing file reader.)
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "platform/window.h"
 
 VZ_API int vzGetErrorCode() { return static_cast<int>(ErrorCode()); }
 
@@ -100,4 +100,19 @@ VZ_API void vzGetPolarPoint(double X0, double Y0, double Angle, double Dist, dou
         *pOutX = x;
     if (pOutY)
         *pOutY = y;
+}
+
+// The client size of an engine window or of a host's window; 0 and 0 for anything else.
+VZ_API BOOL vzGetClientSize(HWND hWnd, int* pWidth, int* pHeight) {
+    return ApiGuard(BOOL{0}, [&] {
+        VzRect client;
+        const bool ok = GetClientRect(hWnd, &client);
+        if (!ok)
+            client = VzRect{};
+        if (pWidth)
+            *pWidth = client.right;
+        if (pHeight)
+            *pHeight = client.bottom;
+        return ok ? 1 : 0;
+    });
 }

@@ -149,3 +149,33 @@ TEST_F(ApiDialogsTest, PaletteExportsWithoutAFileNameAskForOne) {
 }
 
 }  // namespace
+
+TEST_F(ApiDialogsTest, ClientSizeOfEngineAndHostWindows) {
+    HWND host = TestMakeHostWidget(320, 240);
+    int width = -1, height = -1;
+    EXPECT_EQ(vzGetClientSize(host, &width, &height), 1);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    // A child window of the engine inside the host.
+    if (!IsWindowClassRegistered(u"ClientSizeTest"))
+        ASSERT_TRUE(RegisterWindowClass(VzWindowClass{u"ClientSizeTest", DefWindowProc}));
+    HWND child = CreateVzWindow(u"ClientSizeTest", u"", WS_CHILD | WS_VISIBLE, 5, 5, 50, 30, host, 7, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(vzGetClientSize(child, &width, &height), 1);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(height, 30);
+    // Anything that is not a window, and a window that has gone: 0 and 0.
+    int standIn = 0;
+    for (HWND bad : {static_cast<HWND>(nullptr), static_cast<HWND>(&standIn)}) {
+        width = height = -1;
+        EXPECT_EQ(vzGetClientSize(bad, &width, &height), 0);
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+    }
+    TestDestroyHostWidget(host);
+    width = height = -1;
+    EXPECT_EQ(vzGetClientSize(child, &width, &height), 0);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(vzGetClientSize(nullptr, nullptr, nullptr), 0);  // no place to write: nothing written
+}
