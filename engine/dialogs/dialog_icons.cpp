@@ -5,11 +5,20 @@ namespace {
 struct DialogIcon {
     void* handle = nullptr;
     bool owned = false;  // loaded from a file here, freed when replaced
+    bool engineDefault = true;  // the engine's own icon, made when first asked for
 };
 
 DialogIcon g_dialogIcons[2];
 
-DialogIcon& IconSlot(VzDialogIconSize size) { return g_dialogIcons[size == VzDialogIconSize::Big ? 1 : 0]; }
+DialogIcon& IconSlot(VzDialogIconSize size) {
+    DialogIcon& slot = g_dialogIcons[size == VzDialogIconSize::Big ? 1 : 0];
+    if (slot.engineDefault) {
+        slot.engineDefault = false;
+        slot.handle = const_cast<VzIcon*>(size == VzDialogIconSize::Big ? LoadEngineIcon(102, 32) : LoadEngineIcon(101, 16));
+        slot.owned = false;
+    }
+    return slot;
+}
 
 void ReplaceIcon(DialogIcon& slot, void* handle, bool owned) {
     if (slot.owned && slot.handle && slot.handle != handle)
@@ -42,6 +51,8 @@ bool SetDialogIconFile(VzDialogIconSize size, std::u16string_view path) {
 }
 
 void ResetDialogIcons() {
-    ReplaceIcon(IconSlot(VzDialogIconSize::Small), nullptr, false);
-    ReplaceIcon(IconSlot(VzDialogIconSize::Big), nullptr, false);
+    for (VzDialogIconSize size : {VzDialogIconSize::Small, VzDialogIconSize::Big}) {
+        ReplaceIcon(IconSlot(size), nullptr, false);
+        IconSlot(size).engineDefault = true;
+    }
 }

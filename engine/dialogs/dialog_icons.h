@@ -2,7 +2,7 @@
 
 // The icons on the title bars of the engine's dialogs. The host sets them through the global properties 20
 // (small) and 21 (big): an icon handle of the platform layer, or the path of an icon file, loaded at 16 x 16
-// or 32 x 32 pixels. Both start empty: the engine shows no icon of its own.
+// or 32 x 32 pixels. Both start as the engine's own icons (101 at 16 x 16, 102 at 32 x 32).
 
 #include <string_view>
 
@@ -22,5 +22,5 @@ void SetDialogIconHandle(VzDialogIconSize size, void* icon);
 // Loads the icon file at the size's pixels; an empty path clears the icon. False, and the icon as it was,
 // when the file cannot be loaded.
 bool SetDialogIconFile(VzDialogIconSize size, std::u16string_view path);
-// Both icons cleared; icons loaded from files are freed.
+// Both icons back to the engine's own; icons loaded from files are freed.
 void ResetDialogIcons();

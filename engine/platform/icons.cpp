@@ -18,6 +18,7 @@
 struct VzIcon {
     QPixmap picture;
     bool engineIcon = false;
+    int size = 0;  // engine icons: drawn at this size when first shown
 };
 
 namespace {
@@ -87,13 +88,14 @@ HICON LoadEngineIcon(int id, int size) {
         return nullptr;
     if (size <= 0)
         size = natural;
-    if (size > 1024 || !EnsureGuiApplication())
+    if (size > 1024)
         return nullptr;
+    // The handle exists without an application; its picture is drawn when a window first shows it.
     auto& slot = icons.engine[{id, size}];
     if (!slot) {
         slot = std::make_unique<VzIcon>();
-        slot->picture = DrawEngineIcon(size);
         slot->engineIcon = true;
+        slot->size = size;
     }
     return slot.get();
 }
@@ -136,7 +138,11 @@ bool DestroyIcon(HICON icon) {
 }
 
 const QPixmap* IconPicture(HICON icon) {
-    return IsIcon(icon) ? &icon->picture : nullptr;
+    if (!IsIcon(icon))
+        return nullptr;
+    if (icon->engineIcon && icon->picture.isNull() && EnsureGuiApplication())
+        const_cast<VzIcon*>(icon)->picture = DrawEngineIcon(icon->size);
+    return &icon->picture;
 }
 
 intptr_t SetWindowIcon(VzWnd* wnd, uint32_t which, HICON icon) {

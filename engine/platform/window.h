@@ -208,7 +208,8 @@ HCURSOR LoadCursor(int id);
 HCURSOR SetCursor(HCURSOR cursor);
 // Sets the cursor of the window's class (every window of the class); returns the previous one.
 HCURSOR SetClassCursor(HWND window, HCURSOR cursor);
-// Engine icons: 101 (16 x 16) and 102 (32 x 32); `size` scales them. Live as long as the process.
+// Engine icons: 101 (16 x 16) and 102 (32 x 32); `size` scales them. Live as long as the process. The
+// handle needs no application: the picture is drawn when a window first shows it.
 HICON LoadEngineIcon(int id, int size);
 // An icon from an image file the toolkit reads, scaled to size x size; null on failure.
 HICON LoadIconFile(std::u16string_view path, int size);

@@ -262,8 +262,12 @@ TEST_F(DialogTest, IconFilesLoadAtTheirSizeAndReachTheDialogs) {
     const std::u16string png = FromUtf8((folder / "icon.png").string());
     ASSERT_TRUE(VzBitmap(48, 48, 0xFF2080C0u).SavePng(png));
 
+    // Both start as the engine's own icons.
+    ResetDialogIcons();
+    EXPECT_EQ(DialogIconForWindow(VzDialogIconSize::Small), LoadEngineIcon(101, 16));
+    EXPECT_EQ(DialogIconForWindow(VzDialogIconSize::Big), LoadEngineIcon(102, 32));
     EXPECT_FALSE(SetDialogIconFile(VzDialogIconSize::Small, FromUtf8((folder / "none.png").string())));
-    EXPECT_EQ(DialogIconHandle(VzDialogIconSize::Small), nullptr);
+    EXPECT_EQ(DialogIconHandle(VzDialogIconSize::Small), LoadEngineIcon(101, 16));
     ASSERT_TRUE(SetDialogIconFile(VzDialogIconSize::Small, png));
     ASSERT_TRUE(SetDialogIconFile(VzDialogIconSize::Big, png));
     HICON smallIcon = DialogIconForWindow(VzDialogIconSize::Small);
@@ -286,6 +290,7 @@ TEST_F(DialogTest, IconFilesLoadAtTheirSizeAndReachTheDialogs) {
     EXPECT_EQ(DialogIconForWindow(VzDialogIconSize::Small), nullptr);
     EXPECT_TRUE(SetDialogIconFile(VzDialogIconSize::Big, u""));
     EXPECT_EQ(DialogIconHandle(VzDialogIconSize::Big), nullptr);
+    ResetDialogIcons();
     fs::remove_all(folder);
 }
 
