@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_defs.h"
+
+// A popup menu item; a separator ignores the other fields; an item with a submenu opens it.
+struct VzMenuItem {
+    int id = 0;
+    std::u16string text;  // '&' marks the mnemonic; a tab separates the shortcut text shown at the right
+    bool separator = false;
+    bool checked = false;
+    bool disabled = false;
+    std::vector<VzMenuItem> submenu;
+};
+
+// Shows the menu with its top-left at the screen point and waits for the choice: returns the chosen item's
+// id, 0 when the menu was dismissed (or cannot be shown). `owner` (may be null) is the window the menu
+// belongs to.
+int TrackPopupMenu(const std::vector<VzMenuItem>& items, int screenX, int screenY, HWND owner);
