@@ -14,8 +14,9 @@
 //
 // Pixel rules, kept exactly because views and dialogs rely on them:
 // - a line or polyline drawn with a one-pixel pen paints every pixel of the path except its last point;
-// - a polygon or rectangle fills the pixels whose centres lie inside it, excluding the right and bottom
-//   edges; polygons fill by the fill mode (alternate: even-odd; winding: non-zero);
+// - a polygon or rectangle fills the pixels inside it (a pixel stands for the point of its coordinates, as
+//   the end of a line does), excluding the right and bottom edges; polygons fill by the fill mode
+//   (alternate: even-odd; winding: non-zero);
 // - every pixel a one-pixel pen or a fill paints is combined with the pixel below by the raster operation,
 //   once (so drawing the same figure twice with R2_NOTXORPEN or R2_XORPEN restores the picture);
 // - Rectangle(l, t, r, b) outlines the pixels l .. r-1 and t .. b-1; FillRect fills the same pixels;
