@@ -7,42 +7,15 @@
 #include <vector>
 
 #include "api/api_frame.h"
-#include "api/api_parent_window.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/block_order.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/layer.h"
-#include "dialogs/progress_box.h"
+#include "dialogs/order_progress.h"
 
 namespace {
-
-// The progress a regrouping shows: a progress box of the default size over the host's parent window. No
-// box without a parent window (or with one that is not a window).
-class ProgressOverWindow : public VzOrderProgress {
-public:
-    explicit ProgressOverWindow(HWND parent) : parent_(HostParentWindow(parent)) {}
-
-    // The display to hand to the regrouping, null when there is no window to show it over.
-    VzOrderProgress* Display() { return parent_ ? this : nullptr; }
-
-    void Open(std::u16string_view caption, std::u16string_view text, uint64_t rangeEnd,
-              uint64_t position) override {
-        box_.SetOwner(parent_);
-        if (!box_.OpenDefault(caption))
-            return;
-        box_.SetRange(0, static_cast<int64_t>(rangeEnd));
-        box_.SetText(text);
-        box_.SetPos(static_cast<int64_t>(position));
-    }
-    void Step() override { box_.Step(); }
-    void Close() override { box_.Close(); }
-
-private:
-    HWND parent_;
-    VzProgressBox box_;
-};
 
 // The layer argument of the layer functions: the given table object, or the drawing's current layer.
 VzDbTableRecord* LayerOrCurrent(const VzDbBlock& block, HANDLE hLayer) {
@@ -73,7 +46,7 @@ VZ_API BOOL vzBlockOrderByLayers(HANDLE hBlock, HWND hWndParent) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return 0;
-        ProgressOverWindow progress(hWndParent);
+        VzBoxOrderProgress progress(hWndParent);
         block->OrderByLayers(true, progress.Display());
         return 1;
     });
@@ -84,7 +57,7 @@ VZ_API BOOL vzBlockSortEnts(HANDLE hBlock, BOOL bByLayers, HWND hWndParent) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return 0;
-        ProgressOverWindow progress(bByLayers ? hWndParent : nullptr);
+        VzBoxOrderProgress progress(bByLayers ? hWndParent : nullptr);
         block->OrderByLayers(bByLayers != 0, progress.Display());
         return 1;
     });

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "api/api_frame.h"
-#include "api/api_parent_window.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/owner_placement.h"
 #include "platform/window.h"
 
 namespace {
@@ -133,7 +133,7 @@ int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t 
 
 VZ_API BOOL vzDrwSave(HANDLE hDrw, const char16_t* szFileName, BOOL bBackup, HANDLE hWindow) {
     return ApiGuard(BOOL{0}, [&] {
-        return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0, HostParentWindow(hWindow));
+        return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0, LiveWindowOrNull(hWindow));
     });
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "api/api_frame.h"
-#include "api/api_parent_window.h"
 #include "api/vizenta.h"
+#include "dialogs/owner_placement.h"
 #include "foundation/lang_table.h"
 #include "platform/window.h"
 
@@ -36,7 +36,7 @@ VZ_API BOOL vzProgressCreate(HANDLE hParent, int Width, int Height, const char16
         VzHostProgressState& s = g_hostProgress;
         if (s.box.IsOpen())
             return 0;
-        HWND parent = HostParentWindow(hParent);
+        HWND parent = LiveWindowOrNull(hParent);
         if (hParent && !parent) {
             SetErrorCode(kVzErrWrongObject);
             return 0;
@@ -83,7 +83,7 @@ VZ_API BOOL vzProgressDelete() {
         s.parent = nullptr;
         s.box.Close();
         // The parent takes the focus last, after the window that had it when the box opened.
-        if (HostParentWindow(parent))
+        if (LiveWindowOrNull(parent))
             SetFocus(parent);
         return 1;
     });

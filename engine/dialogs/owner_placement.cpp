@@ -2,6 +2,11 @@
 
 #include "platform/window.h"
 
+HWND LiveWindowOrNull(const void* window) {
+    HWND handle = const_cast<void*>(window);
+    return handle && (IsWindow(handle) || IsHostWindow(handle)) ? handle : nullptr;
+}
+
 VzRect OwnerRectOrScreen(HWND owner) {
     VzRect rect;
     if (owner && GetWindowRect(owner, &rect))

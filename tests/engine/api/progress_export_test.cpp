@@ -1,0 +1,118 @@
+// The host's progress box through vzProgressCreate ... vzProgressDelete.
+
+#include <gtest/gtest.h>
+
+#include "api/api_frame.h"
+#include "api/api_progress.h"
+#include "api/vizenta.h"
+#include "foundation/lang_table.h"
+#include "platform/test_responder.h"
+#include "platform/window.h"
+
+class ProgressExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostProgressState().Reset();
+        ApiFrameState().Reset();
+        EngineLangTableState().Reset();
+    }
+    void TearDown() override {
+        HostProgressState().Reset();
+        ApiFrameState().Reset();
+        EngineLangTableState().Reset();
+    }
+    static const VzProgressBox& Box() { return HostProgressState().box; }
+};
+
+TEST_F(ProgressExportTest, CreateClampsTheSizeAndASecondCreateFails) {
+    ASSERT_EQ(vzProgressCreate(nullptr, 20, 2000, u"Sizes"), 1);
+    VzRect r;
+    ASSERT_TRUE(GetWindowRect(Box().Window(), &r));
+    EXPECT_EQ(r.Width(), 150);
+    EXPECT_EQ(r.Height(), 500);
+    EXPECT_EQ(vzProgressCreate(nullptr, 300, 90, u"Second"), 0);
+    EXPECT_EQ(GetWindowText(Box().Window()), u"Sizes");
+    EXPECT_EQ(vzProgressDelete(), 1);
+    EXPECT_EQ(vzProgressDelete(), 0);
+}
+
+TEST_F(ProgressExportTest, StartSetPosAndIncFollowTheRun) {
+    ASSERT_EQ(vzProgressCreate(nullptr, 300, 90, u"Run"), 1);
+    EXPECT_EQ(vzProgressStart(0, 99), 1);
+    EXPECT_EQ(vzProgressSetPos(99), 0);  // the maximum itself is refused
+    EXPECT_EQ(vzProgressSetPos(98), 1);
+    EXPECT_EQ(Box().NumberText(), u"98%");
+    const uint64_t paints = Box().RepaintCount();
+    EXPECT_EQ(vzProgressSetPos(40), 0);  // lower: set, without a repaint
+    EXPECT_EQ(Box().Position(), 40);
+    EXPECT_EQ(Box().RepaintCount(), paints);
+    EXPECT_EQ(Box().NumberText(), u"98%");
+    EXPECT_EQ(vzProgressInc(), 0);
+    EXPECT_EQ(Box().Position(), 41);
+
+    // Reversed ends give the same run.
+    vzProgressStart(50, 10);
+    const int64_t low = Box().Low(), high = Box().High(), count = Box().Count(), position = Box().Position();
+    vzProgressStart(10, 50);
+    EXPECT_EQ(Box().Low(), low);
+    EXPECT_EQ(Box().High(), high);
+    EXPECT_EQ(Box().Count(), count);
+    EXPECT_EQ(Box().Position(), position);
+    EXPECT_EQ(low, 10);
+    EXPECT_EQ(high, 50);
+
+    // Equal ends: a count-only run showing position x 250.
+    vzProgressStart(250, 250);
+    EXPECT_TRUE(Box().CountMode());
+    EXPECT_EQ(vzProgressInc(), 1);
+    EXPECT_EQ(Box().NumberText(), u"250");
+    EXPECT_EQ(vzProgressInc(), 1);
+    EXPECT_EQ(Box().NumberText(), u"500");
+}
+
+TEST_F(ProgressExportTest, HashTextsAreTranslated) {
+    EngineLangTable().Add(u"MY_CAPTION", u"Importing points");
+    EngineLangTable().Add(u"MY_TEXT", u"Reading the file...");
+    ASSERT_EQ(vzProgressCreate(nullptr, 300, 90, u"#MY_CAPTION"), 1);
+    EXPECT_EQ(GetWindowText(Box().Window()), u"Importing points");
+    EXPECT_EQ(vzProgressSetText(u"#MY_TEXT"), 1);
+    EXPECT_EQ(Box().Text(), u"Reading the file...");
+    EXPECT_EQ(vzProgressSetText(u"#NO_SUCH_KEY"), 1);
+    EXPECT_EQ(Box().Text(), u"NO_SUCH_KEY");
+    EXPECT_EQ(vzProgressSetText(u"plain"), 1);
+    EXPECT_EQ(Box().Text(), u"plain");
+    EXPECT_EQ(vzProgressSetText(nullptr), 1);
+    EXPECT_TRUE(Box().Text().empty());
+}
+
+TEST_F(ProgressExportTest, WithoutABoxOnlyTheValuesChange) {
+    EXPECT_EQ(vzProgressInc(), 0);
+    EXPECT_EQ(vzProgressDelete(), 0);
+    EXPECT_EQ(vzProgressSetText(u"kept"), 1);
+    EXPECT_EQ(vzProgressStart(0, 10), 1);
+    EXPECT_EQ(vzProgressSetPos(5), 0);
+    EXPECT_EQ(Box().Position(), 4);
+    EXPECT_FALSE(Box().IsOpen());
+}
+
+TEST_F(ProgressExportTest, TheParentIsCheckedAndGetsTheFocusAfterDelete) {
+    int notAWindow = 0;
+    SetErrorCode(7);
+    EXPECT_EQ(vzProgressCreate(&notAWindow, 300, 90, u"Bad"), 0);
+    EXPECT_EQ(ErrorCode(), kVzErrWrongObject);
+    EXPECT_FALSE(Box().IsOpen());
+
+    HWND host = TestMakeHostWidget(500, 400);
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(vzProgressCreate(host, 300, 90, u"Over the host"), 1);
+    EXPECT_EQ(ErrorCode(), kVzErrNone);
+    EXPECT_EQ(HostProgressState().parent, host);
+    VzRect hostRect, boxRect;
+    if (GetWindowRect(host, &hostRect)) {
+        ASSERT_TRUE(GetWindowRect(Box().Window(), &boxRect));
+        EXPECT_EQ(boxRect.left, hostRect.left + (hostRect.Width() - 300 + 1) / 2);
+    }
+    EXPECT_EQ(vzProgressDelete(), 1);
+    EXPECT_EQ(HostProgressState().parent, nullptr);
+    TestDestroyHostWidget(host);
+}
