@@ -110,6 +110,7 @@ struct VzDC::Impl {
     bool pathReady = false;
     std::vector<DcContour> path;
     std::shared_ptr<DcFontCache> fontCache;
+    std::vector<DcContour> lineScratch;  // the one segment of LineTo, kept to spare allocations
 
     // ---- painting (dc_paint.cpp) ----
     // The pixels that can be painted: the bitmap within the clip region's bounds.
@@ -132,7 +133,9 @@ struct VzDC::Impl {
     // ---- lines (dc_lines.cpp) ----
     // The pixels of a one-pixel pen along the contours (each segment without its end point; closed
     // contours get their closing segment), with the pen style's dashes counted along the whole call.
-    void TracePen(const std::vector<DcContour>& contours, const std::function<void(const DcPenPixel&)>& out) const;
+    // (A template used only where lines are drawn: out(const DcPenPixel&) is called per pixel.)
+    template <class Out>
+    void TracePen(const std::vector<DcContour>& contours, Out&& out) const;
     // The outline of the contours for the current pen: one-pixel pixels or the area of a wide pen.
     void OutlineFigure(const std::vector<DcContour>& contours, DcFigure& figure) const;
     // Draws the contours' outlines with the pen, each closed or open as it says.

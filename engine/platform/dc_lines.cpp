@@ -50,8 +50,8 @@ int64_t PixelCoordinate(double v) {
 
 }  // namespace
 
-void VzDC::Impl::TracePen(const std::vector<DcContour>& contours,
-                          const std::function<void(const DcPenPixel&)>& out) const {
+template <class Out>
+void VzDC::Impl::TracePen(const std::vector<DcContour>& contours, Out&& out) const {
     if (!PenVisible())
         return;
     const DashPattern* pattern = PatternOf(s.pen.style);
@@ -114,9 +114,13 @@ bool VzDC::LineTo(int x, int y) {
         d.RecordLineTo(d.DevX(from.x), d.DevY(from.y), d.DevX(x), d.DevY(y));
         return true;
     }
-    std::vector<DcContour> line(1);
-    line[0].points = {{d.DevX(from.x), d.DevY(from.y)}, {d.DevX(x), d.DevY(y)}};
-    d.StrokeContours(line);
+    if (d.lineScratch.empty())
+        d.lineScratch.resize(1);
+    std::vector<raster::PointD>& points = d.lineScratch[0].points;
+    points.resize(2);
+    points[0] = {d.DevX(from.x), d.DevY(from.y)};
+    points[1] = {d.DevX(x), d.DevY(y)};
+    d.StrokeContours(d.lineScratch);
     return true;
 }
 

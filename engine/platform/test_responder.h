@@ -79,6 +79,9 @@ bool TestMouse(HWND window, uint32_t message, int clientX, int clientY, uint32_t
 // A wheel turn of `delta` (WHEEL_DELTA units) at a client point.
 bool TestWheel(HWND window, int clientX, int clientY, int delta);
 
+// The toolkit's name of a window's widget (a dialog control's is its id in decimal); empty for a stale handle.
+std::u16string TestToolkitName(HWND window);
+
 // ---- Host widgets for tests (tests cannot make toolkit objects themselves) ----
 // A plain top-level widget as a host's parent window would be, shown, at the size given.
 HWND TestMakeHostWidget(int width = 400, int height = 300);

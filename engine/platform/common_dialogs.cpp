@@ -1,0 +1,207 @@
+// The system's file, folder and colour dialogs (the toolkit's own dialogs, which also work without a
+// native desktop), with the engine's additions: Windows filter lists, a remembered position, a preview
+// pane.
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/common_dialogs.h"
+#include "platform/gui_app.h"
+#include "platform/modal_script.h"
+#include "platform/window_impl.h"
+
+namespace {
+
+// "desc|*.a;*.b|desc2|*.c|" as the toolkit's filters "desc (*.a *.b)"; the toolkit shows the description
+// alone (its patterns are hidden).
+QStringList NameFilters(std::u16string_view filter) {
+    const QStringList parts = ToQt(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        if (patterns.isEmpty())
+            continue;
+        patterns.replace(u';', u' ');
+        filters << (description.isEmpty() ? patterns : description) + QStringLiteral(" (") + patterns +
+                       QStringLiteral(")");
+    }
+    return filters;
+}
+
+void PlaceDialog(QWidget* dialog, const VzPoint& position) {
+    if (position.x >= 0 && position.y >= 0) {
+        dialog->move(position.x, position.y);
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = dialog->sizeHint();
+    dialog->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+QWidget* OwnerWidget(HWND owner) {
+    return WidgetFromHandle(owner);
+}
+
+// The preview pane of the open dialog: the caller's picture of the selected file, fitted and centred on
+// a square of the button face colour.
+class PreviewPane : public QWidget {
+public:
+    PreviewPane(const std::u16string& title, QWidget* parent) : QWidget(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 0, 0, 0);
+        auto* caption = new QLabel(ToQt(title), this);
+        picture_ = new QLabel(this);
+        picture_->setObjectName(QStringLiteral("preview"));
+        picture_->setFixedSize(kSide, kSide);
+        picture_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        layout->addWidget(caption);
+        layout->addWidget(picture_);
+        layout->addStretch(1);
+        Show(nullptr);
+    }
+
+    void Show(const VzBitmap* bitmap) {
+        QPixmap square(kSide - 2, kSide - 2);
+        square.fill(palette().color(QPalette::Button));
+        if (bitmap && !bitmap->IsEmpty()) {
+            const QImage fitted = ImageOfBitmap(*bitmap, true).scaled(square.size(), Qt::KeepAspectRatio,
+                                                                       Qt::SmoothTransformation);
+            QPainter painter(&square);
+            painter.drawImage((square.width() - fitted.width()) / 2, (square.height() - fitted.height()) / 2, fitted);
+        }
+        picture_->setPixmap(square);
+    }
+
+private:
+    static constexpr int kSide = 180;
+    QLabel* picture_;
+};
+
+}  // namespace
+
+bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
+    if (!EnsureGuiApplication())
+        return false;
+    VzModal modal;
+    modal.kind = VzModalKind::FileDialog;
+    modal.caption = request.title;
+    modal.file = &request;
+    const VzModalDecision decision = DecideModal(modal);
+    if (decision.plan == VzModalPlan::Cancel)
+        return false;
+    if (decision.plan == VzModalPlan::Script)
+        return decision.script(modal) != 0;
+
+    QFileDialog dialog(OwnerWidget(owner), ToQt(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!request.save && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    }
+    if (!request.defaultExt.empty())
+        dialog.setDefaultSuffix(ToQt(request.defaultExt));
+    if (!request.folder.empty())
+        dialog.setDirectory(ToQt(request.folder));
+    if (!request.path.empty())
+        dialog.selectFile(ToQt(request.path));
+    if (request.preview) {
+        auto* pane = new PreviewPane(request.previewLabel, &dialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, pane, [pane, &request](const QString& path) {
+            VzBitmap picture;
+            const bool shown = QFileInfo(path).isFile() && request.preview(FromQt(path), picture);
+            pane->Show(shown ? &picture : nullptr);
+        });
+    }
+    PlaceDialog(&dialog, request.position);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = dialog.selectedFiles().front();
+    request.path = FromQt(chosen);
+    request.folder = FromQt(QFileInfo(chosen).absolutePath() + u'/');
+    const qsizetype filterAt = filters.indexOf(dialog.selectedNameFilter());
+    if (filterAt >= 0)
+        request.filterIndex = static_cast<int>(filterAt) + 1;
+    request.position = VzPoint{dialog.pos().x(), dialog.pos().y()};
+    return true;
+}
+
+bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& folder) {
+    if (!EnsureGuiApplication())
+        return false;
+    VzModal modal;
+    modal.kind = VzModalKind::FolderDialog;
+    modal.caption = std::u16string(title);
+    modal.folder = &folder;
+    const VzModalDecision decision = DecideModal(modal);
+    if (decision.plan == VzModalPlan::Cancel)
+        return false;
+    if (decision.plan == VzModalPlan::Script)
+        return decision.script(modal) != 0;
+
+    QFileDialog dialog(OwnerWidget(owner), ToQt(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder.empty())
+        dialog.setDirectory(ToQt(folder));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString chosen = dialog.selectedFiles().front();
+    while (chosen.size() > 1 && chosen.endsWith(u'/'))
+        chosen.chop(1);
+    folder = FromQt(chosen);
+    return true;
+}
+
+bool RunColorChooser(HWND owner, COLORREF& color, std::array<COLORREF, 16>& customColors, const VzPoint* position) {
+    if (!EnsureGuiApplication())
+        return false;
+    VzModal modal;
+    modal.kind = VzModalKind::ColorChooser;
+    modal.color = &color;
+    modal.customColors = &customColors;
+    const VzModalDecision decision = DecideModal(modal);
+    if (decision.plan == VzModalPlan::Cancel)
+        return false;
+    if (decision.plan == VzModalPlan::Script)
+        return decision.script(modal) != 0;
+
+    for (int i = 0; i < 16; ++i) {
+        const COLORREF c = customColors[static_cast<size_t>(i)];
+        QColorDialog::setCustomColor(i, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+    QColorDialog dialog(QColor(GetRValue(color), GetGValue(color), GetBValue(color)), OwnerWidget(owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    PlaceDialog(&dialog, position ? *position : VzPoint{-1, -1});
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        customColors[static_cast<size_t>(i)] = RGB(c.red(), c.green(), c.blue());
+    }
+    if (!accepted)
+        return false;
+    const QColor chosen = dialog.selectedColor();
+    color = RGB(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
