@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/qy_dib.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 
@@ -97,5 +98,24 @@ void StretchLargePicture(benchmark::State& state) {
     }
 }
 BENCHMARK(StretchLargePicture)->Arg(COLORONCOLOR)->Arg(HALFTONE)->Unit(benchmark::kMillisecond);
+
+// A 24-bit photo of the engine's image records drawn reduced straight from its rows.
+void StretchDIBitsPhoto(benchmark::State& state) {
+    CQyDib photo;
+    if (!photo.Create(4000, 3000, 24, nullptr, false)) {
+        state.SkipWithError("picture not made");
+        return;
+    }
+    for (uint32_t i = 0; i < photo.ImageSize(); ++i)
+        photo.Bits()[i] = static_cast<uint8_t>(i * 31);
+    VzBitmap view(1280, 960);
+    VzDC dc(view);
+    dc.SetStretchBltMode(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        dc.StretchDIBits(0, 0, 1280, 960, 0, 0, 4000, 3000, photo, SRCCOPY);
+        benchmark::DoNotOptimize(view.Bits());
+    }
+}
+BENCHMARK(StretchDIBitsPhoto)->Arg(COLORONCOLOR)->Arg(HALFTONE)->Unit(benchmark::kMillisecond);
 
 }  // namespace platform_dc_bench

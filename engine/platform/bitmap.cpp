@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "database/qy_dib.h"
+#include "platform/dib_rows.h"
 
 VzBitmap::VzBitmap(int width, int height, uint32_t fill) {
     Reset(width, height, fill);
@@ -37,66 +38,16 @@ void VzBitmap::Reset(int width, int height, uint32_t fill) {
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
 }
 
-namespace {
-
-// One row of an engine bitmap of any depth as pixel values.
-void ReadDibRow(const CQyDib& dib, const uint8_t* src, int width, uint32_t* out) {
-    const auto paletteColor = [&](unsigned index) {
-        const uint8_t* e = dib.palette.data() + 4 * (index & 0xFFu);
-        return 0xFF000000u | (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
-    };
-    switch (dib.BitCount()) {
-    case 1:
-        for (int x = 0; x < width; ++x)
-            out[x] = paletteColor((src[x >> 3] >> (7 - (x & 7))) & 1u);
-        break;
-    case 4:
-        for (int x = 0; x < width; ++x)
-            out[x] = paletteColor((x & 1) ? src[x >> 1] & 0x0Fu : src[x >> 1] >> 4);
-        break;
-    case 8:
-        for (int x = 0; x < width; ++x)
-            out[x] = paletteColor(src[x]);
-        break;
-    case 16:
-        // Five bits each of red, green and blue.
-        for (int x = 0; x < width; ++x) {
-            const unsigned v = src[2 * x] | (src[2 * x + 1] << 8);
-            const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-            out[x] = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
-        }
-        break;
-    case 24:
-        for (int x = 0; x < width; ++x)
-            out[x] = 0xFF000000u | (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
-        break;
-    case 32:
-        std::memcpy(out, src, static_cast<size_t>(width) * 4);
-        break;
-    default:
-        break;
-    }
-}
-
-}  // namespace
-
 bool VzBitmap::FromDib(const CQyDib& dib) {
-    const uint32_t depth = dib.BitCount();
-    const bool known = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
-    if (!dib.IsValid() || !known || dib.Rows() > static_cast<uint32_t>(INT32_MAX) ||
-        CQyDib::RowStride(static_cast<uint64_t>(dib.Width()), depth) > dib.Stride()) {
+    if (!DibRowsReadable(dib)) {
         Reset(0, 0);
         return false;
     }
-    const int width = dib.Width();
     const int height = static_cast<int>(dib.Rows());
-    const bool topDown = dib.header.height < 0;
-    Reset(width, height, 0xFF000000u);
-    for (int y = 0; y < height; ++y) {
-        const size_t stored = static_cast<size_t>(topDown ? y : height - 1 - y);
-        ReadDibRow(dib, dib.Bits() + stored * dib.Stride(), width, Row(y));
-    }
-    if (depth == 32) {
+    Reset(dib.Width(), height, 0xFF000000u);
+    for (int y = 0; y < height; ++y)
+        ReadDibRow(dib, y, Row(y));
+    if (dib.BitCount() == 32) {
         // A 32-bit picture whose alpha bytes are all zero does not use them: its pixels are opaque.
         const bool anyAlpha = std::any_of(pixels_.begin(), pixels_.end(), [](uint32_t v) { return (v >> 24) != 0; });
         if (!anyAlpha)

@@ -19,7 +19,10 @@
 //   (alternate: even-odd; winding: non-zero);
 // - every pixel a one-pixel pen or a fill paints is combined with the pixel below by the raster operation,
 //   once (so drawing the same figure twice with R2_NOTXORPEN or R2_XORPEN restores the picture);
-// - Rectangle(l, t, r, b) outlines the pixels l .. r-1 and t .. b-1; FillRect fills the same pixels;
+// - Rectangle(l, t, r, b) outlines the pixels l .. r-1 and t .. b-1 (without a pen its brush fills them
+//   all); FillRect fills the same pixels with its brush, whatever the raster operation;
+// - where the sides of a one-pixel outline cross or meet at a sharp point, each side paints its own
+//   pixels, so such a pixel meets the raster operation once per side;
 // - text is placed by the alignment flags: x is the left edge, centre or right edge of the text's advance
 //   and y its top, base line or bottom (TA_TOP / TA_BASELINE / TA_BOTTOM); with an opaque background the
 //   text's box is filled with the background colour first.
@@ -151,7 +154,7 @@ public:
     // or RGN_COPY. Returns the region kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or RGN_ERROR.
     int SelectClipPolygon(const VzPoint* points, int count, int fillMode, int combine);
     VzRect GetClipBox() const;  // the bounds of what can be painted (the whole bitmap without clipping)
-    bool PtVisible(int x, int y) const;
+    bool PtVisible(int x, int y) const;  // a drawing coordinate (the viewport origin added), as SetPixel
 
     // ---- Paths: MoveTo, LineTo, Polyline, Polygon, Rectangle and Ellipse between BeginPath and EndPath
     // record figures instead of drawing them ----
@@ -175,7 +178,9 @@ public:
     // `perPixelAlpha`, by its own alpha as a premultiplied colour.
     bool AlphaBlend(int x, int y, int width, int height, const VzBitmap& source, int sx, int sy, int sw,
                     int sh, uint8_t constantAlpha, bool perPixelAlpha);
-    // Draws an engine bitmap of any depth (bottom-up or top-down rows) stretched into the rectangle.
+    // Draws an engine bitmap of any depth (bottom-up or top-down rows) stretched into the rectangle, opaque;
+    // the source rectangle's rows of a bottom-up picture are counted from its bottom row. The picture's
+    // rows are read as they are needed, never copied whole.
     bool StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const CQyDib& dib,
                        uint32_t rop);
 

@@ -4,6 +4,7 @@
 
 #include "database/qy_dib.h"
 #include "platform/dc_internal.h"
+#include "platform/dib_rows.h"
 
 namespace {
 
@@ -98,29 +99,59 @@ struct Transfer {
 
 namespace {
 
+// Source pixels row by row: a bitmap's own rows.
+class BitmapRows {
+public:
+    explicit BitmapRows(const VzBitmap& b) : b_(b) {}
+    int Width() const { return b_.Width(); }
+    int Height() const { return b_.Height(); }
+    const uint32_t* Row(int y) { return b_.Row(y); }
+    void Keep(const int*, const int*) {}
+
+private:
+    const VzBitmap& b_;
+};
+
+// Source pixels row by row: an engine bitmap's rows, converted as they are needed and kept while the
+// target rows that use them are drawn, so a large picture is never copied whole.
+class DibRows {
+public:
+    explicit DibRows(const CQyDib& dib) : dib_(dib) {}
+    int Width() const { return dib_.Width(); }
+    int Height() const { return static_cast<int>(dib_.Rows()); }
+    const uint32_t* Row(int y) {
+        for (const Cached& c : cache_)
+            if (c.y == y)
+                return c.pixels.data();
+        Cached c{y, std::vector<uint32_t>(static_cast<size_t>(Width()))};
+        ReadDibRow(dib_, y, c.pixels.data());
+        for (uint32_t& v : c.pixels)
+            v |= 0xFF000000u;  // drawn opaque, as the surface draws
+        cache_.push_back(std::move(c));
+        return cache_.back().pixels.data();
+    }
+    // Forgets the rows other than those listed.
+    void Keep(const int* first, const int* last) {
+        std::erase_if(cache_, [&](const Cached& c) { return std::find(first, last, c.y) == last; });
+    }
+
+private:
+    struct Cached {
+        int y;
+        std::vector<uint32_t> pixels;
+    };
+    const CQyDib& dib_;
+    std::vector<Cached> cache_;
+};
+
 // Calls op(sourceValue, targetPixel, x, y) for every target pixel of the transfer that can be painted and
 // has source pixels; the source value is the sampled colour (32 bits).
-template <class Op>
-void RunTransfer(VzDC::Impl& d, const Transfer& t, const VzBitmap& sourceIn, bool smooth, bool needSource, Op op) {
+template <class Source, class Op>
+void RunTransfer(VzDC::Impl& d, const Transfer& t, Source& source, bool smooth, bool needSource, Op op) {
     if (t.width == 0 || t.height == 0 || (needSource && (t.sw == 0 || t.sh == 0)))
         return;
-    // A source that is the target itself is read from a copy, so overlapping rectangles copy correctly.
-    VzBitmap copy;
-    const VzBitmap* source = &sourceIn;
-    int sx = std::min(t.sx, t.sx + t.sw), sy = std::min(t.sy, t.sy + t.sh);
+    const int sx = std::min(t.sx, t.sx + t.sw), sy = std::min(t.sy, t.sy + t.sh);
     const int sw = std::abs(t.sw), sh = std::abs(t.sh);
-    if (needSource && &sourceIn == &d.target) {
-        const int cl = std::max(sx, 0), ct = std::max(sy, 0);
-        const int cr = std::min(sx + sw, sourceIn.Width()), cb = std::min(sy + sh, sourceIn.Height());
-        if (cl >= cr || ct >= cb)
-            return;
-        copy.Reset(cr - cl, cb - ct);
-        for (int yy = ct; yy < cb; ++yy)
-            std::copy(sourceIn.Row(yy) + cl, sourceIn.Row(yy) + cr, copy.Row(yy - ct));
-        source = &copy;
-        sx -= cl;
-        sy -= ct;
-    }
     const int64_t left = std::min<int64_t>(t.x, int64_t(t.x) + t.width);
     const int64_t top = std::min<int64_t>(t.y, int64_t(t.y) + t.height);
     const int64_t w = std::abs(int64_t(t.width)), h = std::abs(int64_t(t.height));
@@ -134,14 +165,16 @@ void RunTransfer(VzDC::Impl& d, const Transfer& t, const VzBitmap& sourceIn, boo
     const bool flipX = (t.width < 0) != (t.sw < 0), flipY = (t.height < 0) != (t.sh < 0);
     AxisTaps cols, rows;
     if (needSource) {
-        cols = MakeTaps(vl - left, vr - vl, w, sw, sx, flipX, smooth && sw != w, source->Width());
-        rows = MakeTaps(vt - top, vb - vt, h, sh, sy, flipY, smooth && sh != h, source->Height());
+        cols = MakeTaps(vl - left, vr - vl, w, sw, sx, flipX, smooth && sw != w, source.Width());
+        rows = MakeTaps(vt - top, vb - vt, h, sh, sy, flipY, smooth && sh != h, source.Height());
     }
     for (int ty = vt; ty < vb; ++ty) {
         const size_t ry = static_cast<size_t>(ty - vt);
         const int r0 = needSource ? rows.start[ry] : 0, r1 = needSource ? rows.start[ry + 1] : 1;
         if (r0 == r1)
             continue;
+        if (needSource)
+            source.Keep(rows.index.data() + r0, rows.index.data() + r1);
         uint32_t* out = d.target.Row(ty);
         d.s.clip.ForEachRun(ty, vl, vr, [&](int a, int b) {
             for (int tx = a; tx < b; ++tx) {
@@ -155,11 +188,11 @@ void RunTransfer(VzDC::Impl& d, const Transfer& t, const VzBitmap& sourceIn, boo
                     continue;
                 uint32_t value;
                 if (c1 - c0 == 1 && r1 - r0 == 1) {
-                    value = source->Row(rows.index[static_cast<size_t>(r0)])[cols.index[static_cast<size_t>(c0)]];
+                    value = source.Row(rows.index[static_cast<size_t>(r0)])[cols.index[static_cast<size_t>(c0)]];
                 } else {
                     uint64_t acc[4] = {0, 0, 0, 0};
                     for (int i = r0; i < r1; ++i) {
-                        const uint32_t* srow = source->Row(rows.index[static_cast<size_t>(i)]);
+                        const uint32_t* srow = source.Row(rows.index[static_cast<size_t>(i)]);
                         const uint64_t wy = rows.weight[static_cast<size_t>(i)];
                         for (int j = c0; j < c1; ++j) {
                             const uint64_t wgt = wy * cols.weight[static_cast<size_t>(j)];
@@ -178,36 +211,71 @@ void RunTransfer(VzDC::Impl& d, const Transfer& t, const VzBitmap& sourceIn, boo
     }
 }
 
+// A transfer from a bitmap; a source that is the target itself is read from a copy of the part it
+// needs, so overlapping rectangles copy correctly.
+template <class Op>
+void TransferBitmap(VzDC::Impl& d, Transfer t, const VzBitmap& source, bool smooth, bool needSource, Op op) {
+    if (!needSource || &source != &d.target) {
+        BitmapRows rows(source);
+        RunTransfer(d, t, rows, smooth, needSource, op);
+        return;
+    }
+    const int sx = std::min(t.sx, t.sx + t.sw), sy = std::min(t.sy, t.sy + t.sh);
+    const int cl = std::max(sx, 0), ct = std::max(sy, 0);
+    const int cr = static_cast<int>(std::min<int64_t>(int64_t(sx) + std::abs(t.sw), source.Width()));
+    const int cb = static_cast<int>(std::min<int64_t>(int64_t(sy) + std::abs(t.sh), source.Height()));
+    if (cl >= cr || ct >= cb)
+        return;
+    VzBitmap copy(cr - cl, cb - ct);
+    for (int y = ct; y < cb; ++y)
+        std::copy(source.Row(y) + cl, source.Row(y) + cr, copy.Row(y - ct));
+    t.sx -= cl;
+    t.sy -= ct;
+    BitmapRows rows(copy);
+    RunTransfer(d, t, rows, smooth, needSource, op);
+}
+
 }  // namespace
 
 bool VzDC::BitBlt(int x, int y, int width, int height, const VzBitmap& source, int sx, int sy, uint32_t rop) {
     return StretchBlt(x, y, width, height, source, sx, sy, width, height, rop);
 }
 
+namespace {
+
+// Runs a transfer with the pixel operation of a ternary raster operation: run(op) with op(source value,
+// target pixel, x, y). The pattern is the surface's brush (hatch gaps in the background colour).
+template <class Run>
+void WithRop3(VzDC::Impl& d, uint32_t rop, Run&& run) {
+    const uint8_t code = static_cast<uint8_t>(rop >> 16);
+    const DcInk brush = d.BrushInk(d.s.brush, R2_COPYPEN);
+    const uint32_t back = VzBitmap::FromColor(d.s.bkColor);
+    const bool noBrush = d.s.brush.style == BS_NULL;
+    if (rop == SRCCOPY) {
+        run([](uint32_t s, uint32_t& out, int, int) { out = s; });
+        return;
+    }
+    run([&](uint32_t s, uint32_t& out, int px, int py) {
+        uint32_t pattern = brush.color;
+        if (noBrush)
+            pattern = 0xFF000000u;
+        else if (brush.hatch >= 0 && !HatchHasLine(brush.hatch, px, py))
+            pattern = back;
+        out = ApplyRop3(code, pattern, s, out);
+    });
+}
+
+}  // namespace
+
 bool VzDC::StretchBlt(int x, int y, int width, int height, const VzBitmap& source, int sx, int sy, int sw, int sh,
                       uint32_t rop) {
     Impl& d = *impl_;
-    const uint8_t code = static_cast<uint8_t>(rop >> 16);
-    const bool needSource = RopUsesSource(code);
+    const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
     if (needSource && source.IsEmpty())
         return false;
     const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
     const bool smooth = d.s.stretchMode == HALFTONE;
-    const DcInk brush = d.BrushInk(d.s.brush, R2_COPYPEN);
-    const auto pattern = [&](int px, int py) {
-        if (d.s.brush.style == BS_NULL)
-            return 0xFF000000u;
-        if (brush.hatch >= 0 && !HatchHasLine(brush.hatch, px, py))
-            return VzBitmap::FromColor(d.s.bkColor);
-        return brush.color;
-    };
-    if (rop == SRCCOPY) {
-        RunTransfer(d, t, source, smooth, true, [](uint32_t s, uint32_t& out, int, int) { out = s; });
-    } else {
-        RunTransfer(d, t, source, smooth, needSource, [&](uint32_t s, uint32_t& out, int px, int py) {
-            out = ApplyRop3(code, pattern(px, py), s, out);
-        });
-    }
+    WithRop3(d, rop, [&](auto op) { TransferBitmap(d, t, source, smooth, needSource, op); });
     return true;
 }
 
@@ -218,7 +286,7 @@ bool VzDC::TransparentBlt(int x, int y, int width, int height, const VzBitmap& s
         return false;
     const uint32_t key = VzBitmap::FromColor(transparent) & 0x00FFFFFFu;
     const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
-    RunTransfer(d, t, source, false, true, [key](uint32_t s, uint32_t& out, int, int) {
+    TransferBitmap(d, t, source, false, true, [key](uint32_t s, uint32_t& out, int, int) {
         if ((s & 0x00FFFFFFu) != key)
             out = s | 0xFF000000u;
     });
@@ -232,7 +300,7 @@ bool VzDC::AlphaBlend(int x, int y, int width, int height, const VzBitmap& sourc
         return false;
     const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
     const uint32_t ca = constantAlpha;
-    RunTransfer(d, t, source, d.s.stretchMode == HALFTONE, true, [&](uint32_t s, uint32_t& out, int, int) {
+    TransferBitmap(d, t, source, d.s.stretchMode == HALFTONE, true, [&](uint32_t s, uint32_t& out, int, int) {
         // The source weighted by the constant alpha; the target keeps what the (weighted) source alpha
         // leaves. Per-pixel sources are premultiplied.
         const uint32_t sa = perPixelAlpha ? ((s >> 24) * ca + 127) / 255 : ca;
@@ -249,11 +317,16 @@ bool VzDC::AlphaBlend(int x, int y, int width, int height, const VzBitmap& sourc
 
 bool VzDC::StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const CQyDib& dib,
                          uint32_t rop) {
-    VzBitmap picture;
-    if (!picture.FromDib(dib))
+    Impl& d = *impl_;
+    if (!DibRowsReadable(dib))
         return false;
     // Rows of a bottom-up picture are counted from its bottom row.
     if (dib.header.height > 0)
-        sy = picture.Height() - sy - sh;
-    return StretchBlt(x, y, width, height, picture, sx, sy, sw, sh, rop);
+        sy = static_cast<int>(dib.Rows()) - sy - sh;
+    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const bool smooth = d.s.stretchMode == HALFTONE;
+    const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
+    DibRows rows(dib);
+    WithRop3(d, rop, [&](auto op) { RunTransfer(d, t, rows, smooth, needSource, op); });
+    return true;
 }

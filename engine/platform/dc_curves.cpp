@@ -174,15 +174,25 @@ VzRect BoxOf(const VzDC::Impl& d, int left, int top, int right, int bottom) {
                   std::max(left, right) + d.s.org.x, std::max(top, bottom) + d.s.org.y};
 }
 
-// Start angle and counter-clockwise sweep (degrees) of the arc between the radials through two points.
-void ArcAngles(const QRectF& r, const VzDC::Impl& d, int x1, int y1, int x2, int y2, double& start, double& sweep) {
-    const double cx = r.center().x(), cy = r.center().y();
-    const double rx = std::max(r.width() / 2, 0.5), ry = std::max(r.height() / 2, 0.5);
-    start = ParametricAngle(cx, cy, rx, ry, d.DevX(x1), d.DevY(y1));
+// The toolkit's ellipse of an arc or pie, and the start angle and counter-clockwise sweep (degrees) from
+// the radial through one point to the one through the other.
+struct ArcGeometry {
+    QRectF rect;
+    double start = 0;
+    double sweep = 0;
+};
+
+ArcGeometry ArcOf(const VzDC::Impl& d, const VzRect& box, int x1, int y1, int x2, int y2) {
+    ArcGeometry g;
+    g.rect = EllipseRect(box, d.s.pen);
+    const double cx = g.rect.center().x(), cy = g.rect.center().y();
+    const double rx = std::max(g.rect.width() / 2, 0.5), ry = std::max(g.rect.height() / 2, 0.5);
+    g.start = ParametricAngle(cx, cy, rx, ry, d.DevX(x1), d.DevY(y1));
     const double end = ParametricAngle(cx, cy, rx, ry, d.DevX(x2), d.DevY(y2));
-    sweep = std::fmod(end - start + 720.0, 360.0);
-    if (sweep <= 1e-9)
-        sweep = 360.0;
+    g.sweep = std::fmod(end - g.start + 720.0, 360.0);
+    if (g.sweep <= 1e-9)
+        g.sweep = 360.0;
+    return g;
 }
 
 }  // namespace
@@ -296,13 +306,11 @@ bool VzDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2,
         d.PaintFigure(figure, d.BrushInk(d.s.brush, d.s.rop2), d.PenInk(), d.GapInk());
         return true;
     }
-    const QRectF r = EllipseRect(box, d.s.pen);
-    double start = 0, sweep = 0;
-    ArcAngles(r, d, x1, y1, x2, y2, start, sweep);
+    const ArcGeometry g = ArcOf(d, box, x1, y1, x2, y2);
     d.DrawCurve(
         [&](QPainterPath& path) {
-            path.arcMoveTo(r, start);
-            path.arcTo(r, start, sweep);
+            path.arcMoveTo(g.rect, g.start);
+            path.arcTo(g.rect, g.start, g.sweep);
         },
         false);
     return true;
@@ -313,13 +321,11 @@ bool VzDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2,
     const VzRect box = BoxOf(d, left, top, right, bottom);
     if (box.IsEmpty())
         return true;
-    const QRectF r = EllipseRect(box, d.s.pen);
-    double start = 0, sweep = 0;
-    ArcAngles(r, d, x1, y1, x2, y2, start, sweep);
+    const ArcGeometry g = ArcOf(d, box, x1, y1, x2, y2);
     d.DrawCurve(
         [&](QPainterPath& path) {
-            path.moveTo(r.center());
-            path.arcTo(r, start, sweep);
+            path.moveTo(g.rect.center());
+            path.arcTo(g.rect, g.start, g.sweep);
             path.closeSubpath();
         },
         true);

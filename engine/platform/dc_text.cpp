@@ -1,5 +1,6 @@
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 
@@ -44,7 +45,6 @@ void InstallFaceSubstitutes() {
 }
 
 QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
-    EnsureGuiApplication();
     InstallFaceSubstitutes();
     QFont font(ToQString(spec.face));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
@@ -74,7 +74,12 @@ QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
     return font;
 }
 
+// The toolkit font of the description, or null when the process has no GUI application to make fonts
+// with (one is made when none exists; a host's core application cannot make any).
 std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, const VzFontSpec& spec) {
+    EnsureGuiApplication();
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
     if (!cache || !SameSpec(cache->spec, spec)) {
         auto made = std::make_shared<DcFontCache>();
         made->spec = spec;
@@ -108,6 +113,8 @@ namespace {
 // advance width. `underline` is the index of a character to underline, or -1.
 int DrawTextLine(VzDC::Impl& d, double x, double y, std::u16string_view text, uint32_t align, int underline) {
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     const QString qtext = ToQString(text);
@@ -209,6 +216,8 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
 
 VzSize VzDC::GetTextExtent(std::u16string_view text) const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzSize{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     return VzSize{fm.horizontalAdvance(ToQString(text)), fm.ascent() + fm.descent()};
@@ -216,6 +225,8 @@ VzSize VzDC::GetTextExtent(std::u16string_view text) const {
 
 VzTextMetrics VzDC::GetTextMetrics() const {
     const auto font = FontOf(impl_->fontCache, impl_->s.font);
+    if (!font)
+        return VzTextMetrics{};
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     VzTextMetrics tm;
@@ -237,8 +248,9 @@ struct TextLine {
 };
 
 // Breaks a paragraph into lines no wider than `width` at spaces; a word wider than the width keeps a line
-// of its own.
-void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& fm, std::vector<TextLine>& out) {
+// of its own. `underline` is the index in the paragraph of a character to underline, or -1.
+void WrapWords(const std::u16string& paragraph, int underline, int width, const QFontMetrics& fm,
+               std::vector<TextLine>& out) {
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t end = start, lastFit = std::u16string::npos;
@@ -253,7 +265,8 @@ void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& f
                 break;
             end = space + 1;
         }
-        out.push_back({paragraph.substr(start, lastFit - start), -1});
+        const bool marked = underline >= static_cast<int>(start) && underline < static_cast<int>(lastFit);
+        out.push_back({paragraph.substr(start, lastFit - start), marked ? underline - static_cast<int>(start) : -1});
         if (lastFit >= paragraph.size())
             break;
         start = lastFit;
@@ -269,6 +282,8 @@ void WrapWords(const std::u16string& paragraph, int width, const QFontMetrics& f
 int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     Impl& d = *impl_;
     const auto font = FontOf(d.fontCache, d.s.font);
+    if (!font)
+        return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
     const int lineHeight = fm.ascent() + fm.descent();
@@ -288,14 +303,13 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
             std::u16string paragraph = body.substr(at, nl == std::u16string::npos ? std::u16string::npos : nl - at);
             if (!paragraph.empty() && paragraph.back() == u'\r')
                 paragraph.pop_back();
-            const size_t before = lines.size();
+            const bool marked = underline >= static_cast<int>(at) &&
+                                (nl == std::u16string::npos || underline < static_cast<int>(nl));
+            const int mark = marked ? underline - static_cast<int>(at) : -1;
             if (format & DT_WORDBREAK)
-                WrapWords(paragraph, rect.Width(), fm, lines);
+                WrapWords(paragraph, mark, rect.Width(), fm, lines);
             else
-                lines.push_back({paragraph, -1});
-            if (underline >= 0 && static_cast<size_t>(underline) >= at &&
-                (nl == std::u16string::npos || static_cast<size_t>(underline) < nl) && lines.size() == before + 1)
-                lines.back().underline = underline - static_cast<int>(at);
+                lines.push_back({paragraph, mark});
             if (nl == std::u16string::npos)
                 break;
             at = nl + 1;

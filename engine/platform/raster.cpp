@@ -18,22 +18,13 @@ struct Crossing {
     int dir;
 };
 
-// The first row at or below y, clamped to the limit so huge coordinates stay in range.
-int RowFrom(double y, const VzRect& limit) {
-    const double r = std::ceil(y);
-    if (r < limit.top)
-        return limit.top;
-    if (r > limit.bottom)
-        return limit.bottom;
-    return static_cast<int>(r);
-}
-
-int ColumnFrom(double x, const VzRect& limit) {
-    const double c = std::ceil(x);
-    if (c < limit.left)
-        return limit.left;
-    if (c > limit.right)
-        return limit.right;
+// The first whole coordinate at or after v, held to [lo, hi] so huge coordinates stay in range.
+int CeilWithin(double v, int lo, int hi) {
+    const double c = std::ceil(v);
+    if (c < lo)
+        return lo;
+    if (c > hi)
+        return hi;
     return static_cast<int>(c);
 }
 
@@ -56,8 +47,8 @@ void FillContours(const std::vector<Contour>& contours, int fillMode, const VzRe
             if (p.y == q.y)
                 continue;
             Edge e = p.y < q.y ? Edge{p.x, p.y, q.x, q.y, 1, 0, 0} : Edge{q.x, q.y, p.x, p.y, -1, 0, 0};
-            e.firstRow = RowFrom(e.ya, limit);
-            e.endRow = RowFrom(e.yb, limit);
+            e.firstRow = CeilWithin(e.ya, limit.top, limit.bottom);
+            e.endRow = CeilWithin(e.yb, limit.top, limit.bottom);
             if (e.firstRow < e.endRow)
                 edges.push_back(e);
         }
@@ -92,8 +83,8 @@ void FillContours(const std::vector<Contour>& contours, int fillMode, const VzRe
             if (now && !inside) {
                 from = c.x;
             } else if (!now && inside) {
-                const int x0 = ColumnFrom(from, limit);
-                const int x1 = ColumnFrom(c.x, limit);
+                const int x0 = CeilWithin(from, limit.left, limit.right);
+                const int x1 = CeilWithin(c.x, limit.left, limit.right);
                 if (x0 < x1)
                     span(y, x0, x1);
             }

@@ -5,6 +5,10 @@
 
 namespace {
 
+struct Transfer {
+    int x, y, w, h, sx, sy, sw, sh;
+};
+
 uint32_t Rgb(uint32_t v) {
     return v & 0x00FFFFFFu;
 }
@@ -214,6 +218,65 @@ TEST(DcBlit, StretchDIBitsDrawsABottomUpPaletteBitmapUpright) {
     EXPECT_EQ(one.PixelColor(0, 0), RGB(0, 0, 255));
     CQyDib empty;
     EXPECT_FALSE(d1.StretchDIBits(0, 0, 4, 1, 0, 0, 4, 1, empty, SRCCOPY));
+}
+
+// Drawing an engine picture directly gives the same pixels as drawing its converted bitmap, for every
+// depth, row order, sub-rectangle, mirroring and stretch mode.
+TEST(DcBlit, StretchDIBitsMatchesTheConvertedPicture) {
+    const VzBitmap picture = DcPatternedBitmap(13, 9);
+    struct Form {
+        uint32_t bits;
+        bool topDown;
+    };
+    for (const Form form : {Form{32, false}, Form{32, true}, Form{24, false}, Form{8, true}}) {
+        CQyDib dib;
+        if (form.bits == 32) {
+            ASSERT_TRUE(picture.ToDib(dib, form.topDown));
+        } else {
+            const uint64_t stride = CQyDib::RowStride(13, form.bits);
+            std::vector<uint8_t> rows(stride * 9, 0);
+            for (size_t i = 0; i < rows.size(); ++i)
+                rows[i] = static_cast<uint8_t>(i * 7 + 3);
+            ASSERT_TRUE(dib.Create(13, 9, form.bits, rows.data(), form.topDown));
+        }
+        VzBitmap converted;
+        ASSERT_TRUE(converted.FromDib(dib));
+        for (int mode : {COLORONCOLOR, HALFTONE})
+            for (const Transfer t : {Transfer{0, 0, 26, 18, 0, 0, 13, 9}, Transfer{3, 2, 20, 11, 2, 1, 9, 7},
+                                     Transfer{25, 0, -25, 18, 0, 0, 13, 9}, Transfer{0, 0, 6, 4, 1, 1, 12, 8}}) {
+                VzBitmap direct = DcPatternedBitmap(30, 20), viaBitmap = direct;
+                VzDC dd(direct), dv(viaBitmap);
+                dd.SetStretchBltMode(mode);
+                dv.SetStretchBltMode(mode);
+                // Bottom-up pictures count source rows from their bottom.
+                const int dibY = form.topDown ? t.sy : 9 - t.sy - t.sh;
+                ASSERT_TRUE(dd.StretchDIBits(t.x, t.y, t.w, t.h, t.sx, dibY, t.sw, t.sh, dib, SRCCOPY));
+                VzBitmap opaque = converted;
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 13; ++x)
+                        opaque.Row(y)[x] |= 0xFF000000u;
+                dv.StretchBlt(t.x, t.y, t.w, t.h, opaque, t.sx, t.sy, t.sw, t.sh, SRCCOPY);
+                EXPECT_TRUE(DcSameBitmap(direct, viaBitmap)) << form.bits << " " << form.topDown << " " << mode;
+            }
+    }
+}
+
+TEST(DcBlit, StretchDIBitsReducesAFiftyMegapixelPicture) {
+    CQyDib dib;
+    ASSERT_TRUE(dib.Create(10000, 5000, 8, nullptr, false));
+    uint8_t* bits = dib.Bits();
+    for (uint32_t y = 0; y < 5000; ++y)
+        std::fill(bits + static_cast<size_t>(y) * dib.Stride(), bits + static_cast<size_t>(y) * dib.Stride() + 10000,
+                  static_cast<uint8_t>(y < 2500 ? 0 : 255));  // bottom half black, top half white
+    VzBitmap view(200, 100);
+    VzDC dc(view);
+    ASSERT_TRUE(dc.StretchDIBits(0, 0, 200, 100, 0, 0, 10000, 5000, dib, SRCCOPY));
+    EXPECT_EQ(view.PixelColor(10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(view.PixelColor(190, 90), RGB(0, 0, 0));
+    dc.SetStretchBltMode(HALFTONE);
+    ASSERT_TRUE(dc.StretchDIBits(0, 0, 200, 100, 0, 0, 10000, 5000, dib, SRCCOPY));
+    EXPECT_EQ(view.PixelColor(10, 49), RGB(255, 255, 255));
+    EXPECT_EQ(view.PixelColor(10, 50), RGB(0, 0, 0));
 }
 
 }  // namespace

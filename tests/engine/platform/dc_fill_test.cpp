@@ -104,6 +104,11 @@ TEST(DcFill, FiguresDrawnTwiceWithExclusiveOrRestoreThePicture) {
     const Figure figures[] = {
         {"rectangle", [](VzDC& dc) { dc.Rectangle(2, 3, 13, 11); }},
         {"polygon", [](VzDC& dc) {
+             const VzPoint p[6] = {{2, 2}, {13, 2}, {13, 7}, {8, 9}, {8, 13}, {2, 13}};
+             dc.Polygon(p, 6);
+         }},
+        // Where sides cross, or meet at a sharp point, each side paints its own pixels: twice there.
+        {"crossing polygon", [](VzDC& dc) {
              const VzPoint p[5] = {{8, 1}, {14, 12}, {1, 5}, {15, 5}, {2, 12}};
              dc.Polygon(p, 5);
          }},
@@ -132,11 +137,22 @@ TEST(DcFill, FiguresDrawnTwiceWithExclusiveOrRestoreThePicture) {
                 dc.SetROP2(rop);
                 f.draw(dc);
                 EXPECT_FALSE(DcSameBitmap(bitmap, before)) << f.name << " " << rop;
-                if (rop == R2_NOT) {
+                if (rop == R2_NOT && std::string(f.name) != "crossing polygon") {
+                    // Exactly the figure's pixels are inverted, each once (twice would undo it).
+                    VzBitmap footprint(16, 16);
+                    VzDC df(footprint);
+                    df.SelectPen(DcPenOf(RGB(30, 60, 200)));
+                    df.SelectBrush(DcBrushOf(RGB(200, 100, 7), brush, HS_DIAGCROSS));
+                    df.SetBkColor(RGB(1, 2, 3));  // gaps of hatches and dashes are painted too
+                    f.draw(df);
                     for (int y = 0; y < 16; ++y)
-                        for (int x = 0; x < 16; ++x)
-                            if (bitmap.Pixel(x, y) != before.Pixel(x, y))
-                                EXPECT_EQ(bitmap.Pixel(x, y), before.Pixel(x, y) ^ 0x00FFFFFFu) << f.name;
+                        for (int x = 0; x < 16; ++x) {
+                            const uint32_t was = before.Pixel(x, y), now = bitmap.Pixel(x, y);
+                            if (footprint.Pixel(x, y) != kDcWhite)
+                                EXPECT_EQ(now, was ^ 0x00FFFFFFu) << f.name << " " << x << "," << y;
+                            else
+                                EXPECT_EQ(now, was) << f.name << " " << x << "," << y;
+                        }
                 }
                 f.draw(dc);
                 EXPECT_TRUE(DcSameBitmap(bitmap, before)) << f.name << " " << rop << " " << brush;

@@ -133,6 +133,7 @@ TEST(DcTestPage, DrawsEveryKindOfFigureAndSavesIt) {
     dc.DrawText(u"Centred in its box", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     VzRect wrap{210, 370, 330, 440};
     dc.Rectangle(wrap.left, wrap.top, wrap.right, wrap.bottom);
+    wrap = VzRect{wrap.left + 3, wrap.top + 2, wrap.right - 3, wrap.bottom - 2};
     dc.DrawText(u"A longer text broken into lines at its words, with &Prefix", wrap, DT_WORDBREAK);
 
     // Blits: the ruler corner copied, stretched near and smooth, transparent, blended.

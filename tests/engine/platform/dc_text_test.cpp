@@ -241,4 +241,31 @@ TEST(DcText, PrefixAmpersandsAreTakenOutUnlessAsked) {
     EXPECT_EQ(rn.Width(), db.GetTextExtent(u"&Save").cx);
 }
 
+// The character after a single '&' is underlined, also when the text is broken into lines.
+TEST(DcText, PrefixUnderlineFollowsItsCharacterIntoWrappedLines) {
+    VzBitmap plain(120, 80), marked(120, 80);
+    VzDC dp(plain), dm(marked);
+    for (VzDC* dc : {&dp, &dm}) {
+        dc->SelectFont(DcArial(-14));
+        dc->SetBkMode(TRANSPARENT);
+    }
+    VzRect rp{2, 2, 60, 78}, rm{2, 2, 60, 78};
+    dp.DrawText(u"word word word", rp, DT_WORDBREAK);
+    dm.DrawText(u"word word &word", rm, DT_WORDBREAK);
+    const int lineHeight = dm.GetTextMetrics().height;
+    const int ascent = dm.GetTextMetrics().ascent;
+    ASSERT_GE(DcPaintedBox(plain).bottom, 2 + 2 * lineHeight);  // three lines
+    int extra = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            if (marked.Pixel(x, y) == plain.Pixel(x, y))
+                continue;
+            ++extra;
+            EXPECT_EQ(marked.Pixel(x, y), kDcBlack);
+            EXPECT_GE(y, 2 + 2 * lineHeight + ascent) << "on the last line, under its base line";
+            EXPECT_LT(y, 2 + 3 * lineHeight);
+        }
+    EXPECT_GE(extra, 5);
+}
+
 }  // namespace
