@@ -99,6 +99,8 @@ bool VzProgressBox::Open(HWND owner, int width, int height, std::u16string_view 
                                  height_, owner, 0, nullptr);
     if (!window)
         return false;
+    // The size asked for is the whole window's, its frame included.
+    MoveWindow(window, x, y, width_, height_, false);
     savedFocus_ = focus;
     SetWindowUserData(window, this);
     window_ = window;

@@ -44,6 +44,8 @@ bool VzProgressWnd::Open(HWND owner, int width, std::u16string_view caption) {
                                  owner, 0, nullptr);
     if (!window)
         return false;
+    // The size asked for is the whole window's, its frame included.
+    MoveWindow(window, x, y, width, kHeight, false);
     VzRect client;
     GetClientRect(window, &client);
     clientWidth_ = client.Width();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/progress_box.h"
+#include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "progress_test_support.h"
@@ -58,10 +59,11 @@ protected:
         static const VzBitmap empty;
         return buffer ? *buffer : empty;
     }
-    // The right edge (exclusive) of the bar, 0 when there is none.
+    // The right edge (exclusive) of the bar, 0 when there is none, on its top row (the number covers its
+    // middle).
     int BarRight() const {
         const VzBitmap& b = Shown();
-        const int y = b.Height() - 21;
+        const int y = b.Height() - 30;
         int right = 0;
         for (int x = 12; x < b.Width() - 11; ++x)
             if (b.Pixel(x, y) == kBar)
@@ -280,17 +282,25 @@ TEST_F(ProgressBoxTest, TheMouseDoesNothing) {
 
 TEST_F(ProgressBoxTest, CloseGivesTheFocusBackOnceAndCloseAfterCloseIsRefused) {
     SetFocus(owner);
+    ProcessPendingEvents();
     ASSERT_EQ(GetFocus(), owner);
     ASSERT_TRUE(box.Open(owner, 300, 90, u"Focus"));
+    ProcessPendingEvents();
     box.SetText(u"text");
     EXPECT_TRUE(box.Close());
     EXPECT_FALSE(IsWindow(box.Window()));
     EXPECT_TRUE(box.Text().empty());
+    ProcessPendingEvents();  // the owner's activation arrives through the event queue
     EXPECT_EQ(GetFocus(), owner);
 
     HWND other = MakeProgressTestOwner(10, 10, 200, 100);
-    SetFocus(other);
+    for (int i = 0; i < 20 && GetFocus() != other; ++i) {
+        SetFocus(other);
+        ProcessPendingEvents();
+    }
+    ASSERT_EQ(GetFocus(), other);
     EXPECT_FALSE(box.Close());
+    ProcessPendingEvents();
     EXPECT_EQ(GetFocus(), other);
     DestroyWindow(other);
 }

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "dialogs/progress_box.h"
 #include "dialogs/progress_wnd.h"
-#include "foundation/utf_convert.h"
+#include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
@@ -67,8 +64,9 @@ TEST_F(ProgressWndTest, CancelSetsTheFlagUntilTheNextOpen) {
     int steps = 0;
     while (!progress.Cancelled() && steps < 1000) {
         ++steps;
-        if (steps == 10)
+        if (steps == 10) {
             ASSERT_TRUE(TestClick(progress.Window(), VzProgressWnd::kCancelId));
+        }
     }
     EXPECT_EQ(steps, 10);
     EXPECT_TRUE(progress.Cancelled());
@@ -102,7 +100,7 @@ TEST_F(ProgressWndTest, LinesAreCutAndCloseAfterCloseIsRefused) {
 TEST_F(ProgressWndTest, PaintsItsLinesCentredAboveTheButtonStrip) {
     ASSERT_TRUE(progress.Open(owner, 300, u"Paint"));
     progress.SetLines(u"", u"Middle line", u"");
-    UpdateWindow(progress.Window());
+    ProcessPendingEvents();
     const VzBitmap* b = WindowBackBuffer(progress.Window());
     ASSERT_NE(b, nullptr);
     const int w = b->Width();
@@ -125,17 +123,12 @@ TEST_F(ProgressWndTest, PaintsItsLinesCentredAboveTheButtonStrip) {
     EXPECT_LE(std::abs((left + right) / 2 - w / 2), 2);
 }
 
-// Pictures of both windows for a person to look at (in the temporary folder; the test checks they were
-// written).
+// Pictures of both windows for a person to look at (saved when VZ_SCREENSHOT_DIR names a folder).
 TEST_F(ProgressWndTest, PicturesOfBothProgressWindows) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vz_progress_pictures";
-    std::filesystem::create_directories(folder);
-
     ASSERT_TRUE(progress.Open(owner, 360, u"Creating contours"));
     progress.SetLines(u"Contour 12 of 40", u"Level 102.50 m", u"Elapsed 00:03");
-    UpdateWindow(progress.Window());
-    const std::u16string wndPicture = FromUtf8((folder / "progress_wnd.png").string());
-    EXPECT_TRUE(SaveWindowImage(progress.Window(), wndPicture));
+    PumpWindowMessages(progress.Window());
+    SaveScreenshot(progress.Window(), "progress_wnd");
 
     VzProgressBox box;
     ASSERT_TRUE(box.Open(owner, 390, 100, u"Vizenta"));
@@ -143,13 +136,15 @@ TEST_F(ProgressWndTest, PicturesOfBothProgressWindows) {
     box.SetRange(0, 200);
     for (int i = 0; i < 130; ++i)
         box.Step();
-    const std::u16string boxPicture = FromUtf8((folder / "progress_box.png").string());
-    EXPECT_TRUE(SaveWindowImage(box.Window(), boxPicture));
+    SaveScreenshot(box.Window(), "progress_box");
     box.SetRange(250, 250);
     for (int i = 0; i < 7; ++i)
         box.Step();
-    EXPECT_TRUE(SaveWindowImage(box.Window(), FromUtf8((folder / "progress_box_count.png").string())));
-    box.Close();
-    EXPECT_GT(std::filesystem::file_size(folder / "progress_wnd.png"), 100u);
-    EXPECT_GT(std::filesystem::file_size(folder / "progress_box.png"), 100u);
+    SaveScreenshot(box.Window(), "progress_box_count");
+    box.SetRange(0, 99);
+    box.SetText(u"");
+    for (int i = 0; i < 99; ++i)
+        box.Step();
+    SaveScreenshot(box.Window(), "progress_box_full");
+    EXPECT_TRUE(box.Close());
 }
