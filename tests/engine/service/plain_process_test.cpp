@@ -1,6 +1,6 @@
 // The engine library as a host loads it, in a plain process without any display: a Python program binds
-// libVizenta64.so with ctypes, starts and stops the engine, and a second process finds the settings the
-// first one wrote at shutdown.
+// libVizenta64.so with ctypes, starts and stops the engine without making a GUI application, and a second
+// process finds the settings the first one wrote at shutdown.
 
 #include <sys/wait.h>
 
@@ -36,7 +36,9 @@ if sys.argv[2] == 'first':
 else:
     print('PICKBOX', lib.vzPropGetInt(None, 51))
 print('STOP', lib.vzUninitialize(1))
-gui = [l for l in open('/proc/self/maps') if 'libQt' in l or 'libX11' in l or 'libwayland' in l]
+# The engine links the toolkit, but a headless start makes no GUI application: no platform plug-in (the
+# toolkit's connection to a display, or its offscreen stand-in) is ever loaded.
+gui = [l for l in open('/proc/self/maps') if '/platforms/lib' in l or 'libwayland-client' in l]
 print('GUI', len(gui))
 )PY";
 
