@@ -62,4 +62,23 @@ void BM_OperationWithProgressBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OperationWithProgressBox)->Unit(benchmark::kMillisecond);
 
+// One repaint of the box (drawn into the window's back buffer and shown, the box's messages delivered): an
+// operation of N items pays it 101 times in all, whatever N.
+void BM_ProgressBoxRepaint(benchmark::State& state) {
+    if (!EnsureGuiApplication()) {
+        state.SkipWithError("no GUI application");
+        return;
+    }
+    VzProgressBox box;
+    if (!box.Open(nullptr, 300, 90, u"Benchmark")) {
+        state.SkipWithError("the progress box did not open");
+        return;
+    }
+    box.SetRange(0, 100);
+    for (auto _ : state)
+        box.SetText(u"Stepping 10,000,000 items...");
+    box.Close();
+}
+BENCHMARK(BM_ProgressBoxRepaint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace progress_bench

@@ -104,6 +104,7 @@ bool VzProgressBox::Open(HWND owner, int width, int height, std::u16string_view 
     savedFocus_ = focus;
     SetWindowUserData(window, this);
     window_ = window;
+    nextRepaint_ = NextRepaintPosition();
     Paint(nullptr);
     return true;
 }
@@ -121,6 +122,7 @@ bool VzProgressBox::Close() {
     }
     HWND window = window_;
     window_ = nullptr;
+    nextRepaint_ = kLookEveryStep;
     SetWindowUserData(window, nullptr);
     DestroyWindow(window);
     text_.clear();
@@ -173,7 +175,7 @@ int64_t VzProgressBox::PercentAt(int64_t position) const {
 }
 
 int64_t VzProgressBox::NextRepaintPosition() const {
-    if (countMode_)
+    if (!window_ || countMode_)
         return kLookEveryStep;
     // The percentage passes the one shown where (q - low) * 100 / count + 0.5 reaches last + 1. The
     // estimate is moved back while an earlier position passes already, so that no growth is ever missed;
@@ -191,6 +193,10 @@ int64_t VzProgressBox::NextRepaintPosition() const {
 }
 
 bool VzProgressBox::StepReached() {
+    if (!window_) {
+        --position_;  // nothing changes without a window
+        return false;
+    }
     if (!countMode_) {
         const int64_t percent = PercentAt(position_);
         if (percent <= lastPercent_) {
@@ -210,15 +216,12 @@ std::u16string VzProgressBox::NumberText() const {
     return DecimalText(lastPercent_) + u"%";
 }
 
-void VzProgressBox::DrawPicture() {
+void VzProgressBox::Draw(VzDC& dc) const {
     VzRect client;
     if (!GetClientRect(window_, &client) || client.IsEmpty())
         return;
     const int w = client.Width();
     const int h = client.Height();
-    if (picture_.Width() != w || picture_.Height() != h)
-        picture_.Reset(w, h);
-    VzDC dc(picture_);
     dc.FillSolidRect(VzRect{0, 0, w, h}, kBackground);
 
     dc.SetBkMode(TRANSPARENT);
@@ -251,15 +254,15 @@ void VzProgressBox::DrawPicture() {
 void VzProgressBox::Paint(VzDC* dc) {
     if (!window_)
         return;
-    DrawPicture();
     if (dc) {
-        dc->BitBlt(0, 0, picture_.Width(), picture_.Height(), picture_, 0, 0, SRCCOPY);
+        Draw(*dc);
         return;
     }
     ++repaints_;
+    // The window's surface draws into its back buffer, which the toolkit shows in one step.
     HWND window = window_;
     if (VzDC* windowDc = GetDC(window)) {
-        windowDc->BitBlt(0, 0, picture_.Width(), picture_.Height(), picture_, 0, 0, SRCCOPY);
+        Draw(*windowDc);
         ReleaseDC(window, windowDc);
     }
     // The box's own messages only: other windows' messages and the user's input wait for the operation.
@@ -298,6 +301,7 @@ intptr_t VzProgressBox::WindowProc(HWND window, uint32_t message, uintptr_t wPar
     case WM_DESTROY:
         // Destroyed with its owner: the box is closed from now on.
         box->window_ = nullptr;
+        box->nextRepaint_ = kLookEveryStep;
         return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bitmap.h"
 #include "platform/win_defs.h"
 
 class VzDC;
@@ -59,8 +58,8 @@ public:
     // One step: false without a window. Count mode repaints at every step (true). Percentage mode repaints
     // (true) only when the whole percentage grew beyond the one shown.
     bool Step() {
-        if (!window_)
-            return false;
+        // One comparison for the steps between repaints; a box without a window always takes the slow
+        // path, which undoes the step.
         if (++position_ < nextRepaint_)
             return false;
         return StepReached();
@@ -97,13 +96,13 @@ private:
     void Init();
     // The whole percentage at a position.
     int64_t PercentAt(int64_t position) const;
-    // The first position after the current one at which Step must look again: the next one in count
+    // The first position at which Step must look again: every position without a window or in count
     // mode, else the first position whose percentage passes the one shown (never beyond it).
     int64_t NextRepaintPosition() const;
-    // Step reached nextRepaint_: repaints when the percentage grew.
+    // Step reached nextRepaint_: repaints when the percentage grew (or, without a window, undoes the step).
     bool StepReached();
-    // Draws the box into the memory picture.
-    void DrawPicture();
+    // Draws the whole client area.
+    void Draw(VzDC& dc) const;
 
     uint32_t tag_ = kTag;
     HWND window_ = nullptr;
@@ -120,7 +119,6 @@ private:
     HWND keptOwner_ = nullptr;
     HWND savedFocus_ = nullptr;
 
-    int64_t nextRepaint_ = 1;
+    int64_t nextRepaint_ = 0;
     uint64_t repaints_ = 0;
-    VzBitmap picture_;  // the memory picture each paint draws first and copies in one step
 };
