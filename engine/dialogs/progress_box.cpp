@@ -7,6 +7,7 @@
 #include "dialogs/owner_placement.h"
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
+#include "platform/gui_app.h"
 #include "platform/window.h"
 
 namespace {
@@ -72,6 +73,7 @@ void VzProgressBox::Init() {
     savedFocus_ = nullptr;
     keptOwner_ = nullptr;
     repaints_ = 0;
+    drawWhole_ = true;
     nextRepaint_ = NextRepaintPosition();
 }
 
@@ -79,6 +81,9 @@ bool VzProgressBox::Open(HWND owner, int width, int height, std::u16string_view 
     if (window_)
         return false;
     Init();
+    // The screen is measured below: the application that knows it must exist first.
+    if (!EnsureGuiApplication())
+        return false;
     if (!IsWindowClassRegistered(kProgressBoxClass)) {
         VzWindowClass windowClass;
         windowClass.name = kProgressBoxClass;
@@ -156,6 +161,7 @@ void VzProgressBox::SetRange(int64_t a, int64_t b) {
 
 void VzProgressBox::SetText(std::u16string_view text) {
     text_.assign(CutText(text, kMaxTextChars));
+    drawWhole_ = true;
     Paint(nullptr);
 }
 
@@ -216,22 +222,24 @@ std::u16string VzProgressBox::NumberText() const {
     return DecimalText(lastPercent_) + u"%";
 }
 
-void VzProgressBox::Draw(VzDC& dc) const {
+void VzProgressBox::Draw(VzDC& dc, bool whole) const {
     VzRect client;
     if (!GetClientRect(window_, &client) || client.IsEmpty())
         return;
     const int w = client.Width();
     const int h = client.Height();
-    dc.FillSolidRect(VzRect{0, 0, w, h}, kBackground);
-
     dc.SetBkMode(TRANSPARENT);
-    if (!text_.empty()) {
-        dc.SelectFont(DefaultGuiFont());
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetTextAlign(TA_CENTER | TA_TOP);
-        dc.TextOut(w / 2, 8, text_);
+    if (whole) {
+        dc.FillSolidRect(VzRect{0, 0, w, h}, kBackground);
+        if (!text_.empty()) {
+            dc.SelectFont(DefaultGuiFont());
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.SetTextAlign(TA_CENTER | TA_TOP);
+            dc.TextOut(w / 2, 8, text_);
+        }
     }
 
+    // The trough covers everything that follows, the number included (its face fits the trough's height).
     dc.SelectPen(VzPen{PS_SOLID, 1, kTroughLine});
     dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, kTroughFill});
     dc.Rectangle(10, h - 32, w - 10, h - 10);
@@ -255,18 +263,23 @@ void VzProgressBox::Paint(VzDC* dc) {
     if (!window_)
         return;
     if (dc) {
-        Draw(*dc);
+        Draw(*dc, true);
         return;
     }
     ++repaints_;
-    // The window's surface draws into its back buffer, which the toolkit shows in one step.
+    // The window's surface draws into its back buffer, which the toolkit shows in one step. Between changes
+    // of the text only the trough changes.
     HWND window = window_;
     if (VzDC* windowDc = GetDC(window)) {
-        Draw(*windowDc);
+        Draw(*windowDc, drawWhole_);
+        drawWhole_ = false;
         ReleaseDC(window, windowDc);
     }
-    // The box's own messages only: other windows' messages and the user's input wait for the operation.
+    // The box's own messages, then what the toolkit has waiting without the user's input (the window system's
+    // notices that the box was shown or uncovered, and the showing of its back buffer), which keeps the box on
+    // the screen while the operation holds the thread; the user's input waits for the operation.
     PumpWindowMessages(window);
+    ProcessPendingEvents();
 }
 
 intptr_t VzProgressBox::WindowProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -101,8 +101,8 @@ private:
     int64_t NextRepaintPosition() const;
     // Step reached nextRepaint_: repaints when the percentage grew (or, without a window, undoes the step).
     bool StepReached();
-    // Draws the whole client area.
-    void Draw(VzDC& dc) const;
+    // Draws the client area, or (not `whole`) only its trough with the bar and the number.
+    void Draw(VzDC& dc, bool whole) const;
 
     uint32_t tag_ = kTag;
     HWND window_ = nullptr;
@@ -121,4 +121,5 @@ private:
 
     int64_t nextRepaint_ = 0;
     uint64_t repaints_ = 0;
+    bool drawWhole_ = true;  // the next repaint draws everything (after Open and SetText)
 };

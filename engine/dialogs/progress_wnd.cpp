@@ -3,6 +3,7 @@
 #include "dialogs/owner_placement.h"
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
+#include "platform/gui_app.h"
 #include "platform/window.h"
 
 namespace {
@@ -27,6 +28,9 @@ bool VzProgressWnd::Open(HWND owner, int width, std::u16string_view caption) {
     for (std::u16string& line : lines_)
         line.clear();
     if (window_)
+        return false;
+    // The screen is measured below: the application that knows it must exist first.
+    if (!EnsureGuiApplication())
         return false;
     if (!IsWindowClassRegistered(kProgressWndClass)) {
         VzWindowClass windowClass;

@@ -81,6 +81,7 @@ TEST_F(ProgressBoxTest, SizeIsClampedAndTheBoxIsCentredOnItsOwner) {
     };
     const Case cases[] = {
         {100, 600, 150, 500}, {2000, 20, 1000, 50}, {300, 90, 300, 90}, {151, 51, 151, 51}, {-5, 0, 150, 50},
+        {301, 91, 301, 91},  // odd differences: the halves round down
     };
     const VzRect around = WindowRectOf(owner);
     for (const Case& c : cases) {
@@ -91,8 +92,12 @@ TEST_F(ProgressBoxTest, SizeIsClampedAndTheBoxIsCentredOnItsOwner) {
         const VzRect r = WindowRectOf(box.Window());
         EXPECT_EQ(r.Width(), c.expectedWidth);
         EXPECT_EQ(r.Height(), c.expectedHeight);
-        EXPECT_EQ(r.left, around.left + FloorHalf(around.Width() - c.expectedWidth + 1));
-        EXPECT_EQ(r.top, around.top + FloorHalf(around.Height() - c.expectedHeight + 1));
+        // Centred on the owner (a box wider than its owner would stand partly off the screen, where the
+        // window system may move it).
+        if (c.expectedWidth <= around.Width()) {
+            EXPECT_EQ(r.left, around.left + FloorHalf(around.Width() - c.expectedWidth + 1));
+            EXPECT_EQ(r.top, around.top + FloorHalf(around.Height() - c.expectedHeight + 1));
+        }
         EXPECT_EQ(GetWindowText(box.Window()), u"Sizes");
         EXPECT_TRUE(box.Close());
     }
@@ -259,6 +264,27 @@ TEST_F(ProgressBoxTest, PaintsTheColoursAndPlacesOfItsParts) {
     EXPECT_GT(red, 5);     // the number in the trough
     box.SetText(std::u16string(100, u'w'));
     EXPECT_EQ(box.Text().size(), 80u);
+}
+
+TEST_F(ProgressBoxTest, RepaintsOfTheTroughAloneLeaveWhatAWholePaintingShows) {
+    ASSERT_TRUE(box.Open(owner, 300, 90, u"Partial"));
+    box.SetText(u"Some text");
+    box.SetRange(0, 20);
+    for (int i = 0; i < 15; ++i)
+        box.Step();
+    box.SetRange(3, 3);
+    box.Step();
+    box.SetRange(0, 20);
+    ASSERT_TRUE(box.SetPos(7));
+    const VzBitmap stepped = Shown();
+    box.SetText(u"Some text");  // a whole painting of the same state
+    const VzBitmap& whole = Shown();
+    ASSERT_EQ(stepped.Width(), whole.Width());
+    int differing = 0;
+    for (int y = 0; y < whole.Height(); ++y)
+        for (int x = 0; x < whole.Width(); ++x)
+            differing += stepped.Pixel(x, y) != whole.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ProgressBoxTest, TheMouseDoesNothing) {
