@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "dialogs/progress_box.h"
@@ -379,4 +384,31 @@ TEST_F(ProgressBoxTest, DestroyingTheOwnerClosesTheBox) {
     EXPECT_FALSE(box.Step());
     EXPECT_FALSE(box.Close());
     owner = nullptr;
+}
+
+// The first window of a process makes the application; the box must be centred on the screen that
+// application knows, so the test runs itself again in a new process, where no application exists yet.
+TEST(ProgressBoxFirstWindowTest, TheFirstBoxOfAProcessIsCentredOnTheScreen) {
+    if (!std::getenv("VZ_PROGRESS_FRESH_PROCESS")) {
+        const std::string command =
+            "VZ_PROGRESS_FRESH_PROCESS=1 QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(::getpid()) +
+            "/exe --gtest_filter=ProgressBoxFirstWindowTest.* 2>&1";
+        std::string out;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+                out.append(buffer, n);
+            EXPECT_EQ(::pclose(p), 0) << out;
+        }
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
+    ASSERT_FALSE(GuiApplicationExists());
+    VzProgressBox box;
+    ASSERT_TRUE(box.Open(nullptr, 300, 90, u"First"));
+    const VzRect r = WindowRectOf(box.Window());
+    EXPECT_EQ(r.left, FloorHalf(GetSystemMetrics(SM_CXSCREEN) - 300 + 1));
+    EXPECT_EQ(r.top, FloorHalf(GetSystemMetrics(SM_CYSCREEN) - 90 + 1));
+    box.Close();
 }
