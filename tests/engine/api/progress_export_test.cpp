@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "api/api_frame.h"
 #include "api/api_progress.h"
 #include "api/vizenta.h"
+#include "foundation/file_search.h"
 #include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
 
@@ -115,4 +124,44 @@ TEST_F(ProgressExportTest, TheParentIsCheckedAndGetsTheFocusAfterDelete) {
     EXPECT_EQ(vzProgressDelete(), 1);
     EXPECT_EQ(HostProgressState().parent, nullptr);
     TestDestroyHostWidget(host);
+}
+
+// A host that ends, or unloads the engine, while the box is open: the engine closes the box on its way out
+// and the process ends cleanly.
+TEST_F(ProgressExportTest, ABoxLeftOpenIsClosedWhenTheHostEndsOrUnloadsTheEngine) {
+    const std::string library = ToUtf8(ProgramFolder()) + "/libVizenta64.so";
+    if (!std::filesystem::exists(library))
+        GTEST_SKIP() << "libVizenta64.so is not built beside the tests";
+    const std::string script = (std::filesystem::temp_directory_path() /
+                                ("vz_progress_exit_" + std::to_string(::getpid()) + ".py")).string();
+    std::ofstream(script) << R"PY(
+import ctypes, sys
+lib = ctypes.CDLL(sys.argv[1])
+lib.vzProgressCreate.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_void_p]
+caption = ctypes.create_string_buffer('Leaving\0'.encode('utf-16-le'))
+print('CREATE', lib.vzProgressCreate(None, 300, 90, ctypes.addressof(caption)))
+print('INC', lib.vzProgressStart(0, 10), lib.vzProgressInc())
+sys.stdout.flush()
+if sys.argv[2] == 'unload':
+    dl = ctypes.CDLL(None)
+    dl.dlclose.argtypes = [ctypes.c_void_p]
+    print('UNLOAD', dl.dlclose(ctypes.c_void_p(lib._handle)))
+)PY";
+    for (const char* mode : {"exit", "unload"}) {
+        SCOPED_TRACE(mode);
+        const std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" +
+                                    script + "' '" + library + "' " + mode + " 2>/dev/null";
+        std::string out;
+        int status = -1;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buffer[1024];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+                out.append(buffer, n);
+            status = ::pclose(p);
+        }
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.rfind("CREATE 1\nINC 1 1\n", 0), 0u) << out;
+    }
+    std::filesystem::remove(script);
 }
