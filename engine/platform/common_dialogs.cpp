@@ -99,11 +99,8 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     modal.kind = VzModalKind::FileDialog;
     modal.caption = request.title;
     modal.file = &request;
-    const VzModalDecision decision = DecideModal(modal);
-    if (decision.plan == VzModalPlan::Cancel)
-        return false;
-    if (decision.plan == VzModalPlan::Script)
-        return decision.script(modal) != 0;
+    if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
+        return *answer != 0;
 
     QFileDialog dialog(OwnerWidget(owner), ToQt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -153,11 +150,8 @@ bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& fold
     modal.kind = VzModalKind::FolderDialog;
     modal.caption = std::u16string(title);
     modal.folder = &folder;
-    const VzModalDecision decision = DecideModal(modal);
-    if (decision.plan == VzModalPlan::Cancel)
-        return false;
-    if (decision.plan == VzModalPlan::Script)
-        return decision.script(modal) != 0;
+    if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
+        return *answer != 0;
 
     QFileDialog dialog(OwnerWidget(owner), ToQt(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -181,11 +175,8 @@ bool RunColorChooser(HWND owner, COLORREF& color, std::array<COLORREF, 16>& cust
     modal.kind = VzModalKind::ColorChooser;
     modal.color = &color;
     modal.customColors = &customColors;
-    const VzModalDecision decision = DecideModal(modal);
-    if (decision.plan == VzModalPlan::Cancel)
-        return false;
-    if (decision.plan == VzModalPlan::Script)
-        return decision.script(modal) != 0;
+    if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
+        return *answer != 0;
 
     for (int i = 0; i < 16; ++i) {
         const COLORREF c = customColors[static_cast<size_t>(i)];

@@ -3,9 +3,16 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/dc_internal.h"
+
+namespace {
+
+constexpr int kMaxPenWidth = 100000;  // wider pens cover any bitmap anyway
+
+}  // namespace
 
 VzDC::Impl::Impl(VzBitmap& t) : target(t) {
     s.font = DefaultGuiFont();
@@ -28,8 +35,7 @@ const VzBitmap& VzDC::Target() const {
 VzPen VzDC::SelectPen(const VzPen& pen) {
     const VzPen old = impl_->s.pen;
     impl_->s.pen = pen;
-    if (impl_->s.pen.width < 1)
-        impl_->s.pen.width = 1;
+    impl_->s.pen.width = std::clamp(pen.width, 1, kMaxPenWidth);
     return old;
 }
 
@@ -115,7 +121,7 @@ bool VzDC::RestoreDC(int level) {
 
 COLORREF VzDC::SetPixel(int x, int y, COLORREF color) {
     Impl& d = *impl_;
-    const int dx = x + d.s.org.x, dy = y + d.s.org.y;
+    const int dx = d.DevPixelX(x), dy = d.DevPixelY(y);
     if (!d.target.Contains(dx, dy) || !d.s.clip.Contains(dx, dy))
         return CLR_INVALID;
     d.target.SetPixelColor(dx, dy, color);
@@ -123,7 +129,7 @@ COLORREF VzDC::SetPixel(int x, int y, COLORREF color) {
 }
 
 COLORREF VzDC::GetPixel(int x, int y) const {
-    return impl_->target.PixelColor(x + impl_->s.org.x, y + impl_->s.org.y);
+    return impl_->target.PixelColor(impl_->DevPixelX(x), impl_->DevPixelY(y));
 }
 
 namespace {

@@ -48,7 +48,7 @@ AxisTaps MakeTaps(int64_t first, int count, int64_t dst, int64_t src, int64_t or
         if (lo >= hi)
             continue;
         if (!smooth) {
-            const int64_t s = origin + (2 * i + 1) * src / (2 * dst);
+            const int64_t s = origin + static_cast<int64_t>(static_cast<__int128>(2 * i + 1) * src / (2 * dst));
             if (s >= 0 && s < extent) {
                 t.index.push_back(static_cast<int>(s));
                 t.weight.push_back(65536);
@@ -69,19 +69,26 @@ AxisTaps MakeTaps(int64_t first, int count, int64_t dst, int64_t src, int64_t or
             t.weight.push_back(w1);
             continue;
         }
+        // The source pixels under the target pixel that exist, weighted by how much of it they cover.
         const double u0 = i * scale, u1 = (i + 1) * scale;
+        const int64_t k0 = std::max<int64_t>(static_cast<int64_t>(std::floor(u0)), lo - origin);
+        const int64_t k1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(u1)), hi - origin);
+        double covered = 0;
+        for (int64_t k = k0; k < k1; ++k)
+            covered += std::min<double>(k + 1, u1) - std::max<double>(k, u0);
+        if (covered <= 0)
+            continue;
         uint32_t total = 0;
-        const size_t begin = t.index.size();
-        for (int64_t k = static_cast<int64_t>(std::floor(u0)); k < u1; ++k) {
+        for (int64_t k = k0; k < k1; ++k) {
             const double overlap = std::min<double>(k + 1, u1) - std::max<double>(k, u0);
             if (overlap <= 0)
                 continue;
-            const uint32_t w = static_cast<uint32_t>(overlap / scale * 65536.0 + 0.5);
-            t.index.push_back(static_cast<int>(std::clamp<int64_t>(origin + k, lo, hi - 1)));
+            const uint32_t w = static_cast<uint32_t>(overlap / covered * 65536.0 + 0.5);
+            t.index.push_back(static_cast<int>(origin + k));
             t.weight.push_back(w);
             total += w;
         }
-        if (t.index.size() > begin && total != 65536)
+        if (total != 65536 && !t.weight.empty())
             t.weight.back() += 65536 - total;  // rounding: the weights add up to one
     }
     t.start.push_back(static_cast<int>(t.index.size()));
@@ -150,8 +157,8 @@ template <class Source, class Op>
 void RunTransfer(VzDC::Impl& d, const Transfer& t, Source& source, bool smooth, bool needSource, Op op) {
     if (t.width == 0 || t.height == 0 || (needSource && (t.sw == 0 || t.sh == 0)))
         return;
-    const int sx = std::min(t.sx, t.sx + t.sw), sy = std::min(t.sy, t.sy + t.sh);
-    const int sw = std::abs(t.sw), sh = std::abs(t.sh);
+    const int64_t sx = std::min<int64_t>(t.sx, int64_t(t.sx) + t.sw), sy = std::min<int64_t>(t.sy, int64_t(t.sy) + t.sh);
+    const int64_t sw = std::abs(int64_t(t.sw)), sh = std::abs(int64_t(t.sh));
     const int64_t left = std::min<int64_t>(t.x, int64_t(t.x) + t.width);
     const int64_t top = std::min<int64_t>(t.y, int64_t(t.y) + t.height);
     const int64_t w = std::abs(int64_t(t.width)), h = std::abs(int64_t(t.height));
@@ -220,10 +227,10 @@ void TransferBitmap(VzDC::Impl& d, Transfer t, const VzBitmap& source, bool smoo
         RunTransfer(d, t, rows, smooth, needSource, op);
         return;
     }
-    const int sx = std::min(t.sx, t.sx + t.sw), sy = std::min(t.sy, t.sy + t.sh);
-    const int cl = std::max(sx, 0), ct = std::max(sy, 0);
-    const int cr = static_cast<int>(std::min<int64_t>(int64_t(sx) + std::abs(t.sw), source.Width()));
-    const int cb = static_cast<int>(std::min<int64_t>(int64_t(sy) + std::abs(t.sh), source.Height()));
+    const int64_t sx = std::min<int64_t>(t.sx, int64_t(t.sx) + t.sw), sy = std::min<int64_t>(t.sy, int64_t(t.sy) + t.sh);
+    const int cl = static_cast<int>(std::max<int64_t>(sx, 0)), ct = static_cast<int>(std::max<int64_t>(sy, 0));
+    const int cr = static_cast<int>(std::min<int64_t>(sx + std::abs(int64_t(t.sw)), source.Width()));
+    const int cb = static_cast<int>(std::min<int64_t>(sy + std::abs(int64_t(t.sh)), source.Height()));
     if (cl >= cr || ct >= cb)
         return;
     VzBitmap copy(cr - cl, cb - ct);
@@ -273,7 +280,7 @@ bool VzDC::StretchBlt(int x, int y, int width, int height, const VzBitmap& sourc
     const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
     if (needSource && source.IsEmpty())
         return false;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const bool smooth = d.s.stretchMode == HALFTONE;
     WithRop3(d, rop, [&](auto op) { TransferBitmap(d, t, source, smooth, needSource, op); });
     return true;
@@ -285,7 +292,7 @@ bool VzDC::TransparentBlt(int x, int y, int width, int height, const VzBitmap& s
     if (source.IsEmpty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
     const uint32_t key = VzBitmap::FromColor(transparent) & 0x00FFFFFFu;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     TransferBitmap(d, t, source, false, true, [key](uint32_t s, uint32_t& out, int, int) {
         if ((s & 0x00FFFFFFu) != key)
             out = s | 0xFF000000u;
@@ -298,7 +305,7 @@ bool VzDC::AlphaBlend(int x, int y, int width, int height, const VzBitmap& sourc
     Impl& d = *impl_;
     if (source.IsEmpty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const uint32_t ca = constantAlpha;
     TransferBitmap(d, t, source, d.s.stretchMode == HALFTONE, true, [&](uint32_t s, uint32_t& out, int, int) {
         // The source weighted by the constant alpha; the target keeps what the (weighted) source alpha
@@ -323,7 +330,7 @@ bool VzDC::StretchDIBits(int x, int y, int width, int height, int sx, int sy, in
     // Rows of a bottom-up picture are counted from its bottom row.
     if (dib.header.height > 0)
         sy = static_cast<int>(dib.Rows()) - sy - sh;
-    const Transfer t{x + d.s.org.x, y + d.s.org.y, width, height, sx, sy, sw, sh};
+    const Transfer t{d.DevPixelX(x), d.DevPixelY(y), width, height, sx, sy, sw, sh};
     const bool smooth = d.s.stretchMode == HALFTONE;
     const bool needSource = RopUsesSource(static_cast<uint8_t>(rop >> 16));
     DibRows rows(dib);

@@ -47,6 +47,6 @@ VzRect VzDC::GetClipBox() const {
 
 bool VzDC::PtVisible(int x, int y) const {
     const Impl& d = *impl_;
-    const int dx = x + d.s.org.x, dy = y + d.s.org.y;
+    const int dx = d.DevPixelX(x), dy = d.DevPixelY(y);
     return d.target.Contains(dx, dy) && d.s.clip.Contains(dx, dy);
 }

@@ -170,8 +170,7 @@ QRectF EllipseRect(const VzRect& box, const VzPen& pen) {
 }
 
 VzRect BoxOf(const VzDC::Impl& d, int left, int top, int right, int bottom) {
-    return VzRect{std::min(left, right) + d.s.org.x, std::min(top, bottom) + d.s.org.y,
-                  std::max(left, right) + d.s.org.x, std::max(top, bottom) + d.s.org.y};
+    return d.DevRect(left, top, right, bottom);
 }
 
 // The toolkit's ellipse of an arc or pie, and the start angle and counter-clockwise sweep (degrees) from

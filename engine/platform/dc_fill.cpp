@@ -4,17 +4,12 @@
 
 namespace {
 
-// The pixels of the rectangle's one-pixel border.
-PixelRegion BorderOf(const VzRect& r) {
-    const PixelRegion outer = PixelRegion::FromRect(r);
+// The pixels of the rectangle's one-pixel border within the limit.
+PixelRegion BorderOf(const VzRect& r, const VzRect& limit) {
+    const PixelRegion outer = PixelRegion::FromRect(r).Intersected(limit);
     const PixelRegion inner = PixelRegion::FromRect(VzRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
-    return PixelRegion::Combine(outer, inner, RGN_DIFF, r);
+    return PixelRegion::Combine(outer, inner, RGN_DIFF, limit);
 }
-
-VzRect Normalized(int left, int top, int right, int bottom) {
-    return VzRect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-}
-
 }  // namespace
 
 PixelRegion VzDC::Impl::AreaOf(const std::vector<DcContour>& contours, int fillMode, const VzRect& limit) {
@@ -45,20 +40,10 @@ bool VzDC::Polygon(const VzPoint* points, int count) {
 }
 
 bool VzDC::PolyPolygon(const VzPoint* points, const int* counts, int polygons) {
-    if (!points || !counts || polygons <= 0)
-        return false;
     Impl& d = *impl_;
     std::vector<DcContour> contours;
-    const VzPoint* p = points;
-    for (int i = 0; i < polygons; ++i) {
-        if (counts[i] < 2)
-            return false;
-        DcContour c;
-        c.closed = true;
-        for (int k = 0; k < counts[i]; ++k, ++p)
-            c.points.push_back({d.DevX(p->x), d.DevY(p->y)});
-        contours.push_back(std::move(c));
-    }
+    if (!d.ContoursOf(points, counts, polygons, true, contours))
+        return false;
     if (d.RecordContours(contours))
         return true;
     d.DrawContours(contours, true, true, d.s.fillMode);
@@ -67,7 +52,7 @@ bool VzDC::PolyPolygon(const VzPoint* points, const int* counts, int polygons) {
 
 bool VzDC::Rectangle(int left, int top, int right, int bottom) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(left + d.s.org.x, top + d.s.org.y, right + d.s.org.x, bottom + d.s.org.y);
+    const VzRect r = d.DevRect(left, top, right, bottom);
     std::vector<DcContour> outline(1);
     outline[0].closed = true;
     outline[0].points = {{double(r.left), double(r.top)},
@@ -93,7 +78,7 @@ bool VzDC::Rectangle(int left, int top, int right, int bottom) {
             }
             figure.penArea = d.WidePenArea(outline);
         } else if (d.s.pen.style == PS_SOLID || d.s.pen.style == PS_INSIDEFRAME) {
-            figure.penArea = BorderOf(r).Intersected(d.Limit());
+            figure.penArea = BorderOf(r, d.Limit());
         } else {
             d.OutlineFigure(outline, figure);
         }
@@ -104,8 +89,7 @@ bool VzDC::Rectangle(int left, int top, int right, int bottom) {
 
 void VzDC::FillRect(const VzRect& rect, const VzBrush& brush) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     d.PaintRegion(PixelRegion::FromRect(r), d.BrushInk(brush, R2_COPYPEN));
 }
 
@@ -117,17 +101,15 @@ void VzDC::FillSolidRect(const VzRect& rect, COLORREF color) {
 
 void VzDC::FrameRect(const VzRect& rect, const VzBrush& brush) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     if (r.IsEmpty())
         return;
-    d.PaintRegion(BorderOf(r), d.BrushInk(brush, R2_COPYPEN));
+    d.PaintRegion(BorderOf(r, d.Limit()), d.BrushInk(brush, R2_COPYPEN));
 }
 
 void VzDC::InvertRect(const VzRect& rect) {
     Impl& d = *impl_;
-    const VzRect r = Normalized(rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x,
-                                rect.bottom + d.s.org.y);
+    const VzRect r = d.DevRect(rect.left, rect.top, rect.right, rect.bottom);
     DcInk ink;
     ink.rop = R2_NOT;
     d.PaintRegion(PixelRegion::FromRect(r), ink);

@@ -3,6 +3,7 @@
 // The inside of a drawing surface, shared by the files that implement its calls by topic (state, lines,
 // fills, curves, text, blits, clipping, paths).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,8 +130,25 @@ struct VzDC::Impl {
     // Device coordinates of a drawing coordinate.
     double DevX(double x) const { return x + s.org.x; }
     double DevY(double y) const { return y + s.org.y; }
+    // The same as whole pixels, held to +-2^29 (far beyond any bitmap) so that sums and differences of
+    // device coordinates cannot overflow.
+    static int DevCoord(int v, int org) {
+        constexpr int64_t kFar = int64_t(1) << 29;
+        return static_cast<int>(std::clamp<int64_t>(int64_t(v) + org, -kFar, kFar));
+    }
+    int DevPixelX(int x) const { return DevCoord(x, s.org.x); }
+    int DevPixelY(int y) const { return DevCoord(y, s.org.y); }
+    // The device rectangle of drawing coordinates, corners in either order.
+    VzRect DevRect(int left, int top, int right, int bottom) const {
+        const int l = DevPixelX(left), t = DevPixelY(top), r = DevPixelX(right), b = DevPixelY(bottom);
+        return VzRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+    }
 
     // ---- lines (dc_lines.cpp) ----
+    // The figures of a list of point runs (counts[i] points each, at least two) in device coordinates;
+    // false for missing points or a run too short.
+    bool ContoursOf(const VzPoint* points, const int* counts, int figures, bool closed,
+                    std::vector<DcContour>& out) const;
     // The pixels of a one-pixel pen along the contours (each segment without its end point; closed
     // contours get their closing segment), with the pen style's dashes counted along the whole call.
     // (A template used only where lines are drawn: out(const DcPenPixel&) is called per pixel.)

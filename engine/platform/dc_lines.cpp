@@ -132,21 +132,29 @@ bool VzDC::Polyline(const VzPoint* points, int count) {
     return PolyPolyline(points, &count, 1);
 }
 
-bool VzDC::PolyPolyline(const VzPoint* points, const int* counts, int polylines) {
-    if (!points || !counts || polylines <= 0)
+bool VzDC::Impl::ContoursOf(const VzPoint* points, const int* counts, int figures, bool closed,
+                            std::vector<DcContour>& out) const {
+    if (!points || !counts || figures <= 0)
         return false;
-    Impl& d = *impl_;
-    std::vector<DcContour> contours;
     const VzPoint* p = points;
-    for (int i = 0; i < polylines; ++i) {
+    for (int i = 0; i < figures; ++i) {
         if (counts[i] < 2)
             return false;
         DcContour c;
+        c.closed = closed;
         c.points.reserve(static_cast<size_t>(counts[i]));
         for (int k = 0; k < counts[i]; ++k, ++p)
-            c.points.push_back({d.DevX(p->x), d.DevY(p->y)});
-        contours.push_back(std::move(c));
+            c.points.push_back({DevX(p->x), DevY(p->y)});
+        out.push_back(std::move(c));
     }
+    return true;
+}
+
+bool VzDC::PolyPolyline(const VzPoint* points, const int* counts, int polylines) {
+    Impl& d = *impl_;
+    std::vector<DcContour> contours;
+    if (!d.ContoursOf(points, counts, polylines, false, contours))
+        return false;
     if (d.RecordContours(contours))
         return true;
     d.StrokeContours(contours);

@@ -192,8 +192,7 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
     }
     const PixelRegion clip = d.s.clip;
     if (rect) {
-        const VzRect r{rect->left + d.s.org.x, rect->top + d.s.org.y, rect->right + d.s.org.x,
-                       rect->bottom + d.s.org.y};
+        const VzRect r = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE) {
             DcInk back;
             back.color = VzBitmap::FromColor(d.s.bkColor);
@@ -208,8 +207,8 @@ bool VzDC::ExtTextOut(int x, int y, uint32_t options, const VzRect* rect, std::u
         const uint32_t align = d.s.textAlign;
         const double rad = d.s.font.escapement / 10.0 * kPi / 180.0;
         const int move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
-        d.s.pos = VzPoint{x + static_cast<int>(std::lround(move * std::cos(rad))),
-                          y - static_cast<int>(std::lround(move * std::sin(rad)))};
+        d.s.pos = VzPoint{Impl::DevCoord(x, static_cast<int>(std::lround(move * std::cos(rad)))),
+                          Impl::DevCoord(y, static_cast<int>(-std::lround(move * std::sin(rad))))};
     }
     return true;
 }
@@ -286,6 +285,9 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
         return 0;
     const DcFontCache& fc = *font;
     const QFontMetrics fm(fc.font);
+    // The rectangle held to a range where its sizes and centres cannot overflow.
+    const VzRect area{Impl::DevCoord(rect.left, 0), Impl::DevCoord(rect.top, 0), Impl::DevCoord(rect.right, 0),
+                      Impl::DevCoord(rect.bottom, 0)};
     const int lineHeight = fm.ascent() + fm.descent();
     int underline = -1;
     std::u16string body = (format & DT_NOPREFIX) ? std::u16string(text) : StripPrefix(text, underline);
@@ -307,7 +309,7 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
                                 (nl == std::u16string::npos || underline < static_cast<int>(nl));
             const int mark = marked ? underline - static_cast<int>(at) : -1;
             if (format & DT_WORDBREAK)
-                WrapWords(paragraph, mark, rect.Width(), fm, lines);
+                WrapWords(paragraph, mark, area.Width(), fm, lines);
             else
                 lines.push_back({paragraph, mark});
             if (nl == std::u16string::npos)
@@ -318,8 +320,8 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
         for (TextLine& line : lines) {
             const QString q = ToQString(line.text);
-            if (fm.horizontalAdvance(q) > rect.Width()) {
-                const QString cut = fm.elidedText(q, Qt::ElideRight, std::max(rect.Width(), 0));
+            if (fm.horizontalAdvance(q) > area.Width()) {
+                const QString cut = fm.elidedText(q, Qt::ElideRight, std::max(area.Width(), 0));
                 line.text.assign(reinterpret_cast<const char16_t*>(cut.utf16()), static_cast<size_t>(cut.size()));
                 line.underline = -1;
             }
@@ -330,20 +332,20 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
         int widest = 0;
         for (const TextLine& line : lines)
             widest = std::max(widest, fm.horizontalAdvance(ToQString(line.text)));
-        rect.right = rect.left + widest;
-        rect.bottom = rect.top + total;
+        rect.right = area.left + widest;
+        rect.bottom = area.top + total;
         return total;
     }
-    int top = rect.top;
+    int top = area.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = rect.top + (rect.Height() - lineHeight) / 2;
+            top = area.top + (area.Height() - lineHeight) / 2;
         else if (format & DT_BOTTOM)
-            top = rect.bottom - lineHeight;
+            top = area.bottom - lineHeight;
     }
     const PixelRegion clip = d.s.clip;
     if (!(format & DT_NOCLIP)) {
-        const VzRect r{rect.left + d.s.org.x, rect.top + d.s.org.y, rect.right + d.s.org.x, rect.bottom + d.s.org.y};
+        const VzRect r = d.DevRect(area.left, area.top, area.right, area.bottom);
         d.s.clip = PixelRegion::Combine(clip, PixelRegion::FromRect(r), RGN_AND, r);
     }
     const int escapement = d.s.font.escapement;
@@ -351,15 +353,15 @@ int VzDC::DrawText(std::u16string_view text, VzRect& rect, uint32_t format) {
     int y = top;
     for (const TextLine& line : lines) {
         const int width = fm.horizontalAdvance(ToQString(line.text));
-        int x = rect.left;
+        int x = area.left;
         if (format & DT_CENTER)
-            x = rect.left + (rect.Width() - width) / 2;
+            x = area.left + (area.Width() - width) / 2;
         else if (format & DT_RIGHT)
-            x = rect.right - width;
+            x = area.right - width;
         DrawTextLine(d, d.DevX(x), d.DevY(y), line.text, TA_LEFT | TA_TOP, line.underline);
         y += lineHeight;
     }
     d.s.font.escapement = escapement;
     d.s.clip = clip;
-    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect.top + lineHeight : total;
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - area.top + lineHeight : total;
 }

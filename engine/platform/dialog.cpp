@@ -110,6 +110,20 @@ void CentreDialog(VzWnd* dialog, QWidget* parentWidget) {
     ReportGeometry(dialog);
 }
 
+// Shows the dialog modal over its parent and gives the first control the focus when WM_INITDIALOG asked
+// for it. The procedure hears of the dialog's size and place as it shows, and may end it there.
+void ShowDialog(VzWnd* dialog, bool hasParent, const VzWndRef& first, bool focusFirst) {
+    const VzWndRef ref(dialog);
+    QWidget* widget = dialog->widget;
+    widget->setWindowModality(hasParent ? Qt::WindowModal : Qt::ApplicationModal);
+    widget->show();
+    if (!ref.Get())
+        return;
+    widget->activateWindow();
+    if (VzWnd* control = first.Get(); control && focusFirst)
+        control->widget->setFocus(Qt::TabFocusReason);
+}
+
 // Answers the dialog as Escape would; ends it with IDCANCEL when its procedure leaves it open.
 void CancelDialog(VzWnd* dialog) {
     const VzWndRef ref(dialog);
@@ -177,18 +191,12 @@ intptr_t DialogBoxIndirectParam(const VzDialogTemplate& dialogTemplate, HWND par
     const intptr_t focusFirst = DispatchMessage(dialog, WM_INITDIALOG, reinterpret_cast<uintptr_t>(first), initParam);
     if (!ref.Get())
         return run.result;
-    if (!run.ended) {
-        if (!dialog->dialog->placed)
-            CentreDialog(dialog, parentWidget);
-    }
+    if (!run.ended && !dialog->dialog->placed)
+        CentreDialog(dialog, parentWidget);
+    if (ref.Get() && !run.ended)
+        ShowDialog(dialog, parentWidget != nullptr, firstRef, focusFirst != 0);
     if (ref.Get() && !run.ended) {
         QWidget* widget = dialog->widget;
-        widget->setWindowModality(parentWidget ? Qt::WindowModal : Qt::ApplicationModal);
-        widget->show();
-        widget->activateWindow();
-        if (VzWnd* focus = firstRef.Get(); focus && focusFirst)
-            focus->widget->setFocus(Qt::TabFocusReason);
-
         VzModal modal;
         modal.kind = VzModalKind::Dialog;
         modal.window = dialog;

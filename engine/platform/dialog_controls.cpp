@@ -114,9 +114,13 @@ ControlFilter* Filter() {
     return controlFilter;
 }
 
-bool IsStatic(VzControlType type) {
-    return type == VzControlType::Label || type == VzControlType::Frame || type == VzControlType::OwnerDraw ||
-           type == VzControlType::GroupBox;
+// A slot that tells the control's parent of a change the user made (changes of the program are quiet).
+auto Notifier(VzWnd* control, int code) {
+    return [ref = VzWndRef(control), code] {
+        VzWnd* c = ref.Get();
+        if (c && !c->quiet)
+            NotifyParent(c, code);
+    };
 }
 
 void OnButtonClicked(VzWnd* control) {
@@ -168,12 +172,7 @@ QWidget* MakeButton(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
 }
 
 QWidget* MakeEdit(VzWnd* control, const VzControlTemplate& t, QWidget* parent) {
-    const VzWndRef ref(control);
-    auto notifyChange = [ref] {
-        VzWnd* c = ref.Get();
-        if (c && !c->quiet)
-            NotifyParent(c, EN_CHANGE);
-    };
+    const auto notifyChange = Notifier(control, EN_CHANGE);
     if (t.style & ES_MULTILINE) {
         control->control = VzControlType::MultiEdit;
         control->wantReturn = (t.style & ES_WANTRETURN) != 0;
@@ -206,24 +205,15 @@ QWidget* MakeCombo(VzWnd* control, const VzControlTemplate& t, QWidget* parent) 
     control->control = VzControlType::Combo;
     control->sorted = (t.style & CBS_SORT) != 0;
     auto* combo = new QComboBox(parent);
-    const VzWndRef ref(control);
     if (t.kind == VzControlKind::ComboEdit) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [ref] {
-            VzWnd* c = ref.Get();
-            if (c && !c->quiet)
-                NotifyParent(c, CBN_EDITCHANGE);
-        });
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, Notifier(control, CBN_EDITCHANGE));
         combo->lineEdit()->installEventFilter(Filter());
     }
     // Only the user's choices notify (activated is not emitted for changes made by the program).
-    QObject::connect(combo, &QComboBox::activated, combo, [ref] {
-        VzWnd* c = ref.Get();
-        if (c && !c->quiet)
-            NotifyParent(c, CBN_SELCHANGE);
-    });
+    QObject::connect(combo, &QComboBox::activated, combo, Notifier(control, CBN_SELCHANGE));
     return combo;
 }
 
@@ -239,17 +229,8 @@ QWidget* MakeList(VzWnd* control, const VzControlTemplate& t, QWidget* parent) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy((t.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
-    const VzWndRef ref(control);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [ref] {
-        VzWnd* c = ref.Get();
-        if (c && !c->quiet)
-            NotifyParent(c, LBN_SELCHANGE);
-    });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [ref] {
-        VzWnd* c = ref.Get();
-        if (c && !c->quiet)
-            NotifyParent(c, LBN_DBLCLK);
-    });
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, Notifier(control, LBN_SELCHANGE));
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, Notifier(control, LBN_DBLCLK));
     return list;
 }
 

@@ -42,11 +42,8 @@ int TrackPopupMenu(const std::vector<VzMenuItem>& items, int screenX, int screen
     modal.kind = VzModalKind::PopupMenu;
     modal.menu = &items;
     modal.window = WndFromHandle(owner) ? owner : nullptr;
-    const VzModalDecision decision = DecideModal(modal);
-    if (decision.plan == VzModalPlan::Cancel)
-        return 0;
-    if (decision.plan == VzModalPlan::Script)
-        return static_cast<int>(decision.script(modal));
+    if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
+        return static_cast<int>(*answer);
     QMenu menu(WidgetFromHandle(owner));
     AddItems(&menu, items);
     const QAction* chosen = menu.exec(QPoint(screenX, screenY));

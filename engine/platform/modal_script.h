@@ -4,6 +4,8 @@
 // as cancelled when no user can answer (a test without a script, the offscreen platform). Private to the
 // platform layer.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/test_responder.h"
@@ -18,7 +20,8 @@ struct VzModalDecision {
 // Takes the next script when the responder is installed (reporting a missing or mismatched one), or decides
 // that nobody can answer.
 VzModalDecision DecideModal(const VzModal& modal);
-// Puts a script back in front of the queue (its modal window ended before the script could run).
-void ReturnScript(VzModalKind kind, VzModalScript script);
+// For the modal windows answered by a value (file, folder and colour dialogs, menus): the script's answer,
+// or 0 when nobody can answer; nothing when the user answers through the real window.
+std::optional<intptr_t> AnswerWithoutUser(VzModal& modal);
 // A description for failure reports: the kind, caption, text and template.
 std::string DescribeModal(const VzModal& modal);

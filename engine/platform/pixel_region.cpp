@@ -159,6 +159,9 @@ PixelRegion PixelRegion::Combine(const PixelRegion& a, const PixelRegion& b, int
                  : rb.IsEmpty() ? ra.bounds_.bottom
                                 : std::max(ra.bounds_.bottom, rb.bounds_.bottom);
     }
+    // A region kept row by row covers no more rows than the plane: rows outside it cannot be painted.
+    top = std::max(top, plane.top);
+    bottom = std::min(bottom, plane.bottom);
     if (top >= bottom)
         return FromRect(VzRect{});
     auto rowOf = [](const PixelRegion& r, int y) {

@@ -34,7 +34,8 @@ public:
     void ForEachRun(int y, int x0, int x1, Fn&& fn) const;
 
     // The region combined with another by RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY. An unbounded
-    // operand stands for `plane` where a bounded result is needed (differences and exclusive-ors).
+    // operand stands for `plane` where a bounded result is needed (differences and exclusive-ors), and a
+    // result that is not a single rectangle keeps only the rows of the plane.
     static PixelRegion Combine(const PixelRegion& a, const PixelRegion& b, int mode, const VzRect& plane);
     PixelRegion Intersected(const VzRect& rect) const;
 

@@ -120,6 +120,11 @@ VzModalDecision DecideModal(const VzModal& modal) {
     return decision;
 }
 
-void ReturnScript(VzModalKind kind, VzModalScript script) {
-    responder.scripts.emplace_front(kind, std::move(script));
+std::optional<intptr_t> AnswerWithoutUser(VzModal& modal) {
+    VzModalDecision decision = DecideModal(modal);
+    if (decision.plan == VzModalPlan::Cancel)
+        return 0;
+    if (decision.plan == VzModalPlan::Script)
+        return decision.script(modal);
+    return std::nullopt;
 }

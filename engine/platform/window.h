@@ -106,9 +106,11 @@ bool IsWindow(HWND window);
 bool IsHostWindow(HWND window);
 
 // ---- Messages -------------------------------------------------------------------------------------------
-// The default handling: WM_CLOSE destroys the window, WM_PAINT validates, WM_ERASEBKGND fills with the class
-// background, WM_RBUTTONUP sends WM_CONTEXTMENU, WM_NCHITTEST answers HTCLIENT, WM_SETTEXT/WM_GETTEXT/
-// WM_GETTEXTLENGTH work on the title, WM_SETICON sets the icon; anything else answers 0.
+// The default handling: WM_CLOSE destroys the window, WM_PAINT validates, WM_ERASEBKGND (wParam: the VzDC*
+// of BeginPaint) fills the invalid part with the class background, WM_RBUTTONUP sends WM_CONTEXTMENU,
+// WM_CONTEXTMENU goes on to the parent of a child, WM_SETCURSOR sets the class cursor, WM_NCHITTEST answers
+// HTCLIENT, WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH work on the title, WM_SETICON/WM_GETICON set and get the
+// icon; anything else answers 0.
 intptr_t DefWindowProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Calls the window's procedure (or a control's own handling of its messages) now and returns its answer;
 // 0 for a stale handle.
@@ -200,7 +202,9 @@ int16_t GetAsyncKeyState(int vk);
 // (crosshair with a plus), 104 open hand, 105 closed hand, 134 vertical splitter. Null for other ids.
 HCURSOR LoadCursor(int id);
 // Sets the cursor of the engine window that has the capture, or else of the one under the mouse; null hides
-// it. Returns the cursor set before. A window's WM_SETCURSOR that answers 0 brings back its class cursor.
+// it. Returns the cursor set before. Each mouse move sends WM_SETCURSOR first; its default handling (asked of
+// the parent first) puts back the class cursor, so a window that shows cursors of its own sets them there and
+// answers nonzero without the default handling.
 HCURSOR SetCursor(HCURSOR cursor);
 // Sets the cursor of the window's class (every window of the class); returns the previous one.
 HCURSOR SetClassCursor(HWND window, HCURSOR cursor);

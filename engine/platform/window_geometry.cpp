@@ -114,15 +114,15 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
         return false;
     QWidget* widget = wnd->widget;
     NotePlaced(wnd);
-    if (widget->isWindow()) {
-        const QSize extra = FrameExtra(widget);
-        widget->move(x, y);
-        ResizeWidget(wnd, width - extra.width(), height - extra.height());
-    } else {
-        widget->move(x, y);
-        ResizeWidget(wnd, width, height);
-    }
+    // A shown window hears of its new place and size at once, and may end meanwhile.
     const VzWndRef ref(wnd);
+    const QSize extra = FrameExtra(widget);
+    widget->move(x, y);
+    if (!ref.Get())
+        return false;
+    ResizeWidget(wnd, width - extra.width(), height - extra.height());
+    if (!ref.Get())
+        return false;
     SyncBackBuffer(wnd);
     ReportGeometry(wnd);
     if (repaint && ref.Get() && wnd->widget)
@@ -135,15 +135,19 @@ bool SetWindowPos(HWND window, int x, int y, int width, int height, uint32_t fla
     if (!wnd)
         return false;
     QWidget* widget = wnd->widget;
+    const VzWndRef ref(wnd);
+    const QSize extra = FrameExtra(widget);
     if (!(flags & SWP_NOMOVE)) {
         NotePlaced(wnd);
         widget->move(x, y);
+        if (!ref.Get())
+            return false;
     }
     if (!(flags & SWP_NOSIZE)) {
-        const QSize extra = FrameExtra(widget);
         ResizeWidget(wnd, width - extra.width(), height - extra.height());
+        if (!ref.Get())
+            return false;
     }
-    const VzWndRef ref(wnd);
     SyncBackBuffer(wnd);
     ReportGeometry(wnd);
     if (!ref.Get() || !wnd->widget)

@@ -71,6 +71,26 @@ TEST(DcBlit, SourceCopyKeepsTheSourcesAlpha) {
     EXPECT_EQ(target.Pixel(1, 0), 0x00000000u);
 }
 
+// Sizes and positions at the ends of the integer range draw what falls on the bitmap and nothing else,
+// without overflowing.
+TEST(DcBlit, ExtremeRectanglesAreSafe) {
+    const VzBitmap source = DcPatternedBitmap(8, 8);
+    VzBitmap target(16, 16);
+    VzDC dc(target);
+    const int big = 2147483647, small = -2147483647 - 1;
+    for (int mode : {COLORONCOLOR, HALFTONE}) {
+        dc.SetStretchBltMode(mode);
+        dc.StretchBlt(small, small, big, big, source, 0, 0, 8, 8, SRCCOPY);
+        dc.StretchBlt(0, 0, small, small, source, 0, 0, 8, 8, SRCCOPY);
+        dc.StretchBlt(0, 0, 16, 16, source, small, small, big, big, SRCCOPY);
+        dc.StretchBlt(0, 0, 16, 16, source, big, big, small, small, SRCINVERT);
+        dc.StretchBlt(0, 0, 16, 16, source, 0, 0, small, 8, SRCCOPY);
+        dc.AlphaBlend(0, 0, big, big, source, 0, 0, 8, 8, 100, false);
+        dc.TransparentBlt(small, 0, big, 16, source, 0, 0, 8, 8, 0);
+    }
+    SUCCEED();
+}
+
 TEST(DcBlit, SourceInvertTwiceRestores) {
     VzBitmap target = DcPatternedBitmap(12, 12);
     const VzBitmap before = target;

@@ -78,6 +78,61 @@ TEST(DcState, SurfaceOnAnEmptyBitmapDrawsNothingAndDoesNotFail) {
     EXPECT_FALSE(dc.BitBlt(0, 0, 4, 4, empty, 0, 0, SRCCOPY));
 }
 
+// Figures at the ends of the integer range draw what falls on the bitmap, without overflowing or
+// spending time on what cannot be seen.
+TEST(DcState, ExtremeCoordinatesAreSafe) {
+    VzBitmap bitmap(32, 32);
+    VzDC dc(bitmap);
+    const int big = 2147483647, small = -2147483647 - 1;
+    dc.SetViewportOrg(big, small);
+    for (int width : {1, 5}) {
+        for (int style : {PS_SOLID, PS_DASH}) {
+            dc.SelectPen(DcPenOf(RGB(200, 0, 0), style, width));
+            dc.MoveTo(small, small);
+            dc.LineTo(big, big);
+            dc.Rectangle(small, small, big, big);
+            dc.Ellipse(small, small, big, big);
+            dc.Arc(small, small, big, big, 0, 0, 1, 1);
+            dc.Pie(small, small, big, big, big, 0, small, 0);
+            const VzPoint points[3] = {{small, big}, {big, big}, {0, small}};
+            dc.Polygon(points, 3);
+            dc.Polyline(points, 3);
+        }
+    }
+    dc.SelectPen(DcPenOf(0, PS_SOLID, big));
+    dc.LineTo(0, 0);
+    dc.FillRect(VzRect{small, small, big, big}, DcBrushOf(0));
+    dc.FrameRect(VzRect{big, big, small, small}, DcBrushOf(0));
+    dc.InvertRect(VzRect{small, 0, big, 5});
+    dc.SetPixel(big, big, 0);
+    dc.GetPixel(small, small);
+    dc.PtVisible(big, small);
+    dc.BitBlt(big, small, big, big, bitmap, small, big, SRCCOPY);
+    dc.SetViewportOrg(0, 0);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    dc.TextOut(big, small, u"far away");
+    dc.TextOut(small, big, u"far away");
+    dc.SetTextAlign(TA_UPDATECP);
+    dc.MoveTo(big, big);
+    dc.TextOut(0, 0, u"moves on");
+    dc.SetTextAlign(TA_LEFT);
+    VzRect r{small, small, big, big};
+    dc.DrawText(u"wide words in a wide box", r, DT_WORDBREAK);
+    dc.DrawText(u"centred", r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    VzRect calc{big, big, big, big};
+    dc.DrawText(u"measured", calc, DT_CALCRECT);
+    VzFontSpec huge = DefaultGuiFont();
+    huge.height = small;
+    dc.SelectFont(huge);
+    dc.TextOut(0, 0, u"X");
+    huge.height = big;
+    dc.SelectFont(huge);
+    EXPECT_GT(dc.GetTextExtent(u"X").cx, 0);
+    dc.SelectClipRect(&r);
+    dc.ExcludeClipRect(small, small, big, big);
+    EXPECT_TRUE(dc.GetClipBox().IsEmpty());
+}
+
 TEST(DcState, SystemColoursAreDistinctWhereTheyMustBe) {
     EXPECT_NE(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_NE(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));

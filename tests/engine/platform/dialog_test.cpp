@@ -220,10 +220,12 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxGiveTheirCommands) {
     for (const Case& c : cases) {
         dlgRecorder = DlgRecorder();
         EXPECT_EQ(Run(c.act), c.expected) << c.what;
-        if (std::string(c.what).find("close box") != std::string::npos)
+        if (std::string(c.what).find("close box") != std::string::npos) {
             EXPECT_EQ(dlgRecorder.Of(WM_CLOSE).size(), 1u);
-        if (std::string(c.what).find("push button") != std::string::npos)
+        }
+        if (std::string(c.what).find("push button") != std::string::npos) {
             EXPECT_EQ(dlgRecorder.Notifications(117), (std::vector<int>{BN_CLICKED}));
+        }
     }
 }
 
@@ -498,6 +500,42 @@ TEST_F(DialogTest, LongTextsOfLabelsAndCheckBoxesAreNotCut) {
         SaveScreenshot(dialog, "dialog_every_control");
         TestClick(dialog, IDOK);
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ADialogDestroyedInsteadOfEndedReturnsMinusOne) {
+    dlgRecorder.hook = [](HWND dialog, uint32_t message, uintptr_t wParam, intptr_t, intptr_t*) {
+        if (message == WM_COMMAND && LOWORD(wParam) == 117)
+            DestroyWindow(dialog);
+        return false;
+    };
+    HWND seen = nullptr;
+    EXPECT_EQ(Run([&](HWND dialog) {
+                  seen = dialog;
+                  TestClick(dialog, 117);
+                  EXPECT_FALSE(IsWindow(dialog));
+                  EXPECT_FALSE(EndDialog(dialog, IDOK));
+              }),
+              -1);
+    EXPECT_FALSE(IsWindow(seen));
+    EXPECT_EQ(dlgRecorder.Of(WM_DESTROY).size(), 1u);
+}
+
+TEST_F(DialogTest, EndDialogTwiceKeepsTheFirstResult) {
+    dlgRecorder.hook = [](HWND dialog, uint32_t message, uintptr_t wParam, intptr_t, intptr_t* result) {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+            EXPECT_TRUE(EndDialog(dialog, 11));
+            EXPECT_FALSE(EndDialog(dialog, 12));
+            EXPECT_FALSE(IsDialogRunning(dialog));
+            *result = 1;
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(Run([](HWND dialog) { TestClick(dialog, IDOK); }), 11);
 }
 
 }  // namespace

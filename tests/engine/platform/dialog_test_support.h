@@ -41,11 +41,9 @@ inline const VzDialogTemplate kEveryControlTemplate{
     },
 };
 
-struct DlgRecorder {
-    std::vector<WinMessage> heard;
-    // Answers a message the test wants to handle (true: handled, *result is the procedure's answer).
-    std::function<bool(HWND, uint32_t, uintptr_t, intptr_t, intptr_t* result)> hook;
-
+// What the recording dialog procedure heard (of every dialog it ran), and the test's answers.
+struct DlgRecorder : WinRecorder {
+    using WinRecorder::Of;
     std::vector<WinMessage> Of(uint32_t message) const {
         std::vector<WinMessage> out;
         for (const WinMessage& m : heard)

@@ -32,7 +32,9 @@ TEST_F(MessageBoxTest, EveryButtonOfEveryTypeAnswersItsId) {
         {MB_YESNO, {IDYES, IDNO}},
         {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
     };
-    for (const auto& [type, answers] : types) {
+    for (const auto& typeAndAnswers : types) {
+        const uint32_t type = typeAndAnswers.first;
+        const std::vector<int>& answers = typeAndAnswers.second;
         for (int answer : answers) {
             const int got = Show(type | MB_ICONWARNING, [answer](HWND box) {
                 EXPECT_TRUE(IsWindowVisible(box));

@@ -17,6 +17,13 @@ namespace {
 
 using ResponderTest = DialogTest;
 
+VzMenuItem MenuItem(int id, std::u16string text) {
+    VzMenuItem item;
+    item.id = id;
+    item.text = std::move(text);
+    return item;
+}
+
 bool Mentions(const std::vector<std::string>& failures, const std::string& what) {
     for (const std::string& f : failures)
         if (f.find(what) != std::string::npos)
@@ -41,7 +48,7 @@ TEST_F(ResponderTest, UnscriptedModalWindowsFailAndReturnAtOnce) {
     std::array<COLORREF, 16> custom{};
     EXPECT_FALSE(RunColorChooser(nullptr, color, custom, nullptr));
     EXPECT_EQ(color, RGB(1, 2, 3));
-    EXPECT_EQ(TrackPopupMenu({{1, u"One"}}, 10, 10, nullptr), 0);
+    EXPECT_EQ(TrackPopupMenu({MenuItem(1, u"One")}, 10, 10, nullptr), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_EQ(responder.failures.size(), 8u);
     EXPECT_TRUE(Mentions(responder.failures, "template 900"));
@@ -122,8 +129,11 @@ TEST_F(ResponderTest, ScriptsFillFileFolderAndColourDialogsAndChooseMenuItems) {
     EXPECT_EQ(color, RGB(10, 20, 30));
     EXPECT_EQ(custom[15], RGB(1, 1, 1));
 
-    const std::vector<VzMenuItem> menu = {
-        {10, u"&Copy"}, {0, u"", true}, {11, u"Paste", false, false, true}, {0, u"More", false, false, false, {{12, u"Deep"}}}};
+    std::vector<VzMenuItem> menu = {MenuItem(10, u"&Copy"), MenuItem(0, u""), MenuItem(11, u"Paste"),
+                                    MenuItem(0, u"More")};
+    menu[1].separator = true;
+    menu[2].disabled = true;
+    menu[3].submenu = {MenuItem(12, u"Deep")};
     VzTestResponder::Expect(VzModalKind::PopupMenu, [](VzModal& modal) {
         EXPECT_EQ(modal.menu->size(), 4u);
         EXPECT_TRUE((*modal.menu)[2].disabled);

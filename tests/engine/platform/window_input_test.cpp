@@ -315,3 +315,35 @@ TEST_F(WindowInputTest, IconsLoadFromImageFilesAndNotFromOtherFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window destroyed by its own procedure while it handles a message of the toolkit's (a click, a paint,
+// a timer, a key) goes at once, and nothing of it is used afterwards.
+TEST_F(WindowInputTest, AWindowMayDestroyItselfWhileHandlingAnyMessage) {
+    const uint32_t messages[] = {WM_LBUTTONDOWN, WM_PAINT, WM_TIMER, WM_KEYDOWN, WM_MOUSEMOVE, WM_SIZE};
+    for (uint32_t victim : messages) {
+        winRecorder = WinRecorder();
+        HWND w = Make(WS_POPUP | WS_VISIBLE, 30, 40, 60, 50);
+        HWND child = Make(WS_CHILD | WS_VISIBLE, 1, 1, 10, 10, w, 1);
+        winRecorder.hook = [&](HWND window, uint32_t message, uintptr_t, intptr_t, intptr_t*) {
+            if (window == w && message == victim)
+                DestroyWindow(window);
+            return false;
+        };
+        SetTimer(w, 1, 1);
+        SetFocus(w);
+        RunEventsFor(5);
+        TestMouse(w, WM_MOUSEMOVE, 20, 20);
+        TestMouse(w, WM_LBUTTONDOWN, 20, 20);
+        TestMouse(w, WM_LBUTTONUP, 20, 20);
+        TestKey(w, 'A');
+        MoveWindow(w, 30, 40, 70, 60, true);
+        InvalidateRect(w, nullptr, true);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(w); }, 2000)) << "message " << victim;
+        EXPECT_FALSE(IsWindow(child));
+        RunEventsFor(5);
+    }
+}
+
+}  // namespace

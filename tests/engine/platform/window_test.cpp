@@ -327,3 +327,47 @@ TEST_F(WindowLifeTest, LibrariesLoadByNameAndWrongHandlesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowLifeTest, BuiltInControlsInsideAWindowNotifyItsProcedure) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 10, 10, 300, 200);
+    HWND button = Make(WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 10, 80, 24, w, 201, u"BUTTON");
+    HWND check = Make(WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 40, 80, 20, w, 202, u"button");
+    HWND edit = Make(WS_CHILD | WS_VISIBLE, 10, 70, 120, 22, w, 203, u"EDIT");
+    HWND label = Make(WS_CHILD | SS_CENTER, 10, 100, 120, 16, w, 204, u"STATIC");
+    HWND combo = Make(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 150, 10, 120, 100, w, 205, u"COMBOBOX");
+    ASSERT_TRUE(button && check && edit && label && combo);
+    EXPECT_EQ(Make(WS_CHILD, 0, 0, 10, 10, nullptr, 1, u"BUTTON"), nullptr);
+    EXPECT_EQ(GetDlgItem(w, 203), edit);
+    EXPECT_FALSE(IsWindowVisible(label));  // made without WS_VISIBLE
+    EXPECT_EQ(GetWindowText(button), u"test window");
+    auto notifications = [&](int id) {
+        std::vector<int> codes;
+        for (const WinMessage& m : winRecorder.Of(w, WM_COMMAND))
+            if (LOWORD(m.wParam) == id)
+                codes.push_back(HIWORD(m.wParam));
+        return codes;
+    };
+    SendMessage(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(notifications(201), (std::vector<int>{BN_CLICKED}));
+    EXPECT_EQ(winRecorder.Of(w, WM_COMMAND).back().lParam, reinterpret_cast<intptr_t>(button));
+    SendMessage(check, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SetWindowText(edit, u"42");
+    EXPECT_EQ(notifications(203), (std::vector<int>{EN_CHANGE}));
+    EXPECT_EQ(GetDlgItemInt(w, 203), 42);
+    EXPECT_EQ(SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(u"x")), 0);
+    VzFontSpec bold;
+    bold.weight = FW_BOLD;
+    bold.height = -14;
+    SendMessage(label, WM_SETFONT, 1, reinterpret_cast<intptr_t>(&bold));
+    SendMessage(label, WM_SETFONT, 1, 0);
+    // Controls have no back buffer of their own to paint through WM_PAINT.
+    EXPECT_EQ(GetDC(edit), nullptr);
+    EXPECT_EQ(WindowBackBuffer(button), nullptr);
+    EXPECT_TRUE(DestroyWindow(check));
+    EXPECT_EQ(GetDlgItem(w, 202), nullptr);
+}
+
+}  // namespace
