@@ -12,7 +12,7 @@
 
 // The toolkit font of a font description, made when the description changes.
 struct DcFontCache {
-    VzFontSpec spec;
+    VzFontSpec wanted;
     QFont font;
     int emPixels = 0;  // the character height (em) in pixels
 };
@@ -23,7 +23,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxPixelSize = 4000;
 
 // The direction of the base line is not part of the toolkit font: the text is turned as it is drawn.
-bool SameSpec(const VzFontSpec& a, const VzFontSpec& b) {
+bool SameFont(const VzFontSpec& a, const VzFontSpec& b) {
     return a.face == b.face && a.height == b.height && a.width == b.width &&
            a.weight == b.weight && a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut;
 }
@@ -44,46 +44,46 @@ void InstallFaceSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
 }
 
-QFont MakeFont(const VzFontSpec& spec, int& emPixels) {
+QFont MakeFont(const VzFontSpec& wanted, int& emPixels) {
     InstallFaceSubstitutes();
-    QFont font(ToQString(spec.face));
+    QFont font(ToQString(wanted.face));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight <= 0 ? FW_NORMAL : spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight <= 0 ? FW_NORMAL : wanted.weight, 1, 1000)));
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     int pixels = -DefaultGuiFont().height;
-    if (spec.height < 0) {
-        pixels = spec.height < -kMaxPixelSize ? kMaxPixelSize : -spec.height;
-    } else if (spec.height > 0) {
+    if (wanted.height < 0) {
+        pixels = wanted.height < -kMaxPixelSize ? kMaxPixelSize : -wanted.height;
+    } else if (wanted.height > 0) {
         // A cell height: the em that gives this ascent plus descent.
         font.setPixelSize(100);
         const QFontMetrics probe(font);
         const int cell = std::max(probe.ascent() + probe.descent(), 1);
-        pixels = static_cast<int>(std::lround(std::min(spec.height, kMaxPixelSize) * 100.0 / cell));
+        pixels = static_cast<int>(std::lround(std::min(wanted.height, kMaxPixelSize) * 100.0 / cell));
     }
     pixels = std::clamp(pixels, 1, kMaxPixelSize);
     font.setPixelSize(pixels);
     emPixels = pixels;
-    if (spec.width > 0) {
+    if (wanted.width > 0) {
         const int natural = std::max(QFontMetrics(font).averageCharWidth(), 1);
-        font.setStretch(std::clamp(spec.width * 100 / natural, 1, 4000));
+        font.setStretch(std::clamp(wanted.width * 100 / natural, 1, 4000));
     }
     return font;
 }
 
 // The toolkit font of the description, or null when the process has no GUI application to make fonts
 // with (one is made when none exists; a host's core application cannot make any).
-std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, const VzFontSpec& spec) {
+std::shared_ptr<const DcFontCache> FontOf(std::shared_ptr<DcFontCache>& cache, const VzFontSpec& wanted) {
     EnsureGuiApplication();
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
-    if (!cache || !SameSpec(cache->spec, spec)) {
+    if (!cache || !SameFont(cache->wanted, wanted)) {
         auto made = std::make_shared<DcFontCache>();
-        made->spec = spec;
-        made->font = MakeFont(spec, made->emPixels);
+        made->wanted = wanted;
+        made->font = MakeFont(wanted, made->emPixels);
         cache = std::move(made);
     }
     return cache;
