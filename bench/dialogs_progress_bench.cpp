@@ -33,16 +33,19 @@ void BM_OperationWithoutProgressBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OperationWithoutProgressBox)->Unit(benchmark::kMillisecond);
 
+// Opens the box, or marks the benchmark skipped.
+bool OpenBox(benchmark::State& state, VzProgressBox& box) {
+    if (!EnsureGuiApplication() || !box.Open(nullptr, 300, 90, u"Benchmark")) {
+        state.SkipWithError("the progress box did not open (no GUI application?)");
+        return false;
+    }
+    return true;
+}
+
 void BM_OperationWithProgressBox(benchmark::State& state) {
-    if (!EnsureGuiApplication()) {
-        state.SkipWithError("no GUI application");
-        return;
-    }
     VzProgressBox box;
-    if (!box.Open(nullptr, 300, 90, u"Benchmark")) {
-        state.SkipWithError("the progress box did not open");
+    if (!OpenBox(state, box))
         return;
-    }
     box.SetText(u"Stepping 10,000,000 items...");
     uint64_t repaints = 0;
     for (auto _ : state) {
@@ -65,15 +68,9 @@ BENCHMARK(BM_OperationWithProgressBox)->Unit(benchmark::kMillisecond);
 // One repaint of the box (drawn into the window's back buffer and shown, the box's messages delivered): an
 // operation of N items pays it 101 times in all, whatever N.
 void BM_ProgressBoxRepaint(benchmark::State& state) {
-    if (!EnsureGuiApplication()) {
-        state.SkipWithError("no GUI application");
-        return;
-    }
     VzProgressBox box;
-    if (!box.Open(nullptr, 300, 90, u"Benchmark")) {
-        state.SkipWithError("the progress box did not open");
+    if (!OpenBox(state, box))
         return;
-    }
     box.SetRange(0, 100);
     for (auto _ : state)
         box.SetText(u"Stepping 10,000,000 items...");

@@ -11,7 +11,7 @@
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/owner_placement.h"
+#include "dialogs/popup_window.h"
 #include "platform/window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
-#include "dialogs/owner_placement.h"
+#include "dialogs/popup_window.h"
 #include "foundation/lang_table.h"
 #include "platform/window.h"
 

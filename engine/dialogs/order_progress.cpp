@@ -1,6 +1,6 @@
 #include "dialogs/order_progress.h"
 
-#include "dialogs/owner_placement.h"
+#include "dialogs/popup_window.h"
 
 VzBoxOrderProgress::VzBoxOrderProgress(HWND parent)
     : parent_(LiveWindowOrNull(parent)) {}

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "dialogs/owner_placement.h"
+#include "dialogs/popup_window.h"
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
@@ -81,18 +81,8 @@ bool VzProgressBox::Open(HWND owner, int width, int height, std::u16string_view 
     if (window_)
         return false;
     Init();
-    // The screen is measured below: the application that knows it must exist first.
-    if (!EnsureGuiApplication())
+    if (!EnsurePopupClass(kProgressBoxClass, &VzProgressBox::WindowProc))
         return false;
-    if (!IsWindowClassRegistered(kProgressBoxClass)) {
-        VzWindowClass windowClass;
-        windowClass.name = kProgressBoxClass;
-        windowClass.proc = &VzProgressBox::WindowProc;
-        windowClass.cursor = IDC_ARROW;
-        windowClass.background = VzSysColorBackground(COLOR_BTNFACE);
-        if (!RegisterWindowClass(windowClass))
-            return false;
-    }
     width_ = std::clamp(width, kMinWidth, kMaxWidth);
     height_ = std::clamp(height, kMinHeight, kMaxHeight);
     const VzRect around = OwnerRectOrScreen(owner);

@@ -1,9 +1,8 @@
 #include "dialogs/progress_wnd.h"
 
-#include "dialogs/owner_placement.h"
+#include "dialogs/popup_window.h"
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
-#include "platform/gui_app.h"
 #include "platform/window.h"
 
 namespace {
@@ -29,18 +28,8 @@ bool VzProgressWnd::Open(HWND owner, int width, std::u16string_view caption) {
         line.clear();
     if (window_)
         return false;
-    // The screen is measured below: the application that knows it must exist first.
-    if (!EnsureGuiApplication())
+    if (!EnsurePopupClass(kProgressWndClass, &VzProgressWnd::WindowProc))
         return false;
-    if (!IsWindowClassRegistered(kProgressWndClass)) {
-        VzWindowClass windowClass;
-        windowClass.name = kProgressWndClass;
-        windowClass.proc = &VzProgressWnd::WindowProc;
-        windowClass.cursor = IDC_ARROW;
-        windowClass.background = VzSysColorBackground(COLOR_BTNFACE);
-        if (!RegisterWindowClass(windowClass))
-            return false;
-    }
     const VzRect around = OwnerRectOrScreen(owner);
     const int x = (around.left + around.right - width) / 2;
     const int y = (around.top + around.bottom - kHeight) / 2;

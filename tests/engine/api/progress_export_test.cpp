@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
+#include "support/command_output.h"
 
 class ProgressExportTest : public ::testing::Test {
 protected:
@@ -151,15 +151,8 @@ if sys.argv[2] == 'unload':
         SCOPED_TRACE(mode);
         const std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" +
                                     script + "' '" + library + "' " + mode + " 2>/dev/null";
-        std::string out;
         int status = -1;
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buffer[1024];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-                out.append(buffer, n);
-            status = ::pclose(p);
-        }
+        const std::string out = CommandOutput(command, &status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.rfind("CREATE 1\nINC 1 1\n", 0), 0u) << out;
     }

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogs/file_dialogs.h"
+#include "file_dialog_script.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/common_dialogs.h"
@@ -71,25 +71,6 @@ protected:
         VzPluginRecord& out = *record;
         EnginePlugins().records.push_back(std::move(record));
         return out;
-    }
-
-    // Queues a file dialog that runs `check` on the request and then confirms with the path and filter
-    // index given (an empty path cancels).
-    static void ExpectFileDialog(std::function<void(VzFileDialogRequest&)> check, std::u16string path,
-                                 int filterIndex = 1) {
-        VzTestResponder::Expect(VzModalKind::FileDialog, [=](VzModal& modal) -> intptr_t {
-            if (!modal.file) {
-                ADD_FAILURE() << "a file dialog without its request";
-                return 0;
-            }
-            if (check)
-                check(*modal.file);
-            if (path.empty())
-                return 0;
-            modal.file->path = path;
-            modal.file->filterIndex = filterIndex;
-            return 1;
-        });
     }
 
     std::filesystem::path folder;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "progress_test_support.h"
+#include "support/command_output.h"
 
 namespace {
 
@@ -393,14 +393,9 @@ TEST(ProgressBoxFirstWindowTest, TheFirstBoxOfAProcessIsCentredOnTheScreen) {
         const std::string command =
             "VZ_PROGRESS_FRESH_PROCESS=1 QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(::getpid()) +
             "/exe --gtest_filter=ProgressBoxFirstWindowTest.* 2>&1";
-        std::string out;
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-                out.append(buffer, n);
-            EXPECT_EQ(::pclose(p), 0) << out;
-        }
+        int status = -1;
+        const std::string out = CommandOutput(command, &status);
+        EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
         return;
     }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "file_dialog_script.h"
 #include "platform/shell_dialogs.h"
 #include "platform/test_responder.h"
 
@@ -16,22 +16,10 @@ protected:
         ShellDialogState().Reset();
     }
 
-    // A file dialog answered with the path and type, after `check` saw the request; an empty path cancels.
-    static void ExpectFile(std::function<void(VzFileDialogRequest&)> check, std::u16string path, int index) {
-        VzTestResponder::Expect(VzModalKind::FileDialog, [=](VzModal& modal) -> intptr_t {
-            if (check)
-                check(*modal.file);
-            if (path.empty())
-                return 0;
-            modal.file->path = path;
-            modal.file->filterIndex = index;
-            return 1;
-        });
-    }
 };
 
 TEST_F(ShellDialogTest, SaveIsCentredStartsOnTheFirstTypeAndGivesTheFolderPart) {
-    ExpectFile(
+    ExpectFileDialog(
         [](VzFileDialogRequest& r) {
             EXPECT_TRUE(r.save);
             EXPECT_EQ(r.title, u"Keep as");
@@ -56,7 +44,7 @@ TEST_F(ShellDialogTest, SaveIsCentredStartsOnTheFirstTypeAndGivesTheFolderPart) 
 }
 
 TEST_F(ShellDialogTest, OpenTakesTheCallersTypeAndLeavesEverythingWhenCancelled) {
-    ExpectFile(
+    ExpectFileDialog(
         [](VzFileDialogRequest& r) {
             EXPECT_FALSE(r.save);
             EXPECT_TRUE(r.title.empty());
@@ -73,19 +61,19 @@ TEST_F(ShellDialogTest, OpenTakesTheCallersTypeAndLeavesEverythingWhenCancelled)
     EXPECT_EQ(index, 2);
 
     // Without an index, or with one below 1, the first type.
-    ExpectFile([](VzFileDialogRequest& r) { EXPECT_EQ(r.filterIndex, 1); }, u"name-without-folder", 1);
+    ExpectFileDialog([](VzFileDialogRequest& r) { EXPECT_EQ(r.filterIndex, 1); }, u"name-without-folder", 1);
     index = 0;
     ASSERT_TRUE(ShowOpenFileDialog(nullptr, u"A|*.a|", u"a", folder, path, &index));
     EXPECT_EQ(path, u"name-without-folder");
     EXPECT_EQ(folder, u"");  // no separator: no folder part
-    ExpectFile([](VzFileDialogRequest& r) { EXPECT_EQ(r.filterIndex, 1); }, u"/a.a", 1);
+    ExpectFileDialog([](VzFileDialogRequest& r) { EXPECT_EQ(r.filterIndex, 1); }, u"/a.a", 1);
     ASSERT_TRUE(ShowOpenFileDialog(nullptr, u"A|*.a|", u"a", folder, path, nullptr));
 }
 
 TEST_F(ShellDialogTest, FilterAndProposedPathAreCutToTheirBuffers) {
     const std::u16string filter = u"Long|" + std::u16string(2100, u'p') + u"|";
     const std::u16string longPath = u"/" + std::u16string(300, u'n');
-    ExpectFile(
+    ExpectFileDialog(
         [&](VzFileDialogRequest& r) {
             EXPECT_EQ(r.filter, filter.substr(0, 2040));
             EXPECT_EQ(r.path, longPath.substr(0, 255));
