@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "api/api_frame.h"
 #include "api/api_progress.h"
 #include "api/vizenta.h"
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/layer.h"
+#include "entities/linear/line.h"
 #include "foundation/file_search.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
@@ -157,4 +163,34 @@ if sys.argv[2] == 'unload':
         EXPECT_EQ(out.rfind("CREATE 1\nINC 1 1\n", 0), 0u) << out;
     }
     std::filesystem::remove(script);
+}
+
+// Regrouping a large block by layers over a parent window shows a progress box while it works, and the
+// result is the same with a window, without one and with something that is no window.
+TEST(ProgressOrderExportTest, RegroupingOverAWindowGivesTheSameOrder) {
+    auto entityOrder = [](HWND parent) {
+        VzDrawing drawing;
+        drawing.ResetToDefaults();
+        VzDbLayer* other = drawing.Layers().Add(u"Other", 1, nullptr, 0);
+        VzDbBlock* ms = drawing.ModelSpace();
+        for (int i = 0; i < 10005; ++i) {
+            VzDbLine* line = ms->AddLine(CGePoint{double(i), 0.0}, CGePoint{double(i), 1.0});
+            line->SetKey(i + 1);
+            if (i % 3 == 0)
+                line->SetLayer(other);
+        }
+        EXPECT_EQ(vzBlockOrderByLayers(ms, parent), 1);
+        std::vector<int32_t> keys;
+        for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e))
+            keys.push_back(e->userKey);
+        return keys;
+    };
+    HWND host = TestMakeHostWidget(600, 400);
+    int notAWindow = 0;
+    const std::vector<int32_t> withWindow = entityOrder(host);
+    EXPECT_EQ(withWindow, entityOrder(nullptr));
+    EXPECT_EQ(withWindow, entityOrder(&notAWindow));
+    ASSERT_EQ(withWindow.size(), 10005u);
+    EXPECT_EQ(withWindow.front(), 2);  // the default layer's entities first, in their old order
+    TestDestroyHostWidget(host);
 }
