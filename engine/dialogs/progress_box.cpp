@@ -207,8 +207,12 @@ bool VzProgressBox::StepReached() {
 }
 
 std::u16string VzProgressBox::NumberText() const {
-    if (countMode_)
-        return DecimalText(position_ * multiplier_);
+    if (countMode_) {
+        int64_t shown = 0;
+        if (__builtin_mul_overflow(position_, multiplier_, &shown))
+            shown = (position_ < 0) != (multiplier_ < 0) ? INT64_MIN : INT64_MAX;
+        return DecimalText(shown);
+    }
     return DecimalText(lastPercent_) + u"%";
 }
 

@@ -235,6 +235,11 @@ TEST_F(ProgressBoxTest, EqualEndsCountStepsWithTheMultiplier) {
     box.SetRange(0, 10);
     EXPECT_FALSE(box.CountMode());
     EXPECT_EQ(box.NumberText(), u"0%");
+    // A multiplier too large for the count stops at the largest number rather than wrapping.
+    box.SetRange(int64_t{1} << 59, int64_t{1} << 59);
+    for (int i = 0; i < 20; ++i)
+        box.Step();
+    EXPECT_EQ(box.NumberText(), u"9223372036854775807");
 }
 
 TEST_F(ProgressBoxTest, PaintsTheColoursAndPlacesOfItsParts) {
