@@ -1,6 +1,6 @@
 // The engine library as a host loads it, in a plain process without any display: a Python program binds
-// libVizenta64.so with ctypes, starts and stops the engine without making a GUI application, and a second
-// process finds the settings the first one wrote at shutdown.
+// libVizenta64.so with ctypes, starts and stops the engine without starting a GUI, and a second process
+// finds the settings the first one wrote at shutdown.
 
 #include <sys/wait.h>
 
@@ -36,9 +36,9 @@ if sys.argv[2] == 'first':
 else:
     print('PICKBOX', lib.vzPropGetInt(None, 51))
 print('STOP', lib.vzUninitialize(1))
-# The engine links the toolkit, but a headless start makes no GUI application: no platform plug-in (the
-# toolkit's connection to a display, or its offscreen stand-in) is ever loaded.
-gui = [l for l in open('/proc/self/maps') if '/platforms/lib' in l or 'libwayland-client' in l]
+# The toolkit's libraries come with the engine library; a GUI started would have loaded a platform plugin
+# (the toolkit's connection to a display, or its offscreen stand-in).
+gui = [l for l in open('/proc/self/maps') if '/platforms/' in l or 'XcbQpa' in l or 'WaylandClient' in l]
 print('GUI', len(gui))
 )PY";
 
