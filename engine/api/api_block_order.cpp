@@ -13,15 +13,9 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "dialogs/order_progress.h"
 
 namespace {
-
-// The progress a regrouping shows over the host's parent window. The engine has no window of its own to
-// show it in yet, so every parent window counts as none and the regrouping runs without a display.
-VzOrderProgress* ProgressOverWindow(HWND parent) {
-    (void)parent;
-    return nullptr;
-}
 
 // The layer argument of the layer functions: the given table object, or the drawing's current layer.
 VzDbTableRecord* LayerOrCurrent(const VzDbBlock& block, HANDLE hLayer) {
@@ -52,7 +46,8 @@ VZ_API BOOL vzBlockOrderByLayers(HANDLE hBlock, HWND hWndParent) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return 0;
-        block->OrderByLayers(true, ProgressOverWindow(hWndParent));
+        VzBoxOrderProgress progress(hWndParent);
+        block->OrderByLayers(true, progress.Display());
         return 1;
     });
 }
@@ -62,7 +57,8 @@ VZ_API BOOL vzBlockSortEnts(HANDLE hBlock, BOOL bByLayers, HWND hWndParent) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return 0;
-        block->OrderByLayers(bByLayers != 0, bByLayers ? ProgressOverWindow(hWndParent) : nullptr);
+        VzBoxOrderProgress progress(bByLayers ? hWndParent : nullptr);
+        block->OrderByLayers(bByLayers != 0, progress.Display());
         return 1;
     });
 }

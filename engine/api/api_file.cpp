@@ -10,6 +10,9 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/popup_window.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -25,17 +28,33 @@ bool BeginFileOperation(const VzDrawing* drawing) {
     return true;
 }
 
-// Starts a load or insert: the file a name or token stands for. Empty, with the error code set, without a
-// drawing or when the user would have to be asked, which cannot happen without a file dialog (counted as
-// cancelled).
+// After a file dialog closed, whatever the answer: the parent window is erased and repainted.
+void RepaintParent(HWND parent) {
+    if (IsWindow(parent))
+        InvalidateRect(parent, nullptr, true);
+}
+
+// Starts a load or insert: the file a name or token stands for, asked for in the Open dialog for an empty
+// name and "<Dialog>". Empty, with the error code set, without a drawing or when the dialog was cancelled
+// ("<Recent>" included, whose dialog does not exist yet).
 std::u16string BeginReadingFile(const VzDrawing* drawing, std::u16string_view name) {
     if (!BeginFileOperation(drawing))
         return {};
-    if (name.empty() || name == kVzFileDialogToken || name == kVzFileRecentToken) {
+    if (name == kVzFileRecentToken) {
         SetErrorCode(kVzErrCancelled);
         return {};
     }
-    return std::u16string(name);
+    if (!name.empty() && name != kVzFileDialogToken)
+        return std::u16string(name);
+    HWND parent = GetActiveWindow();
+    std::u16string chosen;
+    const bool confirmed = OpenDrawingFileDialog(parent, chosen);
+    RepaintParent(parent);
+    if (!confirmed || chosen.empty()) {
+        SetErrorCode(kVzErrCancelled);
+        return {};
+    }
+    return chosen;
 }
 
 // Ends a failed load, insert or save: the detailed message, and the operation's code unless another one
@@ -48,7 +67,7 @@ void ReportFileFailure(const std::u16string& detail, uint32_t code) {
 
 }  // namespace
 
-int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup) {
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent) {
     if (!BeginFileOperation(drawing))
         return 0;
     if (name.empty()) {
@@ -57,12 +76,20 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
     }
     std::u16string target;
     if (name == kVzFileOriginToken)
-        target = drawing->GetFileName();  // a drawing without a name would need the save dialog
+        target = drawing->GetFileName();
     else if (name != kVzFileDialogToken)
         target.assign(name);
     if (target.empty()) {
-        SetErrorCode(kVzErrCancelled);
-        return 0;
+        // "<Dialog>", or "<Origin>" for a drawing without a name: the Save dialog, from its name.
+        if (!parent)
+            parent = GetActiveWindow();
+        target = drawing->GetFileName();
+        const bool confirmed = SaveDrawingFileDialog(parent, target, u"");
+        RepaintParent(parent);
+        if (!confirmed || target.empty()) {
+            SetErrorCode(kVzErrCancelled);
+            return 0;
+        }
     }
     if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0))
         return 1;
@@ -105,12 +132,13 @@ int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t 
 }
 
 VZ_API BOOL vzDrwSave(HANDLE hDrw, const char16_t* szFileName, BOOL bBackup, HANDLE hWindow) {
-    (void)hWindow;  // the parent of dialogs and message boxes
-    return ApiGuard(BOOL{0}, [&] { return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0); });
+    return ApiGuard(BOOL{0}, [&] {
+        return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0, LiveWindowOrNull(hWindow));
+    });
 }
 
 VZ_API BOOL vzDrwLoad(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {
-    (void)hVzWnd;  // no view window shows drawings yet
+    (void)hVzWnd;  // no view window shows drawings yet: dialogs belong to the active window
     return ApiGuard(BOOL{0}, [&] { return LoadDrawingFile(AsDrawing(hDrw), HostText(szFileName)); });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // Saving, loading and inserting whole drawings by file name, shared by the exported drawing file functions
-// and the view's file commands. The names "<Dialog>", "<Origin>" (save) and "<Recent>" (load, insert) ask
-// the user for a file; while no view window and no file dialog exist, asking counts as cancelled (error
-// code 3, result 0).
+// and the view's file commands. The names "<Dialog>" (and an empty name for load and insert) open the
+// drawing file dialogs over the parent window; "<Origin>" saves under the drawing's own name, through the
+// Save dialog when it has none. A cancelled dialog gives error code 3 and result 0; the parent window is
+// repainted after a dialog whatever the answer. "<Recent>" (load, insert) would ask through the
+// recent-files dialog, which does not exist yet: it counts as cancelled.
 //
 // Each operation sets the error code (0 at its start; 1 for a null drawing; 3 cancelled; 4 save without a
 // name; 5 load or insert failed; 6 save failed, the last two only when nothing else set a code during the
@@ -16,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win_defs.h"
+
 class VzDrawing;
 
 // Name tokens, compared exactly (with case).
@@ -24,10 +28,11 @@ inline constexpr std::u16string_view kVzFileOriginToken = u"<Origin>";
 inline constexpr std::u16string_view kVzFileRecentToken = u"<Recent>";
 
 // Saves the drawing under the name (or its own name for "<Origin>"); with `makeBackup` and the drawing's
-// own name an existing file is first copied to its ".bak" name. 1 saved, 0 not.
-int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup);
+// own name an existing file is first copied to its ".bak" name. `parent` owns the Save dialog (null: the
+// active window). 1 saved, 0 not.
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent);
 // Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults.
-// 1 loaded, 0 not.
+// The Open dialog belongs to the active window. 1 loaded, 0 not.
 int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name);
 // Copies the model space of the file's drawing into the drawing's model space (layers, styles and blocks
 // mapped by name; `mode` decides about blocks of the same name). A failed insert changes nothing.

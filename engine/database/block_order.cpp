@@ -44,7 +44,7 @@ public:
             display_->Step();
         } else if (n == kOpenAt) {
             display_->Open(EngineLangTable().Lookup(u"LAYERS_ORDER"), u"Sorting entities...",
-                           2 * static_cast<uint64_t>(total_));
+                           2 * static_cast<uint64_t>(total_), kOpenAt);
             open_ = true;
         }
     }

@@ -15,6 +15,7 @@
 #include "entities/fonts/font_registry.h"
 #include "service/hot_keys.h"
 #include "service/plugin_host.h"
+#include "service/plugin_records.h"
 #include "service/recent_files.h"
 
 namespace {
@@ -94,6 +95,7 @@ void ResetEngineServices() {
     EngineHotKeys().Reset();
     EngineFonts().Reset();
     EngineFileTypes().Reset();
+    EnginePlugins().Reset();
     EngineMruList().Reset();
     EngineBlockImportServices().Reset();
     InitXrefDrwList();

@@ -27,11 +27,12 @@ protected:
 // Counts what the block tells its progress display.
 struct CountingProgress : VzOrderProgress {
     int opened = 0, closed = 0;
-    uint64_t steps = 0, range = 0;
+    uint64_t steps = 0, range = 0, start = 0;
     std::u16string text;
-    void Open(std::u16string_view, std::u16string_view t, uint64_t rangeEnd) override {
+    void Open(std::u16string_view, std::u16string_view t, uint64_t rangeEnd, uint64_t position) override {
         ++opened;
         range = rangeEnd;
+        start = position;
         text = t;
     }
     void Step() override { ++steps; }
@@ -95,6 +96,7 @@ TEST_F(BlockOrderTest, OrderByLayersShowsProgressFromTheTenThousandthEntity) {
     EXPECT_EQ(progress.opened, 1);
     EXPECT_EQ(progress.closed, 1);
     EXPECT_EQ(progress.range, 2 * kCount);
+    EXPECT_EQ(progress.start, 10000u);
     EXPECT_EQ(progress.text, u"Sorting entities...");
     EXPECT_EQ(progress.steps, (kCount - 10000) + kCount);
 }
