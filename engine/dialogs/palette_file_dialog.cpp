@@ -3,7 +3,7 @@
 #include "database/color_text.h"
 #include "dialogs/palette_file.h"
 #include "dialogs/dialogs_state.h"
-#include "platform/common_dialogs.h"
+#include "platform/shell_dialogs.h"
 #include "platform/window.h"
 
 namespace {
@@ -24,16 +24,13 @@ bool PaletteFileName(std::u16string_view fileName, HWND parent, bool save, std::
 
 bool AskPaletteFileName(HWND parent, bool save, std::u16string& path) {
     VzDialogsState& state = EngineDialogsState();
-    VzFileDialogRequest request;
-    request.save = save;
-    request.filter = save ? kSavePaletteFilter : kOpenPaletteFilter;
-    request.defaultExt = u"vzp";
-    request.folder = state.paletteFolder;
-    request.fileMustExist = !save;
-    const bool chosen = RunFileDialog(parent, request);
+    std::u16string chosenPath;
+    std::u16string folder = state.paletteFolder;
+    const bool chosen = save ? ShowSaveFileDialog(parent, u"", kSavePaletteFilter, u"vzp", folder, chosenPath, nullptr)
+                             : ShowOpenFileDialog(parent, kOpenPaletteFilter, u"vzp", folder, chosenPath, nullptr);
     if (chosen) {
-        path = request.path;
-        state.paletteFolder = request.folder;
+        path = chosenPath;
+        state.paletteFolder = folder;
     }
     if (IsWindow(parent))
         SetFocus(parent);

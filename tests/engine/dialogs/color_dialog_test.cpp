@@ -441,7 +441,7 @@ TEST_F(PaletteMenuTest, SaveLoadAndDefaultPalette) {
             VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
                 EXPECT_FALSE(m.file->save);
                 EXPECT_EQ(m.file->filter, u"Vizenta color palette  (*.vzp*.tmq)|*.vzp;*.tmq|");
-                EXPECT_EQ(m.file->folder, FromUtf8(folder.string()) + u"/");
+                EXPECT_EQ(m.file->folder, FromUtf8(folder.string()));  // the folder part of the path chosen before
                 m.file->path = file;
                 return 1;
             });
