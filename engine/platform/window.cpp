@@ -387,10 +387,15 @@ HWND CreateVzWindow(std::u16string_view className, std::u16string_view title, ui
     ReportGeometry(wnd);
     if (!ref.Get())
         return nullptr;
-    if (style & WS_VISIBLE)
+    if (style & WS_VISIBLE) {
         widget->show();
-    else if (child)
+        // The size asked for is the whole window's: once shown, the frame the window system gave it is
+        // known and taken off the client area.
+        if (!child && ref.Get() && FrameExtra(widget) != QSize(0, 0))
+            MoveWindow(ref.Get(), x, y, width, height, false);
+    } else if (child) {
         widget->hide();
+    }
     return ref.Get();
 }
 

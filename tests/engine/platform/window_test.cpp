@@ -26,12 +26,21 @@ TEST_F(WindowLifeTest, CreationSendsCreateThenSizeAndMoveWithTheCreateParameter)
     EXPECT_EQ(order[0], WM_CREATE);
     EXPECT_EQ(order[1], WM_SIZE);
     EXPECT_EQ(order[2], WM_MOVE);
-    const WinMessage size = winRecorder.Of(w, WM_SIZE).front();
+    // The procedure always knows the client size: the last WM_SIZE gives it (the frame the window system
+    // puts around a shown window comes off it).
+    const WinMessage size = winRecorder.Of(w, WM_SIZE).back();
     VzRect client;
     ASSERT_TRUE(GetClientRect(w, &client));
     EXPECT_EQ(LOWORD(size.lParam), client.Width());
     EXPECT_EQ(HIWORD(size.lParam), client.Height());
     EXPECT_GT(client.Width(), 100);
+    // The size asked for is the whole window's, frame included.
+    VzRect whole;
+    ASSERT_TRUE(GetWindowRect(w, &whole));
+    EXPECT_EQ(whole.Width(), 200);
+    EXPECT_EQ(whole.Height(), 150);
+    EXPECT_EQ(whole.left, 120);
+    EXPECT_EQ(whole.top, 90);
     EXPECT_EQ(GetWindowText(w), u"test window");
 }
 
