@@ -3,12 +3,14 @@
 // pane.
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -124,11 +126,18 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
         auto* pane = new PreviewPane(request.previewLabel, &dialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
             grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-        QObject::connect(&dialog, &QFileDialog::currentChanged, pane, [pane, &request](const QString& path) {
+        const auto showPreview = [pane, &request](const QString& path) {
             VzBitmap picture;
             const bool shown = QFileInfo(path).isFile() && request.preview(FromQt(path), picture);
             pane->Show(shown ? &picture : nullptr);
-        });
+        };
+        QObject::connect(&dialog, &QFileDialog::currentChanged, pane, showPreview);
+        // A name typed into the file name field shows its picture too, once it names a file.
+        if (auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            QObject::connect(nameEdit, &QLineEdit::textEdited, pane, [&dialog, showPreview](const QString& name) {
+                showPreview(QDir(dialog.directory()).absoluteFilePath(name));
+            });
+        }
     }
     PlaceDialog(&dialog, request.position);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
