@@ -181,8 +181,10 @@ int32_t CLibQRN::MapColourFormat(int32_t format) {
 
 const CQyDib& CLibQRN::GetPicture() const { return grabber_ ? picture_ : CameraPlaceholderPicture(); }
 
-bool CLibQRN::FailConnect() {
+void CLibQRN::ReleaseGrabber(bool stopLive) {
     if (const CameraFunctions* f = Bound(); f && grabber_) {
+        if (stopLive)
+            f->stopLive(grabber_);
         f->closeVideoCaptureDevice(grabber_);
         f->releaseGrabber(&grabber_);
     }
@@ -190,6 +192,10 @@ bool CLibQRN::FailConnect() {
     deviceName_.clear();
     uniqueName_.clear();
     displayName_.clear();
+}
+
+bool CLibQRN::FailConnect() {
+    ReleaseGrabber(false);
     return false;
 }
 
@@ -261,15 +267,7 @@ bool CLibQRN::Connect(std::u16string_view name) {
 bool CLibQRN::Disconnect() {
     if (!grabber_)
         return false;
-    if (const CameraFunctions* f = Bound()) {
-        f->stopLive(grabber_);
-        f->closeVideoCaptureDevice(grabber_);
-        f->releaseGrabber(&grabber_);
-    }
-    grabber_ = nullptr;
-    deviceName_.clear();
-    uniqueName_.clear();
-    displayName_.clear();
+    ReleaseGrabber(true);
     return true;
 }
 

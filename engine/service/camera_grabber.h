@@ -64,7 +64,9 @@ public:
     static int32_t MapColourFormat(int32_t format);
 
 private:
-    // Closes and releases the grabber after a failed connect; false.
+    // Closes and releases the grabber (stopping its live mode first when asked) and clears the names.
+    void ReleaseGrabber(bool stopLive);
+    // ReleaseGrabber after a failed connect; false.
     bool FailConnect();
 
     void* grabber_ = nullptr;

@@ -102,12 +102,7 @@ bool VzDbCamera::GetGrip(int index, VzGrip& out) const {
     if (index < 0 || index > 4)
         return false;
     const CGePoint p = index == 4 ? GetCenter() : FrameCorners(Frame())[static_cast<size_t>(index)];
-    out.entity = const_cast<VzDbCamera*>(this);
-    out.index = index;
-    out.kind = 0;
-    out.angle = 0.0;
-    out.point = p;
-    out.basePoint = p;
+    SetPointGrip(out, this, index, p);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "entities/raster/ecw_frame.h"
 
+#include "database/selection.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
@@ -17,6 +18,15 @@ void DrawFrame(VzDrawBuffer& buffer, const CGeLine& frame, uint8_t runFlag) {
         for (CGePoint& p : corners)
             p.TransformByChain(buffer.chain);
     buffer.AddPoints(corners.data(), corners.size(), runFlag);
+}
+
+void SetPointGrip(VzGrip& out, const VzDbEntity* entity, int index, const CGePoint& p) {
+    out.entity = const_cast<VzDbEntity*>(entity);
+    out.index = index;
+    out.kind = 0;
+    out.angle = 0.0;
+    out.point = p;
+    out.basePoint = p;
 }
 
 bool HitFrame(const CGeLine& frame, const CGeLine& extents, const CGeLine& pick, bool crossing, bool pickInside) {

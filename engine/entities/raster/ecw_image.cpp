@@ -75,12 +75,7 @@ bool VzDbEcw::GetGrip(int index, VzGrip& out) const {
     if (index < 0 || index > 3)
         return false;
     const CGePoint p = FrameCorners(GetFrame())[static_cast<size_t>(index)];
-    out.entity = const_cast<VzDbEcw*>(this);
-    out.index = index;
-    out.kind = 0;
-    out.angle = 0.0;
-    out.point = p;
-    out.basePoint = p;
+    SetPointGrip(out, this, index, p);
     return true;
 }
 
