@@ -16,6 +16,8 @@
 #include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
+#include "entities/raster/camera_view.h"
+#include "entities/raster/ecw_image.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -62,6 +64,10 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbSpiral::Create(block);
     case kEntTypeMline:
         return VzDbMline::Create(block);
+    case kEntTypeEcw:
+        return VzDbEcw::Create(block);
+    case kEntTypeCamera:
+        return VzDbCamera::Create(block);
     default:
         return nullptr;
     }

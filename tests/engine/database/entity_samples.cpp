@@ -23,6 +23,10 @@
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
 #include "entities/linear/xline.h"
+#include "entities/raster/camera_view.h"
+#include "entities/raster/ecw_image_create.h"
+#include "entities/raster/ecw_image.h"
+#include "foundation/vz_stream.h"
 
 namespace {
 
@@ -216,6 +220,37 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
     return m;
 }
 
+// An ECW image whose file is not there (no reader library in the tests): it has no setters of its place,
+// so its record is read as a drawing would give it.
+VzDbEntity* MakeEcw(VzDbBlock& block) {
+    auto* e = static_cast<VzDbEcw*>(NewEntityOfType(&block, kEntTypeEcw));
+    if (!e)
+        return nullptr;
+    SetSampleCommonValues(*e);
+    std::vector<uint8_t> bytes(4096);
+    VzStream out;
+    if (!StreamOpenMemory(out, bytes.data(), bytes.size()) || !e->SaveBase(out))
+        return nullptr;
+    const std::u16string_view name = u"/maps/\u00e9t\u00e9 1/site.ecw";
+    StreamWriteString(out, name);
+    const double place[4] = {-1.0 / 3.0, 6000.25, 512.5, 1e-3};
+    StreamWrite(out, place, sizeof place);
+    const uint8_t border = 0;
+    StreamWrite(out, &border, 1);
+    VzStream in;
+    if (out.error || !StreamOpenMemory(in, bytes.data(), out.count) || !e->Load(in))
+        return nullptr;
+    return e;
+}
+
+// A camera view of odd size.
+VzDbEntity* MakeCamera(VzDbBlock& block) {
+    VzDbCamera* c = AddCameraView(&block, -2.5, 1.0 / 3.0, 640.125, 0.2);
+    if (c)
+        SetSampleCommonValues(*c);
+    return c;
+}
+
 }  // namespace
 
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
@@ -233,6 +268,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeClipRect, MakeClipRect},
         {kEntTypeSpiral, MakeSpiral},
         {kEntTypeBezier, MakeBezier},
+        {kEntTypeEcw, MakeEcw},
+        {kEntTypeCamera, MakeCamera},
     };
     return makers;
 }
