@@ -74,6 +74,7 @@ VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* sou
         if (copy->Copy(*source)) {
             record->picture = std::move(copy);
             record->flags |= IMG_HASSOURCE | IMG_LOADED;
+            ++record->pictureSerial;
         }
     }
     return record;
@@ -103,6 +104,16 @@ bool VzDbImage::SetPicture(const CQyDib& source) {
         return false;
     picture = std::move(copy);
     flags |= IMG_CHANGED;
+    ++pictureSerial;
+    return true;
+}
+
+bool VzDbImage::AdoptPicture(std::unique_ptr<CQyDib> source) {
+    if ((flags & IMG_NOTOWNER) || !source || !source->IsValid())
+        return false;
+    picture = std::move(source);
+    flags |= IMG_CHANGED;
+    ++pictureSerial;
     return true;
 }
 
@@ -112,6 +123,7 @@ bool VzDbImage::Unload() {
     // Without its picture the record has nothing to embed any more.
     flags &= ~(IMG_LOADED | IMG_EMBED);
     picture.reset();
+    ++pictureSerial;
     flags |= IMG_CHANGED;
     return true;
 }
@@ -125,6 +137,7 @@ void VzDbImage::CopyFrom(const VzDbImage& other) {
     width = other.width;
     height = other.height;
     picture.reset();
+    ++pictureSerial;
     if (other.picture && other.picture->IsValid()) {
         auto copy = std::make_unique<CQyDib>();
         if (copy->Copy(*other.picture))
@@ -141,6 +154,7 @@ bool VzDbImage::Load() {
         return false;
     flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_EMBED | IMG_RAW);
     picture.reset();
+    ++pictureSerial;
 
     // The drawing's folder, else the program's.
     const VzDrawing* d = GetDrawing();
@@ -164,6 +178,7 @@ bool VzDbImage::Load() {
     if (!ok)
         return false;
     picture = std::move(loaded);
+    ++pictureSerial;
     flags |= IMG_LOADED | IMG_CHANGED;
     return true;
 }
@@ -200,6 +215,7 @@ bool VzDbImage::Save(VzStream& s) const {
 bool VzDbImage::Load(VzStream& s) {
     fileName.clear();
     picture.reset();
+    ++pictureSerial;
     flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_CHANGED);
     if (!LoadCommon(s))
         return false;
@@ -335,12 +351,14 @@ bool VzDbImage::PutProp(int32_t id, int32_t kind) {
         if (entries == 0 || !x.handle)
             return false;
         std::memcpy(p->palette.data(), x.handle, size_t{entries} * 4);
+        ++pictureSerial;
         return true;
     }
     case VZ_PROP_IMAGE_BITS:
         if (!p || !x.handle)
             return false;
         std::memcpy(p->Bits(), x.handle, p->ImageSize());
+        ++pictureSerial;
         return true;
     case VZ_PROP_IMAGE_SIZE:
     case VZ_PROP_IMAGE_WPIX:
@@ -396,7 +414,7 @@ VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width
                          pixels, topDown))
         return nullptr;
     auto* record = new VzDbImage(GetDrawing());
-    record->SetPicture(*picture);
+    record->AdoptPicture(std::move(picture));  // held once: the new pixels are the record's own
     record->width = width;
     record->height = height;
     record->flags = IMG_RAW;
@@ -410,6 +428,18 @@ VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* pi
     if (recordName.empty() || FindByName(recordName))
         return nullptr;
     return AppendNamed(VzDbImage::ConstructFromPicture(GetDrawing(), picture), recordName);
+}
+
+VzDbImage* VzDbImageTable::AddOwnedPicture(std::u16string_view name, std::unique_ptr<CQyDib> picture) {
+    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
+    if (recordName.empty())
+        recordName = MakeUniqueName(kUnnamedBase);
+    if (recordName.empty() || FindByName(recordName) || !picture || !picture->IsValid())
+        return nullptr;
+    auto* record = new VzDbImage(GetDrawing());
+    record->AdoptPicture(std::move(picture));
+    record->flags = IMG_HASSOURCE | IMG_LOADED;
+    return AppendNamed(record, recordName);
 }
 
 bool VzDbImageTable::Rename(VzDbImage* record, std::u16string_view name) {

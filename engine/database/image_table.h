@@ -53,6 +53,14 @@ public:
     bool Load();
     // A deep copy of the picture becomes the record's; sets IMG_CHANGED. False when it cannot be copied.
     bool SetPicture(const CQyDib& picture);
+    // The picture itself becomes the record's, without a copy; sets IMG_CHANGED. False for an empty picture
+    // or a record whose picture is not its own.
+    bool AdoptPicture(std::unique_ptr<CQyDib> picture);
+    // Counts every change of the picture (a new picture, or its pixels or palette written in place): whoever
+    // keeps something made from the picture compares it to know when to make it again.
+    uint64_t PictureSerial() const { return pictureSerial; }
+    // Notes a change made to the picture in place.
+    void TouchPicture() { ++pictureSerial; }
     // Only for a record whose own picture came from a source: drops it (IMG_LOADED cleared, IMG_CHANGED set).
     bool Unload();
     // Copies the common part, the file name, width, height and a copy of the picture.
@@ -72,6 +80,7 @@ public:
 private:
     std::u16string fileName;
     std::unique_ptr<CQyDib> picture;
+    uint64_t pictureSerial = 0;
 };
 
 // Reads a picture file (BMP, or other formats through the image library) into a picture; false when it
@@ -100,6 +109,8 @@ public:
                              const void* pixels, bool topDown);
     // A record holding a copy of the picture; an empty name takes MakeUniqueName("Image").
     VzDbImage* AddFromDib(std::u16string_view name, const CQyDib* picture);
+    // The same, the picture itself becoming the record's (no copy); null for an empty picture.
+    VzDbImage* AddOwnedPicture(std::u16string_view name, std::unique_ptr<CQyDib> picture);
     // False for a record of another table or a name in use (its own included); an empty name changes nothing
     // and answers true.
     bool Rename(VzDbImage* record, std::u16string_view name);
