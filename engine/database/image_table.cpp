@@ -36,24 +36,10 @@ enum : int32_t {
 
 // Base of the names of records added without one.
 constexpr char16_t kUnnamedBase[] = u"Image";
-// Largest BMP file a record's file is read from here (the largest picture plus its headers).
-constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(CQyDib::kMaxImageSize) + 2048;
 // zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
-// A BMP file read by the picture's own reader.
-bool ReadBmpFile(CQyDib& picture, std::u16string_view path) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, kMaxBmpFileBytes))
-        return false;
-    return picture.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
-}
-
-ImageFileReaderHook g_imageFileReader;
-
 }  // namespace
-
-ImageFileReaderHook& EngineImageFileReader() { return g_imageFileReader; }
 
 // ---- VzDbImage ---------------------------------------------------------------------------------------
 
@@ -169,13 +155,9 @@ bool VzDbImage::Load() {
     if (found.size() <= kMaxFileName)
         fileName = found;
 
+    // BMP files through the picture's own reader, other formats through the image library.
     auto loaded = std::make_unique<CQyDib>();
-    bool ok = false;
-    if (GetFileExtension(found) == u"bmp")
-        ok = ReadBmpFile(*loaded, found);
-    else if (EngineImageFileReader().read)
-        ok = EngineImageFileReader().read(*loaded, found) && loaded->IsValid();
-    if (!ok)
+    if (!loaded->LoadFile(found) || !loaded->IsValid())
         return false;
     picture = std::move(loaded);
     ++pictureSerial;

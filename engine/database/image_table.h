@@ -47,8 +47,8 @@ public:
     // --- picture ---
     // Loads the picture from the file name, resolved as paths inside drawings are against the drawing's
     // folder. Raw and embedded records answer true at once; a record whose picture is not its own false.
-    // BMP files are read here; other formats through the reader of the image library
-    // (EngineImageFileReader), without which they fail. A found file that cannot be read leaves the record
+    // BMP files are read by the picture's own reader; other formats through the image library, without
+    // which they fail. A found file that cannot be read leaves the record
     // resolved (IMG_HASSOURCE, full path) without a picture, and false.
     bool Load();
     // A deep copy of the picture becomes the record's; sets IMG_CHANGED. False when it cannot be copied.
@@ -82,14 +82,6 @@ private:
     std::unique_ptr<CQyDib> picture;
     uint64_t pictureSerial = 0;
 };
-
-// Reads a picture file (BMP, or other formats through the image library) into a picture; false when it
-// cannot. The raster readers register it; without one no picture file is read.
-struct ImageFileReaderHook {
-    bool (*read)(CQyDib& picture, std::u16string_view path) = nullptr;
-    void Reset() { *this = ImageFileReaderHook{}; }
-};
-ImageFileReaderHook& EngineImageFileReader();
 
 // The drawing's image table (kind 6). Names are unique without regard to case; new records take the
 // drawing's next id and become current when the table has none.

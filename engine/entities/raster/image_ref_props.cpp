@@ -97,10 +97,10 @@ bool VzDbImageRef::GetPropRow(int index, VzPropItem& row) const {
             row.AddChoice(mode);
         return true;
     case 6:
-        SetRow(row, VZ_PROP_IMGREF_TRCOLOR, VZ_EDIT_VALUE, u"PROP_IMAGE_TRCOLOR", transparent_ == 1 ? 0 : VZ_ROW_READONLY);
+        SetRow(row, VZ_PROP_IMGREF_TRCOLOR, VZ_EDIT_VALUE, u"PROP_IMAGE_TRCOLOR", transparent_ == 1 ? 0u : uint32_t{VZ_ROW_READONLY});
         return true;
     case 7:
-        SetRow(row, VZ_PROP_IMGREF_TRALPHA, VZ_EDIT_VALUE, u"PROP_IMAGE_TRALPHA", transparent_ == 2 ? 0 : VZ_ROW_READONLY);
+        SetRow(row, VZ_PROP_IMGREF_TRALPHA, VZ_EDIT_VALUE, u"PROP_IMAGE_TRALPHA", transparent_ == 2 ? 0u : uint32_t{VZ_ROW_READONLY});
         return true;
     case 8: SetHeadingRow(row, u"PROP_GEOM"); return true;
     case 9: SetRow(row, VZ_PROP_IMGREF_XCEN, VZ_EDIT_VALUE, u"PROP_XCEN"); return true;
@@ -112,7 +112,7 @@ bool VzDbImageRef::GetPropRow(int index, VzPropItem& row) const {
         SetRow(row, VZ_PROP_IMGREF_SCALEX, VZ_EDIT_VALUE, squarePixels_ ? u"PROP_IMAGE_SCALE" : u"PROP_IMAGE_SCALEX");
         return true;
     case 15:
-        SetRow(row, VZ_PROP_IMGREF_SCALEY, VZ_EDIT_VALUE, u"PROP_IMAGE_SCALEY", squarePixels_ ? VZ_ROW_READONLY : 0);
+        SetRow(row, VZ_PROP_IMGREF_SCALEY, VZ_EDIT_VALUE, u"PROP_IMAGE_SCALEY", squarePixels_ ? uint32_t{VZ_ROW_READONLY} : 0u);
         return true;
     case 16: SetRow(row, VZ_PROP_IMGREF_ANGLE, VZ_EDIT_VALUE, u"PROP_ROTATION"); return true;
     case 17: ToggleRow(row, VZ_PROP_IMGREF_GREY, u"PROP_IMAGE_GREY"); return true;
