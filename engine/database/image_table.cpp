@@ -39,7 +39,11 @@ constexpr char16_t kUnnamedBase[] = u"Image";
 // zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
+CameraPictureHook g_cameraPicture;
+
 }  // namespace
+
+CameraPictureHook& EngineCameraPicture() { return g_cameraPicture; }
 
 // ---- VzDbImage ---------------------------------------------------------------------------------------
 

@@ -83,6 +83,16 @@ private:
     uint64_t pictureSerial = 0;
 };
 
+// The camera's latest picture, reached through the camera module, which registers the function while its
+// camera object exists. With `openDevice` only while a device is open. Null when there is none; without the
+// camera module nothing is registered and there never is one.
+struct CameraPictureHook {
+    const CQyDib* (*picture)(bool openDevice) = nullptr;
+    const CQyDib* Current(bool openDevice) const { return picture ? picture(openDevice) : nullptr; }
+    void Reset() { *this = CameraPictureHook{}; }
+};
+CameraPictureHook& EngineCameraPicture();
+
 // The drawing's image table (kind 6). Names are unique without regard to case; new records take the
 // drawing's next id and become current when the table has none.
 class VzDbImageTable : public VzDbSymbolTable {
