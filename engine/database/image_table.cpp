@@ -390,10 +390,8 @@ VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_
 
 VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width, int32_t height,
                                          int32_t bitCount, const void* pixels, bool topDown) {
-    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
-    if (recordName.empty())
-        recordName = MakeUniqueName(kUnnamedBase);
-    if (recordName.empty() || FindByName(recordName) || width < 0 || height < 0 || bitCount < 0)
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty() || width < 0 || height < 0 || bitCount < 0)
         return nullptr;
     auto picture = std::make_unique<CQyDib>();
     if (!picture->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(bitCount),
@@ -407,20 +405,25 @@ VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width
     return AppendNamed(record, recordName);
 }
 
-VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
+std::u16string VzDbImageTable::NameForNewPicture(std::u16string_view name) const {
     std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
         recordName = MakeUniqueName(kUnnamedBase);
-    if (recordName.empty() || FindByName(recordName))
+    if (!recordName.empty() && FindByName(recordName))
+        recordName.clear();
+    return recordName;
+}
+
+VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty())
         return nullptr;
     return AppendNamed(VzDbImage::ConstructFromPicture(GetDrawing(), picture), recordName);
 }
 
 VzDbImage* VzDbImageTable::AddOwnedPicture(std::u16string_view name, std::unique_ptr<CQyDib> picture) {
-    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
-    if (recordName.empty())
-        recordName = MakeUniqueName(kUnnamedBase);
-    if (recordName.empty() || FindByName(recordName) || !picture || !picture->IsValid())
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty() || !picture || !picture->IsValid())
         return nullptr;
     auto* record = new VzDbImage(GetDrawing());
     record->AdoptPicture(std::move(picture));

@@ -131,6 +131,9 @@ public:
     VzDbImage* FindImage(std::u16string_view name) const { return static_cast<VzDbImage*>(FindByName(name)); }
 
 private:
+    // The name of a record added from a picture: the given one (255 characters), or a generated one when it
+    // is empty; empty when a record has it.
+    std::u16string NameForNewPicture(std::u16string_view name) const;
     // Appends the record, gives it the next id, makes it current when none and names it.
     VzDbImage* AppendNamed(VzDbImage* record, const std::u16string& name);
 };

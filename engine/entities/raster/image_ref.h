@@ -225,6 +225,8 @@ private:
         bool operator==(const PictureKey&) const = default;
     };
     PictureKey CurrentKey() const;
+    // The drawing position of a pixel, written only when both outputs are given.
+    void PixelPosition(int32_t column, int32_t row, double* x, double* y) const;
     // Brings the working picture in line with the options (image_ref_picture.cpp).
     void RefreshWorkingPicture();
     // A file older than the display options kept the picture's stretch: turned into a target size.

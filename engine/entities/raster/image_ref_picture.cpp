@@ -103,75 +103,72 @@ void VzDbImageRef::RefreshWorkingPicture() {
 
 // ---- pixel queries ----
 
-bool VzDbImageRef::GetPixel(int32_t column, int32_t row, double* x, double* y, int32_t* color) const {
-    const CQyDib* p = DrawPicture();
-    if (!p || column < 0 || row < 0 || column >= p->Width() || static_cast<uint32_t>(row) >= p->Rows())
-        return false;
-    const auto c = static_cast<uint32_t>(column);
-    const auto r = static_cast<uint32_t>(row);
-    uint8_t red = 0, green = 0, blue = 0, alpha = 0;
-    switch (p->BitCount()) {
-    case 1:
-        red = green = blue = p->GetPixel1(c, r) ? 255 : 0;
-        break;
-    case 8:
-        if (!p->GetPaletteEntry(p->GetPixel8(c, r), red, green, blue))
-            return false;
-        break;
-    case 24:
-        p->GetPixel24(c, r, red, green, blue);
-        break;
-    case 32:
-        p->GetPixel32(c, r, red, green, blue, alpha);
-        break;
-    default:
-        return false;
-    }
-    if (x && y) {
-        *x = extents.x1 + (column + 0.5) * ScaleX();
-        *y = extents.y1 + (row + 0.5) * ScaleY();
-    }
-    if (color)
-        *color = red + 256 * green + 65536 * blue;
-    return true;
-}
+namespace {
 
-bool VzDbImageRef::GetPixelBytes(int32_t column, int32_t row, double* x, double* y, uint8_t* grey) const {
-    const CQyDib* p = DrawPicture();
+// One pixel of a picture: its colour and grey level. False outside the picture and for depths without a
+// rule (4 and 16 bits).
+bool ReadPixel(const CQyDib* p, int32_t column, int32_t row, uint32_t& color, uint8_t& grey) {
     if (!p || column < 0 || row < 0 || column >= p->Width() || static_cast<uint32_t>(row) >= p->Rows())
         return false;
     const auto c = static_cast<uint32_t>(column);
     const auto r = static_cast<uint32_t>(row);
-    uint8_t level = 0;
     uint8_t red = 0, green = 0, blue = 0, alpha = 0;
     switch (p->BitCount()) {
     case 1:
-        level = p->GetPixel1(c, r) ? 255 : 0;
+        red = green = blue = grey = p->GetPixel1(c, r) ? 255 : 0;
         break;
     case 8: {
         const uint8_t index = p->GetPixel8(c, r);
         if (!p->GetPaletteEntry(index, red, green, blue))
             return false;
-        level = red == green && green == blue ? index : Luminance(red, green, blue);
+        // A grey palette entry gives its index, as grey pictures are indexed by level.
+        grey = red == green && green == blue ? index : Luminance(red, green, blue);
         break;
     }
     case 24:
         p->GetPixel24(c, r, red, green, blue);
-        level = Luminance(red, green, blue);
+        grey = Luminance(red, green, blue);
         break;
     case 32:
         p->GetPixel32(c, r, red, green, blue, alpha);
-        level = Luminance(red, green, blue);
+        grey = Luminance(red, green, blue);
         break;
     default:
         return false;
     }
+    color = red + 256u * green + 65536u * blue;
+    return true;
+}
+
+}  // namespace
+
+void VzDbImageRef::PixelPosition(int32_t column, int32_t row, double* x, double* y) const {
+    // The rotation is not applied: the position is the pixel's place in the unturned placement.
     if (x && y) {
         *x = extents.x1 + (column + 0.5) * ScaleX();
         *y = extents.y1 + (row + 0.5) * ScaleY();
     }
+}
+
+bool VzDbImageRef::GetPixel(int32_t column, int32_t row, double* x, double* y, int32_t* color) const {
+    uint32_t c = 0;
+    uint8_t g = 0;
+    if (!ReadPixel(DrawPicture(), column, row, c, g))
+        return false;
+    PixelPosition(column, row, x, y);
+    if (color)
+        *color = static_cast<int32_t>(c);
+    return true;
+}
+
+bool VzDbImageRef::GetPixelBytes(int32_t column, int32_t row, double* x, double* y, uint8_t* grey) const {
+    uint32_t c = 0;
+    uint8_t g = 0;
+    if (!ReadPixel(DrawPicture(), column, row, c, g))
+        return false;
+    PixelPosition(column, row, x, y);
     if (grey)
-        *grey = level;
+        *grey = g;
     return true;
 }
 
