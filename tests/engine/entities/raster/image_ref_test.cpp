@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "../../database/drawing_file_fixture.h"
 #include "database/block.h"
@@ -54,6 +55,8 @@ TEST_F(ImageRefTest, A50MegapixelPhotoIsHeldOnceThroughPlacingTransformsCopiesUn
     ASSERT_NE(image, nullptr);
     const size_t pixelBytes = image->GetPicture()->ImageSize();
     const size_t recordBytes = HeapInUse() - before;
+    RecordProperty("record_heap_bytes", std::to_string(recordBytes));
+    RecordProperty("pixel_bytes", std::to_string(pixelBytes));
     // The allocator's counters are only meaningful without a sanitizer's own allocator.
     if (recordBytes > pixelBytes / 2) {
         EXPECT_LE(recordBytes, pixelBytes * 12 / 10);
