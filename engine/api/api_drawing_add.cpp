@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "api/api_frame.h"
@@ -12,6 +13,7 @@
 #include "database/block.h"
 #include "database/color_text.h"
 #include "database/drawing.h"
+#include "database/image_table.h"
 #include "database/qy_dib.h"
 
 namespace {
@@ -173,9 +175,10 @@ VZ_API HANDLE vzDrwAddImage3(HANDLE hDrw, const char16_t* szName, const void* pB
         const uint32_t size = ReadLe32(bytes + 2);
         if (size < CQyDib::kFileHeaderSize + CQyDib::kInfoHeaderSize || size > kMaxMemoryBitmap)
             return nullptr;
-        CQyDib picture;
-        if (!picture.LoadFromMemory(bytes, size, true))
+        auto picture = std::make_unique<CQyDib>();
+        if (!picture->LoadFromMemory(bytes, size, true))
             return nullptr;
-        return d->Images().AddFromDib(HostText(szName), &picture);
+        // The picture read becomes the record's own: a large photo is not held twice on its way in.
+        return d->Images().AddOwnedPicture(HostText(szName), std::move(picture));
     });
 }

@@ -11,6 +11,7 @@
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
 #include "entities/linear/xline.h"
+#include "entities/raster/image_ref.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
 #include "entities/linear/road_plan.h"
@@ -68,6 +69,8 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbEcw::Create(block);
     case kEntTypeCamera:
         return VzDbCamera::Create(block);
+    case kEntTypeImageRef:
+        return VzDbImageRef::Create(block);
     default:
         return nullptr;
     }

@@ -36,24 +36,14 @@ enum : int32_t {
 
 // Base of the names of records added without one.
 constexpr char16_t kUnnamedBase[] = u"Image";
-// Largest BMP file a record's file is read from here (the largest picture plus its headers).
-constexpr size_t kMaxBmpFileBytes = static_cast<size_t>(CQyDib::kMaxImageSize) + 2048;
 // zlib packs at most about 1032:1, so a packed block cannot honestly claim more than this many times its size.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
-// A BMP file read by the picture's own reader.
-bool ReadBmpFile(CQyDib& picture, std::u16string_view path) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, kMaxBmpFileBytes))
-        return false;
-    return picture.LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
-}
-
-ImageFileReaderHook g_imageFileReader;
+CameraPictureHook g_cameraPicture;
 
 }  // namespace
 
-ImageFileReaderHook& EngineImageFileReader() { return g_imageFileReader; }
+CameraPictureHook& EngineCameraPicture() { return g_cameraPicture; }
 
 // ---- VzDbImage ---------------------------------------------------------------------------------------
 
@@ -74,6 +64,7 @@ VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* sou
         if (copy->Copy(*source)) {
             record->picture = std::move(copy);
             record->flags |= IMG_HASSOURCE | IMG_LOADED;
+            ++record->pictureSerial;
         }
     }
     return record;
@@ -103,6 +94,16 @@ bool VzDbImage::SetPicture(const CQyDib& source) {
         return false;
     picture = std::move(copy);
     flags |= IMG_CHANGED;
+    ++pictureSerial;
+    return true;
+}
+
+bool VzDbImage::AdoptPicture(std::unique_ptr<CQyDib> source) {
+    if ((flags & IMG_NOTOWNER) || !source || !source->IsValid())
+        return false;
+    picture = std::move(source);
+    flags |= IMG_CHANGED;
+    ++pictureSerial;
     return true;
 }
 
@@ -112,6 +113,7 @@ bool VzDbImage::Unload() {
     // Without its picture the record has nothing to embed any more.
     flags &= ~(IMG_LOADED | IMG_EMBED);
     picture.reset();
+    ++pictureSerial;
     flags |= IMG_CHANGED;
     return true;
 }
@@ -125,6 +127,7 @@ void VzDbImage::CopyFrom(const VzDbImage& other) {
     width = other.width;
     height = other.height;
     picture.reset();
+    ++pictureSerial;
     if (other.picture && other.picture->IsValid()) {
         auto copy = std::make_unique<CQyDib>();
         if (copy->Copy(*other.picture))
@@ -141,6 +144,7 @@ bool VzDbImage::Load() {
         return false;
     flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_EMBED | IMG_RAW);
     picture.reset();
+    ++pictureSerial;
 
     // The drawing's folder, else the program's.
     const VzDrawing* d = GetDrawing();
@@ -155,15 +159,12 @@ bool VzDbImage::Load() {
     if (found.size() <= kMaxFileName)
         fileName = found;
 
+    // BMP files through the picture's own reader, other formats through the image library.
     auto loaded = std::make_unique<CQyDib>();
-    bool ok = false;
-    if (GetFileExtension(found) == u"bmp")
-        ok = ReadBmpFile(*loaded, found);
-    else if (EngineImageFileReader().read)
-        ok = EngineImageFileReader().read(*loaded, found) && loaded->IsValid();
-    if (!ok)
+    if (!loaded->LoadFile(found) || !loaded->IsValid())
         return false;
     picture = std::move(loaded);
+    ++pictureSerial;
     flags |= IMG_LOADED | IMG_CHANGED;
     return true;
 }
@@ -200,6 +201,7 @@ bool VzDbImage::Save(VzStream& s) const {
 bool VzDbImage::Load(VzStream& s) {
     fileName.clear();
     picture.reset();
+    ++pictureSerial;
     flags &= ~(IMG_HASSOURCE | IMG_LOADED | IMG_CHANGED);
     if (!LoadCommon(s))
         return false;
@@ -335,12 +337,14 @@ bool VzDbImage::PutProp(int32_t id, int32_t kind) {
         if (entries == 0 || !x.handle)
             return false;
         std::memcpy(p->palette.data(), x.handle, size_t{entries} * 4);
+        ++pictureSerial;
         return true;
     }
     case VZ_PROP_IMAGE_BITS:
         if (!p || !x.handle)
             return false;
         std::memcpy(p->Bits(), x.handle, p->ImageSize());
+        ++pictureSerial;
         return true;
     case VZ_PROP_IMAGE_SIZE:
     case VZ_PROP_IMAGE_WPIX:
@@ -386,30 +390,45 @@ VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_
 
 VzDbImage* VzDbImageTable::AddFromPixels(std::u16string_view name, int32_t width, int32_t height,
                                          int32_t bitCount, const void* pixels, bool topDown) {
-    std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
-    if (recordName.empty())
-        recordName = MakeUniqueName(kUnnamedBase);
-    if (recordName.empty() || FindByName(recordName) || width < 0 || height < 0 || bitCount < 0)
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty() || width < 0 || height < 0 || bitCount < 0)
         return nullptr;
     auto picture = std::make_unique<CQyDib>();
     if (!picture->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(bitCount),
                          pixels, topDown))
         return nullptr;
     auto* record = new VzDbImage(GetDrawing());
-    record->SetPicture(*picture);
+    record->AdoptPicture(std::move(picture));  // held once: the new pixels are the record's own
     record->width = width;
     record->height = height;
     record->flags = IMG_RAW;
     return AppendNamed(record, recordName);
 }
 
-VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
+std::u16string VzDbImageTable::NameForNewPicture(std::u16string_view name) const {
     std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
         recordName = MakeUniqueName(kUnnamedBase);
-    if (recordName.empty() || FindByName(recordName))
+    if (!recordName.empty() && FindByName(recordName))
+        recordName.clear();
+    return recordName;
+}
+
+VzDbImage* VzDbImageTable::AddFromDib(std::u16string_view name, const CQyDib* picture) {
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty())
         return nullptr;
     return AppendNamed(VzDbImage::ConstructFromPicture(GetDrawing(), picture), recordName);
+}
+
+VzDbImage* VzDbImageTable::AddOwnedPicture(std::u16string_view name, std::unique_ptr<CQyDib> picture) {
+    const std::u16string recordName = NameForNewPicture(name);
+    if (recordName.empty() || !picture || !picture->IsValid())
+        return nullptr;
+    auto* record = new VzDbImage(GetDrawing());
+    record->AdoptPicture(std::move(picture));
+    record->flags = IMG_HASSOURCE | IMG_LOADED;
+    return AppendNamed(record, recordName);
 }
 
 bool VzDbImageTable::Rename(VzDbImage* record, std::u16string_view name) {

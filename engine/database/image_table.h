@@ -47,12 +47,20 @@ public:
     // --- picture ---
     // Loads the picture from the file name, resolved as paths inside drawings are against the drawing's
     // folder. Raw and embedded records answer true at once; a record whose picture is not its own false.
-    // BMP files are read here; other formats through the reader of the image library
-    // (EngineImageFileReader), without which they fail. A found file that cannot be read leaves the record
+    // BMP files are read by the picture's own reader; other formats through the image library, without
+    // which they fail. A found file that cannot be read leaves the record
     // resolved (IMG_HASSOURCE, full path) without a picture, and false.
     bool Load();
     // A deep copy of the picture becomes the record's; sets IMG_CHANGED. False when it cannot be copied.
     bool SetPicture(const CQyDib& picture);
+    // The picture itself becomes the record's, without a copy; sets IMG_CHANGED. False for an empty picture
+    // or a record whose picture is not its own.
+    bool AdoptPicture(std::unique_ptr<CQyDib> picture);
+    // Counts every change of the picture (a new picture, or its pixels or palette written in place): whoever
+    // keeps something made from the picture compares it to know when to make it again.
+    uint64_t PictureSerial() const { return pictureSerial; }
+    // Notes a change made to the picture in place.
+    void TouchPicture() { ++pictureSerial; }
     // Only for a record whose own picture came from a source: drops it (IMG_LOADED cleared, IMG_CHANGED set).
     bool Unload();
     // Copies the common part, the file name, width, height and a copy of the picture.
@@ -72,15 +80,18 @@ public:
 private:
     std::u16string fileName;
     std::unique_ptr<CQyDib> picture;
+    uint64_t pictureSerial = 0;
 };
 
-// Reads a picture file (BMP, or other formats through the image library) into a picture; false when it
-// cannot. The raster readers register it; without one no picture file is read.
-struct ImageFileReaderHook {
-    bool (*read)(CQyDib& picture, std::u16string_view path) = nullptr;
-    void Reset() { *this = ImageFileReaderHook{}; }
+// The camera's latest picture, reached through the camera module, which registers the function while its
+// camera object exists. With `openDevice` only while a device is open. Null when there is none; without the
+// camera module nothing is registered and there never is one.
+struct CameraPictureHook {
+    const CQyDib* (*picture)(bool openDevice) = nullptr;
+    const CQyDib* Current(bool openDevice) const { return picture ? picture(openDevice) : nullptr; }
+    void Reset() { *this = CameraPictureHook{}; }
 };
-ImageFileReaderHook& EngineImageFileReader();
+CameraPictureHook& EngineCameraPicture();
 
 // The drawing's image table (kind 6). Names are unique without regard to case; new records take the
 // drawing's next id and become current when the table has none.
@@ -100,6 +111,8 @@ public:
                              const void* pixels, bool topDown);
     // A record holding a copy of the picture; an empty name takes MakeUniqueName("Image").
     VzDbImage* AddFromDib(std::u16string_view name, const CQyDib* picture);
+    // The same, the picture itself becoming the record's (no copy); null for an empty picture.
+    VzDbImage* AddOwnedPicture(std::u16string_view name, std::unique_ptr<CQyDib> picture);
     // False for a record of another table or a name in use (its own included); an empty name changes nothing
     // and answers true.
     bool Rename(VzDbImage* record, std::u16string_view name);
@@ -118,6 +131,9 @@ public:
     VzDbImage* FindImage(std::u16string_view name) const { return static_cast<VzDbImage*>(FindByName(name)); }
 
 private:
+    // The name of a record added from a picture: the given one (255 characters), or a generated one when it
+    // is empty; empty when a record has it.
+    std::u16string NameForNewPicture(std::u16string_view name) const;
     // Appends the record, gives it the next id, makes it current when none and names it.
     VzDbImage* AppendNamed(VzDbImage* record, const std::u16string& name);
 };

@@ -2,31 +2,28 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "database/qy_dib_hooks.h"
 
 namespace {
-
-// Little-endian reads and writes of the BMP headers.
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void Write16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Write32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 bool IsCreateDepth(uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
 }
 
-bool IsReadDepth(uint32_t bitCount) { return IsCreateDepth(bitCount) || bitCount == 16; }
+PictureLibraryHooks g_pictureLibrary;
+PictureMessageHook g_pictureMessages;
 
 }  // namespace
+
+PictureLibraryHooks& EnginePictureLibrary() { return g_pictureLibrary; }
+PictureMessageHook& EnginePictureMessages() { return g_pictureMessages; }
+
+uint8_t GreyLevel(uint8_t red, uint8_t green, uint8_t blue) {
+    const double level = 0.299 * red + 0.587 * green + 0.114 * blue + 0.5;
+    return level >= 255.0 ? uint8_t{255} : static_cast<uint8_t>(level);
+}
 
 uint64_t CQyDib::RowStride(uint64_t width, uint32_t bitCount) {
     const uint64_t rowBytes = (width * bitCount + 7) / 8;
@@ -55,6 +52,14 @@ void CQyDib::Clear() {
     rows = 0;
 }
 
+bool CQyDib::AllocateBits(uint64_t size) {
+    bits.reset();
+    if (size == 0 || size > kMaxImageSize)
+        return false;
+    bits.reset(new (std::nothrow) uint8_t[size]);
+    return bits != nullptr;
+}
+
 bool CQyDib::Create(uint32_t width, uint32_t height, uint32_t bitCount, const void* pixels, bool topDown) {
     Clear();
     // Heights are stored signed: a height beyond the 32-bit signed range has no header form.
@@ -62,10 +67,7 @@ bool CQyDib::Create(uint32_t width, uint32_t height, uint32_t bitCount, const vo
         return false;
     const uint64_t rowStride = RowStride(width, bitCount);
     const uint64_t size = rowStride * height;
-    if (size > kMaxImageSize)
-        return false;
-    bits.reset(new (std::nothrow) uint8_t[size]);
-    if (!bits)
+    if (size > kMaxImageSize || !AllocateBits(size))
         return false;
     if (pixels)
         std::memcpy(bits.get(), pixels, size);
@@ -93,14 +95,29 @@ bool CQyDib::Create(uint32_t width, uint32_t height, uint32_t bitCount, const vo
     return true;
 }
 
+bool CQyDib::TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries,
+                        const uint8_t* pixels, uint32_t rowCount, uint32_t rowStride) {
+    Clear();
+    const uint64_t size = uint64_t{rowCount} * rowStride;
+    if (entries > 256 || !AllocateBits(size))
+        return false;
+    std::memcpy(bits.get(), pixels, size);
+    if (entries != 0)
+        std::memcpy(palette.data(), paletteBytes, size_t{entries} * 4);
+    header = info;
+    header.size = kInfoHeaderSize;
+    header.compression = 0;
+    header.imageSize = static_cast<uint32_t>(size);
+    stride = rowStride;
+    rows = rowCount;
+    return true;
+}
+
 bool CQyDib::Copy(const CQyDib& source) {
     if (&source == this)
         return IsValid();
     Clear();
-    if (!source.bits || source.header.imageSize == 0)
-        return false;
-    bits.reset(new (std::nothrow) uint8_t[source.header.imageSize]);
-    if (!bits)
+    if (!source.bits || source.header.imageSize == 0 || !AllocateBits(source.header.imageSize))
         return false;
     std::memcpy(bits.get(), source.bits.get(), source.header.imageSize);
     header = source.header;
@@ -108,96 +125,106 @@ bool CQyDib::Copy(const CQyDib& source) {
     stride = source.stride;
     fileSize = source.fileSize;
     rows = source.rows;
+    drawMode = source.drawMode;
+    transparentColor = source.transparentColor;
+    constantAlpha = source.constantAlpha;
+    outline = source.outline;
+    rotation = source.rotation;
     return true;
 }
 
-bool CQyDib::LoadFromMemory(const uint8_t* data, size_t size, bool withFileHeader) {
-    Clear();
-    if (!data)
-        return false;
-    size_t at = 0;
-    if (withFileHeader) {
-        if (size < kFileHeaderSize || data[0] != 'B' || data[1] != 'M')
-            return false;
-        at = kFileHeaderSize;
+void CQyDib::SwapPixels(CQyDib& other) {
+    std::swap(header, other.header);
+    std::swap(palette, other.palette);
+    std::swap(bits, other.bits);
+    std::swap(stride, other.stride);
+    std::swap(fileSize, other.fileSize);
+    std::swap(rows, other.rows);
+}
+
+uint32_t CQyDib::InfoSize() const { return static_cast<uint32_t>(kInfoHeaderSize) + 4 * PaletteEntriesOf(header.bitCount); }
+
+void CQyDib::CopyBitsOut(uint8_t* target, bool reverse) const {
+    if (!target || !bits)
+        return;
+    if (!reverse) {
+        std::memcpy(target, bits.get(), header.imageSize);
+        return;
     }
-    if (size - at < kInfoHeaderSize)
-        return false;
-    const uint8_t* h = data + at;
-    VzBitmapInfoHeader read;
-    read.size = Read32(h);
-    read.width = static_cast<int32_t>(Read32(h + 4));
-    read.height = static_cast<int32_t>(Read32(h + 8));
-    read.planes = Read16(h + 12);
-    read.bitCount = Read16(h + 14);
-    read.compression = Read32(h + 16);
-    read.imageSize = Read32(h + 20);
-    read.xPelsPerMeter = static_cast<int32_t>(Read32(h + 24));
-    read.yPelsPerMeter = static_cast<int32_t>(Read32(h + 28));
-    read.colorsUsed = Read32(h + 32);
-    read.colorsImportant = Read32(h + 36);
-    if (read.size != kInfoHeaderSize || (read.compression != 0 && read.compression != 3) ||
-        !IsReadDepth(read.bitCount) || read.width <= 0 || read.height == 0 || read.height == INT32_MIN)
-        return false;
-    at += kInfoHeaderSize;
+    for (uint32_t r = 0; r < rows; ++r)
+        std::memcpy(target + size_t{r} * stride, Row(rows - 1 - r), stride);
+}
 
-    uint32_t entries = PaletteEntriesOf(read.bitCount);
-    if (entries != 0 && read.colorsUsed != 0)
-        entries = read.colorsUsed;
-    if (entries > 256)
-        return false;
-    if ((size - at) / 4 < entries)
-        return false;
-    std::array<uint8_t, 1024> readPalette{};
-    std::memcpy(readPalette.data(), data + at, size_t{entries} * 4);
-    at += size_t{entries} * 4;
+void CQyDib::SetBitsReversed(const uint8_t* source) {
+    if (!source || !bits)
+        return;
+    for (uint32_t r = 0; r < rows; ++r)
+        std::memcpy(Row(r), source + size_t{rows - 1 - r} * stride, stride);
+}
 
-    const uint64_t rowCount = static_cast<uint64_t>(read.height < 0 ? -static_cast<int64_t>(read.height) : read.height);
-    const uint64_t rowStride = RowStride(static_cast<uint64_t>(read.width), read.bitCount);
-    const uint64_t imageSize = rowStride * rowCount;
-    if (imageSize < 4 || imageSize > kMaxImageSize || imageSize > size - at)
+// ---- pixels and palette ------------------------------------------------------------------------------
+
+uint8_t CQyDib::GetPixel1(uint32_t x, uint32_t row) const { return (Row(row)[x >> 3] >> (7 - (x & 7))) & 1; }
+
+uint8_t CQyDib::GetPixel8(uint32_t x, uint32_t row) const { return Row(row)[x]; }
+
+void CQyDib::GetPixel24(uint32_t x, uint32_t row, uint8_t& red, uint8_t& green, uint8_t& blue) const {
+    const uint8_t* p = Row(row) + size_t{x} * 3;
+    blue = p[0];
+    green = p[1];
+    red = p[2];
+}
+
+void CQyDib::GetPixel32(uint32_t x, uint32_t row, uint8_t& red, uint8_t& green, uint8_t& blue,
+                        uint8_t& alpha) const {
+    const uint8_t* p = Row(row) + size_t{x} * 4;
+    blue = p[0];
+    green = p[1];
+    red = p[2];
+    alpha = p[3];
+}
+
+void CQyDib::SetPixel8(uint32_t x, uint32_t row, uint8_t index) { Row(row)[x] = index; }
+
+void CQyDib::SetPixel24(uint32_t x, uint32_t row, uint8_t red, uint8_t green, uint8_t blue) {
+    uint8_t* p = Row(row) + size_t{x} * 3;
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+}
+
+void CQyDib::PutBlock24(uint32_t x, uint32_t row, uint32_t width, uint32_t height, const uint8_t* source,
+                        uint32_t sourceStride) {
+    if (!source || !bits || header.bitCount != 24)
+        return;
+    for (uint32_t r = 0; r < height; ++r)
+        std::memcpy(Row(row + r) + size_t{x} * 3, source + size_t{r} * sourceStride, size_t{width} * 3);
+}
+
+bool CQyDib::GetPaletteEntry(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue) const {
+    if (index >= PaletteEntriesOf(header.bitCount))
         return false;
-    bits.reset(new (std::nothrow) uint8_t[imageSize]);
-    if (!bits)
-        return false;
-    std::memcpy(bits.get(), data + at, imageSize);
-    read.compression = 0;
-    read.imageSize = static_cast<uint32_t>(imageSize);
-    header = read;
-    palette = readPalette;
-    stride = static_cast<uint32_t>(rowStride);
-    rows = static_cast<uint32_t>(rowCount);
+    blue = palette[4 * index];
+    green = palette[4 * index + 1];
+    red = palette[4 * index + 2];
     return true;
 }
 
-std::vector<uint8_t> CQyDib::SaveToMemory() const {
-    std::vector<uint8_t> out;
-    if (!bits)
-        return out;
-    const uint32_t entries = PaletteEntriesOf(header.bitCount);
-    const uint32_t offset = static_cast<uint32_t>(kFileHeaderSize + kInfoHeaderSize + 4 * entries);
-    const uint64_t total = uint64_t{offset} + header.imageSize;
-    out.reserve(static_cast<size_t>(total));
-    out.push_back('B');
-    out.push_back('M');
-    Write32(out, static_cast<uint32_t>(total));
-    Write16(out, 0);
-    Write16(out, 0);
-    Write32(out, offset);
-    Write32(out, kInfoHeaderSize);
-    Write32(out, static_cast<uint32_t>(header.width));
-    Write32(out, static_cast<uint32_t>(header.height));
-    Write16(out, header.planes);
-    Write16(out, header.bitCount);
-    Write32(out, header.compression);
-    Write32(out, header.imageSize);
-    Write32(out, static_cast<uint32_t>(header.xPelsPerMeter));
-    Write32(out, static_cast<uint32_t>(header.yPelsPerMeter));
-    // The whole palette of the depth is written, so colours used is 0 ("all of them"): a smaller count kept
-    // from a file read would make a reader take pixel rows from inside the palette.
-    Write32(out, entries != 0 ? 0 : header.colorsUsed);
-    Write32(out, header.colorsImportant);
-    out.insert(out.end(), palette.begin(), palette.begin() + 4 * entries);
-    out.insert(out.end(), bits.get(), bits.get() + header.imageSize);
-    return out;
+bool CQyDib::GetPaletteColor(uint32_t index, uint32_t& color) const {
+    uint8_t r = 0, g = 0, b = 0;
+    if (!GetPaletteEntry(index, r, g, b))
+        return false;
+    color = uint32_t{r} | (uint32_t{g} << 8) | (uint32_t{b} << 16);
+    return true;
 }
+
+bool CQyDib::SetPaletteEntry(uint32_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    if (index >= PaletteEntriesOf(header.bitCount))
+        return false;
+    palette[4 * index] = blue;
+    palette[4 * index + 1] = green;
+    palette[4 * index + 2] = red;
+    return true;
+}
+
+double CQyDib::AspectRatio() const { return rows == 0 ? 1e9 : static_cast<double>(header.width) / rows; }

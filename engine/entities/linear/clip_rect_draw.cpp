@@ -1,6 +1,8 @@
 // Outline, drawing, extents, picking and object snap of the clip rectangle.
 #include "entities/linear/clip_rect.h"
 
+#include "entities/linear/frame_edit.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,32 +23,6 @@ namespace {
 constexpr uint8_t kRunOpen = 0;
 // Segments per curved glyph span when the rectangle has no drawing to take the text resolution from.
 constexpr int kDefaultGlyphSegments = 4;
-
-// Crossing count of a ray from p towards +x against the closed chain of n points (sides from the previous
-// point, the first side from the last point). A point of the chain exactly at p's height lifts the ray by
-// half the tolerance once, so that the ray never runs through a corner.
-bool InsideByCrossings(const CGePoint* pts, size_t n, CGePoint p, double tolerance) {
-    for (size_t i = 0; i < n; ++i) {
-        if (pts[i].y == p.y) {
-            p.y += tolerance / 2.0;
-            break;
-        }
-    }
-    int crossings = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const CGePoint& a = pts[i == 0 ? n - 1 : i - 1];
-        const CGePoint& b = pts[i];
-        if (a.y == b.y)
-            continue;
-        const bool spans = (a.y <= p.y && p.y < b.y) || (b.y < p.y && p.y <= a.y);
-        if (!spans)
-            continue;
-        const double x = a.x == b.x ? a.x : a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
-        if (p.x < x && (p.x <= a.x || p.x <= b.x))
-            ++crossings;
-    }
-    return (crossings & 1) != 0;
-}
 
 }  // namespace
 

@@ -72,3 +72,26 @@ VzFrameResize ResizeFrameByGrip(const CGePoint P[8], double angle, double width,
     }
     return VzFrameResize{centre, w, h};
 }
+
+bool InsideByCrossings(const CGePoint* pts, size_t n, CGePoint p, double tolerance) {
+    for (size_t i = 0; i < n; ++i) {
+        if (pts[i].y == p.y) {
+            p.y += tolerance / 2.0;
+            break;
+        }
+    }
+    int crossings = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CGePoint& a = pts[i == 0 ? n - 1 : i - 1];
+        const CGePoint& b = pts[i];
+        if (a.y == b.y)
+            continue;
+        const bool spans = (a.y <= p.y && p.y < b.y) || (b.y < p.y && p.y <= a.y);
+        if (!spans)
+            continue;
+        const double x = a.x == b.x ? a.x : a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+        if (p.x < x && (p.x <= a.x || p.x <= b.x))
+            ++crossings;
+    }
+    return (crossings & 1) != 0;
+}

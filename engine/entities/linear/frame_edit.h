@@ -4,6 +4,7 @@
 // rectangle for their transforms and for dragging a corner or side grip.
 
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/ge_point.h"
@@ -18,6 +19,11 @@ struct VzFrameResize {
 };
 VzFrameResize ResizeFrameByGrip(const CGePoint points[8], double angle, double width, double height, int index,
                                 const CGePoint& p, bool keepProportions);
+
+// Crossing count of a ray from p towards +x against the closed chain of n points (sides from the previous
+// point, the first side from the last point). A point of the chain exactly at p's height lifts the ray by
+// half the tolerance once, so that the ray never runs through a corner.
+bool InsideByCrossings(const CGePoint* pts, size_t n, CGePoint p, double tolerance);
 
 // The transforms of a frame record (any record with cx, cy, width, height and angle).
 

@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/image_table.h"
+#include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
 #include "entities/linear/bezier.h"
@@ -27,6 +28,7 @@
 #include "entities/raster/ecw_image_create.h"
 #include "entities/raster/ecw_image.h"
 #include "foundation/vz_stream.h"
+#include "entities/raster/image_ref.h"
 
 namespace {
 
@@ -142,6 +144,38 @@ VzDbEntity* MakeXline(VzDbBlock& block) {
 }
 
 // A named, numbered, turned clip rectangle (made by the model space's creator where it can be).
+// The drawing's embedded sample picture (a 6 x 4 colour ramp kept inside the file), made on first use.
+VzDbImage* SampleEmbeddedImage(VzDrawing& d) {
+    if (auto* found = d.Images().FindImage(u"Embedded photo"))
+        return found;
+    auto picture = std::make_unique<CQyDib>();
+    if (!picture->Create(6, 4, 24, nullptr, false))
+        return nullptr;
+    for (uint32_t i = 0; i < picture->ImageSize(); ++i)
+        picture->Bits()[i] = static_cast<uint8_t>(i * 7);
+    VzDbImage* image = d.Images().AddOwnedPicture(u"Embedded photo", std::move(picture));
+    if (image)
+        image->SetEmbed(true);
+    return image;
+}
+
+VzDbEntity* MakeImageRef(VzDbBlock& block) {
+    VzDrawing* d = block.GetDrawing();
+    VzDbImage* image = d ? SampleEmbeddedImage(*d) : nullptr;
+    VzDbImageRef* e = AddImageRefToBlock(&block, image, CGePoint{-3.5, 12.25}, 30.0, 20.0, false);
+    if (!e)
+        return nullptr;
+    e->SetAngle(0.4);
+    e->SetTransparent(2);
+    e->SetAlpha(77);
+    e->SetTransparentColor(0x00102030);
+    e->SetGrey(true);
+    e->SetFlipHorizontal(true);
+    e->Resize(12, 8, 1, 0.0, 0.0);
+    SetSampleCommonValues(*e);
+    return e;
+}
+
 VzDbEntity* MakeClipRect(VzDbBlock& block) {
     VzDbClipRect* r = block.NewClipRect();
     if (!r) {
@@ -266,6 +300,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePoint, MakePoint},
         {kEntTypeXline, MakeXline},
         {kEntTypeClipRect, MakeClipRect},
+        {kEntTypeImageRef, MakeImageRef},
         {kEntTypeSpiral, MakeSpiral},
         {kEntTypeBezier, MakeBezier},
         {kEntTypeEcw, MakeEcw},

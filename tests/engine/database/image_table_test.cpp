@@ -12,6 +12,7 @@
 #include "database/image_table.h"
 #include "database/prop_exchange.h"
 #include "database/qy_dib.h"
+#include "database/qy_dib_hooks.h"
 #include "database/record_io.h"
 #include "foundation/utf_convert.h"
 #include "tables_fixture.h"
@@ -24,13 +25,13 @@ class ImageTableTest : public TablesTest {
 protected:
     void SetUp() override {
         TablesTest::SetUp();
-        EngineImageFileReader().Reset();
+        EnginePictureLibrary().Reset();
         drawing = std::make_unique<VzDrawing>();
         drawing->ResetToDefaults();
     }
     void TearDown() override {
         drawing.reset();
-        EngineImageFileReader().Reset();
+        EnginePictureLibrary().Reset();
         std::error_code ec;
         if (!folder.empty())
             fs::remove_all(folder, ec);
@@ -335,7 +336,7 @@ TEST_F(ImageTableTest, LinkedFilesAreFoundBesideTheDrawing) {
     ASSERT_NE(jpg, nullptr);
     EXPECT_EQ(jpg->flags & IMG_HASSOURCE, IMG_HASSOURCE);
     EXPECT_EQ(jpg->GetPicture(), nullptr);
-    EngineImageFileReader().read = [](CQyDib& p, std::u16string_view) { return p.Create(4, 4, 24, nullptr, false); };
+    EnginePictureLibrary().load = [](CQyDib& p, std::u16string_view) { return p.Create(4, 4, 24, nullptr, false); };
     EXPECT_TRUE(jpg->Load());
     ASSERT_NE(jpg->GetPicture(), nullptr);
     EXPECT_EQ(jpg->GetPicture()->Width(), 4);
