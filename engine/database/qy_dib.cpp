@@ -101,7 +101,10 @@ bool CQyDib::TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBy
     const uint64_t size = uint64_t{rowCount} * rowStride;
     if (entries > 256 || !AllocateBits(size))
         return false;
-    std::memcpy(bits.get(), pixels, size);
+    if (pixels)
+        std::memcpy(bits.get(), pixels, size);
+    else
+        std::memset(bits.get(), 0, size);
     if (entries != 0)
         std::memcpy(palette.data(), paletteBytes, size_t{entries} * 4);
     header = info;
