@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -287,7 +288,14 @@ bool SaveImageFile(const CQyDib& picture, std::u16string_view path) {
     SafeFileWriter writer;
     if (!writer.Open(path))
         return false;
-    if (!Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0)) {
+    bool saved = Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
+    // A format may claim a depth it cannot write from these pixels (JPEG's 32 bits are CMYK): 24-bit colour
+    // then.
+    if (!saved && depth != 24 && format != kFifGif) {
+        bitmap.Reset(Call<FIBITMAP*>("FreeImage_ConvertTo24Bits", nullptr, bitmap.p));
+        saved = bitmap.p && Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
+    }
+    if (!saved) {
         writer.Discard();
         return false;
     }
@@ -337,7 +345,13 @@ bool RotateByDegrees(CQyDib& target, const CQyDib& source, double degrees) {
 }  // namespace
 
 bool RotateImage(CQyDib& target, const CQyDib& source, double angle) {
-    return RotateByDegrees(target, source, angle * 57.29577951308232);
+    // A quarter turn given in radians misses 90 degrees by a rounding error, which would make the library
+    // resample onto a larger canvas: such angles go as the exact multiple of 90 degrees.
+    double degrees = angle * 57.29577951308232;
+    const double quarters = std::round(degrees / 90.0);
+    if (std::fabs(degrees - quarters * 90.0) < 1e-9)
+        degrees = quarters * 90.0;
+    return RotateByDegrees(target, source, degrees);
 }
 
 bool RotateImage180(CQyDib& target, const CQyDib& source) { return RotateByDegrees(target, source, 180.0); }

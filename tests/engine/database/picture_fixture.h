@@ -45,9 +45,13 @@ inline ::testing::AssertionResult SamePicture(const CQyDib& a, const CQyDib& b) 
     const size_t entries = CQyDib::PaletteEntriesOf(a.BitCount());
     if (std::memcmp(a.palette.data(), b.palette.data(), entries * 4) != 0)
         return ::testing::AssertionFailure() << "palette";
-    const size_t rowBytes = (size_t(a.Width()) * a.BitCount() + 7) / 8;
+    // Whole bytes of the row, then the bits of its last byte that hold pixels.
+    const size_t rowBits = size_t(a.Width()) * a.BitCount();
+    const size_t wholeBytes = rowBits / 8;
+    const uint8_t lastMask = static_cast<uint8_t>(0xFF00u >> (rowBits % 8));
     for (uint32_t r = 0; r < a.Rows(); ++r)
-        if (std::memcmp(a.Row(r), b.Row(r), rowBytes) != 0)
+        if (std::memcmp(a.Row(r), b.Row(r), wholeBytes) != 0 ||
+            (lastMask != 0 && ((a.Row(r)[wholeBytes] ^ b.Row(r)[wholeBytes]) & lastMask) != 0))
             return ::testing::AssertionFailure() << "row " << r;
     return ::testing::AssertionSuccess();
 }
