@@ -200,7 +200,10 @@ private:
     // Frees the old pixels and allocates `size` bytes (uninitialised); false when that fails.
     bool AllocateBits(uint64_t size);
 
-    std::unique_ptr<uint8_t[]> bits;
+    struct FreePixels {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreePixels> bits;
     uint32_t stride = 0;
     uint32_t fileSize = 0;
     uint32_t rows = 0;
