@@ -1,6 +1,7 @@
 // Engine start-up and shutdown: vzInitialize and vzUninitialize.
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "database/qy_dib_hooks.h"
 #include "platform/message_box.h"
 #include "service/ecw_library.h"
 #include "service/engine_globals.h"
@@ -17,6 +18,11 @@ void ReportBrokenEcwLibrary() {
         VzMessageBox(nullptr, message, g.appName, MB_OK | MB_ICONERROR);
 }
 
+// The picture reader's failure texts, shown on the active window with one confirmation button.
+void ShowPictureMessage(std::u16string_view text, std::u16string_view caption) {
+    VzMessageBox(nullptr, text, caption, MB_OK);
+}
+
 }  // namespace
 
 VZ_API BOOL vzInitialize() {
@@ -24,6 +30,8 @@ VZ_API BOOL vzInitialize() {
         const int started = EngineInitialize();
         if (started)
             ReportBrokenEcwLibrary();
+        if (!EnginePictureMessages().show)
+            EnginePictureMessages().show = ShowPictureMessage;
         return started;
     });
 }

@@ -1,12 +1,16 @@
 #include "database/qy_dib.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "database/qy_dib_hooks.h"
 
 namespace {
+
+constexpr uint64_t kHugePage = 2u * 1024 * 1024;
 
 bool IsCreateDepth(uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
@@ -52,11 +56,25 @@ void CQyDib::Clear() {
     rows = 0;
 }
 
+void CQyDib::FreePixels::operator()(uint8_t* p) const { std::free(p); }
+
 bool CQyDib::AllocateBits(uint64_t size) {
     bits.reset();
     if (size == 0 || size > kMaxImageSize)
         return false;
-    bits.reset(new (std::nothrow) uint8_t[size]);
+    // Photos take tens of megabytes: in huge pages their first touch costs a few hundred page faults instead
+    // of tens of thousands, which is most of the time of copying a decoded photo in.
+    void* p = nullptr;
+    if (size >= kHugePage) {
+        const uint64_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        if (::posix_memalign(&p, kHugePage, rounded) == 0)
+            ::madvise(p, rounded, MADV_HUGEPAGE);
+        else
+            p = nullptr;
+    } else {
+        p = std::malloc(size);
+    }
+    bits.reset(static_cast<uint8_t*>(p));
     return bits != nullptr;
 }
 
@@ -101,7 +119,10 @@ bool CQyDib::TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBy
     const uint64_t size = uint64_t{rowCount} * rowStride;
     if (entries > 256 || !AllocateBits(size))
         return false;
-    std::memcpy(bits.get(), pixels, size);
+    if (pixels)
+        std::memcpy(bits.get(), pixels, size);
+    else
+        std::memset(bits.get(), 0, size);
     if (entries != 0)
         std::memcpy(palette.data(), paletteBytes, size_t{entries} * 4);
     header = info;

@@ -189,15 +189,21 @@ public:
     double rotation = 0.0;                 // angle of the view's rotated drawing
     std::array<double, 4> extents{};       // x min, y min, x max, y max (tiles of a tiled raster)
 
-private:
-    // Frees the old pixels and allocates `size` bytes (uninitialised); false when that fails.
-    bool AllocateBits(uint64_t size);
-    // Takes a parsed bitmap: the header (held as 40 bytes, compression 0), `entries` palette entries and
-    // rows x stride bytes of pixels. False (picture empty) when the pixels cannot be allocated.
+    // Takes a bitmap's parts: the header (held as 40 bytes, compression 0, the image size rows x stride),
+    // `entries` palette entries and rows x stride bytes of pixels (zero when `pixels` is null). The caller
+    // has checked that the stride suits the width and depth. False (picture empty) when the pixels cannot
+    // be allocated.
     bool TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries,
                     const uint8_t* pixels, uint32_t rowCount, uint32_t rowStride);
 
-    std::unique_ptr<uint8_t[]> bits;
+private:
+    // Frees the old pixels and allocates `size` bytes (uninitialised); false when that fails.
+    bool AllocateBits(uint64_t size);
+
+    struct FreePixels {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreePixels> bits;
     uint32_t stride = 0;
     uint32_t fileSize = 0;
     uint32_t rows = 0;

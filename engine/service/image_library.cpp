@@ -2,15 +2,201 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
+#include "database/image_table.h"
+#include "database/qy_dib.h"
+#include "database/qy_dib_hooks.h"
+#include "foundation/path_text.h"
+#include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
 
 namespace {
 
-using FreeImageInitialiseFn = void (*)(int loadLocalPluginsOnly);
-using FreeImageDeInitialiseFn = void (*)();
+// The library's types as its entry points take them (plain C, 32-bit BOOL, opaque bitmaps).
+struct FIBITMAP;
+using LibBool = int32_t;
+struct LibInfoHeader {  // the Windows info header layout the library hands out
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    uint16_t planes;
+    uint16_t bitCount;
+    uint32_t compression;
+    uint32_t imageSize;
+    int32_t xPelsPerMeter;
+    int32_t yPelsPerMeter;
+    uint32_t colorsUsed;
+    uint32_t colorsImportant;
+};
+
+// Format numbers of the library.
+enum : int { kFifUnknown = -1, kFifBmp = 0, kFifJpeg = 2, kFifPng = 13, kFifTiff = 18, kFifGif = 25 };
+constexpr int kWuQuantizer = 0;
+
+// The library the hooks lead to while it is loaded.
+const VzImageLibrary* g_active = nullptr;
+
+// An entry point looked up at the moment of the call; null (the unbound answer) when the library is not
+// loaded or lacks the name.
+template <class Fn>
+Fn Entry(const char* name) {
+    return g_active ? reinterpret_cast<Fn>(g_active->Symbol(name)) : nullptr;
+}
+
+// Calls an entry point, or gives the unbound answer.
+template <class R, class... Args>
+R Call(const char* name, R unbound, Args... args) {
+    const auto fn = Entry<R (*)(Args...)>(name);
+    return fn ? fn(args...) : unbound;
+}
+
+void Unload(FIBITMAP* bitmap) {
+    if (bitmap)
+        if (const auto fn = Entry<void (*)(FIBITMAP*)>("FreeImage_Unload"))
+            fn(bitmap);
+}
+
+// Releases a library bitmap when it goes.
+struct LibBitmap {
+    FIBITMAP* p = nullptr;
+    explicit LibBitmap(FIBITMAP* bitmap) : p(bitmap) {}
+    LibBitmap(const LibBitmap&) = delete;
+    LibBitmap& operator=(const LibBitmap&) = delete;
+    ~LibBitmap() { Unload(p); }
+    void Reset(FIBITMAP* bitmap) {
+        if (bitmap != p)
+            Unload(p);
+        p = bitmap;
+    }
+};
+
+const LibInfoHeader* InfoOf(FIBITMAP* b) { return Call<const LibInfoHeader*>("FreeImage_GetInfoHeader", nullptr, b); }
+uint8_t* BitsOf(FIBITMAP* b) { return Call<uint8_t*>("FreeImage_GetBits", nullptr, b); }
+uint8_t* PaletteOf(FIBITMAP* b) { return Call<uint8_t*>("FreeImage_GetPalette", nullptr, b); }
+uint32_t PitchOf(FIBITMAP* b) { return Call<uint32_t>("FreeImage_GetPitch", 0u, b); }
+
+bool IsPictureDepth(uint32_t depth) {
+    return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+}
+
+// A library bitmap of the picture: its palette, its rows bottom row first (`bottomUp`) or as stored. A
+// 32-bit picture without any alpha (every alpha byte 0, as pictures are created) is handed over opaque, as
+// the BMP reader reads such pixels, rather than wholly transparent.
+FIBITMAP* ToLibraryBitmap(const CQyDib& picture, bool bottomUp) {
+    if (!picture.IsValid() || !IsPictureDepth(picture.BitCount()))
+        return nullptr;
+    FIBITMAP* bitmap = Call<FIBITMAP*>("FreeImage_Allocate", nullptr, static_cast<int>(picture.Width()),
+                                       static_cast<int>(picture.Rows()), static_cast<int>(picture.BitCount()), 0u,
+                                       0u, 0u);
+    uint8_t* bits = bitmap ? BitsOf(bitmap) : nullptr;
+    const uint32_t pitch = bitmap ? PitchOf(bitmap) : 0;
+    if (!bits || pitch < picture.Stride()) {
+        Unload(bitmap);
+        return nullptr;
+    }
+    const bool reverse = bottomUp && picture.IsTopDown();
+    for (uint32_t r = 0; r < picture.Rows(); ++r)
+        std::memcpy(bits + size_t{r} * pitch, picture.Row(reverse ? picture.Rows() - 1 - r : r), picture.Stride());
+    if (const uint32_t entries = CQyDib::PaletteEntriesOf(picture.BitCount()))
+        if (uint8_t* pal = PaletteOf(bitmap))
+            std::memcpy(pal, picture.palette.data(), size_t{entries} * 4);
+    if (picture.BitCount() == 32) {
+        bool anyAlpha = false;
+        for (uint32_t r = 0; r < picture.Rows() && !anyAlpha; ++r) {
+            const uint8_t* p = picture.Row(r);
+            for (int32_t x = 0; x < picture.Width() && !anyAlpha; ++x)
+                anyAlpha = p[4 * x + 3] != 0;
+        }
+        if (!anyAlpha)
+            for (uint32_t r = 0; r < picture.Rows(); ++r)
+                for (int32_t x = 0; x < picture.Width(); ++x)
+                    bits[size_t{r} * pitch + 4 * size_t(x) + 3] = 255;
+    }
+    return bitmap;
+}
+
+// The picture of a library bitmap, rows in the library's order (bottom-up) unless `topDown`. The
+// library's own bit count and palette are taken, so a result the library gave in another depth is read as
+// what it is.
+bool FromLibraryBitmap(CQyDib& picture, FIBITMAP* bitmap, bool topDown) {
+    picture.Clear();
+    const LibInfoHeader* libInfo = bitmap ? InfoOf(bitmap) : nullptr;
+    const uint8_t* bits = bitmap ? BitsOf(bitmap) : nullptr;
+    if (!libInfo || !bits || !IsPictureDepth(libInfo->bitCount) || libInfo->width <= 0 || libInfo->height == 0 ||
+        libInfo->height == INT32_MIN)
+        return false;
+    const uint32_t rows = static_cast<uint32_t>(libInfo->height < 0 ? -int64_t{libInfo->height} : libInfo->height);
+    const uint64_t stride = CQyDib::RowStride(static_cast<uint64_t>(libInfo->width), libInfo->bitCount);
+    const uint32_t pitch = PitchOf(bitmap);
+    if (stride * rows < 4 || stride * rows > CQyDib::kMaxImageSize || pitch < stride)
+        return false;
+    VzBitmapInfoHeader info;
+    info.width = libInfo->width;
+    info.height = topDown ? -static_cast<int32_t>(rows) : static_cast<int32_t>(rows);
+    info.planes = 1;
+    info.bitCount = libInfo->bitCount;
+    info.xPelsPerMeter = libInfo->xPelsPerMeter;
+    info.yPelsPerMeter = libInfo->yPelsPerMeter;
+    info.colorsImportant = libInfo->colorsImportant;
+    uint32_t entries = CQyDib::PaletteEntriesOf(info.bitCount);
+    if (entries != 0 && libInfo->colorsUsed != 0 && libInfo->colorsUsed < entries)
+        entries = libInfo->colorsUsed;
+    const uint8_t* pal = entries ? PaletteOf(bitmap) : nullptr;
+    if (!picture.TakePixels(info, pal, pal ? entries : 0, pitch == stride && !topDown ? bits : nullptr, rows,
+                            static_cast<uint32_t>(stride)))
+        return false;
+    if (pitch != stride || topDown)
+        for (uint32_t r = 0; r < rows; ++r)
+            std::memcpy(picture.Row(topDown ? rows - 1 - r : r), bits + size_t{r} * pitch, stride);
+    return true;
+}
+
+int FormatOfExtension(std::u16string_view ext) {
+    if (ext == u"bmp")
+        return kFifBmp;
+    if (ext == u"png")
+        return kFifPng;
+    if (ext == u"gif")
+        return kFifGif;
+    if (ext == u"jpg" || ext == u"jpeg" || ext == u"jif" || ext == u"jpe")
+        return kFifJpeg;
+    if (ext == u"tif" || ext == u"tiff")
+        return kFifTiff;
+    return kFifUnknown;
+}
+
+int LibraryFilter(uint32_t mode) {
+    // The library's numbers: box 0, bicubic 1, bilinear 2, B-spline 3, Catmull-Rom 4, Lanczos 3 5.
+    static constexpr int kFilters[] = {0, 2, 3, 1, 4, 5};
+    return mode < 6 ? kFilters[mode] : -1;
+}
+
+bool HookLoad(CQyDib& picture, std::u16string_view path) { return LoadImageFile(picture, path); }
+bool HookSave(const CQyDib& picture, std::u16string_view path) { return SaveImageFile(picture, path); }
+bool HookFlip(CQyDib& picture, bool vertical) { return FlipImage(picture, vertical); }
+bool ReadRecordFile(CQyDib& picture, std::u16string_view path) { return picture.LoadFile(path); }
+
+void InstallHooks() {
+    PictureLibraryHooks& hooks = EnginePictureLibrary();
+    hooks.load = HookLoad;
+    hooks.save = HookSave;
+    hooks.rescale = RescaleImage;
+    hooks.rotate = RotateImage;
+    hooks.rotate180 = RotateImage180;
+    hooks.flip = HookFlip;
+    if (!EngineImageFileReader().read)
+        EngineImageFileReader().read = ReadRecordFile;
+}
+
+void RemoveHooks() {
+    EnginePictureLibrary().Reset();
+    if (EngineImageFileReader().read == ReadRecordFile)
+        EngineImageFileReader().Reset();
+}
 
 // The library from the engine's own folder when it lies there, else wherever the system keeps it.
 void* OpenLibrary(std::u16string_view engineFolder, std::string_view name) {
@@ -34,16 +220,153 @@ bool LoadImageLibrary(VzImageLibrary& library, std::u16string_view engineFolder)
     library.handle = OpenLibrary(engineFolder, kImageLibraryName);
     if (!library.handle)
         return false;
-    if (auto init = reinterpret_cast<FreeImageInitialiseFn>(library.Symbol("FreeImage_Initialise")))
+    g_active = &library;
+    if (auto init = Entry<void (*)(LibBool)>("FreeImage_Initialise"))
         init(1);
+    InstallHooks();
     return true;
 }
 
 void UnloadImageLibrary(VzImageLibrary& library) {
     if (!library.handle)
         return;
-    if (auto deinit = reinterpret_cast<FreeImageDeInitialiseFn>(library.Symbol("FreeImage_DeInitialise")))
-        deinit();
+    if (g_active == &library) {
+        RemoveHooks();
+        if (auto deinit = Entry<void (*)()>("FreeImage_DeInitialise"))
+            deinit();
+        g_active = nullptr;
+    }
     if (::dlclose(library.handle) == 0)
         library.handle = nullptr;
+}
+
+bool LoadImageFile(CQyDib& picture, std::u16string_view path) {
+    picture.Clear();
+    if (!g_active)
+        return false;
+    const std::string name = ToNativePath(path);
+    int format = Call<int>("FreeImage_GetFileType", kFifUnknown, name.c_str(), 0);
+    if (format == kFifUnknown)
+        format = Call<int>("FreeImage_GetFIFFromFilename", kFifUnknown, name.c_str());
+    if (format == kFifUnknown || !Call<LibBool>("FreeImage_FIFSupportsReading", 0, format))
+        return false;
+    LibBitmap loaded(Call<FIBITMAP*>("FreeImage_Load", nullptr, format, name.c_str(), 0));
+    if (!loaded.p || !FromLibraryBitmap(picture, loaded.p, false))
+        return false;
+    if (picture.BitCount() == 32)
+        for (uint32_t r = 0; r < picture.Rows(); ++r) {
+            uint8_t* p = picture.Row(r);
+            for (int32_t x = 0; x < picture.Width(); ++x, p += 4)
+                if (p[3] != 255) {
+                    p[0] = PremultiplyByAlpha(p[3], p[0]);
+                    p[1] = PremultiplyByAlpha(p[3], p[1]);
+                    p[2] = PremultiplyByAlpha(p[3], p[2]);
+                }
+        }
+    return true;
+}
+
+bool SaveImageFile(const CQyDib& picture, std::u16string_view path) {
+    const int format = FormatOfExtension(GetFileExtension(path));
+    if (!g_active || format == kFifUnknown || !picture.IsValid())
+        return false;
+    LibBitmap bitmap(ToLibraryBitmap(picture, true));
+    if (!bitmap.p)
+        return false;
+    // A depth the format cannot hold (32-bit JPEG, 24-bit GIF ...) is written as 24-bit colour, for GIF
+    // then Wu-quantised to 8 bits.
+    const int depth = static_cast<int>(picture.BitCount());
+    if (!Call<LibBool>("FreeImage_FIFSupportsExportBPP", 1, format, depth)) {
+        if (depth != 24)
+            bitmap.Reset(Call<FIBITMAP*>("FreeImage_ConvertTo24Bits", nullptr, bitmap.p));
+        if (bitmap.p && format == kFifGif)
+            bitmap.Reset(Call<FIBITMAP*>("FreeImage_ColorQuantize", nullptr, bitmap.p, kWuQuantizer));
+    }
+    if (!bitmap.p)
+        return false;
+    // The library writes a temporary file beside the target, which then replaces the target whole.
+    SafeFileWriter writer;
+    if (!writer.Open(path))
+        return false;
+    bool saved = Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
+    // A format may claim a depth it cannot write from these pixels (JPEG's 32 bits are CMYK): 24-bit colour
+    // then.
+    if (!saved && depth != 24 && format != kFifGif) {
+        bitmap.Reset(Call<FIBITMAP*>("FreeImage_ConvertTo24Bits", nullptr, bitmap.p));
+        saved = bitmap.p && Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
+    }
+    if (!saved) {
+        writer.Discard();
+        return false;
+    }
+    return writer.Commit();
+}
+
+bool RescaleImage(CQyDib& target, const CQyDib& source, uint32_t width, uint32_t height, uint32_t mode) {
+    const int filter = LibraryFilter(mode);
+    if (filter < 0)
+        return target.Copy(source);
+    if (!g_active || width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    LibBitmap bitmap(ToLibraryBitmap(source, false));
+    if (!bitmap.p)
+        return false;
+    LibBitmap result(Call<FIBITMAP*>("FreeImage_Rescale", nullptr, bitmap.p, static_cast<int>(width),
+                                     static_cast<int>(height), filter));
+    if (!result.p)
+        return false;
+    // The rows came back in the order they went.
+    CQyDib made;
+    if (!FromLibraryBitmap(made, result.p, false))
+        return false;
+    made.header.height = source.IsTopDown() ? -static_cast<int32_t>(made.Rows()) : static_cast<int32_t>(made.Rows());
+    made.header.xPelsPerMeter = made.header.yPelsPerMeter = CQyDib::kDefaultResolution;
+    target.SwapPixels(made);
+    return true;
+}
+
+namespace {
+
+bool RotateByDegrees(CQyDib& target, const CQyDib& source, double degrees) {
+    if (!g_active)
+        return false;
+    LibBitmap bitmap(ToLibraryBitmap(source, true));
+    if (!bitmap.p)
+        return false;
+    LibBitmap result(Call<FIBITMAP*>("FreeImage_Rotate", nullptr, bitmap.p, degrees, static_cast<const void*>(nullptr)));
+    CQyDib made;
+    if (!result.p || !FromLibraryBitmap(made, result.p, false))
+        return false;
+    made.header.xPelsPerMeter = made.header.yPelsPerMeter = CQyDib::kDefaultResolution;
+    target.SwapPixels(made);
+    return true;
+}
+
+}  // namespace
+
+bool RotateImage(CQyDib& target, const CQyDib& source, double angle) {
+    // A quarter turn given in radians misses 90 degrees by a rounding error, which would make the library
+    // resample onto a larger canvas: such angles go as the exact multiple of 90 degrees.
+    double degrees = angle * 57.29577951308232;
+    const double quarters = std::round(degrees / 90.0);
+    if (std::fabs(degrees - quarters * 90.0) < 1e-9)
+        degrees = quarters * 90.0;
+    return RotateByDegrees(target, source, degrees);
+}
+
+bool RotateImage180(CQyDib& target, const CQyDib& source) { return RotateByDegrees(target, source, 180.0); }
+
+bool FlipImage(CQyDib& picture, bool vertical) {
+    if (!g_active)
+        return false;
+    LibBitmap bitmap(ToLibraryBitmap(picture, false));
+    if (!bitmap.p || !Call<LibBool>(vertical ? "FreeImage_FlipVertical" : "FreeImage_FlipHorizontal", 0, bitmap.p))
+        return false;
+    const uint8_t* bits = BitsOf(bitmap.p);
+    const uint32_t pitch = PitchOf(bitmap.p);
+    if (!bits || pitch < picture.Stride())
+        return false;
+    for (uint32_t r = 0; r < picture.Rows(); ++r)
+        std::memcpy(picture.Row(r), bits + size_t{r} * pitch, picture.Stride());
+    return true;
 }
