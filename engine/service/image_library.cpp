@@ -178,7 +178,6 @@ int LibraryFilter(uint32_t mode) {
 bool HookLoad(CQyDib& picture, std::u16string_view path) { return LoadImageFile(picture, path); }
 bool HookSave(const CQyDib& picture, std::u16string_view path) { return SaveImageFile(picture, path); }
 bool HookFlip(CQyDib& picture, bool vertical) { return FlipImage(picture, vertical); }
-bool ReadRecordFile(CQyDib& picture, std::u16string_view path) { return picture.LoadFile(path); }
 
 void InstallHooks() {
     PictureLibraryHooks& hooks = EnginePictureLibrary();
@@ -188,14 +187,10 @@ void InstallHooks() {
     hooks.rotate = RotateImage;
     hooks.rotate180 = RotateImage180;
     hooks.flip = HookFlip;
-    if (!EngineImageFileReader().read)
-        EngineImageFileReader().read = ReadRecordFile;
 }
 
 void RemoveHooks() {
     EnginePictureLibrary().Reset();
-    if (EngineImageFileReader().read == ReadRecordFile)
-        EngineImageFileReader().Reset();
 }
 
 // The library from the engine's own folder when it lies there, else wherever the system keeps it.

@@ -8,8 +8,8 @@ class CQyDib;
 
 // The optional image library (FreeImage), loaded by name when the engine is attached and looked up entry
 // point by entry point at each call. Everything that uses it tests IsLoaded() first and works on, with less,
-// without it. While it is loaded the pictures reach it through EnginePictureLibrary (database/qy_dib_hooks.h)
-// and image records read their files through EngineImageFileReader.
+// without it. While it is loaded the pictures (and through them the image records) reach it through
+// EnginePictureLibrary (database/qy_dib_hooks.h).
 
 // File name the image library is loaded by: the engine folder first, then the system's library path.
 inline constexpr std::string_view kImageLibraryName = "libfreeimage.so.3";

@@ -1,6 +1,7 @@
 // Pictures through the image library (FreeImage, when installed) and without it.
 #include <dlfcn.h>
 
+#include "database/drawing.h"
 #include "database/image_table.h"
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
@@ -226,10 +227,12 @@ TEST_F(ImageLibraryTest, WithoutTheLibraryOnlyBmpWorks) {
 
 TEST_F(ImageLibraryTest, ImageRecordsReadTheirFilesThroughTheLibrary) {
     ASSERT_TRUE(PatternPicture(5, 5, 24).SaveFile(File("rec.png")));
-    ASSERT_NE(EngineImageFileReader().read, nullptr);
-    CQyDib read;
-    EXPECT_TRUE(EngineImageFileReader().read(read, File("rec.png")));
-    EXPECT_EQ(read.Width(), 5);
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    VzDbImage record(&drawing, File("rec.png"));
+    ASSERT_TRUE(record.Load());
+    ASSERT_NE(record.GetPicture(), nullptr);
+    EXPECT_EQ(record.GetPicture()->Width(), 5);
 }
 
 TEST_F(ImageLibraryTest, FilterTexts) {
