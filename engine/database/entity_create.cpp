@@ -16,6 +16,7 @@
 #include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
+#include "entities/raster/big_raster.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -62,6 +63,8 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbSpiral::Create(block);
     case kEntTypeMline:
         return VzDbMline::Create(block);
+    case kEntTypeBri:
+        return VzDbBRI::Create(block);
     default:
         return nullptr;
     }
