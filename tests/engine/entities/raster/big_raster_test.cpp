@@ -41,10 +41,16 @@ protected:
     }
 
     // The drawing saved to memory and read into a new drawing.
-    std::unique_ptr<VzDrawing> Reopen(std::vector<uint8_t>* image = nullptr) {
-        const int64_t size = drawing->SaveToMemory(nullptr, 0);
+    // The memory image of a drawing.
+    static std::vector<uint8_t> Image(const VzDrawing& d) {
+        const int64_t size = d.SaveToMemory(nullptr, 0);
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        EXPECT_EQ(drawing->SaveToMemory(bytes.data(), bytes.size()), size);
+        EXPECT_EQ(d.SaveToMemory(bytes.data(), bytes.size()), size);
+        return bytes;
+    }
+
+    std::unique_ptr<VzDrawing> Reopen(std::vector<uint8_t>* image = nullptr) {
+        const std::vector<uint8_t> bytes = Image(*drawing);
         auto back = std::make_unique<VzDrawing>();
         back->ResetToDefaults();
         EXPECT_TRUE(back->LoadFromMemory(bytes.data(), bytes.size() - 8));
@@ -166,17 +172,13 @@ TEST_F(BigRasterTest, RoundTripsThroughTheDrawingFile) {
     EXPECT_TRUE(again->GetBorder());
     EXPECT_TRUE(again->IsLoaded());
     EXPECT_EQ(again->GetFrame().x2, 2100.0);
-    const int64_t size = back->SaveToMemory(nullptr, 0);
-    std::vector<uint8_t> second(static_cast<size_t>(size));
-    ASSERT_EQ(back->SaveToMemory(second.data(), second.size()), size);
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(Image(*back), first);
 }
 
 TEST_F(BigRasterTest, MissingFileKeepsFrameAndLink) {
     VzDbBRI* bri = ms->FindOrAddBri(path);
     ASSERT_NE(bri, nullptr);
     std::vector<uint8_t> first;
-    drawing->SaveToMemory(nullptr, 0);
     fs::remove_all(dir);
     auto back = Reopen(&first);
     VzDbBRI* again = FirstBri(*back);
@@ -192,10 +194,7 @@ TEST_F(BigRasterTest, MissingFileKeepsFrameAndLink) {
     ASSERT_TRUE(again->GetProp(VZ_PROP_BRI_LOADED));
     EXPECT_FALSE(EnginePropExchange().boolValue);
     // Saved again, the drawing keeps the link as it was.
-    const int64_t size = back->SaveToMemory(nullptr, 0);
-    std::vector<uint8_t> second(static_cast<size_t>(size));
-    ASSERT_EQ(back->SaveToMemory(second.data(), second.size()), size);
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(Image(*back), first);
 }
 
 TEST_F(BigRasterTest, BorderReportsChangesAndUndoes) {
