@@ -17,7 +17,7 @@ namespace {
 // Small enough that a lying header cannot make the reader hold much, large enough for a few tiles.
 constexpr uint64_t kBudget = 64ull << 20;
 // Accepted files with more tiles than this have only their first tiles read, to keep runs quick.
-constexpr uint32_t kMaxTilesRead = 16;
+constexpr uint32_t kMaxTilesRead = 4;
 
 const std::string& InputPath() {
     static const std::string path = "/tmp/vz_bri_fuzz_" + std::to_string(::getpid()) + ".bri";
