@@ -14,6 +14,7 @@
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
+#include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
@@ -218,6 +219,16 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
 
 }  // namespace
 
+// A big raster image with its border shown; its file is not there, so it keeps no name and an empty frame.
+VzDbEntity* MakeBri(VzDbBlock& block) {
+    VzDbBRI* bri = block.NewBri();
+    if (bri) {
+        bri->SetBorder(true);
+        SetSampleCommonValues(*bri);
+    }
+    return bri;
+}
+
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
     static const std::map<int16_t, EntitySampleMaker> makers = {
         {kEntTypeLine, MakeLine},
@@ -233,6 +244,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeClipRect, MakeClipRect},
         {kEntTypeSpiral, MakeSpiral},
         {kEntTypeBezier, MakeBezier},
+        {kEntTypeBri, MakeBri},
     };
     return makers;
 }
