@@ -3,7 +3,8 @@
 // given). A write outside a range returns 0 and keeps the value; a read of a known id returns 1.
 //
 // Not answered yet (both directions give 0): the paint settings 131..169, which come with the paint
-// context. The camera reads answer as for a camera library that is not loaded.
+// context. The camera reads (80..91) answer with the registers cleared while the camera library is not
+// initialised, and the device reads while no device is open.
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,7 @@
 #include "dialogs/dialog_icons.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
+#include "service/camera_grabber.h"
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
@@ -60,7 +62,15 @@ constexpr int32_t kSelectionFirstId = 51;  // the 18 selection settings, 51..68
 constexpr int32_t kSelectionLastId = 68;
 using vzapi::VZ_PROP_G_CAM_NDEV;
 using vzapi::VZ_PROP_G_CAM_DEVINDEX;
+using vzapi::VZ_PROP_G_CAM_DEVNAME;
+using vzapi::VZ_PROP_G_CAM_CONNECTED;
+using vzapi::VZ_PROP_G_CAM_NAME;
 using vzapi::VZ_PROP_G_CAM_PERIOD;
+using vzapi::VZ_PROP_G_CAM_WIDTH;
+using vzapi::VZ_PROP_G_CAM_HEIGHT;
+using vzapi::VZ_PROP_G_CAM_BITS;
+using vzapi::VZ_PROP_G_CAM_FORMAT;
+using vzapi::VZ_PROP_G_CAM_DATA;
 using vzapi::VZ_PROP_G_CAM_DATASIZE;
 using vzapi::VZ_PROP_G_PT10001_CENTER;
 using vzapi::VZ_PROP_G_PT10000_RING;
@@ -220,6 +230,52 @@ const std::u16string* FolderOf(const VzEngineGlobals& e, int32_t id) {
     case VZ_PROP_G_DIRAUX: return &e.templatesFolder;
     case VZ_PROP_G_DIRCONFIG: return &e.configFolder;
     default: return nullptr;
+    }
+}
+
+// The camera reads 80, 82..91. Without the camera library, or (84, 86..91) without an open device, the
+// registers stay as the dispatcher cleared them.
+void GetCameraProp(int32_t id, const VzGlobalProps& g, VzPropExchange& x) {
+    if (!IsCameraLibraryInitialised())
+        return;
+    if (id == VZ_PROP_G_CAM_NDEV) {
+        x.intValue = CameraDeviceCount();
+        return;
+    }
+    if (id == VZ_PROP_G_CAM_DEVNAME) {
+        if (g.cameraDeviceIndex >= 0)
+            x.SetText(CameraDeviceName(g.cameraDeviceIndex));
+        return;
+    }
+    const CLibQRN* camera = CameraObject();
+    if (!camera)
+        return;
+    if (id == VZ_PROP_G_CAM_CONNECTED) {
+        x.SetBool(camera->IsConnected());
+        return;
+    }
+    if (id == VZ_PROP_G_CAM_PERIOD) {
+        x.intValue = camera->refreshDelay;
+        return;
+    }
+    if (!camera->IsConnected())
+        return;
+    const CQyDib& picture = camera->CameraPicture();
+    switch (id) {
+    case VZ_PROP_G_CAM_NAME: x.SetText(camera->DeviceName()); break;
+    case VZ_PROP_G_CAM_WIDTH: x.intValue = camera->ImageWidth(); break;
+    case VZ_PROP_G_CAM_HEIGHT: x.intValue = camera->ImageHeight(); break;
+    case VZ_PROP_G_CAM_BITS: x.intValue = camera->BitsPerPixel(); break;
+    case VZ_PROP_G_CAM_FORMAT: x.intValue = camera->ColourFormat(); break;
+    case VZ_PROP_G_CAM_DATA:
+        x.handle = const_cast<uint8_t*>(picture.Bits());
+        x.int64Value = static_cast<int64_t>(reinterpret_cast<intptr_t>(x.handle));
+        break;
+    case VZ_PROP_G_CAM_DATASIZE:
+        // The pixel bytes a host may read at the address of 90: all rows of the picture's stride.
+        x.intValue = static_cast<int32_t>(uint64_t(picture.Stride()) * picture.Rows());
+        break;
+    default: break;
     }
 }
 
@@ -393,8 +449,15 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
     case VZ_PROP_G_RELOADASK:
         // The block reload question keeps no answers while the engine's dialogs are not part of it.
         return true;
-    case VZ_PROP_G_CAM_PERIOD:
-        return false;  // needs the camera object, which only an initialised camera library makes
+    case VZ_PROP_G_CAM_PERIOD: {
+        // Needs the camera object; 0 or less switches the refresh off, 1..39 ms would refresh too often.
+        CLibQRN* camera = CameraObject();
+        const int32_t period = x.IntOf(kind);
+        if (!camera || (period > 0 && period < 40))
+            return false;
+        camera->refreshDelay = period;
+        return true;
+    }
     case VZ_PROP_G_SPARE1:
         if (!(x.doubleValue >= 0.0))
             return false;
@@ -460,10 +523,11 @@ bool GlobalPropGet(int32_t id, int32_t kind) {
             x.intValue = *f.number;
         return true;
     }
-    // Camera reads whose library is not loaded (80, 82) or whose camera object or device is missing
-    // (83..91) answer with the registers cleared; 81 is one of the ranged settings above.
-    if (id >= VZ_PROP_G_CAM_NDEV && id <= VZ_PROP_G_CAM_DATASIZE)
+    // 81 is one of the ranged settings above.
+    if (id >= VZ_PROP_G_CAM_NDEV && id <= VZ_PROP_G_CAM_DATASIZE) {
+        GetCameraProp(id, g, x);
         return true;
+    }
 
     switch (id) {
     case VZ_PROP_G_ICONSMALL:

@@ -76,6 +76,7 @@ enum : int16_t {
     kEntTypeClipRect = 117,
     kEntTypeRect = 118,
     kEntTypeAttdef = 120,
+    kEntTypeEcw = 121,
     kEntTypeMText = 122,
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
@@ -86,6 +87,7 @@ enum : int16_t {
     kEntTypeShape = 160,
     kEntTypeBri = 161,
     kEntTypeSpiral = 302,
+    kEntTypeCamera = 303,
     kEntTypeBezier = 306,
     kEntTypeCustom = 1000,
 };

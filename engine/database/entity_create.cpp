@@ -17,6 +17,8 @@
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
 #include "entities/raster/big_raster.h"
+#include "entities/raster/camera_view.h"
+#include "entities/raster/ecw_image.h"
 #include "database/undo.h"
 #include "database/xref_entity.h"
 #include "foundation/qy_list.h"
@@ -65,6 +67,10 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbMline::Create(block);
     case kEntTypeBri:
         return VzDbBRI::Create(block);
+    case kEntTypeEcw:
+        return VzDbEcw::Create(block);
+    case kEntTypeCamera:
+        return VzDbCamera::Create(block);
     default:
         return nullptr;
     }

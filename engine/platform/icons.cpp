@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/dialog_impl.h"
@@ -16,7 +17,9 @@
 #include "platform/window_impl.h"
 
 struct VzIcon {
-    QPixmap picture;
+    // Made only with an application (a pixmap cannot exist before one): engine icons draw theirs when a
+    // window first shows them.
+    std::optional<QPixmap> picture;
     bool engineIcon = false;
     int size = 0;  // engine icons: drawn at this size when first shown
 };
@@ -140,9 +143,12 @@ bool DestroyIcon(HICON icon) {
 const QPixmap* IconPicture(HICON icon) {
     if (!IsIcon(icon))
         return nullptr;
-    if (icon->engineIcon && icon->picture.isNull() && EnsureGuiApplication())
+    if (!icon->picture) {
+        if (!icon->engineIcon || !EnsureGuiApplication())
+            return nullptr;
         const_cast<VzIcon*>(icon)->picture = DrawEngineIcon(icon->size);
-    return &icon->picture;
+    }
+    return &*icon->picture;
 }
 
 intptr_t SetWindowIcon(VzWnd* wnd, uint32_t which, HICON icon) {

@@ -26,11 +26,16 @@ struct VzEcwLibrary {
     bool IsAvailable() const { return available; }
 };
 
-// Loads the library unless one is loaded already, and binds its entry points. Shows nothing: a library
-// without every entry point leaves the features off and names the missing function (MissingFunctionMessage),
-// which the ECW features report when they are used.
-void LoadEcwLibrary(VzEcwLibrary& library, std::u16string_view engineFolder);
-// Unloads the library and clears the available flag.
+// Loads the library unless one is loaded already, and binds its entry points; with all of them bound they
+// are handed to the ECW reader functions of the entities (entities/raster/ecw_reader.h). Shows nothing: a
+// library without every entry point leaves the features off and names the missing function
+// (MissingFunctionMessage), which the ECW features report when they are used. Answers true at once when
+// a library was loaded before (available or not); otherwise true when it loaded with every entry point.
+bool LoadEcwLibrary(VzEcwLibrary& library, std::u16string_view engineFolder);
+// Unloads the library, clears the available flag and empties the reader table. ECW images made while it was
+// loaded keep their views; they are never used again (the reader functions refuse them).
 void UnloadEcwLibrary(VzEcwLibrary& library);
+// Every field back to the state before the first load (the handle is not freed: tests and detach only).
+void ResetEcwLibrary(VzEcwLibrary& library);
 // "<ECW_NOTSUPP text>\nCan't find function '<name>'", or empty when no entry point is missing.
 std::u16string EcwMissingFunctionMessage(const VzEcwLibrary& library);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/utf_convert.h"
+#include "service/camera_grabber.h"
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 
@@ -129,6 +130,7 @@ void EngineAttachAt(std::u16string_view engineFolder) {
 void EngineDetach() {
     VzEngineGlobals& g = EngineGlobalsNoAttach();
     UnloadEcwLibrary(g.ecwLibrary);
+    ResetCameraGrabber();  // a grabber library the host left initialised is closed with the engine
     g.alphaTable.clear();
     g.alphaTable.shrink_to_fit();
     UnloadImageLibrary(g.imageLibrary);

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "api_fixture.h"
+#include "dialogs/dialog_icons.h"
 #include "foundation/utf_convert.h"
+#include "platform/gui_app.h"
+#include "platform/window.h"
 #include "service/engine_globals.h"
 
 namespace {
@@ -135,6 +138,14 @@ TEST_F(GlobalPropTest, ConfigurationFolderMustBeWritable) {
 }
 
 TEST_F(GlobalPropTest, KindsOfIconsRulerPictureAndRasterFile) {
+    // The dialogs' icons start as the engine's own; reading them needs no application.
+    ResetDialogIcons();
+    const bool hadApplication = GuiApplicationExists();
+    EXPECT_EQ(vzPropGetHandle(nullptr, 20), LoadEngineIcon(101, 16));
+    EXPECT_EQ(vzPropGetHandle(nullptr, 21), LoadEngineIcon(102, 32));
+    EXPECT_NE(vzPropGetHandle(nullptr, 20), nullptr);
+    if (!hadApplication)
+        EXPECT_FALSE(GuiApplicationExists());
     int iconStandIn = 0;
     EXPECT_EQ(vzPropPutHandle(nullptr, 20, &iconStandIn), 1);
     EXPECT_EQ(vzPropGetHandle(nullptr, 20), &iconStandIn);

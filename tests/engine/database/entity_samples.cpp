@@ -24,6 +24,10 @@
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
 #include "entities/linear/xline.h"
+#include "entities/raster/camera_view.h"
+#include "entities/raster/ecw_image_create.h"
+#include "entities/raster/ecw_image.h"
+#include "foundation/vz_stream.h"
 
 namespace {
 
@@ -217,17 +221,48 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
     return m;
 }
 
-}  // namespace
-
-// A big raster image with its border shown; its file is not there, so it keeps no name and an empty frame.
-VzDbEntity* MakeBri(VzDbBlock& block) {
-    VzDbBRI* bri = block.NewBri();
-    if (bri) {
-        bri->SetBorder(true);
-        SetSampleCommonValues(*bri);
-    }
-    return bri;
+// Gives an entity placed by a file that is not there (an ECW or a big raster image, which have no setters
+// of their place) the record a drawing would give it: its common part, the file name, four doubles of its
+// place and the border byte.
+VzDbEntity* ReadPlacedFileRecord(VzDbEntity* e, std::u16string_view name, const double (&place)[4],
+                                 uint8_t border) {
+    if (!e)
+        return nullptr;
+    SetSampleCommonValues(*e);
+    std::vector<uint8_t> bytes(4096);
+    VzStream out;
+    if (!StreamOpenMemory(out, bytes.data(), bytes.size()) || !e->SaveBase(out))
+        return nullptr;
+    StreamWriteString(out, name);
+    StreamWrite(out, place, sizeof place);
+    StreamWrite(out, &border, 1);
+    VzStream in;
+    if (out.error || !StreamOpenMemory(in, bytes.data(), out.count) || !e->Load(in))
+        return nullptr;
+    return e;
 }
+
+// An ECW image whose file is not there (no reader library in the tests).
+VzDbEntity* MakeEcw(VzDbBlock& block) {
+    return ReadPlacedFileRecord(NewEntityOfType(&block, kEntTypeEcw), u"/maps/\u00e9t\u00e9 1/site.ecw",
+                                {-1.0 / 3.0, 6000.25, 512.5, 1e-3}, 0);
+}
+
+// A big raster image whose file is not there, with its frame (xmin, ymin, xmax, ymax) and border.
+VzDbEntity* MakeBri(VzDbBlock& block) {
+    return ReadPlacedFileRecord(block.NewBri(), u"/rasters/\u00e9t\u00e9/site.bri", {-100.5, 2.0 / 3.0, 4000.25, 9e3},
+                                1);
+}
+
+// A camera view of odd size.
+VzDbEntity* MakeCamera(VzDbBlock& block) {
+    VzDbCamera* c = AddCameraView(&block, -2.5, 1.0 / 3.0, 640.125, 0.2);
+    if (c)
+        SetSampleCommonValues(*c);
+    return c;
+}
+
+}  // namespace
 
 const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
     static const std::map<int16_t, EntitySampleMaker> makers = {
@@ -245,6 +280,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeSpiral, MakeSpiral},
         {kEntTypeBezier, MakeBezier},
         {kEntTypeBri, MakeBri},
+        {kEntTypeEcw, MakeEcw},
+        {kEntTypeCamera, MakeCamera},
     };
     return makers;
 }
