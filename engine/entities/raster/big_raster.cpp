@@ -5,10 +5,7 @@
 
 #include "database/drawing.h"
 #include "database/notify.h"
-#include "database/selection.h"
-#include "foundation/geometry/draw_buffer.h"
-#include "foundation/geometry/ge_box.h"
-#include "foundation/geometry/geom_state.h"
+#include "entities/raster/ecw_frame.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/path_text.h"
 #include "foundation/referenced_path.h"
@@ -24,18 +21,7 @@ VzDbBRI::~VzDbBRI() = default;
 
 VzDbBRI* VzDbBRI::Create(VzDbBlock* block) { return new VzDbBRI(block); }
 
-void VzDbBRI::Draw(VzDrawBuffer& buffer) {
-    const CGePoint corners[4] = {{frame_.x1, frame_.y1}, {frame_.x1, frame_.y2}, {frame_.x2, frame_.y2},
-                                 {frame_.x2, frame_.y1}};
-    const uint64_t firstPoint = buffer.pointCount;
-    if (!buffer.AddPoints(corners, 4, 0))
-        return;
-    // Inside a block reference: into the reference's placement.
-    if (buffer.chain) {
-        for (uint64_t i = firstPoint; i < buffer.pointCount && i < buffer.points.size(); ++i)
-            buffer.points[i].TransformByChain(buffer.chain);
-    }
-}
+void VzDbBRI::Draw(VzDrawBuffer& buffer) { DrawFrame(buffer, frame_, 0); }
 
 void VzDbBRI::Update() {
     SetExtents(frame_);
@@ -43,34 +29,13 @@ void VzDbBRI::Update() {
 }
 
 bool VzDbBRI::HitTest(const CGeLine& pick, int crossing, int interior) {
-    if (pick.x1 <= extents.x1 && extents.x2 <= pick.x2 && pick.y1 <= extents.y1 && extents.y2 <= pick.y2)
-        return true;
-    const CGePoint corners[4] = {{frame_.x1, frame_.y1}, {frame_.x1, frame_.y2}, {frame_.x2, frame_.y2},
-                                 {frame_.x2, frame_.y1}};
-    if (interior) {
-        // A click on the frame, or inside it: the frame is an axis-aligned rectangle, so the even-odd ray
-        // test is whether the click's centre lies inside the box.
-        const CGePoint centre{(pick.x1 + pick.x2) / 2, (pick.y1 + pick.y2) / 2};
-        CGeLine square;
-        SquareBoxAround(square, centre, GeState().PointTolerance);
-        if (BoxCrossesPointChain(square, corners, 4, true))
-            return true;
-        return PointStrictlyInsideBox(frame_, centre);
-    }
-    return crossing && extents.BoxOverlaps(pick) && BoxCrossesPointChain(pick, corners, 4, true);
+    return HitFrame(frame_, extents, pick, crossing != 0, interior != 0);
 }
 
 bool VzDbBRI::GetGrip(int index, VzGrip& out) const {
     if (index < 0 || index > 3)
         return false;
-    const CGePoint corners[4] = {{frame_.x1, frame_.y1}, {frame_.x1, frame_.y2}, {frame_.x2, frame_.y2},
-                                 {frame_.x2, frame_.y1}};
-    out.entity = const_cast<VzDbBRI*>(this);
-    out.index = index;
-    out.kind = 0;
-    out.angle = 0.0;
-    out.point = corners[index];
-    out.basePoint = corners[index];
+    SetPointGrip(out, this, index, FrameCorners(frame_)[static_cast<size_t>(index)]);
     return true;
 }
 
