@@ -25,7 +25,7 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 # Only what runs below is built.
-cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz database_tests entities_tests --parallel "$(nproc)"
+cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz database_tests entities_tests --parallel "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/bitmap_corpus"
@@ -54,6 +54,12 @@ ZORVIX_FUZZ_NO_REOPEN=1 run_job drawing_reader_fuzz "$san_build/bin/drawing_read
 run_job bitmap_reader_fuzz "$san_build/bin/bitmap_reader_fuzz" \
   -max_total_time=30 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/" "$work/bitmap_corpus"
+# The big raster file reader: a short run from its own seed files, beside the others.
+mkdir "$work/bri_corpus"
+cp "$root"/fuzz/bri_corpus/* "$work/bri_corpus/"
+run_job bri_reader_fuzz "$san_build/bin/bri_reader_fuzz" \
+  -max_total_time=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+  -artifact_prefix="$san_build/artifacts/bri-" "$work/bri_corpus"
 for shard in 0 1; do
   GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard run_job "database_tests_$shard" \
     "$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
@@ -63,7 +69,7 @@ san_failed=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
     case ${names[$i]} in
-      drawing_reader_fuzz | bitmap_reader_fuzz) grep -E '^Done [0-9]+ runs' "$work/${names[$i]}.log" || true ;;
+      *_fuzz) grep -E '^Done [0-9]+ runs' "$work/${names[$i]}.log" || true ;;
       *) echo "${names[$i]} (sanitized): $(grep -E '^\[  PASSED  \]' "$work/${names[$i]}.log" | tail -n 1)" ;;
     esac
   else

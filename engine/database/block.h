@@ -37,6 +37,7 @@ class VzDbMline;  // entities/linear/mline.h
 class VzDbSpiral;  // entities/linear/spiral.h
 class VzDbRPlan;  // entities/linear/road_plan.h
 class VzDbBezier;  // entities/linear/bezier.h
+class VzDbBRI;  // entities/raster/big_raster.h
 class VzDbXref;
 class VzDrawing;
 class VzProgressBox;
@@ -176,6 +177,16 @@ public:
     // Clears the remembered shape (the editing block is closed).
     void EndShapeEdit();
     // ---- end shape ----
+
+    // ---- big raster images (entities/raster/big_raster_create.cpp) ----
+    // A new big raster image without a file. Silent.
+    VzDbBRI* NewBri();
+    // The first big raster image whose file name equals the name without regard to case; an erased one is
+    // restored. Null when there is none.
+    VzDbBRI* FindBri(std::u16string_view fileName);
+    // FindBri, else a new big raster image that loads the file; it is kept also when the file does not
+    // load. Silent.
+    VzDbBRI* FindOrAddBri(std::u16string_view fileName);
 
     // ---- cliprect: clip rectangles (clip_rect_create.cpp, clip_rect_list.cpp) ----
     // Only in the model space (null elsewhere): a new clip rectangle numbered one above the highest number

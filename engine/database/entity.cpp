@@ -302,6 +302,7 @@ bool VzDbEntity::SetErased(bool erase) {
     } else {
         flags &= ~kEntErased;
     }
+    ErasedChanged(erase);
     if (NotificationsSuppressed())
         return true;
     const VzLiveWatch<VzDbEntity> watch(this, VzLiveKind::Entity);

@@ -283,6 +283,10 @@ public:
     // through the class's setters. False when the class replays nothing for the record.
     virtual bool ReplayUndo(const CUndoEntityRecord& record, bool redo) { (void)record, (void)redo; return false; }
 
+    // After SetErased changed the erased flag, before the change is reported: a class that holds resources
+    // only while it is shown (the tiles of a big raster image) lets them go or takes them back.
+    virtual void ErasedChanged(bool erased) { (void)erased; }
+
     // ---- associative hatches (the hatch class answers; every other class has no boundary references) ----
     // Whether one of this entity's boundary references names `entity`.
     virtual bool RefersToEntity(const VzDbEntity* entity) const { (void)entity; return false; }

@@ -17,6 +17,7 @@
 #include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
 #include "entities/linear/spiral.h"
+#include "entities/raster/big_raster.h"
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
 #include "database/undo.h"
@@ -65,6 +66,8 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbSpiral::Create(block);
     case kEntTypeMline:
         return VzDbMline::Create(block);
+    case kEntTypeBri:
+        return VzDbBRI::Create(block);
     case kEntTypeEcw:
         return VzDbEcw::Create(block);
     case kEntTypeCamera:

@@ -9,8 +9,8 @@ class VzDbEntity;
 class VzDrawBuffer;
 struct VzGrip;
 
-// The axis-aligned frame that the ECW image and the camera view are placed by, and the parts of their
-// slots that only depend on it.
+// The axis-aligned frame that the ECW image, the camera view and the big raster image are placed by, and
+// the parts of their slots that only depend on it.
 
 // The corners from the lower left: up the left edge, along the top, down the right edge.
 std::array<CGePoint, 4> FrameCorners(const CGeLine& frame);

@@ -15,6 +15,7 @@
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
+#include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
@@ -254,10 +255,11 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
     return m;
 }
 
-// An ECW image whose file is not there (no reader library in the tests): it has no setters of its place,
-// so its record is read as a drawing would give it.
-VzDbEntity* MakeEcw(VzDbBlock& block) {
-    auto* e = static_cast<VzDbEcw*>(NewEntityOfType(&block, kEntTypeEcw));
+// Gives an entity placed by a file that is not there (an ECW or a big raster image, which have no setters
+// of their place) the record a drawing would give it: its common part, the file name, four doubles of its
+// place and the border byte.
+VzDbEntity* ReadPlacedFileRecord(VzDbEntity* e, std::u16string_view name, const double (&place)[4],
+                                 uint8_t border) {
     if (!e)
         return nullptr;
     SetSampleCommonValues(*e);
@@ -265,16 +267,25 @@ VzDbEntity* MakeEcw(VzDbBlock& block) {
     VzStream out;
     if (!StreamOpenMemory(out, bytes.data(), bytes.size()) || !e->SaveBase(out))
         return nullptr;
-    const std::u16string_view name = u"/maps/\u00e9t\u00e9 1/site.ecw";
     StreamWriteString(out, name);
-    const double place[4] = {-1.0 / 3.0, 6000.25, 512.5, 1e-3};
     StreamWrite(out, place, sizeof place);
-    const uint8_t border = 0;
     StreamWrite(out, &border, 1);
     VzStream in;
     if (out.error || !StreamOpenMemory(in, bytes.data(), out.count) || !e->Load(in))
         return nullptr;
     return e;
+}
+
+// An ECW image whose file is not there (no reader library in the tests).
+VzDbEntity* MakeEcw(VzDbBlock& block) {
+    return ReadPlacedFileRecord(NewEntityOfType(&block, kEntTypeEcw), u"/maps/\u00e9t\u00e9 1/site.ecw",
+                                {-1.0 / 3.0, 6000.25, 512.5, 1e-3}, 0);
+}
+
+// A big raster image whose file is not there, with its frame (xmin, ymin, xmax, ymax) and border.
+VzDbEntity* MakeBri(VzDbBlock& block) {
+    return ReadPlacedFileRecord(block.NewBri(), u"/rasters/\u00e9t\u00e9/site.bri", {-100.5, 2.0 / 3.0, 4000.25, 9e3},
+                                1);
 }
 
 // A camera view of odd size.
@@ -303,6 +314,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeImageRef, MakeImageRef},
         {kEntTypeSpiral, MakeSpiral},
         {kEntTypeBezier, MakeBezier},
+        {kEntTypeBri, MakeBri},
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
     };

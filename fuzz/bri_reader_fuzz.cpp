@@ -1,0 +1,53 @@
+// Fuzz target of the big raster file reader: the input is the whole content of a BRI file. Whatever the
+// bytes, loading must not crash, read past the file or allocate beyond the raster's memory budget; a file it
+// accepts has every tile read and unpacked (or refused as damaged), and its view queries answered.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "database/qy_bri.h"
+#include "foundation/utf_convert.h"
+
+namespace {
+
+// Small enough that a lying header cannot make the reader hold much, large enough for a few tiles.
+constexpr uint64_t kBudget = 64ull << 20;
+// Accepted files with more tiles than this have only their first tiles read, to keep runs quick.
+constexpr uint32_t kMaxTilesRead = 4;
+
+const std::string& InputPath() {
+    static const std::string path = "/tmp/vz_bri_fuzz_" + std::to_string(::getpid()) + ".bri";
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = InputPath();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    std::fclose(f);
+    if (!written)
+        return 0;
+    CQyBri bri;
+    bri.SetMemoryBudget(kBudget);
+    if (bri.Load(FromUtf8(path))) {
+        uint32_t read = 0;
+        for (int level = 0; level < CQyBri::kLevels; ++level)
+            for (uint32_t r = 0; r < bri.Rows(level) && read < kMaxTilesRead; ++r)
+                for (uint32_t c = 0; c < bri.Columns(level) && read < kMaxTilesRead; ++c, ++read)
+                    (void)bri.GetTile(level, c, r);
+        if (bri.CachedTileBytes() > kBudget)
+            __builtin_trap();
+        CGeLine extents;
+        bri.GetExtents(extents);
+        (void)bri.VisibleTiles(extents);
+    }
+    return 0;
+}
