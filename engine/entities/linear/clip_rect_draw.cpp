@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kRunOpen = 0;
 // Segments per curved glyph span when the rectangle has no drawing to take the text resolution from.
 constexpr int kDefaultGlyphSegments = 4;
 

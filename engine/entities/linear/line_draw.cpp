@@ -15,8 +15,6 @@
 
 namespace {
 
-// Run flags of the line's runs.
-constexpr uint8_t kRunOpen = 0;
 constexpr uint8_t kRunFilledArrow = kRunGroupFirst | kRunGroupLast | kRunFilled;  // 22
 
 // The box of the segment, widened by the width outline.

@@ -12,6 +12,7 @@ class PolygonList;
 
 // Run flag bits of a draw buffer.
 enum : uint8_t {
+    kRunOpen = 0,         // no flag: a chain of points, its ends apart
     kRunClosed = 1,       // an edge joins the run's last point to its first
     kRunGroupFirst = 2,   // first run of a filled group
     kRunGroupLast = 4,    // last run of a filled group
