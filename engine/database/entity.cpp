@@ -1,5 +1,6 @@
 #include "database/entity.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -346,6 +347,25 @@ void VzDbEntity::MarkChanged() {
     flags |= kEntChanged;
     if (owner)
         owner->NoteEntityChanged(this);  // its geometry no longer matches its box
+}
+
+bool VzDbEntity::StoreChangedDouble(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
+        return false;
+    const double old = slot;
+    slot = value;
+    MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
+    return true;
+}
+
+bool VzDbEntity::StoreChangedFlag(uint8_t& slot, int32_t propId, bool on) {
+    if ((slot != 0) == on)
+        return false;
+    slot = on ? 1 : 0;
+    MarkChanged();
+    ReportChanges(VzPropChanges().Bool(propId, !on, on));
+    return true;
 }
 
 // ---- extended data ----

@@ -450,6 +450,11 @@ public:
     bool ReportChanges(const VzPropChanges& changes);
 
 protected:
+    // The common setter step of a geometry value or a flag: a finite value that differs from the slot's is
+    // stored, the entity marked changed and the change reported (the last step). False, and nothing done,
+    // for an equal or non-finite value.
+    bool StoreChangedDouble(double& slot, int32_t propId, double value);
+    bool StoreChangedFlag(uint8_t& slot, int32_t propId, bool on);
     // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
     // of a change before it is reported.
     void UpdateBoundedHatches();

@@ -164,3 +164,17 @@ void SetYesNoChoices(VzPropItem& row) {
     const VzLangTable& lang = EngineLangTable();
     row.SetChoiceTexts(lang.Lookup(u"PROP_NO"), lang.Lookup(u"PROP_YES"), u"");
 }
+
+bool SetRowFromTable(const VzPropRowSpec* table, int count, int index, VzPropItem& row) {
+    if (index < 0 || index >= count)
+        return false;
+    const VzPropRowSpec& r = table[index];
+    if (r.editKind == VZ_EDIT_HEADING) {
+        SetHeadingRow(row, r.key, 0);
+        return true;
+    }
+    SetRow(row, r.id, r.editKind, r.key, r.flags);
+    if (r.editKind == VZ_EDIT_TOGGLE)
+        SetYesNoChoices(row);
+    return true;
+}

@@ -65,3 +65,13 @@ void SetHeadingRow(VzPropItem& row, std::u16string_view langKey, int32_t group =
 void AddRecordChoices(VzPropItem& row, const VzDrawing* drawing, int16_t tableKind, bool withNone);
 // Toggle rows: the three choice texts "PROP_NO", "PROP_YES", "" looked up.
 void SetYesNoChoices(VzPropItem& row);
+
+// One row of an entity's table of property rows: a heading (VZ_EDIT_HEADING, id 0) or a value row.
+struct VzPropRowSpec {
+    int32_t id;
+    int32_t editKind;
+    std::u16string_view key;
+    uint32_t flags;
+};
+// Fills `row` from entry `index` of the table (toggle rows get the yes/no choices); false outside it.
+bool SetRowFromTable(const VzPropRowSpec* table, int count, int index, VzPropItem& row);

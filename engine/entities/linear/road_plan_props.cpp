@@ -14,40 +14,33 @@
 
 namespace {
 
-struct RPlanRow {
-    int32_t id;  // 0 for a heading
-    std::u16string_view key;
-    int32_t editKind;
-    uint32_t flags;
-};
-
-constexpr RPlanRow kRows[VzDbRPlan::kOwnRowCount] = {
-    {0, u"PROP_RPLAN", VZ_EDIT_HEADING, 0},
-    {kPropRPlanLength, u"PROP_RPLAN_LEN", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanMarkArcs, u"PROP_RPLAN_MARKARC", VZ_EDIT_TOGGLE, 0},
-    {kPropRPlanMarkSize, u"PROP_RPLAN_MARKSIZE", VZ_EDIT_VALUE, 0},
-    {kPropRPlanVertexCount, u"PROP_RPLAN_NVERS", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {0, u"PROP_RPLAN_VER", VZ_EDIT_HEADING, 0},
-    {kPropRPlanCurrentIndex, u"PROP_RPLAN_IVER", VZ_EDIT_VALUE, 0},
-    {kPropRPlanVertexX, u"PROP_RPLAN_X", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanVertexY, u"PROP_RPLAN_Y", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTurnAngle, u"PROP_RPLAN_ANGLE", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanDirection, u"PROP_RPLAN_DIRANG", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanRadius, u"PROP_RPLAN_R", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTransition1, u"PROP_RPLAN_L1", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanArcLength, u"PROP_RPLAN_ARCLEN", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTransition2, u"PROP_RPLAN_L2", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTransAngle1, u"PROP_RPLAN_ANGL1", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanArcAngle, u"PROP_RPLAN_ANGARC", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTransAngle2, u"PROP_RPLAN_ANGL2", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanBisector, u"PROP_RPLAN_BISEC", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanLineBefore, u"PROP_RPLAN_LINE1", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTangent1, u"PROP_RPLAN_T1", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanTangent2, u"PROP_RPLAN_T2", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanLineAfter, u"PROP_RPLAN_LINE2", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanStartChainage, u"PROP_RPLAN_DIST1", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanCurveLength, u"PROP_RPLAN_CURVLEN", VZ_EDIT_VALUE, VZ_ROW_READONLY},
-    {kPropRPlanEndChainage, u"PROP_RPLAN_DIST2", VZ_EDIT_VALUE, VZ_ROW_READONLY},
+constexpr VzPropRowSpec kRows[VzDbRPlan::kOwnRowCount] = {
+    {0, VZ_EDIT_HEADING, u"PROP_RPLAN", 0},
+    {kPropRPlanLength, VZ_EDIT_VALUE, u"PROP_RPLAN_LEN", VZ_ROW_READONLY},
+    {kPropRPlanMarkArcs, VZ_EDIT_TOGGLE, u"PROP_RPLAN_MARKARC", 0},
+    {kPropRPlanMarkSize, VZ_EDIT_VALUE, u"PROP_RPLAN_MARKSIZE", 0},
+    {kPropRPlanVertexCount, VZ_EDIT_VALUE, u"PROP_RPLAN_NVERS", VZ_ROW_READONLY},
+    {0, VZ_EDIT_HEADING, u"PROP_RPLAN_VER", 0},
+    {kPropRPlanCurrentIndex, VZ_EDIT_VALUE, u"PROP_RPLAN_IVER", 0},
+    {kPropRPlanVertexX, VZ_EDIT_VALUE, u"PROP_RPLAN_X", VZ_ROW_READONLY},
+    {kPropRPlanVertexY, VZ_EDIT_VALUE, u"PROP_RPLAN_Y", VZ_ROW_READONLY},
+    {kPropRPlanTurnAngle, VZ_EDIT_VALUE, u"PROP_RPLAN_ANGLE", VZ_ROW_READONLY},
+    {kPropRPlanDirection, VZ_EDIT_VALUE, u"PROP_RPLAN_DIRANG", VZ_ROW_READONLY},
+    {kPropRPlanRadius, VZ_EDIT_VALUE, u"PROP_RPLAN_R", VZ_ROW_READONLY},
+    {kPropRPlanTransition1, VZ_EDIT_VALUE, u"PROP_RPLAN_L1", VZ_ROW_READONLY},
+    {kPropRPlanArcLength, VZ_EDIT_VALUE, u"PROP_RPLAN_ARCLEN", VZ_ROW_READONLY},
+    {kPropRPlanTransition2, VZ_EDIT_VALUE, u"PROP_RPLAN_L2", VZ_ROW_READONLY},
+    {kPropRPlanTransAngle1, VZ_EDIT_VALUE, u"PROP_RPLAN_ANGL1", VZ_ROW_READONLY},
+    {kPropRPlanArcAngle, VZ_EDIT_VALUE, u"PROP_RPLAN_ANGARC", VZ_ROW_READONLY},
+    {kPropRPlanTransAngle2, VZ_EDIT_VALUE, u"PROP_RPLAN_ANGL2", VZ_ROW_READONLY},
+    {kPropRPlanBisector, VZ_EDIT_VALUE, u"PROP_RPLAN_BISEC", VZ_ROW_READONLY},
+    {kPropRPlanLineBefore, VZ_EDIT_VALUE, u"PROP_RPLAN_LINE1", VZ_ROW_READONLY},
+    {kPropRPlanTangent1, VZ_EDIT_VALUE, u"PROP_RPLAN_T1", VZ_ROW_READONLY},
+    {kPropRPlanTangent2, VZ_EDIT_VALUE, u"PROP_RPLAN_T2", VZ_ROW_READONLY},
+    {kPropRPlanLineAfter, VZ_EDIT_VALUE, u"PROP_RPLAN_LINE2", VZ_ROW_READONLY},
+    {kPropRPlanStartChainage, VZ_EDIT_VALUE, u"PROP_RPLAN_DIST1", VZ_ROW_READONLY},
+    {kPropRPlanCurveLength, VZ_EDIT_VALUE, u"PROP_RPLAN_CURVLEN", VZ_ROW_READONLY},
+    {kPropRPlanEndChainage, VZ_EDIT_VALUE, u"PROP_RPLAN_DIST2", VZ_ROW_READONLY},
 };
 
 bool IsVertexId(int32_t id) { return id >= kPropRPlanVertexX && id <= kPropRPlanEndChainage; }
@@ -60,17 +53,7 @@ bool IsAngleId(int32_t id) {
 }  // namespace
 
 bool VzDbRPlan::GetPropRow(int index, VzPropItem& row) const {
-    if (index < 0 || index >= kOwnRowCount)
-        return false;
-    const RPlanRow& r = kRows[index];
-    if (r.editKind == VZ_EDIT_HEADING) {
-        SetHeadingRow(row, r.key, 0);
-        return true;
-    }
-    SetRow(row, r.id, r.editKind, r.key, r.flags);
-    if (r.editKind == VZ_EDIT_TOGGLE)
-        SetYesNoChoices(row);
-    return true;
+    return SetRowFromTable(kRows, kOwnRowCount, index, row);
 }
 
 bool VzDbRPlan::GetProp(int32_t id) {

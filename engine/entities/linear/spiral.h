@@ -180,8 +180,6 @@ public:
 
 private:
     // The setters' shared rule for the reported doubles.
-    bool StoreDouble(double& slot, int32_t propId, double value);
-    bool StoreFlag(uint8_t& slot, int32_t propId, bool value);
     // Gives a new entity made from this spiral its common fields and extended data, without the selection
     // marks.
     void PassCommonTo(VzDbEntity& target) const;

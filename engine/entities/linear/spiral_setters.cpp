@@ -9,28 +9,9 @@
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbSpiral::StoreDouble(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
+bool VzDbSpiral::SetCenterX(double x) { return StoreChangedDouble(geom_.cx, kPropSpiralXCen, x); }
 
-bool VzDbSpiral::StoreFlag(uint8_t& slot, int32_t propId, bool value) {
-    if ((slot != 0) == value)
-        return false;
-    slot = value ? 1 : 0;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Bool(propId, !value, value));
-    return true;
-}
-
-bool VzDbSpiral::SetCenterX(double x) { return StoreDouble(geom_.cx, kPropSpiralXCen, x); }
-
-bool VzDbSpiral::SetCenterY(double y) { return StoreDouble(geom_.cy, kPropSpiralYCen, y); }
+bool VzDbSpiral::SetCenterY(double y) { return StoreChangedDouble(geom_.cy, kPropSpiralYCen, y); }
 
 bool VzDbSpiral::SetCenter(const CGePoint& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || (p.x == geom_.cx && p.y == geom_.cy))
@@ -45,7 +26,7 @@ bool VzDbSpiral::SetCenter(const CGePoint& p) {
 bool VzDbSpiral::SetRadius(double r) {
     if (!(r > 0.0))
         return false;
-    return StoreDouble(geom_.radius, kPropSpiralRadius, r);
+    return StoreChangedDouble(geom_.radius, kPropSpiralRadius, r);
 }
 
 bool VzDbSpiral::SetRadius2(double r2) {
@@ -70,24 +51,24 @@ bool VzDbSpiral::SetSize(double radius, double ratio) {
 bool VzDbSpiral::SetRatio(double ratio) {
     if (!(ratio >= 0.0))
         return false;
-    return StoreDouble(geom_.ratio, kPropSpiralRatio, ratio == 0.0 ? 1.0 : ratio);
+    return StoreChangedDouble(geom_.ratio, kPropSpiralRatio, ratio == 0.0 ? 1.0 : ratio);
 }
 
 bool VzDbSpiral::SetRotation(double angle) {
     if (!std::isfinite(angle))
         return false;
-    return StoreDouble(geom_.rotation, kPropSpiralRotation, NormalizeAngle(angle));
+    return StoreChangedDouble(geom_.rotation, kPropSpiralRotation, NormalizeAngle(angle));
 }
 
 bool VzDbSpiral::SetTurns(double turns) {
     if (!(turns >= 0.0 && turns <= kMaxTurns))
         return false;
-    return StoreDouble(turns_, kPropSpiralTurns, turns);
+    return StoreChangedDouble(turns_, kPropSpiralTurns, turns);
 }
 
-bool VzDbSpiral::SetClockwise(bool clockwise) { return StoreFlag(clockwise_, kPropSpiralClockwise, clockwise); }
+bool VzDbSpiral::SetClockwise(bool clockwise) { return StoreChangedFlag(clockwise_, kPropSpiralClockwise, clockwise); }
 
-bool VzDbSpiral::SetClosed(bool closed) { return StoreFlag(closed_, kPropSpiralClosed, closed); }
+bool VzDbSpiral::SetClosed(bool closed) { return StoreChangedFlag(closed_, kPropSpiralClosed, closed); }
 
 void VzDbSpiral::SetParams(const VzSpiralParams& params) {
     // Each value through its setter with its own report: the host may free the spiral at any of them.
@@ -109,21 +90,21 @@ bool VzDbSpiral::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     // from a file): no range checks here.
     switch (r.propId) {
     case kPropSpiralXCen:
-        return StoreDouble(geom_.cx, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(geom_.cx, r.propId, r.DoubleValue(redo));
     case kPropSpiralYCen:
-        return StoreDouble(geom_.cy, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(geom_.cy, r.propId, r.DoubleValue(redo));
     case kPropSpiralRadius:
-        return StoreDouble(geom_.radius, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(geom_.radius, r.propId, r.DoubleValue(redo));
     case kPropSpiralRatio:
-        return StoreDouble(geom_.ratio, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(geom_.ratio, r.propId, r.DoubleValue(redo));
     case kPropSpiralRotation:
-        return StoreDouble(geom_.rotation, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(geom_.rotation, r.propId, r.DoubleValue(redo));
     case kPropSpiralTurns:
-        return StoreDouble(turns_, r.propId, r.DoubleValue(redo));
+        return StoreChangedDouble(turns_, r.propId, r.DoubleValue(redo));
     case kPropSpiralClockwise:
-        return StoreFlag(clockwise_, r.propId, r.IntValue(redo) != 0);
+        return StoreChangedFlag(clockwise_, r.propId, r.IntValue(redo) != 0);
     case kPropSpiralClosed:
-        return StoreFlag(closed_, r.propId, r.IntValue(redo) != 0);
+        return StoreChangedFlag(closed_, r.propId, r.IntValue(redo) != 0);
     default:
         return false;
     }

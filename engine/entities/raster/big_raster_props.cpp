@@ -12,14 +12,7 @@
 
 namespace {
 
-struct BriRow {
-    int32_t id;
-    int32_t editKind;
-    std::u16string_view key;
-    uint32_t flags;
-};
-
-constexpr BriRow kRows[VzDbBRI::kOwnRowCount] = {
+constexpr VzPropRowSpec kRows[VzDbBRI::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_BRI", 0},
     {VZ_PROP_BRI_ROW_NAME, VZ_EDIT_VALUE, u"PROP_ECW_NAME", 0},
     {VZ_PROP_BRI_FILENAME, VZ_EDIT_VALUE, u"PROP_ECW_PATH", 0},
@@ -33,17 +26,7 @@ constexpr BriRow kRows[VzDbBRI::kOwnRowCount] = {
 }  // namespace
 
 bool VzDbBRI::GetPropRow(int index, VzPropItem& row) const {
-    if (index < 0 || index >= kOwnRowCount)
-        return false;
-    const BriRow& r = kRows[index];
-    if (r.editKind == VZ_EDIT_HEADING) {
-        SetHeadingRow(row, r.key, 0);
-        return true;
-    }
-    SetRow(row, r.id, r.editKind, r.key, r.flags);
-    if (r.editKind == VZ_EDIT_TOGGLE)
-        SetYesNoChoices(row);
-    return true;
+    return SetRowFromTable(kRows, kOwnRowCount, index, row);
 }
 
 bool VzDbBRI::GetProp(int32_t id) {

@@ -233,8 +233,6 @@ private:
     void ApplyOldStretch();
     void ComputeExtents();
     // The common rule of the setters: store, mark changed, report; false when unchanged.
-    bool StoreDouble(double& slot, int32_t propId, double value);
-    bool StoreFlag(uint8_t& slot, int32_t propId, bool on);
     bool StoreInt(int32_t& slot, int32_t propId, int32_t value);
     // Width and height stored together (one change), then reported.
     void StoreSize(double w, double h);

@@ -11,25 +11,6 @@
 #include "entities/raster/image_ref.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbImageRef::StoreDouble(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
-
-bool VzDbImageRef::StoreFlag(uint8_t& slot, int32_t propId, bool on) {
-    if ((slot != 0) == on)
-        return false;
-    slot = on ? 1 : 0;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Bool(propId, !on, on));
-    return true;
-}
-
 bool VzDbImageRef::StoreInt(int32_t& slot, int32_t propId, int32_t value) {
     if (slot == value)
         return false;
@@ -73,9 +54,9 @@ bool VzDbImageRef::SetPos(const CGePoint& p) {
     return true;
 }
 
-bool VzDbImageRef::SetCenterX(double x) { return StoreDouble(geom_.cx, VZ_PROP_IMGREF_XCEN, x); }
+bool VzDbImageRef::SetCenterX(double x) { return StoreChangedDouble(geom_.cx, VZ_PROP_IMGREF_XCEN, x); }
 
-bool VzDbImageRef::SetCenterY(double y) { return StoreDouble(geom_.cy, VZ_PROP_IMGREF_YCEN, y); }
+bool VzDbImageRef::SetCenterY(double y) { return StoreChangedDouble(geom_.cy, VZ_PROP_IMGREF_YCEN, y); }
 
 bool VzDbImageRef::SetWidth(double w) {
     if (!(w > 0.0) || !std::isfinite(w))
@@ -138,13 +119,13 @@ bool VzDbImageRef::SetSquarePixels(bool on) {
 bool VzDbImageRef::SetAngle(double radians) {
     if (!std::isfinite(radians))
         return false;
-    StoreDouble(geom_.angle, VZ_PROP_IMGREF_ANGLE, NormalizeAngle(radians));
+    StoreChangedDouble(geom_.angle, VZ_PROP_IMGREF_ANGLE, NormalizeAngle(radians));
     return true;
 }
 
 bool VzDbImageRef::SetBorder(bool on) {
     reserved_ = 0;
-    StoreFlag(border_, VZ_PROP_IMGREF_BORDER, on);
+    StoreChangedFlag(border_, VZ_PROP_IMGREF_BORDER, on);
     return true;
 }
 
@@ -168,17 +149,17 @@ bool VzDbImageRef::SetAlpha(int32_t alpha) {
 }
 
 bool VzDbImageRef::SetGrey(bool on) {
-    StoreFlag(grey_, VZ_PROP_IMGREF_GREY, on);
+    StoreChangedFlag(grey_, VZ_PROP_IMGREF_GREY, on);
     return true;
 }
 
 bool VzDbImageRef::SetFlipHorizontal(bool on) {
-    StoreFlag(flipHorizontal_, VZ_PROP_IMGREF_FLIPHOR, on);
+    StoreChangedFlag(flipHorizontal_, VZ_PROP_IMGREF_FLIPHOR, on);
     return true;
 }
 
 bool VzDbImageRef::SetFlipVertical(bool on) {
-    StoreFlag(geom_.flipVertical, VZ_PROP_IMGREF_FLIPVER, on);
+    StoreChangedFlag(geom_.flipVertical, VZ_PROP_IMGREF_FLIPVER, on);
     return true;
 }
 
@@ -305,11 +286,11 @@ bool VzDbImageRef::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     }
     // The placement values are put back as they were recorded (a transform may have stored them together),
     // without the square-pixel rule of the size setters.
-    case VZ_PROP_IMGREF_XCEN: return StoreDouble(geom_.cx, r.propId, value);
-    case VZ_PROP_IMGREF_YCEN: return StoreDouble(geom_.cy, r.propId, value);
-    case VZ_PROP_IMGREF_WIDTH: return value > 0.0 && StoreDouble(geom_.width, r.propId, value);
-    case VZ_PROP_IMGREF_HEIGHT: return value > 0.0 && StoreDouble(geom_.height, r.propId, value);
-    case VZ_PROP_IMGREF_ANGLE: return StoreDouble(geom_.angle, r.propId, value);
+    case VZ_PROP_IMGREF_XCEN: return StoreChangedDouble(geom_.cx, r.propId, value);
+    case VZ_PROP_IMGREF_YCEN: return StoreChangedDouble(geom_.cy, r.propId, value);
+    case VZ_PROP_IMGREF_WIDTH: return value > 0.0 && StoreChangedDouble(geom_.width, r.propId, value);
+    case VZ_PROP_IMGREF_HEIGHT: return value > 0.0 && StoreChangedDouble(geom_.height, r.propId, value);
+    case VZ_PROP_IMGREF_ANGLE: return StoreChangedDouble(geom_.angle, r.propId, value);
     case VZ_PROP_IMGREF_BORDER: return SetBorder(number != 0);
     case VZ_PROP_IMGREF_TRANSP: return SetTransparent(static_cast<int32_t>(number));
     case VZ_PROP_IMGREF_TRCOLOR: return SetTransparentColor(static_cast<int32_t>(number));
