@@ -10,6 +10,8 @@
 #include "api/api_create_state.h"
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "dialogs/image_file_dialog.h"
+#include "dialogs/popup_window.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/image_table.h"
@@ -265,15 +267,20 @@ VZ_API BOOL vzImageLoadDIB(HANDLE hImage, HANDLE hDib) {
 }
 
 VZ_API BOOL vzImageLoad(HANDLE hImage, const char16_t* szFileName, HANDLE hParent) {
-    (void)hParent;
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbImage* image = AsImage(hImage);
         if (!image)
             return 0;
-        const std::u16string_view name = HostText(szFileName, VzDbImage::kMaxFileName);
-        // Asking for the file in the image file dialog belongs to the dialogs; without a name nothing loads.
-        if (name.empty())
-            return 0;
+        std::u16string name(HostText(szFileName, VzDbImage::kMaxFileName));
+        if (name.empty()) {
+            // Asked for in the image file dialog over the host's window; anything that is no window (no view
+            // exists yet to be one) counts as a wrong handle, and the dialog goes over the active window.
+            HWND parent = LiveWindowOrNull(hParent);
+            if (hParent && !parent)
+                SetErrorCode(kVzErrWrongObject);
+            if (!LoadImageFileDialog(parent, name))
+                return 0;
+        }
         image->SetFileName(name);
         return image->Load() ? 1 : 0;
     });

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "api/vizenta.h"
 #include "api_fixture.h"
 #include "database/image_table.h"
 #include "database/qy_dib.h"
 #include "entities/raster/image_ref.h"
+#include "foundation/utf_convert.h"
+#include "platform/test_responder.h"
 
 namespace {
 
@@ -105,6 +111,49 @@ TEST_F(ImagesApiTest, CopyQuadGivesTheDestinationANewPictureAndLoadDibTakesOnlyK
     ASSERT_EQ(vzImageLoadDIB(dest, source->GetPicture()), 1);
     EXPECT_EQ(dest->GetPicture()->Width(), 10);
     EXPECT_NE(dest->GetPicture(), source->GetPicture());
+}
+
+}  // namespace
+
+namespace {
+
+// vzImageLoad without a file name asks for one in the image open dialog.
+TEST_F(ImagesApiTest, LoadWithoutANameAsksInTheImageDialog) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vz_image_dialog_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::u16string file = FromUtf8((folder / "photo.bmp").string());
+    CQyDib picture;
+    ASSERT_TRUE(picture.Create(6, 4, 24, nullptr, false));
+    ASSERT_TRUE(picture.SaveFile(file));
+    VzDbImage* image = AddPicture(u"Later", 2, 2, 24);
+    ASSERT_NE(image, nullptr);
+
+    // Cancelled: nothing loads.
+    VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal& m) -> intptr_t {
+        EXPECT_FALSE(m.file->save);
+        EXPECT_EQ(m.file->defaultExt, u"bmp");
+        EXPECT_NE(m.file->filter.find(u"*.bmp"), std::u16string::npos);
+        return 0;
+    });
+    EXPECT_EQ(vzImageLoad(image, u"", nullptr), 0);
+
+    // Chosen: the record takes the file's name and picture.
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
+        m.file->path = file;
+        return 1;
+    });
+    EXPECT_EQ(vzImageLoad(image, nullptr, nullptr), 1);
+    EXPECT_EQ(image->GetFileName(), file);
+    ASSERT_NE(image->GetPicture(), nullptr);
+    EXPECT_EQ(image->GetPicture()->Width(), 6);
+
+    // A window argument that is no window sets error 1; the dialog still opens, over the active window.
+    int notAWindow = 0;
+    VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
+    EXPECT_EQ(vzImageLoad(image, u"", &notAWindow), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
