@@ -14,9 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 
 # The sanitizer build (clang): the drawing reader's fuzz target and the drawing database's tests, with
 # AddressSanitizer and UndefinedBehaviorSanitizer on everything they link. Any memory error or undefined
-# behaviour fails the run. The fuzz target runs for a minute from the committed seed drawings; a crash or a
-# sanitizer report fails it. Its stricter check (every drawing it accepts saves and reopens) is left to
-# longer runs by hand.
+# behaviour fails the run. The fuzz target runs for a minute from the committed seed drawings; a crash, a
+# sanitizer report or a drawing it accepts that does not save, reopen and save the same bytes fails it.
 san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
 # Built without optimisation and with line tables only: enough for the sanitizers' stack traces, and far
 # quicker to compile than an optimised or full debug build.
@@ -47,7 +46,7 @@ run_job() {  # name, command...: runs in the background, output to $work/name.lo
   names+=("$name")
   pids+=($!)
 }
-ZORVIX_FUZZ_NO_REOPEN=1 run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
+run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
   -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/" "$work/corpus"
 # The pictures' bitmap readers, half a minute from seed bitmaps of every depth.

@@ -62,6 +62,9 @@ bool VzDbBlock::Load(VzStream& s) {
     const int32_t v = RecordVersion(s);
     if (!LoadCommon(s))
         return false;
+    // The writer leaves out blocks marked for deletion, so a block read is live: a mark in its flags is
+    // damage, and kept it would drop the block (the model space too) from the next save.
+    flags &= ~kVzRecFlagDeleted;
     VzDrawing* drawing = GetDrawing();
     if (drawing && drawing->highestIdRead < key)
         drawing->highestIdRead = key;
