@@ -14,13 +14,16 @@ ALLOWED = {
     # The drawing database and the entity classes are one library: blocks make and query their entities.
     "database": {"foundation", "entities"},
     "entities": {"foundation", "database"},
-    "service": {"foundation", "database", "entities"},
-    "platform": {"foundation", "database", "entities", "service"},
-    "view": {"foundation", "database", "entities", "service", "platform"},
-    "dialogs": {"foundation", "database", "entities", "service", "platform", "view"},
-    "commands": {"foundation", "database", "entities", "service", "platform", "view", "dialogs"},
+    # Geometry editing works on every pair of entity kinds: it sits above the entity classes.
+    "editing": {"foundation", "database", "entities"},
+    "service": {"foundation", "database", "entities", "editing"},
+    "platform": {"foundation", "database", "entities", "editing", "service"},
+    "view": {"foundation", "database", "entities", "editing", "service", "platform"},
+    "dialogs": {"foundation", "database", "entities", "editing", "service", "platform", "view"},
+    "commands": {"foundation", "database", "entities", "editing", "service", "platform", "view", "dialogs"},
     "tin": {"foundation", "database", "entities"},
-    "api": {"foundation", "database", "entities", "service", "platform", "view", "dialogs", "commands", "tin"},
+    "api": {"foundation", "database", "entities", "editing", "service", "platform", "view", "dialogs", "commands",
+            "tin"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT = re.compile(r'^Q[A-Za-z]+$|^Qt[A-Za-z]*/')
