@@ -510,6 +510,11 @@ void VzDbEntity::CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool cop
     elevation = source.elevation;
 }
 
+void VzDbEntity::PassCommonTo(VzDbEntity& target) const {
+    target.CopyBaseFrom(*this, true, true);
+    target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
+}
+
 namespace {
 
 // The parameters of a fill style (the source's name stays the record's own for the default style).

@@ -41,16 +41,6 @@ VzDbEntity* VzDbCircle::CopyToBlock(VzDbBlock* block) const {
     return PlaceEntityCopy(block, copy);
 }
 
-void VzDbCircle::PassCommonTo(VzDbEntity& target) const {
-    const bool hasXData = (flags & kEntHasXData) != 0;
-    target.CopyBaseFrom(*this, true, hasXData);
-    if (!hasXData)
-        target.FreeXData();
-    // The new entity is selected by nobody and bounds no hatch.
-    target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
-    target.elevation = elevation;
-}
-
 // ---- geometry record ----
 
 bool VzDbCircle::GetGeom(void* out, size_t size) const {

@@ -143,9 +143,6 @@ public:
 private:
     // The shared rule of the three notified values: store, hatches, mark, report.
     bool StoreValue(double& slot, int32_t propId, double value);
-    // Gives a new entity made from this circle its common fields, extended data and elevation, without
-    // the selection marks and the hatch-boundary mark.
-    void PassCommonTo(VzDbEntity& target) const;
 
     double startAngle_ = 0.0;
     uint8_t clockwise_ = 0;

@@ -304,10 +304,3 @@ VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fitKind, bool closed,
     return pl;
 }
 
-void VzDbPolyline::PassCommonTo(VzDbEntity& target) const {
-    target.CopyBaseFrom(*this, true, (flags & kEntHasXData) != 0);
-    if (!(flags & kEntHasXData))
-        target.FreeXData();
-    target.flags &= ~(kEntSelected | kEntPickMark | kEntHatchBoundary);
-    target.elevation = elevation;
-}

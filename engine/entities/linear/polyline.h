@@ -412,8 +412,6 @@ private:
     // The common end of the transforms (not in a quiet block): changed mark and hatches, then the report of
     // the changes.
     void EndTransform(const VzPropChanges& changes);
-    // Gives a new entity made from this polyline the common fields, extended data and elevation.
-    void PassCommonTo(VzDbEntity& target) const;
     // A new polyline of fit kind 0 in the owner block with the common fields and, with `points`, one plain
     // vertex (no bulge, no width) per point and the closed state; without, no vertices. Announced as added;
     // null when it cannot be added.

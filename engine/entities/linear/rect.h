@@ -206,8 +206,6 @@ private:
     // Grid counts as the outline and grid use them (a count read from a file outside 2..100 is clamped).
     int UsedColumns() const;
     int UsedRows() const;
-    // Copies the common fields of this rectangle onto an entity made from it (no selection marks).
-    void CopyCommonTo(VzDbEntity& made) const;
     // Grid node of row i (0..rows) and column j (0..columns), from the lower-left corner.
     CGePoint GridNode(int i, int j) const;
     // The box of the four sharp corners.

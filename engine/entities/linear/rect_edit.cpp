@@ -17,13 +17,6 @@ const double kQuarterBulge = std::tan(std::numbers::pi / 8.0);
 
 }  // namespace
 
-void VzDbRect::CopyCommonTo(VzDbEntity& made) const {
-    // Layer, linetype, scale, weight, colours, fill style and transparency, elevation, flags and extended
-    // data. The new entity is selected by nobody and bounds no hatch.
-    made.CopyBaseFrom(*this, true, true);
-    made.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
-}
-
 bool VzDbRect::Explode(int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
@@ -42,7 +35,7 @@ bool VzDbRect::Explode(int& count, VzDbEntity*& first) {
             return false;
         }
         pline->SetClosed(true);
-        CopyCommonTo(*pline);
+        PassCommonTo(*pline);
         const bool rounded = geom_.radius > 0.0 && !geom_.chamfer;
         const double bulge = clockwise_ ? -kQuarterBulge : kQuarterBulge;
         for (int i = 0; i < n; ++i)
@@ -76,7 +69,7 @@ bool VzDbRect::Offset(double distance, int& count, VzDbEntity*& first) {
         return false;
     {
         VzQuietSetterScope quiet(owner);
-        CopyCommonTo(*made);
+        PassCommonTo(*made);
         made->Update();
     }
     NotifyEntityAdded(drawing, made, false);

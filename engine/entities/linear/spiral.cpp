@@ -33,16 +33,6 @@ VzDbEntity* VzDbSpiral::CopyToBlock(VzDbBlock* block) const {
     return PlaceEntityCopy(block, copy);
 }
 
-void VzDbSpiral::PassCommonTo(VzDbEntity& target) const {
-    const bool hasXData = (flags & kEntHasXData) != 0;
-    target.CopyBaseFrom(*this, true, hasXData);
-    if (!hasXData)
-        target.FreeXData();
-    // The new entity is selected by nobody.
-    target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark);
-    target.elevation = elevation;
-}
-
 // ---- geometry record ----
 
 bool VzDbSpiral::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(geom_, out, size); }

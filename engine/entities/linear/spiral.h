@@ -179,11 +179,6 @@ public:
     const VzSpiralGeom& Geom() const { return geom_; }
 
 private:
-    // The setters' shared rule for the reported doubles.
-    // Gives a new entity made from this spiral its common fields and extended data, without the selection
-    // marks.
-    void PassCommonTo(VzDbEntity& target) const;
-
     VzSpiralGeom geom_;
     CGePoint endPoint_;
     double turns_ = 3.0;
