@@ -44,6 +44,8 @@ class VzProgressBox;
 class PolygonList;               // foundation/geometry/polygon_list.h
 struct VzOrderProgress;          // block_order.h
 class VzStream;
+class VzDbArc;      // entities/linear/arc.h
+class VzDbEllipse;  // entities/linear/ellipse.h
 
 // Block kinds.
 enum VzBlockKind : uint8_t {
@@ -618,6 +620,28 @@ public:
     // number of entities and pairs.
     void LoadSortValues(std::span<const SortPair> pairs);
     // ---- end block exports support ----
+
+    // ---- trim and extend (editing/trim.cpp, editing/extend.cpp) ----
+    // The edges are the other selected entities of the block. Each operation is one undo group: it either
+    // replaces the entity by new ones (the entity erased, the new ones announced, one explode record) and
+    // returns true, or changes nothing and returns false.
+    // Removes the piece of a line, polyline, circle, arc, ellipse or rectangle between the two crossings
+    // around the pick (or between the pick and the nearest crossing beyond the last one of an open entity).
+    bool TrimEntity(VzDbEntity* entity, const CGePoint& pick);
+    bool TrimLine(VzDbLine* line, const CGePoint& pick);
+    bool TrimPline(VzDbPolyline* polyline, const CGePoint& pick);
+    bool TrimCircle(VzDbCircle* circle, const CGePoint& pick);
+    bool TrimArc(VzDbArc* arc, const CGePoint& pick);
+    bool TrimEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    bool TrimRect(VzDbRect* rect, const CGePoint& pick);
+    // Lengthens a line, open polyline, arc or elliptic arc at the end the pick chooses up to the nearest
+    // edge beyond that end; `tolerance` is how far a pick may lie from a polyline's end segment.
+    bool ExtendEntity(VzDbEntity* entity, const CGePoint& pick, double tolerance);
+    bool ExtendLine(VzDbLine* line, const CGePoint& pick);
+    bool ExtendPline(VzDbPolyline* polyline, const CGePoint& pick, double tolerance);
+    bool ExtendArc(VzDbArc* arc, const CGePoint& pick);
+    bool ExtendEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    // ---- end trim and extend ----
 
     // ---- fields ----
 private:
