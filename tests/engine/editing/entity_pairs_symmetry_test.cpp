@@ -9,8 +9,11 @@ class PairSymmetryTest : public PairTest {};
 
 TEST_F(PairSymmetryTest, EveryOrderedPairOfKindsMeetsAsItsReverse) {
     // Points of the two orders come from the same segment tests with the operands exchanged: they agree to
-    // rounding, even on the construction lines' 1e9-long segments.
-    constexpr double kTol = 1e-6;
+    // rounding. A construction line stands for a 1e9-long segment and an extended end reaches 1e7 out, so a
+    // crossing at a shallow angle carries rounding of some 1e-6 whichever operand it is computed on; far
+    // points (extended ends meeting far out) carry it relative to their distance.
+    constexpr double kTol = 1e-5;
+    constexpr double kRelTol = 1e-10;
     constexpr int kCasesPerPair = 3;
     const std::vector<PairKind> kinds = AllPairKinds();
     size_t meetings = 0, comparisons = 0;
@@ -26,7 +29,7 @@ TEST_F(PairSymmetryTest, EveryOrderedPairOfKindsMeetsAsItsReverse) {
                     const std::vector<CGePoint> ba = Meet(*b, *a, Swapped(flags));
                     ++comparisons;
                     meetings += ab.empty() ? 0 : 1;
-                    EXPECT_TRUE(SamePoints(ab, ba, kTol))
+                    EXPECT_TRUE(SamePoints(ab, ba, kTol, kRelTol))
                         << PairKindName(ka) << " x " << PairKindName(kb) << ", case " << c << ", flags " << flags
                         << "\n  forward:  " << Text(ab) << "\n  reversed: " << Text(ba);
                 }

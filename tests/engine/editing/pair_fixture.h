@@ -105,6 +105,8 @@ protected:
     // ---- random entities in the square (-50, -50) to (50, 50) ----
     double U(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     CGePoint P() { return CGePoint{U(-45, 45), U(-45, 45)}; }
+    // A random walk that turns back towards the middle rather than leave the square (points pressed
+    // against its border would put segments of different walks on one line).
     std::vector<CGePoint> Walk(int n, double step) {
         std::vector<CGePoint> pts{P()};
         double heading = U(0, 2 * std::numbers::pi);
@@ -112,8 +114,12 @@ protected:
             heading += U(-2.0, 2.0);
             const CGePoint& last = pts.back();
             const double d = U(step / 2, step);
-            pts.push_back(CGePoint{std::clamp(last.x + d * std::cos(heading), -50.0, 50.0),
-                                   std::clamp(last.y + d * std::sin(heading), -50.0, 50.0)});
+            CGePoint next{last.x + d * std::cos(heading), last.y + d * std::sin(heading)};
+            if (std::fabs(next.x) > 50 || std::fabs(next.y) > 50) {
+                heading = std::atan2(-last.y, -last.x) + U(-0.5, 0.5);
+                next = CGePoint{last.x + d * std::cos(heading), last.y + d * std::sin(heading)};
+            }
+            pts.push_back(next);
         }
         return pts;
     }
@@ -188,15 +194,17 @@ protected:
     }
     static int Swapped(int flags) { return ((flags & 1) << 1) | ((flags >> 1) & 1); }
 
-    // True when the two lists hold the same points, each matched once within the tolerance.
-    static bool SamePoints(std::vector<CGePoint> a, std::vector<CGePoint> b, double tol) {
+    // True when the two lists hold the same points, each matched once within the tolerance (and within
+    // `relTol` of the point's distance from the origin on top of it).
+    static bool SamePoints(std::vector<CGePoint> a, std::vector<CGePoint> b, double tol, double relTol = 0.0) {
         if (a.size() != b.size())
             return false;
         std::vector<bool> used(b.size(), false);
         for (const CGePoint& p : a) {
             bool found = false;
+            const double t = tol + relTol * std::hypot(p.x, p.y);
             for (size_t i = 0; i < b.size() && !found; ++i)
-                if (!used[i] && std::fabs(b[i].x - p.x) <= tol && std::fabs(b[i].y - p.y) <= tol)
+                if (!used[i] && std::fabs(b[i].x - p.x) <= t && std::fabs(b[i].y - p.y) <= t)
                     used[i] = found = true;
             if (!found)
                 return false;
