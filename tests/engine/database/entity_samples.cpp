@@ -12,6 +12,7 @@
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
@@ -66,6 +67,19 @@ VzDbEntity* MakeCircle(VzDbBlock& block) {
     SetSampleCommonValues(*c);
     c->SetFilledFlag(true);
     return c;
+}
+
+VzDbEntity* MakeArc(VzDbBlock& block) {
+    // A clockwise filled sector with both end elevations, whose record is the longest an arc writes.
+    VzDbArc* a = block.AddArc(CGePoint{2.0 / 3.0, -4.25}, 5.0 / 7.0, 2.5, -1.75);
+    if (!a)
+        return nullptr;
+    a->SetSector(true);
+    a->SetStartElevation(0.5);
+    a->SetEndElevation(-1.25);
+    SetSampleCommonValues(*a);
+    a->SetFilledFlag(true);
+    return a;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -306,6 +320,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
+        {kEntTypeArc, MakeArc},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},
