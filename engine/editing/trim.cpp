@@ -20,7 +20,7 @@
 namespace {
 
 // Corner arcs per full circle of a rectangle's outline, as the intersections see it.
-constexpr int kRectCornerSegments = 128;
+constexpr int kTrimRectSegments = 128;
 
 // One kept range of a line: its two ends and their distances from the line's start.
 struct LinePiece {
@@ -137,7 +137,7 @@ bool VzDbBlock::TrimRect(VzDbRect* rect, const CGePoint& pick) {
     if (!rect || !VzReplaceEdit::CanReplace(*this, *rect))
         return false;
     CGePolyline path;
-    if (rect->GetOutlineList(path, kRectCornerSegments) < 2)
+    if (rect->GetOutlineList(path, kTrimRectSegments) < 2)
         return false;
     return TrimPath(*this, *rect, path, true, pick);
 }
