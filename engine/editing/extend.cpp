@@ -8,6 +8,8 @@
 #include "editing/cut_records.h"
 #include "editing/replace_edit.h"
 #include "editing/trim_pieces.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
@@ -73,6 +75,8 @@ bool VzDbBlock::ExtendEntity(VzDbEntity* entity, const CGePoint& pick, double to
     switch (entity->type) {
     case kEntTypeLine: return ExtendLine(dynamic_cast<VzDbLine*>(entity), pick);
     case kEntTypePolyline: return ExtendPline(dynamic_cast<VzDbPolyline*>(entity), pick, tolerance);
+    case kEntTypeArc: return ExtendArc(dynamic_cast<VzDbArc*>(entity), pick);
+    case kEntTypeEllipse: return ExtendEllipse(dynamic_cast<VzDbEllipse*>(entity), pick);
     default: return false;
     }
 }

@@ -10,7 +10,9 @@
 #include "editing/cut_records.h"
 #include "editing/replace_edit.h"
 #include "editing/trim_pieces.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -67,6 +69,8 @@ bool VzDbBlock::TrimEntity(VzDbEntity* entity, const CGePoint& pick) {
     case kEntTypeLine: return TrimLine(dynamic_cast<VzDbLine*>(entity), pick);
     case kEntTypePolyline: return TrimPline(dynamic_cast<VzDbPolyline*>(entity), pick);
     case kEntTypeCircle: return TrimCircle(dynamic_cast<VzDbCircle*>(entity), pick);
+    case kEntTypeArc: return TrimArc(dynamic_cast<VzDbArc*>(entity), pick);
+    case kEntTypeEllipse: return TrimEllipse(dynamic_cast<VzDbEllipse*>(entity), pick);
     case kEntTypeRect: return TrimRect(dynamic_cast<VzDbRect*>(entity), pick);
     default: return false;
     }

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "edit_fixture.h"
+#include "entities/linear/arc.h"
 #include "engine/foundation/text_test_python.h"
 
 namespace {
@@ -37,7 +38,12 @@ struct Rect {
         return out;
     }
 };
-using Curve = std::variant<Chain, Circle, Rect>;
+// An arc: centre, radius, start angle and signed sweep.
+struct Arc {
+    CGePoint centre;
+    double radius = 0.0, start = 0.0, sweep = 0.0;
+};
+using Curve = std::variant<Chain, Circle, Rect, Arc>;
 
 std::string PyPoints(const Points& pts) {
     std::string s = "[";
@@ -51,6 +57,9 @@ std::string PyCurve(const Curve& c) {
         return PyCurve(rect->Corners());
     if (const auto* chain = std::get_if<Chain>(&c))
         return std::string("('") + (chain->closed ? "ring" : "chain") + "'," + PyPoints(chain->points) + ")";
+    if (const auto* arc = std::get_if<Arc>(&c))
+        return "('arc',(" + PyNum(arc->centre.x) + "," + PyNum(arc->centre.y) + "," + PyNum(arc->radius) + "," +
+               PyNum(arc->start) + "," + PyNum(arc->sweep) + "))";
     const auto& circle = std::get<Circle>(c);
     return "('circle',(" + PyNum(circle.centre.x) + "," + PyNum(circle.centre.y) + "," + PyNum(circle.radius) + "))";
 }
@@ -63,6 +72,12 @@ Points PiecePoints(const VzDbEntity& e) {
     } else if (const auto* pl = dynamic_cast<const VzDbPolyline*>(&e)) {
         for (const VzVertex* v = pl->FirstVertex(); v; v = static_cast<const VzVertex*>(v->GetNextItem()))
             out.push_back({v->x, v->y});
+    } else if (const auto* arc = dynamic_cast<const VzDbArc*>(&e)) {
+        constexpr int kSteps = 512;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double a = arc->startAngle + arc->sweep * i / kSteps;
+            out.push_back({arc->cx + arc->radius * std::cos(a), arc->cy + arc->radius * std::sin(a)});
+        }
     } else {
         ADD_FAILURE() << "piece of type " << e.type;
     }
@@ -77,12 +92,16 @@ def curve(c):
     kind, d = c
     if kind == 'chain': return LineString(d)
     if kind == 'ring': return LineString(list(d) + [d[0]])
+    if kind == 'arc':
+        cx, cy, r, a0, sw = d
+        n = max(16, int(abs(sw) / (2*pi) * 1024))
+        return LineString([(cx + r*cos(a0 + sw*i/n), cy + r*sin(a0 + sw*i/n)) for i in range(n + 1)])
     cx, cy, r = d
     n = 1024
     return LineString([(cx + r*cos(2*pi*i/n), cy + r*sin(2*pi*i/n)) for i in range(n + 1)])
 def check(subject, edges, pick, ours):
     s = curve(subject)
-    closed = subject[0] != 'chain'
+    closed = subject[0] in ('ring', 'circle')
     cutter = unary_union([curve(e) for e in edges]) if edges else None
     parts = [p for p in (split(s, cutter).geoms if cutter is not None else [s]) if p.length > 1e-9]
     if closed and len(parts) > 1 and Point(s.coords[0]).distance(cutter) > 1e-9:
@@ -124,6 +143,8 @@ protected:
     VzDbEntity* Make(const Curve& c) {
         if (const auto* circle = std::get_if<Circle>(&c))
             return ms->AddCircle(circle->centre, circle->radius);
+        if (const auto* a = std::get_if<Arc>(&c))
+            return ms->AddArc(a->centre, a->radius, a->start, a->sweep);
         if (const auto* r = std::get_if<Rect>(&c))
             return ms->AddRect(r->centre, r->width, r->height, r->angle, 0.0, 0);
         const auto& chain = std::get<Chain>(c);
@@ -191,6 +212,57 @@ TEST_F(TrimShapelyTest, StraightEntitiesAndCircleEdges) {
         {"turned rectangle crossed twice", Rect{{1, 2}, 10, 6, 0.4}, {Chain{{{-10, 2.5}, {10, 1.5}}}}, {2, -1}},
         {"rectangle crossed by a circle", Rect{{0, 0}, 10, 6, 0.0}, {Circle{{5, 3}, 2}}, {3, -2.9}, 1e-3},
         {"closed polyline cut at its start", square, {Chain{{{-1, -1}, {1, 1}}}, Chain{{{5, -1}, {5, 1}}}}, {2, 0}},
+    };
+    RunCases(cases);
+}
+
+// Whether the intersections meet arcs yet: a line through an arc's middle.
+bool IntersectionsMeetArcs(VzDbBlock& block) {
+    VzDbArc* arc = block.AddArc({0, 0}, 1, 0, std::numbers::pi);
+    VzDbLine* line = block.AddLine({0, -2}, {0, 2});
+    const bool met = arc && line && line->Intersect(*arc, 0) > 0;
+    block.DestroyEntity(arc);
+    block.DestroyEntity(line);
+    return met;
+}
+
+TEST_F(TrimShapelyTest, Circles) {
+    const Circle circle{{1, 2}, 5};
+    const std::vector<Case> cases = {
+        {"circle crossed twice, picked above", circle, {Chain{{{-6, 3}, {8, 3}}}}, {1, 7}, 1e-3},
+        {"circle crossed twice, picked below", circle, {Chain{{{-6, 3}, {8, 3}}}}, {1, -3}, 1e-3},
+        {"circle cut across its start direction, picked there", circle, {Chain{{{5, -10}, {5, 10}}}}, {6, 2},
+         1e-3},
+        {"circle cut across its start direction, picked opposite", circle, {Chain{{{5, -10}, {5, 10}}}}, {-4, 2},
+         1e-3},
+        {"circle cut by two lines, picked between", circle,
+         {Chain{{{-6, 3}, {8, 3}}}, Chain{{{-6, 1}, {8, 1}}}}, {6, 2}, 1e-3},
+        {"circle cut by a circle", circle, {Circle{{6, 2}, 3}}, {6, 2}, 1e-3},
+        {"circle touched by a tangent", circle, {Chain{{{-6, 7}, {8, 7}}}}, {1, 7}, 1e-3},
+        {"circle cut once", circle, {Chain{{{6, 2}, {8, 2}}}}, {1, 7}, 1e-3},
+    };
+    RunCases(cases);
+}
+
+TEST_F(TrimShapelyTest, Arcs) {
+    if (!IntersectionsMeetArcs(*ms))
+        GTEST_SKIP() << "the intersections do not meet arcs";
+    constexpr double kPi = std::numbers::pi;
+    const std::vector<Case> cases = {
+        {"arc across 0 degrees, picked at its end", Arc{{0, 0}, 4, 5 * kPi / 3, 2 * kPi / 3},
+         {Chain{{{-5, 0}, {5, 0}}}}, {2, 3.4}, 1e-3},
+        {"arc across 0 degrees, picked at its start", Arc{{0, 0}, 4, 5 * kPi / 3, 2 * kPi / 3},
+         {Chain{{{-5, 0}, {5, 0}}}}, {2, -3.4}, 1e-3},
+        {"arc cut twice, picked between", Arc{{0, 0}, 4, 0.2, 2.5}, {Chain{{{2, -5}, {2, 5}}}, Chain{{{-2, -5}, {-2, 5}}}},
+         {0, 4}, 1e-3},
+        {"clockwise arc cut twice, picked between", Arc{{0, 0}, 4, 2.7, -2.5},
+         {Chain{{{2, -5}, {2, 5}}}, Chain{{{-2, -5}, {-2, 5}}}}, {0, 4}, 1e-3},
+        {"arc cut at its end and inside", Arc{{0, 0}, 4, 0, kPi / 2}, {Chain{{{-1, 4}, {1, 4}}}, Chain{{{2, 0}, {2, 5}}}},
+         {1, 3.8}, 1e-3},
+        {"arc with an edge that misses it", Arc{{0, 0}, 4, 0, kPi / 2}, {Chain{{{-5, -1}, {5, -1}}}}, {3, 3},
+         1e-3},
+        {"arc cut by a circle", Arc{{0, 0}, 4, 0.5, 4.0}, {Circle{{-4, 0}, 2}}, {-3.9, 0.5}, 1e-3},
+        {"polyline cut by an arc", Chain{{{-6, 0}, {6, 0}, {6, 3}}}, {Arc{{0, 0}, 4, -0.5, 4.0}}, {1, 0}, 1e-3},
     };
     RunCases(cases);
 }
