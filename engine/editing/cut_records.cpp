@@ -17,15 +17,10 @@ int CompareIntersectionParam(const VzCutRecord& a, const VzCutRecord& b) {
     return 0;
 }
 
-bool VzCutRecords::Add(const CGePoint& point, double param) {
-    if (count_ >= kCapacity)
-        return false;
-    items_[count_++] = VzCutRecord{point.x, point.y, param};
-    return true;
-}
+void VzCutRecords::Add(const CGePoint& point, double param) { items_.push_back(VzCutRecord{point.x, point.y, param}); }
 
 void VzCutRecords::Sort() {
-    std::stable_sort(items_.begin(), items_.begin() + count_,
+    std::stable_sort(items_.begin(), items_.end(),
                      [](const VzCutRecord& a, const VzCutRecord& b) { return CompareIntersectionParam(a, b) < 0; });
 }
 
@@ -42,8 +37,8 @@ void VzCutRecords::Gather(const VzDbBlock& block, const VzDbEntity& edited, cons
         for (size_t i = 0; i < points && i < GeIntersectionTable::kCapacity; ++i) {
             const CGePoint p = table.points[i];
             double param = 0.0;
-            if (measure(p, param) && !Add(p, param))
-                return;
+            if (measure(p, param))
+                Add(p, param);
         }
     }
 }

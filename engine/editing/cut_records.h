@@ -3,9 +3,9 @@
 // The crossings a trim or an extend works with: where the edited entity meets the selected edges, each with
 // its place along the entity, and which ranges of the entity a trim keeps.
 
-#include <array>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "foundation/geometry/ge_point.h"
 
@@ -25,16 +25,17 @@ struct VzCutRecord {
 // -1 when a lies before b along the entity, 1 after, 0 at the same place.
 int CompareIntersectionParam(const VzCutRecord& a, const VzCutRecord& b);
 
-// At most kCapacity crossings in a fixed array; later ones are ignored.
+// The crossings of one edit. Every crossing counts: leaving some out would let a pick fall past the last one
+// kept and remove a piece the user did not point at. (Each edge gives at most the intersection table's
+// capacity of points.)
 class VzCutRecords {
 public:
-    static constexpr size_t kCapacity = 50;
+    VzCutRecords() { items_.reserve(kUsual); }
 
     // Measures a crossing: false leaves the point out, else `param` receives its place.
     using Measure = std::function<bool(const CGePoint& point, double& param)>;
 
-    // Appends while there is room; false when full.
-    bool Add(const CGePoint& point, double param);
+    void Add(const CGePoint& point, double param);
     // Orders the records by their place (records at the same place keep the order they were found in).
     void Sort();
     // Intersects `probe` with every selected entity of the block other than `edited` (erased ones
@@ -43,15 +44,16 @@ public:
     void Gather(const VzDbBlock& block, const VzDbEntity& edited, const VzDbEntity& probe, int flags,
                 const Measure& measure);
 
-    size_t Count() const { return count_; }
-    bool Empty() const { return count_ == 0; }
+    size_t Count() const { return items_.size(); }
+    bool Empty() const { return items_.empty(); }
     const VzCutRecord& operator[](size_t i) const { return items_[i]; }
-    const VzCutRecord& Front() const { return items_[0]; }
-    const VzCutRecord& Back() const { return items_[count_ - 1]; }
+    const VzCutRecord& Front() const { return items_.front(); }
+    const VzCutRecord& Back() const { return items_.back(); }
 
 private:
-    std::array<VzCutRecord, kCapacity> items_{};
-    size_t count_ = 0;
+    // Room for the crossings of an ordinary edit without growing.
+    static constexpr size_t kUsual = 64;
+    std::vector<VzCutRecord> items_;
 };
 
 // One range a trim keeps. A null end stands for the entity's own start (`from`) or end (`to`); a range of a

@@ -85,6 +85,20 @@ TEST_F(TrimLineTest, RefusedTrimsChangeNothing) {
     }
 }
 
+// Every crossing counts, however many edges there are: the piece removed is the one between the two
+// crossings around the pick.
+TEST_F(TrimLineTest, ManyEdgesStillCutAroundThePick) {
+    VzDbLine* line = Line(0, 0, 100, 0);
+    for (int x = 1; x <= 60; ++x)
+        Edge(x, -1, x, 1);
+    const uint64_t last = LastId();
+    ASSERT_TRUE(ms->TrimEntity(line, {55.5, 0}));
+    const auto pieces = AddedAfter(last);
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectNear(dynamic_cast<VzDbLine*>(pieces[0])->End(), {55, 0});
+    ExpectNear(dynamic_cast<VzDbLine*>(pieces[1])->Start(), {56, 0});
+}
+
 TEST_F(TrimLineTest, ZeroLengthLineIsNotTrimmed) {
     VzDbLine* line = Line(4, 0, 4, 0);
     Edge(4, -1, 4, 1);

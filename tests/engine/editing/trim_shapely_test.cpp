@@ -123,8 +123,8 @@ def check(subject, edges, pick, ours):
     if len(kept) == len(mine):
         for k in kept:
             m = min(mine, key=lambda m: m.hausdorff_distance(k))
-            ends = max(min(Point(k.coords[0]).distance(Point(m.coords[0])) + Point(k.coords[-1]).distance(Point(m.coords[-1])),
-                           Point(k.coords[0]).distance(Point(m.coords[-1])) + Point(k.coords[-1]).distance(Point(m.coords[0]))),
+            k0, k1, m0, m1 = (Point(k.coords[0]), Point(k.coords[-1]), Point(m.coords[0]), Point(m.coords[-1]))
+            ends = max(min(k0.distance(m0) + k1.distance(m1), k0.distance(m1) + k1.distance(m0)),
                        abs(k.length - m.length))
             worst = max(worst, m.hausdorff_distance(k), ends)
     print(len(kept), len(mine), repr(worst))
@@ -253,12 +253,12 @@ TEST_F(TrimShapelyTest, Arcs) {
          {Chain{{{-5, 0}, {5, 0}}}}, {2, 3.4}, 1e-3},
         {"arc across 0 degrees, picked at its start", Arc{{0, 0}, 4, 5 * kPi / 3, 2 * kPi / 3},
          {Chain{{{-5, 0}, {5, 0}}}}, {2, -3.4}, 1e-3},
-        {"arc cut twice, picked between", Arc{{0, 0}, 4, 0.2, 2.5}, {Chain{{{2, -5}, {2, 5}}}, Chain{{{-2, -5}, {-2, 5}}}},
-         {0, 4}, 1e-3},
+        {"arc cut twice, picked between", Arc{{0, 0}, 4, 0.2, 2.5},
+         {Chain{{{2, -5}, {2, 5}}}, Chain{{{-2, -5}, {-2, 5}}}}, {0, 4}, 1e-3},
         {"clockwise arc cut twice, picked between", Arc{{0, 0}, 4, 2.7, -2.5},
          {Chain{{{2, -5}, {2, 5}}}, Chain{{{-2, -5}, {-2, 5}}}}, {0, 4}, 1e-3},
-        {"arc cut at its end and inside", Arc{{0, 0}, 4, 0, kPi / 2}, {Chain{{{-1, 4}, {1, 4}}}, Chain{{{2, 0}, {2, 5}}}},
-         {1, 3.8}, 1e-3},
+        {"arc cut at its end and inside", Arc{{0, 0}, 4, 0, kPi / 2},
+         {Chain{{{-1, 4}, {1, 4}}}, Chain{{{2, 0}, {2, 5}}}}, {1, 3.8}, 1e-3},
         {"arc with an edge that misses it", Arc{{0, 0}, 4, 0, kPi / 2}, {Chain{{{-5, -1}, {5, -1}}}}, {3, 3},
          1e-3},
         {"arc cut by a circle", Arc{{0, 0}, 4, 0.5, 4.0}, {Circle{{-4, 0}, 2}}, {-3.9, 0.5}, 1e-3},

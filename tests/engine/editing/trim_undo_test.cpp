@@ -46,6 +46,13 @@ protected:
                  return r;
              },
              {5.5, 0.5}, false, 1},
+            {"circle",
+             [](EditUndoTest& t) {
+                 VzDbCircle* c = t.ms->AddCircle({0, 0}, 5);
+                 t.Edge(-6, 1, 6, 1);
+                 return c;
+             },
+             {0, 5}, false, 1},
             {"line extended",
              [](EditUndoTest& t) {
                  VzDbLine* l = t.Line(0, 0, 10, 0);
