@@ -54,19 +54,14 @@ bool ExtendedShape(const VzDbBlock& block, const VzDbEntity& edited, const VzTur
 bool VzDbBlock::ExtendArc(VzDbArc* arc, const CGePoint& pick) {
     if (!arc || !VzReplaceEdit::CanReplace(*this, *arc) || !(arc->radius > 0.0) || !IsPieceSweep(arc->sweep))
         return false;
-    const VzDbArc& a = *arc;
-    const VzTurningCurve curve{a.Centre(), 0.0, a.radius, a.startAngle, a.sweep,
-                               [&a](const CGePoint& p) { return a.LengthToPoint(p); }};
     VzTurnPiece shape;
-    if (!ExtendedShape(*this, *arc, curve, pick, kArcCutOvershoot / a.radius, shape))
+    if (!ExtendedShape(*this, *arc, TurningCurveOf(*arc), pick, kArcCutOvershoot / arc->radius, shape))
         return false;
     VzReplaceEdit edit(*this, *arc);
     auto* longer = edit.NewPieceCopyAs<VzDbArc>();
     if (!longer)
         return false;
-    longer->startAngle = shape.start;
-    longer->CGeArc::SetSweep(shape.sweep);
-    longer->MarkChanged();
+    ShapePiece(*longer, shape);
     return edit.Commit();
 }
 
@@ -74,18 +69,14 @@ bool VzDbBlock::ExtendEllipse(VzDbEllipse* ellipse, const CGePoint& pick) {
     if (!ellipse || !VzReplaceEdit::CanReplace(*this, *ellipse) || ellipse->IsWhole() || !(ellipse->r1 > 0.0) ||
         !(ellipse->r2 > 0.0))
         return false;
-    const VzDbEllipse& e = *ellipse;
-    const VzTurningCurve curve{e.Centre(), e.rotation, e.r1, e.startAngle, e.sweep,
-                               [&e](const CGePoint& p) { return e.ParamOfPoint(p); }};
+    const double overshoot = kEllipseCutOvershoot / ((ellipse->r1 + ellipse->r2) / 2.0);
     VzTurnPiece shape;
-    if (!ExtendedShape(*this, *ellipse, curve, pick, kEllipseCutOvershoot / ((e.r1 + e.r2) / 2.0), shape))
+    if (!ExtendedShape(*this, *ellipse, TurningCurveOf(*ellipse), pick, overshoot, shape))
         return false;
     VzReplaceEdit edit(*this, *ellipse);
     auto* longer = edit.NewPieceCopyAs<VzDbEllipse>();
     if (!longer)
         return false;
-    longer->CGeEllipse::SetStartAngle(shape.start);
-    longer->CGeEllipse::SetSweep(shape.sweep);
-    longer->MarkChanged();
+    ShapePiece(*longer, shape);
     return edit.Commit();
 }

@@ -21,28 +21,17 @@ VzReplaceEdit::~VzReplaceEdit() {
         Abandon();
 }
 
-VzDbEntity* VzReplaceEdit::NewPiece(int16_t type) {
-    if (committed_)
-        return nullptr;
-    VzDbEntity* e = NewEntityOfType(&block_, type);
-    if (!e)
-        return nullptr;
-    source_.PassCommonTo(*e);
-    e->flags &= ~kEntErased;
-    pieces_.push_back(e);
-    return e;
-}
+VzDbEntity* VzReplaceEdit::NewPiece(int16_t type) { return committed_ ? nullptr : Adopt(NewEntityOfType(&block_, type)); }
 
-VzDbEntity* VzReplaceEdit::NewPieceCopy() {
-    if (committed_)
+VzDbEntity* VzReplaceEdit::NewPieceCopy() { return committed_ ? nullptr : Adopt(source_.Clone(&block_, nullptr)); }
+
+VzDbEntity* VzReplaceEdit::Adopt(VzDbEntity* piece) {
+    if (!piece)
         return nullptr;
-    VzDbEntity* e = source_.Clone(&block_, nullptr);
-    if (!e)
-        return nullptr;
-    source_.PassCommonTo(*e);
-    e->flags &= ~kEntErased;
-    pieces_.push_back(e);
-    return e;
+    source_.PassCommonTo(*piece);
+    piece->flags &= ~kEntErased;
+    pieces_.push_back(piece);
+    return piece;
 }
 
 void VzReplaceEdit::Abandon() {

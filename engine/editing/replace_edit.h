@@ -48,6 +48,8 @@ public:
     bool Commit();
 
 private:
+    // A new entity of the block joins the edit with the source's common properties.
+    VzDbEntity* Adopt(VzDbEntity* piece);
     void Abandon();
 
     VzDbBlock& block_;

@@ -27,18 +27,6 @@ std::vector<VzTurnPiece> PlanPieces(const VzDbBlock& block, const VzDbEntity& ed
     return TurnPieces(curve, PlanTrim(records, curve.PlaceOf(pick), curve.IsClosed()), overshoot);
 }
 
-VzTurningCurve ArcCurve(const VzDbArc& arc) {
-    return VzTurningCurve{arc.Centre(), 0.0, arc.radius, arc.startAngle, arc.sweep,
-                          [&arc](const CGePoint& p) { return arc.LengthToPoint(p); }};
-}
-
-// Shapes an arc piece; the end elevations run along the source's sweep.
-void ShapeArc(VzDbArc& piece, const VzTurnPiece& shape) {
-    piece.startAngle = shape.start;
-    piece.CGeArc::SetSweep(shape.sweep);
-    piece.MarkChanged();
-}
-
 }  // namespace
 
 bool VzDbBlock::TrimCircle(VzDbCircle* circle, const CGePoint& pick) {
@@ -57,7 +45,7 @@ bool VzDbBlock::TrimCircle(VzDbCircle* circle, const CGePoint& pick) {
         arc->cx = c.cx;
         arc->cy = c.cy;
         arc->radius = c.radius;
-        ShapeArc(*arc, shape);
+        ShapePiece(*arc, shape);
     }
     return edit.Commit();
 }
@@ -65,7 +53,7 @@ bool VzDbBlock::TrimCircle(VzDbCircle* circle, const CGePoint& pick) {
 bool VzDbBlock::TrimArc(VzDbArc* arc, const CGePoint& pick) {
     if (!arc || !VzReplaceEdit::CanReplace(*this, *arc) || !(arc->radius > 0.0) || !IsPieceSweep(arc->sweep))
         return false;
-    const VzTurningCurve curve = ArcCurve(*arc);
+    const VzTurningCurve curve = TurningCurveOf(*arc);
     const std::vector<VzTurnPiece> pieces = PlanPieces(*this, *arc, curve, pick, kArcCutOvershoot / arc->radius);
     if (pieces.empty())
         return false;
@@ -77,7 +65,7 @@ bool VzDbBlock::TrimArc(VzDbArc* arc, const CGePoint& pick) {
         auto* piece = edit.NewPieceCopyAs<VzDbArc>();
         if (!piece)
             return false;
-        ShapeArc(*piece, shape);
+        ShapePiece(*piece, shape);
         const double from = curve.PlaceOf(piece->StartPoint()) / arc->radius;
         piece->SetStartElevation(zAt(from));
         piece->SetEndElevation(zAt(from + std::fabs(shape.sweep)));
@@ -89,8 +77,7 @@ bool VzDbBlock::TrimEllipse(VzDbEllipse* ellipse, const CGePoint& pick) {
     if (!ellipse || !VzReplaceEdit::CanReplace(*this, *ellipse) || !(ellipse->r1 > 0.0) || !(ellipse->r2 > 0.0))
         return false;
     const VzDbEllipse& e = *ellipse;
-    const VzTurningCurve curve{e.Centre(), e.rotation, e.r1, e.startAngle, e.sweep,
-                               [&e](const CGePoint& p) { return e.ParamOfPoint(p); }};
+    const VzTurningCurve curve = TurningCurveOf(e);
     const double overshoot = kEllipseCutOvershoot / ((e.r1 + e.r2) / 2.0);
     const std::vector<VzTurnPiece> pieces = PlanPieces(*this, e, curve, pick, overshoot);
     if (pieces.empty())
@@ -100,9 +87,7 @@ bool VzDbBlock::TrimEllipse(VzDbEllipse* ellipse, const CGePoint& pick) {
         auto* piece = edit.NewPieceCopyAs<VzDbEllipse>();
         if (!piece)
             return false;
-        piece->CGeEllipse::SetStartAngle(shape.start);
-        piece->CGeEllipse::SetSweep(shape.sweep);
-        piece->MarkChanged();
+        ShapePiece(*piece, shape);
     }
     return edit.Commit();
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "entities/linear/arc.h"
+#include "entities/linear/ellipse.h"
 #include "foundation/geometry/angles.h"
 
 namespace {
@@ -68,4 +70,26 @@ std::vector<VzTurnPiece> TurnPieces(const VzTurningCurve& curve, const VzTrimPla
         out.push_back(piece);
     }
     return out;
+}
+
+VzTurningCurve TurningCurveOf(const VzDbArc& arc) {
+    return VzTurningCurve{arc.Centre(), 0.0, arc.radius, arc.startAngle, arc.sweep,
+                          [&arc](const CGePoint& p) { return arc.LengthToPoint(p); }};
+}
+
+VzTurningCurve TurningCurveOf(const VzDbEllipse& ellipse) {
+    return VzTurningCurve{ellipse.Centre(), ellipse.rotation, ellipse.r1, ellipse.startAngle, ellipse.sweep,
+                          [&ellipse](const CGePoint& p) { return ellipse.ParamOfPoint(p); }};
+}
+
+void ShapePiece(VzDbArc& piece, const VzTurnPiece& shape) {
+    piece.startAngle = NormalizeAngle(shape.start);
+    piece.CGeArc::SetSweep(shape.sweep);
+    piece.MarkChanged();
+}
+
+void ShapePiece(VzDbEllipse& piece, const VzTurnPiece& shape) {
+    piece.CGeEllipse::SetStartAngle(shape.start);
+    piece.CGeEllipse::SetSweep(shape.sweep);
+    piece.MarkChanged();
 }

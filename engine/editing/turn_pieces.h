@@ -9,6 +9,9 @@
 #include "editing/cut_records.h"
 #include "foundation/geometry/ge_point.h"
 
+class VzDbArc;
+class VzDbEllipse;
+
 // The narrowest sweep a piece may have (the block makes no shorter arc); a piece may not reach a whole turn
 // less that either, or it would read as a whole circle or ellipse.
 inline constexpr double kMinPieceSweep = 1e-4;
@@ -58,3 +61,11 @@ void LengthenTurn(VzTurnPiece& piece, double angle, bool atStart, bool atEnd);
 // each lengthened by `overshoot` (an angle) at its cut ends so that it meets the edge it was cut at. Ranges
 // too short for a piece are left out.
 std::vector<VzTurnPiece> TurnPieces(const VzTurningCurve& curve, const VzTrimPlan& plan, double overshoot);
+
+// An arc or elliptic arc (or whole ellipse) as a turning curve; the entity must outlive the view.
+VzTurningCurve TurningCurveOf(const VzDbArc& arc);
+VzTurningCurve TurningCurveOf(const VzDbEllipse& ellipse);
+
+// Gives an arc or ellipse piece the start angle and sweep, marked changed.
+void ShapePiece(VzDbArc& piece, const VzTurnPiece& shape);
+void ShapePiece(VzDbEllipse& piece, const VzTurnPiece& shape);

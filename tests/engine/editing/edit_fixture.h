@@ -17,6 +17,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/undo.h"
+#include "engine/database/db_entity_fixture.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -25,22 +26,12 @@
 #include "foundation/geometry/polyline.h"
 #include "foundation/vz_stream.h"
 
-class EditTest : public ::testing::Test {
+class EditTest : public DbEntityTest {
 protected:
+    // Cases run in a loop call SetUp and TearDown again: each starts with an empty event log.
     void SetUp() override {
         fired.clear();
-        EngineEventState().Reset();
-        EntityState().Reset();
-        ResetGeometryState();
-        drawing = std::make_unique<VzDrawing>();
-        drawing->ResetToDefaults();
-        ms = drawing->ModelSpace();
-        ASSERT_NE(ms, nullptr);
-    }
-
-    void TearDown() override {
-        drawing.reset();
-        EngineEventState().Reset();
+        DbEntityTest::SetUp();
     }
 
     VzDbLine* Line(double x1, double y1, double x2, double y2) { return ms->AddLine({x1, y1}, {x2, y2}); }
@@ -109,24 +100,6 @@ protected:
             ++n;
         return n;
     }
-
-    // Counts every firing of the event id into `fired`.
-    void Listen(int32_t id) {
-        SetEventProc(id, [](void* event) {
-            auto* rec = static_cast<VzEventRecord*>(event);
-            static_cast<std::vector<int32_t>*>(rec->userPtr)->push_back(rec->id);
-        }, 0, &fired);
-    }
-    size_t CountFired(int32_t id) const {
-        size_t n = 0;
-        for (int32_t f : fired)
-            n += f == id ? 1 : 0;
-        return n;
-    }
-
-    std::unique_ptr<VzDrawing> drawing;
-    VzDbBlock* ms = nullptr;
-    std::vector<int32_t> fired;
 };
 
 inline void ExpectNear(const CGePoint& got, const CGePoint& want, double tol = 1e-9) {
