@@ -32,6 +32,7 @@ class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
+class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -130,6 +131,14 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
+
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // ---- end ellipse ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

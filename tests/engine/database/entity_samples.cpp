@@ -15,6 +15,7 @@
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
@@ -80,6 +81,17 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+// A clockwise elliptic sector, turned, whose second radius is the larger.
+VzDbEntity* MakeEllipse(VzDbBlock& block) {
+    VzDbEllipse* e = block.AddEllipse(CGePoint{2.0 / 3.0, -5.5}, 1.75, 10.0 / 3.0, 0.3, 5.5, -2.0);
+    if (!e)
+        return nullptr;
+    e->SetSector(true);
+    SetSampleCommonValues(*e);
+    e->SetFilledFlag(true);
+    return e;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -321,6 +333,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
         {kEntTypeArc, MakeArc},
+        {kEntTypeEllipse, MakeEllipse},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},
