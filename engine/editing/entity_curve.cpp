@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "database/entity.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
@@ -98,6 +100,22 @@ bool MakeEntityCurve(const VzDbEntity& e, EntityCurve& out) {
         if (const auto* c = dynamic_cast<const VzDbCircle*>(&e)) {
             out.kind = EntityCurve::kCircle;
             out.circle = c->circle;
+            made = true;
+        }
+        break;
+    case kEntTypeArc:
+        if (const auto* arc = dynamic_cast<const VzDbArc*>(&e)) {
+            out.kind = EntityCurve::kArc;
+            out.extendable = true;
+            out.arc = arc->Geometry();
+            made = true;
+        }
+        break;
+    case kEntTypeEllipse:
+        if (const auto* ellipse = dynamic_cast<const VzDbEllipse*>(&e)) {
+            out.kind = EntityCurve::kEllipse;
+            out.extendable = true;
+            out.ellipse = static_cast<const CGeEllipse&>(*ellipse);
             made = true;
         }
         break;

@@ -107,6 +107,84 @@ TEST_F(PairCasesTest, CirclesMeetLinesListsAndEachOther) {
     ExpectPoints(Meet(*Pline({{-10, 0}, {0, 0}, {0, -10}}, false), *c, 0), {{-5, 0}, {0, -5}}, "polyline");
 }
 
+TEST_F(PairCasesTest, ArcsMeetWithinTheirSweepOrAsTheirCircleWhenExtended) {
+    // The upper half of the circle of radius 5 about the origin.
+    VzDbArc* upper = ms->AddArc(CGePoint{0, 0}, 5, 0, std::numbers::pi);
+    ASSERT_NE(upper, nullptr);
+    VzDbLine* below = AddLine(-10, -3, 10, -3);
+    ExpectPoints(Meet(*below, *upper, 0), {}, "line crossing the circle outside the sweep");
+    ExpectPoints(Meet(*below, *upper, 2), {{-4, -3}, {4, -3}}, "the arc's bit: its whole circle", 1e-12);
+    ExpectPoints(Meet(*upper, *below, 1), {{-4, -3}, {4, -3}}, "arc first, its bit", 1e-12);
+    ExpectPoints(Meet(*upper, *below, 2), {}, "arc first, the line's bit");
+    VzDbLine* above = AddLine(-10, 3, 10, 3);
+    ExpectPoints(Meet(*above, *upper, 0), {{-4, 3}, {4, 3}}, "line crossing the sweep", 1e-12);
+
+    // An arc across the 0 direction: from 300 to 60 degrees.
+    VzDbArc* right = ms->AddArc(CGePoint{0, 0}, 5, 5 * std::numbers::pi / 3, 2 * std::numbers::pi / 3);
+    ExpectPoints(Meet(*AddLine(4, -10, 4, 10), *right, 0), {{4, -3}, {4, 3}}, "arc across 0 degrees", 1e-12);
+    ExpectPoints(Meet(*right, *upper, 0), {{5, 0}}, "two arcs of one circle: touching", 1e-12);
+
+    VzDbCircle* c = Circle(0, -8, 5);  // crosses the circle at y = -4, below the upper arc
+    ExpectPoints(Meet(*c, *upper, 0), {}, "circle outside the sweep");
+    EXPECT_EQ(Meet(*c, *upper, 2).size(), 2u) << "the arc's bit";
+    EXPECT_EQ(Meet(*upper, *c, 1).size(), 2u) << "arc first, its bit";
+    EXPECT_EQ(Meet(*upper, *c, 2).size(), 0u) << "a circle's bit changes nothing";
+
+    VzDbXline* ray = Xline(0, 0, -std::numbers::pi / 2, true);
+    ExpectPoints(Meet(*ray, *upper, 0), {}, "ray pointing away from the sweep");
+    ExpectPoints(Meet(*ray, *upper, 2), {{0, -5}}, "ray and the arc's circle", 1e-9);
+    ExpectPoints(Meet(*upper, *ray, 1), {{0, -5}}, "arc first", 1e-9);
+
+    VzDbPolyline* v = Pline({{-8, -8}, {0, 8}, {8, -8}}, false);
+    EXPECT_EQ(Meet(*v, *upper, 0).size(), 2u);
+    EXPECT_EQ(Meet(*upper, *v, 0).size(), 2u);
+
+    // IntersectSegment keeps the points within the sweep.
+    CGePoint out;
+    EXPECT_FALSE(upper->IntersectSegment(CGeLine{-10, -3, 10, -3}, CGeLine{-9, -9, 9, 9}, out));
+    ASSERT_TRUE(upper->IntersectSegment(CGeLine{-10, 3, 10, 3}, CGeLine{0, 0, 9, 9}, out));
+    EXPECT_NEAR(out.x, 4, 1e-12);
+}
+
+TEST_F(PairCasesTest, EllipsesMeetOnTheirApproximationAndExtendOnlyAgainstStraightKinds) {
+    VzDbEllipse* e = ms->AddEllipse(CGePoint{0, 0}, 10, 5, 0, 0, 0);
+    ASSERT_NE(e, nullptr);
+    VzDbLine* l = AddLine(3, -10, 3, 10);
+    const std::vector<CGePoint> pts = Meet(*l, *e, 0);
+    ASSERT_EQ(pts.size(), 2u);
+    // On the chords of the 256 segments: inside the curve, by at most the chords' height.
+    const double onCurve = 5 * std::sqrt(1 - 0.09);
+    for (const CGePoint& p : pts) {
+        EXPECT_LT(std::fabs(p.y), onCurve);
+        EXPECT_GT(std::fabs(p.y), onCurve - 10 * (1 - std::cos(std::numbers::pi / 256)));
+    }
+    EXPECT_TRUE(SamePoints(Meet(*e, *l, 0), pts, 1e-12));
+
+    // A quarter arc from (10, 0) to (0, 5): its last segment, extended, runs on to the left at y near 5.
+    VzDbEllipse* quarter = ms->AddEllipse(CGePoint{0, 0}, 10, 5, 0, 0, std::numbers::pi / 2);
+    VzDbLine* left = AddLine(-5, -10, -5, 10);
+    EXPECT_EQ(Meet(*left, *quarter, 0).size(), 0u);
+    std::vector<CGePoint> ext = Meet(*left, *quarter, 2);
+    ASSERT_EQ(ext.size(), 1u) << "the ellipse's bit against a line";
+    EXPECT_NEAR(ext[0].x, -5, 1e-9);
+    EXPECT_NEAR(ext[0].y, 5, 0.1);
+    EXPECT_TRUE(SamePoints(Meet(*quarter, *left, 1), ext, 1e-9));
+    // A construction line also meets the first segment's extension, far up (y near 600).
+    const std::vector<CGePoint> up = Meet(*Xline(-5, 0, std::numbers::pi / 2, false), *quarter, 2);
+    ASSERT_EQ(up.size(), 2u) << "and a construction line";
+    EXPECT_TRUE(SamePoints({up[0]}, ext, 1e-6) || SamePoints({up[1]}, ext, 1e-6)) << Text(up);
+    // Against a polyline, another ellipse, a circle or an arc the ellipse's bit is dropped.
+    VzDbPolyline* wall = Pline({{-5, -10}, {-5, 10}}, false);
+    EXPECT_EQ(Meet(*quarter, *wall, 1).size(), 0u);
+    EXPECT_EQ(Meet(*wall, *quarter, 2).size(), 0u);
+    EXPECT_EQ(Meet(*quarter, *Circle(-5, 5, 1), 1).size(), 0u);
+    EXPECT_EQ(Meet(*quarter, *ms->AddArc(CGePoint{-5, 5}, 1, 0, 6), 1).size(), 0u);
+
+    EXPECT_EQ(Meet(*e, *ms->AddEllipse(CGePoint{0, 0}, 5, 10, 0, 0, 0), 0).size(), 4u) << "crossed ellipses";
+    EXPECT_EQ(Meet(*e, *Circle(0, 0, 7), 0).size(), 4u) << "circle between the radii";
+    EXPECT_EQ(Meet(*ms->AddArc(CGePoint{0, 0}, 7, 0, 1), *e, 0).size(), 1u) << "arc between the radii";
+}
+
 // A circle against a rectangle with rounded corners meets the rounded outline in both orders (128
 // segments per turn): the circle about the upper right corner misses the corner's straight cut.
 TEST_F(PairCasesTest, CircleAndRoundedRectangleMeetOnTheRoundedCornerInBothOrders) {

@@ -2,8 +2,9 @@
 //
 // Shapes as shapely gets them: a line as its segment; a construction line as a segment 1e4 each way from
 // its base point (a ray from the base point), which covers the whole test area; a circle as a ring of 20000
-// segments; the point-list kinds (polylines, rectangles, the drawn kinds) as the very lists the
-// intersections walk. Tolerance: a circle's ring lies within 30 * (1 - cos(pi / 20000)) < 4e-7 of the
+// segments, an arc as as many per turn; an ellipse as its 256-segment approximation, on which the
+// intersections meet it; the point-list kinds (polylines, rectangles, the drawn kinds) as the very lists
+// the intersections walk. Tolerance: a circle's or arc's ring lies within 30 * (1 - cos(pi / 20000)) < 4e-7 of the
 // circle, which moves a crossing at an angle of 1 degree or more by less than 3e-5; points are compared
 // within 1e-4, each side's repeats (a crossing at a vertex found by two segments) counted once.
 
@@ -17,41 +18,55 @@ namespace {
 
 class PairShapelyTest : public PairTest {
 protected:
-    static std::string PyPoint(const CGePoint& p) { return "(" + PyNum(p.x) + "," + PyNum(p.y) + ")"; }
+    static std::string PyPoint(const CGePoint& p) { return "[" + PyNum(p.x) + "," + PyNum(p.y) + "]"; }
 
-    // The entity as a python expression for the script's shape(): ('lists', [[points]...]),
-    // ('circle', cx, cy, r) or ('xline', x, y, angle, ray).
+    // The entity as JSON for the script's shape(): ["lists", [[points]...]], ["circle", cx, cy, r],
+    // ["arc", cx, cy, r, start, sweep] or ["xline", x, y, angle, ray]. (The cases travel as one JSON text:
+    // python compiles large literals far more slowly than it parses JSON.)
     static std::string PyShape(const VzDbEntity& e) {
         EntityCurve c;
         if (!MakeEntityCurve(e, c))
-            return "None";
+            return "null";
         switch (c.kind) {
         case EntityCurve::kSegment:
-            return "('lists',[[" + PyPoint(c.segment.Start()) + "," + PyPoint(c.segment.End()) + "]])";
+            return "[\"lists\",[[" + PyPoint(c.segment.Start()) + "," + PyPoint(c.segment.End()) + "]]]";
         case EntityCurve::kCircle:
-            return "('circle'," + PyNum(c.circle.cx) + "," + PyNum(c.circle.cy) + "," + PyNum(c.circle.radius) +
-                   ")";
+            return "[\"circle\"," + PyNum(c.circle.cx) + "," + PyNum(c.circle.cy) + "," +
+                   PyNum(c.circle.radius) + "]";
+        case EntityCurve::kArc:
+            return "[\"arc\"," + PyNum(c.arc.cx) + "," + PyNum(c.arc.cy) + "," + PyNum(c.arc.radius) + "," +
+                   PyNum(c.arc.startAngle) + "," + PyNum(c.arc.sweep) + "]";
+        case EntityCurve::kEllipse: {
+            CGePolyline list;
+            c.ellipse.ToVertexList(list, 256);
+            std::string s = "[\"lists\",[[";
+            for (const CGeVertex* v = list.First(); v; v = v->Next())
+                s += (v == list.First() ? "" : ",") + PyPoint(CGePoint{v->x, v->y});
+            if (list.IsClosed() && list.First())
+                s += "," + PyPoint(CGePoint{list.First()->x, list.First()->y});
+            return s + "]]]";
+        }
         case EntityCurve::kXline:
-            return "('xline'," + PyNum(c.xline.x) + "," + PyNum(c.xline.y) + "," + PyNum(c.xline.angle) + "," +
-                   (c.xline.ray ? "True" : "False") + ")";
+            return "[\"xline\"," + PyNum(c.xline.x) + "," + PyNum(c.xline.y) + "," + PyNum(c.xline.angle) +
+                   "," + (c.xline.ray ? "true" : "false") + "]";
         case EntityCurve::kLists: {
-            std::string s = "('lists',[";
+            std::string s = "[\"lists\",[";
             for (const auto& list : c.lists) {
-                s += "[";
+                s += list == c.lists.front() ? "[" : ",[";
                 for (const CGeVertex* v = list->First(); v; v = v->Next())
-                    s += PyPoint(CGePoint{v->x, v->y}) + ",";
-                s += "],";
+                    s += (v == list->First() ? "" : ",") + PyPoint(CGePoint{v->x, v->y});
+                s += "]";
             }
-            return s + "])";
+            return s + "]]";
         }
         default:
-            return "None";
+            return "null";
         }
     }
 };
 
 const char* const kScript = R"PY(
-import math
+import json, math
 from shapely.geometry import LineString, MultiLineString, Point
 TOL = 1e-4
 def shape(d):
@@ -63,6 +78,11 @@ def shape(d):
         n = 20000
         pts = [(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n)]
         return LineString(pts + [pts[0]])
+    if kind == 'arc':
+        cx, cy, r, start, sweep = d[1:]
+        n = max(2, math.ceil(20000 * abs(sweep) / (2 * math.pi)))
+        return LineString([(cx + r * math.cos(start + sweep * i / n), cy + r * math.sin(start + sweep * i / n))
+                           for i in range(n + 1)])
     x, y, a, ray = d[1:]
     h = 1e4
     s = 0.0 if ray else h
@@ -101,7 +121,7 @@ TEST_F(PairShapelyTest, RandomPairsMeetWhereShapelySays) {
     if (!SystemPythonAvailable())
         GTEST_SKIP() << "no system python";
     const std::vector<PairKind> kinds = AllPairKinds();
-    std::string script = kScript;
+    std::string cases;
     std::vector<std::string> names;
     size_t withPoints = 0;
     for (PairKind ka : kinds) {
@@ -112,11 +132,11 @@ TEST_F(PairShapelyTest, RandomPairsMeetWhereShapelySays) {
                 ASSERT_TRUE(a && b);
                 const std::vector<CGePoint> ours = Meet(*a, *b, 0);
                 withPoints += ours.empty() ? 0 : 1;
-                std::string list = "[";
+                std::string list;
                 for (const CGePoint& p : ours)
-                    list += PyPoint(p) + ",";
-                script += "check(" + std::to_string(names.size()) + "," + PyShape(*a) + "," + PyShape(*b) + "," +
-                          list + "])\n";
+                    list += (list.empty() ? "" : ",") + PyPoint(p);
+                cases += std::string(cases.empty() ? "" : ",\n") + "[" + std::to_string(names.size()) + "," +
+                         PyShape(*a) + "," + PyShape(*b) + ",[" + list + "]]";
                 names.push_back(std::string(PairKindName(ka)) + " x " + PairKindName(kb));
                 a->SetErased(true);
                 b->SetErased(true);
@@ -125,6 +145,8 @@ TEST_F(PairShapelyTest, RandomPairsMeetWhereShapelySays) {
     }
     // Random shapes in one square cross often enough that a good part of the cases compare points.
     EXPECT_GT(withPoints, names.size() / 4);
+    const std::string script =
+        std::string(kScript) + "for c in json.loads(r'''[" + cases + "]'''):\n    check(*c)\n";
     const std::string out = RunSystemPython(script).value_or("");
     size_t checked = 0;
     size_t pos = 0;

@@ -15,8 +15,10 @@
 
 #include "database/mline_style.h"
 #include "engine/database/db_entity_fixture.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_fit.h"
@@ -38,6 +40,9 @@ enum class PairKind {
     PolylineRound,
     PolylineLinQuad,
     Circle,
+    Arc,
+    Ellipse,
+    EllipticArc,
     Xline,
     Ray,
     Bezier,
@@ -59,7 +64,8 @@ inline std::vector<PairKind> AllPairKinds() {
 inline const char* PairKindName(PairKind k) {
     static const char* const names[] = {"line", "polyline bulges", "closed polyline bulges", "polyline quad",
                                         "polyline cubic", "polyline bezier", "polyline spline", "polyline round",
-                                        "polyline linquad", "circle", "xline", "ray", "bezier", "mline",
+                                        "polyline linquad", "circle", "arc", "ellipse",
+                                        "elliptic arc", "xline", "ray", "bezier", "mline",
                                         "rect", "rounded rect", "chamfered rect", "spiral", "road plan"};
     return names[static_cast<int>(k)];
 }
@@ -145,6 +151,12 @@ protected:
         case PairKind::PolylineRound: return Pline(Walk(5, 25), false, kFitRound);
         case PairKind::PolylineLinQuad: return Pline(Walk(5, 25), false, kFitLinQuad);
         case PairKind::Circle: return Circle(U(-30, 30), U(-30, 30), U(3, 30));
+        case PairKind::Arc:
+            return ms->AddArc(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(0, 2 * std::numbers::pi), U(-6, 6));
+        case PairKind::Ellipse:
+            return ms->AddEllipse(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(3, 30), U(0, 6), 0.0, 0.0);
+        case PairKind::EllipticArc:
+            return ms->AddEllipse(CGePoint{U(-30, 30), U(-30, 30)}, U(3, 30), U(3, 30), U(0, 6), U(0, 6), U(-6, 6));
         case PairKind::Xline: return Xline(U(-30, 30), U(-30, 30), U(0, 2 * std::numbers::pi), false);
         case PairKind::Ray: return Xline(U(-30, 30), U(-30, 30), U(0, 2 * std::numbers::pi), true);
         case PairKind::Bezier: {
