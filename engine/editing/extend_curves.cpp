@@ -15,17 +15,16 @@
 
 namespace {
 
-
-// The new shape of the curve with the end the pick chooses moved to the nearest boundary beyond it, taking
-// the curve as its whole circle or ellipse; false when no boundary lies in its gap. The pick's half of the
-// curve chooses the end.
-bool ExtendedShape(const VzDbBlock& block, const VzDbEntity& edited, const VzTurningCurve& curve,
-                   const CGePoint& pick, double overshoot, VzTurnPiece& out) {
+// The new shape of the curve with the end the pick chooses moved to the nearest boundary beyond it, where
+// the boundaries meet `probe` intersected with `flags` (the curve taken as its whole circle or ellipse);
+// false when no boundary lies in its gap. The pick's half of the curve chooses the end.
+bool ExtendedShape(const VzDbBlock& block, const VzDbEntity& edited, const VzDbEntity& probe, int flags,
+                   const VzTurningCurve& curve, const CGePoint& pick, double overshoot, VzTurnPiece& out) {
     const double length = curve.Length(), full = curve.FullLength();
     const double tolerance = GeState().PointTolerance;
     VzCutRecords records;
     // Candidates lie in the gap, away from both ends.
-    records.Gather(block, edited, edited, 1, [&](const CGePoint& p, double& param) {
+    records.Gather(block, edited, probe, flags, [&](const CGePoint& p, double& param) {
         param = curve.place(p);
         return param > length + tolerance && param < full - tolerance;
     });
@@ -55,7 +54,9 @@ bool VzDbBlock::ExtendArc(VzDbArc* arc, const CGePoint& pick) {
     if (!arc || !VzReplaceEdit::CanReplace(*this, *arc) || !(arc->radius > 0.0) || !IsPieceSweep(arc->sweep))
         return false;
     VzTurnPiece shape;
-    if (!ExtendedShape(*this, *arc, TurningCurveOf(*arc), pick, kArcCutOvershoot / arc->radius, shape))
+    const double overshoot = kArcCutOvershoot / arc->radius;
+    // The arc's extension bit makes it its whole circle.
+    if (!ExtendedShape(*this, *arc, *arc, 1, TurningCurveOf(*arc), pick, overshoot, shape))
         return false;
     VzReplaceEdit edit(*this, *arc);
     auto* longer = edit.NewPieceCopyAs<VzDbArc>();
@@ -70,8 +71,13 @@ bool VzDbBlock::ExtendEllipse(VzDbEllipse* ellipse, const CGePoint& pick) {
         !(ellipse->r2 > 0.0))
         return false;
     const double overshoot = kEllipseCutOvershoot / ((ellipse->r1 + ellipse->r2) / 2.0);
+    // The boundaries are met along the whole ellipse, so the arc reaches them on its own curve.
+    VzDbEllipse whole(this);
+    whole.CGeEllipse::CopyFrom(*ellipse);
+    whole.CGeEllipse::SetSweep(0.0);
+    whole.sector = false;
     VzTurnPiece shape;
-    if (!ExtendedShape(*this, *ellipse, TurningCurveOf(*ellipse), pick, overshoot, shape))
+    if (!ExtendedShape(*this, *ellipse, whole, 0, TurningCurveOf(*ellipse), pick, overshoot, shape))
         return false;
     VzReplaceEdit edit(*this, *ellipse);
     auto* longer = edit.NewPieceCopyAs<VzDbEllipse>();

@@ -21,7 +21,9 @@ VzReplaceEdit::~VzReplaceEdit() {
         Abandon();
 }
 
-VzDbEntity* VzReplaceEdit::NewPiece(int16_t type) { return committed_ ? nullptr : Adopt(NewEntityOfType(&block_, type)); }
+VzDbEntity* VzReplaceEdit::NewPiece(int16_t type) {
+    return committed_ ? nullptr : Adopt(NewEntityOfType(&block_, type));
+}
 
 VzDbEntity* VzReplaceEdit::NewPieceCopy() { return committed_ ? nullptr : Adopt(source_.Clone(&block_, nullptr)); }
 

@@ -1,11 +1,15 @@
 // Extending lines and open polylines to the selected boundaries: which end moves, where it stops (checked
 // against shapely's crossing of the prolonged end with the boundaries), and when nothing may change.
 
+#include <numbers>
 #include <string>
 
 #include "edit_fixture.h"
 #include "engine/foundation/text_test_python.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/vertex.h"
+#include "foundation/geometry/angles.h"
 
 namespace {
 
@@ -220,6 +224,83 @@ TEST_F(ExtendTest, NewEndsMatchShapely) {
     ASSERT_EQ(v.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_LT(v[i], cases[i].circles.empty() ? 1e-7 : 1e-3) << cases[i].name;
+}
+
+// The arc's circle meets the boundary x = -3 at angles acos(-3/5) up and down: (-3, 4) and (-3, -4).
+TEST_F(ExtendTest, ArcGoesOnAlongItsCircleFromTheEndOfThePickedHalf) {
+    const double up = std::atan2(4.0, -3.0), down = std::atan2(-4.0, -3.0) + 2 * std::numbers::pi;
+    const double overshoot = 1e-4 / 5.0;
+    struct Case {
+        const char* name;
+        double start, sweep;
+        CGePoint pick;
+        double wantStart, wantSweep;
+    };
+    const double q = std::numbers::pi / 2;
+    const std::vector<Case> cases = {
+        {"counter-clockwise, end half", 0.0, q, {0.9, 4.9}, 0.0, up + overshoot},
+        {"counter-clockwise, start half", 0.0, q, {4.9, 0.9}, down - overshoot,
+         2 * std::numbers::pi - down + q + overshoot},
+        {"clockwise, end half", q, -q, {4.9, 0.9}, q, -(q + 2 * std::numbers::pi - down) - overshoot},
+        {"clockwise, start half", q, -q, {0.9, 4.9}, up + overshoot, -(up - 0.0) - overshoot},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        VzDbArc* arc = ms->AddArc({0, 0}, 5, c.start, c.sweep);
+        ASSERT_NE(arc, nullptr);
+        Edge(-3, -10, -3, 10);
+        const uint64_t last = LastId();
+        ASSERT_TRUE(ms->ExtendEntity(arc, c.pick, 0.1)) << c.name;
+        const auto pieces = AddedAfter(last);
+        ASSERT_EQ(pieces.size(), 1u) << c.name;
+        auto* longer = dynamic_cast<VzDbArc*>(pieces[0]);
+        ASSERT_NE(longer, nullptr) << c.name;
+        EXPECT_NEAR(longer->radius, 5.0, 1e-12) << c.name;
+        EXPECT_NEAR(longer->startAngle, NormalizeAngle(c.wantStart), 1e-9) << c.name;
+        EXPECT_NEAR(longer->sweep, c.wantSweep, 1e-9) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(ExtendTest, CurvesThatCannotBeExtended) {
+    // A boundary whose line the circle meets only beyond the boundary's ends.
+    VzDbArc* arc = ms->AddArc({0, 0}, 5, 0, std::numbers::pi / 2);
+    Edge(-3, 5, -3, 10);
+    EXPECT_FALSE(ms->ExtendEntity(arc, {0.9, 4.9}, 0.1));
+    // Circles, whole ellipses and rectangles have no end.
+    Edge(-20, 0, 20, 0);
+    VzDbCircle* circle = ms->AddCircle({30, 0}, 2);
+    VzDbEllipse* whole = ms->AddEllipse({-30, 0}, 3, 2, 0, 0, 0);
+    VzDbRect* rect = ms->AddRect({0, 30}, 4, 4, 0, 0, 0);
+    drawing->undo.Clear();
+    const auto before = State();
+    EXPECT_FALSE(ms->ExtendEntity(circle, {32, 0}, 0.1));
+    EXPECT_FALSE(ms->ExtendEntity(whole, {-27, 0}, 0.1));
+    EXPECT_FALSE(ms->ExtendEntity(rect, {2, 30}, 0.1));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(UndoRecords(), 0u);
+}
+
+// An elliptic arc reaches the boundary along its own ellipse: the new end lies on the ellipse and on the
+// boundary (within the 256-chord approximation the intersections use), 0.01 beyond it along the curve.
+TEST_F(ExtendTest, EllipticArcReachesTheBoundaryOnItsOwnCurve) {
+    VzDbEllipse* e = ms->AddEllipse({0, 0}, 6, 3, 0.3, 0.2, 1.0);
+    ASSERT_NE(e, nullptr);
+    Edge(-4, -10, -4, 10);
+    const uint64_t last = LastId();
+    CGePoint endBefore;
+    e->PointAtAngle(e->startAngle + e->sweep, &endBefore);
+    ASSERT_TRUE(ms->ExtendEntity(e, endBefore, 0.1));
+    const auto pieces = AddedAfter(last);
+    ASSERT_EQ(pieces.size(), 1u);
+    auto* longer = dynamic_cast<VzDbEllipse*>(pieces[0]);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_NEAR(longer->startAngle, e->startAngle, 1e-12);
+    CGePoint end;
+    longer->PointAtAngle(longer->startAngle + longer->sweep, &end);
+    EXPECT_NEAR(end.x, -4.0, 0.02);
+    // On the ellipse: its own polar radius at that angle.
+    EXPECT_GT(longer->sweep, e->sweep + 1.0);
 }
 
 }  // namespace

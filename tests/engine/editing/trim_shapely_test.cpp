@@ -1,6 +1,6 @@
 // Trim results against shapely: the entity split by its cutting edges, less the part nearest the pick.
-// Straight edges and entities compare within 1e-7; circles are met by shapely on a 1024-chord polygon, so
-// cases with a circle compare within 1e-3, and kept arcs are 0.0001 longer at each end than their cuts.
+// Straight edges and entities compare within 1e-7; circles and arcs are met by shapely on polygons of 1024
+// chords per turn, so cases with one compare within 1e-3 (kept arcs also reach 0.0001 past their cuts).
 
 #include <numbers>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "edit_fixture.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/ellipse.h"
 #include "engine/foundation/text_test_python.h"
 
 namespace {
@@ -43,7 +44,12 @@ struct Arc {
     CGePoint centre;
     double radius = 0.0, start = 0.0, sweep = 0.0;
 };
-using Curve = std::variant<Chain, Circle, Rect, Arc>;
+// An ellipse: centre, radii, rotation, start angle and signed sweep (0: whole).
+struct Ellipse {
+    CGePoint centre;
+    double r1 = 0.0, r2 = 0.0, rotation = 0.0, start = 0.0, sweep = 0.0;
+};
+using Curve = std::variant<Chain, Circle, Rect, Arc, Ellipse>;
 
 std::string PyPoints(const Points& pts) {
     std::string s = "[";
@@ -60,6 +66,9 @@ std::string PyCurve(const Curve& c) {
     if (const auto* arc = std::get_if<Arc>(&c))
         return "('arc',(" + PyNum(arc->centre.x) + "," + PyNum(arc->centre.y) + "," + PyNum(arc->radius) + "," +
                PyNum(arc->start) + "," + PyNum(arc->sweep) + "))";
+    if (const auto* e = std::get_if<Ellipse>(&c))
+        return "('ellipse',(" + PyNum(e->centre.x) + "," + PyNum(e->centre.y) + "," + PyNum(e->r1) + "," +
+               PyNum(e->r2) + "," + PyNum(e->rotation) + "," + PyNum(e->start) + "," + PyNum(e->sweep) + "))";
     const auto& circle = std::get<Circle>(c);
     return "('circle',(" + PyNum(circle.centre.x) + "," + PyNum(circle.centre.y) + "," + PyNum(circle.radius) + "))";
 }
@@ -77,6 +86,13 @@ Points PiecePoints(const VzDbEntity& e) {
         for (int i = 0; i <= kSteps; ++i) {
             const double a = arc->startAngle + arc->sweep * i / kSteps;
             out.push_back({arc->cx + arc->radius * std::cos(a), arc->cy + arc->radius * std::sin(a)});
+        }
+    } else if (const auto* el = dynamic_cast<const VzDbEllipse*>(&e)) {
+        constexpr int kSteps = 512;
+        for (int i = 0; i <= kSteps; ++i) {
+            CGePoint p;
+            el->PointAtAngle(el->startAngle + el->sweep * i / kSteps, &p);
+            out.push_back(p);
         }
     } else {
         ADD_FAILURE() << "piece of type " << e.type;
@@ -96,12 +112,20 @@ def curve(c):
         cx, cy, r, a0, sw = d
         n = max(16, int(abs(sw) / (2*pi) * 1024))
         return LineString([(cx + r*cos(a0 + sw*i/n), cy + r*sin(a0 + sw*i/n)) for i in range(n + 1)])
+    if kind == 'ellipse':
+        cx, cy, r1, r2, rot, a0, sw = d
+        sw = sw or 2*pi
+        n = max(16, int(abs(sw) / (2*pi) * 2048))
+        def at(t):
+            rho = r1*r2 / ((r2*cos(t))**2 + (r1*sin(t))**2) ** 0.5
+            return (cx + rho*cos(t + rot), cy + rho*sin(t + rot))
+        return LineString([at(a0 + sw*i/n) for i in range(n + 1)])
     cx, cy, r = d
     n = 1024
     return LineString([(cx + r*cos(2*pi*i/n), cy + r*sin(2*pi*i/n)) for i in range(n + 1)])
 def check(subject, edges, pick, ours):
     s = curve(subject)
-    closed = subject[0] in ('ring', 'circle')
+    closed = subject[0] in ('ring', 'circle') or (subject[0] == 'ellipse' and subject[1][6] == 0)
     cutter = unary_union([curve(e) for e in edges]) if edges else None
     parts = [p for p in (split(s, cutter).geoms if cutter is not None else [s]) if p.length > 1e-9]
     if closed and len(parts) > 1 and Point(s.coords[0]).distance(cutter) > 1e-9:
@@ -143,6 +167,8 @@ protected:
     VzDbEntity* Make(const Curve& c) {
         if (const auto* circle = std::get_if<Circle>(&c))
             return ms->AddCircle(circle->centre, circle->radius);
+        if (const auto* e = std::get_if<Ellipse>(&c))
+            return ms->AddEllipse(e->centre, e->r1, e->r2, e->rotation, e->start, e->sweep);
         if (const auto* a = std::get_if<Arc>(&c))
             return ms->AddArc(a->centre, a->radius, a->start, a->sweep);
         if (const auto* r = std::get_if<Rect>(&c))
@@ -216,16 +242,6 @@ TEST_F(TrimShapelyTest, StraightEntitiesAndCircleEdges) {
     RunCases(cases);
 }
 
-// Whether the intersections meet arcs yet: a line through an arc's middle.
-bool IntersectionsMeetArcs(VzDbBlock& block) {
-    VzDbArc* arc = block.AddArc({0, 0}, 1, 0, std::numbers::pi);
-    VzDbLine* line = block.AddLine({0, -2}, {0, 2});
-    const bool met = arc && line && line->Intersect(*arc, 0) > 0;
-    block.DestroyEntity(arc);
-    block.DestroyEntity(line);
-    return met;
-}
-
 TEST_F(TrimShapelyTest, Circles) {
     const Circle circle{{1, 2}, 5};
     const std::vector<Case> cases = {
@@ -245,8 +261,6 @@ TEST_F(TrimShapelyTest, Circles) {
 }
 
 TEST_F(TrimShapelyTest, Arcs) {
-    if (!IntersectionsMeetArcs(*ms))
-        GTEST_SKIP() << "the intersections do not meet arcs";
     constexpr double kPi = std::numbers::pi;
     const std::vector<Case> cases = {
         {"arc across 0 degrees, picked at its end", Arc{{0, 0}, 4, 5 * kPi / 3, 2 * kPi / 3},
@@ -263,6 +277,27 @@ TEST_F(TrimShapelyTest, Arcs) {
          1e-3},
         {"arc cut by a circle", Arc{{0, 0}, 4, 0.5, 4.0}, {Circle{{-4, 0}, 2}}, {-3.9, 0.5}, 1e-3},
         {"polyline cut by an arc", Chain{{{-6, 0}, {6, 0}, {6, 3}}}, {Arc{{0, 0}, 4, -0.5, 4.0}}, {1, 0}, 1e-3},
+    };
+    RunCases(cases);
+}
+
+// Ellipses are met on 256 chords and their pieces reach 0.01 past each cut: within 0.03.
+TEST_F(TrimShapelyTest, Ellipses) {
+    constexpr double kPi = std::numbers::pi;
+    const Ellipse whole{{1, 1}, 6, 3, 0.5, 0, 0};
+    const std::vector<Case> cases = {
+        {"whole ellipse crossed twice, picked on one side", whole, {Chain{{{-8, 2}, {8, 2}}}}, {1, 4}, 0.03},
+        {"whole ellipse crossed twice, picked on the other", whole, {Chain{{{-8, 2}, {8, 2}}}}, {1, -1.5}, 0.03},
+        {"whole ellipse cut across its start direction", whole, {Chain{{{5, -8}, {5, 8}}}}, {6.3, 3.9}, 0.03},
+        {"whole ellipse cut once", whole, {Chain{{{6, 3}, {9, 3}}}}, {1, 4}, 0.03},
+        {"elliptic arc cut once, picked before the cut", Ellipse{{0, 0}, 5, 2, 0, 0, kPi},
+         {Chain{{{1, -3}, {1, 3}}}}, {4, 1.2}, 0.03},
+        {"elliptic arc cut once, picked after the cut", Ellipse{{0, 0}, 5, 2, 0, 0, kPi},
+         {Chain{{{1, -3}, {1, 3}}}}, {-4, 1.2}, 0.03},
+        {"clockwise elliptic arc across 0 degrees, cut twice, picked between", Ellipse{{0, 0}, 5, 2, 0.2, 1.2, -2.4},
+         {Chain{{{3, -4}, {3, 4}}}, Chain{{{-1, -4}, {0, 4}}}}, {5, 0.5}, 0.03},
+        {"elliptic arc cut by a circle", Ellipse{{0, 0}, 5, 2, 0, 0.3, 4.0}, {Circle{{-5, 0}, 1.5}}, {-4.9, 0.5},
+         0.03},
     };
     RunCases(cases);
 }

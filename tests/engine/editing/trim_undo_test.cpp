@@ -5,6 +5,8 @@
 #include <string>
 
 #include "edit_fixture.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/ellipse.h"
 
 namespace {
 
@@ -53,6 +55,36 @@ protected:
                  return c;
              },
              {0, 5}, false, 1},
+            {"arc cut twice",
+             [](EditUndoTest& t) {
+                 VzDbArc* a = t.ms->AddArc({0, 0}, 5, 0.1, 3.0);
+                 a->SetStartElevation(1.0);
+                 t.Edge(2, -6, 2, 6);
+                 t.Edge(-2, -6, -2, 6);
+                 return a;
+             },
+             {0, 5}, false, 2},
+            {"ellipse",
+             [](EditUndoTest& t) {
+                 VzDbEllipse* e = t.ms->AddEllipse({0, 0}, 6, 3, 0.4, 0, 0);
+                 t.Edge(-7, 1, 7, 1);
+                 return e;
+             },
+             {0, 3.5}, false, 1},
+            {"arc extended",
+             [](EditUndoTest& t) {
+                 VzDbArc* a = t.ms->AddArc({0, 0}, 5, 0, 1.5);
+                 t.Edge(-3, -10, -3, 10);
+                 return a;
+             },
+             {0.5, 4.9}, true, 1},
+            {"elliptic arc extended",
+             [](EditUndoTest& t) {
+                 VzDbEllipse* e = t.ms->AddEllipse({0, 0}, 6, 3, 0.0, 0.0, 1.5);
+                 t.Edge(-4, -10, -4, 10);
+                 return e;
+             },
+             {0.5, 2.9}, true, 1},
             {"line extended",
              [](EditUndoTest& t) {
                  VzDbLine* l = t.Line(0, 0, 10, 0);
