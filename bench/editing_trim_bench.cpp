@@ -1,5 +1,6 @@
-// Trimming against a long polyline: a line cut by a selected zigzag polyline of n vertices, and a zigzag
-// polyline of n vertices cut by two selected lines. Both grow linearly with n (compare the two sizes).
+// Trimming against a long polyline: a line cut by a selected zigzag polyline of n vertices, a zigzag
+// polyline of n vertices cut by two selected lines, and one crossed by a line at every segment. Each grows
+// linearly with n (compare the two sizes).
 
 #include <benchmark/benchmark.h>
 
@@ -69,5 +70,18 @@ void BM_TrimLongPolylineByLines(benchmark::State& state) {
         {double(n) / 2, 0.0});
 }
 BENCHMARK(BM_TrimLongPolylineByLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A line along the zigzag's middle crosses every segment: the most crossings one edge gives.
+void BM_TrimLongPolylineCrossedOften(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    TimeTrims(
+        state,
+        [n](VzDbBlock& block) -> VzDbEntity* {
+            block.SelectEntity(block.AddLine({-1.0, 0.0}, {double(n), 0.0}), true);
+            return AddZigzag(block, n);
+        },
+        {100.25, 0.5});
+}
+BENCHMARK(BM_TrimLongPolylineCrossedOften)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace editing_trim_bench

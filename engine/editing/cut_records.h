@@ -49,6 +49,8 @@ public:
     const VzCutRecord& operator[](size_t i) const { return items_[i]; }
     const VzCutRecord& Front() const { return items_.front(); }
     const VzCutRecord& Back() const { return items_.back(); }
+    // The records as found, for a measure that places them all at once.
+    std::vector<VzCutRecord>& Items() { return items_; }
 
 private:
     // Room for the crossings of an ordinary edit without growing.

@@ -39,10 +39,8 @@ bool TrimPath(VzDbBlock& block, VzDbEntity& source, CGePolyline& path, bool clos
         return false;
     path.ComputeDistances();
     VzCutRecords records;
-    records.Gather(block, source, source, 0, [&path](const CGePoint& p, double& param) {
-        path.DistToPoint(p, nullptr, &param);
-        return true;
-    });
+    records.Gather(block, source, source, 0, [](const CGePoint&, double&) { return true; });
+    PlaceAlongPath(path, records.Items());
     records.Sort();
     double pickParam = 0.0;
     path.DistToPoint(pick, nullptr, &pickParam);

@@ -4,11 +4,18 @@
 // of a point list.
 
 #include <memory>
+#include <vector>
 
 #include "editing/cut_records.h"
 
 class CGePolyline;
 class VzReplaceEdit;
+
+// Places the records along the point list (distances computed): each one's distance from the list's start
+// to its nearest point on the list, the first segment taking a tie, as CGePolyline::DistToPoint measures it.
+// The records lie on the list, so only segments whose extent holds them are looked at: one pass over the
+// list with the records ordered along one axis, not a pass per record.
+void PlaceAlongPath(const CGePolyline& path, std::vector<VzCutRecord>& records);
 
 // Whether a piece of that length is worth making: shorter ones (a cut at an entity's own end, two cuts at
 // one place) are no piece at all.
