@@ -294,4 +294,18 @@ TEST_F(PairCasesTest, SegmentCrossingsInsideABox) {
     ExpectPoints(Table(), {{7, 0}}, "table kept");
 }
 
+// The snap's choice among the crossings: strictly inside the pick rectangle, the nearest to its centre, the
+// first of equally near ones.
+TEST_F(PairCasesTest, NearestIntersectionInsideThePickRectangle) {
+    VzDbCircle* c = Circle(0, 0, 5);
+    VzDbLine* l = AddLine(-10, 0, 10, 0);
+    CGePoint out;
+    ASSERT_TRUE(c->NearestIntersection(*l, CGeLine{-6, -1, 6, 1}, out));
+    EXPECT_NEAR(out.x, -5, 1e-12) << "both equally near the centre: the first found";
+    ASSERT_TRUE(l->NearestIntersection(*c, CGeLine{-1, -1, 7, 1}, out));
+    EXPECT_NEAR(out.x, 5, 1e-12);
+    EXPECT_FALSE(c->NearestIntersection(*l, CGeLine{5, -1, 7, 1}, out)) << "a point on the edge is outside";
+    EXPECT_FALSE(c->NearestIntersection(*AddLine(-1, 0, 1, 0), CGeLine{-9, -9, 9, 9}, out)) << "no crossing";
+}
+
 }  // namespace

@@ -183,6 +183,22 @@ TEST_F(HostTest, IntersectionOfLinesAndTheSharedTable) {
     EXPECT_NEAR(y, 20, 1e-12);
 }
 
+// A pair no intersection handles (a point entity) gives 0 and leaves the table with the last result.
+TEST_F(HostTest, IntersectionWithAPointEntityKeepsTheLastResult) {
+    HANDLE line = vzBlockAddLine(model, -10, 0, 10, 0);
+    HANDLE circle = vzBlockAddCircle(model, 0, 0, 5, 0);
+    HANDLE point = vzBlockAddPoint(model, 0, 0);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(vzIntersection(circle, line, 0), 2);
+    EXPECT_EQ(vzIntersection(line, point, 3), 0);
+    EXPECT_EQ(vzIntersection(point, line, 0), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(vzInterGetPoint(1, &x, &y), 1);
+    EXPECT_NEAR(x, 5, 1e-12);
+    EXPECT_NEAR(y, 0, 1e-12);
+    EXPECT_EQ(vzInterGetPoint(2, &x, &y), 0);
+}
+
 TEST_F(HostTest, IntersectionWrongHandles) {
     HANDLE a = vzBlockAddLine(model, 0, 0, 10, 10);
     HANDLE other = vzCreateDrawing();
