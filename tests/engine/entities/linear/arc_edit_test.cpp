@@ -8,9 +8,13 @@
 #include "arc_test_support.h"
 #include "database/drawing.h"
 #include "database/layer.h"
+#include "database/sel_edit.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/shape.h"
 #include "entities/linear/vertex.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/qy_list.h"
+#include "foundation/transform_chain.h"
 
 namespace undo_test {
 namespace {
@@ -227,6 +231,42 @@ TEST_F(ArcTest, EndMovesTakeTheNearerEnd) {
     // (0, -2) lies off the sweep, as far from both ends: the end (not strictly farther) moves.
     ASSERT_TRUE(a->MoveEndToNearest(CGePoint{0, -2}, CGePoint{0, 9}));
     ExpectArcNear(*a, ArcState{0, 0, 2, 0, 1.5 * pi, false});
+}
+
+TEST_F(ArcTest, BlockEditsTreatArcsAsRound) {
+    // Reversing runs the same points the other way, as one undo step.
+    VzDbArc* a = Arc(0, 0, 2, 0.5, 1);
+    const CGePoint start = a->StartPoint(), end = a->EndPoint();
+    drawing.undo.BeginGroup();
+    EXPECT_TRUE(ReverseEntity(a));
+    drawing.undo.EndGroup();
+    EXPECT_NEAR(a->StartPoint().x, end.x, 1e-12);
+    EXPECT_NEAR(a->StartPoint().y, end.y, 1e-12);
+    EXPECT_NEAR(a->EndPoint().x, start.x, 1e-12);
+    EXPECT_EQ(a->sweep, -1);
+    EXPECT_EQ(PropEvents(), (std::vector<int32_t>{5235, 5236}));
+    ASSERT_TRUE(drawing.undo.Undo(model));
+    EXPECT_EQ(ArcState::Of(*a), (ArcState{0, 0, 2, 0.5, 1, false}));
+    // An arc counts as its full circle for the tangent lines.
+    VzDbArc* b = Arc(10, 0, 2, pi, 0.5);
+    CGePoint p1, p2;
+    ASSERT_TRUE(model->AddLineTan(a, b, 0, p1, p2));
+    EXPECT_NEAR(std::fabs(p1.y), 2, 1e-12);
+    EXPECT_NEAR(p1.x, 0, 1e-12);
+    EXPECT_NEAR(p2.x, 10, 1e-12);
+}
+
+TEST_F(ArcTest, ShapeMembersThatAreArcsFollowTheChain) {
+    VzDbShape* shape = model->NewShape();
+    ASSERT_NE(shape, nullptr);
+    VzDbArc* source = Arc(0, 0, 1, 0, pi / 2);
+    auto* member = dynamic_cast<VzDbArc*>(shape->AddEntity(source));
+    ASSERT_NE(member, nullptr);
+    CQyList chain;
+    chain.Append(new CAffineLink(3, 0, 0, 3, 1, 2));  // x' = 3x + 1, y' = 3y + 2
+    shape->ApplyTransformChain(&chain);
+    ExpectArcNear(*member, ArcState{1, 2, 3, 0, pi / 2, false}, 1e-12);
+    EXPECT_TRUE(member->IsChanged());
 }
 
 }  // namespace
