@@ -31,6 +31,8 @@ class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
 class VzDbEllipse;  // entities/linear/ellipse.h
+class VzDbArc;     // entities/linear/arc.h
+struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -123,6 +125,19 @@ public:
     VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
                             double sweep);
     // ---- end ellipse ----
+    // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
+    // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
+    VzDbArc* NewArc();
+    // Arc with the record's centre, radius, start angle and sweep applied through its setters with events
+    // and undo recording off, then announced (AnnounceEntity: the block's skip-next-notification flag makes
+    // it silent once). Null when the block refuses it.
+    VzDbArc* AddArcFromRecord(const CGeArc& record);
+    // Null (nothing added) unless radius > 0 and |sweep| > 1e-4; whole turns are taken off the sweep keeping
+    // its sign; then AddArcFromRecord.
+    VzDbArc* AddArc(const CGePoint& centre, double radius, double start, double sweep);
+    // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
+    VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+    // ---- end arc ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.
