@@ -30,9 +30,9 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
-class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -118,6 +118,13 @@ public:
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
 
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // ---- end ellipse ----
     // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
     // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
     VzDbArc* NewArc();
@@ -131,14 +138,6 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
-
-    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
-    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
-    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
-    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
-    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
-                            double sweep);
-    // ---- end ellipse ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

@@ -49,6 +49,7 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"rect", [](HANDLE b) { return vzBlockAddRect(b, 0, 0, 2, 1, 0, 1); }, 2},
         {"rect2", [](HANDLE b) { return vzBlockAddRect2(b, 0, 0, 2, 1, 0.2, 0); }, 2},
         {"spiral", [](HANDLE b) { return vzBlockAddSpiral(b, 0, 0, 5, 3, 0, 1); }, 2},
+        {"ellipse", [](HANDLE b) { return vzBlockAddEllipse(b, 0, 0, 3, 1, 0, 0, 0); }, 2},
         {"empty polyline", [](HANDLE b) { return vzBlockAddPolyline(b, 0, 0, 0); }, 1},
         {"regular polygon", [](HANDLE b) { return vzBlockAddRPolygon(b, 5, 0, 0, 1, 0, 1, 0); }, 1},
         {"bezier", [](HANDLE b) { return vzBlockAddBezier(b); }, 1},
