@@ -29,6 +29,25 @@ TEST_F(TrimCasesTest, CircleLeavesTheArcOnTheOtherSideReachingPastTheCuts) {
     EXPECT_TRUE(circle->IsErased());
 }
 
+// An arc's pieces keep its turning sense, and its end elevations run along the sweep to the cuts.
+TEST_F(TrimCasesTest, ArcPiecesCarryElevationsAlongTheSweep) {
+    VzDbArc* arc = ms->AddArc({0, 0}, 5, std::numbers::pi, -std::numbers::pi);  // clockwise over the top
+    arc->SetStartElevation(0.0);
+    arc->SetEndElevation(6.0);
+    Edge(0, -1, 0, 6);  // cuts at the top, half way along the sweep
+    const uint64_t last = LastId();
+    ASSERT_TRUE(ms->TrimEntity(arc, {4.9, 0.9}));
+    const auto pieces = AddedAfter(last);
+    ASSERT_EQ(pieces.size(), 1u);
+    auto* piece = dynamic_cast<VzDbArc*>(pieces[0]);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_LT(piece->sweep, 0.0);
+    EXPECT_NEAR(piece->startAngle, std::numbers::pi, 1e-12);
+    EXPECT_NEAR(piece->sweep, -std::numbers::pi / 2 - 1e-4 / 5, 1e-12);
+    EXPECT_FLOAT_EQ(piece->StartElevation(), 0.0f);
+    EXPECT_NEAR(piece->EndElevation(), 3.0, 1e-3);
+}
+
 // Bulge arcs become straight segments through points on the arcs.
 TEST_F(TrimCasesTest, BulgedPolylinePiecesAreStraightThroughTheArcPoints) {
     VzDbPolyline* pl = ms->NewPolyline();

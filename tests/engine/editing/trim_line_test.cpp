@@ -112,7 +112,15 @@ TEST_F(TrimLineTest, BadInputIsRefused) {
     EXPECT_FALSE(ms->TrimEntity(nullptr, {1, 0}));
     EXPECT_FALSE(ms->TrimEntity(line, {std::nan(""), 0}));
     EXPECT_FALSE(ms->TrimEntity(line, {std::numeric_limits<double>::infinity(), 0}));
+    EXPECT_FALSE(ms->ExtendEntity(line, {1, 0}, std::nan("")));
     EXPECT_FALSE(line->IsErased());
+    // An entity of another drawing's block is not this block's to replace.
+    VzDrawing other;
+    other.ResetToDefaults();
+    VzDbLine* foreign = other.ModelSpace()->AddLine({0, 0}, {10, 0});
+    EXPECT_FALSE(ms->TrimEntity(foreign, {1, 0}));
+    EXPECT_FALSE(ms->ExtendEntity(foreign, {1, 0}, 0.1));
+    EXPECT_FALSE(foreign->IsErased());
 }
 
 }  // namespace
