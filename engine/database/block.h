@@ -30,6 +30,9 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbEllipse;  // entities/linear/ellipse.h
+class VzDbArc;     // entities/linear/arc.h
+struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -114,6 +117,27 @@ public:
     // them); silent. Null (nothing added) unless the radius is above 0.
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
+
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // ---- end ellipse ----
+    // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
+    // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
+    VzDbArc* NewArc();
+    // Arc with the record's centre, radius, start angle and sweep applied through its setters with events
+    // and undo recording off, then announced (AnnounceEntity: the block's skip-next-notification flag makes
+    // it silent once). Null when the block refuses it.
+    VzDbArc* AddArcFromRecord(const CGeArc& record);
+    // Null (nothing added) unless radius > 0 and |sweep| > 1e-4; whole turns are taken off the sweep keeping
+    // its sign; then AddArcFromRecord.
+    VzDbArc* AddArc(const CGePoint& centre, double radius, double start, double sweep);
+    // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
+    VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+    // ---- end arc ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.
@@ -618,6 +642,28 @@ public:
     // number of entities and pairs.
     void LoadSortValues(std::span<const SortPair> pairs);
     // ---- end block exports support ----
+
+    // ---- trim and extend (editing/trim.cpp, editing/extend.cpp) ----
+    // The edges are the other selected entities of the block. Each operation is one undo group: it either
+    // replaces the entity by new ones (the entity erased, the new ones announced, one explode record) and
+    // returns true, or changes nothing and returns false.
+    // Removes the piece of a line, polyline, circle, arc, ellipse or rectangle between the two crossings
+    // around the pick (or between the pick and the nearest crossing beyond the last one of an open entity).
+    bool TrimEntity(VzDbEntity* entity, const CGePoint& pick);
+    bool TrimLine(VzDbLine* line, const CGePoint& pick);
+    bool TrimPline(VzDbPolyline* polyline, const CGePoint& pick);
+    bool TrimCircle(VzDbCircle* circle, const CGePoint& pick);
+    bool TrimArc(VzDbArc* arc, const CGePoint& pick);
+    bool TrimEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    bool TrimRect(VzDbRect* rect, const CGePoint& pick);
+    // Lengthens a line, open polyline, arc or elliptic arc at the end the pick chooses up to the nearest
+    // edge beyond that end; `tolerance` is how far a pick may lie from a polyline's end segment.
+    bool ExtendEntity(VzDbEntity* entity, const CGePoint& pick, double tolerance);
+    bool ExtendLine(VzDbLine* line, const CGePoint& pick);
+    bool ExtendPline(VzDbPolyline* polyline, const CGePoint& pick, double tolerance);
+    bool ExtendArc(VzDbArc* arc, const CGePoint& pick);
+    bool ExtendEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    // ---- end trim and extend ----
 
     // ---- fields ----
 private:
