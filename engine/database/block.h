@@ -30,6 +30,7 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -114,6 +115,14 @@ public:
     // them); silent. Null (nothing added) unless the radius is above 0.
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
+
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // ---- end ellipse ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

@@ -7,6 +7,7 @@
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
@@ -58,6 +59,8 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbCircle::Create(block);
     case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
+    case kEntTypeEllipse:
+        return VzDbEllipse::Create(block);
     case kEntTypeBezier:
         return VzDbBezier::Create(block);
     case kEntTypeRPlan:

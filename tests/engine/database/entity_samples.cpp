@@ -14,6 +14,7 @@
 #include "database/xref_entity.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
@@ -66,6 +67,17 @@ VzDbEntity* MakeCircle(VzDbBlock& block) {
     SetSampleCommonValues(*c);
     c->SetFilledFlag(true);
     return c;
+}
+
+// A clockwise elliptic sector, turned, whose second radius is the larger.
+VzDbEntity* MakeEllipse(VzDbBlock& block) {
+    VzDbEllipse* e = block.AddEllipse(CGePoint{2.0 / 3.0, -5.5}, 1.75, 10.0 / 3.0, 0.3, 5.5, -2.0);
+    if (!e)
+        return nullptr;
+    e->SetSector(true);
+    SetSampleCommonValues(*e);
+    e->SetFilledFlag(true);
+    return e;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -306,6 +318,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
+        {kEntTypeEllipse, MakeEllipse},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},
