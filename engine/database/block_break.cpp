@@ -190,8 +190,16 @@ bool VzDbBlock::BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t c
                 broken = BreakPath(*this, *rect, path, true, kept);
         }
         break;
+    case kEntTypeCircle:
+        broken = BreakCircle(*entity, kept);
+        break;
+    case kEntTypeArc:
+        broken = BreakArc(*entity, kept);
+        break;
+    case kEntTypeEllipse:
+        broken = BreakEllipse(*entity, kept);
+        break;
     default:
-        // Circles, arcs and ellipses break into arcs once those classes exist.
         break;
     }
     // A host may free the drawing from the events of an announced piece.

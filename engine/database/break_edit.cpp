@@ -9,6 +9,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "database/notify.h"
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
 
@@ -66,6 +67,13 @@ void BreakEdit::Adopt(VzDbEntity& piece) {
     }
     piece.Update();
     pieces_.push_back(piece.key);
+}
+
+void BreakEdit::AdoptAnnounced(VzDbEntity& piece) {
+    const size_t before = pieces_.size();
+    Adopt(piece);
+    if (pieces_.size() > before)
+        NotifyEntityAdded(drawing_.Get(), &piece, false);
 }
 
 bool BreakEdit::Finish() {

@@ -43,6 +43,9 @@ public:
     // A piece made by the caller joins the break: the source's common properties pass to it quietly and
     // its extents are recomputed.
     void Adopt(VzDbEntity& piece);
+    // A piece made quietly by one of the block's announcing creators joins the break as Adopt does, and is
+    // then announced as added (its own undo record in the open group). The host sees it finished.
+    void AdoptAnnounced(VzDbEntity& piece);
     // Erases the source and records the break; false when no piece was made.
     bool Finish();
 

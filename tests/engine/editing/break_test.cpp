@@ -13,6 +13,7 @@
 #include "database/undo.h"
 #include "engine/database/drawing_file_fixture.h"
 #include "engine/database/entity_records.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -48,6 +49,11 @@ std::string OutlineOf(const VzDbEntity& e) {
         for (const VzVertex* x = pl.FirstVertex(); x; x = static_cast<const VzVertex*>(x->GetNextItem()))
             v.push_back({x->x, x->y, x->bulge});
         return PolylineExpr(v, pl.IsClosed());
+    }
+    if (e.type == kEntTypeEllipse) {
+        const auto& el = static_cast<const VzDbEllipse&>(e);
+        return "E(" + PyNum(el.cx) + "," + PyNum(el.cy) + "," + PyNum(el.r1) + "," + PyNum(el.r2) + "," +
+               PyNum(el.rotation) + "," + PyNum(el.startAngle) + "," + PyNum(el.sweep) + ")";
     }
     ADD_FAILURE() << "no outline for type " << e.type;
     return "[]";
@@ -98,6 +104,13 @@ struct BreakRow {
     double within;  // how near shapely's measures must come
 };
 
+// The point of an ellipse at a polar angle from its first axis, moved `out` along the direction from the
+// centre.
+CGePoint OnEllipse(double cx, double cy, double r1, double r2, double rot, double theta, double out = 0.0) {
+    const double rho = r1 * r2 / std::hypot(r2 * std::cos(theta), r1 * std::sin(theta)) + out;
+    return {cx + rho * std::cos(theta + rot), cy + rho * std::sin(theta + rot)};
+}
+
 const std::vector<PV> kSquare{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
 const std::vector<PV> kBulged{{0, 0, 0.5}, {6, 0, 0}, {6, 5, -1.0}, {10, 5, 0}};
 const std::vector<PV> kConcave{{0, 0, 0}, {8, 0, 0}, {8, 6, 0}, {4, 2, 0}, {0, 6, 0}};
@@ -112,7 +125,29 @@ std::vector<BreakRow> Rows() {
     auto rect = [](double cx, double cy, double w, double h, double angle, double corner) {
         return [=](BreakTest&, VzDbBlock& b) -> VzDbEntity* { return b.AddRect({cx, cy}, w, h, angle, corner, 0); };
     };
+    auto ellipse = [](double cx, double cy, double r1, double r2, double rot, double start, double sweep,
+                      bool sector = false) {
+        return [=](BreakTest&, VzDbBlock& b) -> VzDbEntity* {
+            VzDbEllipse* e = b.AddEllipse({cx, cy}, r1, r2, rot, start, sweep);
+            if (e && sector)
+                e->SetSector(true);
+            return e;
+        };
+    };
+    auto onE = [](double theta, double out = 0.0) { return OnEllipse(1, 2, 6, 3, 0.4, theta, out); };
     return {
+        {"whole ellipse two points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(0.3), onE(2.5, 0.05)}, 0.1, 2, 2e-3},
+        {"whole ellipse one point", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(1.0)}, 0.1, 0, 2e-3},
+        {"whole ellipse coincident points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true,
+         {onE(4.0), onE(1.0), onE(4.0), onE(5.5, -0.05)}, 0.1, 3, 2e-3},
+        {"elliptic arc two points", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(2.0), onE(1.0)}, 0.1, 3, 2e-3},
+        {"clockwise elliptic arc across 0", ellipse(1, 2, 6, 3, 0.4, 0.3, -2), false, {onE(-0.2)}, 0.1, 2, 2e-3},
+        {"elliptic arc at its ends", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(0.5), onE(3.5)}, 0.1, 0, 2e-3},
+        {"elliptic arc picked just past its end", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(3.51)}, 0.1, 0, 2e-3},
+        {"elliptic arc point off the sweep", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(5.0)}, 0.1, 0, 2e-3},
+        {"elliptic sector on its arc", ellipse(1, 2, 6, 3, 0.4, 0.5, 3, true), false, {onE(2.0)}, 0.1, 2, 2e-3},
+        {"ellipse with the larger second radius", ellipse(0, 0, 2, 5, 1.2, 0, 0), true,
+         {OnEllipse(0, 0, 2, 5, 1.2, 0.7), OnEllipse(0, 0, 2, 5, 1.2, 3.9)}, 0.1, 2, 2e-3},
         {"line one inner point", line(0, 0, 10, 0), false, {{4, 0.05}}, 0.1, 2, 1e-9},
         {"line two inner points", line(1, 1, 7, 9), false, {{4, 5}, {2.5, 3}}, 0.1, 3, 1e-9},
         {"line point beyond the end", line(0, 0, 10, 0), false, {{10.05, 0}}, 0.1, 0, 1e-9},
@@ -166,7 +201,8 @@ TEST_F(BreakTest, PiecesFollowTheSourceAsShapelySeesIt) {
         if (!broken)
             continue;
         for (const VzDbEntity* p : pieces) {
-            EXPECT_EQ(p->type, source->type == kEntTypeLine ? kEntTypeLine : kEntTypePolyline);
+            const int16_t kind = source->type == kEntTypeRect ? kEntTypePolyline : source->type;
+            EXPECT_EQ(p->type, kind);
             check.pieces.push_back(OutlineOf(*p));
         }
         checks.push_back(std::move(check));
@@ -275,6 +311,76 @@ TEST_F(BreakTest, NothingChangesWithoutAPointOnTheEntity) {
     EXPECT_EQ(drawing->undo.Records().Count(), 0u) << "no undo group for a break that finds no point";
     EXPECT_FALSE(line->IsErased());
     EXPECT_EQ(EntitiesAfter(nullptr).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BreakTest, WholeEllipseBreaksIntoArcsThatKeepItsShapeAndMeetAtThePoints) {
+    VzDbEllipse* e = model->AddEllipse({1, 2}, 6, 3, 0.4, 0, 0);
+    const CGePoint points[] = {OnEllipse(1, 2, 6, 3, 0.4, 2.5), OnEllipse(1, 2, 6, 3, 0.4, 0.3)};
+    ASSERT_TRUE(model->BreakEntity(e, points, 2, 0.1));
+    const std::vector<VzDbEntity*> pieces = EntitiesAfter(e);
+    ASSERT_EQ(pieces.size(), 2u);
+    const auto* a = static_cast<const VzDbEllipse*>(pieces[0]);
+    const auto* b = static_cast<const VzDbEllipse*>(pieces[1]);
+    for (const VzDbEllipse* p : {a, b}) {
+        EXPECT_EQ(p->r1, 6);
+        EXPECT_EQ(p->r2, 3);
+        EXPECT_NEAR(p->rotation, 0.4, 1e-12);
+        EXPECT_GT(p->sweep, 0.0) << "counter-clockwise like the ellipse";
+        EXPECT_FALSE(p->IsClosed());
+    }
+    // The first arc starts at the first point given and ends at the second; the second closes the turn.
+    EXPECT_NEAR(a->startAngle, 2.5, 1e-3);
+    EXPECT_NEAR(a->startAngle + a->sweep, 0.3 + 2 * kPi, 1e-3);
+    EXPECT_NEAR(b->startAngle, 0.3, 1e-3);
+    EXPECT_NEAR(a->sweep + b->sweep, 2 * kPi, 1e-12);
+}
+
+// Places closer than the least sweep are one place: no piece is left that an arc would refuse or an
+// ellipse would take for a whole one, and a ring is never erased with nothing in its place.
+TEST_F(BreakTest, NearDegenerateEllipticPiecesAreNeverMade) {
+    struct Case {
+        const char* name;
+        double sweep;
+        std::vector<double> angles;
+        size_t pieces;
+    };
+    const std::vector<Case> cases{
+        {"whole ellipse, two points 5e-5 apart", 0, {1.0, 1.0 + 5e-5}, 0},
+        {"whole ellipse, two points 5e-7 apart", 0, {1.0, 1.0 + 5e-7}, 0},
+        {"whole ellipse, three points two of them 5e-5 apart", 0, {1.0, 1.0 + 5e-5, 3.0}, 2},
+        {"whole ellipse, two points 3e-4 apart", 0, {1.0, 1.0 + 3e-4}, 2},
+        {"arc, point 5e-5 from its start", 2.0, {0.5 + 5e-5}, 0},
+        {"arc, point 5e-5 from its end", 2.0, {2.5 - 5e-5}, 0},
+        {"arc, points near both ends and one inside", 2.0, {0.5 + 5e-5, 1.5, 2.5 - 5e-5}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing = NewDrawing();
+        model = drawing->ModelSpace();
+        // A circle-like ellipse, so that a direction's place on the outline is exact enough for 1e-4.
+        VzDbEllipse* e = model->AddEllipse({0, 0}, 5, 5, 0, 0.5, c.sweep);
+        ASSERT_NE(e, nullptr);
+        std::vector<CGePoint> points;
+        for (double t : c.angles)
+            points.push_back({5 * std::cos(t), 5 * std::sin(t)});
+        EXPECT_EQ(model->BreakEntity(e, points.data(), points.size(), 0.01), c.pieces > 0);
+        const std::vector<VzDbEntity*> pieces = EntitiesAfter(e);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        EXPECT_EQ(e->IsErased(), c.pieces > 0);
+        double total = 0.0;
+        for (const VzDbEntity* p : pieces) {
+            const auto* piece = static_cast<const VzDbEllipse*>(p);
+            EXPECT_GT(std::fabs(piece->sweep), 1e-4);
+            EXPECT_LT(std::fabs(piece->sweep), 2 * kPi - 1e-4);
+            total += piece->sweep;
+        }
+        if (c.pieces > 0)
+            EXPECT_NEAR(total, c.sweep == 0 ? 2 * kPi : c.sweep, 1e-9);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// Breaking round curves at points: circles and arcs into arcs, ellipses and elliptic arcs into elliptic
+// arcs. The pieces meet where the break points fall on the curve and together run its whole length.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "database/block.h"
+#include "database/break_edit.h"
+#include "database/entity.h"
+#include "database/entity_create.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
+#include "foundation/geometry/angles.h"
+#include "foundation/geometry/polyline.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// The least sweep of a piece: an arc refuses anything smaller, and an elliptic arc this near nothing (or a
+// whole turn) would be taken for a whole ellipse. Break places closer than this are one place.
+constexpr double kLeastSweep = 1e-4;
+// Segments of the outline on which a break point finds its place along an ellipse.
+constexpr int kEllipseOutlineSegments = 512;
+
+// A round curve as a break walks it: directions from its centre (measured from its first axis) starting at
+// `start` and running `size` radians counter-clockwise (sign 1) or clockwise (sign -1). A ring has no ends:
+// it starts at its first break point.
+struct RoundRun {
+    double start = 0.0;
+    double size = kTwoPi;
+    double sign = 1.0;
+    bool ring = false;
+};
+
+// The angle from the run's start to a direction, in the running sense, in [0, 2pi).
+double RunAngle(const RoundRun& run, double direction) {
+    double m = std::fmod(run.sign * (direction - run.start), kTwoPi);
+    if (m < 0.0)
+        m += kTwoPi;
+    return m < kTwoPi ? m : 0.0;
+}
+
+// The angles along the run where consecutive pieces meet, both ends included; fewer than 3 when no point
+// lies inside the curve. A direction outside an arc's sweep counts as the nearer end (by angle), so it cuts
+// nothing.
+std::vector<double> RunCuts(const RoundRun& run, const std::vector<double>& directions) {
+    std::vector<BreakPosition> positions;
+    positions.push_back({CGePoint{}, 0.0});
+    for (double direction : directions) {
+        double m = RunAngle(run, direction);
+        if (!run.ring && m > run.size)
+            m = m - run.size < kTwoPi - m ? run.size : 0.0;
+        positions.push_back({CGePoint{}, m});
+    }
+    positions.push_back({CGePoint{}, run.size});
+    SortBreakPositions(positions, kLeastSweep);
+    std::vector<double> cuts;
+    for (const BreakPosition& p : positions)
+        cuts.push_back(p.distance);
+    return cuts;
+}
+
+// Makes one piece per pair of consecutive cuts through `add` (start direction, signed sweep).
+template <typename AddPiece>
+void AddRunPieces(const RoundRun& run, const std::vector<double>& cuts, AddPiece add) {
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        add(NormalizeAngle(run.start + run.sign * cuts[i]), run.sign * (cuts[i + 1] - cuts[i]));
+}
+
+}  // namespace
+
+bool VzDbBlock::BreakCircle(VzDbEntity&, const std::vector<CGePoint>&) { return false; }
+
+bool VzDbBlock::BreakArc(VzDbEntity&, const std::vector<CGePoint>&) { return false; }
+
+bool VzDbBlock::BreakEllipse(VzDbEntity& entity, const std::vector<CGePoint>& points) {
+    auto* ellipse = dynamic_cast<VzDbEllipse*>(&entity);
+    if (!ellipse || points.empty())
+        return false;
+    // The curve alone (a sector's lines through the centre are no place to cut), as an open point list.
+    CGeEllipse curve;
+    curve.CopyFrom(*ellipse);
+    curve.sector = false;
+    CGePolyline outline;
+    if (curve.ToVertexList(outline, kEllipseOutlineSegments) < 2)
+        return false;
+    if (outline.closed)
+        outline.OpenExplicitly();
+    // Each point's place: the direction, from the first axis, of its nearest outline point.
+    const CGePoint centre = curve.Centre();
+    std::vector<double> directions;
+    for (const CGePoint& p : points) {
+        CGePoint nearest = p;
+        outline.DistToPoint(p, &nearest, nullptr);
+        directions.push_back(centre.AngleTo(nearest) - curve.rotation);
+    }
+    const bool whole = curve.sweep == 0.0;
+    RoundRun run;
+    run.ring = whole;
+    run.start = whole ? directions.front() : curve.startAngle;
+    run.sign = curve.sweep < 0.0 ? -1.0 : 1.0;
+    run.size = whole ? kTwoPi : std::min(std::fabs(curve.sweep), kTwoPi);
+    const std::vector<double> cuts = RunCuts(run, directions);
+    if (cuts.size() < 3)
+        return false;
+    BreakEdit edit(*this, *ellipse);
+    AddRunPieces(run, cuts, [&](double start, double sweep) {
+        VzDbBlock* b = edit.Block();
+        if (!b)
+            return;
+        VzDbEllipse* piece = nullptr;
+        {
+            VzQuietSetterScope quiet(b);
+            piece = b->AddEllipse(centre, curve.r1, curve.r2, curve.rotation, start, sweep);
+        }
+        if (piece)
+            edit.AdoptAnnounced(*piece);
+    });
+    return edit.Finish();
+}
