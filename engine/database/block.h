@@ -30,6 +30,8 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbArc;     // entities/linear/arc.h
+struct CGeArc;     // foundation/geometry/arc.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -115,6 +117,20 @@ public:
     // them); silent. Null (nothing added) unless the radius is above 0.
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
+
+    // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
+    // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
+    VzDbArc* NewArc();
+    // Arc with the record's centre, radius, start angle and sweep applied through its setters with events
+    // and undo recording off, then announced (AnnounceEntity: the block's skip-next-notification flag makes
+    // it silent once). Null when the block refuses it.
+    VzDbArc* AddArcFromRecord(const CGeArc& record);
+    // Null (nothing added) unless radius > 0 and |sweep| > 1e-4; whole turns are taken off the sweep keeping
+    // its sign; then AddArcFromRecord.
+    VzDbArc* AddArc(const CGePoint& centre, double radius, double start, double sweep);
+    // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
+    VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+    // ---- end arc ----
 
     // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
     // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0

@@ -511,8 +511,12 @@ void VzDbEntity::CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool cop
 }
 
 void VzDbEntity::PassCommonTo(VzDbEntity& target) const {
+    const uint8_t targetClassByte = target.GetClassByte();
     target.CopyBaseFrom(*this, true, true);
     target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
+    // The class's own flag byte means something only to its class.
+    if (target.type != type)
+        target.SetClassByte(targetClassByte);
 }
 
 namespace {

@@ -412,7 +412,7 @@ public:
     void CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool copyXData);
     // A new entity made from this one (a piece of a trim, break or split, an offset, an exploded part) takes
     // over its common properties, flags, extended data and elevation, with key 0; it is selected by nobody
-    // and bounds no hatch.
+    // and bounds no hatch. A target of another class keeps its own class flag byte.
     void PassCommonTo(VzDbEntity& target) const;
     // Clone into a block of another drawing, mapping layer, linetype and filling by name.
     VzDbEntity* CopyToDrawing(VzDbBlock* target) const;

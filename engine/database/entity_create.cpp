@@ -4,6 +4,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/events.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
@@ -57,6 +58,8 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
         return VzDbShape::Create(block);
     case kEntTypeCircle:
         return VzDbCircle::Create(block);
+    case kEntTypeArc:
+        return VzDbArc::Create(block);
     case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
     case kEntTypeEllipse:

@@ -12,6 +12,7 @@
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -67,6 +68,19 @@ VzDbEntity* MakeCircle(VzDbBlock& block) {
     SetSampleCommonValues(*c);
     c->SetFilledFlag(true);
     return c;
+}
+
+VzDbEntity* MakeArc(VzDbBlock& block) {
+    // A clockwise filled sector with both end elevations, whose record is the longest an arc writes.
+    VzDbArc* a = block.AddArc(CGePoint{2.0 / 3.0, -4.25}, 5.0 / 7.0, 2.5, -1.75);
+    if (!a)
+        return nullptr;
+    a->SetSector(true);
+    a->SetStartElevation(0.5);
+    a->SetEndElevation(-1.25);
+    SetSampleCommonValues(*a);
+    a->SetFilledFlag(true);
+    return a;
 }
 
 // A clockwise elliptic sector, turned, whose second radius is the larger.
@@ -318,6 +332,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
+        {kEntTypeArc, MakeArc},
         {kEntTypeEllipse, MakeEllipse},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
