@@ -436,7 +436,8 @@ public:
     VzDbBlock* SelToBlock(const VzSelToBlockParams& params, VzDbEntity** outRef, bool unselect);
     // Explodes one entity, leaving it as it is; with `selectPieces` the pieces join the selection.
     bool ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first);
-    // Splits one line or polyline of this block; the pieces follow the source in the drawing order.
+    // Splits one line, polyline, circle or arc of this block; the pieces follow the source in the drawing
+    // order.
     bool SplitEntity(VzDbEntity* entity, int32_t parts, bool eraseSource, int& count, VzDbEntity*& first);
     // The tangent `which` (0..3) between two circles or arcs; false for other entities.
     bool AddLineTan(const VzDbEntity* a, const VzDbEntity* b, int32_t which, CGePoint& p1, CGePoint& p2) const;

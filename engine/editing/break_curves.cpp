@@ -10,6 +10,7 @@
 #include "database/break_edit.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
 #include "foundation/geometry/angles.h"
@@ -69,19 +70,76 @@ void AddRunPieces(const RoundRun& run, const std::vector<double>& cuts, AddPiece
         add(NormalizeAngle(run.start + run.sign * cuts[i]), run.sign * (cuts[i + 1] - cuts[i]));
 }
 
+// Breaks a circle or an arc of the given centre and radius into arcs along the run.
+bool BreakIntoArcs(VzDbBlock& block, VzDbEntity& source, const CGePoint& centre, double radius, bool sector,
+                   RoundRun run, const std::vector<CGePoint>& points) {
+    if (points.empty() || !(radius > 0.0))
+        return false;
+    std::vector<double> directions;
+    for (const CGePoint& p : points)
+        directions.push_back(centre.AngleTo(p));
+    if (run.ring)
+        run.start = directions.front();
+    const std::vector<double> cuts = RunCuts(run, directions);
+    if (cuts.size() < 3)
+        return false;
+    BreakEdit edit(block, source);
+    AddRunPieces(run, cuts, [&](double start, double sweep) {
+        VzDbBlock* b = edit.Block();
+        if (!b)
+            return;
+        CGeArc record;
+        record.cx = centre.x;
+        record.cy = centre.y;
+        record.radius = radius;
+        record.startAngle = start;
+        record.sweep = sweep;
+        VzDbArc* arc = nullptr;
+        {
+            VzQuietSetterScope quiet(b);
+            arc = b->AddArcFromRecord(record);
+            // A sector's pieces are sectors: together they make up the same slice.
+            if (arc && sector)
+                arc->SetSector(true);
+        }
+        if (arc)
+            edit.AdoptAnnounced(*arc);
+    });
+    return edit.Finish();
+}
+
 }  // namespace
 
-bool VzDbBlock::BreakCircle(VzDbEntity&, const std::vector<CGePoint>&) { return false; }
+bool VzDbBlock::BreakCircle(VzDbEntity& entity, const std::vector<CGePoint>& points) {
+    auto* circle = dynamic_cast<VzDbCircle*>(&entity);
+    if (!circle)
+        return false;
+    RoundRun run;
+    run.ring = true;
+    run.sign = circle->IsClockwise() ? -1.0 : 1.0;
+    return BreakIntoArcs(*this, *circle, circle->circle.Centre(), circle->circle.radius, false, run, points);
+}
 
-bool VzDbBlock::BreakArc(VzDbEntity&, const std::vector<CGePoint>&) { return false; }
+bool VzDbBlock::BreakArc(VzDbEntity& entity, const std::vector<CGePoint>& points) {
+    auto* arc = dynamic_cast<VzDbArc*>(&entity);
+    if (!arc)
+        return false;
+    RoundRun run;
+    run.start = arc->startAngle;
+    run.sign = arc->sweep < 0.0 ? -1.0 : 1.0;
+    run.size = std::min(std::fabs(arc->sweep), kTwoPi);
+    return BreakIntoArcs(*this, *arc, arc->Centre(), arc->radius, arc->sector, run, points);
+}
 
 bool VzDbBlock::BreakEllipse(VzDbEntity& entity, const std::vector<CGePoint>& points) {
     auto* ellipse = dynamic_cast<VzDbEllipse*>(&entity);
     if (!ellipse || points.empty())
         return false;
-    // The curve alone (a sector's lines through the centre are no place to cut), as an open point list.
+    // The curve alone (a sector's lines through the centre are no place to cut), as an open point list. A
+    // sector breaks into sectors that make up the same slice.
     CGeEllipse curve;
     curve.CopyFrom(*ellipse);
+    const bool sector = curve.sector;
     curve.sector = false;
     CGePolyline outline;
     if (curve.ToVertexList(outline, kEllipseOutlineSegments) < 2)
@@ -114,6 +172,8 @@ bool VzDbBlock::BreakEllipse(VzDbEntity& entity, const std::vector<CGePoint>& po
         {
             VzQuietSetterScope quiet(b);
             piece = b->AddEllipse(centre, curve.r1, curve.r2, curve.rotation, start, sweep);
+            if (piece && sector)
+                piece->SetSector(true);
         }
         if (piece)
             edit.AdoptAnnounced(*piece);

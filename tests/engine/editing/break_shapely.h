@@ -2,7 +2,8 @@
 
 // The independent check of a break: shapely compares the pieces with the source's outline. Outlines are
 // written as python expressions of the helpers below; round curves are drawn there with 4096 segments per
-// turn, so their results hold within about 2e-6 of the radius.
+// turn, so the curves themselves hold within about 3e-7 of the radius, and a point d off a curve lands up to
+// about d * 8e-4 along it from where it lands on the true curve.
 
 #include <unistd.h>
 

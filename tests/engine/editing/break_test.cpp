@@ -13,6 +13,8 @@
 #include "database/undo.h"
 #include "engine/database/drawing_file_fixture.h"
 #include "engine/database/entity_records.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -49,6 +51,15 @@ std::string OutlineOf(const VzDbEntity& e) {
         for (const VzVertex* x = pl.FirstVertex(); x; x = static_cast<const VzVertex*>(x->GetNextItem()))
             v.push_back({x->x, x->y, x->bulge});
         return PolylineExpr(v, pl.IsClosed());
+    }
+    if (e.type == kEntTypeArc) {
+        const auto& a = static_cast<const VzDbArc&>(e);
+        return "A(" + PyNum(a.cx) + "," + PyNum(a.cy) + "," + PyNum(a.radius) + "," + PyNum(a.startAngle) + "," +
+               PyNum(a.sweep) + ")";
+    }
+    if (e.type == kEntTypeCircle) {
+        const CGeCircle& c = static_cast<const VzDbCircle&>(e).circle;
+        return "A(" + PyNum(c.cx) + "," + PyNum(c.cy) + "," + PyNum(c.radius) + ",0," + PyNum(2 * kPi) + ")";
     }
     if (e.type == kEntTypeEllipse) {
         const auto& el = static_cast<const VzDbEllipse&>(e);
@@ -134,8 +145,43 @@ std::vector<BreakRow> Rows() {
             return e;
         };
     };
+    auto arc = [](double cx, double cy, double r, double start, double sweep, bool sector = false) {
+        return [=](BreakTest&, VzDbBlock& b) -> VzDbEntity* {
+            VzDbArc* a = b.AddArc({cx, cy}, r, start, sweep);
+            if (a && sector)
+                a->SetSector(true);
+            return a;
+        };
+    };
+    auto circle = [](double cx, double cy, double r, bool clockwise) {
+        return [=](BreakTest&, VzDbBlock& b) -> VzDbEntity* {
+            VzDbCircle* c = b.AddCircle({cx, cy}, r);
+            if (c && clockwise)
+                c->SetClockwise(true);
+            return c;
+        };
+    };
+    // A point at a direction from (2, -1), `r` from it.
+    auto at = [](double r, double angle) { return CGePoint{2 + r * std::cos(angle), -1 + r * std::sin(angle)}; };
     auto onE = [](double theta, double out = 0.0) { return OnEllipse(1, 2, 6, 3, 0.4, theta, out); };
     return {
+        {"arc one inner point", arc(2, -1, 5, 0.5, 2), false, {at(5, 1.2)}, 0.1, 2, 1e-4},
+        {"arc across the 0 direction", arc(2, -1, 5, 5.5, 1.5), false, {at(5.05, 0.1), at(4.97, 6.0)}, 0.1, 3, 1e-4},
+        {"clockwise arc at its middle", arc(2, -1, 5, 1.0, -2.0), false, {at(5, 0.0)}, 0.1, 2, 1e-4},
+        {"clockwise arc across the 0 direction", arc(2, -1, 5, 0.4, -1.2), false, {at(5, 6.0), at(5, 0.2)}, 0.1, 3,
+         1e-4},
+        {"arc picked just outside its end", arc(2, -1, 5, 0.5, 2), false, {at(5, 2.51)}, 0.1, 0, 1e-4},
+        {"arc picked at both ends", arc(2, -1, 5, 0.5, 2), false, {at(5, 0.5), at(5, 2.5)}, 0.1, 0, 1e-4},
+        {"arc point off it", arc(2, -1, 5, 0.5, 2), false, {at(5, 4.0), at(2, 1.0)}, 0.1, 0, 1e-4},
+        {"arc coincident points", arc(2, -1, 5, 0.5, 2), false, {at(5, 1.0), at(5.02, 1.0), at(5, 1.0)}, 0.1, 2,
+         1e-4},
+        {"sector arc on its curve", arc(2, -1, 5, 0.5, 2, true), false, {at(5, 1.5)}, 0.1, 2, 1e-4},
+        {"circle one point", circle(2, -1, 5, false), true, {at(5, 1.0)}, 0.1, 0, 1e-4},
+        {"circle two points", circle(2, -1, 5, false), true, {at(5, 4.0), at(5, 1.0)}, 0.1, 2, 1e-4},
+        {"clockwise circle three points", circle(2, -1, 5, true), true, {at(5, 0.2), at(5, 3.0), at(5, 5.0)}, 0.1, 3,
+         1e-4},
+        {"circle coincident points", circle(2, -1, 5, false), true, {at(5, 1.0), at(5, 1.0), at(4.98, 1.0)}, 0.1, 0,
+         1e-4},
         {"whole ellipse two points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(0.3), onE(2.5, 0.05)}, 0.1, 2, 2e-3},
         {"whole ellipse one point", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(1.0)}, 0.1, 0, 2e-3},
         {"whole ellipse coincident points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true,
@@ -201,7 +247,9 @@ TEST_F(BreakTest, PiecesFollowTheSourceAsShapelySeesIt) {
         if (!broken)
             continue;
         for (const VzDbEntity* p : pieces) {
-            const int16_t kind = source->type == kEntTypeRect ? kEntTypePolyline : source->type;
+            const int16_t kind = source->type == kEntTypeRect     ? kEntTypePolyline
+                                 : source->type == kEntTypeCircle ? kEntTypeArc
+                                                                  : source->type;
             EXPECT_EQ(p->type, kind);
             check.pieces.push_back(OutlineOf(*p));
         }
@@ -381,6 +429,114 @@ TEST_F(BreakTest, NearDegenerateEllipticPiecesAreNeverMade) {
         if (c.pieces > 0)
             EXPECT_NEAR(total, c.sweep == 0 ? 2 * kPi : c.sweep, 1e-9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BreakTest, ClockwiseArcBreaksIntoClockwiseArcsInItsOrder) {
+    VzDbArc* a = model->AddArc({2, -1}, 5, 1.0, -2.0);
+    a->SetSector(true);
+    const CGePoint p{2 + 5 * std::cos(0.0), -1 + 5 * std::sin(0.0)};
+    ASSERT_TRUE(model->BreakEntity(a, &p, 1, 0.1));
+    const std::vector<VzDbEntity*> pieces = EntitiesAfter(a);
+    ASSERT_EQ(pieces.size(), 2u);
+    const auto* first = static_cast<const VzDbArc*>(pieces[0]);
+    const auto* second = static_cast<const VzDbArc*>(pieces[1]);
+    EXPECT_NEAR(first->startAngle, 1.0, 1e-12);
+    EXPECT_NEAR(first->sweep, -1.0, 1e-12);
+    EXPECT_NEAR(second->startAngle, 0.0, 1e-12);
+    EXPECT_NEAR(second->sweep, -1.0, 1e-12);
+    for (const VzDbArc* piece : {first, second}) {
+        EXPECT_EQ(piece->radius, 5.0);
+        EXPECT_EQ(piece->cx, 2.0);
+        EXPECT_EQ(piece->cy, -1.0);
+        EXPECT_TRUE(piece->sector) << "a sector's pieces make up the same slice";
+    }
+}
+
+TEST_F(BreakTest, CircleBreaksIntoArcsFromTheFirstPointInItsDirection) {
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        drawing = NewDrawing();
+        model = drawing->ModelSpace();
+        VzDbCircle* c = model->AddCircle({0, 0}, 2);
+        c->SetClockwise(clockwise);
+        const CGePoint points[] = {{0, 2}, {2, 0}};
+        ASSERT_TRUE(model->BreakEntity(c, points, 2, 0.1));
+        const std::vector<VzDbEntity*> pieces = EntitiesAfter(c);
+        ASSERT_EQ(pieces.size(), 2u);
+        const auto* first = static_cast<const VzDbArc*>(pieces[0]);
+        const auto* second = static_cast<const VzDbArc*>(pieces[1]);
+        // From (0, 2) to (2, 0): three quarters counter-clockwise, one quarter clockwise.
+        EXPECT_NEAR(first->startAngle, kPi / 2, 1e-12);
+        EXPECT_NEAR(first->sweep, clockwise ? -kPi / 2 : 1.5 * kPi, 1e-12);
+        EXPECT_NEAR(second->startAngle, 0.0, 1e-12);
+        EXPECT_NEAR(second->sweep, clockwise ? -1.5 * kPi : kPi / 2, 1e-12);
+    }
+}
+
+TEST_F(BreakTest, CirclePointsCloserThanTheLeastSweepAreOnePlace) {
+    VzDbCircle* c = model->AddCircle({0, 0}, 10);
+    const CGePoint near[] = {{10, 0}, {10 * std::cos(5e-5), 10 * std::sin(5e-5)}};
+    EXPECT_FALSE(model->BreakEntity(c, near, 2, 0.01)) << "never erased with nothing in its place";
+    EXPECT_FALSE(c->IsErased());
+    const CGePoint apart[] = {{10, 0}, {10 * std::cos(3e-4), 10 * std::sin(3e-4)}};
+    ASSERT_TRUE(model->BreakEntity(c, apart, 2, 0.01));
+    const std::vector<VzDbEntity*> pieces = EntitiesAfter(c);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(static_cast<const VzDbArc*>(pieces[0])->sweep, 3e-4, 1e-12);
+    EXPECT_NEAR(static_cast<const VzDbArc*>(pieces[1])->sweep, 2 * kPi - 3e-4, 1e-12);
+}
+
+// A circle splits into equal arcs from its start angle in its direction; the arcs take its place in the
+// drawing order and, through the selection's split, one undo step gives the circle back.
+TEST_F(BreakTest, CircleSplitsIntoEqualArcs) {
+    VzDbCircle* c = model->AddCircle({1, 1}, 3);
+    c->SetClockwise(true);
+    c->color = 4;
+    VzDbLine* after = model->AddLine({0, 0}, {1, 0});
+    int count = 0;
+    VzDbEntity* first = nullptr;
+    EXPECT_FALSE(model->SplitEntity(c, 1, false, count, first));
+    EXPECT_FALSE(model->SplitEntity(c, 1001, false, count, first));
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(model->SplitEntity(c, 4, true, count, first));
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(c->IsErased());
+    std::vector<const VzDbArc*> arcs;
+    for (VzDbEntity* e = model->NextEntity(c); e && e != after; e = model->NextEntity(e))
+        arcs.push_back(static_cast<const VzDbArc*>(e));
+    ASSERT_EQ(arcs.size(), 4u) << "the arcs come right after the circle";
+    EXPECT_EQ(arcs.front(), first);
+    for (size_t k = 0; k < arcs.size(); ++k) {
+        EXPECT_EQ(arcs[k]->type, kEntTypeArc);
+        EXPECT_NEAR(std::remainder(arcs[k]->startAngle + k * kPi / 2, 2 * kPi), 0.0, 1e-12) << k;
+        EXPECT_NEAR(arcs[k]->sweep, -kPi / 2, 1e-12);
+        EXPECT_EQ(arcs[k]->radius, 3.0);
+        EXPECT_EQ(arcs[k]->color, 4);
+    }
+
+    drawing = NewDrawing();
+    model = drawing->ModelSpace();
+    VzDbCircle* c2 = model->AddCircle({1, 1}, 3);
+    Settle(*drawing);
+    drawing->undo.Clear();
+    const BlockState before = StateOf(*model);
+    ASSERT_TRUE(model->SelectEntity(c2, true));
+    drawing->undo.BeginGroup();
+    model->SelSplit(3);
+    drawing->undo.EndGroup();
+    Settle(*drawing);
+    const BlockState split = StateOf(*model);
+    EXPECT_EQ(split.records.size(), 3u);
+    ASSERT_TRUE(drawing->undo.Undo(model));
+    Settle(*drawing);
+    ExpectSameState(StateOf(*model), before, "after undo");
+    ASSERT_TRUE(drawing->undo.Redo(model));
+    Settle(*drawing);
+    ExpectSameState(StateOf(*model), split, "after redo");
 }
 
 }  // namespace
