@@ -57,15 +57,19 @@ VzDbEntity* BreakEdit::AddQuiet(int16_t type) {
 
 void BreakEdit::Adopt(VzDbEntity& piece) {
     VzDbBlock* block = block_.Get();
-    VzDbEntity* source = source_.Get();
     if (!block || !IsStillMember(*block, &piece))
         return;
-    if (source) {
+    VzDbEntity* model = source_.Get();
+    if (!model)
+        model = firstPiece_.Get();
+    if (model) {
         VzQuietSetterScope quiet(block);
-        source->PassCommonTo(piece);
+        model->PassCommonTo(piece);
         piece.flags &= ~kEntErased;
     }
     piece.Update();
+    if (pieces_.empty())
+        firstPiece_ = VzLiveWatch<VzDbEntity>(&piece, VzLiveKind::Entity);
     pieces_.push_back(piece.key);
 }
 

@@ -41,7 +41,8 @@ public:
     // A fresh entity of the type appended quietly to the block and adopted; null when none can be made.
     VzDbEntity* AddQuiet(int16_t type);
     // A piece made by the caller joins the break: the source's common properties pass to it quietly and
-    // its extents are recomputed.
+    // its extents are recomputed. Should a host have freed the source meanwhile, the first piece passes on
+    // what it took from it.
     void Adopt(VzDbEntity& piece);
     // A piece made quietly by one of the block's announcing creators joins the break as Adopt does, and is
     // then announced as added (its own undo record in the open group). The host sees it finished.
@@ -54,6 +55,7 @@ private:
     VzLiveWatch<VzDbEntity> source_;
     uint64_t sourceId_ = 0;
     VzLiveWatch<VzDrawing> drawing_;
+    VzLiveWatch<VzDbEntity> firstPiece_;
     bool record_ = false;
     std::vector<uint64_t> pieces_;
 };

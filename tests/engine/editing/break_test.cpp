@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "break_shapely.h"
+#include "database/events.h"
 #include "database/undo.h"
 #include "engine/database/drawing_file_fixture.h"
 #include "engine/database/entity_records.h"
@@ -537,6 +538,81 @@ TEST_F(BreakTest, CircleSplitsIntoEqualArcs) {
     ASSERT_TRUE(drawing->undo.Redo(model));
     Settle(*drawing);
     ExpectSameState(StateOf(*model), split, "after redo");
+}
+
+}  // namespace
+
+namespace {
+
+// What a host procedure frees when it hears of the first announced piece.
+enum class HostFrees { Nothing, Source, Drawing };
+
+struct AddedListener {
+    VzDrawing* drawing = nullptr;
+    VzDbEntity* source = nullptr;
+    HostFrees frees = HostFrees::Nothing;
+    std::vector<VzDbEntity*> added;
+
+    static void Heard(void* event) {
+        auto* r = static_cast<VzEventRecord*>(event);
+        auto* self = static_cast<AddedListener*>(r->userPtr);
+        self->added.push_back(r->entity);
+        if (self->added.size() != 1)
+            return;
+        if (self->frees == HostFrees::Source)
+            self->drawing->ModelSpace()->RemoveEntity(self->source);
+        else if (self->frees == HostFrees::Drawing)
+            delete self->drawing;
+    }
+};
+
+// Arc and elliptic pieces are announced once each, finished (with the source's colour); a host that frees
+// the source or the whole drawing from that event leaves the break nothing freed to touch.
+TEST_F(BreakTest, AnnouncedPiecesAreHeardOnceAndMayFreeWhatTheBreakWorksOn) {
+    for (const HostFrees frees : {HostFrees::Nothing, HostFrees::Source, HostFrees::Drawing}) {
+        for (const int16_t type : {kEntTypeCircle, kEntTypeArc, kEntTypeEllipse}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(frees)) + " type " + std::to_string(type));
+            auto* d = new VzDrawing;
+            d->ResetToDefaults();
+            VzDbBlock* block = d->ModelSpace();
+            VzDbEntity* source = type == kEntTypeCircle ? static_cast<VzDbEntity*>(block->AddCircle({0, 0}, 4))
+                                 : type == kEntTypeArc  ? static_cast<VzDbEntity*>(block->AddArc({0, 0}, 4, 0, 6))
+                                                        : block->AddEllipse({0, 0}, 4, 4, 0, 0, 6);
+            ASSERT_NE(source, nullptr);
+            source->color = 6;
+            AddedListener listener{d, source, frees, {}};
+            SetEventProc(VZ_EVENT_ADDENTITY, &AddedListener::Heard, 0, &listener);
+            const CGePoint points[] = {{4, 0.01}, {0, 4}, {-4, 0}, {0, -4}};
+            const bool broken = block->BreakEntity(source, points, 4, 0.1);
+            SetEventProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
+            if (frees == HostFrees::Drawing) {
+                EXPECT_EQ(listener.added.size(), 1u);
+                continue;  // the drawing is gone; nothing of it may be read
+            }
+            EXPECT_TRUE(broken);
+            // The arcs' points all lie inside them; the circle starts at its first point.
+            EXPECT_EQ(listener.added.size(), type == kEntTypeCircle ? 4u : 5u);
+            for (VzDbEntity* piece : listener.added)
+                EXPECT_EQ(piece->color, 6) << "announced with the source's properties";
+            if (frees == HostFrees::Nothing) {
+                EXPECT_TRUE(source->IsErased());
+                ASSERT_TRUE(d->undo.Undo(block));
+                EXPECT_FALSE(source->IsErased());
+                for (VzDbEntity* piece : listener.added)
+                    EXPECT_TRUE(piece->IsErased());
+            }
+            delete d;
+        }
+    }
+}
+
+TEST_F(BreakTest, ASourceThatMayNotBeErasedStaysBesideItsPieces) {
+    VzDbLine* line = model->AddLine({0, 0}, {10, 0});
+    line->flags |= kEntNoErase;
+    const CGePoint p{5, 0};
+    ASSERT_TRUE(model->BreakEntity(line, &p, 1, 0.1));
+    EXPECT_FALSE(line->IsErased());
+    EXPECT_EQ(EntitiesAfter(line).size(), 2u);
 }
 
 }  // namespace
