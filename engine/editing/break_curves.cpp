@@ -89,11 +89,8 @@ bool BreakIntoArcs(VzDbBlock& block, VzDbEntity& source, const CGePoint& centre,
         if (!b)
             return;
         CGeArc record;
-        record.cx = centre.x;
-        record.cy = centre.y;
-        record.radius = radius;
-        record.startAngle = start;
-        record.sweep = sweep;
+        if (!record.Set(centre, radius, start, sweep))
+            return;
         VzDbArc* arc = nullptr;
         {
             VzQuietSetterScope quiet(b);

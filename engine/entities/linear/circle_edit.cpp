@@ -76,11 +76,8 @@ bool VzDbCircle::Split(int parts, int& count, VzDbEntity*& first) {
     const VzLiveWatch<VzDbEntity> self(this, VzLiveKind::Entity);
     for (int k = 0; k < parts; ++k) {
         CGeArc record;
-        record.cx = circle.cx;
-        record.cy = circle.cy;
-        record.radius = circle.radius;
-        record.startAngle = NormalizeAngle(startAngle_ + k * step);
-        record.sweep = step;
+        if (!record.Set(circle.Centre(), circle.radius, NormalizeAngle(startAngle_ + k * step), step))
+            break;
         VzDbArc* arc = nullptr;
         {
             // Setting up the arc is part of its creation: it is announced once, finished.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/drawing.h"
 #include "database/entity.h"
 #include "foundation/vz_stream.h"
 
@@ -54,4 +55,19 @@ inline void ExpectSameState(const BlockState& got, const BlockState& want, const
         EXPECT_TRUE(bytes == record.second) << when << ": entity of type " << record.first
                                             << " differs from byte " << at << " of " << record.second.size();
     }
+}
+
+// Undoes the drawing's last step, redoes it and undoes it again, recomputing the blocks after each, and
+// checks the block's records against those before and after the step.
+inline void ExpectUndoRedoRoundTrip(VzDrawing& drawing, VzDbBlock& block, const BlockState& before,
+                                    const BlockState& after) {
+    ASSERT_TRUE(drawing.undo.Undo(&block));
+    drawing.UpdateAllBlocks();
+    ExpectSameState(StateOf(block), before, "after undo");
+    ASSERT_TRUE(drawing.undo.Redo(&block));
+    drawing.UpdateAllBlocks();
+    ExpectSameState(StateOf(block), after, "after redo");
+    ASSERT_TRUE(drawing.undo.Undo(&block));
+    drawing.UpdateAllBlocks();
+    ExpectSameState(StateOf(block), before, "after the second undo");
 }

@@ -63,15 +63,7 @@ TEST_F(EntityUndoRoundTripTest, EverySelectionEditUndoesAndRedoesTheWholeDrawing
         EXPECT_FALSE(before == after);
         EXPECT_EQ(d->undo.Records().Count(), 3u) << "group begin, one edit record, group end";
 
-        ASSERT_TRUE(d->undo.Undo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), before, "after undo");
-        ASSERT_TRUE(d->undo.Redo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), after, "after redo");
-        ASSERT_TRUE(d->undo.Undo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), before, "after the second undo");
+        ExpectUndoRedoRoundTrip(*d, *model, before, after);
     }
 }
 

@@ -335,15 +335,7 @@ TEST_F(BreakTest, OneUndoStepRestoresTheSourceRecordByteForByte) {
         Settle(*drawing);
         const BlockState after = StateOf(*model);
         EXPECT_EQ(after.records.size(), row.pieces);
-        ASSERT_TRUE(drawing->undo.Undo(model));
-        Settle(*drawing);
-        ExpectSameState(StateOf(*model), before, "after undo");
-        ASSERT_TRUE(drawing->undo.Redo(model));
-        Settle(*drawing);
-        ExpectSameState(StateOf(*model), after, "after redo");
-        ASSERT_TRUE(drawing->undo.Undo(model));
-        Settle(*drawing);
-        ExpectSameState(StateOf(*model), before, "after the second undo");
+        ExpectUndoRedoRoundTrip(*drawing, *model, before, after);
     }
 }
 
@@ -532,12 +524,7 @@ TEST_F(BreakTest, CircleSplitsIntoEqualArcs) {
     Settle(*drawing);
     const BlockState split = StateOf(*model);
     EXPECT_EQ(split.records.size(), 3u);
-    ASSERT_TRUE(drawing->undo.Undo(model));
-    Settle(*drawing);
-    ExpectSameState(StateOf(*model), before, "after undo");
-    ASSERT_TRUE(drawing->undo.Redo(model));
-    Settle(*drawing);
-    ExpectSameState(StateOf(*model), split, "after redo");
+    ExpectUndoRedoRoundTrip(*drawing, *model, before, split);
 }
 
 }  // namespace
