@@ -70,6 +70,39 @@ void AddRunPieces(const RoundRun& run, const std::vector<double>& cuts, AddPiece
         add(NormalizeAngle(run.start + run.sign * cuts[i]), run.sign * (cuts[i + 1] - cuts[i]));
 }
 
+// The direction (from the first axis) of the ellipse's point nearest to p, refined from a first guess taken
+// on the outline: the nearest point lies within a few outline segments of it (their directions spread
+// wider the flatter the ellipse), where the distance has one minimum, found by golden-section search.
+double NearestEllipseDirection(const CGeEllipse& curve, const CGePoint& p, double guess) {
+    const double flatness = std::max(curve.r1, curve.r2) / std::min(curve.r1, curve.r2);
+    const double reach = std::min(2.0 * flatness * kTwoPi / kEllipseOutlineSegments, std::numbers::pi / 4.0);
+    auto distance = [&](double theta) {
+        CGePoint q;
+        curve.PointAtAngle(theta, &q);
+        return std::hypot(q.x - p.x, q.y - p.y);
+    };
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    double a = guess - reach, b = guess + reach;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    double fc = distance(c), fd = distance(d);
+    for (int i = 0; i < 60 && b - a > 1e-12; ++i) {
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - ratio * (b - a);
+            fc = distance(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + ratio * (b - a);
+            fd = distance(d);
+        }
+    }
+    return (a + b) / 2.0;
+}
+
 // Breaks a circle or an arc of the given centre and radius into arcs along the run.
 bool BreakIntoArcs(VzDbBlock& block, VzDbEntity& source, const CGePoint& centre, double radius, bool sector,
                    RoundRun run, const std::vector<CGePoint>& points) {
@@ -143,13 +176,13 @@ bool VzDbBlock::BreakEllipse(VzDbEntity& entity, const std::vector<CGePoint>& po
         return false;
     if (outline.closed)
         outline.OpenExplicitly();
-    // Each point's place: the direction, from the first axis, of its nearest outline point.
+    // Each point's place: the direction, from the first axis, of its nearest point on the curve.
     const CGePoint centre = curve.Centre();
     std::vector<double> directions;
     for (const CGePoint& p : points) {
         CGePoint nearest = p;
         outline.DistToPoint(p, &nearest, nullptr);
-        directions.push_back(centre.AngleTo(nearest) - curve.rotation);
+        directions.push_back(NearestEllipseDirection(curve, p, centre.AngleTo(nearest) - curve.rotation));
     }
     const bool whole = curve.sweep == 0.0;
     RoundRun run;

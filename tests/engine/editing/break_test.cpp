@@ -183,18 +183,21 @@ std::vector<BreakRow> Rows() {
          1e-4},
         {"circle coincident points", circle(2, -1, 5, false), true, {at(5, 1.0), at(5, 1.0), at(4.98, 1.0)}, 0.1, 0,
          1e-4},
-        {"whole ellipse two points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(0.3), onE(2.5, 0.05)}, 0.1, 2, 2e-3},
-        {"whole ellipse one point", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(1.0)}, 0.1, 0, 2e-3},
+        {"whole ellipse two points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(0.3), onE(2.5, 0.05)}, 0.1, 2, 1e-4},
+        {"whole ellipse one point", ellipse(1, 2, 6, 3, 0.4, 0, 0), true, {onE(1.0)}, 0.1, 0, 1e-4},
         {"whole ellipse coincident points", ellipse(1, 2, 6, 3, 0.4, 0, 0), true,
-         {onE(4.0), onE(1.0), onE(4.0), onE(5.5, -0.05)}, 0.1, 3, 2e-3},
-        {"elliptic arc two points", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(2.0), onE(1.0)}, 0.1, 3, 2e-3},
-        {"clockwise elliptic arc across 0", ellipse(1, 2, 6, 3, 0.4, 0.3, -2), false, {onE(-0.2)}, 0.1, 2, 2e-3},
-        {"elliptic arc at its ends", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(0.5), onE(3.5)}, 0.1, 0, 2e-3},
-        {"elliptic arc picked just past its end", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(3.51)}, 0.1, 0, 2e-3},
-        {"elliptic arc point off the sweep", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(5.0)}, 0.1, 0, 2e-3},
-        {"elliptic sector on its arc", ellipse(1, 2, 6, 3, 0.4, 0.5, 3, true), false, {onE(2.0)}, 0.1, 2, 2e-3},
+         {onE(4.0), onE(1.0), onE(4.0), onE(5.5, -0.05)}, 0.1, 3, 1e-4},
+        {"elliptic arc two points", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(2.0), onE(1.0)}, 0.1, 3, 1e-4},
+        {"clockwise elliptic arc across 0", ellipse(1, 2, 6, 3, 0.4, 0.3, -2), false, {onE(-0.2)}, 0.1, 2, 1e-4},
+        {"elliptic arc at its ends", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(0.5), onE(3.5)}, 0.1, 0, 1e-4},
+        {"elliptic arc picked just past its end", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(3.51)}, 0.1, 0, 1e-4},
+        {"elliptic arc point off the sweep", ellipse(1, 2, 6, 3, 0.4, 0.5, 3), false, {onE(5.0)}, 0.1, 0, 1e-4},
+        {"elliptic sector on its arc", ellipse(1, 2, 6, 3, 0.4, 0.5, 3, true), false, {onE(2.0)}, 0.1, 2, 1e-4},
         {"ellipse with the larger second radius", ellipse(0, 0, 2, 5, 1.2, 0, 0), true,
-         {OnEllipse(0, 0, 2, 5, 1.2, 0.7), OnEllipse(0, 0, 2, 5, 1.2, 3.9)}, 0.1, 2, 2e-3},
+         {OnEllipse(0, 0, 2, 5, 1.2, 0.7), OnEllipse(0, 0, 2, 5, 1.2, 3.9)}, 0.1, 2, 1e-4},
+        {"flat ellipse near its narrow ends", ellipse(0, 0, 10, 1, 0.3, 0, 0), true,
+         {OnEllipse(0, 0, 10, 1, 0.3, 0.02, 0.05), OnEllipse(0, 0, 10, 1, 0.3, 1.4), OnEllipse(0, 0, 10, 1, 0.3, 3.15)},
+         0.1, 3, 1e-3},  // shapely's outline is coarse at the narrow ends of so flat an ellipse
         {"line one inner point", line(0, 0, 10, 0), false, {{4, 0.05}}, 0.1, 2, 1e-9},
         {"line two inner points", line(1, 1, 7, 9), false, {{4, 5}, {2.5, 3}}, 0.1, 3, 1e-9},
         {"line point beyond the end", line(0, 0, 10, 0), false, {{10.05, 0}}, 0.1, 0, 1e-9},
@@ -374,9 +377,9 @@ TEST_F(BreakTest, WholeEllipseBreaksIntoArcsThatKeepItsShapeAndMeetAtThePoints) 
         EXPECT_FALSE(p->IsClosed());
     }
     // The first arc starts at the first point given and ends at the second; the second closes the turn.
-    EXPECT_NEAR(a->startAngle, 2.5, 1e-3);
-    EXPECT_NEAR(a->startAngle + a->sweep, 0.3 + 2 * kPi, 1e-3);
-    EXPECT_NEAR(b->startAngle, 0.3, 1e-3);
+    EXPECT_NEAR(a->startAngle, 2.5, 1e-9);
+    EXPECT_NEAR(a->startAngle + a->sweep, 0.3 + 2 * kPi, 1e-9);
+    EXPECT_NEAR(b->startAngle, 0.3, 1e-9);
     EXPECT_NEAR(a->sweep + b->sweep, 2 * kPi, 1e-12);
 }
 
