@@ -215,6 +215,20 @@ TEST_F(HostTest, EntBreakCircleNeedsTwoPointsAndGivesArcs) {
     EXPECT_EQ(vzPropGetBool(half, kPropEntErased), 1);
 }
 
+TEST_F(HostTest, EntBreakArcAcrossTheZeroDirection) {
+    HANDLE arc = vzBlockAddArc(model, 0, 0, 2, 5.5, 1.5);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(vzEntBreak(arc, 2 * std::cos(5.5), 2 * std::sin(5.5), 0.1, 0, 0), nullptr);  // at its start
+    HANDLE piece = vzEntBreak(arc, 2.02, 0, 0.1, 0, 1);
+    ASSERT_NE(piece, nullptr);
+    const auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], piece);
+    EXPECT_EQ(vzEntType(all[1], 104), 1);
+    EXPECT_EQ(vzEntType(all[2], 104), 1);
+    EXPECT_EQ(vzPropGetBool(arc, kPropEntErased), 1);
+}
+
 TEST_F(HostTest, EntBreakClosedPolylineNeedsTwoPoints) {
     HANDLE square = AddPolyline(model, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
     EXPECT_EQ(vzEntBreak(square, 2, 0, 0.1, 0, 0), nullptr);  // one point does not cut a ring
