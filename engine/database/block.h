@@ -435,21 +435,28 @@ public:
     VzDbBlock* SelToBlock(const VzSelToBlockParams& params, VzDbEntity** outRef, bool unselect);
     // Explodes one entity, leaving it as it is; with `selectPieces` the pieces join the selection.
     bool ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first);
-    // Splits one line or polyline of this block; the pieces follow the source in the drawing order.
+    // Splits one line, polyline, circle or arc of this block; the pieces follow the source in the drawing
+    // order.
     bool SplitEntity(VzDbEntity* entity, int32_t parts, bool eraseSource, int& count, VzDbEntity*& first);
     // The tangent `which` (0..3) between two circles or arcs; false for other entities.
     bool AddLineTan(const VzDbEntity* a, const VzDbEntity* b, int32_t which, CGePoint& p1, CGePoint& p2) const;
     // ---- end seledits ----
 
     // ---- entity exports support: break (block_break.cpp) ----
-    // Breaks a line, polyline or rectangle of this block at the points that lie on it (each point's square
-    // of half side `tolerance` hit by the entity; at most 100 points are kept): the pieces (lines for a
-    // line, open polylines through the drawn points otherwise) are appended with the source's common
-    // properties and the source is erased, all in one undo group with one explode record. A closed
-    // polyline or a rectangle needs at least two distinct points. False, nothing changed, when no point
-    // lies inside the entity, for other types (circles, arcs and ellipses once their classes exist) and for
-    // non-members.
+    // Breaks a line, polyline, rectangle, circle, arc or ellipse of this block at the points that lie on it
+    // (each point's square of half side `tolerance` hit by the entity; at most 100 points are kept): the
+    // pieces (lines for a line, arcs for a circle or arc, elliptic arcs for an ellipse, open polylines
+    // through the drawn points otherwise) are appended with the source's common properties and the source
+    // is erased, all in one undo group with one explode record. A ring (closed polyline, rectangle, circle,
+    // whole ellipse) needs at least two distinct points. False, nothing changed, when no point lies inside
+    // the entity, for other types and for non-members.
     bool BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t count, double tolerance);
+    // The round kinds' breaks behind BreakEntity (editing/break_curves.cpp), each given the accepted points:
+    // a circle (VzDbCircle) or an arc (VzDbArc) into arcs, an ellipse or elliptic arc (VzDbEllipse) into
+    // elliptic arcs.
+    bool BreakCircle(VzDbEntity& circle, const std::vector<CGePoint>& points);
+    bool BreakArc(VzDbEntity& arc, const std::vector<CGePoint>& points);
+    bool BreakEllipse(VzDbEntity& ellipse, const std::vector<CGePoint>& points);
     // ---- end entity exports support ----
 
     // ---- units ----

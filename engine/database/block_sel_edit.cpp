@@ -21,6 +21,7 @@
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "foundation/live_registry.h"
@@ -306,12 +307,15 @@ bool SplitByType(VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
         if (auto* pl = dynamic_cast<VzDbPolyline*>(e))
             return pl->Split(parts, count, first);
         return false;
+    case kEntTypeCircle:
+        if (auto* circle = dynamic_cast<VzDbCircle*>(e))
+            return circle->Split(parts, count, first);
+        return false;
     case kEntTypeArc:
         if (auto* arc = dynamic_cast<VzDbArc*>(e))
             return arc->Split(parts, count, first);
         return false;
     default:
-        // Circles split too once they can.
         return false;
     }
 }
