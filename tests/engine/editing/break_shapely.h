@@ -15,12 +15,8 @@
 #include <vector>
 
 #include "foundation/geometry/ge_point.h"
+#include "engine/foundation/text_test_python.h"
 #include "support/command_output.h"
-
-inline std::string PyNum(double v) {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
 
 inline std::string PyPoint(const CGePoint& p) { return "(" + PyNum(p.x) + "," + PyNum(p.y) + ")"; }
 
