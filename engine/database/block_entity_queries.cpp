@@ -96,8 +96,10 @@ bool IsFilletCurve(const VzDbEntity* entity, int16_t& type) {
         return true;
     case kEntTypePolyline:
         return !static_cast<const VzDbPolyline*>(entity)->IsClosed();
+    case kEntTypeArc:
+        // The entity's closed flag follows the arc's sector flag.
+        return (entity->flags & kEntClosed) == 0;
     default:
-        // An arc qualifies when it is not a full circle; its class does not exist yet.
         return false;
     }
 }

@@ -78,7 +78,7 @@ bool VzDbBlock::FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick
     CGePoint met;
     if (MeetLineWithCircle(*line, CircleOf(*arc), met)) {
         if (wl.Entity() && wa.Entity())
-            arc->MoveNearestEnd(met);
+            MoveArcEnd(*arc, met);
         if (!wl.Entity() || !wa.Entity())
             return false;
         if (radius == 0.0) {
@@ -93,7 +93,7 @@ bool VzDbBlock::FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick
         if (wl.Entity())
             TrimLineToFillet(*line, fillet);
         if (wa.Entity())
-            arc->MoveNearestEnd(fillet.EndPoint());
+            TrimArcToFillet(*arc, fillet);
     });
 }
 
@@ -136,7 +136,7 @@ bool VzDbBlock::FilletPlineArc(VzDbPolyline* pline, VzDbArc* arc, const CGePoint
     end.Lengthen();
     CGePoint met;
     if (SegmentMeetsCircle(end.segment, CircleOf(*arc), met)) {
-        arc->MoveNearestEnd(met);
+        MoveArcEnd(*arc, met);
         if (!wp.Entity() || !wa.Entity())
             return false;
         if (radius == 0.0) {
@@ -153,6 +153,6 @@ bool VzDbBlock::FilletPlineArc(VzDbPolyline* pline, VzDbArc* arc, const CGePoint
         if (wp.Entity())
             TrimPlineToFillet(*pline, end, fillet);
         if (wa.Entity())
-            arc->MoveNearestEnd(fillet.EndPoint());
+            TrimArcToFillet(*arc, fillet);
     });
 }

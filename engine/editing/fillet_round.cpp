@@ -51,7 +51,7 @@ bool VzDbBlock::FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint
     const VzEntityWatch wa(arc), wc(circle);
     CGePoint met;
     if (CirclesMeet(CircleOf(*arc), CircleOf(*circle), pick1, pick2, met)) {
-        arc->MoveNearestEnd(met);
+        MoveArcEnd(*arc, met);
         if (!wa.Entity() || !wc.Entity())
             return false;
         if (radius == 0.0) {
@@ -64,7 +64,7 @@ bool VzDbBlock::FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint
     run.KeepOnArc(*arc);
     return run.Finish(*arc, FilletEqualPicks::OneOrAll, [&](const CGeArc& fillet) {
         if (wa.Entity())
-            arc->MoveNearestEnd(fillet.StartPoint());
+            TrimArcToFillet(*arc, fillet);
     });
 }
 
@@ -77,9 +77,9 @@ bool VzDbBlock::FilletArcArc(VzDbArc* first, VzDbArc* second, const CGePoint& pi
     const VzEntityWatch w1(first), w2(second);
     CGePoint met;
     if (CirclesMeet(CircleOf(*first), CircleOf(*second), pick1, pick2, met)) {
-        first->MoveNearestEnd(met);
+        MoveArcEnd(*first, met);
         if (w1.Entity() && w2.Entity())
-            second->MoveNearestEnd(met);
+            MoveArcEnd(*second, met);
         if (!w1.Entity() || !w2.Entity())
             return false;
         if (radius == 0.0) {
@@ -92,8 +92,8 @@ bool VzDbBlock::FilletArcArc(VzDbArc* first, VzDbArc* second, const CGePoint& pi
     run.KeepOnBothArcs(*first, *second);
     return run.Finish(*first, FilletEqualPicks::OneOrAll, [&](const CGeArc& fillet) {
         if (w1.Entity())
-            first->MoveNearestEnd(fillet.StartPoint());
+            TrimArcToFillet(*first, fillet);
         if (w2.Entity())
-            second->MoveNearestEnd(fillet.EndPoint());
+            TrimArcToFillet(*second, fillet);
     });
 }

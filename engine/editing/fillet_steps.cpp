@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "database/entity_queries.h"
 #include "database/notify.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
@@ -36,21 +37,10 @@ double NearerEndDistance(const CGePoint& pick, const CGePoint& s, const CGePoint
 }  // namespace
 
 bool FilletEntityUsable(const VzDbBlock& block, const VzDbEntity* entity, int16_t type) {
-    if (!entity || entity->type != type || entity->IsErased() || !block.IsMember(entity))
+    int16_t kind = 0;
+    if (!IsFilletCurve(entity, kind) || kind != type || entity->IsErased() || !block.IsMember(entity))
         return false;
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypeCircle:
-        return true;
-    case kEntTypePolyline: {
-        const auto* pline = static_cast<const VzDbPolyline*>(entity);
-        return !pline->IsClosed() && pline->VertexCount() >= 2;
-    }
-    case kEntTypeArc:
-        return !static_cast<const VzDbArc*>(entity)->sector;
-    default:
-        return false;
-    }
+    return kind != kEntTypePolyline || static_cast<const VzDbPolyline*>(entity)->VertexCount() >= 2;
 }
 
 bool FilletPairUsable(const VzDbBlock& block, const VzDbEntity* first, int16_t firstType, const VzDbEntity* second,
@@ -75,6 +65,13 @@ bool FilletPlineEnd::Choose(const VzDbPolyline& pline, const CGePoint& pick1, co
     const double headDistance = std::min(DistToSegment(head, pick1), DistToSegment(head, pick2));
     const double tailDistance = std::min(DistToSegment(tail, pick1), DistToSegment(tail, pick2));
     atEnd = !(tailDistance > headDistance);
+    if (tailDistance == headDistance) {
+        // Both ends lie on one segment (a polyline of two vertices): the end vertex nearer to a pick point.
+        const auto nearer = [&](const VzVertex* v) {
+            return std::min(PointDistance(v->Point(), pick1), PointDistance(v->Point(), pick2));
+        };
+        atEnd = !(nearer(last) > nearer(first));
+    }
     segment = atEnd ? tail : head;
     return true;
 }
@@ -97,6 +94,14 @@ void TrimLineToFillet(VzDbLine& line, const CGeArc& fillet) {
 
 void TrimPlineToFillet(VzDbPolyline& pline, const FilletPlineEnd& end, const CGeArc& fillet) {
     pline.MoveEndToNearer(end.atEnd, fillet.StartPoint(), fillet.EndPoint());
+}
+
+void TrimArcToFillet(VzDbArc& arc, const CGeArc& fillet) {
+    EditEntity(arc, [&](VzDbEntity&) { arc.MoveEndToNearest(fillet.StartPoint(), fillet.EndPoint()); });
+}
+
+void MoveArcEnd(VzDbArc& arc, const CGePoint& p) {
+    EditEntity(arc, [&](VzDbEntity&) { arc.MoveNearestEnd(p); });
 }
 
 // ---- the run ----

@@ -46,7 +46,8 @@ struct FilletPlineEnd {
 
     // The end nearer to the pick points: each end's distance is the smaller of the two pick points'
     // distances to its segment, and the first end is taken when the last end's distance is strictly
-    // greater. False under 2 vertices.
+    // greater. Equal distances (always so for two vertices, whose ends share their one segment) are decided
+    // the same way by the distances to the end vertices themselves. False under 2 vertices.
     bool Choose(const VzDbPolyline& pline, const CGePoint& pick1, const CGePoint& pick2);
     // Moves the end point away from the neighbour by 10 times the segment's length, so that the segment
     // reaches what the polyline stops short of. A zero-length segment stays.
@@ -58,9 +59,10 @@ struct FilletPlineEnd {
 void TrimLineToFillet(VzDbLine& line, const CGeArc& fillet);
 // The polyline's end vertex goes to S or E, the one nearer to the line of its end segment.
 void TrimPlineToFillet(VzDbPolyline& pline, const FilletPlineEnd& end, const CGeArc& fillet);
-// An arc's nearer end goes to the tangent point on its own circle (S when the arc was the computation's
-// first operand, else E). Choosing between S and E by distance alone could take the point on the other
-// entity when both lie about as far from the arc's end, which would turn the arc past the corner.
+// The arc's end nearer to S or E (the one that lies nearer to the arc's circle) takes that point's direction.
+void TrimArcToFillet(VzDbArc& arc, const CGeArc& fillet);
+// The arc's nearer end takes the direction of the point (a corner step).
+void MoveArcEnd(VzDbArc& arc, const CGePoint& p);
 
 // How a pair answers equal pick points (one click that caught both entities at their corner).
 enum class FilletEqualPicks {

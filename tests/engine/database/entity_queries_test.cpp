@@ -7,6 +7,7 @@
 
 #include "database/entity_queries.h"
 #include "db_entity_fixture.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
@@ -66,6 +67,9 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
     VzDbPolyline* open = Pline({{0, 0}, {1, 0}, {1, 1}});
     VzDbPolyline* closed = Pline({{0, 0}, {1, 0}, {1, 1}});
     closed->SetClosed(true);
+    VzDbArc* sector = ms->AddArc(CGePoint{0, 0}, 1, 0, 1);
+    ASSERT_NE(sector, nullptr);
+    sector->SetSector(true);
     struct Case {
         VzDbEntity* entity;
         int16_t type;
@@ -78,6 +82,8 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
         {closed, kEntTypePolyline, false, true},
         {ms->AddXline(CGePoint{0, 0}, 0, true), kEntTypeXline, false, true},
         {ms->AddRect(CGePoint{0, 0}, 2, 2, 0, 0, 0), kEntTypeRect, false, true},
+        {ms->AddArc(CGePoint{0, 0}, 1, 0, 1), kEntTypeArc, true, true},
+        {sector, kEntTypeArc, false, true},
         {ms->AddPoint(CGePoint{0, 0}), kEntTypePoint, false, false},
         {nullptr, 0, false, false},
     };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "fillet_test_support.h"
 
@@ -98,8 +99,9 @@ TEST_F(RoundFilletTest, TwoCircles) {
             EXPECT_EQ(arc->userKey, 0);
             EXPECT_EQ(std::fabs(std::fabs(arc->cy) - h) < 1e-9, true);
         }
-        if (c.arcs == 1)
+        if (c.arcs == 1) {
             EXPECT_GT(arcs[0]->cy * c.pick1.y, 0.0) << "the candidate near the pick points";
+        }
         // The circles themselves never change.
         auto after = Records();
         for (const VzDbArc* arc : arcs)
@@ -193,4 +195,46 @@ TEST_F(RoundFilletTest, TwoArcsWithoutAFilletKeepTheirCorner) {
     EXPECT_EQ(Arcs().size(), 2u);
     ExpectPoint(a->EndPoint(), 0, 0, "first arc at the crossing");
     ExpectPoint(b->StartPoint(), 0, 0, "second arc at the crossing");
+}
+
+// A polyline whose last segment points at a circle (or an arc): radius 0 brings its end vertex onto the
+// circle where the lengthened segment first meets it; a radius above 0 rounds the corner outside the circle
+// nearest to the pick points, and an arc gives up its part beyond the tangent point.
+TEST_F(RoundFilletTest, PolylineEndAndCircleOrArc) {
+    const double t = std::sqrt(15.0);  // the fillet of radius 1 outside the circle: centre (-t, 1)
+    for (const bool withArc : {false, true}) {
+        for (const double radius : {0.0, 1.0}) {
+            SCOPED_TRACE(std::string(withArc ? "arc " : "circle ") + std::to_string(radius));
+            drawing->ResetToDefaults();
+            ms = drawing->ModelSpace();
+            VzDbPolyline* pline = Pline({{-10, 5}, {-10, 0}, {-6, 0}});
+            pline->SetKey(5);
+            VzDbEntity* round = withArc ? static_cast<VzDbEntity*>(Arc(0, 0, 3, 100 * pi / 180, 120 * pi / 180))
+                                        : static_cast<VzDbEntity*>(Circle(0, 0, 3));
+            ASSERT_NE(round, nullptr);
+            VzDbEntity* out = nullptr;
+            ASSERT_TRUE(ms->FilletEntities(round, pline, CGePoint{0, 3}, CGePoint{-8, 0}, radius, &out));
+            ExpectPoint(pline->FirstVertex()->Point(), -10, 5, "first vertex stays");
+            if (radius == 0) {
+                EXPECT_EQ(out, nullptr);
+                ExpectPoint(pline->LastVertex()->Point(), -3, 0, "end vertex on the circle");
+                if (withArc)  // its end nearer the meeting point moved there
+                    ExpectPoint(static_cast<VzDbArc*>(round)->EndPoint(), -3, 0, "arc end");
+                continue;
+            }
+            ASSERT_NE(out, nullptr);
+            const CGeArc& fillet = *static_cast<VzDbArc*>(out);
+            ExpectPoint(fillet.Centre(), -t, 1, "centre");
+            ExpectPoint(pline->LastVertex()->Point(), -t, 0, "end vertex on the tangent point");
+            ExpectTouchesCircle(fillet, CGePoint{0, 0}, 3, "circle");
+            EXPECT_EQ(out->color, pline->color);
+            EXPECT_EQ(out->userKey, 0);
+            if (withArc) {
+                const VzDbArc* arc = static_cast<VzDbArc*>(round);
+                ExpectPoint(arc->EndPoint(), -3 * t / 4, 3.0 / 4, "arc end on the tangent point");
+                ExpectPoint(arc->StartPoint(), 3 * std::cos(100 * pi / 180), 3 * std::sin(100 * pi / 180),
+                            "arc start stays");
+            }
+        }
+    }
 }

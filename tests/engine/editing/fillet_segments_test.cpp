@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../foundation/text_test_python.h"
+#include "entities/linear/rect.h"
 #include "database/events.h"
 #include "fillet_test_support.h"
 
@@ -172,7 +173,8 @@ TEST_F(SegmentFilletTest, PolylinePickedNearItsStartMovesItsFirstVertex) {
     ExpectPoint(pline->FirstVertex()->Point(), 0, 1, "first vertex");
     ExpectPoint(pline->LastVertex()->Point(), 5, 10, "last vertex stays");
     ExpectSeg(line, -10, 0, -1, 0);
-    // Radius 0: the corner itself.
+    // Radius 0: the corner itself. Both ends of a polyline of two vertices share their segment: the end
+    // nearer the pick points is taken.
     VzDbPolyline* p2 = Pline({{20, 2}, {20, 10}});
     VzDbLine* l2 = Line(10, 0, 18, 0);
     ASSERT_TRUE(ms->FilletEntities(l2, p2, CGePoint{15, 0}, CGePoint{20, 5}, 0, nullptr));
@@ -211,7 +213,7 @@ TEST_F(SegmentFilletTest, RefusedPairsChangeNothing) {
     VzDbEntity* rect = ms->AddRect(CGePoint{50, 50}, 2, 2, 0, 0, 0);
     VzDbArc* sector = Arc(60, 0, 2, 0, 1);
     ASSERT_TRUE(single && rect && sector);
-    sector->sector = true;
+    sector->SetSector(true);
     VzDbLine* erased = Line(0, 5, 0, 9);
     erased->SetErased(true);
     auto other = std::make_unique<VzDrawing>();

@@ -291,11 +291,11 @@ TEST_F(CreateMoreTest, FilletWithRadiusZeroMeetsTheLines) {
 TEST_F(CreateMoreTest, FilletWithARadiusAddsTheArcAndShortensTheLines) {
     HANDLE a = vzBlockAddLine(model, 0, 0, 10, 0);
     HANDLE b = vzBlockAddLine(model, 10, 0, 10, 10);
-    HANDLE arcEntity = vzBlockAddArc(model, 20, 20, 2, 0, 1);
-    ASSERT_TRUE(a && b && arcEntity);
+    HANDLE circle = vzBlockAddCircle(model, 20, 20, 2, 0);
+    ASSERT_TRUE(a && b && circle);
     announced.clear();
-    // A line and an arc: null, nothing changed.
-    EXPECT_EQ(vzBlockAddFillet(model, a, arcEntity, 1), nullptr);
+    // A line and a curve of another kind: null, nothing changed.
+    EXPECT_EQ(vzBlockAddFillet(model, a, circle, 1), nullptr);
     EXPECT_EQ(Count(), 3);
     // Two lines at a right angle, inside an undo group: the arc of radius 1 in the corner, announced once,
     // and one undo step takes it away again and gives the lines back their ends.
@@ -315,6 +315,12 @@ TEST_F(CreateMoreTest, FilletWithARadiusAddsTheArcAndShortensTheLines) {
     EXPECT_EQ(Count(), 3);
     EXPECT_DOUBLE_EQ(F(a, VZ_PROP_LINE_XEND), 10);
     EXPECT_DOUBLE_EQ(F(b, VZ_PROP_LINE_YSTA), 0);
+    // Redo brings the arc back once; a second undo takes it away again.
+    ASSERT_EQ(vzDrwUndo(drawing, 1), 1);
+    EXPECT_EQ(Count(), 4);
+    EXPECT_NEAR(F(a, VZ_PROP_LINE_XEND), 9, 1e-12);
+    ASSERT_EQ(vzDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(Count(), 3);
 }
 
 TEST_F(CreateMoreTest, ExternalReferenceIsAnnouncedOnce) {
