@@ -46,19 +46,14 @@ bool SegmentMeetsCircle(const CGeLine& segment, const CGeCircle& circle, CGePoin
 
 bool VzDbBlock::FilletLineCircle(VzDbLine* line, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
                                  double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, line, kEntTypeLine, circle, kEntTypeCircle, radius))
+    if (!FilletPairStart(out, *this, line, kEntTypeLine, circle, kEntTypeCircle, radius))
         return false;
     const VzEntityWatch wl(line), wc(circle);
+    bool made = false;
     CGePoint met;
     if (MeetLineWithCircle(*line, CircleOf(*circle), met)) {
-        if (!wl.Entity() || !wc.Entity())
-            return false;
-        if (radius == 0.0) {
-            UpdateExtents(nullptr);
-            return true;
-        }
+        if (FilletEndsAtCorner(*this, wl, wc, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletLineArc(line->seg, CircleOf(*circle), radius, run.arcs);
@@ -70,21 +65,16 @@ bool VzDbBlock::FilletLineCircle(VzDbLine* line, VzDbCircle* circle, const CGePo
 
 bool VzDbBlock::FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2,
                               double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, line, kEntTypeLine, arc, kEntTypeArc, radius))
+    if (!FilletPairStart(out, *this, line, kEntTypeLine, arc, kEntTypeArc, radius))
         return false;
     const VzEntityWatch wl(line), wa(arc);
+    bool made = false;
     CGePoint met;
     if (MeetLineWithCircle(*line, CircleOf(*arc), met)) {
         if (wl.Entity() && wa.Entity())
             MoveArcEnd(*arc, met);
-        if (!wl.Entity() || !wa.Entity())
-            return false;
-        if (radius == 0.0) {
-            UpdateExtents(nullptr);
-            return true;
-        }
+        if (FilletEndsAtCorner(*this, wl, wa, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletLineArc(line->seg, CircleOf(*arc), radius, run.arcs);
@@ -99,22 +89,20 @@ bool VzDbBlock::FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick
 
 bool VzDbBlock::FilletPlineCircle(VzDbPolyline* pline, VzDbCircle* circle, const CGePoint& pick1,
                                   const CGePoint& pick2, double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
     FilletPlineEnd end;
-    if (!FilletPairUsable(*this, pline, kEntTypePolyline, circle, kEntTypeCircle, radius) ||
+    if (!FilletPairStart(out, *this, pline, kEntTypePolyline, circle, kEntTypeCircle, radius) ||
         !end.Choose(*pline, pick1, pick2))
         return false;
     const VzEntityWatch wp(pline), wc(circle);
+    bool made = false;
     end.Lengthen();
     // Only a zero radius moves the polyline here: any other keeps the segment lengthened, not cut at the
     // circle, so that candidates on either side of the circle remain.
     CGePoint met;
     if (SegmentMeetsCircle(end.segment, CircleOf(*circle), met) && radius == 0.0) {
         pline->MoveEndPoint(end.atEnd, met);
-        if (wp.Entity())
-            UpdateExtents(nullptr);
-        return wp.Entity() != nullptr;
+        FilletEndsAtCorner(*this, wp, wc, radius, made);
+        return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletLineArc(end.segment, CircleOf(*circle), radius, run.arcs);
@@ -126,25 +114,20 @@ bool VzDbBlock::FilletPlineCircle(VzDbPolyline* pline, VzDbCircle* circle, const
 
 bool VzDbBlock::FilletPlineArc(VzDbPolyline* pline, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2,
                                double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
     FilletPlineEnd end;
-    if (!FilletPairUsable(*this, pline, kEntTypePolyline, arc, kEntTypeArc, radius) ||
+    if (!FilletPairStart(out, *this, pline, kEntTypePolyline, arc, kEntTypeArc, radius) ||
         !end.Choose(*pline, pick1, pick2))
         return false;
     const VzEntityWatch wp(pline), wa(arc);
+    bool made = false;
     end.Lengthen();
     CGePoint met;
     if (SegmentMeetsCircle(end.segment, CircleOf(*arc), met)) {
         MoveArcEnd(*arc, met);
-        if (!wp.Entity() || !wa.Entity())
-            return false;
-        if (radius == 0.0) {
+        if (radius == 0.0 && wp.Entity() && wa.Entity())
             pline->MoveEndPoint(end.atEnd, met);
-            if (wp.Entity())
-                UpdateExtents(nullptr);
-            return wp.Entity() != nullptr;
-        }
+        if (FilletEndsAtCorner(*this, wp, wa, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletLineArc(end.segment, CircleOf(*arc), radius, run.arcs);

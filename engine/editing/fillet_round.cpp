@@ -31,10 +31,8 @@ bool CirclesMeet(const CGeCircle& a, const CGeCircle& b, const CGePoint& pick1, 
 
 bool VzDbBlock::FilletCircleCircle(VzDbCircle* first, VzDbCircle* second, const CGePoint& pick1,
                                    const CGePoint& pick2, double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
     // Two circles have no corner to meet at: a zero radius makes nothing and changes nothing.
-    if (!FilletPairUsable(*this, first, kEntTypeCircle, second, kEntTypeCircle, radius) || radius == 0.0)
+    if (!FilletPairStart(out, *this, first, kEntTypeCircle, second, kEntTypeCircle, radius) || radius == 0.0)
         return false;
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletArcArc(CircleOf(*first), CircleOf(*second), radius, run.arcs);
@@ -44,20 +42,15 @@ bool VzDbBlock::FilletCircleCircle(VzDbCircle* first, VzDbCircle* second, const 
 
 bool VzDbBlock::FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
                                 double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, arc, kEntTypeArc, circle, kEntTypeCircle, radius))
+    if (!FilletPairStart(out, *this, arc, kEntTypeArc, circle, kEntTypeCircle, radius))
         return false;
     const VzEntityWatch wa(arc), wc(circle);
+    bool made = false;
     CGePoint met;
     if (CirclesMeet(CircleOf(*arc), CircleOf(*circle), pick1, pick2, met)) {
         MoveArcEnd(*arc, met);
-        if (!wa.Entity() || !wc.Entity())
-            return false;
-        if (radius == 0.0) {
-            UpdateExtents(nullptr);
-            return true;
-        }
+        if (FilletEndsAtCorner(*this, wa, wc, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletArcArc(CircleOf(*arc), CircleOf(*circle), radius, run.arcs);
@@ -70,22 +63,17 @@ bool VzDbBlock::FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint
 
 bool VzDbBlock::FilletArcArc(VzDbArc* first, VzDbArc* second, const CGePoint& pick1, const CGePoint& pick2,
                              double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, first, kEntTypeArc, second, kEntTypeArc, radius))
+    if (!FilletPairStart(out, *this, first, kEntTypeArc, second, kEntTypeArc, radius))
         return false;
     const VzEntityWatch w1(first), w2(second);
+    bool made = false;
     CGePoint met;
     if (CirclesMeet(CircleOf(*first), CircleOf(*second), pick1, pick2, met)) {
         MoveArcEnd(*first, met);
         if (w1.Entity() && w2.Entity())
             MoveArcEnd(*second, met);
-        if (!w1.Entity() || !w2.Entity())
-            return false;
-        if (radius == 0.0) {
-            UpdateExtents(nullptr);
-            return true;
-        }
+        if (FilletEndsAtCorner(*this, w1, w2, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletArcArc(CircleOf(*first), CircleOf(*second), radius, run.arcs);

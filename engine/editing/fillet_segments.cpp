@@ -16,11 +16,10 @@ constexpr double kExportPickFraction = 0.1;
 
 bool VzDbBlock::FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint& pick1, const CGePoint& pick2,
                                double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, first, kEntTypeLine, second, kEntTypeLine, radius))
+    if (!FilletPairStart(out, *this, first, kEntTypeLine, second, kEntTypeLine, radius))
         return false;
     const VzEntityWatch w1(first), w2(second);
+    bool made = false;
     // Corner: each line's nearer end goes to the crossing of the two unbounded lines, which cuts crossing
     // lines back and lengthens lines that stop short.
     CGePoint corner;
@@ -28,12 +27,8 @@ bool VzDbBlock::FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint
         first->MoveNearestEnd(corner);
         if (w1.Entity() && w2.Entity())
             second->MoveNearestEnd(corner);
-        if (!w1.Entity() || !w2.Entity())
-            return false;
-        if (radius == 0.0) {
-            UpdateExtents(nullptr);
-            return true;
-        }
+        if (FilletEndsAtCorner(*this, w1, w2, radius, made))
+            return made;
     }
     FilletRun run(*this, pick1, pick2, out);
     run.count = ComputeFilletLineLine(first->seg, second->seg, radius, run.arcs);
@@ -47,26 +42,21 @@ bool VzDbBlock::FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint
 
 bool VzDbBlock::FilletLinePline(VzDbLine* line, VzDbPolyline* pline, const CGePoint& pick1, const CGePoint& pick2,
                                 double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
     FilletPlineEnd end;
-    if (!FilletPairUsable(*this, line, kEntTypeLine, pline, kEntTypePolyline, radius) ||
+    if (!FilletPairStart(out, *this, line, kEntTypeLine, pline, kEntTypePolyline, radius) ||
         !end.Choose(*pline, pick1, pick2))
         return false;
     const VzEntityWatch wl(line), wp(pline);
+    bool made = false;
     end.Lengthen();
     // Corner: the unbounded line against the lengthened end segment.
     CGePoint corner;
     if (line->seg.Intersect(end.segment, corner, kGeFirstUnbounded)) {
         line->MoveNearestEnd(corner);
-        if (!wl.Entity() || !wp.Entity())
-            return false;
-        if (radius == 0.0) {
+        if (radius == 0.0 && wl.Entity() && wp.Entity())
             pline->MoveEndPoint(end.atEnd, corner);
-            if (wp.Entity())
-                UpdateExtents(nullptr);
-            return wp.Entity() != nullptr;
-        }
+        if (FilletEndsAtCorner(*this, wl, wp, radius, made))
+            return made;
         end.segment.x2 = corner.x;
         end.segment.y2 = corner.y;
     }
@@ -82,13 +72,12 @@ bool VzDbBlock::FilletLinePline(VzDbLine* line, VzDbPolyline* pline, const CGePo
 
 bool VzDbBlock::FilletPlinePline(VzDbPolyline* first, VzDbPolyline* second, const CGePoint& pick1,
                                  const CGePoint& pick2, double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
     FilletPlineEnd end1, end2;
-    if (!FilletPairUsable(*this, first, kEntTypePolyline, second, kEntTypePolyline, radius) ||
+    if (!FilletPairStart(out, *this, first, kEntTypePolyline, second, kEntTypePolyline, radius) ||
         !end1.Choose(*first, pick1, pick2) || !end2.Choose(*second, pick1, pick2))
         return false;
     const VzEntityWatch w1(first), w2(second);
+    bool made = false;
     end1.Lengthen();
     end2.Lengthen();
     // Corner: the two lengthened end segments, both bounded.
@@ -98,11 +87,9 @@ bool VzDbBlock::FilletPlinePline(VzDbPolyline* first, VzDbPolyline* second, cons
             first->MoveEndPoint(end1.atEnd, corner);
             if (w1.Entity() && w2.Entity())
                 second->MoveEndPoint(end2.atEnd, corner);
-            if (!w1.Entity() || !w2.Entity())
-                return false;
-            UpdateExtents(nullptr);
-            return true;
         }
+        if (FilletEndsAtCorner(*this, w1, w2, radius, made))
+            return made;
         end1.segment.x2 = end2.segment.x2 = corner.x;
         end1.segment.y2 = end2.segment.y2 = corner.y;
     }
@@ -117,9 +104,7 @@ bool VzDbBlock::FilletPlinePline(VzDbPolyline* first, VzDbPolyline* second, cons
 }
 
 bool VzDbBlock::FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** out) {
-    if (out)
-        *out = nullptr;
-    if (!FilletPairUsable(*this, first, kEntTypeLine, second, kEntTypeLine, radius))
+    if (!FilletPairStart(out, *this, first, kEntTypeLine, second, kEntTypeLine, radius))
         return false;
     auto* a = static_cast<VzDbLine*>(first);
     auto* b = static_cast<VzDbLine*>(second);

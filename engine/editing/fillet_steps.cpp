@@ -43,10 +43,24 @@ bool FilletEntityUsable(const VzDbBlock& block, const VzDbEntity* entity, int16_
     return kind != kEntTypePolyline || static_cast<const VzDbPolyline*>(entity)->VertexCount() >= 2;
 }
 
-bool FilletPairUsable(const VzDbBlock& block, const VzDbEntity* first, int16_t firstType, const VzDbEntity* second,
-                      int16_t secondType, double radius) {
+bool FilletPairStart(VzDbEntity** out, const VzDbBlock& block, const VzDbEntity* first, int16_t firstType,
+                     const VzDbEntity* second, int16_t secondType, double radius) {
+    if (out)
+        *out = nullptr;
     return first != second && std::isfinite(radius) && radius >= 0.0 && FilletEntityUsable(block, first, firstType) &&
            FilletEntityUsable(block, second, secondType);
+}
+
+bool FilletEndsAtCorner(VzDbBlock& block, const VzEntityWatch& first, const VzEntityWatch& second, double radius,
+                        bool& made) {
+    made = false;
+    if (!first.Entity() || !second.Entity())
+        return true;
+    if (radius != 0.0)
+        return false;
+    block.UpdateExtents(nullptr);
+    made = true;
+    return true;
 }
 
 CGeCircle CircleOf(const VzDbCircle& circle) { return circle.circle; }
@@ -112,8 +126,6 @@ FilletRun::FilletRun(VzDbBlock& block, const CGePoint& pick1, const CGePoint& pi
         arcs[i] = CGeArc{1.0, 0.0, 1.0, 0.0, 0.0, false};
         kept_[i] = true;
     }
-    if (out_)
-        *out_ = nullptr;
 }
 
 void FilletRun::KeepOnArc(const CGeArc& arc) {

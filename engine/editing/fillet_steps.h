@@ -30,9 +30,15 @@ class VzDbPolyline;
 // Whether the entity can take part in a fillet of the block as the given type: a live member of the block;
 // a polyline open and of at least 2 vertices, an arc not a sector.
 bool FilletEntityUsable(const VzDbBlock& block, const VzDbEntity* entity, int16_t type);
-// Both entities usable, different, and the radius finite and not below 0.
-bool FilletPairUsable(const VzDbBlock& block, const VzDbEntity* first, int16_t firstType, const VzDbEntity* second,
-                      int16_t secondType, double radius);
+// The start of every pair operation: `out` (when given) cleared, then whether both entities are usable,
+// different, and the radius finite and not below 0.
+bool FilletPairStart(VzDbEntity** out, const VzDbBlock& block, const VzDbEntity* first, int16_t firstType,
+                     const VzDbEntity* second, int16_t secondType, double radius);
+// After a corner step that found where the entities meet: whether the fillet ends there, with `made` its
+// result. It ends with the block's extents recomputed and `made` set for a radius of 0, and with `made`
+// cleared when a host freed an entity meanwhile; any other radius goes on to the arc.
+bool FilletEndsAtCorner(VzDbBlock& block, const VzEntityWatch& first, const VzEntityWatch& second, double radius,
+                        bool& made);
 
 // The circle of a circle entity and the circle an arc lies on.
 CGeCircle CircleOf(const VzDbCircle& circle);
