@@ -46,6 +46,9 @@ TEST_F(SegmentFilletTest, LineLineTable) {
          {0, 0, 10, 0}, {10, 0, 10, 10}, {}},
         {"parallel", {0, 0, 10, 0}, {0, 5, 10, 5}, {5, 0}, {5, 5}, 1, false, {0, 0, 10, 0}, {0, 5, 10, 5}, {}},
         {"collinear", {0, 0, 10, 0}, {12, 0, 20, 0}, {5, 0}, {15, 0}, 1, false, {0, 0, 10, 0}, {12, 0, 20, 0}, {}},
+        // A turn so slight that the arc would sweep less than 1e-4: no degenerate arc is made.
+        {"nearly straight", {0, 0, 10, 0}, {10, 0, 20, 1e-4}, {5, 0}, {15, 0}, 1, false, {0, 0, 10, 0},
+         {10, 0, 20, 1e-4}, {}},
         // The corner step's lengthening stays when the radius does not fit the lines.
         {"radius too large", {0, 0, 2, 0}, {3, 1, 3, 3}, {1, 0}, {3, 2}, 5, false, {0, 0, 3, 0}, {3, 0, 3, 3}, {}},
     };
