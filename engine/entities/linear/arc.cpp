@@ -167,15 +167,29 @@ bool VzDbArc::SetStartEndAngle(const CGePoint& start, const CGePoint& end, doubl
     return true;
 }
 
-bool VzDbArc::TransformByChain(const CQyList* chain) {
-    if (!chain || !chain->GetFirst())
-        return false;
-    const AffineMap map = ComposeAffineChain(chain);
+void VzDbArc::ReverseDirection() {
+    CGeArc next = Geometry();
+    next.CGeArc::Reverse();
+    ApplyGeometry(next);
+}
+
+bool VzDbArc::MappedGeometry(const AffineMap& map, CGeArc& out) const {
     CGePoint s = StartPoint(), m = MidPoint(), e = EndPoint();
     map.Apply(s.x, s.y);
     map.Apply(m.x, m.y);
     map.Apply(e.x, e.y);
-    return Set3Points(s, m, e);
+    out = Geometry();
+    return out.FromThreePoints(s, m, e);
+}
+
+bool VzDbArc::TransformByChain(const CQyList* chain) {
+    if (!chain || !chain->GetFirst())
+        return false;
+    CGeArc next;
+    if (!MappedGeometry(ComposeAffineChain(chain), next))
+        return false;
+    ApplyGeometry(next);
+    return true;
 }
 
 bool VzDbArc::RadialOffset(const CGePoint& p, double& d) const {

@@ -9,6 +9,8 @@
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/ge_point.h"
 
+struct AffineMap;  // foundation/transform_chain.h
+
 // Property ids of the arc (5233 is not used).
 enum VzArcProp : int32_t {
     kPropArcXCen = 5231,
@@ -144,9 +146,14 @@ public:
     bool Set3Points(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     bool SetStartEndRadius(const CGePoint& start, const CGePoint& end, double radius, bool clockwise, bool longWay);
     bool SetStartEndAngle(const CGePoint& start, const CGePoint& end, double angle);
+    // The same points run the other way: the start moves to the old end and the sweep changes sign.
+    void ReverseDirection();
     // The start, middle and end points mapped through the affine chain (foundation/transform_chain.h); the
     // arc rebuilt through them. False, nothing changed, for an empty chain or mapped points in one line.
     bool TransformByChain(const CQyList* chain);
+    // The arc through its start, middle and end points mapped by the affine map; false for mapped points in
+    // one line.
+    bool MappedGeometry(const AffineMap& map, CGeArc& out) const;
     // Distance from the centre to the point less the radius; true when it is not 0.
     bool RadialOffset(const CGePoint& p, double& d) const;
 

@@ -39,6 +39,8 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"line", [](HANDLE b) { return vzBlockAddLine(b, 0, 0, 1, 1); }, 1},
         {"line dir", [](HANDLE b) { return vzBlockAddLineDir(b, 0, 0, 1, 1); }, 1},
         {"circle", [](HANDLE b) { return vzBlockAddCircle(b, 0, 0, 1, 1); }, 1},
+        {"arc", [](HANDLE b) { return vzBlockAddArc(b, 0, 0, 1, 0.5, -2); }, 2},
+        {"arc 3p", [](HANDLE b) { return vzBlockAddArc3P(b, 1, 0, 0, 1, -1, 0); }, 2},
         {"point", [](HANDLE b) { return vzBlockAddPoint(b, 0, 0); }, 2},
         {"point2", [](HANDLE b) { return vzBlockAddPoint2(b, 0, 0, 1, 2); }, 2},
         {"point3d", [](HANDLE b) { return vzBlockAddPoint3d(b, 0, 0, 3); }, 1},
