@@ -115,7 +115,6 @@ VZ_API HANDLE vzBlockAddFillet(HANDLE hBlock, HANDLE hLine1, HANDLE hLine2, doub
         if (!block->FilletTwoLines(AsEntity(hLine1), AsEntity(hLine2), Radius, &arc))
             return nullptr;
         block->selection.BuildGrips(false);
-        // The fillet announced the arc and recorded its addition itself.
-        return arc ? FinishCreation(block, arc, true, false) : nullptr;
+        return arc ? FinishCreation(block, arc, true, true) : nullptr;
     });
 }
