@@ -276,14 +276,42 @@ public:
     // Numbers a chain of lines (and arcs) touching end to end from the first entity: each gets key 1, 2, ...
     // and is selected (the selection cleared first). Always 0.
     int32_t ChainNumber(VzDbEntity* first);
-    // Two different lines trimmed or extended to their intersection (radius 0); the side of each line kept
-    // is the one at the pick point. A radius above 0 needs the arc entity: false. False (nothing changed)
-    // for parallel lines or lines that are not members of the block. `arc` receives null.
+    // ---- fillet: rounding the corner between two entities (editing/fillet*.cpp) ----
+    // Joins two entities of this block with a tangent arc of the radius: the arc is added (common properties
+    // from the source the pair names) and the entities are trimmed or lengthened to its tangent points. A
+    // radius of exactly 0 brings them to the point where they meet and adds no arc. Lines, open polylines
+    // (of at least 2 vertices), circles and arcs that are not sectors take part; the pick points choose
+    // among the possible arcs (equal pick points: one click at the corner). `out` (may be null) receives the
+    // new arc when exactly one was made, else null. False when nothing was made; a refused pair (same
+    // entity, other kinds, a negative or non-finite radius) changes nothing, while a fillet that finds no
+    // arc keeps what its corner step changed. Inside an undo group the whole fillet is one undo step.
+    bool FilletEntities(VzDbEntity* first, VzDbEntity* second, const CGePoint& pick1, const CGePoint& pick2,
+                        double radius, VzDbEntity** out);
+    // The pair operations FilletEntities hands the entities to, in the order their names give.
     bool FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint& pick1, const CGePoint& pick2,
-                        double radius, VzDbEntity** arc);
-    // FilletLineLine for two different fillet curves; only a pair of lines is handled (pick points at a
-    // tenth of each line from the joint); every other pair gives false.
-    bool FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** arc);
+                        double radius, VzDbEntity** out);
+    bool FilletLinePline(VzDbLine* line, VzDbPolyline* pline, const CGePoint& pick1, const CGePoint& pick2,
+                         double radius, VzDbEntity** out);
+    bool FilletLineCircle(VzDbLine* line, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                          double radius, VzDbEntity** out);
+    bool FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2, double radius,
+                       VzDbEntity** out);
+    bool FilletPlinePline(VzDbPolyline* first, VzDbPolyline* second, const CGePoint& pick1, const CGePoint& pick2,
+                          double radius, VzDbEntity** out);
+    bool FilletPlineCircle(VzDbPolyline* pline, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                           double radius, VzDbEntity** out);
+    bool FilletPlineArc(VzDbPolyline* pline, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2,
+                        double radius, VzDbEntity** out);
+    bool FilletCircleCircle(VzDbCircle* first, VzDbCircle* second, const CGePoint& pick1, const CGePoint& pick2,
+                            double radius, VzDbEntity** out);
+    bool FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                         double radius, VzDbEntity** out);
+    bool FilletArcArc(VzDbArc* first, VzDbArc* second, const CGePoint& pick1, const CGePoint& pick2, double radius,
+                      VzDbEntity** out);
+    // FilletLineLine for two different lines with pick points a tenth of each line from the ends that lie
+    // nearest to each other (ComputeLineFillet); every other pair gives false and changes nothing.
+    bool FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** out);
+    // ---- end fillet ----
     // ---- end builders ----
 
     // ---- spiral: spiral creators (entities/linear/spiral_create.cpp) ----

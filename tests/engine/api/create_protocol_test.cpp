@@ -57,6 +57,11 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"road plan", [](HANDLE b) { return vzBlockAddRPlan(b); }, 0},
         {"shape", [](HANDLE b) { return vzBlockAddShape(b); }, 0},
         {"clone", [this](HANDLE b) { return vzBlockAddClone(b, line); }, 1},
+        {"fillet arc",
+         [](HANDLE b) {
+             return vzBlockAddFillet(b, vzBlockAddLine(b, 10, 0, 20, 0), vzBlockAddLine(b, 20, 0, 20, 10), 1);
+         },
+         2},
         {"staged polyline",
          [](HANDLE b) {
              vzPlineAddVer(nullptr, nullptr, 0, 0);

@@ -71,6 +71,9 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
     VzDbPolyline* open = Pline({{0, 0}, {1, 0}, {1, 1}});
     VzDbPolyline* closed = Pline({{0, 0}, {1, 0}, {1, 1}});
     closed->SetClosed(true);
+    VzDbArc* sector = ms->AddArc(CGePoint{0, 0}, 1, 0, 1);
+    ASSERT_NE(sector, nullptr);
+    sector->SetSector(true);
     struct Case {
         VzDbEntity* entity;
         int16_t type;
@@ -83,6 +86,8 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
         {closed, kEntTypePolyline, false, true},
         {ms->AddXline(CGePoint{0, 0}, 0, true), kEntTypeXline, false, true},
         {ms->AddRect(CGePoint{0, 0}, 2, 2, 0, 0, 0), kEntTypeRect, false, true},
+        {ms->AddArc(CGePoint{0, 0}, 1, 0, 1), kEntTypeArc, true, true},
+        {sector, kEntTypeArc, false, true},
         {ms->AddPoint(CGePoint{0, 0}), kEntTypePoint, false, false},
         {ms->AddArc(CGePoint{0, 0}, 1, 0, 3), kEntTypeArc, true, true},
         {ms->AddArc(CGePoint{0, 0}, 1, 0, -2 * std::numbers::pi), kEntTypeArc, false, true},  // a full turn
@@ -174,8 +179,8 @@ TEST_F(EntityQueriesTest, FilletTwoLinesMeetsAtTheCrossing) {
     const Case cases[] = {
         // Lines short of the corner are extended to it.
         {"extend", {0, 0, 8, 0}, {10, 2, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10}},
-        // Crossing lines keep the stretches at the joint (the nearest ends), where the pick points lie.
-        {"trim", {0, 0, 12, 0}, {10, -3, 10, 10}, {10, 0, 12, 0}, {10, -3, 10, 0}},
+        // Crossing lines: each line's end nearer the crossing moves onto it, so each loses its part beyond.
+        {"trim", {0, 0, 12, 0}, {10, -3, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10}},
         // Start points meeting: the starts move.
         {"starts", {1, 1, 10, 10}, {1, -1, 10, -10}, {0, 0, 10, 10}, {0, 0, 10, -10}},
     };
@@ -208,7 +213,7 @@ TEST_F(EntityQueriesTest, FilletTwoLinesRefusesWhatItCannotJoin) {
     };
     const Case cases[] = {
         {"same line", a, a, 0.0},           {"parallel", a, parallel, 0.0}, {"line and circle", a, circle, 0.0},
-        {"radius needs an arc", a, b, 1.0}, {"null", nullptr, b, 0.0},
+        {"negative radius", a, b, -1.0},    {"null", nullptr, b, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
