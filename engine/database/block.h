@@ -30,9 +30,9 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
-class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -118,6 +118,21 @@ public:
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
 
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // A nearly circular ellipse ((r1 + r2) / 1000 > |r1 - r2|) replaced by the kind it nearly is. An elliptic
+    // arc: an arc of radius r1 with the ellipse's centre, start angle + rotation and sweep (AddArc), which
+    // takes the ellipse's common properties and is announced; the ellipse is erased; kind 2. A whole
+    // ellipse: a circle of radius r1 at its centre, set up quietly and added without announcement, with the
+    // ellipse's common properties; the ellipse stays (the caller erases it when it wants); kind 1. Null and
+    // kind 0 when the ellipse is not a live one of this block, not nearly circular, or no arc or circle
+    // can be made (a sweep or radius too small). The kind is written when given.
+    VzDbEntity* ReplaceEllipse(VzDbEllipse* ellipse, int32_t* kind);
+    // ---- end ellipse ----
     // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
     // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
     VzDbArc* NewArc();
@@ -131,14 +146,6 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
-
-    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
-    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
-    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
-    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
-    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
-                            double sweep);
-    // ---- end ellipse ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

@@ -1,14 +1,17 @@
 // Queries over entities: the distance from a point to a curve (an offset through a point), the curves a
 // fillet or an offset accepts, the line fillet of radius 0, and the walk that numbers a chain of lines
-// touching end to end.
+// and arcs touching end to end.
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_queries.h"
 #include "database/sel_edit.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -103,8 +106,17 @@ bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& p, double& di
         d = -outline.SignedDistTo(p);
         break;
     }
+    case kEntTypeArc: {
+        // The distance from the arc's circle: its sweep does not matter here.
+        static_cast<const VzDbArc&>(*entity).RadialOffset(p, d);
+        break;
+    }
+    case kEntTypeEllipse:
+        // Along the ray from the centre, in units of the first radius.
+        static_cast<const VzDbEllipse&>(*entity).RadialOffset(p, d);
+        break;
     default:
-        // Arcs and ellipses answer once their classes exist; other types have no offset distance.
+        // Other types have no offset distance.
         return false;
     }
     distance = d;
@@ -121,8 +133,10 @@ bool IsFilletCurve(const VzDbEntity* entity, int16_t& type) {
         return true;
     case kEntTypePolyline:
         return !static_cast<const VzDbPolyline*>(entity)->IsClosed();
+    case kEntTypeArc:
+        // A full turn has no ends to fillet.
+        return std::fabs(static_cast<const VzDbArc*>(entity)->sweep) < 2.0 * std::numbers::pi;
     default:
-        // An arc qualifies when it is not a full circle; its class does not exist yet.
         return false;
     }
 }
@@ -153,12 +167,33 @@ bool OffsetEntity(VzDbEntity* entity, double distance, int& count, VzDbEntity*& 
 
 // ---- end points and chains ----
 
+namespace {
+
+// The two ends of a line or an arc (at its start angle and at start + sweep); false for other types.
+bool ChainPieceEnds(const VzDbEntity* e, CGePoint& start, CGePoint& end) {
+    if (e->type == kEntTypeLine) {
+        const auto* line = static_cast<const VzDbLine*>(e);
+        start = line->Start();
+        end = line->End();
+        return true;
+    }
+    if (e->type == kEntTypeArc) {
+        const auto* arc = static_cast<const VzDbArc*>(e);
+        start = arc->StartPoint();
+        end = arc->EndPoint();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 VzDbEntity* VzDbBlock::FindByEndPoint(const CGePoint& point, double tolerance) const {
     for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
-        if (e->IsSelected() || e->type != kEntTypeLine)
+        CGePoint start, end;
+        if (e->IsSelected() || !ChainPieceEnds(e, start, end))
             continue;
-        const auto* line = static_cast<const VzDbLine*>(e);
-        if (WithinBox(line->Start(), point, tolerance) || WithinBox(line->End(), point, tolerance))
+        if (WithinBox(start, point, tolerance) || WithinBox(end, point, tolerance))
             return e;
     }
     return nullptr;
@@ -172,12 +207,12 @@ int32_t VzDbBlock::ChainNumber(VzDbEntity* first) {
     for (VzDbEntity* e = first; e; ++n) {
         e->SetKey(n);
         SelectEntity(e, true);
-        if (e->type != kEntTypeLine)
+        CGePoint start, end;
+        if (!ChainPieceEnds(e, start, end))
             break;
-        const auto* line = static_cast<const VzDbLine*>(e);
-        VzDbEntity* next = FindByEndPoint(line->Start(), kChainTolerance);
+        VzDbEntity* next = FindByEndPoint(start, kChainTolerance);
         if (!next)
-            next = FindByEndPoint(line->End(), kChainTolerance);
+            next = FindByEndPoint(end, kChainTolerance);
         e = next;
     }
     return 0;

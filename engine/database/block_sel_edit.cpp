@@ -20,6 +20,7 @@
 #include "database/notify.h"
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "foundation/live_registry.h"
@@ -305,8 +306,12 @@ bool SplitByType(VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
         if (auto* pl = dynamic_cast<VzDbPolyline*>(e))
             return pl->Split(parts, count, first);
         return false;
+    case kEntTypeArc:
+        if (auto* arc = dynamic_cast<VzDbArc*>(e))
+            return arc->Split(parts, count, first);
+        return false;
     default:
-        // Circles and arcs split too once their classes exist.
+        // Circles split too once they can.
         return false;
     }
 }

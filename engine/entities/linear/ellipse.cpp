@@ -84,10 +84,10 @@ void VzDbEllipse::Move(const CGePoint& v) {
 }
 
 void VzDbEllipse::Scale(const CGePoint& base, double fx, double fy) {
-    if (fx == 1.0 && fy == 1.0)
+    // A zero factor would collapse the ellipse: it keeps its geometry.
+    if ((fx == 1.0 && fy == 1.0) || fx == 0.0 || fy == 0.0)
         return;
     const CGeEllipse before = *this;
-    // A zero factor would collapse the ellipse: it keeps its geometry.
     CGeEllipse::Scale(base, fx, fy);
     NotifyGeometryChange(before);
 }

@@ -70,6 +70,17 @@ VzDbEntity* MakeCircle(VzDbBlock& block) {
     return c;
 }
 
+// A clockwise elliptic sector, turned, whose second radius is the larger.
+VzDbEntity* MakeEllipse(VzDbBlock& block) {
+    VzDbEllipse* e = block.AddEllipse(CGePoint{2.0 / 3.0, -5.5}, 1.75, 10.0 / 3.0, 0.3, 5.5, -2.0);
+    if (!e)
+        return nullptr;
+    e->SetSector(true);
+    SetSampleCommonValues(*e);
+    e->SetFilledFlag(true);
+    return e;
+}
+
 VzDbEntity* MakeArc(VzDbBlock& block) {
     // A clockwise filled sector with both end elevations, whose record is the longest an arc writes.
     VzDbArc* a = block.AddArc(CGePoint{2.0 / 3.0, -4.25}, 5.0 / 7.0, 2.5, -1.75);
@@ -81,17 +92,6 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
-}
-
-// A clockwise elliptic sector, turned, whose second radius is the larger.
-VzDbEntity* MakeEllipse(VzDbBlock& block) {
-    VzDbEllipse* e = block.AddEllipse(CGePoint{2.0 / 3.0, -5.5}, 1.75, 10.0 / 3.0, 0.3, 5.5, -2.0);
-    if (!e)
-        return nullptr;
-    e->SetSector(true);
-    SetSampleCommonValues(*e);
-    e->SetFilledFlag(true);
-    return e;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -332,8 +332,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
-        {kEntTypeArc, MakeArc},
         {kEntTypeEllipse, MakeEllipse},
+        {kEntTypeArc, MakeArc},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},

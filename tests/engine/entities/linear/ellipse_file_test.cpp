@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "database/entity_create.h"
 #include "ellipse_test_support.h"
 #include "foundation/qy_list.h"
 #include "record_test_bytes.h"
