@@ -8,6 +8,7 @@
 #include "database/undo.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
 
@@ -398,5 +399,50 @@ TEST_F(BlockJoinTest, ArcsJoinAsBulgeSegmentsEitherWay) {
         for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e))
             liveArcs += e->type == kEntTypeArc && !e->IsErased() ? 1 : 0;
         EXPECT_EQ(liveArcs, 1u) << op;  // the near full turn stays
+    }
+}
+
+// The block-wide join makes a circle of two half circles or four quarter circles of one circle; other closed
+// chains of arcs stay polylines.
+TEST_F(BlockJoinTest, JoinAllProgressMakesCirclesOfHalvesAndQuarters) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> arcs;  // start, sweep about (5, 5), radius 2
+        bool circle;
+    };
+    const Case cases[] = {
+        {"two halves", {{0, pi}, {pi, pi}}, true},
+        {"two halves, one drawn backwards", {{0, pi}, {0, -pi}}, true},
+        {"four quarters", {{0, pi / 2}, {pi / 2, pi / 2}, {pi, pi / 2}, {1.5 * pi, pi / 2}}, true},
+        {"a third and two thirds", {{0, 2 * pi / 3}, {2 * pi / 3, 4 * pi / 3}}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (const auto& [start, sweep] : c.arcs) {
+            VzDbArc* a = ms->AddArc(CGePoint{5, 5}, 2, start, sweep);
+            ASSERT_NE(a, nullptr);
+            a->SetColor(0x00ABCDEF);
+        }
+        size_t joined = 0, made = 0;
+        ms->JoinAllProgress(0.01, joined, made, nullptr);
+        EXPECT_EQ(joined, c.arcs.size()) << c.name;
+        EXPECT_EQ(made, 1u) << c.name;
+        ASSERT_EQ(ms->EntityCount(), 1u) << c.name;
+        VzDbEntity* e = ms->FirstEntity();
+        if (!c.circle) {
+            ASSERT_EQ(e->type, kEntTypePolyline) << c.name;
+            EXPECT_TRUE(static_cast<VzDbPolyline*>(e)->IsClosed());
+            EXPECT_NEAR(static_cast<VzDbPolyline*>(e)->ComputeLength(), 4 * pi, 1e-9) << c.name;
+            continue;
+        }
+        ASSERT_EQ(e->type, kEntTypeCircle) << c.name;
+        auto* circle = static_cast<VzDbCircle*>(e);
+        EXPECT_NEAR(circle->Center().x, 5, 1e-12);
+        EXPECT_NEAR(circle->Center().y, 5, 1e-12);
+        EXPECT_NEAR(circle->Radius(), 2, 1e-12);
+        EXPECT_EQ(circle->color, 0x00ABCDEFu);
+        EXPECT_TRUE(circle->flags & kEntClosed);
+        EXPECT_FALSE(circle->IsChanged());
     }
 }
