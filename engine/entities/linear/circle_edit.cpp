@@ -9,7 +9,6 @@
 #include "database/entity_create.h"
 #include "database/notify.h"
 #include "entities/linear/polyline.h"
-#include "entities/linear/vertex.h"
 #include "foundation/geometry/polyline.h"
 
 bool VzDbCircle::Explode(int& count, VzDbEntity*& first) {
