@@ -56,19 +56,10 @@ void BM_DrawArcsBySize(benchmark::State& state) { DrawAll(state, -1, false); }
 void BM_DrawArcs64(benchmark::State& state) { DrawAll(state, 64, false); }
 void BM_DrawArcsInBlockReference(benchmark::State& state) { DrawAll(state, -1, true); }
 
+// A click (a small crossing box with the inside test) or a window (a large box), against every one.
 void HitAll(benchmark::State& state, double half) {
     Scene s = MakeScene();
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> coord(0.0, 1000.0);
-    int64_t hits = 0;
-    for (auto _ : state) {
-        const double x = coord(rng), y = coord(rng);
-        const CGeLine pick{x - half, y - half, x + half, y + half};
-        for (VzDbArc* a : s.arcs)
-            hits += a->HitTest(pick, 1, 1) ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.arcs.size()));
+    HitTestEntities(state, s.arcs, half);
 }
 
 void BM_HitTestArcsClick(benchmark::State& state) { HitAll(state, 1.0); }
@@ -76,19 +67,8 @@ void BM_HitTestArcsWindow(benchmark::State& state) { HitAll(state, 150.0); }
 
 void BM_SnapArcs(benchmark::State& state) {
     Scene s = MakeScene();
-    VzSnapRequest request;
-    request.modes = kSnapEnd | kSnapMid | kSnapCenter | kSnapQuadrant | kSnapNear | kSnapPerp | kSnapTangent;
-    request.cursor = CGePoint{500, 500};
-    request.hasBase = true;
-    request.base = CGePoint{10, 20};
-    request.aperture = 2.0;
-    for (auto _ : state) {
-        for (VzDbArc* a : s.arcs) {
-            request.ClearResult();
-            benchmark::DoNotOptimize(a->Snap(request));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.arcs.size()));
+    SnapEntities(state, s.arcs,
+                 kSnapEnd | kSnapMid | kSnapCenter | kSnapQuadrant | kSnapNear | kSnapPerp | kSnapTangent);
 }
 
 BENCHMARK(BM_DrawArcsBySize);
