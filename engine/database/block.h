@@ -557,11 +557,13 @@ public:
     bool JoinAll(double tolerance, VzDbPolyline** result);
     // Joins every chain of the block (near-linear: ends are looked up in a hash of cells); erased pieces and
     // the pieces joined are deleted for good (through DestroyEntities). `progress` is reserved for the
-    // command's progress window and may be null. Always false: the counts are the result.
+    // command's progress window and may be null. Always false: the counts are the result (the circles made
+    // of arcs count among the polylines made).
     bool JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress);
-    // Builds one polyline from the chain (each pair in chain order with its direction), erases the pieces
-    // and raises `pieces` by their number. Null when the chain is empty.
-    VzDbPolyline* ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces);
+    // Builds one polyline from the chain (each pair in chain order with its direction), or a circle from a
+    // closed chain of two half circles or four quarter circles of one circle, erases the pieces and raises
+    // `pieces` by their number. Returns what it made; null when the chain is empty.
+    VzDbEntity* ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces);
     // The chain of the block's pieces, or of the selected ones (CollectChainVertices with arcs as bulges).
     bool CollectBlockChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;
     bool CollectSelChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;

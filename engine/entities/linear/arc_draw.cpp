@@ -79,6 +79,11 @@ void VzDbArc::Update() {
 
 bool VzDbArc::HitTest(const CGeLine& pick, int crossing, int interior) {
     (void)interior;
+    // The arc lies within its circle's box: a pick box away from that box can neither hold nor meet it, and
+    // most boxes of a click are (the arc's own extents need the sines and cosines of its ends).
+    const CGeLine circleBox{cx - radius, cy - radius, cx + radius, cy + radius};
+    if (!circleBox.BoxOverlaps(pick))
+        return false;
     CGeLine box;
     GetExtents(box);
     // 1. The whole arc inside the pick box.

@@ -158,6 +158,22 @@ TEST_F(HostTest, EntSplitLine) {
     EXPECT_EQ(vzPropGetBool(circle, kPropEntErased), 1);
 }
 
+TEST_F(HostTest, EntSplitArc) {
+    HANDLE arc = vzBlockAddArc(model, 1, 1, 2, 0, 3);
+    ASSERT_NE(arc, nullptr);
+    HANDLE piece = vzEntSplit(arc, 3, 0, 0);
+    ASSERT_NE(piece, nullptr);
+    const auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1], piece);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(vzPropGetInt(all[1 + k], kPropEntType), 104);
+        EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5235), k, 1e-12);  // start angle
+        EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5236), 1, 1e-12);  // sweep
+    }
+    EXPECT_EQ(vzPropGetBool(arc, kPropEntErased), 0);  // kept without the erase flag
+}
+
 TEST_F(HostTest, EntExplodePolyline) {
     // The drawing's options: polylines explode into segments, even those without arcs.
     ASSERT_EQ(vzPropPutBool(drawing, 3132, 1), 1);
