@@ -465,10 +465,6 @@ protected:
     // for an equal or non-finite value.
     bool StoreChangedDouble(double& slot, int32_t propId, double value);
     bool StoreChangedFlag(uint8_t& slot, int32_t propId, bool on);
-    // The setter step of a curve's geometry value that may bound hatches: a finite value that differs is
-    // stored; unless notifications are suppressed, the bounded hatches are recomputed, the entity marked
-    // changed and the change reported (the last step). False, nothing done, for an equal or non-finite value.
-    bool StoreReportedDouble(double& slot, int32_t propId, double value);
     // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
     // of a change before it is reported.
     void UpdateBoundedHatches();

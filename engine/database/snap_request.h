@@ -46,21 +46,3 @@ struct VzSnapRequest {
         deferredEntity = nullptr;
     }
 };
-
-// The candidate nearest the cursor among those an entity's snap offers in turn.
-struct VzSnapChoice {
-    bool found = false;
-    uint32_t kind = 0;
-    CGePoint point;
-    double distance = 0.0;
-    // Keeps the candidate when it is strictly nearer than the one kept (the first wins on equal distance).
-    void Offer(uint32_t k, const CGePoint& p, const CGePoint& cursor) {
-        const double d = PointDistance(p, cursor);
-        if (!found || d < distance) {
-            found = true;
-            kind = k;
-            point = p;
-            distance = d;
-        }
-    }
-};

@@ -17,12 +17,12 @@ namespace {
 
 // Run flags of the ellipse's run: an arc is open; a whole ellipse or a sector is closed, and when filled it
 // begins and ends its own filled path, with the outline drawn over the fill for a line weight other than 0.
-constexpr uint8_t kEllipseRunOutlineAfterFill = 8;
-constexpr uint8_t kEllipseRunFilled = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
-constexpr uint8_t kEllipseRunFilledOutlined = kEllipseRunFilled | kEllipseRunOutlineAfterFill;  // 15
+constexpr uint8_t kRunOutlineAfterFill = 8;
+constexpr uint8_t kRunFilledClosed = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
+constexpr uint8_t kRunFilledOutlined = kRunFilledClosed | kRunOutlineAfterFill;   // 15
 
 // Segments per full turn by the larger radius's size on the device.
-int EllipseSegmentsForDeviceSteps(uint64_t steps) {
+int SegmentsForDeviceSteps(uint64_t steps) {
     if (steps <= 20)
         return 16;
     if (steps <= 60)
@@ -35,6 +35,23 @@ int EllipseSegmentsForDeviceSteps(uint64_t steps) {
         return 256;
     return 512;
 }
+
+// The snap candidate nearest the cursor; the first offered wins on equal distances.
+struct SnapChoice {
+    bool found = false;
+    uint32_t kind = 0;
+    CGePoint point;
+    double distance = 1e15;
+    void Offer(uint32_t k, const CGePoint& p, const CGePoint& cursor) {
+        const double d = PointDistance(p, cursor);
+        if (d < distance) {
+            found = true;
+            kind = k;
+            point = p;
+            distance = d;
+        }
+    }
+};
 
 }  // namespace
 
@@ -49,7 +66,7 @@ void VzDbEllipse::Draw(VzDrawBuffer& buffer) {
     else if (buffer.scale < 0.0)
         n = 512;
     else
-        n = EllipseSegmentsForDeviceSteps(LengthToDeviceSteps(std::max(r1, r2), buffer.chain, buffer.scale));
+        n = SegmentsForDeviceSteps(LengthToDeviceSteps(std::max(r1, r2), buffer.chain, buffer.scale));
 
     CGePoint points[kMaxPoints];
     const int count = ComputePoints(points, n);
@@ -59,7 +76,7 @@ void VzDbEllipse::Draw(VzDrawBuffer& buffer) {
     if (IsClosed()) {
         run = kRunClosed;
         if (flags & kEntFilled)
-            run = lineWeight != 0 ? kEllipseRunFilledOutlined : kEllipseRunFilled;
+            run = lineWeight != 0 ? kRunFilledOutlined : kRunFilledClosed;
     }
     const uint64_t first = buffer.pointCount;
     if (!buffer.AddPoints(points, static_cast<size_t>(count), run))
@@ -106,7 +123,7 @@ bool VzDbEllipse::HitTest(const CGeLine& pick, int crossing, int interior) {
 bool VzDbEllipse::Snap(VzSnapRequest& request) {
     const CGePoint cursor = request.cursor;
     const CGePoint c = Centre();
-    VzSnapChoice best;
+    SnapChoice best;
     if (request.Wants(kSnapEnd) && !IsWhole()) {
         best.Offer(kSnapEnd, StartPoint(), cursor);
         best.Offer(kSnapEnd, EndPoint(), cursor);

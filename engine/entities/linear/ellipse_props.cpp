@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr VzPropRowSpec kEllipseRows[VzDbEllipse::kOwnRowCount] = {
+constexpr VzPropRowSpec kRows[VzDbEllipse::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_ELLIPSE", 0},
     {kPropEllXCen, VZ_EDIT_VALUE, u"PROP_XCEN", 0},
     {kPropEllYCen, VZ_EDIT_VALUE, u"PROP_YCEN", 0},
@@ -32,10 +32,10 @@ constexpr VzPropRowSpec kEllipseRows[VzDbEllipse::kOwnRowCount] = {
 }  // namespace
 
 bool VzDbEllipse::GetPropRow(int index, VzPropItem& row) const {
-    if (!SetRowFromTable(kEllipseRows, kOwnRowCount, index, row))
+    if (!SetRowFromTable(kRows, kOwnRowCount, index, row))
         return false;
     // A whole ellipse cannot be a sector.
-    if (kEllipseRows[index].id == kPropEllSector && IsWhole())
+    if (kRows[index].id == kPropEllSector && IsWhole())
         row.readOnly = 1;
     return true;
 }

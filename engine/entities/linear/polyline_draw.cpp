@@ -218,6 +218,23 @@ bool VzDbPolyline::HitTest(const CGeLine& pick, int mode1, int mode2) {
 
 namespace {
 
+struct SnapPick {
+    bool found = false;
+    uint32_t kind = 0;
+    CGePoint point;
+    double distance = 0.0;
+    // Keeps the candidate when it is strictly nearer than the one kept (the first wins on equal distance).
+    void Offer(uint32_t k, const CGePoint& p, const CGePoint& cursor) {
+        const double d = PointDistance(p, cursor);
+        if (!found || d < distance) {
+            found = true;
+            kind = k;
+            point = p;
+            distance = d;
+        }
+    }
+};
+
 // Foot of the perpendicular from p on the segment a-b, clamped to the segment.
 CGePoint ClampedFoot(const CGePoint& a, const CGePoint& b, const CGePoint& p) {
     CGePoint foot = a;
@@ -239,12 +256,12 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
     if (!FirstVertex())
         return false;
     const CGePoint cursor = request.cursor;
-    VzSnapChoice best;
+    SnapPick best;
     const bool closed = IsClosed();
 
     if (request.Wants(kSnapEnd)) {
         if (fit == kFitBulge || fit == kFitSpline) {
-            VzSnapChoice nearest;
+            SnapPick nearest;
             for (const VzVertex* v = FirstVertex(); v; v = v->Next())
                 nearest.Offer(kSnapEnd, v->Point(), cursor);
             best.Offer(kSnapEnd, nearest.point, cursor);
@@ -254,7 +271,7 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
         }
     }
     if (request.Wants(kSnapMid) && fit == kFitBulge) {
-        VzSnapChoice nearest;
+        SnapPick nearest;
         ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
             nearest.Offer(kSnapMid, arc ? arc->MidPoint() : Midpoint(v.Point(), n.Point()), cursor);
         });
@@ -276,7 +293,7 @@ bool VzDbPolyline::Snap(VzSnapRequest& request) {
                 best.Offer(kSnapNear, nearest, cursor);
             }
         } else {
-            VzSnapChoice nearest;
+            SnapPick nearest;
             ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
                 if (!arc) {
                     nearest.Offer(kSnapNear, ClampedFoot(v.Point(), n.Point(), cursor), cursor);
