@@ -359,6 +359,19 @@ bool VzDbEntity::StoreChangedDouble(double& slot, int32_t propId, double value) 
     return true;
 }
 
+bool VzDbEntity::StoreOutlineDouble(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
+        return false;
+    const double old = slot;
+    slot = value;
+    if (NotificationsSuppressed())
+        return true;
+    UpdateBoundedHatches();
+    MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
+    return true;
+}
+
 bool VzDbEntity::StoreChangedFlag(uint8_t& slot, int32_t propId, bool on) {
     if ((slot != 0) == on)
         return false;

@@ -169,8 +169,6 @@ public:
     const CGeArc& Geometry() const { return *this; }
 
 private:
-    // The shared rule of the notified doubles: store, hatches, mark, report.
-    bool StoreValue(double& slot, int32_t propId, double value);
     // An elevation as the arc keeps it: a value a float cannot hold becomes its largest (a damaged file
     // must not make the narrowing undefined), one that is not a number 0.
     static float NarrowElevation(double z);

@@ -89,15 +89,12 @@ bool VzDbArc::HitTest(const CGeLine& pick, int crossing, int interior) {
 }
 
 bool VzDbArc::Snap(VzSnapRequest& request) {
-    struct Candidate {
-        CGePoint point;
-        uint32_t kind;
-    };
-    Candidate candidates[12];
-    int count = 0;
+    VzSnapCandidates candidates;
     const CGePoint c = Centre();
     const double r = radius;
-    const auto add = [&](const CGePoint& p, uint32_t kind) { candidates[count++] = Candidate{p, kind}; };
+    const auto add = [&](const CGePoint& p, uint32_t kind) {
+        candidates.Add(p, kind, PointDistance(request.cursor, p));
+    };
     // The point of the circle in a direction, through the shared cosine cache.
     const auto onCircle = [&](double angle) {
         double cs = 1.0, sn = 0.0;
@@ -166,30 +163,7 @@ bool VzDbArc::Snap(VzSnapRequest& request) {
         }
     }
 
-    int best = -1;
-    double bestDistance = 1e15;
-    for (int i = 0; i < count; ++i) {
-        const double d = PointDistance(request.cursor, candidates[i].point);
-        if (d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    if (best < 0) {
-        if (deferredKind != 0) {
-            // The snap waits for the base point the user gives next.
-            request.kind = deferredKind;
-            request.point = request.cursor;
-            request.distance = 0.0;
-            request.deferredEntity = this;
-        }
-        return false;
-    }
-    request.kind = candidates[best].kind;
-    request.point = candidates[best].point;
-    request.distance = bestDistance;
-    request.deferredEntity = nullptr;
-    return true;
+    return candidates.Answer(request, deferredKind, this);
 }
 
 // ---- grips ----

@@ -49,17 +49,9 @@ bool VzDbArc::Explode(int& count, VzDbEntity*& first) {
         return false;
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, drawing->units.circleResolution, true);
-    // No fit, closed for a sector, under construction: setting it up records nothing of its own.
-    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, sector, nullptr);
+    VzDbPolyline* pl = AddCurvePolyline(*this, points, static_cast<size_t>(n > 0 ? n : 0), sector);
     if (!pl)
         return false;
-    PassCommonTo(*pl);
-    for (int i = 0; i < n; ++i)
-        pl->LinkVertex(new VzVertex(pl, points[i], 0.0, 0.0, 0.0));
-    // Finished: later edits of the polyline record their vertex undo as usual.
-    pl->underConstruction = 0;
-    pl->Update();
-    NotifyEntityAdded(drawing, pl, false);
     count = 1;
     first = pl;
     return true;

@@ -9,22 +9,9 @@
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbArc::StoreValue(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    UpdateBoundedHatches();
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
+bool VzDbArc::SetCenterX(double x) { return StoreOutlineDouble(cx, kPropArcXCen, x); }
 
-bool VzDbArc::SetCenterX(double x) { return StoreValue(cx, kPropArcXCen, x); }
-
-bool VzDbArc::SetCenterY(double y) { return StoreValue(cy, kPropArcYCen, y); }
+bool VzDbArc::SetCenterY(double y) { return StoreOutlineDouble(cy, kPropArcYCen, y); }
 
 bool VzDbArc::SetCenter(const CGePoint& p) {
     if ((p.x == cx && p.y == cy) || !std::isfinite(p.x) || !std::isfinite(p.y))
@@ -43,13 +30,13 @@ bool VzDbArc::SetRadius(double r) {
     // An equal radius is taken (true) but is no change: nothing is reported.
     if (r == radius)
         return true;
-    return StoreValue(radius, kPropArcRadius, r);
+    return StoreOutlineDouble(radius, kPropArcRadius, r);
 }
 
 bool VzDbArc::SetStartAngle(double angle) {
     if (!std::isfinite(angle))
         return false;
-    return StoreValue(startAngle, kPropArcStartAngle, NormalizeAngle(angle));
+    return StoreOutlineDouble(startAngle, kPropArcStartAngle, NormalizeAngle(angle));
 }
 
 bool VzDbArc::SetArcAngle(double value) {
@@ -58,7 +45,7 @@ bool VzDbArc::SetArcAngle(double value) {
     CGeArc next = Geometry();
     if (!next.SetSweep(value) || next.sweep == sweep)
         return false;
-    return StoreValue(sweep, kPropArcSweep, next.sweep);
+    return StoreOutlineDouble(sweep, kPropArcSweep, next.sweep);
 }
 
 bool VzDbArc::SetSector(bool on) {
@@ -114,14 +101,14 @@ bool VzDbArc::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     case kPropArcRadius: {
         // Every radius the arc has held goes back, also one below the setter's limit (a file's).
         const double value = r.DoubleValue(redo);
-        return value > 0.0 && StoreValue(radius, kPropArcRadius, value);
+        return value > 0.0 && StoreOutlineDouble(radius, kPropArcRadius, value);
     }
     case kPropArcStartAngle:
-        return StoreValue(startAngle, kPropArcStartAngle, r.DoubleValue(redo));
+        return StoreOutlineDouble(startAngle, kPropArcStartAngle, r.DoubleValue(redo));
     case kPropArcSweep: {
         // The sweep goes back as it was held; one the geometry would refuse is not put back.
         const double value = r.DoubleValue(redo);
-        return std::fabs(value) > kMinSweep && StoreValue(sweep, kPropArcSweep, value);
+        return std::fabs(value) > kMinSweep && StoreOutlineDouble(sweep, kPropArcSweep, value);
     }
     case kPropArcSector:
         return SetSector(r.IntValue(redo) != 0);

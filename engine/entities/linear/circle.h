@@ -141,9 +141,6 @@ public:
     CGeCircle circle{1.0, 0.0, 0.0};  // radius, centre x, centre y
 
 private:
-    // The shared rule of the three notified values: store, hatches, mark, report.
-    bool StoreValue(double& slot, int32_t propId, double value);
-
     double startAngle_ = 0.0;
     uint8_t clockwise_ = 0;
 };

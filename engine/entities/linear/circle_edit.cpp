@@ -2,6 +2,7 @@
 #include "entities/linear/circle.h"
 
 #include <cmath>
+#include <vector>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -17,19 +18,14 @@ bool VzDbCircle::Explode(int& count, VzDbEntity*& first) {
     VzDrawing* drawing = GetDrawing();
     if (!owner || !drawing || !drawing->units.explodeArcs)
         return false;
-    CGePolyline points;
-    circle.ToVertexList(points, drawing->units.circleResolution, startAngle_, clockwise_ != 0);
-    // Closed, no fit, under construction: setting it up records nothing of its own.
-    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, true, nullptr);
+    CGePolyline list;
+    circle.ToVertexList(list, drawing->units.circleResolution, startAngle_, clockwise_ != 0);
+    std::vector<CGePoint> points;
+    for (const CGeVertex* v = list.First(); v; v = v->Next())
+        points.push_back(v->Point());
+    VzDbPolyline* pl = AddCurvePolyline(*this, points.data(), points.size(), true);
     if (!pl)
         return false;
-    PassCommonTo(*pl);
-    for (const CGeVertex* v = points.First(); v; v = v->Next())
-        pl->LinkVertex(new VzVertex(pl, v->Point(), 0.0, 0.0, 0.0));
-    // Finished: later edits of the polyline record their vertex undo as usual.
-    pl->underConstruction = 0;
-    pl->Update();
-    NotifyEntityAdded(drawing, pl, false);
     count = 1;
     first = pl;
     return true;
