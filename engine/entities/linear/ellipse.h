@@ -143,8 +143,6 @@ public:
     bool ReplaceAfterLoad() override;
 
 private:
-    // The shared rule of a reported value: store, hatches, mark, report.
-    bool StoreValue(double& slot, int32_t propId, double value);
     // The closed flag as the geometry says: whole or sector.
     void SyncClosedFlag() { SetClosedFlag(IsClosed()); }
 };
