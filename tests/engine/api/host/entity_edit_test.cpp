@@ -167,7 +167,7 @@ TEST_F(HostTest, EntSplitArc) {
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[1], piece);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(vzPropGetInt(all[1 + k], kPropEntType), 104);
+        EXPECT_EQ(vzPropGetInt(all[1 + k], VZ_PROP_ENT_TYPE), 104);
         EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5235), k, 1e-12);  // start angle
         EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5236), 1, 1e-12);  // sweep
     }
