@@ -94,6 +94,7 @@ public:
             return out;
         out_ = &out;
         const size_t n = pieces_.size();
+        out.v.reserve(2 * n + 2);
         if (!out.closed) {
             Push(PieceStart(pieces_.front()), pieces_.front().zStart, pieces_.front().segment);
             begin_ = 0;
@@ -137,6 +138,7 @@ private:
         const bool closed = pl_.IsClosed();
         const size_t segments = closed ? n : n - 1;
         const double reach = kReachFactor * std::fabs(d_);
+        pieces_.reserve(segments);
         for (size_t i = 0; i < segments; ++i) {
             const VzVertex& a = *vs[i];
             const VzVertex& b = *vs[(i + 1) % n];

@@ -39,6 +39,23 @@ Span MakeSpan(const CGePoint& a, double bulge, const CGePoint& b) {
     return s;
 }
 
+// The half of the circle counter-clockwise from the start direction (0 or pi).
+Span HalfCircle(const CGePoint& centre, double radius, double start) {
+    Span s;
+    s.arc = true;
+    s.geo.cx = centre.x;
+    s.geo.cy = centre.y;
+    s.geo.radius = radius;
+    s.geo.startAngle = start;
+    s.geo.sweep = gecurve::kPi;
+    const double side = start == 0.0 ? radius : -radius;
+    s.a = CGePoint{centre.x + side, centre.y};
+    s.b = CGePoint{centre.x - side, centre.y};
+    s.box = start == 0.0 ? CGeLine{centre.x - radius, centre.y, centre.x + radius, centre.y + radius}
+                         : CGeLine{centre.x - radius, centre.y - radius, centre.x + radius, centre.y};
+    return s;
+}
+
 std::vector<Span> SpansOf(const VzOffsetCurve& c) {
     std::vector<Span> out;
     const size_t n = c.v.size();
@@ -137,6 +154,10 @@ public:
         double cell = std::max(sizes / n, std::sqrt(std::max(w * h, 0.0) / n));
         if (!(cell > 0.0) || !std::isfinite(cell))
             cell = std::isfinite(std::max(w, h)) && std::max(w, h) > 0.0 ? std::max(w, h) : 1.0;
+        // Cells of about the boxes' size, in all about as many as there are boxes.
+        const double most = 4.0 * n + 16.0;
+        while (Dimension(w, cell) * Dimension(h, cell) > most)
+            cell *= 1.5;
         nx_ = Dimension(w, cell);
         ny_ = Dimension(h, cell);
         cw_ = w > 0.0 && std::isfinite(w) ? w / static_cast<double>(nx_) : 1.0;
@@ -197,7 +218,7 @@ public:
 
 private:
     static constexpr size_t kMaxCells = 64;
-    static constexpr size_t kMaxDimension = 2048;
+    static constexpr size_t kMaxDimension = size_t{1} << 20;
 
     static size_t Dimension(double extent, double cell) {
         if (!(extent > 0.0) || !std::isfinite(extent))
@@ -278,10 +299,10 @@ public:
         for (size_t i = 0; i < spans_.size(); ++i)
             reversed_[i] = RunsAgainstSource(i);
         if (reach_ > 0.0) {
+            cutters_.reserve(cutters_.size() + 2 * bounds.discs.size());
             for (const CGePoint& c : bounds.discs) {
-                const CGePoint w{c.x - reach_, c.y}, e{c.x + reach_, c.y};
-                cutters_.push_back(MakeSpan(w, 1.0, e));
-                cutters_.push_back(MakeSpan(e, 1.0, w));
+                cutters_.push_back(HalfCircle(c, reach_, 0.0));
+                cutters_.push_back(HalfCircle(c, reach_, gecurve::kPi));
             }
         }
         double extent = reach_;
