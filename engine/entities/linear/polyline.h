@@ -155,7 +155,7 @@ public:
     // ---- offset (polyline_offset*.cpp) ----
     // A parallel polyline at the distance (positive: right of the direction of travel) in the same block, by
     // the method of the fit kind below; the source stays as it is. False, nothing made, when the drawing or
-    // the layer is locked, for fewer than 2 vertices or a distance that is not a number.
+    // the layer is locked, for fewer than 2 vertices or a distance that is not a number or above 1e100.
     bool Offset(double distance, int& count, VzDbEntity*& first) override;
     // Fit kind 0: each straight segment moved sideways and each bulge arc given its radius plus or minus the
     // distance (an arc whose radius would not stay above 0 is left out); neighbours trimmed or extended to

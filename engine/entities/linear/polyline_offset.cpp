@@ -13,11 +13,19 @@
 #include "foundation/geometry/curve_util.h"
 #include "foundation/geometry/polyline_offset.h"
 
+namespace {
+
+// Far beyond any drawing; within it the squares of distances the offset geometry takes stay finite.
+constexpr double kMaxOffsetDistance = 1e100;
+
+}  // namespace
+
 bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
     const VzDrawing* drawing = GetDrawing();
-    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2 || !std::isfinite(distance))
+    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2 ||
+        !(std::fabs(distance) <= kMaxOffsetDistance))
         return false;
     switch (fit) {
     case kFitBulge:

@@ -132,6 +132,7 @@ TEST_F(PolylineTest, SegmentOffsetLargerThanTheShape) {
     } cases[] = {
         {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -6, 0},
         {"square far", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -1e6, 0},
+        {"square farthest", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -1e99, 0},
         {"circle", {{0, 0, 1}, {10, 0, 1}}, -7, 0},
         {"strip", {{0, 0}, {100, 0}, {100, 1}, {0, 1}}, -0.6, 0},
         {"dumbbell",
@@ -229,6 +230,7 @@ TEST_F(PolylineTest, OffsetRefusesLockedAndShortPolylinesAndCopiesProperties) {
     EXPECT_FALSE(pl->Offset(1, count, first));
     drawing->locked = 0;
     EXPECT_FALSE(pl->Offset(std::nan(""), count, first));
+    EXPECT_FALSE(pl->Offset(-1e300, count, first));
     EXPECT_FALSE(Pline({{0, 0}})->Offset(1, count, first));
     EXPECT_EQ(ms->EntityCount(), before + 1);
 
