@@ -13,31 +13,11 @@
 #include "foundation/geometry/curve_util.h"
 #include "foundation/geometry/polyline_offset.h"
 
-namespace {
+// Named so that the helpers stay apart from other files of a unity build.
+namespace offset_vertices {
 
 // Far beyond any drawing; within it the squares of distances the offset geometry takes stay finite.
 constexpr double kMaxOffsetDistance = 1e100;
-
-}  // namespace
-
-bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
-    count = 0;
-    first = nullptr;
-    const VzDrawing* drawing = GetDrawing();
-    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2 ||
-        !(std::fabs(distance) <= kMaxOffsetDistance))
-        return false;
-    switch (fit) {
-    case kFitBulge:
-        return OffsetSegments(distance, count, first);
-    case kFitRound:
-        return OffsetRounded(distance, count, first);
-    default:
-        return OffsetControlPoints(distance, count, first);
-    }
-}
-
-namespace {
 
 // Every vertex moved along its corner's bisector (the foundation's vertex offset), keeping its other fields.
 VzOffsetCurve MovedVertices(const VzDbPolyline& pl, double distance) {
@@ -55,12 +35,29 @@ VzOffsetCurve MovedVertices(const VzDbPolyline& pl, double distance) {
     return out;
 }
 
-}  // namespace
+}  // namespace offset_vertices
+
+bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    const VzDrawing* drawing = GetDrawing();
+    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2 ||
+        !(std::fabs(distance) <= offset_vertices::kMaxOffsetDistance))
+        return false;
+    switch (fit) {
+    case kFitBulge:
+        return OffsetSegments(distance, count, first);
+    case kFitRound:
+        return OffsetRounded(distance, count, first);
+    default:
+        return OffsetControlPoints(distance, count, first);
+    }
+}
 
 bool VzDbPolyline::OffsetRounded(double distance, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
-    VzOffsetCurve curve = MovedVertices(*this, distance);
+    VzOffsetCurve curve = offset_vertices::MovedVertices(*this, distance);
     // A rounded corner on the outside of the offset grows by the distance, one on the inside shrinks.
     std::vector<CGePoint> pts;
     for (const VzVertex* v = FirstVertex(); v; v = v->Next())
@@ -83,7 +80,7 @@ bool VzDbPolyline::OffsetRounded(double distance, int& count, VzDbEntity*& first
 bool VzDbPolyline::OffsetControlPoints(double distance, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
-    first = AddOffsetPolyline(MovedVertices(*this, distance), plineFlags);
+    first = AddOffsetPolyline(offset_vertices::MovedVertices(*this, distance), plineFlags);
     count = first ? 1 : 0;
     return true;
 }

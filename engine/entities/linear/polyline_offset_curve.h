@@ -44,10 +44,10 @@ struct VzOffsetBounds {
 
 // Removes the loops a segment-by-segment offset leaves (at concave corners, narrow places and distances
 // larger than the shape) from a raw offset curve: the raw curve is cut where it crosses itself or a cutting
-// curve, every piece that runs against its source segment or whose middle lies nearer to the source than
-// |distance| or inside another mitred corner is dropped, and the pieces that are left are joined where they meet. Returns the resulting runs (none
-// when nothing is left); a run that comes back to its start is closed. Near-linear in the number of
-// vertices for ordinary outlines (the curves are indexed by grids).
+// curve; every piece that runs against its source segment, or whose middle lies nearer to the source than
+// |distance| or inside another mitred corner, is dropped; the pieces that are left are joined where they
+// meet. Returns the resulting runs (none when nothing is left); a run that comes back to its start is closed.
+// Near-linear in the number of vertices for ordinary outlines (the curves are indexed by grids).
 std::vector<VzOffsetCurve> TrimOffsetLoops(const VzOffsetCurve& raw, const VzOffsetBounds& bounds, double distance);
 
 // Deletes spike vertices in one pass: a vertex between two straight segments whose directions back to the

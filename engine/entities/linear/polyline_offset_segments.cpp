@@ -16,7 +16,8 @@
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/intersect.h"
 
-namespace {
+// Named so that the helpers stay apart from other files of a unity build.
+namespace offset_segments {
 
 using gecurve::kPi;
 using gecurve::kTwoPi;
@@ -181,7 +182,9 @@ private:
     bool IsOuterCorner(const OffsetPiece& a, const OffsetPiece& b) const {
         if (a.arc || b.arc || PointDistance(a.seg.End(), b.seg.Start()) <= 1e-9 * std::fabs(d_))
             return false;
-        const double cross = (a.seg.x2 - a.seg.x1) * (b.seg.y2 - b.seg.y1) - (a.seg.y2 - a.seg.y1) * (b.seg.x2 - b.seg.x1);
+        const double ax = a.seg.x2 - a.seg.x1, ay = a.seg.y2 - a.seg.y1;
+        const double bx = b.seg.x2 - b.seg.x1, by = b.seg.y2 - b.seg.y1;
+        const double cross = ax * by - ay * bx;
         return cross * d_ > 0.0;
     }
 
@@ -257,12 +260,12 @@ private:
     size_t begin_ = kNone;  // the vertex where the current piece began (none yet for a closed walk's first)
 };
 
-}  // namespace
+}  // namespace offset_segments
 
 bool VzDbPolyline::OffsetSegments(double distance, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
-    SegmentOffset offset(*this, distance);
+    offset_segments::SegmentOffset offset(*this, distance);
     VzOffsetCurve raw = offset.Build();
     if (raw.v.empty())
         return true;  // every segment vanished: nothing to make
@@ -271,7 +274,7 @@ bool VzDbPolyline::OffsetSegments(double distance, int& count, VzDbEntity*& firs
     bounds.mitres = offset.Mitres();
     if (!bounds.source.closed && distance != 0.0) {
         // Of an open outline, the other side bounds what lies within the distance too.
-        SegmentOffset other(*this, -distance);
+        offset_segments::SegmentOffset other(*this, -distance);
         bounds.cutters.push_back(other.Build());
         bounds.mitres.insert(bounds.mitres.end(), other.Mitres().begin(), other.Mitres().end());
     }

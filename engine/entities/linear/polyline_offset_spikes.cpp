@@ -7,7 +7,8 @@
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/curve_util.h"
 
-namespace {
+// Named so that the helpers stay apart from other files of a unity build.
+namespace offset_spikes {
 
 // 2 degrees: a turn back sharper than this leaves a spike.
 constexpr double kSpikeAngle = 0.0349065850398866;
@@ -23,35 +24,35 @@ bool IsSpike(const VzOffsetVertex& p, const VzOffsetVertex& m, const VzOffsetVer
     return turn < kSpikeAngle || turn > 2.0 * gecurve::kPi - kSpikeAngle;
 }
 
-}  // namespace
+}  // namespace offset_spikes
 
 void RemoveOffsetSpikes(VzOffsetCurve& curve) {
     // Equal consecutive vertices give no direction: the later one goes, the segment after it stays.
     std::deque<VzOffsetVertex> out;
     for (const VzOffsetVertex& v : curve.v) {
-        if (!out.empty() && Same(out.back().p, v.p)) {
+        if (!out.empty() && offset_spikes::Same(out.back().p, v.p)) {
             out.back().bulge = v.bulge;
             continue;
         }
         out.push_back(v);
         // A stack: each deletion exposes the vertex before it to the test with the new neighbour.
-        while (out.size() >= 3 && IsSpike(out[out.size() - 3], out[out.size() - 2], out.back())) {
+        while (out.size() >= 3 && offset_spikes::IsSpike(out[out.size() - 3], out[out.size() - 2], out.back())) {
             const VzOffsetVertex last = out.back();
             out.pop_back();
             out.back() = last;
         }
     }
     if (curve.closed) {
-        if (out.size() > 1 && Same(out.front().p, out.back().p))
+        if (out.size() > 1 && offset_spikes::Same(out.front().p, out.back().p))
             out.pop_back();
         // The seam: the last vertex and the first have each other as neighbours.
         bool changed = true;
         while (changed && out.size() > 2) {
             changed = false;
-            if (IsSpike(out[out.size() - 2], out.back(), out.front())) {
+            if (offset_spikes::IsSpike(out[out.size() - 2], out.back(), out.front())) {
                 out.pop_back();
                 changed = true;
-            } else if (out.size() > 2 && IsSpike(out.back(), out.front(), out[1])) {
+            } else if (out.size() > 2 && offset_spikes::IsSpike(out.back(), out.front(), out[1])) {
                 out.pop_front();
                 changed = true;
             }

@@ -14,7 +14,8 @@
 #include "foundation/geometry/ge_segment.h"
 #include "foundation/geometry/intersect.h"
 
-namespace {
+// Named so that the helpers stay apart from other files of a unity build.
+namespace offset_trim {
 
 using gecurve::kTwoPi;
 
@@ -327,7 +328,8 @@ public:
         for (const auto& q : mitres_) {
             CGeLine box{q[0].x, q[0].y, q[0].x, q[0].y};
             for (const CGePoint& p : q)
-                box = CGeLine{std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x), std::max(box.y2, p.y)};
+                box = CGeLine{std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x),
+                              std::max(box.y2, p.y)};
             mitreBoxes.push_back(box);
         }
         const BoxGrid mitreGrid(mitreBoxes);
@@ -658,8 +660,8 @@ private:
     std::vector<bool> reversed_;  // each raw span: runs against its source segment
 };
 
-}  // namespace
+}  // namespace offset_trim
 
 std::vector<VzOffsetCurve> TrimOffsetLoops(const VzOffsetCurve& raw, const VzOffsetBounds& bounds, double distance) {
-    return LoopTrimmer(raw, bounds, distance).Run();
+    return offset_trim::LoopTrimmer(raw, bounds, distance).Run();
 }
