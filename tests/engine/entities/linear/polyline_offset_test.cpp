@@ -10,6 +10,7 @@
 #include "database/layer.h"
 #include "foundation/geometry/arc.h"
 #include "entities/linear/polyline_offset_curve.h"
+#include "polyline_edit_support.h"
 #include "polyline_test_support.h"
 
 namespace {
@@ -243,6 +244,32 @@ TEST_F(PolylineTest, OffsetRefusesLockedAndShortPolylinesAndCopiesProperties) {
     EXPECT_EQ(off->color, 3u);
     EXPECT_EQ(off->GetVertex(1)->z, 4);
     EXPECT_GT(off->extentsSize, 0.0);
+}
+
+// The offset is one undo step of additions only (one per polyline made, no vertex records); undo takes the
+// new polylines away and redo brings them back with the same vertices.
+TEST_F(PlineEditTest, OffsetIsOneUndoStepOfAdditions) {
+    VzDbPolyline* pl = Closed({{0, 0}, {10, 0}, {10, 4}, {12, 4}, {12, 0}, {22, 0}, {22, 10}, {12, 10}, {12, 6},
+                               {10, 6}, {10, 10}, {0, 10}});
+    const size_t live = ms->LiveEntityCount();
+    int count = 0;
+    VzDbEntity* first = nullptr;
+    Begin();
+    ASSERT_TRUE(pl->Offset(-2, count, first));
+    End();
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(RecordKinds(), (std::vector<int32_t>{kUndoAddEntity, kUndoAddEntity}));
+    std::vector<std::vector<XY>> made;
+    for (VzDbPolyline* r : Results(count, first))
+        made.push_back(VertexPoints(*r));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ms->LiveEntityCount(), live);
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(ms->LiveEntityCount(), live + 2);
+    std::vector<std::vector<XY>> back;
+    for (VzDbPolyline* r : Results(count, first))
+        back.push_back(VertexPoints(*r));
+    EXPECT_EQ(back, made);
 }
 
 // Open and closed, convex, concave, self-touching and bulge polylines, both sides, against shapely's offset
