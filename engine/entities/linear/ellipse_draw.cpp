@@ -13,54 +13,17 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-
-// Run flags of the ellipse's run: an arc is open; a whole ellipse or a sector is closed, and when filled it
-// begins and ends its own filled path, with the outline drawn over the fill for a line weight other than 0.
-constexpr uint8_t kEllipseRunOutlineAfterFill = 8;
-constexpr uint8_t kEllipseRunFilled = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
-constexpr uint8_t kEllipseRunFilledOutlined = kEllipseRunFilled | kEllipseRunOutlineAfterFill;  // 15
-
-// Segments per full turn by the larger radius's size on the device.
-int EllipseSegmentsForDeviceSteps(uint64_t steps) {
-    if (steps <= 20)
-        return 16;
-    if (steps <= 60)
-        return 32;
-    if (steps <= 180)
-        return 64;
-    if (steps <= 540)
-        return 128;
-    if (steps <= 1200)
-        return 256;
-    return 512;
-}
-
-}  // namespace
-
 void VzDbEllipse::Draw(VzDrawBuffer& buffer) {
     const VzDrawing* drawing = GetDrawing();
     const int resolution = drawing ? drawing->units.circleResolution : 128;
-    int n = 0;
-    if (buffer.segmentCount > 0)
-        n = buffer.segmentCount;
-    else if (buffer.segmentCount == 0 || buffer.scale == 0.0)
-        n = resolution;
-    else if (buffer.scale < 0.0)
-        n = 512;
-    else
-        n = EllipseSegmentsForDeviceSteps(LengthToDeviceSteps(std::max(r1, r2), buffer.chain, buffer.scale));
+    const int n = buffer.SegmentsPerTurn(resolution, std::max(r1, r2),
+                                         {{20, 16}, {60, 32}, {180, 64}, {540, 128}, {1200, 256}});
 
     CGePoint points[kMaxPoints];
     const int count = ComputePoints(points, n);
     if (count <= 0)
         return;
-    uint8_t run = kRunOpen;
-    if (IsClosed()) {
-        run = kRunClosed;
-        if (flags & kEntFilled)
-            run = lineWeight != 0 ? kEllipseRunFilledOutlined : kEllipseRunFilled;
-    }
+    const uint8_t run = IsClosed() ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : kRunOpen;
     const uint64_t first = buffer.pointCount;
     if (!buffer.AddPoints(points, static_cast<size_t>(count), run))
         return;
