@@ -485,11 +485,15 @@ public:
     // through the drawn points otherwise) are appended with the source's common properties and the source
     // is erased, all in one undo group with one explode record. A ring (closed polyline, rectangle, circle,
     // whole ellipse) needs at least two distinct points. False, nothing changed, when no point lies inside
-    // the entity, for other types and for non-members.
+    // the entity, for other types, for non-members and for an entity that may not be erased.
     bool BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t count, double tolerance);
-    // The round kinds' breaks behind BreakEntity (editing/break_curves.cpp), each given the accepted points:
-    // a circle (VzDbCircle) or an arc (VzDbArc) into arcs, an ellipse or elliptic arc (VzDbEllipse) into
-    // elliptic arcs.
+    // The kinds' breaks behind BreakEntity, each given the accepted points: a line (VzDbLine) into lines, a
+    // polyline (VzDbPolyline) or rectangle (VzDbRect) into open polylines (editing/break_paths.cpp); a
+    // circle (VzDbCircle) or an arc (VzDbArc) into arcs, an ellipse or elliptic arc (VzDbEllipse) into
+    // elliptic arcs (editing/break_curves.cpp).
+    bool BreakLine(VzDbEntity& line, const std::vector<CGePoint>& points);
+    bool BreakPolyline(VzDbEntity& polyline, const std::vector<CGePoint>& points);
+    bool BreakRect(VzDbEntity& rect, const std::vector<CGePoint>& points);
     bool BreakCircle(VzDbEntity& circle, const std::vector<CGePoint>& points);
     bool BreakArc(VzDbEntity& arc, const std::vector<CGePoint>& points);
     bool BreakEllipse(VzDbEntity& ellipse, const std::vector<CGePoint>& points);

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "database/block.h"
-#include "database/break_edit.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "editing/break_positions.h"
+#include "editing/replace_edit.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -63,11 +64,14 @@ std::vector<double> RunCuts(const RoundRun& run, const std::vector<double>& dire
     return cuts;
 }
 
-// Makes one piece per pair of consecutive cuts through `add` (start direction, signed sweep).
+// Makes one piece per pair of consecutive cuts through `add` (start direction, signed sweep), which says
+// whether it could; false at the first piece the block refused.
 template <typename AddPiece>
-void AddRunPieces(const RoundRun& run, const std::vector<double>& cuts, AddPiece add) {
+bool AddRunPieces(const RoundRun& run, const std::vector<double>& cuts, AddPiece add) {
     for (size_t i = 0; i + 1 < cuts.size(); ++i)
-        add(NormalizeAngle(run.start + run.sign * cuts[i]), run.sign * (cuts[i + 1] - cuts[i]));
+        if (!add(NormalizeAngle(run.start + run.sign * cuts[i]), run.sign * (cuts[i + 1] - cuts[i])))
+            return false;
+    return true;
 }
 
 // The direction (from the first axis) of the ellipse's point nearest to p, refined from a first guess taken
@@ -116,26 +120,18 @@ bool BreakIntoArcs(VzDbBlock& block, VzDbEntity& source, const CGePoint& centre,
     const std::vector<double> cuts = RunCuts(run, directions);
     if (cuts.size() < 3)
         return false;
-    BreakEdit edit(block, source);
-    AddRunPieces(run, cuts, [&](double start, double sweep) {
-        VzDbBlock* b = edit.Block();
-        if (!b)
-            return;
+    VzReplaceEdit edit(block, source);
+    const bool made = AddRunPieces(run, cuts, [&](double start, double sweep) {
         CGeArc record;
         if (!record.Set(centre, radius, start, sweep))
-            return;
-        VzDbArc* arc = nullptr;
-        {
-            VzQuietSetterScope quiet(b);
-            arc = b->AddArcFromRecord(record);
-            // A sector's pieces are sectors: together they make up the same slice.
-            if (arc && sector)
-                arc->SetSector(true);
-        }
-        if (arc)
-            edit.AdoptAnnounced(*arc);
+            return true;  // no arc there: the neighbours still meet the cuts
+        VzDbArc* arc = edit.AdoptPieceAs(block.AddArcFromRecord(record));
+        // A sector's pieces are sectors: together they make up the same slice.
+        if (arc && sector)
+            arc->SetSector(true);
+        return arc != nullptr;
     });
-    return edit.Finish();
+    return made && edit.Commit();
 }
 
 }  // namespace
@@ -193,20 +189,13 @@ bool VzDbBlock::BreakEllipse(VzDbEntity& entity, const std::vector<CGePoint>& po
     const std::vector<double> cuts = RunCuts(run, directions);
     if (cuts.size() < 3)
         return false;
-    BreakEdit edit(*this, *ellipse);
-    AddRunPieces(run, cuts, [&](double start, double sweep) {
-        VzDbBlock* b = edit.Block();
-        if (!b)
-            return;
-        VzDbEllipse* piece = nullptr;
-        {
-            VzQuietSetterScope quiet(b);
-            piece = b->AddEllipse(centre, curve.r1, curve.r2, curve.rotation, start, sweep);
-            if (piece && sector)
-                piece->SetSector(true);
-        }
-        if (piece)
-            edit.AdoptAnnounced(*piece);
+    VzReplaceEdit edit(*this, *ellipse);
+    const bool made = AddRunPieces(run, cuts, [&](double start, double sweep) {
+        VzDbEllipse* piece =
+            edit.AdoptPieceAs(AddEllipse(centre, curve.r1, curve.r2, curve.rotation, start, sweep));
+        if (piece && sector)
+            piece->SetSector(true);
+        return piece != nullptr;
     });
-    return edit.Finish();
+    return made && edit.Commit();
 }

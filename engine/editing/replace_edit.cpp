@@ -22,13 +22,15 @@ VzReplaceEdit::~VzReplaceEdit() {
 }
 
 VzDbEntity* VzReplaceEdit::NewPiece(int16_t type) {
-    return committed_ ? nullptr : Adopt(NewEntityOfType(&block_, type));
+    return committed_ ? nullptr : AdoptPiece(NewEntityOfType(&block_, type));
 }
 
-VzDbEntity* VzReplaceEdit::NewPieceCopy() { return committed_ ? nullptr : Adopt(source_.Clone(&block_, nullptr)); }
+VzDbEntity* VzReplaceEdit::NewPieceCopy() {
+    return committed_ ? nullptr : AdoptPiece(source_.Clone(&block_, nullptr));
+}
 
-VzDbEntity* VzReplaceEdit::Adopt(VzDbEntity* piece) {
-    if (!piece)
+VzDbEntity* VzReplaceEdit::AdoptPiece(VzDbEntity* piece) {
+    if (committed_ || !piece || piece == &source_ || !block_.IsMember(piece))
         return nullptr;
     source_.PassCommonTo(*piece);
     piece->flags &= ~kEntErased;

@@ -1,8 +1,8 @@
 #pragma once
 
-// An edit that replaces one entity of a block by new pieces (trim, extend): the pieces are built quietly,
-// then either all of them are committed together with the erasure of the source and one explode undo
-// record, or none of them is left behind.
+// An edit that replaces one entity of a block by new pieces (trim, extend, break): the pieces are built
+// quietly, then either all of them are committed together with the erasure of the source and one explode
+// undo record, or none of them is left behind.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,16 @@ public:
     T* NewPieceCopyAs() {
         return dynamic_cast<T*>(NewPieceCopy());
     }
+    // A new entity the caller made in the block while the edit builds (one of the block's creators, quiet
+    // meanwhile, so it announces nothing) joins the edit as a piece with the source's common properties;
+    // null when there is none, it is no member of the block, or the edit is committed. Each piece joins once.
+    VzDbEntity* AdoptPiece(VzDbEntity* piece);
+    template <class T>
+    T* AdoptPieceAs(T* piece) {
+        return AdoptPiece(piece) ? piece : nullptr;
+    }
+    // The block the pieces are built in.
+    VzDbBlock& Block() const { return block_; }
 
     // In one undo group: recomputes and announces every piece (one added event and undo record each),
     // erases the source and records the replacement as one explode record (source id, number of pieces,
@@ -48,8 +58,6 @@ public:
     bool Commit();
 
 private:
-    // A new entity of the block joins the edit with the source's common properties.
-    VzDbEntity* Adopt(VzDbEntity* piece);
     void Abandon();
 
     VzDbBlock& block_;

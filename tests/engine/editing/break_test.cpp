@@ -556,32 +556,63 @@ struct AddedListener {
     }
 };
 
-// Arc and elliptic pieces are announced once each, finished (with the source's colour); a host that frees
-// the source or the whole drawing from that event leaves the break nothing freed to touch.
+// One source per kind, the points that break it and the pieces they make.
+struct AnnounceCase {
+    int16_t type;
+    std::vector<CGePoint> points;
+    size_t pieces;
+};
+
+VzDbEntity* MakeAnnounceSource(VzDbBlock& block, int16_t type) {
+    switch (type) {
+    case kEntTypeLine: return block.AddLine({0, 0}, {10, 0});
+    case kEntTypePolyline: {
+        VzDbPolyline* pl = block.NewPolyline();
+        for (const PV& p : kSquare)
+            pl->AddVertex(CGePoint{p.x, p.y}, p.bulge);
+        pl->Update();
+        return pl;
+    }
+    case kEntTypeRect: return block.AddRect({0, 0}, 4, 4, 0, 0, 0);
+    case kEntTypeCircle: return block.AddCircle({0, 0}, 4);
+    case kEntTypeArc: return block.AddArc({0, 0}, 4, 0, 6);
+    default: return block.AddEllipse({0, 0}, 4, 4, 0, 0, 6);
+    }
+}
+
+// Every piece of every kind is announced once, finished (with the source's colour); a host that frees the
+// source or the whole drawing from that event leaves the break nothing freed to touch.
 TEST_F(BreakTest, AnnouncedPiecesAreHeardOnceAndMayFreeWhatTheBreakWorksOn) {
+    const CGePoint round[] = {{4, 0.01}, {0, 4}, {-4, 0}, {0, -4}};
+    const std::vector<AnnounceCase> cases{
+        {kEntTypeLine, {{2.5, 0}, {5, 0}, {7.5, 0}}, 4},
+        {kEntTypePolyline, {{2, 0}, {4, 2}, {2, 4}}, 4},
+        {kEntTypeRect, {{2, 0}, {0, 2}, {-2, 0}}, 3},
+        // The circle starts at its first point; the arcs' points all lie inside them.
+        {kEntTypeCircle, {std::begin(round), std::end(round)}, 4},
+        {kEntTypeArc, {std::begin(round), std::end(round)}, 5},
+        {kEntTypeEllipse, {std::begin(round), std::end(round)}, 5},
+    };
     for (const HostFrees frees : {HostFrees::Nothing, HostFrees::Source, HostFrees::Drawing}) {
-        for (const int16_t type : {kEntTypeCircle, kEntTypeArc, kEntTypeEllipse}) {
+        for (const AnnounceCase& c : cases) {
+            const int16_t type = c.type;
             SCOPED_TRACE(std::to_string(static_cast<int>(frees)) + " type " + std::to_string(type));
             auto* d = new VzDrawing;
             d->ResetToDefaults();
             VzDbBlock* block = d->ModelSpace();
-            VzDbEntity* source = type == kEntTypeCircle ? static_cast<VzDbEntity*>(block->AddCircle({0, 0}, 4))
-                                 : type == kEntTypeArc  ? static_cast<VzDbEntity*>(block->AddArc({0, 0}, 4, 0, 6))
-                                                        : block->AddEllipse({0, 0}, 4, 4, 0, 0, 6);
+            VzDbEntity* source = MakeAnnounceSource(*block, type);
             ASSERT_NE(source, nullptr);
             source->color = 6;
             AddedListener listener{d, source, frees, {}};
             SetEventProc(VZ_EVENT_ADDENTITY, &AddedListener::Heard, 0, &listener);
-            const CGePoint points[] = {{4, 0.01}, {0, 4}, {-4, 0}, {0, -4}};
-            const bool broken = block->BreakEntity(source, points, 4, 0.1);
+            const bool broken = block->BreakEntity(source, c.points.data(), c.points.size(), 0.1);
             SetEventProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
             if (frees == HostFrees::Drawing) {
                 EXPECT_EQ(listener.added.size(), 1u);
                 continue;  // the drawing is gone; nothing of it may be read
             }
             EXPECT_TRUE(broken);
-            // The arcs' points all lie inside them; the circle starts at its first point.
-            EXPECT_EQ(listener.added.size(), type == kEntTypeCircle ? 4u : 5u);
+            EXPECT_EQ(listener.added.size(), c.pieces);
             for (VzDbEntity* piece : listener.added)
                 EXPECT_EQ(piece->color, 6) << "announced with the source's properties";
             if (frees == HostFrees::Nothing) {
@@ -596,13 +627,39 @@ TEST_F(BreakTest, AnnouncedPiecesAreHeardOnceAndMayFreeWhatTheBreakWorksOn) {
     }
 }
 
-TEST_F(BreakTest, ASourceThatMayNotBeErasedStaysBesideItsPieces) {
+// A break that could not erase its source would leave the source and its pieces on top of each other: it
+// is refused, and leaves no piece, no used id and no undo step behind.
+TEST_F(BreakTest, ASourceThatMayNotBeErasedIsNotBroken) {
     VzDbLine* line = model->AddLine({0, 0}, {10, 0});
-    line->flags |= kEntNoErase;
-    const CGePoint p{5, 0};
-    ASSERT_TRUE(model->BreakEntity(line, &p, 1, 0.1));
+    VzDbCircle* circle = model->AddCircle({0, 20}, 4);
+    for (VzDbEntity* source : {static_cast<VzDbEntity*>(line), static_cast<VzDbEntity*>(circle)})
+        source->flags |= kEntNoErase;
+    const size_t records = drawing->undo.Records().Count();
+    const CGePoint onLine{5, 0};
+    EXPECT_FALSE(model->BreakEntity(line, &onLine, 1, 0.1));
+    const CGePoint onCircle[] = {{4, 20}, {-4, 20}};
+    EXPECT_FALSE(model->BreakEntity(circle, onCircle, 2, 0.1));
     EXPECT_FALSE(line->IsErased());
-    EXPECT_EQ(EntitiesAfter(line).size(), 2u);
+    EXPECT_FALSE(circle->IsErased());
+    EXPECT_TRUE(EntitiesAfter(circle).empty());
+    EXPECT_EQ(drawing->undo.Records().Count(), records);
+    // The next entity takes the id the refused pieces were given back.
+    VzDbLine* next = model->AddLine({0, 0}, {1, 1});
+    EXPECT_EQ(next->key, circle->key + 1);
+}
+
+// A refused break opens no undo group, so the redo history stays.
+TEST_F(BreakTest, ARefusedBreakKeepsTheRedoHistory) {
+    drawing->undo.BeginGroup();
+    VzDbLine* line = model->AddLine({0, 0}, {10, 0});
+    drawing->undo.EndGroup();
+    ASSERT_TRUE(drawing->undo.Undo(model));
+    VzDbLine* other = model->AddLine({0, 5}, {10, 5});
+    other->flags |= kEntNoErase;
+    const CGePoint p{5, 5};
+    EXPECT_FALSE(model->BreakEntity(other, &p, 1, 0.1));
+    EXPECT_TRUE(drawing->undo.Redo(model));
+    EXPECT_FALSE(line->IsErased());
 }
 
 }  // namespace
