@@ -24,13 +24,17 @@ constexpr int kBreakRectSegments = 128;
 // that would be no more than rounding noise.
 double SamePlaceGap(double length) { return 1e-9 * std::max(1.0, length); }
 
-// The part of the path between two distances as a piece; a range that cannot be taken makes none. False
-// when the block refused the piece.
-bool AddPathPiece(VzReplaceEdit& edit, const CGePolyline& path, double from, double to, double elevation) {
-    CGePolyline piece;
-    if (!path.ExtractRange(from, to, piece) || piece.Count() < 2)
-        return true;
-    return AddPolylinePiece(edit, piece, elevation);
+// The parts of the path between consecutive positions as pieces; a range that cannot be taken makes none.
+// False at the first piece the block refused.
+bool AddPathPieces(VzReplaceEdit& edit, const CGePolyline& path, const std::vector<BreakPosition>& positions,
+                   double elevation) {
+    for (size_t i = 0; i + 1 < positions.size(); ++i) {
+        CGePolyline piece;
+        if (path.ExtractRange(positions[i].distance, positions[i + 1].distance, piece) && piece.Count() >= 2 &&
+            !AddPolylinePiece(edit, piece, elevation))
+            return false;
+    }
+    return true;
 }
 
 // An open polyline's drawn points: the pieces run between the ends and the break points.
@@ -50,9 +54,8 @@ bool BreakOpenPath(VzDbBlock& block, VzDbEntity& source, const CGePolyline& path
     if (positions.size() < 3)
         return false;
     VzReplaceEdit edit(block, source);
-    for (size_t i = 0; i + 1 < positions.size(); ++i)
-        if (!AddPathPiece(edit, path, positions[i].distance, positions[i + 1].distance, source.elevation))
-            return false;
+    if (!AddPathPieces(edit, path, positions, source.elevation))
+        return false;
     return edit.Commit();
 }
 
@@ -78,9 +81,8 @@ bool BreakRing(VzDbBlock& block, VzDbEntity& source, const CGePolyline& path, co
     if (positions.size() < 2)
         return false;
     VzReplaceEdit edit(block, source);
-    for (size_t i = 0; i + 1 < positions.size(); ++i)
-        if (!AddPathPiece(edit, path, positions[i].distance, positions[i + 1].distance, source.elevation))
-            return false;
+    if (!AddPathPieces(edit, path, positions, source.elevation))
+        return false;
     // The piece across the ring's start: from the last break point to the end, on from the start to the
     // first break point.
     CGePolyline tail;
