@@ -20,8 +20,6 @@
 #include "database/notify.h"
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
-#include "entities/linear/line.h"
-#include "entities/linear/polyline.h"
 #include "foundation/live_registry.h"
 
 // ---- shared helpers (sel_edit_common.h) -----------------------------------------------------------
@@ -292,23 +290,12 @@ void VzDbBlock::SelExplode() {
 
 namespace {
 
-// The type's own split; the pieces are appended to the block. False for types that cannot split.
+// The class's own split (the entity slot); the pieces are appended to the block. False for classes that
+// cannot split.
 bool SplitByType(VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
-    switch (e->type) {
-    case kEntTypeLine:
-        if (auto* line = dynamic_cast<VzDbLine*>(e))
-            return line->Split(parts, count, first);
-        return false;
-    case kEntTypePolyline:
-        if (auto* pl = dynamic_cast<VzDbPolyline*>(e))
-            return pl->Split(parts, count, first);
-        return false;
-    default:
-        // Circles and arcs split too once their classes exist.
-        return false;
-    }
+    return e->Split(parts, count, first);
 }
 
 }  // namespace
