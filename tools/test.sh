@@ -23,11 +23,8 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
-# Only what runs below is built. The geometry editing tests run once there are any (the test program is
-# made only then).
-san_tests=(database_tests entities_tests)
-if compgen -G "$root/tests/engine/editing/*.cpp" >/dev/null; then san_tests+=(editing_tests); fi
-cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz "${san_tests[@]}" --parallel "$(nproc)"
+# Only what runs below is built.
+cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz database_tests entities_tests editing_tests --parallel "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/bitmap_corpus"
@@ -67,9 +64,7 @@ for shard in 0 1; do
     "$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
 done
 run_job entities_tests "$san_build/bin/entities_tests" --gtest_brief=1
-if [[ " ${san_tests[*]} " == *" editing_tests "* ]]; then
-  run_job editing_tests "$san_build/bin/editing_tests" --gtest_brief=1
-fi
+run_job editing_tests "$san_build/bin/editing_tests" --gtest_brief=1
 san_failed=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
