@@ -1,8 +1,8 @@
-// Creators of lines, circles and points.
+// Creators of lines, circles, arcs and points.
 //
 // Direct creators (lines, circles) add the entity, set it with events and recording as they stand, update
 // it and append one add-entity record when an undo group is open; they send no entity-added event.
-// Notifying creators (points) set the entity quietly, announce it (event 132 and a record, unless the
+// Notifying creators (arcs, points) set the entity quietly, announce it (event 132 and a record, unless the
 // block's skip-announcement flag is set, which is cleared instead), update it and append a second record
 // when a group is open.
 
@@ -12,6 +12,7 @@
 #include "api/api_frame.h"
 #include "api/vizenta.h"
 #include "database/block.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/point.h"
@@ -48,6 +49,25 @@ VZ_API HANDLE vzBlockAddCircle(HANDLE hBlock, double CenterX, double CenterY, do
         if (bFilled)
             ApplyCreateFill(block, circle);
         return FinishCreation(block, circle, true, true);
+    });
+}
+
+VZ_API HANDLE vzBlockAddArc(HANDLE hBlock, double CenterX, double CenterY, double Radius, double StartAngle,
+                            double ArcAngle) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return FinishCreation(block, block->AddArc({CenterX, CenterY}, Radius, StartAngle, ArcAngle), true, true);
+    });
+}
+
+VZ_API HANDLE vzBlockAddArc3P(HANDLE hBlock, double X1, double Y1, double X2, double Y2, double X3, double Y3) {
+    return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
+        VzDbBlock* block = MainHandle(AsBlock(hBlock));
+        if (!block)
+            return nullptr;
+        return FinishCreation(block, block->AddArc3P({X1, Y1}, {X2, Y2}, {X3, Y3}), true, true);
     });
 }
 

@@ -30,6 +30,9 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbEllipse;  // entities/linear/ellipse.h
+class VzDbArc;     // entities/linear/arc.h
+struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
@@ -114,6 +117,27 @@ public:
     // them); silent. Null (nothing added) unless the radius is above 0.
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
+
+    // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
+    // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0
+    // (else both stay 1); rotation, start angle and sweep through its setters (a sweep of 0 or a full turn
+    // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
+                            double sweep);
+    // ---- end ellipse ----
+    // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
+    // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
+    VzDbArc* NewArc();
+    // Arc with the record's centre, radius, start angle and sweep applied through its setters with events
+    // and undo recording off, then announced (AnnounceEntity: the block's skip-next-notification flag makes
+    // it silent once). Null when the block refuses it.
+    VzDbArc* AddArcFromRecord(const CGeArc& record);
+    // Null (nothing added) unless radius > 0 and |sweep| > 1e-4; whole turns are taken off the sweep keeping
+    // its sign; then AddArcFromRecord.
+    VzDbArc* AddArc(const CGePoint& centre, double radius, double start, double sweep);
+    // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
+    VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+    // ---- end arc ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.
@@ -252,14 +276,42 @@ public:
     // Numbers a chain of lines (and arcs) touching end to end from the first entity: each gets key 1, 2, ...
     // and is selected (the selection cleared first). Always 0.
     int32_t ChainNumber(VzDbEntity* first);
-    // Two different lines trimmed or extended to their intersection (radius 0); the side of each line kept
-    // is the one at the pick point. A radius above 0 needs the arc entity: false. False (nothing changed)
-    // for parallel lines or lines that are not members of the block. `arc` receives null.
+    // ---- fillet: rounding the corner between two entities (editing/fillet*.cpp) ----
+    // Joins two entities of this block with a tangent arc of the radius: the arc is added (common properties
+    // from the source the pair names) and the entities are trimmed or lengthened to its tangent points. A
+    // radius of exactly 0 brings them to the point where they meet and adds no arc. Lines, open polylines
+    // (of at least 2 vertices), circles and arcs that are not sectors take part; the pick points choose
+    // among the possible arcs (equal pick points: one click at the corner). `out` (may be null) receives the
+    // new arc when exactly one was made, else null. False when nothing was made; a refused pair (same
+    // entity, other kinds, a negative or non-finite radius) changes nothing, while a fillet that finds no
+    // arc keeps what its corner step changed. Inside an undo group the whole fillet is one undo step.
+    bool FilletEntities(VzDbEntity* first, VzDbEntity* second, const CGePoint& pick1, const CGePoint& pick2,
+                        double radius, VzDbEntity** out);
+    // The pair operations FilletEntities hands the entities to, in the order their names give.
     bool FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint& pick1, const CGePoint& pick2,
-                        double radius, VzDbEntity** arc);
-    // FilletLineLine for two different fillet curves; only a pair of lines is handled (pick points at a
-    // tenth of each line from the joint); every other pair gives false.
-    bool FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** arc);
+                        double radius, VzDbEntity** out);
+    bool FilletLinePline(VzDbLine* line, VzDbPolyline* pline, const CGePoint& pick1, const CGePoint& pick2,
+                         double radius, VzDbEntity** out);
+    bool FilletLineCircle(VzDbLine* line, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                          double radius, VzDbEntity** out);
+    bool FilletLineArc(VzDbLine* line, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2, double radius,
+                       VzDbEntity** out);
+    bool FilletPlinePline(VzDbPolyline* first, VzDbPolyline* second, const CGePoint& pick1, const CGePoint& pick2,
+                          double radius, VzDbEntity** out);
+    bool FilletPlineCircle(VzDbPolyline* pline, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                           double radius, VzDbEntity** out);
+    bool FilletPlineArc(VzDbPolyline* pline, VzDbArc* arc, const CGePoint& pick1, const CGePoint& pick2,
+                        double radius, VzDbEntity** out);
+    bool FilletCircleCircle(VzDbCircle* first, VzDbCircle* second, const CGePoint& pick1, const CGePoint& pick2,
+                            double radius, VzDbEntity** out);
+    bool FilletCircleArc(VzDbArc* arc, VzDbCircle* circle, const CGePoint& pick1, const CGePoint& pick2,
+                         double radius, VzDbEntity** out);
+    bool FilletArcArc(VzDbArc* first, VzDbArc* second, const CGePoint& pick1, const CGePoint& pick2, double radius,
+                      VzDbEntity** out);
+    // FilletLineLine for two different lines with pick points a tenth of each line from the ends that lie
+    // nearest to each other (ComputeLineFillet); every other pair gives false and changes nothing.
+    bool FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** out);
+    // ---- end fillet ----
     // ---- end builders ----
 
     // ---- spiral: spiral creators (entities/linear/spiral_create.cpp) ----
@@ -411,21 +463,28 @@ public:
     VzDbBlock* SelToBlock(const VzSelToBlockParams& params, VzDbEntity** outRef, bool unselect);
     // Explodes one entity, leaving it as it is; with `selectPieces` the pieces join the selection.
     bool ExplodeEntity(VzDbEntity* entity, bool selectPieces, int& count, VzDbEntity*& first);
-    // Splits one line or polyline of this block; the pieces follow the source in the drawing order.
+    // Splits one line, polyline, circle or arc of this block; the pieces follow the source in the drawing
+    // order.
     bool SplitEntity(VzDbEntity* entity, int32_t parts, bool eraseSource, int& count, VzDbEntity*& first);
     // The tangent `which` (0..3) between two circles or arcs; false for other entities.
     bool AddLineTan(const VzDbEntity* a, const VzDbEntity* b, int32_t which, CGePoint& p1, CGePoint& p2) const;
     // ---- end seledits ----
 
     // ---- entity exports support: break (block_break.cpp) ----
-    // Breaks a line, polyline or rectangle of this block at the points that lie on it (each point's square
-    // of half side `tolerance` hit by the entity; at most 100 points are kept): the pieces (lines for a
-    // line, open polylines through the drawn points otherwise) are appended with the source's common
-    // properties and the source is erased, all in one undo group with one explode record. A closed
-    // polyline or a rectangle needs at least two distinct points. False, nothing changed, when no point
-    // lies inside the entity, for other types (circles, arcs and ellipses once their classes exist) and for
-    // non-members.
+    // Breaks a line, polyline, rectangle, circle, arc or ellipse of this block at the points that lie on it
+    // (each point's square of half side `tolerance` hit by the entity; at most 100 points are kept): the
+    // pieces (lines for a line, arcs for a circle or arc, elliptic arcs for an ellipse, open polylines
+    // through the drawn points otherwise) are appended with the source's common properties and the source
+    // is erased, all in one undo group with one explode record. A ring (closed polyline, rectangle, circle,
+    // whole ellipse) needs at least two distinct points. False, nothing changed, when no point lies inside
+    // the entity, for other types and for non-members.
     bool BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t count, double tolerance);
+    // The round kinds' breaks behind BreakEntity (editing/break_curves.cpp), each given the accepted points:
+    // a circle (VzDbCircle) or an arc (VzDbArc) into arcs, an ellipse or elliptic arc (VzDbEllipse) into
+    // elliptic arcs.
+    bool BreakCircle(VzDbEntity& circle, const std::vector<CGePoint>& points);
+    bool BreakArc(VzDbEntity& arc, const std::vector<CGePoint>& points);
+    bool BreakEllipse(VzDbEntity& ellipse, const std::vector<CGePoint>& points);
     // ---- end entity exports support ----
 
     // ---- units ----
@@ -618,6 +677,28 @@ public:
     // number of entities and pairs.
     void LoadSortValues(std::span<const SortPair> pairs);
     // ---- end block exports support ----
+
+    // ---- trim and extend (editing/trim.cpp, editing/extend.cpp) ----
+    // The edges are the other selected entities of the block. Each operation is one undo group: it either
+    // replaces the entity by new ones (the entity erased, the new ones announced, one explode record) and
+    // returns true, or changes nothing and returns false.
+    // Removes the piece of a line, polyline, circle, arc, ellipse or rectangle between the two crossings
+    // around the pick (or between the pick and the nearest crossing beyond the last one of an open entity).
+    bool TrimEntity(VzDbEntity* entity, const CGePoint& pick);
+    bool TrimLine(VzDbLine* line, const CGePoint& pick);
+    bool TrimPline(VzDbPolyline* polyline, const CGePoint& pick);
+    bool TrimCircle(VzDbCircle* circle, const CGePoint& pick);
+    bool TrimArc(VzDbArc* arc, const CGePoint& pick);
+    bool TrimEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    bool TrimRect(VzDbRect* rect, const CGePoint& pick);
+    // Lengthens a line, open polyline, arc or elliptic arc at the end the pick chooses up to the nearest
+    // edge beyond that end; `tolerance` is how far a pick may lie from a polyline's end segment.
+    bool ExtendEntity(VzDbEntity* entity, const CGePoint& pick, double tolerance);
+    bool ExtendLine(VzDbLine* line, const CGePoint& pick);
+    bool ExtendPline(VzDbPolyline* polyline, const CGePoint& pick, double tolerance);
+    bool ExtendArc(VzDbArc* arc, const CGePoint& pick);
+    bool ExtendEllipse(VzDbEllipse* ellipse, const CGePoint& pick);
+    // ---- end trim and extend ----
 
     // ---- fields ----
 private:

@@ -359,6 +359,19 @@ bool VzDbEntity::StoreChangedDouble(double& slot, int32_t propId, double value) 
     return true;
 }
 
+bool VzDbEntity::StoreOutlineDouble(double& slot, int32_t propId, double value) {
+    if (slot == value || !std::isfinite(value))
+        return false;
+    const double old = slot;
+    slot = value;
+    if (NotificationsSuppressed())
+        return true;
+    UpdateBoundedHatches();
+    MarkChanged();
+    ReportChanges(VzPropChanges().Double(propId, old, value));
+    return true;
+}
+
 bool VzDbEntity::StoreChangedFlag(uint8_t& slot, int32_t propId, bool on) {
     if ((slot != 0) == on)
         return false;
@@ -511,8 +524,12 @@ void VzDbEntity::CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool cop
 }
 
 void VzDbEntity::PassCommonTo(VzDbEntity& target) const {
+    const uint8_t targetClassByte = target.GetClassByte();
     target.CopyBaseFrom(*this, true, true);
     target.flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary);
+    // The class's own flag byte means something only to its class.
+    if (target.type != type)
+        target.SetClassByte(targetClassByte);
 }
 
 namespace {

@@ -453,7 +453,7 @@ public:
     void CopyBaseFrom(const VzDbEntity& source, bool copyFlags, bool copyXData);
     // A new entity made from this one (a piece of a trim, break or split, an offset, an exploded part) takes
     // over its common properties, flags, extended data and elevation, with key 0; it is selected by nobody
-    // and bounds no hatch.
+    // and bounds no hatch. A target of another class keeps its own class flag byte.
     void PassCommonTo(VzDbEntity& target) const;
     // Clone into a block of another drawing, mapping layer, linetype and filling by name.
     VzDbEntity* CopyToDrawing(VzDbBlock* target) const;
@@ -499,6 +499,11 @@ protected:
     // stored, the entity marked changed and the change reported (the last step). False, and nothing done,
     // for an equal or non-finite value.
     bool StoreChangedDouble(double& slot, int32_t propId, double value);
+    // The same step for a value whose change moves the outline of the hatches the entity bounds, kept quiet
+    // in a quiet block: a finite value that differs is stored; unless notifications are suppressed the bounded
+    // hatches are recomputed, the entity marked changed and the change reported. False, nothing done, for an
+    // equal or non-finite value.
+    bool StoreOutlineDouble(double& slot, int32_t propId, double value);
     bool StoreChangedFlag(uint8_t& slot, int32_t propId, bool on);
     // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
     // of a change before it is reported.

@@ -48,6 +48,7 @@ private:
 // xmax, ymax) and the target point.
 CGePoint AlignVector(int32_t mode, const CGeLine& box, const CGePoint& p);
 
-// Splits a line or polyline of the block into `parts` pieces that take its place in the drawing order.
+// Splits a line, polyline, circle or arc of the block into `parts` pieces that take its place in the drawing
+// order.
 // False (count 0, no piece) for other types and when the split fails.
 bool SplitInPlace(VzDbBlock& block, VzDbEntity* entity, int32_t parts, int& count, VzDbEntity*& first);

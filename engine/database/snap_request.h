@@ -46,3 +46,56 @@ struct VzSnapRequest {
         deferredEntity = nullptr;
     }
 };
+
+// The candidates one entity's snap slot gathers, each with its distance from the cursor. The nearest answers
+// the request (the first of equally near ones; one at 1e15 or farther never does).
+class VzSnapCandidates {
+public:
+    static constexpr int kMax = 16;
+
+    // Adds a candidate; past kMax it is passed over. Returns its index (-1 when passed over).
+    int Add(const CGePoint& point, uint32_t kind, double distance) {
+        if (count_ >= kMax)
+            return -1;
+        items_[count_] = Item{point, kind, distance};
+        return count_++;
+    }
+    // Takes a candidate out of the running (it keeps its place).
+    void Withdraw(int index) {
+        if (index >= 0 && index < count_)
+            items_[index].distance = 1e300;
+    }
+
+    // The nearest candidate becomes the request's answer: true. Without one, a perpendicular or tangent
+    // snap that waits for its base point (deferredKind, 0 for none) is left in the request, pointing at the
+    // cursor and naming the entity; false.
+    bool Answer(VzSnapRequest& request, uint32_t deferredKind, const VzDbEntity* entity) const {
+        int best = -1;
+        for (int i = 0; i < count_; ++i)
+            if (items_[i].distance < 1e15 && (best < 0 || items_[i].distance < items_[best].distance))
+                best = i;
+        if (best < 0) {
+            if (deferredKind != 0) {
+                request.kind = deferredKind;
+                request.point = request.cursor;
+                request.distance = 0.0;
+                request.deferredEntity = entity;
+            }
+            return false;
+        }
+        request.kind = items_[best].kind;
+        request.point = items_[best].point;
+        request.distance = items_[best].distance;
+        request.deferredEntity = nullptr;
+        return true;
+    }
+
+private:
+    struct Item {
+        CGePoint point;
+        uint32_t kind = 0;
+        double distance = 0.0;
+    };
+    Item items_[kMax];
+    int count_ = 0;
+};

@@ -9,7 +9,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/sel_edit_common.h"
-#include "database/undo.h"
+#include "database/break_edit.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -21,93 +21,35 @@ constexpr size_t kMaxBreakPoints = 100;
 // Corner arcs per full circle of a rectangle's outline.
 constexpr int kBreakRectSegments = 128;
 
-// A place along the entity: its point and its distance from the entity's start.
-struct BreakPosition {
-    CGePoint point;
-    double distance = 0.0;
-};
+// Places along a line or path closer than this share of its length are one place: a piece shorter than
+// that would be no more than rounding noise.
+double SamePlaceGap(double length) { return 1e-9 * std::max(1.0, length); }
 
-// Sorted by distance, exact repeats of a distance dropped. Fewer than 3 left: no point inside.
-void SortPositions(std::vector<BreakPosition>& positions) {
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const BreakPosition& a, const BreakPosition& b) { return a.distance < b.distance; });
-    positions.erase(std::unique(positions.begin(), positions.end(),
-                                [](const BreakPosition& a, const BreakPosition& b) {
-                                    return a.distance == b.distance;
-                                }),
-                    positions.end());
+VzDbLine* AddLinePiece(BreakEdit& edit, const CGePoint& a, const CGePoint& b) {
+    auto* line = static_cast<VzDbLine*>(edit.AddQuiet(kEntTypeLine));
+    if (!line)
+        return nullptr;
+    line->seg = CGeLine{a.x, a.y, b.x, b.y};
+    line->Update();
+    return line;
 }
 
-// The edit of one break: its pieces, made quietly (not announced as added), with the source's common
-// properties, then the source erased and one explode record.
-class BreakEdit {
-public:
-    BreakEdit(VzDbBlock& block, VzDbEntity& source) : block_(block), source_(source) {
-        VzDrawing* drawing = block.GetDrawing();
-        undo_ = drawing ? &drawing->undo : nullptr;
-        record_ = undo_ && undo_->IsCollecting();
+VzDbPolyline* AddPolylinePiece(BreakEdit& edit, const CGePolyline& points) {
+    VzDbBlock* block = edit.Block();
+    if (points.Count() < 2 || !block)
+        return nullptr;
+    auto* pl = static_cast<VzDbPolyline*>(edit.AddQuiet(kEntTypePolyline));
+    if (!pl)
+        return nullptr;
+    {
+        VzQuietSetterScope quiet(block);
+        for (const CGeVertex* v = points.First(); v; v = v->Next())
+            pl->AddVertex(v->Point());
+        pl->SetClosed(false);
     }
-
-    VzDbLine* AddLine(const CGePoint& a, const CGePoint& b) {
-        auto* line = static_cast<VzDbLine*>(Add(kEntTypeLine));
-        if (!line)
-            return nullptr;
-        line->seg = CGeLine{a.x, a.y, b.x, b.y};
-        line->Update();
-        return line;
-    }
-
-    VzDbPolyline* AddPolyline(const CGePolyline& points) {
-        if (points.Count() < 2)
-            return nullptr;
-        auto* pl = static_cast<VzDbPolyline*>(Add(kEntTypePolyline));
-        if (!pl)
-            return nullptr;
-        {
-            VzQuietSetterScope quiet(&block_);
-            for (const CGeVertex* v = points.First(); v; v = v->Next())
-                pl->AddVertex(v->Point());
-            pl->SetClosed(false);
-        }
-        pl->Update();
-        return pl;
-    }
-
-    // Erases the source and records the break; false when no piece was made.
-    bool Finish() {
-        if (pieces_.empty())
-            return false;
-        if (IsStillMember(block_, &source_))
-            source_.SetErased(true);
-        if (record_ && undo_) {
-            std::vector<uint64_t> ids;
-            ids.reserve(pieces_.size() + 2);
-            ids.push_back(source_.key);
-            ids.push_back(pieces_.size());
-            ids.insert(ids.end(), pieces_.begin(), pieces_.end());
-            undo_->AddExplode(ids);
-        }
-        return true;
-    }
-
-private:
-    VzDbEntity* Add(int16_t type) {
-        VzQuietSetterScope quiet(&block_);
-        VzDbEntity* e = NewEntityOfType(&block_, type);
-        if (!e)
-            return nullptr;
-        e->CopyBaseFrom(source_, true, true);
-        e->flags &= ~(kEntSelected | kEntSelState | kEntPickMark | kEntHatchBoundary | kEntErased);
-        pieces_.push_back(e->key);
-        return e;
-    }
-
-    VzDbBlock& block_;
-    VzDbEntity& source_;
-    VzUndoList* undo_ = nullptr;
-    bool record_ = false;
-    std::vector<uint64_t> pieces_;
-};
+    pl->Update();
+    return pl;
+}
 
 bool BreakLine(VzDbBlock& block, VzDbLine& line, const std::vector<CGePoint>& points) {
     const CGeLine seg = line.seg;
@@ -126,22 +68,25 @@ bool BreakLine(VzDbBlock& block, VzDbLine& line, const std::vector<CGePoint>& po
             positions.push_back({CGePoint{seg.x1 + dx * t, seg.y1 + dy * t}, t * length});
     }
     positions.push_back({seg.End(), length});
-    SortPositions(positions);
+    SortBreakPositions(positions, SamePlaceGap(length));
     if (positions.size() < 3)
         return false;
     BreakEdit edit(block, line);
     for (size_t i = 0; i + 1 < positions.size(); ++i)
-        edit.AddLine(positions[i].point, positions[i + 1].point);
+        AddLinePiece(edit, positions[i].point, positions[i + 1].point);
     return edit.Finish();
 }
 
-// A polyline's drawn points or a rectangle's outline, open, a closed one with its first point repeated.
-bool BreakPath(VzDbBlock& block, VzDbEntity& source, CGePolyline& path, bool closed,
-               const std::vector<CGePoint>& points) {
-    if (path.Count() < 2)
-        return false;
-    path.closed = 0;
-    path.ComputeDistances();
+// The part of the path between two distances as a piece; none when the range cannot be taken.
+void AddPathPiece(BreakEdit& edit, const CGePolyline& path, double from, double to) {
+    CGePolyline piece;
+    if (path.ExtractRange(from, to, piece))
+        AddPolylinePiece(edit, piece);
+}
+
+// An open polyline's drawn points: the pieces run between the ends and the break points.
+bool BreakOpenPath(VzDbBlock& block, VzDbEntity& source, const CGePolyline& path,
+                   const std::vector<CGePoint>& points) {
     const double total = path.Last()->distance;
     std::vector<BreakPosition> positions;
     positions.push_back({path.First()->Point(), 0.0});
@@ -152,31 +97,58 @@ bool BreakPath(VzDbBlock& block, VzDbEntity& source, CGePolyline& path, bool clo
         positions.push_back({nearest, along});
     }
     positions.push_back({path.Last()->Point(), total});
-    SortPositions(positions);
+    SortBreakPositions(positions, SamePlaceGap(total));
     if (positions.size() < 3)
         return false;
-    if (closed) {
-        // Only the break points divide a ring.
-        positions.erase(positions.begin());
-        positions.pop_back();
-    }
     BreakEdit edit(block, source);
-    bool made = false;
-    for (size_t i = 0; i + 1 < positions.size(); ++i) {
-        CGePolyline piece;
-        path.ExtractRange(positions[i].distance, positions[i + 1].distance, piece);
-        made = edit.AddPolyline(piece) != nullptr || made;
+    for (size_t i = 0; i + 1 < positions.size(); ++i)
+        AddPathPiece(edit, path, positions[i].distance, positions[i + 1].distance);
+    return edit.Finish();
+}
+
+// A ring (a closed polyline's drawn points or a rectangle's outline, its first point repeated at the end):
+// only the break points divide it, so it needs two distinct ones. The ring's start is a place like any
+// other: a break point there counts, whichever end of the path it is found at.
+bool BreakRing(VzDbBlock& block, VzDbEntity& source, const CGePolyline& path, const std::vector<CGePoint>& points) {
+    const double total = path.Last()->distance;
+    const double gap = SamePlaceGap(total);
+    std::vector<BreakPosition> positions;
+    for (const CGePoint& p : points) {
+        CGePoint nearest = p;
+        double along = 0.0;
+        path.DistToPoint(p, &nearest, &along);
+        if (!(total - along > gap))
+            along = 0.0;
+        positions.push_back({nearest, along});
     }
-    if (closed && made) {
-        // The piece across the ring's start: from the last break point to the end, on from the start to
-        // the first break point.
-        CGePolyline tail, head;
-        path.ExtractRange(positions.back().distance, total, tail);
-        path.ExtractRange(0.0, positions.front().distance, head);
-        tail.AppendVertices(head);
-        edit.AddPolyline(tail);
+    // The merge keeps the last place it is given: the path's end, which is the start again, closes the list.
+    positions.push_back({path.Last()->Point(), total});
+    SortBreakPositions(positions, gap);
+    positions.pop_back();
+    if (positions.size() < 2)
+        return false;
+    BreakEdit edit(block, source);
+    for (size_t i = 0; i + 1 < positions.size(); ++i)
+        AddPathPiece(edit, path, positions[i].distance, positions[i + 1].distance);
+    // The piece across the ring's start: from the last break point to the end, on from the start to the
+    // first break point.
+    CGePolyline tail;
+    if (path.ExtractRange(positions.back().distance, total, tail)) {
+        CGePolyline head;
+        if (positions.front().distance > 0.0 && path.ExtractRange(0.0, positions.front().distance, head))
+            tail.AppendVertices(head);
+        AddPolylinePiece(edit, tail);
     }
     return edit.Finish();
+}
+
+bool BreakPath(VzDbBlock& block, VzDbEntity& source, CGePolyline& path, bool closed,
+               const std::vector<CGePoint>& points) {
+    if (path.Count() < 2)
+        return false;
+    path.closed = 0;
+    path.ComputeDistances();
+    return closed ? BreakRing(block, source, path, points) : BreakOpenPath(block, source, path, points);
 }
 
 }  // namespace
@@ -195,9 +167,9 @@ bool VzDbBlock::BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t c
     }
     if (kept.empty())
         return false;
-    VzDrawing* drawing = GetDrawing();
-    if (drawing)
-        drawing->undo.BeginGroup();
+    const VzLiveWatch<VzDrawing> drawing(GetDrawing(), VzLiveKind::Drawing);
+    if (drawing.Get())
+        drawing.Get()->undo.BeginGroup();
     bool broken = false;
     switch (entity->type) {
     case kEntTypeLine:
@@ -218,11 +190,20 @@ bool VzDbBlock::BreakEntity(VzDbEntity* entity, const CGePoint* points, size_t c
                 broken = BreakPath(*this, *rect, path, true, kept);
         }
         break;
+    case kEntTypeCircle:
+        broken = BreakCircle(*entity, kept);
+        break;
+    case kEntTypeArc:
+        broken = BreakArc(*entity, kept);
+        break;
+    case kEntTypeEllipse:
+        broken = BreakEllipse(*entity, kept);
+        break;
     default:
-        // Circles, arcs and ellipses break into arcs once those classes exist.
         break;
     }
-    if (drawing && LiveObjects().IsLive(drawing, VzLiveKind::Drawing))
-        drawing->undo.EndGroup();
+    // A host may free the drawing from the events of an announced piece.
+    if (VzDrawing* d = drawing.Get())
+        d->undo.EndGroup();
     return broken;
 }

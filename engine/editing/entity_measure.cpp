@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "database/entity.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -99,8 +100,14 @@ bool EntityPointAtDistance(const VzDbEntity* entity, double distance, CGePoint& 
         found = outline.PointAtDistance(distance, p, &dir);
         break;
     }
+    case kEntTypeArc: {
+        const auto* arc = dynamic_cast<const VzDbArc*>(entity);
+        found = arc && distance <= arc->Length();
+        if (found)
+            arc->PointAtLength(distance, &p, nullptr, &dir);
+        break;
+    }
     default:
-        // Arcs answer once their class exists.
         break;
     }
     if (!found)
@@ -159,8 +166,18 @@ bool EntityNearestPoint(const VzDbEntity* entity, const CGePoint& p, CGePoint& n
         along = a;
         return true;
     }
+    case kEntTypeArc: {
+        const auto* arc = dynamic_cast<const VzDbArc*>(entity);
+        if (!arc)
+            return false;
+        CGePoint n;
+        double a = 0.0;
+        distance = arc->NearestPoint(p, &n, &a);
+        nearest = n;
+        along = a;
+        return true;
+    }
     default:
-        // Arcs answer once their class exists.
         return false;
     }
 }

@@ -27,12 +27,12 @@ CGePoint LinePointByFlags(const CGeLine& segment, int flags, double value);
 
 // The point at `distance` along the entity from its start and the direction of travel there (radians):
 // line (up to its length), polyline (on its fitted points), circle (in its direction from its start angle),
-// rectangle (on its outline). False for a negative distance, a distance beyond the entity and other types.
+// arc (along its sweep), rectangle (on its outline). False for a negative distance, a distance beyond the entity and other types.
 bool EntityPointAtDistance(const VzDbEntity* entity, double distance, CGePoint& point, double& direction);
 
 // The shortest distance from the point to the entity, the entity's nearest point and the distance along the
 // entity from its start to it: line (clamped to the segment), polyline (on its fitted points), circle (in
-// its direction). False, outputs untouched, for other types and null.
+// its direction), arc. False, outputs untouched, for other types and null.
 bool EntityNearestPoint(const VzDbEntity* entity, const CGePoint& p, CGePoint& nearest, double& along,
                         double& distance);
 

@@ -7,6 +7,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/sel_edit_common.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -66,13 +67,14 @@ bool PickCircleTangent(const CGeCircle& a, const CGeCircle& b, int32_t which, CG
 
 namespace {
 
-// The centre and radius (1 when not above 0) of a circle or arc entity. The arc answers once its class
-// exists; until then only circles are round.
+// The centre and radius (1 when not above 0) of a circle or arc entity; an arc counts as its full circle.
 bool CircleOf(const VzDbEntity* e, CGeCircle& out) {
-    const auto* c = e && e->type == kEntTypeCircle ? dynamic_cast<const VzDbCircle*>(e) : nullptr;
-    if (!c)
+    if (const auto* a = e && e->type == kEntTypeArc ? dynamic_cast<const VzDbArc*>(e) : nullptr)
+        out = CGeCircle{a->radius, a->cx, a->cy};
+    else if (const auto* c = e && e->type == kEntTypeCircle ? dynamic_cast<const VzDbCircle*>(e) : nullptr)
+        out = c->circle;
+    else
         return false;
-    out = c->circle;
     if (!(out.radius > 0.0))
         out.radius = 1.0;
     return true;
@@ -134,8 +136,14 @@ bool ReverseEntity(VzDbEntity* entity) {
         rect->ReverseDirection();
         return true;
     }
+    case kEntTypeArc: {  // arc: the same points run the other way
+        auto* arc = dynamic_cast<VzDbArc*>(entity);
+        if (!arc)
+            return false;
+        arc->ReverseDirection();
+        return true;
+    }
     default:
-        // Arcs reverse through their own class once it exists.
         return false;
     }
 }

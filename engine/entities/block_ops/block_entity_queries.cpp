@@ -1,13 +1,14 @@
 // Queries over entities: the distance from a point to a curve (an offset through a point), the curves a
-// fillet or an offset accepts, the line fillet of radius 0, and the walk that numbers a chain of lines
-// touching end to end.
+// fillet or an offset accepts, and the walk that numbers a chain of lines and arcs touching end to end.
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "database/block.h"
 #include "database/entity.h"
 #include "entities/block_ops/entity_queries.h"
 #include "database/sel_edit.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -21,33 +22,10 @@ namespace {
 constexpr int kRectOutlineSegments = 128;
 // A chain goes on from an end that the next curve's end meets within this, in x and in y.
 constexpr double kChainTolerance = 0.01;
-// Fillet pick points lie this fraction of each line away from the joint.
-constexpr double kFilletPickFraction = 0.1;
 
 // Whether the point lies within the tolerance of the reference in x and in y (inclusive).
 bool WithinBox(const CGePoint& p, const CGePoint& ref, double tolerance) {
     return std::fabs(p.x - ref.x) <= tolerance && std::fabs(p.y - ref.y) <= tolerance;
-}
-
-// The parameter of the point's projection on the line from a to b (0 at a, 1 at b).
-double ParamOnLine(const CGePoint& a, const CGePoint& b, const CGePoint& p) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    return ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-}
-
-// The line trimmed or extended to the crossing x: the end on the pick point's side of x stays, the other
-// end moves to x. A pick point on x keeps the end farther from x.
-void TrimLineTo(VzDbLine& line, const CGePoint& pick, const CGePoint& x) {
-    const CGePoint s = line.Start(), e = line.End();
-    const double tx = ParamOnLine(s, e, x);
-    double side = ParamOnLine(s, e, pick) - tx;
-    if (side == 0.0)
-        side = std::fabs(1.0 - tx) >= std::fabs(tx) ? 1.0 : -1.0;
-    if (side > 0.0)
-        line.SetStart(x);
-    else
-        line.SetEnd(x);
-    line.Update();
 }
 
 }  // namespace
@@ -103,8 +81,13 @@ bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& p, double& di
         d = -outline.SignedDistTo(p);
         break;
     }
+    case kEntTypeArc: {
+        // The distance from the arc's circle: its sweep does not matter here.
+        static_cast<const VzDbArc&>(*entity).RadialOffset(p, d);
+        break;
+    }
     default:
-        // Arcs and ellipses answer once their classes exist; other types have no offset distance.
+        // Ellipses answer once their class exists; other types have no offset distance.
         return false;
     }
     distance = d;
@@ -121,8 +104,13 @@ bool IsFilletCurve(const VzDbEntity* entity, int16_t& type) {
         return true;
     case kEntTypePolyline:
         return !static_cast<const VzDbPolyline*>(entity)->IsClosed();
+    case kEntTypeArc:
+    {
+        // A sector is closed through its centre, and a full turn has no ends to fillet.
+        const auto* arc = static_cast<const VzDbArc*>(entity);
+        return !arc->IsSector() && std::fabs(arc->sweep) < 2.0 * std::numbers::pi;
+    }
     default:
-        // An arc qualifies when it is not a full circle; its class does not exist yet.
         return false;
     }
 }
@@ -153,12 +141,33 @@ bool OffsetEntity(VzDbEntity* entity, double distance, int& count, VzDbEntity*& 
 
 // ---- end points and chains ----
 
+namespace {
+
+// The two ends of a line or an arc (at its start angle and at start + sweep); false for other types.
+bool ChainPieceEnds(const VzDbEntity* e, CGePoint& start, CGePoint& end) {
+    if (e->type == kEntTypeLine) {
+        const auto* line = static_cast<const VzDbLine*>(e);
+        start = line->Start();
+        end = line->End();
+        return true;
+    }
+    if (e->type == kEntTypeArc) {
+        const auto* arc = static_cast<const VzDbArc*>(e);
+        start = arc->StartPoint();
+        end = arc->EndPoint();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 VzDbEntity* VzDbBlock::FindByEndPoint(const CGePoint& point, double tolerance) const {
     for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
-        if (e->IsSelected() || e->type != kEntTypeLine)
+        CGePoint start, end;
+        if (e->IsSelected() || !ChainPieceEnds(e, start, end))
             continue;
-        const auto* line = static_cast<const VzDbLine*>(e);
-        if (WithinBox(line->Start(), point, tolerance) || WithinBox(line->End(), point, tolerance))
+        if (WithinBox(start, point, tolerance) || WithinBox(end, point, tolerance))
             return e;
     }
     return nullptr;
@@ -172,58 +181,13 @@ int32_t VzDbBlock::ChainNumber(VzDbEntity* first) {
     for (VzDbEntity* e = first; e; ++n) {
         e->SetKey(n);
         SelectEntity(e, true);
-        if (e->type != kEntTypeLine)
+        CGePoint start, end;
+        if (!ChainPieceEnds(e, start, end))
             break;
-        const auto* line = static_cast<const VzDbLine*>(e);
-        VzDbEntity* next = FindByEndPoint(line->Start(), kChainTolerance);
+        VzDbEntity* next = FindByEndPoint(start, kChainTolerance);
         if (!next)
-            next = FindByEndPoint(line->End(), kChainTolerance);
+            next = FindByEndPoint(end, kChainTolerance);
         e = next;
     }
     return 0;
-}
-
-// ---- fillets ----
-
-bool VzDbBlock::FilletLineLine(VzDbLine* first, VzDbLine* second, const CGePoint& pick1, const CGePoint& pick2,
-                               double radius, VzDbEntity** arc) {
-    if (arc)
-        *arc = nullptr;
-    if (!first || !second || first == second || !IsMember(first) || !IsMember(second))
-        return false;
-    // A rounded corner is an arc entity, which this block cannot make yet.
-    if (radius != 0.0)
-        return false;
-    const CGePoint a = first->Start(), b = first->End();
-    const CGePoint c = second->Start(), d = second->End();
-    const double d1x = b.x - a.x, d1y = b.y - a.y;
-    const double d2x = d.x - c.x, d2y = d.y - c.y;
-    const double len1 = std::hypot(d1x, d1y), len2 = std::hypot(d2x, d2y);
-    const double cross = d1x * d2y - d1y * d2x;
-    // Zero-length or parallel lines have no corner.
-    if (!(len1 > 0.0) || !(len2 > 0.0) || !(std::fabs(cross) > 1e-12 * len1 * len2))
-        return false;
-    const double t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / cross;
-    const CGePoint x{a.x + t * d1x, a.y + t * d1y};
-    if (!std::isfinite(x.x) || !std::isfinite(x.y))
-        return false;
-    TrimLineTo(*first, pick1, x);
-    TrimLineTo(*second, pick2, x);
-    return true;
-}
-
-bool VzDbBlock::FilletTwoLines(VzDbEntity* first, VzDbEntity* second, double radius, VzDbEntity** arc) {
-    if (arc)
-        *arc = nullptr;
-    int16_t type1 = 0, type2 = 0;
-    if (!first || !second || first == second || !IsFilletCurve(first, type1) || !IsFilletCurve(second, type2))
-        return false;
-    if (type1 != kEntTypeLine || type2 != kEntTypeLine)
-        return false;
-    auto* a = static_cast<VzDbLine*>(first);
-    auto* b = static_cast<VzDbLine*>(second);
-    CGePoint pickA, pickB;
-    if (!ComputeLineFillet(*a, *b, kFilletPickFraction, kFilletPickFraction, pickA, pickB))
-        return false;
-    return FilletLineLine(a, b, pickA, pickB, radius, arc);
 }

@@ -15,12 +15,22 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/undo.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
 #include "entities/linear/vertex.h"
 
 // ---- pieces and their vertices ----
+
+namespace {
+
+// Arcs with a larger bulge (nearly a full turn) are no join pieces.
+constexpr double kMaxJoinArcBulge = 100.0;
+// Segments per full turn of an arc joined as points.
+constexpr int kJoinArcSegments = 64;
+
+}  // namespace
 
 CJPair::CJPair(VzDbEntity* e) : entity(e) {}
 
@@ -47,7 +57,9 @@ bool IsJoinPiece(const VzDbEntity* e) {
         // The join keeps the vertices and their bulges; a fitted curve would change its shape.
         return pl->fit == kFitBulge || pl->fit == kFitRound;
     }
-    // Arcs (type 104) join with their bulge (at most 100 in absolute value) once the class exists.
+    case kEntTypeArc:
+        // An arc joins as one bulge segment; one of nearly a full turn has a bulge no vertex should carry.
+        return std::fabs(static_cast<const VzDbArc*>(e)->GetBulge()) <= kMaxJoinArcBulge;
     default:
         return false;
     }
@@ -71,13 +83,18 @@ bool GetJoinPieceEnds(const VzDbEntity* e, CGePoint& start, CGePoint& end) {
         end = pl->LastVertex()->Point();
         return true;
     }
+    case kEntTypeArc: {
+        const auto* arc = static_cast<const VzDbArc*>(e);
+        start = arc->StartPoint();
+        end = arc->EndPoint();
+        return true;
+    }
     default:
         return false;
     }
 }
 
 bool GetJoinPieceVertices(const VzDbEntity* e, bool arcsAsPoints, std::vector<VzJoinVertex>& out) {
-    (void)arcsAsPoints;  // read by the arc's case
     out.clear();
     if (!e)
         return false;
@@ -92,6 +109,19 @@ bool GetJoinPieceVertices(const VzDbEntity* e, bool arcsAsPoints, std::vector<Vz
         const auto* pl = static_cast<const VzDbPolyline*>(e);
         for (const VzVertex* v = pl->FirstVertex(); v; v = v->Next())
             out.push_back(VzJoinVertex{v->Point(), v->bulge, v->startWidth, v->endWidth, v->flags});
+        return out.size() >= 2;
+    }
+    case kEntTypeArc: {
+        const auto* arc = static_cast<const VzDbArc*>(e);
+        if (!arcsAsPoints) {
+            out.push_back(VzJoinVertex{arc->StartPoint(), arc->GetBulge()});
+            out.push_back(VzJoinVertex{arc->EndPoint()});
+            return true;
+        }
+        CGePoint points[CGeArc::kMaxPoints];
+        const int n = arc->ComputePoints(points, kJoinArcSegments, false);
+        for (int i = 0; i < n; ++i)
+            out.push_back(VzJoinVertex{points[i]});
         return out.size() >= 2;
     }
     default:

@@ -1,8 +1,8 @@
 #pragma once
 
-// Joining loose pieces (lines, open polylines and, once the class exists, arcs) whose ends touch into
-// polylines. The block's join operations are declared in block.h; this header holds the chain records and
-// the chaining routine they share.
+// Joining loose pieces (lines, open polylines and arcs) whose ends touch into polylines. The block's join
+// operations are declared in block.h; this header holds the chain records and the chaining routine they
+// share.
 
 #include <cstddef>
 #include <cstdint>

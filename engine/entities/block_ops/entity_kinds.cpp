@@ -7,9 +7,11 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/events.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
@@ -46,8 +48,12 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbShape::Create(block);
     case kEntTypeCircle:
         return VzDbCircle::Create(block);
+    case kEntTypeArc:
+        return VzDbArc::Create(block);
     case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
+    case kEntTypeEllipse:
+        return VzDbEllipse::Create(block);
     case kEntTypeBezier:
         return VzDbBezier::Create(block);
     case kEntTypeRPlan:

@@ -25,7 +25,7 @@ void SetShapeMark(const VzDbEntity* entity);
 bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& point, double& distance);
 
 // Whether the entity can take part in a fillet: a line, a circle, an open polyline or an arc that is not
-// a full circle. Writes the type id (0 for null).
+// a sector. Writes the type id (0 for null).
 bool IsFilletCurve(const VzDbEntity* entity, int16_t& type);
 // Whether the entity can be offset: line, polyline, circle, arc, construction line or rectangle.
 bool IsOffsetCurve(const VzDbEntity* entity);

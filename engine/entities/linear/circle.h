@@ -83,6 +83,9 @@ public:
     // A concentric circle of radius r + distance; false on a locked layer or drawing, or when that
     // radius would be refused.
     bool Offset(double distance, int& count, VzDbEntity*& first) override;
+    // Divides the circle into n (2..1000) equal arcs in its block, the first from the start angle on in the
+    // circle's direction; each takes the circle's common properties and is announced once. The source stays.
+    bool Split(int parts, int& count, VzDbEntity*& first) override;
     int GetOwnPropRowCount() const override { return kOwnRowCount; }
     bool GetPropRow(int index, VzPropItem& row) const override;
     bool GetPropText(int32_t id, std::u16string& out) const override;
@@ -141,9 +144,6 @@ public:
     CGeCircle circle{1.0, 0.0, 0.0};  // radius, centre x, centre y
 
 private:
-    // The shared rule of the three notified values: store, hatches, mark, report.
-    bool StoreValue(double& slot, int32_t propId, double value);
-
     double startAngle_ = 0.0;
     uint8_t clockwise_ = 0;
 };

@@ -112,15 +112,12 @@ bool VzDbCircle::HitTest(const CGeLine& pick, int crossing, int interior) {
 }
 
 bool VzDbCircle::Snap(VzSnapRequest& request) {
-    struct Candidate {
-        CGePoint point;
-        uint32_t kind;
-    };
-    Candidate candidates[10];
-    int count = 0;
+    VzSnapCandidates candidates;
     const CGePoint c = circle.Centre();
     const double r = circle.radius;
-    const auto add = [&](const CGePoint& p, uint32_t kind) { candidates[count++] = Candidate{p, kind}; };
+    const auto add = [&](const CGePoint& p, uint32_t kind) {
+        candidates.Add(p, kind, PointDistance(request.cursor, p));
+    };
 
     if (request.Wants(kSnapCenter))
         add(c, kSnapCenter);
@@ -172,30 +169,7 @@ bool VzDbCircle::Snap(VzSnapRequest& request) {
         }
     }
 
-    int best = -1;
-    double bestDistance = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double d = PointDistance(request.cursor, candidates[i].point);
-        if (d < 1e15 && (best < 0 || d < bestDistance)) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    if (best < 0) {
-        if (deferredKind != 0) {
-            // The snap waits for the base point the user gives next.
-            request.kind = deferredKind;
-            request.point = request.cursor;
-            request.distance = 0.0;
-            request.deferredEntity = this;
-        }
-        return false;
-    }
-    request.kind = candidates[best].kind;
-    request.point = candidates[best].point;
-    request.distance = bestDistance;
-    request.deferredEntity = nullptr;
-    return true;
+    return candidates.Answer(request, deferredKind, this);
 }
 
 // ---- grips ----

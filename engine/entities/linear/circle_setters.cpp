@@ -10,22 +10,9 @@
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbCircle::StoreValue(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    UpdateBoundedHatches();
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
+bool VzDbCircle::SetCenterX(double x) { return StoreOutlineDouble(circle.cx, kPropCircleXCen, x); }
 
-bool VzDbCircle::SetCenterX(double x) { return StoreValue(circle.cx, kPropCircleXCen, x); }
-
-bool VzDbCircle::SetCenterY(double y) { return StoreValue(circle.cy, kPropCircleYCen, y); }
+bool VzDbCircle::SetCenterY(double y) { return StoreOutlineDouble(circle.cy, kPropCircleYCen, y); }
 
 bool VzDbCircle::SetCenter(const CGePoint& p) {
     if ((p.x == circle.cx && p.y == circle.cy) || !std::isfinite(p.x) || !std::isfinite(p.y))
@@ -42,7 +29,7 @@ bool VzDbCircle::SetCenter(const CGePoint& p) {
 bool VzDbCircle::SetRadius(double r) {
     if (!(r > kMinSize))
         return false;
-    return StoreValue(circle.radius, kPropCircleRadius, r);
+    return StoreOutlineDouble(circle.radius, kPropCircleRadius, r);
 }
 
 bool VzDbCircle::SetCircumference(double length) {
@@ -100,7 +87,7 @@ bool VzDbCircle::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     case kPropCircleRadius:
         // Every radius the circle has held goes back, also one below the setter's limit (a file's or one
         // made from a tiny circumference).
-        return value > 0.0 && StoreValue(circle.radius, kPropCircleRadius, value);
+        return value > 0.0 && StoreOutlineDouble(circle.radius, kPropCircleRadius, value);
     default:
         return false;
     }

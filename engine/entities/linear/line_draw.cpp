@@ -137,13 +137,7 @@ bool VzDbLine::HitTest(const CGeLine& pick, int crossing, int interior) {
 }
 
 bool VzDbLine::Snap(VzSnapRequest& request) {
-    struct Candidate {
-        CGePoint point;
-        uint32_t kind;
-        double distance;
-    };
-    Candidate candidates[4];
-    int count = 0;
+    VzSnapCandidates candidates;
     int nearIndex = -1;
     bool exactWithinAperture = false;
     const CGePoint cursor = request.cursor;
@@ -151,9 +145,10 @@ bool VzDbLine::Snap(VzSnapRequest& request) {
     const CGePoint e = seg.End();
     const double length = seg.Length();
     const auto add = [&](const CGePoint& p, uint32_t kind, double distance) {
-        candidates[count++] = Candidate{p, kind, distance};
+        const int index = candidates.Add(p, kind, distance);
         if (kind != kSnapNear && distance < request.aperture)
             exactWithinAperture = true;
+        return index;
     };
 
     if (request.Wants(kSnapNear)) {
@@ -167,8 +162,7 @@ bool VzDbLine::Snap(VzSnapRequest& request) {
             p = e;
         else
             p = CGePoint{s.x + t * c, s.y + t * sn};
-        nearIndex = count;
-        add(p, kSnapNear, PointDistance(cursor, p));
+        nearIndex = add(p, kSnapNear, PointDistance(cursor, p));
     }
     if (request.Wants(kSnapEnd)) {
         const double ds = PointDistance(cursor, s);
@@ -194,26 +188,8 @@ bool VzDbLine::Snap(VzSnapRequest& request) {
         }
     }
     // An exact point close to the cursor wins over the nearest point.
-    if (exactWithinAperture && nearIndex >= 0)
-        candidates[nearIndex].distance = 1e9;
-
-    int best = -1;
-    for (int i = 0; i < count; ++i)
-        if (candidates[i].distance < 1e15 && (best < 0 || candidates[i].distance < candidates[best].distance))
-            best = i;
-    if (best < 0) {
-        if (deferred) {
-            // The perpendicular waits for the base point the user gives next.
-            request.kind = kSnapPerp;
-            request.point = cursor;
-            request.distance = 0.0;
-            request.deferredEntity = this;
-        }
-        return false;
-    }
-    request.kind = candidates[best].kind;
-    request.point = candidates[best].point;
-    request.distance = candidates[best].distance;
-    request.deferredEntity = nullptr;
-    return true;
+    if (exactWithinAperture)
+        candidates.Withdraw(nearIndex);
+    // The perpendicular waits for the base point the user gives next.
+    return candidates.Answer(request, deferred ? kSnapPerp : 0, this);
 }

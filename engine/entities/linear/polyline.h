@@ -427,6 +427,11 @@ private:
 // VzDbBlock::AddPolyline, with the new polyline marked changed for the next update; null without a block.
 VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fit, bool closed, const VzDbPolyline* source);
 
+// The polyline a curve explodes into: fit kind 0 in the source's block, one plain vertex (no bulge, no
+// width) per point, closed as asked, with the source's common fields (VzDbEntity::PassCommonTo);
+// recomputed and announced. Null when the block refuses it.
+VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed);
+
 // The shared divide buffers' allocation: frees the previous buffers; false for a count outside 2..65000,
 // else room for count + 8 points and directions.
 bool AllocDividePoints(int64_t count);

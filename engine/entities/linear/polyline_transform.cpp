@@ -6,6 +6,7 @@
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/notify.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_walk.h"
@@ -151,19 +152,19 @@ int VzDbPolyline::ExplodeToSegments(VzDbBlock* block, VzDbEntity** first) {
         VzDbLine* line = block->AddLine(a, b);
         took(line);
     };
-    // An arc segment: a one-segment polyline carrying the bulge keeps the exact arc.
-    const auto addArc = [&](const CGePoint& a, double bulge, const CGePoint& b) {
-        auto* pl = static_cast<VzDbPolyline*>(NewEntityOfType(block, kEntTypePolyline));
-        if (!pl)
+    // An arc segment becomes an arc entity of the segment's own geometry.
+    const auto addArc = [&](const CGeArc& geometry) {
+        VzDbArc* arc = block->NewArc();
+        if (!arc)
             return;
-        pl->LinkVertex(new VzVertex(pl, a, bulge, 0.0, 0.0));
-        pl->LinkVertex(new VzVertex(pl, b, 0.0, 0.0, 0.0));
-        took(pl);
+        static_cast<CGeArc&>(*arc) = geometry;
+        arc->sector = false;
+        took(arc);
     };
     if (fit == kFitBulge) {
         ForEachBulgeSegment(*this, [&](const VzVertex& v, const VzVertex& n, const CGeArc* arc) {
             if (arc)
-                addArc(v.Point(), v.bulge, n.Point());
+                addArc(*arc);
             else
                 addLine(v.Point(), n.Point());
         });
@@ -176,7 +177,7 @@ int VzDbPolyline::ExplodeToSegments(VzDbBlock* block, VzDbEntity** first) {
         if (chamfer)
             addLine(t1, t2);
         else if (RoundCornerArc(t1, t2, bulge, arc))
-            addArc(t1, arc.GetBulge(), t2);
+            addArc(arc);
         else
             addLine(t1, t2);
     });

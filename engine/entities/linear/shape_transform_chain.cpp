@@ -1,5 +1,6 @@
 // Mapping a shape's members through an affine chain.
 
+#include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/shape.h"
@@ -24,9 +25,17 @@ void VzDbShape::ApplyTransformChain(const CQyList* chain) {
                     map.Apply(v->x, v->y);
                 pl->FinishGeometryChange();
             }
+        } else if (m->type == kEntTypeArc) {
+            // An arc goes through its three mapped points.
+            if (auto* arc = dynamic_cast<VzDbArc*>(m)) {
+                CGeArc mapped;
+                if (arc->MappedGeometry(map, mapped)) {
+                    static_cast<CGeArc&>(*arc) = mapped;
+                    arc->MarkChanged();
+                }
+            }
         }
-        // Arc members are mapped through three points once their class exists; circles, ellipses and
-        // rectangles stay where they are.
+        // Circles, ellipses and rectangles stay where they are.
     }
     map.Apply(basePoint.x, basePoint.y);
     map.Apply(dirPoint.x, dirPoint.y);

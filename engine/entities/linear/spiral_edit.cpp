@@ -21,17 +21,9 @@ bool VzDbSpiral::Explode(int& count, VzDbEntity*& first) {
     const size_t n = ComputePath(points.data(), points.size(), kExplodeSteps);
     if (n == 0)
         return false;
-    // Open, no fit, under construction: setting it up and appending its vertices record nothing of their own.
-    VzDbPolyline* pl = AddPolylineToBlock(owner, kFitBulge, false, nullptr);
+    VzDbPolyline* pl = AddCurvePolyline(*this, points.data(), n, false);
     if (!pl)
         return false;
-    PassCommonTo(*pl);
-    for (size_t i = 0; i < n; ++i)
-        pl->AddVertex(points[i], 0.0, 0.0, 0.0);
-    // Finished: later edits of the polyline record their vertex undo as usual.
-    pl->underConstruction = 0;
-    pl->Update();
-    NotifyEntityAdded(drawing, pl, false);
     count = 1;
     first = pl;
     return true;

@@ -39,6 +39,8 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"line", [](HANDLE b) { return vzBlockAddLine(b, 0, 0, 1, 1); }, 1},
         {"line dir", [](HANDLE b) { return vzBlockAddLineDir(b, 0, 0, 1, 1); }, 1},
         {"circle", [](HANDLE b) { return vzBlockAddCircle(b, 0, 0, 1, 1); }, 1},
+        {"arc", [](HANDLE b) { return vzBlockAddArc(b, 0, 0, 1, 0.5, -2); }, 2},
+        {"arc 3p", [](HANDLE b) { return vzBlockAddArc3P(b, 1, 0, 0, 1, -1, 0); }, 2},
         {"point", [](HANDLE b) { return vzBlockAddPoint(b, 0, 0); }, 2},
         {"point2", [](HANDLE b) { return vzBlockAddPoint2(b, 0, 0, 1, 2); }, 2},
         {"point3d", [](HANDLE b) { return vzBlockAddPoint3d(b, 0, 0, 3); }, 1},
@@ -47,6 +49,7 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"rect", [](HANDLE b) { return vzBlockAddRect(b, 0, 0, 2, 1, 0, 1); }, 2},
         {"rect2", [](HANDLE b) { return vzBlockAddRect2(b, 0, 0, 2, 1, 0.2, 0); }, 2},
         {"spiral", [](HANDLE b) { return vzBlockAddSpiral(b, 0, 0, 5, 3, 0, 1); }, 2},
+        {"ellipse", [](HANDLE b) { return vzBlockAddEllipse(b, 0, 0, 3, 1, 0, 0, 0); }, 2},
         {"empty polyline", [](HANDLE b) { return vzBlockAddPolyline(b, 0, 0, 0); }, 1},
         {"regular polygon", [](HANDLE b) { return vzBlockAddRPolygon(b, 5, 0, 0, 1, 0, 1, 0); }, 1},
         {"bezier", [](HANDLE b) { return vzBlockAddBezier(b); }, 1},
@@ -54,6 +57,11 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"road plan", [](HANDLE b) { return vzBlockAddRPlan(b); }, 0},
         {"shape", [](HANDLE b) { return vzBlockAddShape(b); }, 0},
         {"clone", [this](HANDLE b) { return vzBlockAddClone(b, line); }, 1},
+        {"fillet arc",
+         [](HANDLE b) {
+             return vzBlockAddFillet(b, vzBlockAddLine(b, 10, 0, 20, 0), vzBlockAddLine(b, 20, 0, 20, 10), 1);
+         },
+         2},
         {"staged polyline",
          [](HANDLE b) {
              vzPlineAddVer(nullptr, nullptr, 0, 0);

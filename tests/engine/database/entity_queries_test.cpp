@@ -7,6 +7,7 @@
 
 #include "entities/block_ops/entity_queries.h"
 #include "db_entity_fixture.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
@@ -31,7 +32,8 @@ TEST_F(EntityQueriesTest, PointDistanceBySignAndType) {
     VzDbEntity* pline = Pline({{0, 0}, {10, 0}, {10, 10}});
     VzDbEntity* rect = ms->AddRect(CGePoint{0, 0}, 10, 4, 0, 0, 0);
     VzDbEntity* point = ms->AddPoint(CGePoint{0, 0});
-    ASSERT_TRUE(line && circle && xline && pline && rect && point);
+    VzDbEntity* arc = ms->AddArc(CGePoint{0, 0}, 5, 0, std::numbers::pi / 2);
+    ASSERT_TRUE(line && circle && xline && pline && rect && point && arc);
     struct Case {
         const char* what;
         VzDbEntity* entity;
@@ -42,6 +44,9 @@ TEST_F(EntityQueriesTest, PointDistanceBySignAndType) {
     const Case cases[] = {
         {"circle centre", circle, {0, 0}, true, -5.0},
         {"circle outside", circle, {6, 8}, true, 5.0},
+        {"arc centre", arc, {0, 0}, true, -5.0},
+        {"arc, outside its sweep", arc, {-6, -8}, true, 5.0},
+        {"on the arc's circle", arc, {0, -5}, false, 0.0},
         {"on the line", line, {4, 0}, false, 0.0},
         {"left of the line", line, {4, 3}, true, -3.0},
         {"right of the line, past its end", line, {40, -2}, true, 2.0},
@@ -66,6 +71,9 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
     VzDbPolyline* open = Pline({{0, 0}, {1, 0}, {1, 1}});
     VzDbPolyline* closed = Pline({{0, 0}, {1, 0}, {1, 1}});
     closed->SetClosed(true);
+    VzDbArc* sector = ms->AddArc(CGePoint{0, 0}, 1, 0, 1);
+    ASSERT_NE(sector, nullptr);
+    sector->SetSector(true);
     struct Case {
         VzDbEntity* entity;
         int16_t type;
@@ -78,7 +86,11 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
         {closed, kEntTypePolyline, false, true},
         {ms->AddXline(CGePoint{0, 0}, 0, true), kEntTypeXline, false, true},
         {ms->AddRect(CGePoint{0, 0}, 2, 2, 0, 0, 0), kEntTypeRect, false, true},
+        {ms->AddArc(CGePoint{0, 0}, 1, 0, 1), kEntTypeArc, true, true},
+        {sector, kEntTypeArc, false, true},
         {ms->AddPoint(CGePoint{0, 0}), kEntTypePoint, false, false},
+        {ms->AddArc(CGePoint{0, 0}, 1, 0, 3), kEntTypeArc, true, true},
+        {ms->AddArc(CGePoint{0, 0}, 1, 0, -2 * std::numbers::pi), kEntTypeArc, false, true},  // a full turn
         {nullptr, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -110,6 +122,11 @@ TEST_F(EntityQueriesTest, FindByEndPointUsesAnInclusiveBoxAndSkipsSelected) {
     EXPECT_EQ(ms->FindByEndPoint(CGePoint{10, 0}, 0.009), nullptr);
     b->SetErased(true);
     EXPECT_EQ(ms->FindByEndPoint(CGePoint{20, 0}, 0.0), b);    // erased entities are not skipped
+    // Arcs are found by both ends.
+    VzDbArc* arc = ms->AddArc(CGePoint{100, 0}, 5, 0, std::numbers::pi / 2);
+    EXPECT_EQ(ms->FindByEndPoint(CGePoint{105, 0.005}, 0.01), arc);
+    EXPECT_EQ(ms->FindByEndPoint(CGePoint{100, 5}, 0.01), arc);
+    EXPECT_EQ(ms->FindByEndPoint(CGePoint{95, 0}, 0.01), nullptr);
 }
 
 TEST_F(EntityQueriesTest, ChainNumberWalksFromTheStartPoint) {
@@ -136,6 +153,23 @@ TEST_F(EntityQueriesTest, ChainNumberWalksFromTheStartPoint) {
     EXPECT_EQ(ms->selection.Count(), 3u);
 }
 
+TEST_F(EntityQueriesTest, ChainNumberContinuesThroughArcs) {
+    // A line, a half circle from its end, a line back from the half circle's other end.
+    VzDbLine* first = AddLine(0, 0, 10, 0);
+    VzDbArc* bend = ms->AddArc(CGePoint{10, 5}, 5, -std::numbers::pi / 2, std::numbers::pi);
+    VzDbLine* back = AddLine(10, 10, 0, 10);
+    ASSERT_NE(bend, nullptr);
+    EXPECT_EQ(ms->ChainNumber(back), 0);
+    EXPECT_EQ(back->userKey, 1);
+    EXPECT_EQ(bend->userKey, 2);
+    EXPECT_EQ(first->userKey, 3);
+    EXPECT_EQ(ms->selection.Count(), 3u);
+    // Started at the arc: from its start point to the first line.
+    EXPECT_EQ(ms->ChainNumber(bend), 0);
+    EXPECT_EQ(bend->userKey, 1);
+    EXPECT_EQ(first->userKey, 2);
+}
+
 TEST_F(EntityQueriesTest, FilletTwoLinesMeetsAtTheCrossing) {
     struct Case {
         const char* what;
@@ -145,8 +179,8 @@ TEST_F(EntityQueriesTest, FilletTwoLinesMeetsAtTheCrossing) {
     const Case cases[] = {
         // Lines short of the corner are extended to it.
         {"extend", {0, 0, 8, 0}, {10, 2, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10}},
-        // Crossing lines keep the stretches at the joint (the nearest ends), where the pick points lie.
-        {"trim", {0, 0, 12, 0}, {10, -3, 10, 10}, {10, 0, 12, 0}, {10, -3, 10, 0}},
+        // Crossing lines: each line's end nearer the crossing moves onto it, so each loses its part beyond.
+        {"trim", {0, 0, 12, 0}, {10, -3, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10}},
         // Start points meeting: the starts move.
         {"starts", {1, 1, 10, 10}, {1, -1, 10, -10}, {0, 0, 10, 10}, {0, 0, 10, -10}},
     };
@@ -179,7 +213,7 @@ TEST_F(EntityQueriesTest, FilletTwoLinesRefusesWhatItCannotJoin) {
     };
     const Case cases[] = {
         {"same line", a, a, 0.0},           {"parallel", a, parallel, 0.0}, {"line and circle", a, circle, 0.0},
-        {"radius needs an arc", a, b, 1.0}, {"null", nullptr, b, 0.0},
+        {"negative radius", a, b, -1.0},    {"null", nullptr, b, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,8 +12,10 @@
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
@@ -66,6 +68,30 @@ VzDbEntity* MakeCircle(VzDbBlock& block) {
     SetSampleCommonValues(*c);
     c->SetFilledFlag(true);
     return c;
+}
+
+// A clockwise elliptic sector, turned, whose second radius is the larger.
+VzDbEntity* MakeEllipse(VzDbBlock& block) {
+    VzDbEllipse* e = block.AddEllipse(CGePoint{2.0 / 3.0, -5.5}, 1.75, 10.0 / 3.0, 0.3, 5.5, -2.0);
+    if (!e)
+        return nullptr;
+    e->SetSector(true);
+    SetSampleCommonValues(*e);
+    e->SetFilledFlag(true);
+    return e;
+}
+
+VzDbEntity* MakeArc(VzDbBlock& block) {
+    // A clockwise filled sector with both end elevations, whose record is the longest an arc writes.
+    VzDbArc* a = block.AddArc(CGePoint{2.0 / 3.0, -4.25}, 5.0 / 7.0, 2.5, -1.75);
+    if (!a)
+        return nullptr;
+    a->SetSector(true);
+    a->SetStartElevation(0.5);
+    a->SetEndElevation(-1.25);
+    SetSampleCommonValues(*a);
+    a->SetFilledFlag(true);
+    return a;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -306,6 +332,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
+        {kEntTypeEllipse, MakeEllipse},
+        {kEntTypeArc, MakeArc},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},

@@ -3,58 +3,16 @@
 // every edit leaves exactly one record between the group marks.
 
 #include <functional>
-#include <limits>
-#include <map>
 #include <vector>
 
 #include "database/block.h"
 #include "database/undo.h"
 #include "drawing_file_fixture.h"
+#include "entity_records.h"
 #include "entity_samples.h"
 #include "foundation/vz_stream.h"
 
 namespace {
-
-// The file record of every live entity of the block by id, with its type: a difference names the entity.
-struct BlockState {
-    std::map<uint64_t, std::pair<int16_t, std::vector<uint8_t>>> records;
-    bool operator==(const BlockState&) const = default;
-};
-
-BlockState StateOf(const VzDbBlock& block) {
-    BlockState state;
-    for (VzDbEntity* e = block.FirstEntity(); e; e = block.NextEntity(e)) {
-        if (e->IsErased())
-            continue;
-        VzStream counter;
-        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
-        EXPECT_TRUE(e->Save(counter));
-        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);  // the stream wants room to spare
-        VzStream s;
-        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-        EXPECT_TRUE(e->Save(s));
-        bytes.resize(static_cast<size_t>(s.count));
-        state.records[e->key] = {e->type, std::move(bytes)};
-    }
-    return state;
-}
-
-void ExpectSameState(const BlockState& got, const BlockState& want, const char* when) {
-    EXPECT_EQ(got.records.size(), want.records.size()) << when;
-    for (const auto& [id, record] : want.records) {
-        const auto it = got.records.find(id);
-        if (it == got.records.end()) {
-            ADD_FAILURE() << when << ": entity " << id << " of type " << record.first << " is missing";
-            continue;
-        }
-        const std::vector<uint8_t>& bytes = it->second.second;
-        size_t at = 0;
-        while (at < bytes.size() && at < record.second.size() && bytes[at] == record.second[at])
-            ++at;
-        EXPECT_TRUE(bytes == record.second) << when << ": entity of type " << record.first
-                                            << " differs from byte " << at << " of " << record.second.size();
-    }
-}
 
 class EntityUndoRoundTripTest : public DrawingFileTest {
 protected:
@@ -105,15 +63,7 @@ TEST_F(EntityUndoRoundTripTest, EverySelectionEditUndoesAndRedoesTheWholeDrawing
         EXPECT_FALSE(before == after);
         EXPECT_EQ(d->undo.Records().Count(), 3u) << "group begin, one edit record, group end";
 
-        ASSERT_TRUE(d->undo.Undo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), before, "after undo");
-        ASSERT_TRUE(d->undo.Redo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), after, "after redo");
-        ASSERT_TRUE(d->undo.Undo(model));
-        Settle(*d);
-        ExpectSameState(StateOf(*model), before, "after the second undo");
+        ExpectUndoRedoRoundTrip(*d, *model, before, after);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "database/qy_dib.h"
 #include "dc_test_support.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(Bitmap, ThirtyTwoBitPicturesWithoutAlphaAreOpaque) {
 
 TEST(Bitmap, PngFilesRoundTripAndBadFilesFail) {
     const VzBitmap picture = DcPatternedBitmap(9, 7);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vz_bitmap_png_test";
+    const std::filesystem::path dir = ScratchPath("vz_bitmap_png_test");
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "picture.png";
     ASSERT_TRUE(picture.SavePng(file.u16string()));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dc_test_support.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST(DcFill, PolygonFillAgreesWithShapely) {
     dc.SelectBrush(DcBrushOf(0));
     dc.Polygon(poly, 10);
 
-    const std::filesystem::path script = std::filesystem::temp_directory_path() / "vz_dc_fill_shapely.py";
+    const std::filesystem::path script = ScratchPath("vz_dc_fill_shapely.py");
     {
         std::ofstream out(script);
         out << "from shapely.geometry import Polygon, Point\n"

@@ -5,6 +5,7 @@
 
 #include "dc_test_support.h"
 #include "platform/draw_helpers.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(DcTestPage, DrawsEveryKindOfFigureAndSavesIt) {
     }
     dc.SelectClipRect(nullptr);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vz_dc_test_page.png";
+    const std::filesystem::path file = ScratchPath("vz_dc_test_page.png");
     ASSERT_TRUE(page.SavePng(file.u16string()));
     VzBitmap back;
     ASSERT_TRUE(back.LoadImageFile(file.u16string()));

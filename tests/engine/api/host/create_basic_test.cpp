@@ -1,4 +1,4 @@
-// Lines, circles, points and polylines made through the creators, and the events they send.
+// Lines, circles, arcs, points and polylines made through the creators, and the events they send.
 
 #include <cmath>
 #include <vector>
@@ -44,6 +44,29 @@ TEST_F(CreateTest, CircleNeedsAPositiveRadiusAndTakesTheFill) {
     HANDLE plain = vzBlockAddCircle(model, 3, 4, 2, 0);
     EXPECT_EQ(vzPropGetBool(plain, VZ_PROP_ENT_FILLED), 0);
     EXPECT_TRUE(announced.empty());
+}
+
+TEST_F(CreateTest, ArcsAreAnnouncedOnceWithTheirSweepWithinOneTurn) {
+    EXPECT_EQ(vzBlockAddArc(model, 0, 0, 0, 0, 1), nullptr);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    EXPECT_EQ(vzBlockAddArc(model, 0, 0, 1, 0, 5e-5), nullptr);
+    EXPECT_EQ(vzBlockAddArc3P(model, 0, 0, 1, 1, 2, 2), nullptr);
+    EXPECT_EQ(Count(), 0);
+    HANDLE a = vzBlockAddArc(model, 3, 4, 2, 0.5, -7.0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(vzPropGetInt(a, VZ_PROP_ENT_TYPE), 104);
+    EXPECT_DOUBLE_EQ(D(a, VZ_PROP_ARC_XCEN), 3);
+    EXPECT_DOUBLE_EQ(D(a, VZ_PROP_ARC_RADIUS), 2);
+    EXPECT_DOUBLE_EQ(D(a, VZ_PROP_ARC_ANGSTA), 0.5);
+    EXPECT_NEAR(D(a, VZ_PROP_ARC_ANGARC), -(7.0 - 2 * M_PI), 1e-12);
+    EXPECT_EQ(vzPropGetBool(a, VZ_PROP_ARC_CCW), 0);
+    HANDLE b = vzBlockAddArc3P(model, 1, 0, 0, 1, -1, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(D(b, VZ_PROP_ARC_ANGARC), M_PI, 1e-12);
+    EXPECT_NEAR(D(b, VZ_PROP_ARC_XMID), 0, 1e-12);
+    EXPECT_NEAR(D(b, VZ_PROP_ARC_YMID), 1, 1e-12);
+    EXPECT_EQ(announced, (std::vector<HANDLE>{a, b}));
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(CreateTest, PointsAreAnnouncedOnce) {
@@ -145,6 +168,10 @@ TEST_F(CreateTest, WrongBlockHandlesSetErrorCodeOne) {
         EXPECT_EQ(vzBlockAddLineDir(bad, 0, 0, 1, 1), nullptr);
         EXPECT_EQ(vzGetErrorCode(), 1);
         EXPECT_EQ(vzBlockAddCircle(bad, 0, 0, 1, 0), nullptr);
+        EXPECT_EQ(vzGetErrorCode(), 1);
+        EXPECT_EQ(vzBlockAddArc(bad, 0, 0, 1, 0, 1), nullptr);
+        EXPECT_EQ(vzGetErrorCode(), 1);
+        EXPECT_EQ(vzBlockAddArc3P(bad, 1, 0, 0, 1, -1, 0), nullptr);
         EXPECT_EQ(vzGetErrorCode(), 1);
         EXPECT_EQ(vzBlockAddPoint(bad, 0, 0), nullptr);
         EXPECT_EQ(vzGetErrorCode(), 1);

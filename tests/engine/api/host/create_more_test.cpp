@@ -288,6 +288,43 @@ TEST_F(CreateMoreTest, FilletWithRadiusZeroMeetsTheLines) {
     EXPECT_EQ(vzGetErrorCode(), 1);
 }
 
+TEST_F(CreateMoreTest, FilletWithARadiusAddsTheArcAndShortensTheLines) {
+    HANDLE a = vzBlockAddLine(model, 0, 0, 10, 0);
+    HANDLE b = vzBlockAddLine(model, 10, 0, 10, 10);
+    HANDLE circle = vzBlockAddCircle(model, 20, 20, 2, 0);
+    HANDLE arcEntity = vzBlockAddArc(model, 20, 20, 2, 0, 1);
+    ASSERT_TRUE(a && b && circle && arcEntity);
+    announced.clear();
+    // A line and a curve of another kind: null, nothing changed.
+    EXPECT_EQ(vzBlockAddFillet(model, a, circle, 1), nullptr);
+    EXPECT_EQ(vzBlockAddFillet(model, arcEntity, a, 1), nullptr);
+    EXPECT_EQ(Count(), 4);
+    // Two lines at a right angle, inside an undo group: the arc of radius 1 in the corner, announced once,
+    // and one undo step takes it away again and gives the lines back their ends.
+    ASSERT_EQ(vzDrwUndoRecord(drawing, 0), 1);
+    HANDLE arc = vzBlockAddFillet(model, a, b, 1);
+    ASSERT_EQ(vzDrwUndoRecord(drawing, 1), 1);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(Type(arc), 104);
+    EXPECT_EQ(announced, std::vector<HANDLE>{arc});
+    EXPECT_NEAR(F(arc, VZ_PROP_ARC_RADIUS), 1, 1e-12);
+    EXPECT_NEAR(F(arc, VZ_PROP_ARC_XCEN), 9, 1e-12);
+    EXPECT_NEAR(F(arc, VZ_PROP_ARC_YCEN), 1, 1e-12);
+    EXPECT_NEAR(F(a, VZ_PROP_LINE_XEND), 9, 1e-12);
+    EXPECT_NEAR(F(b, VZ_PROP_LINE_YSTA), 1, 1e-12);
+    EXPECT_EQ(Count(), 5);
+    ASSERT_EQ(vzDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(Count(), 4);
+    EXPECT_DOUBLE_EQ(F(a, VZ_PROP_LINE_XEND), 10);
+    EXPECT_DOUBLE_EQ(F(b, VZ_PROP_LINE_YSTA), 0);
+    // Redo brings the arc back once; a second undo takes it away again.
+    ASSERT_EQ(vzDrwUndo(drawing, 1), 1);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_NEAR(F(a, VZ_PROP_LINE_XEND), 9, 1e-12);
+    ASSERT_EQ(vzDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(Count(), 4);
+}
+
 TEST_F(CreateMoreTest, ExternalReferenceIsAnnouncedOnce) {
     EXPECT_EQ(vzBlockAddXref(model, u"", 0, 0, 1, 1, 0), nullptr);
     EXPECT_EQ(vzBlockAddXref(model, nullptr, 0, 0, 1, 1, 0), nullptr);

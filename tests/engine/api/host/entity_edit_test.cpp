@@ -145,9 +145,17 @@ TEST_F(HostTest, EntSplitLine) {
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(LineEnds(all[2 + k]), (std::array<double, 4>{2.5 * k, 0, 2.5 * (k + 1), 0}));
     EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 1);
-    // Circles split into arcs, which this engine does not build yet.
+    // A circle splits into arcs that follow it; the result is the first of them.
     HANDLE circle = vzBlockAddCircle(model, 0, 0, 1, 0);
-    EXPECT_EQ(vzEntSplit(circle, 4, 0, 0), nullptr);
+    HANDLE arc = vzEntSplit(circle, 4, 0, 1);
+    ASSERT_NE(arc, nullptr);
+    const auto now = AllEntities(model);
+    ASSERT_EQ(now.size(), 12u);
+    EXPECT_EQ(now[7], circle);
+    EXPECT_EQ(now[8], arc);
+    for (size_t k = 8; k < 12; ++k)
+        EXPECT_EQ(vzEntType(now[k], 104), 1) << k;
+    EXPECT_EQ(vzPropGetBool(circle, kPropEntErased), 1);
 }
 
 TEST_F(HostTest, EntExplodePolyline) {
@@ -184,6 +192,41 @@ TEST_F(HostTest, EntBreakLine) {
     EXPECT_EQ(vzPropGetBool(line, kPropEntErased), 1);
     EXPECT_EQ(vzPropGetBool(all[1], kPropEntSelected), 1);
     EXPECT_EQ(vzPropGetBool(all[2], kPropEntSelected), 1);
+}
+
+TEST_F(HostTest, EntBreakCircleNeedsTwoPointsAndGivesArcs) {
+    HANDLE circle = vzBlockAddCircle(model, 0, 0, 2, 0);
+    EXPECT_EQ(vzEntBreak(circle, 0, 2, 0.1, 0, 0), nullptr);  // one point does not cut a ring
+    EXPECT_EQ(vzEntBreak(circle, 0, 1, 0.1, 0, 0), nullptr);  // inside, off the circle
+    EXPECT_EQ(AllEntities(model).size(), 1u);
+    EXPECT_EQ(vzPropGetBool(circle, kPropEntErased), 0);
+    // Its half from angle 0 to pi, broken at the top: two arcs, selected, the first one returned.
+    HANDLE half = vzEntSplit(circle, 2, 0, 1);
+    ASSERT_NE(half, nullptr);
+    HANDLE piece = vzEntBreak(half, 0, 2.05, 0.1, 1, 0);
+    ASSERT_NE(piece, nullptr);
+    const auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[3], piece);
+    for (size_t k = 3; k < 5; ++k) {
+        EXPECT_EQ(vzEntType(all[k], 104), 1);
+        EXPECT_EQ(vzPropGetBool(all[k], kPropEntSelected), 1);
+    }
+    EXPECT_EQ(vzPropGetBool(half, kPropEntErased), 1);
+}
+
+TEST_F(HostTest, EntBreakArcAcrossTheZeroDirection) {
+    HANDLE arc = vzBlockAddArc(model, 0, 0, 2, 5.5, 1.5);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(vzEntBreak(arc, 2 * std::cos(5.5), 2 * std::sin(5.5), 0.1, 0, 0), nullptr);  // at its start
+    HANDLE piece = vzEntBreak(arc, 2.02, 0, 0.1, 0, 1);
+    ASSERT_NE(piece, nullptr);
+    const auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], piece);
+    EXPECT_EQ(vzEntType(all[1], 104), 1);
+    EXPECT_EQ(vzEntType(all[2], 104), 1);
+    EXPECT_EQ(vzPropGetBool(arc, kPropEntErased), 1);
 }
 
 TEST_F(HostTest, EntBreakClosedPolylineNeedsTwoPoints) {

@@ -134,6 +134,31 @@ TEST_F(HostTest, EntGetDistOnCircleFollowsItsDirection) {
     EXPECT_NEAR(along, 3 * kPi / 2, 1e-12);
 }
 
+TEST_F(HostTest, ArcsAreMeasuredAlongTheirSweep) {
+    // Clockwise from the top of the unit circle about (1, 1) to its right.
+    HANDLE arc = vzBlockAddArc(model, 1, 1, 1, kPi / 2, -kPi / 2);
+    ASSERT_NE(arc, nullptr);
+    double x = 0, y = 0, a = 0;
+    ASSERT_EQ(vzEntGetPoint(arc, kPi / 4, &x, &y, &a), 1);
+    EXPECT_NEAR(x, 1 + std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(y, 1 + std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(a, 1.75 * kPi, 1e-12);  // heading down to the right
+    EXPECT_EQ(vzEntGetPoint(arc, kPi / 2 + 1e-9, &x, &y, &a), 0);
+    double nx = 0, ny = 0, along = 0;
+    // Within the sweep: on the ray from the centre; outside it: the nearer end.
+    EXPECT_NEAR(vzEntGetDist(arc, 3, 3, &nx, &ny, &along), 2 * std::sqrt(2.0) - 1, 1e-12);
+    EXPECT_NEAR(along, kPi / 4, 1e-12);
+    EXPECT_NEAR(vzEntGetDist(arc, 1, -2, &nx, &ny, &along), std::sqrt(1 + 9.0), 1e-12);
+    EXPECT_NEAR(nx, 2, 1e-12);
+    EXPECT_NEAR(ny, 1, 1e-12);
+    EXPECT_NEAR(along, kPi / 2, 1e-12);
+    // Reversed, it is measured from the other end.
+    ASSERT_EQ(vzEntReverse(arc), 1);
+    ASSERT_EQ(vzEntGetPoint(arc, 0, &x, &y, nullptr), 1);
+    EXPECT_NEAR(x, 2, 1e-12);
+    EXPECT_NEAR(y, 1, 1e-12);
+}
+
 TEST_F(HostTest, EntGetDistOnPolylineAndUnsupportedTypes) {
     HANDLE pl = AddPolyline(model, {{0, 0}, {4, 0}, {4, 3}}, false);
     double nx = 0, ny = 0, along = 0;
@@ -181,6 +206,22 @@ TEST_F(HostTest, IntersectionOfLinesAndTheSharedTable) {
     ASSERT_EQ(vzInterGetPoint(0, &x, &y), 1);
     EXPECT_NEAR(x, 5, 1e-12);
     EXPECT_NEAR(y, 20, 1e-12);
+}
+
+// A pair no intersection handles (a point entity) gives 0 and leaves the table with the last result.
+TEST_F(HostTest, IntersectionWithAPointEntityKeepsTheLastResult) {
+    HANDLE line = vzBlockAddLine(model, -10, 0, 10, 0);
+    HANDLE circle = vzBlockAddCircle(model, 0, 0, 5, 0);
+    HANDLE point = vzBlockAddPoint(model, 0, 0);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(vzIntersection(circle, line, 0), 2);
+    EXPECT_EQ(vzIntersection(line, point, 3), 0);
+    EXPECT_EQ(vzIntersection(point, line, 0), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(vzInterGetPoint(1, &x, &y), 1);
+    EXPECT_NEAR(x, 5, 1e-12);
+    EXPECT_NEAR(y, 0, 1e-12);
+    EXPECT_EQ(vzInterGetPoint(2, &x, &y), 0);
 }
 
 TEST_F(HostTest, IntersectionWrongHandles) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kVerIndex = 10009;
+constexpr int kVertexIndexProp = 10009;
 
 class VertexIndexTest : public HostTest {
 protected:
@@ -68,7 +68,7 @@ TEST_F(VertexIndexTest, RandomAccessByIndexStaysExactThroughInsertsAndDeletes) {
                 ASSERT_EQ(vzPropPutFloat(v, VZ_PROP_VER_Y, y), 1);
                 ASSERT_EQ(vzPropGetFloat(v, VZ_PROP_VER_Y), y);
                 if (!mline) {
-                    ASSERT_EQ(vzPropGetInt(v, kVerIndex), static_cast<int>(i));
+                    ASSERT_EQ(vzPropGetInt(v, kVertexIndexProp), static_cast<int>(i));
                 }
                 y += 1.0;
             }
@@ -109,7 +109,7 @@ TEST_F(VertexIndexTest, AccessByIndexCostsNoWalkAlongTheList) {
         HANDLE v = vzPlineGetVer(pl, i);
         ASSERT_EQ(v, vertices[static_cast<size_t>(i)]);
         ASSERT_EQ(vzPropPutFloat(v, VZ_PROP_VER_X, i + 0.5), 1);
-        ASSERT_EQ(vzPropGetInt(v, kVerIndex), i);
+        ASSERT_EQ(vzPropGetInt(v, kVertexIndexProp), i);
     }
     const double random = seconds(t0);
     EXPECT_LT(random, 10.0 * std::max(walk, 1e-3)) << "whole walk " << walk << " s, 2000 random accesses " << random

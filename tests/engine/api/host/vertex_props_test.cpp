@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int kVerFixed = 10006;
-constexpr int kVerIndex = 10009;
+constexpr int kVerIndexProp = 10009;
 constexpr int kVerIsFirst = 10010;
 constexpr int kVerIsLast = 10011;
 
@@ -24,8 +24,8 @@ TEST_F(HostTest, VertexPropsReadPointSegmentAndPlace) {
     EXPECT_NEAR(vzPropGetFloat(v1, VZ_PROP_PLINE_SEGANG), M_PI / 2, 1e-12);
     // The last vertex of an open polyline starts no segment: its segment values read 0.
     EXPECT_EQ(vzPropGetFloat(v2, VZ_PROP_PLINE_SEGLEN), 0.0);
-    EXPECT_EQ(vzPropGetInt(v1, kVerIndex), 1);
-    EXPECT_EQ(vzPropGetInt(v2, kVerIndex), 2);
+    EXPECT_EQ(vzPropGetInt(v1, kVerIndexProp), 1);
+    EXPECT_EQ(vzPropGetInt(v2, kVerIndexProp), 2);
     EXPECT_EQ(vzPropGetBool(v0, kVerIsFirst), 1);
     EXPECT_EQ(vzPropGetBool(v1, kVerIsFirst), 0);
     EXPECT_EQ(vzPropGetBool(v2, kVerIsLast), 1);

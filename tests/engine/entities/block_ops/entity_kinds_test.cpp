@@ -20,7 +20,8 @@ class EntityKindsTest : public DbEntityTest {};
 constexpr int16_t kKinds[] = {
     kEntTypeLine,  kEntTypePolyline, kEntTypeCircle, kEntTypePoint, kEntTypeXline,  kEntTypeImageRef,
     kEntTypeClipRect, kEntTypeRect,  kEntTypeEcw,    kEntTypeMline, kEntTypeRPlan,  kEntTypeShape,
-    kEntTypeBri,   kEntTypeSpiral,   kEntTypeCamera, kEntTypeBezier, kEntTypeXref,
+    kEntTypeBri,   kEntTypeSpiral,   kEntTypeCamera, kEntTypeBezier, kEntTypeXref,  kEntTypeArc,
+    kEntTypeEllipse,
 };
 
 TEST_F(EntityKindsTest, EveryKindTheReaderReadsIsBuiltOfItsType) {

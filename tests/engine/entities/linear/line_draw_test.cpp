@@ -23,7 +23,7 @@ std::vector<CGePoint> RunPoints(const VzDrawBuffer& b, uint64_t run) {
     return out;
 }
 
-void ExpectPoint(const CGePoint& p, double x, double y) {
+void ExpectLinePoint(const CGePoint& p, double x, double y) {
     EXPECT_NEAR(p.x, x, 1e-12);
     EXPECT_NEAR(p.y, y, 1e-12);
 }
@@ -56,8 +56,8 @@ TEST_F(LineTest, PlainLineDrawsOneOpenRun) {
     EXPECT_EQ(b.runFlags[0], 0);
     const auto pts = RunPoints(b, 0);
     ASSERT_EQ(pts.size(), 2u);
-    ExpectPoint(pts[0], 1, 2);
-    ExpectPoint(pts[1], 4, 6);
+    ExpectLinePoint(pts[0], 1, 2);
+    ExpectLinePoint(pts[1], 4, 6);
     EXPECT_FALSE(b.noPattern);
 }
 
@@ -89,7 +89,7 @@ TEST_F(LineTest, WidthsDrawTheOutlineAsTheOnlyRun) {
         const auto pts = RunPoints(b, 0);
         ASSERT_EQ(pts.size(), c.expected.size());
         for (size_t i = 0; i < pts.size(); ++i)
-            ExpectPoint(pts[i], c.expected[i].x, c.expected[i].y);
+            ExpectLinePoint(pts[i], c.expected[i].x, c.expected[i].y);
         // The solid flag alone draws nothing different.
         CGePoint outline[4];
         EXPECT_EQ(line->GetOutline(outline), static_cast<int>(c.expected.size()));
@@ -117,8 +117,8 @@ TEST_F(LineTest, ArrowStylesShortenTheSegmentByTheirCode) {
         ASSERT_GE(b.runCount, 1u);
         const auto seg = RunPoints(b, 0);
         ASSERT_EQ(seg.size(), 2u);
-        ExpectPoint(seg[0], c.x1, 0);
-        ExpectPoint(seg[1], c.x2, 0);
+        ExpectLinePoint(seg[0], c.x1, 0);
+        ExpectLinePoint(seg[1], c.x2, 0);
         // Each arrow is a run of its own with the outline MakeArrow gives.
         uint64_t run = 1;
         for (int which = 0; which < 2; ++which) {
@@ -134,7 +134,7 @@ TEST_F(LineTest, ArrowStylesShortenTheSegmentByTheirCode) {
             const auto pts = RunPoints(b, run);
             ASSERT_EQ(pts.size(), static_cast<size_t>(n));
             for (int i = 0; i < n; ++i)
-                ExpectPoint(pts[static_cast<size_t>(i)], head[static_cast<size_t>(i)].x, head[static_cast<size_t>(i)].y);
+                ExpectLinePoint(pts[static_cast<size_t>(i)], head[static_cast<size_t>(i)].x, head[static_cast<size_t>(i)].y);
             ++run;
         }
         EXPECT_EQ(b.runCount, run);
@@ -151,12 +151,12 @@ TEST_F(LineTest, DrawMapsThroughTheChainAndDropsLongPatterns) {
     b.chain = &link;
     line->Draw(b);
     ASSERT_EQ(b.runCount, 2u);
-    ExpectPoint(b.points[0], -7, -7);
+    ExpectLinePoint(b.points[0], -7, -7);
     const auto pts = RunPoints(b, 1);
     ASSERT_EQ(pts.size(), 3u);
-    ExpectPoint(pts[0], 100, 50);
-    ExpectPoint(pts[1], 98, 70);  // (10, 1) scaled to (20, 2), turned a quarter
-    ExpectPoint(pts[2], 102, 70);
+    ExpectLinePoint(pts[0], 100, 50);
+    ExpectLinePoint(pts[1], 98, 70);  // (10, 1) scaled to (20, 2), turned a quarter
+    ExpectLinePoint(pts[2], 102, 70);
 
     VzDbLine* thin = Line(0, 0, 10, 0);
     VzDrawBuffer p = Buffer();
@@ -333,7 +333,7 @@ TEST_F(LineTest, SnapCandidatesAndPriorities) {
         VzSnapRequest r = Request(c.modes, c.cursor.x, c.cursor.y, c.aperture);
         ASSERT_TRUE(line->Snap(r)) << c.cursor.x;
         EXPECT_EQ(r.kind, c.kind) << c.cursor.x;
-        ExpectPoint(r.point, c.point.x, c.point.y);
+        ExpectLinePoint(r.point, c.point.x, c.point.y);
         EXPECT_NEAR(r.distance, PointDistance(c.cursor, c.point), 1e-12);
     }
     VzSnapRequest none = Request(kSnapCenter | kSnapQuadrant, 1, 1);
@@ -348,7 +348,7 @@ TEST_F(LineTest, PerpendicularSnapFromABaseOrDeferred) {
     r.base = CGePoint{10, 0};
     ASSERT_TRUE(line->Snap(r));
     EXPECT_EQ(r.kind, kSnapPerp);
-    ExpectPoint(r.point, 5, 5);
+    ExpectLinePoint(r.point, 5, 5);
 
     // A base point on the line itself gives no perpendicular.
     VzSnapRequest on = Request(kSnapPerp, 20, 0);
@@ -363,7 +363,7 @@ TEST_F(LineTest, PerpendicularSnapFromABaseOrDeferred) {
     EXPECT_FALSE(line->Snap(later));
     EXPECT_EQ(later.kind, kSnapPerp);
     EXPECT_EQ(later.deferredEntity, line);
-    ExpectPoint(later.point, 4, 6);
+    ExpectLinePoint(later.point, 4, 6);
     // Any other candidate takes its place.
     VzSnapRequest other = Request(kSnapPerp | kSnapEnd, 9, 9);
     ASSERT_TRUE(line->Snap(other));

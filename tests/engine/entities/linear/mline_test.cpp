@@ -15,6 +15,7 @@
 #include "database/selection.h"
 #include "entities/linear/polyline.h"
 #include "mline_test_support.h"
+#include "support/scratch_path.h"
 
 namespace undo_test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(MlineTest, ElementsMatchShapelysMitredOffsetLines) {
     const auto runs = Runs(*m);
     ASSERT_EQ(runs.size(), 2u);
 
-    const fs::path dir = fs::temp_directory_path() / "vz_mline_shapely";
+    const fs::path dir = ScratchPath("vz_mline_shapely");
     fs::create_directories(dir);
     std::ostringstream script;
     script.precision(17);

@@ -5,6 +5,7 @@
 
 #include "database/selection.h"
 #include "database/snap_request.h"
+#include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "polyline_test_support.h"
 #include "foundation/geometry/curve_util.h"
@@ -160,7 +161,7 @@ TEST_F(PolylineTest, ExplodeFollowsTheDrawingSettings) {
     ASSERT_TRUE(bulged->Explode(count, first));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(log.Of(VZ_EVENT_ADDENTITY).size(), 3u);
-    EXPECT_EQ(first->type, kEntTypePolyline);  // the arc piece
+    EXPECT_EQ(first->type, kEntTypeArc);  // the arc piece
     EXPECT_EQ(ms->NextEntity(first)->type, kEntTypeLine);
 
     // A round polyline: line, corner arc, line.
@@ -189,8 +190,9 @@ TEST_F(PolylineTest, ClosedRoundOutlineExplodesIntoChainedPiecesOfItsLength) {
                 b = static_cast<VzDbLine*>(e)->seg.End();
             } else {
                 ASSERT_FALSE(chamfer);
-                a = static_cast<VzDbPolyline*>(e)->FirstVertex()->Point();
-                b = static_cast<VzDbPolyline*>(e)->LastVertex()->Point();
+                ASSERT_EQ(e->type, kEntTypeArc);
+                a = static_cast<VzDbArc*>(e)->StartPoint();
+                b = static_cast<VzDbArc*>(e)->EndPoint();
             }
             if (e == first) {
                 start = a;

@@ -16,6 +16,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/utf_convert.h"
 #include "road_plan_test_support.h"
+#include "support/scratch_path.h"
 
 namespace road_test {
 namespace {
@@ -142,7 +143,7 @@ for q in Q:
             c=curves[i]; s=q-start[i]; X,Y=c['disp'](s)
             print(repr(c['ts'][0]+X),repr(c['ts'][1]+Y),repr(c['th'](s))); break
 )";
-    const std::string path = (std::filesystem::temp_directory_path() / "road_reference.py").string();
+    const std::string path = ScratchPath("road_reference.py").string();
     {
         std::ofstream f(path);
         f << script.str();
@@ -365,7 +366,7 @@ TEST_F(RoadPlanTest, HitTestMeetsTheCurveNotTheCorner) {
 }
 
 TEST_F(RoadPlanTest, TextExportWritesTheVertexTable) {
-    const auto folder = std::filesystem::temp_directory_path() / "road_csv_test";
+    const auto folder = ScratchPath("road_csv_test");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto path = folder / "plan.csv";

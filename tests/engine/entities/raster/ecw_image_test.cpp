@@ -11,6 +11,7 @@
 
 #include "../../database/db_entity_fixture.h"
 #include "../linear/record_test_bytes.h"
+#include "database/entity_create.h"
 #include "database/prop_exchange.h"
 #include "database/selection.h"
 #include "entities/raster/ecw_image.h"
