@@ -54,20 +54,10 @@ void BM_DrawCircles64(benchmark::State& state) { DrawAll(state, 64, false); }
 void BM_DrawCirclesOddCount(benchmark::State& state) { DrawAll(state, 100, false); }
 void BM_DrawCirclesInBlockReference(benchmark::State& state) { DrawAll(state, -1, true); }
 
-// A click (a small crossing box with the inside test) or a window (a large box), against every circle.
+// A click (a small crossing box with the inside test) or a window (a large box), against every one.
 void HitAll(benchmark::State& state, double half) {
     Scene s = MakeScene();
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> coord(0.0, 1000.0);
-    int64_t hits = 0;
-    for (auto _ : state) {
-        const double x = coord(rng), y = coord(rng);
-        const CGeLine pick{x - half, y - half, x + half, y + half};
-        for (VzDbCircle* c : s.circles)
-            hits += c->HitTest(pick, 1, 1) ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * kCircles);
+    HitTestEntities(state, s.circles, half);
 }
 
 void BM_HitTestCirclesClick(benchmark::State& state) { HitAll(state, 1.0); }
@@ -75,19 +65,7 @@ void BM_HitTestCirclesWindow(benchmark::State& state) { HitAll(state, 150.0); }
 
 void BM_SnapCircles(benchmark::State& state) {
     Scene s = MakeScene();
-    VzSnapRequest request;
-    request.modes = kSnapCenter | kSnapQuadrant | kSnapNear | kSnapPerp | kSnapTangent;
-    request.cursor = CGePoint{500, 500};
-    request.hasBase = true;
-    request.base = CGePoint{10, 20};
-    request.aperture = 2.0;
-    for (auto _ : state) {
-        for (VzDbCircle* c : s.circles) {
-            request.ClearResult();
-            benchmark::DoNotOptimize(c->Snap(request));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCircles);
+    SnapEntities(state, s.circles, kSnapCenter | kSnapQuadrant | kSnapNear | kSnapPerp | kSnapTangent);
 }
 
 BENCHMARK(BM_DrawCirclesBySize);

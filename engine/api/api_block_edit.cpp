@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "api/api_create_state.h"
 #include "api/api_frame.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/polyline.h"
 
 namespace {
@@ -149,10 +151,18 @@ VZ_API HANDLE vzBlockRepEllipse(HANDLE hBlock, HANDLE hEllipse, int* pKind) {
             return nullptr;
         if (pKind)
             *pKind = 0;
-        // Only an ellipse can be replaced; the engine has no ellipse entity yet, so nothing passes here.
-        if (!AsEntityOfType(hEllipse, kEntTypeEllipse))
+        auto* ellipse = static_cast<VzDbEllipse*>(AsEntityOfType(hEllipse, kEntTypeEllipse));
+        if (!ellipse)
             return nullptr;
-        return nullptr;
+        int32_t kind = 0;
+        VzDbEntity* made = block->ReplaceEllipse(ellipse, &kind);
+        // The circle that stands for a whole ellipse is added without announcement, as the direct creators
+        // add theirs: an open undo group records it.
+        if (made && kind == 1)
+            made = FinishCreation(block, made, false, true);
+        if (pKind && made)
+            *pKind = kind;
+        return made;
     });
 }
 

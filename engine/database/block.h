@@ -124,6 +124,14 @@ public:
     // gives the whole ellipse); recomputed, then announced (AnnounceEntity). Null when the block refuses it.
     VzDbEllipse* AddEllipse(const CGePoint& centre, double r1, double r2, double rotation, double start,
                             double sweep);
+    // A nearly circular ellipse ((r1 + r2) / 1000 > |r1 - r2|) replaced by the kind it nearly is. An elliptic
+    // arc: an arc of radius r1 with the ellipse's centre, start angle + rotation and sweep (AddArc), which
+    // takes the ellipse's common properties and is announced; the ellipse is erased; kind 2. A whole
+    // ellipse: a circle of radius r1 at its centre, set up quietly and added without announcement, with the
+    // ellipse's common properties; the ellipse stays (the caller erases it when it wants); kind 1. Null and
+    // kind 0 when the ellipse is not a live one of this block, not nearly circular, or no arc or circle
+    // can be made (a sweep or radius too small). The kind is written when given.
+    VzDbEntity* ReplaceEllipse(VzDbEllipse* ellipse, int32_t* kind);
     // ---- end ellipse ----
     // ---- arc: arc creators (entities/linear/arc_create.cpp) ----
     // Empty arc of radius 1 at (0, 0), start angle 0, sweep 1 radian; silent.
@@ -549,11 +557,13 @@ public:
     bool JoinAll(double tolerance, VzDbPolyline** result);
     // Joins every chain of the block (near-linear: ends are looked up in a hash of cells); erased pieces and
     // the pieces joined are deleted for good (through DestroyEntities). `progress` is reserved for the
-    // command's progress window and may be null. Always false: the counts are the result.
+    // command's progress window and may be null. Always false: the counts are the result (the circles made
+    // of arcs count among the polylines made).
     bool JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress);
-    // Builds one polyline from the chain (each pair in chain order with its direction), erases the pieces
-    // and raises `pieces` by their number. Null when the chain is empty.
-    VzDbPolyline* ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces);
+    // Builds one polyline from the chain (each pair in chain order with its direction), or a circle from a
+    // closed chain of two half circles or four quarter circles of one circle, erases the pieces and raises
+    // `pieces` by their number. Returns what it made; null when the chain is empty.
+    VzDbEntity* ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces);
     // The chain of the block's pieces, or of the selected ones (CollectChainVertices with arcs as bulges).
     bool CollectBlockChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;
     bool CollectSelChain(std::vector<VzJoinElement>& elements, bool& closed, double tolerance) const;

@@ -130,6 +130,10 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
                 e->flags |= kEntErased;  // quietly: nothing of the drawing has been shown yet
                 continue;
             }
+            if (e->ReplaceAfterLoad()) {
+                e->flags |= kEntErased;  // its replacement stands after the block's last entity
+                continue;
+            }
             if ((e->flags & kEntHatchBoundary) && !SomeHatchRefersTo(hatches, e))
                 e->SetHatchBoundary(false);
         }

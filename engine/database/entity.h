@@ -341,6 +341,12 @@ public:
     // numbered after `highestInUse`; nothing for every other class.
     virtual void TakeNewClipDefaults(int32_t highestInUse) { (void)highestInUse; }
 
+    // ---- after a read ----
+    // A class whose freshly read entity is better held by another kind (a nearly circular ellipse by a
+    // circle or an arc) adds that entity to the block, quietly, and answers true: the reader then erases
+    // this one. False: the entity stays as it is.
+    virtual bool ReplaceAfterLoad() { return false; }
+
     // ---- common property handlers (ids below 5100) ----
     // All rows: the common rows, then the class's own.
     int GetPropRowCount() const { return GetBasePropRowCount() + GetOwnPropRowCount(); }

@@ -10,6 +10,7 @@
 #include "database/sel_edit.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -86,8 +87,12 @@ bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& p, double& di
         static_cast<const VzDbArc&>(*entity).RadialOffset(p, d);
         break;
     }
+    case kEntTypeEllipse:
+        // Along the ray from the centre, in units of the first radius.
+        static_cast<const VzDbEllipse&>(*entity).RadialOffset(p, d);
+        break;
     default:
-        // Ellipses answer once their class exists; other types have no offset distance.
+        // Other types have no offset distance.
         return false;
     }
     distance = d;

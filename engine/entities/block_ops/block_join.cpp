@@ -16,6 +16,7 @@
 #include "database/entity_create.h"
 #include "database/undo.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -301,10 +302,10 @@ void FillPolyline(VzDbPolyline* pl, const std::vector<VzJoinVertex>& vertices, b
     pl->MarkChanged();
 }
 
-// The common part of the first piece on the polyline: layer, linetype and its scale, line weight, colours,
-// filling, elevation, flags (less the selection and picked marks; the polyline keeps its own class byte and
-// closed flag) and, when the piece has any, its extended data.
-void TakeCommonFrom(VzDbPolyline* pl, const VzDbEntity& source, int32_t key) {
+// The common part of the first piece on the polyline (or circle) made: layer, linetype and its scale, line
+// weight, colours, filling, elevation, flags (less the selection and picked marks; the new entity keeps its
+// own class byte and closed flag) and, when the piece has any, its extended data.
+void TakeCommonFrom(VzDbEntity* pl, const VzDbEntity& source, int32_t key) {
     const uint32_t own = pl->flags & (kEntClassByteMask | kEntClosed);
     pl->CopyBaseFrom(source, true, source.xdata != nullptr);
     constexpr uint32_t kNotTaken =
@@ -611,9 +612,58 @@ bool VzDbBlock::JoinAll(double tolerance, VzDbPolyline** result) {
     return pl != nullptr;
 }
 
-VzDbPolyline* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces) {
+namespace {
+
+// A closed chain of two half circles, or of four quarter circles, of one circle: that circle. The bulges
+// may stray a little from 1 and tan(pi / 8), the centres and radii by a thousandth of the radius.
+bool ChainMakesCircle(std::span<CJPair* const> chain, bool closed, CGeCircle& circle) {
+    if (!closed || (chain.size() != 2 && chain.size() != 4))
+        return false;
+    const VzDbArc* first = nullptr;
+    for (const CJPair* p : chain) {
+        const auto* arc = p->entity->type == kEntTypeArc ? dynamic_cast<const VzDbArc*>(p->entity) : nullptr;
+        if (!arc)
+            return false;
+        const double b = std::fabs(arc->GetBulge());
+        const bool half = b >= 0.99 && b <= 1.01;
+        const bool quarter = chain.size() == 4 && b >= 0.414 && b <= 0.41442;
+        if (!half && !quarter)
+            return false;
+        if (!first)
+            first = arc;
+        const double tolerance = 1e-3 * first->radius;
+        if (PointDistance(arc->Centre(), first->Centre()) > tolerance ||
+            std::fabs(arc->radius - first->radius) > tolerance)
+            return false;
+        circle = CGeCircle{arc->radius, arc->cx, arc->cy};
+    }
+    return true;
+}
+
+}  // namespace
+
+VzDbEntity* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool closed, size_t& pieces) {
     if (chain.empty())
         return nullptr;
+    CGeCircle round;
+    if (ChainMakesCircle(chain, closed, round)) {
+        VzDbCircle* circle = nullptr;
+        {
+            VzQuietSetterScope quiet(this);
+            circle = NewCircle();
+            if (!circle)
+                return nullptr;
+            TakeCommonFrom(circle, *chain.front()->entity, chain.front()->entity->userKey);
+            circle->SetCenter(round.Centre());
+            circle->SetRadius(round.radius);
+            for (CJPair* p : chain) {
+                p->entity->SetErased(true);
+                ++pieces;
+            }
+        }
+        circle->Update();
+        return circle;
+    }
     VzDbPolyline* pl = nullptr;
     {
         VzQuietSetterScope quiet(this);
@@ -628,8 +678,6 @@ VzDbPolyline* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool cl
             if (p->reversed)
                 ReverseJoinVertices(v);
             parts.push_back(std::move(v));
-            // A closed chain of two half circles or four quarter circles becomes a circle once the arc and
-            // circle classes exist; lines and polylines always make a polyline.
         }
         FillPolyline(pl, ChainVertices(parts, closed), closed);
         for (CJPair* p : chain) {

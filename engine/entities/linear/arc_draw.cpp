@@ -12,52 +12,16 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-
-// Run flags of a sector: closed; a filled sector begins and ends its own filled path, and with a line
-// weight other than 0 its outline is drawn over the fill.
-constexpr uint8_t kArcRunOutlineAfterFill = 8;
-constexpr uint8_t kArcRunFilledSector = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
-constexpr uint8_t kArcRunFilledOutlined = kArcRunFilledSector | kArcRunOutlineAfterFill;    // 15
-
-// Segments per full turn by the radius's size on the device.
-int ArcSegmentsForDeviceSteps(uint64_t steps) {
-    if (steps <= 20)
-        return 16;
-    if (steps <= 60)
-        return 32;
-    if (steps <= 180)
-        return 64;
-    if (steps <= 500)
-        return 128;
-    if (steps <= 1200)
-        return 256;
-    return 512;
-}
-
-}  // namespace
-
 int VzDbArc::DrawSegments(const VzDrawBuffer& buffer) const {
     const VzDrawing* drawing = GetDrawing();
     const int resolution = drawing ? drawing->units.circleResolution : 128;
-    if (buffer.segmentCount > 0)
-        return buffer.segmentCount;
-    if (buffer.segmentCount == 0 || buffer.scale == 0.0)
-        return resolution;
-    if (buffer.scale < 0.0)
-        return 512;
-    return ArcSegmentsForDeviceSteps(LengthToDeviceSteps(radius, buffer.chain, buffer.scale));
+    return buffer.SegmentsPerTurn(resolution, radius, {{20, 16}, {60, 32}, {180, 64}, {500, 128}, {1200, 256}});
 }
 
 void VzDbArc::Draw(VzDrawBuffer& buffer) {
     CGePoint points[kMaxPoints];
     const int n = ComputePoints(points, DrawSegments(buffer), true);
-    uint8_t flag = kRunOpen;
-    if (sector) {
-        flag = kRunClosed;
-        if (flags & kEntFilled)
-            flag = lineWeight != 0 ? kArcRunFilledOutlined : kArcRunFilledSector;
-    }
+    const uint8_t flag = sector ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : kRunOpen;
     const uint64_t first = buffer.pointCount;
     if (n <= 0 || !buffer.AddPoints(points, static_cast<size_t>(n), flag))
         return;
@@ -79,6 +43,11 @@ void VzDbArc::Update() {
 
 bool VzDbArc::HitTest(const CGeLine& pick, int crossing, int interior) {
     (void)interior;
+    // The arc lies within its circle's box: a pick box away from that box can neither hold nor meet it, and
+    // most boxes of a click are (the arc's own extents need the sines and cosines of its ends).
+    const CGeLine circleBox{cx - radius, cy - radius, cx + radius, cy + radius};
+    if (!circleBox.BoxOverlaps(pick))
+        return false;
     CGeLine box;
     GetExtents(box);
     // 1. The whole arc inside the pick box.

@@ -10,7 +10,6 @@
 #include "database/entity_create.h"
 #include "database/notify.h"
 #include "entities/linear/polyline.h"
-#include "entities/linear/vertex.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/live_registry.h"
 

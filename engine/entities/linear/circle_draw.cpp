@@ -15,45 +15,11 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-
-// Run flags of the circle's run: closed; a filled circle begins and ends its own filled path, and with a
-// line weight other than 0 its outline is drawn over the fill.
-constexpr uint8_t kRunOutlineAfterFill = 8;
-constexpr uint8_t kRunFilledCircle = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
-constexpr uint8_t kRunFilledOutlined = kRunFilledCircle | kRunOutlineAfterFill;    // 15
-
-// Segments per full circle by the radius's size on the device.
-int SegmentsForDeviceSteps(uint64_t steps) {
-    if (steps <= 10)
-        return 8;
-    if (steps <= 25)
-        return 16;
-    if (steps <= 60)
-        return 32;
-    if (steps <= 180)
-        return 64;
-    if (steps <= 540)
-        return 128;
-    if (steps <= 1200)
-        return 256;
-    return 512;
-}
-
-}  // namespace
-
 void VzDbCircle::Draw(VzDrawBuffer& buffer) {
     const VzDrawing* drawing = GetDrawing();
     const int resolution = drawing ? drawing->units.circleResolution : 128;
-    int64_t n = 0;
-    if (buffer.segmentCount > 0)
-        n = buffer.segmentCount;
-    else if (buffer.segmentCount == 0 || buffer.scale == 0.0)
-        n = resolution;
-    else if (buffer.scale < 0.0)
-        n = 512;
-    else
-        n = SegmentsForDeviceSteps(LengthToDeviceSteps(circle.radius, buffer.chain, buffer.scale));
+    const int64_t n = buffer.SegmentsPerTurn(
+        resolution, circle.radius, {{10, 8}, {25, 16}, {60, 32}, {180, 64}, {540, 128}, {1200, 256}});
 
     // The points are computed straight into the buffer: the table counts write one closing point more
     // than they keep, other counts (at least 8) their number.
@@ -66,9 +32,7 @@ void VzDbCircle::Draw(VzDrawBuffer& buffer) {
     const int kept = TableLevelForSegments(static_cast<int>(n)) >= 0 ? count - 1 : count;
     if (kept <= 0)
         return;
-    uint8_t flag = kRunClosed;
-    if (flags & kEntFilled)
-        flag = lineWeight != 0 ? kRunFilledOutlined : kRunFilledCircle;
+    const uint8_t flag = ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0);
     buffer.runLengths[buffer.runCount] = static_cast<uint64_t>(kept);
     buffer.runFlags[buffer.runCount] = flag;
     ++buffer.runCount;

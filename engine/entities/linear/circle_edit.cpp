@@ -12,7 +12,6 @@
 #include "database/notify.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/polyline.h"
-#include "entities/linear/vertex.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/polyline.h"
 #include "foundation/live_registry.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +40,8 @@ enum VzEllipseProp : int32_t {
 // Files: ellipse.cpp (life cycle, copy, geometry record, transforms, curve queries), ellipse_file.cpp
 // (file record), ellipse_draw.cpp (draw, extents, hit test, snap), ellipse_grips.cpp (grips),
 // ellipse_setters.cpp (setters and undo replay), ellipse_props.cpp (property rows, values and texts),
-// ellipse_edit.cpp (offset), ellipse_create.cpp (the block's ellipse creators).
+// ellipse_edit.cpp (offset), ellipse_create.cpp (the block's ellipse creators), ellipse_replace.cpp
+// (circles and arcs in place of nearly circular ellipses).
 class VzDbEllipse : public VzDbEntity, public CGeEllipse {
 public:
     static constexpr int kOwnRowCount = 17;
@@ -134,10 +136,13 @@ public:
     CGePoint StartPoint() const;
     CGePoint EndPoint() const;
     bool IsWhole() const { return sweep == 0.0; }
+    // The two radii differ by less than a thousandth of their sum: the ellipse is a circle or an arc to
+    // all purposes.
+    bool IsNearlyCircular() const { return (r1 + r2) / 1000.0 > std::fabs(r1 - r2); }
+    // A nearly circular ellipse read from a file puts a circle or an arc in its place (ellipse_replace.cpp).
+    bool ReplaceAfterLoad() override;
 
 private:
-    // The shared rule of a reported value: store, hatches, mark, report.
-    bool StoreValue(double& slot, int32_t propId, double value);
     // The closed flag as the geometry says: whole or sector.
     void SyncClosedFlag() { SetClosedFlag(IsClosed()); }
 };

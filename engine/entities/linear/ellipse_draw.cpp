@@ -13,71 +13,17 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-
-// Run flags of the ellipse's run: an arc is open; a whole ellipse or a sector is closed, and when filled it
-// begins and ends its own filled path, with the outline drawn over the fill for a line weight other than 0.
-constexpr uint8_t kRunOutlineAfterFill = 8;
-constexpr uint8_t kRunFilledClosed = kRunClosed | kRunGroupFirst | kRunGroupLast;  // 7
-constexpr uint8_t kRunFilledOutlined = kRunFilledClosed | kRunOutlineAfterFill;   // 15
-
-// Segments per full turn by the larger radius's size on the device.
-int SegmentsForDeviceSteps(uint64_t steps) {
-    if (steps <= 20)
-        return 16;
-    if (steps <= 60)
-        return 32;
-    if (steps <= 180)
-        return 64;
-    if (steps <= 540)
-        return 128;
-    if (steps <= 1200)
-        return 256;
-    return 512;
-}
-
-// The snap candidate nearest the cursor; the first offered wins on equal distances.
-struct SnapChoice {
-    bool found = false;
-    uint32_t kind = 0;
-    CGePoint point;
-    double distance = 1e15;
-    void Offer(uint32_t k, const CGePoint& p, const CGePoint& cursor) {
-        const double d = PointDistance(p, cursor);
-        if (d < distance) {
-            found = true;
-            kind = k;
-            point = p;
-            distance = d;
-        }
-    }
-};
-
-}  // namespace
-
 void VzDbEllipse::Draw(VzDrawBuffer& buffer) {
     const VzDrawing* drawing = GetDrawing();
     const int resolution = drawing ? drawing->units.circleResolution : 128;
-    int n = 0;
-    if (buffer.segmentCount > 0)
-        n = buffer.segmentCount;
-    else if (buffer.segmentCount == 0 || buffer.scale == 0.0)
-        n = resolution;
-    else if (buffer.scale < 0.0)
-        n = 512;
-    else
-        n = SegmentsForDeviceSteps(LengthToDeviceSteps(std::max(r1, r2), buffer.chain, buffer.scale));
+    const int n = buffer.SegmentsPerTurn(resolution, std::max(r1, r2),
+                                         {{20, 16}, {60, 32}, {180, 64}, {540, 128}, {1200, 256}});
 
     CGePoint points[kMaxPoints];
     const int count = ComputePoints(points, n);
     if (count <= 0)
         return;
-    uint8_t run = kRunOpen;
-    if (IsClosed()) {
-        run = kRunClosed;
-        if (flags & kEntFilled)
-            run = lineWeight != 0 ? kRunFilledOutlined : kRunFilledClosed;
-    }
+    const uint8_t run = IsClosed() ? ClosedCurveRunFlags((flags & kEntFilled) != 0, lineWeight != 0) : kRunOpen;
     const uint64_t first = buffer.pointCount;
     if (!buffer.AddPoints(points, static_cast<size_t>(count), run))
         return;
@@ -123,13 +69,14 @@ bool VzDbEllipse::HitTest(const CGeLine& pick, int crossing, int interior) {
 bool VzDbEllipse::Snap(VzSnapRequest& request) {
     const CGePoint cursor = request.cursor;
     const CGePoint c = Centre();
-    SnapChoice best;
+    VzSnapCandidates candidates;
+    const auto offer = [&](uint32_t kind, const CGePoint& p) { candidates.Add(p, kind, PointDistance(cursor, p)); };
     if (request.Wants(kSnapEnd) && !IsWhole()) {
-        best.Offer(kSnapEnd, StartPoint(), cursor);
-        best.Offer(kSnapEnd, EndPoint(), cursor);
+        offer(kSnapEnd, StartPoint());
+        offer(kSnapEnd, EndPoint());
     }
     if (request.Wants(kSnapCenter))
-        best.Offer(kSnapCenter, c, cursor);
+        offer(kSnapCenter, c);
     if (request.Wants(kSnapQuadrant)) {
         // Along the first axis, across it, against the first axis, against the second.
         CGePoint ends[4];
@@ -137,20 +84,20 @@ bool VzDbEllipse::Snap(VzSnapRequest& request) {
         const CGePoint ordered[4] = {ends[0], ends[2], ends[1], ends[3]};
         for (const CGePoint& p : ordered)
             if (DirectionInSweep(p))
-                best.Offer(kSnapQuadrant, p, cursor);
+                offer(kSnapQuadrant, p);
     }
     if (request.Wants(kSnapNear)) {
         if (DirectionInSweep(cursor)) {
             CGePoint p;
             PointAtAngle(VectorAngle(cursor.x - cx, cursor.y - cy) - rotation, &p);
-            best.Offer(kSnapNear, p, cursor);
+            offer(kSnapNear, p);
         } else {
             // Off the arc's sweep: only the centre and the start point, within the aperture.
             if (PointDistance(c, cursor) <= request.aperture)
-                best.Offer(kSnapNear, c, cursor);
+                offer(kSnapNear, c);
             const CGePoint s = StartPoint();
             if (PointDistance(s, cursor) <= request.aperture)
-                best.Offer(kSnapNear, s, cursor);
+                offer(kSnapNear, s);
         }
     }
     if (request.Wants(kSnapPerp) && request.hasBase) {
@@ -159,13 +106,8 @@ bool VzDbEllipse::Snap(VzSnapRequest& request) {
         outline.closed = 0;
         CGePoint foot;
         if (outline.SnapPerpendicular(request.base, cursor, request.aperture / 2.0, foot))
-            best.Offer(kSnapPerp, foot, cursor);
+            offer(kSnapPerp, foot);
     }
-    if (!best.found)
-        return false;
-    request.kind = best.kind;
-    request.point = best.point;
-    request.distance = best.distance;
-    request.deferredEntity = nullptr;
-    return true;
+    // Perpendicular snaps need the base point: without one, nothing is offered.
+    return candidates.Answer(request, 0, this);
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kVersionLeadingDoubles = 40;  // up to and including this version
-constexpr int32_t kVersionEntityElevation = 54;
+constexpr int32_t kEllipseVersionLeadingDoubles = 40;  // up to and including this version
+constexpr int32_t kEllipseVersionElevation = 54;
 
 // An angle of the file brought into [0, 2pi]; a value that is not a number reads as 0.
 double FileAngle(double a) { return std::isfinite(a) ? NormalizeAngle(a) : 0.0; }
@@ -43,11 +43,11 @@ bool VzDbEllipse::Load(VzStream& s) {
     if (!LoadBase(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (v <= kVersionLeadingDoubles)
+    if (v <= kEllipseVersionLeadingDoubles)
         SkipRecordBytes(s, 3 * sizeof(double));
     cx = FiniteOrZero(StreamReadDouble(s));
     cy = FiniteOrZero(StreamReadDouble(s));
-    if (v < kVersionEntityElevation)
+    if (v < kEllipseVersionElevation)
         elevation = StreamReadDouble(s);
     // A radius that is not a positive number leaves no ellipse: both radii stay 1 then.
     const double a = StreamReadDouble(s);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr VzPropRowSpec kRows[VzDbEllipse::kOwnRowCount] = {
+constexpr VzPropRowSpec kEllipseRows[VzDbEllipse::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_ELLIPSE", 0},
     {kPropEllXCen, VZ_EDIT_VALUE, u"PROP_XCEN", 0},
     {kPropEllYCen, VZ_EDIT_VALUE, u"PROP_YCEN", 0},
@@ -32,10 +32,10 @@ constexpr VzPropRowSpec kRows[VzDbEllipse::kOwnRowCount] = {
 }  // namespace
 
 bool VzDbEllipse::GetPropRow(int index, VzPropItem& row) const {
-    if (!SetRowFromTable(kRows, kOwnRowCount, index, row))
+    if (!SetRowFromTable(kEllipseRows, kOwnRowCount, index, row))
         return false;
     // A whole ellipse cannot be a sector.
-    if (kRows[index].id == kPropEllSector && IsWhole())
+    if (kEllipseRows[index].id == kPropEllSector && IsWhole())
         row.readOnly = 1;
     return true;
 }

@@ -7,22 +7,9 @@
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbEllipse::StoreValue(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    UpdateBoundedHatches();
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
+bool VzDbEllipse::SetCenterX(double x) { return StoreOutlineDouble(cx, kPropEllXCen, x); }
 
-bool VzDbEllipse::SetCenterX(double x) { return StoreValue(cx, kPropEllXCen, x); }
-
-bool VzDbEllipse::SetCenterY(double y) { return StoreValue(cy, kPropEllYCen, y); }
+bool VzDbEllipse::SetCenterY(double y) { return StoreOutlineDouble(cy, kPropEllYCen, y); }
 
 bool VzDbEllipse::SetCenter(const CGePoint& p) {
     if ((p.x == cx && p.y == cy) || !std::isfinite(p.x) || !std::isfinite(p.y))
@@ -38,13 +25,13 @@ bool VzDbEllipse::SetCenter(const CGePoint& p) {
 bool VzDbEllipse::SetRadius1(double r) {
     if (!(r > 0.0))
         return false;
-    return StoreValue(r1, kPropEllR1, r);
+    return StoreOutlineDouble(r1, kPropEllR1, r);
 }
 
 bool VzDbEllipse::SetRadius2(double r) {
     if (!(r > 0.0))
         return false;
-    return StoreValue(r2, kPropEllR2, r);
+    return StoreOutlineDouble(r2, kPropEllR2, r);
 }
 
 bool VzDbEllipse::SetRatio(double ratio) {
@@ -54,19 +41,19 @@ bool VzDbEllipse::SetRatio(double ratio) {
     // A ratio so small that the product vanishes would leave no ellipse.
     if (!(r > 0.0))
         return false;
-    return StoreValue(r2, kPropEllR2, r);
+    return StoreOutlineDouble(r2, kPropEllR2, r);
 }
 
 bool VzDbEllipse::SetRotation(double angle) {
     if (!std::isfinite(angle))
         return false;
-    return StoreValue(rotation, kPropEllRotation, NormalizeAngle(angle));
+    return StoreOutlineDouble(rotation, kPropEllRotation, NormalizeAngle(angle));
 }
 
 bool VzDbEllipse::SetStartAngle(double angle) {
     if (!std::isfinite(angle))
         return false;
-    return StoreValue(startAngle, kPropEllStartAngle, NormalizeAngle(angle));
+    return StoreOutlineDouble(startAngle, kPropEllStartAngle, NormalizeAngle(angle));
 }
 
 bool VzDbEllipse::SetArcAngle(double value) {

@@ -18,6 +18,7 @@ class CGePolyline;
 class CQyList;
 class VzDbBlock;
 struct TransformLink;
+struct VzOffsetCurve;
 
 // Polyline flag bits (VzDbPolyline::plineFlags).
 enum : uint32_t {
@@ -81,8 +82,8 @@ enum : int32_t {
 //
 // Files: polyline.cpp (construction, vertex links, geometry record, measures), polyline_file.cpp (file
 // record), polyline_draw.cpp (draw, extents, hit test, snap, grips), polyline_transform.cpp (transforms,
-// explode, offset), polyline_fit.cpp (the fits), polyline_edit.cpp and polyline_measure.cpp (editing,
-// measuring along the curve), polyline_props.cpp (property rows and setters).
+// explode), polyline_offset*.cpp (offset), polyline_fit.cpp (the fits), polyline_edit.cpp and
+// polyline_measure.cpp (editing, measuring along the curve), polyline_props.cpp (property rows and setters).
 class VzDbPolyline : public VzDbEntity {
 public:
     // Geometry record: 24 bytes per vertex (x, y, bulge), 16 more for the tangent angles of a fit spline.
@@ -142,7 +143,7 @@ public:
     // Total number of grips GetGrip answers.
     size_t GetGripCount() const;
 
-    // ---- entity slots: transforms, explode, offset (polyline_transform.cpp) ----
+    // ---- entity slots: transforms, explode (polyline_transform.cpp) ----
     // Each changes every vertex and reports the changed coordinates (10001, 10002, and 10021 for bulges
     // whose sign changes) with the vertex index unless the block is quiet.
     void Move(const CGePoint& vector) override;
@@ -153,9 +154,25 @@ public:
     bool Explode(int& count, VzDbEntity*& first) override;
     // Separate segment entities of a fit-0 or round polyline in the block; returns the number made.
     int ExplodeToSegments(VzDbBlock* block, VzDbEntity** first = nullptr);
-    // Offset copies at the distance (positive: right of the direction of travel); false when the drawing
-    // or the layer is locked or there are fewer than 2 vertices.
+
+    // ---- offset (polyline_offset*.cpp) ----
+    // A parallel polyline at the distance (positive: right of the direction of travel) in the same block, by
+    // the method of the fit kind below; the source stays as it is. False, nothing made, when the drawing or
+    // the layer is locked, for fewer than 2 vertices or a distance that is not a number or above 1e100.
     bool Offset(double distance, int& count, VzDbEntity*& first) override;
+    // Fit kind 0: each straight segment moved sideways and each bulge arc given its radius plus or minus the
+    // distance (an arc whose radius would not stay above 0 is left out); neighbours trimmed or extended to
+    // their meeting point, or joined by an arc about their corner. What comes nearer to the source than the
+    // distance (loops at concave corners, parts of a shape narrower than twice the distance) is cut away
+    // and spikes are deleted. One polyline per run that is left: count 0 (and true) when nothing is.
+    bool OffsetSegments(double distance, int& count, VzDbEntity*& first);
+    // Fit kind 101: each vertex moved along its corner's bisector (mitre limited); the corner radius of an
+    // inner vertex grows by the distance on the outside of the offset and shrinks on the inside (never
+    // below 0). The flags word loses the constant-radius bit. Always one polyline.
+    bool OffsetRounded(double distance, int& count, VzDbEntity*& first);
+    // Fit kinds 5, 6, 7, 99, 102: each control vertex moved along its corner's bisector; the curve follows
+    // from the moved vertices. Always one polyline.
+    bool OffsetControlPoints(double distance, int& count, VzDbEntity*& first);
 
     // ---- measures ----
     // Length of the curve (property 5060): the cached value, recomputed when the polyline is changed.
@@ -422,6 +439,9 @@ private:
     // vertex (no bulge, no width) per point and the closed state; without, no vertices. Announced as added;
     // null when it cannot be added.
     VzDbPolyline* AddPlainPolyline(const CGePolyline* points, bool closed) const;
+    // A new polyline of the owner block with this polyline's fit kind, the flags word (closed as the curve
+    // says), the common fields and the curve's vertices, announced as added; null when it cannot be added.
+    VzDbPolyline* AddOffsetPolyline(const VzOffsetCurve& curve, uint32_t flags) const;
 };
 
 // VzDbBlock::AddPolyline, with the new polyline marked changed for the next update; null without a block.

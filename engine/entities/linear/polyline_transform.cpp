@@ -1,4 +1,4 @@
-// Transforms, explode and offset of the polyline.
+// Transforms and explode of the polyline.
 #include <cmath>
 #include <vector>
 
@@ -202,22 +202,6 @@ bool VzDbPolyline::Explode(int& count, VzDbEntity*& first) {
         return false;
     // A single point makes no curve: the new polyline stays empty.
     first = AddPlainPolyline(points.Count() > 1 ? &points : nullptr, IsClosed());
-    count = first ? 1 : 0;
-    return first != nullptr;
-}
-
-// ---- offset ----
-
-bool VzDbPolyline::Offset(double distance, int& count, VzDbEntity*& first) {
-    count = 0;
-    first = nullptr;
-    const VzDrawing* drawing = GetDrawing();
-    if (!owner || (drawing && drawing->locked) || IsLayerLocked() || vertexCount < 2)
-        return false;
-    CGePolyline points;
-    if (!GetPoints(points, false, false) || !points.OffsetInPlace(distance))
-        return false;
-    first = AddPlainPolyline(&points, points.IsClosed());
     count = first ? 1 : 0;
     return first != nullptr;
 }

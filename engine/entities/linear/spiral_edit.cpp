@@ -5,7 +5,6 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/notify.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_fit.h"
 

@@ -469,3 +469,18 @@ size_t VzDrawBuffer::ToPolygonList(PolygonList& polygons) const {
     }
     return runs;
 }
+
+int VzDrawBuffer::SegmentsPerTurn(int resolution, double radius, std::initializer_list<VzTurnDetail> detail) const {
+    constexpr int kFinest = 512;
+    if (segmentCount > 0)
+        return segmentCount;
+    if (segmentCount == 0 || scale == 0.0)
+        return resolution;
+    if (scale < 0.0)
+        return kFinest;
+    const uint64_t steps = LengthToDeviceSteps(radius, chain, scale);
+    for (const VzTurnDetail& d : detail)
+        if (steps <= d.upToSteps)
+            return d.segments;
+    return kFinest;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/geometry/ge_point.h"
@@ -16,10 +17,26 @@ enum : uint8_t {
     kRunClosed = 1,       // an edge joins the run's last point to its first
     kRunGroupFirst = 2,   // first run of a filled group
     kRunGroupLast = 4,    // last run of a filled group
+    kRunOutlineAfterFill = 8,  // the outline is drawn over the fill (a filled shape with a line weight)
     kRunFilled = 16,      // the run belongs to a filled group (an area with its holes)
     kRunItemMark = 128,   // carried into the polygon item made from the run (ToPolygonList)
     // Outline of a wide line: closed, a filled group of its own.
     kRunWideOutline = kRunClosed | kRunGroupFirst | kRunGroupLast | kRunFilled,
+};
+
+// The run flags of a closed round outline (circle, sector, whole ellipse): a filled one begins and ends
+// its own filled path, and with a line weight its outline is drawn over the fill.
+inline uint8_t ClosedCurveRunFlags(bool filled, bool outlineOverFill) {
+    if (!filled)
+        return kRunClosed;
+    return kRunClosed | kRunGroupFirst | kRunGroupLast | (outlineOverFill ? kRunOutlineAfterFill : 0);
+}
+
+// One step of a round curve's detail table: a radius of up to `upToSteps` device steps is drawn with
+// `segments` segments per full turn.
+struct VzTurnDetail {
+    uint64_t upToSteps;
+    int segments;
 };
 
 // ContainsPoint results.
@@ -155,6 +172,12 @@ public:
     bool noPattern = false;       // draw without linetype pattern
     bool smallEntity = false;     // set by an entity the view may paint simply
     const CGeLine* viewBox = nullptr;  // drawing box of the view being painted, or none
+
+    // Segments per full turn of a round curve of the radius drawn into this buffer: the count asked for
+    // when positive; the drawing's circle `resolution` for a request of 0 or a buffer without a scale; the
+    // finest, 512, for a negative scale; otherwise the first step of `detail` (ascending) that holds the
+    // radius's size on the device, 512 above the last.
+    int SegmentsPerTurn(int resolution, double radius, std::initializer_list<VzTurnDetail> detail) const;
 
 private:
     // True when n more points and one more run fit (n points within the capacity).

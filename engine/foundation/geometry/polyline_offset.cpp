@@ -18,8 +18,8 @@ CGePoint Polar(const CGePoint& base, double angle, double length) {
     return CGePoint{base.x + length * std::cos(angle), base.y + length * std::sin(angle)};
 }
 
-// Zero-based indices of the nearest vertex before (and after) each vertex that lies elsewhere; -1 when there
-// is none. A closed polyline wraps round. Linear: a run of equal points shares its neighbours.
+}  // namespace
+
 void DistinctNeighbours(const std::vector<CGePoint>& pts, bool ring, std::vector<long>& prev,
                         std::vector<long>& next) {
     const size_t n = pts.size();
@@ -37,7 +37,6 @@ void DistinctNeighbours(const std::vector<CGePoint>& pts, bool ring, std::vector
         next[i] = SamePoint(pts[j], pts[i]) ? next[j] : static_cast<long>(j);
     }
 }
-}  // namespace
 
 void OffsetVertexRight(const CGePoint* prev, const CGePoint& vertex, const CGePoint* next, double distance,
                        CGePoint& out) {
@@ -101,6 +100,18 @@ bool ChordWithinTolerance(const CGeVertex* from, const CGeVertex* to, double tol
     return true;
 }
 
+void OffsetPointsRight(const std::vector<CGePoint>& pts, bool ring, double distance, std::vector<CGePoint>& out) {
+    std::vector<long> prev;
+    std::vector<long> next;
+    DistinctNeighbours(pts, ring, prev, next);
+    out.resize(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CGePoint* p = prev[i] >= 0 ? &pts[prev[i]] : nullptr;
+        const CGePoint* n = next[i] >= 0 ? &pts[next[i]] : nullptr;
+        OffsetVertexRight(p, pts[i], n, distance, out[i]);
+    }
+}
+
 bool CGePolyline::OffsetInPlace(double distance) {
     if (count < 2 || !First() || !First()->Next())
         return false;
@@ -110,16 +121,8 @@ bool CGePolyline::OffsetInPlace(double distance) {
     pts.reserve(count);
     for (const CGeVertex* v = First(); v; v = v->Next())
         pts.push_back(v->Point());
-    std::vector<long> prev;
-    std::vector<long> next;
-    DistinctNeighbours(pts, closed != 0, prev, next);
-
-    std::vector<CGePoint> moved(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const CGePoint* p = prev[i] >= 0 ? &pts[prev[i]] : nullptr;
-        const CGePoint* n = next[i] >= 0 ? &pts[next[i]] : nullptr;
-        OffsetVertexRight(p, pts[i], n, distance, moved[i]);
-    }
+    std::vector<CGePoint> moved;
+    OffsetPointsRight(pts, closed != 0, distance, moved);
     const uint8_t keepClosed = closed;
     Clear();
     for (const CGePoint& p : moved)

@@ -7,6 +7,8 @@
 #include "entities/block_ops/block_join.h"
 #include "database/undo.h"
 #include "db_entity_fixture.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
 
@@ -345,4 +347,102 @@ TEST(LineCrossesSegmentsTest, ParametersInsideAndParallelNever) {
         EXPECT_EQ(LineCrossesSegments(line, segs), c.crosses) << c.seg.x1 << ',' << c.seg.y1;
     }
     EXPECT_FALSE(LineCrossesSegments(nullptr, {}));
+}
+
+// Arcs join as one bulge segment, run either way; an arc of nearly a full turn is no piece.
+TEST_F(BlockJoinTest, ArcsJoinAsBulgeSegmentsEitherWay) {
+    const double pi = 3.14159265358979323846;
+    for (int op = 0; op < 3; ++op) {
+        SetUp();
+        AddLine(0, 0, 10, 0);
+        // A half circle from (10, 0) round to (10, 10) counter-clockwise, drawn from its far end clockwise.
+        ASSERT_NE(ms->AddArc(CGePoint{10, 5}, 5, pi / 2, -pi), nullptr);
+        AddLine(10, 10, 0, 10);
+        ASSERT_NE(ms->AddArc(CGePoint{100, 100}, 1, 0, 2 * pi - 1e-3), nullptr);  // bulge above 100
+        VzDbPolyline* pl = nullptr;
+        if (op == 0) {
+            SelectAll();
+            ASSERT_TRUE(ms->SelJoin(0.01, &pl));
+        } else if (op == 1) {
+            ASSERT_TRUE(ms->JoinAll(0.01, &pl));
+        } else {
+            size_t joined = 0, made = 0;
+            ms->JoinAllProgress(0.01, joined, made, nullptr);
+            EXPECT_EQ(joined, 3u);
+            EXPECT_EQ(made, 1u);
+            const std::vector<VzDbPolyline*> pls = LivePolylines();
+            ASSERT_EQ(pls.size(), 1u);
+            pl = pls[0];
+        }
+        ASSERT_NE(pl, nullptr) << op;
+        EXPECT_FALSE(pl->IsClosed());
+        std::vector<CGePoint> points = PointsOf(pl);
+        std::vector<double> bulges;
+        for (const VzVertex* v = pl->FirstVertex(); v; v = v->Next())
+            bulges.push_back(v->bulge);
+        if (points.front().x != 0 || points.front().y != 0) {
+            std::reverse(points.begin(), points.end());
+            std::reverse(bulges.begin(), bulges.end());
+            // Read backwards, a segment's bulge sits on its other end and turns the other way.
+            std::rotate(bulges.begin(), bulges.begin() + 1, bulges.end());
+            for (double& b : bulges)
+                b = -b;
+        }
+        ASSERT_EQ(points.size(), 4u) << op;
+        EXPECT_NEAR(points[1].x, 10, 1e-9);
+        EXPECT_NEAR(points[2].y, 10, 1e-9);
+        EXPECT_NEAR(points[3].x, 0, 1e-9);
+        EXPECT_NEAR(bulges[1], 1, 1e-9) << op;  // a counter-clockwise half circle
+        EXPECT_EQ(bulges[0], 0);
+        EXPECT_NEAR(pl->ComputeLength(), 20 + 5 * pi, 1e-9) << op;
+        size_t liveArcs = 0;
+        for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e))
+            liveArcs += e->type == kEntTypeArc && !e->IsErased() ? 1 : 0;
+        EXPECT_EQ(liveArcs, 1u) << op;  // the near full turn stays
+    }
+}
+
+// The block-wide join makes a circle of two half circles or four quarter circles of one circle; other closed
+// chains of arcs stay polylines.
+TEST_F(BlockJoinTest, JoinAllProgressMakesCirclesOfHalvesAndQuarters) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> arcs;  // start, sweep about (5, 5), radius 2
+        bool circle;
+    };
+    const Case cases[] = {
+        {"two halves", {{0, pi}, {pi, pi}}, true},
+        {"two halves, one drawn backwards", {{0, pi}, {0, -pi}}, true},
+        {"four quarters", {{0, pi / 2}, {pi / 2, pi / 2}, {pi, pi / 2}, {1.5 * pi, pi / 2}}, true},
+        {"a third and two thirds", {{0, 2 * pi / 3}, {2 * pi / 3, 4 * pi / 3}}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (const auto& [start, sweep] : c.arcs) {
+            VzDbArc* a = ms->AddArc(CGePoint{5, 5}, 2, start, sweep);
+            ASSERT_NE(a, nullptr);
+            a->SetColor(0x00ABCDEF);
+        }
+        size_t joined = 0, made = 0;
+        ms->JoinAllProgress(0.01, joined, made, nullptr);
+        EXPECT_EQ(joined, c.arcs.size()) << c.name;
+        EXPECT_EQ(made, 1u) << c.name;
+        ASSERT_EQ(ms->EntityCount(), 1u) << c.name;
+        VzDbEntity* e = ms->FirstEntity();
+        if (!c.circle) {
+            ASSERT_EQ(e->type, kEntTypePolyline) << c.name;
+            EXPECT_TRUE(static_cast<VzDbPolyline*>(e)->IsClosed());
+            EXPECT_NEAR(static_cast<VzDbPolyline*>(e)->ComputeLength(), 4 * pi, 1e-9) << c.name;
+            continue;
+        }
+        ASSERT_EQ(e->type, kEntTypeCircle) << c.name;
+        auto* circle = static_cast<VzDbCircle*>(e);
+        EXPECT_NEAR(circle->Center().x, 5, 1e-12);
+        EXPECT_NEAR(circle->Center().y, 5, 1e-12);
+        EXPECT_NEAR(circle->Radius(), 2, 1e-12);
+        EXPECT_EQ(circle->color, 0x00ABCDEFu);
+        EXPECT_TRUE(circle->flags & kEntClosed);
+        EXPECT_FALSE(circle->IsChanged());
+    }
 }

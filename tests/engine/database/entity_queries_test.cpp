@@ -9,6 +9,7 @@
 #include "db_entity_fixture.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -33,7 +34,8 @@ TEST_F(EntityQueriesTest, PointDistanceBySignAndType) {
     VzDbEntity* rect = ms->AddRect(CGePoint{0, 0}, 10, 4, 0, 0, 0);
     VzDbEntity* point = ms->AddPoint(CGePoint{0, 0});
     VzDbEntity* arc = ms->AddArc(CGePoint{0, 0}, 5, 0, std::numbers::pi / 2);
-    ASSERT_TRUE(line && circle && xline && pline && rect && point && arc);
+    VzDbEntity* ellipse = ms->AddEllipse(CGePoint{0, 0}, 4, 2, 0, 0, 1);
+    ASSERT_TRUE(line && circle && xline && pline && rect && point && arc && ellipse);
     struct Case {
         const char* what;
         VzDbEntity* entity;
@@ -47,6 +49,8 @@ TEST_F(EntityQueriesTest, PointDistanceBySignAndType) {
         {"arc centre", arc, {0, 0}, true, -5.0},
         {"arc, outside its sweep", arc, {-6, -8}, true, 5.0},
         {"on the arc's circle", arc, {0, -5}, false, 0.0},
+        {"ellipse, twice out across its first axis", ellipse, {0, -4}, true, 4.0},
+        {"ellipse, half way in along it", ellipse, {2, 0}, true, -2.0},
         {"on the line", line, {4, 0}, false, 0.0},
         {"left of the line", line, {4, 3}, true, -3.0},
         {"right of the line, past its end", line, {40, -2}, true, 2.0},

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "entity_test_util.h"
+#include "pline_test_util.h"
 
 using namespace entity_test;
 
@@ -125,6 +126,39 @@ TEST_F(HostTest, EntOffset) {
     EXPECT_EQ(vzEntOffset(point, 2), 0);
 }
 
+// The polyline offset: the segment offset with its joints, nothing made for a distance larger than the
+// shape, and the fitted kinds keeping their kind.
+TEST_F(HostTest, EntOffsetOfPolylines) {
+    HANDLE corner = MakePline(model, {{0, 0}, {10, 0}, {10, 10}});
+    const size_t before = AllEntities(model).size();
+    ASSERT_EQ(vzEntOffset(corner, 1), 1);
+    auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), before + 1);
+    const std::vector<PlinePt> right = VertexPoints(all.back());
+    ASSERT_EQ(right.size(), 3u);
+    EXPECT_DOUBLE_EQ(right[1].x, 11);
+    EXPECT_DOUBLE_EQ(right[1].y, -1);
+
+    // Closed: the outside of a counter-clockwise square is on the right; inside by more than half its side
+    // nothing is left, and nothing is made.
+    HANDLE square = MakePline(model, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    ASSERT_EQ(vzEntOffset(square, 1), 1);
+    all = AllEntities(model);
+    const std::vector<PlinePt> outside = VertexPoints(all.back());
+    ASSERT_EQ(outside.size(), 4u);
+    EXPECT_DOUBLE_EQ(outside[0].x, 11);
+    EXPECT_DOUBLE_EQ(outside[0].y, -1);
+    const size_t count = all.size();
+    EXPECT_EQ(vzEntOffset(square, -6), 0);
+    EXPECT_EQ(vzEntOffset(square, -1e300), 0);
+    EXPECT_EQ(AllEntities(model).size(), count);
+
+    // A cubic fit keeps its kind; its control vertices move.
+    HANDLE cubic = MakePline(model, {{0, 0}, {10, 0}, {10, 10}}, false, 6);
+    ASSERT_EQ(vzEntOffset(cubic, 1), 1);
+    EXPECT_EQ(vzPropGetInt(AllEntities(model).back(), VZ_PROP_PLINE_FIT), 6);
+}
+
 TEST_F(HostTest, EntSplitLine) {
     HANDLE first = vzBlockAddLine(model, 0, 0, 10, 0);
     HANDLE line = vzBlockAddLine(model, 0, 0, 10, 0);
@@ -156,6 +190,22 @@ TEST_F(HostTest, EntSplitLine) {
     for (size_t k = 8; k < 12; ++k)
         EXPECT_EQ(vzEntType(now[k], 104), 1) << k;
     EXPECT_EQ(vzPropGetBool(circle, kPropEntErased), 1);
+}
+
+TEST_F(HostTest, EntSplitArc) {
+    HANDLE arc = vzBlockAddArc(model, 1, 1, 2, 0, 3);
+    ASSERT_NE(arc, nullptr);
+    HANDLE piece = vzEntSplit(arc, 3, 0, 0);
+    ASSERT_NE(piece, nullptr);
+    const auto all = AllEntities(model);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1], piece);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(vzPropGetInt(all[1 + k], VZ_PROP_ENT_TYPE), 104);
+        EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5235), k, 1e-12);  // start angle
+        EXPECT_NEAR(vzPropGetFloat(all[1 + k], 5236), 1, 1e-12);  // sweep
+    }
+    EXPECT_EQ(vzPropGetBool(arc, kPropEntErased), 0);  // kept without the erase flag
 }
 
 TEST_F(HostTest, EntExplodePolyline) {

@@ -33,7 +33,8 @@ CGePoint PieceStart(const VzDbEntity& e) {
 }
 
 CGePoint PieceEnd(const VzDbEntity& e) {
-    return e.type == kEntTypeArc ? static_cast<const VzDbArc&>(e).EndPoint() : static_cast<const VzDbLine&>(e).seg.End();
+    return e.type == kEntTypeArc ? static_cast<const VzDbArc&>(e).EndPoint()
+                                 : static_cast<const VzDbLine&>(e).seg.End();
 }
 
 TEST_F(PolylineTest, BulgePolylineExplodesIntoArcsAlongItsDrawnPoints) {

@@ -91,6 +91,9 @@ protected:
         return b;
     }
 
+    // Random offsets of polylines checked by shapely (polyline_offset_test.cpp).
+    void RandomOffsets(int cases);
+
     // Whether the system interpreter has the module.
     static bool HasPythonModule(const char* module) {
         return RunSystemPython(std::string("import ") + module + "\nprint('ok')\n").value_or("").rfind("ok", 0) == 0;
