@@ -13,7 +13,7 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
-#include "database/shapefile_import.h"
+#include "entities/block_ops/shapefile_import.h"
 #include "foundation/utf_convert.h"
 
 namespace database_shapefile_bench {

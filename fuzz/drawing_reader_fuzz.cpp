@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/drawing.h"
+#include "entities/block_ops/entity_kinds.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -35,6 +36,12 @@ void CheckSavesAndReopens(const VzDrawing& drawing) {
 }
 
 }  // namespace
+
+// The reader builds every entity kind, as in the engine: the kinds are registered before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterEntityKinds();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VzDrawing drawing;

@@ -5,7 +5,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "database/undo.h"
 #include "entities/linear/polyline.h"
 #include "foundation/live_registry.h"

@@ -12,7 +12,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_edit.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "database/sel_edit.h"
 #include "database/sel_edit_common.h"
 #include "entities/linear/shape.h"

@@ -4,7 +4,7 @@
 #include "api/api_frame.h"
 #include "api/vizenta.h"
 #include "database/entity.h"
-#include "database/entity_measure.h"
+#include "editing/entity_measure.h"
 #include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 

@@ -11,7 +11,6 @@
 #include "database/linetype.h"
 #include "database/notify.h"
 #include "database/undo.h"
-#include "entities/linear/clip_rect.h"  // the active clip rectangle
 
 VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
     : VzDbTableRecord(drawing, kVzRecBlock),
@@ -473,4 +472,16 @@ double VzDbBlock::GetUnitsFactor() const {
     if (b == d || b <= 0 || d <= 0 || b > 20 || d > 20)
         return 1.0;
     return kMetresPerUnit[b] / kMetresPerUnit[d];
+}
+
+int32_t VzDbBlock::MaxClipRectNumber() const {
+    // Numbers below 0 (set through the property or read from a file) do not count: the numbers handed out
+    // start at 1, and a negative one must not make the next number wrap round to 0 or below.
+    int32_t highest = 0;
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
+        const auto* e = static_cast<const VzDbEntity*>(item);
+        if (e->type == kEntTypeClipRect && !e->IsErased())
+            highest = std::max(highest, e->GetClipNumber());
+    }
+    return highest;
 }

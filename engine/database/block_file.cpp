@@ -7,7 +7,6 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/record_io.h"
-#include "entities/linear/clip_rect.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -115,17 +114,16 @@ bool VzDbBlock::Load(VzStream& s) {
         }
         // a clip rectangle of the model space is numbered and set up as the block's creator does
         // it; its record then overrides what it holds. The running highest number spares a walk per record.
-        auto* clipRect = entityType == kEntTypeClipRect && kind == kVzBlockModel ? static_cast<VzDbClipRect*>(e)
-                                                                                 : nullptr;
+        const bool clipRect = entityType == kEntTypeClipRect && kind == kVzBlockModel;
         if (clipRect) {
             if (highestClipRect < 0)
                 highestClipRect = MaxClipRectNumber();
-            ApplyNewClipRectDefaults(*clipRect, NextClipRectNumber(highestClipRect));
+            e->TakeNewClipDefaults(highestClipRect);
         }
         if (!e->Load(s) || s.error)
             return FailRecord(s);
-        if (clipRect && !clipRect->IsErased())
-            highestClipRect = std::max(highestClipRect, clipRect->GetNumber());
+        if (clipRect && !e->IsErased())
+            highestClipRect = std::max(highestClipRect, e->GetClipNumber());
         // ---- end cliprect ----
     }
 

@@ -13,7 +13,6 @@
 #include "database/events.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
-#include "entities/linear/polyline_fit.h"
 #include "foundation/geometry/geom_state.h"
 
 namespace {
@@ -31,7 +30,7 @@ PickRules ReadRules(const VzDrawing* drawing) {
     r.byLayer = EngineSelSettings().pickByLayer;
     r.currentLayer = drawing ? drawing->Layers().CurrentLayer() : nullptr;
     r.pickLocked = drawing && drawing->pickOnLocked != 0;
-    r.fireEvents = CurveState().HitPixelSize > 0.0;
+    r.fireEvents = EntityState().hitPixelSize > 0.0;
     return r;
 }
 

@@ -20,10 +20,6 @@
 #include "database/notify.h"
 #include "database/sel_edit_common.h"
 #include "database/undo.h"
-#include "entities/linear/arc.h"
-#include "entities/linear/circle.h"
-#include "entities/linear/line.h"
-#include "entities/linear/polyline.h"
 #include "foundation/live_registry.h"
 
 // ---- shared helpers (sel_edit_common.h) -----------------------------------------------------------
@@ -294,30 +290,12 @@ void VzDbBlock::SelExplode() {
 
 namespace {
 
-// The type's own split; the pieces are appended to the block. False for types that cannot split.
+// The class's own split (the entity slot); the pieces are appended to the block. False for classes that
+// cannot split.
 bool SplitByType(VzDbEntity* e, int32_t parts, int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
-    switch (e->type) {
-    case kEntTypeLine:
-        if (auto* line = dynamic_cast<VzDbLine*>(e))
-            return line->Split(parts, count, first);
-        return false;
-    case kEntTypePolyline:
-        if (auto* pl = dynamic_cast<VzDbPolyline*>(e))
-            return pl->Split(parts, count, first);
-        return false;
-    case kEntTypeCircle:
-        if (auto* circle = dynamic_cast<VzDbCircle*>(e))
-            return circle->Split(parts, count, first);
-        return false;
-    case kEntTypeArc:
-        if (auto* arc = dynamic_cast<VzDbArc*>(e))
-            return arc->Split(parts, count, first);
-        return false;
-    default:
-        return false;
-    }
+    return e->Split(parts, count, first);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "foundation/live_registry.h"
 
 class VzDbBlock;
-class VzDbClipRect;
+class VzDbEntity;
 class VzDbSymbolTable;
 class VzProgressBox;
 class VzStream;
@@ -194,9 +194,10 @@ public:
 
     // ---- cliprect: the active clip rectangle ----
     // The drawing's active clip rectangle (a live clip rectangle of the model space), or null. Cleared when
-    // that entity is deleted and when the drawing is emptied.
-    VzDbClipRect* CurrentClipRect() const { return currentClipRect_; }
-    void SetCurrentClipRect(VzDbClipRect* rect) { currentClipRect_ = rect; }
+    // that entity is deleted and when the drawing is emptied. Kept as an entity: the database reads its
+    // frame through the entity's clip slots (VzDbEntity::GetClipFrame).
+    VzDbEntity* CurrentClipRect() const { return currentClipRect_; }
+    void SetCurrentClipRect(VzDbEntity* rect) { currentClipRect_ = rect; }
     // ---- end cliprect ----
 
     // ---- tables ----
@@ -269,7 +270,7 @@ public:
     double clipRectLabelFactor = 0.2;
 
 private:
-    VzDbClipRect* currentClipRect_ = nullptr;  // not owned; see CurrentClipRect
+    VzDbEntity* currentClipRect_ = nullptr;  // not owned; see CurrentClipRect
     std::u16string fileName;
     std::u16string description;
     std::array<std::u16string, kUserValueCount> userTexts;

@@ -1,5 +1,6 @@
 // Operations across all blocks and tables of a drawing: fixing a freshly read drawing up, recomputing every
-// block, counting record use, measuring the system fonts of the text styles and exploding the model space.
+// block, counting record use and measuring the system fonts of the text styles. Exploding the model space
+// builds lines and polylines: it lives with the entity classes (entities/block_ops/drawing_explode.cpp).
 
 #include <vector>
 
@@ -10,9 +11,6 @@
 #include "database/filling.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/linear/line.h"
-#include "entities/linear/point.h"
-#include "entities/linear/polyline.h"
 #include "foundation/geometry/draw_buffer.h"
 
 namespace {
@@ -35,16 +33,9 @@ void CountUse(VzDbTableRecord* record) {
         ++record->useCount;
 }
 
-// Resolves what a freshly read entity names by id; false when it cannot stand and is to be erased. The
-// classes that name records or entities by id in their file record have their rule here.
-bool ResolveAfterLoad(VzDbEntity& e) {
-    switch (e.type) {
-    case kEntTypePolyline:
-        return static_cast<const VzDbPolyline&>(e).VertexCount() > 0;
-    default:
-        return true;
-    }
-}
+// Resolves what a freshly read entity names by id; false when it cannot stand and is to be erased. Each
+// class has its rule in its own slot.
+bool ResolveAfterLoad(VzDbEntity& e) { return e.StandsAfterLoad(); }
 
 // Whether one of the block's hatches names the entity as a boundary.
 bool SomeHatchRefersTo(const std::vector<const VzDbEntity*>& hatches, const VzDbEntity* entity) {
@@ -211,22 +202,7 @@ void VzDrawing::CountRecordUse() {
             CountUse(e->GetLinetype());
             CountUse(e->GetFilling());
             // The records an entity class names itself.
-            switch (e->type) {
-            case kEntTypeLine: {
-                const auto* line = static_cast<const VzDbLine*>(e);
-                VzDbDimStyle* start = line->GetArrow(0);
-                VzDbDimStyle* end = line->GetArrow(1);
-                CountUse(start);
-                if (end != start)
-                    CountUse(end);
-                break;
-            }
-            case kEntTypePoint:
-                CountUse(static_cast<const VzDbPoint*>(e)->GetStyle());
-                break;
-            default:
-                break;
-            }
+            e->CountOwnRecordUses();
         }
     const VzDbLayerTable& layers = Layers();
     for (VzDbTableRecord* r = layers.First(); r; r = layers.Next(r))
@@ -240,56 +216,4 @@ void VzDrawing::CountRecordUse() {
         CountUse(style->GetBlock());
         CountUse(style->GetTextStyle());
     }
-}
-
-// ---- exploding the model space -----------------------------------------------------------------------
-
-void VzDrawing::ExplodeModel(bool keepCurves) {
-    VzDbBlock* model = ModelSpace();
-    if (!model)
-        return;
-    VzDrawBuffer buffer;
-    buffer.Allocate(0, 0);
-    VzDbEntity* last = model->LastEntity();
-    for (VzDbEntity* e = model->FirstEntity(); e;) {
-        VzDbEntity* next = e == last ? nullptr : model->NextEntity(e);
-        if (!e->IsErased()) {
-            buffer.Reset();
-            e->Draw(buffer);
-            for (uint64_t run = 0; run < buffer.runCount; ++run) {
-                const uint64_t start = buffer.RunStart(run);
-                const uint64_t n = buffer.RunPointCount(run);
-                const bool closed = (buffer.runFlags[run] & kRunClosed) != 0;
-                if (n == 0)
-                    continue;
-                std::vector<VzDbEntity*> made;
-                if (keepCurves) {
-                    // The drawn geometry holds straight pieces only: one line per segment.
-                    for (uint64_t i = 0; i + 1 < n || (closed && n > 2 && i + 1 == n); ++i) {
-                        const CGePoint& a = buffer.points[start + i];
-                        const CGePoint& b = buffer.points[start + (i + 1) % n];
-                        if (VzDbLine* line = model->AddLine(a, b))
-                            made.push_back(line);
-                    }
-                } else if (VzDbPolyline* pl = AddPolylineToBlock(model, 0, closed, nullptr)) {
-                    for (uint64_t i = 0; i < n; ++i)
-                        pl->AddVertex(buffer.points[start + i]);
-                    pl->underConstruction = 0;
-                    made.push_back(pl);
-                }
-                for (VzDbEntity* piece : made) {
-                    const uint32_t ownFlags = piece->flags & (kEntClosed | kEntClassByteMask);
-                    piece->CopyBaseFrom(*e, true, true);
-                    // The source's class bits and closed state are its own, not the piece's.
-                    piece->flags = (piece->flags & ~(kEntClosed | kEntClassByteMask | kEntErased)) | ownFlags;
-                    piece->MarkChanged();
-                }
-            }
-            e->SetErased(true);
-        }
-        e = next;
-    }
-    // The erased entities go for good (the block's deletion path makes the undo list forget them).
-    model->DestroyErasedEntities();
-    model->Update();
 }

@@ -176,6 +176,10 @@ struct VzEntityState {
     VzDbBlock* ownerOverride = nullptr;
     // While set, slot 4 (CopyToBlock) appends its copies here instead of adding them to a block.
     CQyList* CopyTargetList = nullptr;
+    // Units per pixel of the view that hit-tests (0: none; hit tests then use the drawing's resolution).
+    // The block's picking fires the host's veto events only while a view picks; the curve classes size
+    // their hit reach by it.
+    double hitPixelSize = 0.0;
     void Reset() { *this = VzEntityState{}; }
 };
 VzEntityState& EntityState();
@@ -299,6 +303,43 @@ public:
     // Blocks reached this way must never lead back to the block that holds the entity (see
     // VzDbBlock::ReachesBlock): the reference class refuses such a block and the reader breaks such loops.
     virtual VzDbBlock* ReferencedBlock() const { return nullptr; }
+
+    // ---- what the block, the selection and the drawing reader ask of particular classes ----
+    // Whether the entity is an open curve through at least two vertices (a polyline, a Bezier curve or a
+    // multiline that is not closed): what the block's finders of an open curve look for.
+    virtual bool IsOpenWithTwoVertices() const { return false; }
+    // Splits the entity into `parts` pieces of equal length, added to the block after it; the count and
+    // the first piece are written. False (nothing added) for a class that cannot split.
+    virtual bool Split(int parts, int& count, VzDbEntity*& first) {
+        (void)parts;
+        count = 0, first = nullptr;
+        return false;
+    }
+    // Whether a freshly read entity can stand: false has the reader erase it (a polyline without
+    // vertices).
+    virtual bool StandsAfterLoad() const { return true; }
+    // Adds one to the use count of each table record the class names itself (a line's arrow styles, a
+    // point's point style); nothing for a class that names none.
+    virtual void CountOwnRecordUses() const {}
+    // A class with very many vertex grips appends them to the selection's grip list in one go (counting
+    // them in `gripCount`) and answers true; false has the selection ask for each grip in turn.
+    virtual bool AppendGripsDirect(CQyList& grips, size_t& gripCount) const {
+        (void)grips, (void)gripCount;
+        return false;
+    }
+
+    // ---- clip rectangles (the clip rectangle class answers) ----
+    // The frame a clip rectangle cuts to: centre, width, height and angle (radians). False for every other
+    // class.
+    virtual bool GetClipFrame(CGePoint& centre, double& width, double& height, double& angle) const {
+        (void)centre, (void)width, (void)height, (void)angle;
+        return false;
+    }
+    // The clip rectangle's number; 0 for every other class.
+    virtual int32_t GetClipNumber() const { return 0; }
+    // A clip rectangle just added to a model space takes what the block's creator gives a new one,
+    // numbered after `highestInUse`; nothing for every other class.
+    virtual void TakeNewClipDefaults(int32_t highestInUse) { (void)highestInUse; }
 
     // ---- after a read ----
     // A class whose freshly read entity is better held by another kind (a nearly circular ellipse by a

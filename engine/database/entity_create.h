@@ -33,7 +33,14 @@ private:
 
 // A new, empty entity of the type owned by `block`, not yet added to it; null for a type whose class the
 // engine does not build (yet). The drawing reader and the empty-entity creators construct through it.
+// The classes live in the library above the database: they are built through the constructor that
+// library registers (RegisterEntityKinds); before that every type gives null.
 VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type);
+
+// The entity classes' constructor by type: a new, empty entity owned by `block`, or null for a type it
+// does not build. Set once by the entity library's RegisterEntityKinds; null takes it back.
+using VzEntityKindConstructor = VzDbEntity* (*)(VzDbBlock* block, int16_t type);
+void SetEntityKindConstructor(VzEntityKindConstructor construct);
 
 // The empty-entity creator: ConstructEntity, then VzDbBlock::AddEntity; silent. Null for an unknown type.
 VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type);

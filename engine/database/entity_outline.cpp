@@ -6,7 +6,6 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/filling.h"
-#include "entities/linear/clip_rect.h"
 #include "foundation/geometry/hatch_scan.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polyline.h"
@@ -198,14 +197,8 @@ VzDrawBuffer* NextDrawPart() {
 }
 
 bool DrawingExportClip(const VzDrawing* drawing, VzExportClip& clip) {
-    const VzDbClipRect* rect = drawing ? drawing->CurrentClipRect() : nullptr;
-    if (!rect)
-        return false;
-    clip.centre = rect->GetCenter();
-    clip.width = rect->GetWidth();
-    clip.height = rect->GetHeight();
-    clip.angle = rect->GetAngle();
-    return true;
+    const VzDbEntity* rect = drawing ? drawing->CurrentClipRect() : nullptr;
+    return rect && rect->GetClipFrame(clip.centre, clip.width, clip.height, clip.angle);
 }
 
 // ---- the export ---------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/selection_settings.h"
-#include "entities/linear/polyline.h"
 
 VzEntPtr::VzEntPtr(VzDbEntity* e) : CQyObject(e ? e->key : 0), entity(e) {}
 
@@ -188,14 +187,6 @@ void VzSelection::BuildGrips(bool frameRequest) {
 }
 
 bool VzSelection::AppendVertexGripsDirect(const VzDbEntity* entity) {
-    // Polylines this large get their vertex grips without a call per grip; they are still numbered by
-    // vertex, as their own grip numbering does, so a drag moves the vertex that was picked.
-    constexpr int32_t kDirectVertexGrips = 3000;
-    if (entity->type != kEntTypePolyline)
-        return false;
-    const auto* polyline = dynamic_cast<const VzDbPolyline*>(entity);
-    if (!polyline || polyline->VertexCount() <= kDirectVertexGrips || !polyline->IsStraightOnly())
-        return false;
-    polyline->AddGripsFast(grips, gripCount);
-    return true;
+    // A class with very many vertex grips (a large polyline) appends them without a call per grip.
+    return entity->AppendGripsDirect(grips, gripCount);
 }

@@ -9,7 +9,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "database/notify.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "entities/block_ops/entity_kinds.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"
 #include "service/engine_folders.h"
@@ -72,6 +73,9 @@ void BuildAlphaTable(std::vector<uint8_t>& table) {
 void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g = VzEngineGlobals{};
     g.attached = true;
+
+    // The drawing database builds the entity kinds through what the entity library registers.
+    RegisterEntityKinds();
 
     // Names.
     g.baseName = u"Vizenta";

@@ -166,7 +166,7 @@ public:
     bool MoveEndToNearest(const CGePoint& a, const CGePoint& b);
     // `parts` equal arcs (2..1000) added to the block, each announced; the arc itself stays. False when
     // none was made.
-    bool Split(int parts, int& count, VzDbEntity*& first);
+    bool Split(int parts, int& count, VzDbEntity*& first) override;
 
     // ---- reading ----
     bool IsSector() const { return sector; }

@@ -175,6 +175,7 @@ public:
     bool IsClosed() const { return (closedFlags_ & kClosedBit) != 0; }
     uint32_t ClosedFlags() const { return closedFlags_; }
     int32_t VertexCount() const { return vertexCount_; }
+    bool IsOpenWithTwoVertices() const override { return !IsClosed() && VertexCount() >= 2; }
     VzBezVertex* FirstVertex() const { return static_cast<VzBezVertex*>(vertices_.GetFirst()); }
     VzBezVertex* LastVertex() const { return static_cast<VzBezVertex*>(vertices_.GetLast()); }
     // Vertex i in curve order, or null.

@@ -85,7 +85,7 @@ public:
     bool Offset(double distance, int& count, VzDbEntity*& first) override;
     // Divides the circle into n (2..1000) equal arcs in its block, the first from the start angle on in the
     // circle's direction; each takes the circle's common properties and is announced once. The source stays.
-    bool Split(int parts, int& count, VzDbEntity*& first);
+    bool Split(int parts, int& count, VzDbEntity*& first) override;
     int GetOwnPropRowCount() const override { return kOwnRowCount; }
     bool GetPropRow(int index, VzPropItem& row) const override;
     bool GetPropText(int32_t id, std::u16string& out) const override;

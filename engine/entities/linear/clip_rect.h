@@ -94,6 +94,11 @@ public:
     double GetLength() const override { return GetPerimeter(); }
     // Undo and redo of properties 5392-5396 through the setters.
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
+    // The clip slots: the frame, the number, and a new rectangle of the model space set up as the block's
+    // creator does it (clip_rect_create.cpp).
+    bool GetClipFrame(CGePoint& centre, double& width, double& height, double& angle) const override;
+    int32_t GetClipNumber() const override { return number_; }
+    void TakeNewClipDefaults(int32_t highestInUse) override;
 
     // ---- setters (clip_rect_setters.cpp) ----
     // An equal value changes nothing; otherwise stored and, unless the block is quiet, reported (event and

@@ -22,6 +22,18 @@ void ApplyNewClipRectDefaults(VzDbClipRect& rect, int32_t number) {
     rect.lineWeight = 0;
 }
 
+bool VzDbClipRect::GetClipFrame(CGePoint& centre, double& width, double& height, double& angle) const {
+    centre = GetCenter();
+    width = GetWidth();
+    height = GetHeight();
+    angle = GetAngle();
+    return true;
+}
+
+void VzDbClipRect::TakeNewClipDefaults(int32_t highestInUse) {
+    ApplyNewClipRectDefaults(*this, NextClipRectNumber(highestInUse));
+}
+
 VzDbClipRect* VzDbBlock::NewClipRect() {
     if (kind != kVzBlockModel)
         return nullptr;

@@ -25,6 +25,15 @@ VzDbDimStyle* VzDbLine::GetArrow(int which) const {
     return which == 0 || which == 1 ? arrows_[which] : nullptr;
 }
 
+void VzDbLine::CountOwnRecordUses() const {
+    VzDbDimStyle* start = GetArrow(0);
+    VzDbDimStyle* end = GetArrow(1);
+    if (start)
+        ++start->useCount;
+    if (end && end != start)
+        ++end->useCount;
+}
+
 VzDbDimStyle* VzDbLine::FindDimStyleById(uint64_t id) const {
     VzDrawing* drawing = GetDrawing();
     if (!drawing || id == 0)

@@ -149,7 +149,7 @@ public:
     // direction (within 1 radian: the start).
     void MoveEndByAngle(const CGePoint& a, double angleA, const CGePoint& b, double angleB);
     // Divides the line into n (2..1000) equal lines in its block; each is announced once. The source stays.
-    bool Split(int parts, int& count, VzDbEntity*& first);
+    bool Split(int parts, int& count, VzDbEntity*& first) override;
 
     // ---- properties (line_props.cpp) ----
     // "L=<length> A=<angle>" while end grip 0 or 1 is dragged; false for other grips.
@@ -167,6 +167,8 @@ public:
     bool HasWidth() const { return startWidth_ != 0.0 || endWidth_ != 0.0; }
     bool IsSolid() const { return (flags & kSolidFlag) != 0; }
     VzDbDimStyle* GetArrow(int which) const;
+    // The arrow styles count once each (once when both ends use the same).
+    void CountOwnRecordUses() const override;
 
     CGeLine seg;  // start (x1, y1), end (x2, y2)
 

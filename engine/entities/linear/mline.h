@@ -184,6 +184,7 @@ public:
     VzVertex* NextWrapped(const VzVertex* v) const;
     VzVertex* PrevWrapped(const VzVertex* v) const;
     int32_t VertexCount() const { return vertexCount; }
+    bool IsOpenWithTwoVertices() const override { return !IsClosed() && VertexCount() >= 2; }
     // The description of the vertex list the fits read (the multiline's arc rules).
     VzFitInput MakeFitInput(const CGeLine* viewBox = nullptr) const;
     // The centre path of the fit kind into the sink; false (nothing written) for another kind.

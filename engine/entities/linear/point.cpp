@@ -21,6 +21,11 @@ VzDbPoint::~VzDbPoint() { StoreStyle(nullptr); }
 
 void VzDbPoint::StoreStyle(VzDbPntStyle* style) { AssignRecordRef(style_, style); }
 
+void VzDbPoint::CountOwnRecordUses() const {
+    if (style_)
+        ++style_->useCount;
+}
+
 bool VzDbPoint::HasLabel() const { return style_ && style_->GetTextStyle() && !text_.empty(); }
 
 bool VzDbPoint::HasStyleBlock() const { return style_ && style_->GetBlock(); }

@@ -153,6 +153,8 @@ public:
     CGePoint Position() const { return CGePoint{geom.x, geom.y}; }
     CGePoint TextPoint() const { return CGePoint{geom.x + geom.textDx, geom.y + geom.textDy}; }
     VzDbPntStyle* GetStyle() const { return style_; }
+    // The point style counts once.
+    void CountOwnRecordUses() const override;
     const std::u16string& GetText() const { return text_; }
     int32_t GetMode() const { return mode_; }
     double GetSize() const { return size_; }

@@ -137,6 +137,9 @@ public:
     // One grip per vertex appended to `grips` (VzGrip nodes, kind 0), locked when the drawing or the layer
     // is locked; adds their number to `gripCount` and returns it.
     size_t AddGripsFast(CQyList& grips, size_t& gripCount) const;
+    // Above 3000 vertices, all of them straight, the vertex grips through AddGripsFast (still numbered by
+    // vertex, so a drag moves the vertex that was picked); false otherwise.
+    bool AppendGripsDirect(CQyList& grips, size_t& gripCount) const override;
     // Total number of grips GetGrip answers.
     size_t GetGripCount() const;
 
@@ -239,6 +242,9 @@ public:
     bool IsClosed() const { return (plineFlags & kPlineClosed) != 0; }
     bool HasAnyBulge() const;
     int32_t VertexCount() const { return vertexCount; }
+    bool IsOpenWithTwoVertices() const override { return !IsClosed() && VertexCount() >= 2; }
+    // A polyline read without vertices cannot stand.
+    bool StandsAfterLoad() const override { return VertexCount() > 0; }
 
     // ==== editing (polyline_edit.cpp) ====
     // Appends a vertex (round radius and width rules, undo); null when it fails.
@@ -325,7 +331,7 @@ public:
     // Whether the point lies inside the drawn outline.
     bool ContainsPointDrawn(const CGePoint& p) const;
     // Pieces of equal length as new polylines of the block.
-    bool Split(int32_t parts, int& count, VzDbEntity*& first);
+    bool Split(int32_t parts, int& count, VzDbEntity*& first) override;
     // Division into the shared divide buffers; returns the number of points.
     size_t DivideByCount(int32_t n, bool withDirections);
     size_t DivideByLength(double step, bool withDirections);

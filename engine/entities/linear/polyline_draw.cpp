@@ -500,6 +500,14 @@ bool VzDbPolyline::MoveGrip(int index, const CGePoint& p) {
     return false;
 }
 
+bool VzDbPolyline::AppendGripsDirect(CQyList& grips, size_t& gripCount) const {
+    constexpr int32_t kDirectVertexGrips = 3000;
+    if (VertexCount() <= kDirectVertexGrips || !IsStraightOnly())
+        return false;
+    AddGripsFast(grips, gripCount);
+    return true;
+}
+
 size_t VzDbPolyline::AddGripsFast(CQyList& grips, size_t& gripCount) const {
     const VzDrawing* drawing = GetDrawing();
     const uint8_t locked = ((drawing && drawing->locked) || IsLayerLocked()) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "database/entity.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_point.h"
 
@@ -149,8 +150,9 @@ bool RoundCornerArc(const CGePoint& t1, const CGePoint& t2, double factor, CGeAr
 struct VzCurveState {
     // The count BezierStepCount chose last (0 before any).
     int32_t BezierStepCache = 0;
-    // Units per pixel of the view that hit-tests (0: none; hit tests then use the drawing's resolution).
-    double HitPixelSize = 0.0;
+    // Units per pixel of the view that hit-tests: the entity base's value (VzEntityState::hitPixelSize),
+    // which the block's picking reads too.
+    double& HitPixelSize = EntityState().hitPixelSize;
     // Breaks read from an old polyline record (the block loader reads it after each polyline).
     int32_t OldBreakCount = 0;
     // The shared working draw buffer (extents, hit tests, inside tests), allocated on first use.

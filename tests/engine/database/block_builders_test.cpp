@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/block_table.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"

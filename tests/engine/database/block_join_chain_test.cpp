@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "database/block_join.h"
+#include "entities/block_ops/block_join.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "database/block_join.h"
+#include "entities/block_ops/block_join.h"
 #include "database/undo.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/arc.h"

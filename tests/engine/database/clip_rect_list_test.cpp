@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db_entity_fixture.h"
-#include "database/clip_rect_list.h"
+#include "entities/block_ops/clip_rect_list.h"
 #include "database/layer.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/polyline.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"

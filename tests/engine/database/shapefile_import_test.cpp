@@ -16,7 +16,7 @@
 
 #include "database/layer.h"
 #include "database/point_style.h"
-#include "database/shapefile_import.h"
+#include "entities/block_ops/shapefile_import.h"
 #include "db_entity_fixture.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"

@@ -11,6 +11,7 @@
 
 #include "../../database/db_entity_fixture.h"
 #include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "database/selection.h"
 #include "entities/raster/big_raster.h"
 #include "foundation/geometry/draw_buffer.h"

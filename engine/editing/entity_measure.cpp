@@ -1,6 +1,6 @@
 // Measuring single entities along their curves, and lengthening a line or polyline to a boundary line.
 
-#include "database/entity_measure.h"
+#include "editing/entity_measure.h"
 
 #include <cmath>
 #include <numbers>

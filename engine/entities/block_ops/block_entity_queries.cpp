@@ -6,7 +6,8 @@
 
 #include "database/block.h"
 #include "database/entity.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
+#include "database/sel_edit.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"

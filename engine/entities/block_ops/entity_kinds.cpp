@@ -1,8 +1,11 @@
-#include "database/entity_create.h"
+// The entity kinds the engine builds: the constructor by type the drawing reader and the block's creators
+// use, handed to the database at start-up, and the block's line creators.
+#include "entities/block_ops/entity_kinds.h"
 
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_create.h"
 #include "database/events.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -22,25 +25,12 @@
 #include "entities/raster/big_raster.h"
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
-#include "database/undo.h"
 #include "database/xref_entity.h"
-#include "foundation/qy_list.h"
 
-VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)
-    : undo_(block && block->GetDrawing() ? &block->GetDrawing()->undo : nullptr),
-      savedEvents_(SetEventsEnabled(false)),
-      savedRecording_(undo_ ? undo_->IsRecording() : false) {
-    if (undo_)
-        undo_->SetRecordingRaw(false);
-}
+namespace {
 
-VzQuietSetterScope::~VzQuietSetterScope() {
-    if (undo_)
-        undo_->SetRecordingRaw(savedRecording_);
-    SetEventsEnabled(savedEvents_);
-}
-
-VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
+// A new, empty entity of the kind `type` owned by `block`; null for a kind no class here builds.
+VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
     switch (type) {
     case kEntTypeXref:
         return new VzDbXref(block);
@@ -85,35 +75,10 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
     }
 }
 
-VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type) {
-    if (!block)
-        return nullptr;
-    VzDbEntity* e = ConstructEntity(block, type);
-    if (!e)
-        return nullptr;
-    if (!block->AddEntity(e)) {
-        delete e;
-        return nullptr;
-    }
-    return e;
-}
+}  // namespace
 
-VzDbEntity* PlaceEntityCopy(VzDbBlock* block, VzDbEntity* copy) {
-    if (CQyList* collect = EntityState().CopyTargetList) {
-        collect->Append(copy);
-        return copy;
-    }
-    if (!block->AddEntity(copy)) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
-}
-
-bool RemoveFailedCreation(VzDbBlock* block, VzDbEntity* entity) {
-    if (!block || !entity || block->LastEntity() != entity)
-        return false;
-    return block->RemoveLastEntity();
+void RegisterEntityKinds() {
+    SetEntityKindConstructor(ConstructEntityOfKind);
 }
 
 VzDbLine* VzDbBlock::NewLine() { return static_cast<VzDbLine*>(NewEntityOfType(this, kEntTypeLine)); }

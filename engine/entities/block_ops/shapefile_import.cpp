@@ -1,6 +1,6 @@
 // Importing the geometry of an ESRI shapefile (.shp, the main file only) into a block: checking and listing
 // the records of the file, then making point and polyline entities from them.
-#include "database/shapefile_import.h"
+#include "entities/block_ops/shapefile_import.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,7 +8,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
-#include "database/entity_queries.h"
+#include "entities/block_ops/entity_queries.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"

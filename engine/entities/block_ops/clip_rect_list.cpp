@@ -1,6 +1,6 @@
 // The clip rectangles of a block as a numbered list: walking, finding by number, the highest number,
 // removing them and cutting the block's geometry to one of them.
-#include "database/clip_rect_list.h"
+#include "entities/block_ops/clip_rect_list.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,15 +48,6 @@ VzDbClipRect* VzDbBlock::FindClipRect(int32_t number) const {
         if (r->GetNumber() == number)
             return r;
     return nullptr;
-}
-
-int32_t VzDbBlock::MaxClipRectNumber() const {
-    // Numbers below 0 (set through the property or read from a file) do not count: the numbers handed out
-    // start at 1, and a negative one must not make the next number wrap round to 0 or below.
-    int32_t highest = 0;
-    for (VzDbClipRect* r = FirstClipRect(); r; r = LiveClipRectFrom(r->GetNextItem()))
-        highest = std::max(highest, r->GetNumber());
-    return highest;
 }
 
 bool VzDbBlock::RemoveClipRect(CQyObject* entity) {

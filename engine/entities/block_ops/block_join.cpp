@@ -1,7 +1,7 @@
 // Joining loose pieces whose ends touch into polylines: the selection's join, the one-chain join of a
 // block and the block-wide join of every chain.
 
-#include "database/block_join.h"
+#include "entities/block_ops/block_join.h"
 
 #include <algorithm>
 #include <cmath>

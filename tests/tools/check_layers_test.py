@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Cases of the layer check (tools/check_layers.py) on a small engine tree of its own: the includes it must
+refuse and those it must let through. Exits 1 on the first case it gets wrong."""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import check_layers  # noqa: E402
+
+# (source file, included header, whether the check must refuse it)
+CASES = [
+    ("database/block.cpp", "entities/linear/line.h", True),
+    ("database/block.cpp", "entities/raster/image_ref.h", True),
+    ("database/block.cpp", "entities/block_ops/entity_kinds.h", True),
+    ("database/block.cpp", "editing/entity_measure.h", True),
+    ("database/text_style.cpp", "entities/fonts/qy_font.h", False),
+    ("database/block.cpp", "foundation/qy_list.h", False),
+    ("entities/fonts/qy_font.cpp", "database/drawing.h", True),
+    ("entities/fonts/qy_font.cpp", "foundation/qy_list.h", False),
+    ("entities/linear/line.cpp", "database/block.h", False),
+    ("entities/linear/line.cpp", "entities/fonts/qy_font.h", False),
+    ("entities/linear/line.cpp", "editing/entity_measure.h", True),
+    ("entities/block_ops/block_join.cpp", "entities/linear/polyline.h", False),
+    ("entities/block_ops/block_join.cpp", "editing/entity_measure.h", True),
+    ("editing/block_break.cpp", "entities/linear/line.h", False),
+    ("editing/block_break.cpp", "service/engine_globals.h", True),
+    ("service/engine_attach.cpp", "editing/entity_measure.h", False),
+    ("api/api_start.cpp", "platform/window.h", False),
+    ("database/block.cpp", "QWidget", True),
+    ("newfolder/thing.cpp", "foundation/qy_list.h", True),
+]
+
+
+def breaches_for(source, header):
+    with tempfile.TemporaryDirectory() as engine:
+        path = os.path.join(engine, source)
+        os.makedirs(os.path.dirname(path))
+        quote = "<QWidget>" if header == "QWidget" else f'"{header}"'
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(f"#include {quote}\n")
+        return check_layers.check(engine)
+
+
+def main():
+    failures = 0
+    for source, header, refused in CASES:
+        found = breaches_for(source, header)
+        if bool(found) != refused:
+            failures += 1
+            print(f"{source} including {header}: expected {'a breach' if refused else 'none'}, got {found}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
