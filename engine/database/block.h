@@ -613,6 +613,10 @@ public:
     void ClearPickMarks();
     // Up to 8 live entities on layers with object snap on that the box hits, in list order.
     int PickSnapCandidates(const CGeLine& box, VzDbEntity* out[8]);
+    // The entities whose boxes may meet `area` (widened by the hit tests' tolerance), through the spatial
+    // index (built when missing), in list order or, with `lastFirst`, from the tail. False, with `out`
+    // untouched, while the block is below pickIndexMinEntities or the area is not finite: walk the list.
+    bool IndexedCandidates(const CGeLine& area, std::vector<VzDbEntity*>& out, bool lastFirst);
     // Below this many entities the picks walk the list; at and above it they use the spatial index.
     size_t pickIndexMinEntities = 20000;
     // Keeps the spatial index in step: an entity whose box or geometry changed, or that was added

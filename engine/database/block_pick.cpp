@@ -77,17 +77,6 @@ void VzDbBlock::DropPickIndex() { pickIndex_.reset(); }
 
 bool VzDbBlock::HasPickIndex() const { return pickIndex_ != nullptr; }
 
-// The entities a pick near `area` must look at, in list order (ascending) or from the tail (descending).
-// False when the block is small enough (or the area unusable) for a plain walk.
-static bool IndexCandidates(VzDbBlock& block, std::shared_ptr<VzBlockSpatialIndex>& index, const CGeLine& area,
-                            std::vector<VzDbEntity*>& out) {
-    (void)block;
-    if (!Finite(area))
-        return false;
-    index->Query(Widen(area), out);
-    return true;
-}
-
 // ---- extents ----
 
 bool VzDbBlock::UpdateChanged(bool recomputeExtents) {
@@ -137,16 +126,24 @@ void VzDbBlock::ClearPickMarks() {
         static_cast<VzDbEntity*>(item)->SetPickMark(false);
 }
 
-// The candidates of a pick near `area` in list order: through the index when the block is large, else null
-// (the caller walks the list).
-static std::vector<VzDbEntity*>* Narrow(VzDbBlock& block, std::shared_ptr<VzBlockSpatialIndex>& index,
-                                        const CGeLine& area, std::vector<VzDbEntity*>& storage) {
-    if (!index)
-        return nullptr;
-    storage.clear();
-    if (!IndexCandidates(block, index, area, storage))
-        return nullptr;
-    return &storage;
+bool VzDbBlock::IndexedCandidates(const CGeLine& area, std::vector<VzDbEntity*>& out, bool lastFirst) {
+    if (entityCount_ < pickIndexMinEntities || !Finite(area))
+        return false;
+    if (!pickIndex_) {
+        pickIndex_ = std::make_shared<VzBlockSpatialIndex>();
+        pickIndex_->Build(entities_);
+    }
+    out.clear();
+    pickIndex_->Query(Widen(area), out);
+    if (orderStale_)
+        RefreshOrder();
+    if (lastFirst)
+        std::sort(out.begin(), out.end(),
+                  [](const VzDbEntity* a, const VzDbEntity* b) { return a->orderStamp_ > b->orderStamp_; });
+    else
+        std::sort(out.begin(), out.end(),
+                  [](const VzDbEntity* a, const VzDbEntity* b) { return a->orderStamp_ < b->orderStamp_; });
+    return true;
 }
 
 size_t VzDbBlock::PickEntsByRect(const CGeLine& box, int mode1, int mode2, bool clipRectsOnly) {
@@ -173,17 +170,7 @@ size_t VzDbBlock::PickEntsByRect(const CGeLine& box, int mode1, int mode2, bool 
         ++count;
     };
     std::vector<VzDbEntity*> storage;
-    if (entityCount_ >= pickIndexMinEntities) {
-        if (!pickIndex_) {
-            pickIndex_ = std::make_shared<VzBlockSpatialIndex>();
-            pickIndex_->Build(entities_);
-        }
-    }
-    if (entityCount_ >= pickIndexMinEntities && Narrow(*this, pickIndex_, box, storage)) {
-        if (orderStale_)
-            RefreshOrder();
-        std::sort(storage.begin(), storage.end(),
-                  [](const VzDbEntity* a, const VzDbEntity* b) { return a->orderStamp_ < b->orderStamp_; });
+    if (IndexedCandidates(box, storage, false)) {
         for (VzDbEntity* e : storage)
             consider(e);
         return count;
@@ -222,22 +209,14 @@ VzDbEntity* VzDbBlock::PickEntByPoint(const CGeLine& box, double margin, bool cl
         return 1;
     };
     auto answer = [](VzDbEntity* e, int verdict) { return verdict == 2 ? PickRefused() : e; };
-    if (entityCount_ >= pickIndexMinEntities) {
-        if (!pickIndex_) {
-            pickIndex_ = std::make_shared<VzBlockSpatialIndex>();
-            pickIndex_->Build(entities_);
-        }
+    if (std::isfinite(margin)) {
         // Entities with a box can only qualify when the box widened by the margin holds the centre; those
         // without one only when their hit test accepts the box.
-        const double m = std::isfinite(margin) ? std::max(margin, 0.0) : 0.0;
+        const double m = std::max(margin, 0.0);
         const CGeLine area{std::min(box.x1, cx - m), std::min(box.y1, cy - m), std::max(box.x2, cx + m),
                            std::max(box.y2, cy + m)};
         std::vector<VzDbEntity*> storage;
-        if (std::isfinite(margin) && Narrow(*this, pickIndex_, area, storage)) {
-            if (orderStale_)
-                RefreshOrder();
-            std::sort(storage.begin(), storage.end(),
-                      [](const VzDbEntity* a, const VzDbEntity* b) { return a->orderStamp_ > b->orderStamp_; });
+        if (IndexedCandidates(area, storage, true)) {
             for (VzDbEntity* e : storage) {
                 if (const int verdict = consider(e))
                     return answer(e, verdict);
@@ -264,21 +243,11 @@ int VzDbBlock::PickSnapCandidates(const CGeLine& box, VzDbEntity* out[8]) {
         if (e->HitTest(box, 1, 1))
             out[count++] = e;
     };
-    if (entityCount_ >= pickIndexMinEntities) {
-        if (!pickIndex_) {
-            pickIndex_ = std::make_shared<VzBlockSpatialIndex>();
-            pickIndex_->Build(entities_);
-        }
-        std::vector<VzDbEntity*> storage;
-        if (Narrow(*this, pickIndex_, box, storage)) {
-            if (orderStale_)
-                RefreshOrder();
-            std::sort(storage.begin(), storage.end(),
-                      [](const VzDbEntity* a, const VzDbEntity* b) { return a->orderStamp_ < b->orderStamp_; });
-            for (size_t i = 0; i < storage.size() && count < 8; ++i)
-                consider(storage[i]);
-            return count;
-        }
+    std::vector<VzDbEntity*> storage;
+    if (IndexedCandidates(box, storage, false)) {
+        for (size_t i = 0; i < storage.size() && count < 8; ++i)
+            consider(storage[i]);
+        return count;
     }
     for (CQyObject* item = entities_.GetFirst(); item && count < 8; item = item->GetNextItem())
         consider(static_cast<VzDbEntity*>(item));
