@@ -40,6 +40,9 @@ void HostTest::TearDown() {
     if (drawing)
         vzDeleteDrawing(drawing);
     drawing = model = nullptr;
+    // The palette is the engine's own, shared by every drawing: a test that changed it leaves the next one
+    // the default colours.
+    vzColorLoadPalette(u"<default>", nullptr);
     if (!tempDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
