@@ -30,6 +30,7 @@ struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
+class VzDbText;  // entities/text/text.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
@@ -117,6 +118,15 @@ public:
     // them); silent. Null (nothing added) unless the radius is above 0.
     VzDbCircle* AddCircle(const CGePoint& centre, double radius);
     // ---- end circle ----
+
+    // ---- text: text creators (entities/text/text_create.cpp) ----
+    // Empty text of height 1 at (0, 0) without a style; silent.
+    VzDbText* NewText();
+    // One line of text in the drawing's current text style (its default style when none is current), set
+    // quietly, laid out, then announced. Null (nothing added) for a height below -50 or a value that is not
+    // a number.
+    VzDbText* AddText(std::u16string_view text, const CGePoint& position, double height, double rotation);
+    // ---- end text ----
 
     // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
     // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0

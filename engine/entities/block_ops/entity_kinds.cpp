@@ -25,6 +25,7 @@
 #include "entities/raster/big_raster.h"
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
+#include "entities/text/text.h"
 #include "database/xref_entity.h"
 
 namespace {
@@ -70,6 +71,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbCamera::Create(block);
     case kEntTypeImageRef:
         return VzDbImageRef::Create(block);
+    case kEntTypeText:
+        return VzDbText::Create(block);
     default:
         return nullptr;
     }

@@ -32,6 +32,7 @@
 #include "entities/raster/ecw_image.h"
 #include "foundation/vz_stream.h"
 #include "entities/raster/image_ref.h"
+#include "entities/text/text.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ VzDbEntity* MakePolyline(VzDbBlock& block) {
     p->SetClosed(true);
     SetSampleCommonValues(*p);
     return p;
+}
+
+VzDbEntity* MakeText(VzDbBlock& block) {
+    // Fit alignment (its alignment point is written), a slant, a spacing, both flags and a character from
+    // beyond the Basic Multilingual Plane.
+    VzDbText* t = block.AddText(u"Wall %%d \\U+00E9 \U0001F600", CGePoint{2.5, -1.0 / 3.0}, 0.35, 0.5);
+    if (!t)
+        return nullptr;
+    t->align = VzDbText::kAlignFit;
+    t->alignPoint = CGePoint{6.0, 1.0};
+    t->oblique = 0.25;
+    t->charSpacing = 0.125;
+    t->widthFactor = 0.75;
+    t->textFlags = VzDbText::kFlagBackward | VzDbText::kFlagUpsideDown;
+    t->Update();
+    SetSampleCommonValues(*t);
+    return t;
 }
 
 VzDbEntity* MakeCircle(VzDbBlock& block) {
@@ -345,6 +363,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeBri, MakeBri},
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
+        {kEntTypeText, MakeText},
     };
     return makers;
 }

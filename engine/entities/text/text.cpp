@@ -1,0 +1,182 @@
+// The text's life cycle, copying, effective values and display text.
+#include "entities/text/text.h"
+
+#include <cmath>
+
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/table_record.h"
+#include "database/text_style.h"
+#include "entities/fonts/text_place.h"
+
+VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
+
+VzDbText::~VzDbText() { AssignRecordRef(style_, static_cast<VzDbTextStyle*>(nullptr)); }
+
+VzDbText* VzDbText::Create(VzDbBlock* ownerBlock) { return new VzDbText(ownerBlock); }
+
+void VzDbText::SetStyle(VzDbTextStyle* style) {
+    AssignRecordRef(style_, style);
+    MarkChanged();
+}
+
+void VzDbText::SetText(std::u16string_view text) {
+    std::u16string kept;
+    kept.reserve(std::min(text.size(), kMaxChars));
+    for (char16_t c : text) {
+        if (c < u' ')
+            continue;
+        if (kept.size() == kMaxChars)
+            break;
+        kept.push_back(c);
+    }
+    // A high surrogate cut off from its partner would leave half a character.
+    if (kept.size() == kMaxChars && kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
+        kept.pop_back();
+    text_ = std::move(kept);
+    MarkChanged();
+}
+
+CQyFont* VzDbText::Font() const { return style_ ? style_->Font() : nullptr; }
+
+double VzDbText::EffHeight() const { return height == 0.0 && style_ ? style_->height : std::fabs(height); }
+
+double VzDbText::EffWidthFactor() const {
+    return widthFactor == 0.0 && style_ ? style_->widthFactor : widthFactor;
+}
+
+double VzDbText::EffOblique() const { return oblique == 0.0 && style_ ? style_->oblique : oblique; }
+
+void VzDbText::FirstPlace(VzTextPlace& place) const {
+    place.Set(origin, EffHeight(), EffWidthFactor(), rotation, EffOblique(), (textFlags & kFlagUpsideDown) != 0,
+              (textFlags & kFlagBackward) != 0, charSpacing);
+}
+
+// ---- copying ----
+
+VzDbEntity* VzDbText::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    VzDbText* copy = Create(block);
+    copy->SetStyle(style_);
+    copy->position = position;
+    copy->origin = origin;
+    copy->alignPoint = alignPoint;
+    copy->height = height;
+    copy->rotation = rotation;
+    copy->widthFactor = widthFactor;
+    copy->oblique = oblique;
+    copy->charSpacing = charSpacing;
+    copy->align = align;
+    copy->textFlags = textFlags;
+    copy->labelDx = labelDx;
+    copy->labelDy = labelDy;
+    copy->SetText(text_);
+    return PlaceEntityCopy(block, copy);
+}
+
+void VzDbText::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
+    const auto* from = source && source->type == kEntTypeText ? static_cast<const VzDbText*>(source) : this;
+    if (target && from->style_)
+        SetStyle(target->TextStyles().FindOrCopy(from->style_));
+}
+
+// ---- geometry record ----
+
+bool VzDbText::GetGeom(void* out, size_t size) const {
+    GeomRecord r{};  // zeroed, padding included, so equal geometry gives equal bytes
+    r.px = position.x, r.py = position.y, r.ox = origin.x, r.oy = origin.y, r.ax = alignPoint.x, r.ay = alignPoint.y;
+    r.height = height, r.rotation = rotation, r.widthFactor = widthFactor, r.oblique = oblique;
+    r.charSpacing = charSpacing, r.align = align, r.flags = textFlags, r.textWidth = textWidth;
+    return CopyGeomRecordOut(r, out, size);
+}
+
+bool VzDbText::SetGeom(const void* record, size_t size) {
+    GeomRecord r;
+    if (!CopyGeomRecordIn(r, record, size))
+        return false;
+    position = CGePoint{r.px, r.py};
+    origin = CGePoint{r.ox, r.oy};
+    alignPoint = CGePoint{r.ax, r.ay};
+    height = r.height, rotation = r.rotation, widthFactor = r.widthFactor, oblique = r.oblique;
+    charSpacing = r.charSpacing, align = r.align, textFlags = r.flags, textWidth = r.textWidth;
+    return true;
+}
+
+// ---- display text ----
+
+namespace {
+
+bool HexDigits(std::u16string_view s, uint32_t& value) {
+    value = 0;
+    for (char16_t c : s) {
+        uint32_t d;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            return false;
+        value = value * 16 + d;
+    }
+    return true;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+std::u16string VzDbText::ExpandControlCodes(std::u16string_view t) {
+    std::u16string out;
+    out.reserve(t.size());
+    const size_t n = t.size();
+    size_t i = 0;
+    while (i < n) {
+        // The last two characters never start a code.
+        if (i + 2 >= n) {
+            out.push_back(t[i++]);
+            continue;
+        }
+        if (t[i] == u'%' && t[i + 1] == u'%') {
+            const char16_t c = t[i + 2];
+            switch (c) {
+            case u'o': case u'O': case u'u': case u'U':
+                i += 3;
+                continue;
+            case u'd': case u'D':
+                out.push_back(u'\u00B0'), i += 3;
+                continue;
+            case u'p': case u'P':
+                out.push_back(u'\u00B1'), i += 3;
+                continue;
+            case u'c': case u'C':
+                out.push_back(u'\u2205'), i += 3;
+                continue;
+            case u'%':
+                out.push_back(u'%'), i += 3;
+                continue;
+            default:
+                break;
+            }
+            if (c >= u'0' && c <= u'2' && i + 4 < n && IsDigit(t[i + 3]) && IsDigit(t[i + 4])) {
+                const int code = (c - u'0') * 100 + (t[i + 3] - u'0') * 10 + (t[i + 4] - u'0');
+                if (code >= 1 && code <= 255) {
+                    out.push_back(static_cast<char16_t>(code));
+                    i += 5;
+                    continue;
+                }
+            }
+        }
+        uint32_t code = 0;
+        if (t[i] == u'\\' && i + 7 <= n && t[i + 1] == u'U' && t[i + 2] == u'+' && HexDigits(t.substr(i + 3, 4), code) &&
+            code >= 0x20) {
+            out.push_back(static_cast<char16_t>(code));
+            i += 7;
+            continue;
+        }
+        out.push_back(t[i++]);
+    }
+    return out;
+}
