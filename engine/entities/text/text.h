@@ -18,7 +18,8 @@ struct VzTextPlace;
 // A negative height makes it a label kept at a pixel size by the view; it has no extents of its own.
 //
 // Files: text.cpp (life cycle, copy, geometry record, display text), text_file.cpp (file record),
-// text_layout.cpp (layout, extents, draw, hit test, snap, grips), text_create.cpp (the block's creators).
+// text_layout.cpp (layout, extents, draw, hit test), text_transform.cpp (move, scale, rotate, mirror),
+// text_create.cpp (the block's creators).
 class VzDbText : public VzDbEntity {
 public:
     // The geometry record: insertion point, origin, alignment point, height, rotation, width factor,
@@ -64,7 +65,13 @@ public:
     void Update() override;
     // Inside: the extents inside the box. Crossing: a character cell meets the box or holds its centre.
     bool HitTest(const CGeLine& pick, int crossing, int interior) override;
+    // Transforms (text_transform.cpp): the insertion point, and the alignment point of the aligned and fit
+    // alignments, follow; Scale multiplies a positive height by the smaller factor; Mirror flips the text
+    // upside down along the mirrored baseline.
     void Move(const CGePoint& vector) override;
+    void Scale(const CGePoint& base, double fx, double fy) override;
+    void Rotate(const CGePoint& base, double angle) override;
+    void Mirror(double x1, double y1, double x2, double y2) override;
     size_t GetGeomSize() const override { return sizeof(GeomRecord); }
     bool GetGeom(void* out, size_t size) const override;
     // Stores the record as it is: no event, no changed mark.
@@ -79,6 +86,8 @@ public:
     const std::u16string& Text() const { return text_; }
     const std::u16string& DisplayText() const { return display_; }
     VzDbTextStyle* Style() const { return style_; }
+    // The aligned and fit alignments, whose alignment point is an input (and part of the file record).
+    bool HasAlignPoint() const { return align == kAlignAligned || align == kAlignFit; }
     bool IsLabel() const { return height < 0.0; }
     bool IsBlank() const { return text_.find_first_not_of(u' ') == std::u16string::npos; }
     // The height, width factor and oblique in effect: the text's own, or the style's where it is 0.

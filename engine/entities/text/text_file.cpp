@@ -22,8 +22,6 @@ constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionCharSpacing = 35;
 constexpr int32_t kVersionLabelOffsets = 140;
 
-bool HasAlignPoint(uint8_t align) { return align == VzDbText::kAlignAligned || align == VzDbText::kAlignFit; }
-
 }  // namespace
 
 bool VzDbText::Save(VzStream& s) const {
@@ -44,7 +42,7 @@ bool VzDbText::Save(VzStream& s) const {
     PutValue<double>(s, oblique);
     PutValue<double>(s, charSpacing);
     PutValue<uint8_t>(s, align);
-    if (HasAlignPoint(align)) {
+    if (HasAlignPoint()) {
         PutValue<double>(s, alignPoint.x);
         PutValue<double>(s, alignPoint.y);
     }
@@ -86,7 +84,7 @@ bool VzDbText::Load(VzStream& s) {
     if (v >= kVersionCharSpacing)
         charSpacing = StreamReadDouble(s);
     align = GetValue<uint8_t>(s);
-    if (HasAlignPoint(align)) {
+    if (HasAlignPoint()) {
         alignPoint.x = StreamReadDouble(s);
         alignPoint.y = StreamReadDouble(s);
     }

@@ -93,7 +93,7 @@ void VzDbText::Layout() {
         });
         return fixedPitch ? pen.x : width;
     };
-    if (align == kAlignAligned || align == kAlignFit) {
+    if (HasAlignPoint()) {
         origin = position;
         rotation = std::atan2(alignPoint.y - position.y, alignPoint.x - position.x);
         if (rotation < 0.0)
@@ -190,14 +190,4 @@ bool VzDbText::HitTest(const CGeLine& pick, int crossing, int interior) {
             hit = CellMeetsBox(cell, pick);
     });
     return hit;
-}
-
-void VzDbText::Move(const CGePoint& v) {
-    if (v.x == 0.0 && v.y == 0.0)
-        return;
-    position = CGePoint{position.x + v.x, position.y + v.y};
-    origin = CGePoint{origin.x + v.x, origin.y + v.y};
-    if (align == kAlignAligned || align == kAlignFit)
-        alignPoint = CGePoint{alignPoint.x + v.x, alignPoint.y + v.y};
-    MarkChanged();
 }

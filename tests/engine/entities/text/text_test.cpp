@@ -182,3 +182,27 @@ TEST_F(TextTest, CopyCarriesEverythingAndTheRecordMatches) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(TextTest, TransformsMoveTurnScaleAndFlipTheText) {
+    VzDbText* t = Text(u"AB", 1, 0, 2);
+    t->Rotate(CGePoint{0, 0}, M_PI / 2);
+    EXPECT_NEAR(t->position.x, 0, 1e-12);
+    EXPECT_NEAR(t->position.y, 1, 1e-12);
+    EXPECT_NEAR(t->rotation, M_PI / 2, 1e-12);
+    t->Scale(CGePoint{0, 0}, 3, -2);
+    EXPECT_EQ(t->height, 4);
+    EXPECT_NEAR(t->position.y, -2, 1e-12);
+    t->Mirror(0, 0, 1, 0);  // about the x axis: the baseline turns from up to down, the text flips
+    EXPECT_NEAR(t->position.y, 2, 1e-12);
+    EXPECT_NEAR(t->rotation, 3 * M_PI / 2, 1e-12);
+    EXPECT_TRUE(t->textFlags & VzDbText::kFlagUpsideDown);
+    VzDbText* label = Text(u"L", 0, 0, -12);
+    label->Scale(CGePoint{0, 0}, 5, 5);
+    EXPECT_EQ(label->height, -12);
+}
+
+}  // namespace
+}  // namespace undo_test
