@@ -104,8 +104,8 @@ bool VzDbBlock::Load(VzStream& s) {
         const int16_t entityType = GetValue<int16_t>(s);
         if (s.error)
             return false;
-        // A record of a class the engine cannot build has no length to skip it by.
-        VzDbEntity* e = ConstructEntity(this, entityType);
+        // A record of a kind no class builds is kept as raw bytes (length-prefixed after the common part).
+        VzDbEntity* e = ConstructEntityForRecord(this, entityType);
         if (!e)
             return FailRecord(s);
         if (!AddEntity(e)) {

@@ -41,6 +41,12 @@ VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type);
 // does not build. Set once by the entity library's RegisterEntityKinds; null takes it back.
 using VzEntityKindConstructor = VzDbEntity* (*)(VzDbBlock* block, int16_t type);
 void SetEntityKindConstructor(VzEntityKindConstructor construct);
+// The drawing reader's constructor for a record of a kind no class builds: an entity that keeps the
+// record's bytes. Null until the entity classes hand it over (the record then cannot be read).
+void SetUnknownKindConstructor(VzEntityKindConstructor construct);
+// ConstructEntity, or the unknown-kind constructor when no class builds `type`; null while no kind
+// constructor is registered.
+VzDbEntity* ConstructEntityForRecord(VzDbBlock* block, int16_t type);
 
 // The empty-entity creator: ConstructEntity, then VzDbBlock::AddEntity; silent. Null for an unknown type.
 VzDbEntity* NewEntityOfType(VzDbBlock* block, int16_t type);

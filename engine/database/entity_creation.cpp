@@ -17,9 +17,16 @@ VzEntityKindConstructor& KindConstructor() {
     return construct;
 }
 
+VzEntityKindConstructor& UnknownKindConstructor() {
+    static VzEntityKindConstructor construct = nullptr;
+    return construct;
+}
+
 }  // namespace
 
 void SetEntityKindConstructor(VzEntityKindConstructor construct) { KindConstructor() = construct; }
+
+void SetUnknownKindConstructor(VzEntityKindConstructor construct) { UnknownKindConstructor() = construct; }
 
 VzQuietSetterScope::VzQuietSetterScope(VzDbBlock* block)
     : undo_(block && block->GetDrawing() ? &block->GetDrawing()->undo : nullptr),
@@ -37,6 +44,16 @@ VzQuietSetterScope::~VzQuietSetterScope() {
 
 VzDbEntity* ConstructEntity(VzDbBlock* block, int16_t type) {
     const VzEntityKindConstructor construct = KindConstructor();
+    return construct ? construct(block, type) : nullptr;
+}
+
+VzDbEntity* ConstructEntityForRecord(VzDbBlock* block, int16_t type) {
+    // Without the entity classes registered nothing is built, not even the keeper of unknown records.
+    if (!KindConstructor())
+        return nullptr;
+    if (VzDbEntity* e = ConstructEntity(block, type))
+        return e;
+    const VzEntityKindConstructor construct = UnknownKindConstructor();
     return construct ? construct(block, type) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/events.h"
+#include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -82,6 +83,7 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
 
 void RegisterEntityKinds() {
     SetEntityKindConstructor(ConstructEntityOfKind);
+    SetUnknownKindConstructor(VzDbCustom::Create);
 }
 
 VzDbLine* VzDbBlock::NewLine() { return static_cast<VzDbLine*>(NewEntityOfType(this, kEntTypeLine)); }
