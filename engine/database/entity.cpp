@@ -359,14 +359,15 @@ bool VzDbEntity::StoreChangedDouble(double& slot, int32_t propId, double value) 
     return true;
 }
 
-bool VzDbEntity::StoreOutlineDouble(double& slot, int32_t propId, double value) {
+bool VzDbEntity::StoreOutlineDouble(double& slot, int32_t propId, double value, bool shapesOutline) {
     if (slot == value || !std::isfinite(value))
         return false;
     const double old = slot;
     slot = value;
     if (NotificationsSuppressed())
         return true;
-    UpdateBoundedHatches();
+    if (shapesOutline)
+        UpdateBoundedHatches();
     MarkChanged();
     ReportChanges(VzPropChanges().Double(propId, old, value));
     return true;

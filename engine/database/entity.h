@@ -505,11 +505,10 @@ protected:
     // stored, the entity marked changed and the change reported (the last step). False, and nothing done,
     // for an equal or non-finite value.
     bool StoreChangedDouble(double& slot, int32_t propId, double value);
-    // The same step for a value whose change moves the outline of the hatches the entity bounds, kept quiet
-    // in a quiet block: a finite value that differs is stored; unless notifications are suppressed the bounded
-    // hatches are recomputed, the entity marked changed and the change reported. False, nothing done, for an
-    // equal or non-finite value.
-    bool StoreOutlineDouble(double& slot, int32_t propId, double value);
+    // The same step kept quiet in a quiet block: a finite value that differs is stored; unless notifications
+    // are suppressed the bounded hatches are recomputed (when the value shapes the outline they follow), the
+    // entity marked changed and the change reported. False, nothing done, for an equal or non-finite value.
+    bool StoreOutlineDouble(double& slot, int32_t propId, double value, bool shapesOutline = true);
     bool StoreChangedFlag(uint8_t& slot, int32_t propId, bool on);
     // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
     // of a change before it is reported.

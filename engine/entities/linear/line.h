@@ -177,7 +177,9 @@ private:
     void StoreArrow(int which, VzDbDimStyle* style);
     // The shared rule of the coordinate, elevation and width setters: store, mark (for a value that shapes
     // the boundary, the bounded hatches too), report.
-    bool StoreDouble(double& slot, int32_t propId, double value, bool boundary = false);
+    bool StoreDouble(double& slot, int32_t propId, double value, bool boundary = false) {
+        return StoreOutlineDouble(slot, propId, value, boundary);
+    }
     // SetStart (0) and SetEnd (1): both coordinates stored, then reported together.
     bool SetEndPoint(int which, const CGePoint& p);
     // The dimension style with the persistent id in the line's drawing, or null.

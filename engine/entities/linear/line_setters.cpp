@@ -8,20 +8,6 @@
 #include "database/notify.h"
 #include "database/undo.h"
 
-bool VzDbLine::StoreDouble(double& slot, int32_t propId, double value, bool boundary) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    MarkChanged();
-    if (boundary)
-        UpdateBoundedHatches();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
-
 bool VzDbLine::SetStartX(double value) { return StoreDouble(seg.x1, VZ_PROP_LINE_XSTART, value, true); }
 bool VzDbLine::SetStartY(double value) { return StoreDouble(seg.y1, VZ_PROP_LINE_YSTART, value, true); }
 bool VzDbLine::SetStartZ(double value) { return StoreDouble(startZ_, VZ_PROP_LINE_ZSTART, value); }

@@ -168,7 +168,9 @@ public:
 private:
     void SetModeBit(int32_t bit, bool on);
     // The shared rule of the double setters: store, mark, report.
-    bool StoreDouble(double& slot, int32_t propId, double value);
+    bool StoreDouble(double& slot, int32_t propId, double value) {
+        return StoreOutlineDouble(slot, propId, value, false);
+    }
     // Two values of one change (a point's x and y): each finite one that differs is stored, then both are
     // reported together. False when neither changed.
     bool StorePair(double& a, int32_t idA, double valueA, double& b, int32_t idB, double valueB);

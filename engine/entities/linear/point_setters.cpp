@@ -10,18 +10,6 @@
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
 
-bool VzDbPoint::StoreDouble(double& slot, int32_t propId, double value) {
-    if (slot == value || !std::isfinite(value))
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
-
 bool VzDbPoint::StorePair(double& a, int32_t idA, double valueA, double& b, int32_t idB, double valueB) {
     const bool setA = std::isfinite(valueA) && valueA != a;
     const bool setB = std::isfinite(valueB) && valueB != b;

@@ -199,7 +199,7 @@ private:
     // The size setters' shared rule.
     bool StoreSize(double& slot, int32_t propId, double value);
     // Stores one coordinate; unless the block is quiet, the bounded hatches, the changed mark, the report.
-    bool StoreCoordinate(double& slot, int32_t propId, double value);
+    bool StoreCoordinate(double& slot, int32_t propId, double value) { return StoreOutlineDouble(slot, propId, value); }
     // Undo and redo put a recorded size or corner size back as it was, without the corner clamp (the other
     // records of the same step put the rest back).
     void RestoreDouble(double& slot, int32_t propId, double value);

@@ -12,19 +12,6 @@
 // In a quiet block (a command shaping its own preview) the centre and size setters only store; the angle,
 // corner size and corner mode setters still mark the entity changed.
 
-bool VzDbRect::StoreCoordinate(double& slot, int32_t propId, double value) {
-    if (slot == value)
-        return false;
-    const double old = slot;
-    slot = value;
-    if (NotificationsSuppressed())
-        return true;
-    UpdateBoundedHatches();
-    MarkChanged();
-    ReportChanges(VzPropChanges().Double(propId, old, value));
-    return true;
-}
-
 void VzDbRect::SetCenterX(double x) { StoreCoordinate(geom_.cx, VZ_PROP_RECT_XCEN, x); }
 
 void VzDbRect::SetCenterY(double y) { StoreCoordinate(geom_.cy, VZ_PROP_RECT_YCEN, y); }
