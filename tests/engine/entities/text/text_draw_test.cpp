@@ -342,6 +342,7 @@ TEST_F(TextDrawTest, ExplodeMakesOnePolylinePerContourAndKeepsTheText) {
     EXPECT_GT(count, 1);
     EXPECT_EQ(model->EntityCount(), before + size_t(count));
     EXPECT_EQ(log.Of(VZ_EVENT_ADDENTITY).size(), size_t(count));
+    EXPECT_FALSE(model->EditMark);  // the next creator is announced as usual
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->type, kEntTypePolyline);
     EXPECT_EQ(first->color, 0x00FF00u);
