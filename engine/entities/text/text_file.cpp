@@ -51,7 +51,8 @@ bool VzDbText::Save(VzStream& s) const {
         PutValue<int16_t>(s, static_cast<int16_t>(labelDx));
         PutValue<int16_t>(s, static_cast<int16_t>(labelDy));
     }
-    StreamWriteString(s, text_.empty() ? std::u16string_view(u" ") : std::u16string_view(text_));
+    // An empty text is written empty (a count of 0), so that it reads back empty.
+    StreamWriteString(s, text_);
     return !s.error;
 }
 

@@ -212,3 +212,22 @@ TEST_F(TextTest, TransformsMoveTurnScaleAndFlipTheText) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(TextTest, AnEmptyTextReadsBackEmpty) {
+    VzDbText* t = Text(u"", 1, 2, 0.5);
+    const WrittenRecord w = WriteRecord(*t);
+    VzDbText copy(model);
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
+    EXPECT_EQ(copy.Text(), u"");
+    EXPECT_EQ(WriteRecord(copy).bytes, w.bytes);
+    // The record ends with a count of 0 and no characters.
+    ASSERT_GE(w.bytes.size(), 2u);
+    EXPECT_EQ(w.bytes[w.bytes.size() - 1], 0);
+    EXPECT_EQ(w.bytes[w.bytes.size() - 2], 0);
+}
+
+}  // namespace
+}  // namespace undo_test
