@@ -281,6 +281,16 @@ QColor Background(const Options& o, const VzDrawing& d) {
     return o.background ? *o.background : FromRgb(ColorToRgb(kVzColorBackgroundValue, &d));
 }
 
+// Writes the PNG and tells what it shows; the exit code.
+int Save(const QImage& image, const std::string& path, size_t count, const char* what) {
+    if (!image.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "vz_draw_preview: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu %s\n", path.c_str(), count, what);
+    return 0;
+}
+
 int PreviewDrawing(const Options& o) {
     VzDrawing d;
     d.ResetToDefaults();
@@ -303,12 +313,7 @@ int PreviewDrawing(const Options& o) {
     QPainter painter(&image);
     PaintEntities(painter, QRectF(0, 0, o.width, o.height), o.window ? *o.window : box, entities);
     painter.end();
-    if (!image.save(QString::fromStdString(o.output), "PNG")) {
-        std::fprintf(stderr, "vz_draw_preview: cannot write %s\n", o.output.c_str());
-        return 1;
-    }
-    std::printf("%s: %zu entities\n", o.output.c_str(), entities.size());
-    return 0;
+    return Save(image, o.output, entities.size(), "entities");
 }
 
 // One cell per entity sample, each fitted to its own extents, captioned with its type name and id.
@@ -348,12 +353,7 @@ int PreviewSamples(const Options& o) {
         PaintEntities(painter, QRectF(cx + 2, cy + kCaption, o.width - 4, o.height - 2), box, {e});
     }
     painter.end();
-    if (!image.save(QString::fromStdString(o.output), "PNG")) {
-        std::fprintf(stderr, "vz_draw_preview: cannot write %s\n", o.output.c_str());
-        return 1;
-    }
-    std::printf("%s: %zu samples\n", o.output.c_str(), samples.size());
-    return 0;
+    return Save(image, o.output, samples.size(), "samples");
 }
 
 }  // namespace
