@@ -3,11 +3,12 @@
 // of its model space, or paints the sample of every entity kind the tests use, one cell per sample.
 //
 // Each entity draws into a draw buffer exactly as for the view; the runs are then painted with QPainter:
-// open and closed runs as lines in the entity's colour, filled groups (their holes by the even-odd rule) in
-// its fill colour, the outline over the fill where the run asks for it, one-point runs as dots.
+// open and closed runs as lines in the entity's colour, filled groups (from a group-first to a group-last
+// run, holes by the even-odd rule) in its fill colour with the outline over the fill where a run asks for
+// it, one-point runs as dots.
 //
 //   vz_draw_preview [--size WxH] [--window X1,Y1,X2,Y2] [--fonts DIR] [--background RRGGBB]
-//                   (DRAWING.vzd | --samples) OUT.png
+//                   (DRAWING.vzd | --samples | --texts) OUT.png
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -21,7 +22,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +35,11 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "database/text_style.h"
 #include "engine/database/entity_samples.h"
 #include "entities/block_ops/entity_kinds.h"
 #include "entities/fonts/font_registry.h"
+#include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/utf_convert.h"
 
@@ -42,8 +47,10 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vz_draw_preview [--size WxH] [--window X1,Y1,X2,Y2] [--fonts DIR] [--background RRGGBB]\n"
-    "                       (DRAWING.vzd | --samples) OUT.png\n"
-    "  --size        image size in pixels (default 1024x768; with --samples the size of one cell, 240x200)\n"
+    "                       (DRAWING.vzd | --samples | --texts) OUT.png\n"
+    "  --samples     the sample of every entity kind the tests use, one cell each\n"
+    "  --texts       a table of single-line texts: alignments, angles, mirrors, fonts (red: insertion point)\n"
+    "  --size        image size in pixels (default 1024x768; for a table the size of one cell, 240x200)\n"
     "  --window      the drawing area shown, in drawing units (default: what is drawn, with a margin)\n"
     "  --fonts       folder of the vector fonts (default: the source tree's data/fonts)\n"
     "  --background  background colour (default: the drawing's model background)\n";
@@ -54,7 +61,8 @@ struct Options {
     std::optional<CGeLine> window;
     std::string fonts = std::string(VZ_SOURCE_DIR) + "/data/fonts";
     std::optional<QColor> background;
-    bool samples = false;
+    bool samples = false;  // the sample of every kind
+    bool texts = false;    // the table of text cases
     std::string input;
     std::string output;
 };
@@ -89,6 +97,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         std::vector<double> v;
         if (a == "--samples") {
             o.samples = true;
+        } else if (a == "--texts") {
+            o.texts = true;
         } else if (a == "--size" && hasValue) {
             if (!ParseList(argv[++i], 'x', 2, v) || v[0] < 16 || v[1] < 16 || v[0] > 16384 || v[1] > 16384)
                 return false;
@@ -111,14 +121,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             positional.push_back(a);
         }
     }
-    if (positional.size() != (o.samples ? 1u : 2u))
+    const bool table = o.samples || o.texts;
+    if ((o.samples && o.texts) || positional.size() != (table ? 1u : 2u))
         return false;
-    if (!o.samples)
+    if (!table)
         o.input = positional[0];
     o.output = positional.back();
     if (o.width == 0) {
-        o.width = o.samples ? 240 : 1024;
-        o.height = o.samples ? 200 : 768;
+        o.width = table ? 240 : 1024;
+        o.height = table ? 200 : 768;
     }
     return true;
 }
@@ -158,8 +169,10 @@ void PaintRuns(QPainter& painter, const View& view, const VzDrawBuffer& buffer, 
     fill.setAlpha(e.fillAlpha);
     QPen pen(line, 0.0);  // cosmetic: one pixel whatever the scale
     painter.setPen(pen);
+    // A filled group runs from a run with the group-first bit to one with the group-last bit (one run may
+    // carry both); the runs between are its further contours (holes, islands).
     QPainterPath group;
-    group.setFillRule(Qt::OddEvenFill);
+    bool inGroup = false;
     bool outlineOverFill = false;
     for (uint64_t r = 0; r < buffer.runCount; ++r) {
         const uint64_t start = buffer.RunStart(r);
@@ -173,19 +186,20 @@ void PaintRuns(QPainter& painter, const View& view, const VzDrawBuffer& buffer, 
             path.lineTo(view.Map(buffer.points[start + i]));
         if (flag & kRunClosed)
             path.closeSubpath();
-        if (flag & kRunFilled) {
-            if (flag & kRunGroupFirst) {
-                group = QPainterPath();
-                group.setFillRule(Qt::OddEvenFill);
-                outlineOverFill = false;
-            }
+        if (flag & kRunGroupFirst) {
+            group = QPainterPath();
+            group.setFillRule(Qt::OddEvenFill);
+            inGroup = true;
+            outlineOverFill = false;
+        }
+        if (inGroup) {
             group.addPath(path);
             outlineOverFill = outlineOverFill || (flag & kRunOutlineAfterFill);
             if (flag & kRunGroupLast) {
                 painter.fillPath(group, fill);
                 if (outlineOverFill)
                     painter.drawPath(group);
-                group = QPainterPath();
+                inGroup = false;
             }
         } else if (n == 1) {
             painter.save();
@@ -196,7 +210,7 @@ void PaintRuns(QPainter& painter, const View& view, const VzDrawBuffer& buffer, 
             painter.drawPath(path);
         }
     }
-    if (!group.isEmpty())  // a group whose last run never came
+    if (inGroup)  // a group whose last run never came (the buffer ran full)
         painter.fillPath(group, fill);
 }
 
@@ -316,20 +330,18 @@ int PreviewDrawing(const Options& o) {
     return Save(image, o.output, entities.size(), "entities");
 }
 
-// One cell per entity sample, each fitted to its own extents, captioned with its type name and id.
-int PreviewSamples(const Options& o) {
-    VzDrawing d;
-    d.ResetToDefaults();
-    AddSampleRecords(d);
-    VzDbBlock* model = d.ModelSpace();
-    std::vector<VzDbEntity*> samples;
-    for (const auto& [type, maker] : EntitySampleMakers())
-        if (VzDbEntity* e = maker(*model))
-            samples.push_back(e);
-    d.UpdateAllBlocks();
+// One cell of a table: an entity with its caption and the points to mark in it.
+struct Cell {
+    VzDbEntity* entity = nullptr;
+    QString caption;
+    std::vector<CGePoint> marks;  // small crosses: where the entity was placed
+};
 
-    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(samples.size())))));
-    const int rows = static_cast<int>((samples.size() + columns - 1) / columns);
+// Paints the cells in a square-ish table, each entity fitted to what it draws (or to --window), and writes
+// the image.
+int PaintTable(const Options& o, const VzDrawing& d, const std::vector<Cell>& cells, const char* what) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells.size())))));
+    const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
     constexpr int kCaption = 18;
     QImage image(columns * o.width, std::max(1, rows) * (o.height + kCaption), QImage::Format_ARGB32);
     image.fill(Background(o, d));
@@ -337,23 +349,117 @@ int PreviewSamples(const Options& o) {
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        VzDbEntity* e = samples[i];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
         const int cx = static_cast<int>(i % columns) * o.width;
         const int cy = static_cast<int>(i / columns) * (o.height + kCaption);
         painter.setPen(QColor(128, 128, 128));
         painter.drawRect(cx, cy, o.width - 1, o.height + kCaption - 1);
         painter.drawText(QRect(cx + 4, cy + 2, o.width - 8, kCaption - 2), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdU16String(e->GetTypeName()) + QString(" (%1)").arg(e->type));
+                         c.caption);
         CGeLine box{-1, -1, 1, 1};
-        if (o.window)
+        if (o.window) {
             box = *o.window;
-        else if (BoxOf(*e, box))
+        } else if (BoxOf(*c.entity, box)) {
+            for (const CGePoint& m : c.marks)
+                box = CGeLine{std::min(box.x1, m.x), std::min(box.y1, m.y), std::max(box.x2, m.x),
+                              std::max(box.y2, m.y)};
             box = WithMargin(box);
-        PaintEntities(painter, QRectF(cx + 2, cy + kCaption, o.width - 4, o.height - 2), box, {e});
+        }
+        const QRectF area(cx + 2, cy + kCaption, o.width - 4, o.height - 2);
+        PaintEntities(painter, area, box, {c.entity});
+        const View view(box, area);
+        painter.setPen(QPen(QColor(255, 64, 64), 1.0));
+        for (const CGePoint& m : c.marks) {
+            const QPointF p = view.Map(m);
+            painter.drawLine(p - QPointF(4, 0), p + QPointF(4, 0));
+            painter.drawLine(p - QPointF(0, 4), p + QPointF(0, 4));
+        }
     }
     painter.end();
-    return Save(image, o.output, samples.size(), "samples");
+    return Save(image, o.output, cells.size(), what);
+}
+
+// One cell per entity sample, captioned with its type name and id.
+int PreviewSamples(const Options& o) {
+    VzDrawing d;
+    d.ResetToDefaults();
+    AddSampleRecords(d);
+    VzDbBlock* model = d.ModelSpace();
+    std::vector<Cell> cells;
+    for (const auto& [type, maker] : EntitySampleMakers())
+        if (VzDbEntity* e = maker(*model))
+            cells.push_back({e, QString::fromStdU16String(e->GetTypeName()) + QString(" (%1)").arg(type), {}});
+    d.UpdateAllBlocks();
+    return PaintTable(o, d, cells, "samples");
+}
+
+// A table of single-line texts: the alignments, a rotation, a slant, mirrored and flipped texts, the aligned
+// and fit alignments, the vector fonts, a TrueType face filled, a font that is not installed (drawn in the
+// fallback font), control codes and characters beyond the Basic Multilingual Plane. The red crosses mark
+// the insertion point (and the alignment point of the aligned and fit texts).
+int PreviewTexts(const Options& o) {
+    VzDrawing d;
+    d.ResetToDefaults();
+    VzDbBlock* model = d.ModelSpace();
+    VzDbTextStyle* simplex = d.TextStyles().Add(u"Preview simplex", u"simplex", false);
+    VzDbTextStyle* complex = d.TextStyles().Add(u"Preview complex", u"complex", false);
+    VzDbTextStyle* trueType = d.TextStyles().Add(u"Preview TrueType", u"DejaVu Sans", false);
+    VzDbTextStyle* missing = d.TextStyles().Add(u"Preview missing", u"No Such Font 123", false);
+    for (VzDbTextStyle* style : {simplex, complex, trueType, missing})
+        if (style)
+            style->LoadFont();  // as every style of a drawing in use has its font open
+    struct Case {
+        const char* caption;
+        std::u16string text;
+        VzDbTextStyle* style;
+        std::function<void(VzDbText&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"left bottom (0)", u"Left bottom", simplex, {}},
+        {"centre middle (4)", u"Centre middle", simplex, [](VzDbText& t) { t.SetAlign(4); }},
+        {"right top (8)", u"Right top", simplex, [](VzDbText& t) { t.SetAlign(8); }},
+        {"rotated 30 degrees", u"Rotated", simplex, [](VzDbText& t) { t.SetRotation(std::numbers::pi / 6); }},
+        {"oblique 20 degrees", u"Oblique", simplex, [](VzDbText& t) { t.SetOblique(std::numbers::pi / 9); }},
+        {"backward", u"Backward", simplex, [](VzDbText& t) { t.SetBackward(true); }},
+        {"upside down", u"Upside down", simplex, [](VzDbText& t) { t.SetUpsideDown(true); }},
+        {"aligned (11) to (8, 2)", u"Aligned", simplex,
+         [](VzDbText& t) {
+             t.SetAlign(VzDbText::kAlignAligned);
+             t.SetAlignPoint(CGePoint{8, 2});
+         }},
+        {"fit (12) to (8, 0)", u"Fit", simplex,
+         [](VzDbText& t) {
+             t.SetAlign(VzDbText::kAlignFit);
+             t.SetAlignPoint(CGePoint{8, 0});
+         }},
+        {"width factor 2, spacing 0.5", u"Wide", simplex,
+         [](VzDbText& t) {
+             t.SetWidthFactor(2.0);
+             t.SetCharSpacing(0.5);
+         }},
+        {"complex font", u"Complex Qg", complex, {}},
+        {"DejaVu Sans, filled", u"TrueType Qg", trueType, [](VzDbText& t) { t.SetFilledFlag(true); }},
+        {"font not installed", u"Fallback font", missing, {}},
+        {"control codes", u"30%%d %%c12 %%p0.5", simplex, {}},
+        {"beyond the BMP", u"\u00c4\u00df\u20ac \U0001D49C\U0001F600", trueType, {}},
+    };
+    std::vector<Cell> cells;
+    for (const Case& c : cases) {
+        VzDbText* t = model->AddText(c.text, CGePoint{0, 0}, 1.0, 0.0);
+        if (!t)
+            continue;
+        t->SetStyle(c.style);
+        if (c.set)
+            c.set(*t);
+        t->Update();
+        std::vector<CGePoint> marks{t->position};
+        if (t->HasAlignPoint())
+            marks.push_back(t->alignPoint);
+        cells.push_back({t, c.caption, marks});
+    }
+    d.UpdateAllBlocks();
+    return PaintTable(o, d, cells, "texts");
 }
 
 }  // namespace
@@ -375,5 +481,7 @@ int main(int argc, char** argv) {
     if (LoadBuiltinFonts(fonts, fonts.fontFolder) == 0)
         std::fprintf(stderr, "vz_draw_preview: no vector fonts in %s; texts draw nothing\n", options.fonts.c_str());
     ScanVectorFonts(fonts);
+    if (options.texts)
+        return PreviewTexts(options);
     return options.samples ? PreviewSamples(options) : PreviewDrawing(options);
 }
