@@ -2,6 +2,7 @@
 #include "entities/custom/custom.h"
 
 #include "database/record_io.h"
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -27,14 +28,24 @@ bool VzDbCustom::Load(VzStream& s) {
     const uint32_t length = GetValue<uint32_t>(s);
     if (s.error)
         return false;
-    // The count is trusted only against input of known size: without it a damaged count would read on
-    // past the end of the caller's memory.
+    // A count beyond what the input holds fails at once. Input of unknown size (a memory image handed over
+    // without its length) can only be read as far as its own structure tells: a type-1000 record was written
+    // by this engine and has the form read here, so it is read in pieces up to the bound (a damaged count
+    // costs no memory before the input runs out); a record of an unknown kind may have any form, and reading
+    // it as this one could run past the image, so it fails.
     const std::optional<uint64_t> left = StreamBytesLeft(s);
-    if (!left || length > kMaxDataBytes || length > *left)
+    if (length > kMaxDataBytes || (left && length > *left) || (!left && customType_ != kEntTypeCustom))
         return FailRecord(s);
-    std::vector<uint8_t> bytes(length, 0);
-    if (length > 0 && !StreamRead(s, bytes.data(), bytes.size()))
-        return FailRecord(s);
+    constexpr size_t kPiece = 64 * 1024;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(left ? length : std::min<size_t>(length, kPiece));
+    while (bytes.size() < length) {
+        const size_t piece = std::min<size_t>(length - bytes.size(), kPiece);
+        const size_t at = bytes.size();
+        bytes.resize(at + piece, 0);
+        if (!StreamRead(s, bytes.data() + at, piece))
+            return FailRecord(s);
+    }
     if (s.error)
         return false;
     data_ = std::move(bytes);

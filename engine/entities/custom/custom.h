@@ -12,7 +12,7 @@
 class VzDbCustom : public VzDbEntity {
 public:
     // Largest data block accepted from a file, so that a damaged count cannot ask for a huge allocation
-    // (the count is also checked against the bytes the stream has left).
+    // (where the stream knows its size the count is also checked against the bytes it has left).
     static constexpr uint32_t kMaxDataBytes = 256u * 1024u * 1024u;
 
     // `customType`: the kind id of the record held (the reader passes the id it read).
@@ -22,8 +22,9 @@ public:
     const char16_t* GetTypeName() const override { return u"Custom"; }
     // Common part, the byte count and the bytes; an empty block is a complete record of count 0.
     bool Save(VzStream& s) const override;
-    // Common part, then the count and the bytes; a count larger than the input, or read from input of
-    // unknown size, fails and keeps no bytes.
+    // Common part, then the count and the bytes; a count larger than the input or than kMaxDataBytes,
+    // bytes cut short, or a record of a kind other than 1000 from input of unknown size fail and keep no
+    // bytes.
     bool Load(VzStream& s) override;
 
     // The kind id the record was read under; kept in memory only (the record is written as type 1000).

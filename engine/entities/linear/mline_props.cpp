@@ -15,6 +15,7 @@
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex_values.h"
 #include "foundation/geometry/fillet.h"
+#include "foundation/lang_table.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -29,31 +30,24 @@ enum : int32_t {
 constexpr int32_t kElevationId = 5051;
 constexpr int kAreaDecimals = 5;
 
-struct RowSpec {
-    int32_t id;  // 0: a heading
-    int32_t editKind;
-    std::u16string_view key;
-    uint32_t flags;
-};
-
-constexpr RowSpec Heading(std::u16string_view key) { return RowSpec{0, VZ_EDIT_HEADING, key, 0}; }
-constexpr RowSpec Value(int32_t id, std::u16string_view key, uint32_t flags = 0) {
-    return RowSpec{id, VZ_EDIT_VALUE, key, flags};
+constexpr VzPropRowSpec Heading(std::u16string_view key) { return VzPropRowSpec{0, VZ_EDIT_HEADING, key, 0}; }
+constexpr VzPropRowSpec Value(int32_t id, std::u16string_view key, uint32_t flags = 0) {
+    return VzPropRowSpec{id, VZ_EDIT_VALUE, key, flags};
 }
 
-constexpr RowSpec kCommonRows[] = {
+constexpr VzPropRowSpec kCommonRows[] = {
     Heading(u"PROP_MLINE"),
-    RowSpec{kPropMlineStyle, VZ_EDIT_LIST, u"PROP_MLINE_STYLE", 0},
-    RowSpec{kPropMlineJust, VZ_EDIT_TOGGLE, u"PROP_MLINE_JUST", 0},
+    VzPropRowSpec{kPropMlineStyle, VZ_EDIT_LIST, u"PROP_MLINE_STYLE", 0},
+    VzPropRowSpec{kPropMlineJust, VZ_EDIT_TOGGLE, u"PROP_MLINE_JUST", 0},
     Value(kPropMlineScale, u"PROP_MLINE_SCALE"),
-    RowSpec{kPropMlineClosed, VZ_EDIT_TOGGLE, u"PROP_PLINE_CLOSED", 0},
+    VzPropRowSpec{kPropMlineClosed, VZ_EDIT_TOGGLE, u"PROP_PLINE_CLOSED", 0},
     Value(kElevationId, u"PROP_Z"),
     Value(kPropMlineLength, u"PROP_LENGTH", VZ_ROW_READONLY),
     Value(kPropMlineArea, u"PROP_AREA", VZ_ROW_READONLY),
-    RowSpec{kPropMlineFit, VZ_EDIT_LIST, u"PROP_PLINE_FIT", VZ_ROW_REBUILD},
+    VzPropRowSpec{kPropMlineFit, VZ_EDIT_LIST, u"PROP_PLINE_FIT", VZ_ROW_REBUILD},
 };
 
-constexpr RowSpec kVertexRows[] = {
+constexpr VzPropRowSpec kVertexRows[] = {
     Value(kPropMlineVertexCount, u"PROP_PLINE_NVERS", VZ_ROW_READONLY),
     Heading(u"PROP_PLINE_VER"),
     Value(kRowCurrentIndex, u"PROP_PLINE_IVER"),
@@ -61,7 +55,7 @@ constexpr RowSpec kVertexRows[] = {
     Value(kPropVertexY, u"PROP_PLINE_VERY"),
 };
 
-constexpr RowSpec kBulgeRows[] = {
+constexpr VzPropRowSpec kBulgeRows[] = {
     Value(kPropVertexBulge, u"PROP_PLINE_BULGE"),
     Heading(u"PROP_PLINE_SEGMENT"),
     Value(kRowSegment, u"PROP_PLINE_SEGVERS", VZ_ROW_READONLY),
@@ -75,7 +69,7 @@ constexpr RowSpec kBulgeRows[] = {
     Value(kPropVertexArcRadius, u"PROP_PLINE_SEGARCRAD", VZ_ROW_READONLY),
 };
 
-constexpr RowSpec kRoundRows[] = {
+constexpr VzPropRowSpec kRoundRows[] = {
     Value(kPropVertexRadius, u"PROP_PLINE_RADIUS"),
     Value(kRowTangentLength, u"PROP_PLINE_RADTANG"),
     Value(kRowBisector, u"PROP_PLINE_RADBISS"),
@@ -112,8 +106,7 @@ int VzDbMline::GetOwnPropRowCount() const {
 bool VzDbMline::GetPropRow(int index, VzPropItem& row) const {
     if (index < 0 || index >= GetOwnPropRowCount())
         return false;
-    RowSpec spec{};
-    uint32_t flags = 0;
+    VzPropRowSpec spec{};
     if (index < kCommonCount) {
         spec = kCommonRows[index];
     } else if (index < kCommonCount + kVertexCount) {
@@ -125,32 +118,19 @@ bool VzDbMline::GetPropRow(int index, VzPropItem& row) const {
         // The corner rows are read-only when the corners are fixed or the vertex is an end of an open path.
         const bool end = current && !IsClosed() && (current == FirstVertex() || current == LastVertex());
         if ((mlineFlags & kMlineFixedCorners) || end)
-            flags = VZ_ROW_READONLY;
+            spec.flags |= VZ_ROW_READONLY;
     }
-    flags |= spec.flags;
-    if (spec.editKind == VZ_EDIT_HEADING) {
-        SetHeadingRow(row, spec.key, 0);
-        return true;
-    }
-    SetRow(row, spec.id, spec.editKind, spec.key, flags);
+    SetRowFromTable(&spec, 1, 0, row);
     switch (spec.id) {
     case kPropMlineStyle:
         AddRecordChoices(row, GetDrawing(), kVzRecMlineStyle, false);
         row.SortChoices(GetDrawing());
         break;
     case kPropMlineJust: {
-        VzPropItem texts;
-        SetRow(texts, 0, VZ_EDIT_VALUE, u"MLINE_TOP");
-        const std::u16string top = texts.caption;
-        SetRow(texts, 0, VZ_EDIT_VALUE, u"MLINE_ZERO");
-        const std::u16string zero = texts.caption;
-        SetRow(texts, 0, VZ_EDIT_VALUE, u"MLINE_BOTTOM");
-        row.SetChoiceTexts(top, zero, texts.caption);
+        const VzLangTable& lang = EngineLangTable();
+        row.SetChoiceTexts(lang.Lookup(u"MLINE_TOP"), lang.Lookup(u"MLINE_ZERO"), lang.Lookup(u"MLINE_BOTTOM"));
         break;
     }
-    case kPropMlineClosed:
-        SetYesNoChoices(row);
-        break;
     case kPropMlineFit:
         for (int32_t kind : kFitChoices)
             row.AddChoice(kind);
@@ -285,7 +265,7 @@ bool VzDbMline::GetPropText(int32_t id, std::u16string& out) const {
     case kPropMlineFit: out = IntToText(fit); return true;
     case kPropMlineScale: out = FormatLengthText(drawing, scale); return true;
     case kPropMlineLength: out = FormatLengthText(drawing, length); return true;
-    case kPropMlineArea: out = FormatDecimal(area, kAreaDecimals, false); return true;
+    case kPropMlineArea: out = FormatNumber(area, kAreaDecimals, false, false); return true;
     default: break;
     }
     if (!IsMlineVertexId(id))
@@ -298,6 +278,10 @@ bool VzDbMline::GetPropText(int32_t id, std::u16string& out) const {
             return true;
         const SegmentCopy seg(*current, *next);
         GetVertexNumber(*seg.start, id, value);
+        // The multiline's arc height is signed like the arc's sweep (negative for a clockwise arc), so
+        // that the text typed back picks the same side.
+        if (id == kPropVertexArcHeight && current->bulge < 0.0)
+            value = -value;
     } else {
         GetVertexNumber(*current, id, value);
     }
@@ -383,6 +367,22 @@ bool VzDbMline::SetPropText(int32_t id, std::u16string_view text) {
     VzVertex* next = NextWrapped(current);
     if (!next)
         return true;
+    const double chord = PointDistance(current->Point(), next->Point());
+    switch (id) {
+    case kPropVertexSegLength:
+        // Only a length above 0 moves the segment's end; the start vertex never moves.
+        if (!(value > 0.0))
+            return false;
+        break;
+    case kPropVertexArcHeight:
+        // A signed height: its sign picks the side the arc bulges to.
+        if (value != 0.0 && !(chord > 0.0))
+            return false;
+        PutVertexBulge(current, value == 0.0 ? 0.0 : value / (chord / 2.0));
+        return true;
+    default:
+        break;
+    }
     SegmentCopy seg(*current, *next);
     if (!PutVertexNumber(*seg.start, id, value))
         return false;

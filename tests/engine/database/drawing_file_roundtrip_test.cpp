@@ -1,6 +1,7 @@
 // Whole drawings written and read back: every entity class and table record kind, the header values,
 // files and memory images, saving over an old file and the backup copy.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -59,8 +60,12 @@ std::u16string CurrentName(const VzDbSymbolTable& t) { return t.GetCurrent() ? t
 // the session (waiting for its recompute, selected) is not written. So the drawing is saved as it is built,
 // before anything has recomputed it, as well as recomputed and with its entity selected.
 TEST_F(DrawingFileTest, EveryConstructibleEntityTypeRoundTripsByteForByte) {
-    const std::vector<int16_t> types = ConstructibleEntityTypes();
+    std::vector<int16_t> types = ConstructibleEntityTypes();
     ASSERT_FALSE(types.empty());
+    // Samples of kinds only the reader makes (the keeper of records of unknown kinds) round-trip too.
+    for (const auto& [type, maker] : EntitySampleMakers())
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
     struct State {
         const char* name;
         std::function<void(VzDrawing&, VzDbEntity&)> prepare;

@@ -1,6 +1,7 @@
 #include "entity_samples.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "database/block.h"
@@ -12,6 +13,7 @@
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -299,11 +301,9 @@ VzDbEntity* MakeMline(VzDbBlock& block) {
     return m;
 }
 
-// Gives an entity placed by a file that is not there (an ECW or a big raster image, which have no setters
-// of their place) the record a drawing would give it: its common part, the file name, four doubles of its
-// place and the border byte.
-VzDbEntity* ReadPlacedFileRecord(VzDbEntity* e, std::u16string_view name, const double (&place)[4],
-                                 uint8_t border) {
+// Gives an entity the record a drawing would give it: the sample common values, then its own part as
+// `writeOwn` writes it, read back through the entity's Load. The entity on success, else null.
+VzDbEntity* ReadSampleRecord(VzDbEntity* e, const std::function<void(VzStream&)>& writeOwn) {
     if (!e)
         return nullptr;
     SetSampleCommonValues(*e);
@@ -311,13 +311,23 @@ VzDbEntity* ReadPlacedFileRecord(VzDbEntity* e, std::u16string_view name, const 
     VzStream out;
     if (!StreamOpenMemory(out, bytes.data(), bytes.size()) || !e->SaveBase(out))
         return nullptr;
-    StreamWriteString(out, name);
-    StreamWrite(out, place, sizeof place);
-    StreamWrite(out, &border, 1);
+    writeOwn(out);
     VzStream in;
     if (out.error || !StreamOpenMemory(in, bytes.data(), out.count) || !e->Load(in))
         return nullptr;
     return e;
+}
+
+// Gives an entity placed by a file that is not there (an ECW or a big raster image, which have no setters
+// of their place) the record a drawing would give it: its common part, the file name, four doubles of its
+// place and the border byte.
+VzDbEntity* ReadPlacedFileRecord(VzDbEntity* e, std::u16string_view name, const double (&place)[4],
+                                 uint8_t border) {
+    return ReadSampleRecord(e, [&](VzStream& out) {
+        StreamWriteString(out, name);
+        StreamWrite(out, place, sizeof place);
+        StreamWrite(out, &border, 1);
+    });
 }
 
 // An ECW image whose file is not there (no reader library in the tests).
@@ -338,6 +348,22 @@ VzDbEntity* MakeCamera(VzDbBlock& block) {
     if (c)
         SetSampleCommonValues(*c);
     return c;
+}
+
+// A record of a kind no class builds, as a newer program may write it, kept by a custom entity: its data
+// block holds a zero, a 0xFF and what looks like a count beyond the record.
+VzDbEntity* MakeCustom(VzDbBlock& block) {
+    VzDbEntity* e = VzDbCustom::Create(&block, 999);
+    if (!block.AddEntity(e)) {
+        delete e;
+        return nullptr;
+    }
+    return ReadSampleRecord(e, [](VzStream& out) {
+        const uint8_t data[] = {0x00, 0xFF, 0x10, 0xFF, 0xFF, 0xFF, 0x7F, 0x41};
+        const uint32_t length = sizeof data;
+        StreamWrite(out, &length, sizeof length);
+        StreamWrite(out, data, sizeof data);
+    });
 }
 
 }  // namespace
@@ -364,6 +390,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
         {kEntTypeText, MakeText},
+        {kEntTypeCustom, MakeCustom},
     };
     return makers;
 }

@@ -16,16 +16,14 @@ namespace {
 
 class EntityUndoRoundTripTest : public DrawingFileTest {
 protected:
-    // A drawing with one sample of every constructible type in the model space, all selected.
+    // A drawing with one sample of every kind in the model space (the file round-trip test names a
+    // constructible type that lacks a sample), all selected.
     std::unique_ptr<VzDrawing> MixedDrawing() {
         auto d = NewDrawing();
         AddSampleRecords(*d);
         VzDbBlock* model = d->ModelSpace();
-        for (int16_t type : ConstructibleEntityTypes()) {
-            const auto maker = EntitySampleMakers().find(type);
-            if (maker == EntitySampleMakers().end())
-                continue;  // the file round-trip test names the type that lacks a maker
-            VzDbEntity* e = maker->second(*model);
+        for (const auto& [type, maker] : EntitySampleMakers()) {
+            VzDbEntity* e = maker(*model);
             EXPECT_NE(e, nullptr) << "type " << type;
         }
         Settle(*d);

@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "../../database/drawing_file_fixture.h"
+#include "../../database/event_log.h"
 #include "../linear/record_test_bytes.h"
+#include "database/layer.h"
+#include "database/prop_item.h"
+#include "database/snap_request.h"
 #include "entities/custom/custom.h"
+#include "foundation/geometry/draw_buffer.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -140,6 +145,122 @@ TEST_F(CustomTest, TakesPartInNothingButTheCommonRows) {
     EXPECT_FALSE(c->GetProp(5100));
     EXPECT_FALSE(c->PutProp(5101, 0));
     EXPECT_EQ(c->Data(), (std::vector<uint8_t>{7, 8, 9}));
+}
+
+// A memory image handed over without its length (the API's load of a drawing from memory with size 0)
+// tells no size. A type-1000 record, which this engine wrote, is read as its structure gives it, so a
+// drawing that holds a kept record loads from such an image; a record of an unknown kind, whose form is
+// only a guess, is refused there (reading it could run past the image).
+TEST_F(CustomTest, ReadsFromInputOfUnknownSize) {
+    auto d = NewDrawing();
+    for (const int16_t kind : {int16_t{kEntTypeCustom}, int16_t{999}}) {
+        SCOPED_TRACE(kind);
+        VzDbCustom blank(d->ModelSpace(), kind);
+        std::vector<uint8_t> record = RecordWith(blank, {5, 0, 250});
+        VzStream s;
+        ASSERT_TRUE(StreamOpenMemoryImage(s, record.data()));
+        VzDbCustom e(d->ModelSpace(), kind);
+        const bool own = kind == kEntTypeCustom;
+        EXPECT_EQ(e.Load(s), own);
+        EXPECT_EQ(s.error, !own);
+        EXPECT_EQ(e.Data(), (own ? std::vector<uint8_t>{5, 0, 250} : std::vector<uint8_t>{}));
+        if (own)
+            EXPECT_EQ(s.count, record.size());
+    }
+
+    AddCustom(*d, 999, {1, 2, 3, 4, 5});
+    const std::vector<uint8_t> image = Image(*d);
+    auto back = NewDrawing();
+    ASSERT_TRUE(back->LoadFromMemoryImage(image.data()));
+    VzDbCustom* c = OnlyCustom(*back);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Data(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Image(*back), image);
+}
+
+// Layer and colour go through the common properties, as values and as texts, each change announced once
+// and undone; every id of a class's own range is refused.
+TEST_F(CustomTest, CommonPropertiesThroughTheExchange) {
+    auto d = NewDrawing();
+    VzDbLayer* walls = d->Layers().Add(u"Walls", 0x80000101u, nullptr, -1);
+    ASSERT_NE(walls, nullptr);
+    VzDbCustom* c = AddCustom(*d, 999, {7});
+    undo_test::EventLog log;
+    log.Listen({VZ_EVENT_ENTPROP});
+    VzPropExchange& x = EnginePropExchange();
+
+    d->undo.BeginGroup();
+    x.intValue = 0x00112233;
+    EXPECT_TRUE(c->PutProp(kPropEntColor, kVzPropInt));
+    x.handle = walls;
+    EXPECT_TRUE(c->PutProp(kPropEntLayer, kVzPropHandle));
+    d->undo.EndGroup();
+    EXPECT_EQ(c->color, 0x00112233u);
+    EXPECT_EQ(c->GetLayer(), walls);
+    ASSERT_EQ(log.Of(VZ_EVENT_ENTPROP).size(), 1u) << "the colour change is announced once";
+    EXPECT_EQ(log.Of(VZ_EVENT_ENTPROP)[0].entity, c);
+
+    x.Reset();
+    ASSERT_TRUE(c->GetProp(kPropEntLayer));
+    EXPECT_EQ(x.handle, walls);
+    std::u16string text;
+    EXPECT_TRUE(c->GetPropText(kPropEntLayer, text));
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(c->SetPropText(kPropEntLtScale, u"3.5"));
+    EXPECT_EQ(c->ltScale, 3.5f);
+
+    // Ids from the own-property range on are refused by all four operations.
+    for (int32_t id : {5100, 5101, 5351, 6297, 10001}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(c->GetProp(id));
+        EXPECT_FALSE(c->PutProp(id, kVzPropInt));
+        EXPECT_FALSE(c->GetPropText(id, text));
+        EXPECT_FALSE(c->SetPropText(id, u"1"));
+    }
+    EXPECT_EQ(c->GetPropRowCount(), c->GetBasePropRowCount());
+    VzPropItem row;
+    EXPECT_TRUE(c->GetAnyPropRow(c->GetBasePropRowCount() - 1, row));
+    EXPECT_FALSE(c->GetAnyPropRow(c->GetBasePropRowCount(), row));
+
+    ASSERT_TRUE(d->undo.Undo(d->ModelSpace()));
+    EXPECT_EQ(c->color, d->color);
+    EXPECT_EQ(c->Data(), (std::vector<uint8_t>{7}));
+}
+
+// Nothing is drawn or snapped to, and no transform, explode or offset touches the record.
+TEST_F(CustomTest, DrawsSnapsAndTransformsNothing) {
+    auto d = NewDrawing();
+    VzDbCustom* c = AddCustom(*d, 999, {1, 2});
+    const std::vector<uint8_t> before = WriteRecord(*c).bytes;
+
+    VzDrawBuffer buffer;
+    buffer.Allocate(64, 8);
+    c->Draw(buffer);
+    EXPECT_EQ(buffer.runCount, 0u);
+    EXPECT_EQ(buffer.pointCount, 0u);
+    VzSnapRequest snap;
+    snap.modes = ~0u;
+    snap.aperture = 1e9;
+    EXPECT_FALSE(c->Snap(snap));
+    EXPECT_EQ(snap.kind, 0u);
+
+    c->Move(CGePoint{5, 5});
+    c->Scale(CGePoint{1, 1}, 2, 3);
+    c->Rotate(CGePoint{1, 1}, 0.5);
+    c->Mirror(0, 0, 1, 1);
+    c->Update();
+    int count = -1;
+    VzDbEntity* first = c;
+    EXPECT_FALSE(c->Explode(count, first));
+    EXPECT_FALSE(c->Offset(1.0, count, first));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(first, nullptr);
+    uint8_t geom[16] = {};
+    EXPECT_FALSE(c->GetGeom(geom, sizeof geom));
+    EXPECT_TRUE(c->TakeGeometrySnapshot().empty());
+    EXPECT_EQ(WriteRecord(*c).bytes, before);
+    EXPECT_EQ(d->ModelSpace()->EntityCount(), 1u);
+    EXPECT_EQ(c->extentsSize, 0.0);
 }
 
 }  // namespace
