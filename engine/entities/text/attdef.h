@@ -228,6 +228,8 @@ private:
     };
 
     CQyFont* Font() const;
+    // An outline (TrueType or fillable vector) font: its glyphs are closed shapes.
+    bool HasOutlineFont() const;
     void Layout();
     void ComputeExtents();
     // The placement of the first character of the shown text.

@@ -1,5 +1,5 @@
 // Layout, extents, drawing, picking, snap and grips of the attribute definition, through the character walk
-// the single-line texts share (text_glyph_walk.h).
+// the single-line texts share (text_glyphs.h).
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -13,9 +13,10 @@
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
 #include "entities/text/attdef.h"
-#include "entities/text/text_glyph_walk.h"
+#include "entities/text/text_glyphs.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polyline.h"
 
 namespace {
@@ -27,7 +28,7 @@ double NaturalWidth(CQyFont& font, std::u16string_view text, double h, double w)
     VzTextPlace place;
     place.Set(CGePoint{0.0, 0.0}, h, w, 0.0, 0.0, false, false, 0.0);
     double width = 0.0;
-    ForEachTextGlyph(font, text, place, text.size(), [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t) {
+    ForEachTextGlyph(font, text, place, text.size(), [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t, size_t) {
         CGePoint at{p.x, p.y}, ink;
         g.AdvancePen(at, p, &ink);
         width = ink.x;
@@ -123,15 +124,19 @@ void VzDbAttdef::ComputeExtents() {
         VzTextPlace first;
         FirstPlace(first);
         std::vector<CGePoint> cell;
-        ForEachTextGlyph(*font, text, first, text.size(), [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
-            if (code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0))
-                AddPointsToBox(box, any, cell);
+        ForEachTextGlyph(*font, text, first, text.size(), [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
+            if (code == u' ' || !TextLayoutGlyphs(g, p, 0, cell, 0) || cell.empty())
+                return;
+            if (!any)
+                box = CGeLine{cell[0].x, cell[0].y, cell[0].x, cell[0].y};
+            any = true;
+            for (const CGePoint& q : cell)
+                BoxTakeIn(box, q);
         });
     }
     if (!any) {
         const CGePoint at = attached_ ? Shifted(position, attached_->displacement) : position;
-        const double half = shown_.height / 2.0;
-        box = CGeLine{at.x - half, at.y - half, at.x + half, at.y + half};
+        SquareBoxAround(box, at, shown_.height / 2.0);
     }
     if (attached_)
         attached_->box = box;
@@ -144,40 +149,28 @@ void VzDbAttdef::Update() {
     if (!style_)
         return;
     Layout();
-    const CQyFont* font = Font();
-    SetClosedFlag(font && font->filled && !(style_->solid && style_->fillable));
+    SetClosedFlag(HasOutlineFont() && !(style_->solid));
     ComputeExtents();
 }
 
 int VzDbAttdef::DrawDetail(const VzDrawBuffer& buffer) const {
-    if (buffer.segmentCount > 0)
-        return buffer.segmentCount;
-    if (buffer.segmentCount == 0 || buffer.scale <= 0.0) {
-        const VzDrawing* drawing = GetDrawing();
-        return drawing ? drawing->units.textCurveResolution : 3;
-    }
-    // Automatic: the finer the larger the text stands on the device.
-    const uint64_t n = LengthToDeviceSteps(shown_.height, buffer.chain, buffer.scale);
+    const VzDrawing* drawing = GetDrawing();
+    // Glyph cells up to 8 steps on the device, outlines above.
+    constexpr uint64_t kMinOutlineSteps = 9;
+    return TextCurveDetail(buffer, shown_.height, HasOutlineFont(), drawing ? drawing->units.textCurveResolution : 3,
+                           kMinOutlineSteps);
+}
+
+bool VzDbAttdef::HasOutlineFont() const {
     const CQyFont* font = Font();
-    if (n <= 8)
-        return 0;
-    if (!font || !font->filled || n <= 20)
-        return 1;
-    static constexpr struct {
-        uint64_t upTo;
-        int detail;
-    } kSteps[] = {{50, 2}, {150, 3}, {450, 4}, {1000, 5}, {1500, 6}};
-    for (const auto& step : kSteps)
-        if (n <= step.upTo)
-            return step.detail;
-    return 7;
+    return font && (font->trueType || font->filled);
 }
 
 uint32_t VzDbAttdef::OutlineMode() const {
-    const CQyFont* font = Font();
-    if (!font || !font->filled)
+    // Unlike the text's, the fill bits stay at every size on the device.
+    if (!HasOutlineFont())
         return 0;
-    if (style_ && style_->solid && style_->fillable)
+    if (style_ && style_->solid)
         return 17;
     if (flags & kEntFilled)
         return lineWeight != 0 ? 15 : 7;
@@ -194,7 +187,7 @@ void VzDbAttdef::Draw(VzDrawBuffer& buffer) {
     const uint64_t firstPoint = buffer.pointCount;
     VzTextPlace first;
     FirstPlace(first);
-    ForEachTextGlyph(*font, text, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
+    ForEachTextGlyph(*font, text, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
         if (code != u' ')
             TextDrawOutlines(g, p, buffer, mode, detail);
     });

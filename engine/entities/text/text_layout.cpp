@@ -1,5 +1,4 @@
-// Layout, extents, drawing and picking of the text, all through the shared character walk
-// (text_glyph_walk.h).
+// Layout and extents of the text.
 #include <cmath>
 #include <vector>
 
@@ -8,10 +7,26 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/text_glyphs.h"
 #include "entities/text/text.h"
-#include "entities/text/text_glyph_walk.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
+
+namespace {
+
+void AddToBox(CGeLine& box, bool& any, const std::vector<CGePoint>& pts) {
+    for (const CGePoint& p : pts) {
+        if (!any) {
+            box = CGeLine{p.x, p.y, p.x, p.y};
+            any = true;
+            continue;
+        }
+        box.x1 = std::min(box.x1, p.x), box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x), box.y2 = std::max(box.y2, p.y);
+    }
+}
+
+}  // namespace
 
 void VzDbText::Layout() {
     CQyFont* font = Font();
@@ -29,7 +44,7 @@ void VzDbText::Layout() {
         place.Set(CGePoint{0.0, 0.0}, h, w, 0.0, 0.0, false, false, charSpacing);
         double width = 0.0;
         CGePoint pen{0.0, 0.0};
-        ForEachTextGlyph(*font, display_, place, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t) {
+        ForEachTextGlyph(*font, display_, place, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t, size_t) {
             CGePoint at{p.x, p.y}, ink;
             g.AdvancePen(at, p, &ink);
             pen = at;
@@ -80,9 +95,9 @@ void VzDbText::ComputeExtents() {
         VzTextPlace first;
         FirstPlace(first);
         std::vector<CGePoint> cell;
-        ForEachTextGlyph(*font, display_, first, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
+        ForEachTextGlyph(*font, display_, first, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
             if (code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0))
-                AddPointsToBox(box, any, cell);
+                AddToBox(box, any, cell);
         });
     }
     if (!any) {
@@ -100,38 +115,8 @@ void VzDbText::Update() {
         return;
     }
     Layout();
+    // Outline glyphs that are not drawn solid are closed shapes a fill style can fill.
+    const bool solid = style_ && style_->solid;
+    SetClosedFlag(HasOutlineFont() && !solid);
     ComputeExtents();
-}
-
-void VzDbText::Draw(VzDrawBuffer& buffer) {
-    CQyFont* font = Font();
-    if (IsLabel() || !font || display_.empty())
-        return;
-    VzTextPlace first;
-    FirstPlace(first);
-    ForEachTextGlyph(*font, display_, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
-        if (code != u' ')
-            TextDrawOutlines(g, p, buffer, 1, 4);
-    });
-}
-
-bool VzDbText::HitTest(const CGeLine& pick, int crossing, int interior) {
-    (void)interior;
-    const CGeLine& box = extents;
-    if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
-        return true;
-    if (!crossing || !box.BoxOverlaps(pick) || IsLabel())
-        return false;
-    CQyFont* font = Font();
-    if (!font)
-        return false;
-    VzTextPlace first;
-    FirstPlace(first);
-    bool hit = false;
-    std::vector<CGePoint> cell;
-    ForEachTextGlyph(*font, display_, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
-        if (!hit && code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0))
-            hit = CellMeetsBox(cell, pick);
-    });
-    return hit;
 }
