@@ -14,6 +14,7 @@
 #include "entities/fonts/text_place.h"
 #include "entities/text/attdef.h"
 #include "entities/text/text_glyphs.h"
+#include "entities/text/text_grip_scale.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
@@ -272,10 +273,10 @@ bool VzDbAttdef::GetGrip(int index, VzGrip& out) const {
 }
 
 bool VzDbAttdef::MoveGrip(int index, const CGePoint& p) {
-    if (index < 0 || index > 9)
+    VzGrip grip;
+    if (!IsFinitePoint(p) || !GetGrip(index, grip))
         return false;
-    UpdateIfChanged();
-    // A report may let the host free the definition: each step goes on only while it lives.
+    // A report may let the host free the definition: it is recomputed only while it lives.
     VzEntityWatch watch(this);
     if (index == 0) {
         SetPosition(p);
@@ -285,42 +286,23 @@ bool VzDbAttdef::MoveGrip(int index, const CGePoint& p) {
         else if (p.x != position.x || p.y != position.y)
             SetRotation(std::atan2(p.y - position.y, p.x - position.x));
     } else {
-        CGePoint corners[4];
-        if (align > 8 || !GetBoxPoints(corners))
-            return false;
-        // Distances from the two axes through the insertion point: the upright one and the baseline.
-        const double c = std::cos(rotation), s = std::sin(rotation);
-        const auto fromUpright = [&](const CGePoint& q) { return std::fabs((q.x - position.x) * c + (q.y - position.y) * s); };
-        const auto fromBaseline = [&](const CGePoint& q) { return std::fabs((q.y - position.y) * c - (q.x - position.x) * s); };
-        const CGePoint grip = BoxGripPoint(corners, index);
-        const double h = shown_.height, w = shown_.widthFactor, t = textWidth;
-        if (index == 3 || index == 7) {
-            // Along the baseline: the width factor stretches the text.
-            const double was = fromUpright(grip), now = fromUpright(p);
-            if (!(was > t / 10.0 && now > t / 10.0))
-                return false;
-            SetWidthFactor(w * now / was);
-        } else if (index == 5 || index == 9) {
-            // Across it: the height follows and the width factor keeps the text width.
-            const double was = fromBaseline(grip), now = fromBaseline(p);
-            if (!(was > h / 10.0 && now > h / 10.0))
-                return false;
-            SetHeight(h * now / was);
-            if (watch.Entity())
-                SetWidthFactor(w / (now / was));
-        } else {
-            // A corner scales the height by the larger of the two stretches.
-            double cx = fromUpright(grip), cy = fromBaseline(grip);
-            if (cx <= t / 10.0 && cy <= h / 10.0)
-                return true;
-            if (cx <= t / 10.0)
-                cx = 1000.0 * t;
-            if (cy <= h / 10.0)
-                cy = 1000.0 * h;
-            const double dx = fromUpright(p), dy = fromBaseline(p);
-            if (!(dx > 0.0 && dy > 0.0))
-                return true;
-            SetHeight(h * (dx / dy > cx / cy ? dx / cx : dy / cy));
+        const VzTextGripScale change = TextBoxGripScale(index, grip.point, p, position, rotation, shown_.height,
+                                                        shown_.widthFactor, textWidth, kMinWidthFactor,
+                                                        kMaxWidthFactor);
+        switch (change.kind) {
+        case VzTextGripScale::kUnchanged: return true;
+        case VzTextGripScale::kRefused: return false;
+        case VzTextGripScale::kWidth: SetWidthFactor(change.widthFactor); break;
+        case VzTextGripScale::kHeight: SetHeight(change.height); break;
+        case VzTextGripScale::kBoth: {
+            // Both in one change, so the text width stays.
+            GeomRecord before{};
+            GetGeom(&before, sizeof before);
+            height = change.height;
+            widthFactor = change.widthFactor;
+            NotifyPlacementChange(before);
+            break;
+        }
         }
     }
     RecomputeIfAlive(watch);
