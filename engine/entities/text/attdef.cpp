@@ -10,6 +10,7 @@
 #include "database/table_record.h"
 #include "database/text_style.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/text_chars.h"
 
 VzDbAttdef::VzDbAttdef(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeAttdef) {}
 
@@ -36,21 +37,7 @@ void VzDbAttdef::FirstPlace(VzTextPlace& place) const {
               IsBackward(), 0.0);
 }
 
-std::u16string VzDbAttdef::KeptText(std::u16string_view text) {
-    std::u16string kept;
-    kept.reserve(std::min(text.size(), kMaxChars));
-    for (char16_t c : text) {
-        if (c < u' ')
-            continue;
-        if (kept.size() == kMaxChars)
-            break;
-        kept.push_back(c);
-    }
-    // A high surrogate cut off from its partner would leave half a character.
-    if (kept.size() == kMaxChars && kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
-        kept.pop_back();
-    return kept;
-}
+std::u16string VzDbAttdef::KeptText(std::u16string_view text) { return KeptTextChars(text, kMaxChars); }
 
 void VzDbAttdef::CountOwnRecordUses() const {
     if (style_)
