@@ -289,6 +289,8 @@ TEST_F(AttdefEventsTest, RowsDependOnTheAlignment) {
     row.Init();
     ASSERT_TRUE(a->GetPropRow(5, row));
     EXPECT_EQ(row.choices, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
+    // The rows above depend on the alignment: changing it rebuilds them.
+    EXPECT_NE(row.rebuildRows, 0);
     ASSERT_TRUE(a->GetPropRow(4, row));
     EXPECT_EQ(row.choices.size(), drawing.TextStyles().Count());
     EXPECT_FALSE(a->GetPropRow(20, row));

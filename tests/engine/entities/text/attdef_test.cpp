@@ -387,5 +387,61 @@ TEST_F(AttdefTest, NewDefinitionTakesTheCurrentStyleSettings) {
     EXPECT_TRUE(drawing.undo.Records().IsEmpty());
 }
 
+TEST_F(AttdefTest, CountsItsStyleAsUsed) {
+    VzDbTextStyle* style = drawing.TextStyles().Add(u"Tags", u"simplex", false);
+    ASSERT_NE(style, nullptr);
+    VzDbAttdef* a = Def(u"door", 0, 0, 1);
+    ASSERT_TRUE(a->SetStyle(style));
+    drawing.CountRecordUse();
+    EXPECT_EQ(style->useCount, 1);
+    a->SetErased(true);
+    drawing.CountRecordUse();
+    EXPECT_EQ(style->useCount, 0);
+}
+
+TEST_F(AttdefTest, AStyleWithAFontThatIsNotInstalledStillLaysOutAndKeepsItsName) {
+    VzDbTextStyle* style = drawing.TextStyles().Add(u"Gone", u"no_such_font_anywhere", false);
+    ASSERT_NE(style, nullptr);
+    style->LoadFont();
+    VzDbAttdef* a = Def(u"door", 2, 3, 1);
+    ASSERT_TRUE(a->SetStyle(style));
+    a->Update();
+    // The registry's fallback font stands in: the definition is drawn and measured by its glyphs.
+    ASSERT_NE(style->Font(), nullptr);
+    EXPECT_GT(a->textWidth, 0);
+    VzDrawBuffer b = Drawn(*a);
+    EXPECT_GT(b.runCount, 0u);
+    const WrittenRecord w = WriteRecord(*a);
+    VzDbAttdef copy(model);
+    ASSERT_TRUE(ReadRecord(copy, w.bytes));
+    EXPECT_EQ(copy.Style(), style);
+    EXPECT_EQ(style->fontName, u"no_such_font_anywhere");
+}
+
+TEST_F(AttdefTest, TransformsMoveTurnScaleAndFlip) {
+    VzDbAttdef* a = Def(u"AB", 1, 0, 2);
+    a->Rotate(CGePoint{0, 0}, M_PI / 2);
+    EXPECT_NEAR(a->position.x, 0, 1e-12);
+    EXPECT_NEAR(a->position.y, 1, 1e-12);
+    EXPECT_NEAR(a->rotation, M_PI / 2, 1e-12);
+    a->Scale(CGePoint{0, 0}, 3, -2);
+    EXPECT_EQ(a->height, 4);
+    EXPECT_NEAR(a->position.y, -2, 1e-12);
+    a->Mirror(0, 0, 1, 0);
+    EXPECT_NEAR(a->position.y, 2, 1e-12);
+    EXPECT_NEAR(a->rotation, 3 * M_PI / 2, 1e-12);
+    EXPECT_TRUE(a->IsUpsideDown());
+    // A factor of 0 would turn the height into "by style": the definition stays as it is.
+    a->Scale(CGePoint{0, 0}, 0, 5);
+    EXPECT_EQ(a->height, 4);
+    EXPECT_NEAR(a->position.y, 2, 1e-12);
+    // The fit alignment carries its second point along.
+    VzDbAttdef* fit = Def(u"FIT", 0, 0, 1, VzDbAttdef::kAlignFit);
+    fit->SetAlignPoint(CGePoint{4, 0});
+    fit->Move(CGePoint{1, 1});
+    EXPECT_EQ(fit->alignPoint.x, 5);
+    EXPECT_EQ(fit->alignPoint.y, 1);
+}
+
 }  // namespace
 }  // namespace undo_test
