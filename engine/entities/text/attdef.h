@@ -143,6 +143,8 @@ public:
     // a quiet block.
     bool SetStyle(VzDbTextStyle* style);
     bool SetStyleByName(std::u16string_view name);
+    bool SetStyleById(uint64_t id);
+    // By the run-time serial number the property window lists styles by.
     bool SetStyleBySerial(uint64_t serial);
     // The texts keep kMaxChars code units (a surrogate pair is never split) and drop characters below
     // U+0020; the tag is upper-cased with every blank replaced by an underscore.

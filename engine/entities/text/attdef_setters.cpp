@@ -123,6 +123,11 @@ bool VzDbAttdef::SetStyleByName(std::u16string_view name) {
     return drawing && SetStyle(drawing->TextStyles().FindStyle(name));
 }
 
+bool VzDbAttdef::SetStyleById(uint64_t id) {
+    VzDrawing* drawing = GetDrawing();
+    return drawing && SetStyle(static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(id)));
+}
+
 bool VzDbAttdef::SetStyleBySerial(uint64_t serial) {
     VzDrawing* drawing = GetDrawing();
     return drawing && SetStyle(static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(serial)));
@@ -284,11 +289,7 @@ bool VzDbAttdef::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     }
     switch (r.propId) {
     case kPropAttdefFlags: return SetAttFlags(static_cast<int32_t>(r.IntValue(redo)));
-    case kPropAttdefStyle: {
-        VzDrawing* drawing = GetDrawing();
-        const auto id = static_cast<uint64_t>(r.IntValue(redo));
-        return drawing && SetStyle(static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(id)));
-    }
+    case kPropAttdefStyle: return SetStyleById(static_cast<uint64_t>(r.IntValue(redo)));
     case kPropAttdefAlign: return SetAlign(static_cast<int32_t>(r.IntValue(redo)));
     case kPropAttdefPosX: return SetPosX(r.DoubleValue(redo));
     case kPropAttdefPosY: return SetPosY(r.DoubleValue(redo));

@@ -14,6 +14,7 @@
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
+#include "database/selection.h"
 #include "database/text_style.h"
 #include "entities/text/attdef.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -347,6 +348,21 @@ TEST_F(AttdefTest, AnAttachedAttributeIsLaidOutAtItsPlaceAndTheDefinitionStays) 
     EXPECT_EQ(a->extents.x2, ownBox.x2);
     a->AttachAttribute(nullptr, nullptr);
     EXPECT_EQ(a->ShownText(), u"ROOM");
+}
+
+TEST_F(AttdefTest, AnAttributeReadsItsGripAndLockFromTheDefinition) {
+    VzDbAttdef* a = Def(u"door", 12, 7, 1);
+    VzAttrib attribute(u"door", u"D1");
+    attribute.definition = a;
+    attribute.displacement = CGePoint{1, -2};
+    VzGrip g;
+    ASSERT_TRUE(attribute.GetGrip(g));
+    EXPECT_EQ(g.point.x, 13);
+    EXPECT_EQ(g.point.y, 5);
+    EXPECT_FALSE(attribute.IsPositionLocked());
+    a->SetLockPosition(true);
+    EXPECT_TRUE(attribute.IsPositionLocked());
+    EXPECT_EQ(a->attFlags, VzDbAttdef::kAttLockPosition);
 }
 
 TEST_F(AttdefTest, CreatorRefusesADuplicateTagAndBadValues) {
