@@ -22,10 +22,10 @@
 
 namespace {
 
-CGePoint Shifted(const CGePoint& p, const CGePoint& by) { return CGePoint{p.x + by.x, p.y + by.y}; }
+CGePoint AttdefShifted(const CGePoint& p, const CGePoint& by) { return CGePoint{p.x + by.x, p.y + by.y}; }
 
 // The right edge of the last glyph cell of the text set along +x from 0 with the height and width factor.
-double NaturalWidth(CQyFont& font, std::u16string_view text, double h, double w) {
+double AttdefNaturalWidth(CQyFont& font, std::u16string_view text, double h, double w) {
     VzTextPlace place;
     place.Set(CGePoint{0.0, 0.0}, h, w, 0.0, 0.0, false, false, 0.0);
     double width = 0.0;
@@ -43,8 +43,8 @@ void VzDbAttdef::Layout() {
     // While an attribute is attached its value is laid out at the attribute's place: the definition's
     // points moved by the attribute's displacement. The definition's own values never change then.
     const CGePoint shift = attached_ ? attached_->displacement : CGePoint{};
-    const CGePoint insert = Shifted(position, shift);
-    const CGePoint second = Shifted(alignPoint, shift);
+    const CGePoint insert = AttdefShifted(position, shift);
+    const CGePoint second = AttdefShifted(alignPoint, shift);
     shown_.origin = attached_ ? insert : origin;
     shown_.height = std::fabs(GetEffHeight());
     shown_.widthFactor = GetEffWidthFactor();
@@ -65,8 +65,8 @@ void VzDbAttdef::Layout() {
         const double length = std::hypot(second.x - insert.x, second.y - insert.y);
         shown_.origin = insert;
         shown_.rotation = NormalizeAngle(std::atan2(second.y - insert.y, second.x - insert.x));
-        const double natural = align == kAlignFit ? NaturalWidth(*font, text, shown_.height, 1.0)
-                                                  : NaturalWidth(*font, text, 1.0, shown_.widthFactor);
+        const double natural = align == kAlignFit ? AttdefNaturalWidth(*font, text, shown_.height, 1.0)
+                                                  : AttdefNaturalWidth(*font, text, 1.0, shown_.widthFactor);
         if (natural > 0.0 && length > 0.0) {
             if (align == kAlignFit)
                 shown_.widthFactor = length / natural;
@@ -91,7 +91,7 @@ void VzDbAttdef::Layout() {
         return;
     }
     const double h = shown_.height;
-    const double t = NaturalWidth(*font, text, h, shown_.widthFactor);
+    const double t = AttdefNaturalWidth(*font, text, h, shown_.widthFactor);
     double dx = 0.0, dy = 0.0;
     if (align <= 8) {
         const int column = align % 3, row = align / 3;
@@ -136,7 +136,7 @@ void VzDbAttdef::ComputeExtents() {
         });
     }
     if (!any) {
-        const CGePoint at = attached_ ? Shifted(position, attached_->displacement) : position;
+        const CGePoint at = attached_ ? AttdefShifted(position, attached_->displacement) : position;
         SquareBoxAround(box, at, shown_.height / 2.0);
     }
     if (attached_)
@@ -240,12 +240,12 @@ bool VzDbAttdef::GetBoxPoints(CGePoint (&corners)[4]) const {
 
 namespace {
 
-CGePoint Middle(const CGePoint& a, const CGePoint& b) { return CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+CGePoint AttdefMiddle(const CGePoint& a, const CGePoint& b) { return CGePoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
 // Grips 2..9: the corners and side middles of the box from the lower left.
-CGePoint BoxGripPoint(const CGePoint (&p)[4], int index) {
+CGePoint AttdefBoxGripPoint(const CGePoint (&p)[4], int index) {
     const int k = index - 2;
-    return k % 2 == 0 ? p[k / 2] : Middle(p[k / 2], p[(k / 2 + 1) % 4]);
+    return k % 2 == 0 ? p[k / 2] : AttdefMiddle(p[k / 2], p[(k / 2 + 1) % 4]);
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ bool VzDbAttdef::GetGrip(int index, VzGrip& out) const {
     CGePoint corners[4];
     if (index < 2 || index > 9 || align > 8 || !GetBoxPoints(corners))
         return false;
-    out.point = out.basePoint = BoxGripPoint(corners, index);
+    out.point = out.basePoint = AttdefBoxGripPoint(corners, index);
     return true;
 }
 

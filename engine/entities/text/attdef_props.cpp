@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kAttdefRadiansPerDegree = 0.017453292519943295;
 // Value texts are cut to this many characters.
-constexpr size_t kMaxValueText = 7999;
+constexpr size_t kAttdefMaxValueText = 7999;
 
 // The rows; the flags that depend on the alignment are added by GetPropRow.
 constexpr VzPropRowSpec kAttdefRows[VzDbAttdef::kOwnRowCount] = {
@@ -42,11 +42,11 @@ constexpr VzPropRowSpec kAttdefRows[VzDbAttdef::kOwnRowCount] = {
     {kPropAttdefLock, VZ_EDIT_TOGGLE, u"PROP_ATT_LOCK", 0},
 };
 
-constexpr int32_t kAlignChoices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+constexpr int32_t kAttdefAlignChoices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
 
-std::u16string ByStyleText() { return std::u16string(EngineLangTable().Lookup(u"PROP_BYSTYLE")); }
+std::u16string AttdefByStyleText() { return std::u16string(EngineLangTable().Lookup(u"PROP_BYSTYLE")); }
 
-std::u16string CutValueText(const std::u16string& text) { return text.substr(0, kMaxValueText); }
+std::u16string AttdefValueText(const std::u16string& text) { return text.substr(0, kAttdefMaxValueText); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ bool VzDbAttdef::GetPropRow(int index, VzPropItem& row) const {
     if (spec.id == kPropAttdefStyle)
         AddRecordChoices(row, GetDrawing(), kVzRecTextStyle, false);
     if (spec.id == kPropAttdefAlign)
-        for (int32_t choice : kAlignChoices)
+        for (int32_t choice : kAttdefAlignChoices)
             row.AddChoice(choice);
     return true;
 }
@@ -151,12 +151,12 @@ bool VzDbAttdef::GetPropText(int32_t id, std::u16string& out) const {
     if (id < 5100)
         return VzDbEntity::GetPropText(id, out);
     const VzDrawing* drawing = GetDrawing();
-    const auto byStyle = [&](double value) { return value == 0.0 ? ByStyleText() : FormatLengthText(drawing, value); };
+    const auto byStyle = [&](double value) { return value == 0.0 ? AttdefByStyleText() : FormatLengthText(drawing, value); };
     switch (id) {
     case kPropAttdefStyle: out = style_ ? UInt64ToText(style_->Serial()) : u"0"; return true;
-    case kPropAttdefTag: out = CutValueText(tag_); return true;
-    case kPropAttdefPrompt: out = CutValueText(prompt_); return true;
-    case kPropAttdefValue: out = CutValueText(value_); return true;
+    case kPropAttdefTag: out = AttdefValueText(tag_); return true;
+    case kPropAttdefPrompt: out = AttdefValueText(prompt_); return true;
+    case kPropAttdefValue: out = AttdefValueText(value_); return true;
     case kPropAttdefAlign: out = IntToText(align); return true;
     case kPropAttdefPosX: out = FormatLengthText(drawing, position.x); return true;
     case kPropAttdefPosY: out = FormatLengthText(drawing, position.y); return true;
@@ -164,7 +164,7 @@ bool VzDbAttdef::GetPropText(int32_t id, std::u16string& out) const {
     case kPropAttdefWidth: out = byStyle(widthFactor); return true;
     case kPropAttdefRotation: out = FormatAngleText(drawing, rotation); return true;
     case kPropAttdefOblique:
-        out = oblique == 0.0 ? ByStyleText() : FormatDecimal(oblique / kRadiansPerDegree, 2, false);
+        out = oblique == 0.0 ? AttdefByStyleText() : FormatDecimal(oblique / kAttdefRadiansPerDegree, 2, false);
         return true;
     case kPropAttdefAlignX: out = HasAlignPoint() ? FormatLengthText(drawing, alignPoint.x) : u""; return true;
     case kPropAttdefAlignY: out = HasAlignPoint() ? FormatLengthText(drawing, alignPoint.y) : u""; return true;
@@ -200,7 +200,7 @@ bool VzDbAttdef::SetPropText(int32_t id, std::u16string_view text) {
     case kPropAttdefAlignX: SetAlignX(TextToDouble(text)); break;
     case kPropAttdefAlignY: SetAlignY(TextToDouble(text)); break;
     case kPropAttdefRotation: SetRotation(ParseAngleText(drawing, text)); break;
-    case kPropAttdefOblique: SetOblique(TextToDouble(text) * kRadiansPerDegree); break;
+    case kPropAttdefOblique: SetOblique(TextToDouble(text) * kAttdefRadiansPerDegree); break;
     case kPropAttdefUpsideDown: SetUpsideDown(on); break;
     case kPropAttdefBackward: SetBackward(on); break;
     case kPropAttdefInvisible: SetInvisible(on); break;

@@ -18,7 +18,7 @@
 namespace {
 
 // The placement values of a snapshot that differ from the definition's, in their reporting order.
-VzPropChanges PlacementChanges(const VzDbAttdef::GeomRecord& was, const VzDbAttdef& now) {
+VzPropChanges AttdefPlacementChanges(const VzDbAttdef::GeomRecord& was, const VzDbAttdef& now) {
     VzPropChanges changes;
     changes.Double(kPropAttdefPosX, was.px, now.position.x)
         .Double(kPropAttdefPosY, was.py, now.position.y)
@@ -30,7 +30,7 @@ VzPropChanges PlacementChanges(const VzDbAttdef::GeomRecord& was, const VzDbAttd
     return changes;
 }
 
-VzDbAttdef::GeomRecord Snapshot(const VzDbAttdef& a) {
+VzDbAttdef::GeomRecord AttdefSnapshot(const VzDbAttdef& a) {
     VzDbAttdef::GeomRecord r{};
     a.GetGeom(&r, sizeof r);
     return r;
@@ -216,7 +216,7 @@ bool VzDbAttdef::SetOblique(double value) {
 
 void VzDbAttdef::NotifyPlacementChange(const GeomRecord& before) {
     MarkChanged();
-    ReportChanges(PlacementChanges(before, *this));
+    ReportChanges(AttdefPlacementChanges(before, *this));
 }
 
 // ---- transforms ----
@@ -224,7 +224,7 @@ void VzDbAttdef::NotifyPlacementChange(const GeomRecord& before) {
 void VzDbAttdef::Move(const CGePoint& v) {
     if ((v.x == 0.0 && v.y == 0.0) || !IsFinitePoint(v))
         return;
-    const GeomRecord before = Snapshot(*this);
+    const GeomRecord before = AttdefSnapshot(*this);
     position = CGePoint{position.x + v.x, position.y + v.y};
     origin = CGePoint{origin.x + v.x, origin.y + v.y};
     if (HasAlignPoint())
@@ -236,7 +236,7 @@ void VzDbAttdef::Scale(const CGePoint& base, double fx, double fy) {
     // A zero factor would give height 0, which means the style's height: nothing changes then.
     if ((fx == 1.0 && fy == 1.0) || fx == 0.0 || fy == 0.0 || !std::isfinite(fx) || !std::isfinite(fy))
         return;
-    const GeomRecord before = Snapshot(*this);
+    const GeomRecord before = AttdefSnapshot(*this);
     auto scaled = [&](const CGePoint& p) { return CGePoint{base.x + (p.x - base.x) * fx, base.y + (p.y - base.y) * fy}; };
     position = scaled(position);
     if (height > 0.0)
@@ -249,7 +249,7 @@ void VzDbAttdef::Scale(const CGePoint& base, double fx, double fy) {
 void VzDbAttdef::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0 || !std::isfinite(angle))
         return;
-    const GeomRecord before = Snapshot(*this);
+    const GeomRecord before = AttdefSnapshot(*this);
     position.RotateAbout(base, angle);
     rotation = NormalizeAngle(rotation + angle);
     if (HasAlignPoint())
@@ -259,7 +259,7 @@ void VzDbAttdef::Rotate(const CGePoint& base, double angle) {
 
 void VzDbAttdef::Mirror(double x1, double y1, double x2, double y2) {
     const CGeLine line{x1, y1, x2, y2};
-    const GeomRecord before = Snapshot(*this);
+    const GeomRecord before = AttdefSnapshot(*this);
     // The baseline direction is mirrored through a point along it; the characters end up flipped.
     CGePoint ahead{position.x + 100.0 * std::cos(rotation), position.y + 100.0 * std::sin(rotation)};
     MirrorPointAboutLine(position, line);
@@ -270,7 +270,7 @@ void VzDbAttdef::Mirror(double x1, double y1, double x2, double y2) {
         MirrorPointAboutLine(alignPoint, line);
     MarkChanged();
     const bool flipped = IsUpsideDown();
-    ReportChanges(PlacementChanges(before, *this).Bool(kPropAttdefUpsideDown, !flipped, flipped));
+    ReportChanges(AttdefPlacementChanges(before, *this).Bool(kPropAttdefUpsideDown, !flipped, flipped));
 }
 
 // ---- undo ----
