@@ -377,3 +377,59 @@ TEST_F(TextDrawTest, OutlineTextExplodesToMarkedCurvesWhenTheDrawingAsks) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+std::vector<uint8_t> SaveImage(const VzDrawing& d) {
+    const int64_t size = d.SaveToMemory(nullptr, 0);
+    EXPECT_GT(size, 8);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size > 0 ? size : 0));
+    EXPECT_EQ(d.SaveToMemory(bytes.data(), bytes.size()), size);
+    return bytes;
+}
+
+TEST_F(TextDrawTest, AFontThatIsNotInstalledDrawsWithTheFallbackAndKeepsItsName) {
+    VzDbTextStyle* vector = drawing.TextStyles().Add(u"Missing", u"no_such_font_zx", false);
+    vector->solid = 1;  // as a style of a fillable font made where it is installed
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"MissingFace", u"No Such Face Zx", true);
+    ASSERT_NE(vector, nullptr);
+    ASSERT_NE(face, nullptr);
+    Text(u"Lost font", 2.0, 0, vector);
+    Text(u"Lost face", 2.0, 0, face);
+    const std::vector<uint8_t> image = SaveImage(drawing);
+
+    VzDrawing reread;
+    ASSERT_TRUE(reread.LoadFromMemory(image.data(), image.size()));
+    VzDbBlock* ms = reread.ModelSpace();
+    int texts = 0;
+    for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e)) {
+        if (e->type != kEntTypeText)
+            continue;
+        auto* t = static_cast<VzDbText*>(e);
+        ++texts;
+        SCOPED_TRACE(std::string(t->Text().begin(), t->Text().end()));
+        ASSERT_NE(t->Style(), nullptr);
+        EXPECT_NE(t->Style()->Font(), nullptr);  // the fallback font
+        EXPECT_GT(t->textWidth, 1.0);
+        VzDrawBuffer b = Buffer();
+        t->Draw(b);
+        EXPECT_GT(b.runCount, 0u);
+    }
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"Missing")->fontName, u"no_such_font_zx");
+    EXPECT_TRUE(reread.TextStyles().FindStyle(u"Missing")->fontMissing);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"Missing")->solid, 1);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"MissingFace")->fontName, u"No Such Face Zx");
+    // Saved again unchanged: the same bytes.
+    const std::vector<uint8_t> again = SaveImage(reread);
+    ASSERT_EQ(again.size(), image.size());
+    for (size_t i = 0; i < image.size(); ++i)
+        if (again[i] != image[i]) {
+            ADD_FAILURE() << "first difference at " << i << " of " << image.size();
+            break;
+        }
+}
+
+}  // namespace
+}  // namespace undo_test
