@@ -12,6 +12,7 @@
 #include "database/text_style.h"
 #include "database/undo.h"
 #include "entities/text/attdef.h"
+#include "entities/text/text_placement_edit.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/polyline.h"
 
@@ -225,10 +226,7 @@ void VzDbAttdef::Move(const CGePoint& v) {
     if ((v.x == 0.0 && v.y == 0.0) || !IsFinitePoint(v))
         return;
     const GeomRecord before = AttdefSnapshot(*this);
-    position = CGePoint{position.x + v.x, position.y + v.y};
-    origin = CGePoint{origin.x + v.x, origin.y + v.y};
-    if (HasAlignPoint())
-        alignPoint = CGePoint{alignPoint.x + v.x, alignPoint.y + v.y};
+    MoveTextPlacement(*this, v);
     NotifyPlacementChange(before);
 }
 
@@ -237,12 +235,7 @@ void VzDbAttdef::Scale(const CGePoint& base, double fx, double fy) {
     if ((fx == 1.0 && fy == 1.0) || fx == 0.0 || fy == 0.0 || !std::isfinite(fx) || !std::isfinite(fy))
         return;
     const GeomRecord before = AttdefSnapshot(*this);
-    auto scaled = [&](const CGePoint& p) { return CGePoint{base.x + (p.x - base.x) * fx, base.y + (p.y - base.y) * fy}; };
-    position = scaled(position);
-    if (height > 0.0)
-        height *= fx == fy ? std::fabs(fx) : std::min(std::fabs(fx), std::fabs(fy));
-    if (HasAlignPoint())
-        alignPoint = scaled(alignPoint);
+    ScaleTextPlacement(*this, base, fx, fy);
     NotifyPlacementChange(before);
 }
 
@@ -250,24 +243,13 @@ void VzDbAttdef::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0 || !std::isfinite(angle))
         return;
     const GeomRecord before = AttdefSnapshot(*this);
-    position.RotateAbout(base, angle);
-    rotation = NormalizeAngle(rotation + angle);
-    if (HasAlignPoint())
-        alignPoint.RotateAbout(base, angle);
+    RotateTextPlacement(*this, base, angle);
     NotifyPlacementChange(before);
 }
 
 void VzDbAttdef::Mirror(double x1, double y1, double x2, double y2) {
-    const CGeLine line{x1, y1, x2, y2};
     const GeomRecord before = AttdefSnapshot(*this);
-    // The baseline direction is mirrored through a point along it; the characters end up flipped.
-    CGePoint ahead{position.x + 100.0 * std::cos(rotation), position.y + 100.0 * std::sin(rotation)};
-    MirrorPointAboutLine(position, line);
-    MirrorPointAboutLine(ahead, line);
-    rotation = NormalizeAngle(std::atan2(ahead.y - position.y, ahead.x - position.x));
-    textFlags ^= kFlagUpsideDown;
-    if (HasAlignPoint())
-        MirrorPointAboutLine(alignPoint, line);
+    MirrorTextPlacement(*this, CGeLine{x1, y1, x2, y2});
     MarkChanged();
     const bool flipped = IsUpsideDown();
     ReportChanges(AttdefPlacementChanges(before, *this).Bool(kPropAttdefUpsideDown, !flipped, flipped));
