@@ -250,3 +250,20 @@ TEST_F(TextEventsTest, NewTextTakesTheCurrentStylesValuesQuietly) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(TextEventsTest, ALiveTextCountsItsStyleAsUsed) {
+    VzDbText* a = Text();
+    VzDbText* b = Text();
+    a->SetStyle(other);
+    b->SetStyle(other);
+    b->SetErased(true);
+    drawing.CountRecordUse();
+    EXPECT_EQ(other->useCount, 1);
+    EXPECT_FALSE(drawing.TextStyles().Delete(other));  // still used by a
+}
+
+}  // namespace
+}  // namespace undo_test
