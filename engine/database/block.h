@@ -31,6 +31,7 @@ class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
 class VzDbText;  // entities/text/text.h
+class VzDbAttdef;  // entities/text/attdef.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
@@ -158,6 +159,19 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
+
+    // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----
+    // An empty definition added silently; with `withStyle` it takes the drawing's current text style (its
+    // default style when none is current) and that style's height, width factor, oblique, backward and
+    // upside-down flags, rotation and alignment, without events or undo records.
+    VzDbAttdef* NewAttdef(bool withStyle);
+    // A definition in the current style with the attribute flags, tag, prompt, default value and placement,
+    // set quietly, laid out, then announced. Null (nothing added) when a live definition of the block has
+    // exactly that tag (compared with the stored, upper-cased tags), or for a value the setters refuse.
+    VzDbAttdef* AddAttdef(int32_t attFlags, std::u16string_view tag, std::u16string_view prompt,
+                          std::u16string_view value, const CGePoint& position, int32_t align, double height,
+                          double widthFactor, double rotation, double oblique);
+    // ---- end attdef ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

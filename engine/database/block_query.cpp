@@ -10,13 +10,7 @@
 
 namespace {
 
-// The tag of an attribute definition (120), the name of a TIN (142); false while the class that holds it
-// is not built.
-bool AttdefTag(const VzDbEntity* e, std::u16string& out) {
-    (void)e, (void)out;
-    return false;
-}
-
+// The name of a TIN (142); false while the class that holds it is not built.
 bool TinName(const VzDbEntity* e, std::u16string& out) {
     (void)e, (void)out;
     return false;
@@ -53,7 +47,7 @@ VzDbEntity* VzDbBlock::FindAttdefByTag(std::u16string_view tag) const {
     std::u16string text;
     for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
         auto* e = static_cast<VzDbEntity*>(item);
-        if (e->type == kEntTypeAttdef && !e->IsErased() && AttdefTag(e, text) && text == tag)
+        if (e->type == kEntTypeAttdef && !e->IsErased() && e->GetAttdefTag(text) && text == tag)
             return e;
     }
     return nullptr;

@@ -318,6 +318,11 @@ public:
     // Whether a freshly read entity can stand: false has the reader erase it (a polyline without
     // vertices).
     virtual bool StandsAfterLoad() const { return true; }
+    // The tag of an attribute definition (what the block's finders compare); false for every other class.
+    virtual bool GetAttdefTag(std::u16string& out) const {
+        (void)out;
+        return false;
+    }
     // Adds one to the use count of each table record the class names itself (a line's arrow styles, a
     // point's point style); nothing for a class that names none.
     virtual void CountOwnRecordUses() const {}

@@ -64,4 +64,10 @@ public:
     std::u16string value;
     const VzAttdefLink* definition = nullptr;  // not owned
     CGePoint displacement;
+    // Written by the attribute definition while it lays out this attribute's value: the start and end of
+    // the baseline, the text width and the box of the drawn text.
+    CGePoint origin;
+    CGePoint alignPoint;
+    double width = 0.0;
+    CGeLine box{0.0, 0.0, 0.0, 0.0};
 };

@@ -9,6 +9,7 @@
 #include "database/text_style.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/text_chars.h"
 #include "foundation/codepage.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
@@ -23,19 +24,7 @@ void VzDbText::AttachStyle(VzDbTextStyle* style) {
 }
 
 void VzDbText::StoreText(std::u16string_view text) {
-    std::u16string kept;
-    kept.reserve(std::min(text.size(), kMaxChars));
-    for (char16_t c : text) {
-        if (c < u' ')
-            continue;
-        if (kept.size() == kMaxChars)
-            break;
-        kept.push_back(c);
-    }
-    // A high surrogate cut off from its partner would leave half a character.
-    if (kept.size() == kMaxChars && kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
-        kept.pop_back();
-    text_ = std::move(kept);
+    text_ = KeptTextChars(text, kMaxChars);
     MarkChanged();
 }
 

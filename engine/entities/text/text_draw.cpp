@@ -1,7 +1,6 @@
 // Drawing, picking, object snap and grips of the text.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "database/drawing.h"
@@ -13,6 +12,7 @@
 #include "entities/fonts/text_outline.h"
 #include "entities/text/text.h"
 #include "entities/text/text_glyphs.h"
+#include "entities/text/text_grip_scale.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
@@ -54,11 +54,6 @@ VzDrawBuffer& PickBuffer() {
     if (buffer.pointCapacity == 0)
         buffer.Allocate(20000, 1000);
     return buffer;
-}
-
-// Distance of p from the line through `base` along the unit direction (c, s).
-double AxisDistance(const CGePoint& p, const CGePoint& base, double c, double s) {
-    return std::fabs((p.x - base.x) * s - (p.y - base.y) * c);
 }
 
 }  // namespace
@@ -205,12 +200,6 @@ bool VzDbText::MoveGrip(int index, const CGePoint& p) {
 }
 
 bool VzDbText::ApplyGripMove(int index, const CGePoint& from, const CGePoint& p) {
-    const double c = std::cos(rotation), s = std::sin(rotation);
-    const double h = EffHeight(), w = EffWidthFactor();
-    // Distances from the baseline axis (along the rotation) and the upright axis (across it), both through
-    // the insertion point.
-    auto fromBaseline = [&](const CGePoint& q) { return AxisDistance(q, position, c, s); };
-    auto fromUpright = [&](const CGePoint& q) { return AxisDistance(q, position, -s, c); };
     switch (index) {
     case 0:
         SetPosition(p);
@@ -221,43 +210,24 @@ bool VzDbText::ApplyGripMove(int index, const CGePoint& from, const CGePoint& p)
         else if (p.x != position.x || p.y != position.y)
             SetRotation(VectorAngle(p.x - position.x, p.y - position.y));
         return true;
-    case 3:
-    case 7: {
-        // The width follows the point.
-        const double was = fromUpright(from), now = fromUpright(p);
-        return was > textWidth / 10.0 && now > textWidth / 10.0 && SetWidthFactor(w * now / was);
+    default:
+        break;
     }
-    case 5:
-    case 9: {
-        // The height follows the point and the width factor shrinks by as much, so the text width stays.
-        const double was = fromBaseline(from), now = fromBaseline(p);
-        if (!(was > h / 10.0 && now > h / 10.0))
-            return false;
-        const double f = now / was;
-        const double newHeight = h * f, newWidth = w / f;
-        if (!(newHeight <= std::numeric_limits<double>::max()) || newWidth < kMinWidthFactor || newWidth > kMaxWidthFactor)
-            return false;
+    const VzTextGripScale change = TextBoxGripScale(index, from, p, position, rotation, EffHeight(), EffWidthFactor(),
+                                                    textWidth, kMinWidthFactor, kMaxWidthFactor);
+    switch (change.kind) {
+    case VzTextGripScale::kUnchanged: return true;
+    case VzTextGripScale::kRefused: return false;
+    case VzTextGripScale::kWidth: return SetWidthFactor(change.widthFactor);
+    case VzTextGripScale::kHeight: SetHeight(change.height); return true;
+    case VzTextGripScale::kBoth: {
+        // Both in one change, so the text width stays.
         const GeomRecord before = Snapshot();
-        height = newHeight;
-        widthFactor = newWidth;
+        height = change.height;
+        widthFactor = change.widthFactor;
         EndTransform(before);
         return true;
     }
-    default: {
-        // Corners: the height scales by the larger of the two stretches the point asks for.
-        double cx = fromUpright(from), cy = fromBaseline(from);
-        const bool xUsable = cx > textWidth / 10.0, yUsable = cy > h / 10.0;
-        if (!xUsable && !yUsable)
-            return true;
-        if (!xUsable)
-            cx = 1000.0 * textWidth;
-        if (!yUsable)
-            cy = 1000.0 * h;
-        const double dx = fromUpright(p), dy = fromBaseline(p);
-        if (!(dx > 0.0 && dy > 0.0))
-            return true;
-        SetHeight(h * (dx / dy > cx / cy ? dx / cx : dy / cy));
-        return true;
     }
-    }
+    return false;
 }

@@ -34,6 +34,7 @@
 #include "entities/raster/ecw_image.h"
 #include "foundation/vz_stream.h"
 #include "entities/raster/image_ref.h"
+#include "entities/text/attdef.h"
 #include "entities/text/text.h"
 
 namespace {
@@ -77,6 +78,21 @@ VzDbEntity* MakeText(VzDbBlock& block) {
     t->Update();
     SetSampleCommonValues(*t);
     return t;
+}
+
+VzDbEntity* MakeAttdef(VzDbBlock& block) {
+    // Fit alignment (its alignment point is written), every attribute flag, a slant, both text flags and
+    // texts with a character from beyond the Basic Multilingual Plane.
+    VzDbAttdef* a = block.AddAttdef(0x31, u"room no", u"Room number \U0001F6AA?", u"R-1.0\u00e9",
+                                    CGePoint{-3.5, 1.0 / 7.0}, VzDbAttdef::kAlignFit, 0.4, 0.9, 0.0, -0.2);
+    if (!a)
+        return nullptr;
+    a->SetAlignPoint(CGePoint{4.0, 2.5});
+    a->SetBackward(true);
+    a->SetUpsideDown(true);
+    a->Update();
+    SetSampleCommonValues(*a);
+    return a;
 }
 
 VzDbEntity* MakeCircle(VzDbBlock& block) {
@@ -391,6 +407,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeCamera, MakeCamera},
         {kEntTypeText, MakeText},
         {kEntTypeCustom, MakeCustom},
+        {kEntTypeAttdef, MakeAttdef},
     };
     return makers;
 }
