@@ -620,6 +620,45 @@ TEST_F(ArcTextTest, ExplodeMakesOnePolylinePerStrokeAndRefusesLockedLayers) {
     t->GetLayer()->flags &= ~kVzLayerLocked;
 }
 
+TEST_F(ArcTextTest, TrueTypeTextIsFilledOutlinesAndIsNotExploded) {
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
+    ASSERT_NE(face, nullptr);
+    face->LoadFont();
+    ASSERT_NE(face->Font(), nullptr);
+    ASSERT_TRUE(face->Font()->IsTrueType());
+    VzDbArcText* t = Make(u"Oa", 0, 0, 20, pi / 2, true, 2, 1);
+    ASSERT_TRUE(t->SetStyle(face));
+    struct Case {
+        bool solid, filled;
+        int16_t weight;
+        uint8_t firstRun;  // the run flags of the first character's first contour
+        bool outlineFlag;
+    };
+    const Case cases[] = {{true, false, -1, 3, false}, {false, false, -1, 1, true}, {false, true, 0, 3, true},
+                          {false, true, 5, 3, true}};
+    for (const Case& c : cases) {
+        face->solid = c.solid ? 1 : 0;
+        t->SetFilledFlag(c.filled);
+        t->lineWeight = c.weight;
+        t->Update();
+        EXPECT_EQ((t->flags & kEntClosed) != 0, c.outlineFlag);
+        VzDrawBuffer b;
+        b.Allocate(10000, 1000);
+        b.segmentCount = 2;
+        t->Draw(b);
+        ASSERT_GT(b.runCount, 1u);
+        EXPECT_EQ(b.runFlags[0], c.firstRun) << c.solid << c.filled << c.weight;
+        // "O" has two contours: the last of its group closes the filled path.
+        if (c.firstRun == 3)
+            EXPECT_EQ(b.runFlags[1] & 4, 4);
+    }
+    int count = 0;
+    VzDbEntity* first = nullptr;
+    const size_t before = model->EntityCount();
+    EXPECT_FALSE(t->Explode(count, first));
+    EXPECT_EQ(model->EntityCount(), before);
+}
+
 // ---- properties ----
 
 TEST_F(ArcTextTest, RowsValuesAndTexts) {
