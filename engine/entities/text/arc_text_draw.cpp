@@ -109,19 +109,15 @@ void VzDbArcText::ComputeExtents() {
         if (code == u' ' || !TextLayoutGlyphs(g, p, 0, cell, 0))
             return;
         for (const CGePoint& q : cell) {
-            if (!any) {
+            if (!any)
                 box = CGeLine{q.x, q.y, q.x, q.y};
-                any = true;
-                continue;
-            }
-            box.x1 = std::min(box.x1, q.x), box.y1 = std::min(box.y1, q.y);
-            box.x2 = std::max(box.x2, q.x), box.y2 = std::max(box.y2, q.y);
+            any = true;
+            BoxTakeIn(box, q);
         }
     });
     if (!any) {
         // A radius a damaged record left negative or not finite still gives an ordered box.
-        const double r = std::isfinite(radius) ? std::fabs(radius) : 0.0;
-        box = CGeLine{centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+        SquareBoxAround(box, centre, std::isfinite(radius) ? std::fabs(radius) : 0.0);
     }
     SetExtents(box);
 }

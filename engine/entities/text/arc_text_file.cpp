@@ -10,6 +10,7 @@
 #include "database/record_io.h"
 #include "database/text_style.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/text_record.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/vz_stream.h"
 
@@ -22,9 +23,7 @@ constexpr int32_t kArcTextVersionEntityElevation = 54;
 
 bool VzDbArcText::Save(VzStream& s) const {
     // The record must name a style; an arc text without one names the drawing's default style.
-    const VzDbTextStyle* style = style_;
-    if (const VzDrawing* drawing = GetDrawing(); !style && drawing)
-        style = drawing->TextStyles().FindDefaultStyle();
+    const VzDbTextStyle* style = StyleToWrite(style_, GetDrawing());
     if (!style)
         return FailRecord(s);
     if (!SaveBase(s))
@@ -56,13 +55,9 @@ bool VzDbArcText::Load(VzStream& s) {
     radius = StreamReadDouble(s);
     angle = StreamReadDouble(s);
     clockwise = GetValue<uint8_t>(s) != 0;
-    uint64_t styleId = 0;
-    if (s.error || !ReadObjectId(styleId, s))
-        return FailRecord(s);
-    VzDrawing* drawing = GetDrawing();
-    auto* style = drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(styleId)) : nullptr;
+    VzDbTextStyle* style = ReadStyleOfRecord(s, GetDrawing());
     if (!style)
-        return FailRecord(s);
+        return false;
     StoreStyle(style);
     height = StreamReadDouble(s);
     widthFactor = StreamReadDouble(s);

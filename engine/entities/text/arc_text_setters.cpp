@@ -1,6 +1,5 @@
 // The arc text's property setters, its change notification after geometry edits and the undo replay of
 // its properties.
-#include <algorithm>
 #include <cmath>
 
 #include "database/drawing.h"
@@ -8,6 +7,7 @@
 #include "database/text_style.h"
 #include "database/undo.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/text_record.h"
 #include "foundation/geometry/angles.h"
 
 bool VzDbArcText::SetCenterX(double x) { return StoreOutlineDouble(centre.x, kPropArcTextXCen, x, false); }
@@ -112,18 +112,7 @@ bool VzDbArcText::SetStyleBySerial(uint64_t serial) {
 }
 
 bool VzDbArcText::SetText(std::u16string_view text) {
-    std::u16string kept;
-    kept.reserve(std::min(text.size(), kMaxChars));
-    for (char16_t c : text) {
-        if (c < u' ')
-            continue;
-        if (kept.size() == kMaxChars)
-            break;
-        kept.push_back(c);
-    }
-    // A high surrogate cut off from its partner would leave half a character.
-    if (kept.size() == kMaxChars && kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
-        kept.pop_back();
+    std::u16string kept = PrintableText(text, kMaxChars);
     if (kept == text_)
         return true;
     if (NotificationsSuppressed()) {

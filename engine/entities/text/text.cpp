@@ -8,6 +8,7 @@
 #include "database/table_record.h"
 #include "database/text_style.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/text_record.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
 
@@ -21,18 +22,7 @@ void VzDbText::SetStyle(VzDbTextStyle* style) {
 }
 
 void VzDbText::SetText(std::u16string_view text) {
-    std::u16string kept;
-    kept.reserve(std::min(text.size(), kMaxChars));
-    for (char16_t c : text) {
-        if (c < u' ')
-            continue;
-        if (kept.size() == kMaxChars)
-            break;
-        kept.push_back(c);
-    }
-    // A high surrogate cut off from its partner would leave half a character.
-    if (kept.size() == kMaxChars && kept.back() >= 0xD800 && kept.back() <= 0xDBFF)
-        kept.pop_back();
+    std::u16string kept = PrintableText(text, kMaxChars);
     text_ = std::move(kept);
     MarkChanged();
 }
