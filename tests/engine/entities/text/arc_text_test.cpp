@@ -21,12 +21,14 @@
 #include "database/text_style.h"
 #include "database/value_text.h"
 #include "foundation/lang_table.h"
+#include "entities/fonts/font_registry.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_place.h"
 #include "entities/text/arc_text.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
+#include "foundation/utf_convert.h"
 
 namespace undo_test {
 namespace {
@@ -65,11 +67,25 @@ protected:
         ResetGeometryState();
         EnginePropExchange().Reset();
         EntityState().Reset();
+        // The built-in vector fonts, so that characters have their strokes rather than the missing box.
+        VzFontRegistry& reg = EngineFonts();
+        savedFolder_ = reg.fontFolder;
+        reg.fontFolder = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts");
+        LoadBuiltinFonts(reg, reg.fontFolder);
+        drawing.TextStyles().ReloadFonts();
         log.Listen({VZ_EVENT_ENTPROP, VZ_EVENT_ADDENTITY});
     }
     ~ArcTextTest() override {
         EnginePropExchange().Reset();
         EntityState().Reset();
+        VzFontRegistry& reg = EngineFonts();
+        reg.Reset();
+        reg.fontFolder = savedFolder_;
+    }
+
+    // The style's font has the glyph of the code (not the missing-character box).
+    static bool HasGlyph(const VzDbArcText& t, uint32_t code) {
+        return t.Style() && t.Style()->Font() && t.Style()->Font()->HasChar(code);
     }
 
     VzDbArcText* Make(std::u16string_view s, double cx, double cy, double r, double a, bool cw, double h,
@@ -103,6 +119,9 @@ protected:
     }
 
     EventLog log;
+
+private:
+    std::u16string savedFolder_;
 };
 
 // ---- placement ----
@@ -120,6 +139,7 @@ TEST_F(ArcTextTest, EveryCharacterStandsOnItsCircleTangentAndUprightInReadingOrd
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cw " << c.clockwise << " align " << c.align << " s " << c.spacing);
         VzDbArcText* t = Make(u"WALL LINE", C.x, C.y, R, A, c.clockwise, H, c.align, c.spacing);
+        ASSERT_TRUE(HasGlyph(*t, u'W'));
         const std::vector<Placed> placed = PlacedOf(*t);
         ASSERT_EQ(placed.size(), 9u);
         const double Rt = c.clockwise ? R : R + H;
@@ -183,8 +203,12 @@ TEST_F(ArcTextTest, GlyphOriginsMatchTheArcLengthOfTheAdvances) {
             const CGePoint mid{C.x + Rt * std::cos(phi), C.y + Rt * std::sin(phi)};
             const double rot = phi + (c.clockwise ? -pi / 2 : pi / 2);
             const CGePoint origin{mid.x - w / 2 * std::cos(rot), mid.y - w / 2 * std::sin(rot)};
-            EXPECT_NEAR(placed[i].origin.x, origin.x, 1e-4) << i;
-            EXPECT_NEAR(placed[i].origin.y, origin.y, 1e-4) << i;
+            // The origin sits on the chord: along the tangent it lies short of the arc by Rt (a - sin a),
+            // a = w / 2Rt, about Rt a^3 / 6.
+            const double a = w / (2 * Rt);
+            const double tol = 2 * Rt * a * a * a / 6 + 1e-12;
+            EXPECT_NEAR(placed[i].origin.x, origin.x, tol) << i;
+            EXPECT_NEAR(placed[i].origin.y, origin.y, tol) << i;
             EXPECT_NEAR(AngleDiff(placed[i].rotation, rot), 0, 1e-12) << i;
         }
     }
@@ -593,6 +617,7 @@ TEST_F(ArcTextTest, NegativeScaleTurnsTheTextWithItsCircle) {
 
 TEST_F(ArcTextTest, ExplodeMakesOnePolylinePerStrokeAndRefusesLockedLayers) {
     VzDbArcText* t = Make(u"T L", 0, 0, 5, pi / 2, true, 1, 1);
+    ASSERT_TRUE(HasGlyph(*t, u'T'));
     size_t contours = 0;
     t->ForEachPlaced(VzDbArcText::kMaxChars, [&](const CQyGlyph& g, const VzTextPlace&, uint32_t code, size_t) {
         if (code != u' ')
