@@ -65,7 +65,9 @@ void VzDbArcText::PlaceCharacters(size_t limit,
     const double Rt = clockwise ? R : R + H;
     const double d = clockwise ? -1.0 : 1.0;
     const double k = clockwise ? 1.0 : (R + H) / R;
-    const double L = TextLength(limit);
+    // The alignment takes the whole text, also when only its first characters are placed: the drawn part
+    // stands where the extents and the exploded outlines put it.
+    const double L = TextLength(display_.size());
     const double h = align == kAlignCentre ? k * L / 2.0 : align == kAlignRight ? k * L : 0.0;
     double l = 0.0;
     size_t index = 0;

@@ -281,6 +281,13 @@ TEST_F(ArcTextTest, DrawingStopsAt500CharactersWhileExtentsTakeThemAll) {
     CGeLine drawn;
     b.GetExtents(drawn);
     EXPECT_LT(drawn.x2 - drawn.x1, t->extents.x2 - t->extents.x1);
+    // Centred, the drawn characters stand where the whole text puts them.
+    ASSERT_TRUE(t->SetAlign(VzDbArcText::kAlignCentre));
+    t->Update();
+    const std::vector<Placed> all = PlacedOf(*t), drawnOnly = PlacedOf(*t, VzDbArcText::kMaxDrawnChars);
+    ASSERT_EQ(drawnOnly.size(), 500u);
+    EXPECT_EQ(drawnOnly.front().origin.x, all.front().origin.x);
+    EXPECT_EQ(drawnOnly.back().origin.y, all[499].origin.y);
 }
 
 TEST_F(ArcTextTest, CrossingPickFindsACharacterButNotTheEmptyCircle) {
