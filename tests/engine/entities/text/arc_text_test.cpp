@@ -14,6 +14,7 @@
 #include "../linear/record_test_bytes.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity_outline.h"
 #include "database/layer.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
@@ -308,6 +309,20 @@ TEST_F(ArcTextTest, CrossingPickFindsACharacterButNotTheEmptyCircle) {
     EXPECT_FALSE(t->HitTest(CGeLine{-0.1, 8, 0.1, 8.2}, 1, 0));
     // Between the band's tops: within the extents' box, yet no character there.
     EXPECT_FALSE(t->HitTest(CGeLine{e.x1 + 0.01, e.y1 + 0.01, e.x1 + 0.2, e.y1 + 0.2}, 1, 0));
+}
+
+TEST_F(ArcTextTest, ExportGivesEachCharacterOnItsOwn) {
+    VzDbArcText* t = Make(u"I O", 0, 0, 8, pi / 2, true, 2, 1);
+    ASSERT_TRUE(HasGlyph(*t, u'O'));
+    const size_t all = EntityToPolylines(t, -1, kExportOutlines, false);
+    const size_t first = EntityToPolylines(t, 0, kExportOutlines, false);
+    const size_t space = EntityToPolylines(t, 1, kExportOutlines, false);
+    const size_t last = EntityToPolylines(t, 2, kExportOutlines, false);
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(space, 0u);  // the space takes its part but draws nothing
+    EXPECT_GT(last, 0u);
+    EXPECT_EQ(all, first + last);
+    ResetExportState();
 }
 
 // ---- setters, events, undo ----
