@@ -304,12 +304,8 @@ VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fitKind, bool closed,
     return pl;
 }
 
-VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed) {
-    return AddCurvePolyline(source, points, nullptr, count, closed, kFitBulge);
-}
-
-VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, const double* bulges, size_t count,
-                               bool closed, int32_t fit) {
+VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed,
+                               const double* bulges, int32_t fit) {
     // Under construction: setting it up and linking its vertices record nothing of their own.
     VzDbPolyline* pl = AddPolylineToBlock(source.owner, fit, closed, nullptr);
     if (!pl)

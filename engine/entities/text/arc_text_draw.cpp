@@ -14,7 +14,6 @@
 #include "entities/fonts/text_place.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/text.h"
-#include "entities/text/text_detail.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
@@ -136,7 +135,10 @@ void VzDbArcText::Draw(VzDrawBuffer& buffer) {
     const CQyFont* font = Font();
     if (!font || display_.empty())
         return;
-    const int detail = TextCurveDetail(buffer, GetDrawing(), GetEffHeight(), font->filled != 0);
+    const VzDrawing* drawing = GetDrawing();
+    const int detail = TextCurveDetail(buffer, GetEffHeight(), font->filled != 0,
+                                       drawing ? drawing->units.textCurveResolution : 1,
+                                       static_cast<uint64_t>(EngineTextDisplay().minPixels));
     const uint32_t mode = OutlineMode();
     ForEachPlaced(kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
         // Each character, space or not, takes a part of its own while an export collects them.

@@ -106,8 +106,8 @@ bool VzDbArcText::Explode(int& count, VzDbEntity*& first) {
     });
     const VzLiveWatch<VzDbEntity> self(this, VzLiveKind::Entity);
     for (const Piece& piece : pieces) {
-        VzDbPolyline* pl = AddCurvePolyline(*this, piece.points.data(), piece.bulges.data(), piece.points.size(),
-                                            closed, kGeFitLinQuad);
+        VzDbPolyline* pl = AddCurvePolyline(*this, piece.points.data(), piece.points.size(), closed,
+                                            piece.bulges.data(), kGeFitLinQuad);
         if (!pl)
             break;
         if (!first)

@@ -6,6 +6,7 @@
 #include "database/text_style.h"
 #include "database/value_text.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/text.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
 #include "foundation/object_id.h"
@@ -37,10 +38,11 @@ struct IdAlias {
     int32_t textId, arcTextId;
 };
 constexpr IdAlias kArcTextAliases[] = {
-    {5401, kPropArcTextStyle},  {5402, kPropArcTextText},  {5404, kPropArcTextChars},
-    {5405, kPropArcTextAlign},  {5406, kPropArcTextHeight}, {5407, kPropArcTextXCen},
-    {5408, kPropArcTextYCen},   {5412, kPropArcTextWidth},  {5413, kPropArcTextAngle},
-    {5415, kPropArcTextSpacing},
+    {kPropTextStyle, kPropArcTextStyle},          {kPropTextText, kPropArcTextText},
+    {kPropTextLength, kPropArcTextChars},         {kPropTextAlign, kPropArcTextAlign},
+    {kPropTextHeight, kPropArcTextHeight},        {kPropTextPosX, kPropArcTextXCen},
+    {kPropTextPosY, kPropArcTextYCen},            {kPropTextWidthFactor, kPropArcTextWidth},
+    {kPropTextRotation, kPropArcTextAngle},       {kPropTextCharSpacing, kPropArcTextSpacing},
 };
 
 int32_t OwnId(int32_t id) {

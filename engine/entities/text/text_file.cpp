@@ -62,7 +62,7 @@ bool VzDbText::Load(VzStream& s) {
     VzDbTextStyle* style = ReadStyleOfRecord(s, GetDrawing());
     if (!style)
         return false;
-    SetStyle(style);
+    AttachStyle(style);
     if (v < kVersionNoLeadingDoubles)
         SkipRecordBytes(s, 3 * sizeof(double));
     position.x = StreamReadDouble(s);
@@ -91,6 +91,6 @@ bool VzDbText::Load(VzStream& s) {
     std::u16string text;
     if (!StreamReadString(s, text, kMaxFileChars))
         return FailRecord(s);
-    SetText(text);
+    StoreText(text);
     return !s.error;
 }
