@@ -179,8 +179,6 @@ private:
     void PlaceCharacters(size_t limit, void (*visit)(void*, const CQyGlyph&, const VzTextPlace&, uint32_t, size_t),
                          void* context) const;
     void ComputeExtents();
-    // The outline mode of the style's font and the entity's fill (TextDrawOutlines' draw flags).
-    uint32_t OutlineMode() const;
 
     VzDbTextStyle* style_ = nullptr;  // counted reference
     std::u16string text_;

@@ -13,10 +13,12 @@
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/glyph_draw.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/polyline.h"
 
 namespace {
 
@@ -91,17 +93,6 @@ void VzDbArcText::PlaceCharacters(size_t limit,
     }
 }
 
-uint32_t VzDbArcText::OutlineMode() const {
-    const CQyFont* font = Font();
-    if (!font || !font->filled)
-        return 0;
-    if (style_ && style_->solid)
-        return 17;
-    if (flags & kEntFilled)
-        return lineWeight != 0 ? 15 : 7;
-    return 1;
-}
-
 void VzDbArcText::ComputeExtents() {
     CGeLine box{0.0, 0.0, 0.0, 0.0};
     bool any = false;
@@ -126,8 +117,7 @@ void VzDbArcText::ComputeExtents() {
 void VzDbArcText::Update() {
     flags &= ~kEntChanged;
     display_ = VzDbText::ExpandControlCodes(text_);
-    const CQyFont* font = Font();
-    SetClosedFlag(font && font->filled && !(style_ && style_->solid));
+    SetClosedFlag(IsOutlineFont(Font()) && !(style_ && style_->solid));
     ComputeExtents();
 }
 
@@ -136,10 +126,15 @@ void VzDbArcText::Draw(VzDrawBuffer& buffer) {
     if (!font || display_.empty())
         return;
     const VzDrawing* drawing = GetDrawing();
-    const int detail = TextCurveDetail(buffer, GetEffHeight(), font->filled != 0,
-                                       drawing ? drawing->units.textCurveResolution : 1,
+    const double h = GetEffHeight();
+    const bool outline = IsOutlineFont(font);
+    const int detail = TextCurveDetail(buffer, h, outline, drawing ? drawing->units.textCurveResolution : 1,
                                        static_cast<uint64_t>(EngineTextDisplay().minPixels));
-    const uint32_t mode = OutlineMode();
+    const bool sized = buffer.scale > 0.0;
+    const uint64_t steps = sized ? LengthToDeviceSteps(h, buffer.chain, buffer.scale) : 0;
+    // Character boxes (an extents-only buffer) are never filled.
+    const uint32_t mode = GlyphDrawMode(font, style_, (flags & kEntFilled) != 0, lineWeight,
+                                        buffer.coarse ? 0 : steps, sized || buffer.coarse);
     ForEachPlaced(kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
         // Each character, space or not, takes a part of its own while an export collects them.
         VzDrawBuffer* part = NextDrawPart();
@@ -164,25 +159,11 @@ bool VzDbArcText::HitTest(const CGeLine& pick, int crossing, int interior) {
     const CQyFont* font = Font();
     if (!font)
         return false;
-    const bool filled = font->filled != 0;
-    const CGePoint mid{(pick.x1 + pick.x2) / 2.0, (pick.y1 + pick.y2) / 2.0};
-    // A character is looked at closely only when its cell meets the box.
-    VzDrawBuffer scratch;
-    scratch.Allocate(kDrawPartPointCapacity, kDrawPartRunCapacity);
-    auto meets = [&](bool inside) {
-        return scratch.CrossesBox(pick) || (inside && scratch.ContainsPoint(mid, false, true) != kDrawBufferOutside);
-    };
+    const bool outline = IsOutlineFont(font);
     bool hit = false;
     ForEachPlaced(kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
-        if (hit || code == u' ')
-            return;
-        scratch.Reset();
-        TextDrawOutlines(g, p, scratch, 1, 0);
-        if (!meets(true))
-            return;
-        scratch.Reset();
-        TextDrawOutlines(g, p, scratch, filled ? 1 : 0, 3);
-        hit = meets(filled);
+        if (!hit && code != u' ')
+            hit = GlyphMeetsPick(g, p, pick, outline);
     });
     return hit;
 }
