@@ -767,6 +767,9 @@ TEST_F(ArcTextTest, CreatorTakesTheCurrentStyleAndRefusesBadValues) {
     EXPECT_EQ(model->AddArcText(u"X", CGePoint{0, 0}, 1, 0, true, 1, 1, 3), nullptr);
     EXPECT_EQ(model->AddArcText(u"X", CGePoint{NAN, 0}, 1, 0, true, 1, 1, 0), nullptr);
     EXPECT_EQ(model->EntityCount(), count);
+    // The style counts the arc text among its users.
+    drawing.CountRecordUse();
+    EXPECT_EQ(titles->useCount, 1);
 }
 
 TEST_F(ArcTextTest, AMissingFontDrawsWithTheFallbackAndKeepsItsName) {
