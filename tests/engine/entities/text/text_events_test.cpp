@@ -66,14 +66,7 @@ protected:
         return t;
     }
 
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
-    }
+    std::vector<int32_t> PropEvents() { return log.TakePropIds(); }
 
     EventLog log;
     VzDbTextStyle* other = nullptr;
