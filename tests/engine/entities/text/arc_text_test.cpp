@@ -7,10 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../database/event_log.h"
+#include "../../foundation/text_test_python.h"
 #include "../linear/record_test_bytes.h"
 #include "database/block.h"
 #include "database/drawing.h"
@@ -704,6 +706,62 @@ TEST_F(ArcTextTest, TrueTypeTextIsFilledOutlinesAndIsNotExploded) {
     const size_t before = model->EntityCount();
     EXPECT_FALSE(t->Explode(count, first));
     EXPECT_EQ(model->EntityCount(), before);
+}
+
+// The characters of a system face step along the circle as FreeType says the face's glyphs advance: on a
+// circle so large that the chord's offsets vanish, the angle from "H" to the next character over the angle
+// from "H" to "H" is the ratio of their unscaled advances, read by Python through the system's FreeType
+// library from the file fontconfig picks for the face.
+TEST_F(ArcTextTest, OutlineAdvancesAlongTheCircleAgreeWithFreeType) {
+    if (!SystemPythonAvailable())
+        GTEST_SKIP() << "no system Python";
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
+    ASSERT_NE(face, nullptr);
+    face->LoadFont();
+    if (!face->Font() || !face->Font()->IsTrueType())
+        GTEST_SKIP() << "no outline face installed";
+    const std::u16string chars = u"AVWaix.\u00DF\u20AC";
+    const std::string script = R"(
+import ctypes, subprocess
+path = subprocess.run(['fc-match', '-f', '%{file}', 'DejaVu Sans'], capture_output=True, text=True).stdout
+ft = ctypes.CDLL('libfreetype.so.6')
+lib = ctypes.c_void_p()
+face = ctypes.c_void_p()
+assert ft.FT_Init_FreeType(ctypes.byref(lib)) == 0
+assert ft.FT_New_Face(lib, path.encode(), ctypes.c_long(0), ctypes.byref(face)) == 0
+ft.FT_Get_Char_Index.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+ft.FT_Get_Advance.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int32, ctypes.POINTER(ctypes.c_long)]
+def advance(c):
+    a = ctypes.c_long()
+    assert ft.FT_Get_Advance(face, ft.FT_Get_Char_Index(face, ord(c)), 1, ctypes.byref(a)) == 0  # unscaled
+    return a.value
+h = advance('H')
+for c in 'AVWaix.\u00df\u20ac':
+    print(repr(advance(c) / h))
+)";
+    const auto out = RunSystemPython(script);
+    if (!out)
+        GTEST_SKIP() << "no FreeType library for Python";
+    for (bool cw : {true, false}) {
+        VzDbArcText* t = Make(u"HHH", 0, 0, 1e5, 0.3, cw, 2);
+        ASSERT_TRUE(t->SetStyle(face));
+        const auto originAngle = [](const Placed& p) { return std::atan2(p.origin.y, p.origin.x); };
+        t->Update();
+        std::vector<Placed> placed = PlacedOf(*t);
+        ASSERT_EQ(placed.size(), 3u);
+        const double stepH = AngleDiff(originAngle(placed[1]), originAngle(placed[0]));
+        std::istringstream again(*out);
+        for (char16_t c : chars) {
+            double expected = 0.0;
+            ASSERT_TRUE(again >> expected);
+            t->SetText(std::u16string{u'H', c, u'H'});
+            t->Update();
+            placed = PlacedOf(*t);
+            ASSERT_EQ(placed.size(), 3u);
+            const double stepC = AngleDiff(originAngle(placed[2]), originAngle(placed[1]));
+            EXPECT_NEAR(stepC / stepH, expected, 1e-6) << int(c) << " cw " << cw;
+        }
+    }
 }
 
 // ---- properties ----
