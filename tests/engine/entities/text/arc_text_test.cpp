@@ -162,8 +162,9 @@ TEST_F(ArcTextTest, EveryCharacterStandsOnItsCircleTangentAndUprightInReadingOrd
             EXPECT_NEAR((up.x * radial.x + up.y * radial.y) / dist, c.clockwise ? 1 : -1, 1e-6) << i;
             // Reading order: the angle runs with the sense of the text.
             const double midAngle = std::atan2(radial.y, radial.x);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(d * AngleDiff(midAngle, lastMid), 0) << i;
+            }
             lastMid = midAngle;
         }
         // The alignment: the first character begins, or the last ends, at the start angle; centred text
@@ -357,8 +358,9 @@ TEST_F(ArcTextTest, SettersTakeTheirRangesAndRefuseTheRest) {
     for (const Case& c : cases) {
         const ArcTextState before = ArcTextState::Of(*t);
         EXPECT_EQ(c.set(*t), c.accepted) << c.name;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(ArcTextState::Of(*t), before) << c.name;
+        }
     }
     EXPECT_TRUE(t->SetAngle(1));
     EXPECT_TRUE(t->SetAngle(2 * pi));
@@ -698,8 +700,9 @@ TEST_F(ArcTextTest, TrueTypeTextIsFilledOutlinesAndIsNotExploded) {
         ASSERT_GT(b.runCount, 1u);
         EXPECT_EQ(b.runFlags[0], c.firstRun) << c.solid << c.filled << c.weight;
         // "O" has two contours: the last of its group closes the filled path.
-        if (c.firstRun == 3)
+        if (c.firstRun == 3) {
             EXPECT_EQ(b.runFlags[1] & 4, 4);
+        }
     }
     int count = 0;
     VzDbEntity* first = nullptr;
