@@ -32,6 +32,7 @@ class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
 class VzDbText;  // entities/text/text.h
 class VzDbAttdef;  // entities/text/attdef.h
+class VzDbArcText;  // entities/text/arc_text.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
@@ -130,6 +131,18 @@ public:
     // a number.
     VzDbText* AddText(std::u16string_view text, const CGePoint& position, double height, double rotation);
     // ---- end text ----
+
+    // ---- arc text: creators (entities/text/arc_text_create.cpp) ----
+    // Empty arc text (radius 1 at (0, 0), height 1, no style); with `currentStyle` it takes the drawing's
+    // current text style (its default style when none is current) with that style's height and width
+    // factor, and is recomputed; silent.
+    VzDbArcText* NewArcText(bool currentStyle);
+    // An arc text in the current style set up quietly (text, centre, radius, start angle, running sense,
+    // height and width factor, 0 meaning the style's, alignment), recomputed, announced. Null (nothing
+    // added) for a value the arc text refuses or one that is not a number.
+    VzDbArcText* AddArcText(std::u16string_view text, const CGePoint& centre, double radius, double angle,
+                            bool clockwise, double height, double widthFactor, int32_t align);
+    // ---- end arc text ----
 
     // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
     // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0

@@ -27,6 +27,7 @@
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
 #include "entities/text/attdef.h"
+#include "entities/text/arc_text.h"
 #include "entities/text/text.h"
 #include "database/xref_entity.h"
 
@@ -77,6 +78,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbText::Create(block);
     case kEntTypeAttdef:
         return VzDbAttdef::Create(block);
+    case kEntTypeArcText:
+        return VzDbArcText::Create(block);
     default:
         return nullptr;
     }

@@ -10,7 +10,7 @@
 #include "database/table_record.h"
 #include "database/text_style.h"
 #include "entities/fonts/text_place.h"
-#include "entities/text/text_chars.h"
+#include "entities/text/text_record.h"
 
 VzDbAttdef::VzDbAttdef(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeAttdef) {}
 
@@ -37,7 +37,7 @@ void VzDbAttdef::FirstPlace(VzTextPlace& place) const {
               IsBackward(), 0.0);
 }
 
-std::u16string VzDbAttdef::KeptText(std::u16string_view text) { return KeptTextChars(text, kMaxChars); }
+std::u16string VzDbAttdef::KeptText(std::u16string_view text) { return PrintableText(text, kMaxChars); }
 
 void VzDbAttdef::CountOwnRecordUses() const {
     if (style_)

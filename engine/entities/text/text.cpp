@@ -9,7 +9,8 @@
 #include "database/text_style.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
-#include "entities/text/text_chars.h"
+#include "entities/text/glyph_draw.h"
+#include "entities/text/text_record.h"
 #include "foundation/codepage.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
@@ -24,7 +25,8 @@ void VzDbText::AttachStyle(VzDbTextStyle* style) {
 }
 
 void VzDbText::StoreText(std::u16string_view text) {
-    text_ = KeptTextChars(text, kMaxChars);
+    std::u16string kept = PrintableText(text, kMaxChars);
+    text_ = std::move(kept);
     MarkChanged();
 }
 
@@ -35,10 +37,7 @@ void VzDbText::CountOwnRecordUses() const {
 
 CQyFont* VzDbText::Font() const { return style_ ? style_->Font() : nullptr; }
 
-bool VzDbText::HasOutlineFont() const {
-    const CQyFont* font = Font();
-    return font && (font->trueType || font->filled);
-}
+bool VzDbText::HasOutlineFont() const { return IsOutlineFont(Font()); }
 
 VzDbText::BoxPoints VzDbText::GetBoxPoints() const {
     const double h = (textFlags & kFlagUpsideDown) ? -EffHeight() : EffHeight();

@@ -11,6 +11,7 @@
 #include "database/text_style.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/text/text.h"
+#include "entities/text/glyph_draw.h"
 #include "entities/text/text_glyphs.h"
 #include "entities/text/text_grip_scale.h"
 #include "foundation/geometry/angles.h"
@@ -18,58 +19,8 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polyline.h"
 
-namespace {
-
-// Glyph draw flags (TextDrawOutlines): outlines, one filled group per glyph, the outline over the fill, solid.
-constexpr uint32_t kGlyphOutline = 1;
-constexpr uint32_t kGlyphFilled = 2 | 4;
-constexpr uint32_t kGlyphOutlineOverFill = 8;
-constexpr uint32_t kGlyphSolid = 0x10;
-// Below this height on the device the glyphs are drawn unfilled.
-constexpr uint64_t kMinFilledSteps = 15;
-// The pick's outline detail when no pick size is known.
-constexpr int kPickDetail = 3;
-
-// A closed quadrilateral meets the box: an edge crosses it, or it holds the box's centre.
-bool CellMeetsBox(const std::vector<CGePoint>& cell, const CGeLine& box) {
-    const size_t n = cell.size();
-    if (n < 2)
-        return false;
-    const CGePoint c{(box.x1 + box.x2) / 2.0, (box.y1 + box.y2) / 2.0};
-    bool inside = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CGePoint& a = cell[j];
-        const CGePoint& b = cell[i];
-        if (SegmentCrossesBox(CGeLine{a.x, a.y, b.x, b.y}, box))
-            return true;
-        if ((a.y > c.y) != (b.y > c.y) && c.x < (b.x - a.x) * (c.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
-// The pick's scratch buffer: one character's outlines.
-VzDrawBuffer& PickBuffer() {
-    static VzDrawBuffer buffer;
-    if (buffer.pointCapacity == 0)
-        buffer.Allocate(20000, 1000);
-    return buffer;
-}
-
-}  // namespace
-
 uint32_t VzDbText::GlyphDrawFlags(uint64_t heightSteps, bool sized) const {
-    if (!HasOutlineFont())
-        return 0;
-    uint32_t mode = kGlyphOutline;
-    if (style_ && style_->solid)
-        mode = kGlyphSolid | kGlyphOutline;
-    else if (flags & kEntFilled)
-        mode = kGlyphOutline | kGlyphFilled | (lineWeight != 0 ? kGlyphOutlineOverFill : 0);
-    // Too small on the device to show a fill: outlines only.
-    if (sized && heightSteps < kMinFilledSteps)
-        mode &= ~(kGlyphFilled | kGlyphSolid);
-    return mode;
+    return GlyphDrawMode(Font(), style_, (flags & kEntFilled) != 0, lineWeight, heightSteps, sized);
 }
 
 void VzDbText::Draw(VzDrawBuffer& buffer) {
@@ -126,24 +77,14 @@ bool VzDbText::HitTest(const CGeLine& pick, int crossing, int interior) {
     FirstPlace(first);
     const CQyGlyph* glyph = nullptr;
     VzTextPlace at;
-    std::vector<CGePoint> cell;
     ForEachTextGlyph(*font, display_, first, kMaxDrawnChars,
                      [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
-                         if (!glyph && code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0) && CellMeetsBox(cell, pick)) {
+                         if (!glyph && code != u' ' && GlyphCellMeetsPick(g, p, pick)) {
                              glyph = &g;
                              at = p;
                          }
                      });
-    if (!glyph)
-        return false;
-    VzDrawBuffer& work = PickBuffer();
-    work.Reset();
-    TextDrawOutlines(*glyph, at, work, kGlyphOutline, kPickDetail);
-    if (work.CrossesBox(pick))
-        return true;
-    // A pick inside the stroke of a large outline glyph crosses none of its edges.
-    const CGePoint centre{(pick.x1 + pick.x2) / 2.0, (pick.y1 + pick.y2) / 2.0};
-    return HasOutlineFont() && work.ContainsPoint(centre, true, false) != kDrawBufferOutside;
+    return glyph && GlyphMeetsPick(*glyph, at, pick, HasOutlineFont());
 }
 
 bool VzDbText::Snap(VzSnapRequest& request) {

@@ -35,6 +35,7 @@
 #include "foundation/vz_stream.h"
 #include "entities/raster/image_ref.h"
 #include "entities/text/attdef.h"
+#include "entities/text/arc_text.h"
 #include "entities/text/text.h"
 
 namespace {
@@ -115,6 +116,19 @@ VzDbEntity* MakeEllipse(VzDbBlock& block) {
     SetSampleCommonValues(*e);
     e->SetFilledFlag(true);
     return e;
+}
+
+VzDbEntity* MakeArcText(VzDbBlock& block) {
+    // Counter-clockwise, right-aligned, with a spacing, a width factor by style and a character from beyond
+    // the Basic Multilingual Plane.
+    VzDbArcText* t = block.AddArcText(u"Site %%d \\U+00E9 \U0001F600", CGePoint{-1.5, 2.0 / 3.0},
+                                      7.0 / 3.0, 0.75, false, 0.4, 0.0, VzDbArcText::kAlignRight);
+    if (!t)
+        return nullptr;
+    t->SetCharSpacing(0.125);
+    t->Update();
+    SetSampleCommonValues(*t);
+    return t;
 }
 
 VzDbEntity* MakeArc(VzDbBlock& block) {
@@ -408,6 +422,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeText, MakeText},
         {kEntTypeCustom, MakeCustom},
         {kEntTypeAttdef, MakeAttdef},
+        {kEntTypeArcText, MakeArcText},
     };
     return makers;
 }
