@@ -27,6 +27,7 @@
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
 #include "entities/text/text.h"
+#include "entities/text/text_win.h"
 #include "database/xref_entity.h"
 
 namespace {
@@ -74,6 +75,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbImageRef::Create(block);
     case kEntTypeText:
         return VzDbText::Create(block);
+    case kEntTypeTextWin:
+        return VzDbTextWin::Create(block);
     default:
         return nullptr;
     }
