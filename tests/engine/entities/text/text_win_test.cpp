@@ -158,6 +158,37 @@ TEST_F(TextWinTest, AFontThatIsNotInstalledMeasuresWithTheFaceInItsPlaceAndKeeps
     EXPECT_GT(t->textWidth, 0.5);
 }
 
+TEST_F(TextWinTest, ADrawingNamingAMissingFaceLoadsMeasuresAndSavesTheNameItHad) {
+    VzDbTextStyle* missing = drawing.TextStyles().Add(u"Old", u"Zorvix Missing Face", true);
+    ASSERT_NE(missing, nullptr);
+    missing->SetFont(u"Zorvix Missing Face", true);
+    VzDbTextWin* t = Text(u"Survey 2019", 5, 6, 2.5, 4, 0.5);
+    t->SetStyle(missing);
+    drawing.UpdateAllBlocks();  // as a drawing in use is
+    const int64_t size = drawing.SaveToMemory(nullptr, 0);
+    ASSERT_GT(size, 8);
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    ASSERT_EQ(drawing.SaveToMemory(image.data(), image.size()), size);
+    image.resize(static_cast<size_t>(size - 8));
+
+    VzDrawing read;
+    read.ResetToDefaults();
+    ASSERT_TRUE(read.LoadFromMemory(image.data(), image.size()));
+    read.UpdateAllBlocks();
+    VzDbEntity* e = read.ModelSpace()->LastEntity();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->type, kEntTypeTextWin);
+    auto* back = static_cast<VzDbTextWin*>(e);
+    EXPECT_EQ(back->Style()->fontName, u"Zorvix Missing Face");
+    EXPECT_DOUBLE_EQ(back->textWidth, t->textWidth);
+    for (size_t k = 0; k < 4; ++k)
+        ExpectPoint(back->GetCorners()[k], t->GetCorners()[k].x, t->GetCorners()[k].y, "corner after reading");
+    std::vector<uint8_t> again(static_cast<size_t>(size));
+    ASSERT_EQ(read.SaveToMemory(again.data(), again.size()), size);
+    again.resize(static_cast<size_t>(size - 8));
+    EXPECT_TRUE(again == image) << "the second image differs";
+}
+
 // ---- the box ----
 
 TEST_F(TextWinTest, AlignmentAndRotationPlaceTheCornersAboutThePosition) {
