@@ -76,7 +76,7 @@ public:
     VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
     // Takes the style of the same name in the target drawing (copied there when missing).
     void ResolveRefs(const VzDbEntity* source, VzDrawing* target) override;
-    // The four corners as one closed run.
+    // The four corners as one closed run; nothing for a label, which the view sizes in pixels.
     void Draw(VzDrawBuffer& buffer) override;
     // Measures the text and recomputes anchor, corners and extents; a label's extents are its position.
     void Update() override;

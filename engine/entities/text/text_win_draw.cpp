@@ -12,6 +12,9 @@
 #include "foundation/geometry/polygon_list.h"
 
 void VzDbTextWin::Draw(VzDrawBuffer& buffer) {
+    // A label's size is in pixels: the view places it; its box in drawing units is not known here.
+    if (IsLabel())
+        return;
     const uint64_t first = buffer.pointCount;
     if (!buffer.AddPoints(corners_.data(), corners_.size(), kRunClosed))
         return;

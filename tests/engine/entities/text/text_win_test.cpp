@@ -245,6 +245,11 @@ TEST_F(TextWinTest, HeightZeroTakesTheStyleHeightAndLabelsArePoints) {
     EXPECT_EQ(label->extentsSize, 0.0);
     EXPECT_TRUE(label->HitTest(CGeLine{3, 4, 5, 6}, 1, 1));
     EXPECT_FALSE(label->HitTest(CGeLine{4.5, 4, 6, 6}, 1, 1));
+    // Its box in drawing units is not known: it draws nothing (no stale box at the origin).
+    VzDrawBuffer buffer;
+    buffer.Allocate(100, 10);
+    label->Draw(buffer);
+    EXPECT_EQ(buffer.runCount, 0u);
 }
 
 TEST_F(TextWinTest, PickingUsesTheTurnedBoxNotItsExtents) {
