@@ -7,7 +7,9 @@
 #include "database/entity_create.h"
 #include "database/table_record.h"
 #include "database/text_style.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
+#include "foundation/codepage.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
 
@@ -15,12 +17,12 @@ VzDbText::~VzDbText() { AssignRecordRef(style_, static_cast<VzDbTextStyle*>(null
 
 VzDbText* VzDbText::Create(VzDbBlock* ownerBlock) { return new VzDbText(ownerBlock); }
 
-void VzDbText::SetStyle(VzDbTextStyle* style) {
+void VzDbText::AttachStyle(VzDbTextStyle* style) {
     AssignRecordRef(style_, style);
     MarkChanged();
 }
 
-void VzDbText::SetText(std::u16string_view text) {
+void VzDbText::StoreText(std::u16string_view text) {
     std::u16string kept;
     kept.reserve(std::min(text.size(), kMaxChars));
     for (char16_t c : text) {
@@ -37,7 +39,31 @@ void VzDbText::SetText(std::u16string_view text) {
     MarkChanged();
 }
 
+void VzDbText::CountOwnRecordUses() const {
+    if (style_)
+        ++style_->useCount;
+}
+
 CQyFont* VzDbText::Font() const { return style_ ? style_->Font() : nullptr; }
+
+bool VzDbText::HasOutlineFont() const {
+    const CQyFont* font = Font();
+    return font && (font->trueType || font->filled);
+}
+
+VzDbText::BoxPoints VzDbText::GetBoxPoints() const {
+    const double h = (textFlags & kFlagUpsideDown) ? -EffHeight() : EffHeight();
+    const double t = (textFlags & kFlagBackward) ? -textWidth : textWidth;
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    BoxPoints b;
+    b.p0 = origin;
+    b.p1 = CGePoint{origin.x - h * s, origin.y + h * c};
+    b.p2 = CGePoint{b.p1.x + t * c, b.p1.y + t * s};
+    b.p3 = CGePoint{origin.x + t * c, origin.y + t * s};
+    auto mid = [](const CGePoint& a, const CGePoint& z) { return CGePoint{(a.x + z.x) / 2.0, (a.y + z.y) / 2.0}; };
+    b.m01 = mid(b.p0, b.p1), b.m12 = mid(b.p1, b.p2), b.m23 = mid(b.p2, b.p3), b.m30 = mid(b.p3, b.p0);
+    return b;
+}
 
 double VzDbText::EffHeight() const { return height == 0.0 && style_ ? style_->height : std::fabs(height); }
 
@@ -58,7 +84,7 @@ VzDbEntity* VzDbText::CopyToBlock(VzDbBlock* block) const {
     if (!block)
         return nullptr;
     VzDbText* copy = Create(block);
-    copy->SetStyle(style_);
+    copy->AttachStyle(style_);
     copy->position = position;
     copy->origin = origin;
     copy->alignPoint = alignPoint;
@@ -71,14 +97,14 @@ VzDbEntity* VzDbText::CopyToBlock(VzDbBlock* block) const {
     copy->textFlags = textFlags;
     copy->labelDx = labelDx;
     copy->labelDy = labelDy;
-    copy->SetText(text_);
+    copy->StoreText(text_);
     return PlaceEntityCopy(block, copy);
 }
 
 void VzDbText::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
     const auto* from = source && source->type == kEntTypeText ? static_cast<const VzDbText*>(source) : this;
     if (target && from->style_)
-        SetStyle(target->TextStyles().FindOrCopy(from->style_));
+        AttachStyle(target->TextStyles().FindOrCopy(from->style_));
 }
 
 // ---- geometry record ----
@@ -170,11 +196,23 @@ std::u16string VzDbText::ExpandControlCodes(std::u16string_view t) {
             }
         }
         uint32_t code = 0;
+        // \U+XXXX: a character by its code; half of a surrogate pair alone stays as typed.
         if (t[i] == u'\\' && i + 7 <= n && t[i + 1] == u'U' && t[i + 2] == u'+' && HexDigits(t.substr(i + 3, 4), code) &&
-            code >= 0x20) {
+            code >= 0x20 && (code < 0xD800 || code > 0xDFFF)) {
             out.push_back(static_cast<char16_t>(code));
             i += 7;
             continue;
+        }
+        // \M+nXXXX: a double-byte character of the East Asian code page n; bytes that give none stay as typed.
+        uint32_t high = 0, low = 0;
+        if (t[i] == u'\\' && i + 8 <= n && t[i + 1] == u'M' && t[i + 2] == u'+' && IsDigit(t[i + 3]) &&
+            HexDigits(t.substr(i + 4, 2), high) && HexDigits(t.substr(i + 6, 2), low)) {
+            if (const char16_t c = DecodeMifEscape(t[i + 3] - u'0', static_cast<uint8_t>(high), static_cast<uint8_t>(low));
+                c >= u' ') {
+                out.push_back(c);
+                i += 8;
+                continue;
+            }
         }
         out.push_back(t[i++]);
     }
