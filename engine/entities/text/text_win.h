@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "foundation/geometry/ge_point.h"
 
+class CGePolyline;
 class CQyFont;
 class VzDbTextStyle;
 
@@ -150,6 +151,8 @@ public:
     std::u16string GetDisplayText() const;
     // Lower-left, lower-right, upper-right, upper-left.
     const std::array<CGePoint, 4>& GetCorners() const { return corners_; }
+    // The corners as a closed polygon.
+    void GetOutline(CGePolyline& out) const;
 
     // ---- measuring (text_win_measure.cpp) ----
     // The width of the stored text in drawing units at the effective height and width factor, from the

@@ -1,19 +1,13 @@
 // The block's system-font text creator.
 #include "database/block.h"
-#include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/text_style.h"
+#include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 
 VzDbTextWin* VzDbBlock::NewTextWin(bool withStyle) {
     auto* text = static_cast<VzDbTextWin*>(NewEntityOfType(this, kEntTypeTextWin));
-    VzDrawing* drawing = GetDrawing();
-    if (!text || !withStyle || !drawing)
-        return text;
-    VzDbTextStyleTable& styles = drawing->TextStyles();
-    auto* style = static_cast<VzDbTextStyle*>(styles.GetCurrent());
-    if (!style)
-        style = styles.FindDefaultStyle();
+    VzDbTextStyle* style = text && withStyle ? CurrentTextStyle(*this) : nullptr;
     if (!style)
         return text;
     // Setting up a new text is part of its creation: no events, no undo records of its own.

@@ -10,6 +10,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/polygon_list.h"
+#include "foundation/geometry/polyline.h"
 
 void VzDbTextWin::Draw(VzDrawBuffer& buffer) {
     // A label's size is in pixels: the view places it; its box in drawing units is not known here.
@@ -23,6 +24,8 @@ void VzDbTextWin::Draw(VzDrawBuffer& buffer) {
         for (uint64_t i = first; i < buffer.pointCount; ++i)
             buffer.points[i].TransformByChain(buffer.chain);
 }
+
+void VzDbTextWin::GetOutline(CGePolyline& out) const { out.SetFromPoints(corners_.data(), corners_.size(), true); }
 
 bool VzDbTextWin::HitTest(const CGeLine& pick, int crossing, int interior) {
     const CGeLine& box = extents;

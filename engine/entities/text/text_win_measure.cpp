@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "database/drawing.h"
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
 #include "entities/fonts/qy_font.h"
+#include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/text_case.h"
@@ -68,9 +68,8 @@ CQyFont* SubstituteFace(std::u16string_view fontName, bool bold) {
 }  // namespace
 
 CQyFont* VzDbTextWin::MeasuringFont() const {
-    const VzDbTextStyle* style = style_;
-    if (const VzDrawing* drawing = GetDrawing(); !style && drawing)
-        style = drawing->TextStyles().FindDefaultStyle();
+    // A text without a style is measured in the style its record names.
+    const VzDbTextStyle* style = StyleForRecord(*this, style_);
     if (!style)
         return SubstituteFace(u"", false);
     if (CQyFont* own = style->Font(); own && own->IsTrueType() && own->IsOpen())

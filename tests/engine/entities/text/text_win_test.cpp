@@ -23,6 +23,7 @@
 #include "entities/fonts/qy_font.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/polyline.h"
 #include "foundation/lang_table.h"
 #include "foundation/object_id.h"
 #include "foundation/utf_convert.h"
@@ -274,6 +275,13 @@ TEST_F(TextWinTest, PickingUsesTheTurnedBoxNotItsExtents) {
     EXPECT_EQ(buffer.runFlags[0], kRunClosed);
     for (size_t k = 0; k < 4; ++k)
         ExpectPoint(buffer.points[k], c[k].x, c[k].y, "drawn corner");
+    CGePolyline outline;
+    t->GetOutline(outline);
+    EXPECT_TRUE(outline.IsClosed());
+    size_t k = 0;
+    for (const CGeVertex* v = outline.First(); v; v = v->Next(), ++k)
+        ExpectPoint(v->Point(), c[k].x, c[k].y, "outline corner");
+    EXPECT_EQ(k, 4u);
 }
 
 // ---- transforms, grips and snap ----

@@ -1,0 +1,34 @@
+// The text style a text takes and names in its file record.
+#include "entities/text/text_style_ref.h"
+
+#include <cstdint>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/text_style.h"
+#include "foundation/vz_stream.h"
+
+VzDbTextStyle* CurrentTextStyle(const VzDbBlock& block) {
+    VzDrawing* drawing = block.GetDrawing();
+    if (!drawing)
+        return nullptr;
+    VzDbTextStyleTable& styles = drawing->TextStyles();
+    auto* style = static_cast<VzDbTextStyle*>(styles.GetCurrent());
+    return style ? style : styles.FindDefaultStyle();
+}
+
+const VzDbTextStyle* StyleForRecord(const VzDbEntity& text, const VzDbTextStyle* own) {
+    if (own)
+        return own;
+    const VzDrawing* drawing = text.GetDrawing();
+    return drawing ? drawing->TextStyles().FindDefaultStyle() : nullptr;
+}
+
+VzDbTextStyle* ReadRecordStyle(VzStream& s, const VzDbEntity& text) {
+    uint64_t styleId = 0;
+    if (!ReadObjectId(styleId, s))
+        return nullptr;
+    VzDrawing* drawing = text.GetDrawing();
+    return drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(styleId)) : nullptr;
+}
