@@ -511,6 +511,22 @@ TEST_F(TextWinTest, CopyCarriesEverythingAndTheRecordMatches) {
               std::vector<uint8_t>(b.bytes.begin() + long(b.baseSize), b.bytes.end()));
 }
 
+TEST_F(TextWinTest, ACopyIntoAnotherDrawingNamesThatDrawingsStyleOfTheSameName) {
+    VzDbTextWin* t = Text(u"Level 2", 1, 1, 1.25);
+    VzDrawing other;
+    other.ResetToDefaults();
+    VzDbEntity* copy = t->CopyToDrawing(other.ModelSpace());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->type, kEntTypeTextWin);
+    auto* c = static_cast<VzDbTextWin*>(copy);
+    ASSERT_NE(c->Style(), nullptr);
+    EXPECT_NE(c->Style(), sheet);
+    EXPECT_EQ(c->Style(), other.TextStyles().FindStyle(u"Sheet"));
+    EXPECT_EQ(c->Style()->fontName, u"Arial");
+    c->Update();
+    EXPECT_DOUBLE_EQ(c->textWidth, t->textWidth);
+}
+
 // ---- properties ----
 
 TEST_F(TextWinTest, PropertyValuesAndTexts) {
