@@ -24,10 +24,10 @@ void VzDbTextWin::CountOwnRecordUses() const {
 
 double VzDbTextWin::GetEffHeight() const { return height == 0.0 && style_ ? style_->height : std::fabs(height); }
 
-double VzDbTextWin::GetEffWidthFactor(bool forceStyle) const {
-    if ((widthFactor == 0.0 || forceStyle) && style_)
-        return style_->widthFactor;
-    return widthFactor == 0.0 ? 1.0 : widthFactor;
+double VzDbTextWin::GetEffWidthFactor() const {
+    if (widthFactor == 0.0)
+        return style_ ? style_->widthFactor : 1.0;
+    return widthFactor;
 }
 
 std::u16string VzDbTextWin::GetDisplayText() const { return VzDbText::ExpandControlCodes(text_); }

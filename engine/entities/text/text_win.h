@@ -144,8 +144,8 @@ public:
     bool IsBlank() const { return text_.find_first_not_of(u' ') == std::u16string::npos; }
     // The height in effect: the text's own, or the style's when it is 0 (the size of a label).
     double GetEffHeight() const;
-    // The width factor in effect: the text's own, or the style's when it is 0 (or when forced).
-    double GetEffWidthFactor(bool forceStyle = false) const;
+    // The width factor in effect: the text's own, or the style's when it is 0.
+    double GetEffWidthFactor() const;
     // The text with its special codes expanded (%%d, %%c, %%p, ...); built on request, not stored. The
     // painted and measured text is the stored one.
     std::u16string GetDisplayText() const;
