@@ -459,6 +459,25 @@ TEST_F(TextWinTest, RecordRoundTripsAndCarriesPixelOffsetsOnlyForLabels) {
     EXPECT_EQ(fromOld.labelDx, 0);
     EXPECT_EQ(fromOld.Text(), u"P");
     EXPECT_EQ(fromOld.height, -12.0);
+
+    // Version 53: the elevation follows the position.
+    uint64_t styleId = 0;
+    std::memcpy(&styleId, body.data(), sizeof styleId);
+    RecordBytes v53;
+    PutOldCommonPart(v53, 53);
+    v53.Put<uint64_t>(styleId).Put<double>(3.0).Put<double>(4.0).Put<double>(-2.5);
+    v53.Put<double>(0.5).Put<double>(1.0).Put<double>(0.25).Put<uint8_t>(2);
+    v53.Put<uint16_t>(2).Put<char16_t>(u'O').Put<char16_t>(u'K');
+    VzDbTextWin from53(model);
+    ASSERT_TRUE(ReadRecord(from53, v53.data, 53));
+    EXPECT_EQ(from53.position.x, 3.0);
+    EXPECT_EQ(from53.position.y, 4.0);
+    EXPECT_EQ(from53.elevation, -2.5);
+    EXPECT_EQ(from53.height, 0.5);
+    EXPECT_EQ(from53.rotation, 0.25);
+    EXPECT_EQ(from53.align, 2);
+    EXPECT_EQ(from53.Text(), u"OK");
+    EXPECT_EQ(from53.Style(), sheet);
 }
 
 TEST_F(TextWinTest, TheLongestTextReadsBackAndDamagedRecordsFail) {
