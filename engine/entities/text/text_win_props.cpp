@@ -30,7 +30,7 @@ static_assert(std::size(kTextWinRows) == VzDbTextWin::kOwnRowCount);
 // Angle texts longer than this are not angles.
 constexpr size_t kTextWinMaxAngleText = 62;
 
-std::u16string ByStyleText() { return std::u16string(EngineLangTable().Lookup(u"PROP_BYSTYLE")); }
+std::u16string TextWinByStyleText() { return std::u16string(EngineLangTable().Lookup(u"PROP_BYSTYLE")); }
 
 }  // namespace
 
@@ -115,8 +115,8 @@ bool VzDbTextWin::GetPropText(int32_t id, std::u16string& out) const {
     case VZ_PROP_TEXTWIN_ALIGN: out = IntToText(align); return true;
     case VZ_PROP_TEXTWIN_POSX: out = FormatLengthText(drawing, position.x); return true;
     case VZ_PROP_TEXTWIN_POSY: out = FormatLengthText(drawing, position.y); return true;
-    case VZ_PROP_TEXTWIN_HEIGHT: out = height != 0.0 ? FormatLengthText(drawing, height) : ByStyleText(); return true;
-    case VZ_PROP_TEXTWIN_W: out = widthFactor > 0.0 ? FormatLengthText(drawing, widthFactor) : ByStyleText(); return true;
+    case VZ_PROP_TEXTWIN_HEIGHT: out = height != 0.0 ? FormatLengthText(drawing, height) : TextWinByStyleText(); return true;
+    case VZ_PROP_TEXTWIN_W: out = widthFactor > 0.0 ? FormatLengthText(drawing, widthFactor) : TextWinByStyleText(); return true;
     case VZ_PROP_TEXTWIN_ROTATION: out = FormatAngleText(drawing, rotation); return true;
     default: return false;
     }
