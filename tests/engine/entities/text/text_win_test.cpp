@@ -426,6 +426,41 @@ TEST_F(TextWinTest, EachChangeReportsOnceAndUndoGivesItBack) {
     EXPECT_EQ(t->Text(), u"Quiet");
 }
 
+TEST_F(TextWinTest, TransformsReportTheValuesTheyChangeAndUndoPutsThemBack) {
+    VzDbTextWin* t = Text(u"Turn", 1, 2, 1.5, 0, 0.25);
+    EventLog log;
+    log.Listen({kEventEntityProp});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int32_t> props;
+    };
+    const std::vector<Case> cases = {
+        {"move", [&] { t->Move(CGePoint{1, 0}); }, {VZ_PROP_TEXTWIN_POSX}},
+        {"rotate", [&] { t->Rotate(CGePoint{0, 0}, 0.5); },
+         {VZ_PROP_TEXTWIN_POSX, VZ_PROP_TEXTWIN_POSY, VZ_PROP_TEXTWIN_ROTATION}},
+        {"scale", [&] { t->Scale(CGePoint{0, 0}, 2, 2); },
+         {VZ_PROP_TEXTWIN_POSX, VZ_PROP_TEXTWIN_POSY, VZ_PROP_TEXTWIN_HEIGHT}},
+        {"mirror", [&] { t->Mirror(0, 0, 0, 1); }, {VZ_PROP_TEXTWIN_POSX, VZ_PROP_TEXTWIN_ROTATION}},
+        {"grip", [&] { t->MoveGrip(0, CGePoint{-4, -4}); }, {VZ_PROP_TEXTWIN_POSX, VZ_PROP_TEXTWIN_POSY}},
+    };
+    for (const Case& c : cases) {
+        t->Update();
+        const WrittenRecord before = WriteRecord(*t);
+        log.events.clear();
+        drawing.undo.BeginGroup();
+        c.change();
+        drawing.undo.EndGroup();
+        std::vector<int32_t> reported;
+        for (const auto& e : log.Of(kEventEntityProp))
+            reported.push_back(e.ints[0]);
+        EXPECT_EQ(reported, c.props) << c.name;
+        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
+        EXPECT_EQ(WriteRecord(*t).bytes, before.bytes) << c.name;
+        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
+    }
+}
+
 // ---- file record ----
 
 TEST_F(TextWinTest, RecordRoundTripsAndCarriesPixelOffsetsOnlyForLabels) {
