@@ -6,6 +6,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/prop_exchange.h"
 #include "database/text_style.h"
 #include "foundation/vz_stream.h"
 
@@ -31,4 +32,17 @@ VzDbTextStyle* ReadRecordStyle(VzStream& s, const VzDbEntity& text) {
         return nullptr;
     VzDrawing* drawing = text.GetDrawing();
     return drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(styleId)) : nullptr;
+}
+
+VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind) {
+    VzDrawing* drawing = text.GetDrawing();
+    if (!drawing)
+        return nullptr;
+    const VzPropExchange& x = EnginePropExchange();
+    if (kind == kVzPropText)
+        return drawing->TextStyles().FindStyle(x.text);
+    if (kind != kVzPropHandle)
+        return nullptr;
+    auto* record = static_cast<VzDbTableRecord*>(x.handle);
+    return record && drawing->TextStyles().IsMember(record) ? static_cast<VzDbTextStyle*>(record) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "database/prop_item.h"
 #include "database/text_style.h"
 #include "database/value_text.h"
+#include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
@@ -77,16 +78,10 @@ bool VzDbTextWin::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case VZ_PROP_TEXTWIN_TEXTSTYLE: {
-        if (kind == kVzPropText)
-            return SetStyleByName(x.text);
-        if (kind != kVzPropHandle)
+        VzDbTextStyle* style = StyleFromPropPut(*this, kind);
+        if (!style)
             return false;
-        // Only a text style of this drawing (the address is compared, nothing of it is read first).
-        VzDrawing* drawing = GetDrawing();
-        auto* record = static_cast<VzDbTableRecord*>(x.handle);
-        if (!record || !drawing || !drawing->TextStyles().IsMember(record))
-            return false;
-        SetStyle(static_cast<VzDbTextStyle*>(record));
+        SetStyle(style);
         return true;
     }
     case VZ_PROP_TEXTWIN_TEXT:
