@@ -221,6 +221,8 @@ private:
     void StoreText(std::u16string_view text);
     void AttachStyle(VzDbTextStyle* style);
     bool StoreFlag(uint8_t bit, int32_t propId, bool on);
+    bool StorePoint(CGePoint& slot, const CGePoint& p, bool originFollows);
+    bool StoreLabelOffset(int32_t& slot, int32_t value);
     GeomRecord Snapshot() const {
         GeomRecord r;
         GetGeom(&r, sizeof r);

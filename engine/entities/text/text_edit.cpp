@@ -48,7 +48,6 @@ bool VzDbText::Explode(int& count, VzDbEntity*& first) {
             if (points.empty())
                 continue;
             const bool closed = asCurves || contour.IsClosed();
-            block->EditMark = true;
             VzDbPolyline* pl = AddCurvePolyline(*this, points.data(), points.size(), closed,
                                                 asCurves ? marks.data() : nullptr, asCurves ? kFitLinQuad : kFitBulge);
             if (pl && !first)

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../database/event_log.h"
+#include "../../foundation/text_test_python.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity_outline.h"
@@ -342,6 +344,7 @@ TEST_F(TextDrawTest, ExplodeMakesOnePolylinePerContourAndKeepsTheText) {
     EXPECT_GT(count, 1);
     EXPECT_EQ(model->EntityCount(), before + size_t(count));
     EXPECT_EQ(log.Of(VZ_EVENT_ADDENTITY).size(), size_t(count));
+    EXPECT_FALSE(model->EditMark);  // the next creator is announced as usual
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->type, kEntTypePolyline);
     EXPECT_EQ(first->color, 0x00FF00u);
@@ -372,6 +375,192 @@ TEST_F(TextDrawTest, OutlineTextExplodesToMarkedCurvesWhenTheDrawingAsks) {
         (v->bulge == 1.0 ? controls : on) += 1;
     EXPECT_GT(controls, 0);
     EXPECT_GT(on, 0);
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+std::vector<uint8_t> SaveImage(const VzDrawing& d) {
+    const int64_t size = d.SaveToMemory(nullptr, 0);
+    EXPECT_GT(size, 8);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size > 0 ? size : 0));
+    EXPECT_EQ(d.SaveToMemory(bytes.data(), bytes.size()), size);
+    return bytes;
+}
+
+TEST_F(TextDrawTest, AFontThatIsNotInstalledDrawsWithTheFallbackAndKeepsItsName) {
+    VzDbTextStyle* vector = drawing.TextStyles().Add(u"Missing", u"no_such_font_zx", false);
+    vector->solid = 1;  // as a style of a fillable font made where it is installed
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"MissingFace", u"No Such Face Zx", true);
+    ASSERT_NE(vector, nullptr);
+    ASSERT_NE(face, nullptr);
+    Text(u"Lost font", 2.0, 0, vector);
+    Text(u"Lost face", 2.0, 0, face);
+    const std::vector<uint8_t> image = SaveImage(drawing);
+
+    VzDrawing reread;
+    ASSERT_TRUE(reread.LoadFromMemory(image.data(), image.size()));
+    VzDbBlock* ms = reread.ModelSpace();
+    int texts = 0;
+    for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e)) {
+        if (e->type != kEntTypeText)
+            continue;
+        auto* t = static_cast<VzDbText*>(e);
+        ++texts;
+        SCOPED_TRACE(std::string(t->Text().begin(), t->Text().end()));
+        ASSERT_NE(t->Style(), nullptr);
+        EXPECT_NE(t->Style()->Font(), nullptr);  // the fallback font
+        EXPECT_GT(t->textWidth, 1.0);
+        VzDrawBuffer b = Buffer();
+        t->Draw(b);
+        EXPECT_GT(b.runCount, 0u);
+    }
+    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"Missing")->fontName, u"no_such_font_zx");
+    EXPECT_TRUE(reread.TextStyles().FindStyle(u"Missing")->fontMissing);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"Missing")->solid, 1);
+    EXPECT_EQ(reread.TextStyles().FindStyle(u"MissingFace")->fontName, u"No Such Face Zx");
+    // Saved again unchanged: the same bytes.
+    const std::vector<uint8_t> again = SaveImage(reread);
+    ASSERT_EQ(again.size(), image.size());
+    for (size_t i = 0; i < image.size(); ++i)
+        if (again[i] != image[i]) {
+            ADD_FAILURE() << "first difference at " << i << " of " << image.size();
+            break;
+        }
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+// The pen of a text in an outline face advances as FreeType says the face's glyphs do. The text width of
+// "H c H" less that of "H" is (advance of H + advance of c) times the height, in the face's own units: its
+// ratio to the advance of H is checked against FreeType's unscaled advances, read by Python through the
+// system's FreeType library from the file fontconfig picks for the face.
+TEST_F(TextDrawTest, OutlineAdvancesAgreeWithFreeType) {
+    if (!SystemPythonAvailable())
+        GTEST_SKIP() << "no system Python";
+    VzDbTextStyle* style = OutlineStyle();
+    if (!style)
+        GTEST_SKIP() << "no outline face installed";
+    const std::u16string chars = u"AVWaix.\u00DF\u20AC";
+    const std::string script = R"(
+import ctypes, subprocess
+path = subprocess.run(['fc-match', '-f', '%{file}', 'DejaVu Sans'], capture_output=True, text=True).stdout
+ft = ctypes.CDLL('libfreetype.so.6')
+lib = ctypes.c_void_p()
+face = ctypes.c_void_p()
+assert ft.FT_Init_FreeType(ctypes.byref(lib)) == 0
+assert ft.FT_New_Face(lib, path.encode(), ctypes.c_long(0), ctypes.byref(face)) == 0
+ft.FT_Get_Char_Index.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+ft.FT_Get_Advance.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int32, ctypes.POINTER(ctypes.c_long)]
+def advance(c):
+    a = ctypes.c_long()
+    assert ft.FT_Get_Advance(face, ft.FT_Get_Char_Index(face, ord(c)), 1, ctypes.byref(a)) == 0  # unscaled
+    return a.value
+h = advance('H')
+for c in 'AVWaix.\u00df\u20ac':
+    print(repr(advance(c) / h))
+)";
+    const auto out = RunSystemPython(script);
+    if (!out)
+        GTEST_SKIP() << "no FreeType library for Python";
+    std::istringstream lines(*out);
+    const double h = 7.0;
+    const double single = Text(u"H", h, 0, style)->textWidth;
+    const double twoH = Text(u"HHH", h, 0, style)->textWidth - single;  // 2 advances of H
+    for (char16_t c : chars) {
+        double expected = 0.0;
+        ASSERT_TRUE(lines >> expected);
+        const double withC = Text(std::u16string{u'H', c, u'H'}, h, 0, style)->textWidth - single;
+        EXPECT_NEAR(2.0 * withC / twoH - 1.0, expected, 1e-9) << int(c);
+    }
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+// Every exported point of one character of the text, in the text's own frame: u along the baseline from the
+// origin, v across it.
+std::vector<CGePoint> CharacterFrame(VzDbText* t, int64_t index) {
+    std::vector<CGePoint> out;
+    EntityToPolylines(t, index, kExportOutlines, false);
+    const double c = std::cos(t->rotation), s = std::sin(t->rotation);
+    for (const CItemPline* it = FirstPolygonItem(ExportState().exportList); it; it = NextPolygonItem(it))
+        for (const CGeVertex* v = it->First(); v; v = v->Next()) {
+            const double dx = v->x - t->origin.x, dy = v->y - t->origin.y;
+            out.push_back(CGePoint{dx * c + dy * s, -dx * s + dy * c});
+        }
+    return out;
+}
+
+// Placement of turned, slanted, stretched, backward and upside-down texts: the letter I (a stroke, or the
+// box of a missing character where no font is installed; both stand from the baseline to the height)
+// stands where its frame says, and the second letter is the first moved by one advance along the baseline,
+// backwards for a backward text.
+TEST_F(TextDrawTest, GlyphsStandWhereRotationObliqueAndFlagsPutThem) {
+    VzDbText* ref = Text(u"II", 1.0);
+    const std::vector<CGePoint> r0 = CharacterFrame(ref, 0), r1 = CharacterFrame(ref, 1);
+    ASSERT_FALSE(r0.empty());
+    ASSERT_EQ(r0.size(), r1.size());
+    const double advance = r1[0].x - r0[0].x;
+    ASSERT_GT(advance, 0.1);
+    struct Case {
+        double rotation, oblique, width;
+        uint8_t flags;
+    };
+    const uint8_t up = VzDbText::kFlagUpsideDown, back = VzDbText::kFlagBackward;
+    const Case cases[] = {
+        {0.0, 0.0, 1.0, 0},   {0.7, 0.0, 1.0, 0},     {3.5, 0.3, 1.0, 0},    {0.7, 0.0, 1.5, back},
+        {5.0, 0.0, 0.5, up},  {2.0, -0.4, 2.0, up | back}, {1.2, 0.5, 1.0, back},
+    };
+    const double h = 3.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rotation) + " " + std::to_string(c.oblique) + " " + std::to_string(c.width) +
+                     " " + std::to_string(c.flags));
+        VzDbText* t = Text(u"II", h);
+        t->SetRotation(c.rotation);
+        t->SetOblique(c.oblique);
+        t->SetWidthFactor(c.width);
+        t->textFlags = c.flags;
+        t->Update();
+        const std::vector<CGePoint> p0 = CharacterFrame(t, 0), p1 = CharacterFrame(t, 1);
+        ASSERT_EQ(p0.size(), r0.size());
+        ASSERT_EQ(p1.size(), r0.size());
+        // One advance apart along the baseline, never across it.
+        const double step = (c.flags & back) ? -advance * h * c.width : advance * h * c.width;
+        for (size_t i = 0; i < p0.size(); ++i) {
+            EXPECT_NEAR(p1[i].x - p0[i].x, step, 1e-9);
+            EXPECT_NEAR(p1[i].y - p0[i].y, 0.0, 1e-9);
+        }
+        // Upright from the baseline to the height, or hanging below it; the slant moves the top along the
+        // baseline by the height times the tangent of the oblique angle.
+        double low = 1e300, high = -1e300;
+        for (const CGePoint& p : p0)
+            low = std::min(low, p.y), high = std::max(high, p.y);
+        const double top = (c.flags & up) ? low : high, foot = (c.flags & up) ? high : low;
+        EXPECT_NEAR(foot, 0.0, 1e-9);
+        EXPECT_NEAR(std::fabs(top), h, 1e-9);
+        // The leftmost point at the top against the leftmost at the foot.
+        double uTop = 1e300, uFoot = 1e300;
+        for (const CGePoint& p : p0) {
+            if (std::fabs(p.y - top) < 1e-9)
+                uTop = std::min(uTop, p.x);
+            if (std::fabs(p.y - foot) < 1e-9)
+                uFoot = std::min(uFoot, p.x);
+        }
+        const double lean = uTop - uFoot;
+        EXPECT_NEAR(std::fabs(lean), h * std::tan(std::fabs(c.oblique)), 1e-9);
+    }
 }
 
 }  // namespace

@@ -66,14 +66,7 @@ protected:
         return t;
     }
 
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
-    }
+    std::vector<int32_t> PropEvents() { return log.TakePropIds(); }
 
     EventLog log;
     VzDbTextStyle* other = nullptr;
@@ -253,6 +246,23 @@ TEST_F(TextEventsTest, NewTextTakesTheCurrentStylesValuesQuietly) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Style(), nullptr);
     EXPECT_EQ(plain->height, 1.0);
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(TextEventsTest, ALiveTextCountsItsStyleAsUsed) {
+    VzDbText* a = Text();
+    VzDbText* b = Text();
+    a->SetStyle(other);
+    b->SetStyle(other);
+    b->SetErased(true);
+    drawing.CountRecordUse();
+    EXPECT_EQ(other->useCount, 1);
+    EXPECT_FALSE(drawing.TextStyles().Delete(other));  // still used by a
 }
 
 }  // namespace
