@@ -33,6 +33,7 @@ class VzDbCircle;  // entities/linear/circle.h
 class VzDbText;  // entities/text/text.h
 class VzDbAttdef;  // entities/text/attdef.h
 class VzDbArcText;  // entities/text/arc_text.h
+class VzDbTextWin;  // entities/text/text_win.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 struct CGeArc;     // foundation/geometry/arc.h
@@ -143,6 +144,12 @@ public:
     VzDbArcText* AddArcText(std::u16string_view text, const CGePoint& centre, double radius, double angle,
                             bool clockwise, double height, double widthFactor, int32_t align);
     // ---- end arc text ----
+    // ---- system-font text creators (entities/text/text_win_create.cpp) ----
+    // An empty system-font text, added silently. With `withStyle` it takes the drawing's current text style
+    // (its default style when none is current) and the style's height, width factor (when the text accepts
+    // it), rotation and alignment (0 for the aligned and fit alignments, which it has not).
+    VzDbTextWin* NewTextWin(bool withStyle);
+    // ---- end system-font text ----
 
     // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
     // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0

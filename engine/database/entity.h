@@ -71,6 +71,7 @@ enum : int16_t {
     kEntTypeXline = 108,
     kEntTypeEllipse = 109,
     kEntTypeText = 110,
+    kEntTypeTextWin = 111,
     kEntTypeImageRef = 115,
     kEntTypeViewport = 116,
     kEntTypeClipRect = 117,

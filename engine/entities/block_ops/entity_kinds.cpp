@@ -29,6 +29,7 @@
 #include "entities/text/attdef.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/text.h"
+#include "entities/text/text_win.h"
 #include "database/xref_entity.h"
 
 namespace {
@@ -80,6 +81,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbAttdef::Create(block);
     case kEntTypeArcText:
         return VzDbArcText::Create(block);
+    case kEntTypeTextWin:
+        return VzDbTextWin::Create(block);
     default:
         return nullptr;
     }

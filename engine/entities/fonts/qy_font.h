@@ -64,6 +64,12 @@ public:
     // most `recordSize` of them) and stores it in the entry. False when the record is short or damaged.
     bool ReadGlyph(size_t entry, const uint8_t* record = nullptr, size_t recordSize = 0);
 
+    // The advance width of a character in glyph units (the height of the letter I is 1), as a text measured
+    // in this font moves on after it. A TrueType face answers from its metrics without building the outline,
+    // for any code point (a synthesised bold included); a code the face lacks takes the advance of its
+    // missing-character glyph. A vector font answers with the glyph's advance, the placeholder's for a
+    // missing code. 0 for a closed font.
+    double AdvanceOf(uint32_t code);
     // TrueType: the face is open. Vector font: the font's file is open (a font read whole into memory counts
     // as not open).
     bool IsOpen() const;

@@ -2,6 +2,7 @@
 // and brought to the engine's glyph units (the height of the letter I is 1), cubic outlines converted to
 // quadratic ones.
 #include <ft2build.h>
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -189,6 +190,25 @@ const CQyGlyph* CQyFont::GetTrueTypeGlyph(uint32_t code, bool placeholder) {
     if (!found && placeholder)
         return &missingGlyph;
     return found;
+}
+
+double CQyFont::AdvanceOf(uint32_t code) {
+    if (!trueType) {
+        const CQyGlyph* glyph = GetGlyph(code, true);
+        return glyph ? glyph->advance : 0.0;
+    }
+    if (!face)
+        return 0.0;
+    FT_Face f = face->face;
+    // Index 0 is the face's own missing-character glyph.
+    const FT_UInt glyphIndex = FT_Get_Char_Index(f, code);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(f, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP, &advance) != 0)
+        return 0.0;
+    double units = std::fabs(static_cast<double>(advance));
+    if (face->synthBold)
+        units += static_cast<double>(std::lround(f->units_per_EM * kSynthBoldPart));
+    return units * face->toCell / scale;
 }
 
 bool CQyFont::HasChar(uint32_t code) const {

@@ -10,7 +10,7 @@
 #include "database/record_io.h"
 #include "database/text_style.h"
 #include "entities/text/arc_text.h"
-#include "entities/text/text_record.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/vz_stream.h"
 
@@ -23,7 +23,7 @@ constexpr int32_t kArcTextVersionEntityElevation = 54;
 
 bool VzDbArcText::Save(VzStream& s) const {
     // The record must name a style; an arc text without one names the drawing's default style.
-    const VzDbTextStyle* style = StyleToWrite(style_, GetDrawing());
+    const VzDbTextStyle* style = StyleForRecord(*this, style_);
     if (!style)
         return FailRecord(s);
     if (!SaveBase(s))
@@ -55,7 +55,7 @@ bool VzDbArcText::Load(VzStream& s) {
     radius = StreamReadDouble(s);
     angle = StreamReadDouble(s);
     clockwise = GetValue<uint8_t>(s) != 0;
-    VzDbTextStyle* style = ReadStyleOfRecord(s, GetDrawing());
+    VzDbTextStyle* style = ReadRecordStyle(s, *this);
     if (!style)
         return false;
     StoreStyle(style);

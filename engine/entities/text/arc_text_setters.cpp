@@ -7,7 +7,7 @@
 #include "database/text_style.h"
 #include "database/undo.h"
 #include "entities/text/arc_text.h"
-#include "entities/text/text_record.h"
+#include "entities/text/text_chars.h"
 #include "foundation/geometry/angles.h"
 
 bool VzDbArcText::SetCenterX(double x) { return StoreOutlineDouble(centre.x, kPropArcTextXCen, x, false); }

@@ -10,7 +10,7 @@
 #include "database/table_record.h"
 #include "database/text_style.h"
 #include "entities/fonts/text_place.h"
-#include "entities/text/text_record.h"
+#include "entities/text/text_chars.h"
 
 VzDbAttdef::VzDbAttdef(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeAttdef) {}
 

@@ -10,7 +10,7 @@
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
 #include "entities/text/glyph_draw.h"
-#include "entities/text/text_record.h"
+#include "entities/text/text_chars.h"
 #include "foundation/codepage.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}

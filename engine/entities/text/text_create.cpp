@@ -6,19 +6,7 @@
 #include "database/entity_create.h"
 #include "database/text_style.h"
 #include "entities/text/text.h"
-
-namespace {
-
-VzDbTextStyle* CurrentTextStyle(VzDbBlock& block) {
-    VzDrawing* drawing = block.GetDrawing();
-    if (!drawing)
-        return nullptr;
-    VzDbTextStyleTable& styles = drawing->TextStyles();
-    auto* style = static_cast<VzDbTextStyle*>(styles.GetCurrent());
-    return style ? style : styles.FindDefaultStyle();
-}
-
-}  // namespace
+#include "entities/text/text_style_ref.h"
 
 VzDbText* VzDbBlock::NewText(bool fromStyle) {
     auto* t = static_cast<VzDbText*>(NewEntityOfType(this, kEntTypeText));

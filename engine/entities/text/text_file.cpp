@@ -13,7 +13,7 @@
 #include "database/record_io.h"
 #include "database/text_style.h"
 #include "entities/text/text.h"
-#include "entities/text/text_record.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int32_t kVersionLabelOffsets = 140;
 
 bool VzDbText::Save(VzStream& s) const {
     // The record must name a style; a text without one names the drawing's default style.
-    const VzDbTextStyle* style = StyleToWrite(style_, GetDrawing());
+    const VzDbTextStyle* style = StyleForRecord(*this, style_);
     if (!style)
         return FailRecord(s);
     if (!SaveBase(s))
@@ -60,7 +60,7 @@ bool VzDbText::Load(VzStream& s) {
     if (!LoadBase(s))
         return false;
     const int32_t v = RecordVersion(s);
-    VzDbTextStyle* style = ReadStyleOfRecord(s, GetDrawing());
+    VzDbTextStyle* style = ReadRecordStyle(s, *this);
     if (!style)
         return false;
     AttachStyle(style);

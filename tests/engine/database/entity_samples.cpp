@@ -37,6 +37,7 @@
 #include "entities/text/attdef.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/text.h"
+#include "entities/text/text_win.h"
 
 namespace {
 
@@ -94,6 +95,29 @@ VzDbEntity* MakeAttdef(VzDbBlock& block) {
     a->Update();
     SetSampleCommonValues(*a);
     return a;
+}
+
+VzDbEntity* MakeTextWin(VzDbBlock& block) {
+    // A system-font text in a face that is not installed under its name (it is measured with the face put
+    // in its place and keeps the name), turned, centred, narrowed, with a character beyond the Basic
+    // Multilingual Plane.
+    VzDrawing* d = block.GetDrawing();
+    VzDbTextStyle* style = d ? d->TextStyles().FindStyle(u"Plate") : nullptr;
+    if (d && !style && (style = d->TextStyles().Add(u"Plate", u"Arial", true)) != nullptr)
+        style->SetFont(u"Arial", true);
+    VzDbTextWin* t = block.NewTextWin(true);
+    if (!t)
+        return nullptr;
+    t->SetStyle(style);
+    t->SetText(u"Fa\u00e7ade %%d \U0001F3E0");
+    t->SetPosition(CGePoint{-3.25, 1.0 / 7.0});
+    t->SetHeight(0.4);
+    t->SetWidthFactor(0.8);
+    t->SetRotation(0.75);
+    t->SetAlign(4);
+    t->Update();
+    SetSampleCommonValues(*t);
+    return t;
 }
 
 VzDbEntity* MakeCircle(VzDbBlock& block) {
@@ -423,6 +447,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeCustom, MakeCustom},
         {kEntTypeAttdef, MakeAttdef},
         {kEntTypeArcText, MakeArcText},
+        {kEntTypeTextWin, MakeTextWin},
     };
     return makers;
 }
