@@ -7,6 +7,7 @@
 #include "database/value_text.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
 #include "foundation/object_id.h"
@@ -114,16 +115,8 @@ bool VzDbMText::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     switch (MTextPropAlias(id, true)) {
     case kPropMTextStyle: {
-        if (kind == kVzPropText)
-            return SetStyleByName(x.text);
-        if (kind != kVzPropHandle)
-            return false;
-        // Only a text style of this drawing (the address is compared, nothing of it is read first).
-        VzDrawing* drawing = GetDrawing();
-        auto* record = static_cast<VzDbTableRecord*>(x.handle);
-        if (!record || !drawing || !drawing->TextStyles().IsMember(record))
-            return false;
-        return SetStyle(static_cast<VzDbTextStyle*>(record));
+        VzDbTextStyle* style = StyleFromPut(GetDrawing(), kind);
+        return style && SetStyle(style);
     }
     case kPropMTextText: return SetText(x.text);
     case kPropMTextAlign: return SetAlign(x.IntOf(kind));
@@ -179,9 +172,8 @@ bool VzDbMText::SetPropText(int32_t id, std::u16string_view text) {
         return height > 0.0 && SetLineSpacing(d / height * kSpacingPerHeight);
     }
     case kPropMTextStyle: {
-        VzDrawing* drawing = GetDrawing();
-        auto* style = drawing ? drawing->TextStyles().FindBySerial(static_cast<uint64_t>(TextToInt64(text))) : nullptr;
-        return style && SetStyle(static_cast<VzDbTextStyle*>(style));
+        VzDbTextStyle* style = StyleFromSerialText(GetDrawing(), text);
+        return style && SetStyle(style);
     }
     case kPropMTextText: return SetText(text);
     case kPropMTextAlign: return SetAlign(static_cast<int32_t>(TextToInt64(text)));
