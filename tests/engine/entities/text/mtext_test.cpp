@@ -411,5 +411,31 @@ TEST_F(MTextTest, OutlinesPickAndExplodeFollowTheRecords) {
     EXPECT_EQ(fcount, dcount);
 }
 
+TEST_F(MTextTest, AStyleWhoseFontIsMissingDrawsWithTheFallbackAndKeepsItsName) {
+    LoadBuiltinFontsOrSkip();
+    VzDbTextStyle* lost = drawing.TextStyles().Add(u"Lost", u"NoSuchFont", false);
+    ASSERT_NE(lost, nullptr);
+    lost->LoadFont();
+    VzDbMText* m = MText(u"ab{\\Fnot installed either;c}");
+    ASSERT_TRUE(m->SetStyle(lost));
+    m->Update();
+    ASSERT_EQ(m->records.size(), 3u);
+    VzDrawBuffer buffer;
+    buffer.Allocate(20000, 1000);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(m->records[i].font, nullptr);
+        buffer.Reset();
+        ASSERT_TRUE(m->BuildLineOutline(i, buffer));
+        EXPECT_GT(buffer.runCount, 0u) << i;
+    }
+    // The record still names the style, and the style its font.
+    VzDbMText* copy = VzDbMText::Create(model);
+    ASSERT_TRUE(ReadRecord(*copy, WriteRecord(*m).bytes));
+    EXPECT_EQ(copy->Style(), lost);
+    EXPECT_EQ(lost->fontName, u"NoSuchFont");
+    EXPECT_EQ(copy->Text(), m->Text());
+    delete copy;
+}
+
 }  // namespace
 }  // namespace undo_test
