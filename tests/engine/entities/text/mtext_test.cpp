@@ -399,9 +399,13 @@ TEST_F(MTextTest, OutlinesPickAndExplodeFollowTheRecords) {
     // Explode: polylines for the characters' contours only (no bar, no underline).
     int count = 0;
     VzDbEntity* first = nullptr;
+    log.events.clear();
     ASSERT_TRUE(m->Explode(count, first));
     EXPECT_GT(count, 5);  // at least one contour each of a, b, 1, 2, c
     EXPECT_EQ(first->type, kEntTypePolyline);
+    // Every polyline is announced, and the block's skip-announcement flag is left as it was.
+    EXPECT_EQ(log.Of(VZ_EVENT_ADDENTITY).size(), static_cast<size_t>(count));
+    EXPECT_FALSE(model->EditMark);
     VzDbMText* fraction = MText(u"\\S1/2;");
     int fcount = 0;
     ASSERT_TRUE(fraction->Explode(fcount, first));
