@@ -63,15 +63,6 @@ protected:
         return m;
     }
 
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
-    }
-
     void LoadBuiltinFontsOrSkip() {
         const std::u16string folder = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts");
         if (LoadBuiltinFonts(EngineFonts(), folder) < 1)
@@ -225,7 +216,7 @@ TEST_F(MTextTest, EachChangeIsHeardOnceAndUndoesExactly) {
         drawing.undo.EndGroup();
         m->UpdateIfChanged();
         const MTextState after = MTextState::Of(*m);
-        EXPECT_EQ(PropEvents(), c.events) << c.name;
+        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
         if (c.events.empty()) {
             EXPECT_TRUE(after == before) << c.name;
             continue;
