@@ -18,6 +18,7 @@
 #include "database/selection.h"
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -430,6 +431,34 @@ TEST_F(MTextTest, AStyleWhoseFontIsMissingDrawsWithTheFallbackAndKeepsItsName) {
     EXPECT_EQ(lost->fontName, u"NoSuchFont");
     EXPECT_EQ(copy->Text(), m->Text());
     delete copy;
+}
+
+TEST_F(MTextTest, InteriorPickLooksAtTheOutlineOnlyInsideACharactersCell) {
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
+    ASSERT_NE(face, nullptr);
+    face->LoadFont();
+    if (!face->Font() || !face->Font()->IsTrueType())
+        GTEST_SKIP() << "no system face";
+    VzDbMText* m = model->AddMText(u"O", CGePoint{0, 0}, 0, 0, 0.0, 10, 1);
+    ASSERT_TRUE(m->SetStyle(face));
+    m->Update();
+    ASSERT_EQ(m->records.size(), 1u);
+    const VzMTextChar& r = m->records[0];
+    const double cx = r.x + r.width / 2.0, cy = 5.0;
+    struct Case {
+        CGeLine box;
+        int interior;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{cx - 0.1, cy - 0.1, cx + 0.1, cy + 0.1}, 1, false},           // in the hole of the O
+        {{cx - 0.1, cy - 0.1, cx + 0.1, cy + 0.1}, 0, false},
+        {{r.x - 0.5, cy - 0.1, r.x + 0.15 * r.width, cy + 0.1}, 1, true},  // across the left stroke
+        {{r.x - 0.5, cy - 0.1, r.x + 0.15 * r.width, cy + 0.1}, 0, true},
+        {{r.x - 3.0, cy - 0.1, r.x - 2.0, cy + 0.1}, 1, false},          // beside the cell
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m->HitTest(c.box, 1, c.interior), c.hit) << c.box.x1 << " " << c.interior;
 }
 
 }  // namespace
