@@ -28,6 +28,7 @@
 #include "entities/raster/ecw_image.h"
 #include "entities/text/attdef.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
 #include "database/xref_entity.h"
@@ -83,6 +84,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbArcText::Create(block);
     case kEntTypeTextWin:
         return VzDbTextWin::Create(block);
+    case kEntTypeMText:
+        return VzDbMText::Create(block);
     default:
         return nullptr;
     }

@@ -6,22 +6,17 @@
 #include "database/entity_create.h"
 #include "database/text_style.h"
 #include "entities/text/arc_text.h"
+#include "entities/text/text_style_ref.h"
 
 VzDbArcText* VzDbBlock::NewArcText(bool currentStyle) {
     auto* t = static_cast<VzDbArcText*>(NewEntityOfType(this, kEntTypeArcText));
     if (!t || !currentStyle)
         return t;
-    if (VzDrawing* drawing = GetDrawing()) {
+    if (VzDbTextStyle* style = CurrentTextStyle(*this)) {
         VzQuietSetterScope quiet(this);
-        VzDbTextStyleTable& styles = drawing->TextStyles();
-        auto* style = static_cast<VzDbTextStyle*>(styles.GetCurrent());
-        if (!style)
-            style = styles.FindDefaultStyle();
-        if (style) {
-            t->SetStyle(style);
-            t->SetHeight(style->height);
-            t->SetWidthFactor(style->widthFactor);
-        }
+        t->SetStyle(style);
+        t->SetHeight(style->height);
+        t->SetWidthFactor(style->widthFactor);
     }
     t->Update();
     return t;

@@ -6,16 +6,11 @@
 #include "database/entity_create.h"
 #include "database/text_style.h"
 #include "entities/text/attdef.h"
+#include "entities/text/text_style_ref.h"
 
 VzDbAttdef* VzDbBlock::NewAttdef(bool withStyle) {
     auto* a = static_cast<VzDbAttdef*>(NewEntityOfType(this, kEntTypeAttdef));
-    VzDrawing* drawing = GetDrawing();
-    if (!a || !withStyle || !drawing)
-        return a;
-    VzDbTextStyleTable& styles = drawing->TextStyles();
-    auto* style = static_cast<VzDbTextStyle*>(styles.GetCurrent());
-    if (!style)
-        style = styles.FindDefaultStyle();
+    VzDbTextStyle* style = a && withStyle ? CurrentTextStyle(*this) : nullptr;
     if (!style)
         return a;
     VzQuietSetterScope quiet(this);

@@ -187,9 +187,8 @@ bool VzDbText::SetPropText(int32_t id, std::u16string_view text) {
     switch (id) {
     case kPropTextStyle:
         // A serial that names no style changes nothing.
-        if (VzDrawing* drawing = GetDrawing())
-            if (auto* style = drawing->TextStyles().FindBySerial(static_cast<uint64_t>(TextToInt64(text))))
-                SetStyle(static_cast<VzDbTextStyle*>(style));
+        if (VzDbTextStyle* style = StyleFromSerialText(GetDrawing(), text))
+            SetStyle(style);
         return true;
     case kPropTextText: SetText(text); return true;
     case kPropTextAlign: SetAlign(static_cast<int32_t>(TextToInt64(text))); return true;

@@ -9,6 +9,7 @@
 #include "database/prop_exchange.h"
 #include "database/record_io.h"
 #include "database/text_style.h"
+#include "database/value_text.h"
 #include "foundation/vz_stream.h"
 
 VzDbTextStyle* CurrentTextStyle(const VzDbBlock& block) {
@@ -49,4 +50,10 @@ VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind) {
         return nullptr;
     auto* record = static_cast<VzDbTableRecord*>(x.handle);
     return record && drawing->TextStyles().IsMember(record) ? static_cast<VzDbTextStyle*>(record) : nullptr;
+}
+
+VzDbTextStyle* StyleFromSerialText(VzDrawing* drawing, std::u16string_view text) {
+    if (!drawing)
+        return nullptr;
+    return static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(static_cast<uint64_t>(TextToInt64(text))));
 }

@@ -4,10 +4,12 @@
 // reference of their file records.
 
 #include <cstdint>
+#include <string_view>
 
 class VzDbBlock;
 class VzDbEntity;
 class VzDbTextStyle;
+class VzDrawing;
 class VzStream;
 
 // The drawing's current text style, its default style when none is current; null without a drawing.
@@ -22,3 +24,5 @@ VzDbTextStyle* ReadRecordStyle(VzStream& s, const VzDbEntity& text);
 // compared, nothing of it is read first), with kind text the style of that name (without case). Null for
 // anything else.
 VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind);
+// The style whose run-time serial the text holds (the property window's style list); null when none.
+VzDbTextStyle* StyleFromSerialText(VzDrawing* drawing, std::u16string_view text);
