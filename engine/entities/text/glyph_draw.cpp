@@ -10,20 +10,12 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 
-namespace {
-
-// The pick's outline detail.
-constexpr int kPickDetail = 3;
-
-// The pick's scratch buffer: one character's outlines.
-VzDrawBuffer& PickBuffer() {
+VzDrawBuffer& GlyphPickBuffer() {
     static VzDrawBuffer buffer;
     if (buffer.pointCapacity == 0)
         buffer.Allocate(20000, 1000);
     return buffer;
 }
-
-}  // namespace
 
 bool IsOutlineFont(const CQyFont* font) { return font && (font->trueType || font->filled); }
 
@@ -65,9 +57,9 @@ bool GlyphCellMeetsPick(const CQyGlyph& glyph, const VzTextPlace& place, const C
 bool GlyphMeetsPick(const CQyGlyph& glyph, const VzTextPlace& place, const CGeLine& pick, bool outlineFont) {
     if (!GlyphCellMeetsPick(glyph, place, pick))
         return false;
-    VzDrawBuffer& work = PickBuffer();
+    VzDrawBuffer& work = GlyphPickBuffer();
     work.Reset();
-    TextDrawOutlines(glyph, place, work, kGlyphOutline, kPickDetail);
+    TextDrawOutlines(glyph, place, work, kGlyphOutline, kGlyphPickDetail);
     if (work.CrossesBox(pick))
         return true;
     // A pick inside the stroke of a large outline glyph crosses none of its edges.

@@ -8,6 +8,7 @@ class CQyFont;
 class CQyGlyph;
 class VzDbTextStyle;
 struct VzTextPlace;
+struct VzDrawBuffer;
 
 // How the text classes draw and pick their glyphs, so that every text shows and answers alike.
 
@@ -18,6 +19,11 @@ inline constexpr uint32_t kGlyphOutlineOverFill = 8;
 inline constexpr uint32_t kGlyphSolid = 0x10;
 // Below this height on the device the glyphs are drawn unfilled.
 inline constexpr uint64_t kMinFilledSteps = 15;
+// The outline detail of a pick when no pick size is known.
+inline constexpr int kGlyphPickDetail = 3;
+
+// The picks' scratch buffer: the outlines of one character at a time (not for use across threads).
+VzDrawBuffer& GlyphPickBuffer();
 
 // A font of closed outlines (a system face or a fillable vector font), as opposed to strokes.
 bool IsOutlineFont(const CQyFont* font);

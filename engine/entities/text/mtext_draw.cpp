@@ -11,6 +11,7 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/glyph_draw.h"
 #include "entities/text/mtext.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -18,21 +19,8 @@
 
 namespace {
 
-// Glyph draw flags (TextDrawOutlines): outlines, solid.
-constexpr uint32_t kMGlyphOutline = 1;
-constexpr uint32_t kMGlyphSolid = 0x10;
 // Above this height on the device an outline font is drawn filled.
 constexpr uint64_t kMinSolidSteps = 14;
-// The finer pick's outline detail when no pick size is known.
-constexpr int kPickDetail = 3;
-
-// The pick's scratch buffer: one record's outlines.
-VzDrawBuffer& MTextPickBuffer() {
-    static VzDrawBuffer buffer;
-    if (buffer.pointCapacity == 0)
-        buffer.Allocate(20000, 1000);
-    return buffer;
-}
 
 }  // namespace
 
@@ -60,7 +48,7 @@ static bool AppendRecordOutline(const VzDbMText& m, const VzMTextChar& r, VzDraw
         const bool sized = buffer.scale > 0.0 && !buffer.coarse;
         const uint64_t steps = sized ? LengthToDeviceSteps(r.height, buffer.chain, buffer.scale) : 0;
         const bool solid = m.Style() && m.Style()->solid && (!sized || steps > kMinSolidSteps);
-        mode = solid ? (kMGlyphSolid | kMGlyphOutline) : kMGlyphOutline;
+        mode = solid ? (kGlyphSolid | kGlyphOutline) : kGlyphOutline;
     }
     if (r.code != u' ')
         TextDrawOutlines(*glyph, place, buffer, mode, detail);
@@ -115,7 +103,7 @@ bool VzDbMText::HitTest(const CGeLine& pick, int crossing, int interior) {
         return true;
     if (!crossing || !box.BoxOverlaps(pick))
         return false;
-    VzDrawBuffer& work = MTextPickBuffer();
+    VzDrawBuffer& work = GlyphPickBuffer();
     const CGePoint centre{(pick.x1 + pick.x2) / 2.0, (pick.y1 + pick.y2) / 2.0};
     const double pixel = EntityState().hitPixelSize;
     for (const VzMTextChar& r : records) {
@@ -136,7 +124,7 @@ bool VzDbMText::HitTest(const CGeLine& pick, int crossing, int interior) {
         work.coarse = false;
         if (work.ContainsPoint(centre, false, false) == kDrawBufferOutside && !work.CrossesBox(pick))
             continue;
-        work.segmentCount = pixel > 0.0 ? -1 : kPickDetail;
+        work.segmentCount = pixel > 0.0 ? -1 : kGlyphPickDetail;
         work.scale = pixel;
         AppendRecordOutline(*this, r, work);
         if (work.CrossesBox(pick))
