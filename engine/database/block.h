@@ -33,6 +33,7 @@ class VzDbCircle;  // entities/linear/circle.h
 class VzDbText;  // entities/text/text.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
+class VzDbArrow;   // entities/annotation/arrow.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -156,6 +157,13 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
+    // ---- annotation: arrow and leader creators (entities/annotation/arrow_create.cpp, leader_create.cpp) ----
+    // Empty arrow at the origin with the default ratios; silent.
+    VzDbArrow* NewArrow();
+    // Arrow from the start to the end point, set through its setters (events and undo as the caller left
+    // them); silent.
+    VzDbArrow* AddArrow(const CGePoint& start, const CGePoint& end);
+    // ---- end annotation ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----
     // Empty rectangle 1 by 1 at (0, 0), angle 0, sharp corners; silent.

@@ -7,6 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/events.h"
+#include "entities/annotation/arrow.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -74,6 +75,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbImageRef::Create(block);
     case kEntTypeText:
         return VzDbText::Create(block);
+    case kEntTypeArrow:
+        return VzDbArrow::Create(block);
     default:
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
+#include "entities/annotation/arrow.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -107,6 +108,21 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     a->SetSector(true);
     a->SetStartElevation(0.5);
     a->SetEndElevation(-1.25);
+    SetSampleCommonValues(*a);
+    a->SetFilledFlag(true);
+    return a;
+}
+
+VzDbEntity* MakeArrow(VzDbBlock& block) {
+    // A filled sharp arrow with every ratio and the value away from the defaults.
+    VzDbArrow* a = block.AddArrow(CGePoint{-1.0 / 3.0, 2.5}, CGePoint{7.25, -2.0 / 7.0});
+    if (!a)
+        return nullptr;
+    a->SetWidth(0.125);
+    a->SetSpikeWidth(0.375);
+    a->SetSpikeLength(0.25);
+    a->SetValue(17);
+    a->SetSharp(true);
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
@@ -364,6 +380,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
         {kEntTypeText, MakeText},
+        {kEntTypeArrow, MakeArrow},
     };
     return makers;
 }
