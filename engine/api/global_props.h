@@ -3,8 +3,9 @@
 // The engine-wide settings that a property request with a null handle reaches and that views, commands
 // and dialogs read directly. The folders, names and the version live in the engine globals
 // (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h),
-// the selection settings in their own record (database/selection_settings.h) and the dialog icons with the
-// dialogs (dialogs/dialog_icons.h); this record holds the rest. Colours are 0x00BBGGRR.
+// the selection settings in their own record (database/selection_settings.h), the dialog icons with the
+// dialogs (dialogs/dialog_icons.h) and the smallest text drawn in outlines (41) with the texts
+// (entities/fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours are 0x00BBGGRR.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,6 @@ struct VzGlobalProps {
     int32_t watermarkColor = 0xff;    // 38
     bool tabInput = true;             // 39
     bool undoMessage = true;          // 40
-    int32_t textMinPixels = 7;        // 41, 3..15
     bool panCoarse = false;           // 42
     bool showExtents = false;         // 43
     // Colours of the point styles 10001 and 10000 (191..196): centre, inner, ring.

@@ -16,6 +16,7 @@
 #include "database/block.h"
 #include "database/selection_settings.h"
 #include "dialogs/dialog_icons.h"
+#include "entities/fonts/text_outline.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"
@@ -192,7 +193,7 @@ RangedInt RangedIntOf(VzGlobalProps& g, int32_t id) {
     switch (id) {
     case VZ_PROP_G_WATERMARKH: return {&g.watermarkHeight, 10, 100};
     case VZ_PROP_G_WATERMARKC: return {&g.watermarkColor};
-    case VZ_PROP_G_TEXTMINPIX: return {&g.textMinPixels, 3, 15};
+    case VZ_PROP_G_TEXTMINPIX: return {&EngineTextDisplay().minPixels, 3, 15};
     case 191: return {&g.point10001Center};
     case 192: return {&g.point10001Inner};
     case 193: return {&g.point10001Ring};

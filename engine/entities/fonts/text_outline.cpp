@@ -181,3 +181,30 @@ int TextDrawOutlines(const CQyGlyph& glyph, const VzTextPlace& place, VzDrawBuff
     }
     return added;
 }
+
+VzTextDisplay& EngineTextDisplay() {
+    static VzTextDisplay display;
+    return display;
+}
+
+int TextCurveDetail(const VzDrawBuffer& buffer, double height, bool outlineFont, int resolution, uint64_t minSteps) {
+    if (buffer.coarse)
+        return 0;
+    if (buffer.segmentCount > 0)
+        return buffer.segmentCount;
+    if (buffer.segmentCount == 0 || !(buffer.scale > 0.0))
+        return resolution;
+    const uint64_t steps = LengthToDeviceSteps(height, buffer.chain, buffer.scale);
+    if (steps < minSteps)
+        return 0;
+    if (!outlineFont || steps <= 20)
+        return 1;
+    constexpr struct {
+        uint64_t upTo;
+        int detail;
+    } kSteps[] = {{50, 2}, {150, 3}, {450, 4}, {1000, 5}, {1500, 6}};
+    for (const auto& s : kSteps)
+        if (steps <= s.upTo)
+            return s.detail;
+    return 7;
+}

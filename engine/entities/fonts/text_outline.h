@@ -46,3 +46,17 @@ bool TextToPolylines(const CQyGlyph& glyph, const VzTextPlace& place, uint32_t c
 // dropped).
 int TextDrawOutlines(const CQyGlyph& glyph, const VzTextPlace& place, VzDrawBuffer& buffer, uint32_t drawFlags,
                      int segments);
+
+// The engine-wide display setting of texts: texts smaller on screen than `minPixels` pixels draw the boxes
+// of their characters instead of their outlines (3..15).
+struct VzTextDisplay {
+    int32_t minPixels = 7;
+};
+VzTextDisplay& EngineTextDisplay();
+
+// The curve detail (segments per span, 0 for the character boxes) for glyphs of the height drawn into the
+// buffer: 0 when the buffer draws extents only; the buffer's segment request when positive; the drawing's
+// `resolution` for a request of 0 or a buffer without a device scale; otherwise by the height on the
+// device: 0 below `minSteps`, 1 for a stroke font or up to 20 steps, then 2, 3, 4, 5, 6 up to 50, 150,
+// 450, 1000 and 1500 steps, and 7 above.
+int TextCurveDetail(const VzDrawBuffer& buffer, double height, bool outlineFont, int resolution, uint64_t minSteps);

@@ -22,34 +22,8 @@ namespace {
 // Glyph draw flags: the outlines of a fillable font make one filled group per glyph.
 constexpr uint32_t kGlyphFilledGroup = 2;
 
-// The curve level of the label's glyphs (segments per quadratic span; 0 the placeholder boxes).
-int LabelCurveLevel(const VzDrawBuffer& buffer, const VzDbPntStyle& style, const CQyFont& font,
-                    const VzDrawing* drawing) {
-    if (buffer.coarse)
-        return 0;
-    const int32_t requested = buffer.segmentCount;
-    if (requested > 0)
-        return requested;
-    if (requested < 0 && buffer.scale != 0.0) {
-        const uint64_t steps = LengthToDeviceSteps(style.textHeight, buffer.chain, buffer.scale);
-        if (steps < 8)
-            return 0;
-        if (!(font.trueType || font.filled) || steps <= 20)
-            return 1;
-        if (steps <= 50)
-            return 2;
-        if (steps <= 150)
-            return 3;
-        if (steps <= 450)
-            return 4;
-        if (steps <= 1000)
-            return 5;
-        if (steps <= 1500)
-            return 6;
-        return 7;
-    }
-    return drawing ? drawing->units.textCurveResolution : 1;
-}
+// Labels smaller on the device than this many steps draw their characters' boxes.
+constexpr uint64_t kLabelMinSteps = 8;
 
 }  // namespace
 
@@ -60,7 +34,9 @@ void VzDbPoint::DrawLabel(VzDrawBuffer& buffer) const {
     CQyFont* font = textStyle->Font();
     if (!font)
         return;
-    const int level = LabelCurveLevel(buffer, *style_, *font, GetDrawing());
+    const VzDrawing* drawing = GetDrawing();
+    const int level = TextCurveDetail(buffer, style_->textHeight, font->trueType || font->filled,
+                                      drawing ? drawing->units.textCurveResolution : 1, kLabelMinSteps);
     // The label is never drawn with a linetype pattern.
     buffer.noPattern = true;
     const bool backward = (textStyle->flags & kVzTextStyleBackward) != 0;

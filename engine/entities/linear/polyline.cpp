@@ -304,15 +304,16 @@ VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fitKind, bool closed,
     return pl;
 }
 
-VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed) {
-    // No fit, under construction: setting it up and linking its vertices record nothing of their own.
-    VzDbPolyline* pl = AddPolylineToBlock(source.owner, kFitBulge, closed, nullptr);
+VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed,
+                               const double* bulges, int32_t fit) {
+    // Under construction: setting it up and linking its vertices record nothing of their own.
+    VzDbPolyline* pl = AddPolylineToBlock(source.owner, fit, closed, nullptr);
     if (!pl)
         return nullptr;
     source.PassCommonTo(*pl);
     pl->SetClosedFlag(closed);
     for (size_t i = 0; i < count; ++i)
-        pl->LinkVertex(new VzVertex(pl, points[i], 0.0, 0.0, 0.0));
+        pl->LinkVertex(new VzVertex(pl, points[i], bulges ? bulges[i] : 0.0, 0.0, 0.0));
     // Finished: later edits of the polyline record their vertex undo as usual.
     pl->underConstruction = 0;
     pl->Update();

@@ -449,8 +449,10 @@ VzDbPolyline* AddPolylineToBlock(VzDbBlock* block, int32_t fit, bool closed, con
 
 // The polyline a curve explodes into: fit kind 0 in the source's block, one plain vertex (no bulge, no
 // width) per point, closed as asked, with the source's common fields (VzDbEntity::PassCommonTo);
-// recomputed and announced. Null when the block refuses it.
-VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed);
+// recomputed and announced. Null when the block refuses it. With `bulges` (one per point) and `fit` the
+// vertices carry those bulge fields under that fit kind instead (the control-point marks of a glyph outline).
+VzDbPolyline* AddCurvePolyline(const VzDbEntity& source, const CGePoint* points, size_t count, bool closed,
+                               const double* bulges = nullptr, int32_t fit = 0);
 
 // The shared divide buffers' allocation: frees the previous buffers; false for a count outside 2..65000,
 // else room for count + 8 points and directions.

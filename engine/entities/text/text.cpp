@@ -7,6 +7,7 @@
 #include "database/entity_create.h"
 #include "database/table_record.h"
 #include "database/text_style.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
@@ -15,12 +16,12 @@ VzDbText::~VzDbText() { AssignRecordRef(style_, static_cast<VzDbTextStyle*>(null
 
 VzDbText* VzDbText::Create(VzDbBlock* ownerBlock) { return new VzDbText(ownerBlock); }
 
-void VzDbText::SetStyle(VzDbTextStyle* style) {
+void VzDbText::AttachStyle(VzDbTextStyle* style) {
     AssignRecordRef(style_, style);
     MarkChanged();
 }
 
-void VzDbText::SetText(std::u16string_view text) {
+void VzDbText::StoreText(std::u16string_view text) {
     std::u16string kept;
     kept.reserve(std::min(text.size(), kMaxChars));
     for (char16_t c : text) {
@@ -37,7 +38,31 @@ void VzDbText::SetText(std::u16string_view text) {
     MarkChanged();
 }
 
+void VzDbText::CountOwnRecordUses() const {
+    if (style_)
+        ++style_->useCount;
+}
+
 CQyFont* VzDbText::Font() const { return style_ ? style_->Font() : nullptr; }
+
+bool VzDbText::HasOutlineFont() const {
+    const CQyFont* font = Font();
+    return font && (font->trueType || font->filled);
+}
+
+VzDbText::BoxPoints VzDbText::GetBoxPoints() const {
+    const double h = (textFlags & kFlagUpsideDown) ? -EffHeight() : EffHeight();
+    const double t = (textFlags & kFlagBackward) ? -textWidth : textWidth;
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    BoxPoints b;
+    b.p0 = origin;
+    b.p1 = CGePoint{origin.x - h * s, origin.y + h * c};
+    b.p2 = CGePoint{b.p1.x + t * c, b.p1.y + t * s};
+    b.p3 = CGePoint{origin.x + t * c, origin.y + t * s};
+    auto mid = [](const CGePoint& a, const CGePoint& z) { return CGePoint{(a.x + z.x) / 2.0, (a.y + z.y) / 2.0}; };
+    b.m01 = mid(b.p0, b.p1), b.m12 = mid(b.p1, b.p2), b.m23 = mid(b.p2, b.p3), b.m30 = mid(b.p3, b.p0);
+    return b;
+}
 
 double VzDbText::EffHeight() const { return height == 0.0 && style_ ? style_->height : std::fabs(height); }
 
@@ -58,7 +83,7 @@ VzDbEntity* VzDbText::CopyToBlock(VzDbBlock* block) const {
     if (!block)
         return nullptr;
     VzDbText* copy = Create(block);
-    copy->SetStyle(style_);
+    copy->AttachStyle(style_);
     copy->position = position;
     copy->origin = origin;
     copy->alignPoint = alignPoint;
@@ -71,14 +96,14 @@ VzDbEntity* VzDbText::CopyToBlock(VzDbBlock* block) const {
     copy->textFlags = textFlags;
     copy->labelDx = labelDx;
     copy->labelDy = labelDy;
-    copy->SetText(text_);
+    copy->StoreText(text_);
     return PlaceEntityCopy(block, copy);
 }
 
 void VzDbText::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
     const auto* from = source && source->type == kEntTypeText ? static_cast<const VzDbText*>(source) : this;
     if (target && from->style_)
-        SetStyle(target->TextStyles().FindOrCopy(from->style_));
+        AttachStyle(target->TextStyles().FindOrCopy(from->style_));
 }
 
 // ---- geometry record ----

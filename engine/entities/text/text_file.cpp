@@ -67,7 +67,7 @@ bool VzDbText::Load(VzStream& s) {
     auto* style = drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(styleId)) : nullptr;
     if (!style)
         return FailRecord(s);
-    SetStyle(style);
+    AttachStyle(style);
     if (v < kVersionNoLeadingDoubles)
         SkipRecordBytes(s, 3 * sizeof(double));
     position.x = StreamReadDouble(s);
@@ -96,6 +96,6 @@ bool VzDbText::Load(VzStream& s) {
     std::u16string text;
     if (!StreamReadString(s, text, kMaxFileChars))
         return FailRecord(s);
-    SetText(text);
+    StoreText(text);
     return !s.error;
 }

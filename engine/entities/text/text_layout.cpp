@@ -1,6 +1,4 @@
-// Layout, extents, drawing and picking of the text. Every character's placement comes from the first
-// character's placement moved along the pen (CQyGlyph::AdvancePen), so layout, extents, drawing and picking
-// agree on where each glyph stands.
+// Layout and extents of the text.
 #include <cmath>
 #include <vector>
 
@@ -9,33 +7,12 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/text_glyphs.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 
 namespace {
-
-// Calls fn(glyph, place) for each displayed character (at most `limit`), the pen starting at the first
-// placement; characters beyond the Basic Multilingual Plane are taken as one code from their pair.
-template <class Fn>
-void ForEachGlyph(CQyFont& font, std::u16string_view text, const VzTextPlace& first, size_t limit, Fn fn) {
-    VzTextPlace place = first;
-    CGePoint pen{first.x, first.y};
-    size_t count = 0;
-    for (size_t i = 0; i < text.size() && count < limit; ++i, ++count) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        const CQyGlyph* glyph = font.GetGlyph(code, true);
-        if (!glyph)
-            continue;
-        place.CopyAt(pen, first);
-        fn(*glyph, place, code);
-        glyph->AdvancePen(pen, place);
-    }
-}
 
 void AddToBox(CGeLine& box, bool& any, const std::vector<CGePoint>& pts) {
     for (const CGePoint& p : pts) {
@@ -47,24 +24,6 @@ void AddToBox(CGeLine& box, bool& any, const std::vector<CGePoint>& pts) {
         box.x1 = std::min(box.x1, p.x), box.y1 = std::min(box.y1, p.y);
         box.x2 = std::max(box.x2, p.x), box.y2 = std::max(box.y2, p.y);
     }
-}
-
-// A closed quadrilateral meets the box: an edge crosses it, or it holds the box's centre.
-bool CellMeetsBox(const std::vector<CGePoint>& cell, const CGeLine& box) {
-    const size_t n = cell.size();
-    if (n < 2)
-        return false;
-    const CGePoint c{(box.x1 + box.x2) / 2.0, (box.y1 + box.y2) / 2.0};
-    bool inside = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CGePoint& a = cell[j];
-        const CGePoint& b = cell[i];
-        if (SegmentCrossesBox(CGeLine{a.x, a.y, b.x, b.y}, box))
-            return true;
-        if ((a.y > c.y) != (b.y > c.y) && c.x < (b.x - a.x) * (c.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
 }
 
 }  // namespace
@@ -85,7 +44,7 @@ void VzDbText::Layout() {
         place.Set(CGePoint{0.0, 0.0}, h, w, 0.0, 0.0, false, false, charSpacing);
         double width = 0.0;
         CGePoint pen{0.0, 0.0};
-        ForEachGlyph(*font, display_, place, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t) {
+        ForEachTextGlyph(*font, display_, place, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t, size_t) {
             CGePoint at{p.x, p.y}, ink;
             g.AdvancePen(at, p, &ink);
             pen = at;
@@ -136,7 +95,7 @@ void VzDbText::ComputeExtents() {
         VzTextPlace first;
         FirstPlace(first);
         std::vector<CGePoint> cell;
-        ForEachGlyph(*font, display_, first, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
+        ForEachTextGlyph(*font, display_, first, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
             if (code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0))
                 AddToBox(box, any, cell);
         });
@@ -156,38 +115,8 @@ void VzDbText::Update() {
         return;
     }
     Layout();
+    // Outline glyphs that are not drawn solid are closed shapes a fill style can fill.
+    const bool solid = style_ && style_->solid;
+    SetClosedFlag(HasOutlineFont() && !solid);
     ComputeExtents();
-}
-
-void VzDbText::Draw(VzDrawBuffer& buffer) {
-    CQyFont* font = Font();
-    if (IsLabel() || !font || display_.empty())
-        return;
-    VzTextPlace first;
-    FirstPlace(first);
-    ForEachGlyph(*font, display_, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
-        if (code != u' ')
-            TextDrawOutlines(g, p, buffer, 1, 4);
-    });
-}
-
-bool VzDbText::HitTest(const CGeLine& pick, int crossing, int interior) {
-    (void)interior;
-    const CGeLine& box = extents;
-    if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
-        return true;
-    if (!crossing || !box.BoxOverlaps(pick) || IsLabel())
-        return false;
-    CQyFont* font = Font();
-    if (!font)
-        return false;
-    VzTextPlace first;
-    FirstPlace(first);
-    bool hit = false;
-    std::vector<CGePoint> cell;
-    ForEachGlyph(*font, display_, first, kMaxDrawnChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code) {
-        if (!hit && code != u' ' && TextLayoutGlyphs(g, p, 0, cell, 0))
-            hit = CellMeetsBox(cell, pick);
-    });
-    return hit;
 }

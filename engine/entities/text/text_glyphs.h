@@ -1,0 +1,36 @@
+#pragma once
+
+// The walk along a text's characters that layout, extents, drawing, picking and exploding share, so that all
+// of them agree on where each glyph stands: every character's placement is the first one's moved along the
+// pen (CQyGlyph::AdvancePen).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "entities/fonts/qy_font.h"
+#include "entities/fonts/qy_glyph.h"
+#include "entities/fonts/text_place.h"
+
+// Calls fn(glyph, place, code, index) for each of the first `limit` characters of the text that the font has
+// a glyph for, spaces included; `index` counts characters from 0 (a character without a glyph takes its
+// index but is not called, and moves the pen no further). A pair of surrogates is one character.
+template <class Fn>
+void ForEachTextGlyph(CQyFont& font, std::u16string_view text, const VzTextPlace& first, size_t limit, Fn fn) {
+    VzTextPlace place = first;
+    CGePoint pen{first.x, first.y};
+    size_t index = 0;
+    for (size_t i = 0; i < text.size() && index < limit; ++i, ++index) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        const CQyGlyph* glyph = font.GetGlyph(code, true);
+        if (!glyph)
+            continue;
+        place.CopyAt(pen, first);
+        fn(*glyph, place, code, index);
+        glyph->AdvancePen(pen, place);
+    }
+}
