@@ -34,6 +34,7 @@ class VzDbText;  // entities/text/text.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
+class VzDbLeader;  // entities/annotation/leader.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -163,6 +164,12 @@ public:
     // Arrow from the start to the end point, set through its setters (events and undo as the caller left
     // them); silent.
     VzDbArrow* AddArrow(const CGePoint& start, const CGePoint& end);
+    // Empty leader with the drawing's current dimension style (its first when none is current); silent.
+    VzDbLeader* NewLeader();
+    // A leader with its arrow point, landing distance (a negative one is refused and stays 0), text point
+    // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
+    VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
+                          const CGePoint& arrowPoint);
     // ---- end annotation ----
 
     // ---- rect: rectangle creators (entities/linear/rect_create.cpp) ----

@@ -8,6 +8,7 @@
 #include "database/entity_create.h"
 #include "database/events.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -77,6 +78,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbText::Create(block);
     case kEntTypeArrow:
         return VzDbArrow::Create(block);
+    case kEntTypeLeader:
+        return VzDbLeader::Create(block);
     default:
         return nullptr;
     }

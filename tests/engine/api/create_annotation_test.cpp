@@ -6,6 +6,7 @@
 #include "api_fixture.h"
 #include "database/undo.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/leader.h"
 
 namespace {
 
@@ -43,6 +44,46 @@ TEST_F(CreateAnnotationTest, ArrowIsMadeDirectly) {
     EXPECT_EQ(vzBlockAddArrow(nullptr, 0, 0, 1, 1), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 1);
     EXPECT_EQ(vzBlockAddArrow(line, 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+}
+
+TEST_F(CreateAnnotationTest, LeaderIsAnnouncedThenGivenItsOptions) {
+    std::vector<int32_t> heard;
+    SetEventProc(VZ_EVENT_ADDENTITY, [](void* r) { static_cast<std::vector<int32_t>*>(static_cast<VzEventRecord*>(r)->userPtr)->push_back(VZ_EVENT_ADDENTITY); }, 0, &heard);
+    SetEventProc(VZ_EVENT_ENTPROP, [](void* r) {
+        auto* rec = static_cast<VzEventRecord*>(r);
+        static_cast<std::vector<int32_t>*>(rec->userPtr)->push_back(rec->ints[0]);
+    }, 0, &heard);
+    vzEventsEnable(1);
+    drawing->undo.BeginGroup();
+    HANDLE h = vzBlockAddLeader(ms, u"Note\\Pline 2", 10, 0, 2, 0, 0, 3, 1);
+    ASSERT_NE(h, nullptr);
+    auto* l = static_cast<VzDbLeader*>(static_cast<VzDbEntity*>(h));
+    ASSERT_EQ(l->type, kEntTypeLeader);
+    EXPECT_EQ(l->DimStyle(), drawing->DimStyles().GetCurrent());
+    EXPECT_EQ(l->Text(), u"Note\\Pline 2");
+    EXPECT_EQ(l->LandingDistance(), 2);
+    EXPECT_EQ(l->Align(), 1);
+    EXPECT_TRUE(l->IsVerticalLanding());
+    EXPECT_TRUE(l->IsCornerAttach());
+    EXPECT_FALSE(l->IsChanged());  // updated
+    // The addition, then the justification and both options are heard; the points and text set before the
+    // announcement are not. Two add-entity records: the announcement's and the creator's.
+    EXPECT_EQ(heard, (std::vector<int32_t>{VZ_EVENT_ADDENTITY, 6204, 6214, 6215}));
+    EXPECT_EQ(AddRecords(h), 2u);
+    drawing->undo.EndGroup();
+
+    // A negative landing is refused by the setter; a justification out of range too; a null text is empty.
+    heard.clear();
+    HANDLE k = vzBlockAddLeader(ms, nullptr, 1, 1, -3, 5, 5, 0, 7);
+    ASSERT_NE(k, nullptr);
+    auto* m = static_cast<VzDbLeader*>(static_cast<VzDbEntity*>(k));
+    EXPECT_EQ(m->LandingDistance(), 0);
+    EXPECT_EQ(m->Align(), 0);
+    EXPECT_TRUE(m->Text().empty());
+    EXPECT_EQ(heard, (std::vector<int32_t>{VZ_EVENT_ADDENTITY}));
+
+    EXPECT_EQ(vzBlockAddLeader(line, u"x", 0, 0, 0, 0, 0, 0, 0), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -126,6 +127,21 @@ VzDbEntity* MakeArrow(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeLeader(VzDbBlock& block) {
+    // Right-justified two-line text with a code and a character beyond the Basic Multilingual Plane, a vertical
+    // landing at the corner, in the drawing's current dimension style.
+    VzDbLeader* l = block.AddLeader(u"Beam {\\H0.5x;B2} \\P%%c 300 \U0001F600", CGePoint{12.5, -1.0 / 3.0}, 2.0 / 7.0,
+                                    CGePoint{-4.25, 6.0});
+    if (!l)
+        return nullptr;
+    l->SetAlign(2);
+    l->SetLandingDir(true);
+    l->SetLandingAttach(true);
+    l->Update();
+    SetSampleCommonValues(*l);
+    return l;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -381,6 +397,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeCamera, MakeCamera},
         {kEntTypeText, MakeText},
         {kEntTypeArrow, MakeArrow},
+        {kEntTypeLeader, MakeLeader},
     };
     return makers;
 }
