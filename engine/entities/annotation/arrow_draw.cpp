@@ -31,14 +31,21 @@ void VzDbArrow::Update() {
 
 bool VzDbArrow::HitTest(const CGeLine& pick, int crossing, int interior) {
     (void)interior;
+    // The stored extents while they are current (most boxes of a click lie away from them); else the
+    // outline's own box.
     CGePoint points[kMaxOutlinePoints];
-    const int n = GetOutline(points);
-    CGeLine box;
-    PointsExtents(points, static_cast<size_t>(n), box);
+    int n = 0;
+    CGeLine box = extents;
+    if (IsChanged()) {
+        n = GetOutline(points);
+        PointsExtents(points, static_cast<size_t>(n), box);
+    }
     if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
         return true;
     if (!crossing || !box.BoxOverlaps(pick))
         return false;
+    if (n == 0)
+        n = GetOutline(points);
     return BoxCrossesPointChain(pick, points, static_cast<size_t>(n), true);
 }
 

@@ -87,4 +87,40 @@ TEST_F(CreateAnnotationTest, LeaderIsAnnouncedThenGivenItsOptions) {
     EXPECT_EQ(vzGetErrorCode(), 1);
 }
 
+TEST_F(CreateAnnotationTest, PropertiesThroughTheExports) {
+    HANDLE a = vzBlockAddArrow(ms, 0, 0, 10, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(vzPropGetInt(a, 5030), kEntTypeArrow);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(a, VZ_PROP_ARROW_LENGTH), 10);
+    EXPECT_EQ(vzPropPutFloat(a, VZ_PROP_ARROW_LENGTH, 4), 1);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(a, VZ_PROP_ARROW_XEND), 4);
+    EXPECT_EQ(vzPropPutFloat(a, VZ_PROP_ARROW_W, 0.6), 0);  // out of range: refused
+    EXPECT_EQ(vzPropPutFloat(a, VZ_PROP_ARROW_W, 0.2), 1);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(a, VZ_PROP_ARROW_W), 0.2);
+    EXPECT_EQ(vzPropPutBool(a, VZ_PROP_ARROW_SHARP, 1), 1);
+    EXPECT_EQ(vzPropGetBool(a, VZ_PROP_ARROW_SHARP), 1);
+    EXPECT_EQ(vzPropPutInt(a, VZ_PROP_ARROW_VALUE, 9), 1);
+    EXPECT_EQ(vzPropGetInt(a, VZ_PROP_ARROW_VALUE), 9);
+
+    VzDbDimStyle* other = drawing->DimStyles().Add(u"Callouts");
+    ASSERT_NE(other, nullptr);
+    HANDLE l = vzBlockAddLeader(ms, u"ab", 10, 0, 2, 0, 0, 0, 0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(vzPropGetHandle(l, VZ_PROP_LDR_DIMSTYLE), drawing->DimStyles().GetCurrent());
+    EXPECT_EQ(vzPropPutStr(l, VZ_PROP_LDR_DIMSTYLE, u"callouts"), 1);
+    EXPECT_EQ(vzPropGetHandle(l, VZ_PROP_LDR_DIMSTYLE), other);
+    EXPECT_EQ(std::u16string(vzPropGetStr(l, VZ_PROP_LDR_DIMSTYLE)), u"Callouts");
+    EXPECT_EQ(vzPropPutHandle(l, VZ_PROP_LDR_DIMSTYLE, line), 0);  // not a dimension style
+    EXPECT_EQ(vzPropGetHandle(l, VZ_PROP_LDR_DIMSTYLE), other);
+    EXPECT_EQ(vzPropPutStr(l, VZ_PROP_LDR_TEXT, u"new text"), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(l, VZ_PROP_LDR_TEXT)), u"new text");
+    EXPECT_EQ(vzPropPutInt(l, VZ_PROP_LDR_ALIGN, 3), 0);
+    EXPECT_EQ(vzPropPutInt(l, VZ_PROP_LDR_ALIGN, 2), 1);
+    EXPECT_EQ(vzPropGetInt(l, VZ_PROP_LDR_ALIGN), 2);
+    EXPECT_EQ(vzPropPutFloat(l, VZ_PROP_LDR_LDIST, -1), 0);
+    EXPECT_EQ(vzPropPutBool(l, VZ_PROP_LDR_LDIR, 1), 1);
+    EXPECT_EQ(vzPropGetBool(l, VZ_PROP_LDR_LDIR), 1);
+    EXPECT_EQ(vzPropPutFloat(l, VZ_PROP_LDR_LEX, 1), 0);  // computed: read only
+}
+
 }  // namespace
