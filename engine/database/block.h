@@ -31,6 +31,7 @@ class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
 class VzDbCircle;  // entities/linear/circle.h
 class VzDbText;  // entities/text/text.h
+class VzDbMText;  // entities/text/mtext.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
@@ -129,6 +130,18 @@ public:
     // a number.
     VzDbText* AddText(std::u16string_view text, const CGePoint& position, double height, double rotation);
     // ---- end text ----
+
+    // ---- mtext: multi-line text creators (entities/text/mtext_create.cpp) ----
+    // Empty multi-line text in the drawing's current text style (its default style when none is current);
+    // with `styleValues` it also takes that style's height, width factor, obliquing, rotation, alignment,
+    // line and character spacing and, from its backward flag, the mirror flag, quietly; silent.
+    VzDbMText* NewMText(bool styleValues);
+    // A multi-line text from NewMText(true) with the position, wrap width, alignment, rotation, height,
+    // width factor and text set quietly and the oblique angle 0, laid out, then announced. Null (nothing
+    // added) for a value out of the setters' ranges or not a number.
+    VzDbMText* AddMText(std::u16string_view text, const CGePoint& position, double wrapWidth, int32_t align,
+                        double rotation, double height, double widthFactor);
+    // ---- end mtext ----
 
     // ---- ellipse: ellipse creators (entities/linear/ellipse_create.cpp) ----
     // An ellipse set up with events and undo recording off: centre; both radii only when both are above 0

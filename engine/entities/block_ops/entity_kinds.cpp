@@ -28,6 +28,7 @@
 #include "entities/raster/big_raster.h"
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image.h"
+#include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "database/xref_entity.h"
 
@@ -80,6 +81,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbArrow::Create(block);
     case kEntTypeLeader:
         return VzDbLeader::Create(block);
+    case kEntTypeMText:
+        return VzDbMText::Create(block);
     default:
         return nullptr;
     }

@@ -485,7 +485,6 @@ void VzMText::Layout() {
     }
     if (records.empty()) {
         // Nothing to show (no text, or only blanks and line breaks): an empty block, not the last one.
-        records.shrink_to_fit();
         lineCount = 0;
         blockWidth = blockHeight = 0.0;
     }

@@ -65,8 +65,8 @@ void VzMText::WrapLines() {
     if (overflows())
         breakBefore(n - 1);
     lineCount = line + 1;
+    // The array keeps its capacity: the next layout of the same text reuses it without a new allocation.
     std::erase_if(r, [](const VzMTextChar& c) { return c.code == VzMTextChar::kRemoved || c.code == u' '; });
-    r.shrink_to_fit();
 }
 
 void VzMText::PlaceLines() {

@@ -11,6 +11,34 @@
 #include "entities/text/text_glyphs.h"
 #include "foundation/geometry/polyline.h"
 
+void ExplodeGlyphContours(const VzDbEntity& source, VzDbBlock* block, const VzEntityWatch& self, const CQyGlyph& g,
+                          const VzTextPlace& p, bool asCurves, int resolution, int& count, VzDbEntity*& first) {
+    std::vector<CGePoint> points;
+    std::vector<double> marks;
+    CGePolyline contour;
+    for (uint32_t k = 0; self.Entity(); ++k) {
+        const bool got = asCurves ? TextToPolylines(g, p, k, contour) : TextToPolygons(g, p, k, contour, resolution);
+        if (!got || !self.Entity())
+            break;
+        points.clear();
+        marks.clear();
+        for (const CGeVertex* v = contour.First(); v; v = v->Next()) {
+            points.push_back(v->Point());
+            marks.push_back(v->flags == kGlyphControlPoint ? 1.0 : 0.0);
+        }
+        if (points.empty())
+            continue;
+        const bool closed = asCurves || contour.IsClosed();
+        block->EditMark = true;
+        VzDbPolyline* pl = AddCurvePolyline(source, points.data(), points.size(), closed,
+                                            asCurves ? marks.data() : nullptr, asCurves ? kFitLinQuad : kFitBulge);
+        if (pl && !first)
+            first = pl;
+        if (pl)
+            ++count;
+    }
+}
+
 bool VzDbText::Explode(int& count, VzDbEntity*& first) {
     count = 0;
     first = nullptr;
@@ -29,33 +57,9 @@ bool VzDbText::Explode(int& count, VzDbEntity*& first) {
     VzTextPlace start;
     FirstPlace(start);
     const std::u16string text = display_;
-    std::vector<CGePoint> points;
-    std::vector<double> marks;
-    CGePolyline contour;
     ForEachTextGlyph(*font, text, start, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
-        if (code == u' ' || !self.Entity())
-            return;
-        for (uint32_t k = 0;; ++k) {
-            const bool got = asCurves ? TextToPolylines(g, p, k, contour) : TextToPolygons(g, p, k, contour, resolution);
-            if (!got || !self.Entity())
-                break;
-            points.clear();
-            marks.clear();
-            for (const CGeVertex* v = contour.First(); v; v = v->Next()) {
-                points.push_back(v->Point());
-                marks.push_back(v->flags == kGlyphControlPoint ? 1.0 : 0.0);
-            }
-            if (points.empty())
-                continue;
-            const bool closed = asCurves || contour.IsClosed();
-            block->EditMark = true;
-            VzDbPolyline* pl = AddCurvePolyline(*this, points.data(), points.size(), closed,
-                                                asCurves ? marks.data() : nullptr, asCurves ? kFitLinQuad : kFitBulge);
-            if (pl && !first)
-                first = pl;
-            if (pl)
-                ++count;
-        }
+        if (code != u' ')
+            ExplodeGlyphContours(*this, block, self, g, p, asCurves, resolution, count, first);
     });
     return count > 0;
 }

@@ -13,6 +13,7 @@
 #include "database/record_io.h"
 #include "database/text_style.h"
 #include "entities/text/text.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -26,9 +27,7 @@ constexpr int32_t kVersionLabelOffsets = 140;
 
 bool VzDbText::Save(VzStream& s) const {
     // The record must name a style; a text without one names the drawing's default style.
-    const VzDbTextStyle* style = style_;
-    if (const VzDrawing* drawing = GetDrawing(); !style && drawing)
-        style = drawing->TextStyles().FindDefaultStyle();
+    const VzDbTextStyle* style = StyleForRecord(style_, GetDrawing());
     if (!style)
         return FailRecord(s);
     if (!SaveBase(s))
@@ -60,11 +59,7 @@ bool VzDbText::Load(VzStream& s) {
     if (!LoadBase(s))
         return false;
     const int32_t v = RecordVersion(s);
-    uint64_t styleId = 0;
-    if (!ReadObjectId(styleId, s))
-        return FailRecord(s);
-    VzDrawing* drawing = GetDrawing();
-    auto* style = drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(styleId)) : nullptr;
+    VzDbTextStyle* style = ReadStyleRef(s, GetDrawing());
     if (!style)
         return FailRecord(s);
     AttachStyle(style);

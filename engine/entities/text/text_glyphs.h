@@ -12,6 +12,10 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_place.h"
 
+class VzDbBlock;
+class VzDbEntity;
+class VzEntityWatch;
+
 // Calls fn(glyph, place, code, index) for each of the first `limit` characters of the text that the font has
 // a glyph for, spaces included; `index` counts characters from 0 (a character without a glyph takes its
 // index but is not called, and moves the pen no further). A pair of surrogates is one character.
@@ -34,3 +38,10 @@ void ForEachTextGlyph(CQyFont& font, std::u16string_view text, const VzTextPlace
         glyph->AdvancePen(pen, place);
     }
 }
+
+// Explode of one placed glyph: one polyline per contour added to the block with the source's common fields
+// (outline glyphs as curves with their control points marked when `asCurves`, else flattened at
+// `resolution`); stops when the watched source is gone (a host procedure may free it). Adds to `count` and
+// sets `first` to the first polyline made when it is still null. (text_edit.cpp)
+void ExplodeGlyphContours(const VzDbEntity& source, VzDbBlock* block, const VzEntityWatch& self, const CQyGlyph& g,
+                          const VzTextPlace& p, bool asCurves, int resolution, int& count, VzDbEntity*& first);

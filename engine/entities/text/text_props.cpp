@@ -9,6 +9,7 @@
 #include "database/text_style.h"
 #include "database/value_text.h"
 #include "entities/text/text.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/number_text.h"
 #include "foundation/object_id.h"
 
@@ -129,16 +130,8 @@ bool VzDbText::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case kPropTextStyle: {
-        if (kind == kVzPropText)
-            return SetStyleByName(x.text);
-        if (kind != kVzPropHandle)
-            return false;
-        // Only a text style of this drawing (the address is compared, nothing of it is read first).
-        VzDrawing* drawing = GetDrawing();
-        auto* record = static_cast<VzDbTableRecord*>(x.handle);
-        if (!record || !drawing || !drawing->TextStyles().IsMember(record))
-            return false;
-        return SetStyle(static_cast<VzDbTextStyle*>(record));
+        VzDbTextStyle* style = StyleFromPut(GetDrawing(), kind);
+        return style && SetStyle(style);
     }
     case kPropTextText: return SetText(x.text);
     case kPropTextAlign: return SetAlign(x.IntOf(kind));
@@ -194,9 +187,8 @@ bool VzDbText::SetPropText(int32_t id, std::u16string_view text) {
     switch (id) {
     case kPropTextStyle:
         // A serial that names no style changes nothing.
-        if (VzDrawing* drawing = GetDrawing())
-            if (auto* style = drawing->TextStyles().FindBySerial(static_cast<uint64_t>(TextToInt64(text))))
-                SetStyle(static_cast<VzDbTextStyle*>(style));
+        if (VzDbTextStyle* style = StyleFromSerialText(GetDrawing(), text))
+            SetStyle(style);
         return true;
     case kPropTextText: SetText(text); return true;
     case kPropTextAlign: SetAlign(static_cast<int32_t>(TextToInt64(text))); return true;

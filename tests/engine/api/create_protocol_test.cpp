@@ -42,6 +42,7 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"arc", [](HANDLE b) { return vzBlockAddArc(b, 0, 0, 1, 0.5, -2); }, 2},
         {"arc 3p", [](HANDLE b) { return vzBlockAddArc3P(b, 1, 0, 0, 1, -1, 0); }, 2},
         {"point", [](HANDLE b) { return vzBlockAddPoint(b, 0, 0); }, 2},
+        {"mtext", [](HANDLE b) { return vzBlockAddMText(b, u"a\\Pb", 0, 0, 10, 4, 0.5, 2, 1); }, 2},
         {"point2", [](HANDLE b) { return vzBlockAddPoint2(b, 0, 0, 1, 2); }, 2},
         {"point3d", [](HANDLE b) { return vzBlockAddPoint3d(b, 0, 0, 3); }, 1},
         {"xline", [](HANDLE b) { return vzBlockAddXline(b, 0, 0, 1, 0); }, 2},

@@ -34,6 +34,7 @@
 #include "entities/raster/ecw_image.h"
 #include "foundation/vz_stream.h"
 #include "entities/raster/image_ref.h"
+#include "entities/text/mtext.h"
 #include "entities/text/text.h"
 
 namespace {
@@ -77,6 +78,22 @@ VzDbEntity* MakeText(VzDbBlock& block) {
     t->Update();
     SetSampleCommonValues(*t);
     return t;
+}
+
+VzDbEntity* MakeMText(VzDbBlock& block) {
+    // Every field away from its default, format codes of each kind, a stacked fraction and a character from
+    // beyond the Basic Multilingual Plane.
+    VzDbMText* m = block.AddMText(u"{\\H1.5x;\\C3;Plan} \\S1/2; %%d\\P\\Fcomplex;Fen\\U+00EAtre \U0001F600",
+                                  CGePoint{-1.5, 2.0 / 3.0}, 12.5, 7, 0.75, 0.4, 0.9);
+    if (!m)
+        return nullptr;
+    m->SetOblique(-0.125);
+    m->SetLineSpacing(1.5);
+    m->SetCharSpacing(0.25);
+    m->SetMirror(true);
+    m->Update();
+    SetSampleCommonValues(*m);
+    return m;
 }
 
 VzDbEntity* MakeCircle(VzDbBlock& block) {
@@ -398,6 +415,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeText, MakeText},
         {kEntTypeArrow, MakeArrow},
         {kEntTypeLeader, MakeLeader},
+        {kEntTypeMText, MakeMText},
     };
     return makers;
 }

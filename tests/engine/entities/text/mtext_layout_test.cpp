@@ -9,11 +9,13 @@
 
 #include "foundation/geometry/ge_point.h"
 #include "../fonts/font_test_support.h"
+#include "../../foundation/text_test_python.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/text/mtext_layout.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -345,6 +347,50 @@ TEST_F(MTextLayoutTest, AnEmptyResultLeavesNoRecordsLinesOrBlock) {
         EXPECT_EQ(m.lineCount, 0u);
         EXPECT_EQ(m.blockWidth, 0.0);
         EXPECT_EQ(m.blockHeight, 0.0);
+    }
+}
+
+// A system face: every record's advance and ink width agree with the face's own metrics as fontTools reads
+// them from the font file (advance width and largest x over the height of "I"), and the pen moves by the
+// advances. Skipped without the face or without fontTools.
+TEST_F(MTextLayoutTest, SystemFaceAdvancesMatchTheFontFile) {
+    VzDbTextStyle* tt = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
+    ASSERT_NE(tt, nullptr);
+    tt->LoadFont();
+    if (!tt->Font() || !tt->Font()->IsTrueType())
+        GTEST_SKIP() << "no system face";
+    const std::optional<std::string> file = RunCommand("fc-match -f '%{file}' 'DejaVu Sans'");
+    if (!file || file->empty())
+        GTEST_SKIP() << "fc-match is not available";
+    m.textStyle = tt;
+    m.height = 2.0;
+    m.widthFactor = 0.75;
+    const std::u16string chars = u"AVWaMij%xy\u00E9\u00B0";
+    Codes(chars);
+    ASSERT_EQ(m.records.size(), chars.size());
+    std::string list;
+    for (char16_t c : chars)
+        list += std::to_string(static_cast<int>(c)) + ",";
+    const std::optional<std::string> out = RunSystemPython(
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont('" + *file + "')\n"
+        "cmap = f.getBestCmap(); glyf = f['glyf']; hmtx = f['hmtx']\n"
+        "cap = glyf[cmap[ord('I')]].yMax\n"
+        "for c in [" + list + "]:\n"
+        "    g = cmap[c]; gl = glyf[g]\n"
+        "    print(hmtx[g][0] / cap, (gl.xMax if gl.numberOfContours else 0) / cap)\n");
+    if (!out)
+        GTEST_SKIP() << "fontTools is not available";
+    const std::vector<double> v = ParseNumbers(*out);
+    ASSERT_EQ(v.size(), 2 * chars.size());
+    const double s = 0.75 * 2.0;
+    double pen = 0.0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        // Within a thousandth of the height: the face's outlines are read in font units, not hinted.
+        EXPECT_NEAR(Rec(i).advance, v[2 * i] * s, 1e-3 * 2.0) << i;
+        EXPECT_NEAR(Rec(i).width, v[2 * i + 1] * s, 1e-3 * 2.0) << i;
+        EXPECT_NEAR(Rec(i).x, pen, 1e-5) << i;
+        pen += Rec(i).advance;
     }
 }
 
