@@ -77,7 +77,8 @@ double VzDbLeader::TextGap() const {
     const VzDbDimStyle* style = DimStyle();
     if (!style || Text().empty())
         return 0.0;
-    return std::fabs(style->settings.textGap);
+    // Scaled like the frame, so that the landing of a framed text starts at the frame, not inside it.
+    return std::fabs(style->settings.textGap * style->settings.overallScale);
 }
 
 void VzDbLeader::PlaceLanding() {

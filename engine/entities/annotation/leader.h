@@ -125,8 +125,8 @@ public:
     int32_t Align() const { return align_; }
     bool IsVerticalLanding() const { return (dimFlags & kFlagVerticalLanding) != 0; }
     bool IsCornerAttach() const { return (dimFlags & kFlagCornerAttach) != 0; }
-    // The gap between the text block and the landing: the size of the style's text offset, 0 for an
-    // empty text.
+    // The gap between the text block and the landing: the size of the style's text offset times its
+    // overall scale (the frame's distance from the block), 0 for an empty text.
     double TextGap() const;
 
 private:

@@ -39,8 +39,8 @@ bool VzDbLeader::GetPropRow(int index, VzPropItem& row) const {
         return false;
     switch (row.id) {
     case VZ_PROP_LDR_DIMSTYLE:
+        // The drawing's dimension styles in table order.
         AddRecordChoices(row, GetDrawing(), kVzRecDimStyle, false);
-        row.SortChoices(GetDrawing());
         break;
     case VZ_PROP_LDR_ALIGN: SetChoiceKeys(row, u"PROP_CENTER", u"PROP_LEFT", u"PROP_RIGHT"); break;
     case VZ_PROP_LDR_LDIR: SetChoiceKeys(row, u"PROP_LDR_HOR", u"PROP_LDR_VERT", u""); break;

@@ -97,12 +97,13 @@ TEST_F(LeaderTest, RunsInOrderLineArrowheadFrameText) {
     l->Draw(b);
     ASSERT_EQ(b.runCount, 2u + 1u + 2u);
     // Leader line: from the arrowhead's end (the closed filled arrow is 2.5 x 2 long) to the landing end, on
-    // to the landing start. The gap around the text is the offset's size, without the overall scale.
+    // to the landing start. The gap around the text is the offset's size times the overall scale, so the
+    // landing starts at the frame.
     ASSERT_EQ(b.runLengths[0], 3u);
     EXPECT_EQ(b.runFlags[0], kRunOpen);
     EXPECT_NEAR(b.points[0].x, 5, 1e-12);
-    EXPECT_NEAR(b.points[1].x, 5.5, 1e-12);
-    EXPECT_NEAR(b.points[2].x, 7.5, 1e-12);
+    EXPECT_NEAR(b.points[1].x, 5, 1e-12);
+    EXPECT_NEAR(b.points[2].x, 7, 1e-12);
     // Arrowhead: a filled triangle with its tip at the arrow point.
     EXPECT_EQ(b.runFlags[1], kRunGroupFirst | kRunGroupLast | kRunFilled);
     const uint64_t head = b.RunStart(1);
@@ -135,14 +136,14 @@ TEST_F(LeaderTest, RunsInOrderLineArrowheadFrameText) {
     ASSERT_EQ(c.runCount, 1u + 2u);
     ASSERT_EQ(c.runLengths[0], 2u);
     EXPECT_EQ(c.points[0].x, 0);
-    EXPECT_NEAR(c.points[1].x, 7.5, 1e-12);
+    EXPECT_NEAR(c.points[1].x, 7, 1e-12);
 
     // Inside a placement every point is mapped.
     TransformLink place = TransformLink::Placement(0, 0, 5, -1, 2, 2, 0);
     VzDrawBuffer d = Buffer();
     d.chain = &place;
     l->Draw(d);
-    EXPECT_NEAR(d.points[1].x, 20, 1e-12);
+    EXPECT_NEAR(d.points[1].x, 19, 1e-12);
     EXPECT_NEAR(d.points[1].y, -1, 1e-12);
 }
 
