@@ -145,5 +145,20 @@ TEST_F(LeaderTest, GeometryRecordAndCopies) {
     EXPECT_EQ(there->Text(), u"ab");
 }
 
+TEST_F(LeaderTest, TheDimensionStyleCountsAsUsed) {
+    VzDbDimStyle* other = drawing.DimStyles().Add(u"Other");
+    ASSERT_NE(other, nullptr);
+    VzDbLeader* a = Leader(u"a", {0, 0}, 0, {1, 1});
+    VzDbLeader* b = Leader(u"b", {0, 0}, 0, {1, 1});
+    ASSERT_TRUE(b->SetDimStyle(other));
+    drawing.CountRecordUse();
+    EXPECT_EQ(dimStyle->useCount, 1);
+    EXPECT_EQ(other->useCount, 1);
+    // An erased leader uses nothing.
+    ASSERT_TRUE(a->SetErased(true));
+    drawing.CountRecordUse();
+    EXPECT_EQ(dimStyle->useCount, 0);
+}
+
 }  // namespace
 }  // namespace undo_test
