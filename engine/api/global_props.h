@@ -84,7 +84,8 @@ struct VzGlobalProps {
     bool insertAskRotation = false;
     void* insertLast = nullptr;   // the block reference made by the last completed insertion
 
-    void Reset() { *this = VzGlobalProps{}; }
+    // Back to the values at library load, the text display setting (41) included.
+    void Reset();
 };
 
 // The engine's one record.

@@ -345,6 +345,11 @@ bool PutGlobalText(int32_t id, const VzPropExchange& x) {
 
 VzGlobalProps& EngineGlobalProps() { return g_globalProps; }
 
+void VzGlobalProps::Reset() {
+    *this = VzGlobalProps{};
+    EngineTextDisplay() = VzTextDisplay{};
+}
+
 bool ResolveFolderProperty(std::u16string_view text, int32_t id) {
     if (id != VZ_PROP_G_DIRFONTS && id != VZ_PROP_G_DIRLANG && id != VZ_PROP_G_DIRAUX && id != VZ_PROP_G_DIRCONFIG)
         return false;

@@ -123,8 +123,10 @@ public:
     // ---- end circle ----
 
     // ---- text: text creators (entities/text/text_create.cpp) ----
-    // Empty text of height 1 at (0, 0) without a style; silent.
-    VzDbText* NewText();
+    // Empty text of height 1 at (0, 0); silent. With `fromStyle` it takes the drawing's current text style
+    // (its default style when none is current) with that style's height, width factor, oblique, rotation,
+    // alignment and, unless the style is a system font, its backward and upside-down flags.
+    VzDbText* NewText(bool fromStyle = false);
     // One line of text in the drawing's current text style (its default style when none is current), set
     // quietly, laid out, then announced. Null (nothing added) for a height below -50 or a value that is not
     // a number.

@@ -96,7 +96,8 @@ void VzDbTextStyle::LoadFont() {
     const double mono = font->monoWidth;
     font->Close();
     font->bold = (flags & kVzTextStyleBold) ? 1 : 0;
-    OpenFontByName(EngineFonts(), *font, fontName, windowsFont != 0);
+    // A font that is not installed draws with the fallback font.
+    fontMissing = OpenFontByName(EngineFonts(), *font, fontName, windowsFont != 0) == kFontFallback ? 1 : 0;
     font->monoWidth = mono;
     if (font->IsTrueType()) {
         windowsFont = 1;
@@ -109,7 +110,9 @@ void VzDbTextStyle::LoadFont() {
             fillable = 1;
         }
     }
-    if (!fillable)
+    // Solid glyphs need a fillable font. A missing font says nothing of its own glyphs: the setting stays,
+    // so that the drawing saves what it read and shows solid text where the font is installed.
+    if (!fillable && !fontMissing)
         solid = 0;
 }
 

@@ -143,6 +143,7 @@ public:
     std::u16string fontName;
     uint8_t windowsFont = 0;
     uint8_t fontFound = 0;
+    uint8_t fontMissing = 0;  // the font could not be opened: the fallback font stands in (not saved)
     uint8_t fillable = 0;
     uint8_t solid = 1;
     double height = 2.5;

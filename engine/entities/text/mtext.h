@@ -102,7 +102,6 @@ public:
     void Mirror(double x1, double y1, double x2, double y2) override;
     // One polyline per glyph contour of every visible character.
     bool Explode(int& count, VzDbEntity*& first) override;
-    void Spare() override {}
     int GetOwnPropRowCount() const override { return kOwnRowCount; }
     bool GetPropRow(int index, VzPropItem& row) const override;
     bool GetPropText(int32_t id, std::u16string& out) const override;

@@ -20,8 +20,7 @@ bool VzDbMText::Explode(int& count, VzDbEntity*& first) {
     const int resolution = drawing->units.textCurveResolution;
     const bool asCurves = HasOutlineFont() && drawing->units.explodeTextToSplines != 0;
     // The polylines are announced as they are made; the host's procedure may free the text, so what is
-    // needed of it is held apart from it: the block and the placed glyphs.
-    VzDbBlock* block = owner;
+    // needed of it is held apart from it: the placed glyphs.
     const VzEntityWatch self(this);
     struct Placed {
         const CQyGlyph* glyph;
@@ -40,7 +39,7 @@ bool VzDbMText::Explode(int& count, VzDbEntity*& first) {
     for (const Placed& p : glyphs) {
         if (!self.Entity())
             break;
-        ExplodeGlyphContours(*this, block, self, *p.glyph, p.place, asCurves, resolution, count, first);
+        ExplodeGlyphContours(*this, self, *p.glyph, p.place, asCurves, resolution, count, first);
     }
     return count > 0;
 }

@@ -74,8 +74,8 @@ int16_t ReadCodeColor(std::u16string_view value) {
 class VzMTextReader {
 public:
     explicit VzMTextReader(VzMText& owner) : m_(owner), text_(owner.text_), recs_(owner.records) {
-        h_ = owner.EffHeight();
-        wf_ = owner.EffWidthFactor();
+        h_ = std::clamp(owner.EffHeight(), -VzMText::kMaxSize, VzMText::kMaxSize);
+        wf_ = std::clamp(owner.EffWidthFactor(), -VzMText::kMaxSize, VzMText::kMaxSize);
         oblique_ = owner.EffOblique();
         styleFont_ = owner.StyleFont();
         font_ = styleFont_;
@@ -233,7 +233,7 @@ private:
                 double v = 0.0;
                 if (ReadCodeNumber(value, v)) {
                     const double h = value.back() == u'x' ? h_ * v : v;
-                    if (std::isfinite(h)) {
+                    if (std::fabs(h) <= VzMText::kMaxSize) {
                         heightBefore_ = h_;
                         h_ = h;
                     }
@@ -242,7 +242,8 @@ private:
             return next;
         case u'W':
         case u'w':
-            if (double v = 0.0; ReadValue(i + 1, value, next) == Value::Closed && ReadCodeNumber(value, v))
+            if (double v = 0.0; ReadValue(i + 1, value, next) == Value::Closed && ReadCodeNumber(value, v) &&
+                                std::fabs(v) <= VzMText::kMaxSize)
                 wf_ = v;
             return next;
         case u'Q':

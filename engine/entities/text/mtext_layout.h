@@ -54,6 +54,10 @@ public:
     static constexpr size_t kMaxValueChars = 79;
     // Characters kept of each part of a stacked fraction.
     static constexpr size_t kMaxStackChars = 30;
+    // Largest magnitude of a height or width factor the layout works with: larger ones (a code's value, or
+    // an owner's height) would overflow the records' sizes; codes asking for more change nothing, and the
+    // owner's values are held to it.
+    static constexpr double kMaxSize = 1e12;
 
     VzMText();
     ~VzMText();

@@ -9,6 +9,7 @@
 #include "database/text_style.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/text_place.h"
+#include "foundation/codepage.h"
 
 VzDbText::VzDbText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeText) {}
 
@@ -195,11 +196,23 @@ std::u16string VzDbText::ExpandControlCodes(std::u16string_view t) {
             }
         }
         uint32_t code = 0;
+        // \U+XXXX: a character by its code; half of a surrogate pair alone stays as typed.
         if (t[i] == u'\\' && i + 7 <= n && t[i + 1] == u'U' && t[i + 2] == u'+' && HexDigits(t.substr(i + 3, 4), code) &&
-            code >= 0x20) {
+            code >= 0x20 && (code < 0xD800 || code > 0xDFFF)) {
             out.push_back(static_cast<char16_t>(code));
             i += 7;
             continue;
+        }
+        // \M+nXXXX: a double-byte character of the East Asian code page n; bytes that give none stay as typed.
+        uint32_t high = 0, low = 0;
+        if (t[i] == u'\\' && i + 8 <= n && t[i + 1] == u'M' && t[i + 2] == u'+' && IsDigit(t[i + 3]) &&
+            HexDigits(t.substr(i + 4, 2), high) && HexDigits(t.substr(i + 6, 2), low)) {
+            if (const char16_t c = DecodeMifEscape(t[i + 3] - u'0', static_cast<uint8_t>(high), static_cast<uint8_t>(low));
+                c >= u' ') {
+                out.push_back(c);
+                i += 8;
+                continue;
+            }
         }
         out.push_back(t[i++]);
     }

@@ -184,7 +184,7 @@ public:
     double EffHeight() const;
     double EffWidthFactor() const;
     double EffOblique() const;
-    // Expands the control codes of a text (%%d, %%c, %%p, %%%, %%nnn, %%o/%%u dropped, \U+XXXX).
+    // Expands the control codes of a text (%%d, %%c, %%p, %%%, %%nnn, %%o/%%u dropped, \U+XXXX, \M+nXXXX).
     static std::u16string ExpandControlCodes(std::u16string_view text);
     // The placement of the first character at the origin with the effective values.
     void FirstPlace(VzTextPlace& place) const;
@@ -221,6 +221,8 @@ private:
     void StoreText(std::u16string_view text);
     void AttachStyle(VzDbTextStyle* style);
     bool StoreFlag(uint8_t bit, int32_t propId, bool on);
+    bool StorePoint(CGePoint& slot, const CGePoint& p, bool originFollows);
+    bool StoreLabelOffset(int32_t& slot, int32_t value);
     GeomRecord Snapshot() const {
         GeomRecord r;
         GetGeom(&r, sizeof r);

@@ -11,8 +11,8 @@
 #include "entities/text/text_glyphs.h"
 #include "foundation/geometry/polyline.h"
 
-void ExplodeGlyphContours(const VzDbEntity& source, VzDbBlock* block, const VzEntityWatch& self, const CQyGlyph& g,
-                          const VzTextPlace& p, bool asCurves, int resolution, int& count, VzDbEntity*& first) {
+void ExplodeGlyphContours(const VzDbEntity& source, const VzEntityWatch& self, const CQyGlyph& g, const VzTextPlace& p,
+                          bool asCurves, int resolution, int& count, VzDbEntity*& first) {
     std::vector<CGePoint> points;
     std::vector<double> marks;
     CGePolyline contour;
@@ -29,7 +29,6 @@ void ExplodeGlyphContours(const VzDbEntity& source, VzDbBlock* block, const VzEn
         if (points.empty())
             continue;
         const bool closed = asCurves || contour.IsClosed();
-        block->EditMark = true;
         VzDbPolyline* pl = AddCurvePolyline(source, points.data(), points.size(), closed,
                                             asCurves ? marks.data() : nullptr, asCurves ? kFitLinQuad : kFitBulge);
         if (pl && !first)
@@ -50,16 +49,15 @@ bool VzDbText::Explode(int& count, VzDbEntity*& first) {
     const int resolution = drawing->units.textCurveResolution;
     // Outline glyphs become curves of their own (quadratic control points marked) when the drawing asks.
     const bool asCurves = HasOutlineFont() && drawing->units.explodeTextToSplines != 0;
-    // The polylines are announced as they are made; the host's procedure may free the text, so its block
-    // and what is needed of it are held apart from it.
-    VzDbBlock* block = owner;
+    // The polylines are announced as they are made; the host's procedure may free the text, so what is
+    // needed of it is held apart from it.
     const VzEntityWatch self(this);
     VzTextPlace start;
     FirstPlace(start);
     const std::u16string text = display_;
     ForEachTextGlyph(*font, text, start, kMaxChars, [&](const CQyGlyph& g, const VzTextPlace& p, uint32_t code, size_t) {
         if (code != u' ')
-            ExplodeGlyphContours(*this, block, self, g, p, asCurves, resolution, count, first);
+            ExplodeGlyphContours(*this, self, g, p, asCurves, resolution, count, first);
     });
     return count > 0;
 }

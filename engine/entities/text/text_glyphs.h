@@ -12,7 +12,6 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_place.h"
 
-class VzDbBlock;
 class VzDbEntity;
 class VzEntityWatch;
 
@@ -39,9 +38,9 @@ void ForEachTextGlyph(CQyFont& font, std::u16string_view text, const VzTextPlace
     }
 }
 
-// Explode of one placed glyph: one polyline per contour added to the block with the source's common fields
+// Explode of one placed glyph: one polyline per contour added to the source's block with its common fields
 // (outline glyphs as curves with their control points marked when `asCurves`, else flattened at
 // `resolution`); stops when the watched source is gone (a host procedure may free it). Adds to `count` and
 // sets `first` to the first polyline made when it is still null. (text_edit.cpp)
-void ExplodeGlyphContours(const VzDbEntity& source, VzDbBlock* block, const VzEntityWatch& self, const CQyGlyph& g,
-                          const VzTextPlace& p, bool asCurves, int resolution, int& count, VzDbEntity*& first);
+void ExplodeGlyphContours(const VzDbEntity& source, const VzEntityWatch& self, const CQyGlyph& g, const VzTextPlace& p,
+                          bool asCurves, int resolution, int& count, VzDbEntity*& first);

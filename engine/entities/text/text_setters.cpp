@@ -101,32 +101,23 @@ bool VzDbText::SetCharSpacing(double value) {
     return value == charSpacing || StoreOutlineDouble(charSpacing, kPropTextCharSpacing, value, false);
 }
 
-bool VzDbText::SetPosition(const CGePoint& p) {
+bool VzDbText::StorePoint(CGePoint& slot, const CGePoint& p, bool originFollows) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return false;
-    if (p.x == position.x && p.y == position.y)
+    if (p.x == slot.x && p.y == slot.y)
         return true;
-    GeomRecord before;
-    GetGeom(&before, sizeof before);
-    origin = CGePoint{origin.x + p.x - position.x, origin.y + p.y - position.y};
-    position = p;
+    const GeomRecord before = Snapshot();
+    if (originFollows)
+        origin = CGePoint{origin.x + p.x - slot.x, origin.y + p.y - slot.y};
+    slot = p;
     if (!NotificationsSuppressed())
         NotifyGeometryChange(before);
     return true;
 }
 
-bool VzDbText::SetAlignPoint(const CGePoint& p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        return false;
-    if (p.x == alignPoint.x && p.y == alignPoint.y)
-        return true;
-    GeomRecord before;
-    GetGeom(&before, sizeof before);
-    alignPoint = p;
-    if (!NotificationsSuppressed())
-        NotifyGeometryChange(before);
-    return true;
-}
+bool VzDbText::SetPosition(const CGePoint& p) { return StorePoint(position, p, true); }
+
+bool VzDbText::SetAlignPoint(const CGePoint& p) { return StorePoint(alignPoint, p, false); }
 
 bool VzDbText::StoreFlag(uint8_t bit, int32_t propId, bool on) {
     const bool was = (textFlags & bit) != 0;
@@ -142,18 +133,15 @@ bool VzDbText::SetUpsideDown(bool on) { return StoreFlag(kFlagUpsideDown, kPropT
 
 bool VzDbText::SetBackward(bool on) { return StoreFlag(kFlagBackward, kPropTextBackward, on); }
 
-bool VzDbText::SetLabelOffsetX(int32_t value) {
-    if (value < -kMaxLabelOffset || value > kMaxLabelOffset)
-        return false;
-    labelDx = value;
-    MarkChanged();
-    return true;
-}
+// The label offsets are drawn by the view only: marked changed, never reported.
+bool VzDbText::SetLabelOffsetX(int32_t value) { return StoreLabelOffset(labelDx, value); }
 
-bool VzDbText::SetLabelOffsetY(int32_t value) {
+bool VzDbText::SetLabelOffsetY(int32_t value) { return StoreLabelOffset(labelDy, value); }
+
+bool VzDbText::StoreLabelOffset(int32_t& slot, int32_t value) {
     if (value < -kMaxLabelOffset || value > kMaxLabelOffset)
         return false;
-    labelDy = value;
+    slot = value;
     MarkChanged();
     return true;
 }

@@ -63,6 +63,16 @@ struct EventLog {
             SetEventProc(id, &EventLog::Proc, 0, this);
     }
 
+    // The property ids of the entity-property events heard so far, which are forgotten.
+    std::vector<int32_t> TakePropIds() {
+        std::vector<int32_t> ids;
+        for (const LoggedEvent& e : events)
+            if (e.id == VZ_EVENT_ENTPROP)
+                ids.push_back(e.ints[0]);
+        events.clear();
+        return ids;
+    }
+
     std::vector<LoggedEvent> Of(int32_t id) const {
         std::vector<LoggedEvent> out;
         for (const LoggedEvent& e : events)

@@ -54,8 +54,9 @@ TEST_F(TextStyleTest, TheStandardStyle) {
     EXPECT_EQ(standard->GetName(), u"Standard");
     EXPECT_EQ(styles->GetCurrent(), standard);
     EXPECT_EQ(standard->fontName, u"simplex");
-    // The loaded vector font has stroke glyphs: not fillable, so not solid.
-    EXPECT_EQ(standard->solid, standard->fillable);
+    // The loaded vector font has stroke glyphs: not fillable, so not solid. Where the font is not installed
+    // the fallback stands in and the style's own setting stays.
+    EXPECT_EQ(standard->solid, standard->fontMissing ? 1 : standard->fillable);
     EXPECT_EQ(styles->AddDefault(), nullptr);
     EXPECT_FALSE(styles->Rename(standard, u"Other"));
     EXPECT_EQ(styles->Add(u"standard", u"x", false), nullptr);

@@ -160,6 +160,8 @@ TEST_F(MTextLayoutTest, HeightWidthObliqueColourAndLinesFollowTheCodesAndGroups)
         {u"\\H2x;a", {4}},      {u"\\H3;a", {3}},        {u"\\H;a", {2}},        {u"\\Habc;a", {2}},
         {u"{\\H5;a}b", {5, 2}}, {u"\\H0.5x;a\\H3;b", {1, 3}}, {u"\\Hinf;a", {2}},  {u"\\Hnan;a", {2}},
         {u"\\H1e999;a", {2}},   {u"\\H.5;a", {0.5}},     {u"\\H2X;a", {2}},
+        // Sizes that would overflow the records change nothing.
+        {u"\\H1e13;a", {2}},    {u"\\H1e6x;a\\H1e6x;b", {2e6, 2e6}},
     };
     for (const Case& c : cases) {
         Codes(c.in);
@@ -188,6 +190,20 @@ TEST_F(MTextLayoutTest, HeightWidthObliqueColourAndLinesFollowTheCodesAndGroups)
     EXPECT_EQ(Rec(1).flags, 0);
     EXPECT_EQ(Rec(2).flags, VzMTextChar::kUnderline);
     EXPECT_EQ(Rec(3).flags, 0);
+}
+
+TEST_F(MTextLayoutTest, HugeSizesNeverLeaveTheRecordsWithoutFiniteValues) {
+    for (double h : {1.0, 1e300}) {
+        m.height = h;
+        Codes(u"ab\\W1e20;c\\W1e11;\\H1e11;d\\Pe\\S1/2;");
+        ASSERT_EQ(m.records.size(), 8u);
+        for (const VzMTextChar& r : m.records) {
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.height) && std::isfinite(r.width) &&
+                        std::isfinite(r.advance))
+                << h;
+        }
+        EXPECT_TRUE(std::isfinite(m.blockWidth) && std::isfinite(m.blockHeight));
+    }
 }
 
 TEST_F(MTextLayoutTest, ZeroValuesTakeTheStyleAndCharacterSpacingWidensTheAdvance) {

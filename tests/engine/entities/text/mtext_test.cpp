@@ -18,6 +18,7 @@
 #include "database/selection.h"
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -61,15 +62,6 @@ protected:
         EXPECT_NE(m, nullptr);
         log.events.clear();
         return m;
-    }
-
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
     }
 
     void LoadBuiltinFontsOrSkip() {
@@ -225,7 +217,7 @@ TEST_F(MTextTest, EachChangeIsHeardOnceAndUndoesExactly) {
         drawing.undo.EndGroup();
         m->UpdateIfChanged();
         const MTextState after = MTextState::Of(*m);
-        EXPECT_EQ(PropEvents(), c.events) << c.name;
+        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
         if (c.events.empty()) {
             EXPECT_TRUE(after == before) << c.name;
             continue;
@@ -399,9 +391,13 @@ TEST_F(MTextTest, OutlinesPickAndExplodeFollowTheRecords) {
     // Explode: polylines for the characters' contours only (no bar, no underline).
     int count = 0;
     VzDbEntity* first = nullptr;
+    log.events.clear();
     ASSERT_TRUE(m->Explode(count, first));
     EXPECT_GT(count, 5);  // at least one contour each of a, b, 1, 2, c
     EXPECT_EQ(first->type, kEntTypePolyline);
+    // Every polyline is announced, and the block's skip-announcement flag is left as it was.
+    EXPECT_EQ(log.Of(VZ_EVENT_ADDENTITY).size(), static_cast<size_t>(count));
+    EXPECT_FALSE(model->EditMark);
     VzDbMText* fraction = MText(u"\\S1/2;");
     int fcount = 0;
     ASSERT_TRUE(fraction->Explode(fcount, first));
@@ -435,6 +431,34 @@ TEST_F(MTextTest, AStyleWhoseFontIsMissingDrawsWithTheFallbackAndKeepsItsName) {
     EXPECT_EQ(lost->fontName, u"NoSuchFont");
     EXPECT_EQ(copy->Text(), m->Text());
     delete copy;
+}
+
+TEST_F(MTextTest, InteriorPickLooksAtTheOutlineOnlyInsideACharactersCell) {
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"DejaVu Sans", true);
+    ASSERT_NE(face, nullptr);
+    face->LoadFont();
+    if (!face->Font() || !face->Font()->IsTrueType())
+        GTEST_SKIP() << "no system face";
+    VzDbMText* m = model->AddMText(u"O", CGePoint{0, 0}, 0, 0, 0.0, 10, 1);
+    ASSERT_TRUE(m->SetStyle(face));
+    m->Update();
+    ASSERT_EQ(m->records.size(), 1u);
+    const VzMTextChar& r = m->records[0];
+    const double cx = r.x + r.width / 2.0, cy = 5.0;
+    struct Case {
+        CGeLine box;
+        int interior;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{cx - 0.1, cy - 0.1, cx + 0.1, cy + 0.1}, 1, false},           // in the hole of the O
+        {{cx - 0.1, cy - 0.1, cx + 0.1, cy + 0.1}, 0, false},
+        {{r.x - 0.5, cy - 0.1, r.x + 0.15 * r.width, cy + 0.1}, 1, true},  // across the left stroke
+        {{r.x - 0.5, cy - 0.1, r.x + 0.15 * r.width, cy + 0.1}, 0, true},
+        {{r.x - 3.0, cy - 0.1, r.x - 2.0, cy + 0.1}, 1, false},          // beside the cell
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m->HitTest(c.box, 1, c.interior), c.hit) << c.box.x1 << " " << c.interior;
 }
 
 }  // namespace

@@ -66,14 +66,7 @@ protected:
         return t;
     }
 
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
-    }
+    std::vector<int32_t> PropEvents() { return log.TakePropIds(); }
 
     EventLog log;
     VzDbTextStyle* other = nullptr;
@@ -213,6 +206,46 @@ TEST_F(TextEventsTest, StylePutAcceptsOnlyTheDrawingsOwnStyles) {
     EXPECT_TRUE(t->PutProp(kPropTextStyle, kVzPropText));
     EXPECT_EQ(t->Style(), other);
     EXPECT_TRUE(PropEvents() == std::vector<int32_t>{5401});
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(TextEventsTest, NewTextTakesTheCurrentStylesValuesQuietly) {
+    other->SetHeight(3.0);
+    other->SetWidthFactor(0.8);
+    other->SetOblique(0.1);
+    other->SetRotation(0.5);
+    other->SetAlign(4);
+    other->SetBackward(true);
+    ASSERT_TRUE(other->MakeCurrent());
+    log.events.clear();
+    VzDbText* t = model->NewText(true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Style(), other);
+    EXPECT_EQ(t->height, 3.0);
+    EXPECT_EQ(t->widthFactor, 0.8);
+    EXPECT_EQ(t->oblique, 0.1);
+    EXPECT_EQ(t->rotation, 0.5);
+    EXPECT_EQ(t->align, 4);
+    EXPECT_EQ(t->textFlags, VzDbText::kFlagBackward);
+    EXPECT_TRUE(PropEvents().empty());
+    // A system-font style: its flags are not taken.
+    system->SetBackward(true);
+    system->SetUpsideDown(true);
+    ASSERT_TRUE(system->MakeCurrent());
+    VzDbText* s = model->NewText(true);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Style(), system);
+    EXPECT_EQ(s->textFlags, 0);
+    // Without the flag: the plain defaults.
+    VzDbText* plain = model->NewText();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Style(), nullptr);
+    EXPECT_EQ(plain->height, 1.0);
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ TEST(TextCodes, ControlCodesExpandAndNeverReadPastTheText) {
         {u"a%%ub%%Oc", u"abc"},        {u"\\U+00E9!", u"\u00E9"  u"!"}, {u"\\U+00E", u"\\U+00E"},
         {u"\\U+00G9", u"\\U+00G9"},    {u"%%", u"%%"},               {u"x%%d", u"x\u00B0"},
         {u"%%d", u"\u00B0"},           {u"ab%%", u"ab%%"},           {u"%%256", u"%%256"},
+        // Double-byte characters of the East Asian code pages (bytes as Python's codecs give them).
+        {u"\\M+18ABF", u"\u6F22"},     {u"\\M+3C7D1", u"\uD55C"},     {u"\\M+59D68", u"\u6F22"},
+        {u"\\M+6BA7E!", u"\u6F22!"},   {u"\\M+18AB", u"\\M+18AB"},     {u"\\M+x8ABF", u"\\M+x8ABF"},
+        {u"\\M+18AGF", u"\\M+18AGF"},
+        // Half of a surrogate pair is no character.
+        {u"\\U+D83D", u"\\U+D83D"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VzDbText::ExpandControlCodes(c.in), c.out) << std::string(c.in.begin(), c.in.end());
