@@ -82,7 +82,7 @@ TEST_F(ArrowTest, EachChangeIsHeardOnceAndUndoesExactly) {
         c.op(*arrow);
         drawing.undo.EndGroup();
         const ArrowState after = ArrowState::Of(*arrow);
-        EXPECT_EQ(PropEvents(), c.events) << c.name;
+        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
         if (c.events.empty()) {
             EXPECT_EQ(after, before) << c.name;
             EXPECT_FALSE(arrow->IsChanged()) << c.name;
@@ -148,7 +148,7 @@ TEST_F(ArrowTest, QuietBlockStoresWithoutAReport) {
         a->Rotate(CGePoint{0, 0}, 1);  // a drag preview: the points only turn
         model->NoNotify = false;
     }
-    EXPECT_TRUE(PropEvents().empty());
+    EXPECT_TRUE(log.TakePropIds().empty());
     EXPECT_EQ(a->WidthRatio(), 0.3);
     EXPECT_EQ(drawing.undo.Records().Count(), 0u);
 }

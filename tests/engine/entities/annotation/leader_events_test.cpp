@@ -81,7 +81,7 @@ TEST_F(LeaderTest, EachChangeIsHeardOnceAndUndoesExactly) {
         c.op(*leader);
         drawing.undo.EndGroup();
         const LeaderState after = LeaderState::Of(*leader);
-        EXPECT_EQ(PropEvents(), c.events) << c.name;
+        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
         if (c.events.empty()) {
             EXPECT_EQ(after, before) << c.name;
             continue;

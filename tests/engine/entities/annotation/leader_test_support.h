@@ -85,16 +85,6 @@ protected:
         return l;
     }
 
-    // The property ids of the entity-property events heard since the last call.
-    std::vector<int32_t> PropEvents() {
-        std::vector<int32_t> ids;
-        for (const LoggedEvent& e : log.events)
-            if (e.id == VZ_EVENT_ENTPROP)
-                ids.push_back(e.ints[0]);
-        log.events.clear();
-        return ids;
-    }
-
     static VzDrawBuffer Buffer(uint64_t points = 20000, uint64_t runs = 1000) {
         VzDrawBuffer b;
         b.Allocate(points, runs);
