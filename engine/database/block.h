@@ -37,6 +37,8 @@ class VzDbTextWin;  // entities/text/text_win.h
 class VzDbMText;  // entities/text/mtext.h
 class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
+class VzDbArrow;   // entities/annotation/arrow.h
+class VzDbLeader;  // entities/annotation/leader.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -191,6 +193,19 @@ public:
     // The arc from p1 through p2 to p3; null for points in one line; then AddArcFromRecord.
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
+    // ---- annotation: arrow and leader creators (entities/annotation/arrow_create.cpp, leader_create.cpp) ----
+    // Empty arrow at the origin with the default ratios; silent.
+    VzDbArrow* NewArrow();
+    // Arrow from the start to the end point, set through its setters (events and undo as the caller left
+    // them); silent.
+    VzDbArrow* AddArrow(const CGePoint& start, const CGePoint& end);
+    // Empty leader with the drawing's current dimension style (its first when none is current); silent.
+    VzDbLeader* NewLeader();
+    // A leader with its arrow point, landing distance (a negative one is refused and stays 0), text point
+    // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
+    VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
+                          const CGePoint& arrowPoint);
+    // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----
     // An empty definition added silently; with `withStyle` it takes the drawing's current text style (its

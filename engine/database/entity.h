@@ -82,11 +82,13 @@ enum : int16_t {
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
     kEntTypeMline = 127,
+    kEntTypeLeader = 137,
     kEntTypeRPlan = 141,
     kEntTypeTin = 142,  // triangulated surface (current TIN of a block)
     kEntTypeBarcode = 150,
     kEntTypeShape = 160,
     kEntTypeBri = 161,
+    kEntTypeArrow = 301,
     kEntTypeSpiral = 302,
     kEntTypeCamera = 303,
     kEntTypeBezier = 306,

@@ -7,6 +7,8 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/events.h"
+#include "entities/annotation/arrow.h"
+#include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -84,6 +86,10 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbArcText::Create(block);
     case kEntTypeTextWin:
         return VzDbTextWin::Create(block);
+    case kEntTypeArrow:
+        return VzDbArrow::Create(block);
+    case kEntTypeLeader:
+        return VzDbLeader::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:

@@ -14,6 +14,8 @@
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
 #include "entities/custom/custom.h"
+#include "entities/annotation/arrow.h"
+#include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -183,6 +185,36 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeArrow(VzDbBlock& block) {
+    // A filled sharp arrow with every ratio and the value away from the defaults.
+    VzDbArrow* a = block.AddArrow(CGePoint{-1.0 / 3.0, 2.5}, CGePoint{7.25, -2.0 / 7.0});
+    if (!a)
+        return nullptr;
+    a->SetWidth(0.125);
+    a->SetSpikeWidth(0.375);
+    a->SetSpikeLength(0.25);
+    a->SetValue(17);
+    a->SetSharp(true);
+    SetSampleCommonValues(*a);
+    a->SetFilledFlag(true);
+    return a;
+}
+
+VzDbEntity* MakeLeader(VzDbBlock& block) {
+    // Right-justified two-line text with a code and a character beyond the Basic Multilingual Plane, a vertical
+    // landing at the corner, in the drawing's current dimension style.
+    VzDbLeader* l = block.AddLeader(u"Beam {\\H0.5x;B2} \\P%%c 300 \U0001F600", CGePoint{12.5, -1.0 / 3.0}, 2.0 / 7.0,
+                                    CGePoint{-4.25, 6.0});
+    if (!l)
+        return nullptr;
+    l->SetAlign(2);
+    l->SetLandingDir(true);
+    l->SetLandingAttach(true);
+    l->Update();
+    SetSampleCommonValues(*l);
+    return l;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -465,6 +497,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeAttdef, MakeAttdef},
         {kEntTypeArcText, MakeArcText},
         {kEntTypeTextWin, MakeTextWin},
+        {kEntTypeArrow, MakeArrow},
+        {kEntTypeLeader, MakeLeader},
         {kEntTypeMText, MakeMText},
     };
     return makers;

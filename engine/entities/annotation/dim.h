@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "database/entity.h"
+
+class VzDbDimStyle;
+class VzDrawBuffer;
+class VzStream;
+
+// Common property of the dimension classes: the dimension style (the leader answers it as 6202).
+enum VzDimProp : int32_t {
+    VZ_PROP_DIM_DIMSTYLE = 6001,
+};
+
+// Base of the dimension family (the leader among them): what they share is a dimension style of their
+// drawing, whose arrows, text height, text style, text gap and frame they draw with, and a flags word whose
+// bits each class gives its own meaning. Every member carries the entity flag 0x100000, which has the view
+// draw it with the thinnest pen.
+//
+// The style is held by a counted reference (a style in use is never freed under the entity); a loaded
+// entity always has one, since a record whose style is missing cannot be read.
+class VzDbDim : public VzDbEntity {
+public:
+    VzDbDim(VzDbBlock* owner, int16_t type);
+    ~VzDbDim() override;  // releases the style
+
+    VzDbDimStyle* DimStyle() const { return dimStyle_; }
+    // The style without a report (creation, reading, copies). Only a style of this entity's drawing.
+    void StoreDimStyle(VzDbDimStyle* style);
+    // A style of this drawing that differs from the present one is stored, the entity marked changed and
+    // the change reported as the style's ids (property 6001, the leader's 6202). False for the same
+    // style, a null one or one of another drawing.
+    bool SetDimStyle(VzDbDimStyle* style);
+    // The style of the drawing with the serial number (the property window's choice values); false, and
+    // nothing changed, when none has it.
+    bool SetDimStyleBySerial(uint64_t serial);
+    // The style whose name equals the text without regard to case; false when none.
+    bool SetDimStyleByName(std::u16string_view name);
+    // The property id under which the style's changes are reported.
+    int32_t DimStylePropId() const;
+
+    // Adds one to the use count of the style.
+    void CountOwnRecordUses() const override;
+
+    uint32_t dimFlags = 0;
+
+protected:
+    // The common part of the dimension records: the style's id.
+    void SaveDimStyleId(VzStream& s) const;
+    // Reads the style's id and finds the style in the drawing; a missing style fails the record (the
+    // stream's error flag is set).
+    bool LoadDimStyleId(VzStream& s);
+    // The style of the same name in the target drawing, copied there from the source's when missing.
+    void ResolveDimStyle(const VzDbDim& source, VzDrawing* target);
+    // The dimension hit test: a box holding the extents hits; otherwise, with crossing and a box meeting
+    // the extents, the entity's drawing meets the box.
+    bool DimHitTest(const CGeLine& pick, int crossing);
+    // Extents of everything the entity draws (all 0 when it draws nothing); clears the changed flag.
+    void UpdateDrawnExtents();
+    // The emptied working buffer, without a placement or a size on screen.
+    static VzDrawBuffer& WorkBuffer();
+
+private:
+    VzDbDimStyle* dimStyle_ = nullptr;
+};
