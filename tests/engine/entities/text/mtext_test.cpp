@@ -15,6 +15,7 @@
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "database/selection.h"
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
