@@ -373,6 +373,18 @@ bool VzDbEntity::StoreOutlineDouble(double& slot, int32_t propId, double value, 
     return true;
 }
 
+bool VzDbEntity::StoreByteValue(uint8_t& slot, int32_t propId, int32_t value) {
+    if (slot == value)
+        return false;
+    const int32_t old = slot;
+    slot = static_cast<uint8_t>(value);
+    if (NotificationsSuppressed())
+        return true;
+    MarkChanged();
+    ReportChanges(VzPropChanges().Int(propId, old, value));
+    return true;
+}
+
 bool VzDbEntity::StoreChangedFlag(uint8_t& slot, int32_t propId, bool on) {
     if ((slot != 0) == on)
         return false;

@@ -517,6 +517,9 @@ protected:
     // are suppressed the bounded hatches are recomputed (when the value shapes the outline they follow), the
     // entity marked changed and the change reported. False, nothing done, for an equal or non-finite value.
     bool StoreOutlineDouble(double& slot, int32_t propId, double value, bool shapesOutline = true);
+    // The same quiet-aware step for a small whole value kept in a byte (an alignment code): the caller has
+    // checked its range. False, nothing done, for an equal value.
+    bool StoreByteValue(uint8_t& slot, int32_t propId, int32_t value);
     bool StoreChangedFlag(uint8_t& slot, int32_t propId, bool on);
     // Recomputes the hatches whose boundary the entity is (while notifications are not suppressed): a step
     // of a change before it is reported.

@@ -139,14 +139,7 @@ bool VzDbAttdef::SetStyleBySerial(uint64_t serial) {
 bool VzDbAttdef::SetAlign(int32_t value) {
     if (!VzDbTextStyle::IsValidAlign(value))
         return false;
-    if (value == align)
-        return true;
-    const int32_t old = align;
-    align = static_cast<uint8_t>(value);
-    if (NotificationsSuppressed())
-        return true;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Int(kPropAttdefAlign, old, value));
+    StoreByteValue(align, kPropAttdefAlign, value);
     return true;
 }
 

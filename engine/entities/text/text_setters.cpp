@@ -58,14 +58,7 @@ bool VzDbText::SetStyleById(uint64_t id) {
 bool VzDbText::SetAlign(int32_t value) {
     if (!IsAlign(value))
         return false;
-    if (value == align)
-        return true;
-    const int32_t old = align;
-    align = static_cast<uint8_t>(value);
-    if (NotificationsSuppressed())
-        return true;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Int(kPropTextAlign, old, value));
+    StoreByteValue(align, kPropTextAlign, value);
     return true;
 }
 

@@ -53,14 +53,7 @@ bool VzDbTextWin::SetWidthFactor(double value) {
 bool VzDbTextWin::SetAlign(int32_t value) {
     if (value < 0 || value > kMaxAlign)
         return false;
-    if (value == align)
-        return true;
-    const int32_t old = align;
-    align = static_cast<uint8_t>(value);
-    if (NotificationsSuppressed())
-        return true;
-    MarkChanged();
-    ReportChanges(VzPropChanges().Int(VZ_PROP_TEXTWIN_ALIGN, old, value));
+    StoreByteValue(align, VZ_PROP_TEXTWIN_ALIGN, value);
     return true;
 }
 

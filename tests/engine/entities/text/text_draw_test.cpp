@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "freetype_advances.h"
 #include "../../database/event_log.h"
 #include "../../foundation/text_test_python.h"
 #include "database/block.h"
@@ -449,26 +450,8 @@ TEST_F(TextDrawTest, OutlineAdvancesAgreeWithFreeType) {
     VzDbTextStyle* style = OutlineStyle();
     if (!style)
         GTEST_SKIP() << "no outline face installed";
-    const std::u16string chars = u"AVWaix.\u00DF\u20AC";
-    const std::string script = R"(
-import ctypes, subprocess
-path = subprocess.run(['fc-match', '-f', '%{file}', 'DejaVu Sans'], capture_output=True, text=True).stdout
-ft = ctypes.CDLL('libfreetype.so.6')
-lib = ctypes.c_void_p()
-face = ctypes.c_void_p()
-assert ft.FT_Init_FreeType(ctypes.byref(lib)) == 0
-assert ft.FT_New_Face(lib, path.encode(), ctypes.c_long(0), ctypes.byref(face)) == 0
-ft.FT_Get_Char_Index.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-ft.FT_Get_Advance.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int32, ctypes.POINTER(ctypes.c_long)]
-def advance(c):
-    a = ctypes.c_long()
-    assert ft.FT_Get_Advance(face, ft.FT_Get_Char_Index(face, ord(c)), 1, ctypes.byref(a)) == 0  # unscaled
-    return a.value
-h = advance('H')
-for c in 'AVWaix.\u00df\u20ac':
-    print(repr(advance(c) / h))
-)";
-    const auto out = RunSystemPython(script);
+    const std::u16string chars = kFreeTypeSampleChars;
+    const auto out = FreeTypeAdvanceRatiosOfSample();
     if (!out)
         GTEST_SKIP() << "no FreeType library for Python";
     std::istringstream lines(*out);
