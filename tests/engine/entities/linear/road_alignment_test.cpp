@@ -59,8 +59,9 @@ TEST_F(RoadPlanTest, CurvesChainagesAndValidityFollowTheVertices) {
         EXPECT_EQ(failed, c.failed);
         const VzRPlanRec* v1 = r->VertexAt(1);
         const auto check = [](double expected, double got, const char* what) {
-            if (!std::isnan(expected))
+            if (!std::isnan(expected)) {
                 EXPECT_NEAR(got, expected, 1e-9) << what;
+            }
         };
         check(c.t1, v1->curve.tangent1, "T1");
         check(c.t2, v1->curve.tangent2, "T2");

@@ -250,8 +250,9 @@ TEST_F(RoadPlanTest, SettersGripMovesAndTransformsUndoExactlyAndRedo) {
         c.edit(*r);
         drawing.undo.EndGroup();
         r->Update();
-        if (c.events >= 0)
+        if (c.events >= 0) {
             EXPECT_EQ(log.Of(VZ_EVENT_ENTPROP).size(), static_cast<size_t>(c.events));
+        }
         EXPECT_TRUE(r->IsValid());
         const auto after = StateOf(*r);
         if (c.events == 0) {

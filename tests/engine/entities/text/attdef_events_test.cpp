@@ -274,8 +274,9 @@ TEST_F(AttdefEventsTest, RowsDependOnTheAlignment) {
             EXPECT_EQ(row.editKind, e.kind) << e.row;
             const uint8_t ro = align == 0 ? e.readOnly0 : align == 11 ? e.readOnly11 : e.readOnly12;
             EXPECT_EQ(row.readOnly != 0, ro != 0) << e.row << " " << int(align);
-            if (align != 12)
+            if (align != 12) {
                 EXPECT_EQ(row.valueHidden != 0, (align == 0 ? e.hidden0 : e.hidden11) != 0) << e.row;
+            }
         }
     }
     VzPropItem row;
