@@ -8,6 +8,8 @@
 
 class VzDbDimStyle;
 class VzDrawBuffer;
+struct VzPropItem;
+struct VzPropRowSpec;
 class VzStream;
 
 // Common property of the dimension classes: the dimension style (the leader answers it as 6202).
@@ -64,6 +66,27 @@ public:
     void FormatDimValue(std::u16string_view defaultPrefix = {});
 
     uint32_t dimFlags = 0;
+
+    // ---- the common properties: the style (6001, the leader's 6202), the measured value (6003, read
+    // only) and the override (6004); the leader answers only its style id. Each class's property slots
+    // pass these ids here. ----
+    bool IsCommonDimProp(int32_t id) const;
+    // The style as the handle and its name as the text; the measured value and its text at the drawing's
+    // length precision; the override.
+    bool GetDimProp(int32_t id);
+    // A handle only when it is a dimension style of this drawing, or a style name; the override. Anything
+    // else (the measured value, other value kinds) changes nothing and gives false.
+    bool PutDimProp(int32_t id, int32_t kind);
+    // The style as its serial number, the measured value at the drawing's length precision, the override.
+    bool GetDimPropText(int32_t id, std::u16string& out) const;
+    bool SetDimPropText(int32_t id, std::u16string_view text);
+    // The property rows of a dimension class: the heading "PROP_DIM" and the style, then the class's own
+    // rows, then the measured value (read only) and the override. False past the last row.
+    static constexpr int kCommonRowCount = 4;
+    bool GetDimPropRow(int index, const VzPropRowSpec* ownRows, int ownCount, VzPropItem& row) const;
+    // The undo replay of a change of the style or the override; false for any other record (and for a
+    // style removed since, which cannot come back).
+    bool ReplayDimUndo(const CUndoEntityRecord& record, bool redo);
 
 protected:
     // The override without a report (reading, copies); the diameter marks are converted the same way.
