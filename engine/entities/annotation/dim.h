@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/entity.h"
 
@@ -24,6 +26,16 @@ enum VzDimProp : int32_t {
 struct VzDimGeomValue {
     int32_t propId;
     double value;
+};
+
+// The measurement text of a dimension as drawing geometry: the glyph outlines placed at the text point
+// and turned to the text angle, and the frame around the text that the dimension line is cut against.
+struct VzDimTextOutline {
+    std::vector<std::vector<CGePoint>> glyphs;  // one polyline per contour (the text box alone when boxOnly)
+    bool boxOnly = false;                        // too small to read: the box stands for the text
+    bool filled = false;                         // outline font at a readable size: glyphs are filled
+    std::array<CGePoint, 4> frame{};             // bottom-left, top-left, top-right, bottom-right
+    double frameWidth = 0.0;                     // text width plus a gap on either side
 };
 
 // Base of the dimension family (the leader among them): what they share is a dimension style of their
@@ -100,6 +112,15 @@ public:
     void ArrowFit(int which, double& setback, double& length) const;
 
     // ---- drawing helpers of the dimension classes ----
+    // The outline of `text` in the style's text style and height, centred on `insertion` (or standing above
+    // it, by the style's vertical placement), turned to `angle` made readable (never upside down), with
+    // the frame grown by the text gap. The curve detail follows the buffer: text at most 8 device steps
+    // high becomes its box. False, and `out` empty, without a style, a font, a usable height or a finite
+    // placement.
+    bool BuildTextOutline(std::u16string_view text, const CGePoint& insertion, double angle,
+                          const VzDrawBuffer& buffer, VzDimTextOutline& out) const;
+    // The text angle as drawn: within (-pi/2, pi/2] give or take a thousandth, else turned by pi.
+    static double ReadableTextAngle(double angle);
     // Arrowhead `which` of the style (0 first, 1 second, 2 leader) with its tip at `tip`, its body along
     // `angle`: a filled group or an open run. Nothing without a style or for the kind "none".
     void DrawArrowhead(VzDrawBuffer& buffer, int which, const CGePoint& tip, double angle) const;

@@ -11,17 +11,13 @@
 #include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
+#include "entities/text/glyph_draw.h"
 #include "foundation/geometry/draw_buffer.h"
 
 namespace {
 
-// Glyph draw flags (TextDrawOutlines): closed outlines, solid glyphs.
-constexpr uint32_t kGlyphOutline = 1;
-constexpr uint32_t kGlyphSolid = 0x10;
 // Text at most this many device steps high is drawn as its character boxes.
 constexpr uint64_t kBoxedTextSteps = 8;
-
-bool IsOutlineFont(const CQyFont* font) { return font && (font->trueType || font->filled); }
 
 }  // namespace
 
