@@ -187,3 +187,44 @@ TEST_F(DimTextOutlineTest, RefusesWhatCannotBePlaced) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+// With a fillable font the glyphs are marked filled when their size on screen chose the detail; at the
+// drawing's precision (no size on screen) and as a box they are not.
+TEST_F(DimTextOutlineTest, FillableFontIsFilledOnlyWhenSizedOnScreen) {
+    std::vector<fonttest::TestGlyph> glyphs;
+    for (uint16_t c = 32; c < 127; ++c) {
+        fonttest::TestGlyph g{c, 60, 100, "", {{{0, 0}, {60, 0}, {60, 100}, {0, 100}}}};
+        if (c == u' ')
+            g.right = 0, g.contours.clear();
+        glyphs.push_back(g);
+    }
+    const std::string font = fonttest::BuildVectorFont("02", "dimfill", 100, 1, false, glyphs);
+    ASSERT_NE(AddFontFromMemory(EngineFonts(), u"dimfill", font.data(), font.size()), nullptr);
+    VzDbTextStyle* fill = drawing.TextStyles().Add(u"Fill", u"dimfill", false);
+    ASSERT_NE(fill, nullptr);
+    fill->LoadFont();
+    dimStyle->SetTextStyle(fill);
+    VzDbDim* d = Dim();
+    ASSERT_NE(d, nullptr);
+    struct Case {
+        double scale;
+        bool filled, box;
+    } const cases[] = {{0.01, true, false}, {2.5 / 30, true, false}, {0.0, false, false}, {2.5 / 5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        VzDrawBuffer b = Buffer();
+        b.scale = c.scale;
+        b.segmentCount = -1;
+        VzDimTextOutline out;
+        ASSERT_TRUE(d->BuildTextOutline(u"ab", {0, 0}, 0.0, b, out));
+        EXPECT_EQ(out.filled, c.filled);
+        EXPECT_EQ(out.boxOnly, c.box);
+        EXPECT_FALSE(out.glyphs.empty());
+    }
+}
+
+}  // namespace
+}  // namespace undo_test
