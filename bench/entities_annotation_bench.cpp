@@ -105,3 +105,29 @@ BENCHMARK(BM_HitTestLeadersClick);
 BENCHMARK(BM_UpdateLeaders);
 
 }  // namespace entities_annotation_bench
+
+namespace entities_annotation_bench {
+
+// The measurement text as outlines, as every dimension builds it when drawn: a short value text turned to
+// an angle, at a size on screen that draws the glyphs.
+void BM_DimTextOutline(benchmark::State& state) {
+    std::unique_ptr<VzDrawing> drawing = NewBenchDrawing();
+    VzDbLeader* l = drawing->ModelSpace()->AddLeader(u"x", CGePoint{0, 0}, 0.0, CGePoint{5, 5});
+    VzDrawBuffer buffer;
+    buffer.Allocate(1000, 100);
+    buffer.scale = 0.05;
+    VzDimTextOutline out;
+    if (!l || !l->BuildTextOutline(u"1234.56", CGePoint{10, 20}, 2.5, buffer, out)) {
+        state.SkipWithError("no text style font");
+        return;
+    }
+    double angle = 0.0;
+    for (auto _ : state) {
+        angle += 0.01;
+        l->BuildTextOutline(u"1234.56", CGePoint{10, 20}, angle, buffer, out);
+        benchmark::DoNotOptimize(out.glyphs.data());
+    }
+}
+BENCHMARK(BM_DimTextOutline);
+
+}  // namespace entities_annotation_bench

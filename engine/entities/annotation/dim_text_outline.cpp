@@ -92,7 +92,7 @@ bool VzDbDim::BuildTextOutline(std::u16string_view text, const CGePoint& inserti
                  CGePoint{width / 2.0 + g, -y0 - g}};
     out.frameWidth = width + 2.0 * g;
 
-    const double a = angle == 0.0 ? 0.0 : ReadableTextAngle(angle);
+    const double a = ReadableTextAngle(angle);
     const double cs = std::cos(a), sn = std::sin(a);
     const auto place_point = [&](CGePoint& p) {
         p = CGePoint{insertion.x + cs * p.x - sn * p.y, insertion.y + sn * p.x + cs * p.y};
