@@ -32,6 +32,8 @@ struct VzDimGeomValue {
 // and turned to the text angle, and the frame around the text that the dimension line is cut against.
 struct VzDimTextOutline {
     std::vector<std::vector<CGePoint>> glyphs;  // one polyline per contour (the text box alone when boxOnly)
+    std::vector<uint32_t> contoursPerGlyph;      // how the contours group into characters (a fill per character)
+    bool closedContours = false;                 // outlines of an outline font (strokes stay open)
     bool boxOnly = false;                        // too small to read: the box stands for the text
     bool filled = false;                         // outline font at a readable size: glyphs are filled
     std::array<CGePoint, 4> frame{};             // bottom-left, top-left, top-right, bottom-right
@@ -119,6 +121,10 @@ public:
     // placement.
     bool BuildTextOutline(std::u16string_view text, const CGePoint& insertion, double angle,
                           const VzDrawBuffer& buffer, VzDimTextOutline& out) const;
+    // Appends the outline's glyphs: the box as a closed run; a filled text one filled group per character
+    // (so that the counters of letters stay open); otherwise closed outlines or open strokes. False when
+    // the buffer ran out of room.
+    static bool DrawTextOutline(VzDrawBuffer& buffer, const VzDimTextOutline& outline);
     // The text angle as drawn: within (-pi/2, pi/2] give or take a thousandth, else turned by pi.
     static double ReadableTextAngle(double angle);
     // Arrowhead `which` of the style (0 first, 1 second, 2 leader) with its tip at `tip`, its body along

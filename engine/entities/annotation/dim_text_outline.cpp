@@ -74,14 +74,19 @@ bool VzDbDim::BuildTextOutline(std::u16string_view text, const CGePoint& inserti
         place.Set(pen, h, 1.0, 0.0, 0.0, false, false, 0.0);
         if (c != u' ') {
             width = pen.x + h * glyph->right;
-            for (uint32_t i = 0; detail > 0 && TextLayoutGlyphs(*glyph, place, i, contour, detail); ++i)
+            uint32_t contours = 0;
+            for (; detail > 0 && TextLayoutGlyphs(*glyph, place, contours, contour, detail); ++contours)
                 out.glyphs.push_back(std::move(contour));
+            if (contours > 0)
+                out.contoursPerGlyph.push_back(contours);
         }
         glyph->AdvancePen(pen, place);
     }
+    out.closedContours = outlineFont;
     if (detail <= 0) {
         out.boxOnly = true;
         out.glyphs.push_back({{0.0, 0.0}, {0.0, h}, {width, h}, {width, 0.0}});
+        out.contoursPerGlyph.assign(1, 1);
     }
 
     // Centred on the insertion point, or standing above it by the gap (half as much again when framed).
@@ -105,5 +110,24 @@ bool VzDbDim::BuildTextOutline(std::u16string_view text, const CGePoint& inserti
         }
     for (CGePoint& p : out.frame)
         place_point(p);
+    return true;
+}
+
+bool VzDbDim::DrawTextOutline(VzDrawBuffer& buffer, const VzDimTextOutline& outline) {
+    size_t next = 0;
+    for (uint32_t contours : outline.contoursPerGlyph)
+        for (uint32_t i = 0; i < contours && next < outline.glyphs.size(); ++i, ++next) {
+            const std::vector<CGePoint>& points = outline.glyphs[next];
+            uint8_t flag = outline.boxOnly || outline.closedContours ? kRunClosed : kRunOpen;
+            if (outline.filled && !outline.boxOnly) {
+                flag = kRunClosed | kRunFilled;
+                if (i == 0)
+                    flag |= kRunGroupFirst;
+                if (i + 1 == contours)
+                    flag |= kRunGroupLast;
+            }
+            if (!points.empty() && !buffer.AddPoints(points.data(), points.size(), flag))
+                return false;
+        }
     return true;
 }

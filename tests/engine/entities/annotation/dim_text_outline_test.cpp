@@ -196,7 +196,8 @@ namespace {
 TEST_F(DimTextOutlineTest, FillableFontIsFilledOnlyWhenSizedOnScreen) {
     std::vector<fonttest::TestGlyph> glyphs;
     for (uint16_t c = 32; c < 127; ++c) {
-        fonttest::TestGlyph g{c, 60, 100, "", {{{0, 0}, {60, 0}, {60, 100}, {0, 100}}}};
+        // A square with a square hole: a fill per contour would cover the hole.
+        fonttest::TestGlyph g{c, 60, 100, "", {{{0, 0}, {60, 0}, {60, 100}, {0, 100}}, {{20, 20}, {20, 80}, {40, 80}, {40, 20}}}};
         if (c == u' ')
             g.right = 0, g.contours.clear();
         glyphs.push_back(g);
@@ -223,6 +224,22 @@ TEST_F(DimTextOutlineTest, FillableFontIsFilledOnlyWhenSizedOnScreen) {
         EXPECT_EQ(out.filled, c.filled);
         EXPECT_EQ(out.boxOnly, c.box);
         EXPECT_FALSE(out.glyphs.empty());
+        // Drawn: the box as one closed run; otherwise two closed contours per character, filled as one
+        // group per character.
+        VzDrawBuffer drawn = Buffer();
+        ASSERT_TRUE(VzDbDim::DrawTextOutline(drawn, out));
+        if (c.box) {
+            ASSERT_EQ(drawn.runCount, 1u);
+            EXPECT_EQ(drawn.runFlags[0], kRunClosed);
+            continue;
+        }
+        ASSERT_EQ(drawn.runCount, 4u);
+        for (uint64_t r = 0; r < 4; ++r) {
+            const uint8_t expected = c.filled ? (r % 2 == 0 ? kRunClosed | kRunFilled | kRunGroupFirst
+                                                            : kRunClosed | kRunFilled | kRunGroupLast)
+                                              : kRunClosed;
+            EXPECT_EQ(drawn.runFlags[r], expected) << r;
+        }
     }
 }
 
