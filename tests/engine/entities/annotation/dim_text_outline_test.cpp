@@ -18,6 +18,13 @@ protected:
     VzDbDim* Dim() { return Leader(u"x", {0, 0}, 0.0, {-5, -5}); }
     // A buffer that draws at the drawing's precision (no size on screen).
     static VzDrawBuffer Plain() { return Buffer(); }
+    // A buffer whose text detail follows the size on screen (drawing units per device step).
+    static VzDrawBuffer Sized(double scale) {
+        VzDrawBuffer b = Buffer();
+        b.scale = scale;
+        b.segmentCount = -1;
+        return b;
+    }
 };
 
 void ExpectPoint(const CGePoint& p, double x, double y, const char* what) {
@@ -97,9 +104,7 @@ TEST_F(DimTextOutlineTest, SmallTextOnScreenBecomesItsBox) {
     } const cases[] = {{2.5 / 4, true}, {2.5 / 8, true}, {2.5 / 9.5, false}, {0.01, false}, {0.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        VzDrawBuffer b = Buffer();
-        b.scale = c.scale;
-        b.segmentCount = -1;
+        VzDrawBuffer b = Sized(c.scale);
         VzDimTextOutline out;
         ASSERT_TRUE(d->BuildTextOutline(u"ab", {10, 20}, 0.0, b, out));
         EXPECT_EQ(out.boxOnly, c.box);
@@ -216,9 +221,7 @@ TEST_F(DimTextOutlineTest, FillableFontIsFilledOnlyWhenSizedOnScreen) {
     } const cases[] = {{0.01, true, false}, {2.5 / 30, true, false}, {0.0, false, false}, {2.5 / 5, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        VzDrawBuffer b = Buffer();
-        b.scale = c.scale;
-        b.segmentCount = -1;
+        VzDrawBuffer b = Sized(c.scale);
         VzDimTextOutline out;
         ASSERT_TRUE(d->BuildTextOutline(u"ab", {0, 0}, 0.0, b, out));
         EXPECT_EQ(out.filled, c.filled);
