@@ -72,7 +72,7 @@ VzDbEntity* VzDbDimAng::CopyToBlock(VzDbBlock* block) const {
     copy->arcStart_ = arcStart_;
     copy->arcEnd_ = arcEnd_;
     copy->textPos_ = textPos_;
-    copy->textOverride_ = textOverride_;
+    copy->StoreTextOverride(TextOverride());
     copy->MarkChanged();
     return PlaceEntityCopy(block, copy);
 }
@@ -222,8 +222,8 @@ void VzDbDimAng::Update() {
     flags &= ~kEntChanged;
     if (!SolveGeometry())
         return;
-    if (const VzDbDimStyle* style = DimStyle())
-        measuredText_ = FormatAngularMeasurement(*style, measuredValue_, textOverride_);
+    const VzDbDimStyle* style = DimStyle();
+    ComposeMeasuredText(style ? FormatAngularValueText(style->settings, MeasuredValue()) : std::u16string(u"*"));
     UpdateDrawnExtents();
 }
 
@@ -255,7 +255,7 @@ bool VzDbDimAng::SolveGeometry() {
     }
     arcLength_ = std::fabs(delta) * rPrime;
     const double v = SweepAngle(arcStart_, center_, arcEnd_);
-    measuredValue_ = v;
+    StoreMeasuredValue(v);
     const double startAngle = center_.AngleTo(arcStart_);
     // The arc point moves to a quarter of the arc. One already there (within rounding) stays as it is:
     // recomputing it from its own radius would creep by a bit at every update, so that the record of an

@@ -53,8 +53,6 @@ public:
     static constexpr uint32_t kFlagHideExt2 = 0x80;    // the second extension line is not drawn
     // The text position accepted by the setter lies strictly between these.
     static constexpr double kTextPosLimit = 10.0;
-    // Characters of a text override the drawing reader accepts.
-    static constexpr size_t kMaxOverrideChars = 252;
 
     // The geometry record (160 bytes): centre, first and second definition points, first and second line
     // ends, arc start, arc end, arc point, text point, radius, text position.
@@ -113,8 +111,6 @@ public:
     bool SetExtLine2(bool shown);
     // Reports each user value that differs from the record taken before an edit.
     void NotifyGeometryChange(const GeomRecord& before);
-    // The text override ("<>" takes the value); characters below U+0020 dropped.
-    void SetText(std::u16string_view text);
 
     // ---- reading ----
     GeomRecord Geom() const;
@@ -139,9 +135,6 @@ public:
     double Radius() const { return radius_; }
     double ArcLength() const { return arcLength_; }
     bool ArrowsOutside() const { return arrowsOutside_; }
-    double MeasuredValue() const { return measuredValue_; }
-    const std::u16string& MeasuredText() const { return measuredText_; }
-    const std::u16string& TextOverride() const { return textOverride_; }
 
 private:
     // The extension origins and arc ends of each form; false when the geometry gives no angle. The arc
@@ -175,9 +168,6 @@ private:
     double textAngle_ = 0.0;
     bool arrowsOutside_ = false;
     double radius_ = 100.0;
-    double measuredValue_ = 0.0;
-    std::u16string measuredText_ = u"*";
-    std::u16string textOverride_;
     // Set while an undo step replays a value: the values are restored as they were recorded.
     bool replaying_ = false;
 };

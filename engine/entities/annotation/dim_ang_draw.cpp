@@ -23,7 +23,7 @@ constexpr double kExtensionMin = 0.0001;
 
 void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
     // A dimension that never found an angle draws nothing.
-    if (measuredValue_ <= 0.0 || !(radius_ > 0.0))
+    if (MeasuredValue() <= 0.0 || !(radius_ > 0.0))
         return;
     const uint64_t firstPoint = buffer.pointCount;
     const VzDbDimStyle* style = DimStyle();
@@ -47,7 +47,7 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
         arc.sweep = SweepAngle(arrowBase1_, center_, arrowBase2_);
     }
     // One chord per 3 degrees of the measured angle, at least 5 points.
-    const int count = std::clamp(static_cast<int>(measuredValue_ * kDimAngDegreesPerRadian / 3.0), 5,
+    const int count = std::clamp(static_cast<int>(MeasuredValue() * kDimAngDegreesPerRadian / 3.0), 5,
                                  static_cast<int>(CGeArc::kMaxPoints) - 1);
     CGePoint points[CGeArc::kMaxPoints];
     const int n = arc.ToPointArray(points, count);

@@ -12,6 +12,7 @@
 
 #include "database/record_io.h"
 #include "entities/annotation/dim_ang.h"
+#include "entities/annotation/dim_text.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/vz_stream.h"
 
@@ -61,7 +62,7 @@ bool VzDbDimAng::Save(VzStream& s) const {
     }
     WritePoint(s, arcPoint_);
     PutValue<double>(s, textPos_);
-    StreamWriteString(s, textOverride_);
+    StreamWriteString(s, TextOverride());
     return !s.error;
 }
 
@@ -117,9 +118,9 @@ bool VzDbDimAng::Load(VzStream& s) {
     if (!(textPos_ > -kTextPosLimit && textPos_ < kTextPosLimit))
         textPos_ = 0.5;
     std::u16string text;
-    if (!StreamReadString(s, text, kMaxOverrideChars))
+    if (!StreamReadString(s, text, kMaxDimOverrideLength))
         return FailRecord(s);
-    SetText(text);
+    StoreTextOverride(text);
     SetDimOwnFlag();
     flags |= kEntChanged;
     return !s.error;

@@ -76,7 +76,7 @@ void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
     if (!Finite(p))
         return;
     const double a0 = center_.AngleTo(arcStart_);
-    const double v = measuredValue_;
+    const double v = MeasuredValue();
     const double alpha = NormalizeAngle(center_.AngleTo(p) - a0);
     double t = textPos_;
     if (alpha <= v && v > 0.0) {
@@ -117,15 +117,6 @@ bool VzDbDimAng::StoreFlag(uint32_t bit, int32_t propId, bool shown) {
 
 bool VzDbDimAng::SetExtLine1(bool shown) { return StoreFlag(kFlagHideExt1, VZ_PROP_DIMANG_EXT1, shown); }
 bool VzDbDimAng::SetExtLine2(bool shown) { return StoreFlag(kFlagHideExt2, VZ_PROP_DIMANG_EXT2, shown); }
-
-void VzDbDimAng::SetText(std::u16string_view text) {
-    std::u16string kept;
-    for (char16_t c : text)
-        if (c >= u' ')
-            kept += c;
-    textOverride_ = kept;
-    MarkChanged();
-}
 
 // ---- transforms: the seven user points follow; the text position keeps its value ----
 
@@ -180,7 +171,7 @@ bool VzDbDimAng::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
     if (r.IsText())
-        return false;
+        return r.propId == VZ_PROP_DIM_TEXT && SetTextOverride(r.Text(redo));
     struct Replaying {
         bool& flag;
         explicit Replaying(bool& f) : flag(f) { flag = true; }

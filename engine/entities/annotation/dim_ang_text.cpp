@@ -1,5 +1,4 @@
-// Angle texts of the angular dimension: the value by the style's angular unit and precision, then the
-// template or the override around it.
+// Angle texts of the angular dimension: the value by the style's angular unit and precision.
 #include "entities/annotation/dim_ang_text.h"
 
 #include <algorithm>
@@ -7,14 +6,14 @@
 #include <cstdint>
 
 #include "database/dim_style.h"
+#include "entities/annotation/dim_text.h"
 #include "foundation/number_text.h"
 
 namespace {
 
 constexpr double kGradsPerRadian = 63.66197723675814;
-constexpr size_t kMaxValueChars = 63;
-constexpr size_t kMaxMeasuredChars = 255;
-constexpr int kMaxDecimals = 8;
+constexpr size_t kMaxAngleValueChars = 63;
+constexpr int kMaxSecondsDecimals = 8;
 
 void AppendInt(std::u16string& out, int64_t value, int minDigits) {
     std::u16string digits = FormatNumber(static_cast<double>(value), 0, false, false);
@@ -42,7 +41,7 @@ std::u16string DegreesMinutesSeconds(double radians, int precision, bool trim, c
         }
         return text;
     }
-    const int decimals = std::min(precision - 2, kMaxDecimals);
+    const int decimals = std::min(precision - 2, kMaxSecondsDecimals);
     std::u16string secondsText;
     bool carry = false;
     if (decimals == 0) {
@@ -78,7 +77,7 @@ std::u16string FormatAngularValueText(const VzDimStyleSettings& style, double ra
         return u"*";
     const int precision = std::max(style.angularPrecision, 0);
     const bool trim = (style.angularFlags & 0x2) != 0;
-    const auto separator = static_cast<char16_t>(style.decimalSeparator);
+    const char16_t separator = DimDecimalSeparator(style);
     std::u16string text;
     switch (style.angularFormat) {
     case 0:
@@ -97,30 +96,7 @@ std::u16string FormatAngularValueText(const VzDimStyleSettings& style, double ra
         text = FormatNumber(radians, precision, trim, false, separator);
         break;
     }
-    if (text.size() > kMaxValueChars)
-        text.resize(kMaxValueChars);
-    return text;
-}
-
-std::u16string FormatAngularMeasurement(const VzDbDimStyle& style, double radians,
-                                        std::u16string_view textOverride) {
-    const std::u16string value = FormatAngularValueText(style.settings, radians);
-    std::u16string text;
-    if (!textOverride.empty()) {
-        const size_t mark = textOverride.find(u"<>");
-        if (mark == std::u16string_view::npos) {
-            text = textOverride;
-        } else {
-            text = textOverride.substr(0, mark);
-            text += value;
-            text += textOverride.substr(mark + 2);
-        }
-    } else {
-        std::u16string prefix, suffix;
-        style.SplitTemplate(prefix, suffix);
-        text = prefix + value + suffix;
-    }
-    if (text.size() > kMaxMeasuredChars)
-        text.resize(kMaxMeasuredChars);
+    if (text.size() > kMaxAngleValueChars)
+        text.resize(kMaxAngleValueChars);
     return text;
 }

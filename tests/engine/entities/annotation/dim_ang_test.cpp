@@ -94,6 +94,23 @@ TEST_F(DimAngTest, ThreePointFormMeasuresTheAngleTheArcPointPicks) {
     }
 }
 
+TEST_F(DimAngTest, MeasuredTextFollowsTheStyle) {
+    VzDbDimAng* d = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
+    style->SetTextTemplate(u"<>deg");
+    d->Update();
+    EXPECT_EQ(d->MeasuredText(), u"90\u00B0deg");
+    style->settings.angularFormat = 2;
+    d->SetTextOverride(u"A=<>");
+    d->Update();
+    EXPECT_EQ(d->MeasuredText(), u"A=100g");
+    // An unprintable separator code writes the point.
+    style->settings.angularPrecision = 1;
+    style->settings.angularFlags = 0;
+    style->settings.decimalSeparator = 0;
+    d->Update();
+    EXPECT_EQ(d->MeasuredText(), u"A=100.0g");
+}
+
 TEST_F(DimAngTest, TextPositionPlacesTheTextOnOrBeyondTheArc) {
     VzDbDimAng* d = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
     const double r = std::sqrt(50.0), len = r * pi / 2;
@@ -205,6 +222,7 @@ TEST_F(DimAngTest, EachChangeIsHeardOnceAndUndoesExactly) {
         {"arc point", [](VzDbDimAng& d) { d.SetArcPoint({6, 6}); }, {6029, 6030}},
         {"text position", [](VzDbDimAng& d) { d.SetTextPos(0.25); }, {6034}},
         {"extension line", [](VzDbDimAng& d) { d.SetExtLine1(false); }, {6031}},
+        {"text override", [](VzDbDimAng& d) { d.SetTextOverride(u"<> ok"); }, {6004}},
         {"move", [](VzDbDimAng& d) { d.Move({1, 2}); }, {6013, 6014, 6015, 6016, 6017, 6018, 6023, 6024, 6027, 6028, 6029, 6030}},
         {"mirror", [](VzDbDimAng& d) { d.Mirror(0, 0, 0, 1); }, {6015, 6029, 6030}},
         {"arc point grip", [](VzDbDimAng& d) { d.MoveGrip(3, {-5, -5}); }, {6029, 6030}},
@@ -247,7 +265,7 @@ TEST_F(DimAngTest, MirrorExchangesTheExtensionLines) {
 
 TEST_F(DimAngTest, RecordRoundTripsInBothForms) {
     VzDbDimAng* three = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
-    three->SetText(u"A=<>");
+    three->SetTextOverride(u"A=<>");
     three->SetExtLine2(false);
     three->SetTextPos(-1.25);
     three->Update();
@@ -279,9 +297,16 @@ TEST_F(DimAngTest, RecordRoundTripsInBothForms) {
     bool error = false;
     EXPECT_FALSE(ReadRecord(bad, noStyle, 0, &error));
     EXPECT_TRUE(error);
+    // An override of 253 characters, one more than a record may hold.
     VzDbDimAng* longText = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
-    longText->SetText(std::u16string(253, u'x'));
-    EXPECT_FALSE(ReadRecord(bad, WriteRecord(*longText).bytes, 0, &error));
+    longText->SetTextOverride(std::u16string(252, u'x'));
+    std::vector<uint8_t> tooLong = WriteRecord(*longText).bytes;
+    const size_t lengthAt = tooLong.size() - 2 - 2 * 252;
+    tooLong[lengthAt] = 253;
+    tooLong.push_back(u'x');
+    tooLong.push_back(0);
+    EXPECT_FALSE(ReadRecord(bad, tooLong, 0, &error));
+    EXPECT_TRUE(error);
     // Cut short anywhere, the record fails without reading past its end.
     for (size_t n = styleAt; n < bytes.size(); ++n) {
         VzDbDimAng part(model);

@@ -1,4 +1,4 @@
-// Angle texts by the style's angular unit, precision, trailing-zero suppression, separator and template.
+// Angle texts by the style's angular unit, precision, trailing-zero suppression and separator.
 // The expected texts are worked out by hand from the angle in degrees.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "database/dim_style.h"
-#include "database/drawing.h"
 #include "entities/annotation/dim_ang_text.h"
 
 namespace {
@@ -62,36 +61,6 @@ TEST(DimAngText, ValueTextByUnitAndPrecision) {
         style.decimalSeparator = c.separator;
         EXPECT_EQ(FormatAngularValueText(style, c.radians), std::u16string(c.expected));
     }
-}
-
-TEST(DimAngText, TemplateAndOverride) {
-    VzDrawing drawing;
-    drawing.ResetToDefaults();
-    VzDbDimStyle* style = drawing.DimStyles().Add(u"Angles");
-    ASSERT_NE(style, nullptr);
-    style->settings.angularFormat = 0;
-    style->settings.angularPrecision = 0;
-    struct Case {
-        const char16_t* tpl;
-        const char16_t* override;
-        const char16_t* expected;
-    };
-    const Case cases[] = {
-        {u"", u"", u"90\u00B0"},
-        {u"<>deg", u"", u"90\u00B0deg"},
-        {u"ang <>", u"", u"ang 90\u00B0"},
-        {u"~", u"", u"90\u00B0~"},  // a template without the mark is a suffix
-        {u"ang <>", u"A=<>", u"A=90\u00B0"},
-        {u"ang <>", u"<> and <>", u"90\u00B0 and <>"},
-        {u"ang <>", u"fixed", u"fixed"},
-    };
-    for (const Case& c : cases) {
-        style->SetTextTemplate(c.tpl);
-        EXPECT_EQ(FormatAngularMeasurement(*style, pi / 2, c.override), std::u16string(c.expected));
-    }
-    // A long override is cut to 255 characters.
-    const std::u16string longText(300, u'x');
-    EXPECT_EQ(FormatAngularMeasurement(*style, pi / 2, longText).size(), 255u);
 }
 
 }  // namespace
