@@ -18,8 +18,12 @@ enum VzDimAngProp : int32_t {
     VZ_PROP_DIMANG_DP1Y = 6016,
     VZ_PROP_DIMANG_DP2X = 6017,
     VZ_PROP_DIMANG_DP2Y = 6018,
+    VZ_PROP_DIMANG_V11X = 6021,  // the first definition point again, under its two-lines name
+    VZ_PROP_DIMANG_V11Y = 6022,
     VZ_PROP_DIMANG_V12X = 6023,
     VZ_PROP_DIMANG_V12Y = 6024,
+    VZ_PROP_DIMANG_V21X = 6025,  // the second definition point again
+    VZ_PROP_DIMANG_V21Y = 6026,
     VZ_PROP_DIMANG_V22X = 6027,
     VZ_PROP_DIMANG_V22Y = 6028,
     VZ_PROP_DIMANG_APX = 6029,
@@ -41,7 +45,8 @@ enum VzDimAngProp : int32_t {
 //
 // Files: dim_ang.cpp (life cycle, copy, geometry record, Update), dim_ang_file.cpp (file record),
 // dim_ang_draw.cpp (draw, hit test, grips), dim_ang_setters.cpp (setters, transforms, undo replay),
-// dim_ang_create.cpp (the block's creators), dim_ang_text.cpp (the angle text).
+// dim_ang_props.cpp (property rows, values and texts), dim_ang_create.cpp (the block's creators),
+// dim_ang_text.cpp (the angle text).
 class VzDbDimAng : public VzDbDim {
 public:
     // Bits of the dimension flags word.
@@ -51,6 +56,8 @@ public:
     static constexpr uint32_t kFlagNoAngle = 0x20;     // the last update found no angle
     static constexpr uint32_t kFlagHideExt1 = 0x40;    // the first extension line is not drawn
     static constexpr uint32_t kFlagHideExt2 = 0x80;    // the second extension line is not drawn
+    static constexpr int kThreePointRowCount = 16;
+    static constexpr int kTwoLinesRowCount = 18;
     // The text position accepted by the setter lies strictly between these.
     static constexpr double kTextPosLimit = 10.0;
 
@@ -92,6 +99,14 @@ public:
     // Also exchanges the extension-line flags: the arc runs the other way round afterwards.
     void Mirror(double x1, double y1, double x2, double y2) override;
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
+    // Property rows by form; values through the property exchange; texts for the form's ids. The extension
+    // lines are set as text only; the radius, the measurement and the form are read-only.
+    int GetOwnPropRowCount() const override { return IsTwoLines() ? kTwoLinesRowCount : kThreePointRowCount; }
+    bool GetPropRow(int index, VzPropItem& row) const override;
+    bool GetPropText(int32_t id, std::u16string& out) const override;
+    bool SetPropText(int32_t id, std::u16string_view text) override;
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t kind) override;
 
     // ---- setters (dim_ang_setters.cpp): a non-finite coordinate is refused (false, nothing changed);
     // otherwise the value is stored, the entity marked changed and what differs reported ----
@@ -149,6 +164,12 @@ private:
     template <class Change>
     bool EditGeometry(Change&& change);
     bool StoreFlag(uint32_t bit, int32_t propId, bool shown);
+    // ---- properties (dim_ang_props.cpp) ----
+    // The point whose coordinate the id names (isY: its y), or null.
+    CGePoint* PropPoint(int32_t id, bool& isY);
+    bool HasPropText(int32_t id) const;
+    // One coordinate stored as a geometry edit; false for a non-finite value or another id.
+    bool SetCoordinate(int32_t id, double value);
 
     CGePoint point1_;
     CGePoint point2_;

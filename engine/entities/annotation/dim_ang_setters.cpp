@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "database/dim_style.h"
+#include "database/drawing.h"
 #include "database/notify.h"
 #include "database/undo.h"
 #include "entities/annotation/dim_ang.h"
@@ -118,6 +119,16 @@ bool VzDbDimAng::StoreFlag(uint32_t bit, int32_t propId, bool shown) {
 bool VzDbDimAng::SetExtLine1(bool shown) { return StoreFlag(kFlagHideExt1, VZ_PROP_DIMANG_EXT1, shown); }
 bool VzDbDimAng::SetExtLine2(bool shown) { return StoreFlag(kFlagHideExt2, VZ_PROP_DIMANG_EXT2, shown); }
 
+bool VzDbDimAng::SetCoordinate(int32_t id, double value) {
+    bool isY = false;
+    CGePoint* slot = PropPoint(id, isY);
+    if (!slot || !std::isfinite(value))
+        return false;
+    // The centre of a two-lines dimension is stored (its next update replaces it); the other points go
+    // through their setters' path.
+    return EditGeometry([&] { (isY ? slot->y : slot->x) = value; });
+}
+
 // ---- transforms: the seven user points follow; the text position keeps its value ----
 
 void VzDbDimAng::Move(const CGePoint& v) {
@@ -178,19 +189,17 @@ bool VzDbDimAng::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         ~Replaying() { flag = false; }
     } replaying(replaying_);
     const double d = r.DoubleValue(redo);
+    bool isY = false;
+    if (PropPoint(r.propId, isY))
+        return SetCoordinate(r.propId, d);
     switch (r.propId) {
-    case VZ_PROP_DIMANG_CPX: return EditGeometry([&] { center_.x = d; });
-    case VZ_PROP_DIMANG_CPY: return EditGeometry([&] { center_.y = d; });
-    case VZ_PROP_DIMANG_DP1X: return SetPoint1(CGePoint{d, point1_.y});
-    case VZ_PROP_DIMANG_DP1Y: return SetPoint1(CGePoint{point1_.x, d});
-    case VZ_PROP_DIMANG_DP2X: return SetPoint2(CGePoint{d, point2_.y});
-    case VZ_PROP_DIMANG_DP2Y: return SetPoint2(CGePoint{point2_.x, d});
-    case VZ_PROP_DIMANG_V12X: return SetLine1End(CGePoint{d, line1End_.y});
-    case VZ_PROP_DIMANG_V12Y: return SetLine1End(CGePoint{line1End_.x, d});
-    case VZ_PROP_DIMANG_V22X: return SetLine2End(CGePoint{d, line2End_.y});
-    case VZ_PROP_DIMANG_V22Y: return SetLine2End(CGePoint{line2End_.x, d});
-    case VZ_PROP_DIMANG_APX: return SetArcPoint(CGePoint{d, arcPoint_.y});
-    case VZ_PROP_DIMANG_APY: return SetArcPoint(CGePoint{arcPoint_.x, d});
+    case VZ_PROP_DIM_DIMSTYLE: {
+        // The record keeps the styles' ids; a style removed since cannot come back.
+        VzDrawing* drawing = GetDrawing();
+        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
+        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
+        return style && SetDimStyle(style);
+    }
     case VZ_PROP_DIMANG_TPOS: return SetTextPos(d);
     case VZ_PROP_DIMANG_EXT1: return SetExtLine1(r.IntValue(redo) != 0);
     case VZ_PROP_DIMANG_EXT2: return SetExtLine2(r.IntValue(redo) != 0);

@@ -15,6 +15,8 @@
 #include "../linear/record_test_bytes.h"
 #include "database/block.h"
 #include "database/dim_style.h"
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "database/drawing.h"
 #include "entities/annotation/dim_ang.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -330,6 +332,77 @@ TEST_F(DimAngTest, OlderRecordsBecomeTheArcPointForm) {
     EXPECT_EQ(d.elevation, 7.0);
     d.Update();
     EXPECT_NEAR(d.MeasuredValue(), pi / 2, 1e-12);
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(DimAngTest, PropertiesByForm) {
+    VzDbDimAng* three = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
+    VzDbDimAng* two = model->AddDimAng2({10, 0}, {20, 0}, {0, 10}, {0, 20}, {25, 25});
+    ASSERT_NE(two, nullptr);
+    log.events.clear();
+    EXPECT_EQ(three->GetOwnPropRowCount(), 16);
+    EXPECT_EQ(two->GetOwnPropRowCount(), 18);
+    struct RowCase {
+        VzDbDimAng* d;
+        int index;
+        int32_t id;
+        bool readOnly;
+    };
+    const RowCase rows[] = {
+        {three, 2, VZ_PROP_DIMANG_CPX, false}, {three, 12, VZ_PROP_DIMANG_RAD, true},
+        {three, 14, VZ_PROP_DIM_MEAS, true},   {two, 4, VZ_PROP_DIMANG_V12X, false},
+        {two, 16, VZ_PROP_DIM_MEAS, true},     {two, 17, VZ_PROP_DIM_TEXT, false},
+    };
+    for (const RowCase& c : rows) {
+        VzPropItem row;
+        ASSERT_TRUE(c.d->GetPropRow(c.index, row)) << c.index;
+        EXPECT_EQ(row.id, c.id) << c.index;
+        EXPECT_EQ(row.readOnly != 0, c.readOnly) << c.index;
+    }
+    VzPropItem none;
+    EXPECT_FALSE(three->GetPropRow(16, none));
+
+    std::u16string text;
+    // The centre is text only in the three-point form, the line ends only in the two-lines form.
+    EXPECT_TRUE(three->GetPropText(VZ_PROP_DIMANG_CPX, text));
+    EXPECT_FALSE(two->GetPropText(VZ_PROP_DIMANG_CPX, text));
+    EXPECT_FALSE(three->GetPropText(VZ_PROP_DIMANG_V12X, text));
+    EXPECT_TRUE(three->GetPropText(VZ_PROP_DIM_MEAS, text));
+    EXPECT_EQ(text, u"90\u00B0");
+    EXPECT_TRUE(three->SetPropText(VZ_PROP_DIMANG_EXT1, u"0"));
+    EXPECT_TRUE(three->GetPropText(VZ_PROP_DIMANG_EXT1, text));
+    EXPECT_EQ(text, u"0");
+    EXPECT_EQ(log.TakePropIds(), std::vector<int32_t>{VZ_PROP_DIMANG_EXT1});
+    three->Mirror(0, 0, 0, 1);
+    EXPECT_TRUE(three->GetPropText(VZ_PROP_DIMANG_EXT1, text));
+    EXPECT_EQ(text, u"1");
+    EXPECT_TRUE(three->GetPropText(VZ_PROP_DIMANG_EXT2, text));
+    EXPECT_EQ(text, u"0");
+    log.events.clear();
+
+    // Values through the exchange; read-only ids are refused.
+    VzPropExchange& x = EnginePropExchange();
+    x.doubleValue = 12.5;
+    EXPECT_TRUE(two->PutProp(VZ_PROP_DIMANG_V22Y, kVzPropDouble));
+    EXPECT_EQ(two->Line2End().y, 12.5);
+    EXPECT_EQ(log.TakePropIds().front(), VZ_PROP_DIMANG_V22Y);
+    for (int32_t id : {int32_t{VZ_PROP_DIMANG_RAD}, int32_t{VZ_PROP_DIM_MEAS}, int32_t{VZ_PROP_DIMANG_THREEPOINT},
+                       int32_t{VZ_PROP_DIMANG_EXT1}})
+        EXPECT_FALSE(two->PutProp(id, kVzPropDouble)) << id;
+    // An out-of-range text position is refused, yet the id is handled.
+    x.doubleValue = 10;
+    EXPECT_TRUE(two->PutProp(VZ_PROP_DIMANG_TPOS, kVzPropDouble));
+    EXPECT_EQ(two->TextPos(), 0.5);
+    ASSERT_TRUE(two->GetProp(VZ_PROP_DIMANG_TWOLINES));
+    EXPECT_TRUE(x.boolValue);
+    ASSERT_TRUE(two->GetProp(VZ_PROP_DIMANG_RAD));
+    EXPECT_EQ(x.doubleValue, two->Radius());
+    EnginePropExchange().Reset();
 }
 
 }  // namespace
