@@ -34,7 +34,7 @@ VzDbDimAng* VzDbBlock::NewDimAng(bool twoLines) {
 }
 
 VzDbDimAng* VzDbBlock::AddDimAng(const CGePoint& center, const CGePoint& point1, const CGePoint& point2,
-                                 const CGePoint& arcPoint) {
+                                 const CGePoint& arcPoint, double textPos) {
     if (!AllFinite({center, point1, point2, arcPoint}))
         return nullptr;
     VzDbDimAng* dim = nullptr;
@@ -47,6 +47,7 @@ VzDbDimAng* VzDbBlock::AddDimAng(const CGePoint& center, const CGePoint& point1,
         dim->SetPoint1(point1);
         dim->SetPoint2(point2);
         dim->SetArcPoint(arcPoint);
+        dim->SetTextPos(textPos);
         dim->Update();
     }
     AnnounceEntity(dim);
@@ -54,7 +55,7 @@ VzDbDimAng* VzDbBlock::AddDimAng(const CGePoint& center, const CGePoint& point1,
 }
 
 VzDbDimAng* VzDbBlock::AddDimAng2(const CGePoint& line1Start, const CGePoint& line1End, const CGePoint& line2Start,
-                                  const CGePoint& line2End, const CGePoint& arcPoint) {
+                                  const CGePoint& line2End, const CGePoint& arcPoint, double textPos) {
     if (!AllFinite({line1Start, line1End, line2Start, line2End, arcPoint}))
         return nullptr;
     VzDbDimAng* dim = nullptr;
@@ -68,6 +69,7 @@ VzDbDimAng* VzDbBlock::AddDimAng2(const CGePoint& line1Start, const CGePoint& li
         dim->SetPoint2(line2Start);
         dim->SetLine2End(line2End);
         dim->SetArcPoint(arcPoint);
+        dim->SetTextPos(textPos);
         dim->Update();
     }
     AnnounceEntity(dim);
