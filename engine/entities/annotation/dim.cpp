@@ -8,6 +8,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/notify.h"
+#include "database/prop_exchange.h"
 #include "entities/linear/polyline_fit.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/vz_stream.h"
@@ -60,6 +61,33 @@ bool VzDbDim::SetDimStyleByName(std::u16string_view name) {
         return false;
     SetDimStyle(style);
     return true;
+}
+
+void VzDbDim::GetDimStyleProp() const {
+    VzPropExchange& x = EnginePropExchange();
+    x.handle = dimStyle_;
+    x.SetText(dimStyle_ ? std::u16string_view(dimStyle_->GetName()) : std::u16string_view());
+}
+
+bool VzDbDim::PutDimStyleProp(int32_t kind) {
+    const VzPropExchange& x = EnginePropExchange();
+    if (kind == kVzPropHandle) {
+        VzDrawing* drawing = GetDrawing();
+        auto* record = static_cast<VzDbTableRecord*>(x.handle);
+        if (!record || !drawing || !drawing->DimStyles().IsMember(record))
+            return false;
+        return SetDimStyle(static_cast<VzDbDimStyle*>(record));
+    }
+    if (kind == kVzPropText)
+        return SetDimStyleByName(x.text);
+    return false;
+}
+
+bool VzDbDim::ReplayDimStyle(int64_t id) {
+    VzDrawing* drawing = GetDrawing();
+    auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(static_cast<uint64_t>(id)))
+                                : nullptr;
+    return style && SetDimStyle(style);
 }
 
 void VzDbDim::CountOwnRecordUses() const {

@@ -45,6 +45,13 @@ public:
     bool SetDimStyleByName(std::u16string_view name);
     // The property id under which the style's changes are reported.
     int32_t DimStylePropId() const;
+    // The style property through the exchange: its handle and name out; in, a style of this drawing by
+    // handle (the address is checked against the table before anything of it is read) or by name. False
+    // for other kinds and unknown styles.
+    void GetDimStyleProp() const;
+    bool PutDimStyleProp(int32_t kind);
+    // The undo of a style change: the style with the recorded id, when the drawing still has it.
+    bool ReplayDimStyle(int64_t id);
 
     // Adds one to the use count of the style.
     void CountOwnRecordUses() const override;

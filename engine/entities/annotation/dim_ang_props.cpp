@@ -104,12 +104,7 @@ bool VzDbDimAng::GetProp(int32_t id) {
         return true;
     }
     switch (id) {
-    case VZ_PROP_DIM_DIMSTYLE: {
-        VzDbDimStyle* style = DimStyle();
-        x.handle = style;
-        x.SetText(style ? std::u16string_view(style->GetName()) : std::u16string_view());
-        return true;
-    }
+    case VZ_PROP_DIM_DIMSTYLE: GetDimStyleProp(); return true;
     case VZ_PROP_DIM_MEAS: x.doubleValue = MeasuredValue(); return true;
     case VZ_PROP_DIM_TEXT: x.SetText(TextOverride()); return true;
     case VZ_PROP_DIMANG_THREEPOINT: x.SetBool(!IsTwoLines()); return true;
@@ -130,19 +125,7 @@ bool VzDbDimAng::PutProp(int32_t id, int32_t kind) {
         return true;
     }
     switch (id) {
-    case VZ_PROP_DIM_DIMSTYLE: {
-        if (kind == kVzPropHandle) {
-            // Only a dimension style of this drawing (the address is compared, nothing of it is read first).
-            VzDrawing* drawing = GetDrawing();
-            auto* record = static_cast<VzDbTableRecord*>(x.handle);
-            if (!record || !drawing || !drawing->DimStyles().IsMember(record))
-                return false;
-            return SetDimStyle(static_cast<VzDbDimStyle*>(record));
-        }
-        if (kind == kVzPropText)
-            return SetDimStyleByName(x.text);
-        return false;
-    }
+    case VZ_PROP_DIM_DIMSTYLE: return PutDimStyleProp(kind);
     case VZ_PROP_DIM_TEXT: SetTextOverride(x.text); return true;
     case VZ_PROP_DIMANG_TPOS: SetTextPos(x.doubleValue); return true;
     default: return false;  // read-only ids, and the extension lines, which are set as text

@@ -193,13 +193,7 @@ bool VzDbDimAng::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (PropPoint(r.propId, isY))
         return SetCoordinate(r.propId, d);
     switch (r.propId) {
-    case VZ_PROP_DIM_DIMSTYLE: {
-        // The record keeps the styles' ids; a style removed since cannot come back.
-        VzDrawing* drawing = GetDrawing();
-        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
-        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
-        return style && SetDimStyle(style);
-    }
+    case VZ_PROP_DIM_DIMSTYLE: return ReplayDimStyle(r.IntValue(redo));
     case VZ_PROP_DIMANG_TPOS: return SetTextPos(d);
     case VZ_PROP_DIMANG_EXT1: return SetExtLine1(r.IntValue(redo) != 0);
     case VZ_PROP_DIMANG_EXT2: return SetExtLine2(r.IntValue(redo) != 0);

@@ -55,12 +55,7 @@ bool VzDbLeader::GetProp(int32_t id) {
         return GetBaseProp(id);
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        VzDbDimStyle* style = DimStyle();
-        x.handle = style;
-        x.SetText(style ? std::u16string_view(style->GetName()) : std::u16string_view());
-        return true;
-    }
+    case VZ_PROP_LDR_DIMSTYLE: GetDimStyleProp(); return true;
     case VZ_PROP_LDR_TEXT: x.SetText(Text()); return true;
     case VZ_PROP_LDR_ALIGN: x.intValue = align_; return true;
     case VZ_PROP_LDR_TPX: x.doubleValue = textPoint_.x; return true;
@@ -85,19 +80,7 @@ bool VzDbLeader::PutProp(int32_t id, int32_t kind) {
         return PutBaseProp(id, kind);
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        if (kind == kVzPropHandle) {
-            // Only a dimension style of this drawing (the address is compared, nothing of it is read first).
-            VzDrawing* drawing = GetDrawing();
-            auto* record = static_cast<VzDbTableRecord*>(x.handle);
-            if (!record || !drawing || !drawing->DimStyles().IsMember(record))
-                return false;
-            return SetDimStyle(static_cast<VzDbDimStyle*>(record));
-        }
-        if (kind == kVzPropText)
-            return SetDimStyleByName(x.text);
-        return false;
-    }
+    case VZ_PROP_LDR_DIMSTYLE: return PutDimStyleProp(kind);
     case VZ_PROP_LDR_TEXT: return SetText(x.text);
     case VZ_PROP_LDR_ALIGN: return SetAlign(x.intValue);
     case VZ_PROP_LDR_TPX: SetTextPoint(CGePoint{x.doubleValue, textPoint_.y}); return true;
