@@ -39,6 +39,7 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbDimAng;  // entities/annotation/dim_ang.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -205,6 +206,18 @@ public:
     // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
     VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
                           const CGePoint& arrowPoint);
+    // Empty angular dimension in the three-point form (the two-lines form with `twoLines`), with the
+    // drawing's current dimension style (its first when none is current); silent.
+    VzDbDimAng* NewDimAng(bool twoLines = false);
+    // An angular dimension of the vertex, a point on each leg, the arc point and the text position (kept
+    // only when -10 < textPos < 10, else 0.5), set with events and undo recording off, updated, then
+    // announced. Null for a non-finite point.
+    VzDbDimAng* AddDimAng(const CGePoint& center, const CGePoint& point1, const CGePoint& point2,
+                          const CGePoint& arcPoint, double textPos = 0.5);
+    // An angular dimension between two lines (start and end of each) and the arc point that picks one of
+    // the four angles; made like AddDimAng.
+    VzDbDimAng* AddDimAng2(const CGePoint& line1Start, const CGePoint& line1End, const CGePoint& line2Start,
+                           const CGePoint& line2End, const CGePoint& arcPoint, double textPos = 0.5);
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

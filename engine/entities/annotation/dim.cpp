@@ -95,6 +95,11 @@ void VzDbDim::FormatDimValue(std::u16string_view defaultPrefix) {
                                    defaultPrefix);
 }
 
+void VzDbDim::ComposeMeasuredText(std::u16string_view valueText) {
+    measuredText_ = dimStyle_ ? ComposeDimText(*dimStyle_, textOverride_, valueText)
+                              : ComposeDimText(textOverride_, valueText, {}, {});
+}
+
 // ---- file record ----
 
 void VzDbDim::SaveDimStyleId(VzStream& s) const { WriteObjectId(dimStyle_ ? dimStyle_->key : 0, s); }

@@ -85,6 +85,8 @@ public:
     // diametric dimensions, "R" of radial ones). Without a style the value is written as the drawing's
     // lengths are.
     void FormatDimValue(std::u16string_view defaultPrefix = {});
+    // The same for a value text the class wrote itself (the angle of the angular dimension).
+    void ComposeMeasuredText(std::u16string_view valueText);
 
     uint32_t dimFlags = 0;
 

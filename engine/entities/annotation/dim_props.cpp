@@ -17,7 +17,7 @@ constexpr VzPropRowSpec kLeadingRows[] = {
 };
 constexpr VzPropRowSpec kTrailingRows[] = {
     {VZ_PROP_DIM_MEAS, VZ_EDIT_VALUE, u"PROP_DIM_MEAS", VZ_ROW_READONLY},
-    {VZ_PROP_DIM_TEXT, VZ_EDIT_TEXT, u"PROP_DIM_TEXT", 0},
+    {VZ_PROP_DIM_TEXT, VZ_EDIT_VALUE, u"PROP_DIM_TEXT", 0},
 };
 constexpr int kLeadingCount = 2;
 constexpr int kTrailingCount = 2;

@@ -15,6 +15,7 @@
 #include "database/xref_entity.h"
 #include "entities/custom/custom.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/dim_ang.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -200,6 +201,21 @@ VzDbEntity* MakeArrow(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeDimAng(VzDbBlock& block) {
+    // Two lines meeting off the origin, the angle beside the second line, text beyond the arc's end with an
+    // override, the first extension line hidden.
+    VzDbDimAng* d = block.AddDimAng2(CGePoint{3.5, 1.25}, CGePoint{13.5, 1.25}, CGePoint{3.5, 11.0 / 3.0},
+                                     CGePoint{-2.0 / 7.0, 20.0}, CGePoint{-6.0, 9.0});
+    if (!d)
+        return nullptr;
+    d->SetTextPos(1.375);
+    d->SetExtLine1(false);
+    d->SetTextOverride(u"\u2220 <>");
+    SetSampleCommonValues(*d);
+    d->Update();
+    return d;
 }
 
 VzDbEntity* MakeLeader(VzDbBlock& block) {
@@ -499,6 +515,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeTextWin, MakeTextWin},
         {kEntTypeArrow, MakeArrow},
         {kEntTypeLeader, MakeLeader},
+        {kEntTypeDimAng, MakeDimAng},
         {kEntTypeMText, MakeMText},
     };
     return makers;

@@ -1,0 +1,152 @@
+// The angular dimension's display: the dimension arc (with tails when the arrows stand outside), the
+// extension lines, the arrowheads; its hit test and grips.
+#include <algorithm>
+#include <cmath>
+
+#include "database/dim_style.h"
+#include "database/entity_edit.h"
+#include "database/selection.h"
+#include "entities/annotation/dim_ang.h"
+#include "entities/annotation/dim_ang_text.h"
+#include "foundation/geometry/angles.h"
+#include "foundation/geometry/arc.h"
+#include "foundation/geometry/draw_buffer.h"
+
+namespace {
+
+// The run flags of a filled arrowhead: one filled group of its own.
+constexpr uint8_t kFilledArrowRun = kRunGroupFirst | kRunGroupLast | kRunFilled;
+// An extension line whose origin lies this close to its arc end is left out.
+constexpr double kExtensionMin = 0.0001;
+
+}  // namespace
+
+void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
+    // A dimension that never found an angle draws nothing.
+    if (MeasuredValue() <= 0.0 || !(radius_ > 0.0))
+        return;
+    const uint64_t firstPoint = buffer.pointCount;
+    const VzDbDimStyle* style = DimStyle();
+    const double scale = style ? style->settings.overallScale : 1.0;
+
+    // Tails and arc. Arrows outside the arc get a tail continuing their tangent by one more arrow length.
+    CGeArc arc;
+    arc.cx = center_.x;
+    arc.cy = center_.y;
+    if (arrowsOutside_) {
+        const CGePoint tail1[2] = {arrowBase1_, {2 * arrowBase1_.x - arcStart_.x, 2 * arrowBase1_.y - arcStart_.y}};
+        const CGePoint tail2[2] = {arrowBase2_, {2 * arrowBase2_.x - arcEnd_.x, 2 * arrowBase2_.y - arcEnd_.y}};
+        buffer.AddPoints(tail1, 2, kRunOpen);
+        buffer.AddPoints(tail2, 2, kRunOpen);
+        arc.radius = PointDistance(center_, arcStart_);
+        arc.startAngle = center_.AngleTo(arcStart_);
+        arc.sweep = SweepAngle(arcStart_, center_, arcEnd_);
+    } else {
+        arc.radius = PointDistance(center_, arrowBase1_);
+        arc.startAngle = center_.AngleTo(arrowBase1_);
+        arc.sweep = SweepAngle(arrowBase1_, center_, arrowBase2_);
+    }
+    // One chord per 3 degrees of the measured angle, at least 5 points.
+    const int count = std::clamp(static_cast<int>(MeasuredValue() * kDimAngDegreesPerRadian / 3.0), 5,
+                                 static_cast<int>(CGeArc::kMaxPoints) - 1);
+    CGePoint points[CGeArc::kMaxPoints];
+    const int n = arc.ToPointArray(points, count);
+    buffer.AddPoints(points, static_cast<size_t>(n), kRunOpen);
+
+    // Extension lines: a dot at the origin, then from the offset gap to just beyond the arc.
+    const double offset = style ? style->settings.extensionOffset : 0.0;
+    const double beyond = style ? style->settings.extensionBeyond : 0.0;
+    const auto extension = [&](const CGePoint& origin, const CGePoint& end) {
+        if (std::fabs(origin.x - end.x) <= kExtensionMin && std::fabs(origin.y - end.y) <= kExtensionMin)
+            return;
+        const double a = origin.AngleTo(end);
+        const double ux = std::cos(a), uy = std::sin(a);
+        buffer.AddPoints(&origin, 1, kRunOpen);
+        const CGePoint line[2] = {{origin.x + scale * offset * ux, origin.y + scale * offset * uy},
+                                  {end.x + scale * beyond * ux, end.y + scale * beyond * uy}};
+        buffer.AddPoints(line, 2, kRunOpen);
+    };
+    if ((dimFlags & kFlagHideExt1) == 0)
+        extension(extOrigin1_, arcStart_);
+    if ((dimFlags & kFlagHideExt2) == 0)
+        extension(extOrigin2_, arcEnd_);
+
+    // Arrowheads of the style, tips at the arc's ends, bodies towards the arrow bases.
+    if (style) {
+        VzDbDimStyle::ArrowPoints head;
+        int headCount = 0;
+        bool filled = false;
+        if (style->MakeArrow(0, arcStart_, arcStart_.AngleTo(arrowBase1_), head, headCount, filled))
+            buffer.AddPoints(head.data(), static_cast<size_t>(headCount), filled ? kFilledArrowRun : uint8_t{kRunOpen});
+        if (style->MakeArrow(1, arcEnd_, arcEnd_.AngleTo(arrowBase2_), head, headCount, filled))
+            buffer.AddPoints(head.data(), static_cast<size_t>(headCount), filled ? kFilledArrowRun : uint8_t{kRunOpen});
+    }
+
+    // Inside a block reference: into the reference's placement.
+    if (buffer.chain)
+        for (uint64_t i = firstPoint; i < buffer.pointCount && i < buffer.points.size(); ++i)
+            buffer.points[i].TransformByChain(buffer.chain);
+}
+
+bool VzDbDimAng::HitTest(const CGeLine& pick, int crossing, int interior) {
+    (void)interior;
+    return DimHitTest(pick, crossing);
+}
+
+// ---- grips ----
+
+bool VzDbDimAng::GetGrip(int index, VzGrip& out) const {
+    out.entity = const_cast<VzDbDimAng*>(this);
+    out.index = index;
+    out.kind = 0;
+    out.angle = 0.0;
+    out.value = 0.0;
+    const CGePoint* threePoint[] = {&center_, &point1_, &point2_, &arcPoint_, &textPoint_};
+    const CGePoint* twoLines[] = {&point1_, &line1End_, &point2_, &line2End_, &arcPoint_, &textPoint_};
+    if (IsTwoLines()) {
+        if (index < 0 || index >= 6)
+            return false;
+        out.point = *twoLines[index];
+    } else {
+        if (index < 0 || index >= 5)
+            return false;
+        out.point = *threePoint[index];
+    }
+    out.basePoint = out.point;
+    return true;
+}
+
+bool VzDbDimAng::MoveGrip(int index, const CGePoint& p) {
+    const int last = IsTwoLines() ? 5 : 4;
+    if (index < 0 || index > last || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    // The edit may report a change whose host procedure frees the dimension: it is recomputed only while
+    // alive.
+    const VzEntityWatch watch = ApplyEdits(*this, [&](VzDbEntity&) {
+        if (index == last) {
+            const GeomRecord before = Geom();
+            SetTextPosFromPoint(p, -1.0);
+            if (!NotificationsSuppressed())
+                NotifyGeometryChange(before);
+            return;
+        }
+        if (IsTwoLines()) {
+            switch (index) {
+            case 0: SetPoint1(p); break;
+            case 1: SetLine1End(p); break;
+            case 2: SetPoint2(p); break;
+            case 3: SetLine2End(p); break;
+            default: SetArcPoint(p); break;
+            }
+        } else {
+            switch (index) {
+            case 0: SetCenter(p); break;
+            case 1: SetPoint1(p); break;
+            case 2: SetPoint2(p); break;
+            default: SetArcPoint(p); break;
+            }
+        }
+    });
+    RecomputeIfAlive(watch);
+    return true;
+}
