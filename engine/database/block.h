@@ -39,6 +39,7 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbDimLin;  // entities/annotation/dim_lin.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -205,6 +206,16 @@ public:
     // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
     VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
                           const CGePoint& arrowPoint);
+    // ---- linear dimension creators (entities/annotation/dim_lin_create.cpp) ----
+    // Empty linear dimension with the drawing's current dimension style (its first when none is current);
+    // silent.
+    VzDbDimLin* NewDimLin();
+    // A linear dimension from the two definition points measured along `angle` with its text placed near
+    // the text point (snapped to the line's middle within half the text height), set with events and undo
+    // recording off, announced (AnnounceEntity) and updated. Null for points or an angle that are not
+    // numbers, or when the block refuses it.
+    VzDbDimLin* AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
+                          std::u16string_view textOverride = {});
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----
