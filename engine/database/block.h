@@ -40,6 +40,7 @@ class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
+class VzDbDimAli;  // entities/annotation/dim_ali.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -216,6 +217,18 @@ public:
     // numbers, or when the block refuses it.
     VzDbDimLin* AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
                           std::u16string_view textOverride = {});
+    // ---- aligned dimension creators (entities/annotation/dim_ali_create.cpp) ----
+    // Empty aligned dimension with the drawing's current dimension style (its first when none is current);
+    // silent.
+    VzDbDimAli* NewDimAli();
+    // An aligned dimension between the points with its text placed near the text point, made as AddDimLin
+    // makes a linear one.
+    VzDbDimAli* AddDimAli(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint,
+                          std::u16string_view textOverride = {});
+    // The same with the text point at the middle of the points moved by `offset` across their direction
+    // (positive: to the left of the way from p1 to p2; coincident points: upwards).
+    VzDbDimAli* AddDimAli2(const CGePoint& p1, const CGePoint& p2, double offset,
+                           std::u16string_view textOverride = {});
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

@@ -139,6 +139,9 @@ protected:
     void MoveLineThrough(const CGePoint& p);
     // Copies the fields a copy shares into `copy`.
     void CopyFieldsTo(VzDbDimLin& copy) const;
+    // The record with or without the measuring angle (the aligned dimension takes it from the points).
+    bool SaveRecord(VzStream& s, bool withAngle) const;
+    bool LoadRecord(VzStream& s, bool withAngle);
     // Reads a double that must be a number; a damaged value fails the record.
     static bool ReadFinite(VzStream& s, double& out);
 

@@ -31,6 +31,9 @@ VzDbDimLin* VzDbBlock::AddDimLin(const CGePoint& p1, const CGePoint& p2, const C
         dim->SetPoint1(p1);
         dim->SetPoint2(p2);
         dim->SetAngle(angle);
+        // The line first goes through the text point, so that the placement only decides whether the text
+        // is centred, rather than pulling a point near the new dimension's line at the origin onto it.
+        dim->SetLinePoint(textPoint, 0.0, false);
         dim->SetLinePoint(textPoint, -1.0, false);
         dim->SetTextOverride(textOverride);
     }

@@ -2,7 +2,8 @@
 //
 // Record (after the common part): the dimension style's id, the dimension flags (int32), DP1 x, y, DP2 x, y,
 // TP x, y (doubles), in files before version 54 the elevation (double), the measuring angle (double) and
-// the text override (stream string). The derived line ends are not stored: Update recomputes them.
+// the text override (stream string). The aligned dimension's record has no angle: it follows from the
+// points. The derived line ends are not stored: Update recomputes them.
 #include "entities/annotation/dim_lin.h"
 
 #include <cmath>
@@ -25,7 +26,11 @@ bool VzDbDimLin::ReadFinite(VzStream& s, double& out) {
     return !s.error;
 }
 
-bool VzDbDimLin::Save(VzStream& s) const {
+bool VzDbDimLin::Save(VzStream& s) const { return SaveRecord(s, true); }
+
+bool VzDbDimLin::Load(VzStream& s) { return LoadRecord(s, true); }
+
+bool VzDbDimLin::SaveRecord(VzStream& s, bool withAngle) const {
     if (!SaveBase(s))
         return false;
     SaveDimStyleId(s);
@@ -36,12 +41,13 @@ bool VzDbDimLin::Save(VzStream& s) const {
     PutValue<double>(s, dp2_.y);
     PutValue<double>(s, tp_.x);
     PutValue<double>(s, tp_.y);
-    PutValue<double>(s, angle_);
+    if (withAngle)
+        PutValue<double>(s, angle_);
     StreamWriteString(s, textOverride_);
     return !s.error;
 }
 
-bool VzDbDimLin::Load(VzStream& s) {
+bool VzDbDimLin::LoadRecord(VzStream& s, bool withAngle) {
     if (!LoadBase(s))
         return false;
     const int32_t v = RecordVersion(s);
@@ -55,9 +61,10 @@ bool VzDbDimLin::Load(VzStream& s) {
     if (v < kDimVersionEntityElevation)
         elevation = StreamReadDouble(s);
     double angle = 0.0;
-    if (!ReadFinite(s, angle))
+    if (withAngle && !ReadFinite(s, angle))
         return false;
     angle_ = NormalizeAngle(angle);
+    angle_ = AngleForPoints(dp1_, dp2_);
     if (!StreamReadString(s, textOverride_, kMaxOverrideChars))
         return FailRecord(s);
     SetDimOwnFlag();

@@ -8,6 +8,7 @@
 #include "database/entity_create.h"
 #include "database/events.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
@@ -93,6 +94,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbLeader::Create(block);
     case kEntTypeDimLin:
         return VzDbDimLin::Create(block);
+    case kEntTypeDimAli:
+        return VzDbDimAli::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:
