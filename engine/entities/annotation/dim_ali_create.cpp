@@ -5,6 +5,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
+#include "database/entity_edit.h"
 #include "entities/annotation/dim_ali.h"
 
 VzDbDimAli* VzDbBlock::NewDimAli() {
@@ -36,9 +37,10 @@ VzDbDimAli* VzDbBlock::AddDimAli(const CGePoint& p1, const CGePoint& p2, const C
         dim->SetTextPos(textPoint, -1.0, false);
         dim->SetTextOverride(textOverride);
     }
+    // A host procedure that hears the addition may free the dimension.
+    const VzEntityWatch watch(dim);
     AnnounceEntity(dim);
-    dim->Update();
-    return dim;
+    return RecomputeIfAlive(watch) ? dim : nullptr;
 }
 
 VzDbDimAli* VzDbBlock::AddDimAli2(const CGePoint& p1, const CGePoint& p2, double offset,

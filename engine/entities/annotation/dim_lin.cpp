@@ -7,6 +7,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
+#include "database/entity_edit.h"
 #include "database/notify.h"
 #include "foundation/geometry/angles.h"
 
@@ -132,6 +133,14 @@ void VzDbDimLin::ApplyGeometry(const CGePoint& dp1, const CGePoint& dp2, const C
         NotifyGeometryChange(before);
 }
 
+void VzDbDimLin::ApplyGeometryAndUpdate(const CGePoint& dp1, const CGePoint& dp2, const CGePoint& tp,
+                                        double angle) {
+    // A host procedure that hears the change may free the dimension: it is recomputed only while alive.
+    const VzEntityWatch watch(this);
+    ApplyGeometry(dp1, dp2, tp, angle);
+    RecomputeIfAlive(watch);
+}
+
 void VzDbDimLin::Move(const CGePoint& v) {
     if ((v.x == 0.0 && v.y == 0.0) || !IsFinitePoint(v))
         return;
@@ -145,8 +154,7 @@ void VzDbDimLin::Scale(const CGePoint& base, double fx, double fy) {
     const auto scaled = [&](const CGePoint& p) {
         return CGePoint{(p.x - base.x) * fx + base.x, (p.y - base.y) * fy + base.y};
     };
-    ApplyGeometry(scaled(dp1_), scaled(dp2_), scaled(tp_), angle_);
-    Update();
+    ApplyGeometryAndUpdate(scaled(dp1_), scaled(dp2_), scaled(tp_), angle_);
 }
 
 void VzDbDimLin::Rotate(const CGePoint& base, double angle) {

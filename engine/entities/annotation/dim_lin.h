@@ -130,6 +130,8 @@ protected:
     }
     // Points and angle replaced, the entity marked changed and the change reported.
     void ApplyGeometry(const CGePoint& dp1, const CGePoint& dp2, const CGePoint& tp, double angle);
+    // The same, then Update while the dimension outlives the report.
+    void ApplyGeometryAndUpdate(const CGePoint& dp1, const CGePoint& dp2, const CGePoint& tp, double angle);
     // A definition point replaced; a centred text follows the middle of the line.
     bool SetDefPoint(int which, const CGePoint& p);
     // The frame of the dimension line: E1, E2 and their direction for the present points (the measuring

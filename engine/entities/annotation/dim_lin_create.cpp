@@ -5,6 +5,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
+#include "database/entity_edit.h"
 #include "entities/annotation/dim_lin.h"
 
 VzDbDimLin* VzDbBlock::NewDimLin() {
@@ -37,7 +38,8 @@ VzDbDimLin* VzDbBlock::AddDimLin(const CGePoint& p1, const CGePoint& p2, const C
         dim->SetLinePoint(textPoint, -1.0, false);
         dim->SetTextOverride(textOverride);
     }
+    // A host procedure that hears the addition may free the dimension.
+    const VzEntityWatch watch(dim);
     AnnounceEntity(dim);
-    dim->Update();
-    return dim;
+    return RecomputeIfAlive(watch) ? dim : nullptr;
 }

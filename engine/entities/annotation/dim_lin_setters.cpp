@@ -19,8 +19,7 @@ bool VzDbDimLin::SetDefPoint(int which, const CGePoint& p) {
         DimLineEnds(dp1, dp2, tp_, AngleForPoints(dp1, dp2), e1, e2);
         tp = CGePoint{(e1.x + e2.x) / 2.0, (e1.y + e2.y) / 2.0};
     }
-    ApplyGeometry(dp1, dp2, tp, angle_);
-    Update();
+    ApplyGeometryAndUpdate(dp1, dp2, tp, angle_);
     return true;
 }
 
@@ -31,8 +30,7 @@ bool VzDbDimLin::SetPoint2(const CGePoint& p) { return SetDefPoint(1, p); }
 bool VzDbDimLin::SetAngle(double angle) {
     if (!std::isfinite(angle))
         return false;
-    ApplyGeometry(dp1_, dp2_, tp_, NormalizeAngle(angle));
-    Update();
+    ApplyGeometryAndUpdate(dp1_, dp2_, tp_, NormalizeAngle(angle));
     return true;
 }
 
@@ -107,8 +105,7 @@ bool VzDbDimLin::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         const CGePoint tp = r.propId == ids.tpx ? CGePoint{value, tp_.y} : CGePoint{tp_.x, value};
         if (!IsFinitePoint(tp))
             return false;
-        ApplyGeometry(dp1_, dp2_, tp, angle_);
-        Update();
+        ApplyGeometryAndUpdate(dp1_, dp2_, tp, angle_);
         return true;
     }
     if (r.propId == ids.dp1x)
