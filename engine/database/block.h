@@ -217,7 +217,7 @@ public:
     // numbers, or when the block refuses it.
     VzDbDimLin* AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
                           std::u16string_view textOverride = {});
-    // ---- aligned dimension creators (entities/annotation/dim_ali_create.cpp) ----
+    // ---- aligned dimension creators (entities/annotation/dim_lin_create.cpp) ----
     // Empty aligned dimension with the drawing's current dimension style (its first when none is current);
     // silent.
     VzDbDimAli* NewDimAli();

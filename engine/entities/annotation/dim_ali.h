@@ -19,7 +19,7 @@ enum VzDimAliProp : int32_t {
 // angle is always the direction from DP1 to DP2 (0 for coincident points), recomputed whenever the points
 // change and never stored in the file.
 //
-// Files: dim_ali.cpp (life cycle, copy, file record), dim_ali_create.cpp (the block's creators).
+// Files: dim_ali.cpp (life cycle, copy, file record); the block's creators are in dim_lin_create.cpp.
 class VzDbDimAli : public VzDbDimLin {
 public:
     explicit VzDbDimAli(VzDbBlock* owner);

@@ -1,4 +1,4 @@
-// The block's linear dimension creators.
+// The block's creators of linear and aligned dimensions.
 #include <cmath>
 
 #include "database/block.h"
@@ -6,11 +6,16 @@
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/entity_edit.h"
+#include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
 
-VzDbDimLin* VzDbBlock::NewDimLin() {
-    auto* dim = static_cast<VzDbDimLin*>(NewEntityOfType(this, kEntTypeDimLin));
-    VzDrawing* drawing = GetDrawing();
+namespace {
+
+// A new dimension of the kind with the drawing's current dimension style (its first when none is current).
+template <class Dim>
+Dim* NewDimOfKind(VzDbBlock* block, int16_t kind) {
+    auto* dim = static_cast<Dim*>(NewEntityOfType(block, kind));
+    VzDrawing* drawing = block->GetDrawing();
     if (dim && drawing) {
         VzDbDimStyleTable& styles = drawing->DimStyles();
         auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
@@ -19,14 +24,12 @@ VzDbDimLin* VzDbBlock::NewDimLin() {
     return dim;
 }
 
-VzDbDimLin* VzDbBlock::AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
-                                 std::u16string_view textOverride) {
-    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !IsFinitePoint(textPoint) || !std::isfinite(angle))
-        return nullptr;
-    VzDbDimLin* dim = nullptr;
+// Fills a new dimension quietly, announces it and updates it while it outlives the announcement.
+template <class Dim>
+Dim* FillAndAnnounce(VzDbBlock* block, Dim* dim, const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint,
+                     double angle, std::u16string_view textOverride) {
     {
-        VzQuietSetterScope quiet(this);
-        dim = NewDimLin();
+        VzQuietSetterScope quiet(block);
         if (!dim)
             return nullptr;
         dim->SetPoint1(p1);
@@ -40,6 +43,39 @@ VzDbDimLin* VzDbBlock::AddDimLin(const CGePoint& p1, const CGePoint& p2, const C
     }
     // A host procedure that hears the addition may free the dimension.
     const VzEntityWatch watch(dim);
-    AnnounceEntity(dim);
+    block->AnnounceEntity(dim);
     return RecomputeIfAlive(watch) ? dim : nullptr;
+}
+
+}  // namespace
+
+VzDbDimLin* VzDbBlock::NewDimLin() { return NewDimOfKind<VzDbDimLin>(this, kEntTypeDimLin); }
+
+VzDbDimAli* VzDbBlock::NewDimAli() { return NewDimOfKind<VzDbDimAli>(this, kEntTypeDimAli); }
+
+VzDbDimLin* VzDbBlock::AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
+                                 std::u16string_view textOverride) {
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !IsFinitePoint(textPoint) || !std::isfinite(angle))
+        return nullptr;
+    return FillAndAnnounce(this, NewDimLin(), p1, p2, textPoint, angle, textOverride);
+}
+
+VzDbDimAli* VzDbBlock::AddDimAli(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint,
+                                 std::u16string_view textOverride) {
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !IsFinitePoint(textPoint))
+        return nullptr;
+    // The aligned dimension's angle follows its points whatever is set.
+    return FillAndAnnounce(this, NewDimAli(), p1, p2, textPoint, 0.0, textOverride);
+}
+
+VzDbDimAli* VzDbBlock::AddDimAli2(const CGePoint& p1, const CGePoint& p2, double offset,
+                                  std::u16string_view textOverride) {
+    if (!IsFinitePoint(p1) || !IsFinitePoint(p2) || !std::isfinite(offset))
+        return nullptr;
+    // The middle of the points moved by the offset to the left of the direction from the first to the second.
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+    const double length = std::hypot(dx, dy);
+    const double nx = length > 0.0 ? -dy / length : 0.0, ny = length > 0.0 ? dx / length : 1.0;
+    const CGePoint textPoint{(p1.x + p2.x) / 2.0 + offset * nx, (p1.y + p2.y) / 2.0 + offset * ny};
+    return AddDimAli(p1, p2, textPoint, textOverride);
 }
