@@ -33,8 +33,8 @@ void VzDbDimLin::CopyFieldsTo(VzDbDimLin& copy) const {
     copy.e1_ = e1_;
     copy.e2_ = e2_;
     copy.direction_ = direction_;
-    copy.measured_ = measured_;
-    copy.textOverride_ = textOverride_;
+    copy.StoreMeasuredValue(MeasuredValue());
+    copy.StoreTextOverride(TextOverride());
 }
 
 VzDbEntity* VzDbDimLin::CopyToBlock(VzDbBlock* block) const {
@@ -95,8 +95,9 @@ void VzDbDimLin::LineFrame(CGePoint& e1, CGePoint& e2, double& theta) const {
 
 void VzDbDimLin::Update() {
     flags &= ~kEntChanged;
-    measured_ = DimLineEnds(dp1_, dp2_, tp_, angle_, e1_, e2_);
+    StoreMeasuredValue(DimLineEnds(dp1_, dp2_, tp_, angle_, e1_, e2_));
     direction_ = e1_.x == e2_.x && e1_.y == e2_.y ? 0.0 : e1_.AngleTo(e2_);
+    FormatDimValue();
     UpdateDrawnExtents();
 }
 

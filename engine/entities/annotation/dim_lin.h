@@ -98,8 +98,6 @@ public:
     bool SetLinePoint(const CGePoint& p, double snap, bool freeText);
     bool SetTextPointX(double x);
     bool SetTextPointY(double y);
-    // The text shown in place of the measurement ("" for the measurement); at most kMaxOverrideChars kept.
-    bool SetTextOverride(std::u16string_view text);
     // Reports each of the definition and text points' coordinates and the angle that differ from `before`.
     void NotifyGeometryChange(const GeomRecord& before);
 
@@ -112,8 +110,6 @@ public:
     const CGePoint& LineEnd() const { return e2_; }
     double Angle() const { return angle_; }
     double LineDirection() const { return direction_; }
-    double Measurement() const { return measured_; }
-    const std::u16string& TextOverride() const { return textOverride_; }
     bool IsTextCentred() const { return (dimFlags & kFlagTextCentred) != 0; }
 
 protected:
@@ -154,6 +150,4 @@ protected:
     CGePoint e1_;
     CGePoint e2_;
     double direction_ = 0.0;
-    double measured_ = 0.0;
-    std::u16string textOverride_;
 };

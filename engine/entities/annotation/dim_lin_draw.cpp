@@ -33,7 +33,7 @@ void VzDbDimLin::Draw(VzDrawBuffer& buffer) {
         style->ArrowInsets(0, b1, a1);
         style->ArrowInsets(1, b2, a2);
     }
-    const bool outside = (a1 + a2) * kArrowRoomFactor > measured_;
+    const bool outside = (a1 + a2) * kArrowRoomFactor > MeasuredValue();
     const double h = 0.0;  // half the text frame along the line, once the measurement text is drawn
     const auto segment = [&](double from, double to) {
         const CGePoint run[2] = {at(from), at(to)};

@@ -43,7 +43,7 @@ bool VzDbDimLin::SaveRecord(VzStream& s, bool withAngle) const {
     PutValue<double>(s, tp_.y);
     if (withAngle)
         PutValue<double>(s, angle_);
-    StreamWriteString(s, textOverride_);
+    StreamWriteString(s, TextOverride());
     return !s.error;
 }
 
@@ -65,8 +65,10 @@ bool VzDbDimLin::LoadRecord(VzStream& s, bool withAngle) {
         return false;
     angle_ = NormalizeAngle(angle);
     angle_ = AngleForPoints(dp1_, dp2_);
-    if (!StreamReadString(s, textOverride_, kMaxOverrideChars))
+    std::u16string text;
+    if (!StreamReadString(s, text, kMaxOverrideChars))
         return FailRecord(s);
+    StoreTextOverride(text);
     SetDimOwnFlag();
     flags |= kEntChanged;
     return !s.error;

@@ -78,24 +78,14 @@ bool VzDbDimLin::SetTextPointX(double x) { return SetLinePoint(CGePoint{x, tp_.y
 
 bool VzDbDimLin::SetTextPointY(double y) { return SetLinePoint(CGePoint{tp_.x, y}, -1.0, false); }
 
-bool VzDbDimLin::SetTextOverride(std::u16string_view text) {
-    std::u16string next(text.substr(0, kMaxOverrideChars));
-    // A surrogate pair is never split.
-    if (next.size() == kMaxOverrideChars && next.back() >= 0xD800 && next.back() <= 0xDBFF)
-        next.pop_back();
-    if (next == textOverride_)
-        return true;
-    textOverride_ = std::move(next);
-    MarkChanged();
-    return true;
-}
-
 // ---- undo ----
 
 bool VzDbDimLin::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (ReplayDimUndo(record, redo))
+        return true;
     if (r.IsText())
         return false;
     const PropIds ids = GeomPropIds();
@@ -118,11 +108,5 @@ bool VzDbDimLin::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         return SetPoint2(CGePoint{dp2_.x, value});
     if (ids.angle && r.propId == ids.angle)
         return SetAngle(value);
-    if (r.propId == DimStylePropId()) {
-        VzDrawing* drawing = GetDrawing();
-        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
-        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
-        return style && SetDimStyle(style);
-    }
     return false;
 }

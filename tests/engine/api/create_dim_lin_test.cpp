@@ -49,7 +49,7 @@ TEST_F(CreateDimLinTest, EachCreatorPlacesItsDimension) {
         EXPECT_EQ(d->type, c.type) << c.name;
         EXPECT_EQ(d->DimStyle(), drawing->DimStyles().GetCurrent()) << c.name;
         EXPECT_NEAR(d->Angle(), c.angle, 1e-12) << c.name;
-        EXPECT_NEAR(d->Measurement(), c.measured, 1e-12) << c.name;
+        EXPECT_NEAR(d->MeasuredValue(), c.measured, 1e-12) << c.name;
         EXPECT_NEAR(d->TextPoint().x, c.tp.x, 1e-12) << c.name;
         EXPECT_NEAR(d->TextPoint().y, c.tp.y, 1e-12) << c.name;
         EXPECT_FALSE(d->IsChanged()) << c.name;  // updated

@@ -22,7 +22,7 @@ TEST_F(DimLinTest, AlignedLineRunsParallelToThePoints) {
     EXPECT_EQ(d->type, kEntTypeDimAli);
     EXPECT_EQ(std::u16string(d->GetTypeName()), u"Aligned Dimension");
     EXPECT_DOUBLE_EQ(d->Angle(), std::atan2(4.0, 3.0));
-    EXPECT_DOUBLE_EQ(d->Measurement(), 5);
+    EXPECT_DOUBLE_EQ(d->MeasuredValue(), 5);
     // Hand-worked: the line through (0, 5) along (0.6, 0.8) meets the perpendiculars at (-2.4, 1.8) and
     // (0.6, 5.8).
     EXPECT_NEAR(d->LineStart().x, -2.4, 1e-12);
@@ -37,7 +37,7 @@ TEST_F(DimLinTest, AlignedLineRunsParallelToThePoints) {
     d->Scale({0, 0}, 2, 1);
     d->Update();
     EXPECT_DOUBLE_EQ(d->Angle(), std::atan2(4.0, 6.0));
-    EXPECT_DOUBLE_EQ(d->Measurement(), std::sqrt(52.0));
+    EXPECT_DOUBLE_EQ(d->MeasuredValue(), std::sqrt(52.0));
     // Turned and mirrored, likewise.
     d->Rotate({1, 1}, pi / 3);
     d->Update();
@@ -46,7 +46,7 @@ TEST_F(DimLinTest, AlignedLineRunsParallelToThePoints) {
     d->Update();
     const double expected = std::atan2(d->Point2().y - d->Point1().y, d->Point2().x - d->Point1().x);
     EXPECT_NEAR(d->Angle(), expected < 0 ? expected + 2 * pi : expected, 1e-12);
-    EXPECT_NEAR(d->Measurement(), std::sqrt(52.0), 1e-9);
+    EXPECT_NEAR(d->MeasuredValue(), std::sqrt(52.0), 1e-9);
     // An angle of its own is not kept.
     const double angle = d->Angle();
     d->SetAngle(1.0);
@@ -80,7 +80,7 @@ TEST_F(DimLinTest, AlignedCreatorByOffset) {
         EXPECT_NEAR(d->TextPoint().x, c.tp.x, 1e-12) << c.offset;
         EXPECT_NEAR(d->TextPoint().y, c.tp.y, 1e-12) << c.offset;
         EXPECT_EQ(d->IsTextCentred(), c.centred) << c.offset;
-        EXPECT_TRUE(std::isfinite(d->Measurement()));
+        EXPECT_TRUE(std::isfinite(d->MeasuredValue()));
     }
     EXPECT_EQ(model->AddDimAli2({0, 0}, {1, 1}, std::nan(""), u""), nullptr);
     EXPECT_EQ(model->AddDimAli({0, 0}, {1, 1}, {INFINITY, 0}), nullptr);
@@ -99,7 +99,7 @@ TEST_F(DimLinTest, AlignedRecordHoldsNoAngle) {
     auto* c = static_cast<VzDbDimAli*>(d->CopyToBlock(model));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->type, kEntTypeDimAli);
-    EXPECT_EQ(c->Measurement(), d->Measurement());
+    EXPECT_EQ(c->MeasuredValue(), d->MeasuredValue());
 }
 
 TEST_F(DimLinTest, AlignedChangesAreHeardUnderItsOwnIds) {

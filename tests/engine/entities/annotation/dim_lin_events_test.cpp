@@ -73,7 +73,7 @@ TEST_F(DimLinTest, CreatorIsQuietThenAnnouncesOnce) {
     VzDbDimLin* d = model->AddDimLin({0, 0}, {10, 5}, {5, 8}, pi / 2, u"x");
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(log.TakePropIds().empty());
-    EXPECT_EQ(d->Measurement(), 5);
+    EXPECT_EQ(d->MeasuredValue(), 5);
     EXPECT_EQ(d->TextOverride(), u"x");
     EXPECT_EQ(d->DimStyle(), dimStyle);
 }

@@ -45,7 +45,7 @@ TEST_F(DimLinTest, RecordRoundTripAndItsLayout) {
     EXPECT_TRUE(copy.flags & kEntDimOwn);
     EXPECT_EQ(WriteRecord(copy).bytes, w.bytes);
     copy.Update();
-    EXPECT_EQ(copy.Measurement(), d->Measurement());
+    EXPECT_EQ(copy.MeasuredValue(), d->MeasuredValue());
     EXPECT_EQ(copy.LineEnd().x, d->LineEnd().x);
 
     // The geometry record gives back exactly what it took.
@@ -62,7 +62,7 @@ TEST_F(DimLinTest, RecordRoundTripAndItsLayout) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(DimLinState::Of(*c), DimLinState::Of(*d));
     EXPECT_EQ(c->TextOverride(), d->TextOverride());
-    EXPECT_EQ(c->Measurement(), d->Measurement());
+    EXPECT_EQ(c->MeasuredValue(), d->MeasuredValue());
 }
 
 TEST_F(DimLinTest, OlderRecordReadsTheElevationBeforeTheAngle) {

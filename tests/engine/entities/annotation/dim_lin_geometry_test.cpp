@@ -39,7 +39,7 @@ TEST_F(DimLinTest, LineEndsAndMeasurement) {
         VzDbDimLin* d = DimLin(c.p1, c.p2, CGePoint{0, 0}, c.angle);
         ASSERT_TRUE(d->SetLinePoint(c.tp, 0.0, false));
         d->Update();
-        EXPECT_NEAR(d->Measurement(), c.measured, 1e-9);
+        EXPECT_NEAR(d->MeasuredValue(), c.measured, 1e-9);
         const CGePoint f1 = FootOnLine(c.p1, c.tp, c.angle), f2 = FootOnLine(c.p2, c.tp, c.angle);
         EXPECT_NEAR(d->LineStart().x, f1.x, 1e-9);
         EXPECT_NEAR(d->LineStart().y, f1.y, 1e-9);
@@ -116,7 +116,7 @@ TEST_F(DimLinTest, CentredTextFollowsTheDefinitionPoints) {
     EXPECT_TRUE(d->SetPoint2({20, 3}));
     EXPECT_NEAR(d->TextPoint().x, 10, 1e-12);
     EXPECT_NEAR(d->TextPoint().y, 8, 1e-12);
-    EXPECT_NEAR(d->Measurement(), 20, 1e-12);
+    EXPECT_NEAR(d->MeasuredValue(), 20, 1e-12);
     // Placed away from the middle, it stays where it is put.
     d->SetLinePoint({15, 8}, -1.0, false);
     EXPECT_FALSE(d->IsTextCentred());
@@ -149,12 +149,12 @@ TEST_F(DimLinTest, GripsAndTransforms) {
 
     d->Scale(CGePoint{0, 0}, 2, 1);
     EXPECT_EQ(DimLinState::Of(*d), (DimLinState{0, 0, 20, 5, 10, 12, 0, 0, dimStyle}));
-    EXPECT_EQ(d->Measurement(), 20);
+    EXPECT_EQ(d->MeasuredValue(), 20);
 
     d->Rotate(CGePoint{0, 0}, pi / 2);
     d->Update();
     EXPECT_NEAR(d->Angle(), pi / 2, 1e-12);
-    EXPECT_NEAR(d->Measurement(), 20, 1e-9);
+    EXPECT_NEAR(d->MeasuredValue(), 20, 1e-9);
     EXPECT_NEAR(d->Point2().x, -5, 1e-12);
     EXPECT_NEAR(d->Point2().y, 20, 1e-12);
 
@@ -164,7 +164,7 @@ TEST_F(DimLinTest, GripsAndTransforms) {
     m->Mirror(0, 0, 0, 1);
     m->Update();
     EXPECT_NEAR(m->Angle(), pi, 1e-12);
-    EXPECT_NEAR(m->Measurement(), 10, 1e-12);
+    EXPECT_NEAR(m->MeasuredValue(), 10, 1e-12);
     EXPECT_NEAR(m->LineEnd().x, -10, 1e-12);
     EXPECT_NEAR(m->LineEnd().y, 8, 1e-12);
 }
@@ -175,7 +175,7 @@ TEST_F(DimLinTest, CoincidentPointsDrawAlongTheMeasuringDirection) {
     VzDbDimLin* d = DimLin({3, 3}, {3, 3}, {0, 0}, pi / 2);
     d->SetLinePoint({6, 3}, 0.0, false);
     d->Update();
-    EXPECT_EQ(d->Measurement(), 0);
+    EXPECT_EQ(d->MeasuredValue(), 0);
     VzDrawBuffer b = Buffer();
     d->Draw(b);
     ASSERT_TRUE(AllFinite(b));
