@@ -34,8 +34,6 @@ class VzDbDimLin : public VzDbDim {
 public:
     // Bit of the dimension flags: the text is centred on the dimension line.
     static constexpr uint32_t kFlagTextCentred = 0x1;
-    // The run flags of a filled arrowhead: one filled group of its own.
-    static constexpr uint8_t kArrowRunFilled = kRunGroupFirst | kRunGroupLast | kRunFilled;
     // Characters of the text override the reader accepts.
     static constexpr size_t kMaxOverrideChars = 252;
 

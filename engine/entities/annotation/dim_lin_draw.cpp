@@ -29,10 +29,8 @@ void VzDbDimLin::Draw(VzDrawBuffer& buffer) {
 
     // Fitting length a and setback b of each arrowhead.
     double b1 = 0.0, a1 = 0.0, b2 = 0.0, a2 = 0.0;
-    if (style) {
-        style->ArrowInsets(0, b1, a1);
-        style->ArrowInsets(1, b2, a2);
-    }
+    ArrowFit(0, b1, a1);
+    ArrowFit(1, b2, a2);
     const bool outside = (a1 + a2) * kArrowRoomFactor > MeasuredValue();
     const double h = 0.0;  // half the text frame along the line, once the measurement text is drawn
     const auto segment = [&](double from, double to) {
@@ -67,16 +65,9 @@ void VzDbDimLin::Draw(VzDrawBuffer& buffer) {
     extension(dp2_, e2_);
 
     // Arrowheads of the style at the line's ends, pointing out of the line (or into it from outside).
-    if (style) {
-        const double turn = outside ? M_PI : 0.0;
-        VzDbDimStyle::ArrowPoints head;
-        int count = 0;
-        bool filled = false;
-        if (style->MakeArrow(0, e1_, theta + turn, head, count, filled))
-            buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kArrowRunFilled : uint8_t{kRunOpen});
-        if (style->MakeArrow(1, e2_, theta + M_PI + turn, head, count, filled))
-            buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kArrowRunFilled : uint8_t{kRunOpen});
-    }
+    const double turn = outside ? M_PI : 0.0;
+    DrawArrowhead(buffer, 0, e1_, theta + turn);
+    DrawArrowhead(buffer, 1, e2_, theta + M_PI + turn);
 
     // Inside a block reference: into the reference's placement.
     if (buffer.chain)

@@ -211,7 +211,7 @@ TEST_F(DimLinTest, DrawsLineExtensionsAndArrowsInside) {
     EXPECT_EQ(b.runLengths[1], 1u);  // the definition point
     EXPECT_EQ(b.points[3].y, 0.625);  // the extension line starts off the point
     EXPECT_EQ(b.points[4].y, 11.25);  // and ends past the line
-    EXPECT_EQ(b.runFlags[5], VzDbDimLin::kArrowRunFilled);
+    EXPECT_EQ(b.runFlags[5], kRunGroupFirst | kRunGroupLast | kRunFilled);  // a filled arrowhead
     // The extents hold the definition points, the extension lines and the arrows.
     EXPECT_EQ(d->extents.y1, 0);
     EXPECT_EQ(d->extents.y2, 11.25);
