@@ -40,6 +40,8 @@ class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
 class VzDbDimAng;  // entities/annotation/dim_ang.h
+class VzDbDimLin;  // entities/annotation/dim_lin.h
+class VzDbDimAli;  // entities/annotation/dim_ali.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -218,6 +220,28 @@ public:
     // the four angles; made like AddDimAng.
     VzDbDimAng* AddDimAng2(const CGePoint& line1Start, const CGePoint& line1End, const CGePoint& line2Start,
                            const CGePoint& line2End, const CGePoint& arcPoint, double textPos = 0.5);
+    // ---- linear dimension creators (entities/annotation/dim_lin_create.cpp) ----
+    // Empty linear dimension with the drawing's current dimension style (its first when none is current);
+    // silent.
+    VzDbDimLin* NewDimLin();
+    // A linear dimension from the two definition points measured along `angle` with its text placed near
+    // the text point (snapped to the line's middle within half the text height), set with events and undo
+    // recording off, announced (AnnounceEntity) and updated. Null for points or an angle that are not
+    // numbers, or when the block refuses it.
+    VzDbDimLin* AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
+                          std::u16string_view textOverride = {});
+    // ---- aligned dimension creators (entities/annotation/dim_lin_create.cpp) ----
+    // Empty aligned dimension with the drawing's current dimension style (its first when none is current);
+    // silent.
+    VzDbDimAli* NewDimAli();
+    // An aligned dimension between the points with its text placed near the text point, made as AddDimLin
+    // makes a linear one.
+    VzDbDimAli* AddDimAli(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint,
+                          std::u16string_view textOverride = {});
+    // The same with the text point at the middle of the points moved by `offset` across their direction
+    // (positive: to the left of the way from p1 to p2; coincident points: upwards).
+    VzDbDimAli* AddDimAli2(const CGePoint& p1, const CGePoint& p2, double offset,
+                           std::u16string_view textOverride = {});
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

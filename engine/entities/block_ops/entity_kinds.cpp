@@ -9,6 +9,8 @@
 #include "database/events.h"
 #include "entities/annotation/arrow.h"
 #include "entities/annotation/dim_ang.h"
+#include "entities/annotation/dim_ali.h"
+#include "entities/annotation/dim_lin.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
@@ -93,6 +95,10 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbLeader::Create(block);
     case kEntTypeDimAng:
         return VzDbDimAng::Create(block);
+    case kEntTypeDimLin:
+        return VzDbDimLin::Create(block);
+    case kEntTypeDimAli:
+        return VzDbDimAli::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:

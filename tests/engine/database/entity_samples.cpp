@@ -16,6 +16,8 @@
 #include "entities/custom/custom.h"
 #include "entities/annotation/arrow.h"
 #include "entities/annotation/dim_ang.h"
+#include "entities/annotation/dim_ali.h"
+#include "entities/annotation/dim_lin.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -231,6 +233,25 @@ VzDbEntity* MakeLeader(VzDbBlock& block) {
     l->Update();
     SetSampleCommonValues(*l);
     return l;
+}
+
+VzDbEntity* MakeDimLin(VzDbBlock& block) {
+    // A rotated dimension with its text off the middle, beyond the second point, and an override.
+    VzDbDimLin* d = block.AddDimLin(CGePoint{1.5, -2.0 / 3.0}, CGePoint{9.25, 4.0}, CGePoint{14.0, 7.0 / 3.0},
+                                    0.4, u"Span \U0001F600");
+    if (!d)
+        return nullptr;
+    SetSampleCommonValues(*d);
+    return d;
+}
+
+VzDbEntity* MakeDimAli(VzDbBlock& block) {
+    // An aligned dimension with its text centred on the line.
+    VzDbDimAli* d = block.AddDimAli2(CGePoint{-3.0, 1.0 / 3.0}, CGePoint{5.5, 6.25}, 2.5, u"");
+    if (!d)
+        return nullptr;
+    SetSampleCommonValues(*d);
+    return d;
 }
 
 VzDbEntity* MakeRect(VzDbBlock& block) {
@@ -516,6 +537,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeArrow, MakeArrow},
         {kEntTypeLeader, MakeLeader},
         {kEntTypeDimAng, MakeDimAng},
+        {kEntTypeDimLin, MakeDimLin},
+        {kEntTypeDimAli, MakeDimAli},
         {kEntTypeMText, MakeMText},
     };
     return makers;

@@ -1,0 +1,82 @@
+// What a host procedure hears of the linear dimension's changes, and undo and redo of them.
+
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "database/block.h"
+#include "dim_lin_test_support.h"
+
+namespace undo_test {
+namespace {
+
+using std::numbers::pi;
+
+TEST_F(DimLinTest, EachChangeIsHeardOnceAndUndoesExactly) {
+    using Op = std::function<void(VzDbDimLin&)>;
+    struct Case {
+        const char* name;
+        Op op;
+        std::vector<int32_t> events;
+    };
+    VzDbDimStyle* other = drawing.DimStyles().Add(u"Other");
+    ASSERT_NE(other, nullptr);
+    // The dimension: DP1 (0, 0), DP2 (10, 5), text at (5, 8), angle 0.
+    const Case cases[] = {
+        {"first point", [](VzDbDimLin& d) { EXPECT_TRUE(d.SetPoint1({1, 2})); }, {6122, 6123}},
+        {"second point, one coordinate", [](VzDbDimLin& d) { EXPECT_TRUE(d.SetPoint2({12, 5})); }, {6124}},
+        {"angle", [](VzDbDimLin& d) { EXPECT_TRUE(d.SetAngle(pi / 2)); }, {6121}},
+        {"text point far away", [](VzDbDimLin& d) { EXPECT_TRUE(d.SetLinePoint({30, 30}, -1, false)); },
+         {6126, 6127}},
+        {"text point x", [](VzDbDimLin& d) { EXPECT_TRUE(d.SetTextPointX(8)); }, {6126}},
+        {"style", [other](VzDbDimLin& d) { EXPECT_TRUE(d.SetDimStyle(other)); }, {6001}},
+        {"move", [](VzDbDimLin& d) { d.Move({1, -1}); }, {6122, 6123, 6124, 6125, 6126, 6127}},
+        {"rotate", [](VzDbDimLin& d) { d.Rotate({0, 0}, pi / 2); }, {6124, 6125, 6126, 6127, 6121}},
+        {"scale", [](VzDbDimLin& d) { d.Scale({0, 0}, 2, 1); }, {6124, 6126}},
+        {"mirror", [](VzDbDimLin& d) { d.Mirror(5, 0, 5, 1); }, {6122, 6124, 6121}},
+        {"line grip", [](VzDbDimLin& d) { EXPECT_TRUE(d.MoveGrip(4, {3, 12})); }, {6127}},
+        {"point grip", [](VzDbDimLin& d) { EXPECT_TRUE(d.MoveGrip(1, {10, 6})); }, {6125}},
+        // Nothing changes, nothing is heard.
+        {"same point", [](VzDbDimLin& d) { d.SetPoint1({0, 0}); }, {}},
+        {"same angle", [](VzDbDimLin& d) { d.SetAngle(2 * pi); }, {}},
+        {"angle NaN", [](VzDbDimLin& d) { EXPECT_FALSE(d.SetAngle(std::nan(""))); }, {}},
+        {"same style", [this](VzDbDimLin& d) { EXPECT_FALSE(d.SetDimStyle(dimStyle)); }, {}},
+        {"move by nothing", [](VzDbDimLin& d) { d.Move({0, 0}); }, {}},
+    };
+    for (const Case& c : cases) {
+        VzDbDimLin* d = DimLin({0, 0}, {10, 5}, {0, 0}, 0.0);
+        d->SetLinePoint({5, 8}, 0.0, false);
+        d->Update();
+        drawing.undo.Clear();
+        log.events.clear();
+        const DimLinState before = DimLinState::Of(*d);
+        drawing.undo.BeginGroup();
+        c.op(*d);
+        drawing.undo.EndGroup();
+        const DimLinState after = DimLinState::Of(*d);
+        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
+        if (c.events.empty()) {
+            EXPECT_EQ(after, before) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(after == before) << c.name;
+        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
+        EXPECT_EQ(DimLinState::Of(*d), before) << c.name;
+        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
+        EXPECT_EQ(DimLinState::Of(*d), after) << c.name;
+        log.events.clear();
+    }
+}
+
+TEST_F(DimLinTest, CreatorIsQuietThenAnnouncesOnce) {
+    log.events.clear();
+    VzDbDimLin* d = model->AddDimLin({0, 0}, {10, 5}, {5, 8}, pi / 2, u"x");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(log.TakePropIds().empty());
+    EXPECT_EQ(d->MeasuredValue(), 5);
+    EXPECT_EQ(d->TextOverride(), u"x");
+    EXPECT_EQ(d->DimStyle(), dimStyle);
+}
+
+}  // namespace
+}  // namespace undo_test
