@@ -39,6 +39,7 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbDimOrd;  // entities/annotation/dim_ord.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -205,6 +206,12 @@ public:
     // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
     VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
                           const CGePoint& arrowPoint);
+    // Empty ordinate dimension with the drawing's current dimension style (its first when none is
+    // current); silent.
+    VzDbDimOrd* NewDimOrd();
+    // An ordinate dimension with its axis, defining point and leader end (snapped within half the style's
+    // text height) set with events and undo recording off, then announced. Not yet updated.
+    VzDbDimOrd* AddDimOrd(const CGePoint& defPoint, const CGePoint& leaderEnd, bool xDatum);
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

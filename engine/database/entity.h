@@ -82,6 +82,7 @@ enum : int16_t {
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
     kEntTypeMline = 127,
+    kEntTypeDimOrd = 133,
     kEntTypeLeader = 137,
     kEntTypeRPlan = 141,
     kEntTypeTin = 142,  // triangulated surface (current TIN of a block)

@@ -1,0 +1,142 @@
+// The ordinate dimension's life cycle, copying, geometry record, update and transforms.
+#include "entities/annotation/dim_ord.h"
+
+#include <cmath>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity_create.h"
+#include "database/notify.h"
+#include "database/value_text.h"
+
+VzDbDimOrd::VzDbDimOrd(VzDbBlock* ownerBlock) : VzDbDim(ownerBlock, kEntTypeDimOrd) {}
+
+VzDbDimOrd::~VzDbDimOrd() = default;
+
+VzDbDimOrd* VzDbDimOrd::Create(VzDbBlock* ownerBlock) { return new VzDbDimOrd(ownerBlock); }
+
+// ---- copying ----
+
+VzDbEntity* VzDbDimOrd::CopyToBlock(VzDbBlock* block) const {
+    if (!block)
+        return nullptr;
+    VzDbDimOrd* copy = Create(block);
+    copy->dimFlags = dimFlags;
+    // A style of another drawing could be freed under the copy; ResolveRefs maps it by name.
+    if (copy->GetDrawing() == GetDrawing())
+        copy->StoreDimStyle(DimStyle());
+    copy->defPoint_ = defPoint_;
+    copy->leaderEnd_ = leaderEnd_;
+    copy->measured_ = measured_;
+    copy->override_ = override_;
+    return PlaceEntityCopy(block, copy);
+}
+
+void VzDbDimOrd::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
+    if (!source || source->type != kEntTypeDimOrd)
+        return;
+    ResolveDimStyle(static_cast<const VzDbDimOrd&>(*source), target);
+    MarkChanged();
+}
+
+// ---- geometry record ----
+
+bool VzDbDimOrd::GetGeom(void* out, size_t size) const { return CopyGeomRecordOut(Geom(), out, size); }
+
+bool VzDbDimOrd::SetGeom(const void* record, size_t size) {
+    GeomRecord g{};
+    if (!CopyGeomRecordIn(g, record, size))
+        return false;
+    defPoint_ = CGePoint{g.dpx, g.dpy};
+    leaderEnd_ = CGePoint{g.lex, g.ley};
+    return true;
+}
+
+// ---- update ----
+
+void VzDbDimOrd::FormatMeasuredText() {
+    // The measured value as a length of the drawing, or the override as typed.
+    std::u16string text = override_.empty() ? FormatLengthText(GetDrawing(), measured_) : override_;
+    if (text.size() > kMaxMeasuredChars)
+        text.resize(kMaxMeasuredChars);
+    measuredText_ = std::move(text);
+}
+
+void VzDbDimOrd::Update() {
+    measured_ = AxisValue();
+    FormatMeasuredText();
+    UpdateDrawnExtents();
+}
+
+// ---- transforms ----
+
+void VzDbDimOrd::NotifyGeometryChange(const GeomRecord& before) {
+    ReportChanges(VzPropChanges()
+                      .Double(VZ_PROP_DIMORD_DPX, before.dpx, defPoint_.x)
+                      .Double(VZ_PROP_DIMORD_DPY, before.dpy, defPoint_.y)
+                      .Double(VZ_PROP_DIMORD_TPX, before.lex, leaderEnd_.x)
+                      .Double(VZ_PROP_DIMORD_TPY, before.ley, leaderEnd_.y));
+}
+
+void VzDbDimOrd::ApplyGeometry(const CGePoint& dp, const CGePoint& le, uint32_t newFlags) {
+    const GeomRecord before = Geom();
+    defPoint_ = dp;
+    leaderEnd_ = le;
+    dimFlags = newFlags;
+    MarkChanged();
+    if (!NotificationsSuppressed())
+        NotifyGeometryChange(before);
+}
+
+namespace {
+
+// The flags after a transform: a snapped leader end that no longer lies on the defining point's line (a
+// turn by other than a half turn, a slanted mirror) is released, so that a later move of the point does
+// not make it jump.
+uint32_t FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le) {
+    if (!(flags & VzDbDimOrd::kFlagSnapped))
+        return flags;
+    const bool x = (flags & VzDbDimOrd::kFlagXDatum) != 0;
+    const double d = x ? le.x - dp.x : le.y - dp.y;
+    return std::fabs(d) <= 1e-9 * (1.0 + std::fabs(x ? dp.x : dp.y)) ? flags : flags & ~VzDbDimOrd::kFlagSnapped;
+}
+
+}  // namespace
+
+void VzDbDimOrd::Move(const CGePoint& v) {
+    if ((v.x == 0.0 && v.y == 0.0) || !std::isfinite(v.x) || !std::isfinite(v.y))
+        return;
+    ApplyGeometry(CGePoint{defPoint_.x + v.x, defPoint_.y + v.y}, CGePoint{leaderEnd_.x + v.x, leaderEnd_.y + v.y},
+                  dimFlags);
+}
+
+void VzDbDimOrd::Scale(const CGePoint& base, double fx, double fy) {
+    if ((fx == 1.0 && fy == 1.0) || !std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(base.x) ||
+        !std::isfinite(base.y))
+        return;
+    const auto scaled = [&](const CGePoint& p) {
+        return CGePoint{(p.x - base.x) * fx + base.x, (p.y - base.y) * fy + base.y};
+    };
+    const CGePoint dp = scaled(defPoint_), le = scaled(leaderEnd_);
+    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+}
+
+void VzDbDimOrd::Rotate(const CGePoint& base, double angle) {
+    if (angle == 0.0 || !std::isfinite(angle) || !std::isfinite(base.x) || !std::isfinite(base.y))
+        return;
+    CGePoint dp = defPoint_, le = leaderEnd_;
+    dp.RotateAbout(base, angle);
+    le.RotateAbout(base, angle);
+    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+}
+
+void VzDbDimOrd::Mirror(double x1, double y1, double x2, double y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        (x1 == x2 && y1 == y2))
+        return;
+    const CGeLine axis{x1, y1, x2, y2};
+    CGePoint dp = defPoint_, le = leaderEnd_;
+    MirrorPointAboutLine(dp, axis);
+    MirrorPointAboutLine(le, axis);
+    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+}
