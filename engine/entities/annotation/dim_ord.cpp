@@ -88,20 +88,18 @@ void VzDbDimOrd::ApplyGeometry(const CGePoint& dp, const CGePoint& le, uint32_t 
         NotifyGeometryChange(before);
 }
 
-namespace {
+bool VzDbDimOrd::OnPointLine(uint32_t flags, const CGePoint& dp, const CGePoint& le) {
+    const bool x = (flags & kFlagXDatum) != 0;
+    const double d = x ? le.x - dp.x : le.y - dp.y;
+    return std::fabs(d) <= 1e-9 * (1.0 + std::fabs(x ? dp.x : dp.y));
+}
 
 // The flags after a transform: a snapped leader end that no longer lies on the defining point's line (a
 // turn by other than a half turn, a slanted mirror) is released, so that a later move of the point does
 // not make it jump.
-uint32_t FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le) {
-    if (!(flags & VzDbDimOrd::kFlagSnapped))
-        return flags;
-    const bool x = (flags & VzDbDimOrd::kFlagXDatum) != 0;
-    const double d = x ? le.x - dp.x : le.y - dp.y;
-    return std::fabs(d) <= 1e-9 * (1.0 + std::fabs(x ? dp.x : dp.y)) ? flags : flags & ~VzDbDimOrd::kFlagSnapped;
+uint32_t VzDbDimOrd::FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le) {
+    return !(flags & kFlagSnapped) || OnPointLine(flags, dp, le) ? flags : flags & ~kFlagSnapped;
 }
-
-}  // namespace
 
 void VzDbDimOrd::Move(const CGePoint& v) {
     if ((v.x == 0.0 && v.y == 0.0) || !std::isfinite(v.x) || !std::isfinite(v.y))

@@ -120,6 +120,10 @@ private:
     double AxisValue() const { return IsXDatum() ? defPoint_.x : defPoint_.y; }
     // Both points replaced, the entity marked changed and the change reported.
     void ApplyGeometry(const CGePoint& dp, const CGePoint& le, uint32_t newFlags);
+    // The leader end lies on the defining point's line along the measured axis (within rounding).
+    static bool OnPointLine(uint32_t flags, const CGePoint& dp, const CGePoint& le);
+    // The flags after a transform of both points: the snap released when they no longer line up.
+    static uint32_t FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le);
     // The undo replay of point values: both stored as given, the snap set when they are aligned.
     bool ReplayPoints(const CGePoint& dp, const CGePoint& le);
     // The measured text from the measured value by the dimension style.

@@ -101,8 +101,8 @@ bool VzDbDimOrd::ReplayPoints(const CGePoint& dp, const CGePoint& le) {
         return false;
     // Each recorded value comes back as it was, without a snapped leader end following the point (its own
     // record brings it back). The snap is not a recorded value: the leader end counts as snapped when it
-    // lies on the point's line, as a snapping edit leaves it.
-    const bool aligned = IsXDatum() ? le.x == dp.x : le.y == dp.y;
+    // lies on the point's line, as a snapping edit or a transform leaves it.
+    const bool aligned = OnPointLine(dimFlags, dp, le);
     measured_ = IsXDatum() ? dp.x : dp.y;
     ApplyGeometry(dp, le, aligned ? (dimFlags | kFlagSnapped) : (dimFlags & ~kFlagSnapped));
     return true;
