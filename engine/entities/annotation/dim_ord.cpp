@@ -94,13 +94,6 @@ bool VzDbDimOrd::OnPointLine(uint32_t flags, const CGePoint& dp, const CGePoint&
     return std::fabs(d) <= 1e-9 * (1.0 + std::fabs(x ? dp.x : dp.y));
 }
 
-// The flags after a transform: a snapped leader end that no longer lies on the defining point's line (a
-// turn by other than a half turn, a slanted mirror) is released, so that a later move of the point does
-// not make it jump.
-uint32_t VzDbDimOrd::FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le) {
-    return !(flags & kFlagSnapped) || OnPointLine(flags, dp, le) ? flags : flags & ~kFlagSnapped;
-}
-
 void VzDbDimOrd::Move(const CGePoint& v) {
     if ((v.x == 0.0 && v.y == 0.0) || !std::isfinite(v.x) || !std::isfinite(v.y))
         return;
@@ -115,8 +108,7 @@ void VzDbDimOrd::Scale(const CGePoint& base, double fx, double fy) {
     const auto scaled = [&](const CGePoint& p) {
         return CGePoint{(p.x - base.x) * fx + base.x, (p.y - base.y) * fy + base.y};
     };
-    const CGePoint dp = scaled(defPoint_), le = scaled(leaderEnd_);
-    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+    ApplyGeometry(scaled(defPoint_), scaled(leaderEnd_), dimFlags);
 }
 
 void VzDbDimOrd::Rotate(const CGePoint& base, double angle) {
@@ -125,7 +117,7 @@ void VzDbDimOrd::Rotate(const CGePoint& base, double angle) {
     CGePoint dp = defPoint_, le = leaderEnd_;
     dp.RotateAbout(base, angle);
     le.RotateAbout(base, angle);
-    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+    ApplyGeometry(dp, le, dimFlags);
 }
 
 void VzDbDimOrd::Mirror(double x1, double y1, double x2, double y2) {
@@ -136,5 +128,5 @@ void VzDbDimOrd::Mirror(double x1, double y1, double x2, double y2) {
     CGePoint dp = defPoint_, le = leaderEnd_;
     MirrorPointAboutLine(dp, axis);
     MirrorPointAboutLine(le, axis);
-    ApplyGeometry(dp, le, FlagsAfterTransform(dimFlags, dp, le));
+    ApplyGeometry(dp, le, dimFlags);
 }

@@ -74,7 +74,9 @@ public:
     // Grip 0 the defining point, 1 the leader end.
     bool GetGrip(int index, VzGrip& out) const override;
     bool MoveGrip(int index, const CGePoint& p) override;
-    // The transforms move both points; the axis stays and the value follows at the next update.
+    // The transforms move both points; the axis and the snap stay, and the value follows at the next
+    // update. (A turn may leave a snapped leader end off the point's line; it lines up again when the
+    // point is next set. Undo of a transform restores the points alone, so the flags must not change.)
     void Move(const CGePoint& vector) override;
     void Scale(const CGePoint& base, double fx, double fy) override;
     void Rotate(const CGePoint& base, double angle) override;
@@ -122,8 +124,6 @@ private:
     void ApplyGeometry(const CGePoint& dp, const CGePoint& le, uint32_t newFlags);
     // The leader end lies on the defining point's line along the measured axis (within rounding).
     static bool OnPointLine(uint32_t flags, const CGePoint& dp, const CGePoint& le);
-    // The flags after a transform of both points: the snap released when they no longer line up.
-    static uint32_t FlagsAfterTransform(uint32_t flags, const CGePoint& dp, const CGePoint& le);
     // The undo replay of point values: both stored as given, the snap set when they are aligned.
     bool ReplayPoints(const CGePoint& dp, const CGePoint& le);
     // The measured text from the measured value by the dimension style.

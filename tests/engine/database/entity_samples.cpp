@@ -15,6 +15,7 @@
 #include "database/xref_entity.h"
 #include "entities/custom/custom.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/dim_ord.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -200,6 +201,18 @@ VzDbEntity* MakeArrow(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeDimOrd(VzDbBlock& block) {
+    // An x-datum whose leader end is snapped to its point, with an override holding the value and a
+    // character beyond the Basic Multilingual Plane.
+    VzDbDimOrd* d = block.AddDimOrd(CGePoint{12.5, -1.0 / 3.0}, CGePoint{12.75, 40.0 / 7.0}, true);
+    if (!d)
+        return nullptr;
+    d->SetText(u"%%c<> \U0001F600");
+    SetSampleCommonValues(*d);
+    d->Update();
+    return d;
 }
 
 VzDbEntity* MakeLeader(VzDbBlock& block) {
@@ -499,6 +512,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeTextWin, MakeTextWin},
         {kEntTypeArrow, MakeArrow},
         {kEntTypeLeader, MakeLeader},
+        {kEntTypeDimOrd, MakeDimOrd},
         {kEntTypeMText, MakeMText},
     };
     return makers;

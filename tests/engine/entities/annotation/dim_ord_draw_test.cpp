@@ -161,19 +161,14 @@ TEST_F(DimOrdTest, AxisPicksTheCoordinateAtTheNextUpdate) {
     EXPECT_NEAR(d->MeasuredValue(), -27, kTol);
 }
 
-TEST_F(DimOrdTest, ATurnThatLeavesTheLeaderEndOffTheLineReleasesTheSnap) {
+TEST_F(DimOrdTest, TransformsKeepTheSnapAndTheLeaderEndLinesUpWhenThePointMoves) {
     VzDbDimOrd* d = DimOrd({0, 0}, {0.5, 10}, true);
     ASSERT_TRUE(d->IsSnapped());
-    d->Move({3, 3});
-    EXPECT_TRUE(d->IsSnapped());
-    d->Rotate({0, 0}, pi);
-    EXPECT_TRUE(d->IsSnapped());
     d->Rotate({0, 0}, pi / 2);
-    EXPECT_FALSE(d->IsSnapped());
-    // A later move of the point leaves the leader end where it is.
-    const CGePoint le = d->LeaderEnd();
+    EXPECT_TRUE(d->IsSnapped());
+    EXPECT_NEAR(d->LeaderEnd().x, -10, kTol);
     d->SetDefPoint({50, 50});
-    EXPECT_EQ(d->LeaderEnd().x, le.x);
+    EXPECT_EQ(d->LeaderEnd().x, 50);
 }
 
 TEST_F(DimOrdTest, DegenerateInputDrawsNumbersOnly) {
