@@ -82,7 +82,12 @@ enum : int16_t {
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
     kEntTypeMline = 127,
-    kEntTypeDimOrd = 133,
+    kEntTypeDimLin = 131,  // linear dimension
+    kEntTypeDimAli = 132,  // aligned dimension
+    kEntTypeDimOrd = 133,  // ordinate dimension
+    kEntTypeDimRad = 134,  // radial dimension
+    kEntTypeDimDia = 135,  // diametric dimension
+    kEntTypeDimAng = 136,  // angular dimension
     kEntTypeLeader = 137,
     kEntTypeRPlan = 141,
     kEntTypeTin = 142,  // triangulated surface (current TIN of a block)

@@ -2,6 +2,9 @@
 // extents and hit test built from what the entity draws.
 #include "entities/annotation/dim.h"
 
+#include "database/value_text.h"
+#include "entities/annotation/dim_text.h"
+
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/notify.h"
@@ -62,6 +65,34 @@ bool VzDbDim::SetDimStyleByName(std::u16string_view name) {
 void VzDbDim::CountOwnRecordUses() const {
     if (dimStyle_)
         ++dimStyle_->useCount;
+}
+
+// ---- measured text and override ----
+
+void VzDbDim::StoreTextOverride(std::u16string_view text) {
+    textOverride_ = ReplaceDiameterMarks(text);
+    CutDimText(textOverride_, kMaxDimOverrideLength);
+}
+
+bool VzDbDim::SetTextOverride(std::u16string_view text) {
+    std::u16string old = std::move(textOverride_);
+    StoreTextOverride(text);
+    MarkChanged();
+    if (old == textOverride_)
+        return false;
+    if (!NotificationsSuppressed())
+        ReportChanges(VzPropChanges().Text(VZ_PROP_DIM_TEXT, old, textOverride_));
+    return true;
+}
+
+void VzDbDim::FormatDimValue(std::u16string_view defaultPrefix) {
+    if (!dimStyle_) {
+        measuredText_ = ComposeDimText(textOverride_, FormatLengthText(GetDrawing(), measuredValue_), {}, {},
+                                       defaultPrefix);
+        return;
+    }
+    measuredText_ = ComposeDimText(*dimStyle_, textOverride_, FormatDimLength(dimStyle_->settings, measuredValue_),
+                                   defaultPrefix);
 }
 
 // ---- file record ----

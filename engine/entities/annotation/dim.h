@@ -1,22 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "database/entity.h"
 
 class VzDbDimStyle;
 class VzDrawBuffer;
+struct VzPropItem;
+struct VzPropRowSpec;
 class VzStream;
 
 // Common property of the dimension classes: the dimension style (the leader answers it as 6202).
 enum VzDimProp : int32_t {
     VZ_PROP_DIM_DIMSTYLE = 6001,
+    VZ_PROP_DIM_MEAS = 6003,
+    VZ_PROP_DIM_TEXT = 6004,
 };
 
 // Base of the dimension family (the leader among them): what they share is a dimension style of their
 // drawing, whose arrows, text height, text style, text gap and frame they draw with, and a flags word whose
-// bits each class gives its own meaning. Every member carries the entity flag 0x100000, which has the view
+// bits each class gives its own meaning. The dimensions proper also share a measured value (a length in
+// drawing units, an angle in radians), the measured text drawn for it and the user's text override. Every
+// member carries the entity flag 0x100000, which has the view
 // draw it with the thinnest pen.
 //
 // The style is held by a counted reference (a style in use is never freed under the entity); a loaded
@@ -44,9 +51,49 @@ public:
     // Adds one to the use count of the style.
     void CountOwnRecordUses() const override;
 
+    // What the last update measured, and the text drawn for it ("*" before the first update).
+    double MeasuredValue() const { return measuredValue_; }
+    const std::u16string& MeasuredText() const { return measuredText_; }
+    // The user's text: empty shows the measured value; a "<>" inside stands for the value text.
+    const std::u16string& TextOverride() const { return textOverride_; }
+    // Stores the override with "%%c" / "%%C" turned into the diameter sign, marks the entity changed and,
+    // when the text differs, reports the change (property 6004). False when nothing changed.
+    bool SetTextOverride(std::u16string_view text);
+    // Rebuilds the measured text from the measured value by the dimension style (prefix, suffix and
+    // override applied). `defaultPrefix` stands for a style prefix that is empty (the diameter sign of
+    // diametric dimensions, "R" of radial ones). Without a style the value is written as the drawing's
+    // lengths are.
+    void FormatDimValue(std::u16string_view defaultPrefix = {});
+
     uint32_t dimFlags = 0;
 
+    // ---- the common properties: the style (6001, the leader's 6202), the measured value (6003, read
+    // only) and the override (6004); the leader answers only its style id. Each class's property slots
+    // pass these ids here. ----
+    bool IsCommonDimProp(int32_t id) const;
+    // The style as the handle and its name as the text; the measured value and its text at the drawing's
+    // length precision; the override.
+    bool GetDimProp(int32_t id);
+    // A handle only when it is a dimension style of this drawing, or a style name; the override. Anything
+    // else (the measured value, other value kinds) changes nothing and gives false.
+    bool PutDimProp(int32_t id, int32_t kind);
+    // The style as its serial number, the measured value at the drawing's length precision, the override.
+    bool GetDimPropText(int32_t id, std::u16string& out) const;
+    bool SetDimPropText(int32_t id, std::u16string_view text);
+    // The property rows of a dimension class: the heading "PROP_DIM" and the style, then the class's own
+    // rows, then the measured value (read only) and the override. False past the last row.
+    static constexpr int kCommonRowCount = 4;
+    bool GetDimPropRow(int index, const VzPropRowSpec* ownRows, int ownCount, VzPropItem& row) const;
+    // The undo replay of a change of the style or the override; false for any other record (and for a
+    // style removed since, which cannot come back).
+    bool ReplayDimUndo(const CUndoEntityRecord& record, bool redo);
+
 protected:
+    // The override without a report (reading, copies); the diameter marks are converted the same way.
+    void StoreTextOverride(std::u16string_view text);
+    // The measured value of the class's update.
+    void StoreMeasuredValue(double value) { measuredValue_ = value; }
+
     // The common part of the dimension records: the style's id.
     void SaveDimStyleId(VzStream& s) const;
     // Reads the style's id and finds the style in the drawing; a missing style fails the record (the
@@ -64,4 +111,7 @@ protected:
 
 private:
     VzDbDimStyle* dimStyle_ = nullptr;
+    double measuredValue_ = 0.0;
+    std::u16string measuredText_ = u"*";
+    std::u16string textOverride_;
 };

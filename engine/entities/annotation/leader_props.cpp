@@ -55,12 +55,7 @@ bool VzDbLeader::GetProp(int32_t id) {
         return GetBaseProp(id);
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        VzDbDimStyle* style = DimStyle();
-        x.handle = style;
-        x.SetText(style ? std::u16string_view(style->GetName()) : std::u16string_view());
-        return true;
-    }
+    case VZ_PROP_LDR_DIMSTYLE: return GetDimProp(id);
     case VZ_PROP_LDR_TEXT: x.SetText(Text()); return true;
     case VZ_PROP_LDR_ALIGN: x.intValue = align_; return true;
     case VZ_PROP_LDR_TPX: x.doubleValue = textPoint_.x; return true;
@@ -85,19 +80,7 @@ bool VzDbLeader::PutProp(int32_t id, int32_t kind) {
         return PutBaseProp(id, kind);
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        if (kind == kVzPropHandle) {
-            // Only a dimension style of this drawing (the address is compared, nothing of it is read first).
-            VzDrawing* drawing = GetDrawing();
-            auto* record = static_cast<VzDbTableRecord*>(x.handle);
-            if (!record || !drawing || !drawing->DimStyles().IsMember(record))
-                return false;
-            return SetDimStyle(static_cast<VzDbDimStyle*>(record));
-        }
-        if (kind == kVzPropText)
-            return SetDimStyleByName(x.text);
-        return false;
-    }
+    case VZ_PROP_LDR_DIMSTYLE: return PutDimProp(id, kind);
     case VZ_PROP_LDR_TEXT: return SetText(x.text);
     case VZ_PROP_LDR_ALIGN: return SetAlign(x.intValue);
     case VZ_PROP_LDR_TPX: SetTextPoint(CGePoint{x.doubleValue, textPoint_.y}); return true;
@@ -116,7 +99,7 @@ bool VzDbLeader::GetPropText(int32_t id, std::u16string& out) const {
         return VzDbEntity::GetPropText(id, out);
     const VzDrawing* drawing = GetDrawing();
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: out = UInt64ToText(DimStyle() ? DimStyle()->Serial() : 0); return true;
+    case VZ_PROP_LDR_DIMSTYLE: return GetDimPropText(id, out);
     case VZ_PROP_LDR_TEXT: out = Text().substr(0, VzPropExchange::kMaxText - 1); return true;
     case VZ_PROP_LDR_ALIGN: out = IntToText(align_); return true;
     case VZ_PROP_LDR_TPX: out = FormatLengthText(drawing, textPoint_.x); return true;
@@ -134,10 +117,7 @@ bool VzDbLeader::SetPropText(int32_t id, std::u16string_view text) {
     if (id < 5100)
         return VzDbEntity::SetPropText(id, text);
     switch (id) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        const int64_t serial = TextToInt64(text);
-        return serial > 0 && SetDimStyleBySerial(static_cast<uint64_t>(serial));
-    }
+    case VZ_PROP_LDR_DIMSTYLE: return SetDimPropText(id, text);
     case VZ_PROP_LDR_TEXT: SetText(text); return true;
     case VZ_PROP_LDR_ALIGN: {
         const int64_t v = TextToInt64(text);

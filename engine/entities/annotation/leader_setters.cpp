@@ -81,13 +81,7 @@ bool VzDbLeader::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (r.IsText())
         return r.propId == VZ_PROP_LDR_TEXT && SetText(r.Text(redo));
     switch (r.propId) {
-    case VZ_PROP_LDR_DIMSTYLE: {
-        // The record keeps the styles' ids; a style removed since cannot come back.
-        VzDrawing* drawing = GetDrawing();
-        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
-        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
-        return style && SetDimStyle(style);
-    }
+    case VZ_PROP_LDR_DIMSTYLE: return ReplayDimUndo(record, redo);
     case VZ_PROP_LDR_ALIGN: return SetAlign(static_cast<int32_t>(r.IntValue(redo)));
     case VZ_PROP_LDR_TPX: return SetTextPoint(CGePoint{r.DoubleValue(redo), textPoint_.y});
     case VZ_PROP_LDR_TPY: return SetTextPoint(CGePoint{textPoint_.x, r.DoubleValue(redo)});
