@@ -19,7 +19,7 @@ VZ_API HANDLE vzBlockAddDimOrd(HANDLE hBlock, double X, double Y, double LeaderX
             return nullptr;
         const std::u16string_view text = HostText(szText);
         if (!text.empty())
-            dim->SetText(text);
+            dim->SetTextOverride(text);
         if (!EntityStillLive(dim))
             return nullptr;
         return FinishCreation(block, dim, true, true);

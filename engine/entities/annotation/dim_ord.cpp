@@ -27,8 +27,8 @@ VzDbEntity* VzDbDimOrd::CopyToBlock(VzDbBlock* block) const {
         copy->StoreDimStyle(DimStyle());
     copy->defPoint_ = defPoint_;
     copy->leaderEnd_ = leaderEnd_;
-    copy->measured_ = measured_;
-    copy->override_ = override_;
+    copy->StoreMeasuredValue(MeasuredValue());
+    copy->StoreTextOverride(TextOverride());
     return PlaceEntityCopy(block, copy);
 }
 
@@ -54,17 +54,9 @@ bool VzDbDimOrd::SetGeom(const void* record, size_t size) {
 
 // ---- update ----
 
-void VzDbDimOrd::FormatMeasuredText() {
-    // The measured value as a length of the drawing, or the override as typed.
-    std::u16string text = override_.empty() ? FormatLengthText(GetDrawing(), measured_) : override_;
-    if (text.size() > kMaxMeasuredChars)
-        text.resize(kMaxMeasuredChars);
-    measuredText_ = std::move(text);
-}
-
 void VzDbDimOrd::Update() {
-    measured_ = AxisValue();
-    FormatMeasuredText();
+    StoreMeasuredValue(AxisValue());
+    FormatDimValue();
     UpdateDrawnExtents();
 }
 

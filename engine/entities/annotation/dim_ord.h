@@ -17,12 +17,6 @@ enum VzDimOrdProp : int32_t {
     VZ_PROP_DIMORD_TPY = 6105,
 };
 
-// Common dimension properties the ordinate dimension answers besides the style (6001).
-enum : int32_t {
-    kPropDimMeasured = 6003,
-    kPropDimText = 6004,
-};
-
 // The ordinate dimension (type 133): one coordinate of a point of the drawing, its x (x-datum) or its y
 // (y-datum), written at the end of a leader drawn from the point. It has no arrowheads and no extension
 // lines; its dimension style gives the text height and style, the offset of the leader from the point, the
@@ -36,13 +30,10 @@ enum : int32_t {
 // replay), dim_ord_props.cpp (property rows, values and texts), dim_ord_create.cpp (the block's creators).
 class VzDbDimOrd : public VzDbDim {
 public:
-    static constexpr int kOwnRowCount = 9;
+    // The class's own rows (points and elevation) between the common ones.
+    static constexpr int kOwnRowCount = 5 + kCommonRowCount;
     static constexpr uint32_t kFlagSnapped = 0x1;
     static constexpr uint32_t kFlagXDatum = 0x2;
-    // Characters of the text override the reader and the setter keep.
-    static constexpr size_t kMaxOverrideChars = 252;
-    // Characters of the measured text.
-    static constexpr size_t kMaxMeasuredChars = 255;
 
     // The geometry record: defining point and leader end (32 bytes).
     struct GeomRecord {
@@ -101,9 +92,6 @@ public:
     bool SetLeaderEndY(double y);
     // The measured axis (true: x-datum); the value is taken again from DP. Reports 6101 when it changed.
     bool SetAxis(bool xDatum);
-    // The text override: characters below U+0020 dropped, "%%c" / "%%C" turned into the diameter sign, at
-    // most kMaxOverrideChars kept. Reports 6004 when it changed.
-    bool SetText(std::u16string_view text);
     // Reports each of DP.x, DP.y, LE.x, LE.y (6102..6105) that differs from the record taken before an edit.
     void NotifyGeometryChange(const GeomRecord& before);
 
@@ -113,9 +101,6 @@ public:
     const CGePoint& LeaderEnd() const { return leaderEnd_; }
     bool IsXDatum() const { return (dimFlags & kFlagXDatum) != 0; }
     bool IsSnapped() const { return (dimFlags & kFlagSnapped) != 0; }
-    double MeasuredValue() const { return measured_; }
-    const std::u16string& MeasuredText() const { return measuredText_; }
-    const std::u16string& TextOverride() const { return override_; }
 
 private:
     // The coordinate of DP on the measured axis.
@@ -126,12 +111,7 @@ private:
     static bool OnPointLine(uint32_t flags, const CGePoint& dp, const CGePoint& le);
     // The undo replay of point values: both stored as given, the snap set when they are aligned.
     bool ReplayPoints(const CGePoint& dp, const CGePoint& le);
-    // The measured text from the measured value by the dimension style.
-    void FormatMeasuredText();
 
     CGePoint defPoint_;
     CGePoint leaderEnd_;
-    double measured_ = 0.0;
-    std::u16string measuredText_ = u"*";
-    std::u16string override_;
 };

@@ -87,7 +87,7 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     // centred on it or stands the gap below its baseline.
     const VzDbTextStyle* textStyle = style->GetTextStyle();
     CQyFont* font = textStyle ? textStyle->Font() : nullptr;
-    const TextRun run = LayOutText(measuredText_, font, h);
+    const TextRun run = LayOutText(MeasuredText(), font, h);
     const double w = run.width;
     const double y0 = st.textVertical == 0 ? h / 2.0 : (framed ? -1.5 * g : -g);
     const double angle = ReadableAngle(xDatum && st.textHorizontal == 0 ? kPi / 2.0 : 0.0);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "database/record_io.h"
+#include "entities/annotation/dim_text.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool VzDbDimOrd::Save(VzStream& s) const {
     PutValue<double>(s, defPoint_.y);
     PutValue<double>(s, leaderEnd_.x);
     PutValue<double>(s, leaderEnd_.y);
-    StreamWriteString(s, override_);
+    StreamWriteString(s, TextOverride());
     return !s.error;
 }
 
@@ -43,16 +44,15 @@ bool VzDbDimOrd::Load(VzStream& s) {
     };
     defPoint_.x = coordinate();
     defPoint_.y = coordinate();
-    measured_ = AxisValue();
+    StoreMeasuredValue(AxisValue());
     leaderEnd_.x = coordinate();
     leaderEnd_.y = coordinate();
     if (v < kDimOrdVersionEntityElevation)
         elevation = StreamReadDouble(s);
     std::u16string text;
-    if (!StreamReadString(s, text, kMaxOverrideChars))
+    if (!StreamReadString(s, text, kMaxDimOverrideLength))
         return FailRecord(s);
-    // Stored as read: what the setter kept once is kept again, byte for byte.
-    override_ = std::move(text);
+    StoreTextOverride(text);
     SetDimOwnFlag();
     flags |= kEntChanged;
     return !s.error;

@@ -18,7 +18,7 @@ bool VzDbDimOrd::SetDefPoint(const CGePoint& p) {
         else
             le.y = dp.y;
     }
-    measured_ = IsXDatum() ? dp.x : dp.y;
+    StoreMeasuredValue(IsXDatum() ? dp.x : dp.y);
     ApplyGeometry(dp, le, dimFlags);
     return true;
 }
@@ -53,44 +53,12 @@ bool VzDbDimOrd::SetAxis(bool xDatum) {
     const bool was = IsXDatum();
     if (was != xDatum)
         dimFlags = xDatum ? (dimFlags | kFlagXDatum) : (dimFlags & ~kFlagXDatum);
-    measured_ = AxisValue();
+    StoreMeasuredValue(AxisValue());
     if (was == xDatum)
         return true;
     MarkChanged();
     if (!NotificationsSuppressed())
         ReportChanges(VzPropChanges().Bool(VZ_PROP_DIMORD_XDATUM, was, xDatum));
-    return true;
-}
-
-bool VzDbDimOrd::SetText(std::u16string_view text) {
-    std::u16string next;
-    next.reserve(std::min(text.size(), kMaxOverrideChars));
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x20)
-            continue;
-        // "%%c" in either case stands for the diameter sign.
-        if (c == u'%' && i + 2 < text.size() && text[i + 1] == u'%' && (text[i + 2] == u'c' || text[i + 2] == u'C')) {
-            next.push_back(u'\u2205');
-            i += 2;
-            continue;
-        }
-        next.push_back(c);
-    }
-    if (next.size() > kMaxOverrideChars) {
-        // A surrogate pair is never split.
-        size_t keep = kMaxOverrideChars;
-        if (next[keep - 1] >= 0xD800 && next[keep - 1] < 0xDC00)
-            --keep;
-        next.resize(keep);
-    }
-    MarkChanged();
-    if (next == override_)
-        return true;
-    const std::u16string old = std::move(override_);
-    override_ = std::move(next);
-    if (!NotificationsSuppressed())
-        ReportChanges(VzPropChanges().Text(kPropDimText, old, override_));
     return true;
 }
 
@@ -103,25 +71,20 @@ bool VzDbDimOrd::ReplayPoints(const CGePoint& dp, const CGePoint& le) {
     // record brings it back). The snap is not a recorded value: the leader end counts as snapped when it
     // lies on the point's line, as a snapping edit or a transform leaves it.
     const bool aligned = OnPointLine(dimFlags, dp, le);
-    measured_ = IsXDatum() ? dp.x : dp.y;
+    StoreMeasuredValue(IsXDatum() ? dp.x : dp.y);
     ApplyGeometry(dp, le, aligned ? (dimFlags | kFlagSnapped) : (dimFlags & ~kFlagSnapped));
     return true;
 }
 
 bool VzDbDimOrd::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (ReplayDimUndo(record, redo))
+        return true;
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
     if (r.IsText())
-        return r.propId == kPropDimText && SetText(r.Text(redo));
+        return false;
     switch (r.propId) {
-    case VZ_PROP_DIM_DIMSTYLE: {
-        // The record keeps the styles' ids; a style removed since cannot come back.
-        VzDrawing* drawing = GetDrawing();
-        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
-        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
-        return style && SetDimStyle(style);
-    }
     case VZ_PROP_DIMORD_XDATUM: return SetAxis(r.IntValue(redo) != 0);
     case VZ_PROP_DIMORD_DPX: return ReplayPoints(CGePoint{r.DoubleValue(redo), defPoint_.y}, leaderEnd_);
     case VZ_PROP_DIMORD_DPY: return ReplayPoints(CGePoint{defPoint_.x, r.DoubleValue(redo)}, leaderEnd_);

@@ -69,13 +69,13 @@ TEST_F(CreateDimOrdTest, PropertiesThroughTheExports) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(vzPropGetInt(d, 5030), kEntTypeDimOrd);
     EXPECT_EQ(vzPropGetBool(d, VZ_PROP_DIMORD_XDATUM), 1);
-    EXPECT_DOUBLE_EQ(vzPropGetFloat(d, kPropDimMeasured), 4);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(d, VZ_PROP_DIM_MEAS), 4);
     EXPECT_EQ(vzPropPutBool(d, VZ_PROP_DIMORD_XDATUM, 0), 1);
     EXPECT_EQ(vzPropPutFloat(d, VZ_PROP_DIMORD_DPY, 7.5), 1);
     EXPECT_DOUBLE_EQ(vzPropGetFloat(d, VZ_PROP_DIMORD_DPY), 7.5);
-    EXPECT_EQ(vzPropPutFloat(d, kPropDimMeasured, 1), 0);  // computed: read only
-    EXPECT_EQ(vzPropPutStr(d, kPropDimText, u"%%c<>"), 1);
-    EXPECT_EQ(std::u16string(vzPropGetStr(d, kPropDimText)), u"\u2205<>");
+    EXPECT_EQ(vzPropPutFloat(d, VZ_PROP_DIM_MEAS, 1), 0);  // computed: read only
+    EXPECT_EQ(vzPropPutStr(d, VZ_PROP_DIM_TEXT, u"%%c<>"), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(d, VZ_PROP_DIM_TEXT)), u"\u2205<>");
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ VzDbEntity* MakeDimOrd(VzDbBlock& block) {
     VzDbDimOrd* d = block.AddDimOrd(CGePoint{12.5, -1.0 / 3.0}, CGePoint{12.75, 40.0 / 7.0}, true);
     if (!d)
         return nullptr;
-    d->SetText(u"%%c<> \U0001F600");
+    d->SetTextOverride(u"%%c<> \U0001F600");
     SetSampleCommonValues(*d);
     d->Update();
     return d;

@@ -237,3 +237,41 @@ TEST_F(DimOrdTest, HitTestAndGrips) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(DimOrdTest, MeasuredTextFollowsTheStyleAndTheAxis) {
+    // Expected texts worked out by hand: value x scale, rounded to the step, written with the precision,
+    // the separator and the zero suppression, between the template's prefix and suffix.
+    struct Case {
+        CGePoint dp;
+        bool xDatum;
+        double scale, round;
+        int32_t precision, flags, separator;
+        std::u16string_view templ, override_, expected;
+    };
+    const Case cases[] = {
+        {{1.234, 9}, true, 10, 0, 2, 0, u',', u"", u"", u"12,34"},
+        {{1.234, 9}, true, 10, 0, 2, 0, u'.', u"", u"", u"12.34"},
+        {{12.26, 9}, true, 1, 0.5, 2, 8, u'.', u"", u"", u"12.5"},
+        {{5, -3.5}, false, 1, 0, 3, 0, u'.', u"Y=<>m", u"", u"Y=-3.500m"},
+        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"Y=<>m", u"H <> NGF", u"H -3.5 NGF"},
+        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"", u"approx.", u"approx."},
+    };
+    for (const Case& c : cases) {
+        VzDimStyleSettings& st = dimStyle->settings;
+        st.measureScale = c.scale;
+        st.roundingStep = c.round;
+        st.linearPrecision = c.precision;
+        st.linearFlags = c.flags;
+        st.decimalSeparator = c.separator;
+        st.linearFormat = 2;
+        st.textTemplate = std::u16string(c.templ);
+        VzDbDimOrd* d = DimOrd(c.dp, {40, 40}, c.xDatum, c.override_);
+        EXPECT_EQ(d->MeasuredText(), c.expected) << c.dp.x << " " << c.dp.y;
+    }
+}
+
+}  // namespace
+}  // namespace undo_test

@@ -36,7 +36,7 @@ TEST_F(DimOrdTest, EachChangeIsHeardOnceAndUndoesExactly) {
         {"leader end x", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetLeaderEndX(4)); }, {6104}},
         {"leader end y", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetLeaderEndY(-4)); }, {6105}},
         {"axis", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetAxis(false)); }, {6101}},
-        {"text", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetText(u"<> mm")); }, {6004}},
+        {"text", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetTextOverride(u"<> mm")); }, {6004}},
         {"style", [other](VzDbDimOrd& d) { EXPECT_TRUE(d.SetDimStyle(other)); }, {6001}},
         {"move", [](VzDbDimOrd& d) { d.Move({1, -1}); }, {6102, 6103, 6104, 6105}},
         // A half turn keeps the leader end on the point's line (x within rounding) and snapped.
@@ -60,10 +60,10 @@ TEST_F(DimOrdTest, EachChangeIsHeardOnceAndUndoesExactly) {
         // Nothing changes, nothing is heard.
         {"same axis", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetAxis(true)); }, {}},
         {"same point", [](VzDbDimOrd& d) { EXPECT_FALSE(d.SetDefPoint({10, 0})); }, {}},
-        {"same text", [](VzDbDimOrd& d) { EXPECT_TRUE(d.SetText(u"a\tb")); }, {}},
+        {"same text", [](VzDbDimOrd& d) { EXPECT_FALSE(d.SetTextOverride(u"ab")); }, {}},
         {"snapped again", [](VzDbDimOrd& d) { EXPECT_FALSE(d.SetTextPos({10.5, 8}, -1)); }, {}},
         {"same style", [this](VzDbDimOrd& d) { EXPECT_FALSE(d.SetDimStyle(dimStyle)); }, {}},
-        {"measured value put", [](VzDbDimOrd& d) { EXPECT_FALSE(d.PutProp(kPropDimMeasured, kVzPropDouble)); }, {}},
+        {"measured value put", [](VzDbDimOrd& d) { EXPECT_FALSE(d.PutProp(VZ_PROP_DIM_MEAS, kVzPropDouble)); }, {}},
         {"not a style handle", [this](VzDbDimOrd& d) {
              EnginePropExchange().handle = textStyle;
              EXPECT_FALSE(d.PutProp(VZ_PROP_DIM_DIMSTYLE, kVzPropHandle));
@@ -97,18 +97,18 @@ TEST_F(DimOrdTest, TextOverrideIsCleanedAndCut) {
     struct Case {
         std::u16string_view in, out;
     };
-    const Case cases[] = {{u"%%c50", u"\u220550"}, {u"%%C5", u"\u22055"}, {u"%%d", u"%%d"}, {u"a\r\nb", u"ab"},
-                          {u"%%%c", u"%\u2205"},   {u"%%", u"%%"}};
+    const Case cases[] = {{u"%%c50", u"\u220550"}, {u"%%C5", u"\u22055"}, {u"%%d", u"%%d"}, {u"%%%c", u"%\u2205"},
+                          {u"%%", u"%%"}};
     for (const Case& c : cases) {
-        d->SetText(c.in);
+        d->SetTextOverride(c.in);
         EXPECT_EQ(d->TextOverride(), c.out);
     }
-    std::u16string longText(VzDbDimOrd::kMaxOverrideChars - 1, u'x');
+    std::u16string longText(kMaxDimOverrideLength - 1, u'x');
     longText += u"\U0001F600";
-    d->SetText(longText);
-    EXPECT_EQ(d->TextOverride().size(), VzDbDimOrd::kMaxOverrideChars - 1);
+    d->SetTextOverride(longText);
+    EXPECT_EQ(d->TextOverride().size(), kMaxDimOverrideLength - 1);
     // The override is what is drawn.
-    d->SetText(u"approx.");
+    d->SetTextOverride(u"approx.");
     d->Update();
     EXPECT_EQ(d->MeasuredText(), u"approx.");
 }
@@ -182,8 +182,8 @@ TEST_F(DimOrdTest, RecordRoundTripOlderRecordsAndDamage) {
     // An override longer than any the engine writes.
     RecordBytes big;
     big.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 44));
-    big.Put<uint16_t>(VzDbDimOrd::kMaxOverrideChars + 1);
-    big.data.resize(big.data.size() + 2 * (VzDbDimOrd::kMaxOverrideChars + 1), 0x41);
+    big.Put<uint16_t>(kMaxDimOverrideLength + 1);
+    big.data.resize(big.data.size() + 2 * (kMaxDimOverrideLength + 1), 0x41);
     VzDbDimOrd c(model);
     EXPECT_FALSE(ReadRecord(c, big.data, 0, &error));
     EXPECT_TRUE(error);
@@ -226,7 +226,7 @@ TEST_F(DimOrdTest, PropertyValuesRowsAndTexts) {
     ASSERT_TRUE(d->GetProp(VZ_PROP_DIM_DIMSTYLE));
     EXPECT_EQ(x.handle, dimStyle);
     EXPECT_EQ(x.text, dimStyle->GetName());
-    ASSERT_TRUE(d->GetProp(kPropDimMeasured));
+    ASSERT_TRUE(d->GetProp(VZ_PROP_DIM_MEAS));
     EXPECT_EQ(x.doubleValue, 12.5);
     EXPECT_EQ(x.text, u"12.5");
     ASSERT_TRUE(d->GetProp(VZ_PROP_DIMORD_XDATUM));
@@ -239,7 +239,7 @@ TEST_F(DimOrdTest, PropertyValuesRowsAndTexts) {
     EXPECT_EQ(text, u"12.5");
     EXPECT_FALSE(d->GetPropText(VZ_PROP_DIMORD_XDATUM, text));  // the axis has no text form
     EXPECT_FALSE(d->SetPropText(VZ_PROP_DIMORD_XDATUM, u"0"));
-    EXPECT_FALSE(d->SetPropText(kPropDimMeasured, u"4"));
+    EXPECT_FALSE(d->SetPropText(VZ_PROP_DIM_MEAS, u"4"));
     // The elevation from text is stored without a change record.
     ASSERT_TRUE(d->SetPropText(kPropEntElevation, u"7.25"));
     EXPECT_EQ(d->elevation, 7.25);

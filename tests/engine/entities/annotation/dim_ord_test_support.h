@@ -48,7 +48,7 @@ protected:
             return nullptr;
         {
             VzQuietSetterScope quiet(model);
-            d->SetText(text);
+            d->SetTextOverride(text);
         }
         d->Update();
         log.events.clear();
