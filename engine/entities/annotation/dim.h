@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ enum VzDimProp : int32_t {
     VZ_PROP_DIM_DIMSTYLE = 6001,
     VZ_PROP_DIM_MEAS = 6003,
     VZ_PROP_DIM_TEXT = 6004,
+};
+
+// One value of a dimension's geometry under the property id its changes are reported as.
+struct VzDimGeomValue {
+    int32_t propId;
+    double value;
 };
 
 // Base of the dimension family (the leader among them): what they share is a dimension style of their
@@ -88,7 +95,26 @@ public:
     // style removed since, which cannot come back).
     bool ReplayDimUndo(const CUndoEntityRecord& record, bool redo);
 
+    // Setback and length of arrowhead `which` (0 first, 1 second) along the dimension line, by its arrow
+    // kind and the style's arrow size times the overall scale; (0, 0) without a style.
+    void ArrowFit(int which, double& setback, double& length) const;
+
+    // ---- drawing helpers of the dimension classes ----
+    // Arrowhead `which` of the style (0 first, 1 second, 2 leader) with its tip at `tip`, its body along
+    // `angle`: a filled group or an open run. Nothing without a style or for the kind "none".
+    void DrawArrowhead(VzDrawBuffer& buffer, int which, const CGePoint& tip, double angle) const;
+    // The segment a-b less its part inside the text frame (four corners of a convex box, in either turning
+    // direction), the frame drawn in by 0.003 x gap so that a line along its edge stays whole. Appends up
+    // to two open runs while the buffer has room; a frame of no area cuts nothing.
+    static void AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
+                                  std::span<const CGePoint, 4> frame, double gap);
+
 protected:
+    // Reports every value of `after` that differs from the same entry of `before` (a value that becomes or
+    // stops being NaN differs; NaN to NaN does not) as a change of its property, in order; nothing while the block does not notify. The two lists are a
+    // class's geometry before and after an edit, entry by entry.
+    void NotifyGeometryChange(std::span<const VzDimGeomValue> before, std::span<const VzDimGeomValue> after);
+
     // The override without a report (reading, copies); the diameter marks are converted the same way.
     void StoreTextOverride(std::u16string_view text);
     // The measured value of the class's update.

@@ -20,8 +20,6 @@ constexpr uint32_t kGlyphOutline = 1;
 constexpr uint32_t kGlyphSolid = 0x10;
 // Text at most this many device steps high is drawn as its character boxes.
 constexpr uint64_t kBoxedTextSteps = 8;
-// The run flags of a filled arrowhead: one filled group of its own.
-constexpr uint8_t kFilledArrowRun = kRunGroupFirst | kRunGroupLast | kRunFilled;
 
 bool IsOutlineFont(const CQyFont* font) { return font && (font->trueType || font->filled); }
 
@@ -51,13 +49,7 @@ void VzDbLeader::Draw(VzDrawBuffer& buffer) {
     buffer.AddPoints(line, n, kRunOpen);
 
     // Arrowhead: the style's leader arrow at the arrow point, its body along the leader line.
-    if (style) {
-        VzDbDimStyle::ArrowPoints head;
-        int count = 0;
-        bool filled = false;
-        if (style->MakeArrow(2, arrowPoint_, leaderAngle_, head, count, filled))
-            buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kFilledArrowRun : uint8_t{kRunOpen});
-    }
+    DrawArrowhead(buffer, 2, arrowPoint_, leaderAngle_);
 
     // Frame: a negative text offset frames the block, which is centred on the text point.
     if (style && style->settings.textGap < 0.0) {

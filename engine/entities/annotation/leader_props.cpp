@@ -2,14 +2,12 @@
 // the property window.
 #include "entities/annotation/leader.h"
 
-#include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/value_text.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
-#include "foundation/object_id.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // events and undo, the measured text by the style, and the common properties and rows.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
     }
     bool SetPropText(int32_t id, std::u16string_view text) override {
         return id < 5100 ? VzDbEntity::SetPropText(id, text) : SetDimPropText(id, text);
+    }
+    // An edit of the measured length, reported as geometry (ids 9001 and 9002 for the length and its half).
+    void EditLength(double value) {
+        const VzDimGeomValue before[2] = {{9001, length}, {9002, length / 2}};
+        length = value;
+        const VzDimGeomValue after[2] = {{9001, length}, {9002, length / 2}};
+        NotifyGeometryChange(before, after);
     }
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override { return ReplayDimUndo(record, redo); }
     bool GetPropRow(int index, VzPropItem& row) const override { return GetDimPropRow(index, kOwn, 1, row); }
@@ -94,6 +102,23 @@ TEST_F(DimCommonTest, OverrideChangesAreHeardOnceAndUndo) {
     EXPECT_EQ(d->TextOverride(), u"");
     ASSERT_TRUE(drawing.undo.Redo(model));
     EXPECT_EQ(d->TextOverride(), u"\u220550");
+}
+
+TEST_F(DimCommonTest, GeometryChangesAreReportedValueByValue) {
+    TestDim* d = Dim();
+    d->EditLength(20);
+    EXPECT_EQ(log.TakePropIds(), (std::vector<int32_t>{9001, 9002}));
+    d->EditLength(20);
+    EXPECT_TRUE(log.TakePropIds().empty());
+    d->EditLength(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(log.TakePropIds(), (std::vector<int32_t>{9001, 9002}));
+    // NaN to NaN changes nothing a host could see: it is not heard.
+    d->EditLength(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(log.TakePropIds().empty());
+    model->NoNotify = true;
+    d->EditLength(3);
+    model->NoNotify = false;
+    EXPECT_TRUE(log.TakePropIds().empty());
 }
 
 TEST_F(DimCommonTest, OverrideKeepsWhatTheFileRecordHolds) {
