@@ -6,7 +6,6 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
-#include "database/notify.h"
 #include "database/value_text.h"
 
 VzDbDimOrd::VzDbDimOrd(VzDbBlock* ownerBlock) : VzDbDim(ownerBlock, kEntTypeDimOrd) {}
@@ -63,11 +62,16 @@ void VzDbDimOrd::Update() {
 // ---- transforms ----
 
 void VzDbDimOrd::NotifyGeometryChange(const GeomRecord& before) {
-    ReportChanges(VzPropChanges()
-                      .Double(VZ_PROP_DIMORD_DPX, before.dpx, defPoint_.x)
-                      .Double(VZ_PROP_DIMORD_DPY, before.dpy, defPoint_.y)
-                      .Double(VZ_PROP_DIMORD_TPX, before.lex, leaderEnd_.x)
-                      .Double(VZ_PROP_DIMORD_TPY, before.ley, leaderEnd_.y));
+    const GeomRecord now = Geom();
+    const VzDimGeomValue was[4] = {{VZ_PROP_DIMORD_DPX, before.dpx},
+                                   {VZ_PROP_DIMORD_DPY, before.dpy},
+                                   {VZ_PROP_DIMORD_TPX, before.lex},
+                                   {VZ_PROP_DIMORD_TPY, before.ley}};
+    const VzDimGeomValue is[4] = {{VZ_PROP_DIMORD_DPX, now.dpx},
+                                  {VZ_PROP_DIMORD_DPY, now.dpy},
+                                  {VZ_PROP_DIMORD_TPX, now.lex},
+                                  {VZ_PROP_DIMORD_TPY, now.ley}};
+    VzDbDim::NotifyGeometryChange(was, is);
 }
 
 void VzDbDimOrd::ApplyGeometry(const CGePoint& dp, const CGePoint& le, uint32_t newFlags) {
