@@ -42,6 +42,7 @@ class VzDbLeader;  // entities/annotation/leader.h
 class VzDbDimAng;  // entities/annotation/dim_ang.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
 class VzDbDimAli;  // entities/annotation/dim_ali.h
+class VzDbDimOrd;  // entities/annotation/dim_ord.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -242,6 +243,12 @@ public:
     // (positive: to the left of the way from p1 to p2; coincident points: upwards).
     VzDbDimAli* AddDimAli2(const CGePoint& p1, const CGePoint& p2, double offset,
                            std::u16string_view textOverride = {});
+    // Empty ordinate dimension with the drawing's current dimension style (its first when none is
+    // current); silent.
+    VzDbDimOrd* NewDimOrd();
+    // An ordinate dimension with its axis, defining point and leader end (snapped within half the style's
+    // text height) set with events and undo recording off, then announced. Not yet updated.
+    VzDbDimOrd* AddDimOrd(const CGePoint& defPoint, const CGePoint& leaderEnd, bool xDatum);
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

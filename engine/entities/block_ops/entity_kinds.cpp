@@ -11,6 +11,7 @@
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
+#include "entities/annotation/dim_ord.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
@@ -99,6 +100,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbDimLin::Create(block);
     case kEntTypeDimAli:
         return VzDbDimAli::Create(block);
+    case kEntTypeDimOrd:
+        return VzDbDimOrd::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:

@@ -18,6 +18,7 @@
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
+#include "entities/annotation/dim_ord.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -215,6 +216,13 @@ VzDbEntity* MakeDimAng(VzDbBlock& block) {
     d->SetTextPos(1.375);
     d->SetExtLine1(false);
     d->SetTextOverride(u"\u2220 <>");
+VzDbEntity* MakeDimOrd(VzDbBlock& block) {
+    // An x-datum whose leader end is snapped to its point, with an override holding the value and a
+    // character beyond the Basic Multilingual Plane.
+    VzDbDimOrd* d = block.AddDimOrd(CGePoint{12.5, -1.0 / 3.0}, CGePoint{12.75, 40.0 / 7.0}, true);
+    if (!d)
+        return nullptr;
+    d->SetTextOverride(u"%%c<> \U0001F600");
     SetSampleCommonValues(*d);
     d->Update();
     return d;
@@ -539,6 +547,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeDimAng, MakeDimAng},
         {kEntTypeDimLin, MakeDimLin},
         {kEntTypeDimAli, MakeDimAli},
+        {kEntTypeDimOrd, MakeDimOrd},
         {kEntTypeMText, MakeMText},
     };
     return makers;
