@@ -39,6 +39,8 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbDimDia;  // entities/annotation/dim_radial.h
+class VzDbDimRad;  // entities/annotation/dim_radial.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -205,6 +207,18 @@ public:
     // and text set with events and undo recording off, then announced (AnnounceEntity). Not yet updated.
     VzDbLeader* AddLeader(std::u16string_view text, const CGePoint& textPoint, double landingDistance,
                           const CGePoint& arrowPoint);
+    // Empty diametric or radial dimension with the drawing's current dimension style (its first when none
+    // is current); silent (entities/annotation/dim_radial_create.cpp).
+    VzDbDimDia* NewDimDia();
+    VzDbDimRad* NewDimRad();
+    // A diametric or radial dimension of the circle through the radius point about the centre, its text at
+    // the text point (turned onto the ray from the centre) and the override when one is given, set with
+    // events and undo recording off, recomputed, then announced (AnnounceEntity). Null for a coordinate
+    // that is not a finite number.
+    VzDbDimDia* AddDimDia(const CGePoint& center, const CGePoint& radiusPoint, const CGePoint& textPoint,
+                          std::u16string_view text);
+    VzDbDimRad* AddDimRad(const CGePoint& center, const CGePoint& radiusPoint, const CGePoint& textPoint,
+                          std::u16string_view text);
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

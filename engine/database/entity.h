@@ -82,6 +82,8 @@ enum : int16_t {
     kEntTypeArcText = 123,
     kEntTypeHatch = 124,
     kEntTypeMline = 127,
+    kEntTypeDimRad = 134,
+    kEntTypeDimDia = 135,
     kEntTypeLeader = 137,
     kEntTypeRPlan = 141,
     kEntTypeTin = 142,  // triangulated surface (current TIN of a block)

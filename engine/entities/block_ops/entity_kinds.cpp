@@ -8,6 +8,7 @@
 #include "database/entity_create.h"
 #include "database/events.h"
 #include "entities/annotation/arrow.h"
+#include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
@@ -90,6 +91,10 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbArrow::Create(block);
     case kEntTypeLeader:
         return VzDbLeader::Create(block);
+    case kEntTypeDimDia:
+        return VzDbDimDia::Create(block);
+    case kEntTypeDimRad:
+        return VzDbDimRad::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:
