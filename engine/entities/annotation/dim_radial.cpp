@@ -40,6 +40,16 @@ CGePoint VzDbDimRadial::AlongDirection(const CGePoint& from, double m) const {
     return CGePoint{from.x + m * std::cos(direction_), from.y + m * std::sin(direction_)};
 }
 
+double VzDbDimRadial::RayDirection(const CGePoint& c, const CGePoint& r, const CGePoint& t) const {
+    // A text on the centre gives no direction: the radius point gives it then, and with both on the centre
+    // the present one stays.
+    if (t.x != c.x || t.y != c.y)
+        return c.AngleTo(t);
+    if (r.x != c.x || r.y != c.y)
+        return c.AngleTo(r);
+    return direction_;
+}
+
 CGePoint VzDbDimRadial::FarPoint() const { return AlongDirection(radiusPoint_, -measured_); }
 
 void VzDbDimRadial::UpdateTextInside() {
@@ -176,7 +186,7 @@ void VzDbDimRadial::Rotate(const CGePoint& base, double angle) {
     c.RotateAbout(base, angle);
     r.RotateAbout(base, angle);
     t.RotateAbout(base, angle);
-    ApplyGeometry(c, r, t, c.AngleTo(t));
+    ApplyGeometry(c, r, t, RayDirection(c, r, t));
 }
 
 void VzDbDimRadial::Mirror(double x1, double y1, double x2, double y2) {
@@ -187,5 +197,5 @@ void VzDbDimRadial::Mirror(double x1, double y1, double x2, double y2) {
     MirrorPointAboutLine(t, axis);
     if (!IsFinitePoint(c) || !IsFinitePoint(r) || !IsFinitePoint(t))
         return;
-    ApplyGeometry(c, r, t, c.AngleTo(t));
+    ApplyGeometry(c, r, t, RayDirection(c, r, t));
 }

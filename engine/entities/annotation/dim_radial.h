@@ -134,6 +134,9 @@ protected:
     // New points stored (the direction given), the measured value and the text-inside bit recomputed, the
     // dimension marked changed and the change reported.
     void ApplyGeometry(const CGePoint& c, const CGePoint& r, const CGePoint& t, double direction);
+    // The direction of the ray through the points: centre to text point, or centre to radius point when the
+    // text stands on the centre.
+    double RayDirection(const CGePoint& c, const CGePoint& r, const CGePoint& t) const;
     // The point moved by m along the direction.
     CGePoint AlongDirection(const CGePoint& from, double m) const;
 

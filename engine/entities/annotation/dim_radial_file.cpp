@@ -57,7 +57,7 @@ bool VzDbDimRadial::Load(VzStream& s) {
         return FailRecord(s);
     textOverride_ = NormalizedText(text);
     // The file's text-inside bit stays as written.
-    direction_ = center_.AngleTo(textPoint_);
+    direction_ = RayDirection(center_, radiusPoint_, textPoint_);
     measured_ = MeasureFrom(center_, radiusPoint_);
     measuredText_ = u"*";
     SetDimOwnFlag();

@@ -72,6 +72,13 @@ TEST_F(DimRadialTest, SettersGripsAndTransformsKeepThePointsOnOneRay) {
          {0, 0, -5, 0, -10, 0, pi, 10, false}},
         {"mirror", false, [](VzDbDimRadial& d) { d.Mirror(0, 0, 1, 1); }, {0, 0, 0, 5, 0, 10, pi / 2, 5, false}},
         {"move", true, [](VzDbDimRadial& d) { d.Move(CGePoint{1, 2}); }, {1, 2, 6, 2, 11, 2, 0, 10, false}},
+        // A text on the centre: the turned radius point still gives the direction.
+        {"rotate with the text on the centre", false,
+         [](VzDbDimRadial& d) {
+             d.SetTextPos(CGePoint{0, 0}, 0);
+             d.Rotate(CGePoint{0, 0}, pi / 2);
+         },
+         {0, 0, 0, 5, 0, 0, pi / 2, 5, true}},
         // A radius point on the centre measures 0 and points along 0.
         {"radius point on the centre", false, [](VzDbDimRadial& d) { d.SetRadiusPoint(CGePoint{0, 0}); },
          {0, 0, 0, 0, 5, 0, 0, 0, false}},
