@@ -43,6 +43,8 @@ class VzDbDimAng;  // entities/annotation/dim_ang.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
 class VzDbDimAli;  // entities/annotation/dim_ali.h
 class VzDbDimOrd;  // entities/annotation/dim_ord.h
+class VzDbDimDia;  // entities/annotation/dim_radial.h
+class VzDbDimRad;  // entities/annotation/dim_radial.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
 class VzDbPoint;  // entities/linear/point.h
@@ -249,6 +251,18 @@ public:
     // An ordinate dimension with its axis, defining point and leader end (snapped within half the style's
     // text height) set with events and undo recording off, then announced. Not yet updated.
     VzDbDimOrd* AddDimOrd(const CGePoint& defPoint, const CGePoint& leaderEnd, bool xDatum);
+    // Empty diametric or radial dimension with the drawing's current dimension style (its first when none
+    // is current); silent (entities/annotation/dim_radial_create.cpp).
+    VzDbDimDia* NewDimDia();
+    VzDbDimRad* NewDimRad();
+    // A diametric or radial dimension of the circle through the radius point about the centre, its text at
+    // the text point (turned onto the ray from the centre) and the override when one is given, set with
+    // events and undo recording off, recomputed, then announced (AnnounceEntity). Null for a coordinate
+    // that is not a finite number.
+    VzDbDimDia* AddDimDia(const CGePoint& center, const CGePoint& radiusPoint, const CGePoint& textPoint,
+                          std::u16string_view text);
+    VzDbDimRad* AddDimRad(const CGePoint& center, const CGePoint& radiusPoint, const CGePoint& textPoint,
+                          std::u16string_view text);
     // ---- end annotation ----
 
     // ---- attdef: attribute definition creators (entities/text/attdef_create.cpp) ----

@@ -12,6 +12,7 @@
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
 #include "entities/annotation/dim_ord.h"
+#include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
 #include "entities/linear/arc.h"
@@ -102,6 +103,10 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbDimAli::Create(block);
     case kEntTypeDimOrd:
         return VzDbDimOrd::Create(block);
+    case kEntTypeDimDia:
+        return VzDbDimDia::Create(block);
+    case kEntTypeDimRad:
+        return VzDbDimRad::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
     default:

@@ -19,6 +19,7 @@
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
 #include "entities/annotation/dim_ord.h"
+#include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -241,6 +242,25 @@ VzDbEntity* MakeLeader(VzDbBlock& block) {
     l->Update();
     SetSampleCommonValues(*l);
     return l;
+}
+
+VzDbEntity* MakeDimDia(VzDbBlock& block) {
+    // Text outside the circle, off the axes, with an override that holds the value and a diameter sign.
+    VzDbDimDia* d = block.AddDimDia(CGePoint{1.25, -2.0 / 3.0}, CGePoint{4.5, 3.0 / 7.0}, CGePoint{9.75, 2.5},
+                                    u"%%c<> \u00b1 0.1");
+    if (!d)
+        return nullptr;
+    SetSampleCommonValues(*d);
+    return d;
+}
+
+VzDbEntity* MakeDimRad(VzDbBlock& block) {
+    // Text inside the circle (dimension flag 0x4), no override.
+    VzDbDimRad* d = block.AddDimRad(CGePoint{-3.5, 1.0 / 3.0}, CGePoint{-3.5, 6.125}, CGePoint{-3.0, 2.0}, u"");
+    if (!d)
+        return nullptr;
+    SetSampleCommonValues(*d);
+    return d;
 }
 
 VzDbEntity* MakeDimLin(VzDbBlock& block) {
@@ -548,6 +568,8 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeDimLin, MakeDimLin},
         {kEntTypeDimAli, MakeDimAli},
         {kEntTypeDimOrd, MakeDimOrd},
+        {kEntTypeDimDia, MakeDimDia},
+        {kEntTypeDimRad, MakeDimRad},
         {kEntTypeMText, MakeMText},
     };
     return makers;

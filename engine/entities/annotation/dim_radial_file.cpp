@@ -1,0 +1,66 @@
+// The record of the diametric and radial dimensions in the drawing file (the same for both kinds).
+//
+// Record (after the common part): the dimension style's id, the dimension flags (int32), centre x, y,
+// radius point x, y, text point x, y (doubles), in files before version 54 the elevation (double), and the
+// text override (stream string, at most 252 characters). The direction and the measured value follow
+// from the points and are not written.
+#include <cmath>
+
+#include "database/record_io.h"
+#include "entities/annotation/dim_radial.h"
+#include "foundation/vz_stream.h"
+
+namespace {
+
+constexpr int32_t kRadialVersionEntityElevation = 54;
+
+// A damaged record cannot place a point at infinity.
+double ReadCoordinate(VzStream& s) {
+    const double v = StreamReadDouble(s);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+}  // namespace
+
+bool VzDbDimRadial::Save(VzStream& s) const {
+    if (!SaveBase(s))
+        return false;
+    SaveDimStyleId(s);
+    PutValue<uint32_t>(s, dimFlags);
+    PutValue<double>(s, center_.x);
+    PutValue<double>(s, center_.y);
+    PutValue<double>(s, radiusPoint_.x);
+    PutValue<double>(s, radiusPoint_.y);
+    PutValue<double>(s, textPoint_.x);
+    PutValue<double>(s, textPoint_.y);
+    StreamWriteString(s, textOverride_);
+    return !s.error;
+}
+
+bool VzDbDimRadial::Load(VzStream& s) {
+    if (!LoadBase(s))
+        return false;
+    const int32_t v = RecordVersion(s);
+    if (!LoadDimStyleId(s))
+        return false;
+    dimFlags = GetValue<uint32_t>(s);
+    center_.x = ReadCoordinate(s);
+    center_.y = ReadCoordinate(s);
+    radiusPoint_.x = ReadCoordinate(s);
+    radiusPoint_.y = ReadCoordinate(s);
+    textPoint_.x = ReadCoordinate(s);
+    textPoint_.y = ReadCoordinate(s);
+    if (v < kRadialVersionEntityElevation)
+        elevation = StreamReadDouble(s);
+    std::u16string text;
+    if (!StreamReadString(s, text, kMaxTextChars))
+        return FailRecord(s);
+    textOverride_ = NormalizedText(text);
+    // The file's text-inside bit stays as written.
+    direction_ = RayDirection(center_, radiusPoint_, textPoint_);
+    measured_ = MeasureFrom(center_, radiusPoint_);
+    measuredText_ = u"*";
+    SetDimOwnFlag();
+    flags |= kEntChanged;
+    return !s.error;
+}
