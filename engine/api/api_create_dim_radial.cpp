@@ -20,7 +20,7 @@ HANDLE FinishDimRadial(VzDbBlock* block, VzDbDimRadial* dim, const char16_t* tex
         return nullptr;
     const std::u16string_view override = HostText(text);
     if (!override.empty()) {
-        dim->SetText(override);
+        dim->SetTextOverride(override);
         if (!EntityStillLive(dim))
             return nullptr;
     }

@@ -50,7 +50,7 @@ double VzDbDimRadial::RayDirection(const CGePoint& c, const CGePoint& r, const C
     return direction_;
 }
 
-CGePoint VzDbDimRadial::FarPoint() const { return AlongDirection(radiusPoint_, -measured_); }
+CGePoint VzDbDimRadial::FarPoint() const { return AlongDirection(radiusPoint_, -MeasuredValue()); }
 
 void VzDbDimRadial::UpdateTextInside() {
     const double toText = std::hypot(textPoint_.x - center_.x, textPoint_.y - center_.y);
@@ -73,9 +73,9 @@ VzDbEntity* VzDbDimRadial::CopyToBlock(VzDbBlock* block) const {
     copy->radiusPoint_ = radiusPoint_;
     copy->textPoint_ = textPoint_;
     copy->direction_ = direction_;
-    copy->measured_ = measured_;
-    copy->measuredText_ = measuredText_;
-    copy->textOverride_ = textOverride_;
+    copy->StoreMeasuredValue(MeasuredValue());
+    copy->StoreTextOverride(TextOverride());
+    copy->FormatDimValue(DefaultPrefix());
     return PlaceEntityCopy(block, copy);
 }
 
@@ -103,7 +103,7 @@ bool VzDbDimRadial::SetGeom(const void* record, size_t size) {
     textPoint_ = CGePoint{g.tx, g.ty};
     direction_ = g.direction;
     // The measured value and the text side follow from the points, so a restored snapshot is whole.
-    measured_ = MeasureFrom(center_, radiusPoint_);
+    StoreMeasuredValue(MeasureFrom(center_, radiusPoint_));
     UpdateTextInside();
     MarkChanged();
     return true;
@@ -112,17 +112,7 @@ bool VzDbDimRadial::SetGeom(const void* record, size_t size) {
 // ---- update ----
 
 void VzDbDimRadial::Update() {
-    // The measured text by the style's decimals; the dimension base's formatter replaces this step.
-    const VzDrawing* drawing = GetDrawing();
-    std::u16string value = FormatLengthText(drawing, measured_);
-    const std::u16string prefix = IsDiametric() ? std::u16string(1, u'\u2205') : std::u16string(u"R");
-    if (textOverride_.empty()) {
-        measuredText_ = prefix + value;
-    } else {
-        const size_t at = textOverride_.find(u"<>");
-        measuredText_ = at == std::u16string::npos ? textOverride_
-                                                   : textOverride_.substr(0, at) + value + textOverride_.substr(at + 2);
-    }
+    FormatDimValue(DefaultPrefix());
     UpdateDrawnExtents();
 }
 
@@ -145,7 +135,7 @@ void VzDbDimRadial::ApplyGeometry(const CGePoint& c, const CGePoint& r, const CG
     radiusPoint_ = r;
     textPoint_ = t;
     direction_ = direction;
-    measured_ = MeasureFrom(center_, radiusPoint_);
+    StoreMeasuredValue(MeasureFrom(center_, radiusPoint_));
     UpdateTextInside();
     MarkChanged();
     if (!NotificationsSuppressed())

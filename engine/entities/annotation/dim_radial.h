@@ -10,8 +10,6 @@
 
 // Property ids of the diametric and radial dimensions.
 enum VzDimRadialProp : int32_t {
-    VZ_PROP_DIM_MEAS = 6003,
-    VZ_PROP_DIM_TEXT = 6004,
     VZ_PROP_DIMDIA_CPX = 6071,
     VZ_PROP_DIMDIA_CPY = 6072,
     VZ_PROP_DIMDIA_RPX = 6073,
@@ -45,8 +43,6 @@ class VzDbDimRadial : public VzDbDim {
 public:
     // Bit of the dimension flags word: the text stands inside the circle.
     static constexpr uint32_t kFlagTextInside = 0x4;
-    // Characters of a text override the drawing reader accepts.
-    static constexpr size_t kMaxTextChars = 252;
 
     // The geometry record: centre, radius point, text point, direction (56 bytes).
     struct GeomRecord {
@@ -100,9 +96,6 @@ public:
     bool SetRadiusPointY(double y) { return SetRadiusPoint(CGePoint{radiusPoint_.x, y}); }
     bool SetTextPosX(double x) { return SetTextPos(CGePoint{x, textPoint_.y}, -1.0); }
     bool SetTextPosY(double y) { return SetTextPos(CGePoint{textPoint_.x, y}, -1.0); }
-    // The user's text: "%%c" (either case) becomes the diameter sign; characters below U+0020 are dropped
-    // and at most kMaxTextChars kept. Reported as 6004 when it changed.
-    bool SetText(std::u16string_view text);
     // Recomputes the text-inside bit from the points.
     void UpdateTextInside();
     // Reports each coordinate that differs from the record taken before an edit (a NaN differs).
@@ -114,14 +107,13 @@ public:
     const CGePoint& RadiusPoint() const { return radiusPoint_; }
     const CGePoint& TextPoint() const { return textPoint_; }
     double Direction() const { return direction_; }
-    // The diameter (diametric) or the radius (radial).
-    double MeasuredValue() const { return measured_; }
-    const std::u16string& MeasuredText() const { return measuredText_; }
-    const std::u16string& TextOverride() const { return textOverride_; }
+    // The measured value is the diameter (diametric) or the radius (radial).
     bool IsTextInside() const { return (dimFlags & kFlagTextInside) != 0; }
     // The circle's radius.
-    double Radius() const { return IsDiametric() ? measured_ / 2.0 : measured_; }
+    double Radius() const { return IsDiametric() ? MeasuredValue() / 2.0 : MeasuredValue(); }
     bool IsDiametric() const { return type == kEntTypeDimDia; }
+    // What an empty style prefix stands for: the diameter sign or "R".
+    std::u16string_view DefaultPrefix() const { return IsDiametric() ? u"\u2205" : u"R"; }
     // The other end of the diameter: the radius point moved back by the diameter.
     CGePoint FarPoint() const;
 
@@ -144,13 +136,6 @@ protected:
     CGePoint radiusPoint_;
     CGePoint textPoint_;
     double direction_ = 0.0;
-    double measured_ = 0.0;
-    std::u16string measuredText_ = u"*";
-    std::u16string textOverride_;
-
-    // The override as stored: "%%c" as the diameter sign, control characters dropped, at most
-    // kMaxTextChars characters.
-    static std::u16string NormalizedText(std::u16string_view text);
 
 private:
     // Centre or radius point moved: the other points follow as SetCenter and SetRadiusPoint describe.

@@ -30,7 +30,7 @@ Dim* FillRadial(VzDbBlock& block, Dim* dim, const CGePoint& center, const CGePoi
         dim->SetRadiusPoint(radiusPoint);
         dim->SetTextPos(textPoint, 0.0);
         if (!text.empty())
-            dim->SetText(text);
+            dim->SetTextOverride(text);
         dim->Update();
     }
     block.AnnounceEntity(dim);

@@ -8,6 +8,7 @@
 
 #include "database/record_io.h"
 #include "entities/annotation/dim_radial.h"
+#include "entities/annotation/dim_text.h"
 #include "foundation/vz_stream.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool VzDbDimRadial::Save(VzStream& s) const {
     PutValue<double>(s, radiusPoint_.y);
     PutValue<double>(s, textPoint_.x);
     PutValue<double>(s, textPoint_.y);
-    StreamWriteString(s, textOverride_);
+    StreamWriteString(s, TextOverride());
     return !s.error;
 }
 
@@ -53,13 +54,12 @@ bool VzDbDimRadial::Load(VzStream& s) {
     if (v < kRadialVersionEntityElevation)
         elevation = StreamReadDouble(s);
     std::u16string text;
-    if (!StreamReadString(s, text, kMaxTextChars))
+    if (!StreamReadString(s, text, kMaxDimOverrideLength))
         return FailRecord(s);
-    textOverride_ = NormalizedText(text);
+    StoreTextOverride(text);
     // The file's text-inside bit stays as written.
     direction_ = RayDirection(center_, radiusPoint_, textPoint_);
-    measured_ = MeasureFrom(center_, radiusPoint_);
-    measuredText_ = u"*";
+    StoreMeasuredValue(MeasureFrom(center_, radiusPoint_));
     SetDimOwnFlag();
     flags |= kEntChanged;
     return !s.error;

@@ -63,53 +63,16 @@ bool VzDbDimDia::SetFarPoint(const CGePoint& p) {
     return SetRadiusPoint(CGePoint{2.0 * center_.x - p.x, 2.0 * center_.y - p.y});
 }
 
-std::u16string VzDbDimRadial::NormalizedText(std::u16string_view text) {
-    std::u16string next;
-    next.reserve(std::min(text.size(), kMaxTextChars));
-    for (size_t i = 0; i < text.size() && next.size() < kMaxTextChars; ++i) {
-        const char16_t ch = text[i];
-        if (ch < u' ')
-            continue;
-        if (ch == u'%' && i + 2 < text.size() && text[i + 1] == u'%' && (text[i + 2] == u'c' || text[i + 2] == u'C')) {
-            next.push_back(u'\u2205');
-            i += 2;
-            continue;
-        }
-        next.push_back(ch);
-    }
-    // A surrogate pair is never split at the length limit.
-    if (!next.empty() && next.back() >= 0xD800 && next.back() <= 0xDBFF)
-        next.pop_back();
-    return next;
-}
-
-bool VzDbDimRadial::SetText(std::u16string_view text) {
-    std::u16string next = NormalizedText(text);
-    MarkChanged();
-    if (next == textOverride_)
-        return true;
-    const std::u16string old = std::move(textOverride_);
-    textOverride_ = std::move(next);
-    if (!NotificationsSuppressed())
-        ReportChanges(VzPropChanges().Text(VZ_PROP_DIM_TEXT, old, textOverride_));
-    return true;
-}
-
 // ---- undo ----
 
 bool VzDbDimRadial::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (IsCommonDimProp(r.propId))
+        return ReplayDimUndo(record, redo);
     if (r.IsText())
-        return r.propId == VZ_PROP_DIM_TEXT && SetText(r.Text(redo));
-    if (r.propId == DimStylePropId()) {
-        // The record keeps the styles' ids; a style removed since cannot come back.
-        VzDrawing* drawing = GetDrawing();
-        const uint64_t id = static_cast<uint64_t>(r.IntValue(redo));
-        auto* style = drawing && id ? static_cast<VzDbDimStyle*>(drawing->DimStyles().FindRecordById(id)) : nullptr;
-        return style && SetDimStyle(style);
-    }
+        return false;
     // A geometry edit is recorded coordinate by coordinate: each one is put back as it was, and once all
     // of an edit's records are replayed the points are those before it. The direction, measured value and
     // text side follow the points.
@@ -136,7 +99,7 @@ bool VzDbDimRadial::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         direction_ = center_.AngleTo(radiusPoint_);
     else if (textPoint_.x != center_.x || textPoint_.y != center_.y)
         direction_ = center_.AngleTo(textPoint_);
-    measured_ = MeasureFrom(center_, radiusPoint_);
+    StoreMeasuredValue(MeasureFrom(center_, radiusPoint_));
     UpdateTextInside();
     MarkChanged();
     if (!NotificationsSuppressed())

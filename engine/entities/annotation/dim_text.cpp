@@ -122,7 +122,7 @@ std::u16string ReplaceDiameterMarks(std::u16string_view text) {
             (text[i + 2] == u'c' || text[i + 2] == u'C')) {
             out += kDiameterSign;
             i += 2;
-        } else {
+        } else if (text[i] >= u' ') {  // control characters have no place in a one-line text
             out += text[i];
         }
     }

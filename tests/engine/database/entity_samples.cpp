@@ -217,6 +217,11 @@ VzDbEntity* MakeDimAng(VzDbBlock& block) {
     d->SetTextPos(1.375);
     d->SetExtLine1(false);
     d->SetTextOverride(u"\u2220 <>");
+    SetSampleCommonValues(*d);
+    d->Update();
+    return d;
+}
+
 VzDbEntity* MakeDimOrd(VzDbBlock& block) {
     // An x-datum whose leader end is snapped to its point, with an override holding the value and a
     // character beyond the Basic Multilingual Plane.

@@ -44,7 +44,7 @@ TEST_F(DimRadialTest, EachChangeIsHeardOnceAndUndoesExactly) {
         {"mirror", true, [](VzDbDimRadial& d) { d.Mirror(5, 0, 5, 1); }, {6071, 6077}},
         {"far grip", true, [](VzDbDimRadial& d) { EXPECT_TRUE(d.MoveGrip(2, {0, -7})); }, {6073, 6074, 6077, 6078}},
         {"text grip", true, [](VzDbDimRadial& d) { EXPECT_TRUE(d.MoveGrip(3, {0, 8})); }, {6073, 6074, 6077, 6078}},
-        {"text", true, [](VzDbDimRadial& d) { EXPECT_TRUE(d.SetText(u"x <>")); }, {6004}},
+        {"text", true, [](VzDbDimRadial& d) { EXPECT_TRUE(d.SetTextOverride(u"x <>")); }, {6004}},
         {"style", false, [other](VzDbDimRadial& d) { EXPECT_TRUE(d.SetDimStyle(other)); }, {6001}},
         {"centre x put", true, [](VzDbDimRadial& d) {
              EnginePropExchange().doubleValue = 2;
@@ -59,7 +59,7 @@ TEST_F(DimRadialTest, EachChangeIsHeardOnceAndUndoesExactly) {
          }, {6001}},
         // Nothing changes, nothing is heard.
         {"same centre", true, [](VzDbDimRadial& d) { d.SetCenter({0, 0}); }, {}},
-        {"same text", true, [](VzDbDimRadial& d) { EXPECT_TRUE(d.SetText(u"\t")); }, {}},
+        {"same text", true, [](VzDbDimRadial& d) { EXPECT_FALSE(d.SetTextOverride(u"\t")); }, {}},
         {"NaN radius point", false, [](VzDbDimRadial& d) { EXPECT_FALSE(d.SetRadiusPoint({std::nan(""), 1})); }, {}},
         {"NaN text x as value", false, [](VzDbDimRadial& d) {
              EnginePropExchange().doubleValue = std::nan("");

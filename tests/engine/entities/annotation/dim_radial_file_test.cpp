@@ -86,19 +86,19 @@ TEST_F(DimRadialTest, RecordsThatCannotBeRead) {
     // An override longer than 252 characters.
     RecordBytes b;
     b.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 60));
-    b.Put<uint16_t>(VzDbDimRadial::kMaxTextChars + 1);
-    b.data.resize(b.data.size() + 2 * (VzDbDimRadial::kMaxTextChars + 1), 0x41);
+    b.Put<uint16_t>(kMaxDimOverrideLength + 1);
+    b.data.resize(b.data.size() + 2 * (kMaxDimOverrideLength + 1), 0x41);
     VzDbDimDia c(model);
     EXPECT_FALSE(ReadRecord(c, b.data, 0, &error));
     EXPECT_TRUE(error);
     // The longest one reads.
     RecordBytes longest;
     longest.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 60));
-    longest.Put<uint16_t>(VzDbDimRadial::kMaxTextChars);
-    longest.data.resize(longest.data.size() + 2 * VzDbDimRadial::kMaxTextChars, 0x41);
+    longest.Put<uint16_t>(kMaxDimOverrideLength);
+    longest.data.resize(longest.data.size() + 2 * kMaxDimOverrideLength, 0x41);
     VzDbDimDia e(model);
     ASSERT_TRUE(ReadRecord(e, longest.data));
-    EXPECT_EQ(e.TextOverride().size(), VzDbDimRadial::kMaxTextChars);
+    EXPECT_EQ(e.TextOverride().size(), kMaxDimOverrideLength);
     // Cut short anywhere.
     for (size_t cut : {size_t{4}, size_t{30}, w.bytes.size() - w.baseSize - 1}) {
         std::vector<uint8_t> bytes(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + cut));
