@@ -22,6 +22,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/filling.h"
+#include "database/undo.h"
 #include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
 #include "service/engine_settings.h"
@@ -58,6 +59,17 @@ protected:
         ApiEntityState().Reset();
         ApiMemoryImageState().Reset();
         EngineFillingFamily().Reset();
+    }
+
+    // Add-entity records of the drawing's undo list (the open group included) that name the entity.
+    size_t AddRecords(const void* entity) const {
+        size_t n = 0;
+        for (const CQyObject* r = drawing->undo.Records().GetFirst(); r; r = r->GetNextItem()) {
+            const auto* add = dynamic_cast<const CUndoAddEntity*>(r);
+            if (add && add->entity == entity)
+                ++n;
+        }
+        return n;
     }
 
     // The shared text as a string (the pointer the API returned must be that buffer).

@@ -8,18 +8,7 @@
 
 namespace {
 
-class ArcTextApiTest : public ApiTest {
-protected:
-    size_t AddRecords(const void* entity) const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing->undo.Records().GetFirst(); r; r = r->GetNextItem()) {
-            const auto* add = dynamic_cast<const CUndoAddEntity*>(r);
-            if (add && add->entity == entity)
-                ++n;
-        }
-        return n;
-    }
-};
+class ArcTextApiTest : public ApiTest {};
 
 TEST_F(ArcTextApiTest, SetsEverythingItIsGivenAndRecordsLikeANotifyingCreator) {
     drawing->undo.BeginGroup();

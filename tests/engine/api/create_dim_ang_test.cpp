@@ -14,15 +14,6 @@ namespace {
 
 class CreateDimAngTest : public ApiTest {
 protected:
-    size_t AddRecords(const void* entity) const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing->undo.Records().GetFirst(); r; r = r->GetNextItem()) {
-            const auto* add = dynamic_cast<const CUndoAddEntity*>(r);
-            if (add && add->entity == entity)
-                ++n;
-        }
-        return n;
-    }
     static VzDbDimAng* Dim(HANDLE h) { return static_cast<VzDbDimAng*>(static_cast<VzDbEntity*>(h)); }
 };
 

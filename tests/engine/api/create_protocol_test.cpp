@@ -12,19 +12,7 @@
 
 namespace {
 
-class CreateProtocolTest : public ApiTest {
-protected:
-    // Add-entity records of the open group naming the entity.
-    size_t AddRecords(const void* entity) const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing->undo.Records().GetFirst(); r; r = r->GetNextItem()) {
-            const auto* add = dynamic_cast<const CUndoAddEntity*>(r);
-            if (add && add->entity == entity)
-                ++n;
-        }
-        return n;
-    }
-};
+class CreateProtocolTest : public ApiTest {};
 
 struct Case {
     const char* name;
