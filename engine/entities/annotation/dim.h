@@ -137,6 +137,10 @@ public:
     // to two open runs while the buffer has room; a frame of no area cuts nothing.
     static void AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
                                   std::span<const CGePoint, 4> frame, double gap);
+    // The same for a polyline (an arc's chords): the pieces outside the frame as open runs, one run for
+    // each stretch between cuts.
+    static void AddClippedPolyline(VzDrawBuffer& buffer, std::span<const CGePoint> points,
+                                   std::span<const CGePoint, 4> frame, double gap);
 
 protected:
     // Reports every value of `after` that differs from the same entry of `before` (a value that becomes or

@@ -1,7 +1,8 @@
-// The angular dimension's display: the dimension arc (with tails when the arrows stand outside), the
-// extension lines, the arrowheads; its hit test and grips.
+// The angular dimension's display: the dimension arc (with tails when the arrows stand outside) cut at the
+// text, the extension lines, the arrowheads, the text with its frame; its hit test and grips.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "database/dim_style.h"
 #include "database/entity_edit.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-// The run flags of a filled arrowhead: one filled group of its own.
-constexpr uint8_t kFilledArrowRun = kRunGroupFirst | kRunGroupLast | kRunFilled;
 // An extension line whose origin lies this close to its arc end is left out.
 constexpr double kExtensionMin = 0.0001;
 
@@ -23,11 +22,18 @@ constexpr double kExtensionMin = 0.0001;
 
 void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
     // A dimension that never found an angle draws nothing.
-    if (MeasuredValue() <= 0.0 || !(radius_ > 0.0))
+    if (!(MeasuredValue() > 0.0) || !(radius_ > 0.0))
         return;
     const uint64_t firstPoint = buffer.pointCount;
     const VzDbDimStyle* style = DimStyle();
     const double scale = style ? style->settings.overallScale : 1.0;
+
+    // The text and its frame, along the arc or level by the style. The arc and its tails are cut at the
+    // frame; without a text the frame is empty and cuts nothing.
+    VzDimTextOutline text;
+    const double textAngle = style && style->settings.textHorizontal == 1 ? 0.0 : textAngle_;
+    const bool hasText = BuildTextOutline(MeasuredText(), textPoint_, textAngle, buffer, text);
+    const double gap = style ? std::fabs(style->settings.textGap * scale) : 0.0;
 
     // Tails and arc. Arrows outside the arc get a tail continuing their tangent by one more arrow length.
     CGeArc arc;
@@ -36,8 +42,8 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
     if (arrowsOutside_) {
         const CGePoint tail1[2] = {arrowBase1_, {2 * arrowBase1_.x - arcStart_.x, 2 * arrowBase1_.y - arcStart_.y}};
         const CGePoint tail2[2] = {arrowBase2_, {2 * arrowBase2_.x - arcEnd_.x, 2 * arrowBase2_.y - arcEnd_.y}};
-        buffer.AddPoints(tail1, 2, kRunOpen);
-        buffer.AddPoints(tail2, 2, kRunOpen);
+        AddClippedPolyline(buffer, tail1, text.frame, gap);
+        AddClippedPolyline(buffer, tail2, text.frame, gap);
         arc.radius = PointDistance(center_, arcStart_);
         arc.startAngle = center_.AngleTo(arcStart_);
         arc.sweep = SweepAngle(arcStart_, center_, arcEnd_);
@@ -51,7 +57,8 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
                                  static_cast<int>(CGeArc::kMaxPoints) - 1);
     CGePoint points[CGeArc::kMaxPoints];
     const int n = arc.ToPointArray(points, count);
-    buffer.AddPoints(points, static_cast<size_t>(n), kRunOpen);
+    AddClippedPolyline(buffer, std::span<const CGePoint>(points, static_cast<size_t>(std::max(n, 0))), text.frame,
+                       gap);
 
     // Extension lines: a dot at the origin, then from the offset gap to just beyond the arc.
     const double offset = style ? style->settings.extensionOffset : 0.0;
@@ -72,14 +79,14 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
         extension(extOrigin2_, arcEnd_);
 
     // Arrowheads of the style, tips at the arc's ends, bodies towards the arrow bases.
-    if (style) {
-        VzDbDimStyle::ArrowPoints head;
-        int headCount = 0;
-        bool filled = false;
-        if (style->MakeArrow(0, arcStart_, arcStart_.AngleTo(arrowBase1_), head, headCount, filled))
-            buffer.AddPoints(head.data(), static_cast<size_t>(headCount), filled ? kFilledArrowRun : uint8_t{kRunOpen});
-        if (style->MakeArrow(1, arcEnd_, arcEnd_.AngleTo(arrowBase2_), head, headCount, filled))
-            buffer.AddPoints(head.data(), static_cast<size_t>(headCount), filled ? kFilledArrowRun : uint8_t{kRunOpen});
+    DrawArrowhead(buffer, 0, arcStart_, arcStart_.AngleTo(arrowBase1_));
+    DrawArrowhead(buffer, 1, arcEnd_, arcEnd_.AngleTo(arrowBase2_));
+
+    // A framed text (negative gap) gets its frame; then the glyphs.
+    if (hasText) {
+        if (style->settings.textGap < 0.0)
+            buffer.AddPoints(text.frame.data(), text.frame.size(), kRunClosed);
+        DrawTextOutline(buffer, text);
     }
 
     // Inside a block reference: into the reference's placement.

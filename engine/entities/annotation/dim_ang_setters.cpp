@@ -79,6 +79,8 @@ void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
     const double a0 = center_.AngleTo(arcStart_);
     const double v = MeasuredValue();
     const double alpha = NormalizeAngle(center_.AngleTo(p) - a0);
+    // The middle of the arc.
+    const CGePoint mid{center_.x + radius_ * std::cos(a0 + v / 2), center_.y + radius_ * std::sin(a0 + v / 2)};
     double t = textPos_;
     if (alpha <= v && v > 0.0) {
         t = alpha / v;
@@ -87,15 +89,12 @@ void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
                 const VzDbDimStyle* style = DimStyle();
                 snap = style ? style->settings.textHeight * style->settings.overallScale / 2.0 : 0.0;
             }
-            const CGePoint mid{center_.x + radius_ * std::cos(a0 + v / 2), center_.y + radius_ * std::sin(a0 + v / 2)};
             if (std::fabs(p.x - mid.x) <= snap && std::fabs(p.y - mid.y) <= snap)
                 t = 0.5;
         }
     } else if (arcLength_ > 0.0) {
-        const CGePoint mid{center_.x + std::cos(a0 + v / 2), center_.y + std::sin(a0 + v / 2)};
         // Right of the ray from the vertex through the middle of the arc: beyond the arc's start.
-        const double side = (mid.x - center_.x) * (p.y - center_.y) - (mid.y - center_.y) * (p.x - center_.x);
-        if (side < 0.0)
+        if (CGeLine{center_.x, center_.y, mid.x, mid.y}.ClassifyPoint(p, 0.0) == kGeSideRight)
             t = -std::hypot(arcStart_.x - p.x, arcStart_.y - p.y) / arcLength_;
         else
             t = std::hypot(arcEnd_.x - p.x, arcEnd_.y - p.y) / arcLength_ + 1.0;

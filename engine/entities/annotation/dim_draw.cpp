@@ -1,7 +1,8 @@
-// Drawing pieces every dimension class shares: arrowheads by the style, the dimension line cut around the
-// text frame, and the change records of a geometry edit.
+// Drawing pieces every dimension class shares: arrowheads by the style, the dimension line (straight or an
+// arc's chords) cut around the text frame, and the change records of a geometry edit.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "database/dim_style.h"
 #include "database/notify.h"
@@ -19,9 +20,45 @@ double FrameCross(const CGePoint& o, const CGePoint& a, const CGePoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-bool AddDimRun(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b) {
-    const CGePoint run[2] = {a, b};
-    return buffer.AddPoints(run, 2, kRunOpen);
+// The part [t0, t1] of a + t (b - a), 0 <= t <= 1, that lies inside the frame drawn in by the inset; false
+// when none does or the frame has no area. Each edge keeps the points on its inner side (a convex clip).
+bool FrameCut(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap, double& t0,
+              double& t1) {
+    double area = 0.0;
+    for (size_t i = 0; i < 4; ++i)
+        area += FrameCross(CGePoint{0, 0}, frame[i], frame[(i + 1) % 4]);
+    if (!std::isfinite(area) || area == 0.0)
+        return false;
+    const double inset = kDimFrameInset * std::fabs(gap);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    t0 = 0.0;
+    t1 = 1.0;
+    for (size_t i = 0; i < 4; ++i) {
+        const CGePoint& e0 = frame[i];
+        const CGePoint& e1 = frame[(i + 1) % 4];
+        const double ex = e1.x - e0.x, ey = e1.y - e0.y;
+        const double len = std::hypot(ex, ey);
+        if (!(len > 0.0))
+            continue;
+        // Inner normal: to the left of the edge for a counter-clockwise frame, to the right otherwise.
+        const double sign = area > 0.0 ? 1.0 : -1.0;
+        const double nx = -ey / len * sign, ny = ex / len * sign;
+        const double num = nx * (a.x - e0.x) + ny * (a.y - e0.y) - inset;
+        const double den = nx * dx + ny * dy;
+        if (den == 0.0) {
+            if (num < 0.0)
+                return false;  // parallel to the edge and outside it
+            continue;
+        }
+        const double t = -num / den;
+        if (den > 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return t0 <= t1;
 }
 
 }  // namespace
@@ -45,49 +82,44 @@ void VzDbDim::DrawArrowhead(VzDrawBuffer& buffer, int which, const CGePoint& tip
 
 void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
                                 std::span<const CGePoint, 4> frame, double gap) {
-    // The part of a + t (b - a) inside the frame is [t0, t1]: each edge keeps the points on its inner side
-    // (a convex clip), the frame drawn in by the inset.
-    double area = 0.0;
-    for (size_t i = 0; i < 4; ++i)
-        area += FrameCross(CGePoint{0, 0}, frame[i], frame[(i + 1) % 4]);
-    const double inset = kDimFrameInset * std::fabs(gap);
-    double t0 = 0.0, t1 = 1.0;
-    bool meets = std::isfinite(area) && area != 0.0;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    for (size_t i = 0; i < 4 && meets; ++i) {
-        const CGePoint& e0 = frame[i];
-        const CGePoint& e1 = frame[(i + 1) % 4];
-        const double ex = e1.x - e0.x, ey = e1.y - e0.y;
-        const double len = std::hypot(ex, ey);
-        if (!(len > 0.0))
-            continue;
-        // Inner normal: to the left of the edge for a counter-clockwise frame, to the right otherwise.
-        const double sign = area > 0.0 ? 1.0 : -1.0;
-        const double nx = -ey / len * sign, ny = ex / len * sign;
-        const double num = nx * (a.x - e0.x) + ny * (a.y - e0.y) - inset;
-        const double den = nx * dx + ny * dy;
-        if (den == 0.0) {
-            if (num < 0.0)
-                meets = false;  // parallel to the edge and outside it
+    const CGePoint segment[2] = {a, b};
+    AddClippedPolyline(buffer, segment, frame, gap);
+}
+
+void VzDbDim::AddClippedPolyline(VzDrawBuffer& buffer, std::span<const CGePoint> points,
+                                 std::span<const CGePoint, 4> frame, double gap) {
+    // Each piece outside the frame continues the run of the piece before it; a cut ends the run.
+    std::vector<CGePoint> run;
+    run.reserve(points.size() + 1);
+    const auto emit = [&] {
+        const bool room = run.size() < 2 || buffer.AddPoints(run.data(), run.size(), kRunOpen);
+        run.clear();
+        return room;
+    };
+    for (size_t i = 1; i < points.size(); ++i) {
+        const CGePoint& a = points[i - 1];
+        const CGePoint& b = points[i];
+        double t0 = 0.0, t1 = 0.0;
+        if (!FrameCut(a, b, frame, gap, t0, t1)) {
+            if (run.empty())
+                run.push_back(a);
+            run.push_back(b);
             continue;
         }
-        const double t = -num / den;
-        if (den > 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            meets = false;
+        const auto at = [&](double t) { return CGePoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+        if (t0 > 0.0) {
+            if (run.empty())
+                run.push_back(a);
+            run.push_back(at(t0));
+        }
+        if (!emit())
+            return;
+        if (t1 < 1.0) {
+            run.push_back(at(t1));
+            run.push_back(b);
+        }
     }
-    if (!meets || !(t0 <= t1)) {
-        AddDimRun(buffer, a, b);
-        return;
-    }
-    const auto at = [&](double t) { return CGePoint{a.x + dx * t, a.y + dy * t}; };
-    if (t0 > 0.0 && !AddDimRun(buffer, a, at(t0)))
-        return;
-    if (t1 < 1.0)
-        AddDimRun(buffer, at(t1), b);
+    emit();
 }
 
 void VzDbDim::NotifyGeometryChange(std::span<const VzDimGeomValue> before, std::span<const VzDimGeomValue> after) {
