@@ -267,15 +267,17 @@ bool VzDbDimAng::SolveGeometry() {
     // The text point.
     dimFlags &= ~kFlagTextOnArc;
     double phi = 0.0;
-    if (textPos_ >= 0.0 && textPos_ <= 1.0) {
+    // A text position that is no number (a damaged record) stands for the middle.
+    const double t = std::isfinite(textPos_) ? textPos_ : 0.5;
+    if (t >= 0.0 && t <= 1.0) {
         dimFlags |= kFlagTextOnArc;
-        phi = startAngle + v * textPos_;
+        phi = startAngle + v * t;
         textPoint_ = AtAngle(center_, phi, radius_);
-    } else if (textPos_ < 0.0) {
-        textPoint_ = AtAngle(arcStart_, startAngle - pi / 2, -textPos_ * arcLength_);
+    } else if (t < 0.0) {
+        textPoint_ = AtAngle(arcStart_, startAngle - pi / 2, -t * arcLength_);
         phi = startAngle;
     } else {
-        textPoint_ = AtAngle(arcEnd_, thetaE + pi / 2, (textPos_ - 1.0) * arcLength_);
+        textPoint_ = AtAngle(arcEnd_, thetaE + pi / 2, (t - 1.0) * arcLength_);
         phi = thetaE;
     }
     textAngle_ = NormalizeAngle(phi + pi / 2);

@@ -21,8 +21,12 @@ constexpr double kExtensionMin = 0.0001;
 }  // namespace
 
 void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
-    // A dimension that never found an angle draws nothing.
-    if (!(MeasuredValue() > 0.0) || !(radius_ > 0.0))
+    // A dimension that never found an angle draws nothing; one whose last update failed draws the last
+    // good arc, unless its points are no numbers (a vertex that could not be found).
+    for (const CGePoint* p : {&center_, &arcStart_, &arcEnd_, &arrowBase1_, &arrowBase2_, &extOrigin1_, &extOrigin2_})
+        if (!IsFinitePoint(*p))
+            return;
+    if (!(MeasuredValue() > 0.0))
         return;
     const uint64_t firstPoint = buffer.pointCount;
     const VzDbDimStyle* style = DimStyle();
@@ -31,8 +35,8 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
     // The text and its frame, along the arc or level by the style. The arc and its tails are cut at the
     // frame; without a text the frame is empty and cuts nothing.
     VzDimTextOutline text;
-    const double textAngle = style && style->settings.textHorizontal == 1 ? 0.0 : textAngle_;
-    const bool hasText = BuildTextOutline(MeasuredText(), textPoint_, textAngle, buffer, text);
+    const bool level = style && style->settings.textHorizontal == 1;
+    const bool hasText = BuildTextOutline(MeasuredText(), textPoint_, level ? 0.0 : textAngle_, buffer, text);
     const double gap = style ? std::fabs(style->settings.textGap * scale) : 0.0;
 
     // Tails and arc. Arrows outside the arc get a tail continuing their tangent by one more arrow length.
@@ -59,6 +63,19 @@ void VzDbDimAng::Draw(VzDrawBuffer& buffer) {
     const int n = arc.ToPointArray(points, count);
     AddClippedPolyline(buffer, std::span<const CGePoint>(points, static_cast<size_t>(std::max(n, 0))), text.frame,
                        gap);
+
+    // A text beyond an end of the arc stands on the arc's tangent there: the tangent is drawn out to the text
+    // (under its whole length when the text runs along it), so that the text is read as the arc's and not
+    // left standing apart.
+    if (hasText && (textPos_ < 0.0 || textPos_ > 1.0)) {
+        const CGePoint& end = textPos_ < 0.0 ? arcStart_ : arcEnd_;
+        const double d = PointDistance(end, textPoint_);
+        if (d > 0.0) {
+            const double f = (d + (level ? 0.0 : text.frameWidth / 2.0)) / d;
+            const CGePoint line[2] = {end, {end.x + (textPoint_.x - end.x) * f, end.y + (textPoint_.y - end.y) * f}};
+            AddClippedPolyline(buffer, line, text.frame, gap);
+        }
+    }
 
     // Extension lines: a dot at the origin, then from the offset gap to just beyond the arc.
     const double offset = style ? style->settings.extensionOffset : 0.0;

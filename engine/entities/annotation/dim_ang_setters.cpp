@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Finite(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // A transform that turns a coordinate of 0 into -0 changes no value a user sees, yet the record's bytes
 // would differ and the change would be reported by no event, so that its undo could not restore it.
 void PositiveZero(CGePoint& p) {
@@ -56,16 +54,16 @@ void VzDbDimAng::NotifyGeometryChange(const GeomRecord& b) {
 }
 
 bool VzDbDimAng::SetCenter(const CGePoint& p) {
-    if (IsTwoLines() || !Finite(p))
+    if (IsTwoLines() || !IsFinitePoint(p))
         return false;
     return EditGeometry([&] { center_ = p; });
 }
 
-bool VzDbDimAng::SetPoint1(const CGePoint& p) { return Finite(p) && EditGeometry([&] { point1_ = p; }); }
-bool VzDbDimAng::SetPoint2(const CGePoint& p) { return Finite(p) && EditGeometry([&] { point2_ = p; }); }
-bool VzDbDimAng::SetLine1End(const CGePoint& p) { return Finite(p) && EditGeometry([&] { line1End_ = p; }); }
-bool VzDbDimAng::SetLine2End(const CGePoint& p) { return Finite(p) && EditGeometry([&] { line2End_ = p; }); }
-bool VzDbDimAng::SetArcPoint(const CGePoint& p) { return Finite(p) && EditGeometry([&] { arcPoint_ = p; }); }
+bool VzDbDimAng::SetPoint1(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { point1_ = p; }); }
+bool VzDbDimAng::SetPoint2(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { point2_ = p; }); }
+bool VzDbDimAng::SetLine1End(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { line1End_ = p; }); }
+bool VzDbDimAng::SetLine2End(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { line2End_ = p; }); }
+bool VzDbDimAng::SetArcPoint(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { arcPoint_ = p; }); }
 
 bool VzDbDimAng::SetTextPos(double t) {
     if (!(t > -kTextPosLimit && t < kTextPosLimit))
@@ -74,7 +72,7 @@ bool VzDbDimAng::SetTextPos(double t) {
 }
 
 void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
-    if (!Finite(p))
+    if (!IsFinitePoint(p))
         return;
     const double a0 = center_.AngleTo(arcStart_);
     const double v = MeasuredValue();
@@ -131,7 +129,7 @@ bool VzDbDimAng::SetCoordinate(int32_t id, double value) {
 // ---- transforms: the seven user points follow; the text position keeps its value ----
 
 void VzDbDimAng::Move(const CGePoint& v) {
-    if (!Finite(v) || (v.x == 0.0 && v.y == 0.0))
+    if (!IsFinitePoint(v) || (v.x == 0.0 && v.y == 0.0))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})
@@ -140,7 +138,7 @@ void VzDbDimAng::Move(const CGePoint& v) {
 }
 
 void VzDbDimAng::Scale(const CGePoint& base, double fx, double fy) {
-    if (!std::isfinite(fx) || !std::isfinite(fy) || !Finite(base))
+    if (!std::isfinite(fx) || !std::isfinite(fy) || !IsFinitePoint(base))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})
@@ -149,7 +147,7 @@ void VzDbDimAng::Scale(const CGePoint& base, double fx, double fy) {
 }
 
 void VzDbDimAng::Rotate(const CGePoint& base, double angle) {
-    if (!std::isfinite(angle) || !Finite(base))
+    if (!std::isfinite(angle) || !IsFinitePoint(base))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})

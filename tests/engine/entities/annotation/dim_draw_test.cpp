@@ -62,6 +62,40 @@ TEST(DimDrawTest, SegmentsAreCutAroundTheTextFrame) {
     }
 }
 
+// A polyline (an arc's chords) keeps its pieces between cuts as one run each.
+TEST(DimDrawTest, PolylinesAreCutIntoRunsBetweenTheCuts) {
+    using Points = std::vector<CGePoint>;
+    struct Case {
+        const char* name;
+        Points line;
+        std::vector<Points> expected;
+    } const cases[] = {
+        {"around", {{-2, -1}, {2, -1}, {6, -1}}, {{{-2, -1}, {2, -1}, {6, -1}}}},
+        {"through", {{-2, 1}, {2, 1}, {6, 1}}, {{{-2, 1}, {0, 1}}, {{4, 1}, {6, 1}}}},
+        {"dips in", {{1, 4}, {2, 1}, {3, 4}}, {{{1, 4}, {5.0 / 3, 2}}, {{7.0 / 3, 2}, {3, 4}}}},
+        {"inside", {{1, 1}, {2, 1}, {3, 1}}, {}},
+        {"starts inside", {{1, 1}, {2, 1}, {6, 1}, {6, 5}}, {{{4, 1}, {6, 1}, {6, 5}}}},
+        {"one point", {{7, 7}}, {}},
+    };
+    for (const auto& frame : {kFrame, kFrameCcw}) {
+        for (const Case& c : cases) {
+            VzDrawBuffer b;
+            b.Allocate(100, 10);
+            VzDbDim::AddClippedPolyline(b, c.line, frame, 0.0);
+            ASSERT_EQ(b.runCount, c.expected.size()) << c.name;
+            uint64_t p = 0;
+            for (size_t r = 0; r < c.expected.size(); ++r) {
+                ASSERT_EQ(b.runLengths[r], c.expected[r].size()) << c.name << " run " << r;
+                for (const CGePoint& want : c.expected[r]) {
+                    EXPECT_NEAR(b.points[p].x, want.x, 1e-12) << c.name << " run " << r;
+                    EXPECT_NEAR(b.points[p].y, want.y, 1e-12) << c.name << " run " << r;
+                    ++p;
+                }
+            }
+        }
+    }
+}
+
 TEST(DimDrawTest, FrameWithoutAreaOrNaNCutsNothing) {
     const std::array<CGePoint, 4> flat = {CGePoint{1, 1}, CGePoint{1, 1}, CGePoint{1, 1}, CGePoint{1, 1}};
     const double nan = std::numeric_limits<double>::quiet_NaN();
