@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/foundation/text_test_python.h"
 #include "leader_test_support.h"
 #include "database/undo.h"
 #include "entities/annotation/dim_ang.h"
@@ -200,6 +201,93 @@ TEST_F(DimAngDrawTest, ArcIsCutAtTheTextAndFramedTextGetsItsFrame) {
                 EXPECT_FALSE(r.points.size() == 4 && r.flag == kRunClosed) << "no frame for a positive gap";
         }
     }
+}
+
+// shapely's view of the cut: the drawn arc pieces keep out of the text frame, and together they are as
+// long, and as many, as the parts of the true arc outside the frame (the chords' shortfall and the frame's
+// small inset aside). Angles acute to reflex, texts along the arc and level, plain and framed.
+TEST_F(DimAngDrawTest, ArcCutAgreesWithShapely) {
+    if (!SystemPythonAvailable())
+        GTEST_SKIP() << "no system python";
+    struct Case {
+        CGePoint p2, arcPoint;
+        double textPos, gap;
+        int32_t horizontal;
+    } const cases[] = {
+        {{0, 40}, {20, 20}, 0.5, 0.5, 0},   {{0, 40}, {20, 20}, 0.2, -0.5, 0}, {{-30, 20}, {5, 25}, 0.8, 0.5, 0},
+        {{0, 40}, {-20, -20}, 0.5, 0.5, 0}, {{0, 40}, {-20, -20}, 0.1, 0.5, 1}, {{-40, 1}, {0, 28}, 0.5, -1.0, 1},
+    };
+    std::string script = R"PY(
+import math
+from shapely.geometry import LineString, Polygon
+def check(i, cx, cy, r, a0, sw, frame, runs):
+    n = max(2, int(sw / (2 * math.pi) * 4096) + 1)
+    arc = LineString([(cx + r * math.cos(a0 + sw * k / n), cy + r * math.sin(a0 + sw * k / n)) for k in range(n + 1)])
+    f = Polygon(frame)
+    outside = arc.difference(f)
+    parts = list(outside.geoms) if hasattr(outside, 'geoms') else ([outside] if not outside.is_empty else [])
+    pieces = [LineString(p) for p in runs]
+    inner = f.buffer(-0.01)
+    bad = [k for k, p in enumerate(pieces) if p.intersects(inner)]
+    drawn = sum(p.length for p in pieces)
+    ok = not bad and len(pieces) == len(parts) and abs(drawn - outside.length) < 0.02
+    print(i, 'ok' if ok else 'bad', len(pieces), len(parts), drawn, outside.length, bad)
+)PY";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        dimStyle->settings.textGap = c.gap;
+        dimStyle->settings.textHorizontal = c.horizontal;
+        VzDbDimAng* d = model->AddDimAng({0, 0}, {40, 0}, c.p2, c.arcPoint, c.textPos);
+        ASSERT_NE(d, nullptr);
+        d->SetTextOverride(u"ab");
+        d->Update();
+        ASSERT_FALSE(d->ArrowsOutside());
+        const double r = d->Radius();
+        // The frame: "ab" is 4 wide and 2.5 high, centred on the text point, the gap all round.
+        const double g = std::fabs(c.gap);
+        const double a = c.horizontal ? 0.0 : VzDbDim::ReadableTextAngle(d->TextAngle());
+        const CGePoint t = d->TextPoint();
+        std::string frame = "[";
+        for (const CGePoint& q : {CGePoint{-2 - g, -1.25 - g}, CGePoint{-2 - g, 1.25 + g}, CGePoint{2 + g, 1.25 + g},
+                                  CGePoint{2 + g, -1.25 - g}})
+            frame += "(" + PyNum(t.x + std::cos(a) * q.x - std::sin(a) * q.y) + "," +
+                     PyNum(t.y + std::sin(a) * q.x + std::cos(a) * q.y) + "),";
+        frame += "]";
+        // The arc runs: every point on the circle, give or take a chord's sag (extension lines and
+        // arrowheads leave it).
+        std::string runs = "[";
+        for (const DrawnRun& run : Drawn(*d)) {
+            bool onArc = run.points.size() >= 2;
+            for (const CGePoint& q : run.points)
+                onArc = onArc && std::fabs(std::hypot(q.x, q.y) - r) < 0.02;  // chords sag less
+            if (!onArc)
+                continue;
+            runs += "[";
+            for (const CGePoint& q : run.points)
+                runs += "(" + PyNum(q.x) + "," + PyNum(q.y) + "),";
+            runs += "],";
+        }
+        runs += "]";
+        const double a0 = std::atan2(d->ArrowBase1().y, d->ArrowBase1().x);
+        double sweep = std::atan2(d->ArrowBase2().y, d->ArrowBase2().x) - a0;
+        while (sweep <= 0)
+            sweep += 2 * pi;
+        script += "check(" + std::to_string(i) + ", 0, 0, " + PyNum(r) + ", " + PyNum(a0) + ", " + PyNum(sweep) + ", " +
+                  frame + ", " + runs + ")\n";
+    }
+    const std::optional<std::string> out = RunSystemPython(script);
+    ASSERT_TRUE(out.has_value()) << "the check script failed";
+    size_t lines = 0;
+    for (size_t at = 0; at < out->size();) {
+        const size_t end = out->find('\n', at);
+        const std::string line = out->substr(at, end - at);
+        at = end == std::string::npos ? out->size() : end + 1;
+        if (line.empty())
+            continue;
+        ++lines;
+        EXPECT_NE(line.find(" ok "), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, std::size(cases));
 }
 
 // A text beyond an end of the arc is joined to it: the arc's tangent there is drawn out under the text, to
