@@ -20,31 +20,63 @@ double FrameCross(const CGePoint& o, const CGePoint& a, const CGePoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The part [t0, t1] of a + t (b - a), 0 <= t <= 1, that lies inside the frame drawn in by the inset; false
-// when none does or the frame has no area. Each edge keeps the points on its inner side (a convex clip).
-bool FrameCut(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap, double& t0,
-              double& t1) {
+// The frame as four inner half-planes (each edge's inner normal, drawn in by the inset) and its box, worked
+// out once for all the pieces cut against it. A frame without area or with non-numbers cuts nothing.
+struct FrameClip {
+    bool usable = false;
+    bool edge[4] = {};
+    double nx[4] = {}, ny[4] = {}, ex[4] = {}, ey[4] = {};
+    double inset = 0.0;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+};
+
+FrameClip MakeFrameClip(std::span<const CGePoint, 4> frame, double gap) {
+    FrameClip f;
     double area = 0.0;
     for (size_t i = 0; i < 4; ++i)
         area += FrameCross(CGePoint{0, 0}, frame[i], frame[(i + 1) % 4]);
     if (!std::isfinite(area) || area == 0.0)
+        return f;
+    f.usable = true;
+    f.inset = kDimFrameInset * std::fabs(gap);
+    // Inner normal: to the left of the edge for a counter-clockwise frame, to the right otherwise.
+    const double sign = area > 0.0 ? 1.0 : -1.0;
+    f.xmin = f.xmax = frame[0].x;
+    f.ymin = f.ymax = frame[0].y;
+    for (size_t i = 0; i < 4; ++i) {
+        const CGePoint& e0 = frame[i];
+        const CGePoint& e1 = frame[(i + 1) % 4];
+        const double dx = e1.x - e0.x, dy = e1.y - e0.y;
+        const double len = std::hypot(dx, dy);
+        f.edge[i] = len > 0.0;
+        if (f.edge[i]) {
+            f.nx[i] = -dy / len * sign;
+            f.ny[i] = dx / len * sign;
+        }
+        f.ex[i] = e0.x;
+        f.ey[i] = e0.y;
+        f.xmin = std::min(f.xmin, e0.x);
+        f.xmax = std::max(f.xmax, e0.x);
+        f.ymin = std::min(f.ymin, e0.y);
+        f.ymax = std::max(f.ymax, e0.y);
+    }
+    return f;
+}
+
+// The part [t0, t1] of a + t (b - a), 0 <= t <= 1, that lies inside the frame drawn in by the inset; false
+// when none does. Each edge keeps the points on its inner side (a convex clip).
+bool FrameCut(const FrameClip& f, const CGePoint& a, const CGePoint& b, double& t0, double& t1) {
+    if (!f.usable || std::max(a.x, b.x) < f.xmin || std::min(a.x, b.x) > f.xmax || std::max(a.y, b.y) < f.ymin ||
+        std::min(a.y, b.y) > f.ymax)
         return false;
-    const double inset = kDimFrameInset * std::fabs(gap);
     const double dx = b.x - a.x, dy = b.y - a.y;
     t0 = 0.0;
     t1 = 1.0;
     for (size_t i = 0; i < 4; ++i) {
-        const CGePoint& e0 = frame[i];
-        const CGePoint& e1 = frame[(i + 1) % 4];
-        const double ex = e1.x - e0.x, ey = e1.y - e0.y;
-        const double len = std::hypot(ex, ey);
-        if (!(len > 0.0))
+        if (!f.edge[i])
             continue;
-        // Inner normal: to the left of the edge for a counter-clockwise frame, to the right otherwise.
-        const double sign = area > 0.0 ? 1.0 : -1.0;
-        const double nx = -ey / len * sign, ny = ex / len * sign;
-        const double num = nx * (a.x - e0.x) + ny * (a.y - e0.y) - inset;
-        const double den = nx * dx + ny * dy;
+        const double num = f.nx[i] * (a.x - f.ex[i]) + f.ny[i] * (a.y - f.ey[i]) - f.inset;
+        const double den = f.nx[i] * dx + f.ny[i] * dy;
         if (den == 0.0) {
             if (num < 0.0)
                 return false;  // parallel to the edge and outside it
@@ -89,6 +121,7 @@ void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const C
 void VzDbDim::AddClippedPolyline(VzDrawBuffer& buffer, std::span<const CGePoint> points,
                                  std::span<const CGePoint, 4> frame, double gap) {
     // Each piece outside the frame continues the run of the piece before it; a cut ends the run.
+    const FrameClip clip = MakeFrameClip(frame, gap);
     std::vector<CGePoint> run;
     run.reserve(points.size() + 1);
     const auto emit = [&] {
@@ -100,7 +133,7 @@ void VzDbDim::AddClippedPolyline(VzDrawBuffer& buffer, std::span<const CGePoint>
         const CGePoint& a = points[i - 1];
         const CGePoint& b = points[i];
         double t0 = 0.0, t1 = 0.0;
-        if (!FrameCut(a, b, frame, gap, t0, t1)) {
+        if (!FrameCut(clip, a, b, t0, t1)) {
             if (run.empty())
                 run.push_back(a);
             run.push_back(b);
