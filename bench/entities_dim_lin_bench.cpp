@@ -60,19 +60,7 @@ void BM_DrawDimLin(benchmark::State& state) {
 // Close up (0.05 drawing units a device step): the texts are drawn as glyphs.
 void BM_DrawDimLinReadable(benchmark::State& state) {
     auto s = MakeDims();
-    VzDrawBuffer buffer;
-    buffer.Allocate(0, 0);
-    uint64_t points = 0;
-    for (auto _ : state)
-        for (VzDbDimLin* d : s.entities) {
-            buffer.Reset();
-            buffer.segmentCount = -1;
-            buffer.scale = 0.05;
-            d->Draw(buffer);
-            points += buffer.pointCount;
-        }
-    benchmark::DoNotOptimize(points);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.entities.size()));
+    DrawEntities(state, s.entities, -1, false, 0.05);
 }
 
 void BM_HitTestDimLinClick(benchmark::State& state) {
