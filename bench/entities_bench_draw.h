@@ -13,10 +13,11 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/transform_chain.h"
 
-// segments: the buffer's request (-1 by size on screen at one unit per pixel); chained: drawn through a
-// block reference's placement. Reports entities per second and, as a counter, points per second.
+// segments: the buffer's request (-1 by size on screen at `scale` drawing units per pixel); chained: drawn
+// through a block reference's placement. Reports entities per second and, as a counter, points per second.
 template <class Entity>
-void DrawEntities(benchmark::State& state, const std::vector<Entity*>& entities, int32_t segments, bool chained) {
+void DrawEntities(benchmark::State& state, const std::vector<Entity*>& entities, int32_t segments, bool chained,
+                  double scale = 1.0) {
     VzDrawBuffer buffer;
     buffer.Allocate(0, 0);
     TransformLink link = TransformLink::Placement(0, 0, 50, 50, 2, 2, 0.3);
@@ -26,7 +27,7 @@ void DrawEntities(benchmark::State& state, const std::vector<Entity*>& entities,
             buffer.Reset();
             buffer.chain = chained ? &link : nullptr;
             buffer.segmentCount = segments;
-            buffer.scale = 1.0;
+            buffer.scale = scale;
             e->Draw(buffer);
             points += buffer.pointCount;
         }

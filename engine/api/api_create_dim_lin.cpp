@@ -1,7 +1,8 @@
 // Creators of linear and aligned dimensions.
 //
-// Each dimension is made quietly by the block, with its points, measuring angle, text placement and text
-// override, announced, updated, and recorded once when an undo group is open.
+// Each dimension is made quietly by the block with its points and text placement, announced; then its
+// measuring angle and text override are set as the host hears them, it is updated, and recorded once when
+// an undo group is open.
 
 #include <numbers>
 

@@ -229,8 +229,9 @@ public:
     VzDbDimLin* NewDimLin();
     // A linear dimension from the two definition points measured along `angle` with its text placed near
     // the text point (snapped to the line's middle within half the text height), set with events and undo
-    // recording off, announced (AnnounceEntity) and updated. Null for points or an angle that are not
-    // numbers, or when the block refuses it.
+    // recording off at angle 0 and announced (AnnounceEntity); then the angle and a given override are set
+    // as the host hears them, and it is updated. Null for points or an angle that are not numbers, when the
+    // block refuses it or when a host procedure frees it.
     VzDbDimLin* AddDimLin(const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint, double angle,
                           std::u16string_view textOverride = {});
     // ---- aligned dimension creators (entities/annotation/dim_lin_create.cpp) ----

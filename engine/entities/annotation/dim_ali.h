@@ -19,7 +19,8 @@ enum VzDimAliProp : int32_t {
 // angle is always the direction from DP1 to DP2 (0 for coincident points), recomputed whenever the points
 // change and never stored in the file.
 //
-// Files: dim_ali.cpp (life cycle, copy, file record); the block's creators are in dim_lin_create.cpp.
+// Files: dim_ali.cpp (life cycle, copy, file record); the block's creators are in dim_lin_create.cpp, its
+// rows in dim_lin_props.cpp.
 class VzDbDimAli : public VzDbDimLin {
 public:
     explicit VzDbDimAli(VzDbBlock* owner);
@@ -31,6 +32,10 @@ public:
     bool Save(VzStream& s) const override;
     bool Load(VzStream& s) override;
     VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
+    // The linear dimension's rows without the angle (dim_lin_props.cpp).
+    static constexpr int kOwnRowCount = 10;
+    int GetOwnPropRowCount() const override { return kOwnRowCount; }
+    bool GetPropRow(int index, VzPropItem& row) const override;
 
     // The text placement of the linear dimension.
     bool SetTextPos(const CGePoint& p, double snap, bool freeText) { return SetLinePoint(p, snap, freeText); }

@@ -2,13 +2,13 @@
 #include "entities/annotation/dim_lin.h"
 
 #include <cmath>
+#include <span>
 
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/entity_edit.h"
-#include "database/notify.h"
 #include "foundation/geometry/angles.h"
 
 VzDbDimLin::VzDbDimLin(VzDbBlock* ownerBlock) : VzDbDimLin(ownerBlock, kEntTypeDimLin) {}
@@ -64,6 +64,12 @@ bool VzDbDimLin::SetGeom(const void* record, size_t size) {
     GeomRecord g{};
     if (!CopyGeomRecordIn(g, record, size))
         return false;
+    // A snapshot that holds a value that is no number is damaged: taken whole or not at all.
+    const double values[] = {g.dp1x, g.dp1y, g.dp2x, g.dp2y, g.tpx,   g.tpy,
+                             g.e1x,  g.e1y,  g.e2x,  g.e2y,  g.angle, g.direction};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
     dp1_ = CGePoint{g.dp1x, g.dp1y};
     dp2_ = CGePoint{g.dp2x, g.dp2y};
     tp_ = CGePoint{g.tpx, g.tpy};
@@ -108,30 +114,24 @@ VzDbDimLin::PropIds VzDbDimLin::GeomPropIds() const {
                    VZ_PROP_DIMLIN_TPX,  VZ_PROP_DIMLIN_TPY,  VZ_PROP_DIMLIN_ANGLE};
 }
 
-void VzDbDimLin::NotifyGeometryChange(const GeomRecord& before) {
+size_t VzDbDimLin::GeomValues(std::array<VzDimGeomValue, 7>& out) const {
     const PropIds ids = GeomPropIds();
-    VzPropChanges changes;
-    changes.Double(ids.dp1x, before.dp1x, dp1_.x)
-        .Double(ids.dp1y, before.dp1y, dp1_.y)
-        .Double(ids.dp2x, before.dp2x, dp2_.x)
-        .Double(ids.dp2y, before.dp2y, dp2_.y)
-        .Double(ids.tpx, before.tpx, tp_.x)
-        .Double(ids.tpy, before.tpy, tp_.y);
-    if (ids.angle)
-        changes.Double(ids.angle, before.angle, angle_);
-    ReportChanges(changes);
+    out = {VzDimGeomValue{ids.dp1x, dp1_.x}, {ids.dp1y, dp1_.y}, {ids.dp2x, dp2_.x}, {ids.dp2y, dp2_.y},
+           {ids.tpx, tp_.x},                 {ids.tpy, tp_.y},   {ids.angle, angle_}};
+    return ids.angle ? 7 : 6;
 }
 
 void VzDbDimLin::ApplyGeometry(const CGePoint& dp1, const CGePoint& dp2, const CGePoint& tp, double angle) {
-    const GeomRecord before = Geom();
+    std::array<VzDimGeomValue, 7> before{}, after{};
+    const size_t count = GeomValues(before);
     dp1_ = dp1;
     dp2_ = dp2;
     tp_ = tp;
     angle_ = angle;
     angle_ = AngleForPoints(dp1_, dp2_);
     MarkChanged();
-    if (!NotificationsSuppressed())
-        NotifyGeometryChange(before);
+    GeomValues(after);
+    NotifyGeometryChange(std::span(before).first(count), std::span(after).first(count));
 }
 
 void VzDbDimLin::ApplyGeometryAndUpdate(const CGePoint& dp1, const CGePoint& dp2, const CGePoint& tp,

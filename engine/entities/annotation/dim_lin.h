@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ enum VzDimLinProp : int32_t {
 //
 // Files: dim_lin.cpp (life cycle, copy, geometry record, derived geometry, transforms), dim_lin_file.cpp
 // (file record), dim_lin_draw.cpp (draw, hit test, grips), dim_lin_setters.cpp (setters, text placement,
-// undo replay), dim_lin_create.cpp (the block's creators).
+// undo replay), dim_lin_props.cpp (rows and properties), dim_lin_create.cpp (the block's creators).
 class VzDbDimLin : public VzDbDim {
 public:
     // Bit of the dimension flags: the text is centred on the dimension line.
@@ -63,7 +64,8 @@ public:
     VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
     // The style of the same name in the target drawing (copied there when missing).
     void ResolveRefs(const VzDbEntity* source, VzDrawing* target) override;
-    // Dimension line, definition points, extension lines and arrowheads.
+    // Dimension line cut around the text, definition points, extension lines, arrowheads, the frame of a
+    // framed text and the measurement text.
     void Draw(VzDrawBuffer& buffer) override;
     // Line ends, direction and measured value, then the extents of what it draws.
     void Update() override;
@@ -71,6 +73,7 @@ public:
     // A dimension offers no snap points (the base slot), nor explodes or offsets.
     size_t GetGeomSize() const override { return sizeof(GeomRecord); }
     bool GetGeom(void* out, size_t size) const override;
+    // A record holding a value that is not a number is refused whole.
     bool SetGeom(const void* record, size_t size) override;
     // Grips 0 DP1, 1 DP2, 2 TP, 3 E1, 4 E2 (the ends computed from the present points).
     bool GetGrip(int index, VzGrip& out) const override;
@@ -83,6 +86,17 @@ public:
     // The new measuring angle runs from the mirrored E1 to the mirrored E2.
     void Mirror(double x1, double y1, double x2, double y2) override;
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
+    // Rows: the dimension heading and style, the angle, the points' coordinates, the measured value and
+    // the override (dim_lin_props.cpp).
+    static constexpr int kOwnRowCount = 11;
+    int GetOwnPropRowCount() const override { return kOwnRowCount; }
+    bool GetPropRow(int index, VzPropItem& row) const override;
+    // Coordinates as the drawing writes lengths, the angle as it writes angles; ids the class does not
+    // know give false.
+    bool GetPropText(int32_t id, std::u16string& out) const override;
+    bool SetPropText(int32_t id, std::u16string_view text) override;
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t kind) override;
 
     // ---- setters (dim_lin_setters.cpp): a coordinate that is not a number is refused (false) ----
     // DP1 replaced; a centred text moves to the middle of the new dimension line; Update.
@@ -96,8 +110,6 @@ public:
     bool SetLinePoint(const CGePoint& p, double snap, bool freeText);
     bool SetTextPointX(double x);
     bool SetTextPointY(double y);
-    // Reports each of the definition and text points' coordinates and the angle that differ from `before`.
-    void NotifyGeometryChange(const GeomRecord& before);
 
     // ---- reading ----
     GeomRecord Geom() const;
@@ -117,6 +129,13 @@ protected:
         int32_t dp1x, dp1y, dp2x, dp2y, tpx, tpy, angle;
     };
     virtual PropIds GeomPropIds() const;
+    // The coordinates of DP1, DP2, TP and the angle under their property ids, in the order their changes
+    // are reported; the count (the aligned dimension reports no angle).
+    size_t GeomValues(std::array<VzDimGeomValue, 7>& out) const;
+    // The value of one of the geometry's property ids; false for any other id.
+    bool GeomValueById(int32_t id, double& value) const;
+    // Puts a value through the setter of one of the geometry's property ids; false for any other id.
+    bool SetGeomValueById(int32_t id, double value);
     // The measuring angle for the definition points: the linear dimension keeps its own.
     virtual double AngleForPoints(const CGePoint& dp1, const CGePoint& dp2) const {
         (void)dp1, (void)dp2;

@@ -24,7 +24,8 @@ Dim* NewDimOfKind(VzDbBlock* block, int16_t kind) {
     return dim;
 }
 
-// Fills a new dimension quietly, announces it and updates it while it outlives the announcement.
+// Fills a new dimension quietly at measuring angle 0 and announces it; then, heard by the host, sets the
+// measuring angle and the override, and updates it, each while it outlives what the host did before.
 template <class Dim>
 Dim* FillAndAnnounce(VzDbBlock* block, Dim* dim, const CGePoint& p1, const CGePoint& p2, const CGePoint& textPoint,
                      double angle, std::u16string_view textOverride) {
@@ -34,16 +35,21 @@ Dim* FillAndAnnounce(VzDbBlock* block, Dim* dim, const CGePoint& p1, const CGePo
             return nullptr;
         dim->SetPoint1(p1);
         dim->SetPoint2(p2);
+        // The text is placed against the line the dimension is going to have, so that centring is decided
+        // on it. The line first goes through the text point, so that the placement only decides whether the
+        // text is centred, rather than pulling a point near the new dimension's line at the origin onto it.
         dim->SetAngle(angle);
-        // The line first goes through the text point, so that the placement only decides whether the text
-        // is centred, rather than pulling a point near the new dimension's line at the origin onto it.
         dim->SetLinePoint(textPoint, 0.0, false);
         dim->SetLinePoint(textPoint, -1.0, false);
-        dim->SetTextOverride(textOverride);
+        dim->SetAngle(0.0);
     }
-    // A host procedure that hears the addition may free the dimension.
+    // A host procedure that hears the addition or a change may free the dimension.
     const VzEntityWatch watch(dim);
     block->AnnounceEntity(dim);
+    if (watch.Entity())
+        dim->SetAngle(angle);  // the aligned dimension's angle follows its points whatever is set
+    if (watch.Entity() && !textOverride.empty())
+        dim->SetTextOverride(textOverride);
     return RecomputeIfAlive(watch) ? dim : nullptr;
 }
 

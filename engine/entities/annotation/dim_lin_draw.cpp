@@ -27,15 +27,27 @@ void VzDbDimLin::Draw(VzDrawBuffer& buffer) {
     const double t = (tp_.x - e1_.x) * c + (tp_.y - e1_.y) * s;
     const auto at = [&](double x) { return CGePoint{e1_.x + x * c, e1_.y + x * s}; };
 
+    // The measurement text at the text point: along the measuring direction, or level when the style
+    // wants its texts horizontal. A text along the line stretches a line led out to it by half its frame.
+    const bool horizontalText = style && style->settings.textHorizontal == 1;
+    VzDimTextOutline text;
+    const bool hasText = BuildTextOutline(MeasuredText(), tp_, horizontalText ? 0.0 : angle_, buffer, text);
+    const double h = hasText && !horizontalText ? text.frameWidth / 2.0 : 0.0;
+    const double gap = style ? std::fabs(style->settings.textGap * style->settings.overallScale) : 0.0;
+
     // Fitting length a and setback b of each arrowhead.
     double b1 = 0.0, a1 = 0.0, b2 = 0.0, a2 = 0.0;
     ArrowFit(0, b1, a1);
     ArrowFit(1, b2, a2);
     const bool outside = (a1 + a2) * kArrowRoomFactor > MeasuredValue();
-    const double h = 0.0;  // half the text frame along the line, once the measurement text is drawn
+    // Each piece of the line is cut where it runs through the text.
     const auto segment = [&](double from, double to) {
-        const CGePoint run[2] = {at(from), at(to)};
-        buffer.AddPoints(run, 2, kRunOpen);
+        if (hasText) {
+            AddClippedSegment(buffer, at(from), at(to), text.frame, gap);
+        } else {
+            const CGePoint run[2] = {at(from), at(to)};
+            buffer.AddPoints(run, 2, kRunOpen);
+        }
     };
     if (!outside) {
         if (t < 0.0)
@@ -68,6 +80,13 @@ void VzDbDimLin::Draw(VzDrawBuffer& buffer) {
     const double turn = outside ? M_PI : 0.0;
     DrawArrowhead(buffer, 0, e1_, theta + turn);
     DrawArrowhead(buffer, 1, e2_, theta + M_PI + turn);
+
+    // The frame of a framed text (a negative text gap), then the text.
+    if (hasText) {
+        if (style->settings.textGap < 0.0)
+            buffer.AddPoints(text.frame.data(), text.frame.size(), kRunClosed);
+        DrawTextOutline(buffer, text);
+    }
 
     // Inside a block reference: into the reference's placement.
     if (buffer.chain)

@@ -98,15 +98,5 @@ bool VzDbDimLin::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         ApplyGeometryAndUpdate(dp1_, dp2_, tp, angle_);
         return true;
     }
-    if (r.propId == ids.dp1x)
-        return SetPoint1(CGePoint{value, dp1_.y});
-    if (r.propId == ids.dp1y)
-        return SetPoint1(CGePoint{dp1_.x, value});
-    if (r.propId == ids.dp2x)
-        return SetPoint2(CGePoint{value, dp2_.y});
-    if (r.propId == ids.dp2y)
-        return SetPoint2(CGePoint{dp2_.x, value});
-    if (ids.angle && r.propId == ids.angle)
-        return SetAngle(value);
-    return false;
+    return SetGeomValueById(r.propId, value);
 }

@@ -2,7 +2,9 @@
 // group, and refusals.
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "api_fixture.h"
 #include "database/undo.h"
@@ -57,6 +59,46 @@ TEST_F(CreateDimLinTest, EachCreatorPlacesItsDimension) {
     }
     EXPECT_EQ(Dim(cases[0].h)->TextOverride(), u"x");
     drawing->undo.EndGroup();
+}
+
+// Each creator makes its dimension quietly at angle 0 and announces it; the host then hears the measuring
+// angle (when not 0) and the text (when one is given) set, in that order.
+TEST_F(CreateDimLinTest, AngleAndTextAreHeardAfterTheAnnouncement) {
+    std::vector<int32_t> heard;
+    SetEventProc(VZ_EVENT_ADDENTITY, [](void* r) {
+        static_cast<std::vector<int32_t>*>(static_cast<VzEventRecord*>(r)->userPtr)->push_back(VZ_EVENT_ADDENTITY);
+    }, 0, &heard);
+    SetEventProc(VZ_EVENT_ENTPROP, [](void* r) {
+        auto* rec = static_cast<VzEventRecord*>(r);
+        static_cast<std::vector<int32_t>*>(rec->userPtr)->push_back(rec->ints[0]);
+    }, 0, &heard);
+    vzEventsEnable(1);
+    struct Case {
+        const char* name;
+        std::function<HANDLE()> make;
+        std::vector<int32_t> heard;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"rotated with text", [&] { return vzBlockAddDimLin(ms, 0, 0, 10, 5, 5, 8, pi / 2, u"<> max"); },
+         {VZ_EVENT_ADDENTITY, 6121, 6004}, false},
+        {"horizontal", [&] { return vzBlockAddDimHor(ms, 0, 0, 10, 5, 9, nullptr); }, {VZ_EVENT_ADDENTITY}, true},
+        {"vertical, empty text", [&] { return vzBlockAddDimVer(ms, 0, 0, 10, 5, -4, u""); },
+         {VZ_EVENT_ADDENTITY, 6121}, true},
+        {"aligned with text", [&] { return vzBlockAddDimAli(ms, 0, 0, 3, 4, 0, 5, u"x"); },
+         {VZ_EVENT_ADDENTITY, 6004}, false},
+        {"aligned by offset", [&] { return vzBlockAddDimAli2(ms, 0, 0, 0, 8, 3, u"y"); },
+         {VZ_EVENT_ADDENTITY, 6004}, true},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        HANDLE h = c.make();
+        ASSERT_NE(h, nullptr) << c.name;
+        EXPECT_EQ(heard, c.heard) << c.name;
+        EXPECT_EQ(Dim(h)->IsTextCentred(), c.centred) << c.name;
+        EXPECT_FALSE(Dim(h)->IsChanged()) << c.name;
+    }
+    EXPECT_EQ(Dim(vzBlockAddDimLin(ms, 0, 0, 10, 5, 5, 8, pi / 2, u"<> max"))->MeasuredText(), u"5 max");
 }
 
 TEST_F(CreateDimLinTest, Refusals) {

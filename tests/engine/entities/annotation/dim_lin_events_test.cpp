@@ -68,14 +68,54 @@ TEST_F(DimLinTest, EachChangeIsHeardOnceAndUndoesExactly) {
     }
 }
 
-TEST_F(DimLinTest, CreatorIsQuietThenAnnouncesOnce) {
-    log.events.clear();
+// The creators fill the dimension quietly at angle 0 and announce it; the host then hears the measuring
+// angle and the override set, in that order, each once; an angle of 0 or no override is not heard.
+TEST_F(DimLinTest, CreatorAnnouncesThenTheAngleAndOverrideAreHeard) {
+    struct Case {
+        const char* name;
+        std::function<VzDbDimLin*()> make;
+        std::vector<int32_t> heard;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"rotated with override", [this] { return model->AddDimLin({0, 0}, {10, 5}, {5, 8}, pi / 2, u"x"); },
+         {VZ_EVENT_ADDENTITY, 6121, 6004}, false},
+        {"horizontal, no override", [this] { return model->AddDimLin({0, 0}, {10, 5}, {5, 8}, 0.0); },
+         {VZ_EVENT_ADDENTITY}, true},
+        // Centring is decided against the vertical line the dimension gets, not the level one it is
+        // announced with.
+        {"vertical at the middle", [this] { return model->AddDimLin({0, 0}, {10, 5}, {-4, 2.5}, pi / 2); },
+         {VZ_EVENT_ADDENTITY, 6121}, true},
+        {"aligned with override", [this] { return model->AddDimAli({0, 0}, {3, 4}, {0, 5}, u"<> typ."); },
+         {VZ_EVENT_ADDENTITY, 6004}, false},
+    };
+    for (const Case& c : cases) {
+        log.events.clear();
+        VzDbDimLin* d = c.make();
+        ASSERT_NE(d, nullptr) << c.name;
+        std::vector<int32_t> heard;
+        for (const LoggedEvent& e : log.events)
+            heard.push_back(e.id == VZ_EVENT_ENTPROP ? e.ints[0] : e.id);
+        EXPECT_EQ(heard, c.heard) << c.name;
+        EXPECT_EQ(d->IsTextCentred(), c.centred) << c.name;
+        EXPECT_FALSE(d->IsChanged()) << c.name;
+        EXPECT_EQ(d->DimStyle(), dimStyle) << c.name;
+    }
     VzDbDimLin* d = model->AddDimLin({0, 0}, {10, 5}, {5, 8}, pi / 2, u"x");
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(log.TakePropIds().empty());
     EXPECT_EQ(d->MeasuredValue(), 5);
+    EXPECT_EQ(d->Angle(), pi / 2);
     EXPECT_EQ(d->TextOverride(), u"x");
-    EXPECT_EQ(d->DimStyle(), dimStyle);
+}
+
+// A host procedure that frees the dimension when it hears the angle: the creator answers null and the
+// override is never set on freed memory.
+TEST_F(DimLinTest, CreatorSurvivesAHostThatFreesTheDimension) {
+    log.action = [](VzEventRecord& r) {
+        if (r.id == VZ_EVENT_ENTPROP && r.block && r.entity)
+            r.block->RemoveEntity(r.entity);
+    };
+    EXPECT_EQ(model->AddDimLin({0, 0}, {10, 5}, {5, 8}, pi / 2, u"x"), nullptr);
+    log.action = nullptr;
 }
 
 }  // namespace

@@ -197,6 +197,8 @@ TEST_F(DimLinTest, CoincidentPointsDrawAlongTheMeasuringDirection) {
 }
 
 TEST_F(DimLinTest, DrawsLineExtensionsAndArrowsInside) {
+    // Without a text style the text is left out (its drawing is tested with a font of known metrics).
+    dimStyle->SetTextStyle(nullptr);
     VzDbDimLin* d = DimLin({0, 0}, {20, 0}, {0, 0}, 0.0);
     d->SetLinePoint({10, 10}, 0.0, false);
     d->Update();

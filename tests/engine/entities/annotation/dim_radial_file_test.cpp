@@ -6,6 +6,7 @@
 
 #include "../linear/record_test_bytes.h"
 #include "dim_radial_test_support.h"
+#include "entities/annotation/dim_text.h"
 
 namespace undo_test {
 namespace {
