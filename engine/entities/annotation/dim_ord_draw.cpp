@@ -4,6 +4,7 @@
 // quarter turn for an x-datum when the style aligns texts with their dimension. The leader runs from the
 // style's offset beyond the defining point along the measured axis for twice the arrow size, then across to
 // a point the text height short of the text, and into the text's frame, where it stops.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -75,23 +76,29 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     buffer.AddPoints(&defPoint_, 1, kRunOpen);
 
     // 3. The leader: from the extension offset beyond the point along the measured axis for twice the arrow
-    // size, across to the text height short of the text, and on into the text's frame.
+    // size, across to the text height short of the text, and on into the text's frame. Distances along
+    // the axis count from the point towards the text's side. When the text stands nearer than the end of
+    // the first leg plus that landing, the leader turns across sooner (no earlier than where it starts), so
+    // that it never doubles back on itself.
     const double e = st.extensionOffset, arrow = st.arrowSize;
-    CGePoint pts[4];
-    CGePoint q;
-    if (xDatum) {
-        const double sigma = defPoint_.y > leaderEnd_.y ? -1.0 : 1.0;
-        pts[0] = CGePoint{defPoint_.x, defPoint_.y + sigma * s * e};
-        pts[1] = CGePoint{defPoint_.x, defPoint_.y + sigma * (s * e + 2.0 * s * arrow)};
-        pts[2] = CGePoint{leaderEnd_.x, leaderEnd_.y - sigma * (n + s * h)};
-        q = CGePoint{leaderEnd_.x, leaderEnd_.y + sigma * n};
-    } else {
-        const double sigma = defPoint_.x > leaderEnd_.x ? -1.0 : 1.0;
-        pts[0] = CGePoint{defPoint_.x + sigma * s * e, defPoint_.y};
-        pts[1] = CGePoint{defPoint_.x + sigma * (s * e + 2.0 * s * arrow), defPoint_.y};
-        pts[2] = CGePoint{leaderEnd_.x - sigma * (n + s * h), leaderEnd_.y};
-        q = CGePoint{leaderEnd_.x + sigma * n, leaderEnd_.y};
-    }
+    const double start = s * e;
+    double turn = s * e + 2.0 * s * arrow;
+    const double sigma = xDatum ? (defPoint_.y > leaderEnd_.y ? -1.0 : 1.0) : (defPoint_.x > leaderEnd_.x ? -1.0 : 1.0);
+    const double toText = xDatum ? sigma * (leaderEnd_.y - defPoint_.y) : sigma * (leaderEnd_.x - defPoint_.x);
+    const bool early = toText - (n + s * h) < turn;
+    if (early)
+        turn = std::max(start, toText - (n + s * h));
+    // A point `along` the axis from the point (or from the leader end) towards the text's side, `across` on
+    // the other coordinate.
+    const double dpAxis = xDatum ? defPoint_.y : defPoint_.x, leAxis = xDatum ? leaderEnd_.y : leaderEnd_.x;
+    const auto at = [&](double axis, double along, double across) {
+        const double a = axis + sigma * along;
+        return xDatum ? CGePoint{across, a} : CGePoint{a, across};
+    };
+    const double dpAcross = xDatum ? defPoint_.x : defPoint_.y, leAcross = xDatum ? leaderEnd_.x : leaderEnd_.y;
+    CGePoint pts[4] = {at(dpAxis, start, dpAcross), at(dpAxis, turn, dpAcross),
+                       early ? at(dpAxis, turn, leAcross) : at(leAxis, -(n + s * h), leAcross), {}};
+    const CGePoint q = at(leAxis, n, leAcross);
     // The last leg stops where it first enters the frame (not a cut through it: the text ends the leader).
     if (hasText) {
         const double a = ReadableTextAngle(angle);

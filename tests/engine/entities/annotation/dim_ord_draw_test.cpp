@@ -78,6 +78,38 @@ TEST_F(DimOrdTest, XDatumBelowItsPointStopsAtTheFrame) {
     EXPECT_NEAR(c.points[c.RunStart(1) + 3].y, 38.25 + 0.0015, kTol);  // the frame's bottom edge, 40 - 1.75
 }
 
+TEST_F(DimOrdTest, LeaderTurnsSoonerThanItWouldDoubleBack) {
+    // The first leg ends 5.625 from the point; the turn back to the text lies n + h = 5 short of the leader
+    // end. A leader end nearer than 10.625 along the axis turns the leader there (never before 0.625), so
+    // that the leader only ever moves away from the point along the axis.
+    struct Case {
+        bool xDatum;
+        CGePoint le;
+        size_t count;          // leader points (a point equal to the previous one is left out)
+        double expect[3][2];   // the first three of them
+    };
+    const Case cases[] = {
+        {false, {20, 5}, 4, {{0.625, 0}, {5.625, 0}, {15, 5}}},      // room enough: as far as the leg goes
+        {false, {10.625, 5}, 4, {{0.625, 0}, {5.625, 0}, {5.625, 5}}},
+        {false, {8, 5}, 4, {{0.625, 0}, {3, 0}, {3, 5}}},
+        {false, {-8, 5}, 4, {{-0.625, 0}, {-3, 0}, {-3, 5}}},
+        {false, {5, 5}, 3, {{0.625, 0}, {0.625, 5}, {}}},             // nearer than the start: turns there
+        {true, {5, -8}, 4, {{0, -0.625}, {0, -3}, {5, -3}}},
+        {true, {-5, 8}, 4, {{0, 0.625}, {0, 3}, {-5, 3}}},
+    };
+    for (const Case& c : cases) {
+        VzDbDimOrd* d = DimOrd({0, 0}, c.le, c.xDatum);
+        VzDrawBuffer b = Buffer();
+        d->Draw(b);
+        ASSERT_EQ(b.runLengths[1], c.count) << c.le.x << " " << c.le.y;
+        const uint64_t l = b.RunStart(1);
+        for (size_t i = 0; i + 1 < c.count && i < 3; ++i) {
+            EXPECT_NEAR(b.points[l + i].x, c.expect[i][0], kTol) << c.le.x << " " << i;
+            EXPECT_NEAR(b.points[l + i].y, c.expect[i][1], kTol) << c.le.x << " " << i;
+        }
+    }
+}
+
 TEST_F(DimOrdTest, TextTurnsWithTheStyleForAnXDatumOnly) {
     struct Case {
         bool xDatum;
