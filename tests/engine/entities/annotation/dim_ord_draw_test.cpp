@@ -274,22 +274,42 @@ namespace undo_test {
 namespace {
 
 TEST_F(DimOrdTest, MeasuredTextFollowsTheStyleAndTheAxis) {
-    // Expected texts worked out by hand: value x scale, rounded to the step, written with the precision,
-    // the separator and the zero suppression, between the template's prefix and suffix.
+    // Expected texts worked out apart from the code (Python's decimal module, rounding half away from
+    // zero; the round-off step as floor(v / step + 0.5) x step): the coordinate of the axis x measurement
+    // scale, rounded to the step, written in the format with the precision, the separator and the zero
+    // suppression, between the template's prefix and suffix. Ordinates are often negative: signs, values
+    // that round to zero and the round-off of negative values are in the table.
     struct Case {
         CGePoint dp;
         bool xDatum;
+        int32_t format;
         double scale, round;
         int32_t precision, flags, separator;
         std::u16string_view templ, override_, expected;
     };
     const Case cases[] = {
-        {{1.234, 9}, true, 10, 0, 2, 0, u',', u"", u"", u"12,34"},
-        {{1.234, 9}, true, 10, 0, 2, 0, u'.', u"", u"", u"12.34"},
-        {{12.26, 9}, true, 1, 0.5, 2, 8, u'.', u"", u"", u"12.5"},
-        {{5, -3.5}, false, 1, 0, 3, 0, u'.', u"Y=<>m", u"", u"Y=-3.500m"},
-        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"Y=<>m", u"H <> NGF", u"H -3.5 NGF"},
-        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"", u"approx.", u"approx."},
+        {{1.234, 9}, true, 2, 10, 0, 2, 0, u',', u"", u"", u"12,34"},
+        {{1.234, 9}, true, 2, 10, 0, 2, 0, u'.', u"", u"", u"12.34"},
+        {{12.26, 9}, true, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"12.5"},
+        {{5, -3.5}, false, 2, 1, 0, 3, 0, u'.', u"Y=<>m", u"", u"Y=-3.500m"},
+        {{5, -3.5}, false, 2, 1, 0, 1, 0, u'.', u"Y=<>m", u"H <> NGF", u"H -3.5 NGF"},
+        {{5, -3.5}, false, 2, 1, 0, 1, 0, u'.', u"", u"approx.", u"approx."},
+        {{1234.5678, 0}, true, 2, 1, 0, 3, 0, u'.', u"", u"", u"1234.568"},
+        {{0, -1234.5678}, false, 2, 1, 0, 3, 0, u'.', u"", u"", u"-1234.568"},
+        {{0, -12.26}, false, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"-12.5"},
+        {{0, -12.25}, false, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"-12"},  // -24.5 + 0.5 floors to -24
+        {{-2.5, 7}, true, 2, 1, 0, 0, 0, u'.', u"", u"", u"-3"},
+        {{2.5, 7}, true, 2, 1, 0, 0, 0, u'.', u"", u"", u"3"},
+        {{7, -0.004}, false, 2, 1, 0, 2, 0, u'.', u"", u"", u"0.00"},  // never "-0.00"
+        {{0.125, 7}, true, 2, 1000, 0, 0, 0, u'.', u"", u"", u"125"},
+        {{7, -3.14159}, false, 2, 100, 0, 1, 0, u',', u"", u"", u"-314,2"},
+        {{7.5, 0}, true, 2, 1, 0, 3, 8, u'.', u"", u"", u"7.5"},
+        {{7.5, 0}, true, 2, 1, 0, 2, 0, u'.', u"mm", u"", u"7.50mm"},  // no "<>": all suffix
+        {{-1500, 0}, true, 1, 1, 0, 2, 8, u'.', u"", u"", u"-1.50E+03"},
+        {{0, -30}, false, 3, 1, 0, 0, 0, u'.', u"", u"", u"-2'-6\""},
+        {{0, -42.25}, false, 3, 1, 0, 2, 0, u',', u"", u"", u"-3'-6,25\""},
+        {{0, -6}, false, 3, 1, 0, 0, 0, u'.', u"", u"", u"-6\""},
+        {{7, 3}, true, 2, 1, 0, 1, 0, u'.', u"", u"<> / <>", u"7.0 / <>"},  // only the first "<>"
     };
     for (const Case& c : cases) {
         VzDimStyleSettings& st = dimStyle->settings;
@@ -298,7 +318,7 @@ TEST_F(DimOrdTest, MeasuredTextFollowsTheStyleAndTheAxis) {
         st.linearPrecision = c.precision;
         st.linearFlags = c.flags;
         st.decimalSeparator = c.separator;
-        st.linearFormat = 2;
+        st.linearFormat = c.format;
         st.textTemplate = std::u16string(c.templ);
         VzDbDimOrd* d = DimOrd(c.dp, {40, 40}, c.xDatum, c.override_);
         EXPECT_EQ(d->MeasuredText(), c.expected) << c.dp.x << " " << c.dp.y;
