@@ -70,7 +70,7 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     VzDimTextOutline text;
     const double angle = xDatum && st.textHorizontal == 0 ? std::numbers::pi / 2.0 : 0.0;
     const bool hasText = BuildTextOutline(MeasuredText(), leaderEnd_, angle, buffer, text);
-    const double n = hasText ? text.frameWidth / 2.0 : 0.0;
+    const double n = hasText && std::isfinite(text.frameWidth) ? text.frameWidth / 2.0 : 0.0;
 
     // 2. The defining point as a dot.
     buffer.AddPoints(&defPoint_, 1, kRunOpen);
@@ -80,14 +80,17 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     // the axis count from the point towards the text's side. When the text stands nearer than the end of
     // the first leg plus that landing, the leader turns across sooner (no earlier than where it starts), so
     // that it never doubles back on itself.
+    // A style length that is no number (a damaged file, a value put as it came) counts as 0.
+    const auto length = [](double v) { return std::isfinite(v) ? v : 0.0; };
     const double e = st.extensionOffset, arrow = st.arrowSize;
-    const double start = s * e;
-    double turn = s * e + 2.0 * s * arrow;
+    const double start = length(s * e);
+    double turn = std::max(start, length(s * e + 2.0 * s * arrow));
+    const double landing = length(s * h);
     const double sigma = xDatum ? (defPoint_.y > leaderEnd_.y ? -1.0 : 1.0) : (defPoint_.x > leaderEnd_.x ? -1.0 : 1.0);
     const double toText = xDatum ? sigma * (leaderEnd_.y - defPoint_.y) : sigma * (leaderEnd_.x - defPoint_.x);
-    const bool early = toText - (n + s * h) < turn;
+    const bool early = toText - (n + landing) < turn;
     if (early)
-        turn = std::max(start, toText - (n + s * h));
+        turn = std::max(start, toText - (n + landing));
     // A point `along` the axis from the point (or from the leader end) towards the text's side, `across` on
     // the other coordinate.
     const double dpAxis = xDatum ? defPoint_.y : defPoint_.x, leAxis = xDatum ? leaderEnd_.y : leaderEnd_.x;
@@ -97,7 +100,7 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     };
     const double dpAcross = xDatum ? defPoint_.x : defPoint_.y, leAcross = xDatum ? leaderEnd_.x : leaderEnd_.y;
     CGePoint pts[4] = {at(dpAxis, start, dpAcross), at(dpAxis, turn, dpAcross),
-                       early ? at(dpAxis, turn, leAcross) : at(leAxis, -(n + s * h), leAcross), {}};
+                       early ? at(dpAxis, turn, leAcross) : at(leAxis, -(n + landing), leAcross), {}};
     const CGePoint q = at(leAxis, n, leAcross);
     // The last leg stops where it first enters the frame (not a cut through it: the text ends the leader).
     if (hasText) {
@@ -109,9 +112,10 @@ void VzDbDimOrd::Draw(VzDrawBuffer& buffer) {
     CGePoint leader[4];
     size_t count = 0;
     for (const CGePoint& p : pts)
-        if (count == 0 || !PointsSameWithinTolerance(leader[count - 1], p))
+        if (IsFinitePoint(p) && (count == 0 || !PointsSameWithinTolerance(leader[count - 1], p)))
             leader[count++] = p;
-    buffer.AddPoints(leader, count, kRunOpen);
+    if (count > 0)
+        buffer.AddPoints(leader, count, kRunOpen);
 
     // 4. The frame of a framed text, 5. the text.
     if (hasText) {

@@ -238,6 +238,38 @@ TEST_F(DimOrdTest, DegenerateInputDrawsNumbersOnly) {
     EXPECT_EQ(b.runCount, 1u);
 }
 
+TEST_F(DimOrdTest, StyleValuesThatAreNoNumbersDrawNoNumbersEither) {
+    // A style read from a damaged file or given through the property exchange may hold anything: such a
+    // length counts as 0 (the text needs a usable height and gap, else the leader ends at the leader end).
+    double VzDimStyleSettings::*const fields[] = {&VzDimStyleSettings::overallScale, &VzDimStyleSettings::textHeight,
+                                                  &VzDimStyleSettings::arrowSize, &VzDimStyleSettings::extensionOffset,
+                                                  &VzDimStyleSettings::textGap};
+    for (double VzDimStyleSettings::*field : fields)
+        for (double bad : {std::nan(""), double{INFINITY}, -double{INFINITY}, 1e300}) {
+            const VzDimStyleSettings kept = dimStyle->settings;
+            dimStyle->settings.*field = bad;
+            for (bool x : {true, false}) {
+                VzDbDimOrd* d = DimOrd({1, 2}, {20, 30}, x);
+                VzDrawBuffer b = Buffer();
+                d->Draw(b);
+                EXPECT_GE(b.runCount, 2u);
+                EXPECT_TRUE(AllFinite(b)) << bad << " " << x;
+                EXPECT_TRUE(std::isfinite(d->extents.x1) && std::isfinite(d->extents.x2) &&
+                            std::isfinite(d->extents.y1) && std::isfinite(d->extents.y2));
+            }
+            dimStyle->settings = kept;
+        }
+    // Without a usable text height there is no text and no frame: the leader runs to the leader end.
+    dimStyle->settings.textHeight = std::nan("");
+    VzDbDimOrd* d = DimOrd({0, 0}, {20, 5}, false);
+    VzDrawBuffer b = Buffer();
+    d->Draw(b);
+    ASSERT_EQ(b.runCount, 2u);
+    const uint64_t last = b.RunStart(1) + b.runLengths[1] - 1;
+    EXPECT_EQ(b.points[last].x, 20);
+    EXPECT_EQ(b.points[last].y, 5);
+}
+
 TEST_F(DimOrdTest, HitTestAndGrips) {
     VzDbDimOrd* d = DimOrd({0, 0}, {20, 5}, false);
     // The leader's second leg and a box off every line (inside the extents).
