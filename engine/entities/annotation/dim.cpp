@@ -32,6 +32,15 @@ void VzDbDim::StoreDimStyle(VzDbDimStyle* style) {
     AssignRecordRef(dimStyle_, style);
 }
 
+void VzDbDim::StoreCurrentDimStyle() {
+    VzDrawing* drawing = GetDrawing();
+    if (!drawing)
+        return;
+    VzDbDimStyleTable& styles = drawing->DimStyles();
+    auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
+    StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
+}
+
 bool VzDbDim::SetDimStyle(VzDbDimStyle* style) {
     const VzDrawing* drawing = GetDrawing();
     if (!style || style == dimStyle_ || !drawing || !drawing->DimStyles().IsMember(style))

@@ -57,6 +57,9 @@ public:
     VzDbDimStyle* DimStyle() const { return dimStyle_; }
     // The style without a report (creation, reading, copies). Only a style of this entity's drawing.
     void StoreDimStyle(VzDbDimStyle* style);
+    // The style a new entity starts with: the drawing's current dimension style, its first when none is
+    // current (nothing outside a drawing).
+    void StoreCurrentDimStyle();
     // A style of this drawing that differs from the present one is stored, the entity marked changed and
     // the change reported as the style's ids (property 6001, the leader's 6202). False for the same
     // style, a null one or one of another drawing.

@@ -21,14 +21,9 @@ bool AllFinite(std::initializer_list<CGePoint> points) {
 
 VzDbDimAng* VzDbBlock::NewDimAng(bool twoLines) {
     auto* dim = static_cast<VzDbDimAng*>(NewEntityOfType(this, kEntTypeDimAng));
-    VzDrawing* drawing = GetDrawing();
     if (dim) {
         dim->SetTwoLinesForm(twoLines);
-        if (drawing) {
-            VzDbDimStyleTable& styles = drawing->DimStyles();
-            auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
-            dim->StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
-        }
+        dim->StoreCurrentDimStyle();
     }
     return dim;
 }

@@ -15,12 +15,8 @@ namespace {
 template <class Dim>
 Dim* NewDimOfKind(VzDbBlock* block, int16_t kind) {
     auto* dim = static_cast<Dim*>(NewEntityOfType(block, kind));
-    VzDrawing* drawing = block->GetDrawing();
-    if (dim && drawing) {
-        VzDbDimStyleTable& styles = drawing->DimStyles();
-        auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
-        dim->StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
-    }
+    if (dim)
+        dim->StoreCurrentDimStyle();
     return dim;
 }
 

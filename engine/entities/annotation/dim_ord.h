@@ -30,8 +30,9 @@ enum VzDimOrdProp : int32_t {
 // replay), dim_ord_props.cpp (property rows, values and texts), dim_ord_create.cpp (the block's creators).
 class VzDbDimOrd : public VzDbDim {
 public:
-    // The class's own rows (points and elevation) between the common ones.
-    static constexpr int kOwnRowCount = 5 + kCommonRowCount;
+    // The class's own rows (the points) between the common ones. The elevation is not among them: every
+    // entity's general rows show it already.
+    static constexpr int kOwnRowCount = 4 + kCommonRowCount;
     static constexpr uint32_t kFlagSnapped = 0x1;
     static constexpr uint32_t kFlagXDatum = 0x2;
 

@@ -1,18 +1,12 @@
 // The block's ordinate dimension creators.
 #include "database/block.h"
-#include "database/dim_style.h"
-#include "database/drawing.h"
 #include "database/entity_create.h"
 #include "entities/annotation/dim_ord.h"
 
 VzDbDimOrd* VzDbBlock::NewDimOrd() {
     auto* dim = static_cast<VzDbDimOrd*>(NewEntityOfType(this, kEntTypeDimOrd));
-    VzDrawing* drawing = GetDrawing();
-    if (dim && drawing) {
-        VzDbDimStyleTable& styles = drawing->DimStyles();
-        auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
-        dim->StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
-    }
+    if (dim)
+        dim->StoreCurrentDimStyle();
     return dim;
 }
 

@@ -9,14 +9,14 @@
 
 namespace {
 
-// The axis (6101) has no row: the dimension is made for one axis.
+// The axis (6101) has no row: the dimension is made for one axis. The elevation (5051) is shown by the
+// general rows of every entity, so it has no second row here.
 constexpr int kPointRowCount = VzDbDimOrd::kOwnRowCount - VzDbDim::kCommonRowCount;
 constexpr VzPropRowSpec kDimOrdRows[kPointRowCount] = {
     {VZ_PROP_DIMORD_DPX, VZ_EDIT_VALUE, u"PROP_DIM_DPX", 0},
     {VZ_PROP_DIMORD_DPY, VZ_EDIT_VALUE, u"PROP_DIM_DPY", 0},
     {VZ_PROP_DIMORD_TPX, VZ_EDIT_VALUE, u"PROP_DIM_TPX", 0},
     {VZ_PROP_DIMORD_TPY, VZ_EDIT_VALUE, u"PROP_DIM_TPY", 0},
-    {kPropEntElevation, VZ_EDIT_VALUE, u"PROP_ENT_Z", 0},
 };
 
 }  // namespace

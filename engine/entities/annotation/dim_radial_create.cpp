@@ -7,16 +7,6 @@
 
 namespace {
 
-// The drawing's current dimension style (its first when none is current) for a new dimension.
-void GiveCurrentStyle(VzDbBlock& block, VzDbDim* dim) {
-    VzDrawing* drawing = block.GetDrawing();
-    if (!dim || !drawing)
-        return;
-    VzDbDimStyleTable& styles = drawing->DimStyles();
-    auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
-    dim->StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
-}
-
 // Centre, radius point and text point (the text placed without snapping), then the override, quietly;
 // then the dimension is recomputed and announced.
 template <class Dim>
@@ -41,13 +31,15 @@ Dim* FillRadial(VzDbBlock& block, Dim* dim, const CGePoint& center, const CGePoi
 
 VzDbDimDia* VzDbBlock::NewDimDia() {
     auto* dim = static_cast<VzDbDimDia*>(NewEntityOfType(this, kEntTypeDimDia));
-    GiveCurrentStyle(*this, dim);
+    if (dim)
+        dim->StoreCurrentDimStyle();
     return dim;
 }
 
 VzDbDimRad* VzDbBlock::NewDimRad() {
     auto* dim = static_cast<VzDbDimRad*>(NewEntityOfType(this, kEntTypeDimRad));
-    GiveCurrentStyle(*this, dim);
+    if (dim)
+        dim->StoreCurrentDimStyle();
     return dim;
 }
 

@@ -1,18 +1,12 @@
 // The block's leader creators.
 #include "database/block.h"
-#include "database/dim_style.h"
-#include "database/drawing.h"
 #include "database/entity_create.h"
 #include "entities/annotation/leader.h"
 
 VzDbLeader* VzDbBlock::NewLeader() {
     auto* leader = static_cast<VzDbLeader*>(NewEntityOfType(this, kEntTypeLeader));
-    VzDrawing* drawing = GetDrawing();
-    if (leader && drawing) {
-        VzDbDimStyleTable& styles = drawing->DimStyles();
-        auto* style = static_cast<VzDbDimStyle*>(styles.GetCurrent());
-        leader->StoreDimStyle(style ? style : static_cast<VzDbDimStyle*>(styles.First()));
-    }
+    if (leader)
+        leader->StoreCurrentDimStyle();
     return leader;
 }
 

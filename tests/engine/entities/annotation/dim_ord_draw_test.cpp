@@ -78,6 +78,38 @@ TEST_F(DimOrdTest, XDatumBelowItsPointStopsAtTheFrame) {
     EXPECT_NEAR(c.points[c.RunStart(1) + 3].y, 38.25 + 0.0015, kTol);  // the frame's bottom edge, 40 - 1.75
 }
 
+TEST_F(DimOrdTest, LeaderTurnsSoonerThanItWouldDoubleBack) {
+    // The first leg ends 5.625 from the point; the turn back to the text lies n + h = 5 short of the leader
+    // end. A leader end nearer than 10.625 along the axis turns the leader there (never before 0.625), so
+    // that the leader only ever moves away from the point along the axis.
+    struct Case {
+        bool xDatum;
+        CGePoint le;
+        size_t count;          // leader points (a point equal to the previous one is left out)
+        double expect[3][2];   // the first three of them
+    };
+    const Case cases[] = {
+        {false, {20, 5}, 4, {{0.625, 0}, {5.625, 0}, {15, 5}}},      // room enough: as far as the leg goes
+        {false, {10.625, 5}, 4, {{0.625, 0}, {5.625, 0}, {5.625, 5}}},
+        {false, {8, 5}, 4, {{0.625, 0}, {3, 0}, {3, 5}}},
+        {false, {-8, 5}, 4, {{-0.625, 0}, {-3, 0}, {-3, 5}}},
+        {false, {5, 5}, 3, {{0.625, 0}, {0.625, 5}, {}}},             // nearer than the start: turns there
+        {true, {5, -8}, 4, {{0, -0.625}, {0, -3}, {5, -3}}},
+        {true, {-5, 8}, 4, {{0, 0.625}, {0, 3}, {-5, 3}}},
+    };
+    for (const Case& c : cases) {
+        VzDbDimOrd* d = DimOrd({0, 0}, c.le, c.xDatum);
+        VzDrawBuffer b = Buffer();
+        d->Draw(b);
+        ASSERT_EQ(b.runLengths[1], c.count) << c.le.x << " " << c.le.y;
+        const uint64_t l = b.RunStart(1);
+        for (size_t i = 0; i + 1 < c.count && i < 3; ++i) {
+            EXPECT_NEAR(b.points[l + i].x, c.expect[i][0], kTol) << c.le.x << " " << i;
+            EXPECT_NEAR(b.points[l + i].y, c.expect[i][1], kTol) << c.le.x << " " << i;
+        }
+    }
+}
+
 TEST_F(DimOrdTest, TextTurnsWithTheStyleForAnXDatumOnly) {
     struct Case {
         bool xDatum;
@@ -206,6 +238,38 @@ TEST_F(DimOrdTest, DegenerateInputDrawsNumbersOnly) {
     EXPECT_EQ(b.runCount, 1u);
 }
 
+TEST_F(DimOrdTest, StyleValuesThatAreNoNumbersDrawNoNumbersEither) {
+    // A style read from a damaged file or given through the property exchange may hold anything: such a
+    // length counts as 0 (the text needs a usable height and gap, else the leader ends at the leader end).
+    double VzDimStyleSettings::*const fields[] = {&VzDimStyleSettings::overallScale, &VzDimStyleSettings::textHeight,
+                                                  &VzDimStyleSettings::arrowSize, &VzDimStyleSettings::extensionOffset,
+                                                  &VzDimStyleSettings::textGap};
+    for (double VzDimStyleSettings::*field : fields)
+        for (double bad : {std::nan(""), double{INFINITY}, -double{INFINITY}, 1e300}) {
+            const VzDimStyleSettings kept = dimStyle->settings;
+            dimStyle->settings.*field = bad;
+            for (bool x : {true, false}) {
+                VzDbDimOrd* d = DimOrd({1, 2}, {20, 30}, x);
+                VzDrawBuffer b = Buffer();
+                d->Draw(b);
+                EXPECT_GE(b.runCount, 2u);
+                EXPECT_TRUE(AllFinite(b)) << bad << " " << x;
+                EXPECT_TRUE(std::isfinite(d->extents.x1) && std::isfinite(d->extents.x2) &&
+                            std::isfinite(d->extents.y1) && std::isfinite(d->extents.y2));
+            }
+            dimStyle->settings = kept;
+        }
+    // Without a usable text height there is no text and no frame: the leader runs to the leader end.
+    dimStyle->settings.textHeight = std::nan("");
+    VzDbDimOrd* d = DimOrd({0, 0}, {20, 5}, false);
+    VzDrawBuffer b = Buffer();
+    d->Draw(b);
+    ASSERT_EQ(b.runCount, 2u);
+    const uint64_t last = b.RunStart(1) + b.runLengths[1] - 1;
+    EXPECT_EQ(b.points[last].x, 20);
+    EXPECT_EQ(b.points[last].y, 5);
+}
+
 TEST_F(DimOrdTest, HitTestAndGrips) {
     VzDbDimOrd* d = DimOrd({0, 0}, {20, 5}, false);
     // The leader's second leg and a box off every line (inside the extents).
@@ -242,22 +306,42 @@ namespace undo_test {
 namespace {
 
 TEST_F(DimOrdTest, MeasuredTextFollowsTheStyleAndTheAxis) {
-    // Expected texts worked out by hand: value x scale, rounded to the step, written with the precision,
-    // the separator and the zero suppression, between the template's prefix and suffix.
+    // Expected texts worked out apart from the code (Python's decimal module, rounding half away from
+    // zero; the round-off step as floor(v / step + 0.5) x step): the coordinate of the axis x measurement
+    // scale, rounded to the step, written in the format with the precision, the separator and the zero
+    // suppression, between the template's prefix and suffix. Ordinates are often negative: signs, values
+    // that round to zero and the round-off of negative values are in the table.
     struct Case {
         CGePoint dp;
         bool xDatum;
+        int32_t format;
         double scale, round;
         int32_t precision, flags, separator;
         std::u16string_view templ, override_, expected;
     };
     const Case cases[] = {
-        {{1.234, 9}, true, 10, 0, 2, 0, u',', u"", u"", u"12,34"},
-        {{1.234, 9}, true, 10, 0, 2, 0, u'.', u"", u"", u"12.34"},
-        {{12.26, 9}, true, 1, 0.5, 2, 8, u'.', u"", u"", u"12.5"},
-        {{5, -3.5}, false, 1, 0, 3, 0, u'.', u"Y=<>m", u"", u"Y=-3.500m"},
-        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"Y=<>m", u"H <> NGF", u"H -3.5 NGF"},
-        {{5, -3.5}, false, 1, 0, 1, 0, u'.', u"", u"approx.", u"approx."},
+        {{1.234, 9}, true, 2, 10, 0, 2, 0, u',', u"", u"", u"12,34"},
+        {{1.234, 9}, true, 2, 10, 0, 2, 0, u'.', u"", u"", u"12.34"},
+        {{12.26, 9}, true, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"12.5"},
+        {{5, -3.5}, false, 2, 1, 0, 3, 0, u'.', u"Y=<>m", u"", u"Y=-3.500m"},
+        {{5, -3.5}, false, 2, 1, 0, 1, 0, u'.', u"Y=<>m", u"H <> NGF", u"H -3.5 NGF"},
+        {{5, -3.5}, false, 2, 1, 0, 1, 0, u'.', u"", u"approx.", u"approx."},
+        {{1234.5678, 0}, true, 2, 1, 0, 3, 0, u'.', u"", u"", u"1234.568"},
+        {{0, -1234.5678}, false, 2, 1, 0, 3, 0, u'.', u"", u"", u"-1234.568"},
+        {{0, -12.26}, false, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"-12.5"},
+        {{0, -12.25}, false, 2, 1, 0.5, 2, 8, u'.', u"", u"", u"-12"},  // -24.5 + 0.5 floors to -24
+        {{-2.5, 7}, true, 2, 1, 0, 0, 0, u'.', u"", u"", u"-3"},
+        {{2.5, 7}, true, 2, 1, 0, 0, 0, u'.', u"", u"", u"3"},
+        {{7, -0.004}, false, 2, 1, 0, 2, 0, u'.', u"", u"", u"0.00"},  // never "-0.00"
+        {{0.125, 7}, true, 2, 1000, 0, 0, 0, u'.', u"", u"", u"125"},
+        {{7, -3.14159}, false, 2, 100, 0, 1, 0, u',', u"", u"", u"-314,2"},
+        {{7.5, 0}, true, 2, 1, 0, 3, 8, u'.', u"", u"", u"7.5"},
+        {{7.5, 0}, true, 2, 1, 0, 2, 0, u'.', u"mm", u"", u"7.50mm"},  // no "<>": all suffix
+        {{-1500, 0}, true, 1, 1, 0, 2, 8, u'.', u"", u"", u"-1.50E+03"},
+        {{0, -30}, false, 3, 1, 0, 0, 0, u'.', u"", u"", u"-2'-6\""},
+        {{0, -42.25}, false, 3, 1, 0, 2, 0, u',', u"", u"", u"-3'-6,25\""},
+        {{0, -6}, false, 3, 1, 0, 0, 0, u'.', u"", u"", u"-6\""},
+        {{7, 3}, true, 2, 1, 0, 1, 0, u'.', u"", u"<> / <>", u"7.0 / <>"},  // only the first "<>"
     };
     for (const Case& c : cases) {
         VzDimStyleSettings& st = dimStyle->settings;
@@ -266,7 +350,7 @@ TEST_F(DimOrdTest, MeasuredTextFollowsTheStyleAndTheAxis) {
         st.linearPrecision = c.precision;
         st.linearFlags = c.flags;
         st.decimalSeparator = c.separator;
-        st.linearFormat = 2;
+        st.linearFormat = c.format;
         st.textTemplate = std::u16string(c.templ);
         VzDbDimOrd* d = DimOrd(c.dp, {40, 40}, c.xDatum, c.override_);
         EXPECT_EQ(d->MeasuredText(), c.expected) << c.dp.x << " " << c.dp.y;

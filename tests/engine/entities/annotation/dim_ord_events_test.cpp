@@ -245,18 +245,26 @@ TEST_F(DimOrdTest, PropertyValuesRowsAndTexts) {
     EXPECT_EQ(d->elevation, 7.25);
     EXPECT_TRUE(log.TakePropIds().empty());
 
-    EXPECT_EQ(d->GetOwnPropRowCount(), 9);
+    EXPECT_EQ(d->GetOwnPropRowCount(), 8);
     VzPropItem row;
     row.Init();
     std::vector<int32_t> ids;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(d->GetPropRow(i, row));
         ids.push_back(row.id);
     }
-    EXPECT_EQ(ids, (std::vector<int32_t>{0, 6001, 6102, 6103, 6104, 6105, 5051, 6003, 6004}));
-    ASSERT_TRUE(d->GetPropRow(7, row));
+    EXPECT_EQ(ids, (std::vector<int32_t>{0, 6001, 6102, 6103, 6104, 6105, 6003, 6004}));
+    ASSERT_TRUE(d->GetPropRow(6, row));
     EXPECT_TRUE(row.readOnly);
-    EXPECT_FALSE(d->GetPropRow(9, row));
+    EXPECT_FALSE(d->GetPropRow(8, row));
+    // The whole window (general rows first) shows the elevation once.
+    int elevationRows = 0;
+    for (int i = 0; i < d->GetPropRowCount(); ++i) {
+        ASSERT_TRUE(d->GetAnyPropRow(i, row)) << i;
+        elevationRows += row.id == kPropEntElevation ? 1 : 0;
+    }
+    EXPECT_EQ(elevationRows, 1);
+    EXPECT_FALSE(d->GetAnyPropRow(d->GetPropRowCount(), row));
 }
 
 }  // namespace
