@@ -224,11 +224,13 @@ bool Mix(VzDbBlock* block, VzDbDimStyle* style) {
     b.DimAli(corner, top, -7.0 * s);
 
     // The corner's angle between the bottom edge and the slanted edge, both lines 0.7 of the slanted edge
-    // long and ending at the corner; the arc point halfway between their starts picks the inner angle.
+    // long and ending at the corner. The arc point on the bisector at that distance picks the inner angle
+    // and lets the arc end where the lines start, so no extension line runs back along the edges.
     const double slanted = std::hypot(top.x - corner.x, top.y - corner.y);
-    const CGePoint bottomStart = corner + (0.7 * slanted) * CGePoint{-1.0, 0.0};
-    const CGePoint slantedStart = corner + (0.7 * slanted) * Unit(corner, top);
-    b.DimAngLines(bottomStart, corner, slantedStart, corner, Midpoint(bottomStart, slantedStart), 0.5);
+    const CGePoint left{-1.0, 0.0}, up = Unit(corner, top);
+    const CGePoint bottomStart = corner + (0.7 * slanted) * left;
+    const CGePoint slantedStart = corner + (0.7 * slanted) * up;
+    b.DimAngLines(bottomStart, corner, slantedStart, corner, OnBisector(corner, left, up, 0.7 * slanted), 0.5);
 
     const CGePoint out = Polar(5.0 * kPi / 4.0);
     b.DimDia(centre, centre + radius * out, centre + (radius + 11.17425 * s) * out);
@@ -264,23 +266,23 @@ bool Angular(VzDbBlock* block, VzDbDimStyle* style) {
     const CGePoint down = Unit(top, origin), along = Unit(top, right);
     const CGePoint back = -1.0 * along;
 
-    // Both lines meet at the top corner. The first measures the left side against the slanted side's
-    // extension beyond that corner, its arc short enough to end on the drawn extension.
+    // The first two meet at the top corner (the second line of each lies on the slanted side) and measure
+    // its inner angle. The first line starts a quarter of the slanted side beyond the corner; its arc has
+    // that quarter as radius.
     const CGePoint beyond = top + (0.25 * slanted) * back;
-    b.DimAngLines(top, origin, beyond, right, OnBisector(top, down, back, 0.2 * slanted), 0.5);
+    b.DimAngLines(top, origin, beyond, right, OnBisector(top, down, along, 0.25 * slanted), 0.5);
 
-    // The second measures the inner angle at the top corner from a short piece of the slanted side near
-    // the right corner; its arc passes beyond the left side's end, so an extension line runs out to it, and
-    // its text stands off the arc's start.
+    // The second from a short piece of the slanted side near the right corner; its arc passes below the
+    // left side's end, so an extension line runs out to it, and its text stands off the arc's start.
     const CGePoint nearRight = right + (0.33 * slanted) * back;
-    VzDbDimAng* second = b.DimAngLines(top, origin, nearRight, right, OnBisector(top, down, along, 0.8 * slanted), -1.5);
+    VzDbDimAng* second = b.DimAngLines(top, origin, nearRight, right, OnBisector(top, down, along, 0.6 * slanted), -1.5);
     ShowExtLine(b.Block(), second, true, true);
 
-    // The third measures the right corner from points a quarter of the slanted side along each side; its
-    // arc lies beyond them, so short extension lines run out to it.
+    // The third measures the right corner from points close to it on each side; its arc lies beyond them,
+    // so short extension lines run out to it.
     const CGePoint toOrigin = Unit(right, origin), toTop = Unit(right, top);
-    VzDbDimAng* third = b.DimAngPoints(right, right + (0.25 * slanted) * toOrigin, right + (0.25 * slanted) * toTop,
-                                       OnBisector(right, toOrigin, toTop, 0.4 * slanted), 0.5);
+    VzDbDimAng* third = b.DimAngPoints(right, right + (0.15 * slanted) * toOrigin, right + (0.15 * slanted) * toTop,
+                                       OnBisector(right, toOrigin, toTop, 0.3 * slanted), 0.5);
     ShowExtLine(b.Block(), third, false, true);
     return true;
 }

@@ -143,7 +143,7 @@ std::vector<Want> Expected(int kind) {
     case kVzDimPreviewAngular:
         return {
             {kEntTypePolyline, kTriangle, 0.0},
-            {kEntTypeDimAng, {{0, 15.31427}, {0, 0}, kBeyondTop, {23.17425, 0}, {0, 15.31427}}, 2.1547481809106146,
+            {kEntTypeDimAng, {{0, 15.31427}, {0, 0}, kBeyondTop, {23.17425, 0}, {0, 15.31427}}, 0.9868444726791789,
              false},
             {kEntTypeDimAng, {{0, 15.31427}, {0, 0}, kNearRight, {23.17425, 0}, {0, 15.31427}}, 0.9868444726791789,
              false},
