@@ -199,12 +199,20 @@ void ShowExtLine(VzDbBlock* block, VzDbDimAng* dim, bool first, bool second) {
         dim->SetExtLine2(true);
 }
 
-bool Mix(VzDbBlock* block, VzDbDimStyle* style) {
-    if (!StyleOfBlockDrawing(block, style))
-        return false;
-    const double s = SampleScale(*style);
+// The corners of the right triangle that the linear and angular samples dimension, which they add as a
+// closed polyline first.
+struct Triangle {
+    CGePoint origin, top, right;
+};
+
+Triangle AddTriangle(SampleBuilder& b, double s) {
+    const Triangle t{CGePoint{0, 0}, CGePoint{0, 15.31427 * s}, CGePoint{23.17425 * s, 0}};
+    b.ClosedPolyline({{t.origin, 0.0}, {t.top, 0.0}, {t.right, 0.0}});
+    return t;
+}
+
+void Mix(SampleBuilder& b, double s) {
     const auto P = [s](double x, double y) { return CGePoint{x * s, y * s}; };
-    SampleBuilder b(block, style);
 
     b.ClosedPolyline({{P(11.17425, 0), 0.0},
                       {P(40, 0), 0.0},
@@ -234,34 +242,19 @@ bool Mix(VzDbBlock* block, VzDbDimStyle* style) {
 
     const CGePoint out = Polar(5.0 * kPi / 4.0);
     b.DimDia(centre, centre + radius * out, centre + (radius + 11.17425 * s) * out);
-    return true;
 }
 
-bool Linear(VzDbBlock* block, VzDbDimStyle* style) {
-    if (!StyleOfBlockDrawing(block, style))
-        return false;
-    const double s = SampleScale(*style);
+void Linear(SampleBuilder& b, double s) {
+    const auto [origin, top, right] = AddTriangle(b, s);
     const auto P = [s](double x, double y) { return CGePoint{x * s, y * s}; };
-    SampleBuilder b(block, style);
-
-    const CGePoint origin = P(0, 0), top = P(0, 15.31427), right = P(23.17425, 0);
-    b.ClosedPolyline({{origin, 0.0}, {top, 0.0}, {right, 0.0}});
     b.DimLin(origin, top, P(-4.3, 7.657135), kPi / 2.0);
     b.DimLin(origin, right, P(11.587125, -4.5), 0.0);
     // From the top to the right corner the side's left is away from the triangle.
     b.DimAli(top, right, 4.5 * s);
-    return true;
 }
 
-bool Angular(VzDbBlock* block, VzDbDimStyle* style) {
-    if (!StyleOfBlockDrawing(block, style))
-        return false;
-    const double s = SampleScale(*style);
-    const auto P = [s](double x, double y) { return CGePoint{x * s, y * s}; };
-    SampleBuilder b(block, style);
-
-    const CGePoint origin = P(0, 0), top = P(0, 15.31427), right = P(23.17425, 0);
-    b.ClosedPolyline({{origin, 0.0}, {top, 0.0}, {right, 0.0}});
+void Angular(SampleBuilder& b, double s) {
+    const auto [origin, top, right] = AddTriangle(b, s);
     const double slanted = std::hypot(right.x - top.x, right.y - top.y);
     const CGePoint down = Unit(top, origin), along = Unit(top, right);
     const CGePoint back = -1.0 * along;
@@ -284,15 +277,11 @@ bool Angular(VzDbBlock* block, VzDbDimStyle* style) {
     VzDbDimAng* third = b.DimAngPoints(right, right + (0.15 * slanted) * toOrigin, right + (0.15 * slanted) * toTop,
                                        OnBisector(right, toOrigin, toTop, 0.3 * slanted), 0.5);
     ShowExtLine(b.Block(), third, false, true);
-    return true;
 }
 
-bool Radius(VzDbBlock* block, VzDbDimStyle* style) {
-    if (!StyleOfBlockDrawing(block, style))
-        return false;
-    const double r = 7.12345 * SampleScale(*style);
+void Radius(SampleBuilder& b, double s) {
+    const double r = 7.12345 * s;
     const auto R = [r](double x, double y) { return CGePoint{x * r, y * r}; };
-    SampleBuilder b(block, style);
 
     b.Circle(R(0, 0), r);
     b.Line(R(-1.2, 2), R(2, 2));
@@ -307,37 +296,49 @@ bool Radius(VzDbBlock* block, VzDbDimStyle* style) {
     const CGePoint out = Polar(330.0 * kPi / 180.0);
     b.DimDia(R(0, 0), r * out, (2.7 * r) * out);
     b.DimRad(arcCentre, arcCentre + arcRadius * diagonal, arcCentre + (0.5 * arcRadius) * diagonal);
-    return true;
 }
 
-bool Ordinate(VzDbBlock* block, VzDbDimStyle* style) {
-    if (!StyleOfBlockDrawing(block, style))
-        return false;
-    SampleBuilder b(block, style);
+void Ordinate(SampleBuilder& b, double) {
     const CGePoint centre{34.56789, 98.7654321};
     b.Circle(centre, 2.125);
     b.DimOrd(centre, CGePoint{36.69289, 81.7654321}, true);
     b.DimOrd(centre, CGePoint{51.56789, 100.8904321}, false);
-    return true;
 }
 
-bool Leader(VzDbBlock* block, VzDbDimStyle* style) {
+void Leader(SampleBuilder& b, double) {
+    b.Line(CGePoint{-5, 0}, CGePoint{5, 0});
+    b.Leader(u"The Line", CGePoint{20, 10}, 5.0, CGePoint{0, 0});
+}
+
+// Builds one sample into the block with the style, or refuses both.
+bool Build(VzDbBlock* block, VzDbDimStyle* style, void (*sample)(SampleBuilder&, double)) {
     if (!StyleOfBlockDrawing(block, style))
         return false;
     SampleBuilder b(block, style);
-    b.Line(CGePoint{-5, 0}, CGePoint{5, 0});
-    b.Leader(u"The Line", CGePoint{20, 10}, 5.0, CGePoint{0, 0});
+    sample(b, SampleScale(*style));
     return true;
 }
 
 }  // namespace dim_preview
 
-bool BuildPreviewMix(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Mix(block, style); }
-bool BuildPreviewLinear(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Linear(block, style); }
-bool BuildPreviewAngular(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Angular(block, style); }
-bool BuildPreviewRadius(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Radius(block, style); }
-bool BuildPreviewOrdinate(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Ordinate(block, style); }
-bool BuildPreviewLeader(VzDbBlock* block, VzDbDimStyle* style) { return dim_preview::Leader(block, style); }
+bool BuildPreviewMix(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Mix);
+}
+bool BuildPreviewLinear(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Linear);
+}
+bool BuildPreviewAngular(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Angular);
+}
+bool BuildPreviewRadius(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Radius);
+}
+bool BuildPreviewOrdinate(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Ordinate);
+}
+bool BuildPreviewLeader(VzDbBlock* block, VzDbDimStyle* style) {
+    return dim_preview::Build(block, style, &dim_preview::Leader);
+}
 
 bool BuildStylePreview(VzDbBlock* block, VzDbDimStyle* style, int32_t kind) {
     if (!dim_preview::StyleOfBlockDrawing(block, style))
@@ -345,18 +346,18 @@ bool BuildStylePreview(VzDbBlock* block, VzDbDimStyle* style, int32_t kind) {
     // Clear unselects everything (the marks, the selection and its grips), deletes every entity and
     // recomputes the now empty extents.
     block->Clear(nullptr);
-    bool (*const build)(VzDbBlock*, VzDbDimStyle*) = [kind] {
+    void (*const sample)(dim_preview::SampleBuilder&, double) = [kind] {
         switch (kind) {
-        case kVzDimPreviewLinear: return &BuildPreviewLinear;
-        case kVzDimPreviewAngular: return &BuildPreviewAngular;
-        case kVzDimPreviewRadius: return &BuildPreviewRadius;
-        case kVzDimPreviewOrdinate: return &BuildPreviewOrdinate;
-        case kVzDimPreviewLeader: return &BuildPreviewLeader;
-        default: return &BuildPreviewMix;
+        case kVzDimPreviewLinear: return &dim_preview::Linear;
+        case kVzDimPreviewAngular: return &dim_preview::Angular;
+        case kVzDimPreviewRadius: return &dim_preview::Radius;
+        case kVzDimPreviewOrdinate: return &dim_preview::Ordinate;
+        case kVzDimPreviewLeader: return &dim_preview::Leader;
+        default: return &dim_preview::Mix;
         }
     }();
     const VzLiveWatch<VzDbBlock> watch(block, VzLiveKind::Block);
-    build(block, style);
+    dim_preview::Build(block, style, sample);
     if (VzDbBlock* live = watch.Get())
         live->Update();
     return true;
