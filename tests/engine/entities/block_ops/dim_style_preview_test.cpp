@@ -286,15 +286,10 @@ TEST_F(DimStylePreviewTest, AngularSampleTextPositionsAndExtensionLines) {
 }
 
 TEST_F(DimStylePreviewTest, KindsOutOfRangeBuildTheMix) {
-    ASSERT_TRUE(BuildStylePreview(model, edited, kVzDimPreviewMix));
-    std::vector<int16_t> mix;
-    for (VzDbEntity* e : Entities())
-        mix.push_back(e->type);
     for (const int32_t kind : {-1, 6, 1000, INT_MIN, INT_MAX}) {
         ASSERT_TRUE(BuildStylePreview(model, edited, kind)) << kind;
-        ExpectSample(kind, 1.0);
+        ExpectSample(kVzDimPreviewMix, 1.0);
     }
-    EXPECT_EQ(mix.size(), 7u);
 }
 
 // A text height of 0 collapses the scaled samples onto the origin: no circle is made, nothing that is not
