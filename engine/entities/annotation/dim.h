@@ -137,6 +137,10 @@ public:
     // to two open runs while the buffer has room; a frame of no area cuts nothing.
     static void AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
                                   std::span<const CGePoint, 4> frame, double gap);
+    // The stretch [t0, t1] of a + t (b - a), 0 <= t <= 1, that lies inside the text frame drawn in as above;
+    // false when the segment misses it (or the frame has no area).
+    static bool FrameSpan(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap,
+                          double& t0, double& t1);
 
 protected:
     // Reports every value of `after` that differs from the same entry of `before` (a value that becomes or

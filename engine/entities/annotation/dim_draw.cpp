@@ -43,15 +43,16 @@ void VzDbDim::DrawArrowhead(VzDrawBuffer& buffer, int which, const CGePoint& tip
         buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kFilledArrowRun : uint8_t{kRunOpen});
 }
 
-void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
-                                std::span<const CGePoint, 4> frame, double gap) {
+bool VzDbDim::FrameSpan(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap,
+                        double& t0, double& t1) {
     // The part of a + t (b - a) inside the frame is [t0, t1]: each edge keeps the points on its inner side
     // (a convex clip), the frame drawn in by the inset.
     double area = 0.0;
     for (size_t i = 0; i < 4; ++i)
         area += FrameCross(CGePoint{0, 0}, frame[i], frame[(i + 1) % 4]);
     const double inset = kDimFrameInset * std::fabs(gap);
-    double t0 = 0.0, t1 = 1.0;
+    t0 = 0.0;
+    t1 = 1.0;
     bool meets = std::isfinite(area) && area != 0.0;
     const double dx = b.x - a.x, dy = b.y - a.y;
     for (size_t i = 0; i < 4 && meets; ++i) {
@@ -79,11 +80,17 @@ void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const C
         if (t0 > t1)
             meets = false;
     }
-    if (!meets || !(t0 <= t1)) {
+    return meets && t0 <= t1;
+}
+
+void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
+                                std::span<const CGePoint, 4> frame, double gap) {
+    double t0 = 0.0, t1 = 1.0;
+    if (!FrameSpan(a, b, frame, gap, t0, t1)) {
         AddDimRun(buffer, a, b);
         return;
     }
-    const auto at = [&](double t) { return CGePoint{a.x + dx * t, a.y + dy * t}; };
+    const auto at = [&](double t) { return CGePoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
     if (t0 > 0.0 && !AddDimRun(buffer, a, at(t0)))
         return;
     if (t1 < 1.0)
