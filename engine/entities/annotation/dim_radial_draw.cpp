@@ -1,4 +1,5 @@
 // Drawing, picking and grips of the diametric and radial dimensions.
+#include <algorithm>
 #include <cmath>
 
 #include "database/dim_style.h"
@@ -20,15 +21,29 @@ bool FinitePoint(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite
 
 void VzDbDimRadial::AddLeader(VzDrawBuffer& buffer, const CGePoint& from, const CGePoint& to,
                               const VzDimTextOutline* text, double gap) {
-    // The leader ends where it meets the text frame; what lies beyond the frame stays out, so the text is
-    // never crossed and no piece of line sticks out of the far side of the text.
-    double t0 = 0.0, t1 = 1.0;
     CGePoint end = to;
-    if (text && FrameSpan(from, to, text->frame, gap, t0, t1)) {
-        // The text covers the leader's start: nothing is left to join it to the arrowhead.
-        if (!(t0 > 0.0))
-            return;
-        end = CGePoint{from.x + (to.x - from.x) * t0, from.y + (to.y - from.y) * t0};
+    if (text) {
+        // The leader reaches no farther than the text does along it: a level text on a steep leader is
+        // shorter along it than half its width, and a leader past it would be a stray stroke beyond the text.
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        const double length = std::hypot(dx, dy);
+        if (length > 0.0) {
+            double reach = -INFINITY;
+            for (const CGePoint& corner : text->frame)
+                reach = std::max(reach, ((corner.x - from.x) * dx + (corner.y - from.y) * dy) / length);
+            if (!(reach > 0.0))
+                return;
+            if (reach < length)
+                end = CGePoint{from.x + dx * reach / length, from.y + dy * reach / length};
+        }
+        // It ends where it meets the text frame: the text is never crossed. A text covering the leader's
+        // start leaves nothing to join to the arrowhead.
+        double t0 = 0.0, t1 = 1.0;
+        if (FrameSpan(from, end, text->frame, gap, t0, t1)) {
+            if (!(t0 > 0.0))
+                return;
+            end = CGePoint{from.x + (end.x - from.x) * t0, from.y + (end.y - from.y) * t0};
+        }
     }
     const CGePoint run[2] = {from, end};
     buffer.AddPoints(run, 2, kRunOpen);

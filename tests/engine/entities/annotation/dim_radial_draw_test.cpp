@@ -2,9 +2,11 @@
 // 0.6 of the height wide on an advance of 1: "R5" at height 2.5 is 4 wide, its frame (gap 0.5) 5 wide, so
 // every end of the leader is known by hand.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "entities/annotation/dim_radial.h"
@@ -91,6 +93,12 @@ TEST_F(DimRadialDrawTest, LeaderEndsAtTheTextFrame) {
         // The text covers the leader's start: no piece of leader is left to draw, not even past the text.
         {"text over the start", {0, 5}, {0, 6}, 0, 1, 0.5, {0, 7.5}, std::nullopt},
         {"text over the start, aligned", {5, 0}, {6, 0}, 0, 0, 0.5, {7.5, 0}, std::nullopt},
+        // A level text behind the arrowhead's base (frame 3.5 high round y = 5.5): no stroke beyond it.
+        {"level text behind the start", {0, 5}, {0, 5.5}, 0, 1, 0.5, {0, 7.5}, std::nullopt},
+        // A level text above the line at 30 degrees: its frame's bottom stands on the text point, and the
+        // leader stops where it meets it.
+        {"level text above, turned", {5 * 0.8660254037844386, 2.5}, {10 * 0.8660254037844386, 5}, 1, 1, 0.5,
+         {7.5 * 0.8660254037844386, 3.75}, CGePoint{10 * 0.8660254037844386 + in * std::sqrt(3.0), 5 + in}},
     };
     for (const Case& c : cases) {
         dimStyle->settings.textVertical = c.vertical;
@@ -156,6 +164,75 @@ TEST_F(DimRadialDrawTest, TextStandsAtTheTextPointReadable) {
     }
 }
 
+// Random dimensions with framed texts, every direction, inside and outside, along or level, centred or
+// above: the leader never enters the frame drawn round the text (an even-odd point test along it) nor
+// reaches past the text, and mostly the frame stops it.
+TEST_F(DimRadialDrawTest, LeaderNeverEntersTheFrame) {
+    const auto insideFrame = [](const std::vector<CGePoint>& f, const CGePoint& p) {
+        bool in = false;
+        for (size_t i = 0, j = f.size() - 1; i < f.size(); j = i++)
+            if ((f[i].y > p.y) != (f[j].y > p.y) &&
+                p.x < (f[j].x - f[i].x) * (p.y - f[i].y) / (f[j].y - f[i].y) + f[i].x)
+                in = !in;
+        return in;
+    };
+    const auto distanceToFrame = [](const std::vector<CGePoint>& f, const CGePoint& p) {
+        double best = INFINITY;
+        for (size_t i = 0, j = f.size() - 1; i < f.size(); j = i++) {
+            const double ex = f[i].x - f[j].x, ey = f[i].y - f[j].y;
+            const double t = std::clamp(((p.x - f[j].x) * ex + (p.y - f[j].y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - f[j].x - t * ex, p.y - f[j].y - t * ey));
+        }
+        return best;
+    };
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> angle(0.0, 2 * pi), radius(3.0, 30.0), share(0.0, 2.0);
+    dimStyle->settings.textGap = -0.5;
+    int cut = 0;
+    for (int i = 0; i < 400; ++i) {
+        dimStyle->settings.textVertical = i % 2;
+        dimStyle->settings.textHorizontal = (i / 2) % 2;
+        const double a = angle(rng), r = radius(rng), t = r * share(rng);
+        const CGePoint u{std::cos(a), std::sin(a)};
+        VzDbDimRadial* d = Make(i % 3 == 0, {1, 2}, {1 + r * u.x, 2 + r * u.y}, {1 + t * u.x, 2 + t * u.y});
+        const double b = d->IsTextInside() ? -2.5 : 2.5;  // the closed filled arrowhead's setback
+        const CGePoint start{d->RadiusPoint().x + b * u.x, d->RadiusPoint().y + b * u.y};
+        const std::vector<DrawnRun> runs = Drawn(*d);
+        const DrawnRun* frame = nullptr;
+        for (const DrawnRun& run : runs)
+            if (run.flags == kRunClosed && run.points.size() == 4)
+                frame = &run;
+        ASSERT_NE(frame, nullptr) << i;
+        const std::optional<DrawnRun> leader = RunFrom(runs, start);
+        if (!leader) {
+            // Only a text covering the leader's start, or standing wholly behind it, leaves it out. The leader
+            // would run to h, half the frame width past the text point.
+            const double w = std::hypot(frame->points[3].x - frame->points[0].x, frame->points[3].y - frame->points[0].y);
+            const double side = d->IsTextInside() ? -0.5 : 0.5;
+            const CGePoint h{d->TextPoint().x + side * w * u.x, d->TextPoint().y + side * w * u.y};
+            double ahead = -INFINITY;
+            for (const CGePoint& f : frame->points)
+                ahead = std::max(ahead, (f.x - start.x) * (h.x - start.x) + (f.y - start.y) * (h.y - start.y));
+            EXPECT_TRUE(insideFrame(frame->points, start) || ahead <= 0.0) << i;
+            continue;
+        }
+        const CGePoint p = leader->points[0], q = leader->points[1];
+        for (int k = 1; k < 100; ++k) {
+            const CGePoint m{p.x + (q.x - p.x) * k / 100.0, p.y + (q.y - p.y) * k / 100.0};
+            EXPECT_FALSE(insideFrame(frame->points, m) && distanceToFrame(frame->points, m) > 0.002) << i << " " << k;
+        }
+        // It ends on the frame, or (passing under a text standing above it) no farther than the text reaches
+        // along it.
+        const double ux = (q.x - p.x), uy = (q.y - p.y), len = std::hypot(ux, uy);
+        double reach = -INFINITY;
+        for (const CGePoint& f : frame->points)
+            reach = std::max(reach, ((f.x - p.x) * ux + (f.y - p.y) * uy) / len);
+        EXPECT_LE(len, reach + 1e-9) << i;
+        cut += distanceToFrame(frame->points, q) < 0.01;
+    }
+    EXPECT_GT(cut, 100);
+}
+
 // Points that are not numbers (a damaged snapshot) or overflow draw nothing; a dimension with every point
 // on the centre draws finite points.
 TEST_F(DimRadialDrawTest, DegenerateDimensionsDrawNoNaN) {
@@ -172,8 +249,13 @@ TEST_F(DimRadialDrawTest, DegenerateDimensionsDrawNoNaN) {
     // A diameter beyond the largest double.
     VzDbDimRadial* huge = Make(true, {-1e308, 0}, {1e308, 0}, {1e308, 0});
     EXPECT_TRUE(Drawn(*huge).empty());
+    // Every point on the centre, a circle of no radius, a text on the centre.
+    struct Case {
+        CGePoint c, r, t;
+    };
+    for (const Case& k : {Case{{3, 3}, {3, 3}, {3, 3}}, Case{{3, 3}, {3, 3}, {13, 3}}, Case{{0, 0}, {5, 0}, {0, 0}}})
     for (bool diametric : {true, false}) {
-        VzDbDimRadial* z = Make(diametric, {3, 3}, {3, 3}, {3, 3});
+        VzDbDimRadial* z = Make(diametric, k.c, k.r, k.t);
         z->Update();
         EXPECT_FALSE(Drawn(*z).empty());
         EXPECT_TRUE(std::isfinite(z->extents.x1) && std::isfinite(z->extents.y2));
