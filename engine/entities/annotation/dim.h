@@ -144,6 +144,10 @@ public:
     // each stretch between cuts.
     static void AddClippedPolyline(VzDrawBuffer& buffer, std::span<const CGePoint> points,
                                    std::span<const CGePoint, 4> frame, double gap);
+    // The stretch [t0, t1] of a + t (b - a), 0 <= t <= 1, that lies inside the text frame drawn in as above;
+    // false when the segment misses it (or the frame has no area).
+    static bool FrameSpan(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap,
+                          double& t0, double& t1);
 
 protected:
     // Reports every value of `after` that differs from the same entry of `before` (a value that becomes or

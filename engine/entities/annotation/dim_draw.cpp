@@ -112,6 +112,11 @@ void VzDbDim::DrawArrowhead(VzDrawBuffer& buffer, int which, const CGePoint& tip
         buffer.AddPoints(head.data(), static_cast<size_t>(count), filled ? kFilledArrowRun : uint8_t{kRunOpen});
 }
 
+bool VzDbDim::FrameSpan(const CGePoint& a, const CGePoint& b, std::span<const CGePoint, 4> frame, double gap,
+                        double& t0, double& t1) {
+    return FrameCut(MakeFrameClip(frame, gap), a, b, t0, t1);
+}
+
 void VzDbDim::AddClippedSegment(VzDrawBuffer& buffer, const CGePoint& a, const CGePoint& b,
                                 std::span<const CGePoint, 4> frame, double gap) {
     const CGePoint segment[2] = {a, b};

@@ -138,6 +138,11 @@ protected:
     double direction_ = 0.0;
 
 private:
+    // The leader from `from` towards `to`, going no farther than the text reaches along it and ending where
+    // it meets the text's frame (none when the text covers its start or lies wholly behind it); the whole
+    // segment without a text.
+    static void AddLeader(VzDrawBuffer& buffer, const CGePoint& from, const CGePoint& to, const VzDimTextOutline* text,
+                          double gap);
     // Centre or radius point moved: the other points follow as SetCenter and SetRadiusPoint describe.
     bool MoveDefiningPoint(const CGePoint& c, const CGePoint& r);
     // The coordinate behind one of the kind's point property ids; false for other ids.

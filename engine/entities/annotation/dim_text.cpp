@@ -74,8 +74,11 @@ std::u16string FormatDimLength(const VzDimStyleSettings& style, double value) {
     const char16_t separator = DimDecimalSeparator(style);
     if (style.linearFormat == kFormatScientific)
         return FormatNumber(v, decimals, false, false, separator, u'E');
-    // A value that rounds to zero is written without a sign ("0.00", never "-0.00").
-    if (RoundToDecimals(v, decimals) == 0.0)
+    // Lengths are rounded half away from zero, as drawings are dimensioned (8.125 at two decimals reads
+    // 8.13; the number writer alone would round such a tie to even). A value that rounds to zero is
+    // written without a sign ("0.00", never "-0.00").
+    v = RoundToDecimals(v, decimals);
+    if (v == 0.0)
         v = 0.0;
     switch (style.linearFormat) {
     case kFormatEngineering:

@@ -163,6 +163,8 @@ TEST_F(DimRadialTest, DrawsTheDiameterOnlyWithTheTextOutside) {
         {"radial outside", false, {10, 0}, 3, 0},
         {"radial inside", false, {2, 0}, 3, 1},
     };
+    // The lines, dot and arrowheads alone: a style whose text has no height draws no text.
+    dimStyle->settings.textHeight = 0;
     for (const Case& c : cases) {
         VzDbDimRadial* d = Make(c.diametric, {0, 0}, {5, 0}, c.text);
         VzDrawBuffer b = Buffer();
