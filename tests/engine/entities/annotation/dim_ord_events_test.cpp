@@ -11,6 +11,7 @@
 #include "../linear/record_test_bytes.h"
 #include "database/drawing.h"
 #include "database/prop_item.h"
+#include "entities/annotation/dim_text.h"
 #include "dim_ord_test_support.h"
 #include "foundation/object_id.h"
 

@@ -375,15 +375,17 @@ TEST_F(DimStylePreviewTest, RebuildingClearsTheOldContents) {
     EXPECT_EQ(Entities().size(), 7u);
 }
 
-// The creators announce the new entities as they always do; the sample colour and the style are set with
-// events and undo recording off, which are back as they were afterwards.
+// The creators announce the new entities as they always do (the linear dimension's creator then reports
+// its angle, as a host placing one hears it); the sample colour and the style are set with events and undo
+// recording off, which are back as they were afterwards.
 TEST_F(DimStylePreviewTest, ColourAndStyleAreSetQuietly) {
     log.Listen({VZ_EVENT_ENTPROP, VZ_EVENT_ADDENTITY});
     drawing.undo.Clear();
     for (int kind = 0; kind < kVzDimPreviewKindCount; ++kind) {
         log.events.clear();
         ASSERT_TRUE(BuildStylePreview(model, edited, kind));
-        EXPECT_TRUE(log.Of(VZ_EVENT_ENTPROP).empty()) << kind;
+        for (int32_t id : log.TakePropIds())
+            EXPECT_TRUE(id != 5003 && id != VZ_PROP_DIM_DIMSTYLE && id != 6202) << kind << " heard " << id;
         EXPECT_TRUE(EventsEnabled());
         EXPECT_TRUE(drawing.undo.IsRecording());
     }

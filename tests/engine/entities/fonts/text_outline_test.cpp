@@ -14,6 +14,7 @@
 
 namespace {
 
+using fonttest::Quad;
 using gecurve::kPi;
 
 class TextOutline : public ::testing::Test {
