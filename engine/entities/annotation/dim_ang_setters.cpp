@@ -3,6 +3,7 @@
 
 #include "database/dim_style.h"
 #include "database/drawing.h"
+#include "database/entity_edit.h"
 #include "database/notify.h"
 #include "database/undo.h"
 #include "entities/annotation/dim_ang.h"
@@ -164,15 +165,21 @@ void VzDbDimAng::Mirror(double x1, double y1, double x2, double y2) {
     const CGeLine axis{x1, y1, x2, y2};
     const bool shown1 = (dimFlags & kFlagHideExt1) == 0;
     const bool shown2 = (dimFlags & kFlagHideExt2) == 0;
-    EditGeometry([&] {
-        for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_}) {
-            MirrorPointAboutLine(*p, axis);
-            PositiveZero(*p);
-        }
-    });
-    // The arc now runs the other way round: its ends, and so the extension lines, change places.
-    SetExtLine1(shown2);
-    SetExtLine2(shown1);
+    // The arc now runs the other way round: its ends, and so the extension lines, change places. Each step
+    // reports its change, and a host procedure that hears one may free the dimension: the next step runs
+    // only on a dimension that is still there.
+    ApplyEdits(
+        *this,
+        [&](VzDbEntity&) {
+            EditGeometry([&] {
+                for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_}) {
+                    MirrorPointAboutLine(*p, axis);
+                    PositiveZero(*p);
+                }
+            });
+        },
+        [&](VzDbEntity& e) { static_cast<VzDbDimAng&>(e).SetExtLine1(shown2); },
+        [&](VzDbEntity& e) { static_cast<VzDbDimAng&>(e).SetExtLine2(shown1); });
 }
 
 // ---- undo ----
