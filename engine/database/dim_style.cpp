@@ -194,17 +194,21 @@ bool VzDbDimStyle::IsCurrent() const {
 }
 
 size_t VzDbDimStyle::SplitTemplate(std::u16string& prefix, std::u16string& suffix) const {
-    const std::u16string& t = settings.textTemplate;
     prefix.clear();
     suffix.clear();
-    const size_t open = t.find(u'<');
-    const size_t close = t.find(u'>', open == std::u16string::npos ? 0 : open);
-    if (open != std::u16string::npos)
-        prefix = t.substr(0, open);
-    if (close != std::u16string::npos)
-        suffix = t.substr(close + 1);
-    else if (open == std::u16string::npos)
-        suffix = t;  // a template without the value mark is a suffix ("mm")
+    // Before the first '<' everything is prefix; from there '<' opens a value mark whose characters are
+    // dropped and '>' closes it, and what stands after a closed mark is suffix.
+    enum class Part { Prefix, Inside, After } part = Part::Prefix;
+    for (char16_t c : settings.textTemplate) {
+        if (c == u'<')
+            part = Part::Inside;
+        else if (c == u'>' && part != Part::Prefix)
+            part = Part::After;
+        else if (part == Part::Prefix)
+            prefix += c;
+        else if (part == Part::After)
+            suffix += c;
+    }
     return suffix.size();
 }
 

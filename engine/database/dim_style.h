@@ -142,8 +142,9 @@ public:
     // Copies every setting of another style (of this or another drawing); the text style is found by name
     // in this drawing or copied into it.
     void CopyFrom(const VzDbDimStyle& other);
-    // Splits the text template at '<' and '>': the characters before '<' are the prefix, those after '>'
-    // the suffix. A template without '<' and '>' is all suffix. Returns the suffix length.
+    // Splits the text template around its value mark: the characters before the first '<' are the prefix
+    // (a template without '<' is all prefix), those after a closing '>' the suffix; the characters inside
+    // a mark, and the marks themselves, are dropped ("A<b>C<d>E" -> "A", "CE"). Returns the suffix length.
     size_t SplitTemplate(std::u16string& prefix, std::u16string& suffix) const;
     // Stores up to 15 characters (up to a terminator inside the text).
     void SetTextTemplate(std::u16string_view text);

@@ -11,6 +11,8 @@
 
 namespace {
 
+bool Finite(const CGePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 // A transform that turns a coordinate of 0 into -0 changes no value a user sees, yet the record's bytes
 // would differ and the change would be reported by no event, so that its undo could not restore it.
 void PositiveZero(CGePoint& p) {
@@ -55,16 +57,16 @@ void VzDbDimAng::NotifyGeometryChange(const GeomRecord& b) {
 }
 
 bool VzDbDimAng::SetCenter(const CGePoint& p) {
-    if (IsTwoLines() || !IsFinitePoint(p))
+    if (IsTwoLines() || !Finite(p))
         return false;
     return EditGeometry([&] { center_ = p; });
 }
 
-bool VzDbDimAng::SetPoint1(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { point1_ = p; }); }
-bool VzDbDimAng::SetPoint2(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { point2_ = p; }); }
-bool VzDbDimAng::SetLine1End(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { line1End_ = p; }); }
-bool VzDbDimAng::SetLine2End(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { line2End_ = p; }); }
-bool VzDbDimAng::SetArcPoint(const CGePoint& p) { return IsFinitePoint(p) && EditGeometry([&] { arcPoint_ = p; }); }
+bool VzDbDimAng::SetPoint1(const CGePoint& p) { return Finite(p) && EditGeometry([&] { point1_ = p; }); }
+bool VzDbDimAng::SetPoint2(const CGePoint& p) { return Finite(p) && EditGeometry([&] { point2_ = p; }); }
+bool VzDbDimAng::SetLine1End(const CGePoint& p) { return Finite(p) && EditGeometry([&] { line1End_ = p; }); }
+bool VzDbDimAng::SetLine2End(const CGePoint& p) { return Finite(p) && EditGeometry([&] { line2End_ = p; }); }
+bool VzDbDimAng::SetArcPoint(const CGePoint& p) { return Finite(p) && EditGeometry([&] { arcPoint_ = p; }); }
 
 bool VzDbDimAng::SetTextPos(double t) {
     if (!(t > -kTextPosLimit && t < kTextPosLimit))
@@ -73,13 +75,11 @@ bool VzDbDimAng::SetTextPos(double t) {
 }
 
 void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
-    if (!IsFinitePoint(p))
+    if (!Finite(p))
         return;
     const double a0 = center_.AngleTo(arcStart_);
     const double v = MeasuredValue();
     const double alpha = NormalizeAngle(center_.AngleTo(p) - a0);
-    // The middle of the arc.
-    const CGePoint mid{center_.x + radius_ * std::cos(a0 + v / 2), center_.y + radius_ * std::sin(a0 + v / 2)};
     double t = textPos_;
     if (alpha <= v && v > 0.0) {
         t = alpha / v;
@@ -88,12 +88,15 @@ void VzDbDimAng::SetTextPosFromPoint(const CGePoint& p, double snap) {
                 const VzDbDimStyle* style = DimStyle();
                 snap = style ? style->settings.textHeight * style->settings.overallScale / 2.0 : 0.0;
             }
+            const CGePoint mid{center_.x + radius_ * std::cos(a0 + v / 2), center_.y + radius_ * std::sin(a0 + v / 2)};
             if (std::fabs(p.x - mid.x) <= snap && std::fabs(p.y - mid.y) <= snap)
                 t = 0.5;
         }
     } else if (arcLength_ > 0.0) {
+        const CGePoint mid{center_.x + std::cos(a0 + v / 2), center_.y + std::sin(a0 + v / 2)};
         // Right of the ray from the vertex through the middle of the arc: beyond the arc's start.
-        if (CGeLine{center_.x, center_.y, mid.x, mid.y}.ClassifyPoint(p, 0.0) == kGeSideRight)
+        const double side = (mid.x - center_.x) * (p.y - center_.y) - (mid.y - center_.y) * (p.x - center_.x);
+        if (side < 0.0)
             t = -std::hypot(arcStart_.x - p.x, arcStart_.y - p.y) / arcLength_;
         else
             t = std::hypot(arcEnd_.x - p.x, arcEnd_.y - p.y) / arcLength_ + 1.0;
@@ -130,7 +133,7 @@ bool VzDbDimAng::SetCoordinate(int32_t id, double value) {
 // ---- transforms: the seven user points follow; the text position keeps its value ----
 
 void VzDbDimAng::Move(const CGePoint& v) {
-    if (!IsFinitePoint(v) || (v.x == 0.0 && v.y == 0.0))
+    if (!Finite(v) || (v.x == 0.0 && v.y == 0.0))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})
@@ -139,7 +142,7 @@ void VzDbDimAng::Move(const CGePoint& v) {
 }
 
 void VzDbDimAng::Scale(const CGePoint& base, double fx, double fy) {
-    if (!std::isfinite(fx) || !std::isfinite(fy) || !IsFinitePoint(base))
+    if (!std::isfinite(fx) || !std::isfinite(fy) || !Finite(base))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})
@@ -148,7 +151,7 @@ void VzDbDimAng::Scale(const CGePoint& base, double fx, double fy) {
 }
 
 void VzDbDimAng::Rotate(const CGePoint& base, double angle) {
-    if (!std::isfinite(angle) || !IsFinitePoint(base))
+    if (!std::isfinite(angle) || !Finite(base))
         return;
     EditGeometry([&] {
         for (CGePoint* p : {&point1_, &point2_, &line1End_, &line2End_, &center_, &arcPoint_, &textPoint_})
@@ -162,8 +165,9 @@ void VzDbDimAng::Mirror(double x1, double y1, double x2, double y2) {
     const CGeLine axis{x1, y1, x2, y2};
     const bool shown1 = (dimFlags & kFlagHideExt1) == 0;
     const bool shown2 = (dimFlags & kFlagHideExt2) == 0;
-    // The arc then runs the other way round: its ends, and so the extension lines, change places. A host
-    // that heard the geometry change may have freed the dimension: each step runs only while it lives.
+    // The arc now runs the other way round: its ends, and so the extension lines, change places. Each step
+    // reports its change, and a host procedure that hears one may free the dimension: the next step runs
+    // only on a dimension that is still there.
     ApplyEdits(
         *this,
         [&](VzDbEntity&) {
@@ -174,7 +178,8 @@ void VzDbDimAng::Mirror(double x1, double y1, double x2, double y2) {
                 }
             });
         },
-        [&](VzDbEntity&) { SetExtLine1(shown2); }, [&](VzDbEntity&) { SetExtLine2(shown1); });
+        [&](VzDbEntity& e) { static_cast<VzDbDimAng&>(e).SetExtLine1(shown2); },
+        [&](VzDbEntity& e) { static_cast<VzDbDimAng&>(e).SetExtLine2(shown1); });
 }
 
 // ---- undo ----

@@ -13,6 +13,7 @@
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
 #include "entities/text/glyph_draw.h"
+#include "entities/text/text_glyphs.h"
 #include "foundation/geometry/draw_buffer.h"
 
 namespace {
@@ -63,25 +64,21 @@ bool VzDbDim::BuildTextOutline(std::u16string_view text, const CGePoint& inserti
     out.filled = detail > 0 && outlineFont && !buffer.coarse && buffer.segmentCount < 0 && buffer.scale > 0.0;
 
     // Lay out on a pen from the origin; the width ends at the ink of the last character that is no blank.
-    VzTextPlace place;
-    CGePoint pen{0.0, 0.0};
+    // The walk of the text entities, so that a character beyond U+FFFF is one glyph of its code point.
+    VzTextPlace first;
+    first.Set(CGePoint{0.0, 0.0}, h, 1.0, 0.0, 0.0, false, false, 0.0);
     double width = 0.0;
     std::vector<CGePoint> contour;
-    for (char16_t c : text) {
-        const CQyGlyph* glyph = font->GetGlyph(c, true);
-        if (!glyph)
-            continue;
-        place.Set(pen, h, 1.0, 0.0, 0.0, false, false, 0.0);
-        if (c != u' ') {
-            width = pen.x + h * glyph->right;
-            uint32_t contours = 0;
-            for (; detail > 0 && TextLayoutGlyphs(*glyph, place, contours, contour, detail); ++contours)
-                out.glyphs.push_back(std::move(contour));
-            if (contours > 0)
-                out.contoursPerGlyph.push_back(contours);
-        }
-        glyph->AdvancePen(pen, place);
-    }
+    ForEachTextGlyph(*font, text, first, text.size(), [&](const CQyGlyph& glyph, const VzTextPlace& place, uint32_t code, size_t) {
+        if (code == u' ')
+            return;
+        width = place.x + h * glyph.right;
+        uint32_t contours = 0;
+        for (; detail > 0 && TextLayoutGlyphs(glyph, place, contours, contour, detail); ++contours)
+            out.glyphs.push_back(std::move(contour));
+        if (contours > 0)
+            out.contoursPerGlyph.push_back(contours);
+    });
     out.closedContours = outlineFont;
     if (detail <= 0) {
         out.boxOnly = true;

@@ -8,6 +8,7 @@
 #include "database/undo.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/text_chars.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/geometry/angles.h"
 
 bool VzDbArcText::SetCenterX(double x) { return StoreOutlineDouble(centre.x, kPropArcTextXCen, x, false); }
@@ -94,8 +95,7 @@ bool VzDbArcText::SetStyle(VzDbTextStyle* style) {
 }
 
 bool VzDbArcText::SetStyleByName(std::u16string_view name) {
-    VzDrawing* drawing = GetDrawing();
-    VzDbTextStyle* style = drawing ? drawing->TextStyles().FindStyle(name) : nullptr;
+    VzDbTextStyle* style = TextStyleByName(*this, name);
     if (!style)
         return false;
     SetStyle(style);
@@ -103,8 +103,7 @@ bool VzDbArcText::SetStyleByName(std::u16string_view name) {
 }
 
 bool VzDbArcText::SetStyleBySerial(uint64_t serial) {
-    VzDrawing* drawing = GetDrawing();
-    auto* style = drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(serial)) : nullptr;
+    VzDbTextStyle* style = TextStyleBySerial(*this, serial);
     if (!style)
         return false;
     SetStyle(style);

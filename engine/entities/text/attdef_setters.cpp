@@ -13,6 +13,7 @@
 #include "database/undo.h"
 #include "entities/text/attdef.h"
 #include "entities/text/text_placement_edit.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/geometry/polyline.h"
 
@@ -120,8 +121,7 @@ bool VzDbAttdef::SetStyle(VzDbTextStyle* style) {
 }
 
 bool VzDbAttdef::SetStyleByName(std::u16string_view name) {
-    VzDrawing* drawing = GetDrawing();
-    return drawing && SetStyle(drawing->TextStyles().FindStyle(name));
+    return SetStyle(TextStyleByName(*this, name));
 }
 
 bool VzDbAttdef::SetStyleById(uint64_t id) {
@@ -130,8 +130,7 @@ bool VzDbAttdef::SetStyleById(uint64_t id) {
 }
 
 bool VzDbAttdef::SetStyleBySerial(uint64_t serial) {
-    VzDrawing* drawing = GetDrawing();
-    return drawing && SetStyle(static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(serial)));
+    return SetStyle(TextStyleBySerial(*this, serial));
 }
 
 // ---- placement values ----

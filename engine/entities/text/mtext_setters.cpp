@@ -8,6 +8,7 @@
 #include "database/text_style.h"
 #include "database/undo.h"
 #include "entities/text/mtext.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/geometry/angles.h"
 
 bool VzDbMText::StoreLayoutDouble(double& slot, int32_t propId, double value) {
@@ -46,8 +47,7 @@ bool VzDbMText::SetStyle(VzDbTextStyle* style) {
 }
 
 bool VzDbMText::SetStyleByName(std::u16string_view name) {
-    VzDrawing* drawing = GetDrawing();
-    VzDbTextStyle* style = drawing ? drawing->TextStyles().FindStyle(name) : nullptr;
+    VzDbTextStyle* style = TextStyleByName(*this, name);
     return style && SetStyle(style);
 }
 

@@ -6,6 +6,7 @@
 #include "database/text_style.h"
 #include "database/undo.h"
 #include "entities/text/text.h"
+#include "entities/text/text_style_ref.h"
 #include "foundation/geometry/angles.h"
 
 namespace {
@@ -44,8 +45,7 @@ bool VzDbText::SetStyle(VzDbTextStyle* style) {
 }
 
 bool VzDbText::SetStyleByName(std::u16string_view name) {
-    VzDrawing* drawing = GetDrawing();
-    VzDbTextStyle* style = drawing ? drawing->TextStyles().FindStyle(name) : nullptr;
+    VzDbTextStyle* style = TextStyleByName(*this, name);
     return style && SetStyle(style);
 }
 

@@ -39,14 +39,22 @@ VzDbTextStyle* ReadRecordStyle(VzStream& s, const VzDbEntity& text) {
     return style;
 }
 
-VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind) {
+VzDbTextStyle* TextStyleByName(const VzDbEntity& text, std::u16string_view name) {
     VzDrawing* drawing = text.GetDrawing();
-    if (!drawing)
-        return nullptr;
+    return drawing ? drawing->TextStyles().FindStyle(name) : nullptr;
+}
+
+VzDbTextStyle* TextStyleBySerial(const VzDbEntity& text, uint64_t serial) {
+    VzDrawing* drawing = text.GetDrawing();
+    return drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(serial)) : nullptr;
+}
+
+VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     if (kind == kVzPropText)
-        return drawing->TextStyles().FindStyle(x.text);
-    if (kind != kVzPropHandle)
+        return TextStyleByName(text, x.text);
+    VzDrawing* drawing = text.GetDrawing();
+    if (!drawing || kind != kVzPropHandle)
         return nullptr;
     auto* record = static_cast<VzDbTableRecord*>(x.handle);
     return record && drawing->TextStyles().IsMember(record) ? static_cast<VzDbTextStyle*>(record) : nullptr;

@@ -24,5 +24,10 @@ VzDbTextStyle* ReadRecordStyle(VzStream& s, const VzDbEntity& text);
 // compared, nothing of it is read first), with kind text the style of that name (without case). Null for
 // anything else.
 VzDbTextStyle* StyleFromPropPut(const VzDbEntity& text, int32_t kind);
+// The text style of that name (without regard to case) in the text's drawing; null without a drawing or
+// such a style.
+VzDbTextStyle* TextStyleByName(const VzDbEntity& text, std::u16string_view name);
+// The text style of that run-time serial in the text's drawing; null without a drawing or such a style.
+VzDbTextStyle* TextStyleBySerial(const VzDbEntity& text, uint64_t serial);
 // The style whose run-time serial the text holds (the property window's style list); null when none.
 VzDbTextStyle* StyleFromSerialText(VzDrawing* drawing, std::u16string_view text);

@@ -5,6 +5,7 @@
 #include "database/notify.h"
 #include "database/text_style.h"
 #include "database/undo.h"
+#include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/utf_convert.h"
@@ -112,8 +113,7 @@ void VzDbTextWin::SetStyle(VzDbTextStyle* style) {
 }
 
 bool VzDbTextWin::SetStyleByName(std::u16string_view name) {
-    VzDrawing* drawing = GetDrawing();
-    VzDbTextStyle* style = drawing ? drawing->TextStyles().FindStyle(name) : nullptr;
+    VzDbTextStyle* style = TextStyleByName(*this, name);
     if (!style)
         return false;
     SetStyle(style);
@@ -121,8 +121,7 @@ bool VzDbTextWin::SetStyleByName(std::u16string_view name) {
 }
 
 bool VzDbTextWin::SetStyleBySerial(uint64_t serial) {
-    VzDrawing* drawing = GetDrawing();
-    auto* style = drawing ? static_cast<VzDbTextStyle*>(drawing->TextStyles().FindBySerial(serial)) : nullptr;
+    VzDbTextStyle* style = TextStyleBySerial(*this, serial);
     if (!style)
         return false;
     SetStyle(style);

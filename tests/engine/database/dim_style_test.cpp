@@ -201,8 +201,9 @@ TEST_F(DimStyleTest, TemplateAndValueProperties) {
     EXPECT_EQ(standard->SplitTemplate(prefix, suffix), 0u);
     EXPECT_EQ(prefix, u"");
     standard->SetTextTemplate(u"m");
-    EXPECT_EQ(standard->SplitTemplate(prefix, suffix), 1u);
-    EXPECT_EQ(suffix, u"m");
+    EXPECT_EQ(standard->SplitTemplate(prefix, suffix), 0u);
+    EXPECT_EQ(prefix, u"m");
+    EXPECT_EQ(suffix, u"");
 
     // Values are stored as given, without range checks.
     EXPECT_TRUE(PutInt(standard, VZ_PROP_DIMSTYLE_LUPREC, -7));

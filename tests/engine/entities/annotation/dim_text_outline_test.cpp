@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "../../foundation/text_test_python.h"
 #include "leader_test_support.h"
 
 namespace undo_test {
@@ -243,6 +244,90 @@ TEST_F(DimTextOutlineTest, FillableFontIsFilledOnlyWhenSizedOnScreen) {
                                               : kRunClosed;
             EXPECT_EQ(drawn.runFlags[r], expected) << r;
         }
+    }
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+// A character beyond U+FFFF is one character of the text: it lays out as one glyph of its code point (the
+// test font lacks it, so the placeholder, as for any missing character), never as two halves.
+TEST_F(DimTextOutlineTest, SurrogatePairIsOneCharacter) {
+    VzDbDim* d = Dim();
+    ASSERT_NE(d, nullptr);
+    dimStyle->settings.textVertical = 0;
+    VzDrawBuffer b = Plain();
+    VzDimTextOutline pair, missing, halves;
+    ASSERT_TRUE(d->BuildTextOutline(u"a\U0001F600b", {0, 0}, 0.0, b, pair));
+    ASSERT_TRUE(d->BuildTextOutline(u"a\u4E00b", {0, 0}, 0.0, b, missing));
+    ASSERT_TRUE(d->BuildTextOutline(u"a\u4E00\u4E00b", {0, 0}, 0.0, b, halves));
+    EXPECT_DOUBLE_EQ(pair.frameWidth, missing.frameWidth);
+    EXPECT_EQ(pair.contoursPerGlyph, missing.contoursPerGlyph);
+    EXPECT_LT(pair.frameWidth, halves.frameWidth);
+    ASSERT_EQ(pair.glyphs.size(), missing.glyphs.size());
+    for (size_t i = 0; i < pair.glyphs.size(); ++i)
+        EXPECT_EQ(pair.glyphs[i].size(), missing.glyphs[i].size()) << i;
+    // A lone half of a pair stays a character of its own.
+    VzDimTextOutline lone;
+    ASSERT_TRUE(d->BuildTextOutline(u"a\xD83D" u"b", {0, 0}, 0.0, b, lone));
+    EXPECT_DOUBLE_EQ(lone.frameWidth, missing.frameWidth);
+}
+
+// Checked by shapely on turned texts of every placement: every glyph point lies inside the frame polygon,
+// as far from its edge as the gap (the test font's ink fills each character's box), and the frame is a
+// rectangle as wide as the outline says and as high as the text and two gaps.
+TEST_F(DimTextOutlineTest, TurnedGlyphsLieInsideTheirFrameByShapely) {
+    if (!SystemPythonAvailable())
+        GTEST_SKIP() << "no system python";
+    struct Case {
+        const char16_t* text;
+        double angle;
+        int32_t vertical;
+        double gap;
+    } const cases[] = {
+        {u"ab", 0.4, 0, 0.5},       {u"12.5", 2.0, 1, 0.5},     {u"x y", 3.5, 1, -0.5},
+        {u"R7", -0.3, 0, -0.25},    {u"0.001", 5.0, 1, 0.75},   {u"a", kPi / 2 + 0.01, 0, 0.5},
+    };
+    VzDbDim* d = Dim();
+    ASSERT_NE(d, nullptr);
+    VzDrawBuffer b = Plain();
+    std::string script =
+        "from shapely.geometry import Polygon, MultiPoint\n"
+        "def check(frame, pts, w, h):\n"
+        "    f = Polygon(frame)\n"
+        "    m = MultiPoint(pts)\n"
+        "    r = f.minimum_rotated_rectangle\n"
+        "    print(int(f.is_valid), int(f.buffer(1e-9).contains(m)), repr(f.exterior.distance(m)),\n"
+        "          repr(f.area - w * h), repr(r.symmetric_difference(f).area))\n";
+    for (const Case& c : cases) {
+        dimStyle->settings.textVertical = c.vertical;
+        dimStyle->settings.textGap = c.gap;
+        VzDimTextOutline out;
+        ASSERT_TRUE(d->BuildTextOutline(c.text, {3.25, -1.5}, c.angle, b, out));
+        ASSERT_FALSE(out.glyphs.empty());
+        std::string frame = "[", pts = "[";
+        for (const CGePoint& p : out.frame)
+            frame += "(" + PyNum(p.x) + "," + PyNum(p.y) + "),";
+        for (const std::vector<CGePoint>& g : out.glyphs)
+            for (const CGePoint& p : g)
+                pts += "(" + PyNum(p.x) + "," + PyNum(p.y) + "),";
+        const double h = dimStyle->settings.textHeight + 2 * std::fabs(c.gap);
+        script += "check(" + frame + "]," + pts + "]," + PyNum(out.frameWidth) + "," + PyNum(h) + ")\n";
+    }
+    const std::string result = RunSystemPython(script).value_or("");
+    const std::vector<double> v = ParseNumbers(result);
+    ASSERT_EQ(v.size(), 5 * std::size(cases)) << result;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double* r = &v[5 * i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        EXPECT_EQ(r[0], 1.0) << "frame polygon valid";
+        EXPECT_EQ(r[1], 1.0) << "every glyph point inside the frame";
+        EXPECT_NEAR(r[2], std::fabs(cases[i].gap), 1e-9) << "ink to frame distance";
+        EXPECT_NEAR(r[3], 0.0, 1e-9) << "frame area";
+        EXPECT_NEAR(r[4], 0.0, 1e-9) << "frame is a rectangle";
     }
 }
 

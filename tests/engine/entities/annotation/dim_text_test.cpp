@@ -131,7 +131,11 @@ TEST(DimTextTest, StyleTemplateGivesPrefixAndSuffix) {
         {u"A<b>C", u"A7C"},     // what stands between the marks is dropped
         {u"\u00D8<>mm", u"\u00D87mm"},
         {u"<>", u"7"},
-        {u"mm", u"7mm"},        // without the value mark, the template is a suffix (as the style shows it)
+        {u"\u00D8", u"\u00D87"},  // without the value mark, the template is a prefix
+        {u"A<b>C<d>E", u"A7CE"},  // a second mark is dropped too
+        {u"x>y<>z", u"x>y7z"},    // a '>' before any '<' is an ordinary character
+        {u"ab<cd", u"ab7"},       // a mark left open drops the rest
+        {u"<>mm<", u"7mm"},
     };
     for (const auto& [templ, expected] : cases) {
         style->SetTextTemplate(templ);
