@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "../../database/edit_undo_check.h"
 #include "database/block.h"
 #include "dim_lin_test_support.h"
 
@@ -49,22 +50,8 @@ TEST_F(DimLinTest, EachChangeIsHeardOnceAndUndoesExactly) {
         d->Update();
         drawing.undo.Clear();
         log.events.clear();
-        const DimLinState before = DimLinState::Of(*d);
-        drawing.undo.BeginGroup();
-        c.op(*d);
-        drawing.undo.EndGroup();
-        const DimLinState after = DimLinState::Of(*d);
-        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
-        if (c.events.empty()) {
-            EXPECT_EQ(after, before) << c.name;
-            continue;
-        }
-        EXPECT_FALSE(after == before) << c.name;
-        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
-        EXPECT_EQ(DimLinState::Of(*d), before) << c.name;
-        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
-        EXPECT_EQ(DimLinState::Of(*d), after) << c.name;
-        log.events.clear();
+        ExpectEditHeardAndUndone(
+            drawing, model, log, [&] { return DimLinState::Of(*d); }, [&] { c.op(*d); }, c.events, c.name);
     }
 }
 

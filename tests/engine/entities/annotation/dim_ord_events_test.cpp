@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../database/edit_undo_check.h"
 #include "../linear/record_test_bytes.h"
 #include "database/drawing.h"
 #include "database/prop_item.h"
@@ -74,22 +75,8 @@ TEST_F(DimOrdTest, EachChangeIsHeardOnceAndUndoesExactly) {
     for (const Case& c : cases) {
         VzDbDimOrd* d = DimOrd({10, 0}, {10.5, 8}, true);
         ASSERT_TRUE(d->IsSnapped());
-        const DimOrdState before = DimOrdState::Of(*d);
-        drawing.undo.BeginGroup();
-        c.op(*d);
-        drawing.undo.EndGroup();
-        const DimOrdState after = DimOrdState::Of(*d);
-        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
-        if (c.events.empty()) {
-            EXPECT_EQ(after, before) << c.name;
-            continue;
-        }
-        EXPECT_FALSE(after == before) << c.name;
-        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
-        EXPECT_EQ(DimOrdState::Of(*d), before) << c.name;
-        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
-        EXPECT_EQ(DimOrdState::Of(*d), after) << c.name;
-        log.events.clear();
+        ExpectEditHeardAndUndone(
+            drawing, model, log, [&] { return DimOrdState::Of(*d); }, [&] { c.op(*d); }, c.events, c.name);
     }
 }
 

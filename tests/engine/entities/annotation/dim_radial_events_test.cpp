@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "../../database/edit_undo_check.h"
 #include "database/prop_item.h"
 #include "database/undo.h"
 #include "database/value_text.h"
@@ -75,22 +76,8 @@ TEST_F(DimRadialTest, EachChangeIsHeardOnceAndUndoesExactly) {
     };
     for (const Case& c : cases) {
         VzDbDimRadial* d = Make(c.diametric, {0, 0}, {5, 0}, {10, 0});
-        const RadialState before = RadialState::Of(*d);
-        drawing.undo.BeginGroup();
-        c.op(*d);
-        drawing.undo.EndGroup();
-        const RadialState after = RadialState::Of(*d);
-        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
-        if (c.events.empty()) {
-            EXPECT_EQ(after, before) << c.name;
-            continue;
-        }
-        EXPECT_FALSE(after == before) << c.name;
-        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
-        EXPECT_EQ(RadialState::Of(*d), before) << c.name;
-        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
-        EXPECT_EQ(RadialState::Of(*d), after) << c.name;
-        log.events.clear();
+        ExpectEditHeardAndUndone(
+            drawing, model, log, [&] { return RadialState::Of(*d); }, [&] { c.op(*d); }, c.events, c.name);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../database/edit_undo_check.h"
 #include "database/drawing.h"
 #include "database/prop_item.h"
 #include "database/value_text.h"
@@ -76,22 +77,8 @@ TEST_F(LeaderTest, EachChangeIsHeardOnceAndUndoesExactly) {
     };
     for (const Case& c : cases) {
         VzDbLeader* leader = Leader(u"ab", {10, 0}, 2, {0, 0});
-        const LeaderState before = LeaderState::Of(*leader);
-        drawing.undo.BeginGroup();
-        c.op(*leader);
-        drawing.undo.EndGroup();
-        const LeaderState after = LeaderState::Of(*leader);
-        EXPECT_EQ(log.TakePropIds(), c.events) << c.name;
-        if (c.events.empty()) {
-            EXPECT_EQ(after, before) << c.name;
-            continue;
-        }
-        EXPECT_FALSE(after == before) << c.name;
-        ASSERT_TRUE(drawing.undo.Undo(model)) << c.name;
-        EXPECT_EQ(LeaderState::Of(*leader), before) << c.name;
-        ASSERT_TRUE(drawing.undo.Redo(model)) << c.name;
-        EXPECT_EQ(LeaderState::Of(*leader), after) << c.name;
-        log.events.clear();
+        ExpectEditHeardAndUndone(
+            drawing, model, log, [&] { return LeaderState::Of(*leader); }, [&] { c.op(*leader); }, c.events, c.name);
     }
 }
 
