@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dim_record_checks.h"
 #include "../../database/edit_undo_check.h"
 #include "../linear/record_test_bytes.h"
 #include "database/drawing.h"
@@ -159,22 +160,8 @@ TEST_F(DimOrdTest, RecordRoundTripOlderRecordsAndDamage) {
         EXPECT_EQ(o.elevation, version < 54 ? 12 : 4.5) << version;
     }
 
+    ExpectUnknownStyleAndLongOverrideRefused<VzDbDimOrd>(model, w, 44);
     bool error = false;
-    // A style id that names no dimension style of the drawing.
-    std::vector<uint8_t> unknown = w.bytes;
-    const uint64_t missing = 987654;
-    std::memcpy(unknown.data() + w.baseSize, &missing, 8);
-    VzDbDimOrd a(model);
-    EXPECT_FALSE(ReadRecord(a, unknown, 0, &error));
-    EXPECT_TRUE(error);
-    // An override longer than any the engine writes.
-    RecordBytes big;
-    big.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 44));
-    big.Put<uint16_t>(kMaxDimOverrideLength + 1);
-    big.data.resize(big.data.size() + 2 * (kMaxDimOverrideLength + 1), 0x41);
-    VzDbDimOrd c(model);
-    EXPECT_FALSE(ReadRecord(c, big.data, 0, &error));
-    EXPECT_TRUE(error);
     // Cut short anywhere.
     for (size_t cut : {size_t{4}, size_t{30}, w.bytes.size() - w.baseSize - 1}) {
         std::vector<uint8_t> bytes(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + cut));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dim_record_checks.h"
 #include "../linear/record_test_bytes.h"
 #include "dim_radial_test_support.h"
 #include "entities/annotation/dim_text.h"
@@ -76,22 +77,8 @@ TEST_F(DimRadialTest, OlderRecordReadsTheElevationAfterThePoints) {
 TEST_F(DimRadialTest, RecordsThatCannotBeRead) {
     VzDbDimRadial* d = Make(true, {0, 0}, {5, 0}, {10, 0});
     const WrittenRecord w = WriteRecord(*d);
+    ExpectUnknownStyleAndLongOverrideRefused<VzDbDimDia>(model, w, 60);
     bool error = false;
-    // A style id that names no dimension style of the drawing.
-    std::vector<uint8_t> unknown = w.bytes;
-    const uint64_t missing = 987654;
-    std::memcpy(unknown.data() + w.baseSize, &missing, 8);
-    VzDbDimDia a(model);
-    EXPECT_FALSE(ReadRecord(a, unknown, 0, &error));
-    EXPECT_TRUE(error);
-    // An override longer than 252 characters.
-    RecordBytes b;
-    b.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 60));
-    b.Put<uint16_t>(kMaxDimOverrideLength + 1);
-    b.data.resize(b.data.size() + 2 * (kMaxDimOverrideLength + 1), 0x41);
-    VzDbDimDia c(model);
-    EXPECT_FALSE(ReadRecord(c, b.data, 0, &error));
-    EXPECT_TRUE(error);
     // The longest one reads.
     RecordBytes longest;
     longest.data.assign(w.bytes.begin(), w.bytes.begin() + static_cast<long>(w.baseSize + 60));
