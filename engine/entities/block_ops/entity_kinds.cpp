@@ -15,6 +15,7 @@
 #include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
+#include "entities/hatch/hatch.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -63,6 +64,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbCircle::Create(block);
     case kEntTypeArc:
         return VzDbArc::Create(block);
+    case kEntTypeHatch:
+        return VzDbHatch::Create(block);
     case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
     case kEntTypeEllipse:

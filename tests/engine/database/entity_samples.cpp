@@ -21,6 +21,7 @@
 #include "entities/annotation/dim_ord.h"
 #include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
+#include "entities/hatch/hatch.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -190,6 +191,44 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeHatch(VzDbBlock& block) {
+    // A plain patterned hatch: an outline with a hole, two line families (one dashed with a dot), a name,
+    // a turned and scaled pattern.
+    auto* h = static_cast<VzDbHatch*>(block.AddEntity(VzDbHatch::Create(&block)));
+    if (!h)
+        return nullptr;
+    h->StartBoundary();
+    for (CGePoint p : {CGePoint{-2.5, -1.0 / 3.0}, CGePoint{6.0, -1.0 / 3.0}, CGePoint{6.0, 5.25}, CGePoint{-2.5, 5.25}})
+        h->AddBoundaryPoint(p);
+    h->EndBoundaryLoop();
+    for (CGePoint p : {CGePoint{0.0, 1.0}, CGePoint{1.0 / 7.0, 3.0}, CGePoint{2.0, 2.0}})
+        h->AddBoundaryPoint(p);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    VzHatchLineRecord a;
+    a.angle = 0.25;
+    a.dy = 0.125;
+    VzHatchLineRecord b;
+    b.angle = 1.75;
+    b.x0 = 1.0 / 3.0;
+    b.y0 = -0.5;
+    b.dx = 0.0625;
+    b.dy = 0.25;
+    b.patternLength = 0.5;
+    b.dashCount = 3;
+    b.dashes[0] = 0.375;
+    b.dashes[1] = -0.125;
+    b.dashes[2] = 0.0;
+    h->SetPatternLines({a, b});
+    h->SetPatternName(u"Sample grid");
+    h->SetScale(1.5);
+    h->SetAngle(0.5);
+    SetSampleCommonValues(*h);
+    h->SetColor(0x00123456);  // a hatch's colour and fill colour are one value: the common colour wins
+    h->Update();
+    return h;
 }
 
 VzDbEntity* MakeArrow(VzDbBlock& block) {
@@ -551,6 +590,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeCircle, MakeCircle},
         {kEntTypeEllipse, MakeEllipse},
         {kEntTypeArc, MakeArc},
+        {kEntTypeHatch, MakeHatch},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/entity.h"
+#include "foundation/geometry/ge_point.h"
+
+class CItemPline;
+class PolygonList;
+
+// Property ids of the hatch.
+enum VzHatchProp : int32_t {
+    kPropHatchName = 5631,
+    kPropHatchText = 5632,
+    kPropHatchScale = 5633,
+    kPropHatchAngle = 5634,
+    kPropHatchExtent = 5635,
+    kPropHatchAssoc = 5636,
+    kPropHatchSolid = 5637,
+    kPropHatchCustom = 5638,
+    kPropHatchEntCount = 5639,
+    kPropHatchPointCount = 5640,
+    kPropHatchLoopCount = 5641,
+    kPropHatchLineCount = 5642,
+    kPropHatchSelectLine = 5643,
+    kPropHatchAlpha = 5644,
+    kPropHatchArea = 5645,
+};
+
+// One line family of a hatch pattern as the hatch keeps and writes it: direction (radians), a point the
+// family passes through, the offset from one line to the next (along and across), the length of one
+// repetition of the dash sequence and up to eight dash lengths (positive drawn, negative a gap, 0 a dot).
+struct VzHatchLineRecord {
+    static constexpr int kMaxDashes = 8;
+    double angle = 0.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    double patternLength = 0.0;
+    int32_t dashCount = 0;
+    double dashes[kMaxDashes] = {};
+};
+
+// One computed segment of a patterned hatch (a dot when both ends coincide), with its box for hit tests.
+struct VzHatchSegment {
+    CGePoint p1;
+    CGePoint p2;
+    bool dot = false;
+    CGeLine box;  // xmin, ymin, xmax, ymax
+
+    VzHatchSegment(const CGePoint& a, const CGePoint& b);
+    explicit VzHatchSegment(const CGePoint& p);
+    // The segment meets the box: its own box inside, else not apart and the exact crossing test.
+    bool HitBox(const CGeLine& pick) const;
+};
+
+// "SOLID" in any case: the name of the solid fill.
+bool IsSolidPatternName(std::u16string_view name);
+
+// The hatch entity (type 124): an area bounded by one or more closed loops, filled solid or with a line
+// pattern whose lines, clipped to the boundary, are kept as a list of segments (the display cache). An
+// associative hatch rebuilds its loops from the outlines of its boundary entities whenever it is updated
+// and ignores transforms; a plain hatch owns its points and moves with them.
+//
+// Files: hatch.cpp (life cycle, copy, geometry record, transforms), hatch_boundary.cpp (staged boundaries,
+// association, derived values), hatch_file.cpp (file record), hatch_draw.cpp (draw, update, hit test,
+// grips).
+class VzDbHatch : public VzDbEntity {
+public:
+    // Limits of a boundary staged point by point.
+    static constexpr size_t kMaxStagedPoints = 32000;
+    static constexpr size_t kMaxLoops = 1000;
+    // Characters of the pattern name kept (the file allows one more).
+    static constexpr size_t kMaxNameLength = 63;
+    static constexpr size_t kMaxStoredNameLength = 64;
+    // Chain join tolerance for lines and arcs given one by one.
+    static constexpr double kJoinTolerance = 0.0001;
+    // Points of a circle turned into a loop.
+    static constexpr int kCircleLoopPoints = 64;
+
+    // Solid and associative, no boundary, angle 0, scale 1; owned by `owner`, not yet added.
+    explicit VzDbHatch(VzDbBlock* owner);
+    static VzDbHatch* Create(VzDbBlock* owner);
+
+    // ---- slots ----
+    const char16_t* GetTypeName() const override { return u"Hatch"; }
+    bool Save(VzStream& s) const override;
+    // A record that cannot be what a hatch writes (a pattern line of more than eight dashes, counts past
+    // the bytes left) fails the read; nothing of it is kept.
+    bool Load(VzStream& s) override;
+    // A plain copy: the same pattern and boundary, no association, no segments until its next update.
+    VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
+    void Draw(VzDrawBuffer& buffer) override;
+    void Update() override;
+    bool HitTest(const CGeLine& pick, int pickMode, int interior) override;
+    size_t GetGeomSize() const override { return points_.size() * sizeof(CGePoint); }
+    bool GetGeom(void* out, size_t size) const override;
+    bool SetGeom(const void* record, size_t size) override;
+    // Grip 0 of a plain hatch: the centroid.
+    bool GetGrip(int index, VzGrip& out) const override;
+    bool MoveGrip(int index, const CGePoint& p) override;
+    // Transforms of a plain hatch; an associative one follows its boundary entities instead.
+    void Move(const CGePoint& vector) override;
+    void Scale(const CGePoint& base, double fx, double fy) override;
+    void Rotate(const CGePoint& base, double angle) override;
+    void Mirror(double x1, double y1, double x2, double y2) override;
+    bool RefersToEntity(const VzDbEntity* entity) const override;
+    void DropAssociation() override;
+    // Resolves the loaded boundary ids among the block's entities; false (the reader erases the hatch)
+    // when one is missing or an associative hatch has none.
+    bool StandsAfterLoad() const override;
+
+    // ---- scale and angle ----
+    bool SetScale(double scale);
+    void SetAngle(double angle);
+
+    // ---- staged boundary (hatch_boundary.cpp) ----
+    void StartBoundary();
+    bool AddBoundaryPoint(const CGePoint& p);
+    bool AddBoundaryLoopFromEntity(VzDbEntity* entity);
+    bool EndBoundaryLoop();
+    void EndBoundary();
+    bool AppendLoop(const CGePoint* points, size_t count);
+    void ClearBoundary();
+
+    // ---- association ----
+    bool AddBoundaryEntity(VzDbEntity* entity);
+    bool IsAssociatedWith(const VzDbEntity* entity) const { return RefersToEntity(entity); }
+    // Replaces the loops by the outlines the associated entities draw.
+    void RebuildBoundaryFromEntities();
+
+    // ---- reading ----
+    bool GetBoundaryPoint(size_t index, CGePoint& out) const;
+    bool GetLoopSize(size_t loop, uint32_t& out) const;
+    size_t PointCount() const { return points_.size(); }
+    size_t LoopCount() const { return loopSizes_.size(); }
+    size_t AssociatedCount() const { return associated_.size(); }
+    bool IsAssociative() const { return associative_; }
+    bool IsSolid() const { return solid_; }
+    double GetScale() const { return scale_; }
+    double GetAngle() const { return angle_; }
+    double Area() const { return area_; }
+    const CGePoint& Centroid() const { return centroid_; }
+    const std::u16string& PatternName() const { return name_; }
+    const std::vector<VzHatchLineRecord>& PatternLines() const { return lines_; }
+    const std::vector<VzHatchSegment>& Segments() const { return segments_; }
+
+    // ---- pattern ----
+    // Back to a solid fill: no name, no lines, no segments.
+    void ResetPattern();
+    // The lines make the hatch patterned (an empty list makes it solid); the name is kept.
+    void SetPatternLines(std::vector<VzHatchLineRecord> lines);
+    // "SOLID" (any case) or an empty name makes the hatch solid; a longer name is cut to 63 characters.
+    void SetPatternName(std::u16string_view name);
+
+    // ---- derived values ----
+    void ComputeExtents();
+    void ComputeCentroid();
+    void ComputeArea();
+    // Recomputes the segment list from the pattern and the boundary; true when it holds more than 2.
+    bool Regenerate();
+
+private:
+    // After the points of a plain hatch moved: centroid, extents and segments, unless in a drag preview.
+    void AfterPointsMoved();
+    bool InDragPreview() const;
+    void ComputePatternExtent();
+
+    std::u16string name_;
+    bool associative_ = true;
+    bool solid_ = true;
+    int32_t reservedA_ = 0;
+    int32_t reservedB_ = 1;
+    double patternExtent_ = 0.0;
+    double angle_ = 0.0;
+    double scale_ = 1.0;
+    std::vector<VzHatchLineRecord> lines_;
+    std::vector<CGePoint> points_;
+    std::vector<uint32_t> loopSizes_;
+    CGePoint centroid_;
+    double area_ = 0.0;
+    std::vector<VzHatchSegment> segments_;
+    std::vector<VzDbEntity*> associated_;
+    std::vector<uint64_t> loadedIds_;
+    std::vector<VzDbEntity*> pending_;
+    // Staging: the loop being filled is loopSizes_.size(); its points are the tail of points_.
+    size_t openLoopPoints_ = 0;
+};

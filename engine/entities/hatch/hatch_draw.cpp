@@ -1,0 +1,120 @@
+// The hatch's drawing, update, hit test and grip.
+#include "entities/hatch/hatch.h"
+
+#include "database/entity_outline.h"
+#include "database/selection.h"
+#include "foundation/geometry/draw_buffer.h"
+#include "foundation/transform_chain.h"
+
+namespace {
+
+bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
+
+bool BoxesApart(const CGeLine& a, const CGeLine& b) {
+    return a.x2 < b.x1 || a.x1 > b.x2 || a.y2 < b.y1 || a.y1 > b.y2;
+}
+
+}  // namespace
+
+void VzDbHatch::Draw(VzDrawBuffer& buffer) {
+    const bool outline = (flags & kEntSelected) || solid_ || segments_.size() < 3;
+    if (!outline) {
+        // The view paints the segment list itself: the buffer would hold only a few hundred runs.
+        buffer.viewWords[1] = kHatchBoundaryViewWord;
+        return;
+    }
+    size_t start = 0;
+    for (size_t loop = 0; loop < loopSizes_.size(); ++loop) {
+        const size_t n = loopSizes_[loop];
+        if (start + n > points_.size())
+            break;
+        uint8_t flag = kRunClosed;
+        if (loop == 0)
+            flag |= kRunGroupFirst;
+        if (loop + 1 == loopSizes_.size())
+            flag |= kRunGroupLast;
+        if (fillAlpha == 255)
+            flag |= kRunFilled;
+        const uint64_t first = buffer.pointCount;
+        if (n > 0 && buffer.AddPoints(points_.data() + start, n, flag) && buffer.chain)
+            for (uint64_t i = first; i < buffer.pointCount; ++i)
+                buffer.points[i].TransformByChain(buffer.chain);
+        start += n;
+    }
+}
+
+void VzDbHatch::Update() {
+    flags &= ~kEntChanged;
+    if (InDragPreview())
+        return;
+    flags &= ~kEntClosed;
+    if (associative_) {
+        RebuildBoundaryFromEntities();
+    } else {
+        ComputeExtents();
+    }
+    if (!solid_)
+        Regenerate();
+    if (color != fillColor)
+        fillColor = color;
+    ComputeArea();
+}
+
+bool VzDbHatch::HitTest(const CGeLine& pick, int pickMode, int interior) {
+    (void)interior;
+    if (!(extentsSize > 0.0))
+        return false;
+    if (BoxInside(extents, pick))
+        return true;
+    if (BoxesApart(extents, pick))
+        return false;
+    auto segmentHit = [&] {
+        for (const VzHatchSegment& s : segments_)
+            if (s.HitBox(pick))
+                return true;
+        return false;
+    };
+    if (!solid_ && (pickMode == 0 || segments_.size() > 2))
+        return segmentHit();
+    // Solid, or a pick on a hatch without its segments: the boundary loops themselves.
+    VzDrawBuffer buffer;
+    buffer.Allocate(points_.size() + 1, loopSizes_.size() + 1);
+    const bool wasSelected = (flags & kEntSelected) != 0;
+    flags |= kEntSelected;  // the outline, whatever the segments
+    Draw(buffer);
+    if (!wasSelected)
+        flags &= ~kEntSelected;
+    if (pickMode == 0)
+        return buffer.CrossesBox(pick);
+    const CGePoint centre{(pick.x1 + pick.x2) / 2.0, (pick.y1 + pick.y2) / 2.0};
+    return buffer.ContainsPoint(centre, true, false) == kDrawBufferInside;
+}
+
+bool VzDbHatch::GetGrip(int index, VzGrip& out) const {
+    if (index != 0 || associative_)
+        return false;
+    out.entity = const_cast<VzDbHatch*>(this);
+    out.index = 0;
+    out.kind = 0;
+    out.angle = 0.0;
+    out.value = 0.0;
+    out.point = centroid_;
+    out.basePoint = centroid_;
+    return true;
+}
+
+bool VzDbHatch::MoveGrip(int index, const CGePoint& p) {
+    if (index != 0 || associative_ || !IsFinitePoint(p))
+        return false;
+    Move(CGePoint{p.x - centroid_.x, p.y - centroid_.y});
+    return true;
+}
+
+bool VzDbHatch::Regenerate() {
+    // The fill computation lands with the pattern reader; until then a patterned hatch keeps no segments
+    // and draws its outline.
+    segments_.clear();
+    return segments_.size() > 2;
+}
