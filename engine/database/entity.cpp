@@ -306,6 +306,9 @@ bool VzDbEntity::SetErased(bool erase) {
     ErasedChanged(erase);
     if (NotificationsSuppressed())
         return true;
+    // The hatches this entity bounds let go of it and keep their last boundary.
+    if (erase && (flags & kEntHatchBoundary) && owner)
+        owner->UpdateAssocHatches(this);
     const VzLiveWatch<VzDbEntity> watch(this, VzLiveKind::Entity);
     const int32_t answer = FireEntErase(GetDrawing(), this, erase);
     // The host's procedure may have changed the database; never touch an entity it freed.

@@ -185,7 +185,9 @@ private:
     CGePoint centroid_;
     double area_ = 0.0;
     std::vector<VzHatchSegment> segments_;
-    std::vector<VzDbEntity*> associated_;
+    // The boundary entities by id, looked up in the owner block at each use: an entity deleted without the
+    // hatch hearing of it is then simply not found, never a dangling pointer.
+    std::vector<uint64_t> associated_;
     std::vector<uint64_t> loadedIds_;
     std::vector<VzDbEntity*> pending_;
     // Staging: the loop being filled is loopSizes_.size(); its points are the tail of points_.

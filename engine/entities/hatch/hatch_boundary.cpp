@@ -10,7 +10,6 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
-#include "foundation/live_registry.h"
 
 namespace {
 
@@ -36,14 +35,14 @@ bool IsBoundaryType(const VzDbEntity& e) {
 }
 
 // The points of every closed or long-enough run the entity draws, one list per run.
-std::vector<std::vector<CGePoint>> DrawnLoops(VzDbEntity& entity) {
+std::vector<std::vector<CGePoint>> DrawnLoops(VzDbEntity& entity, int segmentsPerTurn) {
     static VzDrawBuffer buffer;  // the outline buffer, apart from the view's
     if (buffer.pointCapacity == 0)
         buffer.Allocate(0, 0);
     buffer.Reset();
     buffer.chain = nullptr;
     buffer.scale = 0.0;
-    buffer.segmentCount = kRebuildCircleSegments;
+    buffer.segmentCount = segmentsPerTurn;
     entity.Draw(buffer);
     std::vector<std::vector<CGePoint>> loops;
     for (uint64_t run = 0; run < buffer.runCount; ++run) {
@@ -91,12 +90,15 @@ bool VzDbHatch::AddBoundaryLoopFromEntity(VzDbEntity* entity) {
     }
     if (entity->type != kEntTypeCircle && entity->type != kEntTypeRect)
         return false;
-    std::vector<std::vector<CGePoint>> loops = DrawnLoops(*entity);
+    std::vector<std::vector<CGePoint>> loops = DrawnLoops(*entity, kCircleLoopPoints);
     if (loops.empty() || loops.front().size() < (entity->type == kEntTypeRect ? 4u : 3u))
         return false;
     // A loop added after points of any loop first closes the open one (empty when the last was closed).
-    if (points_.size() >= 3 && !EndBoundaryLoop())
-        return false;
+    if (points_.size() >= 3) {
+        if (loopSizes_.size() >= kMaxLoops)
+            return false;
+        EndBoundaryLoop();
+    }
     for (const CGePoint& p : loops.front())
         if (!AddBoundaryPoint(p))
             return false;  // the loop stays open
@@ -106,13 +108,13 @@ bool VzDbHatch::AddBoundaryLoopFromEntity(VzDbEntity* entity) {
 bool VzDbHatch::EndBoundaryLoop() {
     if (loopSizes_.size() >= kMaxLoops)
         return false;
-    // Lines and arcs waiting to be chained are not joined here: the loop ends as it is and the call says
-    // that no chain was made.
-    const bool chained = false;
+    // Lines and arcs waiting to be chained are not joined yet: they are dropped and the loop ends with the
+    // points it has. The result says whether the closed loop holds points, so that a host staging points
+    // hears success for a loop it really made.
     pending_.clear();
     loopSizes_.push_back(static_cast<uint32_t>(openLoopPoints_));
     openLoopPoints_ = 0;
-    return chained || loopSizes_.back() > 0;
+    return loopSizes_.back() > 0;
 }
 
 void VzDbHatch::EndBoundary() {
@@ -149,13 +151,14 @@ bool VzDbHatch::AddBoundaryEntity(VzDbEntity* entity) {
         return false;
     associative_ = true;
     if (!RefersToEntity(entity))
-        associated_.push_back(entity);
+        associated_.push_back(entity->GetId());
     entity->SetHatchBoundary(true);
     return true;
 }
 
 bool VzDbHatch::RefersToEntity(const VzDbEntity* entity) const {
-    return entity && std::find(associated_.begin(), associated_.end(), entity) != associated_.end();
+    return entity && entity->owner == owner &&
+           std::find(associated_.begin(), associated_.end(), entity->GetId()) != associated_.end();
 }
 
 void VzDbHatch::DropAssociation() {
@@ -165,11 +168,11 @@ void VzDbHatch::DropAssociation() {
 
 void VzDbHatch::RebuildBoundaryFromEntities() {
     ClearBoundary();
-    for (VzDbEntity* entity : associated_) {
-        // A boundary entity freed without the hatch hearing of it adds nothing.
-        if (!LiveObjects().IsLive(entity) || entity->IsErased())
+    for (uint64_t id : associated_) {
+        VzDbEntity* entity = owner ? owner->FindEntityById(id) : nullptr;
+        if (!entity || entity == this || entity->IsErased())
             continue;
-        for (const std::vector<CGePoint>& loop : DrawnLoops(*entity))
+        for (const std::vector<CGePoint>& loop : DrawnLoops(*entity, kRebuildCircleSegments))
             AppendLoop(loop.data(), loop.size());
     }
     ComputeExtents();

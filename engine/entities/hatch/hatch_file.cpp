@@ -80,8 +80,8 @@ bool VzDbHatch::Save(VzStream& s) const {
         SaveLine(s, line);
     if (associative_) {
         PutValue<uint16_t>(s, static_cast<uint16_t>(associated_.size()));
-        for (const VzDbEntity* entity : associated_)
-            WriteObjectId(entity->GetId(), s);
+        for (uint64_t id : associated_)
+            WriteObjectId(id, s);
     } else {
         PutValue<uint32_t>(s, static_cast<uint32_t>(points_.size()));
         for (const CGePoint& p : points_) {

@@ -1,0 +1,353 @@
+// The hatch entity: boundaries staged point by point and from entities with their limits, the values
+// derived from the loops, the file record (damaged records included), the association with boundary
+// entities, transforms and copies.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "../../database/event_log.h"
+#include "../linear/record_test_bytes.h"
+#include "database/block.h"
+#include "entities/hatch/hatch.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/line.h"
+
+namespace undo_test {
+namespace {
+
+using std::numbers::pi;
+
+class HatchTest : public ::testing::Test, public DrawingFixtureBase {
+protected:
+    VzDbHatch* NewHatch() {
+        auto* h = static_cast<VzDbHatch*>(model->AddEntity(VzDbHatch::Create(model)));
+        EXPECT_NE(h, nullptr);
+        return h;
+    }
+
+    // A plain hatch of the loops, each given by its points.
+    VzDbHatch* PlainHatch(const std::vector<std::vector<CGePoint>>& loops) {
+        VzDbHatch* h = NewHatch();
+        h->StartBoundary();
+        for (const auto& loop : loops) {
+            for (const CGePoint& p : loop)
+                EXPECT_TRUE(h->AddBoundaryPoint(p));
+            EXPECT_TRUE(h->EndBoundaryLoop());
+        }
+        h->EndBoundary();
+        return h;
+    }
+
+    static std::vector<uint32_t> LoopSizes(const VzDbHatch& h) {
+        std::vector<uint32_t> sizes;
+        uint32_t n = 0;
+        for (size_t i = 0; h.GetLoopSize(i, n); ++i)
+            sizes.push_back(n);
+        return sizes;
+    }
+};
+
+const std::vector<CGePoint> kSquare10 = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+// Clockwise, so that it subtracts from the counter-clockwise square.
+const std::vector<CGePoint> kHole2 = {{4, 4}, {4, 6}, {6, 6}, {6, 4}};
+
+TEST_F(HatchTest, NewHatchIsSolidAssociativeAndEmpty) {
+    VzDbHatch* h = NewHatch();
+    EXPECT_EQ(std::u16string(h->GetTypeName()), u"Hatch");
+    EXPECT_TRUE(h->IsSolid());
+    EXPECT_TRUE(h->IsAssociative());
+    EXPECT_EQ(h->PointCount(), 0u);
+    EXPECT_EQ(h->LoopCount(), 0u);
+    EXPECT_EQ(h->GetScale(), 1.0);
+    EXPECT_EQ(h->GetAngle(), 0.0);
+    // Left associative with nothing to follow: no loops after its update.
+    h->Update();
+    EXPECT_EQ(h->LoopCount(), 0u);
+}
+
+TEST_F(HatchTest, StagedPointsRefuseRepeatsAndLimits) {
+    VzDbHatch* h = NewHatch();
+    h->StartBoundary();
+    EXPECT_FALSE(h->IsAssociative());  // staging makes the hatch plain
+    ASSERT_TRUE(h->AddBoundaryPoint({0, 0}));
+    struct Case {
+        CGePoint p;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{0, 0}, false},          // the last point exactly
+        {{5e-8, -5e-8}, false},   // within the tolerance
+        {{2e-7, 0}, true},        // just outside it
+        {{NAN, 1}, false},        // not a number
+        {{1, INFINITY}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(h->AddBoundaryPoint(c.p), c.taken) << c.p.x << ", " << c.p.y;
+    ASSERT_TRUE(h->AddBoundaryPoint({3, 3}));
+    ASSERT_TRUE(h->EndBoundaryLoop());
+    // The point that ends the previous loop is refused as the first of the next.
+    EXPECT_FALSE(h->AddBoundaryPoint({3, 3}));
+
+    // The point limit.
+    VzDbHatch* big = NewHatch();
+    big->StartBoundary();
+    for (size_t i = 0; i < VzDbHatch::kMaxStagedPoints; ++i)
+        ASSERT_TRUE(big->AddBoundaryPoint({static_cast<double>(i), 0.0}));
+    EXPECT_FALSE(big->AddBoundaryPoint({-1, -1}));
+    EXPECT_EQ(big->PointCount(), VzDbHatch::kMaxStagedPoints);
+
+    // The loop limit: the 1001st loop is refused and changes nothing.
+    VzDbHatch* many = NewHatch();
+    many->StartBoundary();
+    for (size_t i = 0; i < VzDbHatch::kMaxLoops; ++i) {
+        const double x = 10.0 * static_cast<double>(i);
+        for (CGePoint p : {CGePoint{x, 0}, CGePoint{x + 1, 0}, CGePoint{x, 1}})
+            ASSERT_TRUE(many->AddBoundaryPoint(p));
+        ASSERT_TRUE(many->EndBoundaryLoop());
+    }
+    EXPECT_FALSE(many->EndBoundaryLoop());
+    EXPECT_FALSE(many->AddBoundaryPoint({-5, -5}));
+    EXPECT_EQ(many->LoopCount(), VzDbHatch::kMaxLoops);
+}
+
+TEST_F(HatchTest, EntityLoopsAndPendingLines) {
+    VzDbHatch* h = NewHatch();
+    h->StartBoundary();
+    for (const CGePoint& p : kSquare10)
+        ASSERT_TRUE(h->AddBoundaryPoint(p));
+    ASSERT_TRUE(h->EndBoundaryLoop());
+    // A circle after a closed loop first records an empty loop.
+    VzDbCircle* c = model->AddCircle({5, 5}, 2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(h->AddBoundaryLoopFromEntity(c));
+    EXPECT_EQ(LoopSizes(*h), (std::vector<uint32_t>{4, 0, VzDbHatch::kCircleLoopPoints}));
+    // A line waits for the loop's end and is refused at once; other kinds are refused.
+    EXPECT_FALSE(h->AddBoundaryLoopFromEntity(Line(0, 0, 1, 1)));
+    EXPECT_FALSE(h->AddBoundaryLoopFromEntity(h));
+    EXPECT_FALSE(h->AddBoundaryLoopFromEntity(nullptr));
+}
+
+TEST_F(HatchTest, AreaCentroidAndExtents) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<CGePoint>> loops;
+        double area;
+        CGePoint centroid;  // of all points taken as one ring
+    };
+    const std::vector<Case> cases = {
+        {"square", {kSquare10}, 100.0, {5, 5}},
+        {"square with a hole", {kSquare10, kHole2}, 96.0, {0, 0}},
+        {"triangle", {{{0, 0}, {4, 0}, {0, 3}}}, 6.0, {(2 * 4 + 2 * 5 + 0) / 12.0 + 2.0 * 5 / 12.0 - 5.0 / 12.0 * 2 + 0.0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VzDbHatch* h = PlainHatch(c.loops);
+        EXPECT_NEAR(h->Area(), c.area, 1e-12);
+        EXPECT_DOUBLE_EQ(h->extents.x1, 0.0);
+        EXPECT_DOUBLE_EQ(h->extents.x2, c.loops[0][1].x);
+    }
+    // The perimeter centroid of a square is its centre; of a 3-4-5 triangle the length-weighted midpoints.
+    EXPECT_NEAR(PlainHatch({kSquare10})->Centroid().x, 5.0, 1e-12);
+    const CGePoint t = PlainHatch({{{0, 0}, {4, 0}, {0, 3}}})->Centroid();
+    EXPECT_NEAR(t.x, (2.0 * 4 + 2.0 * 5 + 0.0 * 3) / 12.0, 1e-12);
+    EXPECT_NEAR(t.y, (0.0 * 4 + 1.5 * 5 + 1.5 * 3) / 12.0, 1e-12);
+    // Every point on one spot: the centroid is that spot, not a division by zero.
+    VzDbHatch* dot = NewHatch();
+    std::vector<CGePoint> same = {{2, 3}, {2, 3}, {2, 3}};
+    ASSERT_TRUE(dot->AppendLoop(same.data(), same.size()));
+    dot->ComputeCentroid();
+    EXPECT_EQ(dot->Centroid().x, 2.0);
+    EXPECT_EQ(dot->Centroid().y, 3.0);
+}
+
+// The hatch's own part of a record: name, flags, values, lines, then points and loops.
+struct OwnRecord {
+    std::u16string name;
+    uint8_t assoc = 0, solid = 0;
+    uint16_t lineCount = 0;
+    std::vector<uint8_t> lines;
+    std::vector<CGePoint> points;
+    std::vector<uint32_t> loops;
+    uint32_t pointCount = UINT32_MAX;  // the points' own count unless set
+
+    std::vector<uint8_t> Bytes(const std::vector<uint8_t>& base) const {
+        RecordBytes b;
+        b.data = base;
+        b.Put<uint16_t>(static_cast<uint16_t>(name.size()));
+        for (char16_t c : name)
+            b.Put<char16_t>(c);
+        b.Put<uint8_t>(assoc).Put<uint8_t>(solid).Put<uint8_t>(0).Put<uint8_t>(1);
+        b.Put<double>(0.5).Put<double>(0.0).Put<double>(1.0);
+        b.Put<uint16_t>(lineCount);
+        b.data.insert(b.data.end(), lines.begin(), lines.end());
+        b.Put<uint32_t>(pointCount == UINT32_MAX ? static_cast<uint32_t>(points.size()) : pointCount);
+        for (const CGePoint& p : points)
+            b.Put<double>(p.x).Put<double>(p.y);
+        b.Put<uint16_t>(static_cast<uint16_t>(loops.size()));
+        for (uint32_t n : loops)
+            b.Put<uint32_t>(n);
+        return b.data;
+    }
+};
+
+std::vector<uint8_t> LineBytes(uint16_t dashes) {
+    RecordBytes b;
+    for (double v : {0.5, 0.0, 0.0, 0.0, 0.25, 1.0})
+        b.Put<double>(v);
+    b.Put<uint16_t>(dashes);
+    for (uint16_t i = 0; i < dashes; ++i)
+        b.Put<double>(0.125);
+    return b.data;
+}
+
+TEST_F(HatchTest, RecordRoundTripsAndKeepsLinesWithoutAName) {
+    VzDbHatch* h = PlainHatch({kSquare10, kHole2});
+    VzHatchLineRecord line;
+    line.angle = 0.75;
+    line.dy = 0.5;
+    line.dashCount = 2;
+    line.dashes[0] = 0.25;
+    line.dashes[1] = -0.125;
+    // A pattern given line by line has no name: it must come back patterned, not solid.
+    h->SetPatternLines({line});
+    ASSERT_FALSE(h->IsSolid());
+    ASSERT_TRUE(h->SetScale(2.5));
+    h->SetAngle(-0.5);
+    const WrittenRecord w = WriteRecord(*h);
+    VzDbHatch back(model);
+    ASSERT_TRUE(ReadRecord(back, w.bytes));
+    EXPECT_FALSE(back.IsSolid());
+    EXPECT_FALSE(back.IsAssociative());
+    ASSERT_EQ(back.PatternLines().size(), 1u);
+    EXPECT_EQ(back.PatternLines()[0].dashCount, 2);
+    EXPECT_EQ(back.PatternLines()[0].dashes[1], -0.125);
+    EXPECT_EQ(back.GetScale(), 2.5);
+    EXPECT_NEAR(back.GetAngle(), 2 * pi - 0.5, 1e-15);
+    EXPECT_EQ(LoopSizes(back), (std::vector<uint32_t>{4, 4}));
+    EXPECT_NEAR(back.Area(), 96.0, 1e-12);
+    EXPECT_EQ(WriteRecord(back).bytes, w.bytes);
+}
+
+TEST_F(HatchTest, RecordsReadOrRefused) {
+    const std::vector<uint8_t> base = WriteRecord(*NewHatch()).bytes;
+    const size_t baseSize = WriteRecord(*NewHatch()).baseSize;
+    const std::vector<uint8_t> common(base.begin(), base.begin() + static_cast<ptrdiff_t>(baseSize));
+    const std::vector<CGePoint> seven = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 2}, {2, 1}};
+
+    // Loops of no points are dropped.
+    OwnRecord withEmpty{u"", 0, 1, 0, {}, seven, {4, 0, 3}};
+    VzDbHatch a(model);
+    ASSERT_TRUE(ReadRecord(a, withEmpty.Bytes(common)));
+    EXPECT_EQ(LoopSizes(a), (std::vector<uint32_t>{4, 3}));
+
+    // "solid" in any case makes the hatch solid.
+    OwnRecord named{u"sOlId", 0, 0, 1, LineBytes(1), seven, {7}};
+    VzDbHatch b(model);
+    ASSERT_TRUE(ReadRecord(b, named.Bytes(common)));
+    EXPECT_TRUE(b.IsSolid());
+    EXPECT_TRUE(b.PatternLines().empty());
+
+    struct Bad {
+        const char* name;
+        OwnRecord record;
+    };
+    const std::vector<Bad> bad = {
+        {"nine dashes", {u"X", 0, 0, 1, LineBytes(9), seven, {7}}},
+        {"loops past the points", {u"", 0, 1, 0, {}, seven, {4, 4}}},
+        {"a point count past the record", {u"", 0, 1, 0, {}, seven, {7}, 100000000}},
+        {"more lines than bytes", {u"X", 0, 0, 5000, LineBytes(1), seven, {7}}},
+        {"a name of 65 characters", {std::u16string(65, u'N'), 0, 1, 0, {}, seven, {7}}},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.name);
+        VzDbHatch h(model);
+        bool error = false;
+        EXPECT_FALSE(ReadRecord(h, c.record.Bytes(common), 0, &error));
+        EXPECT_TRUE(error);
+    }
+}
+
+TEST_F(HatchTest, AssociativeHatchFollowsItsCircleAndLetsGoWhenItIsErased) {
+    VzDbCircle* c = model->AddCircle({1, 2}, 3);
+    ASSERT_NE(c, nullptr);
+    VzDbHatch* h = NewHatch();
+    ASSERT_TRUE(h->AddBoundaryEntity(c));
+    EXPECT_TRUE(c->flags & kEntHatchBoundary);
+    EXPECT_TRUE(h->IsAssociatedWith(c));
+    h->Update();
+    ASSERT_EQ(h->LoopCount(), 1u);
+    const double polygon128 = 0.5 * 128 * 9 * std::sin(2 * pi / 128);
+    EXPECT_NEAR(h->Area(), polygon128, 1e-9);
+
+    // A changed radius reaches the hatch through the boundary.
+    ASSERT_TRUE(c->SetRadius(4));
+    EXPECT_NEAR(h->Area(), polygon128 * 16 / 9, 1e-9);
+
+    // Transforms of an associative hatch do nothing; its grip is not offered.
+    const double x1 = h->extents.x1;
+    h->Move({5, 5});
+    EXPECT_EQ(h->extents.x1, x1);
+    VzGrip grip;
+    EXPECT_FALSE(h->GetGrip(0, grip));
+
+    // Refused kinds: an open arc-less entity that bounds nothing, the hatch itself.
+    EXPECT_FALSE(h->AddBoundaryEntity(h));
+    EXPECT_FALSE(h->AddBoundaryEntity(nullptr));
+
+    // Erasing the boundary drops the association and keeps the last boundary.
+    ASSERT_TRUE(c->SetErased(true));
+    EXPECT_FALSE(h->IsAssociative());
+    EXPECT_FALSE(h->IsAssociatedWith(c));
+    EXPECT_EQ(h->LoopCount(), 1u);
+}
+
+TEST_F(HatchTest, PlainHatchMovesWithItsPointsAndCopiesArePlain) {
+    VzDbHatch* h = PlainHatch({kSquare10, kHole2});
+    h->Move({2, -1});
+    EXPECT_NEAR(h->extents.x1, 2.0, 1e-12);
+    EXPECT_NEAR(h->extents.y2, 9.0, 1e-12);
+    h->Rotate({2, -1}, pi / 2);
+    EXPECT_NEAR(h->extents.x1, -8.0, 1e-12);
+    EXPECT_NEAR(h->Area(), 96.0, 1e-9);
+    h->Scale({0, 0}, 2, 3);
+    EXPECT_NEAR(h->Area(), 96.0 * 6, 1e-9);
+    h->Mirror(0, 0, 1, 0);
+    EXPECT_NEAR(h->Area(), 96.0 * 6, 1e-9);
+
+    VzGrip grip;
+    ASSERT_TRUE(h->GetGrip(0, grip));
+    const CGePoint c = h->Centroid();
+    ASSERT_TRUE(h->MoveGrip(0, {c.x + 1, c.y + 2}));
+    EXPECT_NEAR(h->Centroid().x, c.x + 1, 1e-9);
+    EXPECT_NEAR(h->Centroid().y, c.y + 2, 1e-9);
+    EXPECT_FALSE(h->MoveGrip(1, {0, 0}));
+
+    VzDbCircle* circle = model->AddCircle({0, 0}, 1);
+    VzDbHatch* assoc = NewHatch();
+    ASSERT_TRUE(assoc->AddBoundaryEntity(circle));
+    assoc->Update();
+    auto* copy = static_cast<VzDbHatch*>(assoc->CopyToBlock(model));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsAssociative());
+    EXPECT_EQ(copy->PointCount(), assoc->PointCount());
+    EXPECT_FALSE(copy->IsAssociatedWith(circle));
+}
+
+TEST_F(HatchTest, PickInsideASolidHatchAndNotInItsHole) {
+    VzDbHatch* h = PlainHatch({kSquare10, kHole2});
+    h->Update();
+    const auto box = [](double x, double y) { return CGeLine{x - 0.1, y - 0.1, x + 0.1, y + 0.1}; };
+    EXPECT_TRUE(h->HitTest(box(1, 1), 1, 0));
+    EXPECT_FALSE(h->HitTest(box(5, 5), 1, 0));   // inside the hole
+    EXPECT_FALSE(h->HitTest(box(20, 20), 1, 0));  // outside the extents
+    EXPECT_TRUE(h->HitTest(CGeLine{-1, -1, 11, 11}, 0, 0));  // the box holds the hatch
+    EXPECT_TRUE(h->HitTest(CGeLine{9, 4, 11, 5}, 0, 0));     // the box crosses an edge
+    EXPECT_FALSE(h->HitTest(box(2, 2), 0, 0));              // inside, crossing nothing
+}
+
+}  // namespace
+}  // namespace undo_test
