@@ -182,9 +182,14 @@ bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLin
     const CGePoint base{ox * ca - oy * sa, ox * sa + oy * ca};
 
     // The scan segment: far longer than the extents, a whole number of pattern lengths each side.
+    // The segment must also reach the extents from a base point far off them, and cover them when the
+    // pattern length is short against them; it stays a whole number of pattern lengths, which the dash
+    // phase relies on.
     const CGePoint u{std::cos(b), std::sin(b)};
-    const double half = std::floor(std::fabs(box.x1) + std::fabs(box.y1) + std::fabs(box.x2) + std::fabs(box.y2) + 1.0) *
-                        period * kLengthFactor;
+    const double reach = std::fabs(box.x1) + std::fabs(box.y1) + std::fabs(box.x2) + std::fabs(box.y2) + 1.0;
+    double half = std::floor(reach) * period * kLengthFactor;
+    const double needed = reach + std::fabs(base.x) + std::fabs(base.y);
+    if (half < needed) half = std::ceil(needed / period) * period;
 
     // Spacing: a positive scaled dy puts the next line on the right of the line's own direction.
     const double signedSpacing = scale * dy;
