@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "foundation/number_text.h"
+#include "foundation/text_case.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ void ParseLine(std::u16string_view text, VzHatchPatternLine& line) {
 void AppendNumber(std::u16string& out, double value) { out += FormatNumber(value, 8, true, true); }
 
 }  // namespace
+
+bool IsSolidPatternName(std::u16string_view name) { return name.empty() || EqualsNoCase(name, u"SOLID"); }
+
+std::u16string_view CutPatternName(std::u16string_view name) { return name.substr(0, kHatchPatternNameMax); }
 
 bool MakeHatchPatternLine(double angle, double x0, double y0, double dx, double dy, const double* dashes,
                           size_t dashCount, VzHatchPatternLine& out) {

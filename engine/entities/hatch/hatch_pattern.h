@@ -36,6 +36,11 @@ struct VzHatchPatternLine {
 };
 static_assert(sizeof(VzHatchPatternLine) == 15 * 8, "a pattern line is a record of 15 cells");
 
+// The names that make a hatch solid: empty, or "SOLID" in any letter case.
+bool IsSolidPatternName(std::u16string_view name);
+// The pattern name as a hatch keeps it: its first kHatchPatternNameMax characters.
+std::u16string_view CutPatternName(std::u16string_view name);
+
 // Builds a line family from values in radians (as staged through the API). False, with `out` untouched,
 // for a dash count above kHatchMaxDashes or dashes missing for a positive count.
 bool MakeHatchPatternLine(double angle, double x0, double y0, double dx, double dy, const double* dashes,

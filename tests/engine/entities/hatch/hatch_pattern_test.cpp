@@ -116,6 +116,14 @@ TEST(HatchPatternLine, StagedLinesKeepRadiansAndRefuseTooManyDashes) {
     EXPECT_NEAR(parsed[0].angle, 0.5 * pi / 180, 1e-17);
 }
 
+TEST(HatchPatternName, SolidNamesAndTheLengthKept) {
+    for (const char16_t* name : {u"", u"SOLID", u"solid", u"SoLiD"}) EXPECT_TRUE(IsSolidPatternName(name));
+    for (const char16_t* name : {u"SOLIDS", u" SOLID", u"NET"}) EXPECT_FALSE(IsSolidPatternName(name));
+    const std::u16string longName(100, u'N');
+    EXPECT_EQ(CutPatternName(longName).size(), kHatchPatternNameMax);
+    EXPECT_EQ(CutPatternName(u"BRICK"), u"BRICK");
+}
+
 class HatchPatternFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
