@@ -1,0 +1,267 @@
+#include "entities/hatch/hatch_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Small offsets of the hatch angle and of every family's origin: they keep scan lines off the boundary's
+// vertices and off parallels to its edges in ordinary drawings, so the crossing test needs no vertex rule.
+constexpr double kAnglePerturbation = 1.173e-5;
+constexpr double kOriginPerturbationX = 1.1027e-5;
+constexpr double kOriginPerturbationY = 1.8981e-5;
+constexpr double kAngleGuard = 1e6;                    // beyond: the line angle counts as 0
+constexpr double kAngleSnapLow = 1e-7;                 // reduced angles below or above count as 0
+constexpr double kAngleSnapHigh = 6.283185207179586;  // 2pi less 1e-7
+constexpr double kLengthFactor = 10000.0;              // scan segment half length, in pattern lengths a unit
+constexpr double kParallelTolerance = 1e-7;            // |V x E| at or below: the edge is parallel
+
+double Cross(const CGePoint& a, const CGePoint& b) { return a.x * b.y - a.y * b.x; }
+
+VzHatchDash MakeDash(const CGePoint& a, const CGePoint& b) {
+    VzHatchDash dash;
+    dash.start = a;
+    dash.end = b;
+    dash.dot = a.x == b.x && a.y == b.y;
+    dash.box = CGeLine{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return dash;
+}
+
+// The family's angle on top of the (perturbed) hatch angle, reduced to [0, 2pi) with the snaps to 0.
+double ReduceLineAngle(double b) {
+    if (!(b >= -kAngleGuard && b <= kAngleGuard)) return 0.0;
+    b = std::fmod(b, kTwoPi);
+    if (b < 0.0) b += kTwoPi;
+    if (b < kAngleSnapLow || b > kAngleSnapHigh) return 0.0;
+    return b;
+}
+
+// A crossing of the scan segment: its point and its parameter along the segment (0 at the start).
+struct Crossing {
+    CGePoint point;
+    double t = 0.0;
+};
+
+// Crossings of the scan segment from `start` along `v` with every edge of every loop, in loop and point
+// order; at most kHatchMaxScanCrossings are kept.
+size_t FindCrossings(const VzHatchFillInput& input, const CGePoint& start, const CGePoint& v, Crossing* table) {
+    size_t count = 0;
+    size_t first = 0;
+    const size_t total = input.points.size();
+    for (const int32_t size : input.loopSizes) {
+        if (size <= 0) continue;
+        if (first >= total) break;
+        const size_t last = std::min(total, first + static_cast<size_t>(size));
+        for (size_t i = first; i < last; ++i) {
+            const CGePoint& p = input.points[i];
+            const CGePoint& q = input.points[i == first ? last - 1 : i - 1];
+            if (p.x == q.x && p.y == q.y) continue;
+            const CGePoint e{p.x - q.x, p.y - q.y};
+            const double vxe = Cross(v, e);
+            if (!(std::fabs(vxe) > kParallelTolerance)) continue;
+            const CGePoint w{start.x - q.x, start.y - q.y};
+            const double t = -Cross(w, e) / vxe;
+            const double u = Cross(w, v) / -vxe;
+            if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)) continue;
+            if (count == kHatchMaxScanCrossings) return count;
+            table[count++] = Crossing{CGePoint{start.x + t * v.x, start.y + t * v.y}, t};
+        }
+        first = last;
+    }
+    return count;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double d) { return std::isfinite(d); });
+}
+
+}  // namespace
+
+double AdjustHatchScale(const CGeLine& extents, double patternExtent, double scale) {
+    const double width = std::max(extents.x2 - extents.x1, extents.y2 - extents.y1);
+    // A hatch without size or a pattern without extent has no density to bound.
+    if (!(width > 0.0) || !std::isfinite(width) || !(patternExtent > 0.0) || !std::isfinite(patternExtent) ||
+        !(scale > 0.0) || !std::isfinite(scale))
+        return scale;
+    const double across = width / patternExtent;
+    if (across / scale < kHatchMinPatternsAcross) return across / kHatchMinPatternsAcross;
+    if (across / scale > kHatchMaxPatternsAcross) return across / kHatchMaxPatternsAcross;
+    return scale;
+}
+
+bool AddHatchDashedSpan(const CGePoint& p1, const CGePoint& p2, std::span<const double> dashes, double phase,
+                        std::vector<VzHatchDash>& out, size_t& budget) {
+    const size_t n = dashes.size();
+    double total = 0.0;
+    for (const double d : dashes) total += std::fabs(d);
+    const CGePoint delta{p2.x - p1.x, p2.y - p1.y};
+    const double length = std::hypot(delta.x, delta.y);
+    // Dots only (no length to walk), or values the walk cannot step through: the span drawn whole.
+    if (n == 0 || !(total > 0.0) || !std::isfinite(total) || !(length > 0.0) || !std::isfinite(length)) {
+        if (out.size() >= kHatchMaxSegments) return false;
+        out.push_back(MakeDash(p1, p2));
+        return true;
+    }
+    if (!(phase > 0.0) || !std::isfinite(phase)) phase = total;
+    if (phase > 2.0 * total) phase = std::fmod(phase, total) + total;
+
+    // The element the phase falls in, and what is left of it.
+    size_t index = 0;
+    double sum = std::fabs(dashes[0]);
+    while (sum <= phase) {
+        index = (index + 1) % n;
+        sum += std::fabs(dashes[index]);
+    }
+    double remaining = sum - phase;
+
+    const CGePoint dir{delta.x / length, delta.y / length};
+    CGePoint current = p1;
+    for (;;) {
+        if (budget == 0) return false;
+        --budget;
+        CGePoint end = current;
+        bool last = false;
+        if (remaining > 0.0) {
+            end = CGePoint{current.x + remaining * dir.x, current.y + remaining * dir.y};
+            const bool beyondX = (dir.x > 0.0 && end.x > p2.x) || (dir.x < 0.0 && end.x < p2.x);
+            const bool beyondY = (dir.y > 0.0 && end.y > p2.y) || (dir.y < 0.0 && end.y < p2.y);
+            if (beyondX || beyondY) {
+                end = p2;
+                last = true;
+            }
+        }
+        if (dashes[index] >= 0.0) {
+            if (out.size() >= kHatchMaxSegments) return false;
+            out.push_back(MakeDash(current, end));
+        }
+        if (last) return true;
+        index = (index + 1) % n;
+        remaining = std::fabs(dashes[index]);
+        current = end;
+    }
+}
+
+bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLine& line,
+                          std::vector<VzHatchDash>& out, size_t& budget) {
+    const double scale = input.scale;
+    const CGeLine& box = input.extents;
+    if (!AllFinite({scale, input.angle, box.x1, box.y1, box.x2, box.y2, line.angle, line.x0, line.y0, line.dx,
+                    line.dy}))
+        return true;
+
+    // Scaled dashes and the pattern length.
+    const size_t dashCount = std::min<size_t>(line.dashCount, kHatchMaxDashes);
+    double dashes[kHatchMaxDashes] = {};
+    double period = 0.0;
+    for (size_t d = 0; d < dashCount; ++d) {
+        dashes[d] = scale * line.dashes[d];
+        period += std::fabs(dashes[d]);
+    }
+    if (period == 0.0) period = 1.0;
+    if (!std::isfinite(period)) return true;
+
+    // Direction; a line pointing into the lower half plane runs the other way with its spacing negated.
+    const double hatchAngle = input.angle + kAnglePerturbation;
+    double b = ReduceLineAngle(hatchAngle + line.angle);
+    double dy = line.dy;
+    const bool reversed = b >= kPi;
+    if (reversed) {
+        b -= kPi;
+        dy = -dy;
+    }
+
+    // The family's base point: its scaled, perturbed origin turned with the hatch.
+    const double ox = scale * line.x0 + kOriginPerturbationX;
+    const double oy = scale * line.y0 + kOriginPerturbationY;
+    const double ca = std::cos(hatchAngle);
+    const double sa = std::sin(hatchAngle);
+    const CGePoint base{ox * ca - oy * sa, ox * sa + oy * ca};
+
+    // The scan segment: far longer than the extents, a whole number of pattern lengths each side.
+    // The segment must also reach the extents from a base point far off them, and cover them when the
+    // pattern length is short against them; it stays a whole number of pattern lengths, which the dash
+    // phase relies on.
+    const CGePoint u{std::cos(b), std::sin(b)};
+    const double reach = std::fabs(box.x1) + std::fabs(box.y1) + std::fabs(box.x2) + std::fabs(box.y2) + 1.0;
+    double half = std::floor(reach) * period * kLengthFactor;
+    const double needed = reach + std::fabs(base.x) + std::fabs(base.y);
+    if (half < needed) half = std::ceil(needed / period) * period;
+
+    // Spacing: a positive scaled dy puts the next line on the right of the line's own direction.
+    const double signedSpacing = scale * dy;
+    const double spacing = std::fabs(signedSpacing);
+    // Spacing 0 would scan the same line over and over.
+    if (!(spacing > 0.0) || !std::isfinite(half)) return true;
+    const double g = signedSpacing > 0.0 ? b - kPi / 2.0 : b + kPi / 2.0;
+    const CGePoint normal{std::cos(g), std::sin(g)};
+
+    // The extents box projected on the normal, from the base point.
+    double pmin = 0.0;
+    double pmax = 0.0;
+    const CGePoint corners[4] = {{box.x1, box.y1}, {box.x2, box.y1}, {box.x2, box.y2}, {box.x1, box.y2}};
+    for (size_t c = 0; c < 4; ++c) {
+        const double p = (corners[c].x - base.x) * normal.x + (corners[c].y - base.y) * normal.y;
+        pmin = c == 0 ? p : std::min(pmin, p);
+        pmax = c == 0 ? p : std::max(pmax, p);
+    }
+    double k = std::trunc(pmin / spacing);
+    if (pmin < 0.0) k -= 1.0;
+    const double shiftStep = scale * line.dx;
+
+    CGePoint start0{base.x - half * u.x, base.y - half * u.y};
+    CGePoint end0{base.x + half * u.x, base.y + half * u.y};
+    if (reversed) std::swap(start0, end0);
+    const CGePoint v{end0.x - start0.x, end0.y - start0.y};
+    const double vLength = 2.0 * half;
+
+    Crossing table[kHatchMaxScanCrossings];
+    for (size_t i = 1; i <= kHatchMaxScanLines; ++i) {
+        // Each scan line from the start, not by adding up steps, so that no error gathers over the lines.
+        const double index = k + static_cast<double>(i);
+        const double offset = index * spacing;
+        const double shift = index * shiftStep;
+        const CGePoint start{start0.x + offset * normal.x, start0.y + offset * normal.y};
+
+        const size_t count = FindCrossings(input, start, v, table);
+        if (count >= 2) {
+            // Along the line's own direction: the scan segment's start lies at its beginning.
+            std::stable_sort(table, table + count, [](const Crossing& a, const Crossing& c) { return a.t < c.t; });
+            for (size_t c = 0; c + 1 < count; c += 2) {
+                const CGePoint& p1 = table[c].point;
+                const CGePoint& p2 = table[c + 1].point;
+                if (p1.x == p2.x && p1.y == p2.y) continue;
+                if (dashCount > 1) {
+                    const double x = table[c].t * vLength + shift;
+                    const double phase = x - std::floor(x / period) * period + period;
+                    if (!AddHatchDashedSpan(p1, p2, std::span<const double>(dashes, dashCount), phase, out, budget))
+                        return false;
+                } else {
+                    if (out.size() >= kHatchMaxSegments) return false;
+                    out.push_back(MakeDash(p1, p2));
+                }
+            }
+        }
+        if (offset >= pmax) break;
+    }
+    return true;
+}
+
+VzHatchFillResult FillHatch(const VzHatchFillInput& input, std::span<const VzHatchPatternLine> lines,
+                            std::vector<VzHatchDash>& out) {
+    out.clear();
+    VzHatchFillResult result;
+    if (input.points.empty() || !(input.scale > 0.0)) return result;
+    size_t budget = kHatchMaxDashSteps;
+    for (const VzHatchPatternLine& line : lines) {
+        if (!FillHatchPatternLine(input, line, out, budget)) {
+            result.capped = true;
+            break;
+        }
+    }
+    result.segments = out.size();
+    return result;
+}

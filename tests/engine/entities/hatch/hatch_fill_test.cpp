@@ -1,0 +1,358 @@
+// The hatch fill: scan lines of every line family cut by the boundary loops, spans cut into dashes, the
+// density bounds, and a check of the spans against shapely for outlines with holes and islands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "entities/hatch/hatch_fill.h"
+#include "entities/hatch/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern_file.h"
+#include "foundation/utf_convert.h"
+
+namespace {
+
+using std::numbers::pi;
+
+// Boundary loops and the input that reads them.
+struct Outline {
+    std::vector<CGePoint> points;
+    std::vector<int32_t> sizes;
+
+    Outline& Loop(std::vector<CGePoint> loop) {
+        points.insert(points.end(), loop.begin(), loop.end());
+        sizes.push_back(static_cast<int32_t>(loop.size()));
+        return *this;
+    }
+    VzHatchFillInput Input(double angle, double scale) const {
+        VzHatchFillInput in;
+        in.angle = angle;
+        in.scale = scale;
+        in.extents = CGeLine{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const CGePoint& p : points) {
+            in.extents.x1 = std::min(in.extents.x1, p.x);
+            in.extents.y1 = std::min(in.extents.y1, p.y);
+            in.extents.x2 = std::max(in.extents.x2, p.x);
+            in.extents.y2 = std::max(in.extents.y2, p.y);
+        }
+        in.points = points;
+        in.loopSizes = sizes;
+        return in;
+    }
+};
+
+std::vector<CGePoint> Rect(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::vector<CGePoint> Circle(double cx, double cy, double r, int n) {
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({cx + r * std::cos(2 * pi * i / n), cy + r * std::sin(2 * pi * i / n)});
+    return pts;
+}
+
+VzHatchPatternLine Line(double angle, double x0, double y0, double dx, double dy, std::vector<double> dashes = {}) {
+    VzHatchPatternLine line;
+    EXPECT_TRUE(MakeHatchPatternLine(angle, x0, y0, dx, dy, dashes.data(), dashes.size(), line));
+    return line;
+}
+
+double Length(const VzHatchDash& d) { return std::hypot(d.end.x - d.start.x, d.end.y - d.start.y); }
+
+TEST(HatchFill, PlainSquareGivesOneSegmentAHeight) {
+    const Outline square = Outline().Loop(Rect(0, 0, 10, 10));
+    const VzHatchPatternLine lines[] = {Line(0, 0, 0, 0, 1)};
+    std::vector<VzHatchDash> out;
+    const VzHatchFillResult r = FillHatch(square.Input(0, 1), lines, out);
+    EXPECT_FALSE(r.capped);
+    ASSERT_EQ(r.segments, 10u);
+    // A positive spacing puts the next line on the right of the line's direction: downwards here.
+    EXPECT_GT(out.front().start.y, out.back().start.y);
+    std::sort(out.begin(), out.end(), [](const VzHatchDash& a, const VzHatchDash& b) { return a.start.y < b.start.y; });
+    for (size_t i = 0; i < out.size(); ++i) {
+        const VzHatchDash& d = out[i];
+        EXPECT_NEAR(d.start.x, 0.0, 1e-9);
+        EXPECT_NEAR(d.end.x, 10.0, 1e-9);
+        // Just above the height, by the origin offset, and tilted by the angle offset.
+        EXPECT_GT(d.start.y, double(i));
+        EXPECT_LT(d.start.y, double(i) + 1e-4);
+        EXPECT_NEAR(std::atan2(d.end.y - d.start.y, d.end.x - d.start.x), 1.173e-5, 1e-12);
+        EXPECT_FALSE(d.dot);
+        EXPECT_EQ(d.box.x1, std::min(d.start.x, d.end.x));
+        EXPECT_EQ(d.box.y2, std::max(d.start.y, d.end.y));
+    }
+}
+
+TEST(HatchFill, IslandSplitsTheScanLinesThroughIt) {
+    const Outline o = Outline().Loop(Rect(0, 0, 10, 10)).Loop(Rect(3, 3, 7, 7));
+    const VzHatchPatternLine lines[] = {Line(0, 0, 0, 0, 1)};
+    std::vector<VzHatchDash> out;
+    FillHatch(o.Input(0, 1), lines, out);
+    // Heights 0..2 and 7..9 whole, 3..6 in two pieces.
+    ASSERT_EQ(out.size(), 14u);
+    for (const VzHatchDash& d : out) {
+        const bool through = d.start.y > 3 && d.start.y < 7;
+        EXPECT_NEAR(Length(d), through ? 3.0 : 10.0, 1e-6) << d.start.y;
+    }
+}
+
+TEST(HatchFill, DashesFollowTheSequenceAndShiftFromLineToLine) {
+    const Outline o = Outline().Loop(Rect(0, 0, 10, 3));
+    const VzHatchPatternLine lines[] = {Line(0, 0, 0, 0.2, 1, {0.5, -0.25})};
+    std::vector<VzHatchDash> out;
+    FillHatch(o.Input(0, 2), lines, out);  // scale 2: dash 1, gap 0.5, spacing 2, shift 0.4
+    ASSERT_FALSE(out.empty());
+    // Group by scan line; inside each, whole dashes are 1 long and start 1.5 apart.
+    std::vector<std::vector<VzHatchDash>> rows;
+    for (const VzHatchDash& d : out) {
+        if (rows.empty() || std::fabs(rows.back().front().start.y - d.start.y) > 0.5) rows.emplace_back();
+        rows.back().push_back(d);
+    }
+    ASSERT_EQ(rows.size(), 2u);  // heights ~0 and ~2
+    for (const auto& row : rows) {
+        for (size_t i = 1; i + 1 < row.size(); ++i) {
+            EXPECT_NEAR(Length(row[i]), 1.0, 1e-6);
+            EXPECT_NEAR(row[i + 1].start.x - row[i].start.x, 1.5, 1e-6);
+        }
+        EXPECT_NEAR(row.back().end.x, 10.0, 1e-6);  // the last dash stops at the boundary, or before
+    }
+    // Rows come in scan order (downwards, the positive spacing being to the right); each next row's dash
+    // sequence starts the scaled shift (0.4) earlier, modulo the 1.5 period.
+    EXPECT_GT(rows[0][0].start.y, rows[1][0].start.y);
+    const double shift = std::fmod(rows[0][1].start.x - rows[1][1].start.x + 15.0, 1.5);
+    EXPECT_NEAR(shift, 0.4, 1e-4);
+}
+
+TEST(HatchFill, ZeroDashesAreDotsAndDotsOnlyDrawTheSpanWhole) {
+    const Outline o = Outline().Loop(Rect(0, 0, 10, 1));
+    std::vector<VzHatchDash> out;
+    const VzHatchPatternLine dots[] = {Line(0, 0, 0, 0, 1, {0, -1})};
+    FillHatch(o.Input(0, 1), dots, out);
+    ASSERT_EQ(out.size(), 10u);
+    for (const VzHatchDash& d : out) {
+        EXPECT_TRUE(d.dot);
+        EXPECT_EQ(d.start.x, d.end.x);
+    }
+    // All dash lengths 0: no length to walk; the span comes whole instead of the walk never ending.
+    const VzHatchPatternLine still[] = {Line(0, 0, 0, 0, 1, {0, 0})};
+    FillHatch(o.Input(0, 1), still, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(Length(out[0]), 10.0, 1e-6);
+}
+
+TEST(HatchFill, DownwardLinesRunAsReversedUpwardOnes) {
+    const Outline o = Outline().Loop(Rect(0, 0, 3.5, 10));
+    std::vector<VzHatchDash> up;
+    std::vector<VzHatchDash> down;
+    const VzHatchPatternLine upLine[] = {Line(pi / 2, 0, 0, 0, 1)};
+    const VzHatchPatternLine downLine[] = {Line(3 * pi / 2, 0, 0, 0, 1)};
+    FillHatch(o.Input(0, 1), upLine, up);
+    FillHatch(o.Input(0, 1), downLine, down);
+    ASSERT_EQ(up.size(), 4u);
+    ASSERT_EQ(down.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(up[i].start.y, up[i].end.y);
+        EXPECT_GT(down[i].start.y, down[i].end.y);  // ordered downwards
+    }
+}
+
+TEST(HatchFill, ScaleKeepsTheDensityWithinBounds) {
+    struct Case {
+        CGeLine extents;
+        double patternExtent, scale, expect;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 50}, 1e-6, 1.0, 20000.0},
+        {{0, 0, 100, 50}, 1e6, 1.0, 0.001},
+        {{0, 0, 100, 50}, 3.175, 1.0, 1.0},
+        {{0, 0, 50, 100}, 1e-6, 1.0, 20000.0},  // the larger side counts
+        // Nothing to bound: a hatch without size, a pattern without extent, a bad scale.
+        {{5, 5, 5, 5}, 3.175, 1.0, 1.0},
+        {{0, 0, 100, 50}, 0.0, 1.0, 1.0},
+        {{0, 0, 100, 50}, NAN, 1.0, 1.0},
+        {{0, 0, INFINITY, 50}, 1.0, 1.0, 1.0},
+        {{0, 0, 100, 50}, 1.0, -2.0, -2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patternExtent);
+        EXPECT_NEAR(AdjustHatchScale(c.extents, c.patternExtent, c.scale), c.expect, std::fabs(c.expect) * 1e-12);
+    }
+}
+
+TEST(HatchFill, ScanLinesReachTheHatchFromAFarOriginAndForShortDashes) {
+    const Outline o = Outline().Loop(Rect(0, 0, 100, 10));
+    std::vector<VzHatchDash> out;
+    // The family's origin far away from the hatch: the lines still cross all of it.
+    const VzHatchPatternLine far[] = {Line(0, 1e6, 0, 0, 1)};
+    ASSERT_EQ(FillHatch(o.Input(0, 1), far, out).segments, 10u);
+    for (const VzHatchDash& d : out) EXPECT_NEAR(Length(d), 100.0, 1e-6);
+    // Dashes short against the hatch: a scan segment of ten thousand pattern lengths would not cover it.
+    const Outline strip = Outline().Loop(Rect(0, 0, 10, 0.5));
+    const VzHatchPatternLine fine[] = {Line(0, 0, 0, 0, 1, {2e-5, -2e-5})};
+    const VzHatchFillResult r = FillHatch(strip.Input(0, 1), fine, out);
+    EXPECT_FALSE(r.capped);
+    EXPECT_NEAR(double(out.size()), 250000.0, 1.0);
+    EXPECT_NEAR(out.back().end.x, 10.0, 1e-4);
+}
+
+TEST(HatchFill, BadInputGivesNothingAndNeverHangs) {
+    const Outline o = Outline().Loop(Rect(0, 0, 10, 10));
+    std::vector<VzHatchDash> out;
+    const VzHatchPatternLine flat[] = {Line(0, 0, 0, 1, 0)};  // spacing 0
+    EXPECT_EQ(FillHatch(o.Input(0, 1), flat, out).segments, 0u);
+    const VzHatchPatternLine plain[] = {Line(0, 0, 0, 0, 1)};
+    EXPECT_EQ(FillHatch(o.Input(NAN, 1), plain, out).segments, 0u);
+    EXPECT_EQ(FillHatch(o.Input(0, 0), plain, out).segments, 0u);
+    EXPECT_EQ(FillHatch(o.Input(0, INFINITY), plain, out).segments, 0u);
+    // Loop sizes that claim more points than there are, or none.
+    Outline bad = o;
+    bad.sizes = {-3, 0, 100};
+    EXPECT_EQ(FillHatch(bad.Input(0, 1), plain, out).segments, 10u);
+    bad.points.push_back({NAN, 5});
+    bad.sizes = {5};
+    EXPECT_NO_FATAL_FAILURE(FillHatch(bad.Input(0, 1), plain, out));
+}
+
+TEST(HatchFill, TooDenseAPatternIsCappedNotUnbounded) {
+    // Dashes a billion times shorter than the spacing: the density bound does not see them.
+    const Outline o = Outline().Loop(Rect(0, 0, 1000, 1000));
+    const VzHatchPatternLine lines[] = {Line(0, 0, 0, 0, 1, {1e-9, -1e-9})};
+    std::vector<VzHatchDash> out;
+    const VzHatchFillResult r = FillHatch(o.Input(0, 1), lines, out);
+    EXPECT_TRUE(r.capped);
+    EXPECT_LE(out.size(), kHatchMaxSegments);
+    // More crossings on a line than kept: the excess dropped, the rest still paired.
+    Outline comb;
+    std::vector<CGePoint> teeth;
+    for (int i = 0; i < 50; ++i) {
+        teeth.push_back({i * 2.0, 0});
+        teeth.push_back({i * 2.0 + 1, 10});
+    }
+    teeth.push_back({100, 0});
+    teeth.push_back({100, -1});
+    teeth.push_back({0, -1});
+    comb.Loop(teeth);
+    const VzHatchPatternLine plain[] = {Line(0, 0, 0, 0, 1)};
+    EXPECT_FALSE(FillHatch(comb.Input(0, 1), plain, out).capped);
+    EXPECT_LE(out.size(), 11 * kHatchMaxScanCrossings / 2);  // 11 scan lines
+}
+
+// ---- against shapely ----
+
+std::string Num(double v) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// Writes the loops and the segments to a file; shapely groups the segments by scan line, cuts each whole
+// scan line by the polygon (outer loop, the others holes; even-odd by symmetric difference) and prints the
+// number of pieces, the pieces with no segment ending on both their ends, and the total length.
+std::vector<double> ShapelyCheck(const Outline& o, const std::vector<VzHatchDash>& segs, double spacing) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("vz_hatch_fill_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    {
+        std::ofstream f(file);
+        size_t first = 0;
+        for (const int32_t n : o.sizes) {
+            f << "L";
+            for (int32_t i = 0; i < n; ++i) f << " " << Num(o.points[first + i].x) << " " << Num(o.points[first + i].y);
+            f << "\n";
+            first += n;
+        }
+        for (const VzHatchDash& d : segs)
+            f << "S " << Num(d.start.x) << " " << Num(d.start.y) << " " << Num(d.end.x) << " " << Num(d.end.y) << "\n";
+    }
+    const std::string script =
+        "import math\n"
+        "from shapely.geometry import Polygon, LineString\n"
+        "loops=[];segs=[]\n"
+        "for row in open('" + file.string() + "'):\n"
+        "  v=row.split()\n"
+        "  n=[float(x) for x in v[1:]]\n"
+        "  (loops if v[0]=='L' else segs).append(n)\n"
+        "area=Polygon(list(zip(loops[0][0::2],loops[0][1::2])))\n"
+        "for l in loops[1:]:\n"
+        "  area=area.symmetric_difference(Polygon(list(zip(l[0::2],l[1::2]))))\n"
+        "x0,y0,x1,y1=area.bounds\nR=4*(abs(x0)+abs(y0)+abs(x1)+abs(y1)+1)\n"
+        "lines={}\n"
+        "for s in segs:\n"
+        "  a=math.atan2(s[3]-s[1],s[2]-s[0])\n"
+        "  if a<0: a+=math.pi\n"
+        "  if a>=math.pi-1e-9: a-=math.pi\n"
+        "  ux,uy=math.cos(a),math.sin(a)\n"
+        "  off=-s[0]*uy+s[1]*ux\n"
+        "  key=(round(a,6),round(off/" + Num(spacing) + "))\n"
+        "  lines.setdefault(key,(ux,uy,off,[]))[3].append(s)\n"
+        "pieces=0;missing=0;total=0.0\n"
+        "for key,(ux,uy,off,ss) in lines.items():\n"
+        "  cx,cy=-uy*off,ux*off\n"
+        "  g=area.intersection(LineString([(cx-R*ux,cy-R*uy),(cx+R*ux,cy+R*uy)]))\n"
+        "  parts=[p for p in getattr(g,'geoms',[g]) if p.geom_type=='LineString' and p.length>1e-9]\n"
+        "  for p in parts:\n"
+        "    pieces+=1;total+=p.length\n"
+        "    (ax,ay),(bx,by)=p.coords[0],p.coords[-1]\n"
+        "    ok=any(min(math.hypot(s[0]-ax,s[1]-ay),math.hypot(s[2]-ax,s[3]-ay))<1e-6 for s in ss) and "
+        "any(min(math.hypot(s[0]-bx,s[1]-by),math.hypot(s[2]-bx,s[3]-by))<1e-6 for s in ss)\n"
+        "    missing+=0 if ok else 1\n"
+        "print(pieces)\nprint(missing)\nprint(total)\n";
+    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " -c \"" + script + "\"";
+    std::vector<double> out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe) {
+        char row[256];
+        while (std::fgets(row, sizeof row, pipe)) {
+            double v = 0.0;
+            std::string text(row);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc()) out.push_back(v);
+        }
+        ::pclose(pipe);
+    }
+    std::filesystem::remove(file);
+    return out;
+}
+
+TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
+    const Outline outlines[] = {
+        Outline().Loop({{0, 0}, {60, 0}, {60, 25}, {30, 45}, {0, 25}}).Loop(Rect(10, 5, 25, 20)),
+        // A hole with an island inside it.
+        Outline().Loop(Rect(0, 0, 50, 40)).Loop(Rect(10, 10, 40, 30)).Loop(Rect(18, 15, 30, 25)),
+        // Curved outlines as their points: a disc with a ring-shaped cut and an island in it.
+        Outline().Loop(Circle(0, 0, 30, 90)).Loop(Circle(2, 1, 18, 60)).Loop(Circle(3, 0, 8, 40)),
+        // A slit far narrower than the 0.001 height under which crossings used to be ordered by x: along a
+        // line leaning left that order is backwards, and the spans would pair across the slit.
+        Outline().Loop({{0, 0}, {20, 0}, {20, 15}, {20.0004, 15}, {20.0004, 0}, {40, 0}, {40, 20}, {0, 20}}),
+    };
+    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
+    for (const char16_t* name : {u"LINE", u"DIAG2", u"NET45", u"VLINE"}) {
+        std::u16string text;
+        ASSERT_TRUE(ReadHatchPatternFile(file, u"", name, text));
+        std::vector<VzHatchPatternLine> lines;
+        ASSERT_TRUE(ParseHatchPatternText(text, lines));
+        for (size_t i = 0; i < std::size(outlines); ++i) {
+            for (const double angle : {0.0, 0.3}) {
+                SCOPED_TRACE(::testing::Message() << ToUtf8(name) << " outline " << i << " angle " << angle);
+                const double scale = 0.8;
+                std::vector<VzHatchDash> out;
+                ASSERT_FALSE(FillHatch(outlines[i].Input(angle, scale), lines, out).capped);
+                const std::vector<double> check = ShapelyCheck(outlines[i], out, scale * lines[0].dy);
+                ASSERT_EQ(check.size(), 3u);
+                EXPECT_EQ(check[0], double(out.size()));  // one segment for each piece shapely finds
+                EXPECT_EQ(check[1], 0.0);
+                double total = 0.0;
+                for (const VzHatchDash& d : out) total += Length(d);
+                EXPECT_NEAR(total, check[2], 1e-6 * check[2]);
+            }
+        }
+    }
+}
+
+}  // namespace
