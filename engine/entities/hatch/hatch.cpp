@@ -8,22 +8,6 @@
 #include "database/block.h"
 #include "database/entity_create.h"
 #include "foundation/geometry/angles.h"
-#include "foundation/geometry/ge_box.h"
-
-// ---- segments ----
-
-VzHatchSegment::VzHatchSegment(const CGePoint& a, const CGePoint& b)
-    : p1(a), p2(b), box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)} {}
-
-VzHatchSegment::VzHatchSegment(const CGePoint& p) : p1(p), p2(p), dot(true), box{p.x, p.y, p.x, p.y} {}
-
-bool VzHatchSegment::HitBox(const CGeLine& pick) const {
-    if (box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2)
-        return true;
-    if (box.x2 < pick.x1 || box.x1 > pick.x2 || box.y2 < pick.y1 || box.y1 > pick.y2)
-        return false;
-    return BoxCrossesSegment(pick, CGeLine{p1.x, p1.y, p2.x, p2.y});
-}
 
 // ---- life cycle ----
 
@@ -137,15 +121,7 @@ void VzDbHatch::SetAngle(double angle) {
         angle_ = NormalizeAngle(angle);
 }
 
-void VzDbHatch::ComputePatternExtent() {
-    double largest = 0.0;
-    for (const VzHatchLineRecord& line : lines_) {
-        largest = std::max({largest, std::fabs(line.dx), std::fabs(line.dy)});
-        for (int i = 0; i < line.dashCount; ++i)
-            largest = std::max(largest, std::fabs(line.dashes[i]));
-    }
-    patternExtent_ = largest;
-}
+void VzDbHatch::ComputePatternExtent() { patternExtent_ = HatchPatternExtent(lines_); }
 
 void VzDbHatch::ResetPattern() {
     name_.clear();
@@ -155,7 +131,7 @@ void VzDbHatch::ResetPattern() {
     solid_ = true;
 }
 
-void VzDbHatch::SetPatternLines(std::vector<VzHatchLineRecord> lines) {
+void VzDbHatch::SetPatternLines(std::vector<VzHatchPatternLine> lines) {
     if (lines.empty()) {
         ResetPattern();
         return;
@@ -165,24 +141,10 @@ void VzDbHatch::SetPatternLines(std::vector<VzHatchLineRecord> lines) {
     ComputePatternExtent();
 }
 
-bool IsSolidPatternName(std::u16string_view name) {
-    constexpr std::u16string_view kSolid = u"SOLID";
-    if (name.size() != kSolid.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char16_t c = name[i];
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != kSolid[i])
-            return false;
-    }
-    return true;
-}
-
 void VzDbHatch::SetPatternName(std::u16string_view name) {
-    if (name.empty() || IsSolidPatternName(name)) {
+    if (IsSolidPatternName(name)) {
         ResetPattern();
         return;
     }
-    name_ = std::u16string(name.substr(0, kMaxNameLength));
+    name_ = std::u16string(CutPatternName(name));
 }

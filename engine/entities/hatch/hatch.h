@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "database/entity.h"
+#include "entities/hatch/hatch_fill.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "foundation/geometry/ge_point.h"
 
 class CItemPline;
@@ -31,37 +33,6 @@ enum VzHatchProp : int32_t {
     kPropHatchArea = 5645,
 };
 
-// One line family of a hatch pattern as the hatch keeps and writes it: direction (radians), a point the
-// family passes through, the offset from one line to the next (along and across), the length of one
-// repetition of the dash sequence and up to eight dash lengths (positive drawn, negative a gap, 0 a dot).
-struct VzHatchLineRecord {
-    static constexpr int kMaxDashes = 8;
-    double angle = 0.0;
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double dx = 0.0;
-    double dy = 0.0;
-    double patternLength = 0.0;
-    int32_t dashCount = 0;
-    double dashes[kMaxDashes] = {};
-};
-
-// One computed segment of a patterned hatch (a dot when both ends coincide), with its box for hit tests.
-struct VzHatchSegment {
-    CGePoint p1;
-    CGePoint p2;
-    bool dot = false;
-    CGeLine box;  // xmin, ymin, xmax, ymax
-
-    VzHatchSegment(const CGePoint& a, const CGePoint& b);
-    explicit VzHatchSegment(const CGePoint& p);
-    // The segment meets the box: its own box inside, else not apart and the exact crossing test.
-    bool HitBox(const CGeLine& pick) const;
-};
-
-// "SOLID" in any case: the name of the solid fill.
-bool IsSolidPatternName(std::u16string_view name);
-
 // The hatch entity (type 124): an area bounded by one or more closed loops, filled solid or with a line
 // pattern whose lines, clipped to the boundary, are kept as a list of segments (the display cache). An
 // associative hatch rebuilds its loops from the outlines of its boundary entities whenever it is updated
@@ -76,7 +47,7 @@ public:
     static constexpr size_t kMaxStagedPoints = 32000;
     static constexpr size_t kMaxLoops = 1000;
     // Characters of the pattern name kept (the file allows one more).
-    static constexpr size_t kMaxNameLength = 63;
+    static constexpr size_t kMaxNameLength = kHatchPatternNameMax;
     static constexpr size_t kMaxStoredNameLength = 64;
     // Chain join tolerance for lines and arcs given one by one.
     static constexpr double kJoinTolerance = 0.0001;
@@ -147,14 +118,14 @@ public:
     double Area() const { return area_; }
     const CGePoint& Centroid() const { return centroid_; }
     const std::u16string& PatternName() const { return name_; }
-    const std::vector<VzHatchLineRecord>& PatternLines() const { return lines_; }
-    const std::vector<VzHatchSegment>& Segments() const { return segments_; }
+    const std::vector<VzHatchPatternLine>& PatternLines() const { return lines_; }
+    const std::vector<VzHatchDash>& Segments() const { return segments_; }
 
     // ---- pattern ----
     // Back to a solid fill: no name, no lines, no segments.
     void ResetPattern();
     // The lines make the hatch patterned (an empty list makes it solid); the name is kept.
-    void SetPatternLines(std::vector<VzHatchLineRecord> lines);
+    void SetPatternLines(std::vector<VzHatchPatternLine> lines);
     // "SOLID" (any case) or an empty name makes the hatch solid; a longer name is cut to 63 characters.
     void SetPatternName(std::u16string_view name);
 
@@ -179,12 +150,12 @@ private:
     double patternExtent_ = 0.0;
     double angle_ = 0.0;
     double scale_ = 1.0;
-    std::vector<VzHatchLineRecord> lines_;
+    std::vector<VzHatchPatternLine> lines_;
     std::vector<CGePoint> points_;
     std::vector<uint32_t> loopSizes_;
     CGePoint centroid_;
     double area_ = 0.0;
-    std::vector<VzHatchSegment> segments_;
+    std::vector<VzHatchDash> segments_;
     // The boundary entities by id, looked up in the owner block at each use: an entity deleted without the
     // hatch hearing of it is then simply not found, never a dangling pointer.
     std::vector<uint64_t> associated_;

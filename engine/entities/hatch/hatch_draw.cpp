@@ -4,6 +4,7 @@
 #include "database/entity_outline.h"
 #include "database/selection.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/transform_chain.h"
 
 namespace {
@@ -14,6 +15,15 @@ bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
 
 bool BoxesApart(const CGeLine& a, const CGeLine& b) {
     return a.x2 < b.x1 || a.x1 > b.x2 || a.y2 < b.y1 || a.y1 > b.y2;
+}
+
+// A segment meets the box: its own box inside, else not apart and the exact crossing test.
+bool DashHitsBox(const VzHatchDash& dash, const CGeLine& pick) {
+    if (BoxInside(dash.box, pick))
+        return true;
+    if (BoxesApart(dash.box, pick))
+        return false;
+    return BoxCrossesSegment(pick, CGeLine{dash.start.x, dash.start.y, dash.end.x, dash.end.y});
 }
 
 }  // namespace
@@ -71,8 +81,8 @@ bool VzDbHatch::HitTest(const CGeLine& pick, int pickMode, int interior) {
     if (BoxesApart(extents, pick))
         return false;
     auto segmentHit = [&] {
-        for (const VzHatchSegment& s : segments_)
-            if (s.HitBox(pick))
+        for (const VzHatchDash& s : segments_)
+            if (DashHitsBox(s, pick))
                 return true;
         return false;
     };
@@ -113,8 +123,20 @@ bool VzDbHatch::MoveGrip(int index, const CGePoint& p) {
 }
 
 bool VzDbHatch::Regenerate() {
-    // The fill computation lands with the pattern reader; until then a patterned hatch keeps no segments
-    // and draws its outline.
-    segments_.clear();
+    if (solid_ || lines_.empty() || points_.empty()) {
+        segments_.clear();
+        return false;
+    }
+    // A scale that would make the pattern too dense or too coarse for the area is brought into range and
+    // kept, so that the fill stays bounded.
+    scale_ = AdjustHatchScale(extents, patternExtent_, scale_);
+    std::vector<int32_t> sizes(loopSizes_.begin(), loopSizes_.end());
+    VzHatchFillInput input;
+    input.angle = angle_;
+    input.scale = scale_;
+    input.extents = extents;
+    input.points = points_;
+    input.loopSizes = sizes;
+    FillHatch(input, lines_, segments_);
     return segments_.size() > 2;
 }

@@ -27,21 +27,21 @@ constexpr int32_t kHatchVersionOwnColor = 124;
 constexpr size_t kLineFixedBytes = 6 * sizeof(double) + sizeof(uint16_t);
 constexpr size_t kMaxCount16 = std::numeric_limits<uint16_t>::max();
 
-bool SaveLine(VzStream& s, const VzHatchLineRecord& line) {
+bool SaveLine(VzStream& s, const VzHatchPatternLine& line) {
     PutValue<double>(s, line.angle);
     PutValue<double>(s, line.x0);
     PutValue<double>(s, line.y0);
     PutValue<double>(s, line.dx);
     PutValue<double>(s, line.dy);
     PutValue<double>(s, line.patternLength);
-    PutValue<uint16_t>(s, static_cast<uint16_t>(line.dashCount));
+    PutValue<uint16_t>(s, line.dashCount);
     for (int i = 0; i < line.dashCount; ++i)
         PutValue<double>(s, line.dashes[i]);
     return !s.error;
 }
 
 // A line of more than eight dashes is no line a hatch writes: the record fails rather than losing dashes.
-bool LoadLine(VzStream& s, VzHatchLineRecord& line) {
+bool LoadLine(VzStream& s, VzHatchPatternLine& line) {
     line.angle = StreamReadDouble(s);
     line.x0 = StreamReadDouble(s);
     line.y0 = StreamReadDouble(s);
@@ -49,7 +49,7 @@ bool LoadLine(VzStream& s, VzHatchLineRecord& line) {
     line.dy = StreamReadDouble(s);
     line.patternLength = StreamReadDouble(s);
     const uint16_t dashes = GetValue<uint16_t>(s);
-    if (s.error || dashes > VzHatchLineRecord::kMaxDashes)
+    if (s.error || dashes > kHatchMaxDashes)
         return FailRecord(s);
     line.dashCount = dashes;
     for (int i = 0; i < line.dashCount; ++i)
@@ -76,7 +76,7 @@ bool VzDbHatch::Save(VzStream& s) const {
     PutValue<double>(s, angle_);
     PutValue<double>(s, scale_);
     PutValue<uint16_t>(s, static_cast<uint16_t>(lines_.size()));
-    for (const VzHatchLineRecord& line : lines_)
+    for (const VzHatchPatternLine& line : lines_)
         SaveLine(s, line);
     if (associative_) {
         PutValue<uint16_t>(s, static_cast<uint16_t>(associated_.size()));
@@ -116,8 +116,8 @@ bool VzDbHatch::Load(VzStream& s) {
                                  : GetValue<uint16_t>(s);
     if (s.error || lineCount * kLineFixedBytes > RecordBytesLeft(s))
         return FailRecord(s);
-    std::vector<VzHatchLineRecord> lines(lineCount);
-    for (VzHatchLineRecord& line : lines)
+    std::vector<VzHatchPatternLine> lines(lineCount);
+    for (VzHatchPatternLine& line : lines)
         if (!LoadLine(s, line))
             return false;
 
@@ -179,7 +179,7 @@ bool VzDbHatch::Load(VzStream& s) {
     // "SOLID" (any case) is the solid fill. An empty name is solid only without lines: a pattern given line
     // by line has no name and must come back patterned.
     solid_ = solid || lines_.empty();
-    if (IsSolidPatternName(name_) || solid_)
+    if (solid_ || (!name_.empty() && IsSolidPatternName(name_)))
         ResetPattern();
     if (v < kHatchVersionOwnColor && color != fillColor)
         color = fillColor;

@@ -207,10 +207,10 @@ VzDbEntity* MakeHatch(VzDbBlock& block) {
         h->AddBoundaryPoint(p);
     h->EndBoundaryLoop();
     h->EndBoundary();
-    VzHatchLineRecord a;
+    VzHatchPatternLine a;
     a.angle = 0.25;
     a.dy = 0.125;
-    VzHatchLineRecord b;
+    VzHatchPatternLine b;
     b.angle = 1.75;
     b.x0 = 1.0 / 3.0;
     b.y0 = -0.5;

@@ -15,6 +15,7 @@
 #include "entities/hatch/hatch.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
+#include "foundation/geometry/draw_buffer.h"
 
 namespace undo_test {
 namespace {
@@ -206,7 +207,7 @@ std::vector<uint8_t> LineBytes(uint16_t dashes) {
 
 TEST_F(HatchTest, RecordRoundTripsAndKeepsLinesWithoutAName) {
     VzDbHatch* h = PlainHatch({kSquare10, kHole2});
-    VzHatchLineRecord line;
+    VzHatchPatternLine line;
     line.angle = 0.75;
     line.dy = 0.5;
     line.dashCount = 2;
@@ -347,6 +348,60 @@ TEST_F(HatchTest, PickInsideASolidHatchAndNotInItsHole) {
     EXPECT_TRUE(h->HitTest(CGeLine{-1, -1, 11, 11}, 0, 0));  // the box holds the hatch
     EXPECT_TRUE(h->HitTest(CGeLine{9, 4, 11, 5}, 0, 0));     // the box crosses an edge
     EXPECT_FALSE(h->HitTest(box(2, 2), 0, 0));              // inside, crossing nothing
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+// Horizontal lines 1 apart through the origin, solid.
+VzHatchPatternLine Horizontal(double spacing) {
+    VzHatchPatternLine line;
+    line.dy = spacing;
+    return line;
+}
+
+TEST_F(HatchTest, PatternedHatchKeepsItsSegmentsAndFollowsItsPoints) {
+    VzDbHatch* h = PlainHatch({kSquare10, kHole2});
+    h->SetPatternLines({Horizontal(1.0)});
+    h->SetPatternName(u"Lines");
+    h->Update();
+    ASSERT_FALSE(h->IsSolid());
+    // Every segment runs inside the square and outside the hole; the line through the hole is cut in two.
+    ASSERT_GE(h->Segments().size(), 9u);
+    size_t cut = 0;
+    for (const VzHatchDash& d : h->Segments()) {
+        const CGePoint mid{(d.start.x + d.end.x) / 2, (d.start.y + d.end.y) / 2};
+        EXPECT_TRUE(mid.x > 0 && mid.x < 10 && mid.y > -1e-3 && mid.y < 10 + 1e-3);
+        EXPECT_FALSE(mid.x > 4 && mid.x < 6 && mid.y > 4 && mid.y < 6);
+        if (std::fabs(d.start.y - 5) < 1e-3)
+            ++cut;
+    }
+    EXPECT_EQ(cut, 2u);
+
+    // Not selected: the view paints the list, the buffer gets no runs.
+    VzDrawBuffer buffer;
+    buffer.Allocate(1000, 100);
+    h->Draw(buffer);
+    EXPECT_EQ(buffer.runCount, 0u);
+    // A pick on a pattern line hits, a pick between lines does not.
+    EXPECT_TRUE(h->HitTest(CGeLine{2.9, 2.95, 3.1, 3.05}, 1, 0));
+    EXPECT_FALSE(h->HitTest(CGeLine{2.9, 3.4, 3.1, 3.6}, 1, 0));
+
+    // The segments are recomputed for the moved boundary (the pattern stays anchored to the drawing).
+    h->Move({20, 0});
+    EXPECT_TRUE(h->HitTest(CGeLine{22.9, 2.95, 23.1, 3.05}, 1, 0));
+    EXPECT_FALSE(h->HitTest(CGeLine{2.9, 2.95, 3.1, 3.05}, 1, 0));
+}
+
+TEST_F(HatchTest, APatternFarTooDenseForTheAreaIsBoundedNotHung) {
+    VzDbHatch* h = PlainHatch({{{0, 0}, {1e6, 0}, {1e6, 1e6}, {0, 1e6}}});
+    h->SetPatternLines({Horizontal(1e-9)});
+    h->Update();
+    EXPECT_GT(h->GetScale(), 1.0);  // the scale was brought into range and kept
+    EXPECT_LE(h->Segments().size(), kHatchMaxSegments);
 }
 
 }  // namespace
