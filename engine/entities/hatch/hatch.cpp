@@ -112,13 +112,15 @@ void VzDbHatch::Mirror(double x1, double y1, double x2, double y2) {
 bool VzDbHatch::SetScale(double scale) {
     if (!(scale > 0.0) || !std::isfinite(scale))
         return false;
-    scale_ = scale;
+    StoreOutlineDouble(scale_, kPropHatchScale, scale, false);
     return true;
 }
 
-void VzDbHatch::SetAngle(double angle) {
-    if (std::isfinite(angle))
-        angle_ = NormalizeAngle(angle);
+bool VzDbHatch::SetAngle(double angle) {
+    if (!std::isfinite(angle))
+        return false;
+    StoreOutlineDouble(angle_, kPropHatchAngle, NormalizeAngle(angle), false);
+    return true;
 }
 
 void VzDbHatch::ComputePatternExtent() { patternExtent_ = HatchPatternExtent(lines_); }

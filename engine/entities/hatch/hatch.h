@@ -82,13 +82,23 @@ public:
     void Mirror(double x1, double y1, double x2, double y2) override;
     bool RefersToEntity(const VzDbEntity* entity) const override;
     void DropAssociation() override;
+    int GetOwnPropRowCount() const override { return 7; }
+    bool GetPropRow(int index, VzPropItem& row) const override;
+    bool GetPropText(int32_t id, std::u16string& out) const override;
+    bool SetPropText(int32_t id, std::u16string_view text) override;
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t kind) override;
+    // Undo and redo of the scale and the angle.
+    bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
     // Resolves the loaded boundary ids among the block's entities; false (the reader erases the hatch)
     // when one is missing or an associative hatch has none.
     bool StandsAfterLoad() const override;
 
-    // ---- scale and angle ----
+    // ---- scale and angle: stored, reported (event and undo) and marked changed; the segments follow at
+    // the next update. A scale not above 0 is refused. ----
     bool SetScale(double scale);
-    void SetAngle(double angle);
+    // Stored brought into [0, 2pi).
+    bool SetAngle(double angle);
 
     // ---- staged boundary (hatch_boundary.cpp) ----
     void StartBoundary();

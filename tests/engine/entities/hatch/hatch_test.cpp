@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <vector>
 
+#include "../../database/edit_undo_check.h"
 #include "../../database/event_log.h"
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "../linear/record_test_bytes.h"
 #include "database/block.h"
 #include "entities/hatch/hatch.h"
@@ -402,6 +406,87 @@ TEST_F(HatchTest, APatternFarTooDenseForTheAreaIsBoundedNotHung) {
     h->Update();
     EXPECT_GT(h->GetScale(), 1.0);  // the scale was brought into range and kept
     EXPECT_LE(h->Segments().size(), kHatchMaxSegments);
+}
+
+}  // namespace
+}  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+class HatchEventsTest : public HatchTest {
+protected:
+    HatchEventsTest() { log.Listen({VZ_EVENT_ENTPROP}); }
+    EventLog log;
+};
+
+struct HatchValues {
+    double scale, angle;
+    bool solid, assoc;
+    bool operator==(const HatchValues&) const = default;
+    static HatchValues Of(const VzDbHatch& h) { return {h.GetScale(), h.GetAngle(), h.IsSolid(), h.IsAssociative()}; }
+};
+
+TEST_F(HatchEventsTest, ScaleAndAngleAreHeardUndoneAndRefusedWhenOutOfRange) {
+    struct Case {
+        const char* name;
+        std::function<void(VzDbHatch&)> op;
+        std::vector<int32_t> events;
+    };
+    const std::vector<Case> cases = {
+        {"scale", [](VzDbHatch& h) { EXPECT_TRUE(h.SetScale(2.5)); }, {kPropHatchScale}},
+        {"angle", [](VzDbHatch& h) { EXPECT_TRUE(h.SetAngle(-pi / 2)); }, {kPropHatchAngle}},
+        {"scale 0", [](VzDbHatch& h) { EXPECT_FALSE(h.SetScale(0.0)); }, {}},
+        {"scale negative", [](VzDbHatch& h) { EXPECT_FALSE(h.SetScale(-1.0)); }, {}},
+        {"scale NaN", [](VzDbHatch& h) { EXPECT_FALSE(h.SetScale(std::nan(""))); }, {}},
+        {"angle NaN", [](VzDbHatch& h) { EXPECT_FALSE(h.SetAngle(std::nan(""))); }, {}},
+        {"same angle a turn on", [](VzDbHatch& h) { h.SetAngle(2 * pi); }, {}},
+    };
+    for (const Case& c : cases) {
+        VzDbHatch* h = PlainHatch({kSquare10});
+        h->Update();
+        drawing.undo.Clear();
+        log.events.clear();
+        ExpectEditHeardAndUndone(
+            drawing, model, log, [&] { return HatchValues::Of(*h); }, [&] { c.op(*h); }, c.events, c.name);
+    }
+}
+
+TEST_F(HatchEventsTest, TypedPropertiesReadAndRefuse) {
+    VzDbCircle* c = model->AddCircle({0, 0}, 1);
+    VzDbHatch* h = NewHatch();
+    ASSERT_TRUE(h->AddBoundaryEntity(c));
+    h->SetPatternLines({Horizontal(0.25)});
+    h->Update();
+    VzPropExchange& x = EnginePropExchange();
+    ASSERT_TRUE(h->GetProp(kPropHatchEntCount));
+    EXPECT_EQ(x.intValue, 1);
+    ASSERT_TRUE(h->GetProp(kPropHatchLineCount));
+    EXPECT_EQ(x.intValue, 1);
+    ASSERT_TRUE(h->GetProp(kPropHatchLoopCount));
+    EXPECT_EQ(x.intValue, 1);
+    // Associative and solid can only be switched off and on respectively.
+    x.boolValue = true;
+    EXPECT_FALSE(h->PutProp(kPropHatchAssoc, 0));
+    x.boolValue = false;
+    EXPECT_FALSE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_TRUE(h->PutProp(kPropHatchAssoc, 0));
+    EXPECT_FALSE(h->IsAssociative());
+    x.boolValue = true;
+    EXPECT_TRUE(h->PutProp(kPropHatchSolid, 0));
+    EXPECT_TRUE(h->IsSolid());
+    // Read-only values refuse a put.
+    for (int32_t id : {kPropHatchExtent, kPropHatchEntCount, kPropHatchPointCount, kPropHatchArea})
+        EXPECT_FALSE(h->PutProp(id, 0)) << id;
+    // The scale as text: a value not above 0 changes nothing.
+    EXPECT_TRUE(h->SetPropText(kPropHatchScale, u"-3"));
+    EXPECT_EQ(h->GetScale(), 1.0);
+    EXPECT_TRUE(h->SetPropText(kPropHatchScale, u"2"));
+    EXPECT_EQ(h->GetScale(), 2.0);
+    VzPropItem row;
+    EXPECT_EQ(h->GetOwnPropRowCount(), 7);
+    EXPECT_TRUE(h->GetPropRow(6, row));
+    EXPECT_FALSE(h->GetPropRow(7, row));
 }
 
 }  // namespace

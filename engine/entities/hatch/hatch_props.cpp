@@ -1,0 +1,130 @@
+// The property side of the hatch: its own rows, values through the property exchange and their texts in
+// the property window, and the undo of its scale and angle.
+#include "entities/hatch/hatch.h"
+
+#include <cmath>
+
+#include "database/drawing.h"
+#include "database/entity_edit.h"
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
+#include "database/undo.h"
+#include "database/value_text.h"
+#include "foundation/number_text.h"
+
+bool VzDbHatch::GetPropRow(int index, VzPropItem& row) const {
+    const uint32_t patterned = solid_ ? VZ_ROW_DISABLED : 0;
+    switch (index) {
+    case 0: SetHeadingRow(row, u"PROP_HATCH"); return true;
+    case 1: SetRow(row, kPropHatchName, VZ_EDIT_HATCH, u"PROP_HATCH_NAME"); return true;
+    // The fill alpha matters for a solid fill only.
+    case 2: SetRow(row, kPropHatchAlpha, VZ_EDIT_VALUE, u"PROP_FALPHA", solid_ ? 0 : VZ_ROW_DISABLED); return true;
+    case 3: SetRow(row, kPropHatchAngle, VZ_EDIT_VALUE, u"PROP_ANGLE", patterned); return true;
+    case 4: SetRow(row, kPropHatchScale, VZ_EDIT_VALUE, u"PROP_SCALE", patterned); return true;
+    case 5:
+        SetRow(row, kPropHatchAssoc, VZ_EDIT_CONFIRM, u"PROP_HATCH_ASSOC", associative_ ? 0 : VZ_ROW_READONLY);
+        SetYesNoChoices(row);
+        return true;
+    case 6: SetRow(row, kPropHatchArea, VZ_EDIT_VALUE, u"PROP_AREA", VZ_ROW_READONLY); return true;
+    default: return false;
+    }
+}
+
+bool VzDbHatch::GetProp(int32_t id) {
+    if (id < 5100)
+        return GetBaseProp(id);
+    VzPropExchange& x = EnginePropExchange();
+    switch (id) {
+    case kPropHatchName: x.SetText(name_); return true;
+    case kPropHatchScale: x.doubleValue = scale_; return true;
+    case kPropHatchAngle: x.doubleValue = angle_; return true;
+    case kPropHatchExtent: x.doubleValue = patternExtent_; return true;
+    case kPropHatchAssoc: x.boolValue = associative_; return true;
+    case kPropHatchSolid: x.boolValue = solid_; return true;
+    case kPropHatchEntCount: x.intValue = static_cast<int32_t>(associated_.size()); return true;
+    case kPropHatchPointCount: x.intValue = static_cast<int32_t>(points_.size()); return true;
+    case kPropHatchLoopCount: x.intValue = static_cast<int32_t>(loopSizes_.size()); return true;
+    case kPropHatchLineCount: x.intValue = static_cast<int32_t>(lines_.size()); return true;
+    case kPropHatchArea: x.doubleValue = area_; return true;
+    default: return false;
+    }
+}
+
+bool VzDbHatch::PutProp(int32_t id, int32_t kind) {
+    if (id < 5100)
+        return PutBaseProp(id, kind);
+    const VzPropExchange& x = EnginePropExchange();
+    switch (id) {
+    case kPropHatchScale: return SetScale(x.doubleValue);
+    case kPropHatchAngle: return SetAngle(x.doubleValue);
+    case kPropHatchAssoc:
+        // Only letting go is possible: an association is made by giving boundary entities.
+        if (x.boolValue)
+            return false;
+        DropAssociation();
+        return true;
+    case kPropHatchSolid:
+        if (!x.boolValue)
+            return false;
+        ResetPattern();
+        return true;
+    default: return false;
+    }
+}
+
+bool VzDbHatch::GetPropText(int32_t id, std::u16string& out) const {
+    if (id < 5100)
+        return VzDbEntity::GetPropText(id, out);
+    const VzDrawing* drawing = GetDrawing();
+    switch (id) {
+    case kPropHatchName: out = name_; return true;
+    case kPropHatchScale: out = FormatLengthText(drawing, scale_); return true;
+    case kPropHatchAngle: out = FormatAngleText(drawing, angle_); return true;
+    case kPropHatchAssoc: out = associative_ ? u"1" : u"0"; return true;
+    case kPropHatchAlpha: out = IntToText(fillAlpha); return true;
+    case kPropHatchArea: out = FormatLengthText(drawing, area_); return true;
+    default: return false;
+    }
+}
+
+bool VzDbHatch::SetPropText(int32_t id, std::u16string_view text) {
+    if (id < 5100)
+        return VzDbEntity::SetPropText(id, text);
+    switch (id) {
+    case kPropHatchName:
+        if (text.empty())
+            ResetPattern();
+        return true;
+    // The segments follow at once, unless the host freed the hatch while hearing of the change.
+    case kPropHatchScale: {
+        const VzEntityWatch watch(this);
+        if (SetScale(TextToDouble(text)) && watch.Entity())
+            Regenerate();
+        return true;
+    }
+    case kPropHatchAngle: {
+        const VzEntityWatch watch(this);
+        if (SetAngle(ParseAngleText(GetDrawing(), text)) && watch.Entity())
+            Regenerate();
+        return true;
+    }
+    case kPropHatchAssoc:
+        DropAssociation();
+        return true;
+    case kPropHatchAlpha: SetFillAlpha(static_cast<int32_t>(TextToInt64(text))); return true;
+    default: return false;
+    }
+}
+
+bool VzDbHatch::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (record.type != kUndoEntProp)
+        return false;
+    const auto& r = static_cast<const CUndoEntPropVar&>(record);
+    if (r.IsText())
+        return false;
+    switch (r.propId) {
+    case kPropHatchScale: return SetScale(r.DoubleValue(redo));
+    case kPropHatchAngle: return SetAngle(r.DoubleValue(redo));
+    default: return false;
+    }
+}
