@@ -491,3 +491,27 @@ TEST_F(HatchEventsTest, TypedPropertiesReadAndRefuse) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(HatchEventsTest, AssociativeHatchFollowsItsBoundaryThroughUndoAndRedo) {
+    VzDbCircle* c = model->AddCircle({0, 0}, 1);
+    VzDbHatch* h = NewHatch();
+    ASSERT_TRUE(h->AddBoundaryEntity(c));
+    h->Update();
+    const double small = h->Area();
+    drawing.undo.Clear();
+    drawing.undo.BeginGroup();
+    ASSERT_TRUE(c->SetRadius(2));
+    drawing.undo.EndGroup();
+    const double large = h->Area();
+    EXPECT_NEAR(large, 4 * small, 1e-9);
+    ASSERT_TRUE(drawing.undo.Undo(model));
+    EXPECT_NEAR(h->Area(), small, 1e-9);
+    ASSERT_TRUE(drawing.undo.Redo(model));
+    EXPECT_NEAR(h->Area(), large, 1e-9);
+}
+
+}  // namespace
+}  // namespace undo_test
