@@ -31,6 +31,12 @@ enum VzHatchProp : int32_t {
     kPropHatchSelectLine = 5643,
     kPropHatchAlpha = 5644,
     kPropHatchArea = 5645,
+    // The selected pattern line (selected by a put of 5643 on any hatch): angle, x0, y0, dx, dy, dash count,
+    // dashes 1 to 8.
+    kPropHatchSelAngle = 5651,
+    kPropHatchSelDashCount = 5656,
+    kPropHatchSelDash1 = 5657,
+    kPropHatchSelDash8 = 5664,
 };
 
 // The hatch entity (type 124): an area bounded by one or more closed loops, filled solid or with a line
@@ -138,6 +144,13 @@ public:
     void SetPatternLines(std::vector<VzHatchPatternLine> lines);
     // "SOLID" (any case) or an empty name makes the hatch solid; a longer name is cut to 63 characters.
     void SetPatternName(std::u16string_view name);
+
+    // Not solid, no name, at least one line: a pattern given as text or line by line.
+    bool IsCustomPattern() const { return !solid_ && name_.empty() && !lines_.empty(); }
+    // The lines as pattern text; false when the text had to stop at its length limit.
+    bool GetPatternText(std::u16string& out) const { return FormatHatchPatternText(lines_, out); }
+    // Copies the line into the engine-wide selected-line buffer; false past the lines.
+    bool SelectPatternLine(size_t index) const;
 
     // ---- derived values ----
     void ComputeExtents();

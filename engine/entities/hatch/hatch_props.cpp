@@ -12,6 +12,42 @@
 #include "database/value_text.h"
 #include "foundation/number_text.h"
 
+namespace {
+
+// The pattern line last selected on any hatch (all zero until one is), read by the properties 5651-5664.
+VzHatchPatternLine& SelectedLine() {
+    static VzHatchPatternLine line;
+    return line;
+}
+
+// The selected line's value of a property 5651-5664 into the exchange; false for other ids.
+bool GetSelectedLineValue(int32_t id, VzPropExchange& x) {
+    const VzHatchPatternLine& line = SelectedLine();
+    if (id >= kPropHatchSelAngle && id < kPropHatchSelDashCount) {
+        const double values[] = {line.angle, line.x0, line.y0, line.dx, line.dy};
+        x.doubleValue = values[id - kPropHatchSelAngle];
+        return true;
+    }
+    if (id == kPropHatchSelDashCount) {
+        x.intValue = line.dashCount;
+        return true;
+    }
+    if (id >= kPropHatchSelDash1 && id <= kPropHatchSelDash8) {
+        x.doubleValue = line.dashes[id - kPropHatchSelDash1];
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool VzDbHatch::SelectPatternLine(size_t index) const {
+    if (index >= lines_.size())
+        return false;
+    SelectedLine() = lines_[index];
+    return true;
+}
+
 bool VzDbHatch::GetPropRow(int index, VzPropItem& row) const {
     const uint32_t patterned = solid_ ? VZ_ROW_DISABLED : 0;
     switch (index) {
@@ -46,7 +82,15 @@ bool VzDbHatch::GetProp(int32_t id) {
     case kPropHatchLoopCount: x.intValue = static_cast<int32_t>(loopSizes_.size()); return true;
     case kPropHatchLineCount: x.intValue = static_cast<int32_t>(lines_.size()); return true;
     case kPropHatchArea: x.doubleValue = area_; return true;
-    default: return false;
+    case kPropHatchCustom: x.boolValue = IsCustomPattern(); return true;
+    case kPropHatchText: {
+        // Success even when the text had to stop at its limit: what fits is given.
+        std::u16string text;
+        GetPatternText(text);
+        x.SetText(text);
+        return true;
+    }
+    default: return GetSelectedLineValue(id, x);
     }
 }
 
@@ -68,6 +112,10 @@ bool VzDbHatch::PutProp(int32_t id, int32_t kind) {
             return false;
         ResetPattern();
         return true;
+    case kPropHatchSelectLine: {
+        const int32_t index = x.IntOf(kind);
+        return index >= 0 && SelectPatternLine(static_cast<size_t>(index));
+    }
     default: return false;
     }
 }

@@ -515,3 +515,39 @@ TEST_F(HatchEventsTest, AssociativeHatchFollowsItsBoundaryThroughUndoAndRedo) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(HatchEventsTest, SelectedPatternLineIsReadThroughAnyHatch) {
+    VzDbHatch* a = PlainHatch({kSquare10});
+    VzDbHatch* b = PlainHatch({kSquare10});
+    VzHatchPatternLine first = Horizontal(0.5);
+    VzHatchPatternLine second = Horizontal(2.0);
+    second.angle = 1.25;
+    second.dashCount = 2;
+    second.dashes[0] = 0.75;
+    second.dashes[1] = -0.25;
+    a->SetPatternLines({first, second});
+    EXPECT_TRUE(a->IsCustomPattern());
+    VzPropExchange& x = EnginePropExchange();
+    x.intValue = 2;
+    EXPECT_FALSE(a->PutProp(kPropHatchSelectLine, kVzPropInt));  // past the lines
+    x.intValue = 1;
+    ASSERT_TRUE(a->PutProp(kPropHatchSelectLine, kVzPropInt));
+    // Read through the other hatch, which has no lines at all.
+    ASSERT_TRUE(b->GetProp(kPropHatchSelAngle));
+    EXPECT_EQ(x.doubleValue, 1.25);
+    ASSERT_TRUE(b->GetProp(kPropHatchSelDashCount));
+    EXPECT_EQ(x.intValue, 2);
+    ASSERT_TRUE(b->GetProp(kPropHatchSelDash1 + 1));
+    EXPECT_EQ(x.doubleValue, -0.25);
+    // The pattern text of the lines.
+    ASSERT_TRUE(a->GetProp(kPropHatchText));
+    EXPECT_EQ(x.text, u"0.0, 0.0,0.0, 0.0,0.5\n71.61972439, 0.0,0.0, 0.0,2.0,  0.75,-0.25");
+    a->SetPatternName(u"Named");
+    EXPECT_FALSE(a->IsCustomPattern());
+}
+
+}  // namespace
+}  // namespace undo_test
