@@ -99,6 +99,9 @@ bool VzDbHatch::PutProp(int32_t id, int32_t kind) {
         return PutBaseProp(id, kind);
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
+    // The typed put stores the name alone (an importer names its hatches this way and sets solid ones
+    // afterwards); lines come from the pattern file only through the property window's text form.
+    case kPropHatchName: SetPatternName(x.text); return true;
     case kPropHatchScale: return SetScale(x.doubleValue);
     case kPropHatchAngle: return SetAngle(x.doubleValue);
     case kPropHatchAssoc:

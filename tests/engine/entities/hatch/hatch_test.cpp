@@ -551,3 +551,24 @@ TEST_F(HatchEventsTest, SelectedPatternLineIsReadThroughAnyHatch) {
 
 }  // namespace
 }  // namespace undo_test
+
+namespace undo_test {
+namespace {
+
+TEST_F(HatchEventsTest, TypedNamePutStoresTheNameAndSolidNamesResetThePattern) {
+    VzDbHatch* h = PlainHatch({kSquare10});
+    h->SetPatternLines({Horizontal(1.0)});
+    VzPropExchange& x = EnginePropExchange();
+    x.SetText(std::u16string(80, u'P'));
+    ASSERT_TRUE(h->PutProp(kPropHatchName, kVzPropText));
+    EXPECT_EQ(h->PatternName().size(), VzDbHatch::kMaxNameLength);
+    EXPECT_FALSE(h->IsSolid());
+    x.SetText(u"Solid");
+    ASSERT_TRUE(h->PutProp(kPropHatchName, kVzPropText));
+    EXPECT_TRUE(h->IsSolid());
+    EXPECT_TRUE(h->PatternLines().empty());
+    EXPECT_TRUE(h->PatternName().empty());
+}
+
+}  // namespace
+}  // namespace undo_test
