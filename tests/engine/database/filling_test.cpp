@@ -495,4 +495,30 @@ TEST_F(FillingTest, EveryCutRecordFailsAndLeavesTheLineValues) {
     }
 }
 
+TEST_F(FillingTest, DrawingKeepsItsFillStylesThroughItsFile) {
+    VzDbFilling* brick = Distinct(u"Brick");
+    DefaultStyle()->spacing[0] = 0.25;
+    DefaultStyle()->rotateWithEntity = 0;
+    ASSERT_TRUE(Table().SetCurrent(brick));
+    const int64_t size = drawing->SaveToMemory(nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    ASSERT_EQ(drawing->SaveToMemory(image.data(), image.size()), size);
+
+    VzDrawing back;
+    back.ResetToDefaults();
+    ASSERT_TRUE(back.LoadFromMemory(image.data(), image.size()));
+    VzDbFillingTable& table = back.Fillings();
+    ASSERT_EQ(table.Count(), 3u);
+    for (const VzDbFilling* f = Table().FirstFilling(); f; f = Table().NextFilling(f)) {
+        const auto* same = static_cast<const VzDbFilling*>(table.FindRecordById(f->key));
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->GetName(), f->GetName());
+        ExpectSameLines(*same, *f);
+    }
+    ASSERT_NE(table.GetCurrent(), nullptr);
+    EXPECT_EQ(table.GetCurrent()->GetName(), u"Brick");
+    EXPECT_TRUE(table.FirstFilling()->IsNone());
+}
+
 }  // namespace
