@@ -101,18 +101,28 @@ bool VzDbFillingTable::SetRecordName(VzDbFilling* record, std::u16string_view na
     return true;
 }
 
+VzDbFilling* VzDbFillingTable::FirstOfKind(int32_t kind, VzDbFilling* fallback) const {
+    for (VzDbFilling* f = FirstFilling(); f; f = NextFilling(f))
+        if (f->styleKind == kind)
+            return f;
+    return fallback;
+}
+
 VzDbFilling* VzDbFillingTable::MapRecord(const VzDbFilling* other) {
-    VzDbFilling* first = FirstFilling();
-    if (!other || IsMember(other))
-        return other ? const_cast<VzDbFilling*>(other) : first;
+    VzDbFilling* none = NoneStyle();
+    if (!other)
+        return none;
+    if (IsMember(other))
+        return const_cast<VzDbFilling*>(other);
     if (other->IsNone())
-        return first;
+        return none;
+    // The built-in styles are found by kind, not by place: a sorted table holds them last.
     if (other->IsDefault()) {
-        VzDbFilling* second = first ? NextFilling(first) : nullptr;
-        if (!second)
-            return first;
-        second->CopyFrom(*other);
-        return second;
+        VzDbFilling* ours = DefaultStyle();
+        if (!ours)
+            return none;
+        ours->CopyFrom(*other);
+        return ours;
     }
     VzDbFilling* record = FindFilling(other->GetName());
     if (!record) {
@@ -120,5 +130,5 @@ VzDbFilling* VzDbFillingTable::MapRecord(const VzDbFilling* other) {
         if (record)
             record->CopyFrom(*other);
     }
-    return record ? record : first;
+    return record ? record : none;
 }

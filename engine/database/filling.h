@@ -105,6 +105,12 @@ public:
     VzDbFilling* NextFilling(const VzDbFilling* f) const { return static_cast<VzDbFilling*>(Next(f)); }
     VzDbFilling* FindFilling(std::u16string_view name) const { return static_cast<VzDbFilling*>(FindByName(name)); }
 
+    // The built-in styles wherever they stand in the list (sorting the table by order value moves them
+    // to its end). NoneStyle falls back to the first record, DefaultStyle to null, when the table lacks
+    // them (a damaged file).
+    VzDbFilling* NoneStyle() const { return FirstOfKind(kVzFillNone, FirstFilling()); }
+    VzDbFilling* DefaultStyle() const { return FirstOfKind(kVzFillDefault, nullptr); }
+
     // Renames a member. The built-in styles keep the names of their language texts ("FILL_NONE",
     // "FILL_DEFAULT", each taken when not empty and free) whatever is asked, and report success. Other
     // styles: a name another record has is refused, an empty name changes nothing (true). False for a
@@ -112,10 +118,15 @@ public:
     bool SetRecordName(VzDbFilling* record, std::u16string_view name);
 
     // The record of this table that stands for a style of another drawing (entities copied in): the none
-    // style maps to the first record; the default style to the second, which takes over the incoming
-    // values; any other to the record of its name, added with the incoming values when missing. The first
-    // record when nothing fits (null for an empty table). A record of this table maps to itself.
+    // style maps to this table's none style; the default style to this table's default style, which takes
+    // over the incoming values; any other to the record of its name, added with the incoming values when
+    // missing. The none style when nothing fits (null for an empty table). A record of this table maps to
+    // itself.
     VzDbFilling* MapRecord(const VzDbFilling* other);
 
     bool SetCurrentBySerial(uint64_t serial) { return SetCurrent(FindBySerial(serial)); }
+
+private:
+    // The first record of the kind in list order (the built-in ones head the list unless it was sorted).
+    VzDbFilling* FirstOfKind(int32_t kind, VzDbFilling* fallback) const;
 };

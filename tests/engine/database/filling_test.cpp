@@ -277,6 +277,40 @@ TEST_F(FillingTest, MappingAStyleOfAnotherDrawing) {
     EXPECT_EQ(Table().MapRecord(stone), stone);       // our own record stands for itself
 }
 
+TEST_F(FillingTest, MappingFindsTheBuiltInStylesOfASortedTable) {
+    VzDrawing other;
+    other.ResetToDefaults();
+    VzDbFilling* theirDefault = other.Fillings().DefaultStyle();
+    theirDefault->spacing = {0.5, 0.5};
+    VzDbFilling* brick = Distinct(u"Brick");
+    VzDbFilling* stone = Table().Add(u"Stone", kVzFillUser);
+    VzDbFilling* none = NoneStyle();
+    VzDbFilling* ours = DefaultStyle();
+    // Sorting by order value puts the user styles (0) first, then the default (1) and none (2) styles.
+    Table().SortByOrder();
+    ASSERT_EQ(Table().FirstFilling(), brick);
+    EXPECT_EQ(Table().NoneStyle(), none);
+    EXPECT_EQ(Table().DefaultStyle(), ours);
+    EXPECT_EQ(Table().MapRecord(other.Fillings().NoneStyle()), none);
+    EXPECT_EQ(Table().MapRecord(theirDefault), ours);
+    EXPECT_EQ(ours->spacing[0], 0.5);
+    EXPECT_EQ(stone->spacing[0], 0.1);  // the style in second place keeps its values
+    EXPECT_EQ(stone->styleKind, kVzFillUser);
+}
+
+TEST_F(FillingTest, MappingIntoATableWithoutBuiltInStyles) {
+    VzDrawing other;
+    other.ResetToDefaults();
+    VzDbFillingTable empty(drawing.get());
+    EXPECT_EQ(empty.MapRecord(other.Fillings().NoneStyle()), nullptr);
+    EXPECT_EQ(empty.MapRecord(other.Fillings().DefaultStyle()), nullptr);
+    VzDbFilling* only = empty.Add(u"Only", kVzFillUser);
+    EXPECT_EQ(empty.NoneStyle(), only);
+    EXPECT_EQ(empty.MapRecord(other.Fillings().DefaultStyle()), only);
+    EXPECT_EQ(only->spacing[0], 0.1);
+    EXPECT_EQ(only->styleKind, kVzFillUser);
+}
+
 // ---- file record ---------------------------------------------------------------------------------------
 
 // The common record of a table record as a file of the given version holds it (no extended data).
