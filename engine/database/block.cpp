@@ -78,7 +78,7 @@ VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
         e->lineWeight = static_cast<int16_t>(drawing->lineWeight);
     e->fillColor = drawing->fillColor;
     VzDbFillingTable& fillings = drawing->Fillings();
-    e->SetFilling(static_cast<VzDbFilling*>((e->flags & kEntClosed) ? fillings.GetCurrent() : fillings.First()));
+    e->SetFilling(static_cast<VzDbFilling*>((e->flags & kEntClosed) ? fillings.GetCurrent() : fillings.NoneStyle()));
     if (e->type == kEntTypeBlockRef)
         flags |= kVzBlockHasRefs;
     else if (e->type == kEntTypeAttdef)

@@ -548,41 +548,6 @@ void VzDbEntity::PassCommonTo(VzDbEntity& target) const {
         target.SetClassByte(targetClassByte);
 }
 
-namespace {
-
-// The parameters of a fill style (the source's name stays the record's own for the default style).
-void CopyFillingParams(VzDbFilling& to, const VzDbFilling& from) {
-    to.styleKind = from.styleKind;
-    to.familyOn = from.familyOn;
-    to.spacing = from.spacing;
-    to.angle = from.angle;
-    to.offset = from.offset;
-    to.rotateWithEntity = from.rotateWithEntity;
-}
-
-VzDbFilling* MapFilling(VzDrawing& target, const VzDbFilling* source) {
-    VzDbFillingTable& table = target.Fillings();
-    auto* first = static_cast<VzDbFilling*>(table.First());
-    if (!source || source->IsNone())
-        return first;
-    if (source->IsDefault()) {
-        auto* second = first ? static_cast<VzDbFilling*>(table.Next(first)) : nullptr;
-        if (!second)
-            return first;
-        CopyFillingParams(*second, *source);
-        return second;
-    }
-    auto* record = static_cast<VzDbFilling*>(table.FindByName(source->GetName()));
-    if (!record) {
-        record = table.Add(source->GetName(), source->styleKind);
-        if (record)
-            CopyFillingParams(*record, *source);
-    }
-    return record ? record : first;
-}
-
-}  // namespace
-
 VzDbEntity* VzDbEntity::CopyToDrawing(VzDbBlock* target) const {
     if (!target)
         return nullptr;
@@ -596,7 +561,7 @@ VzDbEntity* VzDbEntity::CopyToDrawing(VzDbBlock* target) const {
         if (VzDbLayer* l = drawing->Layers().FindOrCopy(layer_))
             copy->SetLayer(l);
         copy->SetLinetype(drawing->Linetypes().FindOrCopy(linetype_));
-        copy->SetFilling(MapFilling(*drawing, filling_));
+        copy->SetFilling(drawing->Fillings().MapRecord(filling_));
     }
     copy->ResolveRefs(this, drawing);
     return copy;

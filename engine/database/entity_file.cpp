@@ -160,7 +160,7 @@ bool VzDbEntity::LoadBase(VzStream& s) {
         fillAlpha = 255;
     } else if (drawing) {
         auto* filling = static_cast<VzDbFilling*>(drawing->Fillings().FindRecordById(fillingId));
-        SetFilling(filling ? filling : drawing->Fillings().FirstFilling());
+        SetFilling(filling ? filling : drawing->Fillings().NoneStyle());
         if (fillAlpha != 0)
             drawing->transparencyPresent = 1;
     }

@@ -1,4 +1,6 @@
-// The current line family of fill styles and the setter of a family's values.
+// The current line family of fill styles and the setters of a family's values.
+
+#include <cmath>
 
 #include "database/filling.h"
 
@@ -14,10 +16,46 @@ bool VzDbFilling::SelectFamily(int32_t index) {
     return true;
 }
 
-bool VzDbFilling::SetFamily(double spacing, double angle, double offset) {
-    if (!(spacing > 0.0) || !(offset >= 0.0))
+size_t VzDbFilling::FamilyIndex(int32_t index) {
+    if (index == 0 || index == 1)
+        return static_cast<size_t>(index);
+    return EngineFillingFamily().current == 1 ? 1 : 0;
+}
+
+namespace {
+
+// Spacing must be above 0 and finite: the lines are laid out that far apart over the whole outline.
+bool SpacingAccepted(double value) { return value > 0.0 && std::isfinite(value); }
+bool AngleAccepted(double value) { return std::isfinite(value); }
+bool OffsetAccepted(double value) { return value >= 0.0 && std::isfinite(value); }
+
+}  // namespace
+
+bool VzDbFilling::SetSpacing(double value, int32_t index) {
+    if (!SpacingAccepted(value))
         return false;
-    const size_t i = EngineFillingFamily().current == 1 ? 1 : 0;
+    spacing[FamilyIndex(index)] = value;
+    return true;
+}
+
+bool VzDbFilling::SetAngle(double value, int32_t index) {
+    if (!AngleAccepted(value))
+        return false;
+    angle[FamilyIndex(index)] = value;
+    return true;
+}
+
+bool VzDbFilling::SetOffset(double value, int32_t index) {
+    if (!OffsetAccepted(value))
+        return false;
+    offset[FamilyIndex(index)] = value;
+    return true;
+}
+
+bool VzDbFilling::SetFamily(double spacing, double angle, double offset) {
+    if (!SpacingAccepted(spacing) || !AngleAccepted(angle) || !OffsetAccepted(offset))
+        return false;
+    const size_t i = FamilyIndex(-1);
     this->spacing[i] = spacing;
     this->angle[i] = angle;
     this->offset[i] = offset;

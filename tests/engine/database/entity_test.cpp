@@ -232,6 +232,19 @@ TEST_F(EntityTest, FillingByNameAndHasFilling) {
     EXPECT_FALSE(line->SetFillingBySerial(-5));
 }
 
+TEST_F(EntityTest, OpenEntitiesGetTheNoneStyleAfterTheFillTableWasSorted) {
+    VzDbFillingTable& table = drawing->Fillings();
+    VzDbFilling* none = table.FirstFilling();
+    ASSERT_NE(table.Add(u"Brick", 0), nullptr);
+    // Sorting by order value puts the user styles (0) before the default (1) and none (2) styles.
+    table.SortByOrder();
+    ASSERT_NE(table.FirstFilling(), none);
+    EXPECT_EQ(table.NoneStyle(), none);
+    VzDbLine* line = AddLine(0, 0, 1, 1);
+    EXPECT_EQ(line->GetFilling(), none);
+    EXPECT_FALSE(line->HasFilling());
+}
+
 TEST_F(EntityTest, ErasingHonoursNoEraseAndReports) {
     Listen(VZ_EVENT_ENTERASE);
     Listen(VZ_EVENT_ENTPROP);
