@@ -46,31 +46,81 @@ struct Crossing {
     double t = 0.0;
 };
 
-// Crossings of the scan segment from `start` along `v` with every edge of every loop, in loop and point
-// order; at most kHatchMaxScanCrossings are kept.
-size_t FindCrossings(const VzHatchFillInput& input, const CGePoint& start, const CGePoint& v, Crossing* table) {
-    size_t count = 0;
-    size_t first = 0;
-    const size_t total = input.points.size();
-    for (const int32_t size : input.loopSizes) {
-        if (size <= 0) continue;
-        if (first >= total) break;
-        const size_t last = std::min(total, first + static_cast<size_t>(size));
-        for (size_t i = first; i < last; ++i) {
-            const CGePoint& p = input.points[i];
-            const CGePoint& q = input.points[i == first ? last - 1 : i - 1];
-            if (p.x == q.x && p.y == q.y) continue;
-            const CGePoint e{p.x - q.x, p.y - q.y};
-            const double vxe = Cross(v, e);
-            if (!(std::fabs(vxe) > kParallelTolerance)) continue;
-            const CGePoint w{start.x - q.x, start.y - q.y};
-            const double t = -Cross(w, e) / vxe;
-            const double u = Cross(w, v) / -vxe;
-            if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)) continue;
-            if (count == kHatchMaxScanCrossings) return count;
-            table[count++] = Crossing{CGePoint{start.x + t * v.x, start.y + t * v.y}, t};
+// The boundary edges of one family, with the range each covers across the scan lines (its projection on
+// the offset direction), so that a scan line only tests the edges whose range holds it. The edges keep loop
+// and point order (their index), which decides which crossings a crowded scan line keeps.
+struct Edge {
+    CGePoint from;
+    CGePoint to;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+class EdgeSweep {
+public:
+    EdgeSweep(const VzHatchFillInput& input, const CGePoint& base, const CGePoint& normal, double margin)
+        : margin_(margin) {
+        size_t first = 0;
+        const size_t total = input.points.size();
+        for (const int32_t size : input.loopSizes) {
+            if (size <= 0) continue;
+            if (first >= total) break;
+            const size_t last = std::min(total, first + static_cast<size_t>(size));
+            for (size_t i = first; i < last; ++i) {
+                const CGePoint& p = input.points[i];
+                const CGePoint& q = input.points[i == first ? last - 1 : i - 1];
+                if (p.x == q.x && p.y == q.y) continue;
+                const double a = (q.x - base.x) * normal.x + (q.y - base.y) * normal.y;
+                const double b = (p.x - base.x) * normal.x + (p.y - base.y) * normal.y;
+                // An edge with a coordinate that is not finite can cross nothing.
+                if (!std::isfinite(a) || !std::isfinite(b)) continue;
+                edges_.push_back(Edge{q, p, std::min(a, b), std::max(a, b)});
+            }
+            first = last;
         }
-        first = last;
+        byLow_.resize(edges_.size());
+        for (uint32_t i = 0; i < byLow_.size(); ++i) byLow_[i] = i;
+        std::stable_sort(byLow_.begin(), byLow_.end(),
+                         [this](uint32_t a, uint32_t b) { return edges_[a].low < edges_[b].low; });
+    }
+
+    // The edges that may meet the scan line at `offset`, in loop and point order. Offsets must not decrease
+    // from one call to the next.
+    const std::vector<uint32_t>& At(double offset) {
+        while (next_ < byLow_.size() && edges_[byLow_[next_]].low <= offset + margin_) active_.push_back(byLow_[next_++]);
+        std::erase_if(active_, [&](uint32_t e) { return edges_[e].high < offset - margin_; });
+        ordered_ = active_;
+        std::sort(ordered_.begin(), ordered_.end());
+        return ordered_;
+    }
+    const Edge& operator[](uint32_t index) const { return edges_[index]; }
+
+private:
+    double margin_;
+    std::vector<Edge> edges_;
+    std::vector<uint32_t> byLow_;
+    size_t next_ = 0;
+    std::vector<uint32_t> active_;
+    std::vector<uint32_t> ordered_;
+};
+
+// Crossings of the scan segment from `start` along `v` with the candidate edges, in their order; at most
+// kHatchMaxScanCrossings are kept.
+size_t FindCrossings(const EdgeSweep& sweep, const std::vector<uint32_t>& candidates, const CGePoint& start,
+                     const CGePoint& v, Crossing* table) {
+    size_t count = 0;
+    for (const uint32_t index : candidates) {
+        const Edge& edge = sweep[index];
+        const CGePoint& q = edge.from;
+        const CGePoint e{edge.to.x - q.x, edge.to.y - q.y};
+        const double vxe = Cross(v, e);
+        if (!(std::fabs(vxe) > kParallelTolerance)) continue;
+        const CGePoint w{start.x - q.x, start.y - q.y};
+        const double t = -Cross(w, e) / vxe;
+        const double u = Cross(w, v) / -vxe;
+        if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)) continue;
+        if (count == kHatchMaxScanCrossings) return count;
+        table[count++] = Crossing{CGePoint{start.x + t * v.x, start.y + t * v.y}, t};
     }
     return count;
 }
@@ -218,6 +268,8 @@ bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLin
     const CGePoint v{end0.x - start0.x, end0.y - start0.y};
     const double vLength = 2.0 * half;
 
+    // The margin covers the rounding of the projections and of the crossing test along the long segment.
+    EdgeSweep sweep(input, base, normal, 1e-9 * (half + needed + std::fabs(pmin) + std::fabs(pmax)));
     Crossing table[kHatchMaxScanCrossings];
     for (size_t i = 1; i <= kHatchMaxScanLines; ++i) {
         // Each scan line from the start, not by adding up steps, so that no error gathers over the lines.
@@ -226,7 +278,7 @@ bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLin
         const double shift = index * shiftStep;
         const CGePoint start{start0.x + offset * normal.x, start0.y + offset * normal.y};
 
-        const size_t count = FindCrossings(input, start, v, table);
+        const size_t count = FindCrossings(sweep, sweep.At(offset), start, v, table);
         if (count >= 2) {
             // Along the line's own direction: the scan segment's start lies at its beginning.
             std::stable_sort(table, table + count, [](const Crossing& a, const Crossing& c) { return a.t < c.t; });

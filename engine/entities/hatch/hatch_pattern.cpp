@@ -46,17 +46,8 @@ void ParseLine(std::u16string_view text, VzHatchPatternLine& line) {
         if (comma == std::u16string_view::npos) break;
         start = comma + 1;
     }
-    line.angle = values[0] * kDegToRad;
-    line.x0 = values[1];
-    line.y0 = values[2];
-    line.dx = values[3];
-    line.dy = values[4];
-    line.dashCount = static_cast<uint16_t>(fields > 5 ? fields - 5 : 0);
-    line.patternLength = 0.0;
-    for (size_t d = 0; d < line.dashCount; ++d) {
-        line.dashes[d] = values[5 + d];
-        line.patternLength += std::fabs(line.dashes[d]);
-    }
+    const size_t dashes = fields > 5 ? fields - 5 : 0;
+    MakeHatchPatternLine(values[0] * kDegToRad, values[1], values[2], values[3], values[4], values + 5, dashes, line);
 }
 
 void AppendNumber(std::u16string& out, double value) { out += FormatNumber(value, 8, true, true); }
