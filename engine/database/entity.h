@@ -325,8 +325,8 @@ public:
         return false;
     }
     // Whether a freshly read entity can stand: false has the reader erase it (a polyline without
-    // vertices).
-    virtual bool StandsAfterLoad() const { return true; }
+    // vertices). It may bind what it names by id (a block reference binds its block).
+    virtual bool StandsAfterLoad() { return true; }
     // The tag of an attribute definition (what the block's finders compare); false for every other class.
     virtual bool GetAttdefTag(std::u16string& out) const {
         (void)out;
