@@ -22,6 +22,7 @@
 #include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/arc.h"
+#include "entities/blockref/block_ref.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -190,6 +191,39 @@ VzDbEntity* MakeArc(VzDbBlock& block) {
     SetSampleCommonValues(*a);
     a->SetFilledFlag(true);
     return a;
+}
+
+VzDbEntity* MakeBlockRef(VzDbBlock& block) {
+    // A block of its own with a line and an attribute definition, placed mirrored, turned and as an array,
+    // with an attribute value of its own: every field of the record away from its default.
+    VzDrawing* d = block.GetDrawing();
+    if (!d)
+        return nullptr;
+    VzDbBlock* placed = d->Blocks().FindOrAdd(u"Sample placed", nullptr);
+    if (!placed || placed == &block)
+        return nullptr;
+    if (!placed->FirstEntity()) {
+        placed->SetBasePoint(CGePoint{0.5, -0.25});
+        placed->AddLine(CGePoint{0.0, 0.0}, CGePoint{3.0, 1.0 / 3.0});
+        placed->AddAttdef(0, u"Mark", u"Mark?", u"M-1", CGePoint{1.0, 1.0}, 0, 0.5, 1.0, 0.0, 0.0);
+        placed->Update();
+    }
+    VzDbBlockRef* r = VzDbBlockRef::Create(&block);
+    if (!block.AddEntity(r))
+        return nullptr;
+    r->SetBlock(placed);
+    r->SetPos(CGePoint{-7.0 / 3.0, 12.5});
+    r->SetScale(1.5, -2.0 / 3.0);
+    r->SetAngle(0.3);
+    r->SetArrayRows(2);
+    r->SetArrayColumns(3);
+    r->SetArrayRowSpacing(-4.5);
+    r->SetArrayColumnSpacing(5.0 / 7.0);
+    r->SetArrayAngle(1.25);
+    if (VzAttrib* a = r->FindAttrib(u"MARK"))
+        a->SetValue(u"M-\u00e9 7");
+    SetSampleCommonValues(*r);
+    return r;
 }
 
 VzDbEntity* MakeArrow(VzDbBlock& block) {
@@ -551,6 +585,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeCircle, MakeCircle},
         {kEntTypeEllipse, MakeEllipse},
         {kEntTypeArc, MakeArc},
+        {kEntTypeBlockRef, MakeBlockRef},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},
