@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -269,6 +271,68 @@ TEST_F(BlockRefTest, ReferenceToAMissingBlockIsErasedOnLoad) {
     VzDbEntity* e = loaded.ModelSpace()->FirstEntity();
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsErased());
+}
+
+// Saved to memory and read into a new drawing; null when either step fails.
+std::unique_ptr<VzDrawing> ThroughMemory(const VzDrawing& d) {
+    const int64_t size = d.SaveToMemory(nullptr, 0);
+    if (size <= 0)
+        return nullptr;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    if (d.SaveToMemory(image.data(), image.size()) <= 0)
+        return nullptr;
+    auto loaded = std::make_unique<VzDrawing>();
+    if (!loaded->LoadFromMemory(image.data(), image.size()))
+        return nullptr;
+    return loaded;
+}
+
+// 5,000 blocks nested so that each references a block later in the table (the order that needs the most
+// passes when blocks are simply recomputed in table order): the whole drawing is recomputed, saved and
+// read back with the right extents at the top, each level moving the square by (1, 0).
+TEST_F(BlockRefTest, NestingFiveThousandDeepIsComputedAndReadBack) {
+    constexpr int kDepth = 5000;
+    std::vector<VzDbBlock*> blocks;
+    for (int i = 0; i < kDepth; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        blocks.push_back(drawing.Blocks().FindOrAdd(std::u16string(name.begin(), name.end()), nullptr));
+        ASSERT_NE(blocks.back(), nullptr) << i;
+    }
+    blocks.back()->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+    for (int i = kDepth - 2; i >= 0; --i)
+        ASSERT_NE(Ref(blocks[i], blocks[i + 1], 1, 0), nullptr);
+    Ref(model, blocks[0], 0, 0);
+    drawing.UpdateAllBlocks();
+    const auto check = [&](VzDrawing& d) {
+        VzDbEntity* top = d.ModelSpace()->FirstEntity();
+        ASSERT_NE(top, nullptr);
+        EXPECT_FALSE(top->IsChanged());
+        EXPECT_NEAR(top->extents.x1, kDepth - 1, 1e-9);
+        EXPECT_NEAR(top->extents.x2, kDepth, 1e-9);
+        EXPECT_NEAR(top->extents.y2, 1, 1e-9);
+    };
+    check(drawing);
+    auto loaded = ThroughMemory(drawing);
+    ASSERT_NE(loaded, nullptr);
+    check(*loaded);
+}
+
+// A file whose references lead round in a loop is read with the loop broken: one reference of it erased.
+TEST_F(BlockRefTest, LoopInAFileIsBrokenOnRead) {
+    VzDbBlock* a = UnitSquareBlock(u"A");
+    VzDbBlock* b = UnitSquareBlock(u"B");
+    Ref(a, b);
+    auto* back = VzDbBlockRef::Create(b);
+    b->AddEntity(back);
+    back->SetBlockId(a->GetId());  // what a damaged file may hold; the setters refuse it
+    auto loaded = ThroughMemory(drawing);
+    ASSERT_NE(loaded, nullptr);
+    size_t live = 0;
+    for (VzDbBlock* blk = loaded->Blocks().FirstBlock(); blk; blk = loaded->Blocks().NextBlock(blk))
+        for (VzDbEntity* e = blk->FirstEntity(); e; e = blk->NextEntity(e))
+            if (e->type == kEntTypeBlockRef && !e->IsErased())
+                ++live;
+    EXPECT_EQ(live, 1u);
 }
 
 }  // namespace
