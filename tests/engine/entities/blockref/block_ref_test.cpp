@@ -43,6 +43,20 @@ protected:
     }
 };
 
+// Saved to memory and read into a new drawing; null when either step fails.
+std::unique_ptr<VzDrawing> ThroughMemory(const VzDrawing& d) {
+    const int64_t size = d.SaveToMemory(nullptr, 0);
+    if (size <= 0)
+        return nullptr;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    if (d.SaveToMemory(image.data(), image.size()) <= 0)
+        return nullptr;
+    auto loaded = std::make_unique<VzDrawing>();
+    if (!loaded->LoadFromMemory(image.data(), image.size()))
+        return nullptr;
+    return loaded;
+}
+
 TEST_F(BlockRefTest, NewReferenceHasItsDefaults) {
     VzDbBlockRef r(model);
     EXPECT_EQ(r.type, kEntTypeBlockRef);
@@ -236,13 +250,9 @@ TEST_F(BlockRefTest, RecordRoundTripsThroughTheDrawingFile) {
     ASSERT_TRUE(r->SetArrayRowSpacing(-2.5));
     ASSERT_TRUE(r->SetArrayAngle(0.25));
     r->FindAttrib(u"A")->SetValue(u"value of mine");
-    const int64_t size = drawing.SaveToMemory(nullptr, 0);
-    ASSERT_GT(size, 0);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    ASSERT_GT(drawing.SaveToMemory(image.data(), image.size()), 0);
-    VzDrawing loaded;
-    ASSERT_TRUE(loaded.LoadFromMemory(image.data(), image.size()));
-    VzDbEntity* e = loaded.ModelSpace()->FirstEntity();
+    auto loaded = ThroughMemory(drawing);
+    ASSERT_NE(loaded, nullptr);
+    VzDbEntity* e = loaded->ModelSpace()->FirstEntity();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->type, kEntTypeBlockRef);
     auto* back = static_cast<VzDbBlockRef*>(e);
@@ -263,28 +273,11 @@ TEST_F(BlockRefTest, ReferenceToAMissingBlockIsErasedOnLoad) {
     auto* r = VzDbBlockRef::Create(model);
     model->AddEntity(r);
     r->SetBlockId(987654);
-    const int64_t size = drawing.SaveToMemory(nullptr, 0);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    ASSERT_GT(drawing.SaveToMemory(image.data(), image.size()), 0);
-    VzDrawing loaded;
-    ASSERT_TRUE(loaded.LoadFromMemory(image.data(), image.size()));
-    VzDbEntity* e = loaded.ModelSpace()->FirstEntity();
+    auto loaded = ThroughMemory(drawing);
+    ASSERT_NE(loaded, nullptr);
+    VzDbEntity* e = loaded->ModelSpace()->FirstEntity();
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsErased());
-}
-
-// Saved to memory and read into a new drawing; null when either step fails.
-std::unique_ptr<VzDrawing> ThroughMemory(const VzDrawing& d) {
-    const int64_t size = d.SaveToMemory(nullptr, 0);
-    if (size <= 0)
-        return nullptr;
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    if (d.SaveToMemory(image.data(), image.size()) <= 0)
-        return nullptr;
-    auto loaded = std::make_unique<VzDrawing>();
-    if (!loaded->LoadFromMemory(image.data(), image.size()))
-        return nullptr;
-    return loaded;
 }
 
 // 5,000 blocks nested so that each references a block later in the table (the order that needs the most
