@@ -41,6 +41,14 @@ VzAttrib* VzDbBlockRef::FindAttrib(std::u16string_view tag) const {
     return nullptr;
 }
 
+bool VzDbBlockRef::GetAttribValue(std::u16string_view tag, std::u16string& value) const {
+    const VzAttrib* a = FindAttrib(tag);
+    if (!a)
+        return false;
+    value = a->value;
+    return true;
+}
+
 VzAttrib* VzDbBlockRef::FirstAttrib() const { return static_cast<VzAttrib*>(attribs_.GetFirst()); }
 
 VzAttrib* VzDbBlockRef::NextAttrib(const VzAttrib* attrib) const {

@@ -240,6 +240,21 @@ TEST_F(BlockRefTest, RebuildKeepsValuesOfDefinedTagsAndDropsTheRest) {
     EXPECT_EQ(NormalizeAttribTag(u"two words"), u"TWO_WORDS");
 }
 
+// The block's finder by tag reaches the references' attribute values: by value, by block, any case.
+TEST_F(BlockRefTest, FinderByTagComparesAttributeValues) {
+    VzDbBlock* b = UnitSquareBlock(u"ATT");
+    ASSERT_TRUE(b->AddAttdef(0, u"ROOM", u"P", u"R0", CGePoint{0, 0}, 0, 1.0, 1.0, 0.0, 0.0));
+    VzDbBlock* plain = UnitSquareBlock(u"PLAIN");
+    Ref(model, plain);
+    VzDbBlockRef* first = Ref(model, b);
+    VzDbBlockRef* second = Ref(model, b, 5, 0);
+    second->FindAttrib(u"ROOM")->SetValue(u"R7");
+    EXPECT_EQ(model->FindBlockRefByTag(nullptr, u"room", u"R7", false), second);
+    EXPECT_EQ(model->FindBlockRefByTag(b, u"ROOM", nullptr, false), first);
+    EXPECT_EQ(model->FindBlockRefByTag(plain, u"ROOM", nullptr, false), nullptr);
+    EXPECT_EQ(model->FindBlockRefByTag(nullptr, u"ROOM", u"R9", false), nullptr);
+}
+
 TEST_F(BlockRefTest, RecordRoundTripsThroughTheDrawingFile) {
     VzDbBlock* b = UnitSquareBlock(u"ATT");
     ASSERT_TRUE(b->AddAttdef(0, u"A", u"P", u"defA", CGePoint{0, 0}, 0, 1.0, 1.0, 0.0, 0.0));
