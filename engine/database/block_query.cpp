@@ -17,11 +17,11 @@ bool TinName(const VzDbEntity* e, std::u16string& out) {
 }
 
 // For a block reference (105): its referenced block and the value of its first attribute whose tag equals
-// `tag` without regard to case. False when it has no such attribute (and while the class is not built).
+// `tag` without regard to case. False when it has no such attribute.
 bool BlockRefAttribute(const VzDbEntity* e, std::u16string_view tag, const VzDbBlock*& block,
                        std::u16string& value) {
-    (void)e, (void)tag, (void)block, (void)value;
-    return false;
+    block = e->ReferencedBlock();
+    return e->GetAttribValue(tag, value);
 }
 
 VzDbEntity* LastOpenOfType(const CQyList& entities, int16_t type) {

@@ -1,7 +1,8 @@
 // Block references must never make a block draw itself: a loop would send drawing, extents and explode
-// into endless recursion. The walks here follow references breadth-first with a visited set, so they end
-// on any data, loops included.
+// into endless recursion. The walks here keep their own stacks and a visited set, so they end on any data,
+// loops included, and cost no call stack however deep the nesting.
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,17 +38,46 @@ bool VzDbBlock::CanReferenceBlock(const VzDbBlock* referenced) const {
 
 size_t VzDrawing::BreakBlockReferenceLoops() {
     size_t broken = 0;
+    BlocksAfterTheirReferences(&broken);
+    return broken;
+}
+
+std::vector<VzDbBlock*> VzDrawing::BlocksAfterTheirReferences(size_t* loopsBroken) {
+    // Blocks on the walk's current path are "open": a reference to an open block closes a loop.
+    enum class Mark { Open, Done };
+    std::unordered_map<const VzDbBlock*, Mark> marks;
+    struct Step {
+        VzDbBlock* block;
+        VzDbEntity* next;  // the entity whose reference is looked at next
+    };
+    std::vector<VzDbBlock*> order;
+    std::vector<Step> stack;
     VzDbBlockTable& table = Blocks();
-    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
-        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
-            if (e->IsErased())
+    for (VzDbBlock* root = table.FirstBlock(); root; root = table.NextBlock(root)) {
+        if (!marks.emplace(root, Mark::Open).second)
+            continue;
+        stack.push_back(Step{root, root->FirstEntity()});
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            if (!top.next) {
+                marks[top.block] = Mark::Done;
+                order.push_back(top.block);
+                stack.pop_back();
                 continue;
-            const VzDbBlock* referenced = e->ReferencedBlock();
-            if (referenced && referenced->ReachesBlock(b)) {
+            }
+            VzDbEntity* e = top.next;
+            top.next = top.block->NextEntity(e);
+            VzDbBlock* referenced = e->IsErased() ? nullptr : e->ReferencedBlock();
+            if (!referenced)
+                continue;
+            const auto [it, isNew] = marks.emplace(referenced, Mark::Open);
+            if (isNew) {
+                stack.push_back(Step{referenced, referenced->FirstEntity()});  // `top` is not used again
+            } else if (it->second == Mark::Open && loopsBroken) {
                 e->flags |= kEntErased;  // quietly: the drawing has not been shown yet
-                ++broken;
+                ++*loopsBroken;
             }
         }
     }
-    return broken;
+    return order;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/block_table.h"
 #include "database/dim_style.h"
@@ -83,8 +84,12 @@ public:
     // damaged or hand-made file can hold such loops); returns how many. PostLoad runs it before anything
     // is recomputed.
     size_t BreakBlockReferenceLoops();
-    // Marks every entity changed and recomputes the blocks until none is left changed (at most 1500
-    // passes, for references between blocks); then every block's extents, unless the passes ran out.
+    // The blocks of the table, each after every block its live entities reference, in one depth-first walk
+    // (linear in blocks and entities, no call stack used however deep the nesting). With `loopsBroken`, a
+    // reference that closes a loop is erased quietly and counted there; without, it is only passed over.
+    std::vector<VzDbBlock*> BlocksAfterTheirReferences(size_t* loopsBroken = nullptr);
+    // Marks every entity changed and recomputes the blocks, each after the blocks it references, until none
+    // is left changed (at most 1500 passes); then every block's extents, unless the passes ran out.
     void UpdateAllBlocks();
     // Recounts the use counts of the layer, linetype, text style, point style, fill style, image, block and
     // dimension style records (the table dialogs show them).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/block_table.h"
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/entity.h"
@@ -57,12 +58,14 @@ void VzDrawing::UpdateAllBlocks() {
             e->MarkChanged();
         b->upToDate = false;
     }
-    // An entity that depends on another block (a block reference) stays changed until that block is done;
-    // the passes repeat until every block is up to date.
+    // An entity that depends on another block (a block reference) stays changed until that block is done.
+    // Blocks are visited after the blocks they reference, so one pass does every block however deep the
+    // nesting; the passes repeat only for what that order cannot settle.
+    const std::vector<VzDbBlock*> order = BlocksAfterTheirReferences();
     bool allDone = false;
     for (int pass = 0; pass < kMaxUpdatePasses && !allDone; ++pass) {
         allDone = true;
-        for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
+        for (VzDbBlock* b : order) {
             if (b->upToDate)
                 continue;
             b->upToDate = true;

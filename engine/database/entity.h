@@ -312,6 +312,13 @@ public:
     // Blocks reached this way must never lead back to the block that holds the entity (see
     // VzDbBlock::ReachesBlock): the reference class refuses such a block and the reader breaks such loops.
     virtual VzDbBlock* ReferencedBlock() const { return nullptr; }
+    // For a block reference: the value of its first attribute whose tag equals `tag` without regard to
+    // case (what the block's finder by tag compares). False for a reference without such an attribute and
+    // for every other class.
+    virtual bool GetAttribValue(std::u16string_view tag, std::u16string& value) const {
+        (void)tag, (void)value;
+        return false;
+    }
 
     // ---- what the block, the selection and the drawing reader ask of particular classes ----
     // Whether the entity is an open curve through at least two vertices (a polyline, a Bezier curve or a
@@ -325,8 +332,8 @@ public:
         return false;
     }
     // Whether a freshly read entity can stand: false has the reader erase it (a polyline without
-    // vertices).
-    virtual bool StandsAfterLoad() const { return true; }
+    // vertices). It may bind what it names by id (a block reference binds its block).
+    virtual bool StandsAfterLoad() { return true; }
     // The tag of an attribute definition (what the block's finders compare); false for every other class.
     virtual bool GetAttdefTag(std::u16string& out) const {
         (void)out;

@@ -14,6 +14,7 @@
 #include "entities/annotation/dim_ord.h"
 #include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
+#include "entities/blockref/block_ref.h"
 #include "entities/custom/custom.h"
 #include "entities/hatch/hatch.h"
 #include "entities/linear/arc.h"
@@ -66,6 +67,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbArc::Create(block);
     case kEntTypeHatch:
         return VzDbHatch::Create(block);
+    case kEntTypeBlockRef:
+        return VzDbBlockRef::Create(block);
     case kEntTypeClipRect:
         return VzDbClipRect::Create(block);
     case kEntTypeEllipse:

@@ -244,7 +244,7 @@ public:
     int32_t VertexCount() const { return vertexCount; }
     bool IsOpenWithTwoVertices() const override { return !IsClosed() && VertexCount() >= 2; }
     // A polyline read without vertices cannot stand.
-    bool StandsAfterLoad() const override { return VertexCount() > 0; }
+    bool StandsAfterLoad() override { return VertexCount() > 0; }
 
     // ==== editing (polyline_edit.cpp) ====
     // Appends a vertex (round radius and width rules, undo); null when it fails.

@@ -23,6 +23,7 @@
 #include "entities/annotation/leader.h"
 #include "entities/hatch/hatch.h"
 #include "entities/linear/arc.h"
+#include "entities/blockref/block_ref.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -229,6 +230,39 @@ VzDbEntity* MakeHatch(VzDbBlock& block) {
     h->SetColor(0x00123456);  // a hatch's colour and fill colour are one value: the common colour wins
     h->Update();
     return h;
+}
+
+VzDbEntity* MakeBlockRef(VzDbBlock& block) {
+    // A block of its own with a line and an attribute definition, placed mirrored, turned and as an array,
+    // with an attribute value of its own: every field of the record away from its default.
+    VzDrawing* d = block.GetDrawing();
+    if (!d)
+        return nullptr;
+    VzDbBlock* placed = d->Blocks().FindOrAdd(u"Sample placed", nullptr);
+    if (!placed || placed == &block)
+        return nullptr;
+    if (!placed->FirstEntity()) {
+        placed->SetBasePoint(CGePoint{0.5, -0.25});
+        placed->AddLine(CGePoint{0.0, 0.0}, CGePoint{3.0, 1.0 / 3.0});
+        placed->AddAttdef(0, u"Mark", u"Mark?", u"M-1", CGePoint{1.0, 1.0}, 0, 0.5, 1.0, 0.0, 0.0);
+        placed->Update();
+    }
+    VzDbBlockRef* r = VzDbBlockRef::Create(&block);
+    if (!block.AddEntity(r))
+        return nullptr;
+    r->SetBlock(placed);
+    r->SetPos(CGePoint{-7.0 / 3.0, 12.5});
+    r->SetScale(1.5, -2.0 / 3.0);
+    r->SetAngle(0.3);
+    r->SetArrayRows(2);
+    r->SetArrayColumns(3);
+    r->SetArrayRowSpacing(-4.5);
+    r->SetArrayColumnSpacing(5.0 / 7.0);
+    r->SetArrayAngle(1.25);
+    if (VzAttrib* a = r->FindAttrib(u"MARK"))
+        a->SetValue(u"M-\u00e9 7");
+    SetSampleCommonValues(*r);
+    return r;
 }
 
 VzDbEntity* MakeArrow(VzDbBlock& block) {
@@ -591,6 +625,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeEllipse, MakeEllipse},
         {kEntTypeArc, MakeArc},
         {kEntTypeHatch, MakeHatch},
+        {kEntTypeBlockRef, MakeBlockRef},
         {kEntTypeXref, MakeXref},
         {kEntTypeShape, MakeShape},
         {kEntTypePoint, MakePoint},

@@ -1,0 +1,72 @@
+// The block reference's attribute list: the rebuild from the block's attribute definitions, look-ups and
+// additions.
+#include "entities/blockref/block_ref.h"
+
+#include "database/block.h"
+#include "entities/text/attdef.h"
+#include "foundation/text_case.h"
+
+bool VzDbBlockRef::HasAttribs() const { return block_ && (block_->flags & kVzBlockHasAttdefs); }
+
+void VzDbBlockRef::UpdateAttribs(bool clear) {
+    if (clear)
+        attribs_.Clear();
+    else
+        for (VzAttrib* a = FirstAttrib(); a; a = NextAttrib(a))
+            a->definition = nullptr;
+    if (block_) {
+        for (VzDbEntity* e = block_->FirstEntity(); e; e = block_->NextEntity(e)) {
+            if (e->type != kEntTypeAttdef || e->IsErased())
+                continue;
+            auto* def = static_cast<VzDbAttdef*>(e);
+            VzAttrib* a = FindAttrib(def->Tag());
+            if (!a)
+                a = static_cast<VzAttrib*>(attribs_.Append(new VzAttrib(def->Tag(), def->Value())));
+            a->definition = def;
+            a->SetTag(def->Tag());
+        }
+    }
+    for (CQyObject* item = attribs_.GetFirst(); item;) {
+        CQyObject* next = item->GetNextItem();
+        if (!static_cast<VzAttrib*>(item)->definition)
+            attribs_.Delete(item);
+        item = next;
+    }
+}
+
+VzAttrib* VzDbBlockRef::FindAttrib(std::u16string_view tag) const {
+    for (VzAttrib* a = FirstAttrib(); a; a = NextAttrib(a))
+        if (EqualsNoCase(a->tag, tag))
+            return a;
+    return nullptr;
+}
+
+bool VzDbBlockRef::GetAttribValue(std::u16string_view tag, std::u16string& value) const {
+    const VzAttrib* a = FindAttrib(tag);
+    if (!a)
+        return false;
+    value = a->value;
+    return true;
+}
+
+VzAttrib* VzDbBlockRef::FirstAttrib() const { return static_cast<VzAttrib*>(attribs_.GetFirst()); }
+
+VzAttrib* VzDbBlockRef::NextAttrib(const VzAttrib* attrib) const {
+    return attrib ? static_cast<VzAttrib*>(attrib->GetNextItem()) : nullptr;
+}
+
+VzAttrib* VzDbBlockRef::AddAttrib(std::u16string_view tag, std::u16string_view value) {
+    return static_cast<VzAttrib*>(attribs_.Append(new VzAttrib(tag, value)));
+}
+
+VzAttrib* VzDbBlockRef::AppendAttribCopy(const VzAttrib& other) {
+    VzAttrib* a = AddAttrib(other.tag, other.value);
+    a->definition = other.definition;
+    return a;
+}
+
+void VzDbBlockRef::CopyAttribsFrom(const VzDbBlockRef& other) {
+    attribs_.Clear();
+    for (const VzAttrib* a = other.FirstAttrib(); a; a = other.NextAttrib(a))
+        AppendAttribCopy(*a);
+}
