@@ -39,6 +39,7 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbViewport;  // entities/layout/viewport.h
 class VzDbDimAng;  // entities/annotation/dim_ang.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
 class VzDbDimAli;  // entities/annotation/dim_ali.h
@@ -200,6 +201,12 @@ public:
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
     // ---- annotation: arrow and leader creators (entities/annotation/arrow_create.cpp, leader_create.cpp) ----
+    // ---- layout: viewport creator (entities/layout/viewport_create.cpp) ----
+    // A viewport with its lower-left corner, width and height on this layout and the model view it shows
+    // (centre, scale, angle), set quietly and then announced. Null on a block that is not a layout, for a
+    // width, height or scale not greater than 0, or for a value that is not a number.
+    VzDbViewport* AddViewport(const CGePoint& corner, double width, double height, const CGePoint& viewCentre,
+                              double viewScale, double viewAngle);
     // Empty arrow at the origin with the default ratios; silent.
     VzDbArrow* NewArrow();
     // Arrow from the start to the end point, set through its setters (events and undo as the caller left

@@ -15,6 +15,7 @@
 #include "entities/annotation/dim_radial.h"
 #include "entities/annotation/leader.h"
 #include "entities/custom/custom.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -109,6 +110,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbDimRad::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
+    case kEntTypeViewport:
+        return VzDbViewport::Create(block);
     default:
         return nullptr;
     }
