@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/entity.h"
@@ -56,6 +58,7 @@ public:
     // Bit of the class byte of the entity flags: the view scale is fixed (corner drags of the active
     // frame move it instead of scaling it).
     static constexpr uint32_t kFixedScaleFlag = 0x01000000u;
+    static constexpr int kOwnRowCount = 13;
 
     struct GeomRecord {
         double left, bottom, right, top;
@@ -93,6 +96,14 @@ public:
     void Mirror(double x1, double y1, double x2, double y2) override {
         (void)x1, (void)y1, (void)x2, (void)y2;
     }
+    // Rows, values and texts (viewport_props.cpp). Right and top are texts only; the view is put as text
+    // only; the scale row is read-only while the scale is fixed.
+    int GetOwnPropRowCount() const override { return kOwnRowCount; }
+    bool GetPropRow(int index, VzPropItem& row) const override;
+    bool GetPropText(int32_t id, std::u16string& out) const override;
+    bool SetPropText(int32_t id, std::u16string_view text) override;
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t kind) override;
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
 
     // ---- setters (viewport_setters.cpp) ----

@@ -18,6 +18,8 @@
 #include "database/drawing.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "database/selection.h"
 #include "entities/layout/viewport.h"
 #include "foundation/geometry/draw_buffer.h"
@@ -251,6 +253,70 @@ TEST_F(ViewportTest, CreatorAcceptsOnlyALayoutAndSaneValues) {
     ASSERT_NE(vp, nullptr);
     EXPECT_EQ(VpState::Of(*vp), (VpState{1, 2, 31, 22, 50, 60, 4, 0.5, true, false}));
     EXPECT_EQ(log.TakePropIds(), std::vector<int32_t>{});  // announced, no property events
+}
+
+// ---- properties ----
+
+TEST_F(ViewportTest, PropertyRowsTypedAndTextValues) {
+    VzDbViewport* vp = Viewport(0, 0, 10, 10, CGePoint{1, 2});
+    const int32_t ids[] = {0, 5703, 5704, 5705, 5706, 5711, 5712, 5713, 5714, 5715, 5716, 5717, 5707};
+    VzPropItem row;
+    for (int i = 0; i < VzDbViewport::kOwnRowCount; ++i) {
+        ASSERT_TRUE(vp->GetPropRow(i, row)) << i;
+        EXPECT_EQ(row.id, ids[i]) << i;
+        if (i > 0)
+            EXPECT_EQ(row.readOnly, 0) << i;
+    }
+    EXPECT_FALSE(vp->GetPropRow(VzDbViewport::kOwnRowCount, row));
+    vp->SetFixedScale(true);
+    ASSERT_TRUE(vp->GetPropRow(9, row));
+    EXPECT_EQ(row.readOnly, 1);  // the scale row while the scale is fixed
+    vp->SetFixedScale(false);
+
+    // Typed access: the view is put as text only, right and top are texts only.
+    VzPropExchange& x = EnginePropExchange();
+    x.doubleValue = 7;
+    EXPECT_FALSE(vp->PutProp(5713, kVzPropDouble));
+    EXPECT_FALSE(vp->PutProp(5705, kVzPropDouble));
+    EXPECT_FALSE(vp->GetProp(5705));
+    EXPECT_EQ(vp->ViewCenter().x, 1);
+    EXPECT_TRUE(vp->PutProp(5711, kVzPropDouble));
+    EXPECT_EQ(vp->Width(), 7);
+    x.doubleValue = -1;
+    EXPECT_FALSE(vp->PutProp(5711, kVzPropDouble));
+    ASSERT_TRUE(vp->GetProp(5712));
+    EXPECT_EQ(x.doubleValue, 10);
+
+    struct TextPut {
+        int32_t id;
+        const char16_t* text;
+        VpState after;
+    };
+    const TextPut puts[] = {
+        {5713, u"12.5", {0, 0, 7, 10, 12.5, 2, 1, 0, true, false}},
+        {5714, u"-3abc", {0, 0, 7, 10, 12.5, -3, 1, 0, true, false}},  // the readable prefix
+        {5715, u"0", {0, 0, 7, 10, 12.5, -3, 1, 0, true, false}},      // refused, still answered true
+        {5715, u"4", {0, 0, 7, 10, 12.5, -3, 4, 0, true, false}},
+        {5705, u"-5", {-5, 0, 0, 10, 12.5, -3, 4, 0, true, false}},
+        {5706, u"20", {-5, 0, 0, 20, 12.5, -3, 4, 0, true, false}},
+        {5707, u"0", {-5, 0, 0, 20, 12.5, -3, 4, 0, false, false}},
+        {5717, u"3", {-5, 0, 0, 20, 12.5, -3, 4, 0, false, true}},
+        {5703, u"junk", {0, 0, 5, 20, 12.5, -3, 4, 0, false, true}},  // unreadable text gives 0
+    };
+    for (const TextPut& p : puts) {
+        EXPECT_TRUE(vp->SetPropText(p.id, p.text)) << p.id;
+        EXPECT_EQ(VpState::Of(*vp), p.after) << p.id << " " << std::u16string(p.text).size();
+    }
+    std::u16string text;
+    ASSERT_TRUE(vp->GetPropText(5717, text));
+    EXPECT_EQ(text, u"1");
+    // The angle text reads back to the stored angle.
+    ASSERT_TRUE(vp->SetPropText(5716, u"90"));
+    ASSERT_TRUE(vp->GetPropText(5716, text));
+    const double angle = vp->ViewAngle();
+    ASSERT_TRUE(vp->SetPropText(5716, text));
+    EXPECT_NEAR(vp->ViewAngle(), angle, 1e-9);
+    EXPECT_NE(angle, 0);
 }
 
 // ---- file record ----
