@@ -207,6 +207,8 @@ public:
     // width, height or scale not greater than 0, or for a value that is not a number.
     VzDbViewport* AddViewport(const CGePoint& corner, double width, double height, const CGePoint& viewCentre,
                               double viewScale, double viewAngle);
+    // The first live viewport of this block whose rectangle holds the point strictly inside; null when none.
+    VzDbViewport* FindViewportAt(const CGePoint& p) const;
     // Empty arrow at the origin with the default ratios; silent.
     VzDbArrow* NewArrow();
     // Arrow from the start to the end point, set through its setters (events and undo as the caller left
@@ -543,6 +545,9 @@ public:
 
     // ---- the entity list ----
     const CQyList& Entities() const { return entities_; }
+    // The activated viewports of a model space (entities/layout/active_viewport.h): records the view
+    // keeps while their frames are edited in the model; not saved.
+    CQyList& ActiveViewports() { return activeViewports_; }
     VzDbEntity* FirstEntity() const;
     VzDbEntity* LastEntity() const;
     VzDbEntity* NextEntity(const VzDbEntity* entity) const;
@@ -917,6 +922,7 @@ private:
     // the spatial index of the entity boxes (block_spatial_index.h); built on demand.
     std::shared_ptr<VzBlockSpatialIndex> pickIndex_;
     CQyList entities_;
+    CQyList activeViewports_;
     size_t entityCount_ = 0;
     mutable uint64_t nextStamp_ = 1;
     mutable bool orderStale_ = false;

@@ -132,6 +132,9 @@ public:
     bool SetBorder(bool on);
     bool SetFixedScale(bool on);
     void SetActiveFlag(bool on) { active_ = on; }
+    // Refreshes the active frame of this viewport in the model space (active_viewport.cpp); nothing while
+    // the viewport is not active. The rectangle and view setters call it.
+    void UpdateActive();
 
     // ---- reading ----
     double Left() const { return left_; }

@@ -1,4 +1,5 @@
 // The block's viewport creator.
+#include <algorithm>
 #include <cmath>
 
 #include "database/block.h"
@@ -27,4 +28,17 @@ VzDbViewport* VzDbBlock::AddViewport(const CGePoint& corner, double width, doubl
     }
     AnnounceEntity(vp);
     return vp;
+}
+
+VzDbViewport* VzDbBlock::FindViewportAt(const CGePoint& p) const {
+    for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
+        if (e->type != kEntTypeViewport || (e->flags & kEntErased))
+            continue;
+        auto* vp = static_cast<VzDbViewport*>(e);
+        const double x1 = std::min(vp->Left(), vp->Right()), x2 = std::max(vp->Left(), vp->Right());
+        const double y1 = std::min(vp->Bottom(), vp->Top()), y2 = std::max(vp->Bottom(), vp->Top());
+        if (x1 < p.x && p.x < x2 && y1 < p.y && p.y < y2)
+            return vp;
+    }
+    return nullptr;
 }

@@ -25,6 +25,7 @@ bool VzDbViewport::ApplyRect(double left, double bottom, double right, double to
     right_ = right;
     top_ = top;
     flags |= kEntChanged;
+    UpdateActive();
     if (NotificationsSuppressed())
         return true;
     MarkChanged();
@@ -47,6 +48,7 @@ bool VzDbViewport::ApplyView(const CGePoint& centre, double scale, double angle)
     viewScale_ = scale;
     viewAngle_ = angle;
     // The view does not shape the rectangle: the extents stay.
+    UpdateActive();
     if (NotificationsSuppressed())
         return true;
     ReportChanges(VzPropChanges()

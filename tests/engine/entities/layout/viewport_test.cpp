@@ -255,6 +255,20 @@ TEST_F(ViewportTest, CreatorAcceptsOnlyALayoutAndSaneValues) {
     EXPECT_EQ(log.TakePropIds(), std::vector<int32_t>{});  // announced, no property events
 }
 
+TEST_F(ViewportTest, FindViewportAtTakesTheFirstLiveOneStrictlyInside) {
+    VzDbViewport* a = Viewport(0, 0, 10, 10);
+    VzDbViewport* b = Viewport(5, 5, 10, 10);
+    struct Case {
+        CGePoint p;
+        VzDbViewport* want;
+    };
+    for (const Case& c : {Case{{6, 6}, a}, Case{{12, 12}, b}, Case{{10, 7}, b}, Case{{0, 5}, nullptr},
+                          Case{{-1, 5}, nullptr}})
+        EXPECT_EQ(layout->FindViewportAt(c.p), c.want) << c.p.x << ", " << c.p.y;
+    a->flags |= kEntErased;
+    EXPECT_EQ(layout->FindViewportAt(CGePoint{6, 6}), b);
+}
+
 // ---- properties ----
 
 TEST_F(ViewportTest, PropertyRowsTypedAndTextValues) {
@@ -265,7 +279,7 @@ TEST_F(ViewportTest, PropertyRowsTypedAndTextValues) {
         ASSERT_TRUE(vp->GetPropRow(i, row)) << i;
         EXPECT_EQ(row.id, ids[i]) << i;
         if (i > 0)
-            EXPECT_EQ(row.readOnly, 0) << i;
+            EXPECT_EQ(row.readOnly, 0) << i;  // the heading row is read-only
     }
     EXPECT_FALSE(vp->GetPropRow(VzDbViewport::kOwnRowCount, row));
     vp->SetFixedScale(true);
