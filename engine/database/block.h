@@ -39,6 +39,7 @@ class VzDbEllipse;  // entities/linear/ellipse.h
 class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
+class VzDbViewport;  // entities/layout/viewport.h
 class VzDbDimAng;  // entities/annotation/dim_ang.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
 class VzDbDimAli;  // entities/annotation/dim_ali.h
@@ -200,6 +201,14 @@ public:
     VzDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
     // ---- end arc ----
     // ---- annotation: arrow and leader creators (entities/annotation/arrow_create.cpp, leader_create.cpp) ----
+    // ---- layout: viewport creator (entities/layout/viewport_create.cpp) ----
+    // A viewport with its lower-left corner, width and height on this layout and the model view it shows
+    // (centre, scale, angle), set quietly and then announced. Null on a block that is not a layout, for a
+    // width, height or scale not greater than 0, or for a value that is not a number.
+    VzDbViewport* AddViewport(const CGePoint& corner, double width, double height, const CGePoint& viewCentre,
+                              double viewScale, double viewAngle);
+    // The first live viewport of this block whose rectangle holds the point strictly inside; null when none.
+    VzDbViewport* FindViewportAt(const CGePoint& p) const;
     // Empty arrow at the origin with the default ratios; silent.
     VzDbArrow* NewArrow();
     // Arrow from the start to the end point, set through its setters (events and undo as the caller left
@@ -536,6 +545,9 @@ public:
 
     // ---- the entity list ----
     const CQyList& Entities() const { return entities_; }
+    // The activated viewports of a model space (entities/layout/active_viewport.h): records the view
+    // keeps while their frames are edited in the model; not saved.
+    CQyList& ActiveViewports() { return activeViewports_; }
     VzDbEntity* FirstEntity() const;
     VzDbEntity* LastEntity() const;
     VzDbEntity* NextEntity(const VzDbEntity* entity) const;
@@ -910,6 +922,7 @@ private:
     // the spatial index of the entity boxes (block_spatial_index.h); built on demand.
     std::shared_ptr<VzBlockSpatialIndex> pickIndex_;
     CQyList entities_;
+    CQyList activeViewports_;
     size_t entityCount_ = 0;
     mutable uint64_t nextStamp_ = 1;
     mutable bool orderStale_ = false;

@@ -17,6 +17,7 @@
 #include "entities/blockref/block_ref.h"
 #include "entities/custom/custom.h"
 #include "entities/hatch/hatch.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
@@ -115,6 +116,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbDimRad::Create(block);
     case kEntTypeMText:
         return VzDbMText::Create(block);
+    case kEntTypeViewport:
+        return VzDbViewport::Create(block);
     default:
         return nullptr;
     }

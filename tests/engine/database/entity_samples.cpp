@@ -10,10 +10,12 @@
 #include "database/entity.h"
 #include "database/entity_create.h"
 #include "database/image_table.h"
+#include "database/layer.h"
 #include "database/qy_dib.h"
 #include "database/layer_states.h"
 #include "database/xref_entity.h"
 #include "entities/custom/custom.h"
+#include "entities/layout/viewport.h"
 #include "entities/annotation/arrow.h"
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_ali.h"
@@ -128,6 +130,27 @@ VzDbEntity* MakeTextWin(VzDbBlock& block) {
     t->Update();
     SetSampleCommonValues(*t);
     return t;
+}
+
+VzDbEntity* MakeViewport(VzDbBlock& block) {
+    // A turned, scaled view without its border, with one layer override of the sample layer.
+    auto* vp = static_cast<VzDbViewport*>(NewEntityOfType(&block, kEntTypeViewport));
+    if (!vp)
+        return nullptr;
+    vp->SetRect(CGePoint{-2.5, 1.0 / 3.0}, CGePoint{9.75, 6.125});
+    vp->SetView(CGePoint{-40.0 / 7.0, 12.5}, 0.375, 1.25);
+    vp->SetBorder(false);
+    vp->SetFixedScale(true);
+    SetSampleCommonValues(*vp);
+    if (VzDrawing* d = vp->GetDrawing())
+        if (auto* layer = d->Layers().FindLayer(kSampleLayer))
+            if (VzVpLayer* e = vp->AddLayer(*layer)) {
+                e->on = false;
+                e->color = 0x80000003u;
+                e->fillColor = 0x00336699u;
+                e->lineWeight = 50;
+            }
+    return vp;
 }
 
 VzDbEntity* MakeMText(VzDbBlock& block) {
@@ -651,6 +674,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeDimDia, MakeDimDia},
         {kEntTypeDimRad, MakeDimRad},
         {kEntTypeMText, MakeMText},
+        {kEntTypeViewport, MakeViewport},
     };
     return makers;
 }
