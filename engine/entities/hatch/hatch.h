@@ -98,7 +98,7 @@ public:
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
     // Resolves the loaded boundary ids among the block's entities; false (the reader erases the hatch)
     // when one is missing or an associative hatch has none.
-    bool StandsAfterLoad() const override;
+    bool StandsAfterLoad() override;
 
     // ---- scale and angle: stored, reported (event and undo) and marked changed; the segments follow at
     // the next update. A scale not above 0 is refused. ----

@@ -179,7 +179,7 @@ void VzDbHatch::RebuildBoundaryFromEntities() {
     ComputeCentroid();
 }
 
-bool VzDbHatch::StandsAfterLoad() const {
+bool VzDbHatch::StandsAfterLoad() {
     auto* self = const_cast<VzDbHatch*>(this);
     if (!associative_) {
         self->loadedIds_.clear();
