@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -49,4 +50,11 @@ inline void SkipRecordBytes(VzStream& s, uint64_t length) {
 inline bool FailRecord(VzStream& s) {
     s.error = true;
     return false;
+}
+
+// Reads a double; a value that is no finite number reads as 0 (a damaged coordinate must not reach the
+// geometry, and the record still stands).
+inline double ReadFiniteOrZero(VzStream& s) {
+    const double v = StreamReadDouble(s);
+    return std::isfinite(v) ? v : 0.0;
 }

@@ -8,6 +8,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/notify.h"
+#include "database/record_io.h"
 #include "entities/linear/polyline_fit.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/vz_stream.h"
@@ -111,9 +112,17 @@ void VzDbDim::ComposeMeasuredText(std::u16string_view valueText) {
 
 // ---- file record ----
 
-void VzDbDim::SaveDimStyleId(VzStream& s) const { WriteObjectId(dimStyle_ ? dimStyle_->key : 0, s); }
+bool VzDbDim::SaveDimHead(VzStream& s) const {
+    if (!SaveBase(s))
+        return false;
+    WriteObjectId(dimStyle_ ? dimStyle_->key : 0, s);
+    PutValue<uint32_t>(s, dimFlags);
+    return !s.error;
+}
 
-bool VzDbDim::LoadDimStyleId(VzStream& s) {
+bool VzDbDim::LoadDimHead(VzStream& s) {
+    if (!LoadBase(s))
+        return false;
     uint64_t id = 0;
     if (!ReadObjectId(id, s))
         return false;
@@ -124,7 +133,8 @@ bool VzDbDim::LoadDimStyleId(VzStream& s) {
         return false;
     }
     AssignRecordRef(dimStyle_, style);
-    return true;
+    dimFlags = GetValue<uint32_t>(s);
+    return !s.error;
 }
 
 void VzDbDim::ResolveDimStyle(const VzDbDim& source, VzDrawing* target) {

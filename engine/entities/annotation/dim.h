@@ -160,11 +160,12 @@ protected:
     // The measured value of the class's update.
     void StoreMeasuredValue(double value) { measuredValue_ = value; }
 
-    // The common part of the dimension records: the style's id.
-    void SaveDimStyleId(VzStream& s) const;
-    // Reads the style's id and finds the style in the drawing; a missing style fails the record (the
+    // The head every dimension record starts with: the entity's common part, the style's id and the
+    // dimension flags.
+    bool SaveDimHead(VzStream& s) const;
+    // Reads the head; the style is found in the drawing by its id: a missing style fails the record (the
     // stream's error flag is set).
-    bool LoadDimStyleId(VzStream& s);
+    bool LoadDimHead(VzStream& s);
     // The style of the same name in the target drawing, copied there from the source's when missing.
     void ResolveDimStyle(const VzDbDim& source, VzDrawing* target);
     // The dimension hit test: a box holding the extents hits; otherwise, with crossing and a box meeting

@@ -46,10 +46,8 @@ CGePoint LineCrossing(const CGePoint& a, const CGePoint& b, const CGePoint& c, c
 }  // namespace
 
 bool VzDbDimAng::Save(VzStream& s) const {
-    if (!SaveBase(s))
+    if (!SaveDimHead(s))
         return false;
-    SaveDimStyleId(s);
-    PutValue<uint32_t>(s, dimFlags);
     if (IsTwoLines()) {
         WritePoint(s, point1_);
         WritePoint(s, point2_);
@@ -67,12 +65,9 @@ bool VzDbDimAng::Save(VzStream& s) const {
 }
 
 bool VzDbDimAng::Load(VzStream& s) {
-    if (!LoadBase(s))
+    if (!LoadDimHead(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (!LoadDimStyleId(s))
-        return false;
-    dimFlags = GetValue<uint32_t>(s);
     if (v >= kVersionArcPoint) {
         if (IsTwoLines()) {
             point1_ = ReadPoint(s);

@@ -31,10 +31,8 @@ bool VzDbDimLin::Save(VzStream& s) const { return SaveRecord(s, true); }
 bool VzDbDimLin::Load(VzStream& s) { return LoadRecord(s, true); }
 
 bool VzDbDimLin::SaveRecord(VzStream& s, bool withAngle) const {
-    if (!SaveBase(s))
+    if (!SaveDimHead(s))
         return false;
-    SaveDimStyleId(s);
-    PutValue<uint32_t>(s, dimFlags);
     PutValue<double>(s, dp1_.x);
     PutValue<double>(s, dp1_.y);
     PutValue<double>(s, dp2_.x);
@@ -48,12 +46,9 @@ bool VzDbDimLin::SaveRecord(VzStream& s, bool withAngle) const {
 }
 
 bool VzDbDimLin::LoadRecord(VzStream& s, bool withAngle) {
-    if (!LoadBase(s))
+    if (!LoadDimHead(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (!LoadDimStyleId(s))
-        return false;
-    dimFlags = GetValue<uint32_t>(s);
     // Points that are not numbers would be drawn as such: the record is refused.
     if (!ReadFinite(s, dp1_.x) || !ReadFinite(s, dp1_.y) || !ReadFinite(s, dp2_.x) || !ReadFinite(s, dp2_.y) ||
         !ReadFinite(s, tp_.x) || !ReadFinite(s, tp_.y))

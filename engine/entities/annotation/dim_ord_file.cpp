@@ -18,10 +18,8 @@ constexpr int32_t kDimOrdVersionEntityElevation = 54;
 }  // namespace
 
 bool VzDbDimOrd::Save(VzStream& s) const {
-    if (!SaveBase(s))
+    if (!SaveDimHead(s))
         return false;
-    SaveDimStyleId(s);
-    PutValue<uint32_t>(s, dimFlags);
     PutValue<double>(s, defPoint_.x);
     PutValue<double>(s, defPoint_.y);
     PutValue<double>(s, leaderEnd_.x);
@@ -31,22 +29,15 @@ bool VzDbDimOrd::Save(VzStream& s) const {
 }
 
 bool VzDbDimOrd::Load(VzStream& s) {
-    if (!LoadBase(s))
+    if (!LoadDimHead(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (!LoadDimStyleId(s))
-        return false;
-    dimFlags = GetValue<uint32_t>(s);
     // A damaged record cannot give the dimension a point the setters refuse.
-    const auto coordinate = [&s] {
-        const double v = StreamReadDouble(s);
-        return std::isfinite(v) ? v : 0.0;
-    };
-    defPoint_.x = coordinate();
-    defPoint_.y = coordinate();
+    defPoint_.x = ReadFiniteOrZero(s);
+    defPoint_.y = ReadFiniteOrZero(s);
     StoreMeasuredValue(AxisValue());
-    leaderEnd_.x = coordinate();
-    leaderEnd_.y = coordinate();
+    leaderEnd_.x = ReadFiniteOrZero(s);
+    leaderEnd_.y = ReadFiniteOrZero(s);
     if (v < kDimOrdVersionEntityElevation)
         elevation = StreamReadDouble(s);
     std::u16string text;

@@ -16,18 +16,12 @@ namespace {
 constexpr int32_t kRadialVersionEntityElevation = 54;
 
 // A damaged record cannot place a point at infinity.
-double ReadCoordinate(VzStream& s) {
-    const double v = StreamReadDouble(s);
-    return std::isfinite(v) ? v : 0.0;
-}
 
 }  // namespace
 
 bool VzDbDimRadial::Save(VzStream& s) const {
-    if (!SaveBase(s))
+    if (!SaveDimHead(s))
         return false;
-    SaveDimStyleId(s);
-    PutValue<uint32_t>(s, dimFlags);
     PutValue<double>(s, center_.x);
     PutValue<double>(s, center_.y);
     PutValue<double>(s, radiusPoint_.x);
@@ -39,18 +33,15 @@ bool VzDbDimRadial::Save(VzStream& s) const {
 }
 
 bool VzDbDimRadial::Load(VzStream& s) {
-    if (!LoadBase(s))
+    if (!LoadDimHead(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (!LoadDimStyleId(s))
-        return false;
-    dimFlags = GetValue<uint32_t>(s);
-    center_.x = ReadCoordinate(s);
-    center_.y = ReadCoordinate(s);
-    radiusPoint_.x = ReadCoordinate(s);
-    radiusPoint_.y = ReadCoordinate(s);
-    textPoint_.x = ReadCoordinate(s);
-    textPoint_.y = ReadCoordinate(s);
+    center_.x = ReadFiniteOrZero(s);
+    center_.y = ReadFiniteOrZero(s);
+    radiusPoint_.x = ReadFiniteOrZero(s);
+    radiusPoint_.y = ReadFiniteOrZero(s);
+    textPoint_.x = ReadFiniteOrZero(s);
+    textPoint_.y = ReadFiniteOrZero(s);
     if (v < kRadialVersionEntityElevation)
         elevation = StreamReadDouble(s);
     std::u16string text;

@@ -20,10 +20,8 @@ constexpr int32_t kLeaderVersionEntityElevation = 54;
 }  // namespace
 
 bool VzDbLeader::Save(VzStream& s) const {
-    if (!SaveBase(s))
+    if (!SaveDimHead(s))
         return false;
-    SaveDimStyleId(s);
-    PutValue<uint32_t>(s, dimFlags);
     PutValue<double>(s, arrowPoint_.x);
     PutValue<double>(s, arrowPoint_.y);
     PutValue<double>(s, textPoint_.x);
@@ -35,12 +33,9 @@ bool VzDbLeader::Save(VzStream& s) const {
 }
 
 bool VzDbLeader::Load(VzStream& s) {
-    if (!LoadBase(s))
+    if (!LoadDimHead(s))
         return false;
     const int32_t v = RecordVersion(s);
-    if (!LoadDimStyleId(s))
-        return false;
-    dimFlags = GetValue<uint32_t>(s);
     arrowPoint_.x = StreamReadDouble(s);
     arrowPoint_.y = StreamReadDouble(s);
     textPoint_.x = StreamReadDouble(s);

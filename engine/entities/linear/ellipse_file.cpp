@@ -21,7 +21,6 @@ constexpr int32_t kEllipseVersionElevation = 54;
 // An angle of the file brought into [0, 2pi]; a value that is not a number reads as 0.
 double FileAngle(double a) { return std::isfinite(a) ? NormalizeAngle(a) : 0.0; }
 
-double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
 
@@ -45,8 +44,8 @@ bool VzDbEllipse::Load(VzStream& s) {
     const int32_t v = RecordVersion(s);
     if (v <= kEllipseVersionLeadingDoubles)
         SkipRecordBytes(s, 3 * sizeof(double));
-    cx = FiniteOrZero(StreamReadDouble(s));
-    cy = FiniteOrZero(StreamReadDouble(s));
+    cx = ReadFiniteOrZero(s);
+    cy = ReadFiniteOrZero(s);
     if (v < kEllipseVersionElevation)
         elevation = StreamReadDouble(s);
     // A radius that is not a positive number leaves no ellipse: both radii stay 1 then.

@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint64_t kVertexRecordSize = 5 * sizeof(double);
 
-// A value that is no finite number reads as 0 (the file is damaged; the vertex still stands).
-double ReadFinite(VzStream& s) {
-    const double v = StreamReadDouble(s);
-    return std::isfinite(v) ? v : 0.0;
-}
-
 }  // namespace
 
 bool VzDbRPlan::Save(VzStream& s) const {
@@ -50,11 +44,11 @@ bool VzDbRPlan::Load(VzStream& s) {
         return FailRecord(s);
     int32_t appended = 0;
     for (int32_t i = 0; i < count && !s.error; ++i) {
-        const double x = ReadFinite(s);
-        const double y = ReadFinite(s);
-        const double r = ReadFinite(s);
-        const double l1 = ReadFinite(s);
-        const double l2 = ReadFinite(s);
+        const double x = ReadFiniteOrZero(s);
+        const double y = ReadFiniteOrZero(s);
+        const double r = ReadFiniteOrZero(s);
+        const double l1 = ReadFiniteOrZero(s);
+        const double l2 = ReadFiniteOrZero(s);
         if (s.error)
             break;
         if (AddVertex(CGePoint{x, y}, r, l1, l2))

@@ -104,7 +104,6 @@ TEST_F(TextOutline, ZeroSegmentsDrawThePlaceholderBox) {
 TEST_F(TextOutline, QuadraticContoursAreFlattened) {
     // On (0,0), control (1,2), on (2,0), then a straight edge to (2,-1): the contour is closed.
     CQyGlyph g = MakeGlyph({{{0, 0}, {1, 2}, {2, 0}, {2, -1}}}, {{1, 0, 1, 1}});
-    VzTextPlace place;
     std::vector<CGePoint> pts;
     ASSERT_TRUE(FlattenGlyphContour(g, 0, 4, pts));
     // Start, three interior points of the span, (2,0), and the last point (2,-1).
