@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../database/event_log.h"
 #include "api_fixture.h"
 #include "engine/foundation/text_test_python.h"
 #include "entities/linear/clip_rect.h"
@@ -85,6 +86,20 @@ TEST_F(ClipRectsApiTest, AddTakesTheLowerLeftCornerSizeAndKey) {
     EXPECT_EQ(vzGetErrorCode(), 1u);
     EXPECT_EQ(vzCRectsAdd(nullptr, 9, 0, 0, 1, 1), 0);
     EXPECT_EQ(vzGetErrorCode(), 1u);
+}
+
+TEST_F(ClipRectsApiTest, TheAddedEventAlreadyShowsTheKey) {
+    undo_test::EventLog log;
+    std::vector<int> heard;
+    log.action = [&](VzEventRecord& r) {
+        if (r.entity && r.entity->type == kEntTypeClipRect)
+            heard.push_back(static_cast<VzDbClipRect*>(r.entity)->GetNumber());
+    };
+    log.Listen({VZ_EVENT_ADDENTITY});
+    EXPECT_EQ(vzCRectsAdd(D(), 42, 0, 0, 1, 1), 1);
+    EXPECT_EQ(vzCRectsAdd(D(), 3, 0, 0, 1, 1), 1);
+    SetEventProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
+    EXPECT_EQ(heard, (std::vector<int>{42, 3}));
 }
 
 TEST_F(ClipRectsApiTest, DivideFillsTheExtentsRowByRowFromTheBottom) {
