@@ -48,8 +48,11 @@ const CQyDib* KnownPicture(const VzDrawing* d, const void* handle) {
     return camera == handle ? camera : nullptr;
 }
 
-VzDbImageRef* AsImageRef(HANDLE handle) {
-    return static_cast<VzDbImageRef*>(AsEntityOfType(handle, kEntTypeImageRef));
+// The main handle of the placed-image functions: error code 1 for anything that is no entity; an entity of
+// another type is refused with code 0.
+VzDbImageRef* MainImageRef(HANDLE handle) {
+    VzDbEntity* e = MainHandle(AsEntity(handle));
+    return e && e->type == kEntTypeImageRef ? static_cast<VzDbImageRef*>(e) : nullptr;
 }
 
 HANDLE Created(VzDbBlock* block, VzDbImageRef* e) {
@@ -110,7 +113,7 @@ VZ_API HANDLE vzDrwAddImageCam(HANDLE hDrw, const char16_t* szName) {
 
 VZ_API BOOL vzImgRefGetPixel(HANDLE hImgRef, int Col, int Row, double* pX, double* pY, int* pValue) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbImageRef* e = MainHandle(AsImageRef(hImgRef));
+        VzDbImageRef* e = MainImageRef(hImgRef);
         if (!e)
             return 0;
         e->UpdateIfChanged();  // the pixel of the picture as it is shown now
@@ -120,7 +123,7 @@ VZ_API BOOL vzImgRefGetPixel(HANDLE hImgRef, int Col, int Row, double* pX, doubl
 
 VZ_API BOOL vzImgRefResize(HANDLE hImgRef, int nCols, int nRows, int Method) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbImageRef* e = MainHandle(AsImageRef(hImgRef));
+        VzDbImageRef* e = MainImageRef(hImgRef);
         return e && e->Resize(nCols, nRows, Method, 0.0, 0.0) ? 1 : 0;
     });
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -393,8 +394,10 @@ public:
     // ---- builders: entities built from other entities, and entity queries (block_builders.cpp,
     // block_entity_queries.cpp; free functions in entity_queries.h) ----
     // A new clip rectangle (NewClipRect: model space only, else null) with the centre, the width and height
-    // (each taken only when above 1e-5) and the angle; recomputed and announced.
-    VzDbClipRect* AddClipRect(const CGePoint& centre, double width, double height, double angle);
+    // (each taken only when above 1e-5) and the angle; recomputed and announced. A given number replaces the
+    // next free one before the announcement, so that the event already shows it.
+    VzDbClipRect* AddClipRect(const CGePoint& centre, double width, double height, double angle,
+                              std::optional<int32_t> number = std::nullopt);
     // A grid of columns x rows clip rectangles over the extents ((0, 0)-(100, 100) when they are all zero),
     // row by row from the bottom, each numbered on from the highest number; with `deleteOld` the live clip
     // rectangles are deleted first. Returns columns x rows; 0 (nothing done) outside the model space or for

@@ -43,10 +43,13 @@ void FinishShape(VzDbShape& shape) {
 
 // ---- clip rectangles ----
 
-VzDbClipRect* VzDbBlock::AddClipRect(const CGePoint& centre, double width, double height, double angle) {
+VzDbClipRect* VzDbBlock::AddClipRect(const CGePoint& centre, double width, double height, double angle,
+                                      std::optional<int32_t> number) {
     VzDbClipRect* rect = NewClipRect();
     if (!rect)
         return nullptr;
+    if (number)
+        rect->SetNumber(*number);
     rect->SetRect(centre, width, height, angle);
     rect->Update();
     AnnounceEntity(rect);

@@ -157,3 +157,44 @@ TEST_F(ImagesApiTest, LoadWithoutANameAsksInTheImageDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The placed-image functions refuse an entity of another type with error code 0 and anything that is no
+// entity with code 1; null out pointers are skipped.
+TEST_F(ImagesApiTest, PlacedImageFunctionsSetTheErrorCodeByTheKindOfHandle) {
+    VzDbImage* image = AddPicture(u"Codes", 4, 4, 24);
+    ASSERT_NE(image, nullptr);
+    auto* e = static_cast<VzDbImageRef*>(vzBlockAddImageRef(ms, image, 0, 0, 4, 4, 1));
+    ASSERT_NE(e, nullptr);
+    struct Case {
+        const char* what;
+        HANDLE handle;
+        BOOL expect;
+        uint32_t code;
+    };
+    int foreign = 0;
+    const Case cases[] = {
+        {"a placed image", e, 1, 0},
+        {"a line", line, 0, 0},
+        {"an image record", image, 0, 1},
+        {"the drawing", drawing.get(), 0, 1},
+        {"an unknown address", &foreign, 0, 1},
+        {"null", nullptr, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetErrorCode(7);
+        EXPECT_EQ(vzImgRefGetPixel(c.handle, 1, 1, nullptr, nullptr, nullptr), c.expect);
+        EXPECT_EQ(vzGetErrorCode(), c.code);
+        SetErrorCode(7);
+        EXPECT_EQ(vzImgRefResize(c.handle, 8, 8, 0), c.expect);
+        EXPECT_EQ(vzGetErrorCode(), c.code);
+    }
+    double x = -1;
+    EXPECT_EQ(vzImgRefGetPixel(e, 0, 0, &x, nullptr, nullptr), 1);
+    EXPECT_EQ(vzImgRefGetPixel(e, 99, 0, &x, nullptr, nullptr), 0);
+    EXPECT_EQ(x, 0.0);
+}
+
+}  // namespace
