@@ -13,6 +13,7 @@
 
 #include "api_fixture.h"
 #include "database/undo.h"
+#include "engine/database/event_log.h"
 #include "engine/foundation/text_test_python.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_pattern_places.h"
@@ -187,19 +188,15 @@ TEST_F(HatchApiTest, CreatorAssociatesTheSelectedBoundariesOnlyWithAClosedCurveA
     ms->selection.Add(static_cast<VzDbEntity*>(circle));
     ms->selection.Add(static_cast<VzDbEntity*>(text));
     ms->selection.Add(static_cast<VzDbEntity*>(rect));
-    std::vector<int32_t> heard;
-    const F_VZEVENT record = [](void* r) {
-        auto* e = static_cast<VzEventRecord*>(r);
-        static_cast<std::vector<int32_t>*>(e->userPtr)->push_back(e->id);
-    };
-    SetEventProc(::VZ_EVENT_ADDENTITY, record, 0, &heard);
-    SetEventProc(::VZ_EVENT_ENTPROP, record, 0, &heard);
+    undo_test::EventLog heard;
+    SetEventProc(::VZ_EVENT_ADDENTITY, &undo_test::EventLog::Proc, 0, &heard);
+    SetEventProc(::VZ_EVENT_ENTPROP, &undo_test::EventLog::Proc, 0, &heard);
     drawing->undo.BeginGroup();
     HANDLE hh = vzBlockAddHatch(ms, nullptr, u"0, 0,0, 0,0.5", 2.0, -kPi / 2);
     drawing->undo.EndGroup();
     auto* h = static_cast<VzDbHatch*>(hh);
     ASSERT_NE(h, nullptr);
-    EXPECT_TRUE(heard.empty());  // made directly: no event, not even for its scale and angle
+    EXPECT_TRUE(heard.events.empty());  // made directly: no event, not even for its scale and angle
     EXPECT_EQ(AddRecords(h), 1u);
     EXPECT_EQ(ErrorCode(), kVzErrNone);
     EXPECT_TRUE(h->IsAssociative());
