@@ -343,6 +343,26 @@ TEST_F(HatchApiTest, SetPatternFromFilesAndTexts) {
     EXPECT_FALSE(vzHatchSetPattern(line, nullptr, u"solid", 0, 0));
 }
 
+// The scale and the angle a pattern comes with are heard by the host and undone with the group; a host
+// that deletes the hatch on hearing of the first change ends the call safely.
+TEST_F(HatchApiTest, SetPatternScaleAndAngleAreHeardUndoneAndSurviveTheHatchBeingDeleted) {
+    VzDbHatch* h = NewHatch();
+    Stage(h, {Square(0, 0, 10)});
+    undo_test::EventLog log;
+    SetEventProc(::VZ_EVENT_ENTPROP, &undo_test::EventLog::Proc, 0, &log);
+    drawing->undo.BeginGroup();
+    ASSERT_TRUE(vzHatchSetPattern(h, u"", u"0, 0,0, 0,1", 2, 1));
+    drawing->undo.EndGroup();
+    EXPECT_EQ(log.TakePropIds(), (std::vector<int32_t>{kPropHatchScale, kPropHatchAngle}));
+    ASSERT_TRUE(drawing->undo.Undo(ms));
+    EXPECT_EQ(h->GetScale(), 1.0);
+    EXPECT_EQ(h->GetAngle(), 0.0);
+
+    log.action = [&](VzEventRecord&) { vzBlockDeleteEnt(ms, h); };
+    EXPECT_TRUE(vzHatchSetPattern(h, u"", u"0, 0,0, 0,1", 3, 2));
+    EXPECT_FALSE(EntityStillLive(h));
+}
+
 TEST_F(HatchApiTest, PatternFilesNamedWithoutAFolderComeFromTheEngineFolder) {
     WritePatternFiles();
     EngineAttachAt(FromUtf8(folder.string()));
