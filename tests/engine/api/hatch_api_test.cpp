@@ -131,6 +131,21 @@ TEST_F(HatchApiTest, StagedPointsKeepTheirLimitsAndRefuseRepeats) {
     EXPECT_NEAR(h->Area(), 1000.0, 1e-9);
 }
 
+// A new boundary staged on a patterned hatch: the fill follows it when the staging ends, so no segment of
+// the old boundary is left outside the new one.
+TEST_F(HatchApiTest, FillFollowsANewlyStagedBoundary) {
+    VzDbHatch* h = NewHatch();
+    Stage(h, {Square(0, 0, 10)});
+    ASSERT_TRUE(vzHatchSetPattern(h, u"", u"0, 0,0, 0,0.5", 1, 0));
+    const size_t before = h->Segments().size();
+    Stage(h, {Square(20, 0, 2)});
+    ASSERT_FALSE(h->Segments().empty());
+    EXPECT_LT(h->Segments().size(), before);
+    for (const VzHatchDash& d : h->Segments())
+        for (const CGePoint& p : {d.start, d.end})
+            EXPECT_TRUE(p.x >= 20 - 1e-9 && p.x <= 22 + 1e-9 && p.y >= -1e-9 && p.y <= 2 + 1e-9) << p.x << " " << p.y;
+}
+
 TEST_F(HatchApiTest, EntityLoopsAreCopiedAndTheEntityCheckSetsTheErrorCode) {
     VzDbHatch* h = NewHatch();
     HANDLE circle = vzBlockAddCircle(ms, 20, 0, 2, 0);
