@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entities/block_ops/entity_kinds.h"
+#include "entities/hatch/hatch_pattern_places.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"
 #include "service/engine_folders.h"
@@ -70,12 +71,19 @@ void BuildAlphaTable(std::vector<uint8_t>& table) {
     }
 }
 
+VzHatchPatternPlaces HatchPatternPlacesOfEngine() {
+    const VzEngineGlobals& g = EngineGlobalsNoAttach();
+    return {g.engineFolder, g.defaultHatchPatternFile};
+}
+
 void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g = VzEngineGlobals{};
     g.attached = true;
 
     // The drawing database builds the entity kinds through what the entity library registers.
     RegisterEntityKinds();
+    // Hatches read their pattern files from the engine folder and the default pattern file found below.
+    SetHatchPatternPlacesSource(&HatchPatternPlacesOfEngine);
 
     // Names.
     g.baseName = u"Vizenta";

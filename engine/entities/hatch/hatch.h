@@ -145,6 +145,35 @@ public:
     // "SOLID" (any case) or an empty name makes the hatch solid; a longer name is cut to 63 characters.
     void SetPatternName(std::u16string_view name);
 
+    // ---- pattern operations (hatch_pattern_ops.cpp); none of them recomputes the segments except
+    // ApplyPattern, which ends with the update ----
+    // Pattern text (one line family a text line) becomes the lines; the name is kept. Text that holds no
+    // line family (2 characters or fewer, or only short lines) makes the hatch solid and gives false.
+    bool SetPatternLines(std::u16string_view text);
+    // The named pattern of the pattern file (a bare file name is taken from the engine folder) becomes the
+    // pattern, with its name. An empty name or "SOLID" makes the hatch solid (true). A pattern that cannot
+    // be read gives false and leaves the pattern as it was, or makes the hatch solid with `resetIfMissing`.
+    bool SetPattern(std::u16string_view fileName, std::u16string_view name, bool resetIfMissing);
+    // With a file: SetPattern (a missing pattern gives false and changes nothing). Without one: "SOLID" in
+    // any case makes the hatch solid and ends there; other text is pattern text (text that holds no line
+    // family gives false and changes nothing); empty text keeps the pattern. Then a scale above 0 is
+    // stored, the angle normalised and the hatch updated. True.
+    bool ApplyPattern(std::u16string_view fileName, std::u16string_view nameOrText, double scale, double angle);
+    // Line-by-line staging: the lines collect apart from the pattern, which EndPatternLines replaces when
+    // at least one line was staged (so starting and ending with no line in between changes nothing).
+    void StartPatternLines();
+    // Appends a staged line (angle in radians as given); false past kHatchMaxStagedLines lines, for a dash
+    // count above 8 and for values that are not finite.
+    bool AddPatternLine(double angle, double x0, double y0, double dx, double dy, const double* dashes,
+                        size_t dashCount);
+    // With staged lines: they become the pattern (the hatch is patterned, the extent recomputed); true.
+    bool EndPatternLines();
+    size_t StagedPatternLineCount() const { return stagedLines_.size(); }
+    // The name; "CUSTOM" for a pattern without a name (given as text or line by line).
+    std::u16string GetPatternName() const;
+    // The associated entity of that place in the list, or null past the list or when it is gone.
+    VzDbEntity* AssociatedEntity(size_t index) const;
+
     // Not solid, no name, at least one line: a pattern given as text or line by line.
     bool IsCustomPattern() const { return !solid_ && name_.empty() && !lines_.empty(); }
     // The lines as pattern text; false when the text had to stop at its length limit.
@@ -174,6 +203,7 @@ private:
     double angle_ = 0.0;
     double scale_ = 1.0;
     std::vector<VzHatchPatternLine> lines_;
+    std::vector<VzHatchPatternLine> stagedLines_;
     std::vector<CGePoint> points_;
     std::vector<uint32_t> loopSizes_;
     CGePoint centroid_;

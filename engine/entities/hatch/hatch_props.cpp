@@ -10,6 +10,7 @@
 #include "database/prop_item.h"
 #include "database/undo.h"
 #include "database/value_text.h"
+#include "entities/hatch/hatch_pattern_places.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool VzDbHatch::GetProp(int32_t id) {
         return GetBaseProp(id);
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case kPropHatchName: x.SetText(name_); return true;
+    case kPropHatchName: x.SetText(GetPatternName()); return true;
     case kPropHatchScale: x.doubleValue = scale_; return true;
     case kPropHatchAngle: x.doubleValue = angle_; return true;
     case kPropHatchExtent: x.doubleValue = patternExtent_; return true;
@@ -128,7 +129,7 @@ bool VzDbHatch::GetPropText(int32_t id, std::u16string& out) const {
         return VzDbEntity::GetPropText(id, out);
     const VzDrawing* drawing = GetDrawing();
     switch (id) {
-    case kPropHatchName: out = name_; return true;
+    case kPropHatchName: out = GetPatternName(); return true;
     case kPropHatchScale: out = FormatLengthText(drawing, scale_); return true;
     case kPropHatchAngle: out = FormatAngleText(drawing, angle_); return true;
     case kPropHatchAssoc: out = associative_ ? u"1" : u"0"; return true;
@@ -142,9 +143,14 @@ bool VzDbHatch::SetPropText(int32_t id, std::u16string_view text) {
     if (id < 5100)
         return VzDbEntity::SetPropText(id, text);
     switch (id) {
+    // The named pattern of the engine-wide pattern file; a name that cannot be read there is refused and
+    // the pattern stays as it was.
     case kPropHatchName:
         if (text.empty())
             ResetPattern();
+        else if (!SetPattern(HatchPatternPlaces().patternFile, text, false))
+            return false;
+        Regenerate();
         return true;
     // The segments follow at once, unless the host freed the hatch while hearing of the change.
     case kPropHatchScale: {
