@@ -46,6 +46,31 @@ protected:
         SetEventProc(::VZ_EVENT_ADDENTITY, count, 0, &additions);
     }
 
+    // A new drawing read from the test drawing's memory image (vzDeleteDrawing frees it); null when that
+    // failed.
+    HANDLE ReadBack() const {
+        const int size = vzDrwSaveMem(drawing.get(), nullptr, 0);
+        EXPECT_GT(size, 0);
+        std::vector<uint8_t> image(static_cast<size_t>(size > 0 ? size : 0));
+        EXPECT_EQ(vzDrwSaveMem(drawing.get(), image.data(), size), size);
+        HANDLE copy = vzCreateDrawing();
+        if (vzDrwLoadMem(copy, image.data(), nullptr) == 1)
+            return copy;
+        ADD_FAILURE() << "the image did not read back";
+        vzDeleteDrawing(copy);
+        return nullptr;
+    }
+
+    // The last block reference of a drawing's model space.
+    static VzDbEntity* LastRef(HANDLE d) {
+        VzDbEntity* last = nullptr;
+        const VzDbBlock* model = static_cast<VzDrawing*>(d)->ModelSpace();
+        for (VzDbEntity* e = model->FirstEntity(); e; e = model->NextEntity(e))
+            if (e->type == kEntTypeBlockRef)
+                last = e;
+        return last;
+    }
+
     int additions = 0;
 };
 
@@ -176,12 +201,8 @@ TEST_F(BlkRefApiTest, ByIdTheReferenceHoldsTheIdUntilTheDrawingIsRead) {
     EXPECT_EQ(ms->Entities().Count(), count);
 
     // Read back, every reference is bound and computed.
-    const int size = vzDrwSaveMem(drawing.get(), nullptr, 0);
-    ASSERT_GT(size, 0);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    ASSERT_EQ(vzDrwSaveMem(drawing.get(), image.data(), size), size);
-    HANDLE copy = vzCreateDrawing();
-    ASSERT_EQ(vzDrwLoadMem(copy, image.data(), nullptr), 1);
+    HANDLE copy = ReadBack();
+    ASSERT_NE(copy, nullptr);
     int bound = 0;
     VzDbBlock* copyMs = static_cast<VzDrawing*>(copy)->ModelSpace();
     for (VzDbEntity* e = copyMs->FirstEntity(); e; e = copyMs->NextEntity(e)) {
@@ -275,17 +296,10 @@ TEST_F(BlkRefApiTest, LongValuesStayWithinTheSharedTextAndTheFile) {
     EXPECT_EQ(std::u16string(vzBlkRefGetAttVal(ref, u"AREA")).size(), VzAttrib::kMaxValue);  // the put's own cut
     ASSERT_EQ(vzBlkRefPutAttVal(ref, u"AREA", longest.c_str()), 1);
 
-    const int size = vzDrwSaveMem(drawing.get(), nullptr, 0);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    ASSERT_EQ(vzDrwSaveMem(drawing.get(), image.data(), size), size);
-    HANDLE copy = vzCreateDrawing();
-    ASSERT_EQ(vzDrwLoadMem(copy, image.data(), nullptr), 1);
-    HANDLE blockRef = nullptr;
-    for (VzDbEntity* e = static_cast<VzDrawing*>(copy)->ModelSpace()->FirstEntity(); e; e = e->owner->NextEntity(e))
-        if (e->type == kEntTypeBlockRef)
-            blockRef = e;
-    ASSERT_NE(blockRef, nullptr);
-    EXPECT_EQ(Text(vzBlkRefGetAttVal(blockRef, u"AREA")), longest);
+    HANDLE copy = ReadBack();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(LastRef(copy), nullptr);
+    EXPECT_EQ(Text(vzBlkRefGetAttVal(LastRef(copy), u"AREA")), longest);
     vzDeleteDrawing(copy);
 }
 
@@ -452,18 +466,9 @@ TEST_F(BlkRefApiTest, NestingFiveThousandDeepIsBuiltSavedAndRead) {
     };
     check(Ref(top));
 
-    const int size = vzDrwSaveMem(drawing.get(), nullptr, 0);
-    ASSERT_GT(size, 0);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    ASSERT_EQ(vzDrwSaveMem(drawing.get(), image.data(), size), size);
-    HANDLE copy = vzCreateDrawing();
-    ASSERT_EQ(vzDrwLoadMem(copy, image.data(), nullptr), 1);
-    const VzDbBlock* copyMs = static_cast<VzDrawing*>(copy)->ModelSpace();
-    const VzDbEntity* copyTop = nullptr;
-    for (VzDbEntity* e = copyMs->FirstEntity(); e; e = copyMs->NextEntity(e))
-        if (e->type == kEntTypeBlockRef)
-            copyTop = e;
-    check(copyTop);
+    HANDLE copy = ReadBack();
+    ASSERT_NE(copy, nullptr);
+    check(LastRef(copy));
     vzDeleteDrawing(copy);
 }
 
