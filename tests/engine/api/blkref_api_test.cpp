@@ -107,6 +107,10 @@ TEST_F(BlkRefApiTest, RefusesBadHandlesAndValuesLeavingTheBlockAsItWas) {
     HANDLE b = UnitBlock(u"UNIT");
     HANDLE layout = vzDrwAddBlockPaper(drawing.get(), u"Sheet", 0, 0, 297, 210);
     ASSERT_NE(layout, nullptr);
+    VzDrawing elsewhere;
+    elsewhere.ResetToDefaults();
+    VzDbBlock* foreign = elsewhere.Blocks().FindOrAdd(u"F", nullptr);
+    ASSERT_NE(foreign->AddLine(CGePoint{0, 0}, CGePoint{1, 1}), nullptr);
     const size_t count = ms->Entities().Count();
     const uint64_t lastId = drawing->nextId;
     struct Case {
@@ -124,6 +128,7 @@ TEST_F(BlkRefApiTest, RefusesBadHandlesAndValuesLeavingTheBlockAsItWas) {
         {"a line as definition", ms, line, 1, 0, kVzErrNone},
         {"the model space as definition", ms, ms, 1, 0, kVzErrNone},
         {"a layout as definition", ms, layout, 1, 0, kVzErrNone},
+        {"a definition of another drawing", ms, foreign, 1, 0, kVzErrNone},
         {"scale 0", ms, b, 0, 0, kVzErrNone},
         {"scale beyond range", ms, b, 1e10, 0, kVzErrNone},
         {"scale not a number", ms, b, nan, 0, kVzErrNone},
@@ -375,6 +380,15 @@ TEST_F(BlkRefApiTest, AttributeHandlesOfFreedAttributesAreRefused) {
     EXPECT_EQ(PropGetDispatch(extra, vzapi::VZ_PROP_ATTDEF_TAG, kVzPropText), 0);
     EXPECT_EQ(vzBlkRefGetNextAtt(ref, extra), nullptr);
     EXPECT_TRUE(IsAttribObject(room));
+
+    // A definition deleted outright is not followed before the next rebuild unbinds its attribute.
+    HANDLE area = vzBlkRefGetAtt(ref, u"AREA");
+    ASSERT_EQ(vzBlockDeleteEnt(b, static_cast<VzDbBlock*>(b)->FindAttdefByTag(u"AREA")), 1);
+    EXPECT_EQ(PropGetDispatch(area, vzapi::VZ_PROP_ATTDEF_FLAGS, kVzPropInt), 0);
+    EXPECT_EQ(PropGetDispatch(area, vzapi::VZ_PROP_ATTDEF_POSX, kVzPropDouble), 0);
+    EXPECT_EQ(Text(vzPropGetStr(area, vzapi::VZ_PROP_ATTDEF_TAG)), u"AREA");
+    ASSERT_EQ(vzDrwUpdateBlkRefs(drawing.get(), b), 1);
+    EXPECT_FALSE(IsAttribObject(area));
 
     ASSERT_EQ(vzBlockDeleteEnt(ms, ref), 1);
     EXPECT_FALSE(IsAttribObject(room));
