@@ -5,6 +5,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/table_record.h"
+#include "entities/linear/attrib_record.h"
 #include "entities/linear/road_alignment.h"
 #include "entities/linear/vertex.h"
 
@@ -16,6 +17,9 @@ bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= 
 VzRPlanRec* AsRoadPlanVertex(void* handle) {
     return static_cast<VzRPlanRec*>(AsTaggedObject(handle, VzLiveKind::Vertex, VzRPlanRec::kTag));
 }
+
+// A live block-reference attribute (tag 4112), or null.
+VzAttrib* AsAttrib(void* handle) { return IsAttribObject(handle) ? static_cast<VzAttrib*>(handle) : nullptr; }
 
 }  // namespace
 
@@ -47,8 +51,9 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
     if (InRange(id, 5001, 9999)) {
         if (VzDbEntity* entity = AsEntity(handle))
             return EntityPropPut(*entity, id, kind) ? 1 : 0;
-        // Block-reference attributes (tag 4112) join here: only 5505 replaces the attribute's value.
-        return 0;
+        // Block-reference attributes (tag 4112): only 5505 replaces the attribute's value.
+        VzAttrib* attrib = AsAttrib(handle);
+        return attrib && attrib->PutProp(id) ? 1 : 0;
     }
     if (InRange(id, 10001, 10040)) {
         VzVertex* vertex = AsVertex(handle);
@@ -111,7 +116,8 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
     if (InRange(id, 5001, 9999)) {
         if (VzDbEntity* entity = AsEntity(handle))
             return EntityPropGet(*entity, id) ? 1 : 0;
-        return 0;  // block-reference attributes join here
+        const VzAttrib* attrib = AsAttrib(handle);
+        return attrib && attrib->GetProp(id) ? 1 : 0;
     }
     if (InRange(id, 10001, 10040)) {
         const VzVertex* vertex = AsVertex(handle);

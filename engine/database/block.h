@@ -41,6 +41,7 @@ class VzDbArc;     // entities/linear/arc.h
 class VzDbArrow;   // entities/annotation/arrow.h
 class VzDbLeader;  // entities/annotation/leader.h
 class VzDbViewport;  // entities/layout/viewport.h
+class VzDbBlockRef;  // entities/blockref/block_ref.h
 class VzDbDimAng;  // entities/annotation/dim_ang.h
 class VzDbDimLin;  // entities/annotation/dim_lin.h
 class VzDbDimAli;  // entities/annotation/dim_ali.h
@@ -476,6 +477,19 @@ public:
     VzDbSpiral* AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double rotation,
                           double ratio);
     // ---- end spiral ----
+
+    // ---- blockref: block reference creators (entities/blockref/block_ref_create.cpp) ----
+    // A reference to the block definition `referenced` at the point with the scales and rotation, set
+    // quietly, recomputed (the referenced block is brought up to date first) and announced (AnnounceEntity).
+    // Null, nothing added, for a block that is not a definition of this drawing, one that leads back to this
+    // block, a value that is not a number or a scale the reference refuses.
+    VzDbBlockRef* AddBlockRef(VzDbBlock* referenced, const CGePoint& position, double scaleX, double scaleY,
+                              double angle);
+    // A reference that holds the block id until the drawing binds its references (reading a file), with
+    // equal scales; set quietly and announced, not recomputed. Null for id 0, for an id that names a block
+    // this one may not reference (see CanReferenceBlock) and for the values AddBlockRef refuses.
+    VzDbBlockRef* AddBlockRefById(uint64_t blockId, const CGePoint& position, double scale, double angle);
+    // ---- end blockref ----
 
     // ---- road: road plan creator (entities/linear/road_plan_create.cpp) ----
     // An empty road plan (no vertices, markers on) added to the block; silent. Null when the block refuses it.

@@ -45,6 +45,11 @@ public:
     static constexpr double kMinScale = 1e-7;
     static constexpr double kMaxScale = 1e9;
     static constexpr int32_t kMaxArrayCount = 1000;
+    // Whether a scale lies within the range above.
+    static bool IsValidScale(double value) {
+        const double size = value < 0.0 ? -value : value;
+        return size > kMinScale && size < kMaxScale;
+    }
     // Insertion x and y, scale x and y, rotation, array angle, single box (10 doubles).
     static constexpr size_t kGeomSize = 10 * sizeof(double);
 

@@ -9,10 +9,7 @@
 
 namespace {
 
-bool ScaleInRange(double value) {
-    const double size = std::fabs(value);
-    return size > VzDbBlockRef::kMinScale && size < VzDbBlockRef::kMaxScale;
-}
+bool ScaleInRange(double value) { return VzDbBlockRef::IsValidScale(value); }
 
 bool CountInRange(int32_t n) { return n >= 1 && n <= VzDbBlockRef::kMaxArrayCount; }
 

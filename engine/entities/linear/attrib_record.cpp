@@ -57,7 +57,7 @@ std::u16string NormalizeAttribTag(std::u16string_view text) {
 }
 
 VzAttrib::VzAttrib(std::u16string_view tagText, std::u16string_view valueText)
-    : tag(NormalizeAttribTag(tagText)), value(valueText) {}
+    : CQyObject(0, 0, kHandleTag), tag(NormalizeAttribTag(tagText)), value(valueText) {}
 
 VzAttrib::~VzAttrib() = default;
 
@@ -77,7 +77,8 @@ bool VzAttrib::Load(VzStream& s) {
         if (!StreamReadString(s, text, kMaxText))
             return false;
         SetTag(text);
-        if (!StreamReadString(s, text, kMaxText))
+        // Values as long as an attribute takes (the tag keeps the shorter limit).
+        if (!StreamReadString(s, text, kMaxValue))
             return false;
         value = std::move(text);
         const double dx = StreamReadDouble(s);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/geometry/ge_point.h"
+#include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 
 class VzStream;
@@ -37,6 +38,11 @@ public:
     static constexpr int32_t kOwnRecordVersion = 154;
     // Longest tag, value or prompt text the reader accepts.
     static constexpr size_t kMaxText = 2046;
+    // Longest value an attribute takes (the property text's length) and the reader accepts, so that every
+    // value put reopens.
+    static constexpr size_t kMaxValue = 7999;
+    // Family tag of attribute handles (CQyObject::tag; the member `tag` below is the attribute's text tag).
+    static constexpr uint16_t kHandleTag = 4112;
     // Alignments whose records carry an alignment point.
     static constexpr uint8_t kAlignFit = 11;
     static constexpr uint8_t kAlignAligned = 12;
@@ -60,6 +66,13 @@ public:
     void SetTag(std::u16string_view text) { tag = NormalizeAttribTag(text); }
     void SetValue(std::u16string_view text) { value.assign(text); }
 
+    // Properties for attribute handles (attrib_props.cpp), through the engine's property exchange: 5503 the
+    // tag and 5505 the value; the other attribute-definition ids read the definition (false without one).
+    bool GetProp(int32_t id) const;
+    // Only 5505: the value becomes the exchange's text (at most kMaxValue characters). Other ids: false.
+    bool PutProp(int32_t id);
+
+
     std::u16string tag;
     std::u16string value;
     const VzAttdefLink* definition = nullptr;  // not owned
@@ -70,4 +83,11 @@ public:
     CGePoint alignPoint;
     double width = 0.0;
     CGeLine box{0.0, 0.0, 0.0, 0.0};
+
+private:
+    // Hosts hold attributes by handle: an attribute freed with its reference is known as gone.
+    VzLiveMark liveMark_{this, VzLiveKind::Other};
 };
+
+// Whether the handle is a live attribute (tag 4112); nothing of an object the registry does not know is read.
+bool IsAttribObject(const void* object);
