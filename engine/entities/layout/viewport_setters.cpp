@@ -142,8 +142,16 @@ bool VzDbViewport::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
-    if (r.IsText())
-        return false;
+    if (r.IsText()) {
+        // The whole list of layer overrides as it was (undo) or became (redo).
+        std::vector<VzVpLayer> layers;
+        if (r.propId != VZ_PROP_VPORT_LAYERS || !ParseLayersText(r.Text(redo), layers))
+            return false;
+        return EditLayers([&](VzDbViewport& vp) {
+            vp.layers_ = std::move(layers);
+            return true;
+        });
+    }
     // Each edge is put back as it was recorded: the rectangle setters' own rules (moving, sorting) would
     // not give back the recorded value.
     switch (r.propId) {

@@ -1,0 +1,178 @@
+// The layer overrides of a viewport: the entry's setters and properties, removing an entry, and the list's
+// text form through which its changes are reported and undone.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "database/color_text.h"
+#include "database/drawing.h"
+#include "database/layer.h"
+#include "database/layer_color_form.h"
+#include "database/linetype.h"
+#include "database/notify.h"
+#include "database/prop_exchange.h"
+#include "entities/layout/viewport.h"
+
+// ---- the entry's setters ----
+
+bool VzVpLayer::SetColorIndex(int32_t index) { return IndexToColor(color, index); }
+
+bool VzVpLayer::SetFillColorIndex(int32_t index) { return IndexToColor(fillColor, index); }
+
+bool VzVpLayer::SetColorText(std::u16string_view text) { return ColorFromText(color, text, false); }
+
+bool VzVpLayer::SetFillColorText(std::u16string_view text) { return ColorFromText(fillColor, text, false); }
+
+void VzVpLayer::SetLinetype(const VzDbLinetype* linetype) { linetypeId = linetype ? linetype->GetId() : 0; }
+
+bool VzVpLayer::SetLinetypeByName(const VzDrawing& drawing, std::u16string_view name) {
+    const VzDbLinetype* lt = drawing.Linetypes().FindLinetype(name);
+    if (!lt)
+        return false;
+    SetLinetype(lt);
+    return true;
+}
+
+// ---- the entry's properties ----
+
+bool VzVpLayer::GetProp(int32_t id, const VzDrawing* drawing) const {
+    VzLayerColorForm form{};
+    if (bool fill = false; LayerColorForm(id, form, fill)) {
+        GetLayerColor(fill ? fillColor : color, form);
+        return true;
+    }
+    VzPropExchange& x = EnginePropExchange();
+    switch (id) {
+    case VZ_PROP_LAYER_LINETYPE: {
+        VzDbTableRecord* lt = drawing && linetypeId ? drawing->Linetypes().FindRecordById(linetypeId) : nullptr;
+        x.handle = lt;
+        x.SetText(lt ? lt->GetName() : std::u16string());
+        return true;
+    }
+    case VZ_PROP_LAYER_LWIDTH: x.intValue = lineWeight; return true;
+    case VZ_PROP_LAYER_VISIBLE: x.SetBool(on); return true;
+    default: return false;
+    }
+}
+
+bool VzVpLayer::PutProp(int32_t id, int32_t kind, const VzDrawing* drawing) {
+    VzLayerColorForm form{};
+    if (bool fill = false; LayerColorForm(id, form, fill))
+        return PutLayerColor(fill ? fillColor : color, form);
+    const VzPropExchange& x = EnginePropExchange();
+    switch (id) {
+    case VZ_PROP_LAYER_LINETYPE: {
+        if (!drawing)
+            return false;
+        if (kind == kVzPropHandle) {
+            // Only a linetype of the viewport's drawing: the handle is compared with the table's members.
+            const VzDbLinetypeTable& table = drawing->Linetypes();
+            const auto* record = static_cast<const VzDbTableRecord*>(x.handle);
+            if (!table.IsMember(record))
+                return false;
+            SetLinetype(static_cast<const VzDbLinetype*>(record));
+            return true;
+        }
+        return kind == kVzPropText && SetLinetypeByName(*drawing, x.text);
+    }
+    case VZ_PROP_LAYER_LWIDTH: {
+        // The entry keeps 16 bits (so does the file): a wider value would come back as another one.
+        const int32_t w = x.IntOf(kind);
+        if (w < std::numeric_limits<int16_t>::min() || w > std::numeric_limits<int16_t>::max())
+            return false;
+        SetLineWeight(static_cast<int16_t>(w));
+        return true;
+    }
+    case VZ_PROP_LAYER_VISIBLE: SetOn(x.FlagOf(kind)); return true;
+    default: return false;
+    }
+}
+
+// ---- the list ----
+
+bool VzDbViewport::RemoveLayerEntry(const VzVpLayer* entry) {
+    if (!entry || layers_.empty() || entry < layers_.data() || entry >= layers_.data() + layers_.size())
+        return false;
+    layers_.erase(layers_.begin() + (entry - layers_.data()));
+    return true;
+}
+
+void VzDbViewport::ReportLayers(const std::vector<VzVpLayer>& before) {
+    if (before == layers_ || NotificationsSuppressed())
+        return;
+    flags |= kEntChanged;
+    ReportChanges(VzPropChanges().Text(VZ_PROP_VPORT_LAYERS, LayersText(before), LayersText(layers_)));
+}
+
+// ---- text form ----
+
+namespace {
+
+template <class T>
+void AppendLayerNumber(std::u16string& out, T value, int base) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, base);
+    out.append(buffer, r.ptr);
+}
+
+// Reads one field up to the separator (or the end) as a number in the base; the whole field must be one.
+template <class T>
+bool ReadLayerField(std::u16string_view& text, char16_t separator, int base, T& value) {
+    const size_t end = std::min(text.find(separator), text.size());
+    if (end == 0 || end > 31)
+        return false;
+    char buffer[32];
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] > 0x7F)
+            return false;
+        buffer[i] = static_cast<char>(text[i]);
+    }
+    const auto r = std::from_chars(buffer, buffer + end, value, base);
+    if (r.ec != std::errc() || r.ptr != buffer + end)
+        return false;
+    text.remove_prefix(end < text.size() ? end + 1 : end);
+    return true;
+}
+
+}  // namespace
+
+std::u16string VzDbViewport::LayersText(const std::vector<VzVpLayer>& layers) {
+    std::u16string out;
+    for (const VzVpLayer& e : layers) {
+        if (!out.empty())
+            out += u'|';
+        AppendLayerNumber(out, e.layerId, 16);
+        out += u';';
+        out += e.on ? u'1' : u'0';
+        out += u';';
+        AppendLayerNumber(out, e.color, 16);
+        out += u';';
+        AppendLayerNumber(out, e.fillColor, 16);
+        out += u';';
+        AppendLayerNumber(out, e.linetypeId, 16);
+        out += u';';
+        AppendLayerNumber(out, static_cast<int32_t>(e.lineWeight), 10);
+    }
+    return out;
+}
+
+bool VzDbViewport::ParseLayersText(std::u16string_view text, std::vector<VzVpLayer>& out) {
+    std::vector<VzVpLayer> layers;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(u'|'), text.size());
+        std::u16string_view entry = text.substr(0, end);
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+        VzVpLayer e;
+        int on = 0;
+        if (!ReadLayerField(entry, u';', 16, e.layerId) || !ReadLayerField(entry, u';', 10, on) || on < 0 || on > 1 ||
+            !ReadLayerField(entry, u';', 16, e.color) || !ReadLayerField(entry, u';', 16, e.fillColor) ||
+            !ReadLayerField(entry, u';', 16, e.linetypeId) || !ReadLayerField(entry, u';', 10, e.lineWeight) ||
+            !entry.empty())
+            return false;
+        e.on = on != 0;
+        layers.push_back(e);
+    }
+    out = std::move(layers);
+    return true;
+}
