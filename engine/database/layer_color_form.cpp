@@ -44,3 +44,21 @@ bool PutLayerColor(uint32_t& color, VzLayerColorForm form) {
     SetColorFromInt(color, form == VzLayerColorForm::Index, x.intValue);
     return true;
 }
+
+bool GetLayerColorProp(int32_t id, uint32_t color, uint32_t fillColor) {
+    VzLayerColorForm form{};
+    bool fill = false;
+    if (!LayerColorForm(id, form, fill))
+        return false;
+    GetLayerColor(fill ? fillColor : color, form);
+    return true;
+}
+
+bool PutLayerColorProp(int32_t id, uint32_t& color, uint32_t& fillColor, bool& answer) {
+    VzLayerColorForm form{};
+    bool fill = false;
+    if (!LayerColorForm(id, form, fill))
+        return false;
+    answer = PutLayerColor(fill ? fillColor : color, form);
+    return true;
+}

@@ -16,3 +16,8 @@ void GetLayerColor(uint32_t color, VzLayerColorForm form);
 // refused); an index 0..256 or 259, any other leaving the colour; an RGB integer's low 24 bits. False only
 // for a text that is no colour.
 bool PutLayerColor(uint32_t& color, VzLayerColorForm form);
+
+// The get and put of a colour property id on a pair of colour and fill colour: true when the id is one of
+// 4101-4106 (then a put's result is in `answer`), false for every other id, nothing touched.
+bool GetLayerColorProp(int32_t id, uint32_t color, uint32_t fillColor);
+bool PutLayerColorProp(int32_t id, uint32_t& color, uint32_t& fillColor, bool& answer);

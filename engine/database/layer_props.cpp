@@ -58,11 +58,8 @@ bool VzDbLayer::PutProp(int32_t id, int32_t kind) {
 }
 
 bool VzDbLayer::GetOwnProp(int32_t id) {
-    VzLayerColorForm form{};
-    if (bool fill = false; LayerColorForm(id, form, fill)) {
-        GetLayerColor(fill ? fillColor : color, form);
+    if (GetLayerColorProp(id, color, fillColor))
         return true;
-    }
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case VZ_PROP_LAYER_LINETYPE:
@@ -104,9 +101,8 @@ bool VzDbLayer::GetOwnProp(int32_t id) {
 bool VzDbLayer::PutOwnProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     auto setBit = [this](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
-    VzLayerColorForm form{};
-    if (bool fill = false; LayerColorForm(id, form, fill))
-        return PutLayerColor(fill ? fillColor : color, form);
+    if (bool answer = false; PutLayerColorProp(id, color, fillColor, answer))
+        return answer;
     switch (id) {
     case VZ_PROP_LAYER_LINETYPE: {
         VzDrawing* drawing = GetDrawing();

@@ -61,6 +61,21 @@ VzVpLayer* DialogEntry(const VzDbLayer& layer, VzDbViewport*& vp) {
     return vp ? ViewportEntryFor(*vp, layer) : nullptr;
 }
 
+// One state written by the layer dialog: to the dialog viewport's override of the layer when it has one
+// (reported as a change of the overrides), else to the layer.
+template <class OnEntry, class OnLayer>
+void SetDialogLayerState(VzDbLayer& layer, OnEntry&& onEntry, OnLayer&& onLayer) {
+    VzDbViewport* vp = nullptr;
+    if (!DialogEntry(layer, vp)) {
+        onLayer();
+        return;
+    }
+    EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
+        onEntry(e);
+        return true;
+    });
+}
+
 }  // namespace
 
 void RegisterLayerPropRedirect() { EngineLayerPropRedirect().take = TakeLayerProp; }
@@ -80,60 +95,31 @@ bool ViewportLayerState(const VzDbLayer& layer) {
 }
 
 void ViewportLayerSetVisible(VzDbLayer& layer, bool on) {
-    VzDbViewport* vp = nullptr;
-    if (DialogEntry(layer, vp))
-        EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
-            e.SetOn(on);
-            return true;
-        });
-    else
-        layer.SetVisible(on);
+    SetDialogLayerState(layer, [&](VzVpLayer& e) { e.SetOn(on); }, [&] { layer.SetVisible(on); });
 }
 
 void ViewportLayerSetColor(VzDbLayer& layer, uint32_t color) {
-    VzDbViewport* vp = nullptr;
-    if (DialogEntry(layer, vp))
-        EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
-            e.SetColor(color);
-            return true;
-        });
-    else
-        layer.SetColor(color);
+    SetDialogLayerState(layer, [&](VzVpLayer& e) { e.SetColor(color); }, [&] { layer.SetColor(color); });
 }
 
 void ViewportLayerSetFillColor(VzDbLayer& layer, uint32_t color) {
-    VzDbViewport* vp = nullptr;
-    if (DialogEntry(layer, vp))
-        EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
-            e.SetFillColor(color);
-            return true;
-        });
-    else
-        layer.SetFillColor(color);
+    SetDialogLayerState(layer, [&](VzVpLayer& e) { e.SetFillColor(color); }, [&] { layer.SetFillColor(color); });
 }
 
 void ViewportLayerSetLinetype(VzDbLayer& layer, VzDbLinetype* linetype) {
-    VzDbViewport* vp = nullptr;
-    if (DialogEntry(layer, vp))
-        EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
-            e.SetLinetype(linetype);
-            return true;
-        });
-    else if (linetype)
-        layer.SetLinetype(linetype);
+    SetDialogLayerState(layer, [&](VzVpLayer& e) { e.SetLinetype(linetype); }, [&] {
+        if (linetype)
+            layer.SetLinetype(linetype);
+    });
 }
 
 void ViewportLayerSetLineWeight(VzDbLayer& layer, int32_t weight) {
-    VzDbViewport* vp = nullptr;
-    if (DialogEntry(layer, vp)) {
-        if (weight >= std::numeric_limits<int16_t>::min() && weight <= std::numeric_limits<int16_t>::max())
-            EditViewportEntry(*vp, layer, [&](VzVpLayer& e) {
+    // An override keeps 16 bits: a wider weight is left out rather than cut.
+    const bool fits = weight >= std::numeric_limits<int16_t>::min() && weight <= std::numeric_limits<int16_t>::max();
+    SetDialogLayerState(layer, [&](VzVpLayer& e) {
+        if (fits)
             e.SetLineWeight(static_cast<int16_t>(weight));
-            return true;
-        });
-    } else {
-        layer.SetLineWeight(weight);
-    }
+    }, [&] { layer.SetLineWeight(weight); });
 }
 
 uint32_t ViewportLayerGetColor(const VzDbLayer& layer) {

@@ -37,11 +37,8 @@ bool VzVpLayer::SetLinetypeByName(const VzDrawing& drawing, std::u16string_view 
 // ---- the entry's properties ----
 
 bool VzVpLayer::GetProp(int32_t id, const VzDrawing* drawing) const {
-    VzLayerColorForm form{};
-    if (bool fill = false; LayerColorForm(id, form, fill)) {
-        GetLayerColor(fill ? fillColor : color, form);
+    if (GetLayerColorProp(id, color, fillColor))
         return true;
-    }
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case VZ_PROP_LAYER_LINETYPE: {
@@ -57,9 +54,8 @@ bool VzVpLayer::GetProp(int32_t id, const VzDrawing* drawing) const {
 }
 
 bool VzVpLayer::PutProp(int32_t id, int32_t kind, const VzDrawing* drawing) {
-    VzLayerColorForm form{};
-    if (bool fill = false; LayerColorForm(id, form, fill))
-        return PutLayerColor(fill ? fillColor : color, form);
+    if (bool answer = false; PutLayerColorProp(id, color, fillColor, answer))
+        return answer;
     const VzPropExchange& x = EnginePropExchange();
     switch (id) {
     case VZ_PROP_LAYER_LINETYPE: {

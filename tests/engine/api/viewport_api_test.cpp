@@ -284,4 +284,38 @@ TEST_F(ViewportApiTest, EntryChangesUndoAndRedo) {
     EXPECT_EQ(vp->Layers(), after);
 }
 
+TEST_F(ViewportApiTest, AHostFreeingTheViewportOnHearingTheChangeLeavesNothingDangling) {
+    // The host deletes the viewport when it hears its overrides change: neither the command nor the
+    // redirected put touches it afterwards, and the redirection ends with it.
+    struct Host {
+        VzDbBlock* layout;
+        VzDbViewport* vp;
+    };
+    const F_VZEVENT freeIt = [](void* r) {
+        auto* e = static_cast<VzEventRecord*>(r);
+        auto* host = static_cast<Host*>(e->userPtr);
+        if (host->vp && e->entity == host->vp) {
+            host->layout->RemoveEntity(host->vp);
+            host->vp = nullptr;
+        }
+    };
+    for (int step = 0; step < 2; ++step) {
+        Host host{layout, Add()};
+        ASSERT_NE(host.vp, nullptr);
+        ASSERT_EQ(vzVportLayerCmd(host.vp, 2, walls), 1);
+        ASSERT_EQ(vzVportLayerCmd(host.vp, 4, nullptr), 1);
+        SetEventProc(::VZ_EVENT_ENTPROP, freeIt, 0, &host);
+        if (step == 0) {
+            EXPECT_EQ(vzPropPutInt(walls, VZ_PROP_LAYER_COLORI, 3), 1);
+        } else {
+            HANDLE vp = host.vp;
+            EXPECT_EQ(vzVportLayerCmd(vp, 1, nullptr), 1);
+        }
+        SetEventProc(::VZ_EVENT_ENTPROP, nullptr, 0, nullptr);
+        EXPECT_EQ(host.vp, nullptr) << step;
+        EXPECT_EQ(LayerPropViewport(), nullptr) << step;
+        EXPECT_EQ(vzPropGetInt(walls, VZ_PROP_LAYER_COLORI), 1) << step;
+    }
+}
+
 }  // namespace
