@@ -27,8 +27,8 @@ enum VzViewportProp : int32_t {
     VZ_PROP_VPORT_VSCALE = 5715,
     VZ_PROP_VPORT_VANGLE = 5716,
     VZ_PROP_VPORT_FIXSCALE = 5717,
-    // The layer overrides as a whole: the text form of the list (VzDbViewport::LayersText) in the change
-    // reports and undo records of the list; no row, get or put.
+    // The layer overrides: the change texts of the list (VzDbViewport::LayersChangeTexts) in its change
+    // reports and undo records; no row, get or put.
     VZ_PROP_VPORT_LAYERS = 5718,
 };
 
@@ -219,6 +219,13 @@ public:
     // false, `out` untouched, for a damaged text.
     static std::u16string LayersText(const std::vector<VzVpLayer>& layers);
     static bool ParseLayersText(std::u16string_view text, std::vector<VzVpLayer>& out);
+    // The texts reported for a change of the list: when exactly one entry changed in place, "#index:" and
+    // that entry's text before and after; otherwise the whole lists.
+    static void LayersChangeTexts(const std::vector<VzVpLayer>& before, const std::vector<VzVpLayer>& after,
+                                  std::u16string& oldText, std::u16string& newText);
+    // Makes the list what a change text says (undo and redo); false, nothing changed, for a damaged text or
+    // one entry's text that does not fit the list (index out of range, another layer). Unreported.
+    bool ApplyLayersText(std::u16string_view text);
 
 private:
     // The four edges replaced and each changed one reported.

@@ -98,7 +98,9 @@ void VzDbViewport::ReportLayers(const std::vector<VzVpLayer>& before) {
     if (before == layers_ || NotificationsSuppressed())
         return;
     flags |= kEntChanged;
-    ReportChanges(VzPropChanges().Text(VZ_PROP_VPORT_LAYERS, LayersText(before), LayersText(layers_)));
+    std::u16string oldText, newText;
+    LayersChangeTexts(before, layers_, oldText, newText);
+    ReportChanges(VzPropChanges().Text(VZ_PROP_VPORT_LAYERS, oldText, newText));
 }
 
 // ---- text form ----
@@ -131,6 +133,20 @@ bool ReadLayerField(std::u16string_view& text, char16_t separator, int base, T& 
     return true;
 }
 
+void AppendEntryText(std::u16string& out, const VzVpLayer& e) {
+    AppendLayerNumber(out, e.layerId, 16);
+    out += u';';
+    out += e.on ? u'1' : u'0';
+    out += u';';
+    AppendLayerNumber(out, e.color, 16);
+    out += u';';
+    AppendLayerNumber(out, e.fillColor, 16);
+    out += u';';
+    AppendLayerNumber(out, e.linetypeId, 16);
+    out += u';';
+    AppendLayerNumber(out, static_cast<int32_t>(e.lineWeight), 10);
+}
+
 }  // namespace
 
 std::u16string VzDbViewport::LayersText(const std::vector<VzVpLayer>& layers) {
@@ -138,19 +154,51 @@ std::u16string VzDbViewport::LayersText(const std::vector<VzVpLayer>& layers) {
     for (const VzVpLayer& e : layers) {
         if (!out.empty())
             out += u'|';
-        AppendLayerNumber(out, e.layerId, 16);
-        out += u';';
-        out += e.on ? u'1' : u'0';
-        out += u';';
-        AppendLayerNumber(out, e.color, 16);
-        out += u';';
-        AppendLayerNumber(out, e.fillColor, 16);
-        out += u';';
-        AppendLayerNumber(out, e.linetypeId, 16);
-        out += u';';
-        AppendLayerNumber(out, static_cast<int32_t>(e.lineWeight), 10);
+        AppendEntryText(out, e);
     }
     return out;
+}
+
+void VzDbViewport::LayersChangeTexts(const std::vector<VzVpLayer>& before, const std::vector<VzVpLayer>& after,
+                                     std::u16string& oldText, std::u16string& newText) {
+    // One entry changed in place (the common case: a property put) names only that entry, so that a change
+    // costs the same however many overrides the viewport holds.
+    size_t changed = before.size(), count = 0;
+    if (before.size() == after.size())
+        for (size_t i = 0; i < before.size() && count < 2; ++i)
+            if (!(before[i] == after[i])) {
+                changed = i;
+                ++count;
+            }
+    if (count != 1) {
+        oldText = LayersText(before);
+        newText = LayersText(after);
+        return;
+    }
+    std::u16string prefix(1, u'#');
+    AppendLayerNumber(prefix, changed, 10);
+    prefix += u':';
+    oldText = prefix;
+    AppendEntryText(oldText, before[changed]);
+    newText = prefix;
+    AppendEntryText(newText, after[changed]);
+}
+
+bool VzDbViewport::ApplyLayersText(std::u16string_view text) {
+    std::vector<VzVpLayer> parsed;
+    if (text.empty() || text[0] != u'#') {
+        if (!ParseLayersText(text, parsed))
+            return false;
+        layers_ = std::move(parsed);
+        return true;
+    }
+    text.remove_prefix(1);
+    size_t index = 0;
+    if (!ReadLayerField(text, u':', 10, index) || index >= layers_.size() || !ParseLayersText(text, parsed) ||
+        parsed.size() != 1 || parsed[0].layerId != layers_[index].layerId)
+        return false;
+    layers_[index] = parsed[0];
+    return true;
 }
 
 bool VzDbViewport::ParseLayersText(std::u16string_view text, std::vector<VzVpLayer>& out) {

@@ -143,14 +143,10 @@ bool VzDbViewport::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
     if (r.IsText()) {
-        // The whole list of layer overrides as it was (undo) or became (redo).
-        std::vector<VzVpLayer> layers;
-        if (r.propId != VZ_PROP_VPORT_LAYERS || !ParseLayersText(r.Text(redo), layers))
+        // The layer overrides (or the one entry that changed) as they were (undo) or became (redo).
+        if (r.propId != VZ_PROP_VPORT_LAYERS)
             return false;
-        return EditLayers([&](VzDbViewport& vp) {
-            vp.layers_ = std::move(layers);
-            return true;
-        });
+        return EditLayers([&](VzDbViewport& vp) { return vp.ApplyLayersText(r.Text(redo)); });
     }
     // Each edge is put back as it was recorded: the rectangle setters' own rules (moving, sorting) would
     // not give back the recorded value.

@@ -255,6 +255,34 @@ TEST_F(ViewportLayerTest, LayersTextRoundTripsAndRefusesDamage) {
     }
 }
 
+TEST_F(ViewportLayerTest, ChangeTextsNameOneEntryOrTheWholeList) {
+    Entry(walls);
+    Entry(doors);
+    const std::vector<VzVpLayer> before = vp->Layers();
+    std::vector<VzVpLayer> after = before;
+    after[1].color = 0x80000009u;
+    std::u16string oldText, newText;
+    VzDbViewport::LayersChangeTexts(before, after, oldText, newText);
+    // One entry changed in place: only that entry, by its index.
+    EXPECT_EQ(oldText.substr(0, 3), u"#1:");
+    EXPECT_EQ(newText.find(u'|'), std::u16string::npos);
+    ASSERT_TRUE(vp->ApplyLayersText(newText));
+    EXPECT_EQ(vp->Layers(), after);
+    ASSERT_TRUE(vp->ApplyLayersText(oldText));
+    EXPECT_EQ(vp->Layers(), before);
+    // Two entries changed, or the size changed: the whole lists.
+    after[0].on = !after[0].on;
+    VzDbViewport::LayersChangeTexts(before, after, oldText, newText);
+    EXPECT_EQ(oldText, VzDbViewport::LayersText(before));
+    EXPECT_EQ(newText, VzDbViewport::LayersText(after));
+    // An entry text that does not fit the list changes nothing.
+    std::u16string entry = VzDbViewport::LayersText({before[1]});
+    for (const std::u16string& bad : {u"#2:" + entry, u"#0:" + entry, u"#1" + entry, u"#x:" + entry, std::u16string(u"#1:")}) {
+        EXPECT_FALSE(vp->ApplyLayersText(bad)) << std::string(bad.begin(), bad.end());
+        EXPECT_EQ(vp->Layers(), before);
+    }
+}
+
 TEST_F(ViewportLayerTest, OverrideChangesAreHeardAndUndone) {
     Entry(walls);
     log.events.clear();
