@@ -95,9 +95,9 @@ bool VzDbViewport::RemoveLayerEntry(const VzVpLayer* entry) {
 }
 
 void VzDbViewport::ReportLayers(const std::vector<VzVpLayer>& before) {
+    // The overrides do not shape the rectangle: the extents stay, as with the view.
     if (before == layers_ || NotificationsSuppressed())
         return;
-    flags |= kEntChanged;
     std::u16string oldText, newText;
     LayersChangeTexts(before, layers_, oldText, newText);
     ReportChanges(VzPropChanges().Text(VZ_PROP_VPORT_LAYERS, oldText, newText));
