@@ -1,8 +1,9 @@
 // The properties of a layer (4101-4120) through the engine's property exchange.
 
-#include "database/color_text.h"
 #include "database/drawing.h"
 #include "database/layer.h"
+#include "database/layer_color_form.h"
+#include "database/layer_prop_redirect.h"
 #include "database/linetype.h"
 #include "database/prop_exchange.h"
 
@@ -11,44 +12,38 @@ namespace {
 // The boolean of a put: the boolean slot, or the integer when the host filled that one.
 bool PutBool(const VzPropExchange& x, int32_t kind) { return kind == kVzPropInt ? x.intValue != 0 : x.boolValue; }
 
-void GetColorText(VzPropExchange& x, uint32_t color) {
-    std::u16string text;
-    ColorToText(color, text);
-    x.SetText(text);
-    x.intValue = static_cast<int32_t>(ColorToRgb(color, nullptr));
-}
-
-void GetColorIndex(VzPropExchange& x, uint32_t color) {
-    x.boolValue = !ColorIsRgb(color);
-    x.intValue = ColorGetIndex(color);
-}
-
-void GetColorRgb(VzPropExchange& x, uint32_t color) {
-    x.boolValue = ColorIsRgb(color);
-    x.intValue = static_cast<int32_t>(ColorToRgb(color, nullptr));
-}
-
 }  // namespace
 
+LayerPropRedirect& EngineLayerPropRedirect() {
+    static LayerPropRedirect redirect;
+    return redirect;
+}
+
 void VzDbLayer::SetColorFromValue(bool paletteIndex) {
-    SetColorFromInt(color, paletteIndex, EnginePropExchange().intValue);
+    PutLayerColor(color, paletteIndex ? VzLayerColorForm::Index : VzLayerColorForm::Rgb);
 }
 
 void VzDbLayer::SetFillColorFromValue(bool paletteIndex) {
-    SetColorFromInt(fillColor, paletteIndex, EnginePropExchange().intValue);
+    PutLayerColor(fillColor, paletteIndex ? VzLayerColorForm::Index : VzLayerColorForm::Rgb);
 }
 
-bool VzDbLayer::SetColorText() { return ColorFromText(color, EnginePropExchange().text, false); }
+bool VzDbLayer::SetColorText() { return PutLayerColor(color, VzLayerColorForm::Text); }
 
-bool VzDbLayer::SetFillColorText() { return ColorFromText(fillColor, EnginePropExchange().text, false); }
+bool VzDbLayer::SetFillColorText() { return PutLayerColor(fillColor, VzLayerColorForm::Text); }
 
 bool VzDbLayer::GetProp(int32_t id) {
+    bool answer = false;
+    if (const LayerPropRedirect& r = EngineLayerPropRedirect(); r.take && r.take(*this, id, 0, false, answer))
+        return answer;
     if (id < 4100)
         return GetCommonProp(id);
     return GetOwnProp(id);
 }
 
 bool VzDbLayer::PutProp(int32_t id, int32_t kind) {
+    bool answer = false;
+    if (const LayerPropRedirect& r = EngineLayerPropRedirect(); r.take && r.take(*this, id, kind, true, answer))
+        return answer;
     if (id == VZ_PROP_TREC_NAME) {
         VzDrawing* drawing = GetDrawing();
         if (!drawing)
@@ -63,26 +58,10 @@ bool VzDbLayer::PutProp(int32_t id, int32_t kind) {
 }
 
 bool VzDbLayer::GetOwnProp(int32_t id) {
+    if (GetLayerColorProp(id, color, fillColor))
+        return true;
     VzPropExchange& x = EnginePropExchange();
     switch (id) {
-    case VZ_PROP_LAYER_COLOR:
-        GetColorText(x, color);
-        return true;
-    case VZ_PROP_LAYER_COLORI:
-        GetColorIndex(x, color);
-        return true;
-    case VZ_PROP_LAYER_COLORT:
-        GetColorRgb(x, color);
-        return true;
-    case VZ_PROP_LAYER_FCOLOR:
-        GetColorText(x, fillColor);
-        return true;
-    case VZ_PROP_LAYER_FCOLORI:
-        GetColorIndex(x, fillColor);
-        return true;
-    case VZ_PROP_LAYER_FCOLORT:
-        GetColorRgb(x, fillColor);
-        return true;
     case VZ_PROP_LAYER_LINETYPE:
         x.handle = linetype;
         x.SetText(linetype ? linetype->GetName() : std::u16string());
@@ -122,23 +101,9 @@ bool VzDbLayer::GetOwnProp(int32_t id) {
 bool VzDbLayer::PutOwnProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
     auto setBit = [this](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
+    if (bool answer = false; PutLayerColorProp(id, color, fillColor, answer))
+        return answer;
     switch (id) {
-    case VZ_PROP_LAYER_COLOR:
-        return SetColorText();
-    case VZ_PROP_LAYER_COLORI:
-        SetColorFromValue(true);
-        return true;
-    case VZ_PROP_LAYER_COLORT:
-        SetColorFromValue(false);
-        return true;
-    case VZ_PROP_LAYER_FCOLOR:
-        return SetFillColorText();
-    case VZ_PROP_LAYER_FCOLORI:
-        SetFillColorFromValue(true);
-        return true;
-    case VZ_PROP_LAYER_FCOLORT:
-        SetFillColorFromValue(false);
-        return true;
     case VZ_PROP_LAYER_LINETYPE: {
         VzDrawing* drawing = GetDrawing();
         if (!drawing)

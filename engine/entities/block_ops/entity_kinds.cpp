@@ -17,6 +17,7 @@
 #include "entities/blockref/block_ref.h"
 #include "entities/custom/custom.h"
 #include "entities/hatch/hatch.h"
+#include "entities/layout/layer_prop_viewport.h"
 #include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
@@ -128,6 +129,7 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
 void RegisterEntityKinds() {
     SetEntityKindConstructor(ConstructEntityOfKind);
     SetUnknownKindConstructor(VzDbCustom::Create);
+    RegisterLayerPropRedirect();
 }
 
 VzDbLine* VzDbBlock::NewLine() { return static_cast<VzDbLine*>(NewEntityOfType(this, kEntTypeLine)); }

@@ -9,7 +9,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/selection.h"
-#include "foundation/geometry/ge_box.h"
+#include "foundation/geometry/polyline.h"
 
 VzVpLayer::VzVpLayer(const VzDbLayer& layer)
     : layerId(layer.GetId()),
@@ -82,7 +82,12 @@ void VzDbViewport::GetModelFramePolygon(CGePoint (&out)[4]) const {
 void VzDbViewport::GetModelFrame(CGeLine& box) const {
     CGePoint corners[4];
     GetModelFramePolygon(corners);
-    PointsExtents(corners, 4, box);
+    // The corners go through the polyline's repeat rule, so that a frame too small to tell its corners
+    // apart gives the box of the points that remain, as every other outline of the engine does.
+    CGePolyline frame;
+    for (const CGePoint& c : corners)
+        frame.AddVertex(c);
+    frame.GetExtents(box);
 }
 
 void VzDbViewport::GetFramePoints(CGePoint (&out)[8]) const {

@@ -10,6 +10,7 @@
 #include "foundation/geometry/ge_point.h"
 
 class VzDbLayer;
+class VzDbLinetype;
 class VzDrawing;
 
 // Property ids of the viewport.
@@ -26,6 +27,9 @@ enum VzViewportProp : int32_t {
     VZ_PROP_VPORT_VSCALE = 5715,
     VZ_PROP_VPORT_VANGLE = 5716,
     VZ_PROP_VPORT_FIXSCALE = 5717,
+    // The layer overrides: the change texts of the list (VzDbViewport::LayersChangeTexts) in its change
+    // reports and undo records; no row, get or put.
+    VZ_PROP_VPORT_LAYERS = 5718,
 };
 
 // One layer's look inside one viewport: whether it shows there, its colours, linetype and line weight.
@@ -43,6 +47,31 @@ struct VzVpLayer {
     // The layer's present state: shown unless it is off, its colours, linetype and line weight.
     explicit VzVpLayer(const VzDbLayer& layer);
     bool operator==(const VzVpLayer&) const = default;
+
+    // ---- setters (viewport_layer.cpp) ----
+    void SetOn(bool value) { on = value; }
+    void SetColor(uint32_t value) { color = value; }
+    void SetFillColor(uint32_t value) { fillColor = value; }
+    // A palette index: 0 ByBlock, 1..255 the palette colour, 256 ByLayer, 259 the background; any other
+    // index leaves the colour (false).
+    bool SetColorIndex(int32_t index);
+    bool SetFillColorIndex(int32_t index);
+    // A colour text as the layer takes it (ByLayer and ByBlock refused); false, unchanged, when it is none.
+    bool SetColorText(std::u16string_view text);
+    bool SetFillColorText(std::u16string_view text);
+    // Null: no linetype of its own.
+    void SetLinetype(const VzDbLinetype* linetype);
+    // The drawing's linetype of that name (without regard to case); false, unchanged, when none matches.
+    bool SetLinetypeByName(const VzDrawing& drawing, std::u16string_view name);
+    void SetLineWeight(int16_t value) { lineWeight = value; }
+
+    // ---- the layer properties through the engine's property exchange (viewport_layer.cpp) ----
+    // 4101-4106 colours and fill colours (text, index, RGB, as the layer answers them), 4111 linetype
+    // (handle and name, looked up in the drawing), 4112 line weight, 4115 on. Other ids: false.
+    bool GetProp(int32_t id, const VzDrawing* drawing) const;
+    // The same ids. A linetype handle must be a linetype of the drawing, a text names one; a line weight
+    // outside the 16 bits the entry keeps is refused. Other ids: false.
+    bool PutProp(int32_t id, int32_t kind, const VzDrawing* drawing);
 };
 
 // The viewport (type 116): a rectangle on a paper layout that shows the model space at a view centre,
@@ -157,19 +186,46 @@ public:
     CGePoint ModelToPaper(const CGePoint& model) const;
     // The rectangle mapped into the model: lower-left, upper-left, upper-right, lower-right.
     void GetModelFramePolygon(CGePoint (&out)[4]) const;
-    // The bounding box of the model frame.
+    // The bounding box of the model frame. While the geometry library skips repeated vertices, corners
+    // within its point tolerance of the one before count once.
     void GetModelFrame(CGeLine& box) const;
     // Corners and edge middles: lower-left, left middle, upper-left, top middle, upper-right, right
     // middle, lower-right, bottom middle.
     void GetFramePoints(CGePoint (&out)[8]) const;
 
     // ---- layer overrides ----
+    // The plain list operations: nothing is reported (the reader, samples, and the steps EditLayers wraps).
     // Appends an entry made from the layer unless one for its id is listed (then null).
     VzVpLayer* AddLayer(const VzDbLayer& layer);
     bool RemoveLayer(const VzDbLayer& layer);
+    // Removes that very entry; false when it is not one of this list's.
+    bool RemoveLayerEntry(const VzVpLayer* entry);
     void ClearLayers() { layers_.clear(); }
     VzVpLayer* FindLayerEntry(uint64_t layerId);
     const std::vector<VzVpLayer>& Layers() const { return layers_; }
+
+    // Runs `edit` (taking this viewport) and, when the list of overrides differs afterwards, reports the
+    // change (property 5718 in text form: event and undo) unless the block is quiet. Returns what `edit`
+    // returns. The host hearing the report may free the viewport: the caller goes on through a watch.
+    template <class Edit>
+    bool EditLayers(Edit&& edit) {
+        std::vector<VzVpLayer> before = layers_;
+        const bool result = edit(*this);
+        ReportLayers(before);
+        return result;
+    }
+    // The list in a text form (viewport_layer.cpp): per entry "layer;on;colour;fill colour;linetype;weight"
+    // with the ids and colours in hexadecimal, entries separated by '|'. ParseLayersText reads it back;
+    // false, `out` untouched, for a damaged text.
+    static std::u16string LayersText(const std::vector<VzVpLayer>& layers);
+    static bool ParseLayersText(std::u16string_view text, std::vector<VzVpLayer>& out);
+    // The texts reported for a change of the list: when exactly one entry changed in place, "#index:" and
+    // that entry's text before and after; otherwise the whole lists.
+    static void LayersChangeTexts(const std::vector<VzVpLayer>& before, const std::vector<VzVpLayer>& after,
+                                  std::u16string& oldText, std::u16string& newText);
+    // Makes the list what a change text says (undo and redo); false, nothing changed, for a damaged text or
+    // one entry's text that does not fit the list (index out of range, another layer). Unreported.
+    bool ApplyLayersText(std::u16string_view text);
 
 private:
     // The four edges replaced and each changed one reported.
@@ -179,6 +235,8 @@ private:
     bool ApplyFlags(uint32_t next, int32_t propId);
     // Reads the layer entries of a file record (viewport_file.cpp).
     bool LoadLayers(VzStream& s, int32_t version);
+    // Reports a changed list of overrides (EditLayers).
+    void ReportLayers(const std::vector<VzVpLayer>& before);
 
     double left_ = 0.0, bottom_ = 0.0, right_ = 10.0, top_ = 10.0;
     CGePoint viewCenter_{0.0, 0.0};

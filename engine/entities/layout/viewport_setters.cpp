@@ -142,8 +142,12 @@ bool VzDbViewport::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
-    if (r.IsText())
-        return false;
+    if (r.IsText()) {
+        // The layer overrides (or the one entry that changed) as they were (undo) or became (redo).
+        if (r.propId != VZ_PROP_VPORT_LAYERS)
+            return false;
+        return EditLayers([&](VzDbViewport& vp) { return vp.ApplyLayersText(r.Text(redo)); });
+    }
     // Each edge is put back as it was recorded: the rectangle setters' own rules (moving, sorting) would
     // not give back the recorded value.
     switch (r.propId) {
