@@ -256,20 +256,46 @@ void VzDbHatch::ComputeCentroid() {
 }
 
 void VzDbHatch::ComputeArea() {
-    double twice = 0.0;
+    // The fill takes the loops by parity (a hole inside the outline, an island inside the hole), whatever
+    // way each loop runs: so does the area. A loop counts positive when an even number of other loops
+    // hold it, negative otherwise; loops that cross each other are taken as they come.
+    struct Loop {
+        size_t start, size;
+        double twiceArea;
+    };
+    std::vector<Loop> loops;
     size_t start = 0;
     for (uint32_t size : loopSizes_) {
         if (start + size > points_.size())
             break;
         if (size > 2) {
+            double twice = 0.0;
             for (size_t i = 0; i < size; ++i) {
                 const CGePoint& p = points_[start + i];
                 const CGePoint& prev = points_[start + (i + size - 1) % size];
                 const CGePoint& next = points_[start + (i + 1) % size];
                 twice += p.x * (prev.y - next.y);
             }
+            loops.push_back({start, size, std::fabs(twice)});
         }
         start += size;
     }
-    area_ = std::fabs(twice) / 2.0;
+    double total = 0.0;
+    for (const Loop& loop : loops) {
+        size_t holders = 0;
+        for (const Loop& other : loops) {
+            if (&other == &loop)
+                continue;
+            // The first point of the loop that lies clearly in or out of the other loop decides.
+            for (size_t i = 0; i < loop.size; ++i) {
+                const int where = PointInPolygon(points_.data() + other.start, other.size, points_[loop.start + i]);
+                if (where != 2) {
+                    holders += where == 1 ? 1 : 0;
+                    break;
+                }
+            }
+        }
+        total += holders % 2 == 0 ? loop.twiceArea : -loop.twiceArea;
+    }
+    area_ = std::fabs(total) / 2.0;
 }

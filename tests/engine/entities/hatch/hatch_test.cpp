@@ -146,6 +146,10 @@ TEST_F(HatchTest, AreaCentroidAndExtents) {
     const std::vector<Case> cases = {
         {"square", {kSquare10}, 100.0, {5, 5}},
         {"square with a hole", {kSquare10, kHole2}, 96.0, {0, 0}},
+        // Loops count by how deep they lie, not by the way they run.
+        {"hole running the outline's way", {kSquare10, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}}, 96.0, {0, 0}},
+        {"two squares running opposite ways", {kSquare10, {{20, 0}, {20, 10}, {30, 10}, {30, 0}}}, 200.0, {0, 0}},
+        {"island in the hole", {kSquare10, {{2, 2}, {8, 2}, {8, 8}, {2, 8}}, kHole2}, 100.0 - 36.0 + 4.0, {0, 0}},
         {"triangle", {{{0, 0}, {4, 0}, {0, 3}}}, 6.0, {(2 * 4 + 2 * 5 + 0) / 12.0 + 2.0 * 5 / 12.0 - 5.0 / 12.0 * 2 + 0.0, 0}},
     };
     for (const Case& c : cases) {
@@ -153,7 +157,11 @@ TEST_F(HatchTest, AreaCentroidAndExtents) {
         VzDbHatch* h = PlainHatch(c.loops);
         EXPECT_NEAR(h->Area(), c.area, 1e-12);
         EXPECT_DOUBLE_EQ(h->extents.x1, 0.0);
-        EXPECT_DOUBLE_EQ(h->extents.x2, c.loops[0][1].x);
+        double right = 0.0;
+        for (const auto& loop : c.loops)
+            for (const CGePoint& p : loop)
+                right = std::max(right, p.x);
+        EXPECT_DOUBLE_EQ(h->extents.x2, right);
     }
     // The perimeter centroid of a square is its centre; of a 3-4-5 triangle the length-weighted midpoints.
     EXPECT_NEAR(PlainHatch({kSquare10})->Centroid().x, 5.0, 1e-12);
