@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "editing/editing_hooks.h"
 #include "entities/block_ops/entity_kinds.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"
@@ -76,6 +77,7 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
 
     // The drawing database builds the entity kinds through what the entity library registers.
     RegisterEntityKinds();
+    RegisterEditingHooks();
 
     // Names.
     g.baseName = u"Vizenta";
