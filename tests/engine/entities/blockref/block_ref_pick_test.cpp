@@ -222,7 +222,7 @@ TEST_F(BlockRefPickTest, BoxGripsScaleAboutTheOppositeGrip) {
         {"right edge, the left middle stays", 7, {15, 3}, true, 15, {0, -2.5}},
         {"bottom edge, the top middle stays", 9, {0, 5}, true, 5, {2.5, 5}},
         {"onto the fixed corner", 6, {0, 0}, false, 10, {0, 0}},
-        {"beyond the scale range", 6, {1e12, 0}, false, 10, {0, 0}},
+        {"beyond the scale range: nothing moves", 2, {-1e12, 0}, false, 10, {0, 0}},
         {"attribute grip index", 12, {1, 1}, false, 10, {0, 0}},
     };
     VzDbBlock* square = UnitSquareBlock(u"SQ");
@@ -236,6 +236,27 @@ TEST_F(BlockRefPickTest, BoxGripsScaleAboutTheOppositeGrip) {
         EXPECT_DOUBLE_EQ(r->ScaleY(), c.scale) << c.name;
         EXPECT_DOUBLE_EQ(r->Position().x, c.insertion.x) << c.name;
         EXPECT_DOUBLE_EQ(r->Position().y, c.insertion.y) << c.name;
+    }
+}
+
+// The aperture is a distance on the drawing: a reference drawn at a tenth of its size still snaps to a
+// corner within the aperture, and answers the distance on the drawing.
+TEST_F(BlockRefPickTest, SnapApertureIsMeasuredOnTheDrawing) {
+    VzDbBlock* square = UnitSquareBlock(u"SQ");
+    for (const double scale : {0.1, 10.0}) {
+        VzDbBlockRef* r = Ref(model, square, 0, 0);
+        ASSERT_TRUE(r->SetScale(scale, scale));
+        r->Update();
+        VzSnapRequest request;
+        request.modes = kSnapEnd;
+        request.cursor = CGePoint{scale + 0.2, scale};  // 0.2 right of the corner (1, 0) on the drawing
+        request.aperture = 0.3;
+        ASSERT_TRUE(r->Snap(request)) << scale;
+        EXPECT_NEAR(request.point.x, scale, 1e-12) << scale;
+        EXPECT_NEAR(request.distance, 0.2, 1e-12) << scale;
+        request.cursor = CGePoint{scale + 0.4, scale};  // beyond the aperture
+        request.ClearResult();
+        EXPECT_FALSE(r->Snap(request)) << scale;
     }
 }
 
