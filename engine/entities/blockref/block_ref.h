@@ -213,8 +213,8 @@ public:
     void NotifyPlacementChange(const double* before);
 
 private:
-    // SetBlock; with `defaultValues` clear the attributes of tags the new block defines keep their values
-    // (what undo and redo of a change of block need: the values replaced are put back by their own record).
+    // What SetBlock does. With `defaultValues` false the attributes keep the values of tags the new block
+    // also defines: undo and redo of a change of block, whose replaced values come back by their own record.
     bool StoreBlock(VzDbBlock* block, bool defaultValues);
     // Draws cell (row, column) of the block's entities behind the buffer's chain.
     void DrawCell(VzDrawBuffer& buffer, int32_t row, int32_t column);

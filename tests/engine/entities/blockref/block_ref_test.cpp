@@ -18,6 +18,7 @@
 #include "database/drawing.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/text/attdef.h"
+#include "foundation/geometry/draw_buffer.h"
 
 namespace undo_test {
 namespace {
@@ -299,6 +300,18 @@ TEST_F(BlockRefTest, NestingFiveThousandDeepIsComputedAndReadBack) {
         EXPECT_NEAR(top->extents.y2, 1, 1e-9);
     };
     check(drawing);
+    // Drawn and picked through all 5,000 links: the line from (kDepth - 1, 0) to (kDepth, 1).
+    auto* top = static_cast<VzDbBlockRef*>(model->FirstEntity());
+    VzDrawBuffer buffer;
+    buffer.Allocate(0, 0);
+    top->Draw(buffer);
+    CGeLine drawn;
+    buffer.GetExtents(drawn);
+    EXPECT_NEAR(drawn.x1, kDepth - 1, 1e-9);
+    EXPECT_NEAR(drawn.y2, 1, 1e-9);
+    const double mid = kDepth - 0.5;
+    EXPECT_TRUE(top->HitTest(CGeLine{mid - 0.01, 0.49, mid + 0.01, 0.51}, 1, 1));
+    EXPECT_FALSE(top->HitTest(CGeLine{mid - 0.01, 0.89, mid + 0.01, 0.91}, 1, 1));
     auto loaded = ThroughMemory(drawing);
     ASSERT_NE(loaded, nullptr);
     check(*loaded);
