@@ -293,6 +293,24 @@ TEST_F(BlockRefPickTest, NestedReferencesComputeDrawAndPickThroughTheirChain) {
     EXPECT_NEAR(request.point.y, 11, 1e-12);
 }
 
+// A definition inside a nested reference's block shows the nested reference's value, and is picked where
+// that value is drawn (the outer reference has no attribute of that tag at all).
+TEST_F(BlockRefPickTest, NestedAttributeIsPickedWhereItIsDrawn) {
+    VzDbBlock* inner = UnitSquareBlock(u"INNER");
+    ASSERT_TRUE(inner->AddAttdef(0, u"NOTE", u"P", u"n", CGePoint{2, 0}, 0, 1.0, 1.0, 0.0, 0.0));
+    inner->Update();
+    VzDbBlock* outer = drawing.Blocks().FindOrAdd(u"OUTER", nullptr);
+    VzDbBlockRef* nested = Ref(outer, inner, 0, 0);
+    nested->FindAttrib(u"NOTE")->SetValue(u"WWWWWWWWWWWWWWWW");
+    VzDbBlockRef* r = Ref(model, outer, 100, 0);
+    drawing.UpdateAllBlocks();
+    EXPECT_EQ(r->AttribCount(), 0u);
+    EXPECT_GT(r->extents.x2, 108.0);  // the value's text counts for the outer box too
+    // A box across the middle of the text, far from the square.
+    EXPECT_TRUE(r->HitTest(CGeLine{105, 0.2, 106, 0.8}, 1, 0));
+    EXPECT_FALSE(r->HitTest(CGeLine{105, 3, 106, 4}, 1, 0));
+}
+
 // Exploding the first cell gives copies whose boxes together are the reference's box; an attribute
 // definition leaves a text of the reference's value; a 2 by 2 array is exploded once.
 TEST_F(BlockRefPickTest, ExplodeCopiesTheFirstCellInPlace) {
