@@ -218,8 +218,13 @@ private:
     bool StoreBlock(VzDbBlock* block, bool defaultValues);
     // Draws cell (row, column) of the block's entities behind the buffer's chain.
     void DrawCell(VzDrawBuffer& buffer, int32_t row, int32_t column);
-    // Whether a shown entity of the block, carried through the chain, meets the pick box.
+    // A definition of the block drawn with this reference's attribute value.
+    void DrawAttdef(VzDbAttdef& def, VzDrawBuffer& buffer);
+    // Whether a shown entity of the block, carried through the chain, meets the pick box; this reference
+    // nested behind `outer` (its first cell); one entity of the block that is not a reference.
     bool BlockHit(const CGeLine& pick, bool pointPick, const TransformLink& chain);
+    bool NestedHit(const CGeLine& pick, bool pointPick, const TransformLink& outer);
+    bool EntityHit(VzDbEntity& e, const CGeLine& pick, bool pointPick, const TransformLink& chain);
     // A drawing point carried into block coordinates through the placement at the cell's insertion point.
     CGePoint ToBlock(const CGePoint& p, const CGePoint& cellInsert) const;
     // Placement grips by the drawing's grip mode: 1, 2 or all ten.

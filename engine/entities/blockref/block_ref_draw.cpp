@@ -94,21 +94,25 @@ void VzDbBlockRef::DrawCell(VzDrawBuffer& buffer, int32_t row, int32_t column) {
     for (VzDbEntity* e = block_->FirstEntity(); e && !BufferFull(buffer); e = block_->NextEntity(e)) {
         if (!ShownInBlock(*e))
             continue;
-        if (e->type == kEntTypeBlockRef) {
+        if (e->type == kEntTypeBlockRef)
             static_cast<VzDbBlockRef*>(e)->DrawCell(buffer, 0, 0);
-        } else if (e->type == kEntTypeAttdef) {
-            // The definition shows this reference's value of its tag, or nothing.
-            auto* def = static_cast<VzDbAttdef*>(e);
-            if (VzAttrib* attrib = ShownAttribFor(*def)) {
-                if (LayOutAttrib(*def, *attrib))
-                    def->Draw(buffer);
-                def->AttachAttribute(nullptr, nullptr);
-            }
-        } else {
+        else if (e->type == kEntTypeAttdef)
+            DrawAttdef(*static_cast<VzDbAttdef*>(e), buffer);
+        else
             e->Draw(buffer);
-        }
     }
     buffer.chain = outer;
+}
+
+// Kept out of DrawCell, which recurses once per nesting level.
+[[gnu::noinline]] void VzDbBlockRef::DrawAttdef(VzDbAttdef& def, VzDrawBuffer& buffer) {
+    // The definition shows this reference's value of its tag, or nothing.
+    VzAttrib* attrib = ShownAttribFor(def);
+    if (!attrib)
+        return;
+    if (LayOutAttrib(def, *attrib))
+        def.Draw(buffer);
+    def.AttachAttribute(nullptr, nullptr);
 }
 
 // ---- picking ----
@@ -127,53 +131,60 @@ bool VzDbBlockRef::HitTest(const CGeLine& pick, int crossing, int pointPick) {
     return false;
 }
 
+// The three functions below recurse once per nesting level: the recursive path keeps only the nested link
+// and a box on the stack (thousands of levels must fit), the per-entity work stays out of it.
 bool VzDbBlockRef::BlockHit(const CGeLine& pick, bool pointPick, const TransformLink& chain) {
     for (VzDbEntity* e = block_->FirstEntity(); e; e = block_->NextEntity(e)) {
         if (!ShownInBlock(*e))
             continue;
-        CGeLine own = e->extents;
-        if (e->type == kEntTypeBlockRef) {
-            // A nested reference shows its first cell: that box decides before its entities are looked at.
-            auto* nested = static_cast<VzDbBlockRef*>(e);
-            if (!nested->block_)
-                continue;
-            CGeLine mapped;
-            TransformBoxByChain(nested->singleBox_, &chain, mapped);
-            if (!BoxesMeet(mapped, pick))
-                continue;
-            const TransformLink link = nested->CellLink(0, 0, const_cast<TransformLink*>(&chain));
-            if (nested->BlockHit(pick, pointPick, link))
-                return true;
-            continue;
-        }
-        VzDbAttdef* def = e->type == kEntTypeAttdef ? static_cast<VzDbAttdef*>(e) : nullptr;
-        VzAttrib* attrib = def ? ShownAttribFor(*def) : nullptr;
-        if (def) {
-            // What the definition shows here: this reference's attribute (its box written by the recompute).
-            if (!attrib)
-                continue;
-            own = attrib->box;
-        }
-        CGeLine mapped;
-        TransformBoxByChain(own, &chain, mapped);
-        if (BoxInside(mapped, pick))
-            return true;
-        if (!BoxesMeet(mapped, pick))
-            continue;
-        VzDrawBuffer& buffer = PickBuffer();
-        buffer.chain = &chain;
-        if (def) {
-            if (LayOutAttrib(*def, *attrib))
-                def->Draw(buffer);
-            def->AttachAttribute(nullptr, nullptr);
-        } else {
-            e->Draw(buffer);
-        }
-        buffer.chain = nullptr;
-        if (DrawnHit(buffer, *e, pick, pointPick))
+        const bool hit = e->type == kEntTypeBlockRef ? static_cast<VzDbBlockRef*>(e)->NestedHit(pick, pointPick, chain)
+                                                     : EntityHit(*e, pick, pointPick, chain);
+        if (hit)
             return true;
     }
     return false;
+}
+
+bool VzDbBlockRef::NestedHit(const CGeLine& pick, bool pointPick, const TransformLink& outer) {
+    if (!block_)
+        return false;
+    // A nested reference shows its first cell: that box decides before its entities are looked at.
+    CGeLine mapped;
+    TransformBoxByChain(singleBox_, &outer, mapped);
+    if (!BoxesMeet(mapped, pick))
+        return false;
+    const TransformLink link = CellLink(0, 0, const_cast<TransformLink*>(&outer));
+    return BlockHit(pick, pointPick, link);
+}
+
+[[gnu::noinline]] bool VzDbBlockRef::EntityHit(VzDbEntity& e, const CGeLine& pick, bool pointPick,
+                                               const TransformLink& chain) {
+    CGeLine own = e.extents;
+    VzDbAttdef* def = e.type == kEntTypeAttdef ? static_cast<VzDbAttdef*>(&e) : nullptr;
+    VzAttrib* attrib = def ? ShownAttribFor(*def) : nullptr;
+    if (def) {
+        // What the definition shows here: this reference's attribute (its box written by the recompute).
+        if (!attrib)
+            return false;
+        own = attrib->box;
+    }
+    CGeLine mapped;
+    TransformBoxByChain(own, &chain, mapped);
+    if (BoxInside(mapped, pick))
+        return true;
+    if (!BoxesMeet(mapped, pick))
+        return false;
+    VzDrawBuffer& buffer = PickBuffer();
+    buffer.chain = &chain;
+    if (def) {
+        if (LayOutAttrib(*def, *attrib))
+            def->Draw(buffer);
+        def->AttachAttribute(nullptr, nullptr);
+    } else {
+        e.Draw(buffer);
+    }
+    buffer.chain = nullptr;
+    return DrawnHit(buffer, e, pick, pointPick);
 }
 
 // ---- object snap ----
