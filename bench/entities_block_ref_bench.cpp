@@ -1,5 +1,6 @@
 // Many references of one block: recomputing the drawing (extents of every reference), saving it to memory
-// and reading it back. Each should grow linearly with the number of references.
+// and reading it back, and picking among them. Each should grow at most linearly with the number of
+// references.
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +69,45 @@ void BM_LoadReferences(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// One click on the corner of the middle reference: the block's pick index finds the few references near
+// it, each tested through its placement.
+void BM_PickReferenceByPoint(benchmark::State& state) {
+    auto d = ManyReferences(state.range(0));
+    d->UpdateAllBlocks();
+    VzDbBlock* ms = d->ModelSpace();
+    const int64_t middle = state.range(0) / 2;
+    const CGePoint corner{double(middle % 1000) * 2.0, double(middle / 1000) * 2.0};
+    const CGeLine box{corner.x - 0.01, corner.y - 0.01, corner.x + 0.01, corner.y + 0.01};
+    ms->PickEntByPoint(box, 0.05, false);  // the first pick builds the block's pick index
+    for (auto _ : state) {
+        VzDbEntity* hit = ms->PickEntByPoint(box, 0.05, false);
+        if (!hit)
+            state.SkipWithError("the reference was not picked");
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// A crossing window over the lower half of the references: every reference in it is tested.
+void BM_PickReferencesByWindow(benchmark::State& state) {
+    auto d = ManyReferences(state.range(0));
+    d->UpdateAllBlocks();
+    VzDbBlock* ms = d->ModelSpace();
+    const CGeLine window = ms->extents;
+    const CGeLine lower{window.x1, window.y1, window.x2, (window.y1 + window.y2) / 2.0};
+    ms->PickEntsByRect(lower, 1, 0, false);  // the first pick builds the block's pick index
+    ms->ClearPickMarks();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ms->PickEntsByRect(lower, 1, 0, false));
+        ms->ClearPickMarks();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_RecomputeReferences)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaveReferences)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 BENCHMARK(BM_LoadReferences)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_PickReferenceByPoint)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oAuto);
+BENCHMARK(BM_PickReferencesByWindow)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
 }  // namespace entities_block_ref_bench

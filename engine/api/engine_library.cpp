@@ -1,6 +1,7 @@
 // The engine library: the exported vz... functions are defined beside this file; the foundation and the
 // rest of the engine are linked in as static libraries whose symbols stay hidden.
 #include "api/vz_export.h"
+#include "editing/editing_hooks.h"
 #include "entities/block_ops/entity_kinds.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 // or open a drawing through any export.
 const bool kEntityKindsRegistered = [] {
     RegisterEntityKinds();
+    RegisterEditingHooks();
     return true;
 }();
 

@@ -11,6 +11,7 @@
 #include "database/linetype.h"
 #include "database/notify.h"
 #include "database/undo.h"
+#include "foundation/geometry/ge_box.h"
 
 VzDbBlock::VzDbBlock(VzDrawing* drawing, uint8_t blockKind)
     : VzDbTableRecord(drawing, kVzRecBlock),
@@ -357,13 +358,6 @@ bool SameBox(const CGeLine& a, const CGeLine& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-void Merge(CGeLine& into, const CGeLine& box) {
-    into.x1 = std::min(into.x1, box.x1);
-    into.y1 = std::min(into.y1, box.y1);
-    into.x2 = std::max(into.x2, box.x2);
-    into.y2 = std::max(into.y2, box.y2);
-}
-
 }  // namespace
 
 CGeLine VzDbBlock::GetDisplayExtents() const {
@@ -384,11 +378,7 @@ void VzDbBlock::Update() {
             if (e->IsChanged())
                 upToDate = false;
         }
-        if (first)
-            extents = e->extents;
-        else
-            Merge(extents, e->extents);
-        first = false;
+        BoxGather(extents, e->extents, first);
     }
     VzDrawing* drawing = GetDrawing();
     if (!SameBox(before, extents))
@@ -405,7 +395,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
             if (extents.IsAllZero() || entities_.IsEmpty() || entity == FirstEntity())
                 extents = entity->extents;
             else
-                Merge(extents, entity->extents);
+                BoxMerge(extents, entity->extents);
         }
     } else {
         const bool offLayersCount = drawing && drawing->extentsWithOffLayers;
@@ -417,11 +407,7 @@ void VzDbBlock::UpdateExtents(const VzDbEntity* entity) {
                 continue;
             if (!offLayersCount && e->GetLayer() && !e->GetLayer()->IsOn())
                 continue;
-            if (first)
-                extents = e->extents;
-            else
-                Merge(extents, e->extents);
-            first = false;
+            BoxGather(extents, e->extents, first);
         }
     }
     if (!SameBox(before, extents))

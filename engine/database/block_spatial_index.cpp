@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/entity.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/qy_list.h"
 
 namespace {
@@ -56,15 +57,7 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
         items_.push_back(Item{e, b});
         if (e->IsChanged() || !Finite(b))
             continue;
-        if (first) {
-            bounds_ = b;
-            first = false;
-        } else {
-            bounds_.x1 = std::min(bounds_.x1, b.x1);
-            bounds_.y1 = std::min(bounds_.y1, b.y1);
-            bounds_.x2 = std::max(bounds_.x2, b.x2);
-            bounds_.y2 = std::max(bounds_.y2, b.y2);
-        }
+        BoxGather(bounds_, b, first);
     }
     if (first)
         bounds_ = CGeLine{0.0, 0.0, 1.0, 1.0};

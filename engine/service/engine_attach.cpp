@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "editing/editing_hooks.h"
 #include "entities/block_ops/entity_kinds.h"
 #include "entities/hatch/hatch_pattern_places.h"
 #include "foundation/utf_convert.h"
@@ -84,6 +85,7 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     RegisterEntityKinds();
     // Hatches read their pattern files from the engine folder and the default pattern file found below.
     SetHatchPatternPlacesSource(&HatchPatternPlacesOfEngine);
+    RegisterEditingHooks();
 
     // Names.
     g.baseName = u"Vizenta";

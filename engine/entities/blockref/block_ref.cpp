@@ -10,7 +10,9 @@
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/notify.h"
+#include "entities/text/attdef.h"
 #include "foundation/geometry/angles.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/item_list.h"
 
 VzDbBlockRef::VzDbBlockRef(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeBlockRef) {}
@@ -55,7 +57,9 @@ void VzDbBlockRef::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
 
 // ---- block binding ----
 
-bool VzDbBlockRef::SetBlock(VzDbBlock* newBlock) {
+bool VzDbBlockRef::SetBlock(VzDbBlock* newBlock) { return StoreBlock(newBlock, true); }
+
+bool VzDbBlockRef::StoreBlock(VzDbBlock* newBlock, bool defaultValues) {
     if (!newBlock)
         return false;
     if (newBlock == block_)
@@ -67,14 +71,19 @@ bool VzDbBlockRef::SetBlock(VzDbBlock* newBlock) {
     if (owner && !owner->CanReferenceBlock(newBlock))
         return false;
     const int64_t oldId = static_cast<int64_t>(blockId_);
+    const std::u16string oldValues = AttribValuesText();
     block_ = newBlock;
     blockId_ = newBlock->GetId();
     if (newBlock->flags & kVzBlockHasAttdefs)
-        UpdateAttribs(true);
+        UpdateAttribs(defaultValues);
     if (NotificationsSuppressed())
         return true;
     MarkChanged();
-    ReportChanges(VzPropChanges().Int64(kPropBlkRefBlock, oldId, static_cast<int64_t>(blockId_)));
+    // The values the rebuild replaced are reported before the block, so that undo, which goes backwards,
+    // puts them back after the old block has rebuilt the list with its defaults.
+    ReportChanges(VzPropChanges()
+                      .Text(kPropBlkRefAttribValues, oldValues, AttribValuesText())
+                      .Int64(kPropBlkRefBlock, oldId, static_cast<int64_t>(blockId_)));
     return true;
 }
 
@@ -209,20 +218,25 @@ void VzDbBlockRef::Update() {
     const TransformLink link = CellLink(0, 0);
     bool first = true;
     CGeLine box;
-    for (const VzDbEntity* e = block_->FirstEntity(); e; e = block_->NextEntity(e)) {
-        if (e->IsErased() || e->type == kEntTypeAttdef || e->extents.IsAllZero())
+    for (VzDbEntity* e = block_->FirstEntity(); e; e = block_->NextEntity(e)) {
+        if (e->IsErased())
             continue;
-        CGeLine mapped;
-        TransformBoxByChain(e->extents, &link, mapped);
-        if (first) {
-            box = mapped;
-            first = false;
-        } else {
-            box.x1 = std::min(box.x1, mapped.x1);
-            box.y1 = std::min(box.y1, mapped.y1);
-            box.x2 = std::max(box.x2, mapped.x2);
-            box.y2 = std::max(box.y2, mapped.y2);
+        CGeLine own = e->extents;
+        if (e->type == kEntTypeAttdef) {
+            // A definition shows this reference's value of its tag: its box is that of the laid-out value.
+            if (!AttribBoxOf(*static_cast<VzDbAttdef*>(e), own))
+                continue;
+        } else if (e->type == kEntTypeBlockRef) {
+            // A reference inside the block shows its first cell only (never its array): that box counts.
+            own = static_cast<const VzDbBlockRef*>(e)->singleBox_;
+            if (own.IsAllZero())
+                continue;
+        } else if (own.IsAllZero()) {
+            continue;
         }
+        CGeLine mapped;
+        TransformBoxByChain(own, &link, mapped);
+        BoxGather(box, mapped, first);
     }
     singleBox_ = box;
     SetExtents(box);
@@ -231,10 +245,9 @@ void VzDbBlockRef::Update() {
         // The array's cells are translated copies of the first: their corners span the whole box.
         for (const CGePoint corner : {CellOffset(rows_ - 1, 0), CellOffset(0, columns_ - 1),
                                       CellOffset(rows_ - 1, columns_ - 1)}) {
-            all.x1 = std::min(all.x1, box.x1 + corner.x);
-            all.y1 = std::min(all.y1, box.y1 + corner.y);
-            all.x2 = std::max(all.x2, box.x2 + corner.x);
-            all.y2 = std::max(all.y2, box.y2 + corner.y);
+            CGeLine cell = box;
+            MoveBox(cell, corner.x, corner.y);
+            BoxMerge(all, cell);
         }
         const double diagonal = extentsSize;
         SetExtents(all);

@@ -10,6 +10,8 @@
 #include "foundation/qy_list.h"
 #include "foundation/transform_chain.h"
 
+class VzDbAttdef;
+
 // Property ids of the block reference.
 enum VzBlockRefProp : int32_t {
     kPropBlkRefBlock = 5531,
@@ -26,7 +28,19 @@ enum VzBlockRefProp : int32_t {
     kPropBlkRefRowSpacing = 5542,
     kPropBlkRefArrayAngle = 5543,
     kPropBlkRefHasAttribs = 5544,
+    // Every attribute's tag and value in one text (reported when a change of block replaces the values).
+    kPropBlkRefAttribValues = 5545,
+    // Attribute i's value is property kPropBlkRefFirstAttrib + i (texts only).
+    kPropBlkRefFirstAttrib = 30100,
 };
+
+// The intersection finder of the reference's snap: the crossing of two entities of the block that lies
+// strictly inside the pick box, nearest its centre (VzDbEntity::NearestIntersection, which lives with the
+// geometry editing above this library; the engine registers it as it attaches). While none is registered
+// the reference offers no intersection snap.
+using VzIntersectionFinder = bool (*)(const VzDbEntity& a, const VzDbEntity& b, const CGeLine& pick,
+                                      CGePoint& out);
+void SetBlockRefIntersectionFinder(VzIntersectionFinder finder);
 
 // The block reference entity (type 105): places a block definition of the drawing into another block at
 // an insertion point with x and y scales and a rotation, optionally as a rectangular array of copies, and
@@ -72,6 +86,27 @@ public:
     // Extents of the whole array from the block's entities; waits (keeps the changed mark) while there is no
     // block or the block's entities are not up to date.
     void Update() override;
+    // Every array cell of the block's entities through the placement, each behind the buffer's own chain
+    // (block_ref_draw.cpp). A reference inside the block draws its first cell only.
+    void Draw(VzDrawBuffer& buffer) override;
+    // Window pick: the whole array inside the box. Crossing: any cell's visible entity meets it.
+    bool HitTest(const CGeLine& pick, int crossing, int pointPick) override;
+    // The insertion point when asked; else the nearest snap of the block's entities in any cell.
+    bool Snap(VzSnapRequest& request) override;
+    // Placement grips (by the drawing's grip mode), then one per visible, unlocked attribute
+    // (block_ref_grips.cpp).
+    bool GetGrip(int index, VzGrip& out) const override;
+    bool MoveGrip(int index, const CGePoint& p) override;
+    // Copies of the block's entities in the first cell's place, added to the owner block; attribute
+    // definitions become single-line texts of the reference's values.
+    bool Explode(int& count, VzDbEntity*& first) override;
+    // Property rows and values (block_ref_props.cpp).
+    int GetOwnPropRowCount() const override;
+    bool GetPropRow(int index, VzPropItem& row) const override;
+    bool GetPropText(int32_t id, std::u16string& out) const override;
+    bool SetPropText(int32_t id, std::u16string_view text) override;
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t kind) override;
     size_t GetGeomSize() const override { return kGeomSize; }
     bool GetGeom(void* out, size_t size) const override;
     // Stores the record as it is: no event, no changed mark.
@@ -141,6 +176,25 @@ public:
     VzAttrib* AddAttrib(std::u16string_view tag, std::u16string_view value);
     // Appends an attribute with the other's tag, value and definition, displacement (0, 0).
     VzAttrib* AppendAttribCopy(const VzAttrib& other);
+    // The attribute a definition of the block shows for this reference: the one of its tag, bound to a
+    // visible definition; null when there is none.
+    VzAttrib* ShownAttribFor(const VzDbAttdef& def) const;
+    // Lays the definition out with this reference's attribute attached and gives the attribute's box
+    // (block coordinates); false when the definition shows nothing here.
+    bool AttribBoxOf(VzDbAttdef& def, CGeLine& box);
+    // The attribute number `index` in list order, or null.
+    VzAttrib* AttribAt(size_t index) const;
+    // Replaces attribute `index`'s value, reported (undone like any property) and marked for recompute;
+    // false when there is no such attribute.
+    bool SetAttribValueAt(size_t index, std::u16string_view value);
+    // The property id of attribute `index`'s value, and back (false: not an attribute row of this
+    // reference, or its block has no attribute definitions).
+    static int32_t AttribPropId(size_t index);
+    // Every attribute as tag, NUL, value, NUL, in list order; and back: each attribute of a tag the text
+    // holds takes its value (the others keep theirs). False for a text not made that way.
+    std::u16string AttribValuesText() const;
+    bool PutAttribValuesText(std::u16string_view text);
+    bool AttribIndexOf(int32_t id, size_t& index) const;
 
     // ---- placement ----
     CGePoint Position() const { return insert_; }
@@ -164,6 +218,28 @@ public:
     void NotifyPlacementChange(const double* before);
 
 private:
+    // What SetBlock does. With `defaultValues` false the attributes keep the values of tags the new block
+    // also defines: undo and redo of a change of block, whose replaced values come back by their own record.
+    bool StoreBlock(VzDbBlock* block, bool defaultValues);
+    // Draws cell (row, column) of the block's entities behind the buffer's chain.
+    void DrawCell(VzDrawBuffer& buffer, int32_t row, int32_t column);
+    // A definition of the block drawn with this reference's attribute value.
+    void DrawAttdef(VzDbAttdef& def, VzDrawBuffer& buffer);
+    // Whether a shown entity of the block, carried through the chain, meets the pick box; this reference
+    // nested behind `outer` (its first cell); one entity of the block that is not a reference.
+    bool BlockHit(const CGeLine& pick, bool pointPick, const TransformLink& chain);
+    bool NestedHit(const CGeLine& pick, bool pointPick, const TransformLink& outer);
+    bool EntityHit(VzDbEntity& e, const CGeLine& pick, bool pointPick, const TransformLink& chain);
+    // A drawing point carried into block coordinates through the placement at the cell's insertion point.
+    CGePoint ToBlock(const CGePoint& p, const CGePoint& cellInsert) const;
+    // Placement grips by the drawing's grip mode: 1, 2 or all ten.
+    int PlacementGripCount() const;
+    // The single-line text an exploded definition leaves: this reference's value where the attribute
+    // stands, placed like the other copies; null when the definition shows nothing here.
+    VzDbEntity* AttribText(VzDbAttdef& def, const VzCloneTransform& place);
+    // Attaches the attribute to the definition and lays it out (the definition stays attached until the
+    // caller detaches it); false when the definition does not take it.
+    bool LayOutAttrib(VzDbAttdef& def, VzAttrib& attrib);
     // Replaces the attribute list by copies of the other's.
     void CopyAttribsFrom(const VzDbBlockRef& other);
     bool StoreScale(double& slot, int32_t propId, double value);

@@ -70,3 +70,60 @@ void VzDbBlockRef::CopyAttribsFrom(const VzDbBlockRef& other) {
     for (const VzAttrib* a = other.FirstAttrib(); a; a = other.NextAttrib(a))
         AppendAttribCopy(*a);
 }
+
+VzAttrib* VzDbBlockRef::AttribAt(size_t index) const {
+    VzAttrib* a = FirstAttrib();
+    for (; a && index > 0; --index)
+        a = NextAttrib(a);
+    return a;
+}
+
+VzAttrib* VzDbBlockRef::ShownAttribFor(const VzDbAttdef& def) const {
+    VzAttrib* a = FindAttrib(def.Tag());
+    if (!a || !a->definition || (a->definition->AttdefFlags() & VzDbAttdef::kAttInvisible))
+        return nullptr;
+    return a;
+}
+
+bool VzDbBlockRef::LayOutAttrib(VzDbAttdef& def, VzAttrib& attrib) {
+    def.AttachAttribute(&attrib, this);
+    if (def.AttachedAttribute() != &attrib)
+        return false;
+    def.Update();  // writes the attribute's layout and box, leaves the definition's own
+    return true;
+}
+
+bool VzDbBlockRef::AttribBoxOf(VzDbAttdef& def, CGeLine& box) {
+    VzAttrib* a = ShownAttribFor(def);
+    const bool laidOut = a && LayOutAttrib(def, *a);
+    def.AttachAttribute(nullptr, nullptr);
+    if (!laidOut)
+        return false;
+    box = a->box;
+    return true;
+}
+
+std::u16string VzDbBlockRef::AttribValuesText() const {
+    std::u16string text;
+    for (const VzAttrib* a = FirstAttrib(); a; a = NextAttrib(a)) {
+        text += a->tag;
+        text += u'\0';
+        text += a->value;
+        text += u'\0';
+    }
+    return text;
+}
+
+bool VzDbBlockRef::PutAttribValuesText(std::u16string_view text) {
+    while (!text.empty()) {
+        const size_t tagEnd = text.find(u'\0');
+        const size_t valueEnd = tagEnd == std::u16string_view::npos ? tagEnd : text.find(u'\0', tagEnd + 1);
+        if (valueEnd == std::u16string_view::npos)
+            return false;
+        if (VzAttrib* a = FindAttrib(text.substr(0, tagEnd)))
+            a->SetValue(text.substr(tagEnd + 1, valueEnd - tagEnd - 1));
+        text.remove_prefix(valueEnd + 1);
+    }
+    MarkChanged();
+    return true;
+}

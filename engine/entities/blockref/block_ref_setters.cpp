@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "database/block_table.h"
+#include "database/drawing.h"
 #include "database/notify.h"
 #include "database/undo.h"
 #include "foundation/geometry/angles.h"
@@ -106,11 +108,18 @@ bool VzDbBlockRef::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
-    if (r.IsText())
-        return false;
+    if (r.IsText()) {
+        size_t attrib = 0;
+        if (r.propId == kPropBlkRefAttribValues)
+            return PutAttribValuesText(r.Text(redo));
+        return AttribIndexOf(r.propId, attrib) && SetAttribValueAt(attrib, r.Text(redo));
+    }
     switch (r.propId) {
-    case kPropBlkRefBlock:
-        return SetBlockById(static_cast<uint64_t>(r.IntValue(redo)));
+    case kPropBlkRefBlock: {
+        VzDrawing* drawing = GetDrawing();
+        VzDbBlock* b = drawing ? drawing->Blocks().FindBlockById(static_cast<uint64_t>(r.IntValue(redo))) : nullptr;
+        return b && StoreBlock(b, false);
+    }
     case kPropBlkRefX:
         return StoreOutlineDouble(insert_.x, kPropBlkRefX, r.DoubleValue(redo), false);
     case kPropBlkRefY:

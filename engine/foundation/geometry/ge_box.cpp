@@ -110,6 +110,24 @@ void BoxTakeIn(CGeLine& box, const CGePoint& p)
     box.y2 = std::max(box.y2, p.y);
 }
 
+void BoxMerge(CGeLine& into, const CGeLine& box)
+{
+    into.x1 = std::min(into.x1, box.x1);
+    into.y1 = std::min(into.y1, box.y1);
+    into.x2 = std::max(into.x2, box.x2);
+    into.y2 = std::max(into.y2, box.y2);
+}
+
+void BoxGather(CGeLine& into, const CGeLine& box, bool& first)
+{
+    if (first) {
+        into = box;
+        first = false;
+    } else {
+        BoxMerge(into, box);
+    }
+}
+
 void PointsExtents(const CGePoint* points, size_t n, CGeLine& box)
 {
     box = CGeLine{};

@@ -12,6 +12,11 @@ class VzStream;
 
 // Grows the box just enough to take in the point.
 void BoxTakeIn(CGeLine& box, const CGePoint& p);
+// Grows `into` just enough to cover `box`.
+void BoxMerge(CGeLine& into, const CGeLine& box);
+// Gathers boxes one by one: while `first` is set the box is taken as it is (and `first` cleared), after
+// that it is merged in (BoxMerge).
+void BoxGather(CGeLine& into, const CGeLine& box, bool& first);
 // Box of the first n points (the zero box when n is 0).
 void PointsExtents(const CGePoint* points, size_t n, CGeLine& box);
 // Box of the three points.

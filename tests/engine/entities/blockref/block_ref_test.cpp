@@ -11,37 +11,17 @@
 #include <vector>
 
 #include "../../database/edit_undo_check.h"
+#include "block_ref_fixture.h"
 #include "../../database/event_log.h"
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/text/attdef.h"
+#include "foundation/geometry/draw_buffer.h"
 
 namespace undo_test {
 namespace {
-
-class BlockRefTest : public ::testing::Test, public DrawingFixtureBase {
-protected:
-    // A block definition holding the unit square (0, 0)-(1, 1) as four lines, recomputed.
-    VzDbBlock* UnitSquareBlock(std::u16string_view name) {
-        VzDbBlock* b = drawing.Blocks().FindOrAdd(name, nullptr);
-        b->AddLine(CGePoint{0, 0}, CGePoint{1, 0});
-        b->AddLine(CGePoint{1, 0}, CGePoint{1, 1});
-        b->AddLine(CGePoint{1, 1}, CGePoint{0, 1});
-        b->AddLine(CGePoint{0, 1}, CGePoint{0, 0});
-        b->Update();
-        return b;
-    }
-
-    VzDbBlockRef* Ref(VzDbBlock* in, VzDbBlock* block, double x = 0, double y = 0) {
-        auto* r = VzDbBlockRef::Create(in);
-        in->AddEntity(r);
-        EXPECT_TRUE(r->SetBlock(block));
-        r->SetPos(CGePoint{x, y});
-        return r;
-    }
-};
 
 // Saved to memory and read into a new drawing; null when either step fails.
 std::unique_ptr<VzDrawing> ThroughMemory(const VzDrawing& d) {
@@ -320,6 +300,18 @@ TEST_F(BlockRefTest, NestingFiveThousandDeepIsComputedAndReadBack) {
         EXPECT_NEAR(top->extents.y2, 1, 1e-9);
     };
     check(drawing);
+    // Drawn and picked through all 5,000 links: the line from (kDepth - 1, 0) to (kDepth, 1).
+    auto* top = static_cast<VzDbBlockRef*>(model->FirstEntity());
+    VzDrawBuffer buffer;
+    buffer.Allocate(0, 0);
+    top->Draw(buffer);
+    CGeLine drawn;
+    buffer.GetExtents(drawn);
+    EXPECT_NEAR(drawn.x1, kDepth - 1, 1e-9);
+    EXPECT_NEAR(drawn.y2, 1, 1e-9);
+    const double mid = kDepth - 0.5;
+    EXPECT_TRUE(top->HitTest(CGeLine{mid - 0.01, 0.49, mid + 0.01, 0.51}, 1, 1));
+    EXPECT_FALSE(top->HitTest(CGeLine{mid - 0.01, 0.89, mid + 0.01, 0.91}, 1, 1));
     auto loaded = ThroughMemory(drawing);
     ASSERT_NE(loaded, nullptr);
     check(*loaded);
