@@ -83,9 +83,9 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
 
     // The drawing database builds the entity kinds through what the entity library registers.
     RegisterEntityKinds();
+    RegisterEditingHooks();
     // Hatches read their pattern files from the engine folder and the default pattern file found below.
     SetHatchPatternPlacesSource(&HatchPatternPlacesOfEngine);
-    RegisterEditingHooks();
 
     // Names.
     g.baseName = u"Vizenta";
