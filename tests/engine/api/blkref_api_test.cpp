@@ -313,11 +313,13 @@ TEST_F(BlkRefApiTest, PuttingAValueHasTheReferenceRecomputed) {
     HANDLE ref = vzBlockAddBlockRef(ms, b, 0, 0, 1, 0);
     ASSERT_NE(ref, nullptr);
     ASSERT_FALSE(Ref(ref)->IsChanged());
+    const double before = Ref(ref)->extents.x2;
     ASSERT_EQ(vzBlkRefPutAttVal(ref, u"AREA", u"a much longer value than before"), 1);
     EXPECT_TRUE(Ref(ref)->IsChanged());
     ASSERT_EQ(vzBlockUpdate(ms, 1, nullptr), 1);
     EXPECT_FALSE(Ref(ref)->IsChanged());
-    EXPECT_NEAR(Ref(ref)->extents.x2, 1, 1e-12);
+    // The attribute's text counts in the box: the longer value widens it.
+    EXPECT_GT(Ref(ref)->extents.x2, before + 1);
 }
 
 TEST_F(BlkRefApiTest, AttributeHandlesReadTheirDefinitionsProperties) {
@@ -443,11 +445,14 @@ TEST_F(BlkRefApiTest, UpdateBlkRefsRecomputesTheReferencesAndRebuildsAttributes)
 
     // The block grows and gains a definition.
     ASSERT_NE(vzBlockAddLine(b, 0, 0, 6, 3), nullptr);
+    const CGeLine before = Ref(ref)->extents;
     ASSERT_NE(vzBlockAddAttDef(b, 0, u"OWNER", u"Owner?", u"nobody", 0, 0, 0, 2, 1, 0, 0), nullptr);
-    EXPECT_NEAR(Ref(ref)->extents.x2, 1, 1e-12);
+    EXPECT_EQ(Ref(ref)->extents.x2, before.x2);
     ASSERT_EQ(vzDrwUpdateBlkRefs(drawing.get(), b), 1);
-    EXPECT_NEAR(Ref(ref)->extents.x2, 6, 1e-12);
-    EXPECT_NEAR(Ref(ref)->extents.y2, 3, 1e-12);
+    // The box holds the new line (to (6, 3)) and the attribute texts.
+    EXPECT_GE(Ref(ref)->extents.x2, 6);
+    EXPECT_GE(Ref(ref)->extents.y2, 3);
+    EXPECT_NE(Ref(ref)->extents.x2, before.x2);
     EXPECT_FALSE(Ref(ref)->IsChanged());
     EXPECT_EQ(Tags(ref), (std::vector<std::u16string>{u"ROOM_NO", u"AREA", u"OWNER"}));
     EXPECT_EQ(Text(vzBlkRefGetAttVal(ref, u"ROOM_NO")), u"A-1");
