@@ -16,6 +16,7 @@
 
 class CUndoEntityRecord;
 class CQyList;
+class PolygonList;
 class VzDbBlock;
 class VzDbFilling;
 class VzDbLayer;
@@ -278,6 +279,9 @@ public:
     }
     // 21: unused by the engine.
     virtual void Spare() {}
+    // An entity whose draw hands its geometry to the view as a list of its own (the hatch-boundary mark in
+    // the buffer) appends that geometry to `out` as polyline items for the exporters; the number appended.
+    virtual size_t AppendListedOutline(PolygonList& out) const { (void)out; return 0; }
     // 22: number of the class's own property rows.
     virtual int GetOwnPropRowCount() const { return 0; }
     // 23: descriptor of the class's own property row `index` (0 .. GetOwnPropRowCount() - 1); the common
