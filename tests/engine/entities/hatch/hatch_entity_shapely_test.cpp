@@ -66,12 +66,9 @@ TEST_F(HatchEntityShapelyTest, SegmentsMatchTheAreaOfCurvedAndNestedBoundaries) 
         {"polyline with a circle island", HatchOf({BulgedPolyline(), model->AddCircle({20, 15}, 6)}), 2},
         {"nested islands", NestedHatch(), 4},
     };
-    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
-    for (const char16_t* name : {u"LINE", u"DIAG2", u"NET45", u"VLINE"}) {
-        std::u16string text;
-        ASSERT_TRUE(ReadHatchPatternFile(file, u"", name, text));
-        std::vector<VzHatchPatternLine> lines;
-        ASSERT_TRUE(ParseHatchPatternText(text, lines));
+    for (const char16_t* name : kShapelyPatterns) {
+        const std::vector<VzHatchPatternLine> lines = ShippedPatternLines(name);
+        ASSERT_FALSE(lines.empty());
         for (const Case& c : cases) {
             for (const double angle : {0.0, 0.3}) {
                 SCOPED_TRACE(::testing::Message() << ToUtf8(name) << ", " << c.name << ", angle " << angle);

@@ -310,12 +310,9 @@ TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
         // line leaning left that order is backwards, and the spans would pair across the slit.
         Outline().Loop({{0, 0}, {20, 0}, {20, 15}, {20.0004, 15}, {20.0004, 0}, {40, 0}, {40, 20}, {0, 20}}),
     };
-    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
-    for (const char16_t* name : {u"LINE", u"DIAG2", u"NET45", u"VLINE"}) {
-        std::u16string text;
-        ASSERT_TRUE(ReadHatchPatternFile(file, u"", name, text));
-        std::vector<VzHatchPatternLine> lines;
-        ASSERT_TRUE(ParseHatchPatternText(text, lines));
+    for (const char16_t* name : kShapelyPatterns) {
+        const std::vector<VzHatchPatternLine> lines = ShippedPatternLines(name);
+        ASSERT_FALSE(lines.empty());
         for (size_t i = 0; i < std::size(outlines); ++i) {
             for (const double angle : {0.0, 0.3}) {
                 SCOPED_TRACE(::testing::Message() << ToUtf8(name) << " outline " << i << " angle " << angle);
