@@ -279,9 +279,6 @@ public:
     }
     // 21: unused by the engine.
     virtual void Spare() {}
-    // An entity whose draw hands its geometry to the view as a list of its own (the hatch-boundary mark in
-    // the buffer) appends that geometry to `out` as polyline items for the exporters; the number appended.
-    virtual size_t AppendListedOutline(PolygonList& out) const { (void)out; return 0; }
     // 22: number of the class's own property rows.
     virtual int GetOwnPropRowCount() const { return 0; }
     // 23: descriptor of the class's own property row `index` (0 .. GetOwnPropRowCount() - 1); the common
@@ -371,6 +368,11 @@ public:
     // circle or an arc) adds that entity to the block, quietly, and answers true: the reader then erases
     // this one. False: the entity stays as it is.
     virtual bool ReplaceAfterLoad() { return false; }
+
+    // ---- exporters ----
+    // An entity whose draw hands its geometry to the view as a list of its own (the hatch-boundary mark in
+    // the buffer) appends that geometry to `out` as polyline items for the exporters; the number appended.
+    virtual size_t AppendListedOutline(PolygonList& out) const { (void)out; return 0; }
 
     // ---- common property handlers (ids below 5100) ----
     // All rows: the common rows, then the class's own.
