@@ -16,6 +16,7 @@
 
 class CUndoEntityRecord;
 class CQyList;
+class PolygonList;
 class VzDbBlock;
 class VzDbFilling;
 class VzDbLayer;
@@ -367,6 +368,11 @@ public:
     // circle or an arc) adds that entity to the block, quietly, and answers true: the reader then erases
     // this one. False: the entity stays as it is.
     virtual bool ReplaceAfterLoad() { return false; }
+
+    // ---- exporters ----
+    // An entity whose draw hands its geometry to the view as a list of its own (the hatch-boundary mark in
+    // the buffer) appends that geometry to `out` as polyline items for the exporters; the number appended.
+    virtual size_t AppendListedOutline(PolygonList& out) const { (void)out; return 0; }
 
     // ---- common property handlers (ids below 5100) ----
     // All rows: the common rows, then the class's own.

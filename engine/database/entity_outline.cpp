@@ -53,13 +53,9 @@ void MoveItems(PolygonList& from, PolygonList& to) {
     }
 }
 
-// The boundary loops of a hatch whose draw marked its buffer as a hatch boundary, one item per loop.
-// The hatch class answers this; until a class does, such a buffer gives no loops.
-size_t HatchBoundaryLoops(const VzDbEntity& entity, PolygonList& loops) {
-    (void)entity;
-    (void)loops;
-    return 0;
-}
+// The geometry of a hatch whose draw marked its buffer as a hatch boundary (its boundary loops and pattern
+// segments), from the hatch itself.
+size_t HatchBoundaryLoops(const VzDbEntity& entity, PolygonList& loops) { return entity.AppendListedOutline(loops); }
 
 // The temporary items of one buffer: the hatch's loops for a hatch-boundary buffer, else one item per run
 // (user value 1 for runs carrying the item mark).

@@ -5,10 +5,11 @@
 // Each entity draws into a draw buffer exactly as for the view; the runs are then painted with QPainter:
 // open and closed runs as lines in the entity's colour, filled groups (from a group-first to a group-last
 // run, holes by the even-odd rule) in its fill colour with the outline over the fill where a run asks for
-// it, one-point runs as dots.
+// it, one-point runs as dots. A patterned hatch, which hands the view its segment list instead of runs, is
+// painted from that list.
 //
 //   vz_draw_preview [--size WxH] [--window X1,Y1,X2,Y2] [--fonts DIR] [--background RRGGBB]
-//                   (DRAWING.vzd | --samples | --texts) OUT.png
+//                   (DRAWING.vzd | --samples | --texts | --hatches) OUT.png
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -34,11 +35,17 @@
 #include "database/color_text.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_outline.h"
 #include "database/layer.h"
 #include "database/text_style.h"
 #include "engine/database/entity_samples.h"
 #include "entities/block_ops/entity_kinds.h"
 #include "entities/fonts/font_registry.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_pattern_file.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
+#include "entities/linear/polyline.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/utf_convert.h"
@@ -47,9 +54,10 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vz_draw_preview [--size WxH] [--window X1,Y1,X2,Y2] [--fonts DIR] [--background RRGGBB]\n"
-    "                       (DRAWING.vzd | --samples | --texts) OUT.png\n"
+    "                       (DRAWING.vzd | --samples | --texts | --hatches) OUT.png\n"
     "  --samples     the sample of every entity kind the tests use, one cell each\n"
     "  --texts       a table of single-line texts: alignments, angles, mirrors, fonts (red: insertion point)\n"
+    "  --hatches     a table of hatches: patterns of data/hatches.pat over holes, islands and curved outlines\n"
     "  --size        image size in pixels (default 1024x768; for a table the size of one cell, 240x200)\n"
     "  --window      the drawing area shown, in drawing units (default: what is drawn, with a margin)\n"
     "  --fonts       folder of the vector fonts (default: the source tree's data/fonts)\n"
@@ -63,6 +71,7 @@ struct Options {
     std::optional<QColor> background;
     bool samples = false;  // the sample of every kind
     bool texts = false;    // the table of text cases
+    bool hatches = false;  // the table of hatch cases
     std::string input;
     std::string output;
 };
@@ -99,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.samples = true;
         } else if (a == "--texts") {
             o.texts = true;
+        } else if (a == "--hatches") {
+            o.hatches = true;
         } else if (a == "--size" && hasValue) {
             if (!ParseList(argv[++i], 'x', 2, v) || v[0] < 16 || v[1] < 16 || v[0] > 16384 || v[1] > 16384)
                 return false;
@@ -121,8 +132,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             positional.push_back(a);
         }
     }
-    const bool table = o.samples || o.texts;
-    if ((o.samples && o.texts) || positional.size() != (table ? 1u : 2u))
+    const int tables = int(o.samples) + int(o.texts) + int(o.hatches);
+    const bool table = tables > 0;
+    if (tables > 1 || positional.size() != (table ? 1u : 2u))
         return false;
     if (!table)
         o.input = positional[0];
@@ -214,6 +226,31 @@ void PaintRuns(QPainter& painter, const View& view, const VzDrawBuffer& buffer, 
         painter.fillPath(group, fill);
 }
 
+// A patterned hatch draws no runs: it marks the buffer and the view paints its segment list, in its colour,
+// dots as dots.
+void PaintHatchSegments(QPainter& painter, const View& view, const VzDbEntity& e) {
+    if (e.type != kEntTypeHatch)
+        return;
+    const auto& hatch = static_cast<const VzDbHatch&>(e);
+    const QColor line = ShownColor(e, e.color);
+    painter.save();
+    painter.setPen(QPen(line, 0.0));
+    QPainterPath path;
+    for (const VzHatchDash& dash : hatch.Segments()) {
+        if (dash.dot) {
+            painter.save();
+            painter.setPen(QPen(line, 2.0, Qt::SolidLine, Qt::RoundCap));
+            painter.drawPoint(view.Map(dash.start));
+            painter.restore();
+            continue;
+        }
+        path.moveTo(view.Map(dash.start));
+        path.lineTo(view.Map(dash.end));
+    }
+    painter.drawPath(path);
+    painter.restore();
+}
+
 bool Shown(const VzDbEntity& e) { return !e.IsErased() && !e.IsHiddenOrOff(); }
 
 // The box of what the entities of the block cover; false when none has extents.
@@ -287,6 +324,8 @@ void PaintEntities(QPainter& painter, const QRectF& area, const CGeLine& window,
         buffer.viewBox = &window;
         e->Draw(buffer);
         PaintRuns(painter, view, buffer, *e);
+        if (buffer.viewWords[1] == kHatchBoundaryViewWord)
+            PaintHatchSegments(painter, view, *e);
     }
     painter.restore();
 }
@@ -462,6 +501,97 @@ int PreviewTexts(const Options& o) {
     return PaintTable(o, d, cells, "texts");
 }
 
+// A table of hatches: patterns of the shipped pattern file over an outline with a hole holding an island
+// (which holds a hole of its own), a circle, an ellipse and a polyline with bulges, at a few angles and
+// scales; one solid hatch with a hole.
+int PreviewHatches(const Options& o) {
+    VzDrawing d;
+    d.ResetToDefaults();
+    VzDbBlock* model = d.ModelSpace();
+    const std::u16string file = FromUtf8(std::string(VZ_SOURCE_DIR) + "/data/hatches.pat");
+    const std::vector<std::vector<CGePoint>> nested = {
+        {{0, 0}, {60, 0}, {60, 50}, {0, 50}},
+        {{8, 6}, {52, 6}, {52, 44}, {8, 44}},
+        {{15, 12}, {45, 12}, {45, 38}, {30, 30}, {15, 38}},
+        {{22, 18}, {38, 18}, {30, 26}},
+    };
+    const auto plain = [&](const std::vector<std::vector<CGePoint>>& loops) {
+        auto* h = static_cast<VzDbHatch*>(model->AddEntity(VzDbHatch::Create(model)));
+        h->StartBoundary();
+        for (const auto& loop : loops) {
+            for (const CGePoint& p : loop)
+                h->AddBoundaryPoint(p);
+            h->EndBoundaryLoop();
+        }
+        h->EndBoundary();
+        return h;
+    };
+    const auto bounded = [&](VzDbEntity* boundary) {
+        auto* h = static_cast<VzDbHatch*>(model->AddEntity(VzDbHatch::Create(model)));
+        h->AddBoundaryEntity(boundary);
+        boundary->SetHiddenFlag(true);  // the hatch alone is shown
+        return h;
+    };
+    const auto bulged = [&] {
+        VzDbPolyline* pl = model->NewPolyline();
+        pl->AddVertex({0, 0}, 0.0);
+        pl->AddVertex({40, 0}, 0.6);
+        pl->AddVertex({40, 30}, 0.0);
+        pl->AddVertex({0, 30}, -0.35);
+        pl->SetClosed(true);
+        pl->Update();
+        return pl;
+    };
+    struct Case {
+        const char16_t* pattern;  // null: solid
+        double angle;
+        double scale;
+        std::function<VzDbHatch*()> make;
+    };
+    const double deg = std::numbers::pi / 180.0;
+    const std::vector<Case> cases = {
+        {u"LINE", 0, 1, [&] { return plain(nested); }},
+        {u"DIAG", 0, 1, [&] { return plain(nested); }},
+        {u"NET45", 0, 1, [&] { return plain(nested); }},
+        {u"BRICK", 0, 1, [&] { return plain(nested); }},
+        {u"DASH", 30 * deg, 1, [&] { return plain(nested); }},
+        {u"DOTS", 0, 1, [&] { return plain(nested); }},
+        {u"CROSS", 0, 1, [&] { return plain(nested); }},
+        {u"EARTH", 0, 1, [&] { return plain(nested); }},
+        {u"STEEL", 0, 2, [&] { return bounded(model->AddCircle({0, 0}, 20)); }},
+        {u"SQUARE", 15 * deg, 1, [&] { return bounded(model->AddEllipse({0, 0}, 25, 12, 0.4, 0, 0)); }},
+        {u"NET", 0, 1, [&] { return bounded(bulged()); }},
+        {nullptr, 0, 1, [&] { return plain({nested[0], nested[1]}); }},
+    };
+    std::vector<Cell> cells;
+    for (const Case& c : cases) {
+        VzDbHatch* h = c.make();
+        if (!h)
+            continue;
+        QString caption = "SOLID";
+        if (c.pattern) {
+            std::u16string text;
+            std::vector<VzHatchPatternLine> lines;
+            if (!ReadHatchPatternFile(file, u"", c.pattern, text) || !ParseHatchPatternText(text, lines)) {
+                std::fprintf(stderr, "vz_draw_preview: pattern %s not read\n", ToUtf8(c.pattern).c_str());
+                continue;
+            }
+            h->SetPatternLines(std::move(lines));
+            h->SetPatternName(c.pattern);
+            h->SetAngle(c.angle);
+            h->SetScale(c.scale);
+            caption = QString::fromStdU16String(c.pattern) +
+                      QString(" %1\u00b0 x%2").arg(std::lround(c.angle / deg)).arg(c.scale);
+        }
+        h->color = 0x40C0FF;
+        h->fillColor = 0x806040;
+        h->Update();
+        cells.push_back({h, caption, {}});
+    }
+    d.UpdateAllBlocks();
+    return PaintTable(o, d, cells, "hatches");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -483,5 +613,7 @@ int main(int argc, char** argv) {
     ScanVectorFonts(fonts);
     if (options.texts)
         return PreviewTexts(options);
+    if (options.hatches)
+        return PreviewHatches(options);
     return options.samples ? PreviewSamples(options) : PreviewDrawing(options);
 }

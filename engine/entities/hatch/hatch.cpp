@@ -53,6 +53,11 @@ bool VzDbHatch::SetGeom(const void* record, size_t size) {
         return false;
     if (bytes)
         std::memcpy(points_.data(), record, bytes);
+    // The values derived from the points follow at once (a restored drag preview, an undone move); the
+    // segments follow at the next update.
+    ComputeCentroid();
+    ComputeExtents();
+    ComputeArea();
     return true;
 }
 

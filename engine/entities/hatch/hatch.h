@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,8 @@ public:
     size_t GetGeomSize() const override { return points_.size() * sizeof(CGePoint); }
     bool GetGeom(void* out, size_t size) const override;
     bool SetGeom(const void* record, size_t size) override;
-    // Grip 0 of a plain hatch: the centroid.
+    // Grip 0 of a plain hatch: the centroid. Moving it moves the whole boundary; while the drawing collects
+    // undo records the move is kept as one move of the hatch (undone with its geometry before).
     bool GetGrip(int index, VzGrip& out) const override;
     bool MoveGrip(int index, const CGePoint& p) override;
     // Transforms of a plain hatch; an associative one follows its boundary entities instead.
@@ -86,6 +88,10 @@ public:
     void Scale(const CGePoint& base, double fx, double fy) override;
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(double x1, double y1, double x2, double y2) override;
+    // A patterned hatch's segments as lines of a new block "Hatch_<n>" (n the first free of 1..999) based at
+    // the centroid, and one reference to it at the centroid in the hatch's block: count 1, `first` the
+    // reference. A solid hatch gives false; one without segments true and nothing.
+    bool Explode(int& count, VzDbEntity*& first) override;
     bool RefersToEntity(const VzDbEntity* entity) const override;
     void DropAssociation() override;
     int GetOwnPropRowCount() const override { return 7; }
@@ -188,10 +194,22 @@ public:
     // Recomputes the segment list from the pattern and the boundary; true when it holds more than 2.
     bool Regenerate();
 
+    // ---- as polyline items (hatch_outline.cpp) ----
+    // One item a segment: two points, one for a dot (and for a segment whose ends coincide while repeated
+    // vertices are skipped). The number of items appended.
+    size_t LinesToPolylines(PolygonList& out) const;
+    // For the exporters of a patterned hatch (which draws no runs): every boundary loop as a closed item,
+    // then the segments (LinesToPolylines).
+    size_t AppendListedOutline(PolygonList& out) const override;
+
 private:
     // After the points of a plain hatch moved: centroid, extents and segments, unless in a drag preview.
     void AfterPointsMoved();
     bool InDragPreview() const;
+    // Staging: appends a point to the open loop unless it repeats the last one or the points are full.
+    bool AddStagedPoint(const CGePoint& p);
+    // Chains the pending lines and arcs into the open loop's points; false when no chain was made.
+    bool ChainPending();
     void ComputePatternExtent();
 
     std::u16string name_;
@@ -217,3 +235,7 @@ private:
     // Staging: the loop being filled is loopSizes_.size(); its points are the tail of points_.
     size_t openLoopPoints_ = 0;
 };
+
+// The hatch dialogs' preview: its boundary becomes one loop of the points and it stops following any
+// boundary entity. Fewer than 3 points are refused (false, the hatch unchanged).
+bool HatchPreviewSetBoundary(VzDbHatch& preview, std::span<const CGePoint> points);

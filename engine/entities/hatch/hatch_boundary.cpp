@@ -3,18 +3,24 @@
 #include "entities/hatch/hatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "entities/block_ops/block_join.h"
+#include "entities/linear/rect.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
 
 namespace {
 
-// A loop given as a circle has this many points; an arc or ellipse outline is drawn at this resolution.
-constexpr int kRebuildCircleSegments = 128;
+// The drawing's curve resolutions while a boundary is rebuilt: circle segments a turn, spline segments, text
+// curve resolution.
+constexpr int32_t kOutlineCircleResolution = 128;
+constexpr int32_t kOutlineSplineResolution = 20;
+constexpr int32_t kOutlineTextCurveResolution = 5;
 // A staged point this close to the last one repeats it.
 constexpr double kRepeatTolerance = 1e-7;
 
@@ -56,6 +62,36 @@ std::vector<std::vector<CGePoint>> DrawnLoops(VzDbEntity& entity, int segmentsPe
     return loops;
 }
 
+// While a boundary is rebuilt, the drawing's curve resolutions are the fixed ones of hatch outlines, so that
+// a hatch keeps the same boundary whatever the drawing's display settings; the drawing's own come back when
+// the scope ends, a saved value only when it is one the drawing allows.
+class OutlineResolutionScope {
+public:
+    explicit OutlineResolutionScope(VzDrawing* drawing) : drawing_(drawing) {
+        if (!drawing_)
+            return;
+        VzUnitsRecord& u = drawing_->units;
+        saved_ = {u.circleResolution, u.splineResolution, u.textCurveResolution};
+        u.circleResolution = kOutlineCircleResolution;
+        u.splineResolution = kOutlineSplineResolution;
+        u.textCurveResolution = kOutlineTextCurveResolution;
+    }
+    ~OutlineResolutionScope() {
+        if (!drawing_)
+            return;
+        VzUnitsRecord& u = drawing_->units;
+        SetCircleResolution(u, saved_[0]);
+        SetSplineResolution(u, saved_[1]);
+        SetTextCurveResolution(u, saved_[2]);
+    }
+    OutlineResolutionScope(const OutlineResolutionScope&) = delete;
+    OutlineResolutionScope& operator=(const OutlineResolutionScope&) = delete;
+
+private:
+    VzDrawing* drawing_;
+    std::array<int32_t, 3> saved_{};
+};
+
 }  // namespace
 
 // ---- staging ----
@@ -70,13 +106,9 @@ void VzDbHatch::StartBoundary() {
 }
 
 bool VzDbHatch::AddBoundaryPoint(const CGePoint& p) {
-    if (!IsFinitePoint(p) || points_.size() >= kMaxStagedPoints || loopSizes_.size() >= kMaxLoops)
+    // Refused past the limits and for a repeat of the last stored point, also when it ends the loop before.
+    if (loopSizes_.size() >= kMaxLoops || !AddStagedPoint(p))
         return false;
-    // The last stored point, also when it ends the loop before.
-    if (!points_.empty() && PointsSameWithin(points_.back(), p, kRepeatTolerance))
-        return false;
-    points_.push_back(p);
-    ++openLoopPoints_;
     pending_.clear();
     return true;
 }
@@ -90,9 +122,27 @@ bool VzDbHatch::AddBoundaryLoopFromEntity(VzDbEntity* entity) {
     }
     if (entity->type != kEntTypeCircle && entity->type != kEntTypeRect)
         return false;
-    std::vector<std::vector<CGePoint>> loops = DrawnLoops(*entity, kCircleLoopPoints);
-    if (loops.empty() || loops.front().size() < (entity->type == kEntTypeRect ? 4u : 3u))
-        return false;
+    std::vector<CGePoint> loop;
+    if (entity->type == kEntTypeRect) {
+        // The rectangle's own outline (rounded corners at the circle loop's resolution); a point repeating
+        // the one before (where a corner's arc meets the next) is left out rather than failing the loop.
+        const auto* rect = static_cast<const VzDbRect*>(entity);
+        std::array<CGePoint, VzDbRect::kMaxOutlinePoints> outline;
+        const int n = rect->MakeOutline(outline.data(), false, kCircleLoopPoints);
+        for (int i = 0; i < n; ++i)
+            if (loop.empty() || !PointsSameWithin(loop.back(), outline[static_cast<size_t>(i)], kRepeatTolerance))
+                loop.push_back(outline[static_cast<size_t>(i)]);
+        if (loop.size() > 1 && PointsSameWithin(loop.back(), loop.front(), kRepeatTolerance))
+            loop.pop_back();
+        if (loop.size() < 4)
+            return false;
+    } else {
+        std::vector<std::vector<CGePoint>> drawn = DrawnLoops(*entity, kCircleLoopPoints);
+        if (drawn.empty() || drawn.front().size() < 3)
+            return false;
+        loop = std::move(drawn.front());
+    }
+    std::vector<std::vector<CGePoint>> loops{std::move(loop)};
     // A loop added after points of any loop first closes the open one (empty when the last was closed).
     if (points_.size() >= 3) {
         if (loopSizes_.size() >= kMaxLoops)
@@ -105,16 +155,48 @@ bool VzDbHatch::AddBoundaryLoopFromEntity(VzDbEntity* entity) {
     return EndBoundaryLoop();
 }
 
+bool VzDbHatch::ChainPending() {
+    std::vector<VzDbEntity*> pieces;
+    pieces.reserve(pending_.size());
+    // A pending piece erased or freed since it was given is left out.
+    for (VzDbEntity* e : pending_)
+        if (VzDbEntity::IsEntityHandle(e) && !e->IsErased())
+            pieces.push_back(e);
+    pending_.clear();
+    std::vector<VzJoinElement> chain;
+    bool closed = false;
+    if (!CollectChainVertices(pieces, chain, closed, kJoinTolerance, true))
+        return false;
+    // Each element's vertices but its last (the next element starts there); an open chain keeps its very
+    // last vertex too. A vertex the staging refuses (a repeat, the point limit) is skipped.
+    for (const VzJoinElement& element : chain)
+        for (size_t i = 0; i + 1 < element.vertices.size(); ++i)
+            AddStagedPoint(element.vertices[i].point);
+    if (!closed && !chain.empty() && !chain.back().vertices.empty())
+        AddStagedPoint(chain.back().vertices.back().point);
+    return true;
+}
+
+bool VzDbHatch::AddStagedPoint(const CGePoint& p) {
+    if (!IsFinitePoint(p) || points_.size() >= kMaxStagedPoints)
+        return false;
+    if (!points_.empty() && PointsSameWithin(points_.back(), p, kRepeatTolerance))
+        return false;
+    points_.push_back(p);
+    ++openLoopPoints_;
+    return true;
+}
+
 bool VzDbHatch::EndBoundaryLoop() {
     if (loopSizes_.size() >= kMaxLoops)
         return false;
-    // Lines and arcs waiting to be chained are not joined yet: they are dropped and the loop ends with the
-    // points it has. The result says whether the closed loop holds points, so that a host staging points
-    // hears success for a loop it really made.
-    pending_.clear();
+    // Lines and arcs given one by one are chained into the loop's points.
+    const bool chained = !pending_.empty() && ChainPending();
     loopSizes_.push_back(static_cast<uint32_t>(openLoopPoints_));
     openLoopPoints_ = 0;
-    return loopSizes_.back() > 0;
+    // Success when a chain was made, or when the loop holds points staged one by one: a host staging points
+    // hears success for a loop it really made.
+    return chained || loopSizes_.back() > 0;
 }
 
 void VzDbHatch::EndBoundary() {
@@ -167,12 +249,22 @@ void VzDbHatch::DropAssociation() {
 }
 
 void VzDbHatch::RebuildBoundaryFromEntities() {
-    ClearBoundary();
+    std::vector<VzDbEntity*> entities;
+    entities.reserve(associated_.size());
     for (uint64_t id : associated_) {
         VzDbEntity* entity = owner ? owner->FindEntityById(id) : nullptr;
-        if (!entity || entity == this || entity->IsErased())
-            continue;
-        for (const std::vector<CGePoint>& loop : DrawnLoops(*entity, kRebuildCircleSegments))
+        // A boundary entity gone without the hatch hearing of it: the hatch lets go of its boundary
+        // entities and keeps the boundary it has, as when one is erased.
+        if (!entity || entity == this || entity->IsErased()) {
+            DropAssociation();
+            return;
+        }
+        entities.push_back(entity);
+    }
+    const OutlineResolutionScope resolutions(GetDrawing());
+    ClearBoundary();
+    for (VzDbEntity* entity : entities) {
+        for (const std::vector<CGePoint>& loop : DrawnLoops(*entity, 0))
             AppendLoop(loop.data(), loop.size());
     }
     ComputeExtents();

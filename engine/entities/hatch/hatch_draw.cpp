@@ -1,8 +1,10 @@
 // The hatch's drawing, update, hit test and grip.
 #include "entities/hatch/hatch.h"
 
+#include "database/drawing.h"
 #include "database/entity_outline.h"
 #include "database/selection.h"
+#include "database/undo.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/transform_chain.h"
@@ -118,7 +120,14 @@ bool VzDbHatch::GetGrip(int index, VzGrip& out) const {
 bool VzDbHatch::MoveGrip(int index, const CGePoint& p) {
     if (index != 0 || associative_ || !IsFinitePoint(p))
         return false;
-    Move(CGePoint{p.x - centroid_.x, p.y - centroid_.y});
+    const CGePoint vector{p.x - centroid_.x, p.y - centroid_.y};
+    VzDrawing* drawing = GetDrawing();
+    if (drawing && drawing->undo.IsCollecting() && !InDragPreview()) {
+        VzDbEntity* const self[] = {this};
+        if (CUndoSelEdit* record = drawing->undo.AddSelMove(self, vector.x, vector.y))
+            record->before.assign(1, GeometrySnapshot(*this));
+    }
+    Move(vector);
     return true;
 }
 

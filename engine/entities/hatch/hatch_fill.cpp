@@ -9,16 +9,15 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// Small offsets of the hatch angle and of every family's origin: they keep scan lines off the boundary's
-// vertices and off parallels to its edges in ordinary drawings, so the crossing test needs no vertex rule.
-constexpr double kAnglePerturbation = 1.173e-5;
+// Small offsets of every family's origin: they keep scan lines off boundary vertices and edges placed on
+// round numbers. The lines keep the hatch's own angle (a tilt would show over a large hatch); a scan line
+// that still meets a vertex is handled by the crossing test's half-open rule.
 constexpr double kOriginPerturbationX = 1.1027e-5;
 constexpr double kOriginPerturbationY = 1.8981e-5;
 constexpr double kAngleGuard = 1e6;                    // beyond: the line angle counts as 0
 constexpr double kAngleSnapLow = 1e-7;                 // reduced angles below or above count as 0
 constexpr double kAngleSnapHigh = 6.283185207179586;  // 2pi less 1e-7
 constexpr double kLengthFactor = 10000.0;              // scan segment half length, in pattern lengths a unit
-constexpr double kParallelTolerance = 1e-7;            // |V x E| at or below: the edge is parallel
 
 double Cross(const CGePoint& a, const CGePoint& b) { return a.x * b.y - a.y * b.x; }
 
@@ -31,7 +30,7 @@ VzHatchDash MakeDash(const CGePoint& a, const CGePoint& b) {
     return dash;
 }
 
-// The family's angle on top of the (perturbed) hatch angle, reduced to [0, 2pi) with the snaps to 0.
+// The family's angle on top of the hatch angle, reduced to [0, 2pi) with the snaps to 0.
 double ReduceLineAngle(double b) {
     if (!(b >= -kAngleGuard && b <= kAngleGuard)) return 0.0;
     b = std::fmod(b, kTwoPi);
@@ -105,22 +104,28 @@ private:
 };
 
 // Crossings of the scan segment from `start` along `v` with the candidate edges, in their order; at most
-// kHatchMaxScanCrossings are kept.
+// kHatchMaxScanCrossings are kept. Half-open rule: an edge crosses when its ends lie on different sides of
+// the scan line, an end on the line counting as the left side. A line through a vertex where the boundary
+// passes on thus crosses once, through a vertex where it turns back twice or never, and an edge lying on
+// the line never: the in/out parity stays right without any tilt of the lines.
 size_t FindCrossings(const EdgeSweep& sweep, const std::vector<uint32_t>& candidates, const CGePoint& start,
                      const CGePoint& v, Crossing* table) {
     size_t count = 0;
+    const double vv = v.x * v.x + v.y * v.y;
+    if (!(vv > 0.0)) return 0;
     for (const uint32_t index : candidates) {
         const Edge& edge = sweep[index];
         const CGePoint& q = edge.from;
-        const CGePoint e{edge.to.x - q.x, edge.to.y - q.y};
-        const double vxe = Cross(v, e);
-        if (!(std::fabs(vxe) > kParallelTolerance)) continue;
-        const CGePoint w{start.x - q.x, start.y - q.y};
-        const double t = -Cross(w, e) / vxe;
-        const double u = Cross(w, v) / -vxe;
-        if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)) continue;
+        const CGePoint& r = edge.to;
+        const double sq = Cross(v, CGePoint{q.x - start.x, q.y - start.y});
+        const double sr = Cross(v, CGePoint{r.x - start.x, r.y - start.y});
+        if ((sq >= 0.0) == (sr >= 0.0)) continue;
+        const double f = sq / (sq - sr);
+        const CGePoint p{q.x + f * (r.x - q.x), q.y + f * (r.y - q.y)};
+        const double t = ((p.x - start.x) * v.x + (p.y - start.y) * v.y) / vv;
+        if (!(t >= 0.0 && t <= 1.0)) continue;
         if (count == kHatchMaxScanCrossings) return count;
-        table[count++] = Crossing{CGePoint{start.x + t * v.x, start.y + t * v.y}, t};
+        table[count++] = Crossing{p, t};
     }
     return count;
 }
@@ -215,7 +220,7 @@ bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLin
     if (!std::isfinite(period)) return true;
 
     // Direction; a line pointing into the lower half plane runs the other way with its spacing negated.
-    const double hatchAngle = input.angle + kAnglePerturbation;
+    const double hatchAngle = input.angle;
     double b = ReduceLineAngle(hatchAngle + line.angle);
     double dy = line.dy;
     const bool reversed = b >= kPi;

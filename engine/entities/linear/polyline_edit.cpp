@@ -217,7 +217,8 @@ bool SetVertexValue(VzDbPolyline& pl, VzVertex* v, double& slot, double value, i
         return false;
     if (index < 0)
         index = RecordIndex(pl.IndexOfVertex(v));
-    pl.MarkChanged();
+    // Marked changed, and the hatches the polyline bounds follow (also when undo or redo puts a vertex back).
+    pl.FinishGeometryChange();
     pl.ReportVertexDouble(propId, old, value, index);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entities/hatch/hatch_fill.h"
+#include "hatch_shapely_check.h"
 #include "entities/hatch/hatch_pattern.h"
 #include "entities/hatch/hatch_pattern_file.h"
 #include "foundation/utf_convert.h"
@@ -80,13 +81,61 @@ TEST(HatchFill, PlainSquareGivesOneSegmentAHeight) {
         const VzHatchDash& d = out[i];
         EXPECT_NEAR(d.start.x, 0.0, 1e-9);
         EXPECT_NEAR(d.end.x, 10.0, 1e-9);
-        // Just above the height, by the origin offset, and tilted by the angle offset.
+        // Just above the height, by the origin offset, and level.
         EXPECT_GT(d.start.y, double(i));
         EXPECT_LT(d.start.y, double(i) + 1e-4);
-        EXPECT_NEAR(std::atan2(d.end.y - d.start.y, d.end.x - d.start.x), 1.173e-5, 1e-12);
+        EXPECT_NEAR(d.end.y, d.start.y, 1e-9);
         EXPECT_FALSE(d.dot);
         EXPECT_EQ(d.box.x1, std::min(d.start.x, d.end.x));
         EXPECT_EQ(d.box.y2, std::max(d.start.y, d.end.y));
+    }
+}
+
+// Lines of angle 0 and 90 degrees stay level and upright over a large hatch (they once leaned by an angle
+// offset, 1.2e-4 over 10 units), whatever the hatch's own angle adds.
+TEST(HatchFill, LinesKeepTheirAngleExactlyOverALargeHatch) {
+    const Outline square = Outline().Loop(Rect(-1000, -1000, 1000, 1000));
+    const VzHatchPatternLine lines[] = {Line(0, 0, 0, 0, 100), Line(std::numbers::pi / 2, 0, 0, 0, 100)};
+    std::vector<VzHatchDash> out;
+    FillHatch(square.Input(0, 1), lines, out);
+    ASSERT_EQ(out.size(), 40u);
+    for (const VzHatchDash& d : out) {
+        const bool level = std::fabs(d.end.x - d.start.x) > 1.0;
+        if (level)
+            EXPECT_NEAR(d.end.y, d.start.y, 1e-9);
+        else
+            EXPECT_NEAR(d.end.x, d.start.x, 1e-9);
+        EXPECT_NEAR(Length(d), 2000.0, 1e-6);
+    }
+}
+
+// Scan lines through boundary vertices: with the family's origin cancelling the origin offset, the lines of
+// spacing 1 lie exactly on the whole heights the vertices stand on. A vertex the boundary passes through
+// gives one crossing (the line through the side corners of the diamond is kept whole), a vertex where it
+// turns back none or two (no stray piece), so every line has the exact width of the shape at its height.
+TEST(HatchFill, ScanLinesThroughVerticesKeepTheParityRight) {
+    struct Case {
+        const char* name;
+        std::vector<CGePoint> ring;
+        double total;  // sum of the widths at heights 1..9
+    };
+    const Case cases[] = {
+        {"diamond", {{5, 0}, {10, 5}, {5, 10}, {0, 5}}, 50.0},
+        // A notch whose tip (5, 5) and shoulders (0, 5), (10, 5) lie on the line of height 5.
+        {"notch", {{0, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 5}, {0, 10}, {0, 5}}, 10.0 * 4 + 10.0 + 8 + 6 + 4 + 2},
+    };
+    for (const Case& c : cases) {
+        const Outline o = Outline().Loop(c.ring);
+        const VzHatchPatternLine lines[] = {Line(0, 0, -1.8981e-5, 0, 1)};
+        std::vector<VzHatchDash> out;
+        FillHatch(o.Input(0, 1), lines, out);
+        double total = 0.0;
+        for (const VzHatchDash& d : out) {
+            EXPECT_NEAR(d.start.y, std::round(d.start.y), 1e-12) << c.name;
+            if (d.start.y > 0.5 && d.start.y < 9.5)
+                total += Length(d);
+        }
+        EXPECT_NEAR(total, c.total, 1e-9) << c.name;
     }
 }
 
@@ -246,78 +295,8 @@ TEST(HatchFill, TooDenseAPatternIsCappedNotUnbounded) {
 
 // ---- against shapely ----
 
-std::string Num(double v) {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
-// Writes the loops and the segments to a file; shapely groups the segments by scan line, cuts each whole
-// scan line by the polygon (outer loop, the others holes; even-odd by symmetric difference) and prints the
-// number of pieces, the pieces with no segment ending on both their ends, and the total length.
 std::vector<double> ShapelyCheck(const Outline& o, const std::vector<VzHatchDash>& segs, double spacing) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("vz_hatch_fill_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    {
-        std::ofstream f(file);
-        size_t first = 0;
-        for (const int32_t n : o.sizes) {
-            f << "L";
-            for (int32_t i = 0; i < n; ++i) f << " " << Num(o.points[first + i].x) << " " << Num(o.points[first + i].y);
-            f << "\n";
-            first += n;
-        }
-        for (const VzHatchDash& d : segs)
-            f << "S " << Num(d.start.x) << " " << Num(d.start.y) << " " << Num(d.end.x) << " " << Num(d.end.y) << "\n";
-    }
-    const std::string script =
-        "import math\n"
-        "from shapely.geometry import Polygon, LineString\n"
-        "loops=[];segs=[]\n"
-        "for row in open('" + file.string() + "'):\n"
-        "  v=row.split()\n"
-        "  n=[float(x) for x in v[1:]]\n"
-        "  (loops if v[0]=='L' else segs).append(n)\n"
-        "area=Polygon(list(zip(loops[0][0::2],loops[0][1::2])))\n"
-        "for l in loops[1:]:\n"
-        "  area=area.symmetric_difference(Polygon(list(zip(l[0::2],l[1::2]))))\n"
-        "x0,y0,x1,y1=area.bounds\nR=4*(abs(x0)+abs(y0)+abs(x1)+abs(y1)+1)\n"
-        "lines={}\n"
-        "for s in segs:\n"
-        "  a=math.atan2(s[3]-s[1],s[2]-s[0])\n"
-        "  if a<0: a+=math.pi\n"
-        "  if a>=math.pi-1e-9: a-=math.pi\n"
-        "  ux,uy=math.cos(a),math.sin(a)\n"
-        "  off=-s[0]*uy+s[1]*ux\n"
-        "  key=(round(a,6),round(off/" + Num(spacing) + "))\n"
-        "  lines.setdefault(key,(ux,uy,off,[]))[3].append(s)\n"
-        "pieces=0;missing=0;total=0.0\n"
-        "for key,(ux,uy,off,ss) in lines.items():\n"
-        "  cx,cy=-uy*off,ux*off\n"
-        "  g=area.intersection(LineString([(cx-R*ux,cy-R*uy),(cx+R*ux,cy+R*uy)]))\n"
-        "  parts=[p for p in getattr(g,'geoms',[g]) if p.geom_type=='LineString' and p.length>1e-9]\n"
-        "  for p in parts:\n"
-        "    pieces+=1;total+=p.length\n"
-        "    (ax,ay),(bx,by)=p.coords[0],p.coords[-1]\n"
-        "    ok=any(min(math.hypot(s[0]-ax,s[1]-ay),math.hypot(s[2]-ax,s[3]-ay))<1e-6 for s in ss) and "
-        "any(min(math.hypot(s[0]-bx,s[1]-by),math.hypot(s[2]-bx,s[3]-by))<1e-6 for s in ss)\n"
-        "    missing+=0 if ok else 1\n"
-        "print(pieces)\nprint(missing)\nprint(total)\n";
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " -c \"" + script + "\"";
-    std::vector<double> out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe) {
-        char row[256];
-        while (std::fgets(row, sizeof row, pipe)) {
-            double v = 0.0;
-            std::string text(row);
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            if (std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc()) out.push_back(v);
-        }
-        ::pclose(pipe);
-    }
-    std::filesystem::remove(file);
-    return out;
+    return ShapelyCheckSpans<int32_t>(o.points, o.sizes, segs, spacing);
 }
 
 TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
@@ -331,12 +310,9 @@ TEST(HatchFillShapely, SpansMatchTheAreaForHolesIslandsAndCurves) {
         // line leaning left that order is backwards, and the spans would pair across the slit.
         Outline().Loop({{0, 0}, {20, 0}, {20, 15}, {20.0004, 15}, {20.0004, 0}, {40, 0}, {40, 20}, {0, 20}}),
     };
-    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
-    for (const char16_t* name : {u"LINE", u"DIAG2", u"NET45", u"VLINE"}) {
-        std::u16string text;
-        ASSERT_TRUE(ReadHatchPatternFile(file, u"", name, text));
-        std::vector<VzHatchPatternLine> lines;
-        ASSERT_TRUE(ParseHatchPatternText(text, lines));
+    for (const char16_t* name : kShapelyPatterns) {
+        const std::vector<VzHatchPatternLine> lines = ShippedPatternLines(name);
+        ASSERT_FALSE(lines.empty());
         for (size_t i = 0; i < std::size(outlines); ++i) {
             for (const double angle : {0.0, 0.3}) {
                 SCOPED_TRACE(::testing::Message() << ToUtf8(name) << " outline " << i << " angle " << angle);

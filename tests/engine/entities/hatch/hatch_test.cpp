@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../database/edit_undo_check.h"
+#include "hatch_fixture.h"
 #include "../../database/event_log.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
@@ -26,39 +27,8 @@ namespace {
 
 using std::numbers::pi;
 
-class HatchTest : public ::testing::Test, public DrawingFixtureBase {
-protected:
-    VzDbHatch* NewHatch() {
-        auto* h = static_cast<VzDbHatch*>(model->AddEntity(VzDbHatch::Create(model)));
-        EXPECT_NE(h, nullptr);
-        return h;
-    }
+class HatchTest : public HatchFixture {};
 
-    // A plain hatch of the loops, each given by its points.
-    VzDbHatch* PlainHatch(const std::vector<std::vector<CGePoint>>& loops) {
-        VzDbHatch* h = NewHatch();
-        h->StartBoundary();
-        for (const auto& loop : loops) {
-            for (const CGePoint& p : loop)
-                EXPECT_TRUE(h->AddBoundaryPoint(p));
-            EXPECT_TRUE(h->EndBoundaryLoop());
-        }
-        h->EndBoundary();
-        return h;
-    }
-
-    static std::vector<uint32_t> LoopSizes(const VzDbHatch& h) {
-        std::vector<uint32_t> sizes;
-        uint32_t n = 0;
-        for (size_t i = 0; h.GetLoopSize(i, n); ++i)
-            sizes.push_back(n);
-        return sizes;
-    }
-};
-
-const std::vector<CGePoint> kSquare10 = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-// Clockwise, so that it subtracts from the counter-clockwise square.
-const std::vector<CGePoint> kHole2 = {{4, 4}, {4, 6}, {6, 6}, {6, 4}};
 
 TEST_F(HatchTest, NewHatchIsSolidAssociativeAndEmpty) {
     VzDbHatch* h = NewHatch();
