@@ -13,6 +13,7 @@
 
 #include "database/block.h"
 #include "database/entity.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/qy_list.h"
 
@@ -27,14 +28,6 @@ void VzEntityGrid::Free() {
 }
 
 namespace {
-
-bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
-    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
-}
-
-bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
 
 CGeLine Widened(const CGeLine& box, double by) { return CGeLine{box.x1 - by, box.y1 - by, box.x2 + by, box.y2 + by}; }
 

@@ -10,6 +10,7 @@
 #include "database/entity.h"
 #include "database/layer.h"
 #include "entities/linear/line.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/live_registry.h"
 
 bool VzDbEntity::IsShorterThan(double length) const {
@@ -86,10 +87,6 @@ struct LineFrame {
         return std::fabs(-(p.x - start.x) * sin + (p.y - start.y) * cos);
     }
 };
-
-bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
 
 enum class PairOutcome { None, ErasedB, ErasedA, ExtendedB };
 

@@ -27,14 +27,6 @@ bool ShownInBlock(const VzDbEntity& e) {
     return !layer || layer->IsOn() || e.type == kEntTypeViewport;
 }
 
-bool BoxInside(const CGeLine& box, const CGeLine& pick) {
-    return box.x1 >= pick.x1 && box.x2 <= pick.x2 && box.y1 >= pick.y1 && box.y2 <= pick.y2;
-}
-
-bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
-}
-
 bool BufferFull(const VzDrawBuffer& buffer) {
     return buffer.pointCount >= buffer.pointCapacity || buffer.runCount >= buffer.runCapacity;
 }

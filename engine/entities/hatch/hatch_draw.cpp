@@ -11,19 +11,11 @@
 
 namespace {
 
-bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
-    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
-}
-
-bool BoxesApart(const CGeLine& a, const CGeLine& b) {
-    return a.x2 < b.x1 || a.x1 > b.x2 || a.y2 < b.y1 || a.y1 > b.y2;
-}
-
 // A segment meets the box: its own box inside, else not apart and the exact crossing test.
 bool DashHitsBox(const VzHatchDash& dash, const CGeLine& pick) {
     if (BoxInside(dash.box, pick))
         return true;
-    if (BoxesApart(dash.box, pick))
+    if (!BoxesMeet(dash.box, pick))
         return false;
     return BoxCrossesSegment(pick, CGeLine{dash.start.x, dash.start.y, dash.end.x, dash.end.y});
 }
@@ -80,7 +72,7 @@ bool VzDbHatch::HitTest(const CGeLine& pick, int pickMode, int interior) {
         return false;
     if (BoxInside(extents, pick))
         return true;
-    if (BoxesApart(extents, pick))
+    if (!BoxesMeet(extents, pick))
         return false;
     auto segmentHit = [&] {
         for (const VzHatchDash& s : segments_)

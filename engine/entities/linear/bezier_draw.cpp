@@ -28,10 +28,6 @@ uint8_t RunFlags(const VzDbBezier& curve) {
     return curve.lineWeight == 0 ? 7 : 15;
 }
 
-bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
-    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
-}
-
 }  // namespace
 
 // ---- points ----

@@ -8,6 +8,7 @@
 #include "database/drawing.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/curve_fit.h"
 #include "foundation/geometry/fillet.h"
@@ -318,10 +319,6 @@ const VzVertex* PrevOf(const VzFitInput& in, const VzVertex* v) {
     if (!p && in.closed && v != in.last)
         p = in.last;
     return p;
-}
-
-bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
-    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ namespace {
 // Size in screen pixels of an unscaled placement that has no picture to show.
 constexpr double kEmptyUnscaledPixels = 10.0;
 
-bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
-    return outer.x1 <= inner.x1 && inner.x2 <= outer.x2 && outer.y1 <= inner.y1 && inner.y2 <= outer.y2;
-}
-
 }  // namespace
 
 // ---- outline ----

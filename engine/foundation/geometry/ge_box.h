@@ -10,6 +10,15 @@ class VzStream;
 // expect xmin <= xmax and ymin <= ymax unless they say otherwise (NormaliseBox establishes it). Operations
 // that can be refused return false and leave the box and their outputs unchanged; a NaN value is refused.
 
+// Whether the box `inner` lies within `outer` (edges included).
+inline bool BoxInside(const CGeLine& inner, const CGeLine& outer) {
+    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
+}
+// Whether two boxes meet (touching edges included).
+inline bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
+    return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
+}
+
 // Grows the box just enough to take in the point.
 void BoxTakeIn(CGeLine& box, const CGePoint& p);
 // Grows `into` just enough to cover `box`.
