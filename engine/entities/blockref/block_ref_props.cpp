@@ -7,6 +7,7 @@
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
+#include "database/notify.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/value_text.h"
