@@ -282,7 +282,8 @@ QString ControlText(VzWnd* control) {
                 return combo->currentText();
             return combo->currentIndex() >= 0 ? combo->itemText(combo->currentIndex()) : QString();
         }
-        case VzControlType::ListBox: return QString();
+        case VzControlType::ListBox:
+        case VzControlType::ListView: return QString();
         default: return widget->property("vzText").toString();
     }
 }
@@ -323,6 +324,7 @@ intptr_t SetControlText(VzWnd* control, const QString& text) {
             return 1;
         }
         case VzControlType::ListBox:
+        case VzControlType::ListView:
             return 1;
         default:
             SetStaticText(control, text);

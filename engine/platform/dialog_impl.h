@@ -41,6 +41,8 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& controlTemplate, co
 // Applies what depends on the other controls once all of a dialog's controls exist: label mnemonics that
 // focus the next control, the tab order.
 void FinishControls(VzWnd* dialog);
+// Makes the report list of a ListView control (dialog_list_view.cpp).
+QWidget* MakeListView(VzWnd* control, QWidget* parent);
 // Sets the text of a static (label, group box, frame, owner-drawn area).
 void SetStaticText(VzWnd* control, const QString& text);
 // Makes a label's, check box's, radio button's or push button's text fit: a label, check box or radio button
