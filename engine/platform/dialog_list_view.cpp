@@ -15,18 +15,6 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kKnownCheckRole = Qt::UserRole + 1;  // the check state last reported, to tell check changes
 
-// Inserting and removing rows notifies nobody.
-class QuietList {
-public:
-    explicit QuietList(VzWnd* control) : control_(control) { ++control_->quiet; }
-    ~QuietList() { --control_->quiet; }
-    QuietList(const QuietList&) = delete;
-    QuietList& operator=(const QuietList&) = delete;
-
-private:
-    VzWnd* control_;
-};
-
 QTreeWidget* ListOf(HWND handle, VzWnd** control = nullptr) {
     VzWnd* wnd = WndFromHandle(handle);
     if (!wnd || wnd->control != VzControlType::ListView || !wnd->widget)
@@ -125,7 +113,7 @@ bool ListViewDeleteAll(HWND handle) {
     QTreeWidget* list = ListOf(handle, &control);
     if (!list)
         return false;
-    const QuietList quiet(control);
+    const QuietControl quiet(control);  // inserting and removing rows notifies nobody
     list->clear();
     return true;
 }
@@ -136,7 +124,7 @@ int ListViewInsertItem(HWND handle, int index, const std::vector<std::u16string_
     QTreeWidget* list = ListOf(handle, &control);
     if (!list)
         return -1;
-    const QuietList quiet(control);
+    const QuietControl quiet(control);  // inserting and removing rows notifies nobody
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     for (int column = 0; column < static_cast<int>(texts.size()) && column < list->columnCount(); ++column) {
