@@ -1,7 +1,12 @@
 // The recent-files list for a host: vzMru_Load, vzMru_Save, vzMru_AddFile, vzMru_SetImage, vzMru_HasImage,
-// vzMru_SetViewRect, vzMru_GetViewRect, vzMru_EnableFileExt.
+// vzMru_SetViewRect, vzMru_GetViewRect, vzMru_EnableFileExt and the dialog, vzMru_Dialog.
+#include <algorithm>
+#include <string>
+
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "dialogs/recent_files_dialog.h"
+#include "platform/window.h"
 #include "service/recent_files.h"
 
 VZ_API BOOL vzMru_Load(const char16_t* szFileName) {
@@ -54,5 +59,25 @@ VZ_API BOOL vzMru_EnableFileExt(const char16_t* szExt) {
         // An extension longer than the filter takes is refused by its length before the text is read whole.
         const std::u16string ext(HostText(szExt, 16));
         return MruEnableFileExt(EngineMruList(), ext.c_str());
+    });
+}
+
+// The chosen path is copied whole with its terminator: the caller's buffer holds the longest path of the
+// list. Without a buffer, or with a handle that is no window, the dialog does not open.
+VZ_API BOOL vzMru_Dialog(HWND hWndParent, int /*Unused*/, char16_t* szFileName) {
+    return ApiGuard(BOOL{0}, [&] {
+        if (!szFileName)
+            return 0;
+        szFileName[0] = 0;
+        if (hWndParent && !IsWindow(hWndParent) && !IsHostWindow(hWndParent)) {
+            SetErrorCode(kVzErrWrongObject);
+            return 0;
+        }
+        std::u16string chosen;
+        if (!MruDialog(EngineMruList(), hWndParent, chosen))
+            return 0;
+        std::copy(chosen.begin(), chosen.end(), szFileName);
+        szFileName[chosen.size()] = 0;
+        return 1;
     });
 }

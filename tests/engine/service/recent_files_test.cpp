@@ -429,6 +429,12 @@ TEST_F(MruTest, ExportsWorkOnTheEngineList) {
     EXPECT_EQ(vzMru_EnableFileExt(u""), 1);
     EXPECT_EQ(engine.extFilter, u"");
 
+    // The dialog does not open without a buffer or over a handle that is no window.
+    char16_t chosen[4] = u"old";
+    EXPECT_EQ(vzMru_Dialog(nullptr, 0, nullptr), 0);
+    EXPECT_EQ(vzMru_Dialog(reinterpret_cast<HWND>(&engine), 0, chosen), 0);
+    EXPECT_EQ(chosen[0], 0);
+
     EXPECT_EQ(vzMru_Save(), 1);
     engine.items.Clear();
     EXPECT_EQ(vzMru_Load(name.c_str()), 1);
