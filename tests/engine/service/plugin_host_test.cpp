@@ -12,6 +12,7 @@
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
 #include "service/plugin_scan.h"
+#include "service/recent_files.h"
 #include "service_fixture.h"
 
 namespace vz_service_test {
@@ -233,6 +234,10 @@ TEST_F(PluginHostTest, DrawingsAreReadThroughTheReaderOfTheirExtension) {
     EXPECT_EQ(LoaderMessage(), u"Not a test drawing");
     EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrLoad));
     EXPECT_NE(drawing.GetFileName(), U(root / "bad.tsi"));
+
+    // Only the file that loaded went into the recent-files list.
+    EXPECT_NE(MruFindFile(EngineMruList(), U(root / "good.TSJ")), nullptr);
+    EXPECT_EQ(MruFindFile(EngineMruList(), U(root / "bad.tsi")), nullptr);
 
     // No enabled reader declares the extension: nothing is called.
     WriteBytes(root / "other.xyz", "OK");
