@@ -97,9 +97,17 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
         EXPECT_EQ(r.filter, expected[i].filter);
         EXPECT_EQ(r.hasOptions, expected[i].hasOptions);
         EXPECT_TRUE(r.enabled);
-        EXPECT_EQ(r.interfaceName, i == 2 ? u"Test interface 1" : u"Test interface 0");
-        EXPECT_EQ(r.description, u"Reads and writes the test formats (caf\u00e9)");  // Windows-1252 0xE9
-        EXPECT_EQ(r.author, u"Zorvix tests");
+        if (i == 2) {
+            // The plug-in left its name unterminated: the record keeps the 62 characters a name holds,
+            // and nothing of what lies behind the buffer.
+            EXPECT_EQ(r.interfaceName, std::u16string(62, u'N'));
+            EXPECT_EQ(r.description, u"Reads test pictures");
+            EXPECT_EQ(r.author, u"");
+        } else {
+            EXPECT_EQ(r.interfaceName, u"Test interface 0");
+            EXPECT_EQ(r.description, u"Reads and writes the test formats (caf\u00e9)");  // Windows-1252 0xE9
+            EXPECT_EQ(r.author, u"Zorvix tests");
+        }
         const fs::path file = engine / (ToUtf8(r.name) + ".so");
         EXPECT_EQ(r.fileSize, static_cast<uint32_t>(fs::file_size(file)));
         EXPECT_GT(r.fileTime, kFileTimeUnixEpoch);

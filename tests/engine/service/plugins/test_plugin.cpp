@@ -3,7 +3,7 @@
 //   interface 1 of a kind the host does not know. Import succeeds for a file beginning with "OK" and
 //   otherwise leaves the message "Not a test drawing".
 // - VZ_TEST_PLUGIN_OUT: a writer (interface 0, kind 3, "tso") and an image loader (interface 1, kind 4,
-//   "tsp"); option entry points but no option dialog. Export writes "written by interface N" and fails
+//   "tsp", whose name buffer it leaves unterminated); option entry points but no option dialog. Export writes "written by interface N" and fails
 //   for a name holding "fail".
 // - VZ_TEST_PLUGIN_NOMARK: a reader without the plug-in marker.
 // - VZ_TEST_PLUGIN_NOCOUNT: a reader with the marker but without VzPlug_CountIfaces.
@@ -68,6 +68,14 @@ PLUG_EXPORT int VzPlug_GetIType(int iface) {
 }
 
 PLUG_EXPORT void VzPlug_GetIName(int iface, char* name, char* description, char* author) {
+#if defined(VZ_TEST_PLUGIN_OUT)
+    if (iface == 1) {
+        // Fills the whole name buffer and leaves it unterminated.
+        std::memset(name, 'N', 64);
+        std::snprintf(description, 256, "Reads test pictures");
+        return;
+    }
+#endif
     std::snprintf(name, 64, "Test interface %d", iface);
     std::snprintf(description, 256, "Reads and writes the test formats (caf\xE9)");
     std::snprintf(author, 64, "Zorvix tests");
