@@ -11,6 +11,7 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "foundation/file_times.h"
 #include "platform/dialog.h"
 #include "platform/list_view.h"
 #include "platform/window.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int kColumnCount = 4;
-
-// The options dialog of a plug-in: the interface, the parent window and whether settings may be saved.
-using OptionsEntry = void (*)(int interfaceIndex, void* parent, uint8_t saveSettings);
 
 const VzDialogTemplate kPluginsTemplate{
     kPluginsDialogId, 330, 252, u"Plugins",
@@ -71,13 +69,13 @@ constexpr std::array<ColumnSpec, kColumnCount> kColumns{{
 // the dialog leaves nothing dangling.
 struct PluginsDialogState {
     const VzDialogView* view = nullptr;
-    uint64_t currentId = 0;  // 0: none yet
+    int64_t currentId = 0;  // 0: none yet
     bool filling = false;    // set while the dialog writes its own controls
 };
 PluginsDialogState g_state;
 bool g_running = false;  // one Plugins dialog at a time
 
-VzPluginRecord* RecordById(uint64_t id) {
+VzPluginRecord* RecordById(int64_t id) {
     if (id == 0)
         return nullptr;
     for (const auto& record : EnginePlugins().records)
@@ -87,10 +85,10 @@ VzPluginRecord* RecordById(uint64_t id) {
 }
 
 // The list row showing the record with `id`; -1 when none does.
-int RowOfRecord(HWND list, uint64_t id) {
+int RowOfRecord(HWND list, int64_t id) {
     const int count = ListViewItemCount(list);
     for (int row = 0; row < count; ++row)
-        if (static_cast<uint64_t>(ListViewItemData(list, row)) == id)
+        if (ListViewItemData(list, row) == id)
             return row;
     return -1;
 }
@@ -127,7 +125,7 @@ void ShowDetails(HWND dialog) {
 
 // The row became the current one: its record is shown and the row remembered for the next run.
 void MakeCurrent(HWND dialog, HWND list, int row) {
-    const uint64_t id = static_cast<uint64_t>(ListViewItemData(list, row));
+    const int64_t id = ListViewItemData(list, row);
     if (!RecordById(id))
         return;
     g_state.currentId = id;
@@ -146,7 +144,7 @@ void FillList(HWND dialog) {
             const std::u16string fileName = PluginFileNameText(*record);
             const std::u16string size = PluginFileSizeText(*record);
             ListViewInsertItem(list, 0, {record->interfaceName, version, fileName, size},
-                               static_cast<int64_t>(record->id), record->enabled);
+                               record->id, record->enabled);
         }
     }
     const int count = ListViewItemCount(list);
@@ -184,7 +182,7 @@ void OnInit(HWND dialog, const VzDialogView* view) {
 
 void OnItemChanged(HWND dialog, const VzListViewChange& change) {
     HWND list = GetDlgItem(dialog, kPluginsList);
-    VzPluginRecord* record = RecordById(static_cast<uint64_t>(ListViewItemData(list, change.item)));
+    VzPluginRecord* record = RecordById(ListViewItemData(list, change.item));
     if (!record)
         return;  // a row whose record is gone
     record->enabled = change.checked;
@@ -208,10 +206,7 @@ void OnOptions(HWND dialog) {
     const VzPluginRecord* record = RecordById(g_state.currentId);
     if (!record || !record->hasOptions)
         return;
-    auto entry = reinterpret_cast<OptionsEntry>(record->EntryPoint("VzPlug_DlgOptions"));
-    if (!entry)
-        return;
-    entry(record->interfaceIndex, dialog, EngineGlobals().saveSettings ? 1 : 0);
+    record->RunOptionsDialog(dialog, EngineGlobals().saveSettings);
     ShowDetails(dialog);
 }
 
@@ -272,9 +267,9 @@ std::u16string PluginFileSizeText(const VzPluginRecord& record) {
 }
 
 std::u16string PluginTimeText(const VzPluginRecord& record) {
-    if (record.fileTime == 0)
-        return {};
-    const time_t seconds = static_cast<time_t>(record.fileTime);
+    if (record.fileTime < kFileTimeUnixEpoch)
+        return {};  // unknown, or before 1970
+    const time_t seconds = static_cast<time_t>((record.fileTime - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond);
     struct tm local {};
     if (!localtime_r(&seconds, &local))
         return {};

@@ -40,5 +40,5 @@ std::u16string PluginVersionText(const VzPluginRecord& record);
 std::u16string PluginFileNameText(const VzPluginRecord& record);
 // "12 K": the file size in whole kilobytes.
 std::u16string PluginFileSizeText(const VzPluginRecord& record);
-// The file time in local time, "14.12.2026  09:05"; empty when the time is unknown (0).
+// The file time in local time, "14.12.2026  09:05"; empty when the time is unknown (0) or before 1970.
 std::u16string PluginTimeText(const VzPluginRecord& record);

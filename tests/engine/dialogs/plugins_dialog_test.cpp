@@ -5,12 +5,15 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "dialog_test_support.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/plugins_dialog.h"
+#include "foundation/file_times.h"
 #include "platform/list_view.h"
 #include "service/engine_settings.h"
 #include "service/plugin_host.h"
@@ -38,18 +41,21 @@ protected:
         auto& records = EnginePlugins().records;
         records.push_back(std::make_unique<VzPluginRecord>(kind, index, file, library));
         VzPluginRecord& record = *records.back();
-        record.id = records.size();
+        record.id = ++EnginePlugins().lastId;
         record.interfaceName.assign(function);
         record.extensions.assign(ext);
         record.filter = std::u16string(function) + u" (*." + std::u16string(ext) + u")|*." + std::u16string(ext) + u"|";
         return record;
+    }
+    static void SetVersion(VzPluginRecord& r, std::initializer_list<uint16_t> v) {
+        std::copy(v.begin(), v.end(), std::begin(r.version));
     }
     // Two interfaces of one library and a reader of another, switched off.
     void AddThree() {
         for (int i = 0; i < 2; ++i) {
             VzPluginRecord& r = Add(i == 0 ? kVzPluginImport : kVzPluginExport, i, u"Plugin_Xchg",
                                     i == 0 ? u"DXF reader" : u"DXF writer", u"dxf");
-            r.version = {2, 1, 0, 40000};
+            SetVersion(r, {2, 1, 0, 40000});
             r.fileSize = 5 * 1024 + 1000;
             r.description = u"Reads and writes DXF drawings";
             r.author = u"Vizenta team";
@@ -57,7 +63,7 @@ protected:
         }
         VzPluginRecord& tmv = Add(kVzPluginImport, 0, u"Plugin_Tmv", u"Tolmar reader", u"tmv");
         tmv.enabled = false;
-        tmv.version = {6, 0, 1, 2};
+        SetVersion(tmv, {6, 0, 1, 2});
         tmv.fileSize = 1023;
     }
     static bool Run() { return RunPluginsDialog(nullptr); }
@@ -235,7 +241,8 @@ TEST_F(PluginsDialogTest, RowTexts) {
         EXPECT_EQ(PluginFileSizeText(record), c.text) << c.bytes;
     }
     // Version numbers are unsigned: 65535 is no "-1".
-    record.version = {65535, 0, 32768, 7};
+    const uint16_t version[4] = {65535, 0, 32768, 7};
+    std::copy(std::begin(version), std::end(version), std::begin(record.version));
     EXPECT_EQ(PluginVersionText(record), u"65535.0.32768.7");
     EXPECT_EQ(PluginFileNameText(record), u"Plugin_Xchg.so");
     record.name.clear();
@@ -252,7 +259,7 @@ TEST_F(PluginsDialogTest, RowTexts) {
     };
     for (const TimeCase& c : {TimeCase{0, u""}, TimeCase{1700000000, u"14.11.2023  22:13"},
                               TimeCase{1704067200 + 5 * 60, u"1.1.2024  00:05"}}) {
-        record.fileTime = c.seconds;
+        record.fileTime = c.seconds == 0 ? 0 : FileTimeFromUnix(c.seconds, 0);
         EXPECT_EQ(PluginTimeText(record), c.text) << c.seconds;
     }
     if (oldZone)
