@@ -13,6 +13,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/popup_window.h"
 #include "platform/window.h"
+#include "service/recent_files.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
     if (file.empty())
         return 0;
     std::u16string error;
-    if (drawing->LoadFile(file, &error, nullptr, false))
+    if (drawing->LoadFile(file, &error, nullptr, false)) {
+        // The file loaded goes first in the recent-files list.
+        MruAddFile(EngineMruList(), file, 0);
         return 1;
+    }
     ReportFileFailure(error, kVzErrLoad);
     // Never half-read, and no longer named after a file it does not hold, so that a later save to its
     // own name cannot overwrite that file with the empty drawing.

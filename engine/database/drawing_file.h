@@ -24,6 +24,20 @@ enum VzDrawingReadResult : int32_t {
     kVzReadUnsupported = 103,  // "Unsupported file format version (%d)": 65..99
 };
 
+// Drawings of other formats go through the plug-ins of the service layer, which registers these at engine
+// start-up. Without them such files can be neither read nor written.
+struct DrawingPluginServices {
+    // Reads a file of another format into the (emptied) drawing; false, with the reader's message, when it
+    // cannot.
+    bool (*importFile)(VzDrawing& drawing, std::u16string_view path, std::u16string& error) = nullptr;
+    // Writes the drawing to a file of another format with the caller's preview picture and progress
+    // window; false when it cannot.
+    bool (*exportFile)(VzDrawing& drawing, std::u16string_view path, const void* preview, size_t previewSize,
+                       void* progressWindow) = nullptr;
+    void Reset() { *this = DrawingPluginServices{}; }
+};
+DrawingPluginServices& EngineDrawingPlugins();
+
 // The engine's drawing reader as block imports and external references call it
 // (BlockImportServices::loadDrawing): loads the file into the drawing; false with the reader's message.
 bool ReadDrawingFileService(VzDrawing& drawing, std::u16string_view path, std::u16string& error);

@@ -119,7 +119,20 @@ bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, Vz
 
     // Other formats come through the import plug-ins.
     loading = 1;
-    bool ok = native && ReadFile(name, errorText, false);
+    bool ok = false;
+    if (native) {
+        ok = ReadFile(name, errorText, false);
+    } else if (const auto import = EngineDrawingPlugins().importFile) {
+        // A plug-in adds what it reads to an empty drawing with the standard tables and the model space,
+        // through the same functions a host uses.
+        ResetToDefaults();
+        kept.Restore(*this);
+        fileName.assign(name);
+        std::u16string pluginError;
+        ok = import(*this, name, pluginError);
+        if (!ok && errorText)
+            *errorText = std::move(pluginError);
+    }
     loading = 0;
     if (ok)
         ok = PostLoad(progress);
@@ -195,10 +208,13 @@ int64_t VzDrawing::SaveToMemory(void* buffer, size_t size) const {
 
 bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
                          VzProgressBox* progress) {
-    (void)callerValue;  // handed to the export plug-ins
     progressBox = progress;
     bool ok = false;
-    if (IsNativeFile(name)) {
+    if (!IsNativeFile(name)) {
+        // The caller's value is the progress window handed to the export plug-in.
+        if (const auto exportFile = EngineDrawingPlugins().exportFile)
+            ok = exportFile(*this, name, preview, previewSize, callerValue);
+    } else {
         const std::u16string path(name);
         VzStream s;
         if (StreamOpenWrite(s, path.c_str())) {
@@ -215,6 +231,11 @@ bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t p
     }
     progressBox = nullptr;
     return ok;
+}
+
+DrawingPluginServices& EngineDrawingPlugins() {
+    static DrawingPluginServices services;
+    return services;
 }
 
 bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,

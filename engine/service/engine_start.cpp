@@ -14,6 +14,7 @@
 #include "database/selection_settings.h"
 #include "entities/fonts/font_registry.h"
 #include "service/hot_keys.h"
+#include "service/plugin_drawing_files.h"
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
 #include "service/recent_files.h"
@@ -54,6 +55,7 @@ int EngineInitialize() {
     ScanPlugins();
     LoadPluginList(JoinPath(g.configFolder, g.pluginListFileName));
     BuildFileFilters();
+    RegisterDrawingPlugins();
     SetDefaultTexts();
     g_startState.noPrinter = !QueryDefaultPrinter();
     EnableRecentFileTypes();
@@ -98,5 +100,6 @@ void ResetEngineServices() {
     EnginePlugins().Reset();
     EngineMruList().Reset();
     EngineBlockImportServices().Reset();
+    EngineDrawingPlugins().Reset();
     InitXrefDrwList();
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "foundation/ansi_text.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"
 
@@ -14,6 +15,38 @@ VzPluginRecords g_plugins;
 // The preview entry point of a plug-in: the file name (UTF-16, terminated), the block and its size; the
 // size of the BMP file image written, 0 for none.
 using PreviewEntry = int (*)(const char16_t* fileName, void* block, int blockSize);
+using ProgressProc = void (*)(int stage, int value, void* drawing);
+using GetINameEntry = void (*)(int iface, char* name, char* description, char* author);
+using GetFileExtEntry = void (*)(int iface, char* extensions, char* filter);
+using LoadOptionsEntry = void (*)(const char16_t* configFolder);
+using ImportEntry = int (*)(int iface, void* drawing, const char16_t* fileName, ProgressProc progress,
+                            char16_t* error);
+using ExportEntry = int (*)(int iface, void* drawing, const char16_t* fileName, const void* preview,
+                            int previewSize, ProgressProc progress, void* progressWindow);
+using SetOptionEntry = int (*)(const char16_t* option, const char16_t* value, int save);
+using GetOptionEntry = int (*)(const char16_t* option, char16_t* value);
+using DlgOptionsEntry = void (*)(int iface, void* parent, unsigned char saveSettings);
+
+// Capacity of the error text buffer handed to VzPlug_Import, and of the option value buffer.
+constexpr size_t kErrorTextChars = 1024;
+constexpr size_t kOptionValueChars = 256;
+
+// An 8-bit text the plug-in wrote into a buffer: up to the first zero byte, never past the buffer even
+// when the plug-in left it unterminated; Windows-1252 decoded and cut to `maxChars` characters.
+std::u16string BufferText(const char* buffer, size_t size, size_t maxChars) {
+    size_t n = 0;
+    while (n < size && buffer[n] != 0)
+        ++n;
+    return std::u16string(CutText(AnsiToWide(std::string_view(buffer, n)), maxChars));
+}
+
+// A UTF-16 text from a buffer, up to its first zero or its end.
+std::u16string WideBufferText(const char16_t* buffer, size_t size) {
+    size_t n = 0;
+    while (n < size && buffer[n] != 0)
+        ++n;
+    return std::u16string(buffer, n);
+}
 
 }  // namespace
 
@@ -65,7 +98,97 @@ size_t VzPluginRecord::GetPreview(std::u16string_view path, void* block, size_t 
     return static_cast<size_t>(written);
 }
 
+void VzPluginRecord::ReadLibraryTexts(std::u16string_view configFolder) {
+    if (auto names = reinterpret_cast<GetINameEntry>(EntryPoint("VzPlug_GetIName"))) {
+        // One byte more than the plug-in is told of, so that a text filling its buffer stays terminated.
+        char nameBuf[65] = {}, descBuf[257] = {}, authorBuf[65] = {};
+        names(interfaceIndex, nameBuf, descBuf, authorBuf);
+        interfaceName = BufferText(nameBuf, 64, 62);
+        description = BufferText(descBuf, 256, 254);
+        author = BufferText(authorBuf, 64, 62);
+    }
+    extensions.clear();
+    filter.clear();
+    if (kind != kVzPluginImport && kind != kVzPluginExport && kind != kVzPluginLoadImage)
+        return;
+    auto fileExt = reinterpret_cast<GetFileExtEntry>(EntryPoint("VzPlug_GetFileExt"));
+    if (!fileExt)
+        return;
+    if (auto loadOptions = reinterpret_cast<LoadOptionsEntry>(EntryPoint("VzPlug_LoadOptions"))) {
+        const std::u16string folder(configFolder);
+        loadOptions(folder.c_str());
+    }
+    char extBuf[17] = {}, filterBuf[65] = {};
+    fileExt(interfaceIndex, extBuf, filterBuf);
+    extensions = BufferText(extBuf, 16, 14);
+    filter = BufferText(filterBuf, 64, 62);
+}
+
+bool VzPluginRecord::Import(void* drawing, std::u16string_view path, std::u16string& error) const {
+    error.clear();
+    auto entry = reinterpret_cast<ImportEntry>(EntryPoint("VzPlug_Import"));
+    if (!entry)
+        return false;
+    const std::u16string name(path);
+    // One character more than the plug-in may fill, so that the message always ends.
+    std::u16string buffer(kErrorTextChars + 1, u'\0');
+    const int ok = entry(interfaceIndex, drawing, name.c_str(), PluginProgress, buffer.data());
+    error = WideBufferText(buffer.data(), kErrorTextChars);
+    return ok != 0;
+}
+
+bool VzPluginRecord::Export(void* drawing, std::u16string_view path, const void* preview, int32_t previewSize,
+                            void* progressWindow) const {
+    auto entry = reinterpret_cast<ExportEntry>(EntryPoint("VzPlug_Export"));
+    if (!entry)
+        return false;
+    const std::u16string name(path);
+    if (!preview || previewSize <= 0) {
+        preview = nullptr;
+        previewSize = 0;
+    }
+    return entry(interfaceIndex, drawing, name.c_str(), preview, previewSize, PluginProgress, progressWindow) != 0;
+}
+
+int32_t VzPluginRecord::SetOption(std::u16string_view option, std::u16string_view value, bool save) const {
+    auto entry = reinterpret_cast<SetOptionEntry>(EntryPoint("VzPlug_SetOption"));
+    if (!hasOptions || !entry)
+        return 0;
+    const std::u16string o(option), v(value);
+    return entry(o.c_str(), v.c_str(), save ? 1 : 0);
+}
+
+std::u16string VzPluginRecord::GetOption(std::u16string_view option) const {
+    auto entry = reinterpret_cast<GetOptionEntry>(EntryPoint("VzPlug_GetOption"));
+    if (!hasOptions || !entry)
+        return {};
+    const std::u16string o(option);
+    std::u16string buffer(kOptionValueChars + 1, u'\0');
+    entry(o.c_str(), buffer.data());
+    return WideBufferText(buffer.data(), kOptionValueChars);
+}
+
+void VzPluginRecord::RunOptionsDialog(void* parent, bool saveSettings) const {
+    auto entry = reinterpret_cast<DlgOptionsEntry>(EntryPoint("VzPlug_DlgOptions"));
+    if (hasOptions && entry)
+        entry(interfaceIndex, parent, saveSettings ? 1 : 0);
+}
+
+void PluginProgress(int32_t stage, int32_t value, void* drawing) {
+    // The drawings have no progress operation of their own yet: the steps are not shown.
+    (void)stage;
+    (void)value;
+    (void)drawing;
+}
+
 VzPluginRecords& EnginePlugins() { return g_plugins; }
+
+const VzPluginRecord* FindPluginByName(std::u16string_view name) {
+    for (const auto& record : g_plugins.records)
+        if (EqualsNoCase(record->name, name))
+            return record.get();
+    return nullptr;
+}
 
 const VzPluginRecord* FindPluginForFile(std::u16string_view ext, int32_t kind) {
     for (const auto& record : g_plugins.records)

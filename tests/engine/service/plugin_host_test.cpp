@@ -1,0 +1,300 @@
+// The plug-in host with the test plug-ins (tests/engine/service/plugins) copied into an engine folder of
+// its own: the scan and the files it refuses, the records' texts, the enable list, the file-type lists,
+// drawings read and written through plug-ins, and the option functions of the API.
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "api/vizenta.h"
+#include "database/drawing.h"
+#include "foundation/file_times.h"
+#include "service/plugin_host.h"
+#include "service/plugin_records.h"
+#include "service/plugin_scan.h"
+#include "service/recent_files.h"
+#include "service_fixture.h"
+
+namespace vz_service_test {
+namespace {
+
+const fs::path kBuilt = VZ_TEST_PLUGIN_DIR;
+
+// What the test plug-ins record of the last call made to them.
+struct LastCall {
+    char entry[32];
+    int iface;
+    void* drawing;
+    char16_t fileName[260];
+    char16_t configFolder[260];
+    void* progressWindow;
+    int previewSize;
+    int saveFlag;
+};
+
+class PluginHostTest : public ServiceTest {
+protected:
+    void Install(const char* built, const std::string& as = {}) {
+        fs::copy_file(kBuilt / built, engine / (as.empty() ? built : as), fs::copy_options::overwrite_existing);
+    }
+    // Installs the reader and the writer, scans, reads the enable list and builds the file-type lists.
+    void InstallAndStart() {
+        Install("Plugin_TestIn.so");
+        Install("Plugin_TestOut.so");
+        ASSERT_EQ(EngineInitialize(), 1);
+    }
+    // The record of the last call of a library the engine has loaded; null when it is not loaded.
+    const LastCall* Last(const char* file) {
+        void* handle = ::dlopen((engine / file).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle)
+            return nullptr;
+        auto fn = reinterpret_cast<const LastCall* (*)()>(::dlsym(handle, "TestPlug_LastCall"));
+        ::dlclose(handle);
+        return fn ? fn() : nullptr;
+    }
+    bool IsLoaded(const fs::path& file) {
+        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            ::dlclose(handle);
+        return handle != nullptr;
+    }
+    const std::vector<std::unique_ptr<VzPluginRecord>>& Records() { return EnginePlugins().records; }
+};
+
+// A copy of a built plug-in with `bytes` written over it at `offset`, or cut to `cutTo` bytes.
+void Damage(const fs::path& file, size_t offset, const std::string& bytes, size_t cutTo = 0) {
+    std::string image = ReadBytes(file);
+    if (cutTo)
+        image.resize(cutTo);
+    else
+        image.replace(offset, bytes.size(), bytes);
+    WriteBytes(file, image);
+}
+
+TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
+    Install("Plugin_TestIn.so");
+    Install("Plugin_TestOut.so");
+    EXPECT_EQ(ScanPlugins(), 3);
+    ASSERT_EQ(Records().size(), 3u);
+    struct Expected {
+        int64_t id;
+        int32_t kind, index;
+        const char16_t *name, *extensions, *filter;
+        bool hasOptions;
+    } const expected[] = {
+        {1, 2, 0, u"Plugin_TestIn", u"tsi,tsj", u"Test drawing (*.tsi)|*.tsi|", true},
+        {2, 3, 0, u"Plugin_TestOut", u"tso", u"Test output (*.tso)|*.tso|", false},
+        {3, 4, 1, u"Plugin_TestOut", u"tsp", u"Test picture (*.tsp)|*.tsp|", false},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const VzPluginRecord& r = *Records()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.id, expected[i].id);
+        EXPECT_EQ(r.kind, expected[i].kind);
+        EXPECT_EQ(r.interfaceIndex, expected[i].index);
+        EXPECT_EQ(r.name, expected[i].name);
+        EXPECT_EQ(r.extensions, expected[i].extensions);
+        EXPECT_EQ(r.filter, expected[i].filter);
+        EXPECT_EQ(r.hasOptions, expected[i].hasOptions);
+        EXPECT_TRUE(r.enabled);
+        if (i == 2) {
+            // The plug-in left its name unterminated: the record keeps the 62 characters a name holds,
+            // and nothing of what lies behind the buffer.
+            EXPECT_EQ(r.interfaceName, std::u16string(62, u'N'));
+            EXPECT_EQ(r.description, u"Reads test pictures");
+            EXPECT_EQ(r.author, u"");
+        } else {
+            EXPECT_EQ(r.interfaceName, u"Test interface 0");
+            EXPECT_EQ(r.description, u"Reads and writes the test formats (caf\u00e9)");  // Windows-1252 0xE9
+            EXPECT_EQ(r.author, u"Zorvix tests");
+        }
+        const fs::path file = engine / (ToUtf8(r.name) + ".so");
+        EXPECT_EQ(r.fileSize, static_cast<uint32_t>(fs::file_size(file)));
+        EXPECT_GT(r.fileTime, kFileTimeUnixEpoch);
+    }
+    // The option file folder was handed over before the extensions were asked for.
+    const LastCall* last = Last("Plugin_TestIn.so");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::u16string(last->configFolder), EngineGlobals().configFolder);
+}
+
+TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {
+    Install("Plugin_TestIn.so");
+    Install("Plugin_TestNoMark.so");
+    Install("Plugin_TestNoCount.so");
+    Install("Plugin_TestIn.so", "Other_TestIn.so");     // wrong name
+    Install("Plugin_TestIn.so", "plugin_Lower.so");     // the prefix is case-sensitive
+    Install("Plugin_TestIn.so", "Plugin_Arm.so");       // another architecture
+    Damage(engine / "Plugin_Arm.so", 18, std::string("\xB7\x00", 2));  // e_machine: AArch64
+    Install("Plugin_TestIn.so", "Plugin_Short.so");     // cut off inside its section table
+    Damage(engine / "Plugin_Short.so", 0, {}, 300);
+    Install("Plugin_TestIn.so", "Plugin_Big.so");       // a 32-bit class byte
+    Damage(engine / "Plugin_Big.so", 4, "\x01");
+    WriteBytes(engine / "Plugin_Text.so", "VIZENTA_PLUGIN is not a library\n");
+    WriteBytes(engine / "Plugin_Empty.so", "");
+    fs::create_directories(engine / "Plugin_Folder.so");
+
+    EXPECT_EQ(ScanPlugins(), 1);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->name, u"Plugin_TestIn");
+    for (const char* name : {"Plugin_TestNoMark.so", "Other_TestIn.so", "plugin_Lower.so", "Plugin_Arm.so",
+                             "Plugin_Short.so", "Plugin_Big.so"})
+        EXPECT_FALSE(IsLoaded(engine / name)) << name;
+}
+
+TEST_F(PluginHostTest, CheckAndKindOfOneLibrary) {
+    Install("Plugin_TestIn.so");
+    Install("Plugin_TestOut.so");
+    Install("Plugin_TestNoCount.so");
+    bool hasOptions = false;
+    EXPECT_EQ(CheckPluginFile(U(engine / "Plugin_TestIn.so"), &hasOptions), 2);
+    EXPECT_TRUE(hasOptions);
+    EXPECT_EQ(CheckPluginFile(U(engine / "Plugin_TestOut.so"), &hasOptions), 2);
+    EXPECT_FALSE(hasOptions);
+    EXPECT_EQ(CheckPluginFile(U(engine / "Plugin_TestNoCount.so"), &hasOptions), 0);
+    EXPECT_EQ(CheckPluginFile(U(engine / "Plugin_Missing.so"), &hasOptions), 0);
+    EXPECT_EQ(GetPluginIType(U(engine / "Plugin_TestOut.so"), 1), 4);
+    EXPECT_EQ(GetPluginIType(U(engine / "Plugin_TestIn.so"), 1), 7);
+    EXPECT_EQ(GetPluginIType(U(engine / "Plugin_Missing.so"), 0), 0);
+    // Nothing stays loaded after the checks.
+    EXPECT_FALSE(IsLoaded(engine / "Plugin_TestIn.so"));
+}
+
+TEST_F(PluginHostTest, EnableListNamesRecordsWithoutRegardToCase) {
+    Install("Plugin_TestIn.so");
+    Install("Plugin_TestOut.so");
+    ScanPlugins();
+    const fs::path list = root / "list.plc";
+    WriteBytes(list,
+               "PLUGIN_TESTOUT 1 0\n"          // capitals still name the record
+               "Plugin_TestIn 5 0\n"           // no interface 5
+               "Plugin_TestOut x 0\n"          // not a number
+               "Plugin_TestOut 0\n"            // a value missing
+               "Plugin_TestNone 0 0\n"         // no such record
+               + std::string(400, 'P') + " 0 0\n"
+               "\n");
+    LoadPluginList(U(list));
+    EXPECT_TRUE(Records()[0]->enabled);
+    EXPECT_TRUE(Records()[1]->enabled);
+    EXPECT_FALSE(Records()[2]->enabled);
+
+    LoadPluginList(U(root / "missing.plc"));  // changes nothing
+    EXPECT_FALSE(Records()[2]->enabled);
+
+    SavePluginList(U(list));
+    EXPECT_EQ(ReadBytes(list), "Plugin_TestIn 0 1\nPlugin_TestOut 0 1\nPlugin_TestOut 1 0\n");
+    Records()[2]->enabled = true;
+    LoadPluginList(U(list));
+    EXPECT_FALSE(Records()[2]->enabled);
+}
+
+TEST_F(PluginHostTest, StartAndShutdownKeepTheEnableList) {
+    InstallAndStart();
+    EnginePlugins().records[0]->enabled = false;
+    ASSERT_EQ(EngineUninitialize(1), 1);
+    EXPECT_EQ(ReadBytes(ConfigFolder() / "Vizenta.plc"),
+              "Plugin_TestIn 0 0\nPlugin_TestOut 0 1\nPlugin_TestOut 1 1\n");
+    ResetAll();
+    EngineAttachAt(U(engine));
+    ASSERT_EQ(EngineInitialize(), 1);
+    EXPECT_FALSE(Records()[0]->enabled);
+    EXPECT_EQ(EngineFileTypes().openCount, 1u);  // only the engine's own type
+}
+
+TEST_F(PluginHostTest, FileTypeListsHoldTheEnabledExtensions) {
+    InstallAndStart();
+    const VzFileTypeLists& types = EngineFileTypes();
+    ASSERT_EQ(types.openCount, 3u);
+    EXPECT_EQ(types.open[0].extension, u"vzd");
+    EXPECT_EQ(types.open[1].extension, u"tsi");
+    EXPECT_EQ(types.open[2].extension, u"tsj");
+    EXPECT_EQ(types.open[2].filter, u"Test drawing (*.tsi)|*.tsi|");
+    ASSERT_EQ(types.saveCount, 2u);
+    EXPECT_EQ(types.save[1].extension, u"tso");
+
+    for (auto& record : EnginePlugins().records)
+        record->enabled = false;
+    BuildFileFilters();
+    EXPECT_EQ(types.openCount, 1u);
+    EXPECT_EQ(types.saveCount, 1u);
+    EXPECT_EQ(types.save[0].filter, u"Vizenta drawing  (*.vzd)|*.vzd|");
+}
+
+TEST_F(PluginHostTest, DrawingsAreReadThroughTheReaderOfTheirExtension) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.SetFileName(u"/before.vzd");
+    WriteBytes(root / "good.TSJ", "OK drawing");
+    WriteBytes(root / "bad.tsi", "something else");
+
+    EXPECT_EQ(vzDrwLoad(&drawing, U(root / "good.TSJ").c_str(), nullptr), 1);
+    const LastCall* last = Last("Plugin_TestIn.so");
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->entry, "Import");
+    EXPECT_EQ(last->iface, 0);
+    EXPECT_EQ(last->drawing, &drawing);
+    EXPECT_EQ(std::u16string(last->fileName), U(root / "good.TSJ"));
+    EXPECT_EQ(drawing.GetFileName(), U(root / "good.TSJ"));
+
+    // A failed import leaves the plug-in's message and an empty drawing not named after the file.
+    EXPECT_EQ(vzDrwLoad(&drawing, U(root / "bad.tsi").c_str(), nullptr), 0);
+    EXPECT_EQ(LoaderMessage(), u"Not a test drawing");
+    EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrLoad));
+    EXPECT_NE(drawing.GetFileName(), U(root / "bad.tsi"));
+
+    // Only the file that loaded went into the recent-files list.
+    EXPECT_NE(MruFindFile(EngineMruList(), U(root / "good.TSJ")), nullptr);
+    EXPECT_EQ(MruFindFile(EngineMruList(), U(root / "bad.tsi")), nullptr);
+
+    // No enabled reader declares the extension: nothing is called.
+    WriteBytes(root / "other.xyz", "OK");
+    EXPECT_EQ(vzDrwLoad(&drawing, U(root / "other.xyz").c_str(), nullptr), 0);
+    EnginePlugins().records[0]->enabled = false;
+    EXPECT_EQ(vzDrwLoad(&drawing, U(root / "good.TSJ").c_str(), nullptr), 0);
+}
+
+TEST_F(PluginHostTest, DrawingsAreWrittenThroughTheWriterOfTheirExtension) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+
+    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tso").c_str(), 0, nullptr), 1);
+    EXPECT_EQ(ReadBytes(root / "out.tso"), "written by interface 0");
+    const LastCall* last = Last("Plugin_TestOut.so");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->drawing, &drawing);
+    EXPECT_EQ(last->previewSize, 0);
+
+    EXPECT_EQ(vzDrwSave(&drawing, U(root / "fail.tso").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
+    EXPECT_FALSE(fs::exists(root / "fail.tso"));
+    // The image loader's extension is no drawing format, nor is a reader's.
+    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsp").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsi").c_str(), 0, nullptr), 0);
+    EXPECT_FALSE(fs::exists(root / "out.tsp"));
+}
+
+TEST_F(PluginHostTest, OptionFunctionsReachTheFirstRecordOfTheName) {
+    InstallAndStart();
+    EXPECT_EQ(vzPlugSetOption(u"plugin_testin", u"units", u"feet", 5), 7);
+    const LastCall* last = Last("Plugin_TestIn.so");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->saveFlag, 1);
+    EXPECT_EQ(std::u16string(vzPlugGetOption(u"Plugin_TestIn", u"units")), u"feet");
+    EXPECT_EQ(vzPlugGetOption2(u"PLUGIN_TESTIN", u"units"), 1);
+
+    // A name no record has: an empty text and 0.
+    EXPECT_EQ(std::u16string(vzPlugGetOption(u"Plugin_None", u"units")), u"");
+    EXPECT_EQ(vzPlugGetOption2(u"Plugin_None", u"units"), 0);
+    EXPECT_EQ(vzPlugSetOption(u"Plugin_None", u"units", u"feet", 0), 0);
+    EXPECT_EQ(vzPlugSetOption(nullptr, nullptr, nullptr, 0), 0);
+
+    // Without an option dialog the plug-in has no options, though it exports the option entry points.
+    EXPECT_EQ(vzPlugSetOption(u"Plugin_TestOut", u"units", u"feet", 0), 0);
+    EXPECT_EQ(std::u16string(vzPlugGetOption(u"Plugin_TestOut", u"units")), u"");
+    EXPECT_EQ(vzPlugGetOption2(u"Plugin_TestOut", u"units"), 1);
+}
+
+}  // namespace
+}  // namespace vz_service_test
