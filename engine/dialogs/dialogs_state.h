@@ -18,6 +18,8 @@ struct VzKeptPlace {
 struct VzDialogsState {
     VzKeptPlace textEntryPlace;  // the multi-line text entry
     VzKeptPlace colorPlace;      // Select Color
+    VzKeptPlace pluginsPlace;    // Plugins
+    int pluginsRow = -1;         // the row of the Plugins list selected last (-1: none yet, the first)
     // The coordinate system of the coordinate input: 0 Cartesian absolute, 1 Cartesian relative, 2 polar
     // absolute, 3 polar relative.
     int coordSystem = 0;

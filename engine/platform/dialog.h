@@ -57,6 +57,7 @@ enum class VzControlKind {
     ComboList,    // drop-down list (no edit)
     ComboEdit,    // drop-down with an edit
     ListBox,
+    ListView,     // report list with check boxes (list_view.h)
     OwnerDraw,    // owner-drawn static (WM_DRAWITEM)
     Frame,        // sunken or etched static frame
 };

@@ -21,18 +21,6 @@
 
 namespace {
 
-// Holds back the control's notifications while the program changes it.
-class Quiet {
-public:
-    explicit Quiet(VzWnd* control) : control_(control) { ++control_->quiet; }
-    ~Quiet() { --control_->quiet; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-private:
-    VzWnd* control_;
-};
-
 QString TextParam(intptr_t lParam) {
     const auto* text = reinterpret_cast<const char16_t*>(lParam);
     return text ? QString::fromUtf16(text) : QString();
@@ -151,7 +139,7 @@ intptr_t ItemMessage(VzWnd* control, ItemList items, uint32_t message, uintptr_t
         return message == (isCombo ? comboMessage : listMessage);
     };
     const intptr_t index = static_cast<intptr_t>(static_cast<int>(wParam));
-    const Quiet quiet(control);
+    const QuietControl quiet(control);
     if (is(CB_ADDSTRING, LB_ADDSTRING) || is(CB_INSERTSTRING, LB_INSERTSTRING)) {
         const QString text = TextParam(lParam);
         int at;
@@ -282,7 +270,8 @@ QString ControlText(VzWnd* control) {
                 return combo->currentText();
             return combo->currentIndex() >= 0 ? combo->itemText(combo->currentIndex()) : QString();
         }
-        case VzControlType::ListBox: return QString();
+        case VzControlType::ListBox:
+        case VzControlType::ListView: return QString();
         default: return widget->property("vzText").toString();
     }
 }
@@ -299,7 +288,7 @@ intptr_t SetControlText(VzWnd* control, const QString& text) {
         case VzControlType::Edit:
         case VzControlType::MultiEdit: {
             {
-                const Quiet quiet(control);
+                const QuietControl quiet(control);
                 if (control->control == VzControlType::Edit)
                     static_cast<QLineEdit*>(widget)->setText(text);
                 else
@@ -311,7 +300,7 @@ intptr_t SetControlText(VzWnd* control, const QString& text) {
         }
         case VzControlType::Combo: {
             auto* combo = static_cast<QComboBox*>(widget);
-            const Quiet quiet(control);
+            const QuietControl quiet(control);
             if (combo->isEditable()) {
                 combo->setEditText(text);
                 return 1;
@@ -323,6 +312,7 @@ intptr_t SetControlText(VzWnd* control, const QString& text) {
             return 1;
         }
         case VzControlType::ListBox:
+        case VzControlType::ListView:
             return 1;
         default:
             SetStaticText(control, text);
@@ -343,7 +333,7 @@ void SetCheckState(VzWnd* control, int state) {
     auto* button = qobject_cast<QAbstractButton*>(control->widget.data());
     if (!button || !button->isCheckable())
         return;
-    const Quiet quiet(control);
+    const QuietControl quiet(control);
     if (auto* box = qobject_cast<QCheckBox*>(button)) {
         if (state == BST_INDETERMINATE)
             box->setTristate(true);

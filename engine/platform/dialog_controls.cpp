@@ -346,6 +346,7 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& t, const QRect& pix
         case VzControlKind::ComboList:
         case VzControlKind::ComboEdit: widget = MakeCombo(control, t, parentWidget); break;
         case VzControlKind::ListBox: widget = MakeList(control, t, parentWidget); break;
+        case VzControlKind::ListView: widget = MakeListView(control, parentWidget); break;
         default: widget = MakeStatic(control, t, parentWidget); break;
     }
     AttachWindow(control, widget);

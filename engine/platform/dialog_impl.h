@@ -41,6 +41,20 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& controlTemplate, co
 // Applies what depends on the other controls once all of a dialog's controls exist: label mnemonics that
 // focus the next control, the tab order.
 void FinishControls(VzWnd* dialog);
+// Holds back the control's notifications while the program changes it.
+class QuietControl {
+public:
+    explicit QuietControl(VzWnd* control) : control_(control) { ++control_->quiet; }
+    ~QuietControl() { --control_->quiet; }
+    QuietControl(const QuietControl&) = delete;
+    QuietControl& operator=(const QuietControl&) = delete;
+
+private:
+    VzWnd* control_;
+};
+
+// Makes the report list of a ListView control (dialog_list_view.cpp).
+QWidget* MakeListView(VzWnd* control, QWidget* parent);
 // Sets the text of a static (label, group box, frame, owner-drawn area).
 void SetStaticText(VzWnd* control, const QString& text);
 // Makes a label's, check box's, radio button's or push button's text fit: a label, check box or radio button

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -166,7 +167,25 @@ bool TestSelect(HWND dialog, int id, int index) {
         list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         return true;
     }
+    if (auto* tree = qobject_cast<QTreeWidget*>(control->widget.data())) {
+        if (index < 0 || index >= tree->topLevelItemCount())
+            return false;
+        tree->setCurrentItem(tree->topLevelItem(index), 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+    }
     return false;
+}
+
+bool TestToggleListCheck(HWND dialog, int id, int index) {
+    VzWnd* control = Control(dialog, id);
+    auto* tree = control ? qobject_cast<QTreeWidget*>(control->widget.data()) : nullptr;
+    if (!tree || index < 0 || index >= tree->topLevelItemCount())
+        return false;
+    QTreeWidgetItem* item = tree->topLevelItem(index);
+    // What a click on the check box does: the state flips, and the selection stays where it was.
+    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return true;
 }
 
 bool TestDoubleClick(HWND dialog, int id, int index) {

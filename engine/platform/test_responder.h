@@ -66,6 +66,9 @@ bool TestClick(HWND dialog, int id);
 bool TestType(HWND dialog, int id, std::u16string_view text);
 // Chooses an item of a combo box or a list box as a user would: CBN_SELCHANGE / LBN_SELCHANGE.
 bool TestSelect(HWND dialog, int id, int index);
+// A click on a row's check box in a report list (list_view.h) as a user would: the box changes its state,
+// which notifies LVN_ITEMCHANGED.
+bool TestToggleListCheck(HWND dialog, int id, int index);
 // A double click on an item of a list box: LBN_SELCHANGE, then LBN_DBLCLK.
 bool TestDoubleClick(HWND dialog, int id, int index);
 // A key pressed and released in the window (its focused control when it has one): VK_RETURN, VK_ESCAPE,

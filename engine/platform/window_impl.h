@@ -52,6 +52,7 @@ enum class VzControlType {
     MultiEdit,
     Combo,
     ListBox,
+    ListView,
     OwnerDraw,
     Frame,
 };

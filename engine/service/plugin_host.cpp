@@ -86,10 +86,10 @@ std::vector<std::filesystem::directory_entry> LibraryFiles(std::u16string_view f
 }
 
 std::unique_ptr<VzPluginRecord> MakeRecord(int32_t kind, int32_t index, std::u16string_view path,
-                                           uint64_t fileTime, uint32_t fileSize, bool hasOptions) {
+                                           int64_t fileTime, uint32_t fileSize, bool hasOptions) {
     void* library = ::dlopen(ToNativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     auto record = std::make_unique<VzPluginRecord>(kind, index, GetFileTitle(path, false), library);
-    record->id = ++EnginePlugins().lastId;
+    record->id = static_cast<uint64_t>(++EnginePlugins().lastId);
     record->fileTime = fileTime;
     record->fileSize = fileSize;
     record->hasOptions = hasOptions;
@@ -110,8 +110,11 @@ int ScanPlugins() {
         const int32_t count = CheckPluginFile(path, &hasOptions);
         if (count <= 0)
             continue;
-        uint64_t fileTime = 0;
-        GetFileTimes(path, &fileTime);
+        // The dialog shows the file time; shared libraries carry no version numbers.
+        uint64_t ticks = 0;
+        const int64_t fileTime = GetFileTimes(path, &ticks) && ticks >= kFileTimeUnixEpoch
+                                     ? static_cast<int64_t>((ticks - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond)
+                                     : 0;
         std::error_code ec;
         const uintmax_t size = file.file_size(ec);
         const uint32_t fileSize = ec ? 0 : static_cast<uint32_t>(size);

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "api/vizenta.h"
@@ -77,7 +78,7 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
     EXPECT_EQ(ScanPlugins(), 3);
     ASSERT_EQ(Records().size(), 3u);
     struct Expected {
-        int64_t id;
+        uint64_t id;
         int32_t kind, index;
         const char16_t *name, *extensions, *filter;
         bool hasOptions;
@@ -110,7 +111,10 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
         }
         const fs::path file = engine / (ToUtf8(r.name) + ".so");
         EXPECT_EQ(r.fileSize, static_cast<uint32_t>(fs::file_size(file)));
-        EXPECT_GT(r.fileTime, kFileTimeUnixEpoch);
+        const int64_t written = std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::file_clock::to_sys(fs::last_write_time(file)).time_since_epoch())
+                                    .count();
+        EXPECT_EQ(r.fileTime, written);
     }
     // The option file folder was handed over before the extensions were asked for.
     const LastCall* last = Last("Plugin_TestIn.so");

@@ -1,6 +1,7 @@
 // A reader plug-in for the tests of the Open dialog's preview. Its preview entry answers by the file's
 // name: a name ending in "none.tst" gets no picture (0), a name ending in "huge.tst" a size larger than
-// the block, any other a 4 x 2 picture, red above and blue below, as a 24-bit BMP file image.
+// the block, any other a 4 x 2 picture, red above and blue below, as a 24-bit BMP file image. It also has
+// an options dialog, which only records how it was called.
 
 #include <cstdint>
 #include <cstring>
@@ -61,4 +62,29 @@ extern "C" __attribute__((visibility("default"))) int VzPlug_GetPreview(const ch
         top[2] = 255;
     }
     return static_cast<int>(kSize);
+}
+
+// The options dialog: counts its calls and keeps its last arguments, which the tests read back through
+// TestPlug_OptionsCalls.
+namespace {
+int g_optionsCalls = 0;
+int g_optionsInterface = -1;
+void* g_optionsParent = nullptr;
+int g_optionsSave = -1;
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void VzPlug_DlgOptions(int interfaceIndex, void* parent,
+                                                                         uint8_t saveSettings) {
+    ++g_optionsCalls;
+    g_optionsInterface = interfaceIndex;
+    g_optionsParent = parent;
+    g_optionsSave = saveSettings;
+}
+
+extern "C" __attribute__((visibility("default"))) int TestPlug_OptionsCalls(int* interfaceIndex, void** parent,
+                                                                           int* saveSettings) {
+    *interfaceIndex = g_optionsInterface;
+    *parent = g_optionsParent;
+    *saveSettings = g_optionsSave;
+    return g_optionsCalls;
 }
