@@ -56,6 +56,10 @@ public:
 
     // The extensions one by one.
     std::vector<std::u16string> ExtensionList() const;
+    // The number of extensions in the list (0 for an empty list).
+    size_t CountExtensions() const;
+    // The n-th extension (from 0); past the last one the last, empty for an empty list.
+    std::u16string GetExtension(size_t n) const;
     // The extension list holds `ext` (compared without regard to case).
     bool HasExtension(std::u16string_view ext) const;
     // An entry point of the library by name; null without a library or without the entry point.
