@@ -50,9 +50,9 @@ protected:
         void* handle = ::dlopen((engine / file).c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (!handle)
             return nullptr;
-        auto fn = reinterpret_cast<const LastCall* (*)()>(::dlsym(handle, "TestPlug_LastCall"));
+        auto fn = reinterpret_cast<const void* (*)()>(::dlsym(handle, "TestPlug_LastCall"));
         ::dlclose(handle);
-        return fn ? fn() : nullptr;
+        return fn ? static_cast<const LastCall*>(fn()) : nullptr;
     }
     bool IsLoaded(const fs::path& file) {
         void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
