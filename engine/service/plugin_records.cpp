@@ -75,6 +75,15 @@ std::vector<std::u16string> VzPluginRecord::ExtensionList() const {
     return out;
 }
 
+size_t VzPluginRecord::CountExtensions() const { return ExtensionList().size(); }
+
+std::u16string VzPluginRecord::GetExtension(size_t n) const {
+    const std::vector<std::u16string> list = ExtensionList();
+    if (list.empty())
+        return {};
+    return list[n < list.size() ? n : list.size() - 1];
+}
+
 bool VzPluginRecord::HasExtension(std::u16string_view ext) const {
     for (const std::u16string& own : ExtensionList())
         if (EqualsNoCase(own, ext))

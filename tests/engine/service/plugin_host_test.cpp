@@ -9,6 +9,7 @@
 #include "api/vizenta.h"
 #include "database/drawing.h"
 #include "foundation/file_times.h"
+#include "foundation/path_text.h"
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
 #include "service/plugin_scan.h"
@@ -48,9 +49,9 @@ protected:
         void* handle = ::dlopen((engine / file).c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (!handle)
             return nullptr;
-        auto fn = reinterpret_cast<const LastCall* (*)()>(::dlsym(handle, "TestPlug_LastCall"));
+        auto fn = reinterpret_cast<const void* (*)()>(::dlsym(handle, "TestPlug_LastCall"));
         ::dlclose(handle);
-        return fn ? fn() : nullptr;
+        return fn ? static_cast<const LastCall*>(fn()) : nullptr;
     }
     bool IsLoaded(const fs::path& file) {
         void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -140,6 +141,32 @@ TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {
     for (const char* name : {"Plugin_TestNoMark.so", "Other_TestIn.so", "plugin_Lower.so", "Plugin_Arm.so",
                              "Plugin_Short.so", "Plugin_Big.so"})
         EXPECT_FALSE(IsLoaded(engine / name)) << name;
+}
+
+TEST(PluginRecordTest, ExtensionsOneByOne) {
+    struct Case {
+        const char16_t* list;
+        size_t count;
+        const char16_t *first, *second, *farPast;
+    } const cases[] = {
+        {u"", 0, u"", u"", u""},
+        {u"dxf", 1, u"dxf", u"dxf", u"dxf"},
+        {u"tsi,tsj", 2, u"tsi", u"tsj", u"tsj"},
+        {u"a,,b", 3, u"a", u"", u"b"},
+    };
+    for (const Case& c : cases) {
+        VzPluginRecord record(kVzPluginImport, 0, u"Plugin_X", nullptr);
+        record.extensions = c.list;
+        SCOPED_TRACE(ToUtf8(c.list));
+        EXPECT_EQ(record.CountExtensions(), c.count);
+        EXPECT_EQ(record.GetExtension(0), c.first);
+        EXPECT_EQ(record.GetExtension(1), c.second);
+        EXPECT_EQ(record.GetExtension(99), c.farPast);
+    }
+    // Compared in the 5-character form file names give: a longer extension never matches a file.
+    VzPluginRecord record(kVzPluginImport, 0, u"Plugin_X", nullptr);
+    record.extensions = u"longext";
+    EXPECT_FALSE(record.HasExtension(GetFileExtension(u"/d/plan.longext")));
 }
 
 TEST_F(PluginHostTest, CheckAndKindOfOneLibrary) {

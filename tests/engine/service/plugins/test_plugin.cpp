@@ -53,7 +53,7 @@ std::string Narrow(const char16_t* text) {
 
 }  // namespace
 
-PLUG_EXPORT const LastCall* TestPlug_LastCall() { return &g_last; }
+PLUG_EXPORT const void* TestPlug_LastCall() { return &g_last; }
 
 #ifndef VZ_TEST_PLUGIN_NOCOUNT
 PLUG_EXPORT int VzPlug_CountIfaces() { return 2; }
