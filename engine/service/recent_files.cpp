@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "database/record_io.h"
 #include "foundation/compression.h"
 #include "foundation/file_times.h"
 #include "foundation/path_text.h"
@@ -32,19 +33,6 @@ uint64_t FileTimeNow() {
     return FileTimeFromUnix(secs.count(), nanos.count());
 }
 
-template <typename T>
-T ReadRaw(VzStream& s) {
-    T value{};
-    if (!StreamRead(s, &value, sizeof value))
-        return T{};
-    return value;
-}
-
-template <typename T>
-void WriteRaw(VzStream& s, T value) {
-    StreamWrite(s, &value, sizeof value);
-}
-
 // The version that the three characters after the magic give: their decimal value, 0 when they are not
 // three digits.
 int HeaderVersion(const char (&header)[kHeaderBytes]) {
@@ -69,8 +57,8 @@ CItemFile* CItemFile::Read(VzStream& s, int version) {
     std::u16string name;
     if (!StreamReadString(s, name, VzMruList::kMaxFileNameChars))
         return nullptr;
-    const uint64_t lastUse = ReadRaw<uint64_t>(s);
-    const uint32_t previewBytes = ReadRaw<uint32_t>(s);
+    const uint64_t lastUse = GetValue<uint64_t>(s);
+    const uint32_t previewBytes = GetValue<uint32_t>(s);
     if (s.error)
         return nullptr;
     // The preview size comes from the file: it must fit in what is left before anything is allocated.
@@ -105,12 +93,12 @@ CItemFile* CItemFile::Read(VzStream& s, int version) {
 
 void CItemFile::Write(VzStream& s) const {
     StreamWriteString(s, path);
-    WriteRaw<uint64_t>(s, lastUse);
-    WriteRaw<uint32_t>(s, static_cast<uint32_t>(preview.size()));
+    PutValue<uint64_t>(s, lastUse);
+    PutValue<uint32_t>(s, static_cast<uint32_t>(preview.size()));
     StreamWrite(s, preview.data(), preview.size());
     for (const double value : viewRect)
-        WriteRaw<double>(s, value);
-    WriteRaw<uint8_t>(s, flag != 0 ? 1 : 0);
+        PutValue<double>(s, value);
+    PutValue<uint8_t>(s, flag != 0 ? 1 : 0);
 }
 
 bool CItemFile::SetImage(const void* picture, size_t size) {
@@ -273,7 +261,7 @@ int MruSave(const VzMruList& list) {
     header[6] = '0';
     header[7] = static_cast<char>('0' + VzMruList::kFileVersion);
     StreamWrite(s, header, kHeaderBytes);
-    WriteRaw<uint16_t>(s, static_cast<uint16_t>(saved.size()));
+    PutValue<uint16_t>(s, static_cast<uint16_t>(saved.size()));
     for (const CItemFile* item : saved)
         item->Write(s);
     StreamClose(s);

@@ -101,6 +101,7 @@ TEST_F(RecentFilesDialogTest, AcceptingAtOnceGivesTheNewestFileWithItsDetailsSho
     ASSERT_EQ(MruSetImage(list, newest, picture.data(), picture.size()), 1);
     ExpectDialogEnded(kRecentFilesDialogId, [&](HWND dialog) {
         SaveDialogPicture(dialog, "recent_files_dialog");
+        ExpectCentredOn(dialog, ScreenRect());
         EXPECT_EQ(GetWindowText(dialog), u"Recent Files List");
         ASSERT_EQ(Entries(dialog), 2);
         EXPECT_EQ(Entry(dialog, 0), u"Grundriß neu.vzd");
@@ -120,8 +121,9 @@ TEST_F(RecentFilesDialogTest, AcceptingAtOnceGivesTheNewestFileWithItsDetailsSho
 
 TEST_F(RecentFilesDialogTest, CancelAndTheCloseBoxChooseNothing) {
     Add("a.vzd", 10);
+    MruAddFile(list, u"plain.vzd", 0);  // a name without a folder is shown whole
     for (const int end : {IDCANCEL, 0}) {
-        ExpectDialogEnded(kRecentFilesDialogId, [](HWND) {}, end);
+        ExpectDialogEnded(kRecentFilesDialogId, [](HWND dialog) { EXPECT_EQ(Entry(dialog, 0), u"plain.vzd"); }, end);
         EXPECT_EQ(MruDialog(list, nullptr, chosen), 0);
         EXPECT_EQ(chosen, u"");
     }
