@@ -6,6 +6,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "service/engine_folders.h"
 #include "service/engine_globals.h"
 
 namespace {
@@ -34,12 +35,9 @@ bool LoadManager() {
     }
     if (!s.library) {
         const std::u16string name = FromUtf8(kTwainLibraryName);
-        if (!s.libraryFolder.empty()) {
-            std::u16string path = s.libraryFolder;
-            if (path.back() != u'/')
-                path += u'/';
-            s.library = LoadLibraryByName(path + name);
-        }
+        const std::u16string& folder = s.libraryFolder.empty() ? EngineGlobals().engineFolder : s.libraryFolder;
+        if (!folder.empty())
+            s.library = LoadLibraryByName(JoinPath(folder, name));
         if (!s.library)
             s.library = LoadLibraryByName(name);
         if (!s.library)

@@ -95,7 +95,7 @@ struct VzTwainState {
     bool sourceEnabled = false;       // after a successful MSG_ENABLEDS
     TW_IDENTITY appIdentity;          // origin of every call
     TW_IDENTITY sourceIdentity;       // the source the user chose
-    // Where the manager is looked for first (the engine folder); empty: the system's library path only.
+    // Where the manager is looked for before the system's library path; empty: the engine folder.
     std::u16string libraryFolder;
     // Tests: a manager entry used in place of loading the library.
     DSMENTRYPROC testEntry = nullptr;

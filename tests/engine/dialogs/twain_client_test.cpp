@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,44 @@ TEST_F(TwainClientTest, MissingManagerLibraryShowsTheMessageAndOpensNothing) {
     EXPECT_EQ(TwainState().library, nullptr);
     EXPECT_FALSE(TwainProcessEvent(nullptr, target_));
     std::filesystem::remove_all(empty);
+}
+
+TEST_F(TwainClientTest, ALibraryThatIsNoManager) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vz_twain_nomanager_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    TwainState().libraryFolder = folder.u16string();
+    const std::filesystem::path manager = folder / "libtwaindsm.so";
+
+    // A text file under the manager's name: it cannot be loaded, which is reported like a missing file.
+    { std::ofstream(manager) << "not a library\n"; }
+    if (!LoadLibraryByName(u"libtwaindsm.so")) {
+        std::u16string text;
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& modal) {
+            text = modal.text;
+            return IDOK;
+        });
+        TwainAcquire(target_);
+        EXPECT_EQ(text, u"The file libtwaindsm.so is not found");
+        EXPECT_TRUE(AllClosed());
+    }
+
+    // A real library without DSM_Entry: silent, nothing opens, and it stays loaded for the next attempt.
+    const std::filesystem::path other = "/lib/x86_64-linux-gnu/libz.so.1";
+    if (std::filesystem::exists(other)) {
+        std::filesystem::remove(manager);
+        std::filesystem::create_symlink(other, manager);
+        TwainAcquire(target_);
+        EXPECT_TRUE(AllClosed());
+        void* loaded = TwainState().library;
+        EXPECT_NE(loaded, nullptr);
+        EXPECT_EQ(TwainState().entry, nullptr);
+        TwainAcquire(target_);
+        EXPECT_EQ(TwainState().library, loaded);
+        EXPECT_TRUE(AllClosed());
+        FreeLibrary(loaded);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TwainClientTest, ThreePagesArriveAndTheSourceClosesAfterTheLast) {
