@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/gui_app.h"
+#include "dialogs/popup_window.h"
 #include "platform/window.h"
 
 namespace {
 
 constexpr char16_t kStatusBarClass[] = u"QYStatusBar";
-
-bool EnsureStatusBarClass(VzWndProc proc) {
-    if (!EnsureGuiApplication())
-        return false;
-    if (IsWindowClassRegistered(kStatusBarClass))
-        return true;
-    VzWindowClass windowClass;
-    windowClass.name = kStatusBarClass;
-    windowClass.proc = proc;
-    windowClass.cursor = IDC_ARROW;
-    windowClass.background = VZ_NO_BACKGROUND;  // the bar paints every pixel itself
-    return RegisterWindowClass(windowClass);
-}
 
 }  // namespace
 
@@ -29,7 +16,8 @@ VzStatusBar::VzStatusBar() : live_(this, VzLiveKind::Other), background_(GetSysC
 VzStatusBar::~VzStatusBar() { tag = 0; }
 
 VzStatusBar* VzStatusBar::Create(HWND parent) {
-    if (!EnsureStatusBarClass(&VzStatusBar::WindowProc))
+    // No class background: the bar paints every pixel itself.
+    if (!EnsurePopupClass(kStatusBarClass, &VzStatusBar::WindowProc, VZ_NO_BACKGROUND))
         return nullptr;
     auto* bar = new VzStatusBar();
     HWND window = CreateVzWindow(kStatusBarClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent, 0, nullptr);
