@@ -134,7 +134,8 @@ TEST_F(TwainClientTest, IdentityKeepsTheStandardLayoutAndValues) {
     EXPECT_EQ(id.Version.MajorNum, 1);
     EXPECT_EQ(id.Version.MinorNum, 703);
     EXPECT_EQ(id.Version.Language, 13);
-    EXPECT_EQ(id.SupportedGroups, 3u);
+    const uint32_t groups = id.SupportedGroups;  // a packed member: read by value
+    EXPECT_EQ(groups, 3u);
     EXPECT_STREQ(id.Version.Info, "TWAIN_32 Twacker 1.7.0.3 01/18/99");
     EXPECT_STREQ(id.ProductName, "TWACKER_32");
 }
@@ -205,7 +206,8 @@ TEST_F(TwainClientTest, ThreePagesArriveAndTheSourceClosesAfterTheLast) {
     UseFake();
     TwainAcquire(target_);
     ASSERT_TRUE(TwainState().sourceEnabled);
-    EXPECT_EQ(TwainState().sourceIdentity.Id, 42u);
+    const uint32_t sourceId = TwainState().sourceIdentity.Id;
+    EXPECT_EQ(sourceId, 42u);
     g_fake.pages = 3;
     g_fake.eventMessage = MSG_XFERREADY;
     int message = 0;
