@@ -15,7 +15,7 @@ VzRect OwnerRectOrScreen(HWND owner) {
     return VzRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-bool EnsurePopupClass(std::u16string_view className, VzWndProc proc) {
+bool EnsurePopupClass(std::u16string_view className, VzWndProc proc, COLORREF background) {
     if (!EnsureGuiApplication())
         return false;
     if (IsWindowClassRegistered(className))
@@ -24,6 +24,6 @@ bool EnsurePopupClass(std::u16string_view className, VzWndProc proc) {
     windowClass.name.assign(className);
     windowClass.proc = proc;
     windowClass.cursor = IDC_ARROW;
-    windowClass.background = VzSysColorBackground(COLOR_BTNFACE);
+    windowClass.background = background;
     return RegisterWindowClass(windowClass);
 }

@@ -17,5 +17,6 @@ HWND LiveWindowOrNull(const void* window);
 VzRect OwnerRectOrScreen(HWND owner);
 
 // Makes sure the application exists (the screen is measured only then) and the pop-up class is registered
-// (arrow cursor, button-face background). False when either cannot be had.
-bool EnsurePopupClass(std::u16string_view className, VzWndProc proc);
+// (arrow cursor, button-face background unless another is given). False when either cannot be had.
+bool EnsurePopupClass(std::u16string_view className, VzWndProc proc,
+                      COLORREF background = VzSysColorBackground(COLOR_BTNFACE));
