@@ -36,10 +36,19 @@ public:
     // (VzPlug_GetFileExt). Missing entry points leave the texts empty.
     void ReadLibraryTexts(std::u16string_view configFolder);
 
+    int64_t id = 0;             // 1 for the first record made, counting up over all libraries
     int32_t kind = 0;
     int32_t interfaceIndex = 0;
     std::u16string name;        // the library's file title, at most 15 characters
+    uint16_t version[4] = {};   // major, minor, build, revision (all 0: shared libraries carry none)
+    uint64_t fileTime = 0;      // the library file's last-write time (100 ns ticks since 1601, UTC)
+    uint32_t fileSize = 0;      // the low 32 bits of the library file's size
+    std::u16string copyright;      // at most 63 characters
+    std::u16string interfaceName;  // at most 62 characters
+    std::u16string description;    // at most 254 characters
+    std::u16string author;         // at most 62 characters
     bool enabled = true;
+    bool hasOptions = false;    // the library has an option dialog (VzPlug_DlgOptions)
     std::u16string extensions;  // one or more extensions without dots, separated by commas ("dxf")
     std::u16string filter;      // the file-dialog filter text, "Description (*.ext)|*.ext|"
 
