@@ -2,8 +2,6 @@
 // bytes, loading must not crash, read past the file or allocate beyond the raster's memory budget; a file it
 // accepts has every tile read and unpacked (or refused as damaged), and its view queries answered.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "database/qy_bri.h"
 #include "foundation/utf_convert.h"
+#include "fuzz_input_file.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr uint64_t kBudget = 64ull << 20;
 constexpr uint32_t kMaxTilesRead = 4;
 
 const std::string& InputPath() {
-    static const std::string path = "/tmp/vz_bri_fuzz_" + std::to_string(::getpid()) + ".bri";
+    static const std::string path = FuzzTempPath("bri_fuzz", ".bri");
     return path;
 }
 
@@ -28,12 +27,7 @@ const std::string& InputPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = InputPath();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    std::fclose(f);
-    if (!written)
+    if (!WriteFuzzInput(path, data, size))
         return 0;
     CQyBri bri;
     bri.SetMemoryBudget(kBudget);

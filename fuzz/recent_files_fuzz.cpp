@@ -2,8 +2,6 @@
 // Whatever the bytes, loading must not crash or read past the file; the items it keeps are written back
 // and must read again as the same items, and their previews unpack (or are refused) inside the buffer.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,25 +10,14 @@
 #include <vector>
 
 #include "foundation/utf_convert.h"
+#include "fuzz_input_file.h"
 #include "service/recent_files.h"
 
-namespace {
-
-std::string TempPath(const char* tag) {
-    return "/tmp/vz_mru_fuzz_" + std::to_string(::getpid()) + tag;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string input = TempPath(".mru");
-    static const std::string copy = TempPath("_copy.mru");
-    std::FILE* f = std::fopen(input.c_str(), "wb");
-    if (!f)
-        return 0;
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    std::fclose(f);
-    if (!written)
+    static const std::string input = FuzzTempPath("mru_fuzz", ".mru");
+    static const std::string copy = FuzzTempPath("mru_fuzz", "_copy.mru");
+    if (!WriteFuzzInput(input, data, size))
         return 0;
 
     VzMruList list;
