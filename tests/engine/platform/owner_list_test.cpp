@@ -1,5 +1,5 @@
 // Owner-drawn list boxes: the entries' height asked of the procedure, each entry drawn by it with its index,
-// item data, place and state, and drawn again when its selection or focus changes.
+// item data, place and state, and drawn again when its selection, focus or enabled state changes.
 
 #include <algorithm>
 #include <vector>
@@ -129,7 +129,7 @@ TEST_F(OwnerListTest, TheProcedureSetsTheHeightAndDrawsEachEntryWithItsIndexData
     }, nullptr, kOwnerListTemplate);
 }
 
-TEST_F(OwnerListTest, SelectionAndFocusChangesDrawTheEntriesAgain) {
+TEST_F(OwnerListTest, SelectionFocusAndEnabledChangesDrawTheEntriesAgain) {
     Run([&](HWND dialog) {
         Fill(dialog);
         SendDlgItemMessage(dialog, kList, LB_SETCURSEL, 0, 0);
@@ -154,6 +154,12 @@ TEST_F(OwnerListTest, SelectionAndFocusChangesDrawTheEntriesAgain) {
         SetFocus(GetDlgItem(dialog, IDOK));
         ASSERT_TRUE(WaitUntil([&] { return LastOf(2) != nullptr; }));
         EXPECT_EQ(LastOf(2)->state & (ODS_SELECTED | ODS_FOCUS), ODS_SELECTED);
+
+        // A disabled list draws its entries disabled.
+        drawn.clear();
+        EnableWindow(list, false);
+        ASSERT_TRUE(WaitUntil([&] { return LastOf(1) != nullptr; }));
+        EXPECT_EQ(LastOf(1)->state, ODS_DISABLED);
         TestClick(dialog, IDOK);
     }, nullptr, kOwnerListTemplate);
 }
