@@ -166,7 +166,8 @@ EntryColors ColorsOfEntry(bool selected, bool exists, bool typeAccepted) {
 void DrawEntry(const VzDrawItem& item) {
     if (item.itemId < 0 || !g_recent.list)
         return;
-    const auto* file = static_cast<const CItemFile*>(g_recent.list->items.FindById(static_cast<uint64_t>(item.itemData)));
+    const auto id = static_cast<uint64_t>(item.itemData);
+    const auto* file = static_cast<const CItemFile*>(g_recent.list->items.FindById(id));
     if (!file)
         return;
     const EntryColors colors = ColorsOfEntry((item.state & ODS_SELECTED) != 0, file->exists,

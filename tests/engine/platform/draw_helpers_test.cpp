@@ -138,7 +138,8 @@ TEST(DrawHelpers, FocusRectangleDotsTheOutlineAndTheSecondDrawingTakesItAway) {
         VzRect rect;
         size_t dots;  // every other pixel of the outline, the corners each met once
     };
-    for (const Case& c : {Case{{2, 3, 12, 9}, 14}, Case{{1, 1, 2, 6}, 3}, Case{{1, 1, 4, 2}, 2}, Case{{5, 5, 5, 9}, 0}}) {
+    const Case cases[] = {{{2, 3, 12, 9}, 14}, {{1, 1, 2, 6}, 3}, {{1, 1, 4, 2}, 2}, {{5, 5, 5, 9}, 0}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.right);
         VzBitmap bitmap(16, 16);
         bitmap.Fill(VzBitmap::FromColor(RGB(51, 153, 255)));
@@ -147,11 +148,13 @@ TEST(DrawHelpers, FocusRectangleDotsTheOutlineAndTheSecondDrawingTakesItAway) {
         const DcPixelSet dots = PixelsOfColor(bitmap, RGB(204, 102, 0));  // the inverted blue
         EXPECT_EQ(dots.size(), c.dots);
         for (const auto& [x, y] : dots) {
-            const bool onOutline = x == c.rect.left || x == c.rect.right - 1 || y == c.rect.top || y == c.rect.bottom - 1;
+            const bool onOutline =
+                x == c.rect.left || x == c.rect.right - 1 || y == c.rect.top || y == c.rect.bottom - 1;
             EXPECT_TRUE(onOutline && c.rect.Contains(x, y)) << x << "," << y;
         }
-        if (!c.rect.IsEmpty())
+        if (!c.rect.IsEmpty()) {
             EXPECT_TRUE(dots.count({c.rect.left, c.rect.top}));
+        }
         DrawFocusRect(dc, c.rect);
         EXPECT_EQ(PixelsOfColor(bitmap, RGB(51, 153, 255)).size(), 256u);
     }
