@@ -164,6 +164,32 @@ TEST_F(OwnerListTest, SelectionFocusAndEnabledChangesDrawTheEntriesAgain) {
     }, nullptr, kOwnerListTemplate);
 }
 
+TEST_F(OwnerListTest, ScrolledEntriesAreDrawnWhereTheListShowsThem) {
+    Run([&](HWND dialog) {
+        for (intptr_t data = 1; data <= 30; ++data) {
+            const intptr_t at = SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<intptr_t>(u"x"));
+            SendDlgItemMessage(dialog, kList, LB_SETITEMDATA, at, data * 8);
+        }
+        SendDlgItemMessage(dialog, kList, LB_SETTOPINDEX, 12, 0);
+        EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETTOPINDEX, 0, 0), 12);
+        drawn.clear();
+        VzBitmap picture;
+        ASSERT_TRUE(GrabWindow(GetDlgItem(dialog, kList), picture));
+        EXPECT_EQ(LastOf(0), nullptr) << "entries out of view are not drawn";
+        for (const int i : {12, 14}) {
+            SCOPED_TRACE(i);
+            const Drawn* d = LastOf(i);
+            ASSERT_NE(d, nullptr);
+            const VzRect r = ItemRect(dialog, i);
+            EXPECT_EQ(d->rect.top, r.top);
+            EXPECT_EQ(d->rect.bottom, r.bottom);
+            EXPECT_EQ(picture.PixelColor(r.left + 3, r.top + 2), EntryColor((i + 1) * 8, false));
+        }
+        EXPECT_LT(ItemRect(dialog, 0).top, 0) << "a rectangle above the view";
+        TestClick(dialog, IDOK);
+    }, nullptr, kOwnerListTemplate);
+}
+
 TEST_F(OwnerListTest, TheEntriesHeightChangesOnlyWithinItsRangeAndOnlyForOwnerDrawnLists) {
     Run([&](HWND dialog) {
         Fill(dialog);
