@@ -15,6 +15,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/draw_helpers.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "service/recent_files.h"
@@ -35,7 +36,8 @@ constexpr int kOpenedValue = 110;
 const VzDialogTemplate kRecentFilesTemplate{
     kRecentFilesDialogId, 330, 201, u"Recent Files List",
     {
-        {VzControlKind::ListBox, kFileList, 6, 4, 140, 129, u"", WS_TABSTOP | WS_VSCROLL | WS_BORDER},
+        {VzControlKind::ListBox, kFileList, 6, 4, 140, 129, u"",
+         LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
         {VzControlKind::GroupBox, kPreviewGroup, 152, 1, 172, 132, u"Preview", 0},
         {VzControlKind::OwnerDraw, kPreview, 156, 12, 164, 117, u"", 0},
         {VzControlKind::Edit, kFullName, 6, 139, 318, 14, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY},
@@ -140,6 +142,47 @@ void DrawPreview(const VzDrawItem& item) {
     item.dc->StretchDIBits(0, 0, w, h, 0, 0, w, h, dib, SRCCOPY);
 }
 
+// The colours of an entry: selected entries are blue when their file can be opened from the list (it exists
+// and its type is accepted) and red otherwise; the others are on white with the name black, grey for a
+// missing file, pink for a type not accepted.
+struct EntryColors {
+    COLORREF background = 0;
+    COLORREF text = 0;
+};
+
+EntryColors ColorsOfEntry(bool selected, bool exists, bool typeAccepted) {
+    const bool openable = exists && typeAccepted;
+    if (selected)
+        return openable ? EntryColors{RGB(51, 153, 255), RGB(255, 255, 255)}
+                        : EntryColors{RGB(255, 100, 100), RGB(200, 200, 200)};
+    if (!exists)
+        return {RGB(255, 255, 255), RGB(180, 180, 180)};
+    return openable ? EntryColors{RGB(255, 255, 255), RGB(0, 0, 0)}
+                    : EntryColors{RGB(255, 255, 255), RGB(255, 200, 200)};
+}
+
+// An entry of the list: the file's name on a background that tells whether the file can be opened from the
+// list (it exists and its type is accepted); the focused entry framed.
+void DrawEntry(const VzDrawItem& item) {
+    if (item.itemId < 0 || !g_recent.list)
+        return;
+    const auto id = static_cast<uint64_t>(item.itemData);
+    const auto* file = static_cast<const CItemFile*>(g_recent.list->items.FindById(id));
+    if (!file)
+        return;
+    const EntryColors colors = ColorsOfEntry((item.state & ODS_SELECTED) != 0, file->exists,
+                                             MruFileExtEnabled(*g_recent.list, *file) != 0);
+    VzDC& dc = *item.dc;
+    dc.FillSolidRect(item.rect, colors.background);
+    dc.SelectFont(DefaultGuiFont());
+    dc.SetTextColor(colors.text);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.ExtTextOut(item.rect.left + 5, item.rect.top + 1, ETO_CLIPPED, &item.rect, file->GetFileName());
+    if (item.state & ODS_FOCUS)
+        DrawFocusRect(dc, item.rect);
+}
+
 // Offers to drop the items that fail the same test as the chosen one; false keeps the dialog open.
 void OfferRemoval(HWND dialog, std::u16string_view questionKey, MruRemoveKind kind) {
     const std::u16string caption = DialogText(u"MRU_MSGTITLE");
@@ -177,6 +220,8 @@ intptr_t RecentFilesProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr
         const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
         if (item && item->ctlId == kPreview && item->dc)
             DrawPreview(*item);
+        else if (item && item->ctlId == kFileList && item->dc)
+            DrawEntry(*item);
         return 1;
     }
     case WM_COMMAND: {

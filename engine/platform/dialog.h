@@ -21,7 +21,10 @@
 //   user's choices (never for CB_SETCURSEL / LB_SETCURSEL); LBN_DBLCLK for a double click in a list;
 //   CBN_EDITCHANGE for the user's typing in a combo box's edit.
 // - Owner-drawn statics: whenever one paints, the procedure receives WM_DRAWITEM (lParam: VzDrawItem*) to
-//   draw into the control's back buffer, which is then shown. Statics (labels, frames, owner-drawn areas,
+//   draw into the control's back buffer, which is then shown. An owner-drawn list box (LBS_OWNERDRAWFIXED)
+//   asks the same for each visible entry whenever it is painted (also after its selection or focus
+//   changed), and WM_MEASUREITEM for the entries' height as it is made; it keeps entry texts and item data
+//   as any list box does. Statics (labels, frames, owner-drawn areas,
 //   group boxes) are transparent to the mouse: clicks on them reach the procedure as WM_LBUTTONDOWN,
 //   WM_RBUTTONDOWN ... in the DIALOG's client coordinates.
 // - Keys: Enter gives WM_COMMAND(IDOK) — or the focused push button's id, or the default push button's —
@@ -131,7 +134,10 @@ bool CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 //   of at least CB_GETLBTEXTLEN + 1 units), CB_GETLBTEXTLEN, CB_FINDSTRING (prefix) and CB_FINDSTRINGEXACT
 //   (wParam: index to start after, -1 from the top; case-insensitive), CB_SELECTSTRING, CB_GETITEMDATA,
 //   CB_SETITEMDATA, CB_LIMITTEXT; answers CB_ERR for a bad index. CBS_SORT sorts added strings;
-// - list boxes: the same LB_ messages, LB_SETSEL/LB_GETSEL, LB_GETSELCOUNT, LB_SETTOPINDEX, LB_GETTOPINDEX.
+// - list boxes: the same LB_ messages, LB_SETSEL/LB_GETSEL, LB_GETSELCOUNT, LB_SETTOPINDEX, LB_GETTOPINDEX,
+//   LB_GETITEMRECT (lParam: VzRect* receiving the entry's rectangle in the list's client area, also for an
+//   entry scrolled out of view), LB_GETITEMHEIGHT, LB_SETITEMHEIGHT (lParam: pixels, 1..255; owner-drawn
+//   lists only).
 intptr_t SendDlgItemMessage(HWND dialog, int id, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Dialog units to pixels with the dialog's base units.
 VzRect MapDialogRect(HWND dialog, VzRect dialogUnits);
@@ -140,14 +146,40 @@ VzSize DialogBaseUnits(HWND dialog);
 // Switches ES_WANTRETURN of a multi-line edit while it exists.
 bool SetEditWantReturn(HWND edit, bool on);
 
-// What WM_DRAWITEM's lParam points to while an owner-drawn control paints.
+// What WM_DRAWITEM's lParam points to while an owner-drawn control paints: an owner-drawn static
+// (VzControlKind::OwnerDraw) or an entry of an owner-drawn list box (LBS_OWNERDRAWFIXED).
+inline constexpr uint32_t ODT_LISTBOX = 2;
+inline constexpr uint32_t ODT_STATIC = 5;
+inline constexpr uint32_t ODA_DRAWENTIRE = 0x0001;
+inline constexpr uint32_t ODA_SELECT = 0x0002;
+inline constexpr uint32_t ODA_FOCUS = 0x0004;
 inline constexpr uint32_t ODS_SELECTED = 0x0001;
 inline constexpr uint32_t ODS_DISABLED = 0x0004;
 inline constexpr uint32_t ODS_FOCUS = 0x0010;
 struct VzDrawItem {
+    uint32_t ctlType = ODT_STATIC;
     int ctlId = 0;
+    int itemId = -1;       // list boxes: the entry's index
+    // What to draw. Entries are always drawn whole (ODA_DRAWENTIRE), also when only their selection or focus
+    // changed: the surface never holds an entry's previous picture to build on.
+    uint32_t itemAction = ODA_DRAWENTIRE;
+    uint32_t state = 0;    // ODS_SELECTED (list entries), ODS_FOCUS, ODS_DISABLED
     HWND item = nullptr;
-    VzDC* dc = nullptr;  // a surface on the control's back buffer, in the control's client pixels
-    VzRect rect;         // the control's client area
-    uint32_t state = 0;  // ODS_DISABLED, ODS_FOCUS
+    // A surface on the control's back buffer, in the control's client pixels (a list's include its frame).
+    // For a list entry it is clipped to the entry's visible part, which was filled with the window colour.
+    VzDC* dc = nullptr;
+    VzRect rect;           // statics: the client area; list boxes: the entry in the list's client area
+    intptr_t itemData = 0; // list boxes: the entry's item data (LB_SETITEMDATA)
+};
+
+// What WM_MEASUREITEM's lParam points to: an owner-drawn list box asks once, as it is made (before
+// WM_INITDIALOG), how high its entries are. itemHeight comes filled with the height the list would take
+// (its font's line height and two pixels); the procedure may change it. LB_SETITEMHEIGHT changes it later.
+struct VzMeasureItem {
+    uint32_t ctlType = ODT_LISTBOX;
+    int ctlId = 0;
+    int itemId = 0;
+    int itemWidth = 0;   // the list's client width
+    int itemHeight = 0;
+    intptr_t itemData = 0;
 };

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +250,23 @@ intptr_t ItemMessage(VzWnd* control, ItemList items, uint32_t message, uintptr_t
                 const QModelIndex top = list->indexAt(QPoint(1, 1));
                 return top.isValid() ? top.row() : 0;
             }
+            case LB_GETITEMRECT: {
+                auto* out = reinterpret_cast<VzRect*>(lParam);
+                if (!Valid(items, index) || !out)
+                    return LB_ERR;
+                // In the list's client pixels, which include its frame, as the owner drawing's.
+                *out = VzRectOf(list->visualItemRect(list->item(static_cast<int>(index)))
+                                    .translated(list->viewport()->pos()));
+                return 1;
+            }
+            case LB_GETITEMHEIGHT: {
+                const int owner = OwnerListItemHeight(list);
+                if (owner > 0)
+                    return owner;
+                return list->count() > 0 ? list->sizeHintForRow(0) : QFontMetrics(list->font()).height();
+            }
+            case LB_SETITEMHEIGHT:
+                return SetOwnerListItemHeight(list, static_cast<int>(lParam)) ? 0 : LB_ERR;
             default:
                 break;
         }

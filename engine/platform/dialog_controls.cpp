@@ -9,12 +9,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,39 +25,6 @@
 #include "platform/window_widget.h"
 
 namespace {
-
-// An owner-drawn static: each paint asks the parent's procedure to draw into the control's back buffer
-// (WM_DRAWITEM), then shows the buffer.
-class OwnerDrawWidget : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        VzWnd* control = WndOwningWidget(this);
-        if (!control || width() <= 0 || height() <= 0)
-            return;
-        const VzWndRef ref(control);
-        VzBitmap& buffer = control->buffer;
-        if (buffer.Width() != width() || buffer.Height() != height())
-            buffer.Reset(width(), height());
-        buffer.Fill(VzBitmap::FromColor(GetSysColor(COLOR_BTNFACE)));
-        if (VzWnd* parent = control->parent) {
-            VzDC dc(buffer);
-            VzDrawItem item;
-            item.ctlId = control->id;
-            item.item = control;
-            item.dc = &dc;
-            item.rect = VzRect{0, 0, width(), height()};
-            item.state = (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
-            DispatchMessage(parent, WM_DRAWITEM, static_cast<uintptr_t>(control->id), reinterpret_cast<intptr_t>(&item));
-            if (!ref.Get())
-                return;
-        }
-        QPainter painter(this);
-        painter.drawImage(0, 0, ImageOfBitmap(buffer, true));
-    }
-};
 
 // Focus notifications, Enter in multi-line edits and clicks on statics that notify.
 class ControlFilter : public QObject {
@@ -244,7 +209,7 @@ QWidget* MakeStatic(VzWnd* control, const VzControlTemplate& t, QWidget* parent)
         }
         case VzControlKind::OwnerDraw:
             control->control = VzControlType::OwnerDraw;
-            widget = new OwnerDrawWidget(parent);
+            widget = MakeOwnerDrawStatic(parent);
             break;
         case VzControlKind::Frame: {
             control->control = VzControlType::Frame;
@@ -360,6 +325,8 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& t, const QRect& pix
         area.setHeight(baseY + 8);
     }
     widget->setGeometry(area);
+    if (control->control == VzControlType::ListBox && (t.style & LBS_OWNERDRAWFIXED))
+        MakeListOwnerDrawn(control, static_cast<QListWidget*>(widget));
     if (t.style & WS_DISABLED)
         widget->setEnabled(false);
     if (control->control == VzControlType::GroupBox)

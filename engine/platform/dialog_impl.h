@@ -11,6 +11,7 @@
 #include "platform/window_impl.h"
 
 class QEventLoop;
+class QListWidget;
 
 // The run of one modal dialog or message box: lives on the stack of the function that runs it, so that
 // its result survives the window.
@@ -52,6 +53,15 @@ public:
 private:
     VzWnd* control_;
 };
+
+// Owner drawing (dialog_owner_draw.cpp): an owner-drawn static; the owner-drawn mode of a list box (asks
+// the parent for the entries' height with WM_MEASUREITEM, then for each entry's picture with WM_DRAWITEM);
+// the entries' height of an owner-drawn list (-1 for another list) and its change (false for another list
+// or a height outside 1..255).
+QWidget* MakeOwnerDrawStatic(QWidget* parent);
+void MakeListOwnerDrawn(VzWnd* control, QListWidget* list);
+int OwnerListItemHeight(QListWidget* list);
+bool SetOwnerListItemHeight(QListWidget* list, int height);
 
 // Makes the report list of a ListView control (dialog_list_view.cpp).
 QWidget* MakeListView(VzWnd* control, QWidget* parent);

@@ -5,6 +5,28 @@ bool TransparentBltDyn(VzDC& target, int x, int y, int w, int h, const VzBitmap&
     return target.TransparentBlt(x, y, w, h, source, 0, 0, sw, sh, transparent);
 }
 
+void DrawFocusRect(VzDC& dc, const VzRect& r) {
+    if (r.IsEmpty())
+        return;
+    // Walks the outline once, clockwise from the top-left pixel; each pixel is met once, so a corner is
+    // not inverted twice.
+    auto dot = [&dc](int x, int y) { dc.InvertRect(VzRect{x, y, x + 1, y + 1}); };
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    int n = 0;
+    for (int x = r.left; x <= right; ++x, ++n)
+        if (n % 2 == 0)
+            dot(x, r.top);
+    for (int y = r.top + 1; y <= bottom; ++y, ++n)
+        if (n % 2 == 0)
+            dot(right, y);
+    for (int x = right - 1; x >= r.left && bottom > r.top; --x, ++n)
+        if (n % 2 == 0)
+            dot(x, bottom);
+    for (int y = bottom - 1; y > r.top && right > r.left; --y, ++n)
+        if (n % 2 == 0)
+            dot(r.left, y);
+}
+
 void DrawThickRect(VzDC& dc, const VzRect& r) {
     for (int o = -1; o <= 1; ++o) {
         const VzPoint edge[2] = {{r.left + o, r.top}, {r.left + o, r.bottom}};

@@ -20,6 +20,10 @@ bool TransparentBltDyn(VzDC& target, int x, int y, int w, int h, const VzBitmap&
 // pixel to either side (left - 1, left, left + 1, then the top, right and bottom edges).
 void DrawThickRect(VzDC& dc, const VzRect& rect);
 
+// The focus rectangle of a control's entry: every other pixel of the rectangle's outline inverted, starting
+// at its top-left pixel, so that drawing it again takes it away.
+void DrawFocusRect(VzDC& dc, const VzRect& rect);
+
 // Radius 3: the octagon through (x-1, y-3), (x+1, y-3), (x+3, y-1), (x+3, y+1), (x+1, y+3), (x-1, y+3),
 // (x-3, y+1), (x-3, y-1), filled and outlined as a path or outlined; any other radius the ellipse in the box
 // (x-r, y-r)-(x+r+1, y+r+1), filled or outlined.

@@ -83,6 +83,7 @@ inline constexpr uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr uint32_t WM_MOUSEACTIVATE = 0x0021;
 inline constexpr uint32_t WM_DRAWITEM = 0x002B;
+inline constexpr uint32_t WM_MEASUREITEM = 0x002C;
 inline constexpr uint32_t WM_SETFONT = 0x0030;
 inline constexpr uint32_t WM_GETFONT = 0x0031;
 inline constexpr uint32_t WM_NOTIFY = 0x004E;
@@ -218,6 +219,9 @@ inline constexpr uint32_t LB_GETSELITEMS = 0x0191;
 inline constexpr uint32_t LB_GETTOPINDEX = 0x018E;
 inline constexpr uint32_t LB_SETTOPINDEX = 0x0197;
 inline constexpr uint32_t LB_SELECTSTRING = 0x018C;
+inline constexpr uint32_t LB_GETITEMRECT = 0x0198;
+inline constexpr uint32_t LB_SETITEMHEIGHT = 0x01A0;
+inline constexpr uint32_t LB_GETITEMHEIGHT = 0x01A1;
 inline constexpr int CB_ERR = -1;
 inline constexpr int LB_ERR = -1;
 
@@ -421,6 +425,8 @@ inline constexpr uint32_t CBS_SORT = 0x0100;
 inline constexpr uint32_t LBS_NOTIFY = 0x0001;
 inline constexpr uint32_t LBS_SORT = 0x0002;
 inline constexpr uint32_t LBS_MULTIPLESEL = 0x0008;
+inline constexpr uint32_t LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr uint32_t LBS_HASSTRINGS = 0x0040;
 inline constexpr uint32_t LBS_NOINTEGRALHEIGHT = 0x0100;
 inline constexpr uint32_t LBS_EXTENDEDSEL = 0x0800;
 // Button styles (the low four bits are the button's kind).

@@ -172,6 +172,62 @@ TEST_F(RecentFilesDialogTest, ChoosingAMissingFileOffersToPurgeEveryMissingOne) 
     EXPECT_EQ(list.items.Count(), 1u);
 }
 
+// Each entry's colours tell whether its file can be opened from the list: one entry of each kind, each
+// selected in turn, read back from a picture of the list.
+TEST_F(RecentFilesDialogTest, EntriesShowInTheirColoursWhetherTheirFileCanBeOpened) {
+    Add("gone.vzd");
+    Add("notes.txt", 10);
+    const std::u16string plan = Add("plan.vzd", 10);
+    const std::string picture = FramedPicture();
+    ASSERT_EQ(MruSetImage(list, plan, picture.data(), picture.size()), 1);
+    struct Kind {
+        const char16_t* name;
+        COLORREF text;                                 // not selected, on white
+        COLORREF selectedBackground, selectedText;
+    };
+    const Kind kinds[] = {
+        {u"plan.vzd", RGB(0, 0, 0), RGB(51, 153, 255), RGB(255, 255, 255)},
+        {u"notes.txt", RGB(255, 200, 200), RGB(255, 100, 100), RGB(200, 200, 200)},
+        {u"gone.vzd", RGB(180, 180, 180), RGB(255, 100, 100), RGB(200, 200, 200)},
+    };
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    ExpectDialogEnded(kRecentFilesDialogId, [&](HWND dialog) {
+        HWND fileList = GetDlgItem(dialog, kFileList);
+        SetFocus(fileList);
+        ProcessPendingEvents();
+        SaveDialogPicture(dialog, "recent_files_dialog_kinds");
+        ASSERT_EQ(Entries(dialog), 3);
+        for (int selected = 0; selected < 3; ++selected) {
+            ASSERT_TRUE(TestSelect(dialog, kFileList, selected));
+            ProcessPendingEvents();
+            VzBitmap shown;
+            ASSERT_TRUE(GrabWindow(fileList, shown));
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(testing::Message() << "entry " << i << ", entry " << selected << " selected");
+                EXPECT_EQ(Entry(dialog, i), kinds[i].name);
+                VzRect r{};
+                ASSERT_EQ(SendDlgItemMessage(dialog, kFileList, LB_GETITEMRECT, i, reinterpret_cast<intptr_t>(&r)), 1);
+                const bool isSelected = i == selected;
+                const COLORREF background = isSelected ? kinds[i].selectedBackground : kWhite;
+                const COLORREF text = isSelected ? kinds[i].selectedText : kinds[i].text;
+                EXPECT_EQ(shown.PixelColor(r.right - 4, r.top + r.Height() / 2), background);
+                // The name in its colour, five pixels in from the entry's left and inside the entry.
+                int textPixels = 0, leftOfText = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left + 1; x < r.right - 1; ++x)
+                        if (shown.PixelColor(x, y) == text)
+                            (x < r.left + 5 ? leftOfText : textPixels) += 1;
+                EXPECT_GT(textPixels, 20);
+                EXPECT_EQ(leftOfText, 0);
+                // The focused (selected) entry is framed by inverted dots.
+                const COLORREF corner = shown.PixelColor(r.left, r.top);
+                EXPECT_EQ(corner, isSelected ? (~background & 0xFFFFFFu) : background);
+            }
+        }
+    }, IDCANCEL);
+    EXPECT_EQ(MruDialog(list, nullptr, chosen), 0);
+}
+
 TEST_F(RecentFilesDialogTest, WhenEveryEntryIsRemovedAcceptDoesNothing) {
     Add("gone.vzd");
     ExpectDialogEnded(kRecentFilesDialogId, [&](HWND dialog) {

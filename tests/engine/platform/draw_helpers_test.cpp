@@ -133,6 +133,33 @@ TEST(DrawHelpers, ThickRectangleIsThreeLinesAtEachEdge) {
     EXPECT_EQ(DcPainted(bitmap), expected) << DcPicture(bitmap);
 }
 
+TEST(DrawHelpers, FocusRectangleDotsTheOutlineAndTheSecondDrawingTakesItAway) {
+    struct Case {
+        VzRect rect;
+        size_t dots;  // every other pixel of the outline, the corners each met once
+    };
+    const Case cases[] = {{{2, 3, 12, 9}, 14}, {{1, 1, 2, 6}, 3}, {{1, 1, 4, 2}, 2}, {{5, 5, 5, 9}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.right);
+        VzBitmap bitmap(16, 16);
+        bitmap.Fill(VzBitmap::FromColor(RGB(51, 153, 255)));
+        VzDC dc(bitmap);
+        DrawFocusRect(dc, c.rect);
+        const DcPixelSet dots = PixelsOfColor(bitmap, RGB(204, 102, 0));  // the inverted blue
+        EXPECT_EQ(dots.size(), c.dots);
+        for (const auto& [x, y] : dots) {
+            const bool onOutline =
+                x == c.rect.left || x == c.rect.right - 1 || y == c.rect.top || y == c.rect.bottom - 1;
+            EXPECT_TRUE(onOutline && c.rect.Contains(x, y)) << x << "," << y;
+        }
+        if (!c.rect.IsEmpty()) {
+            EXPECT_TRUE(dots.count({c.rect.left, c.rect.top}));
+        }
+        DrawFocusRect(dc, c.rect);
+        EXPECT_EQ(PixelsOfColor(bitmap, RGB(51, 153, 255)).size(), 256u);
+    }
+}
+
 TEST(DrawHelpers, EngineBitmapsAndTheirDrawing) {
     EXPECT_EQ(EngineBitmap(0), nullptr);
     EXPECT_EQ(EngineBitmap(102), nullptr);
