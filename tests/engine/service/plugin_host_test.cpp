@@ -7,12 +7,16 @@
 #include <cstring>
 
 #include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "database/drawing.h"
+#include "database/drawing_progress.h"
+#include "dialogs/progress_box.h"
 #include "foundation/file_times.h"
 #include "foundation/path_text.h"
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
 #include "service/plugin_scan.h"
+#include "platform/test_responder.h"
 #include "service/recent_files.h"
 #include "service_fixture.h"
 
@@ -281,25 +285,146 @@ TEST_F(PluginHostTest, DrawingsAreReadThroughTheReaderOfTheirExtension) {
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "good.TSJ").c_str(), nullptr), 0);
 }
 
-TEST_F(PluginHostTest, DrawingsAreWrittenThroughTheWriterOfTheirExtension) {
+TEST_F(PluginHostTest, AReaderFillsTheDrawingThroughTheEnginesExports) {
     InstallAndStart();
     VzDrawing drawing;
     drawing.ResetToDefaults();
+    WriteBytes(root / "good.tsi", "OK drawing");
+    ASSERT_EQ(vzDrwLoad(&drawing, U(root / "good.tsi").c_str(), nullptr), 1);
 
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tso").c_str(), 0, nullptr), 1);
-    EXPECT_EQ(ReadBytes(root / "out.tso"), "written by interface 0");
+    // The plug-in found vzDrwGetFirstObject and vzBlockAddLine by name and added one line.
+    HANDLE model = vzDrwGetFirstObject(&drawing, 10);
+    ASSERT_EQ(model, drawing.ModelSpace());
+    HANDLE line = vzBlockGetFirstEnt(model);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(vzBlockGetNextEnt(model, line), nullptr);
+    EXPECT_EQ(vzPropGetInt(line, vzapi::VZ_PROP_ENT_TYPE), vzapi::VZ_ENT_LINE);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_XSTA), 1.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_YSTA), 2.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_XEND), 3.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_YEND), 4.0);
+}
+
+TEST_F(PluginHostTest, AWriterReadsTheDrawingItIsGivenAndItsUnitsChangeIsUndone) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    vzBlockAddLine(drawing.ModelSpace(), 0, 0, 1, 1);
+    vzBlockAddLine(drawing.ModelSpace(), 1, 1, 2, 0);
+    drawing.units.linearUnits = 2;
+    const VzUnitsRecord before = drawing.units;
+
+    ASSERT_EQ(vzDrwSave(&drawing, U(root / "out.tso").c_str(), 0, nullptr), 1);
+    // The plug-in counted the entities through the engine's exports and saw the units it set itself ...
+    EXPECT_EQ(ReadBytes(root / "out.tso"), "written by interface 0: 2 entities, units 5");
+    // ... which the drawing no longer has after the save.
+    EXPECT_EQ(std::memcmp(&drawing.units, &before, sizeof before), 0);
+    EXPECT_EQ(drawing.GetFileName(), U(root / "out.tso"));
     const LastCall* last = Last("Plugin_TestOut.so");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->drawing, &drawing);
     EXPECT_EQ(last->previewSize, 0);
+    // Only the target is left in the folder: the plug-in wrote a temporary file beside it, which kept the
+    // extension, and which replaced the target.
+    const std::string written = ToUtf8(last->fileName);
+    EXPECT_EQ(fs::path(written).parent_path(), root);
+    EXPECT_EQ(fs::path(written).extension(), ".tso");
+    EXPECT_FALSE(fs::exists(written));
+}
 
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "fail.tso").c_str(), 0, nullptr), 0);
+TEST_F(PluginHostTest, AFailedSaveKeepsTheFileAndTheDrawingAndShowsThePluginsMessage) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.SetFileName(u"/before.vzd");
+    drawing.units.linearUnits = 3;
+    const fs::path target = root / "fail.tso";
+    WriteBytes(target, "the old file");
+
+    std::u16string shown, caption;
+    uint32_t type = 0;
+    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+        shown = m.text;
+        caption = m.caption;
+        type = m.type;
+        return IDOK;
+    });
+    EXPECT_EQ(vzDrwSave(&drawing, U(target).c_str(), 0, nullptr), 0);
+    EXPECT_EQ(shown, u"Can not save the file\n" + U(target) + u"\nPlugin error: Disk full");
+    EXPECT_EQ(caption, EngineGlobals().appName);
+    EXPECT_EQ(type, static_cast<uint32_t>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
-    EXPECT_FALSE(fs::exists(root / "fail.tso"));
-    // The image loader's extension is no drawing format, nor is a reader's.
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsp").c_str(), 0, nullptr), 0);
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsi").c_str(), 0, nullptr), 0);
-    EXPECT_FALSE(fs::exists(root / "out.tsp"));
+    EXPECT_EQ(std::u16string(vzGetErrorStr()), u"Disk full");
+    // The plug-in wrote part of its file before it failed: the old file stays whole, and nothing else is
+    // left beside it.
+    EXPECT_EQ(ReadBytes(target), "the old file");
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(root))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    // The drawing is as it was.
+    EXPECT_EQ(drawing.GetFileName(), u"/before.vzd");
+    EXPECT_EQ(drawing.units.linearUnits, 3);
+
+    // No writer for the extension (an image loader's, a reader's, an unknown one): the box without a
+    // plug-in's message, nothing written.
+    for (const char* name : {"out.tsp", "out.tsi", "out.xyz"}) {
+        SCOPED_TRACE(name);
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+            shown = m.text;
+            return IDOK;
+        });
+        EXPECT_EQ(vzDrwSave(&drawing, U(root / name).c_str(), 0, nullptr), 0);
+        EXPECT_EQ(shown, u"Can not save the file\n" + U(root / name));
+        EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
+        EXPECT_EQ(std::u16string(vzGetErrorStr()), u"Save error");
+        EXPECT_FALSE(fs::exists(root / name));
+    }
+}
+
+// What the progress hook saw: the box and each report.
+struct ProgressSeen {
+    VzProgressBox* box = nullptr;
+    std::vector<std::pair<int32_t, int64_t>> reports;
+};
+ProgressSeen g_progressSeen;
+
+void CountProgress(VzProgressBox& box, int32_t kind, int64_t value, std::u16string_view) {
+    g_progressSeen.box = &box;
+    g_progressSeen.reports.emplace_back(kind, value);
+}
+
+TEST_F(PluginHostTest, PluginsDriveTheProgressBoxOfTheCall) {
+    InstallAndStart();
+    const DrawingProgressHooks keptHooks = EngineDrawingProgress();
+    EngineDrawingProgress().report = CountProgress;
+    g_progressSeen = {};
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    WriteBytes(root / "good.tsi", "OK drawing");
+    // The box is only handed on here, never opened.
+    VzProgressBox boxOfTheCall;
+    VzProgressBox* box = &boxOfTheCall;
+
+    std::u16string error;
+    ASSERT_TRUE(drawing.LoadFile(U(root / "good.tsi"), &error, box, false));
+    // The plug-in reported with the drawing, with null and with an address that is no drawing: only the
+    // first counted, and they reached the box of the call.
+    EXPECT_EQ(g_progressSeen.box, box);
+    const std::vector<std::pair<int32_t, int64_t>> imported = {{2, 1}, {3, 0}};
+    EXPECT_EQ(g_progressSeen.reports, imported);
+    EXPECT_EQ(drawing.progressBox, nullptr);  // the box belongs to the call only
+
+    g_progressSeen = {};
+    ASSERT_TRUE(drawing.SaveFile(U(root / "out.tso"), nullptr, 0, nullptr, box));
+    const std::vector<std::pair<int32_t, int64_t>> exported = {{4, 1}};
+    EXPECT_EQ(g_progressSeen.reports, exported);
+
+    // Without a box (the API's loads and saves have no view to show one over) nothing is reported.
+    g_progressSeen = {};
+    ASSERT_EQ(vzDrwLoad(&drawing, U(root / "good.tsi").c_str(), nullptr), 1);
+    EXPECT_TRUE(g_progressSeen.reports.empty());
+    EngineDrawingProgress() = keptHooks;
 }
 
 TEST_F(PluginHostTest, OptionFunctionsReachTheFirstRecordOfTheName) {
