@@ -117,7 +117,16 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
         MruAddFile(EngineMruList(), file, 0);
         return 1;
     }
+    // A code set while the file was read (by a plug-in through the engine's functions) stands for the
+    // failure; otherwise it is shown in an error box over the active window.
+    const bool codeSet = ErrorCode() != kVzErrNone;
     ReportFileFailure(error, kVzErrLoad);
+    if (!codeSet) {
+        std::u16string text = FormatDialogText(DialogText(u"CANT_FILE_LOAD"), {file});
+        if (!error.empty())
+            text += u"\n" + error;
+        VzMessageBox(nullptr, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
+    }
     // Never half-read, and no longer named after a file it does not hold, so that a later save to its
     // own name cannot overwrite that file with the empty drawing.
     drawing->ResetToDefaults();

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "api/vizenta.h"
@@ -147,6 +148,39 @@ TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {
         EXPECT_FALSE(IsLoaded(engine / name)) << name;
 }
 
+// The marker's rules: its first 14 characters must be exactly "VIZENTA_PLUGIN"; what follows (a version,
+// any text) does not matter. The variants are made by objcopy, which rewrites the section (and its size)
+// as the ELF format has it, independently of the engine's reader.
+TEST_F(PluginHostTest, MarkerRules) {
+    if (std::system("objcopy --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "objcopy is not installed";
+    struct Case {
+        const char* marker;
+        int32_t count;
+    } const cases[] = {
+        {"VIZENTA_PLUGIN", 2},
+        {"VIZENTA_PLUGIN 2.1", 2},
+        {"VIZENTA_PLUGIN version 10.4, built for the tests with a long note", 2},
+        {"VIZENTA_PLUGI", 0},
+        {"VIZENTA_PLUGXN 2.1", 0},
+        {"vizenta_plugin 2.1", 0},
+        {" VIZENTA_PLUGIN", 0},
+        {"", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const fs::path markerFile = root / "marker.bin";
+        WriteBytes(markerFile, c.marker);
+        const fs::path plugin = engine / ("Plugin_Marker" + std::to_string(n++) + ".so");
+        const std::string command = "objcopy --update-section .vizenta_plugin=" + markerFile.string() + " " +
+                                    (kBuilt / "Plugin_TestIn.so").string() + " " + plugin.string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(CheckPluginFile(U(plugin), nullptr), c.count);
+        EXPECT_FALSE(IsLoaded(plugin));
+    }
+}
+
 TEST(PluginRecordTest, ExtensionsOneByOne) {
     struct Case {
         const char16_t* list;
@@ -268,20 +302,34 @@ TEST_F(PluginHostTest, DrawingsAreReadThroughTheReaderOfTheirExtension) {
     EXPECT_EQ(std::u16string(last->fileName), U(root / "good.TSJ"));
     EXPECT_EQ(drawing.GetFileName(), U(root / "good.TSJ"));
 
-    // A failed import leaves the plug-in's message and an empty drawing not named after the file.
+    ASSERT_NE(drawing.ModelSpace()->FirstEntity(), nullptr);  // the line the reader added
+
+    // A failed import shows and leaves the plug-in's message, and an emptied drawing not named after the
+    // file.
+    std::u16string shown;
+    auto answer = [&shown](VzModal& m) -> intptr_t {
+        shown = m.text;
+        return IDOK;
+    };
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "bad.tsi").c_str(), nullptr), 0);
+    EXPECT_EQ(shown, u"Can not load the file\n" + U(root / "bad.tsi") + u"\nNot a test drawing");
     EXPECT_EQ(LoaderMessage(), u"Not a test drawing");
     EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrLoad));
     EXPECT_NE(drawing.GetFileName(), U(root / "bad.tsi"));
+    EXPECT_EQ(drawing.ModelSpace()->FirstEntity(), nullptr);
 
     // Only the file that loaded went into the recent-files list.
     EXPECT_NE(MruFindFile(EngineMruList(), U(root / "good.TSJ")), nullptr);
     EXPECT_EQ(MruFindFile(EngineMruList(), U(root / "bad.tsi")), nullptr);
 
-    // No enabled reader declares the extension: nothing is called.
+    // No enabled reader declares the extension: nothing is called, and the box has no message to add.
     WriteBytes(root / "other.xyz", "OK");
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "other.xyz").c_str(), nullptr), 0);
+    EXPECT_EQ(shown, u"Can not load the file\n" + U(root / "other.xyz"));
     EnginePlugins().records[0]->enabled = false;
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "good.TSJ").c_str(), nullptr), 0);
 }
 
