@@ -10,9 +10,12 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/popup_window.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
+#include "service/engine_globals.h"
 #include "service/recent_files.h"
 
 namespace {
@@ -92,10 +95,15 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
             return 0;
         }
     }
-    if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0))
+    std::u16string error;
+    if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0, &error))
         return 1;
-    // The engine's writer leaves no detailed message: the code's own text stands.
-    ReportFileFailure(std::u16string(), kVzErrSave);
+    // The engine's own writer leaves no message; an export plug-in may have left one.
+    ReportFileFailure(error, kVzErrSave);
+    std::u16string text = FormatDialogText(DialogText(u"CANT_FILE_SAVE"), {target});
+    if (!error.empty())
+        text += u"\nPlugin error: " + error;
+    VzMessageBox(parent, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
     return 0;
 }
 
@@ -109,7 +117,16 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
         MruAddFile(EngineMruList(), file, 0);
         return 1;
     }
+    // A code set while the file was read (by a plug-in through the engine's functions) stands for the
+    // failure; otherwise it is shown in an error box over the active window.
+    const bool codeSet = ErrorCode() != kVzErrNone;
     ReportFileFailure(error, kVzErrLoad);
+    if (!codeSet) {
+        std::u16string text = FormatDialogText(DialogText(u"CANT_FILE_LOAD"), {file});
+        if (!error.empty())
+            text += u"\n" + error;
+        VzMessageBox(nullptr, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
+    }
     // Never half-read, and no longer named after a file it does not hold, so that a later save to its
     // own name cannot overwrite that file with the empty drawing.
     drawing->ResetToDefaults();

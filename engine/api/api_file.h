@@ -28,11 +28,13 @@ inline constexpr std::u16string_view kVzFileOriginToken = u"<Origin>";
 inline constexpr std::u16string_view kVzFileRecentToken = u"<Recent>";
 
 // Saves the drawing under the name (or its own name for "<Origin>"); with `makeBackup` and the drawing's
-// own name an existing file is first copied to its ".bak" name. `parent` owns the Save dialog (null: the
-// active window). 1 saved, 0 not.
+// own name an existing file is first copied to its ".bak" name. `parent` owns the Save dialog and the error
+// box of a failed save, "Can not save the file" with the name and the export plug-in's message after
+// "Plugin error: " when it left one (null: the active window). 1 saved, 0 not.
 int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent);
-// Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults.
-// The Open dialog belongs to the active window. 1 loaded, 0 not.
+// Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults and,
+// unless a code was set while the file was read, shows "Can not load the file" with the name and the
+// reader's message in an error box. The Open dialog and the box belong to the active window. 1 loaded, 0 not.
 int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name);
 // Copies the model space of the file's drawing into the drawing's model space (layers, styles and blocks
 // mapped by name; `mode` decides about blocks of the same name). A failed insert changes nothing.

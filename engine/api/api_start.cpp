@@ -2,6 +2,7 @@
 #include "api/api_frame.h"
 #include "api/vizenta.h"
 #include "database/qy_dib_hooks.h"
+#include "dialogs/drawing_progress_box.h"
 #include "platform/message_box.h"
 #include "service/ecw_library.h"
 #include "service/engine_globals.h"
@@ -32,6 +33,8 @@ VZ_API BOOL vzInitialize() {
             ReportBrokenEcwLibrary();
         if (!EnginePictureMessages().show)
             EnginePictureMessages().show = ShowPictureMessage;
+        // Loads and saves show their progress (their plug-ins' too) in the progress box of the call.
+        RegisterDrawingProgressBox();
         return started;
     });
 }

@@ -110,8 +110,11 @@ public:
     // into *errorText when given, or 0 for damaged or short input.
     bool Read(VzStream& s, std::u16string* errorText, bool headerOnly);
     // Saves under the file name ("vzd" in any letter case: the engine's format, written to a temporary file
-    // that replaces the target only when complete). On success the changed flag is cleared and the name
-    // becomes the drawing's file name. Other extensions belong to the plug-ins: false.
+    // that replaces the target only when complete). Other extensions go to the export plug-in registered
+    // for them (DrawingPluginServices, false without one), which gets `callerValue` as its last argument;
+    // the units and display record is the same after the plug-in as before it. `progress` (may be null) is
+    // the drawing's progress box for the call (DrawingProgress). On success the changed flag is cleared
+    // and the name becomes the drawing's file name.
     bool SaveFile(std::u16string_view name, const void* preview, size_t previewSize, void* callerValue,
                   VzProgressBox* progress);
     // Loads a file into the drawing, with events off and the loading flag on while it reads. A load that

@@ -24,16 +24,26 @@ enum VzDrawingReadResult : int32_t {
     kVzReadUnsupported = 103,  // "Unsupported file format version (%d)": 65..99
 };
 
+// The UTF-16 message buffer handed to a plug-in that reads or writes a drawing, which it may fill when it
+// fails: 1024 characters, zeroed, and one more the plug-in is not told of, so that the message always ends.
+struct VzPluginErrorBuffer {
+    static constexpr size_t kChars = 1024;
+    char16_t chars[kChars + 1] = {};
+    // The message: up to its first zero, never past the 1024 characters.
+    std::u16string Text() const;
+};
+
 // Drawings of other formats go through the plug-ins of the service layer, which registers these at engine
 // start-up. Without them such files can be neither read nor written.
 struct DrawingPluginServices {
     // Reads a file of another format into the (emptied) drawing; false, with the reader's message, when it
     // cannot.
     bool (*importFile)(VzDrawing& drawing, std::u16string_view path, std::u16string& error) = nullptr;
-    // Writes the drawing to a file of another format with the caller's preview picture and progress
-    // window; false when it cannot.
+    // Writes the drawing to a file of another format with the caller's preview picture; `callerValue` is
+    // handed to the plug-in as its last argument (the save operations give a VzPluginErrorBuffer). The file
+    // is replaced whole or left as it was. False when it cannot be written.
     bool (*exportFile)(VzDrawing& drawing, std::u16string_view path, const void* preview, size_t previewSize,
-                       void* progressWindow) = nullptr;
+                       void* callerValue) = nullptr;
     void Reset() { *this = DrawingPluginServices{}; }
 };
 DrawingPluginServices& EngineDrawingPlugins();
@@ -45,6 +55,7 @@ bool ReadDrawingFileService(VzDrawing& drawing, std::u16string_view path, std::u
 // Saves the drawing under `name` as the save command does: when the name is the drawing's own file name
 // (compared without regard to case), `makeBackup` is set and the file exists, the old file is first copied
 // to its backup copy ("plan.vzd" to "plan.bak"; a name without extension gets ".bak"). Then
-// VzDrawing::SaveFile. A backup that cannot be made does not stop the save. The result is the save's.
+// VzDrawing::SaveFile. A backup that cannot be made does not stop the save. The result is the save's; a
+// failed save through an export plug-in leaves the plug-in's message (if any) in `error` when given.
 bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,
-                           size_t previewSize);
+                           size_t previewSize, std::u16string* error = nullptr);

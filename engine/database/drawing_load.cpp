@@ -211,9 +211,14 @@ bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t p
     progressBox = progress;
     bool ok = false;
     if (!IsNativeFile(name)) {
-        // The caller's value is the progress window handed to the export plug-in.
-        if (const auto exportFile = EngineDrawingPlugins().exportFile)
+        // The caller's value goes to the export plug-in. Whatever the plug-in changes of the units and
+        // display record through the engine's functions while it writes is undone afterwards: a save leaves
+        // the drawing's settings as they were.
+        if (const auto exportFile = EngineDrawingPlugins().exportFile) {
+            const VzUnitsRecord keptUnits = units;
             ok = exportFile(*this, name, preview, previewSize, callerValue);
+            units = keptUnits;
+        }
     } else {
         const std::u16string path(name);
         VzStream s;
@@ -239,10 +244,21 @@ DrawingPluginServices& EngineDrawingPlugins() {
 }
 
 bool SaveDrawingWithBackup(VzDrawing& drawing, std::u16string_view name, bool makeBackup, const void* preview,
-                           size_t previewSize) {
+                           size_t previewSize, std::u16string* error) {
     if (makeBackup && !name.empty() && PathsEqual(name, drawing.GetFileName()))
         MakeBackupCopy(name);  // only when the file exists; a failed copy does not stop the save
-    return drawing.SaveFile(name, preview, previewSize, nullptr, nullptr);
+    VzPluginErrorBuffer pluginError;
+    const bool ok = drawing.SaveFile(name, preview, previewSize, &pluginError, nullptr);
+    if (error)
+        *error = ok ? std::u16string() : pluginError.Text();
+    return ok;
+}
+
+std::u16string VzPluginErrorBuffer::Text() const {
+    size_t n = 0;
+    while (n < kChars && chars[n] != 0)
+        ++n;
+    return std::u16string(chars, n);
 }
 
 bool ReadDrawingFileService(VzDrawing& drawing, std::u16string_view path, std::u16string& error) {

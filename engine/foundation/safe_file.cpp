@@ -21,12 +21,20 @@ constexpr size_t kMaxNameInTemp = 200;
 constexpr int kCreateAttempts = 64;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Creates a fresh temporary file beside `target`; returns its descriptor (-1 on failure) and its path.
-int CreateTempBeside(const std::string& target, std::string& tempPath) {
+// Longest extension a temporary name repeats.
+constexpr size_t kMaxExtensionInTemp = 16;
+
+// Creates a fresh temporary file beside `target`; returns its descriptor (-1 on failure) and its path. With
+// `keepExtension` the name ends in the target's extension (".plan.tso.tmp-0123abcd.tso").
+int CreateTempBeside(const std::string& target, std::string& tempPath, bool keepExtension) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string prefix = folder + "." + name.substr(0, kMaxNameInTemp) + ".tmp-";
+    std::string suffix;
+    const size_t dot = name.rfind('.');
+    if (keepExtension && dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionInTemp + 1)
+        suffix = name.substr(dot);
 
     std::random_device random;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
@@ -34,6 +42,7 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
         std::string path = prefix;
         for (int i = 0; i < 8; ++i, bits >>= 4)
             path.push_back(kHexDigits[bits & 15]);
+        path += suffix;
         // 0666 lets the process's umask give a new file its usual permissions.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -67,9 +76,11 @@ SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
     return *this;
 }
 
-bool SafeFileWriter::Open(std::u16string_view targetPath) { return OpenNative(ToNativePath(targetPath)); }
+bool SafeFileWriter::Open(std::u16string_view targetPath, bool keepExtension) {
+    return OpenNative(ToNativePath(targetPath), keepExtension);
+}
 
-bool SafeFileWriter::OpenNative(const std::string& targetPath) {
+bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtension) {
     Discard();
     failed = false;
     target.clear();
@@ -87,7 +98,7 @@ bool SafeFileWriter::OpenNative(const std::string& targetPath) {
     }
 
     std::string tempPath;
-    const int fd = CreateTempBeside(resolved, tempPath);
+    const int fd = CreateTempBeside(resolved, tempPath, keepExtension);
     if (fd < 0)
         return false;
     // A file written over an existing one keeps that file's permissions.

@@ -25,10 +25,12 @@ public:
     SafeFileWriter& operator=(SafeFileWriter&& other) noexcept;
 
     // Starts writing `target`, an engine path ('\' is taken as '/'). A writer already open is discarded
-    // first. False when the temporary file cannot be created (missing folder, no permission ...).
-    bool Open(std::u16string_view target);
+    // first. False when the temporary file cannot be created (missing folder, no permission ...). With
+    // `keepExtension` the temporary name ends in the target's extension, for writers (plug-ins) that fill
+    // the temporary file by its name and may look at its extension.
+    bool Open(std::u16string_view target, bool keepExtension = false);
     // The same with a path in the operating system's form (UTF-8).
-    bool OpenNative(const std::string& target);
+    bool OpenNative(const std::string& target, bool keepExtension = false);
 
     // Appends bytes; false, and failed from then on, when they cannot all be written.
     bool Write(const void* data, size_t length);

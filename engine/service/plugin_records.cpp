@@ -4,7 +4,11 @@
 
 #include <climits>
 
+#include "database/drawing.h"
+#include "database/drawing_file.h"
+#include "database/drawing_progress.h"
 #include "foundation/ansi_text.h"
+#include "foundation/live_registry.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"
 
@@ -22,13 +26,12 @@ using LoadOptionsEntry = void (*)(const char16_t* configFolder);
 using ImportEntry = int (*)(int iface, void* drawing, const char16_t* fileName, ProgressProc progress,
                             char16_t* error);
 using ExportEntry = int (*)(int iface, void* drawing, const char16_t* fileName, const void* preview,
-                            int previewSize, ProgressProc progress, void* progressWindow);
+                            int previewSize, ProgressProc progress, void* callerValue);
 using SetOptionEntry = int (*)(const char16_t* option, const char16_t* value, int save);
 using GetOptionEntry = int (*)(const char16_t* option, char16_t* value);
 using DlgOptionsEntry = void (*)(int iface, void* parent, unsigned char saveSettings);
 
-// Capacity of the error text buffer handed to VzPlug_Import, and of the option value buffer.
-constexpr size_t kErrorTextChars = 1024;
+// Capacity of the option value buffer.
 constexpr size_t kOptionValueChars = 256;
 
 // An 8-bit text the plug-in wrote into a buffer: up to the first zero byte, never past the buffer even
@@ -139,15 +142,14 @@ bool VzPluginRecord::Import(void* drawing, std::u16string_view path, std::u16str
     if (!entry)
         return false;
     const std::u16string name(path);
-    // One character more than the plug-in may fill, so that the message always ends.
-    std::u16string buffer(kErrorTextChars + 1, u'\0');
-    const int ok = entry(interfaceIndex, drawing, name.c_str(), PluginProgress, buffer.data());
-    error = WideBufferText(buffer.data(), kErrorTextChars);
+    VzPluginErrorBuffer buffer;
+    const int ok = entry(interfaceIndex, drawing, name.c_str(), PluginProgress, buffer.chars);
+    error = buffer.Text();
     return ok != 0;
 }
 
 bool VzPluginRecord::Export(void* drawing, std::u16string_view path, const void* preview, int32_t previewSize,
-                            void* progressWindow) const {
+                            void* callerValue) const {
     auto entry = reinterpret_cast<ExportEntry>(EntryPoint("VzPlug_Export"));
     if (!entry)
         return false;
@@ -156,7 +158,7 @@ bool VzPluginRecord::Export(void* drawing, std::u16string_view path, const void*
         preview = nullptr;
         previewSize = 0;
     }
-    return entry(interfaceIndex, drawing, name.c_str(), preview, previewSize, PluginProgress, progressWindow) != 0;
+    return entry(interfaceIndex, drawing, name.c_str(), preview, previewSize, PluginProgress, callerValue) != 0;
 }
 
 int32_t VzPluginRecord::SetOption(std::u16string_view option, std::u16string_view value, bool save) const {
@@ -184,10 +186,9 @@ void VzPluginRecord::RunOptionsDialog(void* parent, bool saveSettings) const {
 }
 
 void PluginProgress(int32_t stage, int32_t value, void* drawing) {
-    // The drawings have no progress operation of their own yet: the steps are not shown.
-    (void)stage;
-    (void)value;
-    (void)drawing;
+    // Whatever the plug-in hands back is checked before use: a null or stale handle does nothing.
+    if (LiveObjects().IsLive(drawing, VzLiveKind::Drawing))
+        DrawingProgress(*static_cast<VzDrawing*>(drawing), stage, value);
 }
 
 VzPluginRecords& EnginePlugins() { return g_plugins; }

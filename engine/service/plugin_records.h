@@ -73,9 +73,10 @@ public:
     // a message in `error`. False without a library or entry point, or for a reader of another kind.
     bool Import(void* drawing, std::u16string_view path, std::u16string& error) const;
     // Writes the drawing into the file (VzPlug_Export) with the caller's preview picture (null, 0 for none)
-    // and progress window (may be null); true on success.
+    // and the caller's value as last argument (a VzPluginErrorBuffer from the save operations, or null);
+    // true on success.
     bool Export(void* drawing, std::u16string_view path, const void* preview, int32_t previewSize,
-                void* progressWindow) const;
+                void* callerValue) const;
     // Sets one of the plug-in's options (VzPlug_SetOption), saving its option file when `save`; the
     // plug-in's answer, 0 without options or entry point.
     int32_t SetOption(std::u16string_view option, std::u16string_view value, bool save) const;
@@ -89,8 +90,8 @@ private:
 };
 
 // The progress procedure handed to the plug-ins: stage 2 starts a range of `value` steps, 3 advances one
-// step, 4 sets the position; it drives the progress window attached to the drawing for the call, and does
-// nothing for a null drawing.
+// step, 4 sets the position; it drives the progress box attached to the drawing for the call
+// (DrawingProgress), and does nothing for a null handle or one that is no live drawing.
 void PluginProgress(int32_t stage, int32_t value, void* drawing);
 
 // The records in the order they were made, with their reset for tests.

@@ -123,6 +123,39 @@ TEST(SafeFileWriter, WritesThroughALinkAndLongNames) {
     EXPECT_EQ(ReadTestFile(folder.Native(longName)), data);
 }
 
+TEST(SafeFileWriter, TemporaryNameCanKeepTheTargetsExtension) {
+    TempFolder folder;
+    const std::string longName = std::string(250, 'n') + ".tso";
+    struct Case {
+        std::string target;
+        bool keep;
+        const char* ending;  // of the temporary file's name
+    } const cases[] = {
+        {"plan.tso", true, ".tso"},
+        {"plan.tso", false, ""},
+        {"archive.tar.gz", true, ".gz"},
+        {"noextension", true, ""},
+        {".hidden", true, ""},                       // a leading dot starts no extension
+        {"odd.a-very-long-extension", true, ""},    // longer than extensions are
+        {longName, true, ".tso"},                     // within the file name limit all the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        SafeFileWriter w;
+        ASSERT_TRUE(w.Open(folder.Engine(c.target), c.keep));
+        // ".<name>.tmp-<8 hex digits><ending>"
+        const std::string temp = fs::path(w.TempPath()).filename().string();
+        const std::string ending = c.ending;
+        ASSERT_GT(temp.size(), ending.size() + 13) << temp;
+        EXPECT_EQ(temp.substr(temp.size() - ending.size()), ending) << temp;
+        EXPECT_EQ(temp.substr(temp.size() - ending.size() - 13, 5), ".tmp-") << temp;
+        EXPECT_LE(temp.size(), 255u);
+        EXPECT_TRUE(w.Write("x"));
+        EXPECT_TRUE(w.Commit());
+        EXPECT_EQ(ReadTestFile(folder.Native(c.target)), "x");
+    }
+}
+
 // ---- FindFileOnSearchPath ----
 
 // Sets an environment variable and the current folder for one test, and restores both afterwards.

@@ -4,15 +4,20 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "database/drawing.h"
+#include "database/drawing_progress.h"
+#include "dialogs/progress_box.h"
 #include "foundation/file_times.h"
 #include "foundation/path_text.h"
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
 #include "service/plugin_scan.h"
+#include "platform/test_responder.h"
 #include "service/recent_files.h"
 #include "service_fixture.h"
 
@@ -143,6 +148,39 @@ TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {
         EXPECT_FALSE(IsLoaded(engine / name)) << name;
 }
 
+// The marker's rules: its first 14 characters must be exactly "VIZENTA_PLUGIN"; what follows (a version,
+// any text) does not matter. The variants are made by objcopy, which rewrites the section (and its size)
+// as the ELF format has it, independently of the engine's reader.
+TEST_F(PluginHostTest, MarkerRules) {
+    if (std::system("objcopy --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "objcopy is not installed";
+    struct Case {
+        const char* marker;
+        int32_t count;
+    } const cases[] = {
+        {"VIZENTA_PLUGIN", 2},
+        {"VIZENTA_PLUGIN 2.1", 2},
+        {"VIZENTA_PLUGIN version 10.4, built for the tests with a long note", 2},
+        {"VIZENTA_PLUGI", 0},
+        {"VIZENTA_PLUGXN 2.1", 0},
+        {"vizenta_plugin 2.1", 0},
+        {" VIZENTA_PLUGIN", 0},
+        {"", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const fs::path markerFile = root / "marker.bin";
+        WriteBytes(markerFile, c.marker);
+        const fs::path plugin = engine / ("Plugin_Marker" + std::to_string(n++) + ".so");
+        const std::string command = "objcopy --update-section .vizenta_plugin=" + markerFile.string() + " " +
+                                    (kBuilt / "Plugin_TestIn.so").string() + " " + plugin.string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(CheckPluginFile(U(plugin), nullptr), c.count);
+        EXPECT_FALSE(IsLoaded(plugin));
+    }
+}
+
 TEST(PluginRecordTest, ExtensionsOneByOne) {
     struct Case {
         const char16_t* list;
@@ -264,42 +302,177 @@ TEST_F(PluginHostTest, DrawingsAreReadThroughTheReaderOfTheirExtension) {
     EXPECT_EQ(std::u16string(last->fileName), U(root / "good.TSJ"));
     EXPECT_EQ(drawing.GetFileName(), U(root / "good.TSJ"));
 
-    // A failed import leaves the plug-in's message and an empty drawing not named after the file.
+    ASSERT_NE(drawing.ModelSpace()->FirstEntity(), nullptr);  // the line the reader added
+
+    // A failed import shows and leaves the plug-in's message, and an emptied drawing not named after the
+    // file.
+    std::u16string shown;
+    auto answer = [&shown](VzModal& m) -> intptr_t {
+        shown = m.text;
+        return IDOK;
+    };
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "bad.tsi").c_str(), nullptr), 0);
+    EXPECT_EQ(shown, u"Can not load the file\n" + U(root / "bad.tsi") + u"\nNot a test drawing");
     EXPECT_EQ(LoaderMessage(), u"Not a test drawing");
     EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrLoad));
     EXPECT_NE(drawing.GetFileName(), U(root / "bad.tsi"));
+    EXPECT_EQ(drawing.ModelSpace()->FirstEntity(), nullptr);
 
     // Only the file that loaded went into the recent-files list.
     EXPECT_NE(MruFindFile(EngineMruList(), U(root / "good.TSJ")), nullptr);
     EXPECT_EQ(MruFindFile(EngineMruList(), U(root / "bad.tsi")), nullptr);
 
-    // No enabled reader declares the extension: nothing is called.
+    // No enabled reader declares the extension: nothing is called, and the box has no message to add.
     WriteBytes(root / "other.xyz", "OK");
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "other.xyz").c_str(), nullptr), 0);
+    EXPECT_EQ(shown, u"Can not load the file\n" + U(root / "other.xyz"));
     EnginePlugins().records[0]->enabled = false;
+    VzTestResponder::Expect(VzModalKind::MessageBox, answer);
     EXPECT_EQ(vzDrwLoad(&drawing, U(root / "good.TSJ").c_str(), nullptr), 0);
 }
 
-TEST_F(PluginHostTest, DrawingsAreWrittenThroughTheWriterOfTheirExtension) {
+TEST_F(PluginHostTest, AReaderFillsTheDrawingThroughTheEnginesExports) {
     InstallAndStart();
     VzDrawing drawing;
     drawing.ResetToDefaults();
+    WriteBytes(root / "good.tsi", "OK drawing");
+    ASSERT_EQ(vzDrwLoad(&drawing, U(root / "good.tsi").c_str(), nullptr), 1);
 
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tso").c_str(), 0, nullptr), 1);
-    EXPECT_EQ(ReadBytes(root / "out.tso"), "written by interface 0");
+    // The plug-in found vzDrwGetFirstObject and vzBlockAddLine by name and added one line.
+    HANDLE model = vzDrwGetFirstObject(&drawing, 10);
+    ASSERT_EQ(model, drawing.ModelSpace());
+    HANDLE line = vzBlockGetFirstEnt(model);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(vzBlockGetNextEnt(model, line), nullptr);
+    EXPECT_EQ(vzPropGetInt(line, vzapi::VZ_PROP_ENT_TYPE), vzapi::VZ_ENT_LINE);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_XSTA), 1.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_YSTA), 2.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_XEND), 3.0);
+    EXPECT_EQ(vzPropGetFloat(line, vzapi::VZ_PROP_LINE_YEND), 4.0);
+}
+
+TEST_F(PluginHostTest, AWriterReadsTheDrawingItIsGivenAndItsUnitsChangeIsUndone) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    vzBlockAddLine(drawing.ModelSpace(), 0, 0, 1, 1);
+    vzBlockAddLine(drawing.ModelSpace(), 1, 1, 2, 0);
+    drawing.units.linearUnits = 2;
+    const VzUnitsRecord before = drawing.units;
+
+    ASSERT_EQ(vzDrwSave(&drawing, U(root / "out.tso").c_str(), 0, nullptr), 1);
+    // The plug-in counted the entities through the engine's exports and saw the units it set itself ...
+    EXPECT_EQ(ReadBytes(root / "out.tso"), "written by interface 0: 2 entities, units 5");
+    // ... which the drawing no longer has after the save.
+    EXPECT_EQ(std::memcmp(&drawing.units, &before, sizeof before), 0);
+    EXPECT_EQ(drawing.GetFileName(), U(root / "out.tso"));
     const LastCall* last = Last("Plugin_TestOut.so");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->drawing, &drawing);
     EXPECT_EQ(last->previewSize, 0);
+    // Only the target is left in the folder: the plug-in wrote a temporary file beside it, which kept the
+    // extension, and which replaced the target.
+    const std::string written = ToUtf8(last->fileName);
+    EXPECT_EQ(fs::path(written).parent_path(), root);
+    EXPECT_EQ(fs::path(written).extension(), ".tso");
+    EXPECT_FALSE(fs::exists(written));
+}
 
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "fail.tso").c_str(), 0, nullptr), 0);
+TEST_F(PluginHostTest, AFailedSaveKeepsTheFileAndTheDrawingAndShowsThePluginsMessage) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.SetFileName(u"/before.vzd");
+    drawing.units.linearUnits = 3;
+    const fs::path target = root / "fail.tso";
+    WriteBytes(target, "the old file");
+
+    std::u16string shown, caption;
+    uint32_t type = 0;
+    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+        shown = m.text;
+        caption = m.caption;
+        type = m.type;
+        return IDOK;
+    });
+    EXPECT_EQ(vzDrwSave(&drawing, U(target).c_str(), 0, nullptr), 0);
+    EXPECT_EQ(shown, u"Can not save the file\n" + U(target) + u"\nPlugin error: Disk full");
+    EXPECT_EQ(caption, EngineGlobals().appName);
+    EXPECT_EQ(type, static_cast<uint32_t>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
-    EXPECT_FALSE(fs::exists(root / "fail.tso"));
-    // The image loader's extension is no drawing format, nor is a reader's.
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsp").c_str(), 0, nullptr), 0);
-    EXPECT_EQ(vzDrwSave(&drawing, U(root / "out.tsi").c_str(), 0, nullptr), 0);
-    EXPECT_FALSE(fs::exists(root / "out.tsp"));
+    EXPECT_EQ(std::u16string(vzGetErrorStr()), u"Disk full");
+    // The plug-in wrote part of its file before it failed: the old file stays whole, and nothing else is
+    // left beside it.
+    EXPECT_EQ(ReadBytes(target), "the old file");
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(root))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    // The drawing is as it was.
+    EXPECT_EQ(drawing.GetFileName(), u"/before.vzd");
+    EXPECT_EQ(drawing.units.linearUnits, 3);
+
+    // No writer for the extension (an image loader's, a reader's, an unknown one): the box without a
+    // plug-in's message, nothing written.
+    for (const char* name : {"out.tsp", "out.tsi", "out.xyz"}) {
+        SCOPED_TRACE(name);
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+            shown = m.text;
+            return IDOK;
+        });
+        EXPECT_EQ(vzDrwSave(&drawing, U(root / name).c_str(), 0, nullptr), 0);
+        EXPECT_EQ(shown, u"Can not save the file\n" + U(root / name));
+        EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
+        EXPECT_EQ(std::u16string(vzGetErrorStr()), u"Save error");
+        EXPECT_FALSE(fs::exists(root / name));
+    }
+}
+
+// What the progress hook saw: the box and each report.
+struct ProgressSeen {
+    VzProgressBox* box = nullptr;
+    std::vector<std::pair<int32_t, int64_t>> reports;
+};
+ProgressSeen g_progressSeen;
+
+void CountProgress(VzProgressBox& box, int32_t kind, int64_t value, std::u16string_view) {
+    g_progressSeen.box = &box;
+    g_progressSeen.reports.emplace_back(kind, value);
+}
+
+TEST_F(PluginHostTest, PluginsDriveTheProgressBoxOfTheCall) {
+    InstallAndStart();
+    const DrawingProgressHooks keptHooks = EngineDrawingProgress();
+    EngineDrawingProgress().report = CountProgress;
+    g_progressSeen = {};
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    WriteBytes(root / "good.tsi", "OK drawing");
+    // The box is only handed on here, never opened.
+    VzProgressBox boxOfTheCall;
+    VzProgressBox* box = &boxOfTheCall;
+
+    std::u16string error;
+    ASSERT_TRUE(drawing.LoadFile(U(root / "good.tsi"), &error, box, false));
+    // The plug-in reported with the drawing, with null and with an address that is no drawing: only the
+    // first counted, and they reached the box of the call.
+    EXPECT_EQ(g_progressSeen.box, box);
+    const std::vector<std::pair<int32_t, int64_t>> imported = {{2, 1}, {3, 0}};
+    EXPECT_EQ(g_progressSeen.reports, imported);
+    EXPECT_EQ(drawing.progressBox, nullptr);  // the box belongs to the call only
+
+    g_progressSeen = {};
+    ASSERT_TRUE(drawing.SaveFile(U(root / "out.tso"), nullptr, 0, nullptr, box));
+    const std::vector<std::pair<int32_t, int64_t>> exported = {{4, 1}};
+    EXPECT_EQ(g_progressSeen.reports, exported);
+
+    // Without a box (the API's loads and saves have no view to show one over) nothing is reported.
+    g_progressSeen = {};
+    ASSERT_EQ(vzDrwLoad(&drawing, U(root / "good.tsi").c_str(), nullptr), 1);
+    EXPECT_TRUE(g_progressSeen.reports.empty());
+    EngineDrawingProgress() = keptHooks;
 }
 
 TEST_F(PluginHostTest, OptionFunctionsReachTheFirstRecordOfTheName) {

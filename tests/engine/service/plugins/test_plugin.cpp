@@ -1,13 +1,23 @@
 // Small plug-ins for the plug-in host tests, built from this one file in four forms:
 // - VZ_TEST_PLUGIN_IN: a reader (interface 0, kind 2, "tsi,tsj") with options and an option dialog, and an
-//   interface 1 of a kind the host does not know. Import succeeds for a file beginning with "OK" and
-//   otherwise leaves the message "Not a test drawing".
+//   interface 1 of a kind the host does not know. Import succeeds for a file beginning with "OK", adding a
+//   line from (1, 2) to (3, 4) to the model space through the engine's exports, and otherwise leaves the
+//   message "Not a test drawing".
 // - VZ_TEST_PLUGIN_OUT: a writer (interface 0, kind 3, "tso") and an image loader (interface 1, kind 4,
-//   "tsp", whose name buffer it leaves unterminated); option entry points but no option dialog. Export writes "written by interface N" and fails
-//   for a name holding "fail".
+//   "tsp", whose name buffer it leaves unterminated); option entry points but no option dialog. Export
+//   switches the drawing's linear units to 5 through the engine (as a writer converting units might) and
+//   writes "written by interface N: E entities, units U" with what it reads of the drawing through the
+//   engine's exports. For a name holding "fail" it writes part of the file, leaves the message "Disk full"
+//   in the caller's buffer and fails.
 // - VZ_TEST_PLUGIN_NOMARK: a reader without the plug-in marker.
 // - VZ_TEST_PLUGIN_NOCOUNT: a reader with the marker but without VzPlug_CountIfaces.
-// Every call is recorded in TestPlug_LastCall for the tests to read.
+// Every call is recorded in TestPlug_LastCall for the tests to read. Both progress procedures' calls are
+// made with the drawing, with null and with an address that is no drawing.
+//
+// The engine's exports are found by name at run time, as a plug-in finds them: in the engine library when
+// it is loaded, else in the program (the test program exports them).
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +52,34 @@ void Record(const char* entry, int iface, void* drawing, const char16_t* fileNam
     for (; fileName && fileName[n] && n + 1 < 260; ++n)
         g_last.fileName[n] = fileName[n];
     g_last.fileName[n] = 0;
+}
+
+// An export of the engine by name; null when there is none.
+void* EngineEntry(const char* name) {
+    static void* const engine = ::dlopen("libVizenta64.so", RTLD_NOW | RTLD_NOLOAD);
+    return ::dlsym(engine ? engine : RTLD_DEFAULT, name);
+}
+
+template <typename Fn>
+Fn Engine(const char* name) {
+    return reinterpret_cast<Fn>(EngineEntry(name));
+}
+
+using Handle = void*;
+constexpr int kBlockKind = 10;        // vzDrwGetFirstObject: the first block is the model space
+constexpr int kLinearUnitsProp = 3031;
+
+void* ModelSpace(void* drawing) {
+    const auto first = Engine<Handle (*)(Handle, int)>("vzDrwGetFirstObject");
+    return first ? first(drawing, kBlockKind) : nullptr;
+}
+
+void ReportProgress(void (*progress)(int, int, void*), int stage, int value, void* drawing) {
+    if (!progress)
+        return;
+    progress(stage, value, drawing);
+    progress(stage, value, nullptr);
+    progress(stage, value, &g_last);  // no drawing: must be ignored
 }
 
 std::string Narrow(const char16_t* text) {
@@ -102,10 +140,8 @@ PLUG_EXPORT void VzPlug_LoadOptions(const char16_t* configFolder) {
 PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileName,
                               void (*progress)(int, int, void*), char16_t* error) {
     Record("Import", iface, drawing, fileName);
-    if (progress) {
-        progress(2, 1, drawing);
-        progress(3, 0, drawing);
-    }
+    ReportProgress(progress, 2, 1, drawing);
+    ReportProgress(progress, 3, 0, drawing);
     char head[2] = {};
     std::FILE* f = std::fopen(Narrow(fileName).c_str(), "rb");
     const bool ok = f && std::fread(head, 1, 2, f) == 2 && std::memcmp(head, "OK", 2) == 0;
@@ -114,25 +150,45 @@ PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileName
     if (!ok) {
         const char16_t message[] = u"Not a test drawing";
         std::memcpy(error, message, sizeof message);
+        return 0;
     }
-    return ok ? 1 : 0;
+    const auto addLine = Engine<Handle (*)(Handle, double, double, double, double)>("vzBlockAddLine");
+    void* model = ModelSpace(drawing);
+    return addLine && model && addLine(model, 1, 2, 3, 4) ? 1 : 0;
 }
 
 PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileName, const void* preview,
-                              int previewSize, void (*progress)(int, int, void*), void* progressWindow) {
+                              int previewSize, void (*progress)(int, int, void*), void* callerValue) {
     (void)preview;
     Record("Export", iface, drawing, fileName);
     g_last.previewSize = previewSize;
-    g_last.progressWindow = progressWindow;
-    if (progress)
-        progress(4, 1, drawing);
-    const std::string name = Narrow(fileName);
-    if (name.find("fail") != std::string::npos)
+    g_last.progressWindow = callerValue;
+    ReportProgress(progress, 4, 1, drawing);
+    const auto putInt = Engine<int (*)(Handle, int, int)>("vzPropPutInt");
+    const auto getInt = Engine<int (*)(Handle, int)>("vzPropGetInt");
+    const auto firstEnt = Engine<Handle (*)(Handle)>("vzBlockGetFirstEnt");
+    const auto nextEnt = Engine<Handle (*)(Handle, Handle)>("vzBlockGetNextEnt");
+    if (!putInt || !getInt || !firstEnt || !nextEnt)
         return 0;
+    putInt(drawing, kLinearUnitsProp, 5);
+    int entities = 0;
+    void* model = ModelSpace(drawing);
+    for (void* e = model ? firstEnt(model) : nullptr; e; e = nextEnt(model, e))
+        ++entities;
+
+    const std::string name = Narrow(fileName);
     std::FILE* f = std::fopen(name.c_str(), "wb");
     if (!f)
         return 0;
     std::fprintf(f, "written by interface %d", iface);
+    if (name.find("fail") != std::string::npos) {
+        std::fclose(f);
+        const char16_t message[] = u"Disk full";
+        if (callerValue)
+            std::memcpy(callerValue, message, sizeof message);
+        return 0;
+    }
+    std::fprintf(f, ": %d entities, units %d", entities, getInt(drawing, kLinearUnitsProp));
     std::fclose(f);
     return 1;
 }
