@@ -12,6 +12,7 @@
 #include "service/engine_settings.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
+#include "entities/fonts/font_face_cache.h"
 #include "entities/fonts/font_registry.h"
 #include "service/hot_keys.h"
 #include "service/plugin_drawing_files.h"
@@ -82,8 +83,10 @@ int EngineUninitialize(int save) {
         SavePluginList(JoinPath(g.configFolder, g.pluginListFileName));
         MruSave(EngineMruList());
     }
-    // The external drawings loaded for external references go with the engine.
+    // The external drawings loaded for external references go with the engine, and so do the system
+    // faces it kept open for fonts to come.
     InitXrefDrwList();
+    ClearFontFaceCache();
     return 1;
 }
 
@@ -102,4 +105,5 @@ void ResetEngineServices() {
     EngineBlockImportServices().Reset();
     EngineDrawingPlugins().Reset();
     InitXrefDrwList();
+    ClearFontFaceCache();
 }

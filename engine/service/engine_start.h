@@ -24,10 +24,11 @@ int EngineInitialize();
 
 // Shutdown: on the call that brings the count to 0, and when `save` is set and settings may be saved,
 // writes the font map, the settings file, the plug-in enable list and the recent-files list, in this order;
-// then, saved or not, frees the external drawings (InitXrefDrwList). 1 when this call ended the engine, 0
-// otherwise (also when it was not started).
+// then, saved or not, frees the external drawings (InitXrefDrwList) and empties the system-face cache. 1 when
+// this call ended the engine, 0 otherwise (also when it was not started).
 int EngineUninitialize(int save);
 
 // Every engine service back to its state at library load (globals, start count, settings, language table,
-// hot keys, font map, file types, recent files, block-import services, external drawings). For tests.
+// hot keys, font map, file types, recent files, block-import services, external drawings, system-face
+// cache). For tests.
 void ResetEngineServices();

@@ -12,13 +12,11 @@
 
 namespace {
 
-// The definition the attribute is bound to, while it is a live entity. The link is a plain pointer that the
-// next rebuild refreshes; a definition deleted outright in the meantime is not followed.
+// The definition the attribute is bound to, while it is a live entity; a definition deleted outright before
+// the next rebuild is not followed. Only a live entity is cast to its class.
 VzDbAttdef* LiveDefinition(const VzAttrib& a) {
-    if (!a.definition)
-        return nullptr;
-    auto* def = const_cast<VzDbAttdef*>(static_cast<const VzDbAttdef*>(a.definition));
-    return LiveObjects().IsLive(static_cast<VzDbEntity*>(def), VzLiveKind::Entity) ? def : nullptr;
+    const void* entity = a.definition.Entity();
+    return entity ? static_cast<VzDbAttdef*>(static_cast<VzDbEntity*>(const_cast<void*>(entity))) : nullptr;
 }
 
 // Ids the definition answers as they are, and the entity ids of the common ones it answers in their place.

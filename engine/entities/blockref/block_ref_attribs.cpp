@@ -13,7 +13,7 @@ void VzDbBlockRef::UpdateAttribs(bool clear) {
         attribs_.Clear();
     else
         for (VzAttrib* a = FirstAttrib(); a; a = NextAttrib(a))
-            a->definition = nullptr;
+            a->definition = VzAttdefTie();
     if (block_) {
         for (VzDbEntity* e = block_->FirstEntity(); e; e = block_->NextEntity(e)) {
             if (e->type != kEntTypeAttdef || e->IsErased())
@@ -22,13 +22,13 @@ void VzDbBlockRef::UpdateAttribs(bool clear) {
             VzAttrib* a = FindAttrib(def->Tag());
             if (!a)
                 a = static_cast<VzAttrib*>(attribs_.Append(new VzAttrib(def->Tag(), def->Value())));
-            a->definition = def;
+            a->definition = VzAttdefTie(def, static_cast<const VzDbEntity*>(def));
             a->SetTag(def->Tag());
         }
     }
     for (CQyObject* item = attribs_.GetFirst(); item;) {
         CQyObject* next = item->GetNextItem();
-        if (!static_cast<VzAttrib*>(item)->definition)
+        if (!static_cast<VzAttrib*>(item)->definition.Get())
             attribs_.Delete(item);
         item = next;
     }
@@ -80,7 +80,8 @@ VzAttrib* VzDbBlockRef::AttribAt(size_t index) const {
 
 VzAttrib* VzDbBlockRef::ShownAttribFor(const VzDbAttdef& def) const {
     VzAttrib* a = FindAttrib(def.Tag());
-    if (!a || !a->definition || (a->definition->AttdefFlags() & VzDbAttdef::kAttInvisible))
+    const VzAttdefLink* bound = a ? a->definition.Get() : nullptr;
+    if (!bound || (bound->AttdefFlags() & VzDbAttdef::kAttInvisible))
         return nullptr;
     return a;
 }

@@ -66,7 +66,8 @@ bool VzDbBlockRef::GetGrip(int index, VzGrip& out) const {
     int k = placement;
     const TransformLink link = CellLink(0, 0);
     for (const VzAttrib* a = FirstAttrib(); a; a = NextAttrib(a)) {
-        const bool shown = a->definition && !(a->definition->AttdefFlags() & VzDbAttdef::kAttInvisible) &&
+        const VzAttdefLink* def = a->definition.Get();
+        const bool shown = def && !(def->AttdefFlags() & VzDbAttdef::kAttInvisible) &&
                            !a->IsPositionLocked();
         if (!shown)
             continue;

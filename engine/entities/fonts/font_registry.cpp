@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "entities/fonts/font_face_cache.h"
 #include "entities/fonts/system_fonts.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
@@ -154,7 +155,9 @@ int ScanVectorFonts(VzFontRegistry& reg) {
         AppendRecord(reg, kAvaFontVector, name, fileName, LowSize(std::filesystem::file_size(file, ec)));
     }
 
-    // The system's faces, one record per family (the regular face's file).
+    // The system's faces, one record per family (the regular face's file). The configuration may now
+    // answer names otherwise than it did before.
+    ForgetSystemFaceMatches();
     for (const SystemFontFace& face : ListSystemFonts()) {
         const std::u16string path = FromUtf8(face.path);
         const std::u16string fileName = ToLowerText(GetFileTitle(path, true));
@@ -169,7 +172,7 @@ int ScanVectorFonts(VzFontRegistry& reg) {
     // Without an installed Arial, the face the system configuration puts in its place.
     if (reg.defaultFace && !EqualsNoCase(reg.defaultFace->name, u"Arial")) {
         SystemFontFace arial;
-        if (MatchSystemFont(u"Arial", false, false, arial)) {
+        if (FindSystemFace(u"Arial", false, false, arial)) {
             if (VzAvaFont* stand = FindAvailableFont(reg, arial.family, kFindTrueType))
                 reg.defaultFace = stand;
         }

@@ -45,7 +45,8 @@ public:
     // face name (with the bold and italic fields) is resolved through the system's font configuration, which
     // maps names such as "Arial" to an installed face. The file name is the one given, else the name of the
     // face's file. False only when no face can be opened; the font then answers every glyph request with the
-    // framed box or null.
+    // framed box or null. The face itself is shared with the other fonts of the same file (font_face_cache.h);
+    // the glyphs built from it are this font's own.
     bool OpenTT(std::u16string_view faceName, std::u16string_view fileName);
     // Frees every glyph and the index, closes the file and the face, clears name and file name.
     void Close();

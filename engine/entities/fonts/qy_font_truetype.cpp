@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
+#include "entities/fonts/font_face_cache.h"
 #include "entities/fonts/outline_convert.h"
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/system_fonts.h"
@@ -50,18 +52,18 @@ bool CQyFont::OpenTT(std::u16string_view faceName, std::u16string_view givenFile
         path = ToNativePath(givenFile);
     } else {
         SystemFontFace match;
-        if (!MatchSystemFont(faceName, bold != 0, italic != 0, match))
+        if (!FindSystemFace(faceName, bold != 0, italic != 0, match))
             return false;
         path = match.path;
         faceIndex = match.index;
     }
 
     auto tt = std::make_unique<TrueTypeFace>();
-    if (FT_Init_FreeType(&tt->library) != 0 || FT_New_Face(tt->library, path.c_str(), faceIndex, &tt->face) != 0 ||
-        !FT_IS_SCALABLE(tt->face) || tt->face->units_per_EM == 0)
+    tt->shared = OpenSharedFontFace(path, faceIndex);
+    if (!tt->shared)
         return false;
-    FT_Face f = tt->face;
-    FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+    std::unique_lock<std::mutex> use(tt->shared->use);
+    FT_Face f = tt->shared->face;
     tt->synthBold = bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
     tt->synthItalic = italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
 
@@ -90,9 +92,12 @@ bool CQyFont::OpenTT(std::u16string_view faceName, std::u16string_view givenFile
     if (average <= 0.0 && FT_Load_Char(f, 'x', FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
         average = static_cast<double>(f->glyph->metrics.horiAdvance);
     averageCharWidth = static_cast<int32_t>(std::lround(average * tt->toCell));
+    use.unlock();
     face = std::move(tt);
 
-    // The height of I sets the glyph unit; the scale stays when I has no outline.
+    // The height of I sets the glyph unit, measured from the default scale (not the one of a face this
+    // object held before, whose rounding would carry over); the default stays when I has no outline.
+    scale = 10000.0;
     if (auto i = BuildTrueTypeGlyph(u'I'); i && !i->points.empty()) {
         double top = 0.0;
         for (const CGePoint& p : i->points)
@@ -110,7 +115,8 @@ bool CQyFont::OpenTT(std::u16string_view faceName, std::u16string_view givenFile
 std::unique_ptr<CQyGlyph> CQyFont::BuildTrueTypeGlyph(uint32_t code) {
     if (!face)
         return nullptr;
-    FT_Face f = face->face;
+    const std::lock_guard<std::mutex> use(face->shared->use);
+    FT_Face f = face->shared->face;
     // The empty-set sign of a face without it is drawn as the slashed O.
     if (code == 0x2205 && FT_Get_Char_Index(f, code) == 0)
         code = 0xD8;
@@ -199,7 +205,8 @@ double CQyFont::AdvanceOf(uint32_t code) {
     }
     if (!face)
         return 0.0;
-    FT_Face f = face->face;
+    const std::lock_guard<std::mutex> use(face->shared->use);
+    FT_Face f = face->shared->face;
     // Index 0 is the face's own missing-character glyph.
     const FT_UInt glyphIndex = FT_Get_Char_Index(f, code);
     FT_Fixed advance = 0;
@@ -212,13 +219,22 @@ double CQyFont::AdvanceOf(uint32_t code) {
 }
 
 bool CQyFont::HasChar(uint32_t code) const {
-    if (trueType)
-        return face && FT_Get_Char_Index(face->face, code) != 0;
+    if (trueType) {
+        if (!face)
+            return false;
+        const std::lock_guard<std::mutex> use(face->shared->use);
+        return FT_Get_Char_Index(face->shared->face, code) != 0;
+    }
     const auto it = std::lower_bound(index.begin(), index.end(), code,
                                      [](const IndexEntry& e, uint32_t c) { return e.code < c; });
     return it != index.end() && it->code == code;
 }
 
-std::u16string CQyFont::FaceFamily() const { return face ? FaceText(face->face->family_name) : std::u16string(); }
+// The names are set when the face opens and never change: no lock.
+std::u16string CQyFont::FaceFamily() const {
+    return face ? FaceText(face->shared->face->family_name) : std::u16string();
+}
 
-std::u16string CQyFont::FaceStyle() const { return face ? FaceText(face->face->style_name) : std::u16string(); }
+std::u16string CQyFont::FaceStyle() const {
+    return face ? FaceText(face->shared->face->style_name) : std::u16string();
+}

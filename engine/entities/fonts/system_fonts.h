@@ -23,5 +23,6 @@ struct SystemFontFace {
 std::vector<SystemFontFace> ListSystemFonts();
 
 // The installed face the configuration picks for a face name with the weight and slant asked; false when
-// nothing can be matched (no font installed at all).
+// nothing can be matched (no font installed at all). Asks the configuration each time: fonts opening their
+// faces go through FindSystemFace (font_face_cache.h), which remembers the answers.
 bool MatchSystemFont(std::u16string_view faceName, bool bold, bool italic, SystemFontFace& out);

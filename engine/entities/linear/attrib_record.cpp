@@ -122,9 +122,10 @@ bool VzAttrib::Load(VzStream& s) {
 }
 
 bool VzAttrib::GetGrip(VzGrip& out) const {
-    if (!definition)
+    const VzAttdefLink* def = definition.Get();
+    if (!def)
         return false;
-    const CGePoint base = definition->AttdefPosition();
+    const CGePoint base = def->AttdefPosition();
     const CGePoint p{base.x + displacement.x, base.y + displacement.y};
     out.point = p;
     out.basePoint = p;
@@ -134,5 +135,6 @@ bool VzAttrib::GetGrip(VzGrip& out) const {
 }
 
 bool VzAttrib::IsPositionLocked() const {
-    return definition && (definition->AttdefFlags() & VzAttdefLink::kPositionLocked) != 0;
+    const VzAttdefLink* def = definition.Get();
+    return def && (def->AttdefFlags() & VzAttdefLink::kPositionLocked) != 0;
 }

@@ -25,6 +25,25 @@ protected:
     ~VzAttdefLink() = default;
 };
 
+// An attribute's tie to its definition. A definition deleted outright stays named by its attributes until
+// the next rebuild of their reference unbinds them, so the tie is followed only while the definition entity
+// still has the registration it had when the tie was made: nothing of a freed definition is read.
+class VzAttdefTie {
+public:
+    VzAttdefTie() = default;
+    // `link` is the definition; `entity` the address it is registered under as a live entity.
+    VzAttdefTie(const VzAttdefLink* link, const void* entity) : link_(link), entity_(entity, VzLiveKind::Entity) {}
+
+    // The definition while it lives, else null.
+    const VzAttdefLink* Get() const { return entity_.Get() ? link_ : nullptr; }
+    // The definition's entity address while it lives, else null.
+    const void* Entity() const { return entity_.Get(); }
+
+private:
+    const VzAttdefLink* link_ = nullptr;
+    VzLiveWatch<const void> entity_;
+};
+
 // Tags are kept in upper case with every blank replaced by an underscore.
 std::u16string NormalizeAttribTag(std::u16string_view text);
 
@@ -75,7 +94,7 @@ public:
 
     std::u16string tag;
     std::u16string value;
-    const VzAttdefLink* definition = nullptr;  // not owned
+    VzAttdefTie definition;  // not owned
     CGePoint displacement;
     // Written by the attribute definition while it lays out this attribute's value: the start and end of
     // the baseline, the text width and the box of the drawn text.

@@ -4,7 +4,9 @@
 #include "api/vizenta.h"
 #include "service/default_texts.h"
 #include "service/engine_settings.h"
+#include "entities/fonts/font_face_cache.h"
 #include "entities/fonts/font_registry.h"
+#include "entities/fonts/qy_font.h"
 #include "service/hot_keys.h"
 #include "service/plugin_host.h"
 #include "service/recent_files.h"
@@ -35,6 +37,23 @@ TEST_F(StartTest, OnlyTheLastStopEndsTheEngineAndWrites) {
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_EQ(vzUninitialize(1), 0);  // not started
     EXPECT_EQ(EngineStartState().startCount, 0u);
+}
+
+TEST_F(StartTest, TheSystemFacesKeptOpenGoWithTheEngineButNotFromUnderTheirFonts) {
+    ASSERT_EQ(vzInitialize(), 1);
+    ASSERT_EQ(vzInitialize(), 0);
+    CQyFont font;
+    ASSERT_TRUE(font.OpenTT(u"DejaVu Sans", {}));
+    EXPECT_GE(GetFontFaceCacheCounts().faces, 1u);
+    EXPECT_EQ(vzUninitialize(0), 0);
+    EXPECT_GE(GetFontFaceCacheCounts().faces, 1u);
+    EXPECT_EQ(vzUninitialize(0), 1);
+    EXPECT_EQ(GetFontFaceCacheCounts().faces, 0u);
+    EXPECT_EQ(GetFontFaceCacheCounts().matches, 0u);
+    // The font keeps its face: glyphs it never built before still come.
+    const CQyGlyph* glyph = font.GetGlyph(u'Q', false);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_GT(glyph->ContourCount(), 0u);
 }
 
 TEST_F(StartTest, StopWithoutSaveWritesNothing) {

@@ -232,7 +232,7 @@ TEST_F(BlockRefPropsTest, AttributesFollowTheirDefinitions) {
     const auto listed = [&] {
         std::u16string s;
         for (const VzAttrib* a = r->FirstAttrib(); a; a = r->NextAttrib(a))
-            s += a->tag + u"=" + a->value + (a->definition ? u";" : u"?;");
+            s += a->tag + u"=" + a->value + (a->definition.Get() ? u";" : u"?;");
         return s;
     };
     const auto defOf = [&](std::u16string_view tag) {

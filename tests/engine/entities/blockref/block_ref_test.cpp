@@ -220,6 +220,35 @@ TEST_F(BlockRefTest, RebuildKeepsValuesOfDefinedTagsAndDropsTheRest) {
     EXPECT_EQ(NormalizeAttribTag(u"two words"), u"TWO_WORDS");
 }
 
+// A definition deleted outright leaves its attributes named until the next rebuild: until then they have no
+// grip, no lock and no visibility of their own, and nothing of the freed definition is read.
+TEST_F(BlockRefTest, AttributesOfADefinitionDeletedBeforeTheRebuildAreUnbound) {
+    VzDbBlock* b = UnitSquareBlock(u"ATT");
+    VzDbAttdef* room = b->AddAttdef(0, u"ROOM", u"P", u"R0", CGePoint{0, 0}, 0, 1.0, 1.0, 0.0, 0.0);
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(b->AddAttdef(0, u"AREA", u"P", u"A0", CGePoint{0, 2}, 0, 1.0, 1.0, 0.0, 0.0), nullptr);
+    VzDbBlockRef* r = Ref(model, b);
+    auto grips = [&] {
+        int count = 0;
+        VzGrip g;
+        while (count < 64 && r->GetGrip(count, g))
+            ++count;
+        return count;
+    };
+    const int bound = grips();
+    ASSERT_TRUE(b->RemoveEntity(room));
+    const VzAttrib* orphan = r->FindAttrib(u"ROOM");
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->definition.Get(), nullptr);
+    VzGrip g;
+    EXPECT_FALSE(orphan->GetGrip(g));
+    EXPECT_FALSE(orphan->IsPositionLocked());
+    EXPECT_EQ(grips(), bound - 1);
+    r->UpdateAttribs(false);
+    EXPECT_EQ(r->FindAttrib(u"ROOM"), nullptr);
+    EXPECT_NE(r->FindAttrib(u"AREA")->definition.Get(), nullptr);
+}
+
 // The block's finder by tag reaches the references' attribute values: by value, by block, any case.
 TEST_F(BlockRefTest, FinderByTagComparesAttributeValues) {
     VzDbBlock* b = UnitSquareBlock(u"ATT");
@@ -261,7 +290,7 @@ TEST_F(BlockRefTest, RecordRoundTripsThroughTheDrawingFile) {
     EXPECT_EQ(back->ArrayAngle(), 0.25);
     ASSERT_EQ(back->AttribCount(), 1u);
     EXPECT_EQ(back->FindAttrib(u"a")->value, u"value of mine");
-    EXPECT_NE(back->FindAttrib(u"a")->definition, nullptr);
+    EXPECT_NE(back->FindAttrib(u"a")->definition.Get(), nullptr);
 }
 
 TEST_F(BlockRefTest, ReferenceToAMissingBlockIsErasedOnLoad) {

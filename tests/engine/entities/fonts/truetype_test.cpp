@@ -178,3 +178,31 @@ TEST(TrueType, ClosedFontAnswersWithThePlaceholder) {
     EXPECT_FALSE(face.IsOpen());
     EXPECT_NE(copy.GetGlyph(u'B', false), nullptr);
 }
+
+// A font object reopened on another face reads exactly as a new object opened on it: nothing of the face
+// it held before (its cap-height scale among them) carries over.
+TEST(TrueType, AReopenedFontReadsAsANewOne) {
+    const char16_t* const names[] = {u"Liberation Sans", u"DejaVu Sans", u"Liberation Serif"};
+    for (const char16_t* before : names) {
+        for (const char16_t* face : names) {
+            SCOPED_TRACE(ToUtf8(face) + " after " + ToUtf8(before));
+            CQyFont fresh;
+            ASSERT_TRUE(fresh.OpenTT(face, {}));
+            CQyFont reopened;
+            ASSERT_TRUE(reopened.OpenTT(before, {}));
+            ASSERT_NE(reopened.GetGlyph(u'A', false), nullptr);
+            ASSERT_TRUE(reopened.OpenTT(face, {}));
+            EXPECT_EQ(reopened.scale, fresh.scale);
+            for (char16_t c : std::u16string_view(u"AIgx")) {
+                const CQyGlyph* a = fresh.GetGlyph(c, false);
+                const CQyGlyph* b = reopened.GetGlyph(c, false);
+                ASSERT_TRUE(a && b);
+                EXPECT_EQ(a->advance, b->advance);
+                bool same = a->points.size() == b->points.size();
+                for (size_t i = 0; same && i < a->points.size(); ++i)
+                    same = a->points[i].x == b->points[i].x && a->points[i].y == b->points[i].y;
+                EXPECT_TRUE(same) << "outline of " << char(c);
+            }
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "../../database/db_entity_fixture.h"
@@ -115,7 +116,9 @@ TEST_F(ClipRectFileTest, VersionsAndDamagedRecords) {
 
 // ---- attribute records ----
 
+// Registered as a live entity, as a definition entity is: attributes follow only live definitions.
 struct FakeAttdef : VzAttdefLink {
+    VzLiveMark live{this, VzLiveKind::Entity};
     CGePoint position;
     uint16_t flags = 0;
     CGePoint AttdefPosition() const override { return position; }
@@ -215,7 +218,7 @@ TEST(AttribRecord, GripAndLockFollowTheDefinition) {
     EXPECT_FALSE(a.IsPositionLocked());
     FakeAttdef def;
     def.position = CGePoint{10.0, 20.0};
-    a.definition = &def;
+    a.definition = VzAttdefTie(&def, &def);
     a.displacement = CGePoint{1.0, -2.0};
     ASSERT_TRUE(a.GetGrip(grip));
     EXPECT_EQ(grip.point.x, 11.0);
@@ -228,6 +231,25 @@ TEST(AttribRecord, GripAndLockFollowTheDefinition) {
     // Tags are upper-cased beyond ASCII too.
     a.SetTag(u"\u00e9tage n\u00b0");
     EXPECT_EQ(a.tag, u"\u00c9TAGE_N\u00b0");
+}
+
+// The tie to a definition lasts as long as the definition: once it is freed the attribute reads as unbound.
+TEST(AttribRecord, AFreedDefinitionIsNotFollowed) {
+    VzAttrib a(u"t", u"v");
+    auto def = std::make_unique<FakeAttdef>();
+    def->flags = 0x10;
+    a.definition = VzAttdefTie(def.get(), def.get());
+    VzGrip grip;
+    ASSERT_TRUE(a.GetGrip(grip));
+    ASSERT_TRUE(a.IsPositionLocked());
+    def.reset();
+    EXPECT_EQ(a.definition.Get(), nullptr);
+    EXPECT_EQ(a.definition.Entity(), nullptr);
+    EXPECT_FALSE(a.GetGrip(grip));
+    EXPECT_FALSE(a.IsPositionLocked());
+    // Another definition made since, wherever it lands, is not taken for the freed one.
+    auto next = std::make_unique<FakeAttdef>();
+    EXPECT_EQ(a.definition.Get(), nullptr);
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST_F(AttdefTest, AnAttachedAttributeIsLaidOutAtItsPlaceAndTheDefinitionStays) 
 TEST_F(AttdefTest, AnAttributeReadsItsGripAndLockFromTheDefinition) {
     VzDbAttdef* a = Def(u"door", 12, 7, 1);
     VzAttrib attribute(u"door", u"D1");
-    attribute.definition = a;
+    attribute.definition = VzAttdefTie(a, static_cast<const VzDbEntity*>(a));
     attribute.displacement = CGePoint{1, -2};
     VzGrip g;
     ASSERT_TRUE(attribute.GetGrip(g));

@@ -2,27 +2,25 @@
 // text "STANDIN <width> <height> <bands>". Such a file is a picture whose cell (c, r) has blue c % 256,
 // green r % 256 and red (c + r) % 256, with its upper-left corner at (100, 200) and cells of 0.5 x 0.5
 // (rows going down). Built as libNCSEcw.so for the tests of the ECW binding.
+//
+// The entry points have exactly the types the engine calls them through (entities/raster/ecw_reader.h): a
+// call through a pointer of another function type, even one differing only in the name of a record type,
+// is undefined behaviour, which the sanitizer build reports.
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+
+#include "entities/raster/ecw_reader.h"
 
 #define STAND_IN_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-struct InfoRecord {
-    uint32_t width, height;
-    uint16_t bands, compressionRate;
-    int32_t cellUnits;
-    double cellX, cellY, originX, originY;
-    const char* datum;
-    const char* projection;
-};
-
 struct View {
-    InfoRecord info{};
+    VzEcwFileInfoRecord info{};
     uint32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0, w = 0, h = 0, line = 0;
     bool set = false;
 };
@@ -62,7 +60,8 @@ STAND_IN_EXPORT int32_t NCSOpenFileViewW(const char16_t* name, void** view, void
         !bands)
         return 3;
     auto* v = new View;
-    v->info = InfoRecord{w, h, static_cast<uint16_t>(bands), 12, 1, 0.5, -0.5, 100.0, 200.0, "RAW", "LOCAL"};
+    v->info =
+        VzEcwFileInfoRecord{w, h, static_cast<uint16_t>(bands), 12, 1, 0.5, -0.5, 100.0, 200.0, "RAW", "LOCAL"};
     *view = v;
     return 0;
 }
@@ -72,7 +71,7 @@ STAND_IN_EXPORT int32_t NCSCloseFileViewEx(void* view, int32_t) {
     return 0;
 }
 
-STAND_IN_EXPORT int32_t NCSGetViewFileInfo(void* view, const InfoRecord** info) {
+STAND_IN_EXPORT int32_t NCSGetViewFileInfo(void* view, const VzEcwFileInfoRecord** info) {
     if (!view || !info)
         return 1;
     *info = &static_cast<View*>(view)->info;
@@ -109,3 +108,9 @@ STAND_IN_EXPORT int32_t NCSReadViewLineBGR(void* view, uint8_t* line) {
     ++v->line;
     return 0;
 }
+
+static_assert(std::is_same_v<decltype(&NCSOpenFileViewW), VzEcwOpenFn>);
+static_assert(std::is_same_v<decltype(&NCSCloseFileViewEx), VzEcwCloseFn>);
+static_assert(std::is_same_v<decltype(&NCSGetViewFileInfo), VzEcwInfoFn>);
+static_assert(std::is_same_v<decltype(&NCSSetFileView), VzEcwSetViewFn>);
+static_assert(std::is_same_v<decltype(&NCSReadViewLineBGR), VzEcwReadLineFn>);
