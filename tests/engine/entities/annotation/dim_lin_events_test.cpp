@@ -6,6 +6,7 @@
 
 #include "../../database/edit_undo_check.h"
 #include "database/block.h"
+#include "entities/annotation/dim_ali.h"
 #include "dim_lin_test_support.h"
 
 namespace undo_test {
