@@ -9,6 +9,7 @@
 #include "drawing_file_fixture.h"
 #include "entity_samples.h"
 #include "foundation/vz_stream.h"
+#include "support/sanitizer_build.h"
 
 namespace {
 
@@ -143,8 +144,12 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
     const uint32_t words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010000u};
     std::vector<uint8_t> damaged;
     size_t refused = 0;
+    // Under the sanitizers each offset gets two of the four words, in turn, which halves a run that
+    // otherwise holds up the whole sanitized test job; every offset is still damaged.
+    const size_t wordsPerOffset = kSanitizerBuild ? 2 : 4;
     for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
-        for (uint32_t w : words) {
+        for (size_t k = 0; k < wordsPerOffset; ++k) {
+            const uint32_t w = words[(at + k * (4 / wordsPerOffset)) % 4];
             damaged = bytes;
             std::memcpy(damaged.data() + at, &w, 4);
             if (target->LoadFromMemory(damaged.data(), damaged.size())) {
@@ -164,7 +169,7 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
         target->units.pointDisplayMode = 77;
         target->SetDescription(u"target");
     }
-    EXPECT_GT(refused, bytes.size() / 4);
+    EXPECT_GT(refused, bytes.size() * wordsPerOffset / 16);
 }
 
 TEST_F(DrawingFileTest, IdsThatNameNothingFallBackToDefaults) {

@@ -10,6 +10,7 @@
 
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
+#include "support/sanitizer_build.h"
 #include "engine/database/picture_fixture.h"
 
 namespace {
@@ -487,11 +488,8 @@ TEST_F(PictureTest, DifferenceMapAndWindowCopy) {
 // A 50-megapixel photo read from a BMP file is held once: the memory it takes stays within 1.2 times its
 // pixel bytes.
 TEST_F(PictureTest, FiftyMegapixelPictureIsHeldOnce) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizer's allocator keeps no malloc statistics";
-#endif
-#endif
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "the sanitizer's allocator keeps no malloc statistics";
     PictureFolder folder;
     const uint32_t width = 8660, height = 5774;  // 50.0 MP
     const std::u16string path = folder.File("big.bmp");
