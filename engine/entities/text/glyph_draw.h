@@ -8,7 +8,7 @@ class CQyFont;
 class CQyGlyph;
 class VzDbTextStyle;
 struct VzTextPlace;
-struct VzDrawBuffer;
+class VzDrawBuffer;
 
 // How the text classes draw and pick their glyphs, so that every text shows and answers alike.
 
