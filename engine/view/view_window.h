@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "foundation/live_registry.h"
+#include "platform/dc.h"
+#include "platform/win_defs.h"
 #include "view/coord_space.h"
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -26,11 +29,53 @@ public:
         int32_t pixelsPerPos = 1;  // above 1 when a long range was halved to fit the bar
     };
 
+    // Style flags of Create.
+    enum StyleFlag : int32_t {
+        kStyleHScroll = 1 << 0,
+        kStyleVScroll = 1 << 1,
+        kStyleBorder = 1 << 2,
+        kStyleSunkenEdge = 1 << 3,
+        kStyleStaticEdge = 1 << 4,
+        kStyleLayoutTabs = 1 << 8,
+        kStyleRulers = 1 << 9,
+    };
+    static constexpr int32_t kDefaultX = 5, kDefaultY = 5, kDefaultWidth = 320, kDefaultHeight = 240;
+    static constexpr COLORREF kDefaultBackground = 0x646464;
+    // The window class of the view's client window.
+    static constexpr char16_t kClassName[] = u"ClassBaseWnd";
+
+    // A view without a system window: the coordinate state and its operations only (off-screen use,
+    // tests). Create makes a real one.
     VzWindow();
     ~VzWindow() override;
 
-    // The first field's counterpart: a view is valid while its tag is intact.
+    // Creates a view as a visible child of `parent` (an engine window or a host widget). Null when the
+    // parent is not a live window or the window cannot be made; nothing is kept then.
+    static VzWindow* Create(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY,
+                            int width = kDefaultWidth, int height = kDefaultHeight);
+    // The view behind a host's handle: null for null, freed or foreign handles and for a view whose
+    // system window is gone.
+    static VzWindow* FromHandle(const void* handle);
+    // The view whose tag is intact, whether or not its system window still exists (deletion only needs that).
+    static VzWindow* FromHandleForDelete(const void* handle);
+
+    // The tag marks a live view; the destructor clears it.
     bool IsValid() const { return tag_ == kTag; }
+    HWND Window() const { return window_; }
+    int32_t StyleFlags() const { return styleFlags_; }
+
+    // Moves and sizes the view inside its parent; the client size follows with a refit. 0 when the
+    // system window is gone or the size is refused.
+    int Resize(int x, int y, int width, int height);
+    // Asks for a full repaint of the view.
+    void Redraw();
+    // Paints the view into `dc` (the window's back buffer during WM_PAINT): the background, then the
+    // render hook. Rendering of the displayed block slots in through OnRender.
+    void Paint(VzDC& dc);
+    COLORREF BackgroundColor() const { return background_; }
+    void SetBackgroundColor(COLORREF color) { background_ = color; }
+    // How many times the view was painted.
+    uint64_t PaintCount() const { return paints_; }
 
     // Shows `rect` (or the extents box for an all-zero rect); with `refit` it is fitted at once. False when
     // locked or nothing to show.
@@ -79,13 +124,25 @@ protected:
     // accepts every selection and does nothing on a right click.
     virtual bool OnTabSelecting(int32_t index);
     virtual void OnTabRightClick(int32_t index);
+    // Draws the displayed block over the background; the base view draws nothing more.
+    virtual void OnRender(VzDC& dc);
 
 private:
     // The common last step of every zoom: the candidate (or the extents box for an all-zero one) becomes
-    // the target and is fitted. False when locked or nothing to show.
-    bool ShowRect(const VzDRect& candidate);
+    // the target and is fitted (unless `refit` is false). False when locked or nothing to show.
+    bool ShowRect(const VzDRect& candidate, bool refit = true);
+
+    static intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Stores the system window's client size (with a refit) after a move or size.
+    void TakeClientSize();
 
     uint32_t tag_ = kTag;
+    VzLiveMark live_{this, VzLiveKind::View};
+    HWND window_ = nullptr;
+    int32_t styleFlags_ = 0;
+    int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;
+    COLORREF background_ = kDefaultBackground;
     ScrollInfo hscroll_, vscroll_;
     uint64_t viewChanges_ = 0;
+    uint64_t paints_ = 0;
 };

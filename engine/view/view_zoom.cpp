@@ -23,40 +23,22 @@ int64_t PixelCount(double length, double unitsPerPixel) {
 
 }  // namespace
 
-VzWindow::VzWindow() = default;
-
-VzWindow::~VzWindow() { tag_ = 0; }
-
 int32_t VzWindow::LastPushReason() { return g_lastPushReason; }
 void VzWindow::ResetLastPushReason() { g_lastPushReason = 0; }
 
-void VzWindow::OnViewChanged() { ++viewChanges_; }
-
-bool VzWindow::OnTabSelecting(int32_t) { return true; }
-void VzWindow::OnTabRightClick(int32_t) {}
-
-bool VzWindow::ShowRect(const VzDRect& candidate) {
+bool VzWindow::ShowRect(const VzDRect& candidate, bool refit) {
     if (s_.locked || !candidate.IsFinite())
         return false;
     const VzDRect& rect = candidate.IsZero() ? s_.extents : candidate;
     if (rect.IsZero())
         return false;
     s_.target = rect;
-    ZoomToRect();
-    return true;
-}
-
-bool VzWindow::ZoomWindow(const VzDRect& rect, bool refit) {
-    if (s_.locked || !rect.IsFinite())
-        return false;
-    const VzDRect& r = rect.IsZero() ? s_.extents : rect;
-    if (r.IsZero())
-        return false;
-    s_.target = r;
     if (refit)
         ZoomToRect();
     return true;
 }
+
+bool VzWindow::ZoomWindow(const VzDRect& rect, bool refit) { return ShowRect(rect, refit); }
 
 void VzWindow::ZoomRect(double x0, double y0, double x1, double y1) {
     if (!VzDRect{x0, y0, x1, y1}.IsFinite())
