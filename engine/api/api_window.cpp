@@ -21,7 +21,12 @@ VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
             SetErrorCode(kVzErrWrongObject);
             return nullptr;
         }
-        view->ZoomExtents();
+        {
+            VzWindow::InUse inUse(view);
+            view->ZoomExtents();
+        }
+        if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the first view
+            return nullptr;
         SetFocus(view->Window());
         SetErrorCode(kVzErrNone);
         ClearLoaderMessage();
@@ -34,7 +39,7 @@ VZ_API BOOL vzDeleteWindow(HANDLE hVzWnd) {
         VzWindow* view = VzWindow::FromHandleForDelete(hVzWnd);
         if (!view)
             return 0;
-        delete view;
+        VzWindow::Delete(view);
         return 1;
     });
 }
@@ -42,7 +47,10 @@ VZ_API BOOL vzDeleteWindow(HANDLE hVzWnd) {
 VZ_API BOOL vzWndResize(HANDLE hVzWnd, int X, int Y, int Width, int Height) {
     return ApiGuard(BOOL{0}, [&] {
         VzWindow* view = CheckedView(hVzWnd);
-        return view ? view->Resize(X, Y, Width, Height) : 0;
+        if (!view)
+            return 0;
+        VzWindow::InUse inUse(view);
+        return view->Resize(X, Y, Width, Height);
     });
 }
 
@@ -74,6 +82,7 @@ VZ_API BOOL vzWndZoomRect(HANDLE hVzWnd, double X0, double Y0, double X1, double
         VzWindow* view = CheckedView(hVzWnd);
         if (!view)
             return 0;
+        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
         view->ZoomRect(X0, Y0, X1, Y1);
         return 1;
     });
@@ -84,6 +93,7 @@ VZ_API BOOL vzWndZoomScale(HANDLE hVzWnd, double Factor) {
         VzWindow* view = CheckedView(hVzWnd);
         if (!view)
             return 0;
+        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
         view->ZoomByFactor(Factor, false, 0, 0);
         return 1;
     });
@@ -94,6 +104,7 @@ VZ_API BOOL vzWndZoomMove(HANDLE hVzWnd, double dX, double dY) {
         VzWindow* view = CheckedView(hVzWnd);
         if (!view)
             return 0;
+        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
         view->Pan(dX, dY);
         return 1;
     });
@@ -104,6 +115,7 @@ VZ_API BOOL vzWndZoomPos(HANDLE hVzWnd, double X, double Y, double UnitsPerPixel
         VzWindow* view = CheckedView(hVzWnd);
         if (!view)
             return 0;
+        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
         view->ZoomCenterScale(X, Y, UnitsPerPixel);
         return 1;
     });

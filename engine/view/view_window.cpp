@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/events.h"
 #include "platform/gui_app.h"
 #include "platform/window.h"
 
@@ -40,6 +41,12 @@ VzWindow::VzWindow() = default;
 
 VzWindow::~VzWindow() {
     tag_ = 0;
+    // No event record or focus pointer may keep the address of a freed view.
+    ForgetEventObject(this);
+    if (focusedView_ == this)
+        focusedView_ = nullptr;
+    if (EngineEventState().currentWindow == this)
+        EngineEventState().currentWindow = nullptr;
     if (window_) {
         // Detach first: the window's last messages must not reach a half-destroyed view.
         HWND window = window_;
@@ -125,8 +132,16 @@ void VzWindow::Paint(VzDC& dc) {
 void VzWindow::OnRender(VzDC&) {}
 
 void VzWindow::OnViewChanged() {
+    if (notificationsSuspended_)
+        return;
     ++viewChanges_;
     Redraw();
+    // The host hears of the new view last: its procedure may delete the view (InUse keeps the object
+    // until the caller is done with it).
+    if (VzEventRecord* record = BeginEvent(VZ_EVENT_WNDVIEW)) {
+        record->window = this;
+        CallEvent(record);
+    }
 }
 
 bool VzWindow::OnTabSelecting(int32_t) { return true; }
@@ -135,25 +150,32 @@ void VzWindow::OnTabRightClick(int32_t) {}
 intptr_t VzWindow::WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     auto* view = static_cast<VzWindow*>(GetWindowUserData(window));
     if (view && view->IsValid()) {
-        switch (message) {
-        case WM_PAINT: {
-            VzDC* dc = BeginPaint(window, nullptr);
-            if (dc)
-                view->Paint(*dc);
-            EndPaint(window);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers everything
-        case WM_DESTROY:
-            // The system window goes first (its parent was destroyed): the view stays, refused by
-            // every export until the host deletes it.
+        if (message == WM_DESTROY) {
+            // The system window goes first (its parent was destroyed): the view stays, refused by every
+            // export until the host deletes it.
             view->window_ = nullptr;
             SetWindowUserData(window, nullptr);
-            break;
-        default:
-            break;
+        } else if (ViewMessageHandler(view, window, message, wParam, lParam)) {
+            return 0;
         }
     }
     return DefWindowProc(window, message, wParam, lParam);
+}
+
+void VzWindow::Delete(VzWindow* view) {
+    if (!view)
+        return;
+    if (view->useDepth_ > 0) {
+        view->tag_ = 0;
+        view->deletePending_ = true;
+        if (view->window_ && IsWindow(view->window_))
+            ShowWindow(view->window_, SW_HIDE);
+        return;
+    }
+    delete view;
+}
+
+VzWindow::InUse::~InUse() {
+    if (--view_->useDepth_ == 0 && view_->deletePending_)
+        delete view_;
 }

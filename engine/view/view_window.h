@@ -77,6 +77,44 @@ public:
     // How many times the view was painted.
     uint64_t PaintCount() const { return paints_; }
 
+    // Deletes a view. While the view is in use further up the stack (a message it is handling, a host
+    // event it fired), it is only marked: its tag is cleared so every export refuses it, its window is
+    // hidden, and the last user frees it.
+    static void Delete(VzWindow* view);
+    // Marks the view in use for its lifetime; see Delete.
+    class InUse {
+    public:
+        explicit InUse(VzWindow* view) : view_(view) { ++view_->useDepth_; }
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        VzWindow* view_;
+    };
+
+    // Input mode 2: paint only, every other message refused.
+    static constexpr int32_t kInputPaintOnly = 2;
+    void SetInputMode(int32_t mode) { inputMode_ = mode == kInputPaintOnly ? kInputPaintOnly : 0; }
+    int32_t InputMode() const { return inputMode_; }
+    bool HasFocus() const { return hasFocus_; }
+    bool IsPanning() const { return panning_; }
+    // The view that has the keyboard focus, or null.
+    static VzWindow* FocusedView();
+    // While suspended, view changes neither repaint nor notify the host.
+    void SuspendViewNotifications(bool suspend) { notificationsSuspended_ = suspend; }
+
+    // Timers of a view.
+    static constexpr uintptr_t kTimerPreviewBlink = 349;
+    static constexpr uintptr_t kTimerHover = 350;
+    static constexpr uintptr_t kTimerCamera = 18223;
+    static constexpr uintptr_t kTimerXrefCheck = 18224;
+
+    // Runs a view command by id (31..40: zoom in and out, extents, page, previous, limits, pan left,
+    // right, up, down); false for other ids. The view is pushed first (except for zoom previous), the
+    // scroll bars and the picture follow afterwards.
+    bool RunViewCommand(int32_t id);
+
     // Shows `rect` (or the extents box for an all-zero rect); with `refit` it is fitted at once. False when
     // locked or nothing to show.
     bool ZoomWindow(const VzDRect& rect, bool refit);
@@ -127,6 +165,22 @@ protected:
     // Draws the displayed block over the background; the base view draws nothing more.
     virtual void OnRender(VzDC& dc);
 
+    // Input handed on to the command, selection and keyboard layers. The base view takes none of it
+    // (false: not handled) except what it does itself: middle-button pan, wheel zoom, scroll bars.
+    virtual bool OnKeyDown(uintptr_t key, intptr_t flags);
+    virtual void OnMouseMove(uintptr_t buttons, int32_t x, int32_t y, bool fromPaint);
+    virtual void OnLButtonDown(uintptr_t buttons, int32_t x, int32_t y);
+    virtual void OnLButtonUp(int32_t x, int32_t y);
+    virtual void OnLButtonDblClk(int32_t x, int32_t y);
+    virtual void OnRButtonDown(int32_t x, int32_t y);
+    virtual void OnRButtonUp();
+    // A menu or accelerator command; the base view runs its own view commands.
+    virtual bool OnCommand(int32_t id);
+    // A timer of the view went off; true when it was one the view handles.
+    virtual bool OnTimer(uintptr_t id);
+
+    friend bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 private:
     // The common last step of every zoom: the candidate (or the extents box for an all-zero one) becomes
     // the target and is fitted (unless `refit` is false). False when locked or nothing to show.
@@ -135,6 +189,8 @@ private:
     static intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     // Stores the system window's client size (with a refit) after a move or size.
     void TakeClientSize();
+
+    static VzWindow* focusedView_;
 
     uint32_t tag_ = kTag;
     VzLiveMark live_{this, VzLiveKind::View};
@@ -145,4 +201,16 @@ private:
     ScrollInfo hscroll_, vscroll_;
     uint64_t viewChanges_ = 0;
     uint64_t paints_ = 0;
+    int32_t useDepth_ = 0;
+    bool deletePending_ = false;
+    int32_t inputMode_ = 0;
+    bool hasFocus_ = false;
+    bool mouseOutside_ = true;
+    bool panning_ = false;
+    bool notificationsSuspended_ = false;
+    VzPixelPoint previousPixel_{};
 };
+
+// Every message of a view's client window goes through here; true when it was handled (else the default
+// window procedure takes it). A message for another window than the view's own is refused.
+bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
