@@ -93,6 +93,7 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
         if (dc)
             view->Paint(*dc);
         EndPaint(hwnd);
+        view->InvalidateFrames();
         if (!view->mouseOutside_)
             view->OnMouseMove(0, view->previousPixel_.x, view->previousPixel_.y, true);
         return true;

@@ -47,6 +47,7 @@ VzWindow::~VzWindow() {
         focusedView_ = nullptr;
     if (EngineEventState().currentWindow == this)
         EngineEventState().currentWindow = nullptr;
+    DestroyFrames();
     if (window_) {
         // Detach first: the window's last messages must not reach a half-destroyed view.
         HWND window = window_;
@@ -69,6 +70,7 @@ VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int wi
     view->placeY_ = y;
     view->placeWidth_ = width;
     view->placeHeight_ = height;
+    view->rulers_ = (styleFlags & kStyleRulers) != 0;
     HWND window = CreateVzWindow(kClassName, u"", WindowStyleOf(styleFlags), x, y, width, height, parent, 0, nullptr);
     if (!window) {
         delete view;
@@ -76,6 +78,10 @@ VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int wi
     }
     view->window_ = window;
     SetWindowUserData(window, view);
+    if (!view->CreateFrames(parent)) {
+        delete view;
+        return nullptr;
+    }
     // The real client size, without a refit: the caller zooms once the view has its drawing.
     VzRect client;
     if (::GetClientRect(window, &client))
@@ -103,7 +109,7 @@ int VzWindow::Resize(int x, int y, int width, int height) {
     placeY_ = y;
     placeWidth_ = width;
     placeHeight_ = height;
-    MoveWindow(window_, x, y, std::max(width, 0), std::max(height, 0), false);
+    LayOut();
     TakeClientSize();
     UpdateScrollBars();
     Redraw();
@@ -120,6 +126,7 @@ void VzWindow::TakeClientSize() {
 void VzWindow::Redraw() {
     if (window_ && IsWindow(window_))
         InvalidateRect(window_, nullptr, true);
+    InvalidateFrames();
 }
 
 void VzWindow::Paint(VzDC& dc) {

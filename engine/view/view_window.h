@@ -67,8 +67,26 @@ public:
     // Moves and sizes the view inside its parent; the client size follows with a refit. 0 when the
     // system window is gone or the size is refused.
     int Resize(int x, int y, int width, int height);
-    // Asks for a full repaint of the view.
+    // Asks for a full repaint of the view and its frame windows.
     void Redraw();
+
+    // The frame around the view: rulers (19 pixels along the left and top), the layout tab strip along
+    // the bottom (28 pixels high, with 5-pixel borders left, top and right).
+    static constexpr int kRulerSize = 19;
+    static constexpr int kTabFrameSize = 5;
+    static constexpr int kTabStripHeight = 28;
+    static constexpr COLORREF kFrameFill = 0xF0F0F0;
+    static constexpr COLORREF kFrameLine = 0x000000;
+    enum Frame : int { kFrameLeft = 0, kFrameTop = 1, kFrameRight = 2, kFrameCount = 3 };
+    HWND FrameWindow(Frame frame) const { return frames_[frame]; }
+    bool RulersShown() const { return rulers_; }
+    bool HasTabStrip() const { return (styleFlags_ & kStyleLayoutTabs) != 0; }
+    // Where the layout tab strip goes (parent coordinates); empty without a strip.
+    const VzRect& TabStripRect() const { return tabStripRect_; }
+    // Switches the rulers and lays the view out again; false when nothing changed.
+    bool ShowRulers(bool on);
+    // Invalidates the frame windows without erasing (after each paint of the view).
+    void InvalidateFrames();
     // Paints the view into `dc` (the window's back buffer during WM_PAINT): the background, then the
     // render hook. Rendering of the displayed block slots in through OnRender.
     void Paint(VzDC& dc);
@@ -179,6 +197,13 @@ protected:
     // A timer of the view went off; true when it was one the view handles.
     virtual bool OnTimer(uintptr_t id);
 
+    // Ruler painters of the top and left frames while the rulers are shown; the base view paints them
+    // as plain frames.
+    virtual void PaintHorzRuler(VzDC& dc, const VzRect& area);
+    virtual void PaintVertRuler(VzDC& dc, const VzRect& area);
+    // The layout tab strip's place changed (parent coordinates); the strip moves there.
+    virtual void OnTabStripPlaced(const VzRect& rect);
+
     friend bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 private:
@@ -187,6 +212,13 @@ private:
     bool ShowRect(const VzDRect& candidate, bool refit = true);
 
     static intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    static intptr_t FrameProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Registers the frame classes and makes the frame windows the style asks for.
+    bool CreateFrames(HWND parent);
+    void DestroyFrames();
+    // Moves the view and its frames into the placement rectangle.
+    void LayOut();
+    void PaintFrame(HWND frame, VzDC& dc, const VzRect& area);
     // Stores the system window's client size (with a refit) after a move or size.
     void TakeClientSize();
 
@@ -198,6 +230,9 @@ private:
     int32_t styleFlags_ = 0;
     int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;
     COLORREF background_ = kDefaultBackground;
+    HWND frames_[kFrameCount] = {};
+    bool rulers_ = false;
+    VzRect tabStripRect_{};
     ScrollInfo hscroll_, vscroll_;
     uint64_t viewChanges_ = 0;
     uint64_t paints_ = 0;
