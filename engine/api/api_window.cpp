@@ -12,6 +12,19 @@ namespace {
 
 VzWindow* CheckedView(HANDLE handle) { return MainHandle(VzWindow::FromHandle(handle)); }
 
+// Runs `op` on a checked view, held in use for the call: a view change tells the host, whose procedure
+// may delete the view. 0 for a bad handle; else op's result.
+template <class F>
+BOOL OnView(HANDLE handle, F&& op) {
+    return ApiGuard(BOOL{0}, [&]() -> BOOL {
+        VzWindow* view = CheckedView(handle);
+        if (!view)
+            return 0;
+        VzWindow::InUse inUse(view);
+        return op(*view);
+    });
+}
+
 }  // namespace
 
 VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
@@ -45,90 +58,46 @@ VZ_API BOOL vzDeleteWindow(HANDLE hVzWnd) {
 }
 
 VZ_API BOOL vzWndResize(HANDLE hVzWnd, int X, int Y, int Width, int Height) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);
-        return view->Resize(X, Y, Width, Height);
-    });
+    return OnView(hVzWnd, [&](VzWindow& v) { return v.Resize(X, Y, Width, Height); });
 }
 
 VZ_API BOOL vzWndRedraw(HANDLE hVzWnd) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        view->Redraw();
-        return 1;
-    });
+    return OnView(hVzWnd, [](VzWindow& v) { return v.Redraw(), 1; });
 }
 
 VZ_API BOOL vzWndSetExtents(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
+    return OnView(hVzWnd, [&](VzWindow& v) {
         const VzDRect box{X0, Y0, X1, Y1};
         if (!box.IsFinite())
             return 0;
-        view->SetExtents(box.Ordered());
+        v.SetExtents(box.Ordered());
         return 1;
     });
 }
 
 VZ_API BOOL vzWndZoomRect(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
-        view->ZoomRect(X0, Y0, X1, Y1);
-        return 1;
-    });
+    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomRect(X0, Y0, X1, Y1), 1; });
 }
 
 VZ_API BOOL vzWndZoomScale(HANDLE hVzWnd, double Factor) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
-        view->ZoomByFactor(Factor, false, 0, 0);
-        return 1;
-    });
+    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomByFactor(Factor, false, 0, 0), 1; });
 }
 
 VZ_API BOOL vzWndZoomMove(HANDLE hVzWnd, double dX, double dY) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
-        view->Pan(dX, dY);
-        return 1;
-    });
+    return OnView(hVzWnd, [&](VzWindow& v) { return v.Pan(dX, dY), 1; });
 }
 
 VZ_API BOOL vzWndZoomPos(HANDLE hVzWnd, double X, double Y, double UnitsPerPixel) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(hVzWnd);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);  // the host hears of the change and may delete the view
-        view->ZoomCenterScale(X, Y, UnitsPerPixel);
-        return 1;
-    });
+    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomCenterScale(X, Y, UnitsPerPixel), 1; });
 }
 
 namespace {
 
 BOOL CoordToDrawing(HANDLE handle, int px, int py, double* x, double* y) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(handle);
-        if (!view || !x || !y)
+    return OnView(handle, [&](VzWindow& v) {
+        if (!x || !y)
             return 0;
-        const VzDPoint p = view->PixelToDrawing(px, py);
+        const VzDPoint p = v.PixelToDrawing(px, py);
         *x = p.x;
         *y = p.y;
         return 1;
@@ -136,11 +105,10 @@ BOOL CoordToDrawing(HANDLE handle, int px, int py, double* x, double* y) {
 }
 
 BOOL CoordFromDrawing(HANDLE handle, double x, double y, int* px, int* py) {
-    return ApiGuard(BOOL{0}, [&] {
-        VzWindow* view = CheckedView(handle);
-        if (!view || !px || !py)
+    return OnView(handle, [&](VzWindow& v) {
+        if (!px || !py)
             return 0;
-        const VzPixelPoint p = view->DrawingToPixel(x, y);
+        const VzPixelPoint p = v.DrawingToPixel(x, y);
         *px = p.x;
         *py = p.y;
         return 1;

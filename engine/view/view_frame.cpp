@@ -12,24 +12,13 @@ constexpr const char16_t* kFrameClasses[] = {u"BaseWndFrameL", u"BaseWndFrameT",
 // Registered with the others; no window of it is made (the tab strip closes the bottom edge).
 constexpr char16_t kBottomFrameClass[] = u"BaseWndFrameB";
 
-bool EnsureFrameClass(const char16_t* name, VzWndProc proc) {
-    if (IsWindowClassRegistered(name))
-        return true;
-    VzWindowClass windowClass;
-    windowClass.name = name;
-    windowClass.proc = proc;
-    windowClass.cursor = IDC_ARROW;
-    windowClass.background = VZ_NO_BACKGROUND;
-    return RegisterWindowClass(windowClass);
-}
-
 }  // namespace
 
 bool VzWindow::CreateFrames(HWND parent) {
     for (const char16_t* name : kFrameClasses)
-        if (!EnsureFrameClass(name, &VzWindow::FrameProc))
+        if (!EnsureViewClass(name, &VzWindow::FrameProc, 0))
             return false;
-    if (!EnsureFrameClass(kBottomFrameClass, &VzWindow::FrameProc))
+    if (!EnsureViewClass(kBottomFrameClass, &VzWindow::FrameProc, 0))
         return false;
     // With a tab strip all three frames exist (borders or rulers); with rulers alone the left and top.
     const int count = HasTabStrip() ? 3 : rulers_ ? 2 : 0;

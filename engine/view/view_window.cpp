@@ -10,20 +10,6 @@
 
 namespace {
 
-bool EnsureViewClass(VzWndProc proc) {
-    if (!EnsureGuiApplication())
-        return false;
-    if (IsWindowClassRegistered(VzWindow::kClassName))
-        return true;
-    VzWindowClass windowClass;
-    windowClass.name = VzWindow::kClassName;
-    windowClass.proc = proc;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.cursor = IDC_ARROW;
-    windowClass.background = VZ_NO_BACKGROUND;  // the view paints every pixel itself
-    return RegisterWindowClass(windowClass);
-}
-
 uint32_t WindowStyleOf(int32_t flags) {
     uint32_t style = WS_CHILD | WS_VISIBLE;
     if (flags & VzWindow::kStyleHScroll)
@@ -36,6 +22,18 @@ uint32_t WindowStyleOf(int32_t flags) {
 }
 
 }  // namespace
+
+bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle) {
+    if (IsWindowClassRegistered(name))
+        return true;
+    VzWindowClass windowClass;
+    windowClass.name = name;
+    windowClass.proc = proc;
+    windowClass.style = classStyle;
+    windowClass.cursor = IDC_ARROW;
+    windowClass.background = VZ_NO_BACKGROUND;
+    return RegisterWindowClass(windowClass);
+}
 
 VzWindow::VzWindow() = default;
 
@@ -62,7 +60,7 @@ VzWindow::~VzWindow() {
 VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
     if (!parent || (!IsWindow(parent) && !IsHostWindow(parent)))
         return nullptr;
-    if (!EnsureViewClass(&VzWindow::WndProc))
+    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
         return nullptr;
     auto* view = new VzWindow();
     view->styleFlags_ = styleFlags;

@@ -5,6 +5,7 @@
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
+#include "platform/window.h"
 #include "view/coord_space.h"
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -249,3 +250,7 @@ private:
 // Every message of a view's client window goes through here; true when it was handled (else the default
 // window procedure takes it). A message for another window than the view's own is refused.
 bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Registers a window class of the view (arrow cursor, no background: the view paints every pixel) unless
+// it is registered already.
+bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle);
