@@ -147,6 +147,20 @@ TEST_F(ViewWindowTest, PaintFillsTheBackgroundAndRepaintsAfterAZoom) {
     EXPECT_TRUE(vzDeleteWindow(h));
 }
 
+// Under the address sanitizer freed memory waits in its quarantine, so resident memory says nothing
+// there; its leak check covers that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasureResidentMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMeasureResidentMemory = false;
+#else
+constexpr bool kMeasureResidentMemory = true;
+#endif
+#else
+constexpr bool kMeasureResidentMemory = true;
+#endif
+
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -174,7 +188,8 @@ TEST_F(ViewWindowTest, AThousandViewsInARowLeaveNothingBehind) {
     const long rss = ResidentKilobytes();
     cycle(1000);
     EXPECT_EQ(LiveObjects().Count(), objects);
-    EXPECT_LT(ResidentKilobytes() - rss, 8 * 1024) << "resident memory grew";
+    if (kMeasureResidentMemory)
+        EXPECT_LT(ResidentKilobytes() - rss, 8 * 1024) << "resident memory grew";
 }
 
 }  // namespace
