@@ -13,6 +13,7 @@ enum class VzLiveKind : uint8_t {
     Vertex,
     Window,
     Other,
+    View,  // the drawing view windows (engine/view)
 };
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before

@@ -1,0 +1,186 @@
+// The view window's life: its system window, placement, painting and the notifications it receives.
+
+#include "view/view_window.h"
+
+#include <algorithm>
+
+#include "database/events.h"
+#include "platform/gui_app.h"
+#include "platform/window.h"
+
+namespace {
+
+uint32_t WindowStyleOf(int32_t flags) {
+    uint32_t style = WS_CHILD | WS_VISIBLE;
+    if (flags & VzWindow::kStyleHScroll)
+        style |= WS_HSCROLL;
+    if (flags & VzWindow::kStyleVScroll)
+        style |= WS_VSCROLL;
+    if (flags & VzWindow::kStyleBorder)
+        style |= WS_BORDER;
+    return style;
+}
+
+}  // namespace
+
+bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle) {
+    if (IsWindowClassRegistered(name))
+        return true;
+    VzWindowClass windowClass;
+    windowClass.name = name;
+    windowClass.proc = proc;
+    windowClass.style = classStyle;
+    windowClass.cursor = IDC_ARROW;
+    windowClass.background = VZ_NO_BACKGROUND;
+    return RegisterWindowClass(windowClass);
+}
+
+VzWindow::VzWindow() = default;
+
+VzWindow::~VzWindow() {
+    tag_ = 0;
+    // No event record or focus pointer may keep the address of a freed view.
+    ForgetEventObject(this);
+    if (focusedView_ == this)
+        focusedView_ = nullptr;
+    if (EngineEventState().currentWindow == this)
+        EngineEventState().currentWindow = nullptr;
+    DestroyFrames();
+    if (window_) {
+        // Detach first: the window's last messages must not reach a half-destroyed view.
+        HWND window = window_;
+        window_ = nullptr;
+        if (IsWindow(window)) {
+            SetWindowUserData(window, nullptr);
+            DestroyWindow(window);
+        }
+    }
+}
+
+VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
+    if (!parent || (!IsWindow(parent) && !IsHostWindow(parent)))
+        return nullptr;
+    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
+        return nullptr;
+    auto* view = new VzWindow();
+    view->styleFlags_ = styleFlags;
+    view->placeX_ = x;
+    view->placeY_ = y;
+    view->placeWidth_ = width;
+    view->placeHeight_ = height;
+    view->rulers_ = (styleFlags & kStyleRulers) != 0;
+    HWND window = CreateVzWindow(kClassName, u"", WindowStyleOf(styleFlags), x, y, width, height, parent, 0, nullptr);
+    if (!window) {
+        delete view;
+        return nullptr;
+    }
+    view->window_ = window;
+    SetWindowUserData(window, view);
+    if (!view->CreateFrames(parent)) {
+        delete view;
+        return nullptr;
+    }
+    // The real client size, without a refit: the caller zooms once the view has its drawing.
+    VzRect client;
+    if (::GetClientRect(window, &client))
+        view->SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
+                            uint32_t(std::max(client.bottom - client.top, 0)), false);
+    return view;
+}
+
+VzWindow* VzWindow::FromHandleForDelete(const void* handle) {
+    if (!LiveObjects().IsLive(handle, VzLiveKind::View))
+        return nullptr;
+    auto* view = static_cast<VzWindow*>(const_cast<void*>(handle));
+    return view->IsValid() ? view : nullptr;
+}
+
+VzWindow* VzWindow::FromHandle(const void* handle) {
+    VzWindow* view = FromHandleForDelete(handle);
+    return view && view->window_ && IsWindow(view->window_) ? view : nullptr;
+}
+
+int VzWindow::Resize(int x, int y, int width, int height) {
+    if (!window_ || !IsWindow(window_))
+        return 0;
+    placeX_ = x;
+    placeY_ = y;
+    placeWidth_ = width;
+    placeHeight_ = height;
+    LayOut();
+    TakeClientSize();
+    UpdateScrollBars();
+    Redraw();
+    return 1;
+}
+
+void VzWindow::TakeClientSize() {
+    VzRect client;
+    if (window_ && ::GetClientRect(window_, &client))
+        SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
+                      uint32_t(std::max(client.bottom - client.top, 0)), true);
+}
+
+void VzWindow::Redraw() {
+    if (window_ && IsWindow(window_))
+        InvalidateRect(window_, nullptr, true);
+    InvalidateFrames();
+}
+
+void VzWindow::Paint(VzDC& dc) {
+    ++paints_;
+    const VzPixelRect r = GetClientRect();
+    dc.FillSolidRect(VzRect{r.left, r.top, r.right, r.bottom}, background_);
+    OnRender(dc);
+}
+
+void VzWindow::OnRender(VzDC&) {}
+
+void VzWindow::OnViewChanged() {
+    if (notificationsSuspended_)
+        return;
+    ++viewChanges_;
+    Redraw();
+    // The host hears of the new view last: its procedure may delete the view (InUse keeps the object
+    // until the caller is done with it).
+    if (VzEventRecord* record = BeginEvent(VZ_EVENT_WNDVIEW)) {
+        record->window = this;
+        CallEvent(record);
+    }
+}
+
+bool VzWindow::OnTabSelecting(int32_t) { return true; }
+void VzWindow::OnTabRightClick(int32_t) {}
+
+intptr_t VzWindow::WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    auto* view = static_cast<VzWindow*>(GetWindowUserData(window));
+    if (view && view->IsValid()) {
+        if (message == WM_DESTROY) {
+            // The system window goes first (its parent was destroyed): the view stays, refused by every
+            // export until the host deletes it.
+            view->window_ = nullptr;
+            SetWindowUserData(window, nullptr);
+        } else if (ViewMessageHandler(view, window, message, wParam, lParam)) {
+            return 0;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+void VzWindow::Delete(VzWindow* view) {
+    if (!view)
+        return;
+    if (view->useDepth_ > 0) {
+        view->tag_ = 0;
+        view->deletePending_ = true;
+        if (view->window_ && IsWindow(view->window_))
+            ShowWindow(view->window_, SW_HIDE);
+        return;
+    }
+    delete view;
+}
+
+VzWindow::InUse::~InUse() {
+    if (--view_->useDepth_ == 0 && view_->deletePending_)
+        delete view_;
+}

@@ -1,0 +1,256 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/live_registry.h"
+#include "platform/dc.h"
+#include "platform/win_defs.h"
+#include "platform/window.h"
+#include "view/coord_space.h"
+
+// One view of a drawing: a child window of the host's window showing one block of one drawing, with its
+// pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
+// each refuses silently (no change) while the view is locked unless said otherwise.
+class VzWindow : public CCoordSpace {
+public:
+    static constexpr uint32_t kTag = 0x023B7319u;
+    // Why the view was pushed onto the zoom-previous stack. A run of pushes with the same non-zero reason
+    // (wheel steps, scroll moves, pan drags) keeps only the view before the run.
+    enum PushReason : int32_t { kPushCommand = 0, kPushWheel = 1, kPushHScroll = 2, kPushVScroll = 3, kPushPanDrag = 5 };
+    // Scroll-bar requests of ScrollByRequest.
+    enum ScrollRequest : int32_t { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5 };
+    static constexpr int32_t kScrollLinePixels = 16;
+    static constexpr int32_t kScrollPagePixels = 64;
+    static constexpr double kPanThird = 0.333;
+    static constexpr double kZoomStep = 1.3;
+
+    // One scroll bar's stored range (1..range), page and position.
+    struct ScrollInfo {
+        int32_t range = 0, page = 0, pos = 0;
+        int32_t pixelsPerPos = 1;  // above 1 when a long range was halved to fit the bar
+    };
+
+    // Style flags of Create.
+    enum StyleFlag : int32_t {
+        kStyleHScroll = 1 << 0,
+        kStyleVScroll = 1 << 1,
+        kStyleBorder = 1 << 2,
+        kStyleSunkenEdge = 1 << 3,
+        kStyleStaticEdge = 1 << 4,
+        kStyleLayoutTabs = 1 << 8,
+        kStyleRulers = 1 << 9,
+    };
+    static constexpr int32_t kDefaultX = 5, kDefaultY = 5, kDefaultWidth = 320, kDefaultHeight = 240;
+    static constexpr COLORREF kDefaultBackground = 0x646464;
+    // The window class of the view's client window.
+    static constexpr char16_t kClassName[] = u"ClassBaseWnd";
+
+    // A view without a system window: the coordinate state and its operations only (off-screen use,
+    // tests). Create makes a real one.
+    VzWindow();
+    ~VzWindow() override;
+
+    // Creates a view as a visible child of `parent` (an engine window or a host widget). Null when the
+    // parent is not a live window or the window cannot be made; nothing is kept then.
+    static VzWindow* Create(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY,
+                            int width = kDefaultWidth, int height = kDefaultHeight);
+    // The view behind a host's handle: null for null, freed or foreign handles and for a view whose
+    // system window is gone.
+    static VzWindow* FromHandle(const void* handle);
+    // The view whose tag is intact, whether or not its system window still exists (deletion only needs that).
+    static VzWindow* FromHandleForDelete(const void* handle);
+
+    // The tag marks a live view; the destructor clears it.
+    bool IsValid() const { return tag_ == kTag; }
+    HWND Window() const { return window_; }
+    int32_t StyleFlags() const { return styleFlags_; }
+
+    // Moves and sizes the view inside its parent; the client size follows with a refit. 0 when the
+    // system window is gone or the size is refused.
+    int Resize(int x, int y, int width, int height);
+    // Asks for a full repaint of the view and its frame windows.
+    void Redraw();
+
+    // The frame around the view: rulers (19 pixels along the left and top), the layout tab strip along
+    // the bottom (28 pixels high, with 5-pixel borders left, top and right).
+    static constexpr int kRulerSize = 19;
+    static constexpr int kTabFrameSize = 5;
+    static constexpr int kTabStripHeight = 28;
+    static constexpr COLORREF kFrameFill = 0xF0F0F0;
+    static constexpr COLORREF kFrameLine = 0x000000;
+    enum Frame : int { kFrameLeft = 0, kFrameTop = 1, kFrameRight = 2, kFrameCount = 3 };
+    HWND FrameWindow(Frame frame) const { return frames_[frame]; }
+    bool RulersShown() const { return rulers_; }
+    bool HasTabStrip() const { return (styleFlags_ & kStyleLayoutTabs) != 0; }
+    // Where the layout tab strip goes (parent coordinates); empty without a strip.
+    const VzRect& TabStripRect() const { return tabStripRect_; }
+    // Switches the rulers and lays the view out again; false when nothing changed.
+    bool ShowRulers(bool on);
+    // Invalidates the frame windows without erasing (after each paint of the view).
+    void InvalidateFrames();
+    // Paints the view into `dc` (the window's back buffer during WM_PAINT): the background, then the
+    // render hook. Rendering of the displayed block slots in through OnRender.
+    void Paint(VzDC& dc);
+    COLORREF BackgroundColor() const { return background_; }
+    void SetBackgroundColor(COLORREF color) { background_ = color; }
+    // How many times the view was painted.
+    uint64_t PaintCount() const { return paints_; }
+
+    // Deletes a view. While the view is in use further up the stack (a message it is handling, a host
+    // event it fired), it is only marked: its tag is cleared so every export refuses it, its window is
+    // hidden, and the last user frees it.
+    static void Delete(VzWindow* view);
+    // Marks the view in use for its lifetime; see Delete.
+    class InUse {
+    public:
+        explicit InUse(VzWindow* view) : view_(view) { ++view_->useDepth_; }
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        VzWindow* view_;
+    };
+
+    // Input mode 2: paint only, every other message refused.
+    static constexpr int32_t kInputPaintOnly = 2;
+    void SetInputMode(int32_t mode) { inputMode_ = mode == kInputPaintOnly ? kInputPaintOnly : 0; }
+    int32_t InputMode() const { return inputMode_; }
+    bool HasFocus() const { return hasFocus_; }
+    bool IsPanning() const { return panning_; }
+    // The view that has the keyboard focus, or null.
+    static VzWindow* FocusedView();
+    // While suspended, view changes neither repaint nor notify the host.
+    void SuspendViewNotifications(bool suspend) { notificationsSuspended_ = suspend; }
+
+    // Timers of a view.
+    static constexpr uintptr_t kTimerPreviewBlink = 349;
+    static constexpr uintptr_t kTimerHover = 350;
+    static constexpr uintptr_t kTimerCamera = 18223;
+    static constexpr uintptr_t kTimerXrefCheck = 18224;
+
+    // Runs a view command by id (31..40: zoom in and out, extents, page, previous, limits, pan left,
+    // right, up, down); false for other ids. The view is pushed first (except for zoom previous), the
+    // scroll bars and the picture follow afterwards.
+    bool RunViewCommand(int32_t id);
+
+    // Shows `rect` (or the extents box for an all-zero rect); with `refit` it is fitted at once. False when
+    // locked or nothing to show.
+    bool ZoomWindow(const VzDRect& rect, bool refit);
+    void ZoomRect(double x0, double y0, double x1, double y1);
+    void Pan(double dx, double dy);
+    void PanThird(int32_t direction);  // 0 left, 1 up, 2 right, 3 down
+    void CenterAt(VzDPoint p);
+    // Zooms in by `k` (> 1) or out (< 1) keeping the drawing point (x, y) (or the target's centre) under
+    // the same pixel, within the minimum scale and the zoom-out limit or limits scale.
+    void ZoomByFactor(double k, bool usePoint, double x, double y);
+    bool SetPixelSize(double unitsPerPixel);
+    bool SetViewWidth(double width);
+    bool SetViewHeight(double height);
+    void ZoomCenterScale(double x, double y, double unitsPerPixel);
+    void ZoomExtents();
+    void ZoomPage();
+    void ZoomLimits();
+
+    void PushView(int32_t reason);
+    void ZoomPrevious();
+
+    bool BeginTempZoom(double k, const VzDPoint* p);
+    bool EndTempZoom();
+    void DropTempZoom();
+
+    // Pans for a scroll-bar request; `delta` is the thumb position minus the stored position for the
+    // thumb requests and 0 otherwise.
+    void ScrollByRequest(bool vertical, int32_t request, int32_t delta);
+    // Computes the scroll bars' ranges, pages and positions from the visible rectangle and the extents
+    // and stores them (the window shows them when it has the bars).
+    void UpdateScrollBars();
+    const ScrollInfo& HScroll() const { return hscroll_; }
+    const ScrollInfo& VScroll() const { return vscroll_; }
+
+    // The last push reason, shared by all views.
+    static int32_t LastPushReason();
+    static void ResetLastPushReason();
+
+    // How many times the view changed (OnViewChanged ran); for callers that wait for a change.
+    uint64_t ViewChangeCount() const { return viewChanges_; }
+
+protected:
+    void OnViewChanged() override;
+    // Layout tab strip notifications: a tab is about to be selected / was right-clicked. The base view
+    // accepts every selection and does nothing on a right click.
+    virtual bool OnTabSelecting(int32_t index);
+    virtual void OnTabRightClick(int32_t index);
+    // Draws the displayed block over the background; the base view draws nothing more.
+    virtual void OnRender(VzDC& dc);
+
+    // Input handed on to the command, selection and keyboard layers. The base view takes none of it
+    // (false: not handled) except what it does itself: middle-button pan, wheel zoom, scroll bars.
+    virtual bool OnKeyDown(uintptr_t key, intptr_t flags);
+    virtual void OnMouseMove(uintptr_t buttons, int32_t x, int32_t y, bool fromPaint);
+    virtual void OnLButtonDown(uintptr_t buttons, int32_t x, int32_t y);
+    virtual void OnLButtonUp(int32_t x, int32_t y);
+    virtual void OnLButtonDblClk(int32_t x, int32_t y);
+    virtual void OnRButtonDown(int32_t x, int32_t y);
+    virtual void OnRButtonUp();
+    // A menu or accelerator command; the base view runs its own view commands.
+    virtual bool OnCommand(int32_t id);
+    // A timer of the view went off; true when it was one the view handles.
+    virtual bool OnTimer(uintptr_t id);
+
+    // Ruler painters of the top and left frames while the rulers are shown; the base view paints them
+    // as plain frames.
+    virtual void PaintHorzRuler(VzDC& dc, const VzRect& area);
+    virtual void PaintVertRuler(VzDC& dc, const VzRect& area);
+    // The layout tab strip's place changed (parent coordinates); the strip moves there.
+    virtual void OnTabStripPlaced(const VzRect& rect);
+
+    friend bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+private:
+    // The common last step of every zoom: the candidate (or the extents box for an all-zero one) becomes
+    // the target and is fitted (unless `refit` is false). False when locked or nothing to show.
+    bool ShowRect(const VzDRect& candidate, bool refit = true);
+
+    static intptr_t WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    static intptr_t FrameProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Registers the frame classes and makes the frame windows the style asks for.
+    bool CreateFrames(HWND parent);
+    void DestroyFrames();
+    // Moves the view and its frames into the placement rectangle.
+    void LayOut();
+    void PaintFrame(HWND frame, VzDC& dc, const VzRect& area);
+    // Stores the system window's client size (with a refit) after a move or size.
+    void TakeClientSize();
+
+    static VzWindow* focusedView_;
+
+    uint32_t tag_ = kTag;
+    VzLiveMark live_{this, VzLiveKind::View};
+    HWND window_ = nullptr;
+    int32_t styleFlags_ = 0;
+    int32_t placeX_ = 0, placeY_ = 0, placeWidth_ = 0, placeHeight_ = 0;
+    COLORREF background_ = kDefaultBackground;
+    HWND frames_[kFrameCount] = {};
+    bool rulers_ = false;
+    VzRect tabStripRect_{};
+    ScrollInfo hscroll_, vscroll_;
+    uint64_t viewChanges_ = 0;
+    uint64_t paints_ = 0;
+    int32_t useDepth_ = 0;
+    bool deletePending_ = false;
+    int32_t inputMode_ = 0;
+    bool hasFocus_ = false;
+    bool mouseOutside_ = true;
+    bool panning_ = false;
+    bool notificationsSuspended_ = false;
+    VzPixelPoint previousPixel_{};
+};
+
+// Every message of a view's client window goes through here; true when it was handled (else the default
+// window procedure takes it). A message for another window than the view's own is refused.
+bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Registers a window class of the view (arrow cursor, no background: the view paints every pixel) unless
+// it is registered already.
+bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle);
