@@ -17,8 +17,14 @@ std::u16string& SharedTooltipText() {
 }
 bool g_tooltipShown = false;
 
+// The first `limit` characters, never ending between the two halves of a surrogate pair.
 std::u16string Cut(std::u16string_view text, size_t limit) {
-    return std::u16string(text.substr(0, std::min(text.size(), limit)));
+    if (text.size() <= limit)
+        return std::u16string(text);
+    size_t n = limit;
+    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
+        --n;
+    return std::u16string(text.substr(0, n));
 }
 
 }  // namespace
