@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui_app.h"
+#include "platform/tooltip.h"
 #include "platform/window.h"
 
 namespace {
@@ -71,6 +72,7 @@ void CQyBaseTab::Measure(std::u16string_view face, int fontHeight, int extra) {
 CQyCtrlTabs::CQyCtrlTabs() = default;
 
 CQyCtrlTabs::~CQyCtrlTabs() {
+    HideTooltip();
     if (window_ && IsWindow(window_)) {
         HWND window = window_;
         window_ = nullptr;
@@ -282,12 +284,52 @@ void CQyCtrlTabs::Invalidate() {
         InvalidateRect(window_, nullptr, false);
 }
 
-void CQyCtrlTabs::UpdateTooltip(std::u16string_view text) { SharedTooltipText() = Cut(text, kMaxTooltipText); }
+void CQyCtrlTabs::UpdateTooltip(std::u16string_view text) {
+    const std::u16string cut = Cut(text, kMaxTooltipText);
+    const bool changed = cut != SharedTooltipText();
+    SharedTooltipText() = cut;
+    if (cut.empty()) {
+        HideTooltip();
+        return;
+    }
+    if (!window_ || !IsWindow(window_))
+        return;
+    if (g_tooltipShown) {
+        if (changed)
+            ShowTooltipNow();
+    } else {
+        SetTimer(window_, kTooltipTimer, kTooltipDelay);
+    }
+}
+
+void CQyCtrlTabs::ShowTooltipNow() {
+    if (window_ && IsWindow(window_))
+        KillTimer(window_, kTooltipTimer);
+    const std::u16string& text = SharedTooltipText();
+    if (text.empty() || !window_)
+        return;
+    // Below the pointer, roughly centred on it.
+    VzPoint at = pointer_;
+    ClientToScreen(window_, &at);
+    at.x -= static_cast<int>(text.size() / 2) * 5;
+    at.y += 15;
+    g_tooltipShown = ShowToolTip(window_, text, at);
+}
+
+void CQyCtrlTabs::HideTooltip() {
+    if (window_ && IsWindow(window_))
+        KillTimer(window_, kTooltipTimer);
+    if (g_tooltipShown) {
+        ::HideToolTip();
+        g_tooltipShown = false;
+    }
+}
 
 // ---- Mouse, timers and commands ---------------------------------------------------------------------------
 
 void CQyCtrlTabs::OnMouseMove(int x, int y) {
-    SharedTooltipText().clear();
+    pointer_ = VzPoint{x, y};
+    std::u16string_view tip;
     CQyBaseTab* previous = nullptr;
     for (CQyBaseTab* tab = FirstTab(); tab; tab = NextTab(tab)) {
         if (tab->hover)
@@ -297,7 +339,7 @@ void CQyCtrlTabs::OnMouseMove(int x, int y) {
     CQyBaseTab* under = TabAt(x);
     if (under) {
         under->hover = true;
-        UpdateTooltip(under->GetTooltip());
+        tip = under->GetTooltip();
         tooltipTab_ = under;
     }
     if (under != previous)
@@ -316,7 +358,8 @@ void CQyCtrlTabs::OnMouseMove(int x, int y) {
         Invalidate();
     }
     if (button != kNoButton)
-        UpdateTooltip(buttonTips_[button]);
+        tip = buttonTips_[button];
+    UpdateTooltip(tip);
 }
 
 void CQyCtrlTabs::OnMouseLeave() {
@@ -326,10 +369,12 @@ void CQyCtrlTabs::OnMouseLeave() {
     if (!buttonPressed_)
         hoveredButton_ = kNoButton;
     SharedTooltipText().clear();
+    HideTooltip();
     Invalidate();
 }
 
 void CQyCtrlTabs::OnLeftDown(int x, int /*y*/) {
+    HideTooltip();
     if (hoveredButton_ == kNoButton) {
         CQyBaseTab* tab = TabAt(x);
         if (tab && tab != current_)
@@ -436,6 +481,8 @@ intptr_t CQyCtrlTabs::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t
     case WM_TIMER:
         if (wParam == kScrollLeftTimer || wParam == kScrollRightTimer)
             OnScrollTimer(wParam);
+        else if (wParam == kTooltipTimer)
+            ShowTooltipNow();
         return 0;
     case WM_RBUTTONDOWN:
         if (hoveredButton_ == kNoButton) {
@@ -460,6 +507,7 @@ intptr_t CQyCtrlTabs::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t
         return 0;
     case WM_DESTROY:
         // The parent went first: the strip keeps its tabs but has no window any more.
+        HideTooltip();
         window_ = nullptr;
         SetWindowUserData(window, nullptr);
         return 0;

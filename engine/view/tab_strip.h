@@ -70,6 +70,9 @@ public:
     // Timers of the held scroll buttons.
     static constexpr uintptr_t kScrollLeftTimer = 101;
     static constexpr uintptr_t kScrollRightTimer = 102;
+    // The tooltip shows this long after the pointer came to rest on a tab or a button.
+    static constexpr uintptr_t kTooltipTimer = 103;
+    static constexpr unsigned kTooltipDelay = 500;
     static constexpr int kMinOffset = -13;
     static constexpr int kMaxScrollStep = 50;
     static constexpr int kButtonAreaWidth = 50;
@@ -172,7 +175,11 @@ private:
     void OnScrollTimer(uintptr_t id);
     void PressCloseButton();
     void StopScrolling();
+    // Loads the text for the part under the pointer: a shown tooltip changes at once, a hidden one shows
+    // after the delay; an empty text hides it.
     void UpdateTooltip(std::u16string_view text);
+    void ShowTooltipNow();
+    void HideTooltip();
     void Invalidate();
     VzFontSpec TabFont(bool bold) const;
     COLORREF HoverColor() const;
@@ -196,6 +203,7 @@ private:
     bool tabsPointUp_ = false;
     std::u16string fontFace_ = u"Tahoma";
     CQyBaseTab* tooltipTab_ = nullptr;  // the tab whose tooltip text is loaded
+    VzPoint pointer_;                   // the last pointer position, strip coordinates
     VzPoint buttonPos_[3] = {};
     int hoveredButton_ = kNoButton;
     bool buttonPressed_ = false;

@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
+#include "platform/tooltip.h"
 #include "platform/window.h"
 #include "view/tab_strip.h"
 
@@ -498,6 +499,43 @@ TEST_F(TabStripTest, AnOverflowingStripWithMeasuredCaptions) {
     // The raised frame of the hovered button: its bottom edge black.
     EXPECT_EQ(VzBitmap::ToColor(picture.Row(box.top + 14)[box.left + 5]), RGB(0, 0, 0));
     SaveScreenshot(strip_.Window(), "tab_strip_overflow");
+}
+
+}  // namespace
+
+namespace {
+
+// Pumps events until the tooltip shows `text` or two seconds passed.
+bool ToolTipShows(const std::u16string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ProcessPendingEvents();
+        if (ShownToolTipText() == text)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(TabStripTest, TheTooltipShowsAfterARestAndFollowsThePointer) {
+    MakeStrip(300, {60, 60});
+    strip_.FindTab(1)->SetTooltip(u"Model space");
+    strip_.FindTab(2)->SetTooltip(u"");
+    Move(XOf(1), MidY());
+    EXPECT_FALSE(CQyCtrlTabs::TooltipShown()) << "not before the delay";
+    ASSERT_TRUE(ToolTipShows(u"Model space"));
+    EXPECT_TRUE(CQyCtrlTabs::TooltipShown());
+    // Once shown it changes at once for the next part under the pointer.
+    const VzRect close = strip_.ButtonBox(CQyCtrlTabs::kClose);
+    Move(close.left + 2, close.top + 2);
+    EXPECT_EQ(ShownToolTipText(), u"Close");
+    // A tab without a tooltip hides it; so does the pointer leaving the strip.
+    Move(XOf(2), MidY());
+    EXPECT_FALSE(CQyCtrlTabs::TooltipShown());
+    Move(XOf(1), MidY());
+    ASSERT_TRUE(ToolTipShows(u"Model space"));
+    SendMessage(strip_.Window(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(CQyCtrlTabs::TooltipShown());
+    EXPECT_EQ(ShownToolTipText(), u"");
 }
 
 }  // namespace
