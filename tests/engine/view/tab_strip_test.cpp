@@ -539,3 +539,23 @@ TEST_F(TabStripTest, TheTooltipShowsAfterARestAndFollowsThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabStripTest, TabsPointingUpStandOnABaseLineNearTheBottom) {
+    strip_.SetTabsPointUp(true);
+    MakeStrip(300, {60, 60});
+    strip_.SetColor(CQyCtrlTabs::kCurrentFill, RGB(240, 240, 240));
+    strip_.SelectTab(strip_.FindTab(1), false);
+    const VzBitmap picture = Painted();
+    auto at = [&](int x, int y) { return VzBitmap::ToColor(picture.Row(y)[x]); };
+    const int h = strip_.StripHeight();
+    EXPECT_EQ(at(5, h - 5 - 1), RGB(0, 0, 0)) << "the base line";
+    EXPECT_EQ(at(XOf(2), h - 2), RGB(240, 240, 240)) << "the margin band below it";
+    EXPECT_EQ(at(XOf(2), 12), RGB(245, 241, 211)) << "an ordinary card above it";
+    EXPECT_EQ(at(XOf(2), 4), RGB(255, 255, 255)) << "above the ordinary card's free edge";
+    EXPECT_EQ(at(XOf(1) - 15, 4), RGB(240, 240, 240)) << "the current card reaches higher";
+    SaveScreenshot(strip_.Window(), "tab_strip_up");
+}
+
+}  // namespace
