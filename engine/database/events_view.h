@@ -50,6 +50,26 @@ int32_t FireMouseEvent(int32_t id, const VzViewPointer& p);
 // 111, a key pressed: int 1 = key code, 2 = the message's flag word, 3, 4 = Shift, Ctrl, 5, 6 = pixel;
 // floats 1, 2 = point. Non-zero: the view does not process the key.
 int32_t FireKeyDown(const VzViewPointer& p, int32_t key, int32_t flags);
+// 122, the cursor overlay of a view waiting for a point, drawn on a new pixel: floats 1, 2 = point,
+// 3 = units per pixel; ints 1, 2 = pixel, 3, 4 = Shift, Ctrl.
+void FireWaitPoint(const VzViewPointer& p, void* dc);
+// 141, an image reference whose picture the engine does not draw: ints 1, 2 = the picture's pixel
+// position, 3, 4 = the view's client size, 6 = the placement kind; floats 1, 2 = the picture's pixel size.
+struct VzDrawImageArgs {
+    int32_t left = 0;
+    int32_t top = 0;
+    double width = 0.0;
+    double height = 0.0;
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    int32_t placement = 0;
+};
+void FireDrawImage(void* window, VzDrawing* drawing, VzDbBlock* block, VzDbEntity* image, void* dc,
+                   const VzDrawImageArgs& args);
+// 165, before a view draws a grip: floats 1, 2 = the grip's pixel position, 3..5 = its geometry; ints 1,
+// 2 = index, kind. True when the host answered non-zero (the engine does not draw that grip).
+bool FireGripDraw(void* window, void* dc, VzDbEntity* owner, double pixelX, double pixelY,
+                  const double (&geometry)[3], int32_t index, int32_t kind);
 // 112, a view starts showing another block.
 void FireViewBlock(void* window, VzDrawing* drawing, VzDbBlock* block);
 // 113, the extents of a view were set: floats 1..4 = the box.

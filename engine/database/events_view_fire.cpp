@@ -218,3 +218,40 @@ void FireCommandRun(void* window, int32_t commandId, int32_t param) {
         CallEvent(r);
     }
 }
+
+void FireWaitPoint(const VzViewPointer& p, void* dc) {
+    if (VzEventRecord* r = BeginPointerEvent(VZ_EVENT_WAITPOINT, p)) {
+        r->dc = dc;
+        r->floats[2] = p.unitsPerPixel;
+        r->ints[0] = p.pixelX;
+        r->ints[1] = p.pixelY;
+        r->ints[2] = p.shift ? 1 : 0;
+        r->ints[3] = p.ctrl ? 1 : 0;
+        CallEvent(r);
+    }
+}
+
+void FireDrawImage(void* window, VzDrawing* drawing, VzDbBlock* block, VzDbEntity* image, void* dc,
+                   const VzDrawImageArgs& args) {
+    if (VzEventRecord* r = BeginViewEvent(VZ_EVENT_DRAWIMAGE, window, drawing, block)) {
+        r->entity = image;
+        r->dc = dc;
+        r->ints = {args.left, args.top, args.clientWidth, args.clientHeight, 0, args.placement};
+        r->floats[0] = args.width;
+        r->floats[1] = args.height;
+        CallEvent(r);
+    }
+}
+
+bool FireGripDraw(void* window, void* dc, VzDbEntity* owner, double pixelX, double pixelY,
+                  const double (&geometry)[3], int32_t index, int32_t kind) {
+    VzEventRecord* r = BeginViewEvent(VZ_EVENT_GRIPDRAW, window);
+    if (!r)
+        return false;
+    r->dc = dc;
+    r->entity = owner;
+    r->floats = {pixelX, pixelY, geometry[0], geometry[1], geometry[2], 0.0};
+    r->ints[0] = index;
+    r->ints[1] = kind;
+    return CallEvent(r) != 0;
+}

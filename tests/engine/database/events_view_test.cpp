@@ -149,6 +149,31 @@ TEST_F(ViewEventsTest, TabAndAboutAnswers) {
     EXPECT_EQ(log.events.size(), 3u);
 }
 
+TEST_F(ViewEventsTest, OverlayEventsCarryTheirDeviceContext) {
+    VzDbLine* owner = Line(0, 0, 1, 1);
+    EventLog log;
+    log.Listen({VZ_EVENT_WAITPOINT, VZ_EVENT_DRAWIMAGE, VZ_EVENT_GRIPDRAW});
+    std::vector<void*> dcs;
+    log.action = [&](VzEventRecord& r) {
+        dcs.push_back(r.dc);
+        SetEventReturnCode(r.id == VZ_EVENT_GRIPDRAW ? 1 : 0);
+    };
+    FireWaitPoint(Pointer(), dc);
+    FireDrawImage(window, &drawing, model, owner, dc, {3, 4, 50.5, 20.25, 800, 600, 2});
+    EXPECT_TRUE(FireGripDraw(window, dc, owner, 10.0, 11.0, {1.0, 2.0, 3.0}, 6, 2));
+    ASSERT_EQ(log.events.size(), 3u);
+    EXPECT_EQ(dcs, (std::vector<void*>{dc, dc, dc}));
+    EXPECT_EQ(log.events[0].floats, (std::array<double, 6>{12.5, -3.25, 0.5, 0, 0, 0}));
+    EXPECT_EQ(log.events[0].ints, (std::array<int32_t, 6>{40, 70, 1, 0, 0, 0}));
+    EXPECT_EQ(log.events[1].entity, owner);
+    EXPECT_EQ(log.events[1].ints, (std::array<int32_t, 6>{3, 4, 800, 600, 0, 2}));
+    EXPECT_EQ(log.events[1].floats, (std::array<double, 6>{50.5, 20.25, 0, 0, 0, 0}));
+    EXPECT_EQ(log.events[2].window, window);
+    EXPECT_EQ(log.events[2].block, nullptr);
+    EXPECT_EQ(log.events[2].floats, (std::array<double, 6>{10, 11, 1, 2, 3, 0}));
+    EXPECT_EQ(log.events[2].ints, (std::array<int32_t, 6>{6, 2, 0, 0, 0, 0}));
+}
+
 TEST_F(ViewEventsTest, HelpIsDeliveredWhileEventsAreOff) {
     EventLog log;
     log.Listen({VZ_EVENT_DGHELP, VZ_EVENT_HOVER, VZ_EVENT_RULERS});
