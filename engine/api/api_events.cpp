@@ -1,7 +1,5 @@
 // Event procedures: registration, the events-enabled switch, the host's return code, the event properties
-// 12001..12042 and the dialog-help event.
-
-#include "api/api_events.h"
+// 12001..12042.
 
 #include "api/api_frame.h"
 #include "api/prop_dispatch.h"
@@ -95,16 +93,6 @@ bool EventPropPut(VzEventRecord& r, int32_t id) {
         return true;
     }
     return false;
-}
-
-void FireDialogHelpEvent(void* window, int32_t dialogNumber) {
-    const bool saved = SetEventsEnabled(true);
-    if (VzEventRecord* r = BeginEvent(VZ_EVENT_DGHELP)) {
-        r->window = window;
-        r->ints[0] = dialogNumber;
-        CallEvent(r);
-    }
-    SetEventsEnabled(saved);
 }
 
 VZ_API HANDLE vzEventSetProc(int EventType, F_VZEVENT pFunc, int Prm1, HANDLE Prm2) {

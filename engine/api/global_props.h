@@ -98,3 +98,10 @@ VzGlobalProps& EngineGlobalProps();
 // folder must also be writable. On success the folder is stored (with '/' separators, without a trailing
 // one) and true returned; else nothing changes.
 bool ResolveFolderProperty(std::u16string_view text, int32_t id);
+
+// The paint settings (131..133, 141..150, 161..169; service/paint_settings.h) as global properties: a put
+// reads the register of the setting's own kind and returns false for a read-only id or a refused value;
+// a get fills that register. Both return false for an id that is no paint setting.
+bool IsPaintSettingId(int32_t id);
+bool PaintSettingPut(int32_t id);
+bool PaintSettingGet(int32_t id);

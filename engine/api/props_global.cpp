@@ -2,8 +2,7 @@
 // its own kind (the icon, ruler-picture, raster-file and insertion-block ids look at the kind they are
 // given). A write outside a range returns 0 and keeps the value; a read of a known id returns 1.
 //
-// Not answered yet (both directions give 0): the paint settings 131..169, which come with the paint
-// context. The camera reads (80..91) answer with the registers cleared while the camera library is not
+// The paint settings (131..169) have their own handler (props_global_paint.cpp). The camera reads (80..91) answer with the registers cleared while the camera library is not
 // initialised, and the device reads while no device is open.
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
+#include "service/paint_settings.h"
 
 namespace {
 
@@ -347,6 +347,7 @@ VzGlobalProps& EngineGlobalProps() { return g_globalProps; }
 
 void VzGlobalProps::Reset() {
     *this = VzGlobalProps{};
+    EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
 }
 
@@ -394,6 +395,8 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
 
     if (PutGlobalText(id, x))
         return true;
+    if (IsPaintSettingId(id))
+        return PaintSettingPut(id);
     if (bool* flag = FlagOf(g, id)) {
         *flag = x.boolValue;
         return true;
@@ -499,7 +502,7 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
         g.insertRotation = x.doubleValue;
         return true;
     default:
-        return false;  // read-only ids, the paint settings and ids that are no global property
+        return false;  // read-only ids and ids that are no global property
     }
 }
 
@@ -509,6 +512,8 @@ bool GlobalPropGet(int32_t id, int32_t kind) {
 
     if (GetGlobalText(id, x))
         return true;
+    if (IsPaintSettingId(id))
+        return PaintSettingGet(id);
     if (bool* flag = FlagOf(g, id)) {
         x.boolValue = *flag;
         return true;

@@ -89,7 +89,8 @@ struct VzEventRecord {
     int64_t userInt = 0;        // 12002: the integer given at registration, sign-extended
     void* userPtr = nullptr;    // 12003: the pointer given at registration
     F_VZEVENT proc = nullptr;   // the host procedure; null when none is registered
-    // 12041, 12042: set only by the entity text notifier and left as they are by every other firing.
+    // 12041, 12042: the previous and new text of an entity text change. Every entity property event sets
+    // them (empty for a change that is not a text change); other firings leave them as they are.
     std::u16string text1;
     std::u16string text2;
     // 12004: set by each firing place (the current view window, the pick window ...); a firing that does
@@ -111,6 +112,9 @@ struct VzEventRecord {
     // Clears the per-firing fields (drawing through extra); the window, the texts and the registration
     // stay.
     void ClearParams();
+    // Replace a text by a copy of the given one (empty gives an empty text).
+    void SetText1(std::u16string_view text) { text1.assign(text); }
+    void SetText2(std::u16string_view text) { text2.assign(text); }
     // Drops the registration and every value: the state at library load.
     void Reset();
 };

@@ -36,6 +36,10 @@ VzEventRecord* BeginEntPropEvent(VzDrawing* drawing, VzDbEntity* entity, int32_t
     r->block = entity ? entity->owner : nullptr;
     r->entity = entity;
     r->ints[0] = propId;
+    // The texts belong to text changes only: a change of another kind must not report the texts of an
+    // earlier text change as its own.
+    r->SetText1({});
+    r->SetText2({});
     return r;
 }
 
@@ -147,8 +151,8 @@ bool NotifyEntPropText(VzDrawing* drawing, VzDbEntity* entity, int32_t propId, s
     std::u16string oldText(oldValue);
     std::u16string newText(newValue);
     if (VzEventRecord* r = BeginEntPropEvent(drawing, entity, propId)) {
-        r->text1 = oldText;
-        r->text2 = newText;
+        r->SetText1(oldText);
+        r->SetText2(newText);
         if (!CallAndCheck(r, drawing, entity))
             return false;
     }

@@ -10,10 +10,17 @@ struct SelKey {
     const char16_t* key;
     int32_t VzSelSettings::*number;  // null for a flag
     bool VzSelSettings::*flag;       // null for a number or colour
+    int32_t low = 0;                 // accepted from the file when low < high; else any value
+    int32_t high = 0;
 };
 
+// The file may set a pick box or grip far larger than the properties allow (which stop at 15), but a
+// negative size or one near the int range, as a damaged file could give, would overflow the pixel
+// arithmetic of picking and grip markers: such a value is ignored like a missing key.
+constexpr int32_t kMaxFilePixels = 1000;
+
 constexpr SelKey kSelKeys[] = {
-    {u"SEL_PICKBOXSIZE", &VzSelSettings::pickBoxSize, nullptr},
+    {u"SEL_PICKBOXSIZE", &VzSelSettings::pickBoxSize, nullptr, 0, kMaxFilePixels},
     {u"SEL_PICKBYRECT", nullptr, &VzSelSettings::pickByRect},
     {u"SEL_PICKDRAG", nullptr, &VzSelSettings::pickDrag},
     {u"SEL_PICKADD", nullptr, &VzSelSettings::pickAdd},
@@ -26,7 +33,7 @@ constexpr SelKey kSelKeys[] = {
     {u"SEL_COLORF", &VzSelSettings::colorFill, nullptr},
     {u"SEL_HATCHFILL", nullptr, &VzSelSettings::hatchFill},
     {u"SEL_ENABLEGRIPS", nullptr, &VzSelSettings::enableGrips},
-    {u"SEL_GRIPSIZE", &VzSelSettings::gripSize, nullptr},
+    {u"SEL_GRIPSIZE", &VzSelSettings::gripSize, nullptr, 0, kMaxFilePixels},
     {u"SEL_GRIPCOLORF", &VzSelSettings::gripColorFill, nullptr},
     {u"SEL_GRIPCOLORB", &VzSelSettings::gripColorBorder, nullptr},
     {u"SEL_GRIPENTLIM", &VzSelSettings::gripEntityLimit, nullptr},
@@ -38,7 +45,7 @@ constexpr SelKey kSelKeys[] = {
 void SelectionSettingsRead(VzSelSettings& settings, const VzCfgFile& file) {
     for (const SelKey& k : kSelKeys) {
         if (k.number)
-            settings.*k.number = file.GetInt(k.key, settings.*k.number, 0, 0);
+            settings.*k.number = file.GetInt(k.key, settings.*k.number, k.low, k.high);
         else
             settings.*k.flag = file.GetBool(k.key, settings.*k.flag);
     }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "api/api_events.h"
+#include "database/events_view.h"
 #include "api_fixture.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(EventApiTest, DialogHelpIsDeliveredWhileEventsAreDisabled) {
     vzEventSetProc(VZ_EVENT_DGHELP, &HostProc, 0, &host);
     int window = 0;
     vzEventsEnable(0);
-    FireDialogHelpEvent(&window, 4711);
+    FireHelpEvent(&window, 4711);
     EXPECT_EQ(host.calls, 1);
     EXPECT_EQ(host.int1, 4711);
     EXPECT_EQ(vzPropGetHandle(EventRecordById(VZ_EVENT_DGHELP), 12004), &window);

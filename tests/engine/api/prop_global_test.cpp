@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
+#include <numbers>
 #include <string>
 
 #include "api_fixture.h"
+#include "api/global_props.h"
 #include "dialogs/dialog_icons.h"
 #include "foundation/utf_convert.h"
 #include "platform/gui_app.h"
@@ -203,10 +206,71 @@ TEST_F(GlobalPropTest, BlockInsertionParameters) {
     EXPECT_EQ(vzPropGetHandle(nullptr, 5548), nullptr);
 }
 
+struct RealCase {
+    int id;
+    double value;
+    bool accepted;
+    double stored;  // what a read gives afterwards when accepted
+};
+
+TEST_F(GlobalPropTest, PaintSettingsDoublesKeepTheirRanges) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kPi = std::numbers::pi;
+    const std::vector<RealCase> cases = {
+        {142, 0.0, false, 0}, {142, -1.0, false, 0}, {142, 0.25, true, 0.25}, {142, kNaN, false, 0},
+        {142, kInf, false, 0}, {143, 20.0, false, 0}, {143, 0.09, false, 0}, {143, 0.1, true, 0.1},
+        {143, 10.0, true, 10.0}, {144, 3.0, true, 3.0}, {144, 3.01, false, 0}, {144, -0.01, false, 0},
+        {145, 3 * kPi, true, kPi}, {145, -kPi / 2, true, 1.5 * kPi}, {145, 2 * kPi, true, 0.0},
+        {145, kNaN, false, 0}, {146, 1.221731, false, 0}, {146, -1.221731, false, 0},
+        {146, 1.2217, true, 1.2217}, {146, -0.5, true, -0.5}, {162, -2 * kPi - 1.0, true, 2 * kPi - 1.0},
+        {162, kInf, false, 0}, {163, 0.5, true, 0.5}, {163, 0.51, false, 0}, {164, 0.0, true, 0.0},
+        {164, -1e-9, false, 0}, {168, 1.99, false, 0}, {168, 3.0, true, 3.0}, {169, 7.5, true, 7.5},
+        {169, -1.0, false, 0},
+    };
+    for (const RealCase& c : cases) {
+        const double before = vzPropGetFloat(nullptr, c.id);
+        EXPECT_EQ(vzPropPutFloat(nullptr, c.id, c.value), c.accepted ? 1 : 0) << c.id << " = " << c.value;
+        EXPECT_NEAR(vzPropGetFloat(nullptr, c.id), c.accepted ? c.stored : before, 1e-12)
+            << c.id << " = " << c.value;
+    }
+}
+
+TEST_F(GlobalPropTest, PaintSettingsDefaultsIntegersAndSwitches) {
+    // Defaults at library load.
+    EXPECT_EQ(vzPropGetInt(nullptr, 131), 0);
+    EXPECT_EQ(vzPropGetInt(nullptr, 141), 0);
+    EXPECT_EQ(vzPropGetFloat(nullptr, 142), 3.0);
+    EXPECT_EQ(vzPropGetFloat(nullptr, 143), 1.0);
+    EXPECT_EQ(vzPropGetInt(nullptr, 166), 1);
+    EXPECT_EQ(vzPropGetFloat(nullptr, 168), 2.5);
+
+    const std::vector<RangeCase> cases = {
+        {131, 5, false}, {141, 12, true}, {141, 13, false}, {141, -1, false}, {166, 3, true}, {166, 4, false},
+        {166, 0, true},
+    };
+    for (const RangeCase& c : cases) {
+        const int before = vzPropGetInt(nullptr, c.id);
+        EXPECT_EQ(vzPropPutInt(nullptr, c.id, c.value), c.accepted ? 1 : 0) << c.id << " = " << c.value;
+        EXPECT_EQ(vzPropGetInt(nullptr, c.id), c.accepted ? c.value : before) << c.id << " = " << c.value;
+    }
+
+    for (int id : {132, 133, 147, 148, 149, 150, 161, 165, 167}) {
+        EXPECT_FALSE(vzPropGetBool(nullptr, id)) << id;
+        EXPECT_EQ(vzPropPutBool(nullptr, id, 1), 1) << id;
+        EXPECT_TRUE(vzPropGetBool(nullptr, id)) << id;
+    }
+    // The paint settings go back to their defaults with the other global properties.
+    EngineGlobalProps().Reset();
+    EXPECT_EQ(vzPropGetInt(nullptr, 141), 0);
+    EXPECT_FALSE(vzPropGetBool(nullptr, 150));
+}
+
 TEST_F(GlobalPropTest, UnknownAndPassThroughIds) {
     EXPECT_EQ(vzPropPutInt(nullptr, 18, 1), 0);
     EXPECT_EQ(PropGetDispatch(nullptr, 18, kVzPropInt), 0);
-    EXPECT_EQ(vzPropPutInt(nullptr, 141, 1), 0);  // paint settings come with the paint context
+    EXPECT_EQ(vzPropPutInt(nullptr, 140, 1), 0);  // between the paint settings, no property
+    EXPECT_EQ(PropGetDispatch(nullptr, 151, kVzPropInt), 0);
 
     ReturnSharedText(u"kept");
     EXPECT_EQ(vzPropPutStr(nullptr, 24, u"other"), 1);

@@ -117,7 +117,7 @@ TEST_F(EventsTest, EntityPropertyEventCarriesTheValuesByType) {
     EXPECT_EQ(b.floats[1], 1.0);
 }
 
-TEST_F(EventsTest, TextsStayOnTheRecordUntilTheNextTextChange) {
+TEST_F(EventsTest, TextsBelongToTextChangesOnly) {
     VzDbLine* line = Line(0, 0, 1, 0);
     EventLog log;
     log.Listen({VZ_EVENT_ENTPROP});
@@ -130,8 +130,8 @@ TEST_F(EventsTest, TextsStayOnTheRecordUntilTheNextTextChange) {
     EXPECT_EQ(log.events[0].text1, u"old text");
     EXPECT_EQ(log.events[0].text2, u"new text");
     EXPECT_EQ(log.events[0].ints[2], 0);
-    EXPECT_EQ(log.events[1].text1, u"old text");  // not cleared by the integer change
-    EXPECT_EQ(log.events[1].text2, u"new text");
+    EXPECT_EQ(log.events[1].text1, u"");  // an integer change carries no texts
+    EXPECT_EQ(log.events[1].text2, u"");
     EXPECT_EQ(log.events[2].text1, u"");
     EXPECT_EQ(log.events[2].text2, u"x");
     // The text form of kind 11 keeps its own copies.

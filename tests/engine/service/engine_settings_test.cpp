@@ -170,6 +170,29 @@ TEST_F(SettingsTest, SelectionSettingsFromAFile) {
               "SEL_GRIPCOLORB=16448120\nSEL_GRIPENTLIM=10\nSEL_GRIPNUM=1\n");
 }
 
+TEST_F(SettingsTest, SelectionSizesFromAFileGoBeyondThePropertiesButNotIntoOverflow) {
+    struct Case {
+        const char* line;
+        int32_t pickBox;
+        int32_t grip;
+    };
+    const Case cases[] = {
+        {"SEL_PICKBOXSIZE=40\n", 40, 4},  // beyond the properties' 15
+        {"SEL_PICKBOXSIZE=1000\nSEL_GRIPSIZE=0\n", 1000, 0},
+        {"SEL_PICKBOXSIZE=2147483647\n", 4, 4},
+        {"SEL_PICKBOXSIZE=-5\nSEL_GRIPSIZE=99999999999\n", 4, 4},
+        {"SEL_GRIPSIZE=1001\n", 4, 4},
+    };
+    for (const Case& c : cases) {
+        VzCfgFile file;
+        ASSERT_TRUE(file.LoadBytes(c.line));
+        VzSelSettings s;
+        SelectionSettingsRead(s, file);
+        EXPECT_EQ(s.pickBoxSize, c.pickBox) << c.line;
+        EXPECT_EQ(s.gripSize, c.grip) << c.line;
+    }
+}
+
 TEST_F(SettingsTest, WriterReplacesTheFileWholeOrNotAtAll) {
     WriteBytes(File(), "OLD=1\n");
     EXPECT_FALSE(WriteEngineSettings(U(root / "no-such-folder" / "Vizenta.cfg")));
