@@ -1,7 +1,9 @@
 #include "dialogs/dialog_text.h"
 
 #include <charconv>
+#include <ctime>
 
+#include "foundation/file_times.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/dialog.h"
@@ -113,4 +115,15 @@ void ApplyDialogTexts(HWND dialog, std::span<const VzKeyedText> texts) {
 
 std::u16string_view CutToBuffer(std::u16string_view text, int size) {
     return size < 2 ? std::u16string_view() : CutText(text, static_cast<size_t>(size - 1));
+}
+
+std::u16string FormatLocalFileTime(uint64_t fileTime, std::u16string_view format) {
+    if (fileTime < kFileTimeUnixEpoch)
+        return {};
+    const std::time_t seconds = static_cast<std::time_t>((fileTime - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return {};
+    return FormatDialogText(format, {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
+                                     local.tm_min});
 }

@@ -35,6 +35,11 @@ struct VzTextArg {
 // is copied as it stands.
 std::u16string FormatDialogText(std::u16string_view format, std::initializer_list<VzTextArg> args);
 
+// A file time (100 ns ticks since 1601, UTC) in local time through `format`, whose five %d placeholders take
+// day, month, year, hour and minute in that order; empty for a time before 1970 or one the system cannot
+// convert.
+std::u16string FormatLocalFileTime(uint64_t fileTime, std::u16string_view format);
+
 // Longest text SetDlgItemTextFormat sets; longer results are cut.
 inline constexpr size_t kMaxFormattedItemText = 32031;
 

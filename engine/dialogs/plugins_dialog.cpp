@@ -11,7 +11,6 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
-#include "foundation/file_times.h"
 #include "platform/dialog.h"
 #include "platform/list_view.h"
 #include "platform/window.h"
@@ -267,14 +266,7 @@ std::u16string PluginFileSizeText(const VzPluginRecord& record) {
 }
 
 std::u16string PluginTimeText(const VzPluginRecord& record) {
-    if (record.fileTime < kFileTimeUnixEpoch)
-        return {};  // unknown, or before 1970
-    const time_t seconds = static_cast<time_t>((record.fileTime - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond);
-    struct tm local {};
-    if (!localtime_r(&seconds, &local))
-        return {};
-    return FormatDialogText(u"%d.%d.%d  %02d:%02d", {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                                                     local.tm_hour, local.tm_min});
+    return FormatLocalFileTime(record.fileTime, u"%d.%d.%d  %02d:%02d");
 }
 
 bool RunPluginsDialog(const VzDialogView* view) {

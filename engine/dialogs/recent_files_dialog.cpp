@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <vector>
 
 #include "database/qy_dib.h"
@@ -66,16 +65,10 @@ struct RecentFilesState {
 };
 RecentFilesState g_recent;
 
-// A FILETIME as local "dd/mm/yyyy  hh:mm".
+// A FILETIME as local "dd/mm/yyyy  hh:mm"; one blank when it cannot be shown.
 std::u16string LocalTimeText(uint64_t fileTime) {
-    if (fileTime < kFileTimeUnixEpoch)
-        return u" ";
-    const std::time_t seconds = static_cast<std::time_t>((fileTime - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond);
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return u" ";
-    return FormatDialogText(u"%02d/%02d/%04d  %02d:%02d", {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                                                            local.tm_hour, local.tm_min});
+    const std::u16string text = FormatLocalFileTime(fileTime, u"%02d/%02d/%04d  %02d:%02d");
+    return text.empty() ? u" " : text;
 }
 
 // The file's size in kilobytes with one decimal, 0.0 when it cannot be found.
