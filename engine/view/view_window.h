@@ -8,6 +8,9 @@
 #include "platform/window.h"
 #include "view/coord_space.h"
 
+class VzDbBlock;
+class VzDrawing;
+
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
 // pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
 // each refuses silently (no change) while the view is locked unless said otherwise.
@@ -172,6 +175,10 @@ public:
     static int32_t LastPushReason();
     static void ResetLastPushReason();
 
+    // The drawing and block the view shows; both null for a view that shows nothing (a host-managed view).
+    VzDrawing* Drawing() const { return drawing_; }
+    VzDbBlock* DisplayedBlock() const { return block_; }
+
     // How many times the view changed (OnViewChanged ran); for callers that wait for a change.
     uint64_t ViewChangeCount() const { return viewChanges_; }
 
@@ -234,6 +241,8 @@ private:
     HWND frames_[kFrameCount] = {};
     bool rulers_ = false;
     VzRect tabStripRect_{};
+    VzDrawing* drawing_ = nullptr;
+    VzDbBlock* block_ = nullptr;
     ScrollInfo hscroll_, vscroll_;
     uint64_t viewChanges_ = 0;
     uint64_t paints_ = 0;
