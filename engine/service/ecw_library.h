@@ -32,8 +32,9 @@ struct VzEcwLibrary {
 // (MissingFunctionMessage), which the ECW features report when they are used. Answers true at once when
 // a library was loaded before (available or not); otherwise true when it loaded with every entry point.
 bool LoadEcwLibrary(VzEcwLibrary& library, std::u16string_view engineFolder);
-// Unloads the library, clears the available flag and empties the reader table. ECW images made while it was
-// loaded keep their views; they are never used again (the reader functions refuse them).
+// Unloads the library, clears the available flag and empties the reader table. The views still open are
+// closed first; ECW images made while it was loaded keep their (closed) views, which the reader functions
+// refuse from then on.
 void UnloadEcwLibrary(VzEcwLibrary& library);
 // Every field back to the state before the first load (the handle is not freed: tests and detach only).
 void ResetEcwLibrary(VzEcwLibrary& library);

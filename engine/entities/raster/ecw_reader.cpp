@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/utf_convert.h"
@@ -11,6 +12,11 @@ namespace {
 
 VzEcwEntryPoints g_entries;
 bool g_available = false;
+// The views opened through the installed entry points. Only these are handed to the library: a view kept by
+// an image across an unload (or a reload of another library) is refused instead of reaching freed memory.
+std::unordered_set<void*> g_openViews;
+
+bool IsOpenView(void* view) { return g_available && view && g_openViews.count(view) != 0; }
 
 // At most this many bytes of a name are looked at: a name without a terminator never leads the read on.
 constexpr size_t kMaxNameBytes = 256;
@@ -26,6 +32,7 @@ std::u16string NameOf(const char* text) {
 }  // namespace
 
 void SetEcwReaderEntryPoints(const VzEcwEntryPoints& entries) {
+    ClearEcwReaderEntryPoints();
     g_entries = entries;
     g_available = entries.open && entries.close && entries.info && entries.setView && entries.readLine;
     if (!g_available)
@@ -33,6 +40,11 @@ void SetEcwReaderEntryPoints(const VzEcwEntryPoints& entries) {
 }
 
 void ClearEcwReaderEntryPoints() {
+    // The library is still loaded here: the views still open are closed before it goes.
+    if (g_available)
+        for (void* view : g_openViews)
+            g_entries.close(view, 0);
+    g_openViews.clear();
     g_entries = VzEcwEntryPoints{};
     g_available = false;
 }
@@ -44,18 +56,21 @@ void* OpenEcwView(std::u16string_view fileName) {
         return nullptr;
     const std::u16string name(UpToTerminator(fileName));  // the library reads up to a terminator
     void* view = nullptr;
-    if (g_entries.open(name.c_str(), &view, nullptr) != 0)
+    if (g_entries.open(name.c_str(), &view, nullptr) != 0 || !view)
         return nullptr;
+    g_openViews.insert(view);
     return view;
 }
 
 void CloseEcwView(void* view) {
-    if (g_available && view)
+    if (IsOpenView(view)) {
+        g_openViews.erase(view);
         g_entries.close(view, 0);
+    }
 }
 
 bool GetEcwFileInfo(void* view, VzEcwFileInfo& out) {
-    if (!g_available || !view)
+    if (!IsOpenView(view))
         return false;
     const VzEcwFileInfoRecord* info = nullptr;
     if (g_entries.info(view, &info) != 0 || !info)
@@ -77,7 +92,7 @@ bool GetEcwFileInfo(void* view, VzEcwFileInfo& out) {
 bool ReadEcwRegion(void* view, const VzEcwRegion& region, size_t rowBytes, uint8_t* buffer, size_t bufferSize,
                    uint32_t& outWidth, uint32_t& outHeight) {
     outWidth = outHeight = 0;
-    if (!g_available || !view || !buffer)
+    if (!IsOpenView(view) || !buffer)
         return false;
     VzEcwFileInfo info;
     if (!GetEcwFileInfo(view, info) || info.bands == 0)

@@ -42,7 +42,8 @@ struct VzEcwEntryPoints {
     VzEcwReadLineFn readLine = nullptr;
 };
 
-// Installed by the service that loads the library (all five bound), cleared when it unloads.
+// Installed by the service that loads the library (all five bound), cleared when it unloads. Clearing
+// closes every view still open through the library; such views are refused by every function below.
 void SetEcwReaderEntryPoints(const VzEcwEntryPoints& entries);
 void ClearEcwReaderEntryPoints();
 // True while the library's entry points are installed.

@@ -179,10 +179,18 @@ TEST_F(RasterBindingTest, EcwStandInServesItsPicture) {
     ASSERT_GT(other.SaveToMemory(again.data(), again.size()), 0);
     EXPECT_EQ(again, saved);
 
-    // Unloading the library leaves the images in place; the reader refuses from then on.
+    // Unloading the library closes the images' views and leaves the images in place; the reader refuses
+    // them from then on, also once a library is loaded again (the old view is not the new library's).
     EngineDetach();
     EXPECT_FALSE(IsEcwReaderAvailable());
     EXPECT_FALSE(ReadEcwRegion(image->View(), VzEcwRegion{0, 0, 1, 1, 2, 2}, 8, small.data(), small.size(), w, h));
+    UseStandIn(VZ_TEST_ECW_STAND_IN, "libNCSEcw.so");
+    ASSERT_TRUE(IsEcwReaderAvailable());
+    EXPECT_FALSE(ReadEcwRegion(image->View(), VzEcwRegion{0, 0, 1, 1, 2, 2}, 8, small.data(), small.size(), w, h));
+    VzEcwFileInfo stale;
+    EXPECT_FALSE(GetEcwFileInfo(image->View(), stale));
+    CloseEcwView(image->View());  // not one of the new library's views: nothing reaches the library
+    EngineDetach();
 }
 
 // ---- the camera through its stand-in ----
