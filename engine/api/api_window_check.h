@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "api/api_frame.h"
+#include "api/vizenta_types.h"
 #include "view/view_window.h"
 
 // The view behind a host's handle, with the error code set.

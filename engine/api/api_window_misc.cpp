@@ -59,24 +59,27 @@ VZ_API BOOL vzWndOnClose(HANDLE hVzWnd) {
     });
 }
 
+namespace {
+
 // The command window and the property window are engine objects that no host can hold yet: a handle that
 // is not one of them is refused (0, error code 0) without being read; null detaches.
-VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
+BOOL AttachWindow(HANDLE hVzWnd, HANDLE window, void (VzWindow::*attach)(void*)) {
     return OnView(hVzWnd, [&](VzWindow& v) {
-        if (hCmdwin)
+        if (window)
             return 0;
-        v.SetCommandWindow(nullptr);
+        (v.*attach)(nullptr);
         return 1;
     });
 }
 
+}  // namespace
+
+VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
+    return AttachWindow(hVzWnd, hCmdwin, &VzWindow::SetCommandWindow);
+}
+
 VZ_API BOOL vzWndSetProps(HANDLE hVzWnd, HANDLE hProps) {
-    return OnView(hVzWnd, [&](VzWindow& v) {
-        if (hProps)
-            return 0;
-        v.SetPropertyWindow(nullptr);
-        return 1;
-    });
+    return AttachWindow(hVzWnd, hProps, &VzWindow::SetPropertyWindow);
 }
 
 VZ_API BOOL vzWndMagnifier(HANDLE hVzWnd, BOOL bOn, int Width, int Height, int Level, int Flags) {

@@ -36,10 +36,17 @@ TEST_F(WindowApiTest, ZoomPosOutsideTheLimitsOnlyRecentres) {
     ASSERT_TRUE(vzWndZoomPos(h_, 10, 20, 0.5));
     EXPECT_EQ(View().Target(), (VzDRect{-40, -5, 60, 45}));
     EXPECT_NEAR(View().UnitsPerPixel(), 0.5, 1e-12);
+    // Extents of a single point leave no zoom-out limit: the scale is still taken.
+    ASSERT_TRUE(vzWndSetExtents(h_, 5, 5, 5, 5));
+    ASSERT_EQ(View().state().zoomOutLimit, 0);
+    ASSERT_TRUE(vzWndZoomPos(h_, 10, 20, 0.5));
+    EXPECT_EQ(View().Target(), (VzDRect{-40, -5, 60, 45}));
+    ASSERT_TRUE(vzWndZoomPos(h_, 10, 20, 2));
+    EXPECT_EQ(View().Target(), (VzDRect{-190, -80, 210, 120}));
     // A locked view answers 1 and stays.
     View().SetLocked(true);
     EXPECT_TRUE(vzWndZoomPos(h_, 1000, 1000, 0.5));
-    EXPECT_EQ(View().Target(), (VzDRect{-40, -5, 60, 45}));
+    EXPECT_EQ(View().Target(), (VzDRect{-190, -80, 210, 120}));
     View().SetLocked(false);
 }
 
