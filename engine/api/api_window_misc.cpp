@@ -1,9 +1,12 @@
-// Zooming to an entity, running commands by id, asking whether a view may close, attaching the command and
-// property windows, the magnifier, and exports kept only for the interface.
+// Zooming to an entity, running commands by id, asking whether a view may close, a message box over a view,
+// attaching the command and property windows, the magnifier, and exports kept only for the interface.
 
 #include "api/api_window_check.h"
 #include "api/vizenta.h"
 #include "database/entity.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "service/engine_globals.h"
 #include "view/view_window.h"
 
 VZ_API BOOL vzWndZoomEnt(HANDLE hVzWnd, HANDLE hEnt, double Factor) {
@@ -56,6 +59,17 @@ VZ_API BOOL vzWndOnClose(HANDLE hVzWnd) {
             return 0;
         }
         return 1;
+    });
+}
+
+VZ_API int vzWndMessage(HANDLE hVzWnd, const char16_t* szText, UINT Type) {
+    return OnViewOr(0, hVzWnd, [&](VzWindow& v) {
+        // The box takes the keyboard focus while it is open; whoever had it gets it back.
+        HWND focus = GetFocus();
+        const int answer = VzMessageBox(v.Window(), HostText(szText), EngineGlobals().messageCaption, Type);
+        if (focus && IsWindow(focus))
+            SetFocus(focus);
+        return answer;
     });
 }
 

@@ -280,6 +280,7 @@ TEST_F(WindowApiTest, EveryExportChecksTheHandle) {
         {"vzWndSetProps", [](HANDLE h) { return intptr_t(vzWndSetProps(h, nullptr)); }},
         {"vzWndMagnifier", [](HANDLE h) { return intptr_t(vzWndMagnifier(h, 1, 100, 100, 1, 1)); }},
         {"vzWndInputStr", [](HANDLE h) { return intptr_t(vzWndInputStr(h)); }},
+        {"vzWndMessage", [](HANDLE h) { return intptr_t(vzWndMessage(h, u"x", MB_OK)); }},
     };
     HANDLE deleted = vzCreateWindow(host_, 0);
     ASSERT_TRUE(vzDeleteWindow(deleted));
@@ -296,7 +297,8 @@ TEST_F(WindowApiTest, EveryExportChecksTheHandle) {
             EXPECT_EQ(vzGetErrorCode(), 1);
         }
         SetErrorCode(1);
-        if (std::string(name) != "vzWndWaitPoint")  // the wait is driven by its own tests
+        // The wait and the message box are driven by their own tests.
+        if (std::string(name) != "vzWndWaitPoint" && std::string(name) != "vzWndMessage")
             call(h_);
         else
             vzWndRedraw(h_);

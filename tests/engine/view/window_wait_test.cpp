@@ -9,6 +9,7 @@
 #include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
+#include "service/engine_globals.h"
 #include "engine/view/window_api_fixture.h"
 
 namespace {
@@ -166,6 +167,27 @@ TEST_F(WindowWaitTest, HoverTextStateAndRepaints) {
     };
     for (const auto& [kind, align] : kinds)
         EXPECT_EQ(VzWindow::HoverAlignOfKind(kind), align) << kind;
+}
+
+TEST_F(WindowWaitTest, MessageBoxOverTheViewAnswersWithTheButtonPressed) {
+    const std::u16string savedCaption = EngineGlobals().messageCaption;
+    EngineGlobals().messageCaption = u"Survey";
+    const std::pair<uint32_t, int> cases[] = {{MB_YESNO | MB_ICONQUESTION, IDNO}, {MB_OK, IDOK}};
+    for (const auto& [type, answer] : cases) {
+        VzModal seen;
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&, answer = answer](VzModal& modal) {
+            seen = modal;
+            return intptr_t(answer);
+        });
+        EXPECT_EQ(vzWndMessage(h_, u"Close the survey?", type), answer);
+        EXPECT_EQ(vzGetErrorCode(), 0);
+        EXPECT_EQ(seen.caption, u"Survey");
+        EXPECT_EQ(seen.text, u"Close the survey?");
+        EXPECT_EQ(seen.type, type);
+    }
+    EXPECT_EQ(vzWndMessage(nullptr, u"x", MB_OK), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    EngineGlobals().messageCaption = savedCaption;
 }
 
 // The box of pixels of the hover text's fill colour in a picture; empty (left > right) when there are none.
