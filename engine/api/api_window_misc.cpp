@@ -2,6 +2,7 @@
 // attaching the command and property windows, the magnifier, and exports kept only for the interface.
 
 #include "api/api_window_check.h"
+#include "api/api_window_file.h"
 #include "api/vizenta.h"
 #include "database/entity.h"
 #include "platform/message_box.h"
@@ -25,24 +26,10 @@ VZ_API BOOL vzWndZoomEnt(HANDLE hVzWnd, HANDLE hEnt, double Factor) {
     });
 }
 
-namespace {
-
-// The drawing file commands and the layer-order tool window that the view runs itself.
-bool IsFileCommand(int id) {
-    switch (id) {
-    case 1: case 2: case 5: case 6: case 7: case 8: case 502: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
-
 VZ_API BOOL vzWndExeCommand(HANDLE hVzWnd, int idCommand, int Prm) {
     return OnView(hVzWnd, [&](VzWindow& v) {
-        // Saving, opening, new and inserting drawings and the layer-order window are not available from a view
-        // yet: they answer 0 and change nothing.
-        if (IsFileCommand(idCommand))
-            return 0;
+        if (IsViewFileCommand(idCommand))
+            return RunViewFileCommand(v, idCommand);
         return v.ExecuteCommand(idCommand, Prm) ? 1 : 0;
     });
 }

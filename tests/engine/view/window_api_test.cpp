@@ -159,11 +159,16 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
     EXPECT_NEAR(View().UnitsPerPixel(), u / VzWindow::kZoomStep, 1e-12);
     EXPECT_TRUE(vzWndExeCommand(h_, 35, 0));  // zoom previous
     EXPECT_NEAR(View().UnitsPerPixel(), u, 1e-12);
-    // The drawing file commands and the layer-order window are not available from a view: 0, nothing done.
+    // The drawing file commands of a view that shows no drawing: 0, nothing asked, error code 0.
+    View().SetDisplayedBlockForTests(nullptr, nullptr);
     for (int id : {1, 2, 5, 6, 7, 8, 502}) {
         EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
         EXPECT_EQ(vzGetErrorCode(), 0);
     }
+    View().SetDisplayedBlockForTests(drawing_.get(), ms_);
+    // With a drawing, those that replace what the view shows wait for the view's block display: 0.
+    for (int id : {5, 6, 7, 8, 502})
+        EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
     // No command layer yet: other ids are not run.
     EXPECT_FALSE(vzWndExeCommand(h_, 410, 0));
     EXPECT_FALSE(vzWndExeCommand(h_, -5, 0));

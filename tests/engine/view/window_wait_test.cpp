@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "dialogs/file_dialogs.h"
+#include "foundation/utf_convert.h"
+#include "service/plugin_host.h"
 
 #include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
@@ -188,6 +195,49 @@ TEST_F(WindowWaitTest, MessageBoxOverTheViewAnswersWithTheButtonPressed) {
     EXPECT_EQ(vzWndMessage(nullptr, u"x", MB_OK), 0);
     EXPECT_EQ(vzGetErrorCode(), 1);
     EngineGlobals().messageCaption = savedCaption;
+}
+
+TEST_F(WindowWaitTest, SaveCommandsSaveTheViewsDrawingAfterCancellingTheRunningCommand) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vz_window_save_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    BuildFileFilters();
+    Line(0, 0, 10, 10);
+
+    struct Command : VzViewCommand {
+        int cancelled = 0;
+        void Finish(bool cancel) override { cancelled += cancel; }
+    } command;
+    View().SetRunningCommand(&command);
+    drawing_->SetFileName(FromUtf8((folder / "plan.vzd").string()));
+    EXPECT_EQ(vzWndExeCommand(h_, 1, 0), 1);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    EXPECT_EQ(command.cancelled, 1);
+    EXPECT_EQ(View().RunningCommand(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder / "plan.vzd"));
+
+    // Save as: the dialog chooses the name; cancelled, nothing is saved (error 3).
+    const std::u16string other = FromUtf8((folder / "other.vzd").string());
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& modal) -> intptr_t {
+        EXPECT_TRUE(modal.file->save);
+        modal.file->path = other;
+        modal.file->filterIndex = 1;
+        return 1;
+    });
+    EXPECT_EQ(vzWndExeCommand(h_, 2, 0), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.vzd"));
+    EXPECT_EQ(drawing_->GetFileName(), other);
+    VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
+    EXPECT_EQ(vzWndExeCommand(h_, 2, 0), 0);
+    EXPECT_EQ(vzGetErrorCode(), 3);
+    EXPECT_TRUE(failures_.empty());
+
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    EngineFileTypes().Reset();
+    FileDialogState().Reset();
+    EngineGlobals().lastFolder.clear();
 }
 
 // The box of pixels of the hover text's fill colour in a picture; empty (left > right) when there are none.
