@@ -364,7 +364,7 @@ private:
     uint32_t hoverAlign_ = TA_BOTTOM;
     bool waitingForPoint_ = false;
     VzDPoint pickedPoint_{};
-    VzPixelPoint waitPixel_{};
+    VzPixelPoint waitPixel_{};  // the cursor pixel when the wait began; the cursor overlay reports moves off it
     std::u16string prompt_;
     bool baseValid_ = false, previousBaseValid_ = false;
     VzDPoint base_{}, previousBase_{};

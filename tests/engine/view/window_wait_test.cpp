@@ -127,6 +127,26 @@ TEST_F(WindowWaitTest, WithoutTheResponderNobodyCanPressUnderTheOffscreenPlatfor
     VzTestResponder::Install([this](const std::string& failure) { failures_.push_back(failure); });
 }
 
+TEST_F(WindowWaitTest, OneWaitAtATime) {
+    HANDLE second = vzCreateWindow(host_, 0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(vzWndResize(second, 210, 0, 100, 100));
+    int nested = -1, other = -1;
+    Expect([&] {
+        // A host procedure called inside the wait asks for another point: refused at once, in any view.
+        nested = vzWndWaitPoint(h_, nullptr, nullptr, nullptr);
+        other = vzWndWaitPoint(second, nullptr, nullptr, nullptr);
+        TestMouse(Wnd(), WM_LBUTTONDOWN, 20, 20);
+    });
+    double x = 0, y = 0;
+    EXPECT_EQ(vzWndWaitPoint(h_, nullptr, &x, &y), 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(x, View().PixelToDrawing(20, 20).x);
+    EXPECT_FALSE(VzWindow::FromHandle(second)->IsWaitingForPoint());
+    EXPECT_TRUE(vzDeleteWindow(second));
+}
+
 TEST_F(WindowWaitTest, DeletingTheViewWhileItWaitsIsSafe) {
     HANDLE h = h_;
     Expect([&] {
