@@ -19,8 +19,9 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
     if (id >= 31 && id <= 40)
         return RunViewCommand(id);
     switch (id) {
+    case 71:
     case 72:
-        SetMagnifier(false, 0, 0, -1, -1);
+        SetMagnifier(id == 71, 0, 0, -1, -1);
         Redraw();
         return true;
     case 74: case 75: case 76: case 77: case 78: case 79:

@@ -258,8 +258,8 @@ public:
     // Ends the running command as cancelled (its Finish runs with `cancel` set) and clears the prompt and
     // the base points; nothing without one.
     void CancelCommand();
-    // Runs a command by id with its parameter: view commands 31..40, magnifier commands 72 (off) and 74..79
-    // (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
+    // Runs a command by id with its parameter: view commands 31..40, magnifier commands 71 (on), 72 (off) and
+    // 74..79 (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
     // (RunCommand). True when the command ran.
     bool ExecuteCommand(int32_t id, int32_t param);
     // Whether the displayed block is a block definition being edited (neither model space nor a layout).

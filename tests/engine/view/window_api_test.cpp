@@ -179,6 +179,9 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
     EXPECT_TRUE(View().Magnifier().shown);
     EXPECT_TRUE(vzWndExeCommand(h_, 72, 0));
     EXPECT_FALSE(View().Magnifier().shown);
+    EXPECT_TRUE(vzWndExeCommand(h_, 71, 0));
+    EXPECT_TRUE(View().Magnifier().shown);
+    EXPECT_EQ(View().Magnifier().level, 5);
     // 1003 cancels the running command.
     TestCommand command;
     View().SetRunningCommand(&command);
