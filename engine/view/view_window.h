@@ -196,7 +196,7 @@ public:
     // ---- window API: hover text, waiting for a point, base point, cursor, paper, magnifier, commands ----
     // (view_hover.cpp, view_wait.cpp, view_paper.cpp, view_command.cpp)
     // Until the displayed block can be chosen through the view, tests and hosts' stand-ins set it here.
-    void SetDisplayedBlockForTests(VzDrawing* drawing, VzDbBlock* block) { drawing_ = drawing, block_ = block; }
+    void SetDisplayedBlockForTests(VzDrawing* drawing, VzDbBlock* block) { drawing_ = drawing; block_ = block; }
 
     // The hover text: at most kHoverTextMax characters drawn at a client pixel over every paint, in the
     // default GUI font on an opaque background. Kinds of alignment: 1 bottom centre, 2 bottom right,
