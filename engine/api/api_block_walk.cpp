@@ -47,6 +47,14 @@ HANDLE WalkFromEntity(HANDLE hBlock, HANDLE hEnt, bool forward) {
 
 }  // namespace
 
+VzDbEntity* FindEntityByHexId(const VzDbBlock& block, const char16_t* hexId) {
+    // One character more than an id can have is enough to tell a text that is too long (id 0).
+    const std::u16string_view text = HostText(hexId, 17);
+    if (text.empty())
+        return nullptr;
+    return block.FindEntityById(ParseHexHandle(text));
+}
+
 VZ_API HANDLE vzBlockGetFirstEnt(HANDLE hBlock) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
@@ -78,21 +86,14 @@ VZ_API HANDLE vzBlockGetEntByID(HANDLE hBlock, int Id) {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
         if (!block)
             return nullptr;
-        // The 32-bit id is sign-extended to the 64-bit object id.
-        return block->FindEntityById(static_cast<uint64_t>(static_cast<int64_t>(Id)));
+        return block->FindEntityById(SignExtendedId(Id));
     });
 }
 
 VZ_API HANDLE vzBlockGetEntByIDH(HANDLE hBlock, const char16_t* szHexId) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
         VzDbBlock* block = MainHandle(AsBlock(hBlock));
-        if (!block)
-            return nullptr;
-        // One character more than an id can have is enough to tell a text that is too long (id 0).
-        const std::u16string_view text = HostText(szHexId, 17);
-        if (text.empty())
-            return nullptr;
-        return block->FindEntityById(ParseHexHandle(text));
+        return block ? FindEntityByHexId(*block, szHexId) : nullptr;
     });
 }
 

@@ -3,29 +3,10 @@
 // export that takes a view checks the handle first: a null, freed or foreign handle, or a view whose
 // system window is gone, sets error code 1 and gives the failure value; a good one sets 0.
 
-#include "api/api_frame.h"
+#include "api/api_window_check.h"
 #include "api/vizenta.h"
 #include "platform/window.h"
 #include "view/view_window.h"
-
-namespace {
-
-VzWindow* CheckedView(HANDLE handle) { return MainHandle(VzWindow::FromHandle(handle)); }
-
-// Runs `op` on a checked view, held in use for the call: a view change tells the host, whose procedure
-// may delete the view. 0 for a bad handle; else op's result.
-template <class F>
-BOOL OnView(HANDLE handle, F&& op) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = CheckedView(handle);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);
-        return op(*view);
-    });
-}
-
-}  // namespace
 
 VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {

@@ -37,6 +37,7 @@ const char* ModalKindName(VzModalKind kind) {
         case VzModalKind::FolderDialog: return "folder dialog";
         case VzModalKind::ColorChooser: return "colour chooser";
         case VzModalKind::PopupMenu: return "popup menu";
+        case VzModalKind::PointWait: return "wait for a point";
     }
     return "modal window";
 }

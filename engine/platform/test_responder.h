@@ -19,7 +19,8 @@
 #include "platform/menu.h"
 #include "platform/win_defs.h"
 
-enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu };
+// PointWait: a view waiting for the user's next press (press_wait.h).
+enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu, PointWait };
 
 // What a script sees of the modal window it answers.
 struct VzModal {
@@ -27,7 +28,7 @@ struct VzModal {
     HWND window = nullptr;    // the open dialog or message box (its controls can be read, filled and pressed)
     int templateId = 0;       // dialogs: the template's id
     std::u16string caption;   // dialogs and message boxes: the caption; file and folder dialogs: the title
-    std::u16string text;      // message boxes: the text
+    std::u16string text;      // message boxes: the text; point waits: the prompt
     uint32_t type = 0;        // message boxes: MB_ type
     VzFileDialogRequest* file = nullptr;  // file dialogs: the request to fill
     std::u16string* folder = nullptr;     // folder dialogs: the folder to fill
@@ -39,7 +40,8 @@ struct VzModal {
 // A script. Dialogs: it runs inside the dialog's own event loop once the dialog is shown and acts on it,
 // normally ending it (TestClick on OK); the dialog is reported and cancelled if still open afterwards; the
 // return value is ignored. Message boxes: runs inside the box's loop; a nonzero return value is the answer
-// (otherwise the button the script pressed). File, folder and colour dialogs: fills the request and returns
+// (otherwise the button the script pressed). Point waits: runs inside the wait's loop and ends it with a
+// press (TestMouse, TestKey); the return value is ignored. File, folder and colour dialogs: fills the request and returns
 // 1 (confirmed) or 0 (cancelled). Menus: returns the chosen id (0: dismissed).
 using VzModalScript = std::function<intptr_t(VzModal&)>;
 

@@ -123,12 +123,14 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
     }
     case WM_MOUSEMOVE:
         view->mouseOutside_ = false;
+        view->NoteCursor(x, y);
         view->OnMouseMove(wParam, x, y, false);
         if (!view->panning_)
             view->previousPixel_ = {x, y};
         return true;
     case WM_LBUTTONDOWN:
-        view->OnLButtonDown(wParam, x, y);
+        if (!view->TakePickedPoint(x, y))
+            view->OnLButtonDown(wParam, x, y);
         return true;
     case WM_LBUTTONUP:
         view->OnLButtonUp(x, y);

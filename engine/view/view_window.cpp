@@ -132,6 +132,7 @@ void VzWindow::Paint(VzDC& dc) {
     const VzPixelRect r = GetClientRect();
     dc.FillSolidRect(VzRect{r.left, r.top, r.right, r.bottom}, background_);
     OnRender(dc);
+    DrawHoverText(dc);
 }
 
 void VzWindow::OnRender(VzDC&) {}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "database/layout_page.h"
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
@@ -10,6 +13,14 @@
 
 class VzDbBlock;
 class VzDrawing;
+
+// A command running in a view, as the view sees it (the command layer's commands derive from it): the view
+// ends it when it must stop, with `cancel` set when it is cancelled rather than finished.
+class VzViewCommand {
+public:
+    virtual ~VzViewCommand() = default;
+    virtual void Finish(bool cancel) = 0;
+};
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
 // pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
@@ -182,6 +193,88 @@ public:
     // How many times the view changed (OnViewChanged ran); for callers that wait for a change.
     uint64_t ViewChangeCount() const { return viewChanges_; }
 
+    // ---- window API: hover text, waiting for a point, base point, cursor, paper, magnifier, commands ----
+    // (view_hover.cpp, view_wait.cpp, view_paper.cpp, view_command.cpp)
+    // Until the displayed block can be chosen through the view, tests and hosts' stand-ins set it here.
+    void SetDisplayedBlockForTests(VzDrawing* drawing, VzDbBlock* block) { drawing_ = drawing; block_ = block; }
+
+    // The hover text: at most kHoverTextMax characters drawn at a client pixel over every paint, in the
+    // default GUI font on an opaque background. Kinds of alignment: 1 bottom centre, 2 bottom right,
+    // 3 baseline left, 4 baseline centre, 5 baseline right, 6 top left, 7 top centre, 8 top right, any
+    // other bottom left. An empty text hides it; the view repaints when what shows changes.
+    static constexpr size_t kHoverTextMax = 63;
+    static constexpr COLORREF kHoverTextColor = 0x000000;
+    static constexpr COLORREF kHoverFillColor = 0xC8FFFF;
+    void SetHoverText(std::u16string_view text, int32_t x, int32_t y, int32_t kind);
+    const std::u16string& HoverText() const { return hoverText_; }
+    VzPixelPoint HoverPosition() const { return hoverAt_; }
+    uint32_t HoverAlign() const { return hoverAlign_; }
+    static uint32_t HoverAlignOfKind(int32_t kind);
+
+    // Waits for the user to pick a point (a nested loop): true with the point of a left press in the view
+    // (a press elsewhere also ends the wait; the point then stays (0, 0)), false for a right press, Esc or
+    // the application quitting. The prompt key's language text shows as the view's prompt meanwhile.
+    bool WaitPoint(std::u16string_view promptKey, VzDPoint* point);
+    bool IsWaitingForPoint() const { return waitingForPoint_; }
+    static constexpr size_t kPromptMax = 255;
+    const std::u16string& PromptText() const { return prompt_; }
+
+    // The base point of rubber bands and object snap: setting it keeps the one set before as the previous
+    // base point; clearing drops both.
+    void SetBasePoint(bool on, double x, double y);
+    bool BaseValid() const { return baseValid_; }
+    VzDPoint BasePoint() const { return base_; }
+    bool PreviousBaseValid() const { return previousBaseValid_; }
+    VzDPoint PreviousBasePoint() const { return previousBase_; }
+
+    // The cursor as the last mouse move over the view left it: its pixel and that pixel's drawing point at
+    // the time of the move.
+    VzPixelPoint CursorPixel() const { return cursorPixel_; }
+    VzDPoint CursorPoint() const { return cursorPoint_; }
+
+    // The view's own page record (its paper, the paper's lower-left corner in drawing units, the length
+    // unit) and whether the paper outline is shown.
+    const VzLayoutPage& Page() const { return page_; }
+    // False (nothing changed) for a position that is not finite.
+    bool SetPaperPosition(double x, double y);
+    bool SetPaperSizeById(int32_t id, bool landscape);
+    bool SetPaperSize(double width, double height);
+    // Showing the paper also makes the page's unit millimetres.
+    void ShowPaper(bool on);
+    bool PaperShown() const { return paperShown_; }
+
+    // The magnifier's settings: size 50..500 pixels each way (a size outside keeps the old one), level
+    // 0..5, flags (bit 0: a cross at the centre; negative keeps the old flags). No repaint.
+    struct MagnifierSettings {
+        bool shown = false;
+        int32_t width = 200, height = 200, level = 2, flags = 1;
+    };
+    void SetMagnifier(bool shown, int32_t width, int32_t height, int32_t level, int32_t flags);
+    const MagnifierSettings& Magnifier() const { return magnifier_; }
+
+    // The command running in the view, or null. The command layer sets it while its command runs.
+    VzViewCommand* RunningCommand() const { return command_; }
+    void SetRunningCommand(VzViewCommand* command) { command_ = command; }
+    // Ends the running command as cancelled (its Finish runs with `cancel` set) and clears the prompt and
+    // the base points; nothing without one.
+    void CancelCommand();
+    // Runs a command by id with its parameter: view commands 31..40, magnifier commands 71 (on), 72 (off) and
+    // 74..79 (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
+    // (RunCommand). True when the command ran.
+    bool ExecuteCommand(int32_t id, int32_t param);
+    // Whether the displayed block is a block definition being edited (neither model space nor a layout).
+    bool IsEditingBlock() const;
+    // Opens the typed-input box of the view; false when it could not be opened.
+    virtual bool InputCommandText();
+    // Ends the editing of a block definition and shows the block shown before.
+    virtual void CloseBlockEdit();
+
+    // The command window and the property window attached to the view (null: none).
+    void* CommandWindow() const { return commandWindow_; }
+    void SetCommandWindow(void* window) { commandWindow_ = window; }
+    void* PropertyWindow() const { return propertyWindow_; }
+    void SetPropertyWindow(void* window) { propertyWindow_ = window; }
+
 protected:
     void OnViewChanged() override;
     // Layout tab strip notifications: a tab is about to be selected / was right-clicked. The base view
@@ -204,6 +297,8 @@ protected:
     virtual bool OnCommand(int32_t id);
     // A timer of the view went off; true when it was one the view handles.
     virtual bool OnTimer(uintptr_t id);
+    // A command of the command layer by id; the base view has none (false).
+    virtual bool RunCommand(int32_t id, int32_t param);
 
     // Ruler painters of the top and left frames while the rulers are shown; the base view paints them
     // as plain frames.
@@ -229,6 +324,14 @@ private:
     void PaintFrame(HWND frame, VzDC& dc, const VzRect& area);
     // Stores the system window's client size (with a refit) after a move or size.
     void TakeClientSize();
+    // Draws the hover text over a paint.
+    void DrawHoverText(VzDC& dc) const;
+    // A mouse move over the view: keeps the cursor's pixel and drawing point.
+    void NoteCursor(int32_t x, int32_t y);
+    // A left press while the view waits for a point: its drawing point becomes the picked point and the
+    // press does nothing else (true). False when the view is not waiting.
+    bool TakePickedPoint(int32_t x, int32_t y);
+    static VzLayoutPage InitialPage();
 
     static VzWindow* focusedView_;
 
@@ -254,6 +357,25 @@ private:
     bool panning_ = false;
     bool notificationsSuspended_ = false;
     VzPixelPoint previousPixel_{};
+
+    // ---- window API state ----
+    std::u16string hoverText_;
+    VzPixelPoint hoverAt_{};
+    uint32_t hoverAlign_ = TA_BOTTOM;
+    bool waitingForPoint_ = false;
+    VzDPoint pickedPoint_{};
+    VzPixelPoint waitPixel_{};  // the cursor pixel when the wait began; the cursor overlay reports moves off it
+    std::u16string prompt_;
+    bool baseValid_ = false, previousBaseValid_ = false;
+    VzDPoint base_{}, previousBase_{};
+    VzPixelPoint cursorPixel_{};
+    VzDPoint cursorPoint_{};
+    VzLayoutPage page_ = InitialPage();
+    bool paperShown_ = false;
+    MagnifierSettings magnifier_;
+    VzViewCommand* command_ = nullptr;
+    void* commandWindow_ = nullptr;
+    void* propertyWindow_ = nullptr;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

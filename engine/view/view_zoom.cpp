@@ -112,7 +112,10 @@ bool VzWindow::SetViewHeight(double h) {
 
 void VzWindow::ZoomCenterScale(double x, double y, double u) {
     const double w = s_.clientWidth, h = s_.clientHeight;
-    if (!(u >= s_.minScale) || u > s_.zoomOutLimit) {
+    // Extents without width and height give a zoom-out limit of 0, which bounds nothing (as for the zoom
+    // by a factor): otherwise no scale could ever be set.
+    const bool aboveLimit = s_.zoomOutLimit > 0 && u > s_.zoomOutLimit;
+    if (!(u >= s_.minScale) || aboveLimit) {
         const double hw = s_.target.Width() / 2, hh = s_.target.Height() / 2;
         ShowRect({x - hw, y - hh, x + hw, y + hh});
     } else {

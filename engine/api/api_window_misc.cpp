@@ -1,0 +1,96 @@
+// Zooming to an entity, running commands by id, asking whether a view may close, a message box over a view,
+// attaching the command and property windows, the magnifier, and exports kept only for the interface.
+
+#include "api/api_window_check.h"
+#include "api/api_window_file.h"
+#include "api/vizenta.h"
+#include "database/entity.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "service/engine_globals.h"
+#include "view/view_window.h"
+
+VZ_API BOOL vzWndZoomEnt(HANDLE hVzWnd, HANDLE hEnt, double Factor) {
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        VzDbEntity* e = AsEntity(hEnt);
+        if (!e || e->IsErased())
+            return 0;
+        e->UpdateIfChanged();
+        VzDRect box{e->extents.x1, e->extents.y1, e->extents.x2, e->extents.y2};
+        // Factors of 1, 0 and below, 100 and above show the entity's box as it is.
+        if (Factor > 0 && Factor < 100 && Factor != 1)
+            box = box.Scaled(Factor);
+        // A locked view stays; an entity without extents shows the view's extents.
+        v.ZoomWindow(box, true);
+        return 1;
+    });
+}
+
+VZ_API BOOL vzWndExeCommand(HANDLE hVzWnd, int idCommand, int Prm) {
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        if (IsViewFileCommand(idCommand))
+            return RunViewFileCommand(v, idCommand);
+        return v.ExecuteCommand(idCommand, Prm) ? 1 : 0;
+    });
+}
+
+VZ_API BOOL vzWndOnClose(HANDLE hVzWnd) {
+    // A dead view never keeps the host from closing: 1 for a bad handle too.
+    return OnViewOr(BOOL{1}, hVzWnd, [](VzWindow& v) {
+        if (v.RunningCommand()) {
+            v.ExecuteCommand(1003, 0);
+            return 0;
+        }
+        if (v.IsEditingBlock()) {
+            v.CloseBlockEdit();
+            return 0;
+        }
+        return 1;
+    });
+}
+
+VZ_API int vzWndMessage(HANDLE hVzWnd, const char16_t* szText, UINT Type) {
+    return OnViewOr(0, hVzWnd, [&](VzWindow& v) {
+        // The box takes the keyboard focus while it is open; whoever had it gets it back.
+        HWND focus = GetFocus();
+        const int answer = VzMessageBox(v.Window(), HostText(szText), EngineGlobals().messageCaption, Type);
+        if (focus && IsWindow(focus))
+            SetFocus(focus);
+        return answer;
+    });
+}
+
+namespace {
+
+// The command window and the property window are engine objects that no host can hold yet: a handle that
+// is not one of them is refused (0, error code 0) without being read; null detaches.
+BOOL AttachWindow(HANDLE hVzWnd, HANDLE window, void (VzWindow::*attach)(void*)) {
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        if (window)
+            return 0;
+        (v.*attach)(nullptr);
+        return 1;
+    });
+}
+
+}  // namespace
+
+VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
+    return AttachWindow(hVzWnd, hCmdwin, &VzWindow::SetCommandWindow);
+}
+
+VZ_API BOOL vzWndSetProps(HANDLE hVzWnd, HANDLE hProps) {
+    return AttachWindow(hVzWnd, hProps, &VzWindow::SetPropertyWindow);
+}
+
+VZ_API BOOL vzWndMagnifier(HANDLE hVzWnd, BOOL bOn, int Width, int Height, int Level, int Flags) {
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.SetMagnifier(bOn != 0, Width, Height, Level, Flags);
+        return 1;
+    });
+}
+
+// Kept for the interface: they do nothing and answer 0.
+VZ_API BOOL vzWndEmulator(HANDLE) { return 0; }
+VZ_API BOOL vzGbrLoad(const char16_t*) { return 0; }
+VZ_API BOOL vzGbrClose() { return 0; }

@@ -1,0 +1,48 @@
+// Commands run in a view by id, the cancelling of a running command, and the hooks the command and block
+// editing layers fill in.
+
+#include "database/block.h"
+#include "view/view_window.h"
+
+void VzWindow::CancelCommand() {
+    VzViewCommand* command = command_;
+    if (!command)
+        return;
+    // Forgotten first: a command whose Finish asks the view about itself sees none running.
+    command_ = nullptr;
+    command->Finish(true);
+    prompt_.clear();
+    baseValid_ = previousBaseValid_ = false;
+}
+
+bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
+    if (id >= 31 && id <= 40)
+        return RunViewCommand(id);
+    switch (id) {
+    case 71:
+    case 72:
+        SetMagnifier(id == 71, 0, 0, -1, -1);
+        Redraw();
+        return true;
+    case 74: case 75: case 76: case 77: case 78: case 79:
+        SetMagnifier(magnifier_.shown, 0, 0, id - 74, -1);
+        Redraw();
+        return true;
+    case 1003:
+        CancelCommand();
+        Redraw();
+        return true;
+    default:
+        return RunCommand(id, param);
+    }
+}
+
+bool VzWindow::RunCommand(int32_t, int32_t) { return false; }
+
+bool VzWindow::IsEditingBlock() const {
+    return block_ && block_->kind != kVzBlockModel && block_->kind != kVzBlockLayout;
+}
+
+bool VzWindow::InputCommandText() { return false; }
+
+void VzWindow::CloseBlockEdit() {}

@@ -1,0 +1,66 @@
+#pragma once
+
+// A view in a host widget, 200 x 100 pixels at one drawing unit per pixel over (0, 0)-(200, 100), showing
+// the model space of a drawing of its own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/events.h"
+#include "database/selection_settings.h"
+#include "entities/linear/line.h"
+#include "platform/gui_app.h"
+#include "platform/test_responder.h"
+#include "platform/window.h"
+#include "view/view_window.h"
+
+class WindowApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGuiApplication());
+        host_ = TestMakeHostWidget(400, 300);
+        ASSERT_NE(host_, nullptr);
+        h_ = vzCreateWindow(host_, 0);
+        ASSERT_NE(h_, nullptr);
+        ASSERT_TRUE(vzWndResize(h_, 0, 0, 200, 100));
+        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+        drawing_ = std::make_unique<VzDrawing>();
+        drawing_->ResetToDefaults();
+        ms_ = drawing_->ModelSpace();
+        ASSERT_NE(ms_, nullptr);
+        View().SetDisplayedBlockForTests(drawing_.get(), ms_);
+        PumpWindowMessages(host_);
+    }
+    void TearDown() override {
+        vzWndGetEntity(-1);
+        EngineEventState().Reset();
+        EngineSelSettings().Reset();
+        if (h_)
+            vzDeleteWindow(h_);
+        if (host_)
+            TestDestroyHostWidget(host_);
+    }
+    VzWindow& View() { return *VzWindow::FromHandle(h_); }
+    HWND Wnd() { return View().Window(); }
+    VzDbLine* Line(double x0, double y0, double x1, double y1) {
+        VzDbLine* line = ms_->AddLine(CGePoint{x0, y0}, CGePoint{x1, y1});
+        line->Update();
+        return line;
+    }
+    // The client pixel of a drawing point.
+    VzPixelPoint Pixel(double x, double y) {
+        int px = 0, py = 0;
+        EXPECT_TRUE(vzWndCoordFromDrw(h_, x, y, &px, &py));
+        return {px, py};
+    }
+
+    HWND host_ = nullptr;
+    HANDLE h_ = nullptr;
+    std::unique_ptr<VzDrawing> drawing_;
+    VzDbBlock* ms_ = nullptr;
+};
