@@ -1,31 +1,14 @@
 // The host's view windows: vzCreateWindow, vzDeleteWindow and the vzWnd... / vzCoord... exports that
 // size, repaint, zoom and pan a view and convert between its pixels and drawing coordinates. Every
 // export that takes a view checks the handle first: a null, freed or foreign handle, or a view whose
-// system window is gone, sets error code 1 and gives the failure value; a good one sets 0.
+// system window is gone, sets error code 1 and gives the failure value; a good one sets 0. Those that
+// repaint, size or zoom first bring the displayed block up to date (its extents may have changed).
 
 #include "api/api_frame.h"
+#include "api/api_view.h"
 #include "api/vizenta.h"
 #include "platform/window.h"
 #include "view/view_window.h"
-
-namespace {
-
-VzWindow* CheckedView(HANDLE handle) { return MainHandle(VzWindow::FromHandle(handle)); }
-
-// Runs `op` on a checked view, held in use for the call: a view change tells the host, whose procedure
-// may delete the view. 0 for a bad handle; else op's result.
-template <class F>
-BOOL OnView(HANDLE handle, F&& op) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = CheckedView(handle);
-        if (!view)
-            return 0;
-        VzWindow::InUse inUse(view);
-        return op(*view);
-    });
-}
-
-}  // namespace
 
 VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
@@ -58,11 +41,18 @@ VZ_API BOOL vzDeleteWindow(HANDLE hVzWnd) {
 }
 
 VZ_API BOOL vzWndResize(HANDLE hVzWnd, int X, int Y, int Width, int Height) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.Resize(X, Y, Width, Height); });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        return v.Resize(X, Y, Width, Height);
+    });
 }
 
 VZ_API BOOL vzWndRedraw(HANDLE hVzWnd) {
-    return OnView(hVzWnd, [](VzWindow& v) { return v.Redraw(), 1; });
+    return OnView(hVzWnd, [](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.Redraw();
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndSetExtents(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
@@ -76,19 +66,35 @@ VZ_API BOOL vzWndSetExtents(HANDLE hVzWnd, double X0, double Y0, double X1, doub
 }
 
 VZ_API BOOL vzWndZoomRect(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomRect(X0, Y0, X1, Y1), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomRect(X0, Y0, X1, Y1);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomScale(HANDLE hVzWnd, double Factor) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomByFactor(Factor, false, 0, 0), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomByFactor(Factor, false, 0, 0);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomMove(HANDLE hVzWnd, double dX, double dY) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.Pan(dX, dY), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.Pan(dX, dY);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomPos(HANDLE hVzWnd, double X, double Y, double UnitsPerPixel) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomCenterScale(X, Y, UnitsPerPixel), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomCenterScale(X, Y, UnitsPerPixel);
+        return 1;
+    });
 }
 
 namespace {
