@@ -12,6 +12,7 @@
 #include "database/external_drawings.h"
 #include "database/layer.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/linear/shape.h"
 #include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
 #include "platform/message_box.h"
@@ -32,6 +33,9 @@ VzDRect ExtentsOf(const VzDbBlock& block) {
 bool IsSheet(const VzDbBlock& block) { return block.kind == kVzBlockModel || block.kind == kVzBlockLayout; }
 
 bool IsLiveBlock(const VzDbBlock* block) { return block && LiveObjects().IsLive(block, VzLiveKind::Block); }
+
+// The block definition that holds a shape's members while they are edited (one per drawing at a time).
+constexpr char16_t kShapeEditBlockName[] = u"_Shape_tmp_block_";
 
 }  // namespace
 
@@ -198,6 +202,28 @@ bool VzWindow::OpenBlockEdit(VzDbBlock* block) {
     }
     ZoomExtents();
     ClearZoomStack();
+    return true;
+}
+
+bool VzWindow::OpenShapeEdit(VzDbShape* shape) {
+    if (!LiveBlock() || !shape || !LiveObjects().IsLive(shape, VzLiveKind::Entity) || shape->type != kEntTypeShape ||
+        !shape->owner || shape->owner->GetDrawing() != drawing_)
+        return false;
+    VzDbBlockTable& blocks = drawing_->Blocks();
+    bool found = false;
+    VzDbBlock* members = blocks.FindOrAdd(kShapeEditBlockName, &found);
+    if (!members || found)
+        return false;
+    // An empty shape has nothing to edit, and a block left behind would refuse every later shape edit.
+    if (!members->LoadShapeMembers(shape)) {
+        blocks.Remove(members);
+        return false;
+    }
+    if (!OpenBlockEdit(members)) {
+        members->EndShapeEdit();
+        blocks.Remove(members);
+        return false;
+    }
     return true;
 }
 

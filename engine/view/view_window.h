@@ -13,6 +13,7 @@
 #include "view/layout_tabs.h"
 
 class VzDbBlock;
+class VzDbShape;
 class VzDrawing;
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -207,6 +208,10 @@ public:
     // Opens a block definition for editing in the view; nested opens return to the block shown before the
     // first one. False for null.
     bool OpenBlockEdit(VzDbBlock* block);
+    // Opens the members of a shape of the drawing shown for editing, in a block of their own that closing
+    // stores back into the shape (curves only) and removes. False while another shape is edited and for
+    // an empty shape.
+    bool OpenShapeEdit(VzDbShape* shape);
     // Ends editing: shows the block shown before, moving the references of the edited block when its base
     // point moved and the user wants them to stay where they are on the sheet. False when no block
     // definition is shown.

@@ -12,7 +12,10 @@
 #include "database/drawing.h"
 #include "database/events.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/linear/circle.h"
 #include "entities/linear/line.h"
+#include "entities/linear/point.h"
+#include "entities/linear/shape.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
@@ -159,6 +162,23 @@ TEST_F(ViewBlockTest, TheViewTakesExtentsAndPageFromTheBlock) {
     EXPECT_EQ(View().state().extents, (VzDRect{-50, 0, 400, 300}));
 }
 
+// Model space with its limits on refits the view while it is refreshed; the view it comes back to is still
+// the one it had, not the one on screen when it was chosen.
+TEST_F(ViewBlockTest, ABlockComesBackWithItsOwnViewAlsoWithLimits) {
+    drawing_.limits = {0, 0, 400, 300};
+    drawing_.limitsOn = 1;
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
+    ASSERT_TRUE(vzWndZoomRect(h_, 100, 100, 140, 130));
+    const VzDRect zoomed = View().Visible();
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
+    const VzDRect sheet = View().Visible();
+    ASSERT_NE(sheet, zoomed);
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
+    EXPECT_EQ(View().Visible(), zoomed);
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
+    EXPECT_EQ(View().Visible(), sheet);
+}
+
 TEST_F(ViewBlockTest, NextAndPreviousLayoutWalkTheSheets) {
     ASSERT_TRUE(vzWndSetBlock(h_, model_));
     EXPECT_TRUE(View().ShowNextLayout());
@@ -234,6 +254,33 @@ TEST_F(ViewBlockTest, AMovedBasePointMovesTheReferencesWhenTheUserSaysNo) {
     }
     // A base point that did not move asks nothing.
     ASSERT_TRUE(View().OpenBlockEdit(door_));
+    ASSERT_TRUE(View().CloseBlockEdit());
+}
+
+// A shape's members are edited in a block of their own: closing keeps the curves (a line, a circle), drops
+// what a shape cannot hold (a point) and removes the block, so the next shape edit can begin.
+TEST_F(ViewBlockTest, ShapeEditingKeepsTheCurvesAndRemovesItsBlock) {
+    VzDbEntity* line = model_->AddLine({0, 0}, {10, 0});
+    VzDbEntity* circle = model_->AddCircle({5, 5}, 2);
+    ASSERT_TRUE(line && circle);
+    ASSERT_TRUE(model_->SelectEntity(line, true));
+    ASSERT_TRUE(model_->SelectEntity(circle, true));
+    VzDbShape* shape = model_->AddShapeFromSel(true);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->MemberCount(), 2u);
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
+    const size_t blocks = drawing_.Blocks().Count();
+    ASSERT_TRUE(View().OpenShapeEdit(shape));
+    VzDbBlock* members = View().DisplayedBlock();
+    EXPECT_EQ(members->GetName(), u"_Shape_tmp_block_");
+    EXPECT_EQ(members->LiveEntityCount(), 2u);
+    EXPECT_FALSE(View().OpenShapeEdit(shape));  // one shape at a time
+    ASSERT_NE(members->AddPoint({3, 3}), nullptr);
+    ASSERT_TRUE(View().CloseBlockEdit());
+    EXPECT_EQ(View().DisplayedBlock(), model_);
+    EXPECT_EQ(shape->MemberCount(), 2u);
+    EXPECT_EQ(drawing_.Blocks().Count(), blocks);
+    ASSERT_TRUE(View().OpenShapeEdit(shape));
     ASSERT_TRUE(View().CloseBlockEdit());
 }
 

@@ -121,6 +121,10 @@ TEST_F(ViewTabsTest, TheStripShowsOneTabPerSheetAlongTheBottomEdge) {
     ASSERT_TRUE(vzWndSetBlock(h_, model_));
     EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Model", u"Sheet A"}));
     EXPECT_EQ(CurrentId(), model_->key);
+    // A view that stops showing the drawing drops its tabs with it.
+    ASSERT_TRUE(vzWndSetBlock(h_, nullptr));
+    EXPECT_EQ(Tabs().TabCount(), 0u);
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
     // The strip sits right under the view, across the whole placement, down to its bottom edge.
     VzRect strip, view;
     ASSERT_TRUE(GetWindowRect(Tabs().Window(), &strip));
