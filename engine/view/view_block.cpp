@@ -177,6 +177,17 @@ bool VzWindow::ZoomSelection() {
     return true;
 }
 
+bool VzWindow::RunBlockCommand(int32_t id) {
+    switch (id) {
+    case 52: ZoomSelection(); return true;
+    case 53: ShowNextLayout(); return true;
+    case 54: ShowPrevLayout(); return true;
+    case 55: ShowModelSpace(); return true;
+    case 439: CloseBlockEdit(); return true;
+    default: return false;
+    }
+}
+
 void VzWindow::SetClipRectMode(bool on) {
     if (on == clipRectMode_)
         return;

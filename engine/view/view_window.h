@@ -222,6 +222,9 @@ public:
     VzDbBlock* BlockBeforeEdit() const { return editReturn_; }
     // Shows the selected entities with room around them; false without a selection or a block.
     bool ZoomSelection();
+    // Runs a command of the displayed block by id: 52 zoom to the selection, 53 next layout, 54 previous
+    // layout, 55 model space, 439 close the block editor; false for other ids.
+    bool RunBlockCommand(int32_t id);
     // While on, the clip-rectangle commands edit model space's clip rectangles and no other block is shown.
     bool ClipRectMode() const { return clipRectMode_; }
     void SetClipRectMode(bool on);

@@ -194,10 +194,17 @@ TEST_F(ViewBlockTest, NextAndPreviousLayoutWalkTheSheets) {
     EXPECT_TRUE(View().ShowModelSpace());
     EXPECT_EQ(View().DisplayedBlock(), model_);
     EXPECT_FALSE(View().ShowModelSpace());
+    // The same through the view's commands (menus, accelerators).
+    SendMessage(View().Window(), WM_COMMAND, 53, 0);
+    EXPECT_EQ(View().DisplayedBlock(), layout1_);
+    SendMessage(View().Window(), WM_COMMAND, 55, 0);
+    EXPECT_EQ(View().DisplayedBlock(), model_);
     ASSERT_TRUE(View().OpenBlockEdit(door_));
     EXPECT_FALSE(View().ShowNextLayout());
     EXPECT_FALSE(View().ShowPrevLayout());
     EXPECT_FALSE(View().ShowModelSpace());
+    SendMessage(View().Window(), WM_COMMAND, 439, 0);
+    EXPECT_EQ(View().DisplayedBlock(), model_);
 }
 
 TEST_F(ViewBlockTest, NestedEditsCloseBackToTheFirstBlock) {

@@ -159,8 +159,9 @@ TEST_F(ViewTabsTest, ClickingATabShowsItsBlockAndTellsTheHost) {
             EXPECT_EQ(e.drawing, &drawing_);
             EXPECT_EQ(e.block, sheetA_);
         }
-        if (e.id == VZ_EVENT_LAYERTABLE)
+        if (e.id == VZ_EVENT_LAYERTABLE) {
             EXPECT_EQ(e.drawing, &drawing_);
+        }
     }
     // The tab of the block shown changes nothing.
     g_heard.clear();
