@@ -34,6 +34,15 @@ bool IsSheet(const VzDbBlock& block) { return block.kind == kVzBlockModel || blo
 
 bool IsLiveBlock(const VzDbBlock* block) { return block && LiveObjects().IsLive(block, VzLiveKind::Block); }
 
+// The sheet after (or before) the sheet shown in its drawing's block table; null when a block definition
+// or nothing is shown.
+VzDbBlock* NeighbourSheet(VzDbBlock* shown, bool forward) {
+    if (!shown || !IsSheet(*shown))
+        return nullptr;
+    const VzDbBlockTable& blocks = shown->GetDrawing()->Blocks();
+    return forward ? blocks.NextLayout(shown) : blocks.PrevLayout(shown);
+}
+
 // The block definition that holds a shape's members while they are edited (one per drawing at a time).
 constexpr char16_t kShapeEditBlockName[] = u"_Shape_tmp_block_";
 
@@ -152,18 +161,12 @@ bool VzWindow::ShowModelSpace() {
 }
 
 bool VzWindow::ShowNextLayout() {
-    VzDbBlock* block = LiveBlock();
-    if (!block || !IsSheet(*block))
-        return false;
-    VzDbBlock* next = drawing_->Blocks().NextLayout(block);
+    VzDbBlock* next = NeighbourSheet(LiveBlock(), true);
     return next && SetBlock(next, true);
 }
 
 bool VzWindow::ShowPrevLayout() {
-    VzDbBlock* block = LiveBlock();
-    if (!block || !IsSheet(*block))
-        return false;
-    VzDbBlock* prev = drawing_->Blocks().PrevLayout(block);
+    VzDbBlock* prev = NeighbourSheet(LiveBlock(), false);
     return prev && SetBlock(prev, true);
 }
 

@@ -16,6 +16,7 @@
 #include "entities/linear/line.h"
 #include "entities/linear/point.h"
 #include "entities/linear/shape.h"
+#include "hosted_view_test.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
@@ -33,14 +34,11 @@ void RecordId(void* event) {
         g_ids.push_back(r->id);
 }
 
-class ViewBlockTest : public ::testing::Test {
+class ViewBlockTest : public HostedViewTest {
 protected:
     static void SetUpTestSuite() { SetDefaultTexts(); }
     void SetUp() override {
-        ASSERT_TRUE(EnsureGuiApplication());
         g_ids.clear();
-        host_ = TestMakeHostWidget(400, 300);
-        ASSERT_NE(host_, nullptr);
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
         ASSERT_NE(model_->AddLine({0, 0}, {400, 300}), nullptr);
@@ -51,21 +49,9 @@ protected:
         window_ = drawing_.Blocks().FindOrAdd(u"Window", &found);
         ASSERT_TRUE(layout1_ && layout2_ && door_ && window_);
         ASSERT_NE(door_->AddLine({0, 0}, {1, 2}), nullptr);
-        h_ = vzCreateWindow(host_, 0);
-        ASSERT_NE(h_, nullptr);
-        ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 300));
+        MakeView(400, 300, 0);
     }
-    void TearDown() override {
-        EngineEventState().Reset();
-        if (h_)
-            vzDeleteWindow(h_);
-        if (host_)
-            TestDestroyHostWidget(host_);
-    }
-    VzWindow& View() { return *VzWindow::FromHandle(h_); }
 
-    HWND host_ = nullptr;
-    HANDLE h_ = nullptr;
     VzDrawing drawing_;
     VzDbBlock* model_ = nullptr;
     VzDbBlock* layout1_ = nullptr;

@@ -14,6 +14,7 @@
 #include "database/events.h"
 #include "foundation/live_registry.h"
 #include "gui_support/screenshots.h"
+#include "hosted_view_test.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
@@ -54,16 +55,13 @@ std::vector<int32_t> IdsOf(int32_t wanted1, int32_t wanted2) {
     return ids;
 }
 
-class ViewTabsTest : public ::testing::Test {
+class ViewTabsTest : public HostedViewTest {
 protected:
     static void SetUpTestSuite() { SetDefaultTexts(); }
     void SetUp() override {
-        ASSERT_TRUE(EnsureGuiApplication());
         g_heard.clear();
         g_answer = 0;
         g_deleteOn112 = nullptr;
-        host_ = TestMakeHostWidget(600, 400);
-        ASSERT_NE(host_, nullptr);
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
         ASSERT_NE(model_->AddLine({0, 0}, {200, 100}), nullptr);
@@ -72,18 +70,8 @@ protected:
         ASSERT_NE(sheetA_, nullptr);
         ASSERT_NE(hidden_, nullptr);
         hidden_->flags |= kVzRecFlagDeleted;  // the top bit of the flag word: no tab
-        h_ = vzCreateWindow(host_, VzWindow::kStyleLayoutTabs);
-        ASSERT_NE(h_, nullptr);
-        ASSERT_TRUE(vzWndResize(h_, 0, 0, 600, 400));
+        MakeView(600, 400, VzWindow::kStyleLayoutTabs);
     }
-    void TearDown() override {
-        EngineEventState().Reset();
-        if (h_)
-            vzDeleteWindow(h_);
-        if (host_)
-            TestDestroyHostWidget(host_);
-    }
-    VzWindow& View() { return *VzWindow::FromHandle(h_); }
     CWndTabs& Tabs() { return *View().Tabs(); }
     void Listen() {
         for (int id : {VZ_EVENT_VIEWBLOCK, VZ_EVENT_LAYERTABLE, VZ_EVENT_WNDTAB, VZ_EVENT_WNDVIEW})
@@ -107,8 +95,6 @@ protected:
     }
     uint64_t CurrentId() { return Tabs().CurrentTab() ? Tabs().CurrentTab()->GetId() : 0; }
 
-    HWND host_ = nullptr;
-    HANDLE h_ = nullptr;
     VzDrawing drawing_;
     VzDbBlock* model_ = nullptr;
     VzDbBlock* sheetA_ = nullptr;
