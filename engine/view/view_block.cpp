@@ -119,13 +119,17 @@ void VzWindow::UpdateFromBlock() {
         return;
     block->upToDate = block->UpdateChanged(true);
     SetViewExtents(ExtentsOf(*block), true);
-    if (block->kind == kVzBlockLayout && block->page)
+    VzDrawing& d = *drawing_;
+    // Layouts show their paper on the layout background, everything else the model-space background.
+    if (block->kind == kVzBlockLayout && block->page) {
         SetPageBox(RectOf(block->page->GetPaperRect()));
-    else
+        background_ = d.units.paperBackColor & 0xFFFFFF;
+    } else {
         SetPageBox({});
+        background_ = d.units.modelBackColor & 0xFFFFFF;
+    }
     if (block->kind != kVzBlockModel)
         clipRectMode_ = false;
-    VzDrawing& d = *drawing_;
     if (d.minPixelSize >= kSmallestMinScale)
         SetMinScale(d.minPixelSize);
     SetLimitsBox(nullptr);

@@ -139,6 +139,12 @@ TEST_F(ViewBlockTest, TheViewTakesExtentsAndPageFromTheBlock) {
     ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
     const CGeLine paper = layout1_->page->GetPaperRect();
     EXPECT_EQ(View().state().page, (VzDRect{paper.x1, paper.y1, paper.x2, paper.y2}));
+    // Each sheet shows on its drawing's background colour.
+    EXPECT_EQ(View().BackgroundColor(), drawing_.units.paperBackColor);
+    drawing_.units.modelBackColor = 0x203040;
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
+    EXPECT_EQ(View().BackgroundColor(), 0x203040u);
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
     ASSERT_TRUE(vzWndSetBlock(h_, window_));
     EXPECT_EQ(View().state().extents, (VzDRect{0, 0, 100, 100}));
     // An entity added behind the view's back is taken in by the next repaint.
