@@ -11,6 +11,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/events.h"
+#include "database/external_drawings.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
@@ -169,6 +170,20 @@ TEST_F(ViewBlockTest, ABlockComesBackWithItsOwnViewAlsoWithLimits) {
     EXPECT_EQ(View().Visible(), zoomed);
     ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
     EXPECT_EQ(View().Visible(), sheet);
+}
+
+// A view that shows a block checks the external drawings on a timer while there are any; a view that
+// shows nothing does not.
+TEST_F(ViewBlockTest, TheExternalDrawingsTimerRunsOnlyWithABlockAndExternalDrawings) {
+    ASSERT_TRUE(vzWndSetBlock(h_, model_));
+    EXPECT_FALSE(KillTimer(View().Window(), VzWindow::kTimerXrefCheck));  // no external drawings
+    ASSERT_NE(FindOrAddXrefDrw(u"elsewhere.vzd"), nullptr);
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
+    ASSERT_TRUE(vzWndSetBlock(h_, nullptr));
+    EXPECT_FALSE(KillTimer(View().Window(), VzWindow::kTimerXrefCheck));
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
+    EXPECT_TRUE(KillTimer(View().Window(), VzWindow::kTimerXrefCheck));
+    InitXrefDrwList();
 }
 
 TEST_F(ViewBlockTest, NextAndPreviousLayoutWalkTheSheets) {
