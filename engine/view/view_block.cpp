@@ -152,7 +152,7 @@ void VzWindow::RefreshViewExtents() {
         SetViewExtents(ExtentsOf(*block), true);
 }
 
-bool VzWindow::IsEditingBlock() const { return block_ && !IsSheet(*block_); }
+bool VzWindow::IsEditingBlock() const { return IsLiveBlock(block_) && !IsSheet(*block_); }
 
 bool VzWindow::ShowModelSpace() {
     VzDbBlock* block = LiveBlock();
