@@ -24,9 +24,8 @@ uint64_t TabId(int id) { return static_cast<uint32_t>(id); }
 // null shows nothing. Any other object is refused and the view keeps what it shows.
 VZ_API BOOL vzWndSetBlock(HANDLE hVzWnd, HANDLE hBlockOrDrw) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        VzWindow* view = CheckedView(hVzWnd);
         if (!view) {
-            SetErrorCode(kVzErrWrongObject);
             VzMessageBox(nullptr, u"hVzWnd invalid", u"ERROR", MB_OK);
             return 0;
         }
