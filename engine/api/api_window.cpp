@@ -1,7 +1,8 @@
 // The host's view windows: vzCreateWindow, vzDeleteWindow and the vzWnd... / vzCoord... exports that
 // size, repaint, zoom and pan a view and convert between its pixels and drawing coordinates. Every
 // export that takes a view checks the handle first: a null, freed or foreign handle, or a view whose
-// system window is gone, sets error code 1 and gives the failure value; a good one sets 0.
+// system window is gone, sets error code 1 and gives the failure value; a good one sets 0. Those that
+// repaint, size or zoom first bring the displayed block up to date (its extents may have changed).
 
 #include "api/api_window_check.h"
 #include "api/vizenta.h"
@@ -39,11 +40,18 @@ VZ_API BOOL vzDeleteWindow(HANDLE hVzWnd) {
 }
 
 VZ_API BOOL vzWndResize(HANDLE hVzWnd, int X, int Y, int Width, int Height) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.Resize(X, Y, Width, Height); });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        return v.Resize(X, Y, Width, Height);
+    });
 }
 
 VZ_API BOOL vzWndRedraw(HANDLE hVzWnd) {
-    return OnView(hVzWnd, [](VzWindow& v) { return v.Redraw(), 1; });
+    return OnView(hVzWnd, [](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.Redraw();
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndSetExtents(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
@@ -57,19 +65,35 @@ VZ_API BOOL vzWndSetExtents(HANDLE hVzWnd, double X0, double Y0, double X1, doub
 }
 
 VZ_API BOOL vzWndZoomRect(HANDLE hVzWnd, double X0, double Y0, double X1, double Y1) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomRect(X0, Y0, X1, Y1), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomRect(X0, Y0, X1, Y1);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomScale(HANDLE hVzWnd, double Factor) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomByFactor(Factor, false, 0, 0), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomByFactor(Factor, false, 0, 0);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomMove(HANDLE hVzWnd, double dX, double dY) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.Pan(dX, dY), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.Pan(dX, dY);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndZoomPos(HANDLE hVzWnd, double X, double Y, double UnitsPerPixel) {
-    return OnView(hVzWnd, [&](VzWindow& v) { return v.ZoomCenterScale(X, Y, UnitsPerPixel), 1; });
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        v.UpdateFromBlock();
+        v.ZoomCenterScale(X, Y, UnitsPerPixel);
+        return 1;
+    });
 }
 
 namespace {

@@ -21,6 +21,7 @@ VZ_API BOOL vzWndZoomEnt(HANDLE hVzWnd, HANDLE hEnt, double Factor) {
         if (Factor > 0 && Factor < 100 && Factor != 1)
             box = box.Scaled(Factor);
         // A locked view stays; an entity without extents shows the view's extents.
+        v.UpdateFromBlock();
         v.ZoomWindow(box, true);
         return 1;
     });
@@ -30,6 +31,9 @@ VZ_API BOOL vzWndExeCommand(HANDLE hVzWnd, int idCommand, int Prm) {
     return OnView(hVzWnd, [&](VzWindow& v) {
         if (IsViewFileCommand(idCommand))
             return RunViewFileCommand(v, idCommand);
+        // Zoom to the extents and to the page show the block as it is now.
+        if (idCommand == 33 || idCommand == 34)
+            v.UpdateFromBlock();
         return v.ExecuteCommand(idCommand, Prm) ? 1 : 0;
     });
 }

@@ -28,6 +28,9 @@ public:
     // (strip height 28), its colours and the button tips of the engine's language.
     explicit CWndTabs(VzLayoutTabsOwner* owner);
 
+    // Stops handing questions to the owner (an owner that goes away while the strip lives on).
+    void DetachOwner() { owner_ = nullptr; }
+
     // The view's frame colours for the tab texts, the current tab's outline with the base line, and the
     // current tab's text.
     void SetFrameColors(COLORREF text, COLORREF currentOutline, COLORREF currentText);

@@ -39,10 +39,4 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
 
 bool VzWindow::RunCommand(int32_t, int32_t) { return false; }
 
-bool VzWindow::IsEditingBlock() const {
-    return block_ && block_->kind != kVzBlockModel && block_->kind != kVzBlockLayout;
-}
-
 bool VzWindow::InputCommandText() { return false; }
-
-void VzWindow::CloseBlockEdit() {}

@@ -93,11 +93,12 @@ void VzWindow::InvalidateFrames() {
     for (HWND frame : frames_)
         if (frame && IsWindow(frame))
             InvalidateRect(frame, nullptr, false);
+    if (tabs_ && tabs_->Window() && IsWindow(tabs_->Window()))
+        InvalidateRect(tabs_->Window(), nullptr, false);
 }
 
 void VzWindow::PaintHorzRuler(VzDC& dc, const VzRect& area) { dc.FillSolidRect(area, kFrameFill); }
 void VzWindow::PaintVertRuler(VzDC& dc, const VzRect& area) { dc.FillSolidRect(area, kFrameFill); }
-void VzWindow::OnTabStripPlaced(const VzRect&) {}
 
 void VzWindow::PaintFrame(HWND frame, VzDC& dc, const VzRect& area) {
     const int kind = frame == frames_[kFrameLeft] ? kFrameLeft : frame == frames_[kFrameTop] ? kFrameTop : kFrameRight;

@@ -28,7 +28,7 @@ void VzWindow::OnLButtonDblClk(int32_t, int32_t) {}
 void VzWindow::OnRButtonDown(int32_t, int32_t) {}
 void VzWindow::OnRButtonUp() {}
 
-bool VzWindow::OnCommand(int32_t id) { return RunViewCommand(id); }
+bool VzWindow::OnCommand(int32_t id) { return RunViewCommand(id) || RunBlockCommand(id); }
 
 bool VzWindow::RunViewCommand(int32_t id) {
     if (id < 31 || id > 40)

@@ -45,6 +45,7 @@ VzWindow::~VzWindow() {
         focusedView_ = nullptr;
     if (EngineEventState().currentWindow == this)
         EngineEventState().currentWindow = nullptr;
+    DestroyTabs();
     DestroyFrames();
     if (window_) {
         // Detach first: the window's last messages must not reach a half-destroyed view.
@@ -76,7 +77,7 @@ VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int wi
     }
     view->window_ = window;
     SetWindowUserData(window, view);
-    if (!view->CreateFrames(parent)) {
+    if (!view->CreateFrames(parent) || !view->CreateTabs(parent)) {
         delete view;
         return nullptr;
     }
@@ -142,6 +143,7 @@ void VzWindow::OnViewChanged() {
         return;
     ++viewChanges_;
     Redraw();
+    RememberViewInBlock();
     // The host hears of the new view last: its procedure may delete the view (InUse keeps the object
     // until the caller is done with it).
     if (VzEventRecord* record = BeginEvent(VZ_EVENT_WNDVIEW)) {
@@ -149,9 +151,6 @@ void VzWindow::OnViewChanged() {
         CallEvent(record);
     }
 }
-
-bool VzWindow::OnTabSelecting(int32_t) { return true; }
-void VzWindow::OnTabRightClick(int32_t) {}
 
 intptr_t VzWindow::WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     auto* view = static_cast<VzWindow*>(GetWindowUserData(window));

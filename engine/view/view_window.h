@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "database/layout_page.h"
+#include "foundation/geometry/ge_point.h"
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "platform/window.h"
 #include "view/coord_space.h"
+#include "view/layout_tabs.h"
 
 class VzDbBlock;
+class VzDbShape;
 class VzDrawing;
 
 // A command running in a view, as the view sees it (the command layer's commands derive from it): the view
@@ -25,7 +29,7 @@ public:
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
 // pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
 // each refuses silently (no change) while the view is locked unless said otherwise.
-class VzWindow : public CCoordSpace {
+class VzWindow : public CCoordSpace, public VzLayoutTabsOwner {
 public:
     static constexpr uint32_t kTag = 0x023B7319u;
     // Why the view was pushed onto the zoom-previous stack. A run of pushes with the same non-zero reason
@@ -100,7 +104,7 @@ public:
     const VzRect& TabStripRect() const { return tabStripRect_; }
     // Switches the rulers and lays the view out again; false when nothing changed.
     bool ShowRulers(bool on);
-    // Invalidates the frame windows without erasing (after each paint of the view).
+    // Invalidates the frame windows and the tab strip without erasing (after each paint of the view).
     void InvalidateFrames();
     // Paints the view into `dc` (the window's back buffer during WM_PAINT): the background, then the
     // render hook. Rendering of the displayed block slots in through OnRender.
@@ -195,9 +199,6 @@ public:
 
     // ---- window API: hover text, waiting for a point, base point, cursor, paper, magnifier, commands ----
     // (view_hover.cpp, view_wait.cpp, view_paper.cpp, view_command.cpp)
-    // Until the displayed block can be chosen through the view, tests and hosts' stand-ins set it here.
-    void SetDisplayedBlockForTests(VzDrawing* drawing, VzDbBlock* block) { drawing_ = drawing; block_ = block; }
-
     // The hover text: at most kHoverTextMax characters drawn at a client pixel over every paint, in the
     // default GUI font on an opaque background. Kinds of alignment: 1 bottom centre, 2 bottom right,
     // 3 baseline left, 4 baseline centre, 5 baseline right, 6 top left, 7 top centre, 8 top right, any
@@ -262,25 +263,73 @@ public:
     // 74..79 (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
     // (RunCommand). True when the command ran.
     bool ExecuteCommand(int32_t id, int32_t param);
-    // Whether the displayed block is a block definition being edited (neither model space nor a layout).
-    bool IsEditingBlock() const;
     // Opens the typed-input box of the view; false when it could not be opened.
     virtual bool InputCommandText();
-    // Ends the editing of a block definition and shows the block shown before.
-    virtual void CloseBlockEdit();
 
     // The command window and the property window attached to the view (null: none).
     void* CommandWindow() const { return commandWindow_; }
     void SetCommandWindow(void* window) { commandWindow_ = window; }
     void* PropertyWindow() const { return propertyWindow_; }
     void SetPropertyWindow(void* window) { propertyWindow_ = window; }
+    // ---- displayed block and block editing (view_block.cpp) ----
+    // Shows `block` (model space, a layout or a block definition) or nothing (null): the view takes the
+    // block's extents, colours and settings, shows the view it last had and tells the host (events 112 and
+    // 303; 103 for null); with `notify` the layout tabs are rebuilt. Showing the block already shown only
+    // refreshes it. False (nothing changed) for a block while the clip-rectangle mode is on.
+    bool SetBlock(VzDbBlock* block, bool notify);
+    // Brings the displayed block up to date and takes from it and its drawing everything the view derives:
+    // extents (event 113), page box, line weights, minimum scale, limits box.
+    void UpdateFromBlock();
+    // Stores the extents box (and the zoom-out limit); with `notify` the host hears of it (event 113).
+    void SetViewExtents(const VzDRect& rect, bool notify);
+    // SetViewExtents from the displayed block when it holds an entity.
+    void RefreshViewExtents();
+    // Model space, the next or the previous layout of the drawing (model space counts as one); false when
+    // there is none to go to or a block definition is edited.
+    bool ShowModelSpace();
+    bool ShowNextLayout();
+    bool ShowPrevLayout();
+    // Opens a block definition for editing in the view; nested opens return to the block shown before the
+    // first one. False for null.
+    bool OpenBlockEdit(VzDbBlock* block);
+    // Opens the members of a shape of the drawing shown for editing, in a block of their own that closing
+    // stores back into the shape (curves only) and removes. False while another shape is edited and for
+    // an empty shape.
+    bool OpenShapeEdit(VzDbShape* shape);
+    // Ends editing: shows the block shown before, moving the references of the edited block when its base
+    // point moved and the user wants them to stay where they are on the sheet. False when no block
+    // definition is shown.
+    bool CloseBlockEdit();
+    bool IsEditingBlock() const;
+    // The block shown when editing began (null when not editing).
+    VzDbBlock* BlockBeforeEdit() const { return editReturn_; }
+    // Shows the selected entities with room around them; false without a selection or a block.
+    bool ZoomSelection();
+    // Runs a command of the displayed block by id: 52 zoom to the selection, 53 next layout, 54 previous
+    // layout, 55 model space, 439 close the block editor; false for other ids.
+    bool RunBlockCommand(int32_t id);
+    // While on, the clip-rectangle commands edit model space's clip rectangles and no other block is shown.
+    bool ClipRectMode() const { return clipRectMode_; }
+    void SetClipRectMode(bool on);
+
+    // ---- layout tabs (view_tabs.cpp) ----
+    // The strip's questions: show the tab's block (or, in a view without a block, ask the host); a right
+    // click runs the layouts manager. Both tell the strip whether the tab may become current.
+    bool OnTabSelecting(CQyBaseTab* tab) override;
+    bool OnTabRightClick() override;
+    // One tab for model space and each layout not marked deleted, the displayed block's current; no tabs
+    // while a block definition is edited. False without a strip or a displayed block.
+    bool RebuildTabs();
+    // False without a strip or when no tab has the id.
+    bool SelectTab(uint64_t id);
+    // False without a strip or when a tab has the id already.
+    bool AddTab(uint64_t id, std::u16string_view text, std::u16string_view tooltip, VzDbBlock* block);
+    void ClearTabs();
+    // The layout tab strip, or null for a view without one.
+    CWndTabs* Tabs() const { return tabs_.get(); }
 
 protected:
     void OnViewChanged() override;
-    // Layout tab strip notifications: a tab is about to be selected / was right-clicked. The base view
-    // accepts every selection and does nothing on a right click.
-    virtual bool OnTabSelecting(int32_t index);
-    virtual void OnTabRightClick(int32_t index);
     // Draws the displayed block over the background; the base view draws nothing more.
     virtual void OnRender(VzDC& dc);
 
@@ -376,6 +425,29 @@ private:
     VzViewCommand* command_ = nullptr;
     void* commandWindow_ = nullptr;
     void* propertyWindow_ = nullptr;
+    // ---- displayed block and block editing ----
+    // The displayed block, or null once it (or its drawing) was freed behind the view's back.
+    VzDbBlock* LiveBlock();
+    // The visible rectangle becomes the displayed block's saved view (shown again with the block).
+    void RememberViewInBlock();
+    // Moves the references of the edited block by its base point's move (the user kept them in place).
+    void KeepReferencesInPlace(VzDbBlock* edited, const CGePoint& move);
+    // Starts or stops the external-drawings check timer for the displayed block.
+    void UpdateXrefTimer();
+    VzDbBlock* editReturn_ = nullptr;  // shown before editing began
+    CGePoint editBasePoint_{};         // the edited block's base point when editing began
+    bool clipRectMode_ = false;
+
+    // ---- layout tabs ----
+    // Makes the strip when the style asks for one (Create).
+    bool CreateTabs(HWND parent);
+    // Frees the strip; while one of its own notifications runs it is parked until that returns.
+    void DestroyTabs();
+    // Around each notification of the strip to the view.
+    void BeginTabNotification();
+    void EndTabNotification();
+    std::unique_ptr<CWndTabs> tabs_;
+    int32_t tabCallbacks_ = 0;  // strip notifications running
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

@@ -27,13 +27,13 @@ protected:
         ASSERT_NE(host_, nullptr);
         h_ = vzCreateWindow(host_, 0);
         ASSERT_NE(h_, nullptr);
-        ASSERT_TRUE(vzWndResize(h_, 0, 0, 200, 100));
-        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
         drawing_ = std::make_unique<VzDrawing>();
         drawing_->ResetToDefaults();
         ms_ = drawing_->ModelSpace();
         ASSERT_NE(ms_, nullptr);
-        View().SetDisplayedBlockForTests(drawing_.get(), ms_);
+        View().SetBlock(ms_, false);
+        ASSERT_TRUE(vzWndResize(h_, 0, 0, 200, 100));
+        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
         PumpWindowMessages(host_);
     }
     void TearDown() override {

@@ -138,7 +138,7 @@ TEST_F(WindowApiTest, PointPicksTakeTheEntityOnTopWithoutTellingTheHost) {
 TEST_F(WindowApiTest, AViewWithoutABlockFindsNothing) {
     HANDLE line = Line(10, 50, 90, 50);
     static_cast<VzDbEntity*>(line)->SetKey(5);
-    View().SetDisplayedBlockForTests(nullptr, nullptr);
+    View().SetBlock(nullptr, false);
     const VzPixelPoint p = Pixel(50, 50);
     EXPECT_EQ(vzWndGetEntByKey(h_, 5), nullptr);
     EXPECT_EQ(vzWndGetEntByID(h_, int(static_cast<VzDbEntity*>(line)->GetId())), nullptr);

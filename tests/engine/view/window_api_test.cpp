@@ -160,12 +160,12 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
     EXPECT_TRUE(vzWndExeCommand(h_, 35, 0));  // zoom previous
     EXPECT_NEAR(View().UnitsPerPixel(), u, 1e-12);
     // The drawing file commands of a view that shows no drawing: 0, nothing asked, error code 0.
-    View().SetDisplayedBlockForTests(nullptr, nullptr);
+    View().SetBlock(nullptr, false);
     for (int id : {1, 2, 5, 6, 7, 8, 502}) {
         EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
         EXPECT_EQ(vzGetErrorCode(), 0);
     }
-    View().SetDisplayedBlockForTests(drawing_.get(), ms_);
+    View().SetBlock(ms_, false);
     // With a drawing, those that replace what the view shows wait for the view's block display: 0.
     for (int id : {5, 6, 7, 8, 502})
         EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
@@ -204,9 +204,10 @@ TEST_F(WindowApiTest, OnCloseCancelsARunningCommandThenLetsTheViewClose) {
     // While a block definition is being edited the view asks to end the editing first.
     VzDbBlock* definition = drawing_->Blocks().AddBlockRecord();
     ASSERT_NE(definition, nullptr);
-    View().SetDisplayedBlockForTests(drawing_.get(), definition);
+    ASSERT_TRUE(View().OpenBlockEdit(definition));
     EXPECT_EQ(vzWndOnClose(h_), 0);
-    View().SetDisplayedBlockForTests(nullptr, nullptr);
+    EXPECT_FALSE(View().IsEditingBlock());  // the editing ended, model space shows again
+    EXPECT_EQ(View().DisplayedBlock(), ms_);
     EXPECT_EQ(vzWndOnClose(h_), 1);
     EXPECT_EQ(vzGetErrorCode(), 0);
     // A dead view never keeps the host from closing.
