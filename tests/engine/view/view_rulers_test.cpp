@@ -168,57 +168,64 @@ TEST_F(ViewRulersTest, MarksLieAtTheDrawingCoordinatesAndLabelsFollowTheDivision
         {0.25, 100, true, true, false},    // 40 pixels: every label, no dots yet
         {0.2, 100, true, true, true},      // 50 pixels: dots split the divisions
     };
-    Make(VzWindow::kStyleRulers, 760);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.unitsPerPixel);
-        View().ZoomCenterScale(100, 100, c.unitsPerPixel);
-        ASSERT_DOUBLE_EQ(View().UnitsPerPixel(), c.unitsPerPixel);
-        const VzBitmap picture = Grab();
-        const int rulerTop = FrameOriginInHost(VzWindow::kFrameTop).y;
-        const int rulerLeft = FrameOriginInHost(VzWindow::kFrameLeft).x;
-        const VzDRect visible = View().Visible();
-        int checked = 0;
-        for (double v = std::ceil(visible.x0 / c.step) * c.step; v + 0.6 * c.step <= visible.x1; v += c.step) {
-            const int x = HostColumnOf(v);
-            if (x < rulerLeft + 40)
-                continue;
-            ++checked;
-            // The mark runs from the view's edge to the ruler's top; the columns beside it are not red.
-            for (int row = 1; row < 19; ++row)
-                EXPECT_EQ(picture.PixelColor(x, rulerTop + row), kRed) << v << " row " << row;
-            EXPECT_NE(picture.PixelColor(x - 1, rulerTop + 4), kRed) << v;
-            EXPECT_NE(picture.PixelColor(x + 1, rulerTop + 4), kRed) << v;
-            // The major label ends just left of its mark.
-            EXPECT_GT(CountColor(picture, {x - 12, rulerTop + 1, x, rulerTop + 13}, kBlack), 0) << v;
-            // Third minor mark after it (short, not labelled in the narrow cases) and the middle one.
-            const int third = HostColumnOf(v + 0.3 * c.step), middle = HostColumnOf(v + 0.5 * c.step);
-            EXPECT_EQ(picture.PixelColor(third, rulerTop + 15), kRed);
-            EXPECT_NE(picture.PixelColor(third, rulerTop + 12), kRed);
-            EXPECT_EQ(picture.PixelColor(middle, rulerTop + 10), kRed);
-            const int w = HostColumnOf(v + 0.1 * c.step) - HostColumnOf(v);
-            EXPECT_EQ(CountColor(picture, {third - w + 2, rulerTop + 1, third, rulerTop + 13}, kBlack) > 0,
-                      c.minorLabels) << v;
-            EXPECT_EQ(CountColor(picture, {middle - w + 2, rulerTop + 1, middle, rulerTop + 13}, kBlack) > 0,
-                      c.middleLabels) << v;
-            // Dots at rows 15 and 16 inside the division after the third mark.
-            EXPECT_EQ(CountColor(picture, {third + 2, rulerTop + 15, third + w - 1, rulerTop + 17}, kBlack) > 0,
-                      c.dots) << v;
+    // With the border flag the rulers draw their share of the border line; the marks still follow the
+    // client area wherever the window puts it.
+    for (int flags : {int(VzWindow::kStyleRulers), VzWindow::kStyleRulers | VzWindow::kStyleBorder}) {
+        SCOPED_TRACE(flags);
+        Make(flags, 760);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.unitsPerPixel);
+            View().ZoomCenterScale(100, 100, c.unitsPerPixel);
+            ASSERT_DOUBLE_EQ(View().UnitsPerPixel(), c.unitsPerPixel);
+            const VzBitmap picture = Grab();
+            const int rulerTop = FrameOriginInHost(VzWindow::kFrameTop).y;
+            const int rulerLeft = FrameOriginInHost(VzWindow::kFrameLeft).x;
+            const VzDRect visible = View().Visible();
+            int checked = 0;
+            for (double v = std::ceil(visible.x0 / c.step) * c.step; v + 0.6 * c.step <= visible.x1; v += c.step) {
+                const int x = HostColumnOf(v);
+                if (x < rulerLeft + 40)
+                    continue;
+                ++checked;
+                // The mark runs from the view's edge to the ruler's top; the columns beside it are not red.
+                for (int row = 1; row < 19; ++row)
+                    EXPECT_EQ(picture.PixelColor(x, rulerTop + row), kRed) << v << " row " << row;
+                EXPECT_NE(picture.PixelColor(x - 1, rulerTop + 4), kRed) << v;
+                EXPECT_NE(picture.PixelColor(x + 1, rulerTop + 4), kRed) << v;
+                // The major label ends just left of its mark.
+                EXPECT_GT(CountColor(picture, {x - 12, rulerTop + 1, x, rulerTop + 13}, kBlack), 0) << v;
+                // Third minor mark after it (short, not labelled in the narrow cases) and the middle one.
+                const int third = HostColumnOf(v + 0.3 * c.step), middle = HostColumnOf(v + 0.5 * c.step);
+                EXPECT_EQ(picture.PixelColor(third, rulerTop + 15), kRed);
+                EXPECT_NE(picture.PixelColor(third, rulerTop + 12), kRed);
+                EXPECT_EQ(picture.PixelColor(middle, rulerTop + 10), kRed);
+                const int w = HostColumnOf(v + 0.1 * c.step) - HostColumnOf(v);
+                EXPECT_EQ(CountColor(picture, {third - w + 2, rulerTop + 1, third, rulerTop + 13}, kBlack) > 0,
+                          c.minorLabels) << v;
+                EXPECT_EQ(CountColor(picture, {middle - w + 2, rulerTop + 1, middle, rulerTop + 13}, kBlack) > 0,
+                          c.middleLabels) << v;
+                // Dots at rows 15 and 16 inside the division after the third mark.
+                EXPECT_EQ(CountColor(picture, {third + 2, rulerTop + 15, third + w - 1, rulerTop + 17}, kBlack) > 0,
+                          c.dots) << v;
+            }
+            EXPECT_GE(checked, 1);
+            // The vertical ruler: red marks across the ruler at the rows of the horizontal steps.
+            checked = 0;
+            for (double v = std::ceil(visible.y0 / c.step) * c.step; v <= visible.y1; v += c.step) {
+                const int y = HostRowOf(v);
+                if (y < rulerTop + 40 || y > rulerTop + 380)
+                    continue;
+                ++checked;
+                for (int col = 1; col < 19; ++col)
+                    EXPECT_EQ(picture.PixelColor(rulerLeft + col, y), kRed) << v << " column " << col;
+                EXPECT_NE(picture.PixelColor(rulerLeft + 4, y - 1), kRed) << v;
+                // Its label reads upward below the mark.
+                EXPECT_GT(CountColor(picture, {rulerLeft + 1, y + 2, rulerLeft + 13, y + 14}, kBlack), 0) << v;
+            }
+            EXPECT_GE(checked, 1);
         }
-        EXPECT_GE(checked, 1);
-        // The vertical ruler: red marks across the ruler at the rows of the horizontal steps.
-        checked = 0;
-        for (double v = std::ceil(visible.y0 / c.step) * c.step; v <= visible.y1; v += c.step) {
-            const int y = HostRowOf(v);
-            if (y < rulerTop + 40 || y > rulerTop + 380)
-                continue;
-            ++checked;
-            for (int col = 1; col < 19; ++col)
-                EXPECT_EQ(picture.PixelColor(rulerLeft + col, y), kRed) << v << " column " << col;
-            EXPECT_NE(picture.PixelColor(rulerLeft + 4, y - 1), kRed) << v;
-            // Its label reads upward below the mark.
-            EXPECT_GT(CountColor(picture, {rulerLeft + 1, y + 2, rulerLeft + 13, y + 14}, kBlack), 0) << v;
-        }
-        EXPECT_GE(checked, 1);
+        ASSERT_TRUE(vzDeleteWindow(h_));
+        h_ = nullptr;
     }
 }
 
