@@ -20,6 +20,8 @@ namespace {
 constexpr double kSteps[] = {0.001, 0.01, 0.1, 1, 10, 100, 1000, 10000};
 // Values whose index in steps exceeds this are too far from zero for the step to show in their digits.
 constexpr double kMaxStepIndex = 1e13;
+// More major marks than a ruler of 8 million pixels holds is no ruler a window shows.
+constexpr int64_t kMaxMajorMarks = 100000;
 constexpr COLORREF kMarkColor = 0x0000FF;  // red
 constexpr COLORREF kRulerText = 0x000000;
 constexpr COLORREF kRulerDot = 0x000000;
@@ -40,10 +42,13 @@ std::optional<double> RulerStep(double unitsPerPixel) {
     return std::nullopt;
 }
 
-namespace ruler_detail {
+namespace {
 
-std::optional<int64_t> StepIndex(double value, double step, bool up) {
-    const double n = up ? std::floor(value / step + 1e-9) : std::floor(value / step);
+// The index of the last multiple of `step` at or below `value` (with `slack` steps of tolerance for a
+// value that should be a multiple but came out a hair below); none when the index cannot be counted
+// exactly, so far from zero that the step no longer shows in the value's digits.
+std::optional<int64_t> StepIndex(double value, double step, double slack) {
+    const double n = std::floor(value / step + slack);
     if (!std::isfinite(n) || std::fabs(n) > kMaxStepIndex)
         return std::nullopt;
     return static_cast<int64_t>(n);
@@ -53,7 +58,7 @@ int RoundPixel(double pixel) {
     return static_cast<int>(std::clamp(std::floor(pixel + 0.5), -1e9, 1e9));
 }
 
-}  // namespace ruler_detail
+}  // namespace
 
 std::vector<VzRulerMark> RulerMarks(double low, double high, double unitsPerPixel,
                                     const std::function<double(double)>& toPixel) {
@@ -62,15 +67,15 @@ std::vector<VzRulerMark> RulerMarks(double low, double high, double unitsPerPixe
     if (!step || !(low <= high))
         return marks;
     const double d = *step;
-    const std::optional<int64_t> first = ruler_detail::StepIndex(low, d, false);
-    const std::optional<int64_t> last = ruler_detail::StepIndex(high + d, d, true);
-    if (!first || !last)
+    const std::optional<int64_t> first = StepIndex(low, d, 0);
+    const std::optional<int64_t> last = StepIndex(high + d, d, 1e-9);
+    if (!first || !last || *last - *first > kMaxMajorMarks)
         return marks;
     const double w = d / 10 / unitsPerPixel;
     // Values are whole multiples of a hundredth of the step, so that labels come out round.
     auto add = [&](VzRulerMark::Kind kind, int64_t hundredths) {
         const double v = double(hundredths) * (d / 100);
-        marks.push_back({kind, v, ruler_detail::RoundPixel(toPixel(v))});
+        marks.push_back({kind, v, RoundPixel(toPixel(v))});
     };
     for (int64_t n = *first; n <= *last; ++n) {
         if (n > *first) {

@@ -36,7 +36,8 @@ struct VzRulerMark {
 // at or below `high` + step), between each two the nine minor ones (the fifth is the middle mark), and
 // dots at the tenths of each division when a division is wider than 40 pixels. `toPixel` maps a drawing
 // value to its (fractional) pixel; the nearest whole pixel is kept, halves rounding up. Empty without a
-// step, or when the range lies so far from zero that the step is lost in the digits of its values.
+// step, when the range lies so far from zero that the step is lost in the digits of its values, or when
+// it spans more than 100000 steps (no window is that wide).
 std::vector<VzRulerMark> RulerMarks(double low, double high, double unitsPerPixel,
                                     const std::function<double(double)>& toPixel);
 

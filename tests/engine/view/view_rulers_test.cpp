@@ -141,6 +141,7 @@ TEST(RulerMarks, StayCountableFarFromZeroAndRoundValues) {
     // So far out that a tenth of the step is lost in the digits: no marks (and no endless loop).
     EXPECT_TRUE(RulerMarks(1e17, 1e17 + 100, 1.0, pixel).empty());
     EXPECT_TRUE(RulerMarks(10, 5, 1.0, pixel).empty());
+    EXPECT_TRUE(RulerMarks(0, 1e12, 1.0, pixel).empty());  // more marks than any window shows
     // Ten million units out at a tenth of a unit per pixel: the majors are whole multiples of 10.
     const auto marks = RulerMarks(1e7 + 0.05, 1e7 + 50, 0.1, [](double v) { return (v - 1e7) / 0.1; });
     ASSERT_FALSE(marks.empty());
