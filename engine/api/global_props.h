@@ -4,8 +4,9 @@
 // and dialogs read directly. The folders, names and the version live in the engine globals
 // (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h),
 // the selection settings in their own record (database/selection_settings.h), the dialog icons with the
-// dialogs (dialogs/dialog_icons.h) and the smallest text drawn in outlines (41) with the texts
-// (entities/fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours are 0x00BBGGRR.
+// dialogs (dialogs/dialog_icons.h), the ruler-corner picture (22) with the views (view/view_rulers.h) and
+// the smallest text drawn in outlines (41) with the texts (entities/fonts/text_outline.h,
+// EngineTextDisplay); this record holds the rest. Colours are 0x00BBGGRR.
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,6 @@
 class VzDbBlock;
 
 struct VzGlobalProps {
-    // Ruler-corner picture (22): the built-in picture, or the host's handle (null: none).
-    bool rulerBitmapBuiltIn = true;
-    void* rulerBitmap = nullptr;
     // The input box's text (23), at most 7999 characters.
     std::u16string inputText;
 

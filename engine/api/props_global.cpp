@@ -23,6 +23,7 @@
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
 #include "service/paint_settings.h"
+#include "view/view_rulers.h"
 
 namespace {
 
@@ -347,6 +348,7 @@ VzGlobalProps& EngineGlobalProps() { return g_globalProps; }
 
 void VzGlobalProps::Reset() {
     *this = VzGlobalProps{};
+    RulerCornerSetting() = VzRulerCornerSetting{};
     EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
 }
@@ -429,13 +431,13 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
             return SetDialogIconFile(size, x.text);
         return false;  // the integer and 64-bit kinds carry no handle
     }
-    case VZ_PROP_G_RULERBITMAP:
-        g.rulerBitmapBuiltIn = true;
-        g.rulerBitmap = nullptr;
+    case VZ_PROP_G_RULERBITMAP: {
+        VzRulerCornerSetting& corner = RulerCornerSetting();
+        corner = VzRulerCornerSetting{};
         if (kind == kVzPropHandle) {
             if (x.handle != reinterpret_cast<void*>(1)) {
-                g.rulerBitmapBuiltIn = false;
-                g.rulerBitmap = x.handle;
+                corner.builtIn = false;
+                corner.hostPicture = x.handle;
             }
             return true;
         }
@@ -443,6 +445,7 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
             return x.intValue == 1;
         // A bitmap file needs the picture reader (not part of the engine yet): unreadable, built-in kept.
         return false;
+    }
     case VZ_PROP_G_PRNRAS_FILE: {
         VzEngineSettings& s = EngineSettings();
         if (kind == kVzPropText) {
@@ -549,7 +552,7 @@ bool GlobalPropGet(int32_t id, int32_t kind) {
         return true;
     }
     case VZ_PROP_G_RULERBITMAP:
-        x.handle = g.rulerBitmapBuiltIn ? reinterpret_cast<void*>(1) : g.rulerBitmap;
+        x.handle = RulerCornerSetting().builtIn ? reinterpret_cast<void*>(1) : RulerCornerSetting().hostPicture;
         return true;
     case VZ_PROP_G_PRNRAS_FILE: {
         const VzEngineSettings& s = EngineSettings();

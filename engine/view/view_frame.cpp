@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/events_view.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
@@ -75,6 +76,7 @@ void VzWindow::LayOut() {
 bool VzWindow::ShowRulers(bool on) {
     if (on == rulers_)
         return false;
+    InUse hold(this);  // the host hears of the change and may delete the view meanwhile
     rulers_ = on;
     if (window_ && IsWindow(window_)) {
         // Rulers without a tab strip need the left and top frames, which exist only with rulers.
@@ -84,10 +86,13 @@ bool VzWindow::ShowRulers(bool on) {
             else
                 DestroyFrames();
         }
-        Resize(placeX_, placeY_, placeWidth_, placeHeight_);
+        Relayout();
     }
+    FireRulers(this, !on, on);
     return true;
 }
+
+void VzWindow::Relayout() { Resize(placeX_, placeY_, placeWidth_, placeHeight_); }
 
 void VzWindow::InvalidateFrames() {
     for (HWND frame : frames_)
@@ -97,11 +102,15 @@ void VzWindow::InvalidateFrames() {
         InvalidateRect(tabs_->Window(), nullptr, false);
 }
 
-void VzWindow::PaintHorzRuler(VzDC& dc, const VzRect& area) { dc.FillSolidRect(area, kFrameFill); }
-void VzWindow::PaintVertRuler(VzDC& dc, const VzRect& area) { dc.FillSolidRect(area, kFrameFill); }
+VzWindow::Frame VzWindow::FrameOf(HWND frame) const {
+    for (int i = 0; i < kFrameCount; ++i)
+        if (frame == frames_[i])
+            return Frame(i);
+    return kFrameCount;
+}
 
 void VzWindow::PaintFrame(HWND frame, VzDC& dc, const VzRect& area) {
-    const int kind = frame == frames_[kFrameLeft] ? kFrameLeft : frame == frames_[kFrameTop] ? kFrameTop : kFrameRight;
+    const Frame kind = FrameOf(frame);
     if (rulers_ && kind == kFrameTop) {
         PaintHorzRuler(dc, area);
         return;
@@ -110,22 +119,27 @@ void VzWindow::PaintFrame(HWND frame, VzDC& dc, const VzRect& area) {
         PaintVertRuler(dc, area);
         return;
     }
-    // A plain border: the frame's inner edges in the frame line colour.
+    // A plain frame: its share of the line around the view and its frames (the left frame's top and left
+    // edges, the top frame's top and right edges, the right frame's right edge).
     dc.FillSolidRect(area, kFrameFill);
     const VzPen old = dc.SelectPen(VzPen{PS_SOLID, 1, kFrameLine});
-    const int right = area.right - 1, bottom = area.bottom - 1;
+    const int right = area.right - 1, bottom = area.bottom;
     switch (kind) {
     case kFrameLeft:
         dc.MoveTo(right, area.top);
-        dc.LineTo(right, bottom + 1);
+        dc.LineTo(area.left, area.top);
+        dc.LineTo(area.left, bottom);
         break;
     case kFrameTop:
-        dc.MoveTo(area.left, bottom);
-        dc.LineTo(area.right, bottom);
-        break;
-    default:
         dc.MoveTo(area.left, area.top);
-        dc.LineTo(area.left, bottom + 1);
+        dc.LineTo(right, area.top);
+        dc.LineTo(right, bottom);
+        break;
+    case kFrameRight:
+        dc.MoveTo(right, area.top);
+        dc.LineTo(right, bottom);
+        break;
+    default:  // a bottom frame: the fill only
         break;
     }
     dc.SelectPen(old);
@@ -133,13 +147,22 @@ void VzWindow::PaintFrame(HWND frame, VzDC& dc, const VzRect& area) {
 
 intptr_t VzWindow::FrameProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     auto* view = static_cast<VzWindow*>(GetWindowUserData(window));
-    if (view && view->IsValid() && message == WM_PAINT) {
-        VzDC* dc = BeginPaint(window, nullptr);
-        VzRect client;
-        if (dc && ::GetClientRect(window, &client))
-            view->PaintFrame(window, *dc, client);
-        EndPaint(window);
-        return 0;
+    if (view && view->IsValid()) {
+        if (message == WM_PAINT) {
+            VzDC* dc = BeginPaint(window, nullptr);
+            VzRect client;
+            if (dc && ::GetClientRect(window, &client))
+                view->PaintFrame(window, *dc, client);
+            EndPaint(window);
+            return 0;
+        }
+        // The left ruler's corner shows the hand and answers the about gesture; other presses on a ruler
+        // do nothing.
+        const Frame kind = view->FrameOf(window);
+        if (view->rulers_ && kind == kFrameLeft && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN)) {
+            view->OnRulerFrameMouse(kind, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 1;
+        }
     }
     if (message == WM_ERASEBKGND)
         return 1;

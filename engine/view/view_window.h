@@ -102,10 +102,18 @@ public:
     bool HasTabStrip() const { return (styleFlags_ & kStyleLayoutTabs) != 0; }
     // Where the layout tab strip goes (parent coordinates); empty without a strip.
     const VzRect& TabStripRect() const { return tabStripRect_; }
-    // Switches the rulers and lays the view out again; false when nothing changed.
+    // Switches the rulers, lays the view out again and tells the host (VZ_EVENT_RULERS); false when
+    // nothing changed.
     bool ShowRulers(bool on);
     // Invalidates the frame windows and the tab strip without erasing (after each paint of the view).
     void InvalidateFrames();
+
+    // ---- Rulers and the about box ----
+    // Lays the view and its frames out again at the current placement and repaints them.
+    void Relayout();
+    // The engine's about box (name, version, build date and time, the engine's file) over the view; then
+    // the view is repainted and takes the focus.
+    void ShowAboutBox();
     // Paints the view into `dc` (the window's back buffer during WM_PAINT): the background, then the
     // render hook. Rendering of the displayed block slots in through OnRender.
     void Paint(VzDC& dc);
@@ -371,6 +379,15 @@ private:
     // Moves the view and its frames into the placement rectangle.
     void LayOut();
     void PaintFrame(HWND frame, VzDC& dc, const VzRect& area);
+    // Which of the view's frames the window is; kFrameCount for none.
+    Frame FrameOf(HWND frame) const;
+    // Rulers: one ruler into `area` of the frame, the corner picture, where the client area's origin lies
+    // inside a frame of that length, and the hand cursor and about gesture of the corner (true: taken).
+    void PaintRuler(VzDC& dc, const VzRect& area, bool vertical);
+    void PaintRulerCorner(VzDC& dc, bool border);
+    VzPoint ClientOriginInFrame(Frame frame, int frameLength) const;
+    static bool InRulerCorner(int x, int y);
+    bool OnRulerFrameMouse(Frame frame, uint32_t message, int x, int y);
     // Stores the system window's client size (with a refit) after a move or size.
     void TakeClientSize();
     // Draws the hover text over a paint.

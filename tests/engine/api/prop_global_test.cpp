@@ -15,6 +15,7 @@
 #include "platform/gui_app.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
+#include "view/view_rulers.h"
 
 namespace {
 
@@ -158,12 +159,12 @@ TEST_F(GlobalPropTest, KindsOfIconsRulerPictureAndRasterFile) {
     EXPECT_EQ(vzPropPutInt(nullptr, 21, 5), 0);
 
     EXPECT_EQ(vzPropPutHandle(nullptr, 22, reinterpret_cast<void*>(1)), 1);
-    EXPECT_TRUE(EngineGlobalProps().rulerBitmapBuiltIn);
+    EXPECT_TRUE(RulerCornerSetting().builtIn);
     EXPECT_EQ(vzPropPutHandle(nullptr, 22, nullptr), 1);
-    EXPECT_FALSE(EngineGlobalProps().rulerBitmapBuiltIn);
-    EXPECT_EQ(EngineGlobalProps().rulerBitmap, nullptr);
+    EXPECT_FALSE(RulerCornerSetting().builtIn);
+    EXPECT_EQ(RulerCornerSetting().hostPicture, nullptr);
     EXPECT_EQ(vzPropPutInt(nullptr, 22, 2), 0);
-    EXPECT_TRUE(EngineGlobalProps().rulerBitmapBuiltIn);
+    EXPECT_TRUE(RulerCornerSetting().builtIn);
     EXPECT_EQ(vzPropPutInt(nullptr, 22, 1), 1);
 
     EXPECT_EQ(vzPropPutStr(nullptr, 26, u"/tmp/raster.bmp"), 1);

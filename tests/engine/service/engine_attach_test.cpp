@@ -5,7 +5,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "foundation/file_search.h"
+#include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
 #include "service/image_library.h"
 #include "service_fixture.h"
@@ -139,6 +144,11 @@ TEST_F(AttachTest, BarcodeTableOrderIsNotTypeOrder) {
 TEST_F(AttachTest, EngineFolderIsTheFolderOfTheCode) {
     // The tests link the engine into the test program, so the engine's folder is the program's.
     EXPECT_EQ(EngineModuleFolder(), ProgramFolder());
+    // The file itself: the running test program, by its full path.
+    std::error_code ec;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    ASSERT_FALSE(ec);
+    EXPECT_EQ(EngineModuleFile(), FromUtf8(program));
 }
 
 TEST_F(AttachTest, DetachReleasesAndFirstUseAttachesAgain) {
