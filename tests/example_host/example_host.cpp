@@ -18,6 +18,7 @@
 #define VZ_API_CONSTANTS_GLOBAL
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
+#include "example_host.h"
 
 VZ_DEFINE_EXPORT_WRAPPERS()
 
@@ -33,28 +34,6 @@ void Cleanup() {
         std::error_code ec;
         fs::remove_all(g_folder, ec);
     }
-}
-
-// One step: prints its outcome; a failed step ends the program.
-void Step(const char* what, bool ok) {
-    ++g_step;
-    std::printf("%3d %s %s\n", g_step, ok ? "ok  " : "FAIL", what);
-    std::fflush(stdout);
-    if (!ok) {
-        Cleanup();
-        std::exit(1);
-    }
-}
-
-bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); }
-
-std::u16string Str(const char16_t* p) { return p ? std::u16string(p) : std::u16string(); }
-
-std::u16string U16(const fs::path& p) {
-    std::u16string out;
-    for (char8_t c : p.u8string())
-        out += static_cast<char16_t>(c);  // the temporary folder's path is ASCII
-    return out;
 }
 
 HANDLE ModelOf(HANDLE drawing) { return vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL); }
@@ -120,6 +99,27 @@ void ExpectWrongObject(const char* what, R result) {
 }
 
 }  // namespace
+
+void Step(const char* what, bool ok) {
+    ++g_step;
+    std::printf("%3d %s %s\n", g_step, ok ? "ok  " : "FAIL", what);
+    std::fflush(stdout);
+    if (!ok) {
+        Cleanup();
+        std::exit(1);
+    }
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); }
+
+std::u16string Str(const char16_t* p) { return p ? std::u16string(p) : std::u16string(); }
+
+std::u16string U16(const fs::path& p) {
+    std::u16string out;
+    for (char8_t c : p.u8string())
+        out += static_cast<char16_t>(c);  // the temporary folder's path is ASCII
+    return out;
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -255,6 +255,9 @@ int main(int argc, char** argv) {
     Step("carry the drawing through a memory image",
          size > 0 && vzDrwSaveMem(drw, image.data(), size) == size &&
              vzDrwLoadMem(fromMemory, image.data(), nullptr) == 1 && SameSignatures(model, ModelOf(fromMemory)));
+
+    // ---- a view of the drawing ----
+    ShowDrawingInAView(drw);
 
     // ---- wrong handles ----
     HANDLE freed = vzCreateDrawing();
