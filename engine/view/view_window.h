@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "platform/window.h"
 #include "view/coord_space.h"
+#include "view/view_settings.h"
 
 class VzDbBlock;
 class VzDrawing;
@@ -182,6 +184,40 @@ public:
     // How many times the view changed (OnViewChanged ran); for callers that wait for a change.
     uint64_t ViewChangeCount() const { return viewChanges_; }
 
+    // ---- properties: host values, display switches and colours, the drawing aids in force ----
+    static constexpr int32_t kMagnifierSize = 200, kMagnifierLevel = 2;
+    VzViewSettings& Settings() { return settings_; }
+    const VzViewSettings& Settings() const { return settings_; }
+    // The window properties of the grid, object snap, polar tracking and limits (360..391) on the records
+    // of the displayed drawing, or on the view's own while it shows none (see GetDrawingAidProp). A put
+    // that takes the value redraws the view.
+    bool GetAidProp(int32_t id) const;
+    bool PutAidProp(int32_t id, int32_t kind);
+    // The pick box around the last cursor point in drawing units (the selection settings' size in pixels).
+    VzDRect PickBoxRect() const;
+    // The view's own cursor and the cross-hair: neither can go while the other is off (false, no change).
+    bool SetCursorShown(bool shown);
+    bool SetCrosshair(bool on);
+    // Stores the cursor choice (0 none, 1..8 built-in, other values host cursors); 9..19 are refused.
+    bool SetCursorChoice(intptr_t shape);
+    bool SetCrossSize(int32_t size);
+    // Ortho mode; a change tells the host.
+    void SetOrtho(bool on);
+    // The magnifier and the navigator: stored and told to the host (their windows come with their drawing).
+    void ShowMagnifier(bool on);
+    void OpenNavigator(bool open);
+    // The ten string slots kept for the host; an empty text empties a slot. False outside 0..9.
+    bool SetStringSlot(int32_t index, std::u16string_view text);
+    std::u16string_view GetStringSlot(int32_t index) const;
+    // Loads the background picture (a bare or "."-relative name is taken from the engine's folder) and keeps
+    // its full path; on failure the name is cleared and the picture hidden (false).
+    bool SetBackgroundImage(std::u16string_view name);
+    // Shows the loaded picture; without one it stays hidden.
+    void ShowBackground(bool on);
+    // The placement rectangle last given to Create or Resize.
+    VzRect Placement() const { return VzRect{placeX_, placeY_, placeX_ + placeWidth_, placeY_ + placeHeight_}; }
+    // ---- end properties ----
+
 protected:
     void OnViewChanged() override;
     // Layout tab strip notifications: a tab is about to be selected / was right-clicked. The base view
@@ -254,6 +290,8 @@ private:
     bool panning_ = false;
     bool notificationsSuspended_ = false;
     VzPixelPoint previousPixel_{};
+    // properties
+    VzViewSettings settings_;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default
