@@ -97,6 +97,9 @@ struct VzViewSettings {
     int32_t measureFontHeight = -12;
     bool measureFlag = true;
 
+    // How long the last redraw took (the render pass fills it).
+    int32_t redrawMilliseconds = 0;
+
     // The drawing aids the view works on while it shows no block of a drawing.
     VzDrawingAidSet ownAids;
 

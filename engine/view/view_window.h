@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/live_registry.h"
@@ -12,6 +13,7 @@
 
 class VzDbBlock;
 class VzDrawing;
+struct VzPropItem;
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
 // pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
@@ -216,6 +218,12 @@ public:
     void ShowBackground(bool on);
     // The placement rectangle last given to Create or Resize.
     VzRect Placement() const { return VzRect{placeX_, placeY_, placeX_ + placeWidth_, placeY_ + placeHeight_}; }
+    // The property panel's rows of the view and their values as texts (see VzViewPropRows): selection key 0
+    // for the drawing, block and view groups, an entity type for the selected entities of that type.
+    int GetPropertyRowCount();
+    bool GetPropertyRow(int32_t key, int index, VzPropItem& row);
+    bool GetPropertyText(int32_t key, int32_t id, std::u16string& out);
+    bool SetPropertyText(int32_t key, int32_t id, std::u16string_view text);
     // ---- end properties ----
 
 protected:
