@@ -16,6 +16,8 @@
 #include "database/events.h"
 #include "database/selection_settings.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/screenshots.h"
+#include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
@@ -329,6 +331,22 @@ TEST_F(ViewPropsTest, SwitchesThatTellTheHost) {
     EXPECT_TRUE(vzPropPutBool(h_, VZ_PROP_WND_RULERS, true));
     EXPECT_TRUE(vzPropGetBool(h_, VZ_PROP_WND_RULERS));
     EXPECT_EQ(vzPropGetInt(h_, VZ_PROP_WND_WIDTH), width - VzWindow::kRulerSize);
+}
+
+// What the host switches through the properties shows once the view paints: the background colour and
+// the rulers' frames.
+TEST_F(ViewPropsTest, SwitchedColoursAndRulersShowOnScreen) {
+    ASSERT_TRUE(vzWndResize(h_, 10, 10, 360, 260));
+    ASSERT_TRUE(vzPropPutInt(h_, VZ_PROP_WND_BGCOLOR, 0x204060));
+    ASSERT_TRUE(vzPropPutBool(h_, VZ_PROP_WND_RULERS, true));
+    VzBitmap view, left;
+    ASSERT_TRUE(GrabWindow(View().Window(), view));
+    ASSERT_TRUE(GrabWindow(View().FrameWindow(VzWindow::kFrameLeft), left));
+    EXPECT_EQ(view.PixelColor(5, 5), 0x204060u);
+    EXPECT_EQ(view.PixelColor(view.Width() - 1, view.Height() - 1), 0x204060u);
+    EXPECT_EQ(view.Width(), 360 - VzWindow::kRulerSize);
+    EXPECT_EQ(left.Width(), VzWindow::kRulerSize);
+    SaveScreenshot(host_, "view_props_colour_rulers");
 }
 
 // A 2 x 2 24-bit picture.
