@@ -129,9 +129,11 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_CROSSSIZE:
         return view.SetCrossSize(i);
     case VZ_PROP_WND_LWMODE:
-        return s.SetLineWeightMode(i) && (view.Redraw(), true);
     case VZ_PROP_WND_LWSCALE:
-        return s.SetLineWeightScale(d) && (view.Redraw(), true);
+        if (!(id == VZ_PROP_WND_LWMODE ? s.SetLineWeightMode(i) : s.SetLineWeightScale(d)))
+            return false;
+        view.Redraw();
+        return true;
     case VZ_PROP_WND_PAINTONLY:
         view.SetInputMode(b ? VzWindow::kInputPaintOnly : 0);
         return true;

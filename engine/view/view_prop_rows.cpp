@@ -123,6 +123,17 @@ constexpr VzPropRowSpec kBlockRowTable[] = {
     {kIdBlockEntities, VZ_EDIT_VALUE, u"PROP_BLOCK_NENTS", VZ_ROW_READONLY},
 };
 
+// Row `index` of a group's table (the heading first), marked with the group's number.
+bool GroupRow(const VzPropRowSpec* table, int count, int index, int32_t group, VzPropItem& row) {
+    if (!SetRowFromTable(table, count, index, row))
+        return false;
+    if (index == 0)
+        row.SetGroup(row.caption, group);
+    else
+        row.group = group;
+    return true;
+}
+
 }  // namespace
 
 // ---- rows ------------------------------------------------------------------------------------------------------
@@ -182,12 +193,8 @@ bool VzViewPropRows::DrawingRow(int index, VzPropItem& row) const {
 }
 
 bool VzViewPropRows::BlockRow(int index, VzPropItem& row) const {
-    if (!block_ || !SetRowFromTable(kBlockRowTable, static_cast<int>(std::size(kBlockRowTable)), index, row))
+    if (!block_ || !GroupRow(kBlockRowTable, static_cast<int>(std::size(kBlockRowTable)), index, kGroupBlock, row))
         return false;
-    if (index == 0)
-        row.SetGroup(row.caption, kGroupBlock);
-    else
-        row.group = kGroupBlock;
     // The model space and the layouts show their name as a plain text.
     if (row.id == kIdBlockName && (block_->kind == kVzBlockModel || block_->kind == kVzBlockLayout))
         row.editKind = VZ_EDIT_TEXT;
@@ -195,13 +202,7 @@ bool VzViewPropRows::BlockRow(int index, VzPropItem& row) const {
 }
 
 bool VzViewPropRows::ViewRow(int index, VzPropItem& row) const {
-    if (!block_ || !SetRowFromTable(kViewRowTable, static_cast<int>(std::size(kViewRowTable)), index, row))
-        return false;
-    if (index == 0)
-        row.SetGroup(row.caption, kGroupView);
-    else
-        row.group = kGroupView;
-    return true;
+    return block_ && GroupRow(kViewRowTable, static_cast<int>(std::size(kViewRowTable)), index, kGroupView, row);
 }
 
 // ---- texts -----------------------------------------------------------------------------------------------------
