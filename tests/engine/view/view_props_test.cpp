@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "api/api_entity_state.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "database/events.h"
@@ -253,6 +254,9 @@ TEST_F(ViewPropsTest, GeometryReadsFollowTheView) {
 
     // Half a unit per pixel: the view zooms in about its centre.
     ASSERT_TRUE(vzPropPutFloat(h_, VZ_PROP_WND_PIXELSIZE, 0.5));
+    ApiEntityState().gripPixelSize = 1.0;
+    EXPECT_NEAR(vzPropGetFloat(h_, VZ_PROP_WND_PIXELSIZE), 0.5, 1e-12);
+    EXPECT_NEAR(ApiEntityState().gripPixelSize, 0.5, 1e-12);  // where vzEntGetGrip places its markers
     EXPECT_NEAR(vzPropGetFloat(h_, VZ_PROP_WND_VIEWW), 100, 1e-9);
     EXPECT_NEAR(vzPropGetFloat(h_, VZ_PROP_WND_XCEN), 100, 1e-9);
     for (double bad : {0.0, -1.0, double(NAN), double(INFINITY)})
