@@ -8,6 +8,7 @@
 #include "entities/linear/attrib_record.h"
 #include "entities/linear/road_alignment.h"
 #include "entities/linear/vertex.h"
+#include "view/view_window.h"
 
 namespace {
 
@@ -65,8 +66,13 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         VzEventRecord* record = AsEventRecord(handle);
         return record && EventPropPut(*record, id) ? 1 : 0;
     }
-    if (InRange(id, 301, 499))
-        return 0;  // view windows join here
+    if (InRange(id, 301, 499)) {
+        VzWindow* view = VzWindow::FromHandle(handle);
+        if (!view)
+            return 0;
+        VzWindow::InUse inUse(view);  // a write may tell the host, which may delete the view
+        return WindowPropPut(*view, id, kind) ? 1 : 0;
+    }
     if (InRange(id, 2001, 2050))
         return 0;  // host-defined commands join here
     if (InRange(id, 680, 800))
@@ -132,8 +138,13 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         VzEventRecord* record = AsEventRecord(handle);
         return record && EventPropGet(*record, id) ? 1 : 0;
     }
-    if (InRange(id, 301, 499))
-        return 0;  // view windows join here
+    if (InRange(id, 301, 499)) {
+        VzWindow* view = VzWindow::FromHandle(handle);
+        if (!view)
+            return 0;
+        VzWindow::InUse inUse(view);
+        return WindowPropGet(*view, id, kind) ? 1 : 0;
+    }
     if (InRange(id, 601, 629))
         return 0;  // engine fonts and available-font records join here
     if (InRange(id, 631, 649))

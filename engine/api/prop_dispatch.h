@@ -19,6 +19,7 @@ class VzDbEntity;
 class VzDbTableRecord;
 class VzDrawing;
 struct VzEventRecord;
+class VzWindow;
 
 // The 64-bit kind: no typed export passes it; handlers of 64-bit identifiers and the icon properties take it.
 
@@ -55,3 +56,8 @@ bool EntityPropGet(VzDbEntity& entity, int32_t id);
 // writes of 12021..12026 and 12031..12036.
 bool EventPropPut(VzEventRecord& record, int32_t id);
 bool EventPropGet(VzEventRecord& record, int32_t id);
+
+// View windows, ids 301..499: the view's geometry and state, display settings, drawing aids, values shared
+// by every view and the host's values (props_window.cpp).
+bool WindowPropPut(VzWindow& view, int32_t id, int32_t kind);
+bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind);

@@ -299,7 +299,8 @@ std::u16string_view VzDrawing::GetUserText(int32_t index) const {
 }
 
 void VzDrawing::SetLineWeight(int32_t value) {
-    if ((value >= 0 && value <= 300) || (value >= -3 && value <= -1))
+    // Widths are thousandths of a millimetre, like the default weight and the entities' weights.
+    if ((value >= 0 && value <= kMaxLineWeight) || (value >= -3 && value <= -1))
         lineWeight = value;
 }
 

@@ -166,7 +166,8 @@ public:
     // User texts (properties 3280..3289): a non-empty text is kept, an empty one leaves none.
     void SetUserText(int32_t index, std::u16string_view text);
     std::u16string_view GetUserText(int32_t index) const;
-    // 0..300 and -3..-1 are stored; other values ignored.
+    // A width of 0..32500 (thousandths of a millimetre) and -3..-1 are stored; other values ignored.
+    static constexpr int32_t kMaxLineWeight = 32500;
     void SetLineWeight(int32_t value);
     // A value above 0 that differs is stored with event 134 and an undo record (3094) and sets the
     // changed flag; others ignored. Returns whether it was stored.

@@ -469,6 +469,11 @@ bool PutDrawingAidProp(VzGridPrm& grid, VzOsnapPrm& osnap, VzPtrackPrm& ptrack, 
     const bool isBool = kind == kVzPropBool;
     const bool isInt = kind == kVzPropInt;
     const bool isDouble = kind == kVzPropDouble;
+    // Every double of these records is a coordinate, a step or an angle: no value that is not a number.
+    if (!std::isfinite(d) && (id == VZ_WPROP_PTRACK_ANGLE || (id == VZ_WPROP_PTRACK_DIST && isDouble) ||
+                              (id >= VZ_WPROP_GRID_STEPX && id <= VZ_WPROP_GRID_ORIGINY) ||
+                              (id >= VZ_WPROP_SHEET_LEFT && id <= VZ_WPROP_SHEET_HEIGHT)))
+        return false;
     switch (id) {
     case VZ_WPROP_OSNAP:
         if (isBool)
@@ -497,12 +502,24 @@ bool PutDrawingAidProp(VzGridPrm& grid, VzOsnapPrm& osnap, VzPtrackPrm& ptrack, 
         return isDouble && ptrack.SetDistanceStep(d);
     case VZ_WPROP_GRID_SNAP: grid.SetSnap(b); return true;
     case VZ_WPROP_GRID_SHOW: grid.SetShow(b); return true;
-    case VZ_WPROP_GRID_STEPX: return grid.SetStepX(d);
-    case VZ_WPROP_GRID_STEPY: return grid.SetStepY(d);
+    // The setters ignore refused and unchanged values alike; the property refuses only values out of range.
+    case VZ_WPROP_GRID_STEPX:
+        if (!(d > 0.0))
+            return false;
+        grid.SetStepX(d);
+        return true;
+    case VZ_WPROP_GRID_STEPY:
+        if (!(d > 0.0))
+            return false;
+        grid.SetStepY(d);
+        return true;
     case VZ_WPROP_GRID_ORIGINX: grid.SetOriginX(d); return true;
     case VZ_WPROP_GRID_ORIGINY: grid.SetOriginY(d); return true;
-    case VZ_WPROP_GRID_BOLDX: return grid.SetBoldStepX(i);
-    case VZ_WPROP_GRID_BOLDY: return grid.SetBoldStepY(i);
+    case VZ_WPROP_GRID_BOLDX:
+    case VZ_WPROP_GRID_BOLDY:
+        if (i < VzGridPrm::kMinBoldStep || i > VzGridPrm::kMaxBoldStep)
+            return false;
+        return id == VZ_WPROP_GRID_BOLDX ? grid.SetBoldStepX(i) : grid.SetBoldStepY(i);
     case VZ_WPROP_GRID_COLOR: grid.SetLineColor(static_cast<uint32_t>(i)); return true;
     case VZ_WPROP_GRID_DOTTED: grid.SetLineDotted(b); return true;
     case VZ_WPROP_GRID_BOLDCOLOR: grid.SetBoldColor(static_cast<uint32_t>(i)); return true;

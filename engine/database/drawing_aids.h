@@ -264,8 +264,8 @@ VzDrawingAidSet& EngineDrawingAids();
 
 // The window properties 360-391 of the set in force (the view window hands them over): the get fills the
 // engine's property exchange, the put reads the slot named by `kind` (VzPropKind) and goes through the
-// setters above. False for ids outside the range, for kinds a property does not take and for refused
-// values where the setter tells.
+// setters above. False for ids outside the range, for kinds a property does not take and for values outside
+// a property's range (steps not above 0, bold steps outside 5..100, doubles that are no finite number).
 bool GetDrawingAidProp(const VzGridPrm& grid, const VzOsnapPrm& osnap, const VzPtrackPrm& ptrack,
                        const VzSheetPrm& sheet, int32_t id);
 bool PutDrawingAidProp(VzGridPrm& grid, VzOsnapPrm& osnap, VzPtrackPrm& ptrack, VzSheetPrm& sheet, int32_t id,

@@ -14,12 +14,12 @@
 #include "database/entity.h"
 #include "database/filling.h"
 #include "database/layer.h"
+#include "database/line_weight_text.h"
 #include "database/linetype.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/value_text.h"
 #include "foundation/object_id.h"
-#include "foundation/text_case.h"
 
 namespace {
 
@@ -103,14 +103,6 @@ bool Id64FromPut(const VzPropExchange& x, int32_t kind, uint64_t& out) {
     }
 }
 
-// A line weight in millimetres as its code: 0..32.5 mm in thousandths rounded half up.
-bool WeightCodeFromMm(double mm, int16_t& out) {
-    if (!(mm >= 0.0 && mm <= 32.5))
-        return false;
-    out = static_cast<int16_t>(std::floor(mm * 1000.0 + 0.5));
-    return true;
-}
-
 // Line weight put as a double: -3, -2, -1 within 0.01, or a weight in millimetres.
 bool LineWeightFromDouble(double mm, int16_t& out) {
     for (int code = -3; code <= -1; ++code) {
@@ -120,31 +112,6 @@ bool LineWeightFromDouble(double mm, int16_t& out) {
         }
     }
     return WeightCodeFromMm(mm, out);
-}
-
-// Line weight typed as text: "ByLayer", "ByBlock", "Default" by their first three letters, else a weight
-// in millimetres or exactly -1 or -2.
-bool LineWeightFromText(std::u16string_view text, int16_t& out) {
-    static constexpr std::u16string_view kWords[] = {u"ByLayer", u"ByBlock", u"Default"};
-    if (text.size() >= 3) {
-        for (int i = 0; i < 3; ++i) {
-            if (EqualsNoCase(text.substr(0, 3), kWords[i].substr(0, 3))) {
-                out = static_cast<int16_t>(-1 - i);
-                return true;
-            }
-        }
-    }
-    const double value = TextToDouble(text);
-    if (value == -1.0 || value == -2.0) {
-        out = static_cast<int16_t>(value);
-        return true;
-    }
-    return WeightCodeFromMm(value, out);
-}
-
-// A line weight code as millimetres at the drawing's precision.
-std::u16string WeightMm(const VzDrawing* drawing, int32_t code) {
-    return FormatLengthText(drawing, static_cast<double>(code) / 1000.0);
 }
 
 int32_t ClampToInt32(int64_t v) {
@@ -617,23 +584,7 @@ bool VzDbEntity::GetBasePropText(int32_t id, std::u16string& out) const {
         out = FormatLengthText(drawing, ltScale);
         return true;
     case kPropEntLineWeight:
-        if (lineWeight == -1) {
-            const VzDbLayer* layer = GetLayer();
-            const int32_t layerWeight = layer ? layer->lineWeight : -2;
-            if (layerWeight >= 0)
-                out = u"ByLayer (" + WeightMm(drawing, layerWeight) + u")";
-            else if (layerWeight == -3)
-                out = u"ByLayer (default)";
-            else
-                out = u"ByLayer (?)";
-        } else if (lineWeight == -2) {
-            out = u"ByBlock";
-        } else if (lineWeight == -3) {
-            const int32_t fallback = drawing ? drawing->defaultLineWeight : 250;
-            out = u"Default (" + WeightMm(drawing, fallback) + u")";
-        } else {
-            out = WeightMm(drawing, lineWeight);
-        }
+        out = LineWeightText(drawing, lineWeight, GetLayer());
         return true;
     case kPropEntElevation:
         out = FormatLengthText(drawing, elevation);

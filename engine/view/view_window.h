@@ -13,10 +13,12 @@
 #include "platform/window.h"
 #include "view/coord_space.h"
 #include "view/layout_tabs.h"
+#include "view/view_settings.h"
 
 class VzDbBlock;
 class VzDbShape;
 class VzDrawing;
+struct VzPropItem;
 
 // A command running in a view, as the view sees it (the command layer's commands derive from it): the view
 // ends it when it must stop, with `cancel` set when it is cancelled rather than finished.
@@ -335,6 +337,45 @@ public:
     void ClearTabs();
     // The layout tab strip, or null for a view without one.
     CWndTabs* Tabs() const { return tabs_.get(); }
+    // ---- properties: host values, display switches and colours, the drawing aids in force ----
+    static constexpr int32_t kMagnifierSize = 200, kMagnifierLevel = 2;
+    VzViewSettings& Settings() { return settings_; }
+    const VzViewSettings& Settings() const { return settings_; }
+    // The window properties of the grid, object snap, polar tracking and limits (360..391) on the records
+    // of the displayed drawing, or on the view's own while it shows none (see GetDrawingAidProp). A put
+    // that takes the value redraws the view.
+    bool GetAidProp(int32_t id) const;
+    bool PutAidProp(int32_t id, int32_t kind);
+    // The pick box around the last cursor point in drawing units (the selection settings' size in pixels).
+    VzDRect PickBoxRect() const;
+    // The view's own cursor and the cross-hair: neither can go while the other is off (false, no change).
+    bool SetCursorShown(bool shown);
+    bool SetCrosshair(bool on);
+    // Stores the cursor choice (0 none, 1..8 built-in, other values host cursors); 9..19 are refused.
+    bool SetCursorChoice(intptr_t shape);
+    bool SetCrossSize(int32_t size);
+    // Ortho mode; a change tells the host.
+    void SetOrtho(bool on);
+    // The magnifier and the navigator: stored and told to the host (their windows come with their drawing).
+    void ShowMagnifier(bool on);
+    void OpenNavigator(bool open);
+    // The ten string slots kept for the host; an empty text empties a slot. False outside 0..9.
+    bool SetStringSlot(int32_t index, std::u16string_view text);
+    std::u16string_view GetStringSlot(int32_t index) const;
+    // Loads the background picture (a bare or "."-relative name is taken from the engine's folder) and keeps
+    // its full path; on failure the name is cleared and the picture hidden (false).
+    bool SetBackgroundImage(std::u16string_view name);
+    // Shows the loaded picture; without one it stays hidden.
+    void ShowBackground(bool on);
+    // The placement rectangle last given to Create or Resize.
+    VzRect Placement() const { return VzRect{placeX_, placeY_, placeX_ + placeWidth_, placeY_ + placeHeight_}; }
+    // The property panel's rows of the view and their values as texts (see VzViewPropRows): selection key 0
+    // for the drawing, block and view groups, an entity type for the selected entities of that type.
+    int GetPropertyRowCount();
+    bool GetPropertyRow(int32_t key, int index, VzPropItem& row);
+    bool GetPropertyText(int32_t key, int32_t id, std::u16string& out);
+    bool SetPropertyText(int32_t key, int32_t id, std::u16string_view text);
+    // ---- end properties ----
 
 protected:
     void OnViewChanged() override;
@@ -465,6 +506,8 @@ private:
     void EndTabNotification();
     std::unique_ptr<CWndTabs> tabs_;
     int32_t tabCallbacks_ = 0;  // strip notifications running
+    // properties
+    VzViewSettings settings_;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

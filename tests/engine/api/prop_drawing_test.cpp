@@ -64,8 +64,10 @@ TEST_F(DrawingPropTest, IgnoredValuesReturnTrueAndChangeNothing) {
     EXPECT_EQ(vzPropGetInt(drawing.get(), 3093), 2);
     EXPECT_EQ(vzPropPutInt(drawing.get(), 3096, 40000), 1);
     EXPECT_EQ(vzPropGetInt(drawing.get(), 3096), 250);
-    EXPECT_EQ(vzPropPutInt(drawing.get(), 3095, 301), 1);
+    EXPECT_EQ(vzPropPutInt(drawing.get(), 3095, 32501), 1);  // above 32.5 mm
     EXPECT_EQ(vzPropGetInt(drawing.get(), 3095), -1);
+    EXPECT_EQ(vzPropPutInt(drawing.get(), 3095, 350), 1);  // 0.35 mm
+    EXPECT_EQ(vzPropGetInt(drawing.get(), 3095), 350);
     EXPECT_EQ(vzPropPutFloat(drawing.get(), 3094, -1.0), 1);
     EXPECT_EQ(vzPropGetFloat(drawing.get(), 3094), 0.2);
 }

@@ -273,8 +273,16 @@ TEST_F(DrawingAidsTest, WindowPropertiesGoThroughTheSetters) {
     x.doubleValue = 0.0;
     EXPECT_FALSE(put(VZ_WPROP_GRID_STEPX, kVzPropDouble));
     x.intValue = 4;
-    EXPECT_TRUE(put(VZ_WPROP_GRID_BOLDX, kVzPropInt));  // refused quietly, the write still reports true
+    EXPECT_FALSE(put(VZ_WPROP_GRID_BOLDX, kVzPropInt));  // out of range: the write reports the refusal
     EXPECT_EQ(d.grid.boldStepX, 10);
+    x.doubleValue = 0.0;
+    EXPECT_FALSE(put(VZ_WPROP_GRID_STEPY, kVzPropDouble));
+    EXPECT_EQ(d.grid.stepY, 1.0);
+    x.doubleValue = d.grid.stepX;
+    EXPECT_TRUE(put(VZ_WPROP_GRID_STEPX, kVzPropDouble));  // the value it has is still a good value
+    x.doubleValue = std::nan("");
+    EXPECT_FALSE(put(VZ_WPROP_GRID_ORIGINX, kVzPropDouble));
+    EXPECT_FALSE(put(VZ_WPROP_SHEET_LEFT, kVzPropDouble));
 
     x.doubleValue = 40.0;
     EXPECT_TRUE(put(VZ_WPROP_SHEET_WIDTH, kVzPropDouble));

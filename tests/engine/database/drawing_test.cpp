@@ -315,8 +315,9 @@ TEST_F(DrawingTest, LineWeightsAndBarcodeTypes) {
         int32_t stored;
     };
     drawing->SetLineWeight(250);
-    for (const Case& c : {Case{0, 0}, Case{300, 300}, Case{301, 300}, Case{-1, -1}, Case{-3, -3}, Case{-4, -3},
-                          Case{-2, -2}, Case{32500, -2}}) {
+    // Widths in thousandths of a millimetre up to 32.5 mm: 0.35 mm is 350.
+    for (const Case& c : {Case{0, 0}, Case{300, 300}, Case{350, 350}, Case{-1, -1}, Case{-3, -3}, Case{-4, -3},
+                          Case{-2, -2}, Case{32500, 32500}, Case{32501, 32500}, Case{-5, 32500}}) {
         drawing->SetLineWeight(c.value);
         EXPECT_EQ(drawing->lineWeight, c.stored) << c.value;
     }
