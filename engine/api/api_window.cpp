@@ -40,7 +40,7 @@ VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
         }
         if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the first view
             return nullptr;
-        SetFocus(view->Window());
+        view->RestoreFocus();
         SetErrorCode(kVzErrNone);
         ClearLoaderMessage();
         return view;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/file_search.h"
 #include "foundation/path_text.h"
@@ -92,12 +94,15 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
     return path;
 }
 
-std::u16string EngineModuleFolder() {
+std::u16string EngineModuleFile() {
     Dl_info info{};
-    // The loader names the main program with an empty text: its folder comes from the process then.
+    // The loader names the main program with an empty text: the process's own file then.
     if (::dladdr(reinterpret_cast<void*>(&EngineCodeAnchor), &info) == 0 || !info.dli_fname ||
-        info.dli_fname[0] == '\0')
-        return ProgramFolder();
+        info.dli_fname[0] == '\0') {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::u16string() : FromUtf8(program.string());
+    }
     std::string file = info.dli_fname;
     // A program started by a relative path is named relative to the current folder.
     if (!file.empty() && file[0] != '/') {
@@ -107,5 +112,10 @@ std::u16string EngineModuleFolder() {
         file = resolved;
         std::free(resolved);
     }
-    return GetFileFolder(FromUtf8(file), false);
+    return FromUtf8(file);
+}
+
+std::u16string EngineModuleFolder() {
+    const std::u16string file = EngineModuleFile();
+    return file.empty() ? std::u16string() : GetFileFolder(file, false);
 }

@@ -31,3 +31,5 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 // The folder of the file that holds the engine's code (the engine library, or a program that links the
 // engine statically), found through the dynamic loader; empty when it cannot be found.
 std::u16string EngineModuleFolder();
+// The full path of that file; empty when it cannot be found.
+std::u16string EngineModuleFile();

@@ -46,6 +46,12 @@ VzWindow::~VzWindow() {
     if (EngineEventState().currentWindow == this)
         EngineEventState().currentWindow = nullptr;
     DestroyFrames();
+    if (window_ && IsWindow(window_)) {
+        KillTimer(window_, kTimerCamera);
+        KillTimer(window_, kTimerXrefCheck);
+    }
+    for (std::u16string& slot : stringSlots_)
+        std::u16string().swap(slot);
     if (window_) {
         // Detach first: the window's last messages must not reach a half-destroyed view.
         HWND window = window_;
@@ -58,34 +64,39 @@ VzWindow::~VzWindow() {
 }
 
 VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
-    if (!parent || (!IsWindow(parent) && !IsHostWindow(parent)))
-        return nullptr;
-    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
-        return nullptr;
     auto* view = new VzWindow();
-    view->styleFlags_ = styleFlags;
-    view->placeX_ = x;
-    view->placeY_ = y;
-    view->placeWidth_ = width;
-    view->placeHeight_ = height;
-    view->rulers_ = (styleFlags & kStyleRulers) != 0;
+    if (!view->Open(parent, styleFlags, x, y, width, height)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+bool VzWindow::Open(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
+    if (window_ || !parent || (!IsWindow(parent) && !IsHostWindow(parent)))
+        return false;
+    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
+        return false;
+    styleFlags_ = styleFlags;
+    placeX_ = x;
+    placeY_ = y;
+    placeWidth_ = width;
+    placeHeight_ = height;
+    rulers_ = (styleFlags & kStyleRulers) != 0;
     HWND window = CreateVzWindow(kClassName, u"", WindowStyleOf(styleFlags), x, y, width, height, parent, 0, nullptr);
-    if (!window) {
-        delete view;
-        return nullptr;
-    }
-    view->window_ = window;
-    SetWindowUserData(window, view);
-    if (!view->CreateFrames(parent)) {
-        delete view;
-        return nullptr;
-    }
+    if (!window)
+        return false;
+    window_ = window;
+    SetWindowUserData(window, this);
+    cursor_ = LoadCursor(IDC_ARROW);
+    if (!CreateFrames(parent))
+        return false;
     // The real client size, without a refit: the caller zooms once the view has its drawing.
     VzRect client;
     if (::GetClientRect(window, &client))
-        view->SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
-                            uint32_t(std::max(client.bottom - client.top, 0)), false);
-    return view;
+        SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
+                      uint32_t(std::max(client.bottom - client.top, 0)), false);
+    return true;
 }
 
 VzWindow* VzWindow::FromHandleForDelete(const void* handle) {
@@ -132,6 +143,12 @@ void VzWindow::Paint(VzDC& dc) {
     const VzPixelRect r = GetClientRect();
     dc.FillSolidRect(VzRect{r.left, r.top, r.right, r.bottom}, background_);
     OnRender(dc);
+    if (printPreview_) {
+        DrawPreviewOverlay(dc, 1);
+        if (previewBlinkOn_)
+            DrawPreviewOverlay(dc, 0);
+    }
+    NoteRenderEnd();
 }
 
 void VzWindow::OnRender(VzDC&) {}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "database/events_view.h"
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
@@ -57,6 +61,11 @@ public:
     // parent is not a live window or the window cannot be made; nothing is kept then.
     static VzWindow* Create(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY,
                             int width = kDefaultWidth, int height = kDefaultHeight);
+    // Makes the system window of a view constructed without one (Create does this for a plain view; a view
+    // of a derived class is constructed first). False, with nothing made that the destructor does not
+    // free, when the parent is not a live window or the window cannot be made.
+    bool Open(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY, int width = kDefaultWidth,
+              int height = kDefaultHeight);
     // The view behind a host's handle: null for null, freed or foreign handles and for a view whose
     // system window is gone.
     static VzWindow* FromHandle(const void* handle);
@@ -182,6 +191,124 @@ public:
     // How many times the view changed (OnViewChanged ran); for callers that wait for a change.
     uint64_t ViewChangeCount() const { return viewChanges_; }
 
+    // ---- Input: cursor, prompts, host values, message boxes, edit mode, input events ----------------------
+    // Cursor shapes of SetCursorShape: 0 none .. 8 the engine's pick cursor; 9..19 are refused; any other
+    // value is a cursor handle the platform made (LoadCursor), and anything else is refused.
+    enum CursorShape : int32_t {
+        kCursorNone = 0, kCursorArrow = 1, kCursorCross = 2, kCursorHand = 3, kCursorHelp = 4,
+        kCursorForbidden = 5, kCursorWait = 6, kCursorPan = 7, kCursorPick = 8,
+    };
+    bool SetCursorShape(intptr_t shapeOrHandle);
+    // Shows the view's cursor: the pan cursor while panning, else the chosen cursor while the cursor is
+    // shown, else none (the view draws its own cross-hair then).
+    void ApplyCursor();
+    HCURSOR ChosenCursor() const { return cursor_; }
+    HCURSOR AppliedCursor() const { return appliedCursor_; }
+    // One of the cursor and the cross-hair stays visible: hiding the one while the other is hidden is
+    // refused (false).
+    bool SetCursorShown(bool shown);
+    bool SetCrossHairShown(bool shown);
+    bool CursorShown() const { return cursorShown_; }
+    bool CrossHairShown() const { return crossHair_; }
+
+    // The command prompt (" text ", drawn in a box next to the cursor) and the prompt text (lines drawn
+    // next to the cursor), both from language keys; null clears.
+    void SetPrompt(const char16_t* key);
+    void SetPromptText(const char16_t* key);
+    const std::u16string& CommandPrompt() const { return commandPrompt_; }
+    const std::u16string& PromptText() const { return promptText_; }
+    static constexpr size_t kCommandPromptChars = 254;
+    static constexpr size_t kPromptTextChars = 255;
+
+    // Values kept for the host: one integer, ten integers, ten doubles and ten texts. False for an index
+    // outside 0..9.
+    static constexpr int kHostSlots = 10;
+    int64_t HostInteger() const { return hostInteger_; }
+    void SetHostInteger(int64_t value) { hostInteger_ = value; }
+    bool SetHostInt(int index, int64_t value);
+    int64_t HostInt(int index) const;
+    bool SetHostDouble(int index, double value);
+    double HostDouble(int index) const;
+    bool SetStringSlot(int index, std::u16string_view text);
+    std::u16string_view GetStringSlot(int index) const;
+
+    // A message box over the view with the engine's caption; the keyboard focus goes back where it was.
+    int ShowMessage(std::u16string_view text, uint32_t type);
+    // The engine's name, version, build time and file in an information box.
+    void ShowAboutBox();
+    std::u16string AboutText() const;
+
+    // Edit mode (selection by clicks) or pan mode (the left button pans); ends a running command and the
+    // selection, leaves print preview, clears the prompt text and takes the focus.
+    void SetEditMode(bool on);
+    bool EditMode() const { return editMode_; }
+    // Pick state: 0 idle, 1 picking, 2 a selection rectangle started.
+    int32_t PickState() const { return pickState_; }
+    // Esc: drops a grip drag, the rectangle, the selection (asking to leave block editing when `ask`) and,
+    // with `cancelCommand`, the running command.
+    void CancelAll(bool ask, bool cancelCommand);
+    // Takes the keyboard focus when the view does not have it, applies the cursor and, without a running
+    // command, arms picking by the edit mode.
+    void RestoreFocus();
+
+    // The cursor after the last mouse message: its pixel and drawing point (after adjustment).
+    VzPixelPoint CursorPixel() const { return cursorPixel_; }
+    VzDPoint CursorPoint() const { return cursorPoint_; }
+    // Drag distance in pixels before a pan drag moves the view (engine-wide, 0..20).
+    static bool SetPanThreshold(int32_t pixels);
+    static int32_t PanThreshold();
+    // Starts watching for the cursor to rest in the view (timer 350, hover event); the command layer calls
+    // it when a command starts.
+    void StartHoverWatch();
+    // Camera pictures are refreshed at most this often (engine-wide; 1..39 ms refused).
+    static bool SetCameraPeriod(int32_t milliseconds);
+    static int32_t CameraPeriod();
+    // Print preview: timer 349 makes its overlay blink.
+    bool InPrintPreview() const { return printPreview_; }
+    void EnterPrintPreview();
+    void LeavePrintPreview();
+    static constexpr unsigned kPreviewBlinkMs = 500;
+    static constexpr unsigned kHoverMs = 50;
+    // Menu command ids: context-menu items, the colour item and the commands they lead to.
+    static constexpr int32_t kContextMenuFirst = 32101, kContextMenuLast = 32199;
+    static constexpr int32_t kColorMenuItem = 32201;
+    static constexpr int32_t kCommandColor = 503;
+    static constexpr int32_t kCommandPrint = 3;
+
+    // Fields that later work reads and writes, with their defaults.
+    bool showSelection_ = true;
+    bool translucentDrawing_ = false;
+    int32_t rasterMode_ = 0;
+    bool printMode_ = false;
+    double compareMargin_ = 0.0;
+    COLORREF cursorColor_ = 0x9BE1CD;
+    COLORREF foregroundColor_ = 0xFFFFFF;
+    COLORREF paperColor_ = 0xFFFFFF, paperOutlineColor_ = 0xFFFFFF;
+    COLORREF promptFill_ = 0xC8FFFF, promptFrame_ = 0, promptTextColor_ = 0;
+    int32_t crossHairSize_ = 100;
+    bool coordinateReadout_ = false;
+    COLORREF measureTextColor_ = 255, measureLineColor_ = 0xFF0000;
+    int32_t measureLineWidth_ = 2, measureTextHeight_ = -12;
+    bool measureHostFlag_ = true;
+    bool snapMenuOnShift_ = true;
+    int32_t lineWeightMode_ = 2;
+    double lineWeightScale_ = 0.2;
+    bool ortho_ = false;
+    bool singleObject_ = false;
+    bool keyMoveOn_ = true;
+    double keyMoveStep_ = 0.1, keyRotateStep_ = 0.017453292519943295, keyScaleStep_ = 1.1;
+    bool showHidden_ = false, showBasePoint_ = true, showBlockBanner_ = true, showPaperSheet_ = true,
+         showDrawOrder_ = false;
+    bool ignoreNextLeftPress_ = false;
+    bool gripDrag_ = false;
+    bool waitingForPoint_ = false;
+    VzDPoint pickedPoint_{};
+    VzDPoint rectCorner_{};
+    VzDPoint lastClickPoint_{-12345.678, -12345.678};
+    VzPixelPoint lastClickPixel_{-12345678, -12345678};
+    bool basePointValid_ = false, previousBasePointValid_ = false;
+    uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
+
 protected:
     void OnViewChanged() override;
     // Layout tab strip notifications: a tab is about to be selected / was right-clicked. The base view
@@ -191,19 +318,56 @@ protected:
     // Draws the displayed block over the background; the base view draws nothing more.
     virtual void OnRender(VzDC& dc);
 
-    // Input handed on to the command, selection and keyboard layers. The base view takes none of it
-    // (false: not handled) except what it does itself: middle-button pan, wheel zoom, scroll bars.
+    // Mouse and key input (view_input.cpp): the base view keeps the cursor, pans, picks in edit mode and
+    // tells the host; the command, selection and snap layers come in through the hooks below. Shift and
+    // Ctrl of mouse input come from the message's key flags (MK_SHIFT, MK_CONTROL): the state when the
+    // button moved, not when the message is handled.
     virtual bool OnKeyDown(uintptr_t key, intptr_t flags);
     virtual void OnMouseMove(uintptr_t buttons, int32_t x, int32_t y, bool fromPaint);
     virtual void OnLButtonDown(uintptr_t buttons, int32_t x, int32_t y);
-    virtual void OnLButtonUp(int32_t x, int32_t y);
-    virtual void OnLButtonDblClk(int32_t x, int32_t y);
-    virtual void OnRButtonDown(int32_t x, int32_t y);
-    virtual void OnRButtonUp();
+    virtual void OnLButtonUp(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnRButtonDown(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnRButtonUp(uintptr_t keys);
     // A menu or accelerator command; the base view runs its own view commands.
     virtual bool OnCommand(int32_t id);
     // A timer of the view went off; true when it was one the view handles.
     virtual bool OnTimer(uintptr_t id);
+
+    // Hooks of the command, selection, snap, overlay and print layers; the base view has none of them.
+    // A running command (Part of the command layer) and its end (cancelled or finished).
+    virtual bool CommandRunning() const { return false; }
+    virtual void EndCommand(bool /*cancel*/) {}
+    // A mouse button message for the running command, with the cursor point and pixel.
+    virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
+    // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
+    virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
+    // Draws the cursor overlay after a mouse move.
+    virtual void DrawCursorOverlay(uintptr_t /*keys*/) {}
+    // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
+    // nothing) and by a rectangle; without a block the host is asked (selection events).
+    virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);
+    virtual void SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl);
+    // Clears the selection (asking first to leave block editing when `ask`).
+    virtual void UnselectAll(bool /*ask*/) {}
+    // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
+    virtual bool HitGrips(const VzDRect& /*box*/, bool /*ctrl*/) { return false; }
+    virtual void MoveGrips(bool /*shift*/, bool /*ctrl*/) {}
+    // The context menu at a pixel; true when one was shown.
+    virtual bool ShowContextMenu(int32_t /*x*/, int32_t /*y*/, bool /*shift*/) { return false; }
+    // Context-menu items 32101..32199; true when handled.
+    virtual bool OnContextMenuCommand(int32_t /*id*/) { return false; }
+    // Runs a command by id; the base view runs its view commands only.
+    virtual bool ExecuteCommand(int32_t id, int32_t param);
+    // Keys before and after the host hears of them (typed input, keyboard move, hot keys); true when taken.
+    virtual bool KeyBeforeHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    virtual bool KeyAfterHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    // The print preview overlay (phase 0 the blinking part, 1 the fixed part).
+    virtual void DrawPreviewOverlay(VzDC& /*dc*/, int32_t /*phase*/) {}
+    // A new camera picture for the camera entities shown (timer 18223).
+    virtual void TakeCameraPicture() {}
+    // Reloads the external drawings whose files changed; how many were reloaded (timer 18224).
+    virtual int32_t ReloadChangedXrefs() { return 0; }
 
     // Ruler painters of the top and left frames while the rulers are shown; the base view paints them
     // as plain frames.
@@ -254,6 +418,37 @@ private:
     bool panning_ = false;
     bool notificationsSuspended_ = false;
     VzPixelPoint previousPixel_{};
+
+    // ---- Input state (view_cursor.cpp, view_prompt.cpp, view_host_values.cpp, view_input.cpp) ----
+    // The view pointer of an event at the cursor.
+    VzViewPointer Pointer(bool shift, bool ctrl, bool withScale) const;
+    void TakeCursor(int32_t x, int32_t y, bool click);
+    bool PanDragTo(int32_t x, int32_t y);
+    void EndPan();
+    void StartPan(int32_t x, int32_t y);
+    // Left presses in edit mode by pick state; the end of a selection rectangle.
+    void PickPress(bool shift, bool ctrl);
+    void FinishPickRect(bool shift, bool ctrl, bool dragged);
+    // Shows the stored scroll-bar values on the window's bars.
+    void ShowScrollBars();
+    void NoteRenderEnd();
+
+    HCURSOR cursor_ = nullptr;         // the chosen cursor (null: none)
+    HCURSOR appliedCursor_ = nullptr;  // what ApplyCursor showed last
+    bool cursorShown_ = true;
+    bool crossHair_ = true;
+    std::u16string commandPrompt_;
+    std::u16string promptText_;
+    int64_t hostInteger_ = 0;
+    std::array<int64_t, kHostSlots> hostInts_{};
+    std::array<double, kHostSlots> hostDoubles_{};
+    std::array<std::u16string, kHostSlots> stringSlots_{};
+    bool editMode_ = true;
+    int32_t pickState_ = 1;
+    bool printPreview_ = false;
+    bool previewBlinkOn_ = false;
+    VzPixelPoint cursorPixel_{};
+    VzDPoint cursorPoint_{};
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

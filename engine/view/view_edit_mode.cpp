@@ -1,0 +1,59 @@
+// Edit mode, the cancel operation (Esc), print preview's blinking and giving the view the focus back.
+
+#include "platform/window.h"
+#include "view/view_window.h"
+
+void VzWindow::SetEditMode(bool on) {
+    editMode_ = on;
+    pickState_ = on ? 1 : 0;
+    gripDrag_ = false;
+    if (CommandRunning()) {
+        EndCommand(true);
+        promptText_.clear();
+        commandPrompt_.clear();
+        basePointValid_ = false;
+        previousBasePointValid_ = false;
+    }
+    UnselectAll(false);
+    LeavePrintPreview();
+    promptText_.clear();
+    RestoreFocus();
+}
+
+void VzWindow::CancelAll(bool ask, bool cancelCommand) {
+    gripDrag_ = false;
+    pickState_ = editMode_ ? 1 : 0;
+    if (cancelCommand && CommandRunning())
+        EndCommand(true);
+    UnselectAll(ask);
+    LeavePrintPreview();
+    promptText_.clear();
+    Redraw();
+}
+
+void VzWindow::RestoreFocus() {
+    if (!hasFocus_ && window_ && IsWindow(window_)) {
+        SetFocus(window_);
+        ApplyCursor();
+    }
+    if (!CommandRunning())
+        pickState_ = editMode_ ? 1 : 0;
+}
+
+void VzWindow::EnterPrintPreview() {
+    printPreview_ = true;
+    previewBlinkOn_ = false;
+    if (window_ && IsWindow(window_))
+        SetTimer(window_, kTimerPreviewBlink, kPreviewBlinkMs);
+    Redraw();
+}
+
+void VzWindow::LeavePrintPreview() {
+    if (window_ && IsWindow(window_))
+        KillTimer(window_, kTimerPreviewBlink);
+    if (!printPreview_)
+        return;
+    printPreview_ = false;
+    previewBlinkOn_ = false;
+    Redraw();
+}
