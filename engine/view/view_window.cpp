@@ -157,6 +157,9 @@ void VzWindow::OnViewChanged() {
     if (notificationsSuspended_)
         return;
     ++viewChanges_;
+    // The bars follow every change, also the host's zooms: a bar left on the previous view would make
+    // the next thumb drag jump by the difference.
+    UpdateScrollBars();
     Redraw();
     // The host hears of the new view last: its procedure may delete the view (InUse keeps the object
     // until the caller is done with it).
