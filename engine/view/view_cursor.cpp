@@ -67,3 +67,10 @@ bool VzWindow::SetCrossHairShown(bool shown) {
     Redraw();
     return true;
 }
+
+void VzWindow::GetCursorPoint(VzPixelPoint* pixel, VzDPoint* point) const {
+    if (pixel)
+        *pixel = cursorPixel_;
+    if (point)
+        *point = cursorPoint_;
+}

@@ -1,5 +1,7 @@
-// Edit mode, the cancel operation (Esc), print preview's blinking and giving the view the focus back.
+// Edit mode, the cancel operation (Esc), ortho mode, print preview's blinking and giving the view the
+// focus back.
 
+#include "database/events_view.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
@@ -56,4 +58,12 @@ void VzWindow::LeavePrintPreview() {
     printPreview_ = false;
     previewBlinkOn_ = false;
     Redraw();
+}
+
+bool VzWindow::SetOrtho(bool on) {
+    if (ortho_ == on)
+        return false;
+    ortho_ = on;
+    FireOrtho(this, drawing_, block_, on);
+    return true;
 }

@@ -35,8 +35,6 @@ bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle) 
     return RegisterWindowClass(windowClass);
 }
 
-VzWindow::VzWindow() = default;
-
 VzWindow::~VzWindow() {
     tag_ = 0;
     // No event record or focus pointer may keep the address of a freed view.

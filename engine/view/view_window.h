@@ -275,6 +275,26 @@ public:
     static constexpr int32_t kCommandColor = 503;
     static constexpr int32_t kCommandPrint = 3;
 
+    // Where the cursor was last: its pixel and drawing point; either output may be null.
+    void GetCursorPoint(VzPixelPoint* pixel, VzDPoint* point) const;
+    // Ortho mode; false when it was already so. A change tells the host.
+    bool SetOrtho(bool on);
+    bool Ortho() const { return ortho_; }
+
+    // The pixel lengths between which linetypes are drawn with their patterns: the lower bound above 0 and
+    // below half the upper one. A change also becomes the default of views made afterwards.
+    int32_t LinetypeRangeMin() const { return linetypeMin_; }
+    int32_t LinetypeRangeMax() const { return linetypeMax_; }
+    // "lower - upper".
+    std::u16string GetLinetypeRangeText() const;
+    // The first two runs of digits of the text are the bounds; false (nothing changes) when they are
+    // missing, longer than 30 digits, too large or break the rule.
+    bool SetLinetypeRangeText(std::u16string_view text);
+    bool SetLinetypeRangeMin(int32_t pixels);
+    bool SetLinetypeRangeMax(int32_t pixels);
+    // The defaults of new views (10 and 3000 until a view changes them).
+    static void ResetLinetypeRangeDefaults();
+
     // Fields that later work reads and writes, with their defaults.
     bool showSelection_ = true;
     bool translucentDrawing_ = false;
@@ -293,7 +313,6 @@ public:
     bool snapMenuOnShift_ = true;
     int32_t lineWeightMode_ = 2;
     double lineWeightScale_ = 0.2;
-    bool ortho_ = false;
     bool singleObject_ = false;
     bool keyMoveOn_ = true;
     double keyMoveStep_ = 0.1, keyRotateStep_ = 0.017453292519943295, keyScaleStep_ = 1.1;
@@ -445,6 +464,8 @@ private:
     std::array<std::u16string, kHostSlots> stringSlots_{};
     bool editMode_ = true;
     int32_t pickState_ = 1;
+    bool ortho_ = false;
+    int32_t linetypeMin_, linetypeMax_;  // from the defaults at construction
     bool printPreview_ = false;
     bool previewBlinkOn_ = false;
     VzPixelPoint cursorPixel_{};

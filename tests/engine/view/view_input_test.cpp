@@ -429,3 +429,48 @@ TEST_F(ViewInputTest, EscapeAndEditModeResetPickingAndPrompts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewInputTest, LinetypeRangeTextsAndBoundsKeepLowerBelowHalfTheUpper) {
+    VzWindow::ResetLinetypeRangeDefaults();
+    const struct { std::u16string text; bool accepted; } texts[] = {
+        {u"20 - 30", false},  // 20 is not below 15
+        {u"15 - 30", false},  // nor is 15
+        {u"0 - 3000", false},
+        {u"7", false},
+        {u"", false},
+        {u"1 - 1234567890123456789012345678901", false},  // 31 digits
+        {u"1 - 99999999999", false},                       // too large
+        {u"range 14x29;", true},
+        {u"5 - 3000", true},
+    };
+    for (const auto& t : texts) {
+        const std::u16string before = view_->GetLinetypeRangeText();
+        EXPECT_EQ(view_->SetLinetypeRangeText(t.text), t.accepted) << std::string(t.text.begin(), t.text.end());
+        if (!t.accepted)
+            EXPECT_EQ(view_->GetLinetypeRangeText(), before);
+    }
+    EXPECT_EQ(view_->GetLinetypeRangeText(), u"5 - 3000");
+    EXPECT_FALSE(view_->SetLinetypeRangeMax(10));
+    EXPECT_TRUE(view_->SetLinetypeRangeMax(11));
+    EXPECT_FALSE(view_->SetLinetypeRangeMin(6));
+    EXPECT_TRUE(view_->SetLinetypeRangeMin(4));
+    // The next view starts with the range set last.
+    VzWindow fresh;
+    EXPECT_EQ(fresh.GetLinetypeRangeText(), u"4 - 11");
+    VzWindow::ResetLinetypeRangeDefaults();
+}
+
+TEST_F(ViewInputTest, OrthoChangesTellTheHostOnce) {
+    Listen({VZ_EVENT_ORTHO});
+    EXPECT_TRUE(view_->SetOrtho(true));
+    EXPECT_FALSE(view_->SetOrtho(true));
+    EXPECT_TRUE(view_->SetOrtho(false));
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard[0].ints[0], 1);
+    EXPECT_EQ(g_heard[1].ints[0], 0);
+    EXPECT_EQ(g_heard[0].window, view_);
+}
+
+}  // namespace
