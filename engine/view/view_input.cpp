@@ -221,11 +221,16 @@ void VzWindow::OnLButtonUp(uintptr_t keys, int32_t x, int32_t y) {
     }
 }
 
+bool VzWindow::PrintFromPreview() {
+    if (!printPreview_)
+        return false;
+    ExecuteCommand(kCommandPrint, 0);
+    return true;
+}
+
 void VzWindow::OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y) {
-    if (printPreview_) {
-        ExecuteCommand(kCommandPrint, 0);
+    if (PrintFromPreview())
         return;
-    }
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     if (FireMouseEvent(VZ_EVENT_MOUSEDBLCLICK, Pointer(shift, ctrl, false)) != 0 || editMode_)
         return;
@@ -239,10 +244,8 @@ void VzWindow::OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y) {
 }
 
 void VzWindow::OnRButtonDown(uintptr_t keys, int32_t x, int32_t y) {
-    if (printPreview_) {
-        ExecuteCommand(kCommandPrint, 0);
+    if (PrintFromPreview())
         return;
-    }
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     if (CommandRunning()) {
         CommandButton(WM_RBUTTONDOWN, shift, ctrl);
@@ -294,8 +297,7 @@ bool VzWindow::OnKeyDown(uintptr_t key, intptr_t flags) {
     case VK_SUBTRACT: ExecuteCommand(32, 0); break;
     case VK_ESCAPE: CancelAll(true, true); break;
     case VK_RETURN:
-        if (printPreview_)
-            ExecuteCommand(kCommandPrint, 0);
+        PrintFromPreview();
         break;
     default:
         if (key == 'V' && shift && ctrl)

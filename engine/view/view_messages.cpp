@@ -122,6 +122,11 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
         if (view->panning_)
             view->EndPan();
         return true;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (a menu, a box, the host): the drag cannot go on.
+        if (view->panning_ && reinterpret_cast<HWND>(lParam) != hwnd)
+            view->EndPan();
+        return true;
     case WM_MBUTTONDBLCLK:
         view->ZoomExtents();
         return true;

@@ -448,6 +448,8 @@ private:
     // Left presses in edit mode by pick state; the end of a selection rectangle.
     void PickPress(bool shift, bool ctrl);
     void FinishPickRect(bool shift, bool ctrl, bool dragged);
+    // In print preview a double click, a right press or Enter prints; false outside the preview.
+    bool PrintFromPreview();
     // Shows the stored scroll-bar values on the window's bars.
     void ShowScrollBars();
     void NoteRenderEnd();

@@ -235,6 +235,12 @@ TEST_F(ViewInputTest, PanModeDragsTheDrawingWithTheLeftButton) {
     const VzPixelPoint p = view_->DrawingToPixel(grabbed.x, grabbed.y);
     EXPECT_EQ(p.x, 130);
     EXPECT_EQ(p.y, 40);
+    // A pan whose capture another window takes ends there.
+    ASSERT_TRUE(TestMouse(Wnd(), WM_MBUTTONDOWN, 100, 50, MK_MBUTTON));
+    ASSERT_TRUE(view_->IsPanning());
+    ASSERT_EQ(GetCapture(), Wnd());
+    ReleaseCapture();
+    EXPECT_FALSE(view_->IsPanning());
     // A double click outside edit mode zooms in place to a tenth and back.
     const VzDRect before = view_->Visible();
     ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONDBLCLK, 100, 50, MK_LBUTTON));
