@@ -12,6 +12,7 @@
 #include "database/events.h"
 #include "database/selection_settings.h"
 #include "foundation/lang_table.h"
+#include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/message_box.h"
 #include "platform/test_responder.h"
@@ -477,6 +478,28 @@ TEST_F(ViewInputTest, OrthoChangesTellTheHostOnce) {
     EXPECT_EQ(g_heard[0].ints[0], 1);
     EXPECT_EQ(g_heard[1].ints[0], 0);
     EXPECT_EQ(g_heard[0].window, view_);
+}
+
+}  // namespace
+
+namespace {
+
+// A repaint draws the cursor overlay again but tells the host nothing (the mouse did not move), and a
+// right click that showed no menu costs no left press.
+TEST_F(ViewInputTest, RepaintsSendNoMovesAndARightClickWithoutMenuLosesNoPress) {
+    Listen({VZ_EVENT_MOUSEMOVE, VZ_EVENT_MOUSELBDOWN});
+    ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 40, 30));
+    ASSERT_EQ(g_heard.size(), 1u);
+    ASSERT_TRUE(vzWndRedraw(view_));
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(Wnd(), picture));
+    EXPECT_EQ(g_heard.size(), 1u);
+
+    g_heard.clear();
+    ASSERT_TRUE(TestMouse(Wnd(), WM_RBUTTONDOWN, 40, 30, MK_RBUTTON));
+    ASSERT_TRUE(TestMouse(Wnd(), WM_RBUTTONUP, 40, 30));
+    ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONDOWN, 40, 30, MK_LBUTTON));
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{VZ_EVENT_MOUSELBDOWN}));
 }
 
 }  // namespace
