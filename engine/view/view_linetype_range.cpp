@@ -41,7 +41,8 @@ void VzWindow::ResetLinetypeRangeDefaults() {
     g_defaultMax = kDefaultMax;
 }
 
-VzWindow::VzWindow() : linetypeMin_(g_defaultMin), linetypeMax_(g_defaultMax) {}
+int32_t VzWindow::DefaultLinetypeMin() { return g_defaultMin; }
+int32_t VzWindow::DefaultLinetypeMax() { return g_defaultMax; }
 
 std::u16string VzWindow::GetLinetypeRangeText() const {
     char buffer[32];

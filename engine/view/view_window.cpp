@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "database/events.h"
+#include "database/qy_dib.h"
 #include "platform/gui_app.h"
 #include "platform/window.h"
 
@@ -34,6 +35,8 @@ bool EnsureViewClass(const char16_t* name, VzWndProc proc, uint32_t classStyle) 
     windowClass.background = VZ_NO_BACKGROUND;
     return RegisterWindowClass(windowClass);
 }
+
+VzWindow::VzWindow() = default;
 
 VzWindow::~VzWindow() {
     tag_ = 0;
@@ -138,8 +141,7 @@ void VzWindow::Redraw() {
 
 void VzWindow::Paint(VzDC& dc) {
     ++paints_;
-    const VzPixelRect r = GetClientRect();
-    dc.FillSolidRect(VzRect{r.left, r.top, r.right, r.bottom}, background_);
+    PaintBackground(dc);
     OnRender(dc);
     if (printPreview_) {
         DrawPreviewOverlay(dc, 1);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/window.h"
 #include "view/coord_space.h"
 
+class CQyDib;
 class VzDbBlock;
 class VzDrawing;
 
@@ -295,6 +297,14 @@ public:
     // The defaults of new views (10 and 3000 until a view changes them).
     static void ResetLinetypeRangeDefaults();
 
+    // The background picture (view_background.cpp): a picture file shown stretched over the client area
+    // instead of the background colour. A failed load clears the name and hides the picture.
+    bool SetBackgroundImage(std::u16string_view fileName);
+    const std::u16string& BackgroundFile() const { return backgroundFile_; }
+    // Shown only when asked and a picture with pixels is loaded.
+    void ShowBackground(bool on);
+    bool BackgroundShown() const { return backgroundShown_; }
+
     // Fields that later work reads and writes, with their defaults.
     bool showSelection_ = true;
     bool translucentDrawing_ = false;
@@ -453,6 +463,8 @@ private:
     // Shows the stored scroll-bar values on the window's bars.
     void ShowScrollBars();
     void NoteRenderEnd();
+    // The background colour, or the background picture when it is shown.
+    void PaintBackground(VzDC& dc);
 
     HCURSOR cursor_ = nullptr;         // the chosen cursor (null: none)
     HCURSOR appliedCursor_ = nullptr;  // what ApplyCursor showed last
@@ -467,11 +479,18 @@ private:
     bool editMode_ = true;
     int32_t pickState_ = 1;
     bool ortho_ = false;
-    int32_t linetypeMin_, linetypeMax_;  // from the defaults at construction
+    // The defaults of new views, which the last change of any view's range sets.
+    static int32_t DefaultLinetypeMin();
+    static int32_t DefaultLinetypeMax();
+    int32_t linetypeMin_ = DefaultLinetypeMin();
+    int32_t linetypeMax_ = DefaultLinetypeMax();
     bool printPreview_ = false;
     bool previewBlinkOn_ = false;
     VzPixelPoint cursorPixel_{};
     VzDPoint cursorPoint_{};
+    std::unique_ptr<CQyDib> backgroundPicture_;
+    std::u16string backgroundFile_;
+    bool backgroundShown_ = false;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

@@ -10,8 +10,10 @@
 
 #include "api/vizenta.h"
 #include "database/events.h"
+#include "database/qy_dib.h"
 #include "database/selection_settings.h"
 #include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/message_box.h"
@@ -500,6 +502,42 @@ TEST_F(ViewInputTest, RepaintsSendNoMovesAndARightClickWithoutMenuLosesNoPress) 
     ASSERT_TRUE(TestMouse(Wnd(), WM_RBUTTONUP, 40, 30));
     ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONDOWN, 40, 30, MK_LBUTTON));
     EXPECT_EQ(Ids(), (std::vector<int32_t>{VZ_EVENT_MOUSELBDOWN}));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture file shows stretched over the client area instead of the background colour; a file that
+// does not load leaves no name and nothing shown.
+TEST_F(ViewInputTest, BackgroundPictureReplacesTheColourFill) {
+    const std::string folder = ::testing::TempDir();
+    const std::u16string file = FromUtf8(folder) + u"/view_background.bmp";
+    CQyDib red;
+    const size_t stride = CQyDib::RowStride(2, 24);
+    std::vector<uint8_t> pixels(2 * stride, 0);
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t x = 0; x < 2; ++x)
+            pixels[row * stride + x * 3 + 2] = 0xFF;  // blue, green, red
+    ASSERT_TRUE(red.Create(2, 2, 24, pixels.data(), false));
+    ASSERT_TRUE(red.SaveFile(file));
+
+    view_->ShowBackground(true);
+    EXPECT_FALSE(view_->BackgroundShown());  // nothing loaded
+    ASSERT_TRUE(view_->SetBackgroundImage(file));
+    EXPECT_EQ(view_->BackgroundFile(), file);
+    view_->ShowBackground(true);
+    EXPECT_TRUE(view_->BackgroundShown());
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(Wnd(), picture));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 99}, std::pair{100, 50}})
+        EXPECT_EQ(picture.PixelColor(x, y), RGB(255, 0, 0)) << x << "," << y;
+
+    EXPECT_FALSE(view_->SetBackgroundImage(file + u".missing"));
+    EXPECT_EQ(view_->BackgroundFile(), u"");
+    EXPECT_FALSE(view_->BackgroundShown());
+    ASSERT_TRUE(GrabWindow(Wnd(), picture));
+    EXPECT_EQ(picture.PixelColor(100, 50), VzWindow::kDefaultBackground);
 }
 
 }  // namespace
