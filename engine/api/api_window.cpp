@@ -5,6 +5,7 @@
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "database/events_view.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
@@ -36,9 +37,12 @@ VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
         }
         {
             VzWindow::InUse inUse(view);
-            view->ZoomExtents();
+            // The host adds its commands to the new view, then hears of its first view.
+            FireAddCommands(view);
+            if (view->IsValid())
+                view->ZoomExtents();
         }
-        if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the first view
+        if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the new view
             return nullptr;
         view->RestoreFocus();
         SetErrorCode(kVzErrNone);

@@ -3,6 +3,7 @@
 #include "view/view_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "database/events.h"
 #include "database/qy_dib.h"
@@ -142,7 +143,11 @@ void VzWindow::Redraw() {
 void VzWindow::Paint(VzDC& dc) {
     ++paints_;
     PaintBackground(dc);
+    const auto renderStart = std::chrono::steady_clock::now();
     OnRender(dc);
+    renderTimeMs_ = int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - renderStart)
+                                .count());
     if (printPreview_) {
         DrawPreviewOverlay(dc, 1);
         if (previewBlinkOn_)

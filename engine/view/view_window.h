@@ -337,6 +337,7 @@ public:
     VzPixelPoint lastClickPixel_{-12345678, -12345678};
     bool basePointValid_ = false, previousBasePointValid_ = false;
     uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
+    int32_t renderTimeMs_ = 0;    // how long the last render took
 
 protected:
     void OnViewChanged() override;

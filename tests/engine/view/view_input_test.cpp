@@ -13,6 +13,7 @@
 #include "database/qy_dib.h"
 #include "database/selection_settings.h"
 #include "foundation/lang_table.h"
+#include "foundation/live_registry.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
@@ -538,6 +539,39 @@ TEST_F(ViewInputTest, BackgroundPictureReplacesTheColourFill) {
     EXPECT_FALSE(view_->BackgroundShown());
     ASSERT_TRUE(GrabWindow(Wnd(), picture));
     EXPECT_EQ(picture.PixelColor(100, 50), VzWindow::kDefaultBackground);
+}
+
+}  // namespace
+
+namespace {
+
+bool g_deleteInAddCommands = false;
+
+void OnNewViewEvent(void* event) {
+    Record(event);
+    auto* r = static_cast<VzEventRecord*>(event);
+    if (r->id == VZ_EVENT_ADDCMD && g_deleteInAddCommands)
+        EXPECT_TRUE(vzDeleteWindow(r->window));
+}
+
+// A new view asks the host for its commands first, then tells it of its first view; a host that deletes
+// the view while adding commands gets no handle and nothing breaks.
+TEST_F(ViewInputTest, NewViewsAskForCommandsBeforeTheirFirstView) {
+    for (int32_t id : {VZ_EVENT_ADDCMD, VZ_EVENT_WNDVIEW})
+        ASSERT_NE(vzEventSetProc(id, &OnNewViewEvent, 0, nullptr), nullptr);
+    HANDLE h = vzCreateWindow(host_, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{VZ_EVENT_ADDCMD, VZ_EVENT_WNDVIEW}));
+    EXPECT_EQ(g_heard[0].window, h);
+    EXPECT_TRUE(vzDeleteWindow(h));
+
+    g_heard.clear();
+    g_deleteInAddCommands = true;
+    const size_t objects = LiveObjects().Count();
+    EXPECT_EQ(vzCreateWindow(host_, 0), nullptr);
+    g_deleteInAddCommands = false;
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{VZ_EVENT_ADDCMD}));
+    EXPECT_EQ(LiveObjects().Count(), objects);
 }
 
 }  // namespace
