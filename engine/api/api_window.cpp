@@ -6,6 +6,7 @@
 
 #include "api/api_window_check.h"
 #include "api/vizenta.h"
+#include "database/events_view.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
@@ -18,11 +19,14 @@ VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
         }
         {
             VzWindow::InUse inUse(view);
-            view->ZoomExtents();
+            // The host adds its commands to the new view, then hears of its first view.
+            FireAddCommands(view);
+            if (view->IsValid())
+                view->ZoomExtents();
         }
-        if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the first view
+        if (!VzWindow::FromHandle(view))  // deleted by the host while it heard of the new view
             return nullptr;
-        SetFocus(view->Window());
+        view->RestoreFocus();
         SetErrorCode(kVzErrNone);
         ClearLoaderMessage();
         return view;

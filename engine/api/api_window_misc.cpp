@@ -54,14 +54,7 @@ VZ_API BOOL vzWndOnClose(HANDLE hVzWnd) {
 }
 
 VZ_API int vzWndMessage(HANDLE hVzWnd, const char16_t* szText, UINT Type) {
-    return OnViewOr(0, hVzWnd, [&](VzWindow& v) {
-        // The box takes the keyboard focus while it is open; whoever had it gets it back.
-        HWND focus = GetFocus();
-        const int answer = VzMessageBox(v.Window(), HostText(szText), EngineGlobals().messageCaption, Type);
-        if (focus && IsWindow(focus))
-            SetFocus(focus);
-        return answer;
-    });
+    return OnViewOr(0, hVzWnd, [&](VzWindow& v) { return v.ShowMessage(HostText(szText), Type); });
 }
 
 namespace {

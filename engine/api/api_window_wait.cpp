@@ -47,7 +47,7 @@ VZ_API BOOL vzWndGetCursorCoord(HANDLE hVzWnd, int* pPixelX, int* pPixelY, doubl
 
 VZ_API BOOL vzWndSetFocus(HANDLE hVzWnd) {
     return OnView(hVzWnd, [](VzWindow& v) {
-        SetFocus(v.Window());
+        v.RestoreFocus();
         return 1;
     });
 }

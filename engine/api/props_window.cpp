@@ -95,7 +95,7 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
     const double d = x.doubleValue;
     switch (id) {
     case VZ_PROP_WND_USERDATA:
-        s.userData = i;  // sign-extended
+        view.SetHostInteger(i);  // sign-extended
         return true;
     case VZ_PROP_WND_PIXELSIZE:
         return Finite(d) && view.SetPixelSize(d);
@@ -103,7 +103,7 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
         view.ShowRulers(b);
         return true;
     case VZ_PROP_WND_EDITMODE:
-        s.editMode = b;
+        view.SetEditMode(b);
         view.Redraw();
         return true;
     case VZ_PROP_WND_MAGNIFIER:
@@ -119,13 +119,13 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_CURSOR:
         switch (kind) {
         case kVzPropBool: return view.SetCursorShown(b);
-        case kVzPropHandle: return view.SetCursorChoice(reinterpret_cast<intptr_t>(x.handle));
-        case kVzPropInt: return view.SetCursorChoice(i);
-        case kVzPropInt64: return view.SetCursorChoice(static_cast<intptr_t>(x.int64Value));
+        case kVzPropHandle: return view.SetCursorShape(reinterpret_cast<intptr_t>(x.handle));
+        case kVzPropInt: return view.SetCursorShape(i);
+        case kVzPropInt64: return view.SetCursorShape(static_cast<intptr_t>(x.int64Value));
         default: return false;
         }
     case VZ_PROP_WND_CROSSHAIR:
-        return view.SetCrosshair(b);
+        return view.SetCrossHairShown(b);
     case VZ_PROP_WND_CROSSSIZE:
         return view.SetCrossSize(i);
     case VZ_PROP_WND_LWMODE:
@@ -144,7 +144,7 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
         view.SetOrtho(b);
         return true;
     case VZ_PROP_WND_PANTHRESHOLD:
-        return EngineViewGlobals().SetPanThreshold(i);
+        return VzWindow::SetPanThreshold(i);
     case VZ_PROP_WND_MEASLINEW:
         return s.SetMeasureLineWidth(i);
     case VZ_PROP_WND_MEASFONTH:
@@ -165,15 +165,9 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
         view.ShowBackground(b);
         return true;
     case VZ_PROP_WND_LTMIN:
-        if (!s.SetLinetypeMin(i))
-            return false;
-        EngineViewGlobals().linetypeMin = i;
-        view.Redraw();
-        return true;
     case VZ_PROP_WND_LTMAX:
-        if (!s.SetLinetypeMax(i))
+        if (!(id == VZ_PROP_WND_LTMIN ? view.SetLinetypeRangeMin(i) : view.SetLinetypeRangeMax(i)))
             return false;
-        EngineViewGlobals().linetypeMax = i;
         view.Redraw();
         return true;
     case VZ_PROP_WND_TIN:
@@ -182,12 +176,10 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
         break;
     }
     if (IdInRange(id, VZ_PROP_WND_INT0, VZ_PROP_WND_INT9)) {
-        s.hostInts[static_cast<size_t>(id - VZ_PROP_WND_INT0)] = i;
-        return true;
+        return view.SetHostInt(id - VZ_PROP_WND_INT0, i);
     }
     if (IdInRange(id, VZ_PROP_WND_DBL0, VZ_PROP_WND_DBL9)) {
-        s.hostDoubles[static_cast<size_t>(id - VZ_PROP_WND_DBL0)] = d;
-        return true;
+        return view.SetHostDouble(id - VZ_PROP_WND_DBL0, d);
     }
     if (IdInRange(id, VZ_PROP_WND_STR0, VZ_PROP_WND_STR9))
         return view.SetStringSlot(id - VZ_PROP_WND_STR0, x.text);
@@ -237,7 +229,7 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     }
     const VzDRect& visible = view.Visible();
     switch (id) {
-    case VZ_PROP_WND_USERDATA: x.intValue = static_cast<int32_t>(s.userData); return true;
+    case VZ_PROP_WND_USERDATA: x.intValue = static_cast<int32_t>(view.HostInteger()); return true;
     case VZ_PROP_WND_WIDTH: x.intValue = static_cast<int32_t>(view.state().clientWidth); return true;
     case VZ_PROP_WND_HEIGHT: x.intValue = static_cast<int32_t>(view.state().clientHeight); return true;
     case VZ_PROP_WND_PIXELSIZE:
@@ -246,12 +238,12 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
         return true;
     case VZ_PROP_WND_PICKBOX: x.doubleValue = EngineSelSettings().pickBoxSize * view.UnitsPerPixel(); return true;
     case VZ_PROP_WND_CURSORX:
-        x.intValue = s.cursorPixelX;
-        x.doubleValue = s.cursorX;
+        x.intValue = view.CursorPixel().x;
+        x.doubleValue = view.CursorPoint().x;
         return true;
     case VZ_PROP_WND_CURSORY:
-        x.intValue = s.cursorPixelY;
-        x.doubleValue = s.cursorY;
+        x.intValue = view.CursorPixel().y;
+        x.doubleValue = view.CursorPoint().y;
         return true;
     case VZ_PROP_WND_PICKXMIN: x.doubleValue = view.PickBoxRect().x0; return true;
     case VZ_PROP_WND_PICKYMIN: x.doubleValue = view.PickBoxRect().y0; return true;
@@ -266,19 +258,19 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_VIEWW: x.doubleValue = visible.Width(); return true;
     case VZ_PROP_WND_VIEWH: x.doubleValue = visible.Height(); return true;
     case VZ_PROP_WND_RULERS: x.SetBool(view.RulersShown()); return true;
-    case VZ_PROP_WND_EDITMODE: x.SetBool(s.editMode); return true;
+    case VZ_PROP_WND_EDITMODE: x.SetBool(view.EditMode()); return true;
     case VZ_PROP_WND_BLOCK: x.handle = view.DisplayedBlock(); return true;
     case VZ_PROP_WND_DRAWING: x.handle = view.DisplayedBlock() ? view.Drawing() : nullptr; return true;
     case VZ_PROP_WND_HWND: x.handle = view.Window(); return true;
     case VZ_PROP_WND_FOCUS: x.SetBool(view.HasFocus()); return true;
-    case VZ_PROP_WND_MAGNIFIER: x.SetBool(s.magnifier); return true;
+    case VZ_PROP_WND_MAGNIFIER: x.SetBool(view.Magnifier().shown); return true;
     case VZ_PROP_WND_NAVIGATOR: x.SetBool(s.navigator); return true;
     case VZ_PROP_WND_BGCOLOR: x.intValue = static_cast<int32_t>(view.BackgroundColor()); return true;
     case VZ_PROP_WND_CURSOR:
-        x.SetBool(s.cursorShown);
-        x.handle = reinterpret_cast<void*>(s.cursorShape);
+        x.SetBool(view.CursorShown());
+        x.handle = const_cast<void*>(static_cast<const void*>(view.ChosenCursor()));
         return true;
-    case VZ_PROP_WND_CROSSHAIR: x.SetBool(s.crosshair); return true;
+    case VZ_PROP_WND_CROSSHAIR: x.SetBool(view.CrossHairShown()); return true;
     case VZ_PROP_WND_CROSSSIZE: x.intValue = s.crossSize; return true;
     case VZ_PROP_WND_LWMODE: x.intValue = s.lineWeightMode; return true;
     case VZ_PROP_WND_LWSCALE: x.doubleValue = s.lineWeightScale; return true;
@@ -288,11 +280,11 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
         // No command runs until the view has its command list: 0, null and false, whatever the kind.
         (void)kind;
         return true;
-    case VZ_PROP_WND_ORTHO: x.SetBool(s.ortho); return true;
-    case VZ_PROP_WND_BASEVALID: x.SetBool(s.baseValid); return true;
-    case VZ_PROP_WND_BASEX: x.doubleValue = s.baseValid ? s.baseX : 0.0; return true;
-    case VZ_PROP_WND_BASEY: x.doubleValue = s.baseValid ? s.baseY : 0.0; return true;
-    case VZ_PROP_WND_PANTHRESHOLD: x.intValue = EngineViewGlobals().panThreshold; return true;
+    case VZ_PROP_WND_ORTHO: x.SetBool(view.Ortho()); return true;
+    case VZ_PROP_WND_BASEVALID: x.SetBool(view.BaseValid()); return true;
+    case VZ_PROP_WND_BASEX: x.doubleValue = view.BaseValid() ? view.BasePoint().x : 0.0; return true;
+    case VZ_PROP_WND_BASEY: x.doubleValue = view.BaseValid() ? view.BasePoint().y : 0.0; return true;
+    case VZ_PROP_WND_PANTHRESHOLD: x.intValue = VzWindow::PanThreshold(); return true;
     case VZ_PROP_WND_MEASLINEW: x.intValue = s.measureLineWidth; return true;
     case VZ_PROP_WND_MEASFONTH: x.intValue = s.measureFontHeight; return true;
     case VZ_PROP_WND_KEYSTEP: x.doubleValue = s.keyStep; return true;
@@ -300,11 +292,11 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_KEYSCALE: x.doubleValue = s.keyScale; return true;
     case VZ_PROP_WND_XLINEANGLE: return true;  // 0 while there is no construction-line command
     case VZ_PROP_WND_BKIMAGE:
-        x.SetBool(s.backgroundShown);
-        x.SetText(s.backgroundFile);
+        x.SetBool(view.BackgroundShown());
+        x.SetText(view.BackgroundFile());
         return true;
-    case VZ_PROP_WND_LTMIN: x.intValue = s.linetypeMin; return true;
-    case VZ_PROP_WND_LTMAX: x.intValue = s.linetypeMax; return true;
+    case VZ_PROP_WND_LTMIN: x.intValue = view.LinetypeRangeMin(); return true;
+    case VZ_PROP_WND_LTMAX: x.intValue = view.LinetypeRangeMax(); return true;
     case VZ_PROP_WND_TIN: return true;  // null: no current triangulated surface yet
     case VZ_PROP_WND_POSX: x.intValue = view.Placement().left; return true;
     case VZ_PROP_WND_POSY: x.intValue = view.Placement().top; return true;
@@ -313,11 +305,11 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     default: break;
     }
     if (IdInRange(id, VZ_PROP_WND_INT0, VZ_PROP_WND_INT9)) {
-        x.intValue = s.hostInts[static_cast<size_t>(id - VZ_PROP_WND_INT0)];
+        x.intValue = static_cast<int32_t>(view.HostInt(id - VZ_PROP_WND_INT0));
         return true;
     }
     if (IdInRange(id, VZ_PROP_WND_DBL0, VZ_PROP_WND_DBL9)) {
-        x.doubleValue = s.hostDoubles[static_cast<size_t>(id - VZ_PROP_WND_DBL0)];
+        x.doubleValue = view.HostDouble(id - VZ_PROP_WND_DBL0);
         return true;
     }
     if (IdInRange(id, VZ_PROP_WND_STR0, VZ_PROP_WND_STR9)) {

@@ -82,3 +82,7 @@ const QCursor* CursorOf(HCURSOR cursor) {
     }
     return nullptr;
 }
+
+bool IsCursor(HCURSOR cursor) {
+    return cursor && CursorOf(cursor) != nullptr;
+}

@@ -363,6 +363,7 @@ HWND CreateVzWindow(std::u16string_view className, std::u16string_view title, ui
     }
     if (style & WS_DISABLED)
         widget->setEnabled(false);
+    CreateScrollBars(wnd);
     SyncBackBuffer(wnd);
 
     const VzWndRef ref(wnd);

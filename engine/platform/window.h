@@ -181,6 +181,29 @@ void* SetWindowUserData(HWND window, void* data);  // returns the previous value
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned milliseconds);
 bool KillTimer(HWND window, uintptr_t id);
 
+// ---- Scroll bars ------------------------------------------------------------------------------------------
+// A window created with WS_HSCROLL / WS_VSCROLL shows that bar along its bottom / right edge, outside its
+// client area (GetClientRect, the back buffer and WM_SIZE leave the bars out). A bar offers the positions
+// min .. max - page + 1; the user's arrow, page and thumb actions reach the window's procedure as
+// WM_HSCROLL / WM_VSCROLL (lParam 0) and move nothing by themselves: the window sets the new position with
+// SetScrollInfo, except that the thumb follows the mouse while it is dragged (SB_THUMBTRACK), and on its
+// release SB_THUMBPOSITION and SB_ENDSCROLL follow. A bar with nothing to scroll (page above the range) is
+// shown disabled; bars are never hidden by their values.
+struct VzScrollInfo {
+    uint32_t mask = SIF_ALL;  // what SetScrollInfo sets and GetScrollInfo fills
+    int min = 0;
+    int max = 0;
+    unsigned page = 0;
+    int pos = 0;
+    int trackPos = 0;  // read only: the thumb's place during a drag
+};
+// Sets the bar's parts named by the mask (the page is kept within the range, the position within
+// min .. max - page + 1). Returns the bar's position afterwards; 0 for a stale handle or a window without
+// that bar.
+int SetScrollInfo(HWND window, int bar, const VzScrollInfo& info, bool redraw);
+// Fills the parts named by info->mask; false for a stale handle or a window without that bar.
+bool GetScrollInfo(HWND window, int bar, VzScrollInfo* info);
+
 // ---- Mouse capture ----------------------------------------------------------------------------------------
 // While a window has the capture, every mouse message goes to it (coordinates in its client area), also when
 // the mouse is outside it. The window that loses the capture receives WM_CAPTURECHANGED (lParam: the new
@@ -206,6 +229,14 @@ HCURSOR LoadCursor(int id);
 // the parent first) puts back the class cursor, so a window that shows cursors of its own sets them there and
 // answers nonzero without the default handling.
 HCURSOR SetCursor(HCURSOR cursor);
+// Sets the cursor one window shows while the mouse is over it (null: none), until the next SetCursor or
+// class cursor reaches it; a window that keeps its own cursor answers WM_SETCURSOR nonzero. False for a
+// stale handle or a cursor the platform did not make.
+bool SetWindowCursor(HWND window, HCURSOR cursor);
+// The cursor the window shows (null: none or a stale handle).
+HCURSOR GetWindowCursor(HWND window);
+// A cursor LoadCursor gave.
+bool IsCursor(HCURSOR cursor);
 // Sets the cursor of the window's class (every window of the class); returns the previous one.
 HCURSOR SetClassCursor(HWND window, HCURSOR cursor);
 // Engine icons: 101 (16 x 16) and 102 (32 x 32); `size` scales them. Live as long as the process. The

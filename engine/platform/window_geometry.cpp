@@ -44,7 +44,7 @@ QSize FrameExtra(QWidget* widget) {
 QRect ClientScreenRect(VzWnd* wnd) {
     if (!wnd->widget)
         return QRect();
-    return QRect(wnd->widget->mapToGlobal(QPoint(0, 0)), wnd->widget->size());
+    return QRect(wnd->widget->mapToGlobal(QPoint(0, 0)), ClientSize(wnd));
 }
 
 void ReportGeometry(VzWnd* wnd) {
@@ -52,7 +52,7 @@ void ReportGeometry(VzWnd* wnd) {
     if (!widget || wnd->kind == VzWndKind::Control || wnd->tearingDown)
         return;
     const VzWndRef ref(wnd);
-    const QSize size = widget->size();
+    const QSize size = ClientSize(wnd);
     if (size.width() != wnd->sentWidth || size.height() != wnd->sentHeight) {
         wnd->sentWidth = size.width();
         wnd->sentHeight = size.height();
@@ -75,7 +75,9 @@ bool GetClientRect(HWND window, VzRect* rect) {
     QWidget* widget = WidgetFromHandle(window);
     if (!widget || !rect)
         return false;
-    *rect = VzRect{0, 0, widget->width(), widget->height()};
+    const VzWnd* wnd = WndFromHandle(window);
+    const QSize size = wnd ? ClientSize(wnd) : widget->size();
+    *rect = VzRect{0, 0, size.width(), size.height()};
     return true;
 }
 

@@ -84,6 +84,7 @@ struct VzWnd {
     uint32_t classStyle = 0;
     COLORREF background = VZ_NO_BACKGROUND;
     HCURSOR cursor = nullptr;         // the class cursor at creation (SetClassCursor changes the class's)
+    HCURSOR shownCursor = nullptr;    // the cursor the widget shows now
     int id = 0;
     uint32_t style = 0;
     void* userData = nullptr;
@@ -104,6 +105,11 @@ struct VzWnd {
     int sentWidth = -1, sentHeight = -1;
     int sentX = INT32_MIN, sentY = INT32_MIN;
     bool sizeSentOnce = false;
+
+    // Scroll bars of WS_HSCROLL / WS_VSCROLL (SB_HORZ, SB_VERT): the bar widgets (children of the window's
+    // widget) and what the program set.
+    QPointer<QWidget> scrollBars[2];
+    VzScrollInfo scrollInfo[2];
 
     std::map<uintptr_t, QTimer*> timers;
 
@@ -165,6 +171,12 @@ QRect ClientScreenRect(VzWnd* wnd);
 QSize FrameExtra(QWidget* widget);
 // Sends WM_SIZE / WM_MOVE when the geometry changed since last reported.
 void ReportGeometry(VzWnd* wnd);
+
+// Scroll bars (scroll_bars.cpp): makes the bars the style asks for, places them along the edges, and
+// gives the client size (the widget's size less the bars).
+void CreateScrollBars(VzWnd* wnd);
+void PlaceScrollBars(VzWnd* wnd);
+QSize ClientSize(const VzWnd* wnd);
 
 // Painting (window_paint.cpp): resizes the back buffer to the client size (keeping its picture) and
 // invalidates what is new.

@@ -66,6 +66,7 @@ void ForgetMouseOver(VzWnd* wnd) {
 void ApplyCursor(VzWnd* wnd, HCURSOR cursor) {
     if (!wnd || !wnd->widget)
         return;
+    wnd->shownCursor = cursor;
     if (!cursor) {
         wnd->widget->setCursor(Qt::BlankCursor);
         return;
@@ -84,4 +85,17 @@ HCURSOR SetCursor(HCURSOR cursor) {
         target = mouse.over.Get();
     ApplyCursor(target, cursor);
     return previous;
+}
+
+bool SetWindowCursor(HWND window, HCURSOR cursor) {
+    VzWnd* wnd = WndFromHandle(window);
+    if (!wnd || (cursor && !CursorOf(cursor)))
+        return false;
+    ApplyCursor(wnd, cursor);
+    return true;
+}
+
+HCURSOR GetWindowCursor(HWND window) {
+    const VzWnd* wnd = WndFromHandle(window);
+    return wnd ? wnd->shownCursor : nullptr;
 }

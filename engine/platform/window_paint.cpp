@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +43,7 @@ void EraseBackground(VzWnd* wnd, const QRect& rect) {
 void SyncBackBuffer(VzWnd* wnd) {
     if (!wnd->widget || (wnd->kind != VzWndKind::Window && wnd->kind != VzWndKind::Dialog))
         return;
-    const QSize size = wnd->widget->size();
+    const QSize size = ClientSize(wnd);
     if (size.width() == wnd->buffer.Width() && size.height() == wnd->buffer.Height())
         return;
     // The picture so far stays at the top left; the whole area is painted again.
@@ -75,11 +77,19 @@ void PaintWindowWidget(VzWnd* wnd, QWidget* widget, const QRect& exposed) {
         wnd->invalid = QRect();
         wnd->eraseInvalid = false;
     }
-    if (wnd->buffer.IsEmpty())
-        return;
     QPainter painter(widget);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(exposed, ImageOfBitmap(wnd->buffer, true), exposed);
+    const QRect client = ClientRectOf(wnd);
+    if (!client.contains(exposed)) {
+        // The corner between two scroll bars (and any part of the widget the buffer does not cover yet).
+        const QRegion outside = QRegion(exposed).subtracted(QRegion(client));
+        for (const QRect& part : outside)
+            painter.fillRect(part, widget->palette().color(QPalette::Window));
+    }
+    if (wnd->buffer.IsEmpty())
+        return;
+    const QRect shown = exposed.intersected(client);
+    painter.drawImage(shown, ImageOfBitmap(wnd->buffer, true), shown);
 }
 
 VzDC* BeginPaint(HWND window, VzRect* paintRect) {

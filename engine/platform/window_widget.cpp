@@ -124,6 +124,7 @@ void VzWindowWidget::paintEvent(QPaintEvent* event) {
 
 void VzWindowWidget::resizeEvent(QResizeEvent*) {
     if (VzWnd* wnd = WndOwningWidget(this)) {
+        PlaceScrollBars(wnd);
         SyncBackBuffer(wnd);
         ReportGeometry(wnd);
     }

@@ -1,7 +1,7 @@
-// The engine's about box, shown over a view: the engine's name, version, when it was built and the file it
-// was loaded from.
+// The engine's message box over a view and its about box.
 
 #include <string>
+#include <string_view>
 
 #include "foundation/utf_convert.h"
 #include "platform/message_box.h"
@@ -12,30 +12,47 @@
 
 namespace {
 
-constexpr size_t kMaxBuildTextChars = 30;
-constexpr size_t kMaxPathChars = 255;
+constexpr size_t kBuildTextChars = 30;
+constexpr size_t kModulePathChars = 255;
 
-std::u16string Cut(std::u16string text, size_t limit) {
-    if (text.size() > limit)
-        text.resize(limit);
+std::u16string Cut(std::u16string text, size_t most) {
+    if (text.size() > most)
+        text.resize(most);
     return text;
 }
 
 }  // namespace
 
+int VzWindow::ShowMessage(std::u16string_view text, uint32_t type) {
+    const HWND focus = GetFocus();
+    const HWND owner = window_ && IsWindow(window_) ? window_ : nullptr;
+    const int answer = VzMessageBox(owner, text, EngineGlobals().messageCaption, type);
+    if (focus && IsWindow(focus))
+        SetFocus(focus);
+    return answer;
+}
+
+std::u16string VzWindow::AboutText() const {
+    const VzEngineGlobals& g = EngineGlobals();
+    std::u16string text = g.messageCaption + u" (x64)";
+    text += u"  ver. ";
+    text += g.shortVersionText;
+    text += u"\n Compiled at ";
+    text += Cut(FromUtf8(__DATE__), kBuildTextChars);
+    text += u"  ";
+    text += Cut(FromUtf8(__TIME__), kBuildTextChars);
+    text += u"\n Path: ";
+    text += Cut(EngineModuleFile(), kModulePathChars);
+    return text;
+}
+
 void VzWindow::ShowAboutBox() {
     InUse hold(this);  // the box runs a message loop, in which the host may delete the view
-    const VzEngineGlobals& g = EngineGlobals();
-    const std::u16string name = g.messageCaption + u" (x64)";
-    std::u16string text = name + u"  ver. " + g.shortVersionText;
-    text += u"\n Compiled at " + Cut(FromUtf8(__DATE__), kMaxBuildTextChars) + u"  " +
-            Cut(FromUtf8(__TIME__), kMaxBuildTextChars);
-    text += u"\n Path: " + Cut(EngineModuleFile(), kMaxPathChars);
-    VzMessageBox(window_ && IsWindow(window_) ? window_ : nullptr, text, g.messageCaption, MB_OK | MB_ICONINFORMATION);
+    const HWND owner = window_ && IsWindow(window_) ? window_ : nullptr;
+    VzMessageBox(owner, AboutText(), EngineGlobals().messageCaption, MB_OK | MB_ICONINFORMATION);
     // The box may have outlived the view (its host deleted it meanwhile).
     if (!IsValid())
         return;
     Redraw();
-    if (window_ && IsWindow(window_))
-        SetFocus(window_);
+    RestoreFocus();
 }

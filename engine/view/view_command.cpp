@@ -11,7 +11,7 @@ void VzWindow::CancelCommand() {
     // Forgotten first: a command whose Finish asks the view about itself sees none running.
     command_ = nullptr;
     command->Finish(true);
-    prompt_.clear();
+    promptText_.clear();
     baseValid_ = previousBaseValid_ = false;
 }
 
@@ -33,10 +33,21 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
         Redraw();
         return true;
     default:
-        return RunCommand(id, param);
+        return RunBlockCommand(id) || RunCommand(id, param);
     }
 }
 
 bool VzWindow::RunCommand(int32_t, int32_t) { return false; }
+
+void VzWindow::EndCommand(bool cancel) {
+    if (cancel) {
+        CancelCommand();
+        return;
+    }
+    if (VzViewCommand* command = command_) {
+        command_ = nullptr;
+        command->Finish(false);
+    }
+}
 
 bool VzWindow::InputCommandText() { return false; }

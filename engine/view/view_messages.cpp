@@ -1,8 +1,5 @@
-// The view's message dispatch: focus, painting, scroll bars, middle-button pan, wheel zoom, timers and
-// commands. Mouse and key input the view does not handle itself goes to the input slots, which the
-// command and selection layers fill in.
-
-#include <cstdlib>
+// The view's message dispatch: focus, cursor, painting, scroll bars, middle-button pan, wheel zoom, timers
+// and commands. Mouse, key and command input goes on to the handlers of view_input.cpp.
 
 #include "database/events.h"
 #include "platform/window.h"
@@ -11,24 +8,6 @@
 VzWindow* VzWindow::focusedView_ = nullptr;
 
 VzWindow* VzWindow::FocusedView() { return focusedView_; }
-
-bool VzWindow::OnKeyDown(uintptr_t, intptr_t) { return false; }
-void VzWindow::OnMouseMove(uintptr_t, int32_t x, int32_t y, bool) {
-    // The one piece of mouse-move handling the view owns: a middle-button pan drag.
-    if (panning_ && (x != previousPixel_.x || y != previousPixel_.y)) {
-        const double s = UnitsPerPixel();
-        const double dx = double(previousPixel_.x - x) * s, dy = double(y - previousPixel_.y) * s;
-        previousPixel_ = {x, y};
-        Pan(dx, dy);
-    }
-}
-void VzWindow::OnLButtonDown(uintptr_t, int32_t, int32_t) {}
-void VzWindow::OnLButtonUp(int32_t, int32_t) {}
-void VzWindow::OnLButtonDblClk(int32_t, int32_t) {}
-void VzWindow::OnRButtonDown(int32_t, int32_t) {}
-void VzWindow::OnRButtonUp() {}
-
-bool VzWindow::OnCommand(int32_t id) { return RunViewCommand(id) || RunBlockCommand(id); }
 
 bool VzWindow::RunViewCommand(int32_t id) {
     if (id < 31 || id > 40)
@@ -53,22 +32,6 @@ bool VzWindow::RunViewCommand(int32_t id) {
     return true;
 }
 
-bool VzWindow::OnTimer(uintptr_t id) {
-    if (id != kTimerHover)
-        return false;
-    // The hover timer runs from the start of a command until the cursor is first seen inside the view
-    // (the last position the mouse reported, while it has not left the window).
-    const VzPixelPoint p = previousPixel_;
-    if (!mouseOutside_ && p.x > 0 && p.x < int32_t(state().clientWidth) && p.y > 0 && p.y < int32_t(state().clientHeight)) {
-        KillTimer(window_, kTimerHover);
-        if (VzEventRecord* record = BeginEvent(VZ_EVENT_HOVER)) {
-            record->window = this;
-            CallEvent(record);
-        }
-    }
-    return true;
-}
-
 bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (!view || !view->IsValid() || (hwnd && hwnd != view->window_))
         return false;
@@ -80,13 +43,24 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
     switch (message) {
     case WM_SETFOCUS:
         view->hasFocus_ = true;
+        if (!view->CommandRunning())
+            view->pickState_ = view->editMode_ ? 1 : 0;
         VzWindow::focusedView_ = view;
         EngineEventState().currentWindow = view;
         return true;
     case WM_KILLFOCUS:
         view->hasFocus_ = false;
+        view->pickState_ = 0;
         if (VzWindow::focusedView_ == view)
             VzWindow::focusedView_ = nullptr;
+        if (EngineEventState().currentWindow == view)
+            EngineEventState().currentWindow = nullptr;
+        return true;
+    case WM_SETCURSOR:
+        // The view shows its own cursor (or none) over its client area.
+        if (LOWORD(lParam) != HTCLIENT)
+            return false;
+        view->ApplyCursor();
         return true;
     case WM_PAINT: {
         VzDC* dc = BeginPaint(hwnd, nullptr);
@@ -95,7 +69,7 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
         EndPaint(hwnd);
         view->InvalidateFrames();
         if (!view->mouseOutside_)
-            view->OnMouseMove(0, view->previousPixel_.x, view->previousPixel_.y, true);
+            view->OnMouseMove(0, view->cursorPixel_.x, view->cursorPixel_.y, true);
         return true;
     }
     case WM_ERASEBKGND:
@@ -122,42 +96,36 @@ bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t w
         return true;
     }
     case WM_MOUSEMOVE:
-        view->mouseOutside_ = false;
-        view->NoteCursor(x, y);
         view->OnMouseMove(wParam, x, y, false);
-        if (!view->panning_)
-            view->previousPixel_ = {x, y};
         return true;
     case WM_LBUTTONDOWN:
-        if (!view->TakePickedPoint(x, y))
-            view->OnLButtonDown(wParam, x, y);
+        view->OnLButtonDown(wParam, x, y);
         return true;
     case WM_LBUTTONUP:
-        view->OnLButtonUp(x, y);
+        view->OnLButtonUp(wParam, x, y);
         return true;
     case WM_LBUTTONDBLCLK:
-        view->OnLButtonDblClk(x, y);
+        view->OnLButtonDblClk(wParam, x, y);
         return true;
     case WM_RBUTTONDOWN:
-        view->OnRButtonDown(x, y);
+        view->OnRButtonDown(wParam, x, y);
         return true;
     case WM_RBUTTONUP:
-        view->OnRButtonUp();
+        view->OnRButtonUp(wParam);
         return true;
     case WM_MBUTTONDOWN:
         if (!view->hasFocus_)
-            SetFocus(hwnd);
-        view->previousPixel_ = {x, y};
-        view->panning_ = true;
-        SetCapture(hwnd);
+            view->RestoreFocus();
+        view->StartPan(x, y);
         return true;
     case WM_MBUTTONUP:
-        if (view->panning_) {
-            view->panning_ = false;
-            view->UpdateScrollBars();
-            view->Redraw();
-            ReleaseCapture();
-        }
+        if (view->panning_)
+            view->EndPan();
+        return true;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (a menu, a box, the host): the drag cannot go on.
+        if (view->panning_ && reinterpret_cast<HWND>(lParam) != hwnd)
+            view->EndPan();
         return true;
     case WM_MBUTTONDBLCLK:
         view->ZoomExtents();

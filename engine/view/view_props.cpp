@@ -84,21 +84,6 @@ bool VzViewSettings::SetMeasureFontHeight(int32_t height) {
     return true;
 }
 
-bool VzViewSettings::SetLinetypeMin(int32_t pixels) {
-    // Below half the upper bound: 2 * pixels < max, in 64 bits so that no value overflows.
-    if (pixels <= 0 || 2 * static_cast<int64_t>(pixels) >= linetypeMax)
-        return false;
-    linetypeMin = pixels;
-    return true;
-}
-
-bool VzViewSettings::SetLinetypeMax(int32_t pixels) {
-    if (static_cast<int64_t>(pixels) <= 2 * static_cast<int64_t>(linetypeMin))
-        return false;
-    linetypeMax = pixels;
-    return true;
-}
-
 bool VzViewGlobals::SetPanThreshold(int32_t pixels) {
     if (pixels < 0 || pixels > kMaxPanThreshold)
         return false;
@@ -135,30 +120,8 @@ bool VzWindow::PutAidProp(int32_t id, int32_t kind) {
 
 VzDRect VzWindow::PickBoxRect() const {
     const double half = EngineSelSettings().pickBoxSize * UnitsPerPixel();
-    const double x = settings_.cursorX, y = settings_.cursorY;
+    const double x = CursorPoint().x, y = CursorPoint().y;
     return VzDRect{x - half, y - half, x + half, y + half};
-}
-
-bool VzWindow::SetCursorShown(bool shown) {
-    if (!shown && !settings_.crosshair)
-        return false;  // the cross-hair is off: the cursor is the only mark left
-    settings_.cursorShown = shown;
-    return true;
-}
-
-bool VzWindow::SetCrosshair(bool on) {
-    if (!on && !settings_.cursorShown)
-        return false;  // the cursor is hidden: the cross-hair is the only mark left
-    settings_.crosshair = on;
-    Redraw();
-    return true;
-}
-
-bool VzWindow::SetCursorChoice(intptr_t shape) {
-    if (shape >= 9 && shape <= 19)
-        return false;  // reserved numbers
-    settings_.cursorShape = shape;
-    return true;
 }
 
 bool VzWindow::SetCrossSize(int32_t size) {
@@ -168,55 +131,14 @@ bool VzWindow::SetCrossSize(int32_t size) {
     return true;
 }
 
-void VzWindow::SetOrtho(bool on) {
-    if (settings_.ortho == on)
-        return;
-    settings_.ortho = on;
-    FireOrtho(this, drawing_, block_, on);
-}
-
 void VzWindow::ShowMagnifier(bool on) {
-    settings_.magnifier = on;
-    FireMagnifier(this, drawing_, block_, on, kMagnifierSize, kMagnifierSize, kMagnifierLevel, 1);
+    SetMagnifier(on, 0, 0, -1, -1);
+    const MagnifierSettings& m = Magnifier();
+    FireMagnifier(this, drawing_, block_, on, m.width, m.height, m.level, m.flags);
     Redraw();
 }
 
 void VzWindow::OpenNavigator(bool open) {
     settings_.navigator = open;
     FireNavigator(this, drawing_, block_, open, 0, 0, 0, 0);
-}
-
-bool VzWindow::SetStringSlot(int32_t index, std::u16string_view text) {
-    if (index < 0 || index >= VzViewSettings::kHostValueCount)
-        return false;
-    settings_.strings[static_cast<size_t>(index)].assign(text);
-    return true;
-}
-
-std::u16string_view VzWindow::GetStringSlot(int32_t index) const {
-    if (index < 0 || index >= VzViewSettings::kHostValueCount)
-        return {};
-    return settings_.strings[static_cast<size_t>(index)];
-}
-
-bool VzWindow::SetBackgroundImage(std::u16string_view name) {
-    std::u16string path;
-    auto picture = std::make_shared<CQyDib>();
-    if (!MakeAbsolutePath(name, EngineModuleFolder(), path) || !picture->LoadFile(path) || !picture->IsValid()) {
-        settings_.backgroundFile.clear();
-        settings_.backgroundShown = false;
-        settings_.backgroundPicture.reset();
-        Redraw();
-        return false;
-    }
-    settings_.backgroundPicture = std::move(picture);
-    settings_.backgroundFile = std::move(path);
-    Redraw();
-    return true;
-}
-
-void VzWindow::ShowBackground(bool on) {
-    // Nothing to show without a loaded picture.
-    settings_.backgroundShown = on && settings_.backgroundPicture != nullptr;
-    Redraw();
 }

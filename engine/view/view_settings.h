@@ -19,8 +19,6 @@ struct VzViewGlobals {
     bool panImageFrames = false;       // pictures drawn as frames while a view is drag-panned
     bool panSkipFills = true;          // multi-polygon fills skipped while a view is drag-panned
     bool panCoarseText = true;         // paint texts at three times the pixel size while drag-panned
-    int32_t linetypeMin = 10;          // the linetype display range new views take (set through any view)
-    int32_t linetypeMax = 3000;
 
     bool SetPanThreshold(int32_t pixels);
     // Back to the values at library load (tests).
@@ -33,19 +31,12 @@ VzViewGlobals& EngineViewGlobals();
 // read and write. Rendering, snapping and input read them from here as they are built; the setters that
 // check a range return false and change nothing for a value outside it.
 struct VzViewSettings {
-    static constexpr int kHostValueCount = 10;
     static constexpr int32_t kMinCrossSize = 3, kMaxCrossSize = 100;       // or -1000..-5 (a part of the view)
     static constexpr int32_t kMinCrossPart = -1000, kMaxCrossPart = -5;
     static constexpr int32_t kMaxMeasureLineWidth = 10;
     static constexpr int32_t kMinMeasureFont = 5, kMaxMeasureFont = 50;  // either sign
     static constexpr double kMaxKeyAngle = 0.78539816339744831;           // pi / 4
     static constexpr double kMaxKeyScale = 2.0;
-
-    // Kept for the host.
-    int64_t userData = 0;
-    std::array<int32_t, kHostValueCount> hostInts{};
-    std::array<double, kHostValueCount> hostDoubles{};
-    std::array<std::u16string, kHostValueCount> strings;
 
     // Colours (0x00BBGGRR).
     COLORREF cursorColor = 0x9BE1CD;
@@ -54,16 +45,11 @@ struct VzViewSettings {
     COLORREF promptBorder = 0x000000;
     COLORREF promptText = 0x000000;
 
-    // Cursor overlay: the view's own cursor and the cross-hair; one of the two is always shown.
-    bool cursorShown = true;
-    intptr_t cursorShape = 1;  // 0 none, 1..8 built-in cursors, other values host cursors
-    bool crosshair = true;
+    // Cursor overlay (the cursor and the cross-hair themselves are the view's: CursorShown, CrossHairShown).
     int32_t crossSize = 100;
     bool coordinates = false;
 
     // Display switches.
-    bool editMode = true;
-    bool magnifier = false;
     bool navigator = false;
     int32_t lineWeightMode = 2;
     double lineWeightScale = 0.2;
@@ -73,22 +59,12 @@ struct VzViewSettings {
     bool paper = true;
     bool singleObject = false;
     bool snapMenu = true;
-    bool ortho = false;
 
     // Keyboard move.
     bool keyMove = true;
     double keyStep = 0.1;
     double keyAngle = 0.017453292519943295;  // one degree
     double keyScale = 1.1;
-
-    // Background picture: the full path of the loaded file and whether it is shown.
-    std::u16string backgroundFile;
-    bool backgroundShown = false;
-    std::shared_ptr<CQyDib> backgroundPicture;
-
-    // Linetype patterns are drawn between these sizes in pixels; a new view takes the shared defaults.
-    int32_t linetypeMin = EngineViewGlobals().linetypeMin;
-    int32_t linetypeMax = EngineViewGlobals().linetypeMax;
 
     // Distance and area command overlay.
     COLORREF measureTextColor = 255;
@@ -103,12 +79,6 @@ struct VzViewSettings {
     // The drawing aids the view works on while it shows no block of a drawing.
     VzDrawingAidSet ownAids;
 
-    // The last cursor position, in pixels and in drawing units, and the base point of the drawing commands.
-    int32_t cursorPixelX = 0, cursorPixelY = 0;
-    double cursorX = 0.0, cursorY = 0.0;
-    bool baseValid = false;
-    double baseX = 0.0, baseY = 0.0;
-
     bool SetCrossSize(int32_t size);
     bool SetLineWeightMode(int32_t mode);
     bool SetLineWeightScale(double scale);
@@ -117,8 +87,5 @@ struct VzViewSettings {
     bool SetKeyScale(double factor);
     bool SetMeasureLineWidth(int32_t width);
     bool SetMeasureFontHeight(int32_t height);
-    // The lower bound stays below half the upper one, the upper one above twice the lower one.
-    bool SetLinetypeMin(int32_t pixels);
-    bool SetLinetypeMax(int32_t pixels);
 };
 

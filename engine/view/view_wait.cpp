@@ -4,19 +4,6 @@
 #include "platform/press_wait.h"
 #include "view/view_window.h"
 
-void VzWindow::NoteCursor(int32_t x, int32_t y) {
-    cursorPixel_ = {x, y};
-    cursorPoint_ = PixelToDrawing(x, y);
-}
-
-bool VzWindow::TakePickedPoint(int32_t x, int32_t y) {
-    if (!waitingForPoint_)
-        return false;
-    NoteCursor(x, y);
-    pickedPoint_ = cursorPoint_;
-    return true;
-}
-
 bool VzWindow::WaitPoint(std::u16string_view promptKey, VzDPoint* point) {
     // One wait at a time: a second one (from a host procedure called inside the first) is refused.
     if (waitingForPoint_ || !window_)
@@ -24,13 +11,17 @@ bool VzWindow::WaitPoint(std::u16string_view promptKey, VzDPoint* point) {
     waitingForPoint_ = true;
     pickedPoint_ = {};
     waitPixel_ = cursorPixel_;
-    prompt_.clear();
+    promptText_.clear();
     if (!promptKey.empty())
-        prompt_.assign(EngineLangTable().Lookup(promptKey).substr(0, kPromptMax));
+        promptText_.assign(EngineLangTable().Lookup(promptKey).substr(0, kPromptTextChars));
     Redraw();
-    const VzPressWaitEnd end = WaitForUserPress(window_, prompt_);
+    // A click while waiting only gives the point: picking rests meanwhile.
+    const int32_t pickState = pickState_;
+    pickState_ = 0;
+    const VzPressWaitEnd end = WaitForUserPress(window_, promptText_);
+    pickState_ = pickState;
     waitingForPoint_ = false;
-    prompt_.clear();
+    promptText_.clear();
     Redraw();
     if (point)
         *point = pickedPoint_;

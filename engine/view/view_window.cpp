@@ -3,8 +3,10 @@
 #include "view/view_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "database/events.h"
+#include "database/qy_dib.h"
 #include "platform/gui_app.h"
 #include "platform/window.h"
 
@@ -47,6 +49,12 @@ VzWindow::~VzWindow() {
         EngineEventState().currentWindow = nullptr;
     DestroyTabs();
     DestroyFrames();
+    if (window_ && IsWindow(window_)) {
+        KillTimer(window_, kTimerCamera);
+        KillTimer(window_, kTimerXrefCheck);
+    }
+    for (std::u16string& slot : stringSlots_)
+        std::u16string().swap(slot);
     if (window_) {
         // Detach first: the window's last messages must not reach a half-destroyed view.
         HWND window = window_;
@@ -59,34 +67,39 @@ VzWindow::~VzWindow() {
 }
 
 VzWindow* VzWindow::Create(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
-    if (!parent || (!IsWindow(parent) && !IsHostWindow(parent)))
-        return nullptr;
-    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
-        return nullptr;
     auto* view = new VzWindow();
-    view->styleFlags_ = styleFlags;
-    view->placeX_ = x;
-    view->placeY_ = y;
-    view->placeWidth_ = width;
-    view->placeHeight_ = height;
-    view->rulers_ = (styleFlags & kStyleRulers) != 0;
+    if (!view->Open(parent, styleFlags, x, y, width, height)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+bool VzWindow::Open(HWND parent, int32_t styleFlags, int x, int y, int width, int height) {
+    if (window_ || !parent || (!IsWindow(parent) && !IsHostWindow(parent)))
+        return false;
+    if (!EnsureGuiApplication() || !EnsureViewClass(kClassName, &VzWindow::WndProc, CS_DBLCLKS))
+        return false;
+    styleFlags_ = styleFlags;
+    placeX_ = x;
+    placeY_ = y;
+    placeWidth_ = width;
+    placeHeight_ = height;
+    rulers_ = (styleFlags & kStyleRulers) != 0;
     HWND window = CreateVzWindow(kClassName, u"", WindowStyleOf(styleFlags), x, y, width, height, parent, 0, nullptr);
-    if (!window) {
-        delete view;
-        return nullptr;
-    }
-    view->window_ = window;
-    SetWindowUserData(window, view);
-    if (!view->CreateFrames(parent) || !view->CreateTabs(parent)) {
-        delete view;
-        return nullptr;
-    }
+    if (!window)
+        return false;
+    window_ = window;
+    SetWindowUserData(window, this);
+    cursor_ = LoadCursor(IDC_ARROW);
+    if (!CreateFrames(parent) || !CreateTabs(parent))
+        return false;
     // The real client size, without a refit: the caller zooms once the view has its drawing.
     VzRect client;
     if (::GetClientRect(window, &client))
-        view->SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
-                            uint32_t(std::max(client.bottom - client.top, 0)), false);
-    return view;
+        SetClientSize(uint32_t(std::max(client.right - client.left, 0)),
+                      uint32_t(std::max(client.bottom - client.top, 0)), false);
+    return true;
 }
 
 VzWindow* VzWindow::FromHandleForDelete(const void* handle) {
@@ -130,10 +143,19 @@ void VzWindow::Redraw() {
 
 void VzWindow::Paint(VzDC& dc) {
     ++paints_;
-    const VzPixelRect r = GetClientRect();
-    dc.FillSolidRect(VzRect{r.left, r.top, r.right, r.bottom}, background_);
+    PaintBackground(dc);
+    const auto renderStart = std::chrono::steady_clock::now();
     OnRender(dc);
+    settings_.redrawMilliseconds = int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - renderStart)
+                                .count());
+    if (printPreview_) {
+        DrawPreviewOverlay(dc, 1);
+        if (previewBlinkOn_)
+            DrawPreviewOverlay(dc, 0);
+    }
     DrawHoverText(dc);
+    NoteRenderEnd();
 }
 
 void VzWindow::OnRender(VzDC&) {}
@@ -142,6 +164,9 @@ void VzWindow::OnViewChanged() {
     if (notificationsSuspended_)
         return;
     ++viewChanges_;
+    // The bars follow every change, also the host's zooms: a bar left on the previous view would make
+    // the next thumb drag jump by the difference.
+    UpdateScrollBars();
     Redraw();
     RememberViewInBlock();
     // The host hears of the new view last: its procedure may delete the view (InUse keeps the object

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "database/layout_page.h"
 #include "foundation/geometry/ge_point.h"
+#include "database/events_view.h"
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
@@ -15,6 +17,7 @@
 #include "view/layout_tabs.h"
 #include "view/view_settings.h"
 
+class CQyDib;
 class VzDbBlock;
 class VzDbShape;
 class VzDrawing;
@@ -74,6 +77,11 @@ public:
     // parent is not a live window or the window cannot be made; nothing is kept then.
     static VzWindow* Create(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY,
                             int width = kDefaultWidth, int height = kDefaultHeight);
+    // Makes the system window of a view constructed without one (Create does this for a plain view; a view
+    // of a derived class is constructed first). False, with nothing made that the destructor does not
+    // free, when the parent is not a live window or the window cannot be made.
+    bool Open(HWND parent, int32_t styleFlags, int x = kDefaultX, int y = kDefaultY, int width = kDefaultWidth,
+              int height = kDefaultHeight);
     // The view behind a host's handle: null for null, freed or foreign handles and for a view whose
     // system window is gone.
     static VzWindow* FromHandle(const void* handle);
@@ -227,8 +235,6 @@ public:
     // the application quitting. The prompt key's language text shows as the view's prompt meanwhile.
     bool WaitPoint(std::u16string_view promptKey, VzDPoint* point);
     bool IsWaitingForPoint() const { return waitingForPoint_; }
-    static constexpr size_t kPromptMax = 255;
-    const std::u16string& PromptText() const { return prompt_; }
 
     // The base point of rubber bands and object snap: setting it keeps the one set before as the previous
     // base point; clearing drops both.
@@ -237,11 +243,6 @@ public:
     VzDPoint BasePoint() const { return base_; }
     bool PreviousBaseValid() const { return previousBaseValid_; }
     VzDPoint PreviousBasePoint() const { return previousBase_; }
-
-    // The cursor as the last mouse move over the view left it: its pixel and that pixel's drawing point at
-    // the time of the move.
-    VzPixelPoint CursorPixel() const { return cursorPixel_; }
-    VzDPoint CursorPoint() const { return cursorPoint_; }
 
     // The view's own page record (its paper, the paper's lower-left corner in drawing units, the length
     // unit) and whether the paper outline is shown.
@@ -272,7 +273,7 @@ public:
     // Runs a command by id with its parameter: view commands 31..40, magnifier commands 71 (on), 72 (off) and
     // 74..79 (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
     // (RunCommand). True when the command ran.
-    bool ExecuteCommand(int32_t id, int32_t param);
+    virtual bool ExecuteCommand(int32_t id, int32_t param);
     // Opens the typed-input box of the view; false when it could not be opened.
     virtual bool InputCommandText();
 
@@ -338,7 +339,6 @@ public:
     // The layout tab strip, or null for a view without one.
     CWndTabs* Tabs() const { return tabs_.get(); }
     // ---- properties: host values, display switches and colours, the drawing aids in force ----
-    static constexpr int32_t kMagnifierSize = 200, kMagnifierLevel = 2;
     VzViewSettings& Settings() { return settings_; }
     const VzViewSettings& Settings() const { return settings_; }
     // The window properties of the grid, object snap, polar tracking and limits (360..391) on the records
@@ -349,24 +349,10 @@ public:
     // The pick box around the last cursor point in drawing units (the selection settings' size in pixels).
     VzDRect PickBoxRect() const;
     // The view's own cursor and the cross-hair: neither can go while the other is off (false, no change).
-    bool SetCursorShown(bool shown);
-    bool SetCrosshair(bool on);
-    // Stores the cursor choice (0 none, 1..8 built-in, other values host cursors); 9..19 are refused.
-    bool SetCursorChoice(intptr_t shape);
     bool SetCrossSize(int32_t size);
-    // Ortho mode; a change tells the host.
-    void SetOrtho(bool on);
     // The magnifier and the navigator: stored and told to the host (their windows come with their drawing).
     void ShowMagnifier(bool on);
     void OpenNavigator(bool open);
-    // The ten string slots kept for the host; an empty text empties a slot. False outside 0..9.
-    bool SetStringSlot(int32_t index, std::u16string_view text);
-    std::u16string_view GetStringSlot(int32_t index) const;
-    // Loads the background picture (a bare or "."-relative name is taken from the engine's folder) and keeps
-    // its full path; on failure the name is cleared and the picture hidden (false).
-    bool SetBackgroundImage(std::u16string_view name);
-    // Shows the loaded picture; without one it stays hidden.
-    void ShowBackground(bool on);
     // The placement rectangle last given to Create or Resize.
     VzRect Placement() const { return VzRect{placeX_, placeY_, placeX_ + placeWidth_, placeY_ + placeHeight_}; }
     // The property panel's rows of the view and their values as texts (see VzViewPropRows): selection key 0
@@ -376,27 +362,187 @@ public:
     bool GetPropertyText(int32_t key, int32_t id, std::u16string& out);
     bool SetPropertyText(int32_t key, int32_t id, std::u16string_view text);
     // ---- end properties ----
+    // ---- Input: cursor, prompts, host values, message boxes, edit mode, input events ----------------------
+    // Cursor shapes of SetCursorShape: 0 none .. 8 the engine's pick cursor; 9..19 are refused; any other
+    // value is a cursor handle the platform made (LoadCursor), and anything else is refused.
+    enum CursorShape : int32_t {
+        kCursorNone = 0, kCursorArrow = 1, kCursorCross = 2, kCursorHand = 3, kCursorHelp = 4,
+        kCursorForbidden = 5, kCursorWait = 6, kCursorPan = 7, kCursorPick = 8,
+    };
+    bool SetCursorShape(intptr_t shapeOrHandle);
+    // Shows the view's cursor: the pan cursor while panning, else the chosen cursor while the cursor is
+    // shown, else none (the view draws its own cross-hair then).
+    void ApplyCursor();
+    HCURSOR ChosenCursor() const { return cursor_; }
+    HCURSOR AppliedCursor() const { return appliedCursor_; }
+    // One of the cursor and the cross-hair stays visible: hiding the one while the other is hidden is
+    // refused (false).
+    bool SetCursorShown(bool shown);
+    bool SetCrossHairShown(bool shown);
+    bool CursorShown() const { return cursorShown_; }
+    bool CrossHairShown() const { return crossHair_; }
+
+    // The command prompt (" text ", drawn in a box next to the cursor) and the prompt text (lines drawn
+    // next to the cursor), both from language keys; null clears.
+    void SetPrompt(const char16_t* key);
+    void SetPromptText(const char16_t* key);
+    const std::u16string& CommandPrompt() const { return commandPrompt_; }
+    const std::u16string& PromptText() const { return promptText_; }
+    static constexpr size_t kCommandPromptChars = 254;
+    static constexpr size_t kPromptTextChars = 255;
+
+    // Values kept for the host: one integer, ten integers, ten doubles and ten texts. False for an index
+    // outside 0..9.
+    static constexpr int kHostSlots = 10;
+    int64_t HostInteger() const { return hostInteger_; }
+    void SetHostInteger(int64_t value) { hostInteger_ = value; }
+    bool SetHostInt(int index, int64_t value);
+    int64_t HostInt(int index) const;
+    bool SetHostDouble(int index, double value);
+    double HostDouble(int index) const;
+    bool SetStringSlot(int index, std::u16string_view text);
+    std::u16string_view GetStringSlot(int index) const;
+
+    // A message box over the view with the engine's caption; the keyboard focus goes back where it was.
+    int ShowMessage(std::u16string_view text, uint32_t type);
+    // The text of the about box (ShowAboutBox).
+    std::u16string AboutText() const;
+
+    // Edit mode (selection by clicks) or pan mode (the left button pans); ends a running command and the
+    // selection, leaves print preview, clears the prompt text and takes the focus.
+    void SetEditMode(bool on);
+    bool EditMode() const { return editMode_; }
+    // Pick state: 0 idle, 1 picking, 2 a selection rectangle started.
+    int32_t PickState() const { return pickState_; }
+    // Esc: drops a grip drag, the rectangle, the selection (asking to leave block editing when `ask`) and,
+    // with `cancelCommand`, the running command.
+    void CancelAll(bool ask, bool cancelCommand);
+    // Takes the keyboard focus when the view does not have it, applies the cursor and, without a running
+    // command, arms picking by the edit mode.
+    void RestoreFocus();
+
+    // The cursor after the last mouse message: its pixel and drawing point (after adjustment).
+    VzPixelPoint CursorPixel() const { return cursorPixel_; }
+    VzDPoint CursorPoint() const { return cursorPoint_; }
+    // Drag distance in pixels before a pan drag moves the view (engine-wide, 0..20).
+    static bool SetPanThreshold(int32_t pixels);
+    static int32_t PanThreshold();
+    // Starts watching for the cursor to rest in the view (timer 350, hover event); the command layer calls
+    // it when a command starts.
+    void StartHoverWatch();
+    // Camera pictures are refreshed at most this often (engine-wide; 1..39 ms refused).
+    static bool SetCameraPeriod(int32_t milliseconds);
+    static int32_t CameraPeriod();
+    // Print preview: timer 349 makes its overlay blink.
+    bool InPrintPreview() const { return printPreview_; }
+    void EnterPrintPreview();
+    void LeavePrintPreview();
+    static constexpr unsigned kPreviewBlinkMs = 500;
+    static constexpr unsigned kHoverMs = 50;
+    // Menu command ids: context-menu items, the colour item and the commands they lead to.
+    static constexpr int32_t kContextMenuFirst = 32101, kContextMenuLast = 32199;
+    static constexpr int32_t kColorMenuItem = 32201;
+    static constexpr int32_t kCommandColor = 503;
+    static constexpr int32_t kCommandPrint = 3;
+
+    // Where the cursor was last: its pixel and drawing point; either output may be null.
+    void GetCursorPoint(VzPixelPoint* pixel, VzDPoint* point) const;
+    // Ortho mode; false when it was already so. A change tells the host.
+    bool SetOrtho(bool on);
+    bool Ortho() const { return ortho_; }
+
+    // The pixel lengths between which linetypes are drawn with their patterns: the lower bound above 0 and
+    // below half the upper one. A change also becomes the default of views made afterwards.
+    int32_t LinetypeRangeMin() const { return linetypeMin_; }
+    int32_t LinetypeRangeMax() const { return linetypeMax_; }
+    // "lower - upper".
+    std::u16string GetLinetypeRangeText() const;
+    // The first two runs of digits of the text are the bounds; false (nothing changes) when they are
+    // missing, longer than 30 digits, too large or break the rule.
+    bool SetLinetypeRangeText(std::u16string_view text);
+    bool SetLinetypeRangeMin(int32_t pixels);
+    bool SetLinetypeRangeMax(int32_t pixels);
+    // The defaults of new views (10 and 3000 until a view changes them).
+    static void ResetLinetypeRangeDefaults();
+
+    // The background picture (view_background.cpp): a picture file shown stretched over the client area
+    // instead of the background colour. A failed load clears the name and hides the picture.
+    bool SetBackgroundImage(std::u16string_view fileName);
+    const std::u16string& BackgroundFile() const { return backgroundFile_; }
+    // Shown only when asked and a picture with pixels is loaded.
+    void ShowBackground(bool on);
+    bool BackgroundShown() const { return backgroundShown_; }
+
+    // Fields that later work reads and writes, with their defaults (the display values the properties set
+    // are in Settings()).
+    bool showSelection_ = true;
+    int32_t rasterMode_ = 0;
+    bool printMode_ = false;
+    double compareMargin_ = 0.0;
+    COLORREF paperColor_ = 0xFFFFFF, paperOutlineColor_ = 0xFFFFFF;
+    bool showHidden_ = false, showDrawOrder_ = false;
+    bool ignoreNextLeftPress_ = false;
+    bool gripDrag_ = false;
+    VzDPoint rectCorner_{};
+    VzDPoint lastClickPoint_{-12345.678, -12345.678};
+    VzPixelPoint lastClickPixel_{-12345678, -12345678};
+    uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
 
 protected:
     void OnViewChanged() override;
     // Draws the displayed block over the background; the base view draws nothing more.
     virtual void OnRender(VzDC& dc);
 
-    // Input handed on to the command, selection and keyboard layers. The base view takes none of it
-    // (false: not handled) except what it does itself: middle-button pan, wheel zoom, scroll bars.
+    // Mouse and key input (view_input.cpp): the base view keeps the cursor, pans, picks in edit mode and
+    // tells the host; the command, selection and snap layers come in through the hooks below. Shift and
+    // Ctrl of mouse input come from the message's key flags (MK_SHIFT, MK_CONTROL): the state when the
+    // button moved, not when the message is handled.
     virtual bool OnKeyDown(uintptr_t key, intptr_t flags);
     virtual void OnMouseMove(uintptr_t buttons, int32_t x, int32_t y, bool fromPaint);
     virtual void OnLButtonDown(uintptr_t buttons, int32_t x, int32_t y);
-    virtual void OnLButtonUp(int32_t x, int32_t y);
-    virtual void OnLButtonDblClk(int32_t x, int32_t y);
-    virtual void OnRButtonDown(int32_t x, int32_t y);
-    virtual void OnRButtonUp();
+    virtual void OnLButtonUp(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnRButtonDown(uintptr_t keys, int32_t x, int32_t y);
+    virtual void OnRButtonUp(uintptr_t keys);
     // A menu or accelerator command; the base view runs its own view commands.
     virtual bool OnCommand(int32_t id);
     // A timer of the view went off; true when it was one the view handles.
     virtual bool OnTimer(uintptr_t id);
     // A command of the command layer by id; the base view has none (false).
     virtual bool RunCommand(int32_t id, int32_t param);
+
+    // Hooks of the command, selection, snap, overlay and print layers; the base view has none of them.
+    // A running command (Part of the command layer) and its end (cancelled or finished).
+    virtual bool CommandRunning() const { return command_ != nullptr; }
+    virtual void EndCommand(bool cancel);
+    // A mouse button message for the running command, with the cursor point and pixel.
+    virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
+    // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
+    virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
+    // Draws the cursor overlay after a mouse move.
+    virtual void DrawCursorOverlay(uintptr_t /*keys*/) {}
+    // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
+    // nothing) and by a rectangle; without a block the host is asked (selection events).
+    virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);
+    virtual void SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl);
+    // Clears the selection (asking first to leave block editing when `ask`).
+    virtual void UnselectAll(bool /*ask*/) {}
+    // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
+    virtual bool HitGrips(const VzDRect& /*box*/, bool /*ctrl*/) { return false; }
+    virtual void MoveGrips(bool /*shift*/, bool /*ctrl*/) {}
+    // The context menu at a pixel; true when one was shown.
+    virtual bool ShowContextMenu(int32_t /*x*/, int32_t /*y*/, bool /*shift*/) { return false; }
+    // Context-menu items 32101..32199; true when handled.
+    virtual bool OnContextMenuCommand(int32_t /*id*/) { return false; }
+    // Keys before and after the host hears of them (typed input, keyboard move, hot keys); true when taken.
+    virtual bool KeyBeforeHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    virtual bool KeyAfterHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    // The print preview overlay (phase 0 the blinking part, 1 the fixed part).
+    virtual void DrawPreviewOverlay(VzDC& /*dc*/, int32_t /*phase*/) {}
+    // A new camera picture for the camera entities shown (timer 18223).
+    virtual void TakeCameraPicture() {}
+    // Reloads the external drawings whose files changed; how many were reloaded (timer 18224).
+    virtual int32_t ReloadChangedXrefs() { return 0; }
 
     // Ruler painters of the top and left frames while the rulers are shown; the base view paints them
     // as plain frames.
@@ -433,11 +579,6 @@ private:
     void TakeClientSize();
     // Draws the hover text over a paint.
     void DrawHoverText(VzDC& dc) const;
-    // A mouse move over the view: keeps the cursor's pixel and drawing point.
-    void NoteCursor(int32_t x, int32_t y);
-    // A left press while the view waits for a point: its drawing point becomes the picked point and the
-    // press does nothing else (true). False when the view is not waiting.
-    bool TakePickedPoint(int32_t x, int32_t y);
     static VzLayoutPage InitialPage();
 
     static VzWindow* focusedView_;
@@ -472,11 +613,8 @@ private:
     bool waitingForPoint_ = false;
     VzDPoint pickedPoint_{};
     VzPixelPoint waitPixel_{};  // the cursor pixel when the wait began; the cursor overlay reports moves off it
-    std::u16string prompt_;
     bool baseValid_ = false, previousBaseValid_ = false;
     VzDPoint base_{}, previousBase_{};
-    VzPixelPoint cursorPixel_{};
-    VzDPoint cursorPoint_{};
     VzLayoutPage page_ = InitialPage();
     bool paperShown_ = false;
     MagnifierSettings magnifier_;
@@ -508,6 +646,49 @@ private:
     int32_t tabCallbacks_ = 0;  // strip notifications running
     // properties
     VzViewSettings settings_;
+    // ---- Input state (view_cursor.cpp, view_prompt.cpp, view_host_values.cpp, view_input.cpp) ----
+    // The view pointer of an event at the cursor.
+    VzViewPointer Pointer(bool shift, bool ctrl, bool withScale) const;
+    void TakeCursor(int32_t x, int32_t y, bool click);
+    bool PanDragTo(int32_t x, int32_t y);
+    void EndPan();
+    void StartPan(int32_t x, int32_t y);
+    // Left presses in edit mode by pick state; the end of a selection rectangle.
+    void PickPress(bool shift, bool ctrl);
+    void FinishPickRect(bool shift, bool ctrl, bool dragged);
+    // In print preview a double click, a right press or Enter prints; false outside the preview.
+    bool PrintFromPreview();
+    // Shows the stored scroll-bar values on the window's bars.
+    void ShowScrollBars();
+    void NoteRenderEnd();
+    // The background colour, or the background picture when it is shown.
+    void PaintBackground(VzDC& dc);
+
+    HCURSOR cursor_ = nullptr;         // the chosen cursor (null: none)
+    HCURSOR appliedCursor_ = nullptr;  // what ApplyCursor showed last
+    bool cursorShown_ = true;
+    bool crossHair_ = true;
+    std::u16string commandPrompt_;
+    std::u16string promptText_;
+    int64_t hostInteger_ = 0;
+    std::array<int64_t, kHostSlots> hostInts_{};
+    std::array<double, kHostSlots> hostDoubles_{};
+    std::array<std::u16string, kHostSlots> stringSlots_{};
+    bool editMode_ = true;
+    int32_t pickState_ = 1;
+    bool ortho_ = false;
+    // The defaults of new views, which the last change of any view's range sets.
+    static int32_t DefaultLinetypeMin();
+    static int32_t DefaultLinetypeMax();
+    int32_t linetypeMin_ = DefaultLinetypeMin();
+    int32_t linetypeMax_ = DefaultLinetypeMax();
+    bool printPreview_ = false;
+    bool previewBlinkOn_ = false;
+    VzPixelPoint cursorPixel_{};
+    VzDPoint cursorPoint_{};
+    std::unique_ptr<CQyDib> backgroundPicture_;
+    std::u16string backgroundFile_;
+    bool backgroundShown_ = false;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

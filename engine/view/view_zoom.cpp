@@ -247,4 +247,5 @@ void VzWindow::UpdateScrollBars() {
     };
     hscroll_ = compute(u.Width(), v.Width(), v.x0 - u.x0);
     vscroll_ = compute(u.Height(), v.Height(), u.y1 - v.y1);
+    ShowScrollBars();
 }

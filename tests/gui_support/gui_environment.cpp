@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui_support/gui_environment.h"
 #include "platform/test_responder.h"
+
+void InstallDefaultTestResponder() {
+    VzTestResponder::Install([](const std::string& failure) { ADD_FAILURE() << failure; });
+}
 
 namespace {
 
@@ -14,7 +19,7 @@ class GuiTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        VzTestResponder::Install([](const std::string& failure) { ADD_FAILURE() << failure; });
+        InstallDefaultTestResponder();
     }
     void TearDown() override { VzTestResponder::Uninstall(); }
 };

@@ -39,8 +39,10 @@ protected:
         ASSERT_NE(host_, nullptr);
         h_ = vzCreateWindow(host_, VzWindow::kStyleHScroll | VzWindow::kStyleVScroll);
         ASSERT_NE(h_, nullptr);
-        ASSERT_TRUE(vzWndResize(h_, 0, 0, 200, 100));
+        // The scroll bars sit outside the 200 x 100 pixels of the client area.
+        ASSERT_TRUE(vzWndResize(h_, 0, 0, 200 + GetSystemMetrics(SM_CXVSCROLL), 100 + GetSystemMetrics(SM_CYHSCROLL)));
         ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));  // one unit per pixel
+        ProcessPendingEvents();  // the focus the new view took arrives
         PumpWindowMessages(host_);
     }
     void TearDown() override {
@@ -120,6 +122,7 @@ TEST_F(ViewMessagesTest, PaintOnlyViewRefusesInputButPaints) {
     ASSERT_TRUE(TestWheel(Wnd(), 50, 25, 120));
     SendMessage(Wnd(), WM_COMMAND, 31, 0);
     EXPECT_EQ(View().Visible(), before);
+    ASSERT_TRUE(vzWndRedraw(h_));
     const uint64_t paints = View().PaintCount();
     VzBitmap picture;
     ASSERT_TRUE(GrabWindow(Wnd(), picture));

@@ -172,7 +172,7 @@ TEST_F(ViewPropsTest, WritesKeepToTheirRanges) {
 // The user value is kept as 64 bits (the integer sign-extended); the read gives its low 32 bits.
 TEST_F(ViewPropsTest, UserValueIsSignExtended) {
     ASSERT_TRUE(vzPropPutInt(h_, VZ_PROP_WND_USERDATA, -2));
-    EXPECT_EQ(View().Settings().userData, -2);
+    EXPECT_EQ(View().HostInteger(), -2);
     EXPECT_EQ(vzPropGetInt(h_, VZ_PROP_WND_USERDATA), -2);
 }
 
@@ -284,7 +284,10 @@ TEST_F(ViewPropsTest, CursorAndCrossHairNeverBothGo) {
     // As a handle: a cursor choice; 9..19 are reserved.
     EXPECT_FALSE(vzPropPutHandle(h_, VZ_PROP_WND_CURSOR, reinterpret_cast<HANDLE>(12)));
     EXPECT_TRUE(vzPropPutHandle(h_, VZ_PROP_WND_CURSOR, reinterpret_cast<HANDLE>(5)));
-    EXPECT_EQ(vzPropGetHandle(h_, VZ_PROP_WND_CURSOR), reinterpret_cast<HANDLE>(5));
+    // The read gives the cursor itself (here the platform's cursor of choice 5).
+    EXPECT_NE(vzPropGetHandle(h_, VZ_PROP_WND_CURSOR), nullptr);
+    EXPECT_EQ(vzPropGetHandle(h_, VZ_PROP_WND_CURSOR), static_cast<HANDLE>(const_cast<void*>(
+                                                            static_cast<const void*>(View().ChosenCursor()))));
     EXPECT_TRUE(vzPropGetBool(h_, VZ_PROP_WND_CURSOR));
 }
 

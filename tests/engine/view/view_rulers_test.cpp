@@ -12,6 +12,7 @@
 #include "api/vizenta.h"
 #include "database/events.h"
 #include "gui_support/screenshots.h"
+#include "gui_support/gui_environment.h"
 #include "platform/bitmap.h"
 #include "platform/draw_helpers.h"
 #include "platform/gui_app.h"
@@ -51,8 +52,7 @@ protected:
     void TearDown() override {
         EngineEventState().Reset();
         RulerCornerSetting() = VzRulerCornerSetting{};
-        if (VzTestResponder::Installed())
-            VzTestResponder::Uninstall();
+        InstallDefaultTestResponder();
         if (h_)
             vzDeleteWindow(h_);
         if (host_)

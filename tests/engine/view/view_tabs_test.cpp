@@ -22,7 +22,7 @@
 #include "service/default_texts.h"
 #include "view/view_window.h"
 
-namespace {
+namespace view_tabs_test {
 
 struct Heard {
     int32_t id;
@@ -290,4 +290,4 @@ TEST_F(ViewTabsTest, AViewWithTabsAndRulersLooksRight) {
     SaveScreenshot(host_, "view_tabs");
 }
 
-}  // namespace
+}  // namespace view_tabs_test

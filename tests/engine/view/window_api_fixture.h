@@ -34,6 +34,9 @@ protected:
         View().SetBlock(ms_, false);
         ASSERT_TRUE(vzWndResize(h_, 0, 0, 200, 100));
         ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+        // The view follows the mouse only while it has the keyboard focus.
+        View().RestoreFocus();
+        ProcessPendingEvents();
         PumpWindowMessages(host_);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 
 #include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
+#include "gui_support/gui_environment.h"
 #include "platform/bitmap.h"
 #include "service/engine_globals.h"
 #include "engine/view/window_api_fixture.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(VzTestResponder::Pending(), 0u);
-        VzTestResponder::Uninstall();
+        InstallDefaultTestResponder();
         WindowApiTest::TearDown();
     }
     // Scripts the next wait: `act` runs inside its loop.
@@ -102,7 +103,7 @@ TEST_F(WindowWaitTest, OutputsMayBeLeftOutAndAPromptWithoutTranslationShowsItsel
         TestMouse(Wnd(), WM_RBUTTONDOWN, 5, 5);
     });
     EXPECT_EQ(vzWndWaitPoint(h_, longPrompt.c_str(), nullptr, nullptr), 0);
-    EXPECT_EQ(promptSeen.size(), VzWindow::kPromptMax);
+    EXPECT_EQ(promptSeen.size(), VzWindow::kPromptTextChars);
 }
 
 TEST_F(WindowWaitTest, AWaitNobodyEndsIsCancelledAndReported) {

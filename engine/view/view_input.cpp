@@ -1,0 +1,311 @@
+// Mouse, keyboard and menu-command input of a view: where the cursor is, what the view does itself (pan
+// drags, selection clicks and rectangles of the edit mode, zoom in place, the fixed keys) and the events
+// the host hears of, in the order it hears of them. A running command, object snap, grips and the
+// displayed block's selection come in through the hooks of VzWindow.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "database/events_view.h"
+#include "database/selection_settings.h"
+#include "platform/window.h"
+#include "view/view_window.h"
+
+namespace {
+
+bool KeyDown(int vk) {
+    return GetKeyState(vk) < 0;
+}
+
+VzEventBox BoxOf(const VzDRect& r) {
+    return VzEventBox{r.x0, r.y0, r.x1, r.y1};
+}
+
+}  // namespace
+
+bool VzWindow::SetPanThreshold(int32_t pixels) { return EngineViewGlobals().SetPanThreshold(pixels); }
+
+int32_t VzWindow::PanThreshold() { return EngineViewGlobals().panThreshold; }
+
+VzViewPointer VzWindow::Pointer(bool shift, bool ctrl, bool withScale) const {
+    VzViewPointer p;
+    p.window = const_cast<VzWindow*>(this);
+    p.drawing = drawing_;
+    p.block = block_;
+    p.x = cursorPoint_.x;
+    p.y = cursorPoint_.y;
+    p.unitsPerPixel = withScale ? UnitsPerPixel() : 0.0;
+    p.pixelX = cursorPixel_.x;
+    p.pixelY = cursorPixel_.y;
+    p.shift = shift;
+    p.ctrl = ctrl;
+    return p;
+}
+
+void VzWindow::TakeCursor(int32_t x, int32_t y, bool click) {
+    cursorPixel_ = {x, y};
+    cursorPoint_ = PixelToDrawing(x, y);
+    VzDPoint adjusted = cursorPoint_;
+    if (AdjustPoint(adjusted, click)) {
+        cursorPoint_ = adjusted;
+        cursorPixel_ = DrawingToPixel(adjusted.x, adjusted.y);
+    }
+}
+
+// ---- Pan drags (middle button, or the left one outside edit mode) ----------------------------------------
+
+void VzWindow::StartPan(int32_t x, int32_t y) {
+    previousPixel_ = {x, y};
+    panning_ = true;
+    if (window_ && IsWindow(window_))
+        SetCapture(window_);
+    ApplyCursor();
+}
+
+bool VzWindow::PanDragTo(int32_t x, int32_t y) {
+    const int32_t dx = previousPixel_.x - x, dy = y - previousPixel_.y;
+    if (std::abs(dx) <= PanThreshold() && std::abs(dy) <= PanThreshold())
+        return false;
+    PushView(kPushPanDrag);
+    const double s = UnitsPerPixel();
+    previousPixel_ = {x, y};
+    Pan(double(dx) * s, double(dy) * s);
+    UpdateScrollBars();
+    Redraw();
+    return true;
+}
+
+void VzWindow::EndPan() {
+    panning_ = false;
+    UpdateScrollBars();
+    Redraw();
+    if (window_ && GetCapture() == window_)
+        ReleaseCapture();
+    ApplyCursor();
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------------------
+
+void VzWindow::OnMouseMove(uintptr_t keys, int32_t x, int32_t y, bool fromPaint) {
+    if (!PtInClient(x, y))
+        return;
+    if (fromPaint) {
+        // A repaint erased the overlay: draw it again where it was. The mouse did not move, so neither the
+        // point is adjusted again nor the host told.
+        if (hasFocus_ && !panning_)
+            DrawCursorOverlay(keys);
+        return;
+    }
+    cursorPixel_ = {x, y};
+    if (!hasFocus_) {
+        ApplyCursor();
+        return;
+    }
+    if (mouseOutside_) {
+        mouseOutside_ = false;
+        ApplyCursor();
+    }
+    if (panning_) {
+        PanDragTo(x, y);
+        return;
+    }
+    TakeCursor(x, y, false);
+    DrawCursorOverlay(keys);
+    previousPixel_ = cursorPixel_;
+    FireMouseEvent(VZ_EVENT_MOUSEMOVE, Pointer((keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, true));
+}
+
+void VzWindow::OnLButtonDown(uintptr_t keys, int32_t x, int32_t y) {
+    if (!hasFocus_)
+        RestoreFocus();
+    if (ignoreNextLeftPress_) {
+        ignoreNextLeftPress_ = false;
+        return;
+    }
+    ApplyCursor();
+    if (printPreview_)
+        return;
+    TakeCursor(x, y, true);
+    if (waitingForPoint_) {
+        pickedPoint_ = cursorPoint_;
+        return;
+    }
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    bool repeat = false;
+    if (CommandRunning()) {
+        // A press within two pixels of the last one repeats it and does not reach the command again.
+        const double d = std::hypot(cursorPoint_.x - lastClickPoint_.x, cursorPoint_.y - lastClickPoint_.y);
+        if (d > 1.99 * UnitsPerPixel())
+            CommandButton(WM_LBUTTONDOWN, shift, ctrl);
+        else
+            repeat = true;
+    }
+    if (!repeat && FireMouseEvent(VZ_EVENT_MOUSELBDOWN, Pointer(shift, ctrl, false)) == 0 && !CommandRunning()) {
+        if (editMode_)
+            PickPress(shift, ctrl);
+        else
+            StartPan(x, y);
+    }
+    lastClickPixel_ = cursorPixel_;
+    lastClickPoint_ = cursorPoint_;
+}
+
+void VzWindow::PickPress(bool shift, bool ctrl) {
+    const VzSelSettings& sel = EngineSelSettings();
+    switch (pickState_) {
+    case 0:
+        if (gripDrag_) {
+            MoveGrips(shift, ctrl);
+            pickState_ = 1;
+            gripDrag_ = false;
+            promptText_.clear();
+            Redraw();
+        }
+        break;
+    case 1: {
+        const double half = double(sel.pickBoxSize) * UnitsPerPixel();
+        const VzDRect box{cursorPoint_.x - half, cursorPoint_.y - half, cursorPoint_.x + half, cursorPoint_.y + half};
+        if (HitGrips(box, ctrl)) {
+            gripDrag_ = true;
+            pickState_ = 0;
+        } else if (SelectByPick(box, shift, ctrl) == 0 && sel.pickByRect) {
+            pickState_ = 2;
+            rectCorner_ = cursorPoint_;
+        }
+        break;
+    }
+    case 2:
+        if (!sel.pickDrag)
+            FinishPickRect(shift, ctrl, false);
+        break;
+    default: break;
+    }
+}
+
+void VzWindow::FinishPickRect(bool shift, bool ctrl, bool dragged) {
+    const VzDRect rect = VzDRect{rectCorner_.x, rectCorner_.y, cursorPoint_.x, cursorPoint_.y}.Ordered();
+    // Drawn from right to left (the cursor not right of the corner) it is a crossing rectangle.
+    const bool crossing = !(cursorPoint_.x > rectCorner_.x);
+    const double s = UnitsPerPixel();
+    // A dragged rectangle of two pixels or less was a click.
+    if (!dragged || rect.Width() / s > 2 || rect.Height() / s > 2)
+        SelectByRect(rect, crossing, shift, ctrl);
+    pickState_ = 1;
+}
+
+void VzWindow::OnLButtonUp(uintptr_t keys, int32_t x, int32_t y) {
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    // Ctrl+Shift release in the top-left corner: the about box.
+    if (shift && ctrl && x < 7 && y < 7)
+        ShowAboutBox();
+    if (CommandRunning()) {
+        CommandButton(WM_LBUTTONUP, shift, ctrl);
+        return;
+    }
+    if (FireMouseEvent(VZ_EVENT_MOUSELBUP, Pointer(shift, ctrl, false)) != 0)
+        return;
+    if (editMode_) {
+        if (EngineSelSettings().pickDrag && pickState_ == 2) {
+            FinishPickRect(shift, ctrl, true);
+            Redraw();
+        }
+    } else if (panning_) {
+        EndPan();
+    }
+}
+
+bool VzWindow::PrintFromPreview() {
+    if (!printPreview_)
+        return false;
+    ExecuteCommand(kCommandPrint, 0);
+    return true;
+}
+
+void VzWindow::OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y) {
+    if (PrintFromPreview())
+        return;
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    if (FireMouseEvent(VZ_EVENT_MOUSEDBLCLICK, Pointer(shift, ctrl, false)) != 0 || editMode_)
+        return;
+    // Zoom in place: a tenth of the view about the double-clicked point, and back.
+    if (!EndTempZoom()) {
+        const VzDPoint at = PixelToDrawing(x, y);
+        BeginTempZoom(10, &at);
+    }
+    UpdateScrollBars();
+    Redraw();
+}
+
+void VzWindow::OnRButtonDown(uintptr_t keys, int32_t x, int32_t y) {
+    if (PrintFromPreview())
+        return;
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    if (CommandRunning()) {
+        CommandButton(WM_RBUTTONDOWN, shift, ctrl);
+        return;
+    }
+    if (FireMouseEvent(VZ_EVENT_MOUSERBDOWN, Pointer(shift, ctrl, false)) != 0)
+        return;
+    // The press that dismisses a shown menu is not a pick.
+    if (ShowContextMenu(x, y, shift))
+        ignoreNextLeftPress_ = true;
+    Redraw();
+}
+
+void VzWindow::OnRButtonUp(uintptr_t keys) {
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    if (CommandRunning())
+        CommandButton(WM_RBUTTONUP, shift, ctrl);
+    else
+        FireMouseEvent(VZ_EVENT_MOUSERBUP, Pointer(shift, ctrl, false));
+}
+
+int32_t VzWindow::SelectByPick(const VzDRect& box, bool shift, bool ctrl) {
+    if (!block_)
+        return FireSelPoint(this, BoxOf(box), shift, ctrl) ? 1 : 0;
+    return 0;
+}
+
+void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl) {
+    if (!block_)
+        FireSelRect(this, BoxOf(rect), shift, ctrl, crossing);
+}
+
+// ---- Keys -------------------------------------------------------------------------------------------------
+
+bool VzWindow::OnKeyDown(uintptr_t key, intptr_t flags) {
+    const bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
+    if (KeyBeforeHost(key, shift, ctrl))
+        return true;
+    if (FireKeyDown(Pointer(shift, ctrl, false), int32_t(key), int32_t(flags)) != 0)
+        return true;
+    if (KeyAfterHost(key, shift, ctrl) || !hasFocus_)
+        return true;
+    switch (key) {
+    case VK_LEFT: ExecuteCommand(37, 0); break;
+    case VK_RIGHT: ExecuteCommand(38, 0); break;
+    case VK_UP: ExecuteCommand(39, 0); break;
+    case VK_DOWN: ExecuteCommand(40, 0); break;
+    case VK_ADD: ExecuteCommand(31, 0); break;
+    case VK_SUBTRACT: ExecuteCommand(32, 0); break;
+    case VK_ESCAPE: CancelAll(true, true); break;
+    case VK_RETURN:
+        PrintFromPreview();
+        break;
+    default:
+        if (key == 'V' && shift && ctrl)
+            ShowAboutBox();
+        break;
+    }
+    return true;
+}
+
+// ---- Menu commands ------------------------------------------------------------------------------------------
+
+bool VzWindow::OnCommand(int32_t id) {
+    if (id >= kContextMenuFirst && id <= kContextMenuLast && OnContextMenuCommand(id))
+        return true;
+    if (id == kColorMenuItem && ExecuteCommand(kCommandColor, 0))
+        return true;
+    return ExecuteCommand(id, 0);
+}
