@@ -13,6 +13,7 @@
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "view/view_window.h"
+#include "hosted_view_test.h"
 
 namespace {
 
@@ -29,33 +30,19 @@ void OnViewEvent(void* event) {
     }
 }
 
-class ViewMessagesTest : public ::testing::Test {
+class ViewMessagesTest : public HostedViewTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(EnsureGuiApplication());
         VzWindow::ResetLastPushReason();
         g_viewEvents.clear();
-        host_ = TestMakeHostWidget(400, 300);
-        ASSERT_NE(host_, nullptr);
-        h_ = vzCreateWindow(host_, VzWindow::kStyleHScroll | VzWindow::kStyleVScroll);
-        ASSERT_NE(h_, nullptr);
+        MakeView(400, 300, VzWindow::kStyleHScroll | VzWindow::kStyleVScroll);
         // The scroll bars sit outside the 200 x 100 pixels of the client area.
         ASSERT_TRUE(vzWndResize(h_, 0, 0, 200 + GetSystemMetrics(SM_CXVSCROLL), 100 + GetSystemMetrics(SM_CYHSCROLL)));
         ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));  // one unit per pixel
         ProcessPendingEvents();  // the focus the new view took arrives
         PumpWindowMessages(host_);
     }
-    void TearDown() override {
-        EngineEventState().Reset();
-        if (h_)
-            vzDeleteWindow(h_);
-        if (host_)
-            TestDestroyHostWidget(host_);
-    }
-    VzWindow& View() { return *VzWindow::FromHandle(h_); }
     HWND Wnd() { return View().Window(); }
-    HWND host_ = nullptr;
-    HANDLE h_ = nullptr;
 };
 
 TEST_F(ViewMessagesTest, WheelZoomsAboutThePointUnderTheCursorAndPushesOnce) {

@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "view/view_settings.h"
 #include "view/view_window.h"
+#include "hosted_view_test.h"
 
 namespace view_props_test {
 
@@ -33,30 +34,19 @@ std::vector<int> g_propEvents;  // ids of the events the view fired, in order
 
 void RecordEvent(void* event) { g_propEvents.push_back(static_cast<VzEventRecord*>(event)->id); }
 
-class ViewPropsTest : public ::testing::Test {
+class ViewPropsTest : public HostedViewTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(EnsureGuiApplication());
         g_propEvents.clear();
         EngineViewGlobals().Reset();
-        host_ = TestMakeHostWidget(400, 300);
-        ASSERT_NE(host_, nullptr);
-        h_ = vzCreateWindow(host_, 0);
-        ASSERT_NE(h_, nullptr);
+        MakeView(400, 300, 0);
         ASSERT_TRUE(vzWndResize(h_, 7, 9, 200, 100));
         ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));  // one unit per pixel
     }
     void TearDown() override {
-        EngineEventState().Reset();
         EngineViewGlobals().Reset();
-        if (h_)
-            vzDeleteWindow(h_);
-        if (host_)
-            TestDestroyHostWidget(host_);
+        HostedViewTest::TearDown();
     }
-    VzWindow& View() { return *VzWindow::FromHandle(h_); }
-    HWND host_ = nullptr;
-    HANDLE h_ = nullptr;
 };
 
 enum class Kind { Bool, Int, Float };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "api/vizenta.h"
+#include "hosted_view_test.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
@@ -19,14 +20,10 @@
 #include "platform/window.h"
 #include "view/view_window.h"
 
-class WindowApiTest : public ::testing::Test {
+class WindowApiTest : public HostedViewTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(EnsureGuiApplication());
-        host_ = TestMakeHostWidget(400, 300);
-        ASSERT_NE(host_, nullptr);
-        h_ = vzCreateWindow(host_, 0);
-        ASSERT_NE(h_, nullptr);
+        MakeView(400, 300, 0);
         drawing_ = std::make_unique<VzDrawing>();
         drawing_->ResetToDefaults();
         ms_ = drawing_->ModelSpace();
@@ -41,14 +38,9 @@ protected:
     }
     void TearDown() override {
         vzWndGetEntity(-1);
-        EngineEventState().Reset();
         EngineSelSettings().Reset();
-        if (h_)
-            vzDeleteWindow(h_);
-        if (host_)
-            TestDestroyHostWidget(host_);
+        HostedViewTest::TearDown();
     }
-    VzWindow& View() { return *VzWindow::FromHandle(h_); }
     HWND Wnd() { return View().Window(); }
     VzDbLine* Line(double x0, double y0, double x1, double y1) {
         VzDbLine* line = ms_->AddLine(CGePoint{x0, y0}, CGePoint{x1, y1});
@@ -62,8 +54,6 @@ protected:
         return {px, py};
     }
 
-    HWND host_ = nullptr;
-    HANDLE h_ = nullptr;
     std::unique_ptr<VzDrawing> drawing_;
     VzDbBlock* ms_ = nullptr;
 };
