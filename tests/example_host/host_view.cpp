@@ -50,6 +50,7 @@ void ShowDrawingInAView(HANDLE drawing) {
     HANDLE view = vzCreateWindow(&host, (1 << 8) | (1 << 9));
     Step("create a view with rulers and layout tabs in the host's widget", view != nullptr && vzGetErrorCode() == 0);
     vzEventSetProc(VZ_EVENT_WNDVIEW, CountViewChange, 0, nullptr);
+    Step("give the drawing a layout sheet", vzDrwAddBlockPaper(drawing, u"Sheet 1", 0, 0, 420, 297) != nullptr);
     Step("show the drawing's model space in it", vzWndSetBlock(view, drawing) == 1 && vzGetErrorCode() == 0);
     Step("size it to the host's widget", vzWndResize(view, 0, 0, 640, 480) == 1);
 
