@@ -124,12 +124,27 @@ void VzWindow::UpdateFromBlock() {
     if (block->kind == kVzBlockLayout && block->page) {
         SetPageBox(RectOf(block->page->GetPaperRect()));
         background_ = d.units.paperBackColor & 0xFFFFFF;
+        settings_.cursorColor = d.units.paperCursorColor & 0xFFFFFF;
+        settings_.foregroundColor = d.units.paperForeColor & 0xFFFFFF;
+        paperColor_ = paperOutlineColor_ = d.units.paperSheetColor & 0xFFFFFF;
     } else {
         SetPageBox({});
         background_ = d.units.modelBackColor & 0xFFFFFF;
+        settings_.cursorColor = d.units.modelCursorColor & 0xFFFFFF;
+        settings_.foregroundColor = d.units.modelForeColor & 0xFFFFFF;
     }
     if (block->kind != kVzBlockModel)
         clipRectMode_ = false;
+    // The drawing's line-weight display, where it holds a usable value.
+    if (d.lwDisplay >= 0 && d.lwDisplay <= 2)
+        settings_.lineWeightMode = d.lwDisplay;
+    if (d.lwScale > 0)
+        settings_.lineWeightScale = d.lwScale;
+    // The sheet's page record, or the view's own one marked as belonging to no layout.
+    if (block->page)
+        page_ = *block->page;
+    else
+        page_.SetLayoutFlag(false);
     if (d.minPixelSize >= kSmallestMinScale)
         SetMinScale(d.minPixelSize);
     SetLimitsBox(nullptr);
@@ -308,6 +323,7 @@ bool VzWindow::CloseBlockEdit() {
         if (VzDbBlock* shown = LiveBlock())
             shown->UpdateExtents(nullptr);
         UpdateFromBlock();
+        CancelAll(false, true);
     }
     ClearZoomStack();
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
@@ -153,6 +154,39 @@ TEST_F(ViewBlockTest, TheViewTakesExtentsAndPageFromTheBlock) {
     ASSERT_NE(model_->AddLine({-50, 0}, {0, 0}), nullptr);
     ASSERT_TRUE(vzWndRedraw(h_));
     EXPECT_EQ(View().state().extents, (VzDRect{-50, 0, 400, 300}));
+}
+
+// The colours, line-weight display and page record a sheet brings with it, read through the view's
+// properties as a host sees them.
+TEST_F(ViewBlockTest, EachSheetBringsItsDrawingsColoursLineWeightsAndPage) {
+    drawing_.units.modelCursorColor = 0x010203;
+    drawing_.units.modelForeColor = 0x040506;
+    drawing_.units.paperCursorColor = 0x0A0B0C;
+    drawing_.units.paperForeColor = 0x0D0E0F;
+    drawing_.units.paperSheetColor = 0x112233;
+    drawing_.lwDisplay = 1;
+    drawing_.lwScale = 0.5;
+    ASSERT_TRUE(layout1_->page->paper.SetById(kVzPaperA4));
+    layout1_->page->paper.SetLandscape(1);
+    struct Case {
+        VzDbBlock* block;
+        uint32_t cursor, foreground;
+    } cases[] = {{layout1_, 0x0A0B0C, 0x0D0E0F}, {model_, 0x010203, 0x040506}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(vzWndSetBlock(h_, c.block));
+        EXPECT_EQ(uint32_t(vzPropGetInt(h_, vzapi::VZ_PROP_WND_CURCOLOR)), c.cursor);
+        EXPECT_EQ(uint32_t(vzPropGetInt(h_, vzapi::VZ_PROP_WND_FGCOLOR)), c.foreground);
+        EXPECT_EQ(vzPropGetInt(h_, vzapi::VZ_PROP_WND_LWMODE), 1);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(h_, vzapi::VZ_PROP_WND_LWSCALE), 0.5);
+    }
+    ASSERT_TRUE(vzWndSetBlock(h_, layout1_));
+    EXPECT_EQ(View().paperColor_, 0x112233u);
+    EXPECT_EQ(View().paperOutlineColor_, 0x112233u);
+    EXPECT_TRUE(View().Page().paper.IsLandscape());
+    // A drawing value out of range leaves the view's own.
+    drawing_.lwDisplay = 7;
+    ASSERT_TRUE(vzWndRedraw(h_));
+    EXPECT_EQ(vzPropGetInt(h_, vzapi::VZ_PROP_WND_LWMODE), 1);
 }
 
 // Model space with its limits on refits the view while it is refreshed; the view it comes back to is still
