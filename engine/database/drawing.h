@@ -318,3 +318,7 @@ private:
 
 // Whether a code is one of the barcode type table (0, 1, 6, 7, 8, 9, 21, 22, 23, 24).
 bool IsBarcodeTypeCode(int32_t code);
+
+// Whether some entity of some block of the drawing is a filled shape with a translucent fill (drawn through
+// the alpha pass of the views).
+bool HasTranslucentFill(const VzDrawing& d);

@@ -108,6 +108,8 @@ VzDbTableRecord* FirstRecordWhere(const VzDbSymbolTable& table, Test test) {
     return nullptr;
 }
 
+}  // namespace
+
 bool HasTranslucentFill(const VzDrawing& d) {
     const VzDbBlockTable& blocks = d.Blocks();
     for (VzDbBlock* b = blocks.FirstBlock(); b; b = blocks.NextBlock(b))
@@ -116,6 +118,8 @@ bool HasTranslucentFill(const VzDrawing& d) {
                 return true;
     return false;
 }
+
+namespace {
 
 // The colour a palette-index put stands for: 0 ByBlock, 1..255 palette, 256 ByLayer, 259 background.
 // Other numbers are no palette index and are refused.

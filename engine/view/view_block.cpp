@@ -140,6 +140,7 @@ void VzWindow::UpdateFromBlock() {
         settings_.lineWeightMode = d.lwDisplay;
     if (d.lwScale > 0)
         settings_.lineWeightScale = d.lwScale;
+    settings_.translucent = HasTranslucentFill(d);
     // The sheet's page record, or the view's own one marked as belonging to no layout.
     if (block->page)
         page_ = *block->page;

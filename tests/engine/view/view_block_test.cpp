@@ -183,6 +183,14 @@ TEST_F(ViewBlockTest, EachSheetBringsItsDrawingsColoursLineWeightsAndPage) {
     EXPECT_EQ(View().paperColor_, 0x112233u);
     EXPECT_EQ(View().paperOutlineColor_, 0x112233u);
     EXPECT_TRUE(View().Page().paper.IsLandscape());
+    // A translucent fill anywhere in the drawing makes the view draw translucently.
+    EXPECT_FALSE(vzPropGetBool(h_, vzapi::VZ_PROP_WND_TRANSLUCENT));
+    VzDbEntity* filled = door_->AddCircle({0, 0}, 1);
+    ASSERT_NE(filled, nullptr);
+    filled->flags |= kEntClosed | kEntFilled;
+    filled->fillAlpha = 128;
+    ASSERT_TRUE(vzWndRedraw(h_));
+    EXPECT_TRUE(vzPropGetBool(h_, vzapi::VZ_PROP_WND_TRANSLUCENT));
     // A drawing value out of range leaves the view's own.
     drawing_.lwDisplay = 7;
     ASSERT_TRUE(vzWndRedraw(h_));
