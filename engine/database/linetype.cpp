@@ -97,6 +97,7 @@ void VzDbLinetype::ClearRender(int32_t index) {
     VzLtElement& e = elements[static_cast<size_t>(index)];
     e.contourCount = 0;
     e.contourPoints.fill(0);
+    e.contourClosed.fill(0);
     e.points.fill(CGePoint{});
     e.extent = 0.0;
 }

@@ -67,6 +67,8 @@ struct VzLtElement {
     // Render result, relative to the element start.
     int32_t contourCount = 0;
     std::array<int32_t, kMaxContours> contourPoints{};
+    // 1 for a contour that is a closed outline (its last point joins back to its first), 0 for a stroke.
+    std::array<uint8_t, kMaxContours> contourClosed{};
     std::array<CGePoint, kMaxPoints> points{};
     double extent = 0.0;  // largest x of the rendered points
 

@@ -9,6 +9,7 @@
 #include "database/text_style.h"
 #include "entities/fonts/font_registry.h"
 #include "entities/fonts/qy_font.h"
+#include "entities/fonts/qy_glyph.h"
 #include "entities/fonts/text_outline.h"
 #include "entities/fonts/text_place.h"
 #include "foundation/path_text.h"
@@ -31,6 +32,9 @@ bool AppendGlyph(VzLtElement& e, int32_t& used, const CQyGlyph& glyph, const VzT
         const int32_t take = std::min<int32_t>(room, static_cast<int32_t>(points.size()));
         for (int32_t i = 0; i < take; ++i)
             e.points[static_cast<size_t>(used + i)] = points[static_cast<size_t>(i)];
+        // Outlines of quadratic glyphs are closed shapes (unless cut short); vector-font strokes stay open.
+        const bool closed = glyph.HasFlags() && take > 2 && take == static_cast<int32_t>(points.size());
+        e.contourClosed[static_cast<size_t>(e.contourCount)] = closed ? 1 : 0;
         e.contourPoints[static_cast<size_t>(e.contourCount++)] = take;
         used += take;
         if (take < static_cast<int32_t>(points.size()))

@@ -145,7 +145,9 @@ void VzWindow::Paint(VzDC& dc) {
     ++paints_;
     PaintBackground(dc);
     const auto renderStart = std::chrono::steady_clock::now();
+    PrepareLinetypePatterns(Drawing(), true);
     OnRender(dc);
+    PrepareLinetypePatterns(Drawing(), false);
     settings_.redrawMilliseconds = int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::steady_clock::now() - renderStart)
                                 .count());

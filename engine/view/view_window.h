@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "database/layout_page.h"
 #include "foundation/geometry/ge_point.h"
@@ -15,10 +17,12 @@
 #include "platform/window.h"
 #include "view/coord_space.h"
 #include "view/layout_tabs.h"
+#include "view/line_pattern.h"
 #include "view/view_settings.h"
 
 class CQyDib;
 class VzDbBlock;
+class VzDbLinetype;
 class VzDbShape;
 class VzDrawing;
 struct VzPropItem;
@@ -465,6 +469,14 @@ public:
     // The defaults of new views (10 and 3000 until a view changes them).
     static void ResetLinetypeRangeDefaults();
 
+    // Linetype patterns (view_line_patterns.cpp): with `build`, one pattern per linetype record of the
+    // drawing, in table order, replacing any held; without it (or without a drawing), every pattern is
+    // released. Paint builds them around the rendering.
+    void PrepareLinetypePatterns(const VzDrawing* drawing, bool build);
+    // The pattern of a linetype while the patterns are built; null otherwise and for a linetype the view
+    // has no pattern of. The walk state lives in the pattern, so a caller walks one polyline at a time.
+    VzLinePattern* LinetypePattern(const VzDbLinetype* linetype);
+
     // The background picture (view_background.cpp): a picture file shown stretched over the client area
     // instead of the background colour. A failed load clears the name and hides the picture.
     bool SetBackgroundImage(std::u16string_view fileName);
@@ -689,6 +701,9 @@ private:
     std::unique_ptr<CQyDib> backgroundPicture_;
     std::u16string backgroundFile_;
     bool backgroundShown_ = false;
+    // Linetype patterns while a rendering runs.
+    std::vector<VzLinePattern> linePatterns_;
+    std::unordered_map<const VzDbLinetype*, size_t> linePatternOf_;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default
