@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "database/linetype.h"
 #include "database/text_style.h"
 #include "entities/fonts/qy_font.h"
+#include "foundation/utf_convert.h"
+#include "platform/bitmap.h"
+#include "platform/dc.h"
 #include "platform/gui_app.h"
 #include "view/line_pattern.h"
 #include "view/view_window.h"
@@ -444,6 +449,56 @@ TEST_F(LinePatternPrepare, TheViewBuildsOnePatternPerLinetypeAndReleasesThem) {
     EXPECT_EQ(view.LinetypePattern(dashed), nullptr);
     view.PrepareLinetypePatterns(nullptr, true);
     EXPECT_EQ(view.LinetypePattern(dashed), nullptr);
+}
+
+// A plain painter on a device context, 40 pixels per drawing unit with y up, to look at the walk's pieces.
+class PixelPainter : public VzLinePiecePainter {
+public:
+    explicit PixelPainter(VzDC& dc, int height) : dc_(dc), height_(height) {}
+    VzPoint Pixel(const CGePoint& p) const {
+        return VzPoint{int(std::lround(10 + p.x * 40)), int(std::lround(height_ - 10 - p.y * 40))};
+    }
+    void DrawDot(const CGePoint& point) override {
+        const VzPoint q = Pixel(point);
+        dc_.SetPixel(q.x, q.y, 0);
+    }
+    void DrawDash(const CGePoint& from, const CGePoint& to) override {
+        const VzPoint line[2] = {Pixel(from), Pixel(to)};
+        dc_.Polyline(line, 2);
+    }
+    void DrawShape(const CGePoint&, const CGePoint&, std::span<const CGePoint> points) override {
+        std::vector<VzPoint> line;
+        for (const CGePoint& p : points)
+            line.push_back(Pixel(p));
+        dc_.Polyline(line.data(), int(line.size()));
+    }
+
+private:
+    VzDC& dc_;
+    int height_;
+};
+
+TEST_F(LinePatternPrepare, APictureOfDashesDotsAndTextAlongPolylines) {
+    ASSERT_TRUE(EnsureGuiApplication());
+    VzDbTextStyle* face = drawing.TextStyles().Add(u"Face", u"", false);
+    face->SetFont(u"DejaVu Sans", true);
+    VzDbLinetype* gas = drawing.Linetypes().Add(u"Gas", u"A,1,-0.2,[\"GAS\",Face,S=0.25,R=0,X=-0.05,Y=-0.125],-0.9");
+    VzDbLinetype* dashDot = drawing.Linetypes().Add(u"DashDot", u"A,0.5,-0.25,0,-0.25");
+    ASSERT_TRUE(gas && dashDot);
+    VzBitmap bitmap(420, 300, 0xFFFFFFFFu);
+    VzDC dc(bitmap);
+    PixelPainter painter(dc, 300);
+    VzLinePattern pattern;
+    pattern.Prepare(*dashDot);
+    pattern.WalkPolyline(&painter, std::vector<CGePoint>{{0.5, 0.5}, {4.5, 0.5}, {4.5, 3}, {0.5, 3}}, true, 1.0);
+    pattern.Prepare(*gas);
+    pattern.WalkPolyline(&painter, std::vector<CGePoint>{{5.5, 0.5}, {9.5, 2.5}, {5.5, 6.5}}, false, 1.0);
+    if (const char* folder = std::getenv("VZ_SCREENSHOT_DIR"))
+        EXPECT_TRUE(bitmap.SavePng(FromUtf8(std::string(folder) + "/line_patterns.png")));
+    // The first dash of the rectangle is inked, the gap after it is not.
+    const VzPoint dash = painter.Pixel({0.75, 0.5}), gap = painter.Pixel({1.125, 0.5});
+    EXPECT_EQ(dc.GetPixel(dash.x, dash.y), 0u);
+    EXPECT_EQ(dc.GetPixel(gap.x, gap.y), 0xFFFFFFu);
 }
 
 }  // namespace
