@@ -16,16 +16,20 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/draw_helpers.h"
+#include "view/primitive_pixels.h"
 #include "view/view_window.h"
 
-namespace {
-
-// The one pixel list of every primitive: valid during one call only (one primitive at a time, GUI thread).
-// One entry more than the points a list keeps, for its closing point.
-std::array<VzPoint, VzWindow::kPrimitivePoints + 1>& PixelBuffer() {
-    static std::array<VzPoint, VzWindow::kPrimitivePoints + 1> buffer{};
-    return buffer;
+VzPrimitivePixels& PrimitivePixels() {
+    static VzPrimitivePixels pixels{};
+    return pixels;
 }
+
+void DrawPixelDot(VzDC& dc, int x, int y) {
+    const VzPoint dot[2] = {{x, y}, {x + 1, y + 1}};
+    dc.Polyline(dot, 2);
+}
+
+namespace {
 
 // Tables of the curve points (the geometry library writes them).
 std::array<CGePoint, CGeArc::kMaxPoints>& CurveTable() {
@@ -45,14 +49,6 @@ constexpr double kMaxMarkerPixels = 1.0e6;
 constexpr int64_t kMaxAlphaPixels = int64_t(1) << 28;
 
 VzPoint ToPoint(VzPixelPoint p) { return VzPoint{p.x, p.y}; }
-
-bool SamePixel(VzPoint a, VzPoint b) { return a.x == b.x && a.y == b.y; }
-
-// The one-pixel dot: a polyline paints every pixel but its last point.
-void DrawDot(VzDC& dc, int x, int y) {
-    const VzPoint dot[2] = {{x, y}, {x + 1, y + 1}};
-    dc.Polyline(dot, 2);
-}
 
 void DrawClosedFigure(VzDC& dc, std::initializer_list<VzPoint> corners) {
     VzPoint points[6];
@@ -104,7 +100,7 @@ void VzWindow::DrawMarker(VzDC& dc, const VzDPoint& p, int32_t mode) const {
         const int t = s + 2;
         DrawClosedFigure(dc, {{c.x - t, c.y}, {c.x, c.y - t}, {c.x + t, c.y}, {c.x, c.y + t}});
     } else if (s == 0) {
-        DrawDot(dc, c.x, c.y);
+        DrawPixelDot(dc, c.x, c.y);
     } else {
         DrawClosedFigure(dc, {{c.x - s, c.y - s}, {c.x - s, c.y + s}, {c.x + s, c.y + s}, {c.x + s, c.y - s}});
     }
@@ -114,7 +110,7 @@ void VzWindow::DrawPickBox(VzDC& dc) const {
     const int s = EngineSelSettings().pickBoxSize;
     const VzPixelPoint c = CursorPixel();
     if (s == 0)
-        DrawDot(dc, c.x, c.y);
+        DrawPixelDot(dc, c.x, c.y);
     else
         DrawClosedFigure(dc, {{c.x - s, c.y - s}, {c.x - s, c.y + s}, {c.x + s, c.y + s}, {c.x + s, c.y - s}});
 }
@@ -161,23 +157,19 @@ void VzWindow::DrawPointArray(VzDC& dc, const VzDPoint* points, int count, bool 
     if (!points || count <= 0)
         return;
     count = std::min(count, kPrimitivePoints);
-    auto& buffer = PixelBuffer();
     if (count == 1) {
         const VzPixelPoint p = DrawingToPixel(points[0].x, points[0].y);
-        DrawDot(dc, p.x, p.y);
+        DrawPixelDot(dc, p.x, p.y);
         return;
     }
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        const VzPoint p = ToPoint(DrawingToPixel(points[i].x, points[i].y));
-        if (kept == 0 || !SamePixel(p, buffer[kept - 1]))
-            buffer[kept++] = p;
-    }
-    if (kept < 2)
+    VzPixelChain chain(true);
+    for (int i = 0; i < count; ++i)
+        chain.Add(ToPoint(DrawingToPixel(points[i].x, points[i].y)));
+    if (chain.Count() < 2)
         return;
-    if (closed && !SamePixel(buffer[kept - 1], buffer[0]))
-        buffer[kept++] = buffer[0];
-    dc.Polyline(buffer.data(), kept);
+    if (closed)
+        chain.Close();
+    dc.Polyline(chain.Data(), chain.Count());
 }
 
 void VzWindow::DrawCircle(VzDC& dc, const CGeCircle& circle, int count) const {
@@ -187,7 +179,7 @@ void VzWindow::DrawCircle(VzDC& dc, const CGeCircle& circle, int count) const {
     const int n = circle.ComputePoints(table.data(), count, 0.0, false);
     if (n <= 0)
         return;
-    auto& buffer = PixelBuffer();
+    auto& buffer = PrimitivePixels();
     for (int i = 0; i < n; ++i)
         buffer[i] = ToPoint(DrawingToPixel(table[i].x, table[i].y));
     // Table counts come back closed already (their last point repeats the first).
@@ -206,7 +198,7 @@ void VzWindow::DrawArc(VzDC& dc, const CGeArc& arc) const {
     const int n = arc.ComputePoints(table.data(), 64, false);
     if (n < 2)
         return;
-    auto& buffer = PixelBuffer();
+    auto& buffer = PrimitivePixels();
     for (int i = 0; i < n; ++i)
         buffer[i] = ToPoint(DrawingToPixel(table[i].x, table[i].y));
     dc.Polyline(buffer.data(), n);
@@ -279,7 +271,7 @@ void VzWindow::DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size)
         DrawDiamondMarker(dc, x, y, h, filled);
     switch (mode & 0x1F) {
     case 0:
-        DrawDot(dc, x, y);
+        DrawPixelDot(dc, x, y);
         break;
     case 2:
         DrawPlusMarker(dc, x, y, h);

@@ -19,6 +19,9 @@
 
 class CQyDib;
 class VzGridObject;
+class CGePolyline;
+class CGeVertex;
+class PolygonList;
 struct CGeArc;
 struct CGeCircle;
 struct VzGridPrm;
@@ -525,6 +528,35 @@ public:
         COLORREF pattern10000[3] = {0x0000FF, 0x00FF00, 0x00FF00};
     };
     static PointDisplay& PointDisplaySettings();
+    // Point sets (view_point_sets.cpp). A vertex list walked from its first vertex, and a point buffer (a
+    // polyline closed by the call's flag or its own): one polyline, repeats of the previous pixel dropped,
+    // nothing unless two different pixels remain.
+    void DrawPointList(VzDC& dc, const CGeVertex* first) const;
+    void PaintPointBuffer(VzDC& dc, const CGePolyline& buffer, bool closed) const;
+    // A multi-polygon: each polygon one polyline (closed by its own flag; a lone point a one-pixel dash).
+    void PaintMpgonOutline(VzDC& dc, const PolygonList& polygons) const;
+    // All polygons as one filled path (outlined too with `outline`) in the current paint fill; a solid
+    // fill below full alpha goes through FillPathTranslucent. Without `fill`, or while the view is
+    // drag-panned with fills skipped then, the polygons stand as outlines (closed when fill or outline
+    // was asked for).
+    void PaintMpgonFilled(VzDC& dc, const PolygonList& polygons, bool fill, bool outline);
+    // The current paint fill of the host's paint calls: style 0 solid, its colour and alpha (255 opaque).
+    int32_t paintFillStyle_ = 0;
+    COLORREF paintFillColor_ = 0x000000;
+    int32_t paintFillAlpha_ = 255;
+    // The visible part of the line (or, with `ray`, the half-line) through p at `angle`; false when it
+    // misses the visible rectangle (view_xline.cpp).
+    bool DrawXline(VzDC& dc, const VzDPoint& p, double angle, bool ray) const;
+    // Pictures (view_picture_place.cpp). A picture (or none) in the rectangle from the lower-left corner,
+    // w x h drawing units (one of them 0 or less: from the picture's proportions), clipped to the polygon
+    // of `clip` when given; the outline shows for a missing picture, with the picture's outline flag and
+    // while the view is drag-panned with pictures as frames (then the picture's pixels are left out).
+    void PaintImage(VzDC& dc, const CQyDib* picture, const VzDPoint& corner, double w, double h,
+                    const CGePolyline* clip);
+    void PaintImageBox(VzDC& dc, const CQyDib& picture, double x1, double y1, double x2, double y2);
+    // A picture at its own size times `scale` from the lower-left corner; a square point marker for a
+    // picture without pixels.
+    void DrawImageAtPoint(VzDC& dc, const CQyDib& picture, const VzDPoint& corner, double scale);
     // Lines every 20 pixels across the rectangle of size w x h centred at c turned by `angle`; its own
     // edges are not drawn.
     void DrawRectGrid(VzDC& dc, const VzDPoint& c, double w, double h, double angle) const;

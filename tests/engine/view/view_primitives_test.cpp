@@ -12,6 +12,11 @@
 #include "database/selection_settings.h"
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/circle.h"
+#include "foundation/geometry/item_list.h"
+#include "foundation/geometry/polygon_list.h"
+#include "foundation/geometry/polyline.h"
+#include "database/qy_dib.h"
+#include "view/view_settings.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
@@ -44,6 +49,13 @@ struct Primitives : ::testing::Test {
         return n;
     }
     void Clear() { picture.Fill(VzBitmap::FromColor(kPaper)); }
+    int CountRed() const {
+        int n = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                n += picture.PixelColor(x, y) == 0x0000FF;
+        return n;
+    }
 };
 
 TEST_F(Primitives, PointArraysDropRepeatsAndCloseOnlyWhenNeeded) {
@@ -217,6 +229,123 @@ TEST_F(Primitives, TranslucentFillsBlendThroughTheScratchPictureOnly) {
     // A client too large for a scratch picture leaves translucent fills undrawn instead of failing.
     ASSERT_TRUE(view.SetClientSize(100000, 100000, false));
     EXPECT_FALSE(view.CreateAlphaBuffer(dc));
+}
+
+
+TEST_F(Primitives, PointBuffersCloseByTheirOwnFlagOrTheCalls) {
+    const CGePoint triangle[3] = {{10, 10}, {20, 10}, {20, 20}};
+    CGePolyline open;
+    open.SetFromPoints(triangle, 3, false);
+    view.PaintPointBuffer(dc, open, false);
+    EXPECT_EQ(Painted(), 40);
+    Clear();
+    view.PaintPointBuffer(dc, open, true);
+    EXPECT_EQ(Painted(), 60);
+    Clear();
+    CGePolyline closed;
+    closed.SetFromPoints(triangle, 3, true);
+    view.PaintPointBuffer(dc, closed, false);
+    EXPECT_EQ(Painted(), 60);
+    Clear();
+    view.DrawPointList(dc, open.First());  // never closed
+    EXPECT_EQ(Painted(), 40);
+}
+
+TEST_F(Primitives, MultiPolygonsOutlinedFilledAndSkippedWhilePanning) {
+    PolygonList list;
+    const CGePoint square[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+    AddPointsPolygon(list, square, 4, true, 0);
+    CItemPline* lone = AddPolygonItem(list, 0);
+    lone->AddVertexXY(80, 80);
+    const VzPixelPoint inside = view.DrawingToPixel(25, 25), dot = view.DrawingToPixel(80, 80);
+
+    view.PaintMpgonOutline(dc, list);
+    EXPECT_EQ(Painted(), 4 * 60 + 1);  // the closed square and the one-pixel dash of the lone point
+    EXPECT_NE(picture.PixelColor(dot.x, dot.y), kPaper);
+    EXPECT_EQ(picture.PixelColor(dot.x + 1, dot.y), kPaper);
+
+    Clear();
+    dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, 0x00FF00});
+    view.PaintMpgonFilled(dc, list, true, false);
+    EXPECT_EQ(picture.PixelColor(inside.x, inside.y), 0x00FF00u);
+
+    // A translucent paint fill blends through the scratch picture, and draws nothing without it.
+    Clear();
+    view.paintFillColor_ = 0x0000FF;
+    view.paintFillAlpha_ = 128;
+    view.PaintMpgonFilled(dc, list, true, true);
+    EXPECT_EQ(Painted(), 0);
+    ASSERT_TRUE(view.CreateAlphaBuffer(dc));
+    view.PaintMpgonFilled(dc, list, true, true);
+    const COLORREF blended = picture.PixelColor(inside.x, inside.y);
+    EXPECT_EQ(blended & 0xFF, 0xFFu);
+    EXPECT_NEAR(double((blended >> 8) & 0xFF), 127, 2);
+    const VzPixelPoint edge = view.DrawingToPixel(10, 25);
+    EXPECT_EQ(picture.PixelColor(edge.x, edge.y), 0x000000u);  // the outline with the pen
+    view.FreeAlphaBuffer();
+}
+
+TEST_F(Primitives, ConstructionLinesShowTheirVisiblePartOnly) {
+    struct Case {
+        const char* what;
+        VzDPoint p;
+        double angle;
+        bool ray;
+        bool drawn;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"horizontal line through the view", {-1e9, 50}, 0, false, true, 200},
+        {"ray from the middle to the right", {50, 50}, 0, true, true, 100},
+        {"ray outside pointing away", {150, 50}, 0, true, false, 0},
+        {"the same line without the ray flag", {150, 50}, 0, false, true, 200},
+        {"line above the view", {0, 150}, 0, false, false, 0},
+        {"diagonal", {0, 0}, M_PI / 4, false, true, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        EXPECT_EQ(view.DrawXline(dc, c.p, c.angle, c.ray), c.drawn);
+        EXPECT_NEAR(Painted(), c.pixels, 1);
+    }
+}
+
+TEST_F(Primitives, PicturesInRectanglesAndAtTheirOwnSize) {
+    // A missing picture with a four-point clip: its outline and the two diagonals.
+    const CGePoint corners[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    CGePolyline clip;
+    clip.SetFromPoints(corners, 4, true);
+    view.PaintImage(dc, nullptr, VzDPoint{10, 10}, 40, 40, &clip);
+    const VzPixelPoint centre = view.DrawingToPixel(30, 30), side = view.DrawingToPixel(30, 10);
+    EXPECT_NE(picture.PixelColor(centre.x, centre.y), kPaper);
+    EXPECT_NE(picture.PixelColor(side.x, side.y), kPaper);
+    EXPECT_GT(Painted(), 4 * 80 + 2 * 70);
+
+    // A 4 x 2 red picture at twice its size from (20, 20): 8 x 4 pixels up and right from the corner's pixel.
+    Clear();
+    CQyDib red;
+    std::vector<uint8_t> pixels(4 * 2 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i + 2] = 0xFF, pixels[i + 3] = 0xFF;
+    ASSERT_TRUE(red.Create(4, 2, 32, pixels.data(), false));
+    view.DrawImageAtPoint(dc, red, VzDPoint{20, 20}, 2.0);
+    const VzPixelPoint c = view.DrawingToPixel(20, 20);
+    EXPECT_EQ(picture.PixelColor(c.x, c.y), 0x0000FFu);  // the corner's pixel is the lower-left one
+    EXPECT_EQ(picture.PixelColor(c.x + 7, c.y - 3), 0x0000FFu);
+    EXPECT_EQ(picture.PixelColor(c.x + 8, c.y), kPaper);
+    EXPECT_EQ(picture.PixelColor(c.x, c.y - 4), kPaper);
+    EXPECT_EQ(Painted(), 32);
+
+    // In a rectangle of 50 x 25 units: 100 x 50 pixels, no outline without the picture's outline flag.
+    Clear();
+    view.PaintImageBox(dc, red, 10, 10, 60, 35);
+    EXPECT_EQ(CountRed(), 100 * 50);
+    EXPECT_EQ(Painted(), 100 * 50);
+    // With it, the placeholder lines and the outline go over the pixels.
+    red.outline = 1;
+    view.PaintImageBox(dc, red, 10, 10, 60, 35);
+    EXPECT_LT(CountRed(), 100 * 50);
+    EXPECT_GT(Painted(), 100 * 50);
 }
 
 }  // namespace view_primitives_test
