@@ -8,7 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/block.h"
+#include "database/block_table.h"
+#include "database/drawing.h"
 #include "database/drawing_aids.h"
+#include "gui_support/screenshots.h"
+#include "platform/gui_app.h"
+#include "platform/window.h"
 #include "foundation/geometry/rubber_sheet.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -229,6 +235,88 @@ TEST_F(GridView, LayoutSheetWithGridPicture) {
     view.DrawGridDots(dc);
     Save("layout_sheet_grid");
     EXPECT_EQ(At(125, 125), kWhite);
+}
+
+// A view whose render draws the underlays in the order of a render pass: sheet, grid lines, limits, then
+// (with nothing drawn between) the grid dots.
+class UnderlayView : public VzWindow {
+protected:
+    void OnRender(VzDC& dc) override {
+        DrawPaper(dc);
+        if (GridSettings().show)
+            DrawGridLines(dc);
+        FillLimitsRect(dc);
+        DrawGrid(dc);
+        if (GridSettings().show)
+            DrawGridDots(dc);
+    }
+};
+
+struct UnderlayWindow : ::testing::Test {
+    VzDrawing drawing;
+    UnderlayView* view = nullptr;
+    HWND host = nullptr;
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGuiApplication());
+        drawing.ResetToDefaults();
+        host = TestMakeHostWidget(640, 480);
+        ASSERT_NE(host, nullptr);
+        view = new UnderlayView;
+        ASSERT_TRUE(view->Open(host, VzWindow::kStyleLayoutTabs | VzWindow::kStyleRulers, 0, 0, 640, 480));
+    }
+    void TearDown() override {
+        if (view)
+            VzWindow::Delete(view);
+        if (host)
+            TestDestroyHostWidget(host);
+    }
+    VzBitmap Grab() {
+        view->Redraw();
+        VzBitmap picture;
+        EXPECT_TRUE(GrabWindow(view->Window(), picture));
+        return picture;
+    }
+};
+
+TEST_F(UnderlayWindow, LayoutShowsItsSheetWithTheGrid) {
+    VzDbBlock* layout = drawing.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    drawing.grid.show = 1;
+    drawing.grid.stepX = drawing.grid.stepY = 20;
+    drawing.grid.boldStepX = drawing.grid.boldStepY = 5;
+    ASSERT_TRUE(view->SetBlock(layout, true));
+    view->ZoomPage();
+    view->ZoomByFactor(1 / 1.3, false, 0, 0);
+    ASSERT_TRUE(view->PaperEnabled());
+    const VzBitmap picture = Grab();
+    SaveScreenshot(view->Window(), "layout_sheet_with_grid");
+    // The sheet's middle (off the grid lines) is in the paper colour; the background around the sheet
+    // is the layout background.
+    const VzDRect page = view->PageRect();
+    const VzPixelPoint inside = view->DrawingToPixel(page.x0 + 3, page.y0 + 3);
+    EXPECT_EQ(picture.PixelColor(inside.x, inside.y), view->paperColor_);
+    const VzPixelPoint outside = view->DrawingToPixel(page.x0 - 3, page.y0 + 3);
+    if (view->PtInClient(outside)) {
+        EXPECT_EQ(picture.PixelColor(outside.x, outside.y), view->BackgroundColor());
+    }
+}
+
+TEST_F(UnderlayWindow, ModelSpaceFillsItsLimitsInTheLimitsColour) {
+    drawing.rectSnap.show = 1;
+    drawing.rectSnap.left = 10;
+    drawing.rectSnap.bottom = 10;
+    drawing.rectSnap.right = 60;
+    drawing.rectSnap.top = 40;
+    drawing.rectSnap.modelColor = 0x3050A0;
+    ASSERT_TRUE(view->SetBlock(drawing.ModelSpace(), true));
+    view->ZoomWindow(VzDRect{0, 0, 100, 100}, true);
+    const VzBitmap picture = Grab();
+    SaveScreenshot(view->Window(), "model_space_limits");
+    const VzPixelPoint in = view->DrawingToPixel(35, 25), out = view->DrawingToPixel(80, 25);
+    EXPECT_EQ(picture.PixelColor(in.x, in.y), 0x3050A0u);
+    EXPECT_EQ(picture.PixelColor(out.x, out.y), view->BackgroundColor());
+    drawing.rectSnap.show = 0;
+    EXPECT_EQ(Grab().PixelColor(in.x, in.y), view->BackgroundColor());
 }
 
 }  // namespace view_grid_paper
