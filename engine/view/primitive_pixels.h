@@ -11,6 +11,10 @@
 using VzPrimitivePixels = std::array<VzPoint, VzWindow::kPrimitivePoints + 1>;
 VzPrimitivePixels& PrimitivePixels();
 
+// Narrows [t0, t1] to the parameters t where start + t * step lies in [low, high] (one axis of a line
+// clipped to a box); false when nothing is left.
+bool ClipLineParameter(double start, double step, double low, double high, double& t0, double& t1);
+
 // The one-pixel dot: a polyline paints every pixel but its last point.
 void DrawPixelDot(VzDC& dc, int x, int y);
 

@@ -24,6 +24,17 @@ VzPrimitivePixels& PrimitivePixels() {
     return pixels;
 }
 
+bool ClipLineParameter(double start, double step, double low, double high, double& t0, double& t1) {
+    if (step == 0)
+        return start >= low && start <= high && t0 <= t1;
+    double ta = (low - start) / step, tb = (high - start) / step;
+    if (ta > tb)
+        std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    return t0 <= t1;
+}
+
 void DrawPixelDot(VzDC& dc, int x, int y) {
     const VzPoint dot[2] = {{x, y}, {x + 1, y + 1}};
     dc.Polyline(dot, 2);
@@ -57,19 +68,6 @@ void DrawClosedFigure(VzDC& dc, std::initializer_list<VzPoint> corners) {
         points[n++] = p;
     points[n++] = points[0];
     dc.Polyline(points, n);
-}
-
-// Narrows [t0, t1] to the t where start + t * step lies in [0, limit] (one axis of a line clipped to a box);
-// false when nothing is left.
-bool ClipToRange(double start, double step, double limit, double& t0, double& t1) {
-    if (step == 0)
-        return start >= 0 && start <= limit;
-    double ta = -start / step, tb = (limit - start) / step;
-    if (ta > tb)
-        std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    return t0 <= t1;
 }
 
 int TruncatePixels(double value) { return int(std::clamp(value, -kMaxMarkerPixels, kMaxMarkerPixels)); }
@@ -131,7 +129,7 @@ void VzWindow::DrawDottedPixels(VzDC& dc, VzDPoint a, VzDPoint b, COLORREF color
         // a line between far-off pixels costs what its visible part does.
         const double ux = dx / length, uy = dy / length;
         double t0 = 0.0, t1 = length;
-        if (ClipToRange(a.x, ux, width, t0, t1) && ClipToRange(a.y, uy, height, t0, t1)) {
+        if (ClipLineParameter(a.x, ux, 0, width, t0, t1) && ClipLineParameter(a.y, uy, 0, height, t0, t1)) {
             const double firstK = std::max(1.0, std::ceil(t0 / kDotSpacing));
             const double lastK = std::floor(t1 / kDotSpacing);
             for (double k = firstK; k <= lastK; k += 1.0)

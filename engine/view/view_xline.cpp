@@ -1,10 +1,10 @@
 // Construction lines and rays: only their part inside the visible rectangle is drawn, so a line of any
 // length costs one short segment.
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "view/primitive_pixels.h"
 #include "view/view_window.h"
 
 bool VzWindow::DrawXline(VzDC& dc, const VzDPoint& p, double angle, bool ray) const {
@@ -26,17 +26,8 @@ bool VzWindow::DrawXline(VzDC& dc, const VzDPoint& p, double angle, bool ray) co
     // The part of p + t (dx, dy) inside the rectangle; a ray keeps t >= 0.
     double t0 = ray ? 0.0 : -std::numeric_limits<double>::infinity();
     double t1 = std::numeric_limits<double>::infinity();
-    auto clip = [&](double start, double step, double low, double high) {
-        if (step == 0)
-            return start >= low && start <= high;
-        double ta = (low - start) / step, tb = (high - start) / step;
-        if (ta > tb)
-            std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        return t0 < t1;
-    };
-    if (!clip(p.x, dx, box.x0, box.x1) || !clip(p.y, dy, box.y0, box.y1))
+    if (!ClipLineParameter(p.x, dx, box.x0, box.x1, t0, t1) || !ClipLineParameter(p.y, dy, box.y0, box.y1, t0, t1) ||
+        !(t0 < t1))
         return false;
     DrawLineXY(dc, p.x + t0 * dx, p.y + t0 * dy, p.x + t1 * dx, p.y + t1 * dy);
     return true;
