@@ -244,7 +244,7 @@ void VzWindow::DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size)
     const int x = c.x, y = c.y;
     if (mode == 10000 || mode == 10001) {
         const PointDisplay& display = PointDisplaySettings();
-        const COLORREF* colors = mode == 10001 ? display.pattern10001 : display.pattern10000;
+        const int32_t* colors = mode == 10001 ? display.pattern10001 : display.pattern10000;
         if (mode == 10001 && size >= 7)
             DrawCircleMarker(dc, x, y, TruncatePixels(size * 0.5 + 0.5), true);
         // A 5 x 5 block without its corners: centre, its four neighbours, and the ring around them.
@@ -253,7 +253,7 @@ void VzWindow::DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size)
                 const int reach = std::abs(dx) + std::abs(dy);
                 if (std::abs(dx) == 2 && std::abs(dy) == 2)
                     continue;
-                const COLORREF color = reach == 0 ? colors[0] : reach == 1 ? colors[1] : colors[2];
+                const COLORREF color = COLORREF(reach == 0 ? colors[0] : reach == 1 ? colors[1] : colors[2]);
                 dc.SetPixel(x + dx, y + dy, color & 0xFFFFFF);
             }
         }

@@ -520,12 +520,12 @@ public:
     void DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size) const;
     // Half-size in pixels of a point marker of that size.
     int PointHalfSize(double size) const;
-    // Point-display settings shared by every view.
+    // Point-display settings shared by every view (global properties 29 and 191..196 set them).
     struct PointDisplay {
         bool negativeInPixels = false;  // a negative size counts in pixels, else in percent of the height
         int32_t referenceHeight = 0;    // pixels that percentages refer to; 0: the view's client height
-        COLORREF pattern10001[3] = {0xFFD2D2, 0xFFD2D2, 0x0000FF};  // centre, inner, ring
-        COLORREF pattern10000[3] = {0x0000FF, 0x00FF00, 0x00FF00};
+        int32_t pattern10001[3] = {0xFFD2D2, 0xFFD2D2, 0x0000FF};  // centre, inner, ring (0x00BBGGRR)
+        int32_t pattern10000[3] = {0x0000FF, 0x00FF00, 0x00FF00};
     };
     static PointDisplay& PointDisplaySettings();
     // Point sets (view_point_sets.cpp). A vertex list walked from its first vertex, and a point buffer (a

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "api/global_props.h"
+#include "api/vizenta.h"
 #include "database/selection_settings.h"
 #include "foundation/geometry/arc.h"
 #include "foundation/geometry/circle.h"
@@ -145,6 +147,21 @@ TEST_F(Primitives, PointMarkerModes) {
     Clear();
     view.DrawPoint(dc, VzDPoint{50, 50}, 10001, 7);
     EXPECT_GT(Painted(), 21);
+}
+
+TEST_F(Primitives, GlobalPropertiesSetThePointDisplay) {
+    ASSERT_EQ(vzPropPutBool(nullptr, 29, 1), 1);
+    EXPECT_EQ(view.PointHalfSize(0), 3);  // -6 pixels
+    ASSERT_EQ(vzPropPutInt(nullptr, 191, 0x00FF00), 1);  // centre of pattern 10001
+    ASSERT_EQ(vzPropPutInt(nullptr, 196, 0x123456), 1);  // ring of pattern 10000
+    view.DrawPoint(dc, VzDPoint{50, 50}, 10001, 1);
+    view.DrawPoint(dc, VzDPoint{20, 20}, 10000, 1);
+    const VzPixelPoint a = view.DrawingToPixel(50, 50), b = view.DrawingToPixel(20, 20);
+    EXPECT_EQ(picture.PixelColor(a.x, a.y), 0x00FF00u);
+    EXPECT_EQ(picture.PixelColor(b.x + 2, b.y + 1), 0x123456u);
+    EngineGlobalProps().Reset();
+    EXPECT_FALSE(VzWindow::PointDisplaySettings().negativeInPixels);
+    EXPECT_EQ(vzPropGetInt(nullptr, 191), 0xFFD2D2);
 }
 
 TEST_F(Primitives, DottedLinesPlotEverySeventhPixelAndTheEnd) {
