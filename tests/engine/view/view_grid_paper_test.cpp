@@ -7,13 +7,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/drawing_aids.h"
 #include "gui_support/screenshots.h"
+#include "database/qy_dib.h"
+#include "foundation/geometry/polygon_list.h"
 #include "platform/gui_app.h"
+#include "platform/test_responder.h"
+#include "view/view_settings.h"
 #include "platform/window.h"
 #include "foundation/geometry/rubber_sheet.h"
 #include "platform/bitmap.h"
@@ -317,6 +322,54 @@ TEST_F(UnderlayWindow, ModelSpaceFillsItsLimitsInTheLimitsColour) {
     EXPECT_EQ(picture.PixelColor(out.x, out.y), view->BackgroundColor());
     drawing.rectSnap.show = 0;
     EXPECT_EQ(Grab().PixelColor(in.x, in.y), view->BackgroundColor());
+}
+
+TEST_F(UnderlayWindow, DragPanningShowsPicturesAsFramesAndSkipsFills) {
+    // A plain view over the whole host, so that the middle button lands on it.
+    VzWindow::Delete(view);
+    view = new UnderlayView;
+    ASSERT_TRUE(view->Open(host, 0, 0, 0, 640, 480));
+    ASSERT_TRUE(view->SetBlock(drawing.ModelSpace(), true));
+    view->ZoomWindow(VzDRect{0, 0, 100, 100}, true);
+    CQyDib red;
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i + 2] = 0xFF, pixels[i + 3] = 0xFF;
+    ASSERT_TRUE(red.Create(4, 4, 32, pixels.data(), false));
+    PolygonList list;
+    const CGePoint square[4] = {{60, 60}, {90, 60}, {90, 90}, {60, 90}};
+    AddPointsPolygon(list, square, 4, true, 0);
+    const VzPixelPoint picture = view->DrawingToPixel(30, 30), fill = view->DrawingToPixel(75, 75);
+    auto draw = [&](VzBitmap& target) {
+        target.Fill(VzBitmap::FromColor(kWhite));
+        VzDC dc(target);
+        dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, 0x00FF00});
+        view->PaintImageBox(dc, red, 10, 10, 50, 50);
+        view->PaintMpgonFilled(dc, list, true, false);
+    };
+    VzBitmap still(640, 480);
+    draw(still);
+    EXPECT_EQ(still.PixelColor(picture.x, picture.y), 0x0000FFu);
+    EXPECT_EQ(still.PixelColor(fill.x, fill.y), 0x00FF00u);
+
+    EngineViewGlobals().panImageFrames = true;
+    ASSERT_TRUE(TestMouse(view->Window(), WM_MBUTTONDOWN, 100, 50, MK_MBUTTON));
+    ASSERT_TRUE(view->IsPanning());
+    VzBitmap panning(640, 480);
+    draw(panning);
+    ReleaseCapture();
+    EngineViewGlobals().Reset();
+    int red_pixels = 0, lines = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            red_pixels += panning.PixelColor(x, y) == 0x0000FF;
+            lines += panning.PixelColor(x, y) == kBlack;
+        }
+    EXPECT_EQ(red_pixels, 0) << "the picture's pixels are left out while panning";
+    EXPECT_GT(lines, 4 * 40) << "its outline and placeholder lines show instead";
+    EXPECT_EQ(panning.PixelColor(fill.x, fill.y), kWhite) << "fills are skipped, outlines stay";
+    const VzPixelPoint edge = view->DrawingToPixel(60, 75);
+    EXPECT_EQ(panning.PixelColor(edge.x, edge.y), kBlack);
 }
 
 }  // namespace view_grid_paper
