@@ -142,6 +142,14 @@ TEST_F(GridView, HugeCoordinatesAtTheFinestScaleFinishAndStayInTheView) {
     VzDC dc(picture);
     view.DrawGridLines(dc);
     view.DrawGridDots(dc);
+    // A sheet whose corners map billions of pixels away covers the view in the paper colour.
+    view.SetPaperPosition(-1e9, -2e9);
+    view.SetPaperSize(4e9, 4e9);
+    view.ShowPaper(true);
+    view.paperColor_ = 0x00FFFF;
+    view.paperOutlineColor_ = 0x00FFFF;
+    EXPECT_TRUE(view.DrawPaper(dc));
+    EXPECT_EQ(picture.PixelColor(100, 100), 0x00FFFFu);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
