@@ -96,8 +96,9 @@ void VzWindow::DrawGridLines(VzDC& dc) {
     // Nothing is selected for a grid too dense to draw: the surface stays as it was.
     if (!plan.draw)
         return;
-    VzDRect area = PaperEnabled() && settings_.paper ? PageRect() : Visible();
-    if (!ClipToVisible(area, Visible()))
+    const VzDRect visible = Visible().Ordered();
+    VzDRect area = PaperEnabled() && settings_.paper ? PageRect() : visible;
+    if (!ClipToVisible(area, visible))
         return;
     const VzPen ordinary{grid.lineDotted ? PS_DOT : PS_SOLID, 1, grid.lineColor & 0xFFFFFF};
     const VzPen bold{grid.boldDotted ? PS_DOT : PS_SOLID, 1, grid.boldColor & 0xFFFFFF};
