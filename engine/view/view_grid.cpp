@@ -74,9 +74,13 @@ Positions GridPositions(double origin, double low, double high, double space, bo
     return p;
 }
 
-// The area of the grid clipped to what is visible (lines and dots outside it would only be clipped away).
-bool ClipToVisible(VzDRect& area, const VzDRect& visible) {
-    area = area.Ordered();
+// Where a grid goes: the sheet when the view has one (lines only while the sheet itself is shown, dots
+// whenever), else the visible rectangle; clipped to what is visible, since lines and dots outside it would
+// only be clipped away. False when nothing of it is visible.
+bool GridArea(const VzWindow& view, bool onlyWithSheetShown, VzDRect& area) {
+    const VzDRect visible = view.Visible().Ordered();
+    const bool sheet = view.PaperEnabled() && (!onlyWithSheetShown || view.Settings().paper);
+    area = sheet ? view.PageRect() : visible;
     area.x0 = std::max(area.x0, visible.x0);
     area.y0 = std::max(area.y0, visible.y0);
     area.x1 = std::min(area.x1, visible.x1);
@@ -96,9 +100,8 @@ void VzWindow::DrawGridLines(VzDC& dc) {
     // Nothing is selected for a grid too dense to draw: the surface stays as it was.
     if (!plan.draw)
         return;
-    const VzDRect visible = Visible().Ordered();
-    VzDRect area = PaperEnabled() && settings_.paper ? PageRect() : visible;
-    if (!ClipToVisible(area, visible))
+    VzDRect area;
+    if (!GridArea(*this, true, area))
         return;
     const VzPen ordinary{grid.lineDotted ? PS_DOT : PS_SOLID, 1, grid.lineColor & 0xFFFFFF};
     const VzPen bold{grid.boldDotted ? PS_DOT : PS_SOLID, 1, grid.boldColor & 0xFFFFFF};
@@ -136,11 +139,10 @@ void VzWindow::DrawGridDots(VzDC& dc) {
     const GridPlan plan = PlanGrid(grid, UnitsPerPixel());
     if (!plan.draw)
         return;
-    const VzDRect visible = Visible().Ordered();
-    // Dots keep to the sheet whenever the view has one, whether or not the sheet itself is shown.
-    VzDRect area = PaperEnabled() ? PageRect() : visible;
-    if (!ClipToVisible(area, visible))
+    VzDRect area;
+    if (!GridArea(*this, false, area))
         return;
+    const VzDRect visible = Visible().Ordered();
     // Inverting the pixels beneath keeps the dots visible on any background.
     const int previousRop = dc.SetROP2(R2_NOTXORPEN);
     auto dotPass = [&](double spaceX, double spaceY, bool crosses) {
