@@ -24,7 +24,6 @@ struct VzGlobalProps {
     bool rasterNoPrint = false;
 
     // Display and editing switches.
-    bool pointPixels = false;         // 29
     bool enumDeleted = false;         // 30: the block entity walk also returns deleted entities
     bool progress = true;             // 33
     std::u16string watermark;         // 36, at most 31 characters
@@ -34,13 +33,6 @@ struct VzGlobalProps {
     bool undoMessage = true;          // 40
     bool panCoarse = false;           // 42
     bool showExtents = false;         // 43
-    // Colours of the point styles 10001 and 10000 (191..196): centre, inner, ring.
-    int32_t point10001Center = 0xffd2d2;
-    int32_t point10001Inner = 0xffd2d2;
-    int32_t point10001Ring = 0xff;
-    int32_t point10000Center = 0xff;
-    int32_t point10000Inner = 0xff00;
-    int32_t point10000Ring = 0xff00;
 
     // Camera (81): device index used by the device-name read.
     int32_t cameraDeviceIndex = 0;

@@ -24,6 +24,7 @@
 #include "service/engine_settings.h"
 #include "service/paint_settings.h"
 #include "view/view_rulers.h"
+#include "view/view_window.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ SelField SelectionField(VzSelSettings& s, int32_t id) {
 
 bool* FlagOf(VzGlobalProps& g, int32_t id) {
     switch (id) {
-    case VZ_PROP_G_POINTPIXELS: return &g.pointPixels;
+    case VZ_PROP_G_POINTPIXELS: return &VzWindow::PointDisplaySettings().negativeInPixels;
     case VZ_PROP_G_ENUMDELETED: return &g.enumDeleted;
     case VZ_PROP_G_PROGRESS: return &g.progress;
     case VZ_PROP_G_TABINPUT: return &g.tabInput;
@@ -195,12 +196,12 @@ RangedInt RangedIntOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_WATERMARKH: return {&g.watermarkHeight, 10, 100};
     case VZ_PROP_G_WATERMARKC: return {&g.watermarkColor};
     case VZ_PROP_G_TEXTMINPIX: return {&EngineTextDisplay().minPixels, 3, 15};
-    case 191: return {&g.point10001Center};
-    case 192: return {&g.point10001Inner};
-    case 193: return {&g.point10001Ring};
-    case 194: return {&g.point10000Center};
-    case 195: return {&g.point10000Inner};
-    case 196: return {&g.point10000Ring};
+    case 191: return {&VzWindow::PointDisplaySettings().pattern10001[0]};
+    case 192: return {&VzWindow::PointDisplaySettings().pattern10001[1]};
+    case 193: return {&VzWindow::PointDisplaySettings().pattern10001[2]};
+    case 194: return {&VzWindow::PointDisplaySettings().pattern10000[0]};
+    case 195: return {&VzWindow::PointDisplaySettings().pattern10000[1]};
+    case 196: return {&VzWindow::PointDisplaySettings().pattern10000[2]};
     case VZ_PROP_G_NAV_X: return {&g.navX, 0};
     case VZ_PROP_G_NAV_Y: return {&g.navY, 0};
     case VZ_PROP_G_NAV_W: return {&g.navW, 150};
@@ -351,6 +352,7 @@ void VzGlobalProps::Reset() {
     RulerCornerSetting() = VzRulerCornerSetting{};
     EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
+    VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
 }
 
 bool ResolveFolderProperty(std::u16string_view text, int32_t id) {

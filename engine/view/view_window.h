@@ -21,6 +21,13 @@
 #include "view/view_settings.h"
 
 class CQyDib;
+class VzGridObject;
+class CGePolyline;
+class CGeVertex;
+class PolygonList;
+struct CGeArc;
+struct CGeCircle;
+struct VzGridPrm;
 class VzDbBlock;
 class VzDbLinetype;
 class VzDbShape;
@@ -485,6 +492,131 @@ public:
     void ShowBackground(bool on);
     bool BackgroundShown() const { return backgroundShown_; }
 
+    // ---- Drawing primitives (view_primitives.cpp) ----
+    // Geometry in drawing units put onto a surface of this view through its mapping (DrawingToPixel), with
+    // the pen and brush the caller selected unless said otherwise. Pixel lists are built in one shared
+    // buffer of kPrimitivePoints points (one more for a closing point), never allocated per call.
+    static constexpr int kPrimitivePoints = 64000;
+    static constexpr int kMaxCirclePoints = 512;
+    void DrawLine(VzDC& dc, const VzDPoint& a, const VzDPoint& b) const;
+    void DrawLineXY(VzDC& dc, double x1, double y1, double x2, double y2) const;
+    // The outline (x1,y1)-(x2,y1)-(x2,y2)-(x1,y2)-(x1,y1), not filled.
+    void DrawRect(VzDC& dc, double x1, double y1, double x2, double y2) const;
+    // A plus sign of half-size `half` pixels at the point's pixel.
+    void DrawCross(VzDC& dc, const VzDPoint& p, int half) const;
+    // The picked-point marker of the commands, sized by the pick box: mode 1 a diamond, any other a square
+    // (a one-pixel dot for pick box 0).
+    void DrawMarker(VzDC& dc, const VzDPoint& p, int32_t mode) const;
+    // The pick box square around the cursor pixel.
+    void DrawPickBox(VzDC& dc) const;
+    // One pixel in `color` every 7 pixels from a to b and b itself, inside the client area only; no pen.
+    void DrawDottedPixels(VzDC& dc, VzDPoint a, VzDPoint b, COLORREF color) const;
+    void DrawDottedLine(VzDC& dc, double x1, double y1, double x2, double y2, COLORREF color) const;
+    void DrawDottedRect(VzDC& dc, double x1, double y1, double x2, double y2, COLORREF color) const;
+    // One polyline of the points' pixels, repeats of the previous pixel dropped; closed back to the first
+    // pixel when asked. One point: a one-pixel dot; points all on one pixel: nothing.
+    void DrawPointArray(VzDC& dc, const VzDPoint* points, int count, bool closed) const;
+    // Closed outline of `count` points of the circle (at most kMaxCirclePoints, at least 8).
+    void DrawCircle(VzDC& dc, const CGeCircle& circle, int count) const;
+    void DrawCircleAt(VzDC& dc, const VzDPoint& center, double radius) const;
+    // The arc at 64 segments per full circle (a sector closed through its centre).
+    void DrawArc(VzDC& dc, const CGeArc& arc) const;
+    // Open arrowhead at the tip: wings 20 pixels back along the angle and 7 pixels to either side.
+    void DrawArrowV(VzDC& dc, const VzDPoint& tip, double angle) const;
+    // Closed triangle from a quarter length right of the angle, to the full length along it, to a quarter
+    // length left of it.
+    void DrawArrowTriangle(VzDC& dc, const VzDPoint& base, double angle, double length) const;
+    // Point markers in the point-display styles (mode flags 0x40 square, 0x20 circle, 0x80 diamond, 0x100
+    // filled; low five bits 0 dot, 2 plus, 3 cross, 4 tick; 10000 and 10001 the coloured pixel patterns).
+    // `size`: above 0 drawing units, below 0 pixels or a percentage of the view height (PointSizeInPixels).
+    void DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size) const;
+    // Half-size in pixels of a point marker of that size.
+    int PointHalfSize(double size) const;
+    // Point-display settings shared by every view (global properties 29 and 191..196 set them).
+    struct PointDisplay {
+        bool negativeInPixels = false;  // a negative size counts in pixels, else in percent of the height
+        int32_t referenceHeight = 0;    // pixels that percentages refer to; 0: the view's client height
+        int32_t pattern10001[3] = {0xFFD2D2, 0xFFD2D2, 0x0000FF};  // centre, inner, ring (0x00BBGGRR)
+        int32_t pattern10000[3] = {0x0000FF, 0x00FF00, 0x00FF00};
+    };
+    static PointDisplay& PointDisplaySettings();
+    // Point sets (view_point_sets.cpp). A vertex list walked from its first vertex, and a point buffer (a
+    // polyline closed by the call's flag or its own): one polyline, repeats of the previous pixel dropped,
+    // nothing unless two different pixels remain.
+    void DrawPointList(VzDC& dc, const CGeVertex* first) const;
+    void PaintPointBuffer(VzDC& dc, const CGePolyline& buffer, bool closed) const;
+    // A multi-polygon: each polygon one polyline (closed by its own flag; a lone point a one-pixel dash).
+    void PaintMpgonOutline(VzDC& dc, const PolygonList& polygons) const;
+    // All polygons as one filled path (outlined too with `outline`) in the current paint fill; a solid
+    // fill below full alpha goes through FillPathTranslucent. Without `fill`, or while the view is
+    // drag-panned with fills skipped then, the polygons stand as outlines (closed when fill or outline
+    // was asked for).
+    void PaintMpgonFilled(VzDC& dc, const PolygonList& polygons, bool fill, bool outline);
+    // The current paint fill of the host's paint calls: style 0 solid, its colour and alpha (255 opaque).
+    int32_t paintFillStyle_ = 0;
+    COLORREF paintFillColor_ = 0x000000;
+    int32_t paintFillAlpha_ = 255;
+    // The visible part of the line (or, with `ray`, the half-line) through p at `angle`; false when it
+    // misses the visible rectangle (view_xline.cpp).
+    bool DrawXline(VzDC& dc, const VzDPoint& p, double angle, bool ray) const;
+    // Pictures (view_picture_place.cpp). A picture (or none) in the rectangle from the lower-left corner,
+    // w x h drawing units (one of them 0 or less: from the picture's proportions), clipped to the polygon
+    // of `clip` when given; the outline shows for a missing picture, with the picture's outline flag and
+    // while the view is drag-panned with pictures as frames (then the picture's pixels are left out).
+    void PaintImage(VzDC& dc, const CQyDib* picture, const VzDPoint& corner, double w, double h,
+                    const CGePolyline* clip);
+    void PaintImageBox(VzDC& dc, const CQyDib& picture, double x1, double y1, double x2, double y2);
+    // A picture at its own size times `scale` from the lower-left corner; a square point marker for a
+    // picture without pixels.
+    void DrawImageAtPoint(VzDC& dc, const CQyDib& picture, const VzDPoint& corner, double scale);
+    // Lines every 20 pixels across the rectangle of size w x h centred at c turned by `angle`; its own
+    // edges are not drawn.
+    void DrawRectGrid(VzDC& dc, const VzDPoint& c, double w, double h, double angle) const;
+
+    // The scratch picture of translucent fills: made at the client size before a pass that fills
+    // translucently, freed after it. Without it, translucent fills draw nothing.
+    bool CreateAlphaBuffer(const VzDC& reference);
+    void FreeAlphaBuffer();
+    bool HasAlphaBuffer() const { return alphaBuffer_ != nullptr; }
+    // Fills the surface's current path in `color` at constant `alpha` (1..254) through the scratch picture
+    // and consumes the path; the clip region is as before afterwards. False (the path stays) without the
+    // scratch picture or for an alpha outside 1..254.
+    bool FillPathTranslucent(VzDC& dc, COLORREF color, int alpha);
+
+    // ---- Paper sheet, drawing grid, limits and grid objects (view_paper_sheet.cpp, view_grid.cpp) ----
+    // Whether the view has a paper sheet: shown through the window API, or the page of a displayed layout.
+    bool PaperEnabled() const;
+    // The sheet in drawing units (xmin, ymin, xmax, ymax); the visible rectangle for an unlimited sheet.
+    VzDRect PageRect() const;
+    // The sheet filled in the paper colour with its outline in the paper outline colour; false (nothing
+    // drawn) while the view has no sheet or the paper display switch is off.
+    bool DrawPaper(VzDC& dc);
+    // The grid settings in force: the displayed drawing's, or the view's own while it shows none.
+    const VzGridPrm& GridSettings() const;
+    // The drawing grid as lines (ordinary, then bold) and as dots (single pixels, then small crosses at
+    // the bold positions). A grid closer than 20 pixels shows only its bold positions, or nothing when
+    // those are closer too.
+    void DrawGridLines(VzDC& dc);
+    void DrawGridDots(VzDC& dc);
+    // Fills the drawing limits in the limits colour (layouts: the layout colour) when they are shown and a
+    // block is displayed; false when nothing was drawn.
+    bool FillLimitsRect(VzDC& dc);
+    // A rubber-sheet grid: its mesh at the destination (or source) nodes in `lineColor`; when its cells are
+    // wider than 30 pixels also 3 x 3 node dots in `nodeColor`, above 90 pixels each node's "column, row".
+    void DrawGrid(VzDC& dc, const VzGridObject* grid, bool destinations, COLORREF lineColor, COLORREF nodeColor);
+    // The view's attached grid object (not owned: the host detaches it before deleting it) drawn with the
+    // display value (2: destinations, else sources) and colours.
+    struct GridObjectDisplay {
+        const VzGridObject* grid = nullptr;
+        int32_t display = 2;
+        COLORREF lineColor = 0x000000;
+        COLORREF nodeColor = 0xFFFFFF;
+    };
+    void SetGridObjectDisplay(const GridObjectDisplay& display) { gridObject_ = display; }
+    const GridObjectDisplay& GridObject() const { return gridObject_; }
+    // DrawGrid of the attached grid object, if any.
+    void DrawGrid(VzDC& dc);
+
     // Fields that later work reads and writes, with their defaults (the display values the properties set
     // are in Settings()).
     bool showSelection_ = true;
@@ -699,6 +831,9 @@ private:
     VzPixelPoint cursorPixel_{};
     VzDPoint cursorPoint_{};
     std::unique_ptr<CQyDib> backgroundPicture_;
+    // ---- Drawing primitives, grid objects ----
+    std::unique_ptr<VzBitmap> alphaBuffer_;
+    GridObjectDisplay gridObject_;
     std::u16string backgroundFile_;
     bool backgroundShown_ = false;
     // Linetype patterns while a rendering runs.
