@@ -17,7 +17,28 @@ int PixelOf(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 }  // namespace
 
-VzRunPixels::VzRunPixels(VzDC& dc, const VzPixelMapping& mapping, int penWidth) : dc_(dc), map_(mapping) {
+bool VzRunPixels::sharedScratchBusy_ = false;
+
+VzRunPixels::Scratch& VzRunPixels::SharedScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
+VzRunPixels::VzRunPixels(VzDC& dc, const VzPixelMapping& mapping, int penWidth)
+    : dc_(dc),
+      map_(mapping),
+      ownScratch_(sharedScratchBusy_ ? std::make_unique<Scratch>() : nullptr),
+      scratch_(ownScratch_ ? *ownScratch_ : SharedScratch()),
+      line_(scratch_.line),
+      areaPoints_(scratch_.areaPoints),
+      areaCounts_(scratch_.areaCounts),
+      ringExact_(scratch_.ringExact),
+      ringTemp_(scratch_.ringTemp) {
+    if (!ownScratch_)
+        sharedScratchBusy_ = true;
+    line_.clear();
+    areaPoints_.clear();
+    areaCounts_.clear();
     usable_ = std::isfinite(map_.unitsPerPixel) && map_.unitsPerPixel > 0.0 && std::isfinite(map_.originX) &&
               std::isfinite(map_.originY);
     view_ = map_.view.IsEmpty() ? dc_.GetClipBox() : map_.view;
@@ -39,6 +60,8 @@ VzRunPixels::VzRunPixels(VzDC& dc, const VzPixelMapping& mapping, int penWidth) 
 }
 
 VzRunPixels::~VzRunPixels() {
+    if (!ownScratch_)
+        sharedScratchBusy_ = false;
     if (savedLevel_ > 0)
         dc_.RestoreDC(savedLevel_);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/geometry/ge_point.h"
@@ -67,8 +68,21 @@ private:
     int savedLevel_ = 0;  // the device context's save level to restore, 0 for none
     VzRect view_;                       // pixels that may be painted
     double cx0_, cy0_, cx1_, cy1_;      // the clip box: the view grown by the margin
-    std::vector<VzPoint> line_;         // pixels of the line being drawn
-    std::vector<VzPoint> areaPoints_;   // rings of the area being gathered
-    std::vector<int> areaCounts_;
-    std::vector<DPoint> ringExact_, ringTemp_;
+    // Working arrays, kept from one painter to the next so that drawing allocates nothing once they have
+    // grown; a painter made while another one works gets arrays of its own.
+    struct Scratch {
+        std::vector<VzPoint> line;        // pixels of the line being drawn
+        std::vector<VzPoint> areaPoints;  // rings of the area being gathered
+        std::vector<int> areaCounts;
+        std::vector<DPoint> ringExact, ringTemp;
+    };
+    static Scratch& SharedScratch();
+    static bool sharedScratchBusy_;
+    std::unique_ptr<Scratch> ownScratch_;
+    Scratch& scratch_;
+    std::vector<VzPoint>& line_;
+    std::vector<VzPoint>& areaPoints_;
+    std::vector<int>& areaCounts_;
+    std::vector<DPoint>& ringExact_;
+    std::vector<DPoint>& ringTemp_;
 };

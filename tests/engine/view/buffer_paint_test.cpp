@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +102,8 @@ TEST(BufferPaint, FilledSquareKeepsItsHoleInTheBackground) {
     EXPECT_EQ(c.At(95, 50), kWhite);
     // Without flag 8 no outline: the ring's corner pixel is fill colour, never the pen's.
     EXPECT_EQ(c.At(10, 10), kRed);
+    // A fill covers the pixels inside, its right and bottom edges left out: 80 x 80 less the 40 x 40 hole.
+    EXPECT_EQ(c.Painted(), 80 * 80 - 40 * 40);
 }
 
 TEST(BufferPaint, OutlineAfterFillDrawsThePenOverTheFill) {
@@ -282,6 +285,12 @@ TEST(BufferPaint, HugeCoordinatesPaintOnlyTheVisiblePart) {
         EXPECT_NE(c.At(i, i), kWhite) << i;
     EXPECT_EQ(c.At(50, 40), kBlue);
     EXPECT_EQ(c.At(30, 40), kWhite);
+    // The band clipped to the view: rows 60 .. 89 (its bottom edge left out) by the view's 80 columns.
+    int red = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            red += c.At(x, y) == kRed;
+    EXPECT_EQ(red, 30 * 80);
 }
 
 TEST(BufferPaint, LongRunIsDrawnToItsEnd) {
