@@ -47,7 +47,7 @@ public:
     void Paint(const VzDrawBuffer& buffer) {
         if (!pixels_.Usable())
             return;
-        const VzPen oldPen = dc_.SelectPen(VzPen{style_.penStyle, style_.penWidth, style_.penColor});
+        const VzStylePenScope pen(dc_, style_);
         for (size_t i = 0; i < buffer.PointSetCount(); ++i) {
             const VzDrawBuffer& set = buffer.PointSet(i);
             switch (style_.mode) {
@@ -56,7 +56,6 @@ public:
             case VzBufferPaintMode::kSelectionFill: FillSelected(set); break;
             }
         }
-        dc_.SelectPen(oldPen);
     }
 
 private:

@@ -29,7 +29,7 @@ void DrawDisplayList(VzDC& dc, const CQyList& items, const VzDisplayListOptions&
     VzRunPixels pixels(dc, style.mapping, style.penWidth);
     if (!pixels.Usable())
         return;
-    const VzPen oldPen = dc.SelectPen(VzPen{style.penStyle, style.penWidth, style.penColor});
+    const VzStylePenScope pen(dc, style);
     const bool outlinesOnly = options.forced || options.panning;
     std::vector<CGePoint> points;
     bool filling = false;  // from the first filled region on, every item is a ring of one area
@@ -67,7 +67,6 @@ void DrawDisplayList(VzDC& dc, const CQyList& items, const VzDisplayListOptions&
     }
     if (filling)
         pixels.FillArea(VzBrush{BS_SOLID, HS_HORIZONTAL, style.penColor}, 255);
-    dc.SelectPen(oldPen);
 }
 
 void DrawFillingLines(VzDC& dc, const VzDrawBuffer& buffer, const VzFillingLines& filling,
@@ -75,7 +74,7 @@ void DrawFillingLines(VzDC& dc, const VzDrawBuffer& buffer, const VzFillingLines
     VzRunPixels pixels(dc, style.mapping, style.penWidth);
     if (!pixels.Usable())
         return;
-    const VzPen oldPen = dc.SelectPen(VzPen{style.penStyle, style.penWidth, style.penColor});
+    const VzStylePenScope pen(dc, style);
     CQyList lines;
     for (size_t s = 0; s < buffer.PointSetCount(); ++s) {
         for (const VzFillingLineFamily& family : filling.families) {
@@ -93,5 +92,4 @@ void DrawFillingLines(VzDC& dc, const VzDrawBuffer& buffer, const VzFillingLines
         }
     }
     lines.Clear();
-    dc.SelectPen(oldPen);
 }

@@ -86,3 +86,17 @@ private:
     std::vector<DPoint>& ringExact_;
     std::vector<DPoint>& ringTemp_;
 };
+
+// The style's line pen selected on the device context while it lives; the earlier pen afterwards.
+class VzStylePenScope {
+public:
+    VzStylePenScope(VzDC& dc, const VzBufferPaintStyle& style)
+        : dc_(dc), old_(dc.SelectPen(VzPen{style.penStyle, style.penWidth, style.penColor})) {}
+    ~VzStylePenScope() { dc_.SelectPen(old_); }
+    VzStylePenScope(const VzStylePenScope&) = delete;
+    VzStylePenScope& operator=(const VzStylePenScope&) = delete;
+
+private:
+    VzDC& dc_;
+    VzPen old_;
+};
