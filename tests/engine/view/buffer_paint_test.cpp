@@ -434,5 +434,79 @@ TEST(BufferPaint, FillingLinesHatchTheClosedRuns) {
     EXPECT_GE(columns, 7);
 }
 
+// Every painter on one picture for people to look at (saved when VZ_SCREENSHOT_DIR is set): a holed square
+// outlined over its fill, two blended squares overlapping, a selection hatch over a filled shape, a dashed
+// polyline, a wide line's outline, a filling and a line running off to far coordinates.
+TEST(BufferPaint, PictureOfThePainters) {
+    constexpr int kW = 320, kH = 200;
+    VzBitmap picture(kW, kH);
+    VzDC dc(picture);
+    VzBufferPaintStyle s = Style();
+    s.mapping.originY = kH;
+    auto at = [&](double x, double y) { return CGePoint{x, kH - y}; };
+    auto square = [&](double l, double t, double r, double b) {
+        return std::vector<CGePoint>{at(l, t), at(r, t), at(r, b), at(l, b)};
+    };
+    VzDrawBuffer b = MakeBuffer();
+    AddRun(b, square(10, 10, 90, 90), kRunClosed | kRunGroupFirst | kRunOutlineAfterFill);
+    AddRun(b, square(35, 35, 65, 65), kRunClosed | kRunGroupLast | kRunOutlineAfterFill);
+    PaintDrawBuffer(dc, b, s);
+
+    VzBufferPaintStyle t = s;
+    t.translucent = true;
+    t.fillAlpha = 110;
+    for (int i = 0; i < 2; ++i) {
+        b.Reset();
+        AddRun(b, square(110 + 30 * i, 10 + 30 * i, 170 + 30 * i, 70 + 30 * i),
+               kRunClosed | kRunGroupFirst | kRunGroupLast);
+        t.fillColor = i == 0 ? kRed : kGreen;
+        PaintDrawBuffer(dc, b, t);
+    }
+
+    b.Reset();
+    AddRun(b, {at(230, 10), at(310, 10), at(270, 90)}, kRunClosed | kRunGroupFirst | kRunGroupLast);
+    PaintDrawBuffer(dc, b, s);
+    VzBufferPaintStyle sel = s;
+    sel.mode = VzBufferPaintMode::kSelectionFill;
+    sel.selectionColor = kGreen;
+    PaintDrawBuffer(dc, b, sel);
+
+    TestDashes dashes;
+    VzBufferPaintStyle dashed = s;
+    dashed.pattern = &dashes;
+    dashed.patternScale = 0.5;
+    b.Reset();
+    AddRun(b, {at(10, 110), at(100, 190), at(150, 110)}, kRunOpen);
+    PaintDrawBuffer(dc, b, dashed);
+
+    b.Reset();
+    b.AddWideSegment(at(160, 120), at(230, 180), 12.0);
+    PaintDrawBuffer(dc, b, s);
+    VzBufferPaintStyle plain = s;
+    plain.mode = VzBufferPaintMode::kPlain;
+    plain.penColor = 0;
+    PaintDrawBuffer(dc, b, plain);
+
+    b.Reset();
+    AddRun(b, square(240, 110, 310, 190), kRunClosed);
+    VzFillingLines filling;
+    filling.families[0] = {true, 6.0, std::acos(0.0) / 2, 0.0};
+    DrawFillingLines(dc, b, filling, s);
+    PaintDrawBuffer(dc, b, s);
+
+    b.Reset();
+    AddRun(b, {at(5, 195), at(1e9, -1e9)}, kRunOpen);
+    PaintDrawBuffer(dc, b, s);
+
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+        picture.SavePng(FromUtf8(std::string(dir) + "/buffer_paint_painters.png"));
+    // The holed square's hole, and the blend of the two translucent squares where they overlap.
+    EXPECT_EQ(picture.PixelColor(50, 50), kWhite);
+    const COLORREF both = picture.PixelColor(155, 55);
+    EXPECT_GT(Channel(both, 0), 0);
+    EXPECT_GT(Channel(both, 8), 0);
+    EXPECT_NE(both, picture.PixelColor(120, 20));
+}
+
 }  // namespace
 }  // namespace buffer_paint_test
