@@ -90,13 +90,22 @@ private:
 // The style's line pen selected on the device context while it lives; the earlier pen afterwards.
 class VzStylePenScope {
 public:
-    VzStylePenScope(VzDC& dc, const VzBufferPaintStyle& style)
-        : dc_(dc), old_(dc.SelectPen(VzPen{style.penStyle, style.penWidth, style.penColor})) {}
-    ~VzStylePenScope() { dc_.SelectPen(old_); }
+    // A pen equal to the selected one is left as it is: a view paints most entities with the same pen.
+    VzStylePenScope(VzDC& dc, const VzBufferPaintStyle& style) : dc_(dc), old_(dc.CurrentPen()) {
+        const VzPen pen{style.penStyle, style.penWidth, style.penColor};
+        changed_ = pen.style != old_.style || pen.width != old_.width || pen.color != old_.color;
+        if (changed_)
+            dc_.SelectPen(pen);
+    }
+    ~VzStylePenScope() {
+        if (changed_)
+            dc_.SelectPen(old_);
+    }
     VzStylePenScope(const VzStylePenScope&) = delete;
     VzStylePenScope& operator=(const VzStylePenScope&) = delete;
 
 private:
     VzDC& dc_;
     VzPen old_;
+    bool changed_ = false;
 };
