@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/buffer_paint.h"
+#include "engine/foundation/text_test_python.h"
 
 namespace buffer_paint_test {
 namespace {
@@ -506,6 +507,60 @@ TEST(BufferPaint, PictureOfThePainters) {
     EXPECT_GT(Channel(both, 0), 0);
     EXPECT_GT(Channel(both, 8), 0);
     EXPECT_NE(both, picture.PixelColor(120, 20));
+}
+
+// The even-odd fill of an irregular area with a hole, an island in the hole and a vertex far outside the
+// view, against shapely: every pixel whose point lies more than one pixel from the boundary is painted
+// exactly when shapely finds the point inside.
+TEST(BufferPaint, EvenOddFillAgreesWithShapely) {
+    const std::vector<std::vector<CGePoint>> rings = {
+        {{3.3, 4.1}, {60.7, 2.2}, {5e8, 48.5}, {70.2, 96.4}, {8.9, 80.3}, {20.5, 45.5}},
+        {{25.2, 30.6}, {55.1, 25.3}, {62.8, 70.4}, {30.4, 66.2}},
+        {{38.5, 40.5}, {48.2, 42.1}, {44.4, 55.7}},
+    };
+    VzDrawBuffer b = MakeBuffer();
+    std::string py = "rings = [";
+    for (size_t r = 0; r < rings.size(); ++r) {
+        std::vector<CGePoint> drawing;
+        py += "[";
+        for (const CGePoint& p : rings[r]) {
+            drawing.push_back(At(p.x, p.y));
+            py += "(" + PyNum(p.x) + "," + PyNum(p.y) + "),";
+        }
+        py += "],";
+        const uint8_t flag = kRunClosed | (r == 0 ? kRunGroupFirst : 0) | (r + 1 == rings.size() ? kRunGroupLast : 0);
+        AddRun(b, drawing, flag);
+    }
+    py += "]\n";
+    Canvas c;
+    c.Paint(b, Style());
+    py += "painted = '";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            py += c.At(x, y) == kRed ? '1' : '0';
+    py += "'\n";
+    py += R"PY(
+from shapely.geometry import Polygon, Point
+area = Polygon(rings[0], [rings[1]]).union(Polygon(rings[2]))
+edges = Polygon(rings[0]).exterior.union(Polygon(rings[1]).exterior).union(Polygon(rings[2]).exterior)
+wrong = inside = 0
+for y in range(100):
+    for x in range(100):
+        p = Point(x, y)
+        if edges.distance(p) <= 1.0:
+            continue
+        want = area.contains(p)
+        inside += want
+        wrong += want != (painted[y * 100 + x] == '1')
+print(wrong, inside)
+)PY";
+    const std::optional<std::string> out = RunSystemPython(py);
+    if (!out)
+        GTEST_SKIP() << "python3 with shapely is not available";
+    const std::vector<double> numbers = ParseNumbers(*out);
+    ASSERT_EQ(numbers.size(), 2u) << *out;
+    EXPECT_EQ(numbers[0], 0.0);
+    EXPECT_GT(numbers[1], 2000.0);  // the check saw a real area
 }
 
 }  // namespace
