@@ -6,6 +6,7 @@
 #include "editing/editing_hooks.h"
 #include "entities/block_ops/entity_kinds.h"
 #include "entities/hatch/hatch_pattern_places.h"
+#include "foundation/geometry/shared_draw_buffers.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"
 #include "service/engine_folders.h"
@@ -122,6 +123,8 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g.fontSearchFolder = g.fontsFolder;
 
     BuildAlphaTable(g.alphaTable);
+    // The draw buffers every view paints from; a failure leaves them refusing additions (nothing drawn).
+    AllocateSharedDrawBuffers();
 
     // Optional outside libraries; the engine works on without them.
     LoadImageLibrary(g.imageLibrary, g.engineFolder);
@@ -147,6 +150,7 @@ void EngineDetach() {
     ResetCameraGrabber();  // a grabber library the host left initialised is closed with the engine
     g.alphaTable.clear();
     g.alphaTable.shrink_to_fit();
+    FreeSharedDrawBuffers();
     UnloadImageLibrary(g.imageLibrary);
     g.attached = false;
 }

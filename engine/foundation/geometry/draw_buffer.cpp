@@ -34,6 +34,30 @@ void VzDrawBuffer::Reset() {
     runCount = 0;
     viewWords[0] = 0;
     viewWords[1] = 0;
+    // Only the sub-buffers a writer may have touched: emptying all 500 for every entity would cost more
+    // than drawing most entities.
+    const uint64_t touched = std::max<uint64_t>(subBuffersInUse, currentSubBuffer < 0 ? 0 : currentSubBuffer + 1);
+    for (uint64_t i = 0; i < touched && i < subBuffers.size(); ++i)
+        subBuffers[i].Reset();
+    subBuffersInUse = 0;
+    currentSubBuffer = -1;
+}
+
+void VzDrawBuffer::AllocateSubBuffers(size_t count, uint64_t subPointCap, uint64_t subRunCap) {
+    std::vector<VzDrawBuffer>().swap(subBuffers);
+    subBuffers.resize(count);
+    for (VzDrawBuffer& sub : subBuffers)
+        sub.Allocate(subPointCap, subRunCap);
+    subBuffersInUse = 0;
+    currentSubBuffer = -1;
+}
+
+size_t VzDrawBuffer::PointSetCount() const {
+    return subBuffersInUse == 0 ? 1 : static_cast<size_t>(std::min<uint64_t>(subBuffersInUse, subBuffers.size()));
+}
+
+const VzDrawBuffer& VzDrawBuffer::PointSet(size_t index) const {
+    return subBuffersInUse == 0 || index >= subBuffers.size() ? *this : subBuffers[index];
 }
 
 void VzDrawBuffer::Free() {
@@ -45,6 +69,9 @@ void VzDrawBuffer::Free() {
     runCapacity = 0;
     pointCount = 0;
     runCount = 0;
+    std::vector<VzDrawBuffer>().swap(subBuffers);
+    subBuffersInUse = 0;
+    currentSubBuffer = -1;
 }
 
 void VzDrawBuffer::ClearHeader() {

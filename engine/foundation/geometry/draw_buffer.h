@@ -160,8 +160,24 @@ public:
     std::vector<uint8_t> runFlags;       // runCapacity + kSpareRuns entries
     uint64_t runCount = 0;
     // Drawing state that the view keeps beside the runs (the first word holds a byte flag). Reset clears
-    // the first two, ClearHeader all four; nothing here reads them.
+    // the first two, ClearHeader all four; nothing here reads them. The painters read the first as "draw
+    // this set without the entity's linetype pattern" (non-zero) and the second as the set's kind.
     uint64_t viewWords[4] = {0, 0, 0, 0};
+
+    // ---- sub-buffers: an entity with many small pieces may write them into a row of smaller point sets
+    // instead of the runs above; the painters then paint sub-buffers 0 .. subBuffersInUse - 1 in order and
+    // not the runs above ----
+    static constexpr size_t kSubBufferCount = 500;
+    static constexpr uint64_t kSubPointCapacity = 2000;
+    static constexpr uint64_t kSubRunCapacity = 100;
+    // Allocates `count` sub-buffers of the capacities (replacing any earlier ones), all empty.
+    void AllocateSubBuffers(size_t count, uint64_t subPointCapacity, uint64_t subRunCapacity);
+    // The point sets to paint: the sub-buffers in use (bounded by those allocated), or this one alone.
+    size_t PointSetCount() const;
+    const VzDrawBuffer& PointSet(size_t index) const;
+    std::vector<VzDrawBuffer> subBuffers;
+    uint64_t subBuffersInUse = 0;   // Reset: 0
+    int64_t currentSubBuffer = -1;  // the sub-buffer a writer is filling; Reset: -1
 
     // ---- what the view asks of an entity that draws into the buffer (Reset leaves these) ----
     const TransformLink* chain = nullptr;  // drawing to device mapping; used to measure sizes on screen
