@@ -20,15 +20,17 @@ VzPixelMapping VzPixelMapping::FromCoordSpace(const CCoordSpace& space) {
 namespace {
 
 // The pattern's pieces drawn as pixels with the device context's pen.
-class PixelPieces : public VzPatternPieceSink {
+class PixelPieces : public VzLinePiecePainter {
 public:
     explicit PixelPieces(VzRunPixels& pixels) : pixels_(pixels) {}
-    void Dash(const CGePoint& a, const CGePoint& b) override {
+    void DrawDash(const CGePoint& a, const CGePoint& b) override {
         const CGePoint run[2] = {a, b};
         pixels_.Stroke(run, 2, false, 0);
     }
-    void Dot(const CGePoint& p) override { pixels_.Dot(p); }
-    void Shape(const CGePoint* points, size_t n, bool closed) override { pixels_.Stroke(points, n, closed, 0); }
+    void DrawDot(const CGePoint& p) override { pixels_.Dot(p); }
+    void DrawShape(const CGePoint&, const CGePoint&, std::span<const CGePoint> points) override {
+        pixels_.Stroke(points.data(), points.size(), false, 0);
+    }
 
 private:
     VzRunPixels& pixels_;
@@ -60,16 +62,16 @@ public:
 
 private:
     // A set marked "without linetype" draws continuous lines.
-    const VzPatternRunWalker* PatternOf(const VzDrawBuffer& set) const {
+    VzLinePattern* PatternOf(const VzDrawBuffer& set) const {
         return (set.viewWords[0] & 0xFF) != 0 ? nullptr : style_.pattern;
     }
 
     void StrokeRun(const VzDrawBuffer& set, uint64_t run, bool closed, int dropWithin) {
         const uint64_t n = set.RunPointCount(run);
         const CGePoint* pts = set.points.data() + set.RunStart(run);
-        if (const VzPatternRunWalker* pattern = PatternOf(set); pattern && n >= 2) {
+        if (VzLinePattern* pattern = PatternOf(set); pattern && n >= 2) {
             PixelPieces pieces(pixels_);
-            pattern->WalkRun(pts, n, closed, style_.patternScale, pieces);
+            pattern->WalkPolyline(&pieces, {pts, n}, closed, style_.patternScale);
         } else {
             pixels_.Stroke(pts, n, closed, dropWithin);
         }
@@ -172,7 +174,7 @@ void PaintDrawBuffer(VzDC& dc, const VzDrawBuffer& buffer, const VzBufferPaintSt
     BufferPainter(dc, style).Paint(buffer);
 }
 
-void DrawPatternRun(VzDC& dc, const VzPatternRunWalker& pattern, double scale, const CGePoint* points, size_t n,
+void DrawPatternRun(VzDC& dc, VzLinePattern& pattern, double scale, const CGePoint* points, size_t n,
                     bool closed, const VzPixelMapping& mapping) {
     if (!points || n == 0)
         return;
@@ -184,5 +186,5 @@ void DrawPatternRun(VzDC& dc, const VzPatternRunWalker& pattern, double scale, c
         return;
     }
     PixelPieces pieces(pixels);
-    pattern.WalkRun(points, n, closed, scale, pieces);
+    pattern.WalkPolyline(&pieces, {points, n}, closed, scale);
 }

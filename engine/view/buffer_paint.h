@@ -5,6 +5,7 @@
 
 #include "foundation/geometry/ge_point.h"
 #include "platform/dc.h"
+#include "view/line_pattern.h"
 
 class VzDrawBuffer;
 class CCoordSpace;
@@ -34,29 +35,6 @@ struct VzPixelMapping {
     double PixelY(double y) const { return (originY - y) / unitsPerPixel; }
 };
 
-// One piece painter set for a linetype pattern walk: the walker calls these with drawing points.
-class VzPatternPieceSink {
-public:
-    virtual ~VzPatternPieceSink() = default;
-    // A dash from a to b.
-    virtual void Dash(const CGePoint& a, const CGePoint& b) = 0;
-    // A dot (a dash of no length).
-    virtual void Dot(const CGePoint& p) = 0;
-    // A shape or text piece of the pattern, as a polyline of n points (closed when asked).
-    virtual void Shape(const CGePoint* points, size_t n, bool closed) = 0;
-};
-
-// A linetype pattern as the painters see it: something that walks a run of drawing points from the start
-// of its pattern and hands each piece to the sink. The linetype code provides the implementation.
-class VzPatternRunWalker {
-public:
-    virtual ~VzPatternRunWalker() = default;
-    // Walks the n points (drawing units) with the pattern scaled by `scale`, starting at the pattern's
-    // beginning; `closed` adds the edge back to the first point.
-    virtual void WalkRun(const CGePoint* points, size_t n, bool closed, double scale,
-                         VzPatternPieceSink& sink) const = 0;
-};
-
 enum class VzBufferPaintMode : uint8_t {
     kFull = 0,           // fills, outlines, patterns
     kPlain = 1,          // lines only, no fills
@@ -83,7 +61,7 @@ struct VzBufferPaintStyle {
     int selectionHatch = HS_DIAGCROSS;
     // The linetype pattern of the entity, or null for continuous lines, and its scale (drawing units per
     // pattern unit).
-    const VzPatternRunWalker* pattern = nullptr;
+    VzLinePattern* pattern = nullptr;  // walked in place: a pattern keeps its walk position
     double patternScale = 1.0;
     // Drawing units to pixels.
     VzPixelMapping mapping;
@@ -97,7 +75,7 @@ void PaintDrawBuffer(VzDC& dc, const VzDrawBuffer& buffer, const VzBufferPaintSt
 
 // One run of drawing points drawn with the linetype pattern from its start (the pattern scaled by `scale`),
 // closed back to its first point when asked, with the device context's current pen.
-void DrawPatternRun(VzDC& dc, const VzPatternRunWalker& pattern, double scale, const CGePoint* points, size_t n,
+void DrawPatternRun(VzDC& dc, VzLinePattern& pattern, double scale, const CGePoint* points, size_t n,
                     bool closed, const VzPixelMapping& mapping);
 
 // The line families of a filling: parallel lines of the spacing at the angle (radians), the first one

@@ -320,29 +320,16 @@ TEST(BufferPaint, EmptyBufferAndBadMappingPaintNothing) {
     EXPECT_EQ(c.Painted(), 0);
 }
 
-// A dash of 10 units, a gap of 10, along each segment (the pattern restarts with each run).
-class TestDashes : public VzPatternRunWalker {
-public:
-    void WalkRun(const CGePoint* points, size_t n, bool closed, double scale,
-                 VzPatternPieceSink& sink) const override {
-        const size_t segments = closed ? n : n - 1;
-        double pos = 0.0;
-        for (size_t i = 0; i < segments; ++i) {
-            const CGePoint a = points[i], b = points[(i + 1) % n];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            for (double t = 0.0; t < len; t += 1.0, pos += 1.0) {
-                if (std::fmod(pos, 20.0 * scale) < 10.0 * scale) {
-                    const double e = std::min(len, t + 1.0);
-                    sink.Dash({a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len},
-                              {a.x + (b.x - a.x) * e / len, a.y + (b.y - a.y) * e / len});
-                }
-            }
-        }
-    }
-};
+// A dash of 10 units and a gap of 10 (the pattern restarts with each run).
+VzLinePattern TestDashes() {
+    VzLinePattern p;
+    p.AddDash(10);
+    p.AddGap(10);
+    return p;
+}
 
 TEST(BufferPaint, PatternRunsAreDashedUnlessTheSetRefusesPatterns) {
-    TestDashes dashes;
+    VzLinePattern dashes = TestDashes();
     VzBufferPaintStyle s = Style();
     s.pattern = &dashes;
     VzDrawBuffer b = MakeBuffer();
@@ -472,7 +459,7 @@ TEST(BufferPaint, PictureOfThePainters) {
     sel.selectionColor = kGreen;
     PaintDrawBuffer(dc, b, sel);
 
-    TestDashes dashes;
+    VzLinePattern dashes = TestDashes();
     VzBufferPaintStyle dashed = s;
     dashed.pattern = &dashes;
     dashed.patternScale = 0.5;
