@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "api/vizenta.h"
+#include "database/drawing.h"
 #include "database/qy_dib.h"
 #include "foundation/utf_convert.h"
+#include "hosted_view_test.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
@@ -399,6 +401,63 @@ TEST_F(OffscreenRenderTest, SnapshotWidensTheVisibleRectangleToItsProportions) {
     KnownRenderView view;
     EXPECT_TRUE(view.RenderSnapshotBmp(1, 190).empty());
     EXPECT_TRUE(view.RenderSnapshotBmp(246, -5).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// vzCRectsBitmap: a clip rectangle's area of a view as a 1-bit picture file.
+
+class ClipRectBitmapTest : public HostedViewTest {
+protected:
+    void SetUp() override {
+        drawing_.ResetToDefaults();
+        MakeView(300, 200, 0);
+        ASSERT_TRUE(vzWndSetBlock(h_, drawing_.ModelSpace()));
+    }
+    void TearDown() override {
+        std::filesystem::remove(file_);
+        HostedViewTest::TearDown();
+    }
+    VzDrawing drawing_;
+    std::filesystem::path file_ = ScratchPath("clip_rect_bitmap.bmp");
+};
+
+TEST_F(ClipRectBitmapTest, WritesTheRectanglesAreaAsOneBitPicture) {
+    ASSERT_TRUE(vzCRectsAdd(&drawing_, 1, 50, 25, 40, 20));
+    HANDLE rect = vzCRectsGetFirst(&drawing_);
+    ASSERT_NE(rect, nullptr);
+    const std::u16string name = FromUtf8(file_.string());
+    const CCoordSpace::State before = View().state();
+    ASSERT_EQ(vzCRectsBitmap(h_, rect, name.c_str(), 0.5), 1);
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    ExpectSameMapping(View().state(), before);
+    CQyDib back;
+    ASSERT_TRUE(back.ReadBmp(name));
+    EXPECT_EQ(back.BitCount(), 1u);
+    EXPECT_EQ(back.Width(), 80);
+    EXPECT_EQ(back.header.height, 40);
+    EXPECT_EQ(back.header.xPelsPerMeter, 2000);
+    if (HasTool("file")) {
+        const std::string f = CommandOutput("file -b '" + file_.string() + "'");
+        EXPECT_NE(f.find("80 x 40 x 1"), std::string::npos) << f;
+    }
+    std::filesystem::remove(file_);
+
+    // A bad view, a rectangle of another drawing, no rectangle, no name or a bad scale: nothing written.
+    VzDrawing other;
+    other.ResetToDefaults();
+    ASSERT_TRUE(vzCRectsAdd(&other, 1, 0, 0, 10, 10));
+    HANDLE foreign = vzCRectsGetFirst(&other);
+    EXPECT_EQ(vzCRectsBitmap(nullptr, rect, name.c_str(), 0.5), 0);
+    EXPECT_EQ(vzGetErrorCode(), 1);
+    EXPECT_EQ(vzCRectsBitmap(h_, foreign, name.c_str(), 0.5), 0);
+    EXPECT_EQ(vzCRectsBitmap(h_, nullptr, name.c_str(), 0.5), 0);
+    EXPECT_EQ(vzCRectsBitmap(h_, rect, nullptr, 0.5), 0);
+    EXPECT_EQ(vzCRectsBitmap(h_, rect, name.c_str(), 0), 0);
+    EXPECT_EQ(vzCRectsBitmap(h_, rect, name.c_str(), 1e-12), 0);  // 4e13 pixels wide
+    EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
 }  // namespace
