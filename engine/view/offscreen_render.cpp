@@ -218,6 +218,26 @@ void VzWindow::RenderStrip(VzBitmap& strip, double originX, double originY, doub
     OnRender(dc);
 }
 
+void VzWindow::RenderStrips(const VzDRect& rect, uint32_t width, uint32_t height, bool mask, bool printStyle,
+                            bool bottomFirst, const std::function<bool(const VzBitmap&, uint32_t)>& take) {
+    const PictureMapping m = FitPicture(rect.Ordered(), width, height);
+    ViewStateKeeper keep(*this, s_);
+    rasterMode_ = mask ? kRasterMask : kRasterColor;
+    printMode_ = printStyle;
+    showSelection_ = false;
+    const uint32_t stripRows = StripRows(width, height);
+    const uint32_t strips = (height + stripRows - 1) / stripRows;
+    VzBitmap strip;
+    for (uint32_t k = 0; k < strips; ++k) {
+        const uint32_t first = (bottomFirst ? strips - 1 - k : k) * stripRows;
+        const uint32_t rows = std::min(stripRows, height - first);
+        RenderStrip(strip, m.originX, m.originY, m.unitsPerPixel, width, first, rows);
+        if (!take(strip, first))
+            break;
+    }
+    s_ = keep.Kept();
+}
+
 bool VzWindow::RenderRectToDib(const VzDRect& rect, double unitsPerPixel, CQyDib& picture, bool mask,
                                bool printStyle) {
     picture.Clear();
@@ -229,22 +249,12 @@ bool VzWindow::RenderRectToDib(const VzDRect& rect, double unitsPerPixel, CQyDib
     if (!picture.Create(width, height, 24, nullptr, false))
         return false;
     picture.header.xPelsPerMeter = picture.header.yPelsPerMeter = ResolutionOf(unitsPerPixel);
-
-    const PictureMapping m = FitPicture(rect.Ordered(), width, height);
-    ViewStateKeeper keep(*this, s_);
-    rasterMode_ = mask ? kRasterMask : kRasterColor;
-    printMode_ = printStyle;
-    showSelection_ = false;
-    const uint32_t stripRows = StripRows(width, height);
-    VzBitmap strip;
-    for (uint32_t first = 0; first < height; first += stripRows) {
-        const uint32_t rows = std::min(stripRows, height - first);
-        RenderStrip(strip, m.originX, m.originY, m.unitsPerPixel, width, first, rows);
+    RenderStrips(rect, width, height, mask, printStyle, false, [&](const VzBitmap& strip, uint32_t first) {
         // Picture rows are stored bottom row first.
-        for (uint32_t y = 0; y < rows; ++y)
-            StripRowTo24(strip.Row(int(y)), width, picture.Row(height - 1 - (first + y)));
-    }
-    s_ = keep.Kept();
+        for (int y = 0; y < strip.Height(); ++y)
+            StripRowTo24(strip.Row(y), width, picture.Row(height - 1 - (first + uint32_t(y))));
+        return true;
+    });
     return true;
 }
 
@@ -267,7 +277,7 @@ bool VzWindow::SaveRectBitmap(const VzDRect& rect, double unitsPerPixel, std::u1
         bits.header.yPelsPerMeter = picture.header.yPelsPerMeter;
         return bits.SaveFile(fileName);
     }
-    // Too large to hold: only a BMP file can take the rows as they are rendered, bottom strip first.
+    // Too large to hold: only a BMP file can take the rows as they are rendered.
     if (GetFileExtension(fileName) != u"bmp")
         return false;
     const uint32_t bitCount = mask ? 1 : 24;
@@ -277,30 +287,19 @@ bool VzWindow::SaveRectBitmap(const VzDRect& rect, double unitsPerPixel, std::u1
     SafeFileWriter writer;
     if (!writer.Open(fileName) || !writer.Write(headers.data(), headers.size()))
         return false;
-
-    const PictureMapping m = FitPicture(rect.Ordered(), width, height);
-    ViewStateKeeper keep(*this, s_);
-    rasterMode_ = mask ? kRasterMask : kRasterColor;
-    printMode_ = printStyle;
-    showSelection_ = false;
-    const uint32_t stripRows = StripRows(width, height);
     const size_t stride = size_t(CQyDib::RowStride(width, bitCount));
     std::vector<uint8_t> row(stride, 0);
-    VzBitmap strip;
-    for (uint32_t end = height; end > 0 && !writer.Failed();) {
-        const uint32_t rows = std::min(stripRows, end);
-        const uint32_t first = end - rows;
-        RenderStrip(strip, m.originX, m.originY, m.unitsPerPixel, width, first, rows);
-        for (uint32_t y = rows; y-- > 0;) {
+    // Bottom strip first, each strip's rows bottom up: the order of the file's rows.
+    RenderStrips(rect, width, height, mask, printStyle, true, [&](const VzBitmap& strip, uint32_t) {
+        for (int y = strip.Height(); y-- > 0;) {
             if (mask)
-                StripRowTo1(strip.Row(int(y)), width, row.data(), stride);
+                StripRowTo1(strip.Row(y), width, row.data(), stride);
             else
-                StripRowTo24(strip.Row(int(y)), width, row.data());
+                StripRowTo24(strip.Row(y), width, row.data());
             writer.Write(row.data(), stride);
         }
-        end = first;
-    }
-    s_ = keep.Kept();
+        return !writer.Failed();
+    });
     return writer.Commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -660,6 +661,11 @@ private:
     // mask mode) and the render.
     void RenderStrip(VzBitmap& strip, double originX, double originY, double unitsPerPixel, uint32_t width,
                      uint32_t firstRow, uint32_t rows);
+    // Renders the picture of `rect` at width x height strip by strip (top strip first, or bottom first),
+    // handing each strip and its first row to `take` until it answers false. The view's mapping and render
+    // switches are set for the render and put back afterwards.
+    void RenderStrips(const VzDRect& rect, uint32_t width, uint32_t height, bool mask, bool printStyle,
+                      bool bottomFirst, const std::function<bool(const VzBitmap&, uint32_t)>& take);
     // ---- displayed block and block editing ----
     // The displayed block, or null once it (or its drawing) was freed behind the view's back.
     VzDbBlock* LiveBlock();

@@ -14,6 +14,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/gui_app.h"
 #include "service/image_library.h"
+#include "support/command_output.h"
 #include "support/scratch_path.h"
 
 namespace {
@@ -23,19 +24,6 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
-std::string CommandOutput(const std::string& command) {
-    std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string output;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    return ::pclose(pipe) == 0 ? output : std::string{};
-}
-
-bool HasTool(const char* name) { return !CommandOutput(std::string("command -v ") + name).empty(); }
 
 class BlockRasterizeTest : public ApiTest {
 protected:
@@ -187,12 +175,12 @@ TEST_F(BlockRasterizeTest, ImageFilesReadByIndependentTools) {
     const auto bmp = Scratch("rasterize.bmp");
     ASSERT_EQ(vzBlockRasterize(ms, FromUtf8(bmp.string()).c_str(), 0, 0, 200, 100, 1024, 0), 1);
     EXPECT_EQ(std::filesystem::file_size(bmp), 54u + 512 * 3072);
-    if (HasTool("file")) {
+    if (HasProgram("file")) {
         const std::string f = CommandOutput("file -b '" + bmp.string() + "'");
         EXPECT_NE(f.find("PC bitmap"), std::string::npos) << f;
         EXPECT_NE(f.find("1024 x 512 x 24"), std::string::npos) << f;
     }
-    if (HasTool("identify")) {
+    if (HasProgram("identify")) {
         // 5120 pixels per metre = 51.2 per centimetre.
         const std::string id =
             CommandOutput("identify -units PixelsPerCentimeter -format '%m %w %h %x' '" + bmp.string() + "'");
@@ -206,7 +194,7 @@ TEST_F(BlockRasterizeTest, ImageFilesReadByIndependentTools) {
     const auto png = Scratch("rasterize.png");
     EXPECT_EQ(vzBlockRasterize(ms, FromUtf8(png.string()).c_str(), 0, 0, 200, 100, 400, 0), loaded ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(png), loaded);
-    if (loaded && HasTool("identify")) {
+    if (loaded && HasProgram("identify")) {
         const std::string id =
             CommandOutput("identify -units PixelsPerCentimeter -format '%m %w %h %x' '" + png.string() + "'");
         EXPECT_NE(id.find("PNG 400 200 20"), std::string::npos) << id;  // 2000 pixels per metre

@@ -22,6 +22,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
+#include "support/command_output.h"
 #include "support/scratch_path.h"
 #include "view/view_window.h"
 
@@ -71,20 +72,6 @@ uint64_t PeakResidentBytes() {
     return uint64_t(usage.ru_maxrss) * 1024;
 }
 
-// What a shell command prints; empty when it failed.
-std::string CommandOutput(const std::string& command) {
-    std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string output;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    return ::pclose(pipe) == 0 ? output : std::string{};
-}
-
-bool HasTool(const char* name) { return !CommandOutput(std::string("command -v ") + name).empty(); }
 
 // Saves a picture for people to look at into VZ_SCREENSHOT_DIR when it is set.
 void SavePictureShot(const CQyDib& picture, const std::string& name) {
@@ -322,14 +309,14 @@ TEST_F(OffscreenRenderTest, SavedFilesMatchTheRenderInMemoryAndStreamed) {
         EXPECT_EQ(back.header.yPelsPerMeter, 7692);
 
         // Independent readers: the `file` command and ImageMagick.
-        if (HasTool("file")) {
+        if (HasProgram("file")) {
             const std::string f = CommandOutput("file -b '" + colourFile.string() + "'");
             EXPECT_NE(f.find("PC bitmap"), std::string::npos) << f;
             EXPECT_NE(f.find("308 x 192 x 24"), std::string::npos) << f;
             const std::string m = CommandOutput("file -b '" + maskFile.string() + "'");
             EXPECT_NE(m.find("308 x 192 x 1"), std::string::npos) << m;
         }
-        if (HasTool("identify")) {
+        if (HasProgram("identify")) {
             // Resolution in pixels per centimetre: 7692 pixels per metre.
             const std::string id =
                 CommandOutput("identify -units PixelsPerCentimeter -format '%w %h %x %y' '" + colourFile.string() + "'");
@@ -439,7 +426,7 @@ TEST_F(ClipRectBitmapTest, WritesTheRectanglesAreaAsOneBitPicture) {
     EXPECT_EQ(back.Width(), 80);
     EXPECT_EQ(back.header.height, 40);
     EXPECT_EQ(back.header.xPelsPerMeter, 2000);
-    if (HasTool("file")) {
+    if (HasProgram("file")) {
         const std::string f = CommandOutput("file -b '" + file_.string() + "'");
         EXPECT_NE(f.find("80 x 40 x 1"), std::string::npos) << f;
     }
