@@ -19,6 +19,7 @@
 #include "view/layout_tabs.h"
 #include "view/view_settings.h"
 
+class CQyBri;
 class CQyDib;
 class VzDbBlock;
 class VzDbShape;
@@ -506,6 +507,16 @@ public:
     // view's visible rectangle, widened to the picture's proportions, rendered at the view's own scale and
     // resampled. Empty when nothing was made.
     std::vector<uint8_t> RenderSnapshotBmp(int32_t width, int32_t height);
+    // The drawing comparison's two passes over a tile raster (offscreen_compare.cpp). The first sets the
+    // raster up over `rect` at `unitsPerPixel` and fills each tile with the view's mask render (print
+    // style) of the tile grown by the comparison margin on every side, the margin's pixels left out. The
+    // second renders the other drawing's view the same way over the raster's tiles, recolours each tile as
+    // the difference map (CQyDib::MarkDifferences) and builds the raster's reduced levels. The raster's
+    // build callback hears code 301 with the count after each tile and 302 at the end; its second user
+    // value is the pass number. False when the raster cannot be set up or a tile's render fails; tiles
+    // done so far keep their pixels.
+    bool RenderCompareBitmap(const VzDRect& rect, double unitsPerPixel, CQyBri& raster);
+    bool RenderCompareDifferences(CQyBri& raster);
 
     // Fields that later work reads and writes, with their defaults (the display values the properties set
     // are in Settings()).
@@ -666,6 +677,8 @@ private:
     // switches are set for the render and put back afterwards.
     void RenderStrips(const VzDRect& rect, uint32_t width, uint32_t height, bool mask, bool printStyle,
                       bool bottomFirst, const std::function<bool(const VzBitmap&, uint32_t)>& take);
+    // Renders every tile of the raster for the comparison: copied in (first pass) or marked (second).
+    bool RenderCompareTiles(CQyBri& raster, bool markDifferences);
     // ---- displayed block and block editing ----
     // The displayed block, or null once it (or its drawing) was freed behind the view's back.
     VzDbBlock* LiveBlock();

@@ -16,6 +16,7 @@
 
 #include "api/vizenta.h"
 #include "database/drawing.h"
+#include "database/qy_bri.h"
 #include "database/qy_dib.h"
 #include "foundation/utf_convert.h"
 #include "hosted_view_test.h"
@@ -388,6 +389,79 @@ TEST_F(OffscreenRenderTest, SnapshotWidensTheVisibleRectangleToItsProportions) {
     KnownRenderView view;
     EXPECT_TRUE(view.RenderSnapshotBmp(1, 190).empty());
     EXPECT_TRUE(view.RenderSnapshotBmp(246, -5).empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+std::vector<std::pair<int, int64_t>> g_progress;
+std::vector<intptr_t> g_passes;
+
+void NoteProgress(int code, int64_t value, intptr_t, intptr_t pass) {
+    if (code >= 301) {
+        g_progress.emplace_back(code, value);
+        g_passes.push_back(pass);
+    }
+}
+
+// The tile pixel at (column, row from the bottom) as 0x00BBGGRR.
+COLORREF TilePixel(CQyBri& raster, uint32_t tileColumn, uint32_t tileRow, uint32_t x, uint32_t y) {
+    const std::shared_ptr<const CQyDib> tile = raster.GetTile(0, tileColumn, tileRow);
+    if (!tile)
+        return CLR_INVALID;
+    uint8_t r, g, b;
+    tile->GetPixel24(x, y, r, g, b);
+    return RGB(r, g, b);
+}
+
+TEST_F(OffscreenRenderTest, ComparisonPassesFillAndMarkTheTiles) {
+    // 2000 x 1500 units at one unit a pixel: 2 x 2 tiles of 1350 pixels.
+    KnownRenderView first;
+    first.box = {100, 100, 1400, 200};  // across the border of the two bottom tiles
+    first.compareMargin_ = 3;  // three pixels on every side
+    CQyBri raster;
+    raster.SetBuildCallback(NoteProgress, 0);
+    g_progress.clear();
+    g_passes.clear();
+    ASSERT_TRUE(first.RenderCompareBitmap({0, 0, 2000, 1500}, 1.0, raster));
+    ASSERT_EQ(raster.Columns(0), 2u);
+    ASSERT_EQ(raster.Rows(0), 2u);
+    EXPECT_EQ(first.renders, 4);
+    EXPECT_EQ(first.seenRasterMode, VzWindow::kRasterMask);
+    EXPECT_TRUE(first.seenPrintMode);
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int64_t>>{{301, 1}, {301, 2}, {301, 3}, {301, 4}, {302, 0}}));
+    EXPECT_EQ(g_passes, std::vector<intptr_t>(5, 1));
+    // White where the box is, black elsewhere; the box goes on into the second tile.
+    struct Probe {
+        uint32_t column, row, x, y;
+        COLORREF color;
+    } probes[] = {{0, 0, 150, 150, 0xFFFFFF}, {0, 0, 99, 150, 0x000000},   {0, 0, 100, 150, 0xFFFFFF},
+                  {0, 0, 150, 200, 0x000000}, {1, 0, 49, 150, 0xFFFFFF},   {1, 0, 50, 150, 0x000000},
+                  {0, 1, 150, 150, 0x000000}, {1, 1, 10, 10, 0x000000}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(TilePixel(raster, p.column, p.row, p.x, p.y), p.color)
+            << p.column << "," << p.row << " " << p.x << "," << p.y;
+
+    // The second drawing has its box 50 units higher: both, only the first, only the second, neither.
+    KnownRenderView second;
+    second.box = {100, 150, 1400, 250};
+    second.compareMargin_ = 3;
+    g_progress.clear();
+    g_passes.clear();
+    ASSERT_TRUE(second.RenderCompareDifferences(raster));
+    EXPECT_EQ(g_passes, std::vector<intptr_t>(5, 2));
+    EXPECT_EQ(TilePixel(raster, 0, 0, 500, 175), COLORREF(RGB(64, 64, 64)));
+    EXPECT_EQ(TilePixel(raster, 0, 0, 500, 125), COLORREF(RGB(0, 255, 0)));
+    EXPECT_EQ(TilePixel(raster, 0, 0, 500, 225), COLORREF(RGB(255, 0, 0)));
+    EXPECT_EQ(TilePixel(raster, 0, 0, 500, 400), COLORREF(RGB(0, 0, 0)));
+    EXPECT_TRUE(raster.HasTile(1, 0, 0));  // the reduced levels are built
+
+    // A raster that cannot be set up, and a second pass over none.
+    CQyBri none;
+    EXPECT_FALSE(first.RenderCompareBitmap({0, 0, 5, 5}, 1.0, none));
+    EXPECT_FALSE(second.RenderCompareDifferences(none));
 }
 
 }  // namespace
