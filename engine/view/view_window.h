@@ -487,7 +487,7 @@ public:
         uint64_t stripBytes = uint64_t{64} << 20;
     };
     static OffscreenLimits GetOffscreenLimits();
-    // Both must be at least one pixel row's worth; 0 puts a default back.
+    // 0 puts a default back; a strip holds at least one row whatever its budget.
     static void SetOffscreenLimits(const OffscreenLimits& limits);
     // The picture size of a rectangle at `unitsPerPixel`: each side trunc(length / s + 0.5). False for a
     // rectangle or size that is not finite and positive, or a side outside 2..INT32_MAX pixels.
