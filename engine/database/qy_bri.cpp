@@ -209,6 +209,15 @@ void CQyBri::MakeRoom(uint64_t incoming) {
     }
 }
 
+bool CQyBri::ReplaceTile(uint32_t column, uint32_t row, std::shared_ptr<const CQyDib> pixels) {
+    Tile* tile = FindTile(0, column, row);
+    if (!tile || file_ || !pixels || pixels->BitCount() != 24 || pixels->Width() != int32_t(kTileSize) ||
+        pixels->Rows() != kTileSize)
+        return false;
+    tile->pixels = std::move(pixels);
+    return true;
+}
+
 std::shared_ptr<const CQyDib> CQyBri::GetTile(int level, uint32_t column, uint32_t row) {
     Tile* tile = FindTile(level, column, row);
     if (!tile)

@@ -101,6 +101,10 @@ public:
     // no tile was accepted.
     bool RenderFromCallback(const CGeLine& rect, double pixelSize, TileCallback tileCallback,
                             ColorCallback colorCallback, void* user);
+    // Replaces the pixels of a level-0 tile of a raster made in memory, for owners that render the tiles
+    // themselves; false for a tile outside the level, pixels that are not a 24-bit tile, or a raster read
+    // from a file.
+    bool ReplaceTile(uint32_t column, uint32_t row, std::shared_ptr<const CQyDib> pixels);
     // Builds levels 1 and 2 from level 0: each level-0 tile reduced by averaging 3 x 3 (and 9 x 9) pixel
     // blocks, transparent pixels left out of the average while the transparency flag is set.
     void BuildPyramid();

@@ -104,6 +104,12 @@ FIBITMAP* ToLibraryBitmap(const CQyDib& picture, bool bottomUp) {
     if (const uint32_t entries = CQyDib::PaletteEntriesOf(picture.BitCount()))
         if (uint8_t* pal = PaletteOf(bitmap))
             std::memcpy(pal, picture.palette.data(), size_t{entries} * 4);
+    // The picture's resolution goes with it, so that files the library writes keep it.
+    using SetDots = void (*)(FIBITMAP*, unsigned);
+    if (auto setX = Entry<SetDots>("FreeImage_SetDotsPerMeterX"); setX && picture.header.xPelsPerMeter > 0)
+        setX(bitmap, static_cast<unsigned>(picture.header.xPelsPerMeter));
+    if (auto setY = Entry<SetDots>("FreeImage_SetDotsPerMeterY"); setY && picture.header.yPelsPerMeter > 0)
+        setY(bitmap, static_cast<unsigned>(picture.header.yPelsPerMeter));
     if (picture.BitCount() == 32) {
         bool anyAlpha = false;
         for (uint32_t r = 0; r < picture.Rows() && !anyAlpha; ++r) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "view/line_pattern.h"
 #include "view/view_settings.h"
 
+class CQyBri;
 class CQyDib;
 class VzGridObject;
 class CGePolyline;
@@ -616,6 +618,47 @@ public:
     const GridObjectDisplay& GridObject() const { return gridObject_; }
     // DrawGrid of the attached grid object, if any.
     void DrawGrid(VzDC& dc);
+    // ---- off-screen rendering (offscreen_render.cpp) ----
+    // What rasterMode_ says to the renderer: drawing on screen, into an off-screen colour picture, or into
+    // an off-screen mask (black background, everything drawn white).
+    enum RasterMode : int32_t { kRasterScreen = 0, kRasterColor = 1, kRasterMask = 2 };
+    // Memory an off-screen render may take: the 24-bit picture it fills, and the 32-bit strip the view
+    // renders into at a time (a taller picture is rendered strip by strip). Defaults 1 GiB and 64 MiB.
+    struct OffscreenLimits {
+        uint64_t pictureBytes = uint64_t{1} << 30;
+        uint64_t stripBytes = uint64_t{64} << 20;
+    };
+    static OffscreenLimits GetOffscreenLimits();
+    // 0 puts a default back; a strip holds at least one row whatever its budget.
+    static void SetOffscreenLimits(const OffscreenLimits& limits);
+    // The picture size of a rectangle at `unitsPerPixel`: each side trunc(length / s + 0.5). False for a
+    // rectangle or size that is not finite and positive, or a side outside 2..INT32_MAX pixels.
+    static bool OffscreenPictureSize(const VzDRect& rect, double unitsPerPixel, uint32_t& width, uint32_t& height);
+    // Renders the drawing rectangle `rect` at `unitsPerPixel` drawing units a pixel into a 24-bit picture,
+    // bottom row first, its resolution trunc(1000 / s + 0.5) pixels per metre (a drawing unit taken as a
+    // millimetre); in mask mode on black with everything white, with `printStyle` as printed. Selection
+    // marks are left out. The view is left exactly as it was. False, with the picture empty, for a bad
+    // rectangle or size, a picture above the memory limit, or no memory.
+    bool RenderRectToDib(const VzDRect& rect, double unitsPerPixel, CQyDib& picture, bool mask, bool printStyle);
+    // The same written to a picture file (by its extension; a mask as a 1-bit picture: 0 where the render
+    // is black, 1 elsewhere). A BMP file too large to hold in memory is rendered and written strip by strip;
+    // the file is replaced whole or not at all. False when nothing was written.
+    bool SaveRectBitmap(const VzDRect& rect, double unitsPerPixel, std::u16string_view fileName, bool mask,
+                        bool printStyle);
+    // A BMP file image (file header, info header, 24-bit rows) of width x height pixels showing at least the
+    // view's visible rectangle, widened to the picture's proportions, rendered at the view's own scale and
+    // resampled. Empty when nothing was made.
+    std::vector<uint8_t> RenderSnapshotBmp(int32_t width, int32_t height);
+    // The drawing comparison's two passes over a tile raster (offscreen_compare.cpp). The first sets the
+    // raster up over `rect` at `unitsPerPixel` and fills each tile with the view's mask render (print
+    // style) of the tile grown by the comparison margin on every side, the margin's pixels left out. The
+    // second renders the other drawing's view the same way over the raster's tiles, recolours each tile as
+    // the difference map (CQyDib::MarkDifferences) and builds the raster's reduced levels. The raster's
+    // build callback hears code 301 with the count after each tile and 302 at the end; its second user
+    // value is the pass number. False when the raster cannot be set up or a tile's render fails; tiles
+    // done so far keep their pixels.
+    bool RenderCompareBitmap(const VzDRect& rect, double unitsPerPixel, CQyBri& raster);
+    bool RenderCompareDifferences(CQyBri& raster);
 
     // Fields that later work reads and writes, with their defaults (the display values the properties set
     // are in Settings()).
@@ -765,6 +808,19 @@ private:
     VzViewCommand* command_ = nullptr;
     void* commandWindow_ = nullptr;
     void* propertyWindow_ = nullptr;
+    // ---- off-screen rendering ----
+    // Renders `rows` rows of a picture `width` pixels wide whose top-left pixel corner lies at (originX,
+    // originY), from row `firstRow` on, into `strip` (sized to width x rows): the background (black in
+    // mask mode) and the render.
+    void RenderStrip(VzBitmap& strip, double originX, double originY, double unitsPerPixel, uint32_t width,
+                     uint32_t firstRow, uint32_t rows);
+    // Renders the picture of `rect` at width x height strip by strip (top strip first, or bottom first),
+    // handing each strip and its first row to `take` until it answers false. The view's mapping and render
+    // switches are set for the render and put back afterwards.
+    void RenderStrips(const VzDRect& rect, uint32_t width, uint32_t height, bool mask, bool printStyle,
+                      bool bottomFirst, const std::function<bool(const VzBitmap&, uint32_t)>& take);
+    // Renders every tile of the raster for the comparison: copied in (first pass) or marked (second).
+    bool RenderCompareTiles(CQyBri& raster, bool markDifferences);
     // ---- displayed block and block editing ----
     // The displayed block, or null once it (or its drawing) was freed behind the view's back.
     VzDbBlock* LiveBlock();

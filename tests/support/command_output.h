@@ -21,3 +21,10 @@ inline std::string CommandOutput(const std::string& command, int* status = nullp
         *status = result;
     return out;
 }
+
+// Whether a program of that name is on the search path (for tests that check with an outside tool).
+inline bool HasProgram(const std::string& name) {
+    int status = -1;
+    CommandOutput("command -v '" + name + "' >/dev/null 2>&1", &status);
+    return status == 0;
+}
