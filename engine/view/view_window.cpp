@@ -158,7 +158,9 @@ void VzWindow::Paint(VzDC& dc) {
     NoteRenderEnd();
 }
 
-void VzWindow::OnRender(VzDC&) {}
+void VzWindow::OnRender(VzDC& dc) {
+    RenderView(dc, kRenderMain);
+}
 
 void VzWindow::OnViewChanged() {
     if (notificationsSuspended_)
