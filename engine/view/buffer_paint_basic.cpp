@@ -161,8 +161,10 @@ void PaintDrawBuffer(VzDC& dc, const VzDrawBuffer& buffer, const VzBufferPaintSt
         if (n == 0)
             continue;
         const CGePoint* pts = buffer.points.data() + start;
-        if ((flag & kRunFilled) && fills) {
-            if (flag & kRunGroupFirst || !inGroup) {
+        // A filled group runs from a run with the group-first bit to one with the group-last bit (one run
+        // may carry both); the runs between are its further contours (holes, islands).
+        if (((flag & kRunGroupFirst) || inGroup) && fills) {
+            if (flag & kRunGroupFirst) {
                 inGroup = true;
                 groupStart = r;
                 outlineAfter = style.outlineOverFill;
