@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,17 @@ bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
            std::max(a.y1, a.y2) >= b.y1;
 }
 
+// Whether the view box covers at most a quarter of the block's extents (all zero: unknown, so taken as
+// seen in part).
+bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
+    const double w = std::fabs(extents.x2 - extents.x1), h = std::fabs(extents.y2 - extents.y1);
+    const double cw = std::max(0.0, std::min(view.x2, std::max(extents.x1, extents.x2)) -
+                                         std::max(view.x1, std::min(extents.x1, extents.x2)));
+    const double ch = std::max(0.0, std::min(view.y2, std::max(extents.y1, extents.y2)) -
+                                         std::max(view.y1, std::min(extents.y1, extents.y2)));
+    return !(w * h > 0.0) || cw * ch <= 0.25 * w * h;
+}
+
 }  // namespace
 
 VzBufferPaintStyle VzWindow::EntityPaintStyle() const {
@@ -81,9 +93,10 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
     const bool bySelection = selectedPass || selectedCount;
     size_t selected = 0;
 
-    // A large block answers which entities may be in view through its spatial index, in list order.
+    // A large block seen in part answers which entities may be in view through its spatial index, in list
+    // order; when most of it is in view, walking the list is cheaper than sorting the index's answer.
     static std::vector<VzDbEntity*> candidates;
-    const bool indexed = block->IndexedCandidates(test, candidates, false);
+    const bool indexed = SeenInPart(block->extents, test) && block->IndexedCandidates(test, candidates, false);
     size_t next = 0;
     VzDbEntity* e = indexed ? (candidates.empty() ? nullptr : candidates[0]) : block->FirstEntity();
 

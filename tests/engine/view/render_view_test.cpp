@@ -154,6 +154,7 @@ TEST_F(RenderFixture, EntityFiltersAndLooks) {
 TEST_F(RenderFixture, SizeZeroIsDrawnUncutAndTinyIsOnePixel) {
     // Extents never computed, recorded far outside the view: drawn anyway.
     VzDbLine* unknown = Line(150);
+    unknown->UpdateIfChanged();
     unknown->extents = CGeLine{-5000, -5000, -5000, -5000};
     unknown->extentsSize = 0.0;
     // A line spanning two pixels: one pixel at its centre, in its colour, without its draw operation.
@@ -181,12 +182,17 @@ TEST_F(RenderFixture, LargeBlockCullsThroughItsSpatialIndex) {
     model_->pickIndexMinEntities = 100;
     for (int i = 0; i < 400; ++i)
         model_->AddLine({i * 10.0, 0}, {i * 10.0 + 5, 5})->color = kRed;
-    VzDbLine* noExtents = Line(150);  // never computed: must not be lost by the index
+    // Extents never computed (all zero, far from the part seen): must not be lost by the index.
+    VzDbLine* noExtents = model_->AddLine({1920, 150}, {2080, 150});
+    noExtents->color = kRed;
+    noExtents->UpdateIfChanged();
+    ASSERT_FALSE(noExtents->IsChanged());
     noExtents->extents = CGeLine{};
     noExtents->extentsSize = 0.0;
+    view_.ZoomCenterScale(2000, 100, 1.0);
     Render();
     EXPECT_TRUE(model_->HasPickIndex());
-    EXPECT_EQ(At(100, 150), kRed);
+    EXPECT_EQ(At(2000, 150), kRed);
     // About 20 of the 400 short lines lie in the 200 units seen, plus the one without extents.
     EXPECT_LT(view_.LastRenderCounts().drawn, 30u);
     EXPECT_GT(view_.LastRenderCounts().drawn, 15u);
