@@ -198,6 +198,28 @@ TEST_F(RenderFixture, LargeBlockCullsThroughItsSpatialIndex) {
     EXPECT_GT(view_.LastRenderCounts().drawn, 15u);
 }
 
+TEST_F(RenderFixture, ExtremeCoordinatesAreClippedToTheView) {
+    // A line across a billion units each way, a filled square much larger than the view around it, and a
+    // line whose both ends lie far outside (it crosses the view diagonally).
+    model_->AddLine({-1e9, 100}, {1e9, 100})->color = kRed;
+    CGePolyline outline;
+    const CGePoint corners[] = {{-1e9, -1e9}, {1e9, -1e9}, {1e9, 50}, {-1e9, 50}};
+    outline.SetFromPoints(corners, 4, true);
+    VzDbPolyline* big = model_->AddPolylineFromPoints(outline);
+    ASSERT_NE(big, nullptr);
+    big->SetFilledFlag(true);
+    big->lineWeight = 0;
+    big->color = kGreen;
+    big->fillColor = 0x008000;
+    big->MarkChanged();
+    model_->AddLine({-1e9 + 100, -1e9 + 100}, {1e9 + 100, 1e9 + 100})->color = 0xFFFFFF;
+    Render();
+    EXPECT_EQ(At(150, 100), kRed);
+    EXPECT_EQ(At(150, 20), 0x008000u);
+    EXPECT_EQ(At(150, 80), kBack);
+    EXPECT_EQ(At(120, 120), 0xFFFFFFu);
+}
+
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
     Line(100)->color = kColorForeground;
     view_.printMode_ = true;
