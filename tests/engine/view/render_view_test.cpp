@@ -15,6 +15,8 @@
 #include "database/events.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -218,6 +220,27 @@ TEST_F(RenderFixture, ExtremeCoordinatesAreClippedToTheView) {
     EXPECT_EQ(At(150, 20), 0x008000u);
     EXPECT_EQ(At(150, 80), kBack);
     EXPECT_EQ(At(120, 120), 0xFFFFFFu);
+}
+
+TEST_F(RenderFixture, PatternedHatchDrawsItsSegmentList) {
+    auto* h = static_cast<VzDbHatch*>(model_->AddEntity(VzDbHatch::Create(model_)));
+    ASSERT_NE(h, nullptr);
+    h->StartBoundary();
+    for (const CGePoint& p : {CGePoint{40, 40}, CGePoint{160, 40}, CGePoint{160, 160}, CGePoint{40, 160}})
+        h->AddBoundaryPoint(p);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    VzHatchPatternLine line;  // continuous lines along x, 10 units apart
+    line.dy = 10.0;
+    h->SetPatternLines({line});
+    h->SetPatternName(u"TEST");
+    h->color = kGreen;
+    h->Update();
+    ASSERT_FALSE(h->Segments().empty());
+    Render();
+    EXPECT_EQ(At(100, 100), kGreen);
+    EXPECT_EQ(At(100, 105), kBack);
+    EXPECT_EQ(At(20, 100), kBack);  // outside the boundary
 }
 
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
