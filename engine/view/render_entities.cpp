@@ -14,7 +14,9 @@
 #include "database/entity_outline.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
+#include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
+#include "entities/text/attdef.h"
 #include "entities/hatch/hatch_fill.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_point.h"
@@ -159,7 +161,8 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
     return true;
 }
 
-void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain) {
+void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain,
+                          VzDbEntity* attribOwner) {
     e.UpdateIfChanged();
     const bool fast = panning_ || (rasterMode_ == 1 && !rasterFills_);
     if ((e.flags & kEntHidden) && !preview)
@@ -174,9 +177,18 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     // While a reference is drawn its ByBlock entities take its colours; the entities after it take the
     // top level's again.
     const COLORREF byBlock = pens_.byBlockColor, byBlockFill = pens_.byBlockFillColor;
-    if (e.type == kEntTypeBlockRef && !chain) {
-        pens_.byBlockColor = pens_.penColor;
-        pens_.byBlockFillColor = pens_.fillColor;
+    if (e.type == kEntTypeBlockRef) {
+        if (!chain) {
+            pens_.byBlockColor = pens_.penColor;
+            pens_.byBlockFillColor = pens_.fillColor;
+        }
+        DrawBlockRef(dc, e, preview, chain);
+        ++renderCounts_.drawn;
+        pens_.byBlockColor = byBlock;
+        pens_.byBlockFillColor = byBlockFill;
+        if (!chain)
+            pens_.selectedLook = false;
+        return;
     }
 
     VzDrawBuffer& buffer = RenderBuffer();
@@ -189,7 +201,10 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     buffer.segmentCount = -1;
     buffer.patternLength = 0.0;
     buffer.viewBox = &viewBox;
-    e.Draw(buffer);
+    if (attribOwner && e.type == kEntTypeAttdef && attribOwner->type == kEntTypeBlockRef)
+        static_cast<VzDbBlockRef*>(attribOwner)->DrawAttdef(static_cast<VzDbAttdef&>(e), buffer);
+    else
+        e.Draw(buffer);
     buffer.viewBox = nullptr;
     buffer.chain = nullptr;
     if (buffer.viewWords[1] == kHatchBoundaryViewWord) {
@@ -211,8 +226,6 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         }
     }
     ++renderCounts_.drawn;
-    pens_.byBlockColor = byBlock;
-    pens_.byBlockFillColor = byBlockFill;
     if (!chain)
         pens_.selectedLook = false;
 }

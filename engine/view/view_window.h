@@ -587,8 +587,13 @@ protected:
     // they are skipped and counted (while the selection shows). False when the pass gave way to waiting
     // input.
     bool DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCount);
-    // Draws one entity through its draw operation and the buffer painters; `chain` maps a nested entity.
-    void DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain);
+    // Draws one entity through its draw operation and the buffer painters; `chain` maps a nested entity. An
+    // attribute definition inside a reference is drawn with that reference's value (`attribOwner`).
+    void DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain,
+                    VzDbEntity* attribOwner = nullptr);
+    // A block reference: each entity of its block (each cell of its array at the top level, the first cell
+    // when nested) with its own pen; ByBlock entities take the reference's colours.
+    void DrawBlockRef(VzDC& dc, VzDbEntity& reference, bool preview, const TransformLink* chain);
     // A long entity pass asks this now and then whether input waits that a new pass will serve better
     // (wheel turns, arrow and zoom keys); the base view never gives way.
     virtual bool RenderInputWaiting() { return false; }

@@ -15,6 +15,7 @@
 #include "database/events.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
+#include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_pattern.h"
 #include "entities/linear/circle.h"
@@ -241,6 +242,29 @@ TEST_F(RenderFixture, PatternedHatchDrawsItsSegmentList) {
     EXPECT_EQ(At(100, 100), kGreen);
     EXPECT_EQ(At(100, 105), kBack);
     EXPECT_EQ(At(20, 100), kBack);  // outside the boundary
+}
+
+TEST_F(RenderFixture, BlockReferenceEntitiesKeepTheirPensAndByBlockTakesTheReferences) {
+    bool found = false;
+    VzDbBlock* door = drawing_.Blocks().FindOrAdd(u"Door", &found);
+    ASSERT_NE(door, nullptr);
+    door->AddLine({0, 0}, {40, 0})->color = kColorByBlock;  // takes the reference's colour
+    door->AddLine({0, 20}, {40, 20})->color = kRed;          // keeps its own
+    VzDbBlockRef* ref = model_->AddBlockRef(door, {20, 100}, 1, 1, 0);
+    ASSERT_NE(ref, nullptr);
+    ref->color = kGreen;
+    ASSERT_TRUE(ref->SetArrayColumns(2));
+    ASSERT_TRUE(ref->SetArrayColumnSpacing(100));
+    ref->UpdateIfChanged();
+    // After the reference, a ByBlock entity of the model takes the foreground again.
+    model_->AddLine({20, 60}, {180, 60})->color = kColorByBlock;
+    Render();
+    for (double x : {40.0, 140.0}) {  // both cells of the array
+        SCOPED_TRACE(x);
+        EXPECT_EQ(At(x, 100), kGreen);
+        EXPECT_EQ(At(x, 120), kRed);
+    }
+    EXPECT_EQ(At(100, 60), 0xFFFFFFu);
 }
 
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
