@@ -11,6 +11,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "entities/layout/viewport.h"
 #include "view/view_settings.h"
 #include "view/view_window.h"
 
@@ -61,7 +62,8 @@ COLORREF VzWindow::EntityPenColor(const VzDbEntity& e) const {
     uint32_t c = e.color;
     if (c == kColorByLayer) {
         const VzDbLayer* layer = e.GetLayer();
-        c = layer ? layer->color : kColorForeground;
+        const VzVpLayer* entry = ViewportLayerEntry(e);
+        c = entry ? entry->color : layer ? layer->color : kColorForeground;
         if (c == kColorByBlock)  // a layer colour of ByBlock is no colour of any block
             return kWhite;
     }
@@ -81,7 +83,8 @@ int32_t VzWindow::EntityPenWidth(const VzDbEntity& e) const {
         return 1;
     if (w == -1) {
         const VzDbLayer* layer = e.GetLayer();
-        w = layer ? layer->lineWeight : -3;
+        const VzVpLayer* entry = ViewportLayerEntry(e);
+        w = entry ? entry->lineWeight : layer ? layer->lineWeight : -3;
     }
     if (w == -3)
         w = drawingDefault;
@@ -109,7 +112,8 @@ COLORREF VzWindow::EntityFillColor(const VzDbEntity& e) const {
         return block_ && block_->kind == kVzBlockLayout ? paperColor_ : background_;
     if (c == kColorByLayer) {
         const VzDbLayer* layer = e.GetLayer();
-        c = layer ? layer->fillColor : kColorForeground;
+        const VzVpLayer* entry = ViewportLayerEntry(e);
+        c = entry ? entry->fillColor : layer ? layer->fillColor : kColorForeground;
         if (c == kColorByBlock || c == kColorBackground)
             return kWhite;
     } else if (c == kColorByColor) {

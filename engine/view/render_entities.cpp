@@ -191,6 +191,14 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         return;
     }
 
+    if (e.type == kEntTypeViewport && !preview) {
+        DrawViewportModel(dc, e);
+        if (!pens_.selectedLook) {  // the frame in the viewport's own pen again
+            SetEntityPen(e);
+            SetEntityFill(e);
+        }
+    }
+
     VzDrawBuffer& buffer = RenderBuffer();
     buffer.Reset();
     const double p = UnitsPerPixel();

@@ -23,6 +23,7 @@ class VzDbShape;
 class VzDbEntity;
 struct TransformLink;
 struct VzBufferPaintStyle;
+struct VzVpLayer;
 class VzDrawing;
 struct VzPropItem;
 
@@ -594,6 +595,9 @@ protected:
     // A block reference: each entity of its block (each cell of its array at the top level, the first cell
     // when nested) with its own pen; ByBlock entities take the reference's colours.
     void DrawBlockRef(VzDC& dc, VzDbEntity& reference, bool preview, const TransformLink* chain);
+    // The model space seen through a layout viewport (no preview): clipped to its frame, with its layer
+    // switches; nothing for a viewport inside another's picture.
+    void DrawViewportModel(VzDC& dc, VzDbEntity& viewport);
     // A long entity pass asks this now and then whether input waits that a new pass will serve better
     // (wheel turns, arrow and zoom keys); the base view never gives way.
     virtual bool RenderInputWaiting() { return false; }
@@ -778,6 +782,9 @@ private:
     VzBufferPaintStyle EntityPaintStyle() const;
     // Whether the grid of the drawing (or the view's own) is shown.
     bool GridShown() const;
+    // The layer override of the viewport being drawn for the entity's layer, or null.
+    const VzVpLayer* ViewportLayerEntry(const VzDbEntity& e) const;
+    VzDbEntity* viewportDrawn_ = nullptr;  // the layout viewport whose model space is being drawn
     VzDC* paintDC_ = nullptr;
     RenderPens pens_;
     RenderCounts renderCounts_;

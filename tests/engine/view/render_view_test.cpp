@@ -18,6 +18,7 @@
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_pattern.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -265,6 +266,33 @@ TEST_F(RenderFixture, BlockReferenceEntitiesKeepTheirPensAndByBlockTakesTheRefer
         EXPECT_EQ(At(x, 120), kRed);
     }
     EXPECT_EQ(At(100, 60), 0xFFFFFFu);
+}
+
+TEST_F(RenderFixture, LayoutViewportShowsModelSpaceInsideItsFrame) {
+    VzDbBlock* layout = drawing_.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    // 160 x 160 on the paper around (100, 100), showing model space around (1000, 1000) at scale 2.
+    VzDbViewport* viewport = layout->AddViewport({20, 20}, 160, 160, {1000, 1000}, 2, 0);
+    ASSERT_NE(viewport, nullptr);
+    model_->AddLine({900, 1000}, {1100, 1000})->color = kRed;   // paper y 100, x 50..150
+    model_->AddLine({200, 1000}, {1800, 1000})->color = kRed;   // reaches beyond the frame both ways
+    model_->AddLine({960, 1040}, {1040, 1040})->color = kGreen;  // paper y 120: on a layer the viewport hides
+    VzDbEntity* hidden = model_->LastEntity();
+    hidden->SetLayer(layer_);
+    viewport->AddLayer(*layer_)->on = false;
+    ASSERT_TRUE(view_.SetBlock(layout, false));
+    view_.ZoomCenterScale(100, 100, 1.0);
+    Render();
+    EXPECT_EQ(At(100, 100), kRed);
+    EXPECT_EQ(At(10, 100), kBack);  // outside the frame: clipped
+    EXPECT_EQ(At(190, 100), kBack);
+    EXPECT_EQ(At(100, 120), kBack);
+    // With the override on, the layer's entities show, in the override's colour when ByLayer.
+    viewport->FindLayerEntry(layer_->GetId())->on = true;
+    viewport->FindLayerEntry(layer_->GetId())->color = 0x00FFFF;
+    hidden->color = kColorByLayer;
+    Render();
+    EXPECT_EQ(At(100, 120), 0x00FFFFu);
 }
 
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
