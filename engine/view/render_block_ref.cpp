@@ -6,7 +6,6 @@
 
 #include "database/block.h"
 #include "database/entity.h"
-#include "database/layer.h"
 #include "entities/blockref/block_ref.h"
 #include "foundation/transform_chain.h"
 #include "platform/dc.h"
@@ -23,11 +22,7 @@ void VzWindow::DrawBlockRef(VzDC& dc, VzDbEntity& entity, bool preview, const Tr
         for (int32_t j = 0; j < columns; ++j) {
             const TransformLink link = reference.CellLink(i, j, const_cast<TransformLink*>(chain));
             for (VzDbEntity* e = block->FirstEntity(); e; e = block->NextEntity(e)) {
-                if (e->IsErased())
-                    continue;
-                const VzDbLayer* layer = e->GetLayer();
-                const bool layerOff = layer && !layer->IsOn() && e->type != kEntTypeViewport;
-                if (((e->flags & kEntHidden) || layerOff) && !showHidden_)
+                if (!EntityShown(*e))
                     continue;
                 // A definition shows the reference's value of its tag, or nothing.
                 DrawEntity(dc, *e, preview, &link, e->type == kEntTypeAttdef ? &reference : nullptr);

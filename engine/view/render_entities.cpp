@@ -60,6 +60,14 @@ bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
 
 }  // namespace
 
+bool VzWindow::EntityShown(const VzDbEntity& e) const {
+    if (e.IsErased())
+        return false;
+    const VzDbLayer* layer = e.GetLayer();
+    const bool layerOff = layer && !layer->IsOn() && e.type != kEntTypeViewport;
+    return showHidden_ || !((e.flags & kEntHidden) || layerOff);
+}
+
 VzBufferPaintStyle VzWindow::EntityPaintStyle() const {
     VzBufferPaintStyle style;
     style.penColor = pens_.penColor;
@@ -105,12 +113,9 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
     uint32_t sinceCheck = 0;
     auto lastCheck = std::chrono::steady_clock::now();
     for (; e; e = indexed ? (++next < candidates.size() ? candidates[next] : nullptr) : block->NextEntity(e)) {
-        if (e->IsErased())
+        if (!EntityShown(*e))
             continue;
         const VzDbLayer* layer = e->GetLayer();
-        const bool layerOff = layer && !layer->IsOn() && e->type != kEntTypeViewport;
-        if (((e->flags & kEntHidden) || layerOff) && !showHidden_)
-            continue;
         const bool noPrint = layer && !layer->IsPrintable();
         if (noPrint && (printMode_ || (rasterMode_ == 1 && rasterSkipNoPrint_)))
             continue;

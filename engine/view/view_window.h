@@ -778,6 +778,9 @@ private:
     COLORREF ResolveColor(uint32_t color, COLORREF byBlock) const;
     // The hatch's own segment list, when its draw marked the buffer for it.
     void DrawHatchSegments(VzDC& dc, const VzDbEntity& e, const TransformLink* chain);
+    // Not erased, and neither hidden nor on a layer that is off (viewports excepted) unless the view shows
+    // hidden entities.
+    bool EntityShown(const VzDbEntity& e) const;
     // The paint style of the entity being drawn (pen, fill, mapping) for the buffer painters.
     VzBufferPaintStyle EntityPaintStyle() const;
     // Whether the grid of the drawing (or the view's own) is shown.
