@@ -35,10 +35,6 @@ VzDrawBuffer& RenderBuffer() {
     return buffer;
 }
 
-// A long pass looks for waiting input after this many drawn entities, at most this often.
-constexpr uint32_t kYieldCheckEntities = 50000;
-constexpr auto kYieldCheckPeriod = std::chrono::milliseconds(100);
-
 // Entities at most this many pixels across are drawn as one pixel.
 constexpr double kTinyPixels = 3.0;
 
@@ -151,12 +147,15 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
                 ++renderCounts_.pixels;
             }
         }
-        if (++sinceCheck > kYieldCheckEntities) {
+        if (++sinceCheck > yieldCheckEntities_) {
             sinceCheck = 0;
             const auto now = std::chrono::steady_clock::now();
-            if (now - lastCheck > kYieldCheckPeriod) {
-                if (RenderInputWaiting())
+            if (now - lastCheck > std::chrono::milliseconds(yieldCheckMilliseconds_)) {
+                if (RenderInputWaiting()) {
+                    if (selectedCount)
+                        *selectedCount = selected;
                     return false;
+                }
                 lastCheck = now;
             }
         }

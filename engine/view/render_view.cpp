@@ -80,13 +80,15 @@ void VzWindow::DrawBlock(VzDC& dc) {
     const bool clipPassDue = block->kind == kVzBlockModel && rasterMode_ == 0;
     BuildLinetypePatterns(true);
     size_t selected = 0;
-    DrawBlockEntities(dc, false, showSelection_ ? &selected : nullptr);
+    // An entity pass that gave way to waiting input has not seen every selected entity: the selection
+    // pass runs all the same, so that the selection stays in sight while the view moves.
+    const bool whole = DrawBlockEntities(dc, false, showSelection_ ? &selected : nullptr);
     if (clipPassDue) {
         const size_t selectedClips = DrawClipRects(dc);
         if (clipRectMode_)
             selected = selectedClips;
     }
-    if (showSelection_ && selected != 0) {
+    if (showSelection_ && (selected != 0 || !whole)) {
         // Selected entities: a dotted pen whose gaps are painted in the second selection colour.
         const VzSelSettings& sel = EngineSelSettings();
         const VzPen oldPen = dc.SelectPen(VzPen{PS_DOT, 1, COLORREF(sel.colorLine1)});

@@ -601,6 +601,10 @@ protected:
     // A long entity pass asks this now and then whether input waits that a new pass will serve better
     // (wheel turns, arrow and zoom keys); the base view never gives way.
     virtual bool RenderInputWaiting() { return false; }
+    // It asks after more than this many drawn entities, once this many milliseconds passed since it last
+    // asked (or since the pass began).
+    uint32_t yieldCheckEntities_ = 50000;
+    int64_t yieldCheckMilliseconds_ = 100;
     // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet) ----
     bool DrawPaper(VzDC& dc);
     void DrawGridLines(VzDC& dc);

@@ -295,6 +295,43 @@ TEST_F(RenderFixture, LayoutViewportShowsModelSpaceInsideItsFrame) {
     EXPECT_EQ(At(100, 120), 0x00FFFFu);
 }
 
+// A view whose input queue has a wheel turn waiting from the second time the pass looks.
+class WaitingInputView : public VzWindow {
+public:
+    int asked = 0;
+    void AskOften() { yieldCheckEntities_ = 10, yieldCheckMilliseconds_ = 0; }
+
+protected:
+    bool RenderInputWaiting() override { return ++asked >= 2; }
+};
+
+TEST(RenderYield, EntityPassGivesWayToWaitingInputAndTheSelectionPassStillRuns) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    VzDbBlock* model = drawing.ModelSpace();
+    for (int i = 0; i < 100; ++i)
+        model->AddLine({20, 10.0 + i}, {180, 10.0 + i})->color = kRed;
+    VzDbLine* picked = model->LastEntity() ? static_cast<VzDbLine*>(model->LastEntity()) : nullptr;
+    ASSERT_NE(picked, nullptr);
+    picked->SetSelectedFlag(true);  // the last line, y 109: never reached by the cut-short entity pass
+    WaitingInputView view;
+    ASSERT_TRUE(view.SetClientSize(kSize, kSize, false));
+    ASSERT_TRUE(view.SetBlock(model, false));
+    view.ZoomCenterScale(100, 100, 1.0);
+    view.AskOften();
+    VzBitmap picture(kSize, kSize);
+    VzDC dc(picture);
+    dc.FillSolidRect(VzRect{0, 0, kSize, kSize}, kBack);
+    view.RenderView(dc, VzWindow::kRenderMain);
+    EXPECT_EQ(view.asked, 2);
+    // Two checks of 11 entities in the entity pass, then the one selected line.
+    EXPECT_EQ(view.LastRenderCounts().drawn, 23u);
+    const VzPixelPoint p = view.DrawingToPixel(100, 109);
+    const COLORREF sel = dc.GetPixel(p.x, p.y);
+    EXPECT_TRUE(sel == COLORREF(EngineSelSettings().colorLine1) || sel == COLORREF(EngineSelSettings().colorLine2))
+        << std::hex << sel;
+}
+
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
     Line(100)->color = kColorForeground;
     view_.printMode_ = true;
