@@ -16,7 +16,9 @@
 #include "database/selection_settings.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
+#include "entities/linear/xline.h"
 #include "entities/text/attdef.h"
+#include "foundation/transform_chain.h"
 #include "entities/hatch/hatch_fill.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_point.h"
@@ -55,6 +57,24 @@ bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
 }
 
 }  // namespace
+
+void VzWindow::AddXlineSegment(VzDrawBuffer& buffer, const VzDbXline& xline, const TransformLink* chain) const {
+    // A segment from the base (or from beyond the view, for a line) to beyond the view: long enough to
+    // cross the visible rectangle from anywhere the base lies.
+    CGePoint base = xline.Base();
+    CGePoint ahead{base.x + std::cos(xline.Angle()), base.y + std::sin(xline.Angle())};
+    MapThroughChain(chain, base.x, base.y);
+    MapThroughChain(chain, ahead.x, ahead.y);
+    const double dx = ahead.x - base.x, dy = ahead.y - base.y;
+    const double unit = std::hypot(dx, dy);
+    const VzDRect v = Visible().Ordered();
+    const double reach = std::hypot(v.CenterX() - base.x, v.CenterY() - base.y) + v.Width() + v.Height();
+    if (!(unit > 0.0) || !std::isfinite(reach))
+        return;
+    const double ux = dx / unit * reach, uy = dy / unit * reach;
+    const CGePoint from = xline.IsRay() ? base : CGePoint{base.x - ux, base.y - uy};
+    buffer.AddSegment(from, CGePoint{base.x + ux, base.y + uy});
+}
 
 bool VzWindow::EntityShown(const VzDbEntity& e) const {
     if (e.IsErased())
@@ -213,7 +233,9 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     buffer.segmentCount = -1;
     buffer.patternLength = 0.0;
     buffer.viewBox = &viewBox;
-    if (attribOwner && e.type == kEntTypeAttdef && attribOwner->type == kEntTypeBlockRef)
+    if (e.type == kEntTypeXline)
+        AddXlineSegment(buffer, static_cast<const VzDbXline&>(e), chain);
+    else if (attribOwner && e.type == kEntTypeAttdef && attribOwner->type == kEntTypeBlockRef)
         static_cast<VzDbBlockRef*>(attribOwner)->DrawAttdef(static_cast<VzDbAttdef&>(e), buffer);
     else
         e.Draw(buffer);
@@ -223,6 +245,11 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         DrawHatchSegments(dc, e, chain);
     } else if (buffer.runCount > 0) {
         VzBufferPaintStyle style = EntityPaintStyle();
+        if (e.type == kEntTypeXline && !pens_.selectedLook) {
+            // A construction line reaches beyond the drawing: thin and dash-dot-dotted, never solid.
+            style.penStyle = PS_DASHDOTDOT;
+            style.penWidth = 1;
+        }
         if (!fast && !pens_.selectedLook && !preview) {
             style.mode = VzBufferPaintMode::kFull;
             PaintDrawBuffer(dc, buffer, style);

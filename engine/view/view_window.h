@@ -24,6 +24,8 @@ class VzDbEntity;
 struct TransformLink;
 struct VzBufferPaintStyle;
 struct VzVpLayer;
+class VzDbXline;
+class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
 
@@ -782,6 +784,8 @@ private:
     COLORREF ResolveColor(uint32_t color, COLORREF byBlock) const;
     // The hatch's own segment list, when its draw marked the buffer for it.
     void DrawHatchSegments(VzDC& dc, const VzDbEntity& e, const TransformLink* chain);
+    // A construction line (or ray) as one segment reaching beyond the visible rectangle.
+    void AddXlineSegment(VzDrawBuffer& buffer, const VzDbXline& xline, const TransformLink* chain) const;
     // Not erased, and neither hidden nor on a layer that is off (viewports excepted) unless the view shows
     // hidden entities.
     bool EntityShown(const VzDbEntity& e) const;

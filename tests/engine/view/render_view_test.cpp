@@ -22,6 +22,7 @@
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/xline.h"
 #include "foundation/geometry/polyline.h"
 #include "hosted_view_test.h"
 #include "platform/bitmap.h"
@@ -330,6 +331,24 @@ TEST(RenderYield, EntityPassGivesWayToWaitingInputAndTheSelectionPassStillRuns) 
     const COLORREF sel = dc.GetPixel(p.x, p.y);
     EXPECT_TRUE(sel == COLORREF(EngineSelSettings().colorLine1) || sel == COLORREF(EngineSelSettings().colorLine2))
         << std::hex << sel;
+}
+
+TEST_F(RenderFixture, ConstructionLineIsDashDotDottedAcrossTheView) {
+    VzDbXline* xline = model_->AddXline({100, 100}, 0.0, false);
+    ASSERT_NE(xline, nullptr);
+    xline->color = kRed;
+    xline->lineWeight = 200;
+    Render();
+    int red = 0, back = 0;
+    for (double x = 0; x < kSize; x += 1.0) {
+        const COLORREF c = At(x, 100);
+        red += c == kRed;
+        back += c == kBack;
+    }
+    EXPECT_EQ(red + back, kSize);  // one pixel wide, nothing else on the row
+    EXPECT_GT(red, kSize / 2);     // drawn across the whole view, with gaps
+    EXPECT_GT(back, kSize / 10);
+    EXPECT_EQ(At(100, 101), kBack);
 }
 
 TEST_F(RenderFixture, PrintingDrawsTheForegroundBlackAndRestoresIt) {
