@@ -121,7 +121,7 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
 
     // A large block seen in part answers which entities may be in view through its spatial index, in list
     // order; when most of it is in view, walking the list is cheaper than sorting the index's answer.
-    static std::vector<VzDbEntity*> candidates;
+    std::vector<VzDbEntity*> candidates;  // per pass: a host procedure may render another view meanwhile
     const bool indexed = SeenInPart(block->extents, test) && block->IndexedCandidates(test, candidates, false);
     size_t next = 0;
     VzDbEntity* e = indexed ? (candidates.empty() ? nullptr : candidates[0]) : block->FirstEntity();
