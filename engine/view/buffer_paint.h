@@ -8,6 +8,7 @@
 
 class VzDrawBuffer;
 class CCoordSpace;
+class CQyList;
 
 // The painters of a draw buffer: they turn the runs an entity wrote (drawing points, run flags) into pixels
 // on a device context. Three ways to paint a buffer:
@@ -21,7 +22,7 @@ class CCoordSpace;
 // Drawing units to device pixels: x grows right, y grows down. The pixel of a point is the floor of its
 // exact position plus 0.5 (halves round up), as the view's own mapping does.
 struct VzPixelMapping {
-    double originX = 0.0;        // drawing point of the top-left corner of pixel (0, 0)
+    double originX = 0.0;        // the drawing point that falls exactly on pixel position (0, 0)
     double originY = 0.0;
     double unitsPerPixel = 1.0;  // equal in x and y; must be above 0
     VzRect view{0, 0, 0, 0};     // the pixels that may be painted; empty: the device context's clip box
@@ -91,3 +92,44 @@ struct VzBufferPaintStyle {
 // Paints the buffer (its main set, or its sub-buffers in use) by the style's mode. The device context's
 // pen, brush, background mode and clip region are as before afterwards.
 void PaintDrawBuffer(VzDC& dc, const VzDrawBuffer& buffer, const VzBufferPaintStyle& style);
+
+// ---- the other painters of the view ----
+
+// One run of drawing points drawn with the linetype pattern from its start (the pattern scaled by `scale`),
+// closed back to its first point when asked, with the device context's current pen.
+void DrawPatternRun(VzDC& dc, const VzPatternRunWalker& pattern, double scale, const CGePoint* points, size_t n,
+                    bool closed, const VzPixelMapping& mapping);
+
+// The line families of a filling: parallel lines of the spacing at the angle (radians), the first one
+// `offset` from the boundary's lowest point in the lines' frame (0: one spacing).
+struct VzFillingLineFamily {
+    bool enabled = false;
+    double spacing = 0.0;
+    double angle = 0.0;
+    double offset = 0.0;
+};
+struct VzFillingLines {
+    VzFillingLineFamily families[2];
+    // The families turn with the entity: `rotation` (radians, set by the entity's draw) is added to their
+    // angles.
+    bool followRotation = false;
+    double rotation = 0.0;
+};
+// Fills the closed runs of every point set of the buffer (even-odd) with the enabled line families, each
+// line drawn with the style's pen.
+void DrawFillingLines(VzDC& dc, const VzDrawBuffer& buffer, const VzFillingLines& filling,
+                      const VzBufferPaintStyle& style);
+
+// Display lists: lists of CItemPline whose user value is the item kind. Kinds 0 and 1 are outlines made
+// from buffer runs; a filled region (and every item after it) is filled as one even-odd area unless the
+// view pans or the drawing is forced to outlines; an item shown while panning is drawn only then.
+inline constexpr uint64_t kDisplayItemFilledRegion = 278;
+inline constexpr uint64_t kDisplayItemWhilePanning = 279;
+struct VzDisplayListOptions {
+    bool forced = false;        // draw every item as an outline, pan-only items included
+    bool panning = false;       // the view pans: pan-only items shown, filled regions outlined
+    bool selectedLook = false;  // a lone-pixel item gets a plus marker
+};
+// Draws the items with the style's pen; filled regions in the pen colour.
+void DrawDisplayList(VzDC& dc, const CQyList& items, const VzDisplayListOptions& options,
+                     const VzBufferPaintStyle& style);
