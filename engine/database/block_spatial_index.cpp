@@ -18,6 +18,12 @@ bool Finite(const CGeLine& b) {
     return std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) && std::isfinite(b.y2);
 }
 
+// Extents never computed: no size and the box still all zero (a point has no size but a box at itself).
+bool NoExtents(const VzDbEntity& e) {
+    const CGeLine& b = e.extents;
+    return !(e.extentsSize > 0.0) && b.x1 == 0.0 && b.y1 == 0.0 && b.x2 == 0.0 && b.y2 == 0.0;
+}
+
 bool Meets(const CGeLine& a, const CGeLine& b) {
     return a.x1 <= b.x2 && a.x2 >= b.x1 && a.y1 <= b.y2 && a.y2 >= b.y1;
 }
@@ -55,7 +61,7 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
         if (b.y1 > b.y2)
             std::swap(b.y1, b.y2);
         items_.push_back(Item{e, b});
-        if (e->IsChanged() || !Finite(b))
+        if (e->IsChanged() || !Finite(b) || NoExtents(*e))
             continue;
         BoxGather(bounds_, b, first);
     }
@@ -82,8 +88,10 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
     std::vector<uint8_t> placed(items_.size(), 0);
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        // Construction lines reach beyond any box: their extents hold only the base point.
-        if (item.entity->IsChanged() || !Finite(item.box) || item.entity->type == kEntTypeXline) {
+        // Construction lines reach beyond any box: their extents hold only the base point. An entity whose
+        // extents were never computed may lie anywhere.
+        if (item.entity->IsChanged() || !Finite(item.box) || item.entity->type == kEntTypeXline ||
+            NoExtents(*item.entity)) {
             always_.push_back(static_cast<uint32_t>(i));
             continue;
         }

@@ -20,7 +20,8 @@ class VzDbEntity;
 class VzBlockSpatialIndex {
 public:
     // Indexes every entity of the list with its box as it is now. Entities marked changed, entities with a
-    // box that is not finite and entities covering very many cells are offered to every query instead.
+    // box that is not finite or no extents (size 0) and entities covering very many cells are offered to every
+    // query instead.
     void Build(const CQyList& entities);
     // Appends to `out` (not cleared) each entity whose recorded box meets the box (inclusive), every entity
     // offered to every query and every noted entity; each once, in no particular order.

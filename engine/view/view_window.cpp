@@ -145,9 +145,7 @@ void VzWindow::Paint(VzDC& dc) {
     ++paints_;
     PaintBackground(dc);
     const auto renderStart = std::chrono::steady_clock::now();
-    PrepareLinetypePatterns(Drawing(), true);
     OnRender(dc);
-    PrepareLinetypePatterns(Drawing(), false);
     settings_.redrawMilliseconds = int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::steady_clock::now() - renderStart)
                                 .count());
@@ -160,7 +158,9 @@ void VzWindow::Paint(VzDC& dc) {
     NoteRenderEnd();
 }
 
-void VzWindow::OnRender(VzDC&) {}
+void VzWindow::OnRender(VzDC& dc) {
+    RenderView(dc, kRenderMain);
+}
 
 void VzWindow::OnViewChanged() {
     if (notificationsSuspended_)

@@ -33,6 +33,12 @@ struct VzGridPrm;
 class VzDbBlock;
 class VzDbLinetype;
 class VzDbShape;
+class VzDbEntity;
+struct TransformLink;
+struct VzBufferPaintStyle;
+struct VzVpLayer;
+class VzDbXline;
+class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
 
@@ -675,9 +681,35 @@ public:
     VzPixelPoint lastClickPixel_{-12345678, -12345678};
     uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
 
+    // ---- render pipeline (render_view.cpp, render_entities.cpp, entity_pens.cpp) ----
+    // Render modes: the screen, printing and bitmaps; a secondary view (magnifier, navigator), which leaves
+    // out the grid lines, the limits, the watermark, the base-point marker and the edit banners.
+    enum RenderMode : int32_t { kRenderMain = 0, kRenderSecondary = 1 };
+    // Draws what the view shows of its block into `dc`, which the caller has filled with the background:
+    // underlays, the host's paint event under the block, the block, the event over it, overlays.
+    void RenderView(VzDC& dc, int32_t mode);
+    // The device context of the pass running, or null: while it is set the view counts as painting.
+    VzDC* PaintDC() const { return paintDC_; }
+    // The raster options of an off-screen pass (the engine-wide raster settings): entity colours and
+    // fills kept in a colour bitmap, and no-print layers left out of it.
+    bool rasterColors_ = true, rasterFills_ = true, rasterSkipNoPrint_ = false;
+    // A print in black only.
+    bool printMonochrome_ = false;
+    // The colour an entity's lines take in this view now (layer, ByBlock, palette, print and raster rules).
+    COLORREF EntityPenColor(const VzDbEntity& e) const;
+    // The width in pixels of an entity's lines now (line-weight mode, scale, printing, panning).
+    int32_t EntityPenWidth(const VzDbEntity& e) const;
+    // The colour an entity's fill takes now.
+    COLORREF EntityFillColor(const VzDbEntity& e) const;
+    // Entities the last pass drew through their draw operation and as single pixels (tests, benchmarks).
+    struct RenderCounts {
+        uint64_t drawn = 0, pixels = 0;
+    };
+    const RenderCounts& LastRenderCounts() const { return renderCounts_; }
+
 protected:
     void OnViewChanged() override;
-    // Draws the displayed block over the background; the base view draws nothing more.
+    // Draws the displayed block over the background (RenderView).
     virtual void OnRender(VzDC& dc);
 
     // Mouse and key input (view_input.cpp): the base view keeps the cursor, pans, picks in edit mode and
@@ -737,6 +769,40 @@ protected:
     virtual void PaintVertRuler(VzDC& dc, const VzRect& area);
     // The layout tab strip's place changed (parent coordinates); the strip moves there.
     virtual void OnTabStripPlaced(const VzRect& rect);
+
+    // ---- render pipeline: the block and its entities ----
+    // Draws the displayed block: the entity pass, the selection pass and the block's overlays.
+    void DrawBlock(VzDC& dc);
+    // One pass over the block's entities: the selected ones only in the selection pass; in the other pass
+    // they are skipped and counted (while the selection shows). False when the pass gave way to waiting
+    // input.
+    bool DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCount);
+    // Draws one entity through its draw operation and the buffer painters; `chain` maps a nested entity. An
+    // attribute definition inside a reference is drawn with that reference's value (`attribOwner`).
+    void DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain,
+                    VzDbEntity* attribOwner = nullptr);
+    // A block reference: each entity of its block (each cell of its array at the top level, the first cell
+    // when nested) with its own pen; ByBlock entities take the reference's colours.
+    void DrawBlockRef(VzDC& dc, VzDbEntity& reference, bool preview, const TransformLink* chain);
+    // The model space seen through a layout viewport (no preview): clipped to its frame, with its layer
+    // switches; nothing for a viewport inside another's picture.
+    void DrawViewportModel(VzDC& dc, VzDbEntity& viewport);
+    // A long entity pass asks this now and then whether input waits that a new pass will serve better
+    // (wheel turns, arrow and zoom keys); the base view never gives way.
+    virtual bool RenderInputWaiting() { return false; }
+    // It asks after more than this many drawn entities, once this many milliseconds passed since it last
+    // asked (or since the pass began).
+    uint32_t yieldCheckEntities_ = 50000;
+    int64_t yieldCheckMilliseconds_ = 100;
+    // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet) ----
+    void DrawWatermark(VzDC& dc);
+    void DrawViewportFrames(VzDC& dc);
+    size_t DrawClipRects(VzDC& dc);
+    bool DrawGrips(VzDC& dc);
+    void DrawVertexNumbers(VzDC& dc);
+    void DrawEditBanners(VzDC& dc);
+    void DrawOrderOverlay(VzDC& dc);
+    void DrawFillingLines(VzDC& dc, const VzDbEntity& e);
 
     friend bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
@@ -895,6 +961,47 @@ private:
     // Linetype patterns while a rendering runs.
     std::vector<VzLinePattern> linePatterns_;
     std::unordered_map<const VzDbLinetype*, size_t> linePatternOf_;
+    // ---- render pipeline state (one pass) ----
+    // The pen and fill of the last entity drawn, and what ByBlock resolves to.
+    struct RenderPens {
+        static constexpr COLORREF kNoColor = 0xaabbccdd;
+        COLORREF penColor = kNoColor;
+        int32_t penWidth = 1000000;
+        int32_t penStyle = 11;
+        COLORREF byBlockColor = 0;
+        COLORREF lastEntityColor = 0;
+        COLORREF fillColor = kNoColor;
+        uint8_t fillAlpha = 255;
+        COLORREF byBlockFillColor = 0;
+        bool selectedLook = false;
+    };
+    void ResetPenCache();
+    void ResetFillCache();
+    // Makes the entity's pen (and fill) current unless it equals the last one.
+    void SetEntityPen(const VzDbEntity& e);
+    void SetEntityFill(const VzDbEntity& e);
+    // The colour rules shared by pens and fills: a resolved colour value (layer colour looked up) to RGB.
+    COLORREF ResolveColor(uint32_t color, COLORREF byBlock) const;
+    // The hatch's own segment list, when its draw marked the buffer for it.
+    void DrawHatchSegments(VzDC& dc, const VzDbEntity& e, const TransformLink* chain);
+    // A construction line (or ray) as one segment reaching beyond the visible rectangle.
+    void AddXlineSegment(VzDrawBuffer& buffer, const VzDbXline& xline, const TransformLink* chain) const;
+    // Not erased, and neither hidden nor on a layer that is off (viewports excepted) unless the view shows
+    // hidden entities.
+    bool EntityShown(const VzDbEntity& e) const;
+    // The paint style of the entity being drawn (pen, fill, mapping) for the buffer painters.
+    VzBufferPaintStyle EntityPaintStyle() const;
+    // Whether the grid of the drawing (or the view's own) is shown.
+    bool GridShown() const;
+    // The layer override of the viewport being drawn for the entity's layer, or null.
+    const VzVpLayer* ViewportLayerEntry(const VzDbEntity& e) const;
+    VzDbEntity* viewportDrawn_ = nullptr;  // the layout viewport whose model space is being drawn
+    VzDC* paintDC_ = nullptr;
+    RenderPens pens_;
+    RenderCounts renderCounts_;
+    bool renderPaperShown_ = false;
+    bool selectionPass_ = false;
+    bool showBasePointNow_ = true, showEditBannerNow_ = true;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

@@ -211,6 +211,9 @@ public:
     CGePoint CellOffset(int32_t row, int32_t column) const;
     // The placement link of array cell (row, column), the next (outer) link being `outer`.
     TransformLink CellLink(int32_t row, int32_t column, TransformLink* outer = nullptr) const;
+    // A definition of the block drawn into the buffer (behind its chain) with this reference's attribute
+    // value; nothing when the reference carries no live attribute of its tag.
+    void DrawAttdef(VzDbAttdef& def, VzDrawBuffer& buffer);
 
     // Reports every one of insertion x and y, scales, rotation and array angle that differs from the record
     // (a geometry record taken before a transform) and marks the reference changed. The array angle is
@@ -223,8 +226,6 @@ private:
     bool StoreBlock(VzDbBlock* block, bool defaultValues);
     // Draws cell (row, column) of the block's entities behind the buffer's chain.
     void DrawCell(VzDrawBuffer& buffer, int32_t row, int32_t column);
-    // A definition of the block drawn with this reference's attribute value.
-    void DrawAttdef(VzDbAttdef& def, VzDrawBuffer& buffer);
     // Whether a shown entity of the block, carried through the chain, meets the pick box; this reference
     // nested behind `outer` (its first cell); one entity of the block that is not a reference.
     bool BlockHit(const CGeLine& pick, bool pointPick, const TransformLink& chain);

@@ -276,7 +276,7 @@ bool FillHatchPatternLine(const VzHatchFillInput& input, const VzHatchPatternLin
     // The margin covers the rounding of the projections and of the crossing test along the long segment.
     EdgeSweep sweep(input, base, normal, 1e-9 * (half + needed + std::fabs(pmin) + std::fabs(pmax)));
     Crossing table[kHatchMaxScanCrossings];
-    for (size_t i = 1; i <= kHatchMaxScanLines; ++i) {
+    for (size_t i = 1; i <= kHatchFamilyMaxScanLines; ++i) {
         // Each scan line from the start, not by adding up steps, so that no error gathers over the lines.
         const double index = k + static_cast<double>(i);
         const double offset = index * spacing;

@@ -23,7 +23,7 @@ struct VzHatchDash {
 
 // Working bounds of the fill.
 inline constexpr size_t kHatchMaxScanCrossings = 60;     // crossings kept a scan line
-inline constexpr size_t kHatchMaxScanLines = 20000;      // scan lines a line family
+inline constexpr size_t kHatchFamilyMaxScanLines = 20000;  // scan lines a line family
 inline constexpr size_t kHatchMaxSegments = 500000;      // segments a hatch; the fill stops there
 inline constexpr size_t kHatchMaxDashSteps = 4000000;    // dash elements walked a hatch (gaps included)
 inline constexpr double kHatchMinPatternsAcross = 0.1;   // allowed hatch size, in scaled pattern extents

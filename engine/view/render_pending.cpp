@@ -1,0 +1,20 @@
+// Steps of the render pass whose drawing other parts of the view provide: until they do, each draws
+// nothing, so that the pass already runs in its full order.
+
+#include <cstddef>
+
+#include "platform/dc.h"
+#include "view/view_window.h"
+
+void VzWindow::DrawWatermark(VzDC&) {}
+void VzWindow::DrawViewportFrames(VzDC&) {}
+size_t VzWindow::DrawClipRects(VzDC&) {
+    return 0;
+}
+bool VzWindow::DrawGrips(VzDC&) {
+    return false;
+}
+void VzWindow::DrawVertexNumbers(VzDC&) {}
+void VzWindow::DrawEditBanners(VzDC&) {}
+void VzWindow::DrawOrderOverlay(VzDC&) {}
+void VzWindow::DrawFillingLines(VzDC&, const VzDbEntity&) {}
