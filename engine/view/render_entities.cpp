@@ -13,6 +13,7 @@
 #include "database/entity.h"
 #include "database/entity_outline.h"
 #include "database/layer.h"
+#include "database/linetype.h"
 #include "database/selection_settings.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
@@ -103,6 +104,34 @@ VzBufferPaintStyle VzWindow::EntityPaintStyle() const {
         style.selectionHatch = HS_DIAGCROSS;
     }
     return style;
+}
+
+VzLinePattern* VzWindow::EntityLinePattern(const VzDbEntity& e, double& length, double& scale) {
+    length = 0.0;
+    scale = 1.0;
+    if (e.flags & kEntDimOwn)  // drawn continuous whatever its linetype
+        return nullptr;
+    VzDbLinetype* linetype = e.GetLinetype();
+    if (linetype && linetype->IsByLayer()) {
+        const VzDbLayer* layer = e.GetLayer();
+        linetype = layer ? layer->GetLinetype() : nullptr;
+    }
+    if (!linetype || linetype->IsSpecial())
+        return nullptr;
+    const double entityScale = double(e.ltScale);
+    linetype->entityLtScale = entityScale;
+    const double walkScale = linetype->scale * entityScale;
+    const double l = linetype->PatternLength() * walkScale;
+    const double pixels = l / UnitsPerPixel();
+    // Too fine to see or too coarse to show a repeat: continuous.
+    if (!std::isfinite(pixels) || pixels < LinetypeRangeMin() || pixels > LinetypeRangeMax())
+        return nullptr;
+    VzLinePattern* pattern = LinetypePattern(linetype);
+    if (!pattern)
+        return nullptr;
+    length = l;
+    scale = walkScale;
+    return pattern;
 }
 
 bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCount) {
@@ -231,7 +260,9 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     buffer.chain = chain;
     buffer.scale = p;
     buffer.segmentCount = -1;
-    buffer.patternLength = 0.0;
+    double patternLength = 0.0, patternScale = 1.0;
+    VzLinePattern* pattern = EntityLinePattern(e, patternLength, patternScale);
+    buffer.patternLength = patternLength;
     buffer.viewBox = &viewBox;
     if (e.type == kEntTypeXline)
         AddXlineSegment(buffer, static_cast<const VzDbXline&>(e), chain);
@@ -241,10 +272,13 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         e.Draw(buffer);
     buffer.viewBox = nullptr;
     buffer.chain = nullptr;
+    buffer.patternLength = 0.0;
     if (buffer.viewWords[1] == kHatchBoundaryViewWord) {
         DrawHatchSegments(dc, e, chain);
     } else if (buffer.runCount > 0) {
         VzBufferPaintStyle style = EntityPaintStyle();
+        style.pattern = pattern;
+        style.patternScale = patternScale;
         if (e.type == kEntTypeXline && !pens_.selectedLook) {
             // A construction line reaches beyond the drawing: thin and dash-dot-dotted, never solid.
             style.penStyle = PS_DASHDOTDOT;

@@ -991,6 +991,11 @@ private:
     bool EntityShown(const VzDbEntity& e) const;
     // The paint style of the entity being drawn (pen, fill, mapping) for the buffer painters.
     VzBufferPaintStyle EntityPaintStyle() const;
+    // The linetype pattern the entity is drawn with, or null for a continuous line (always-continuous
+    // entities, continuous and by-block linetypes, a by-layer linetype whose layer has none, a pattern whose
+    // length falls outside the view's linetype pixel range). `length` gets the pattern's length in drawing
+    // units (0 without a pattern) and `scale` the walk's drawing units per linetype unit.
+    VzLinePattern* EntityLinePattern(const VzDbEntity& e, double& length, double& scale);
     // Whether the grid of the drawing (or the view's own) is shown.
     bool GridShown() const;
     // The layer override of the viewport being drawn for the entity's layer, or null.

@@ -298,6 +298,40 @@ TEST_F(RenderFixture, LayoutViewportShowsModelSpaceInsideItsFrame) {
     EXPECT_EQ(At(100, 120), 0x00FFFFu);
 }
 
+// A line in a dashed linetype is drawn dashed once its pattern spans enough pixels, continuous when the
+// pattern is finer than the view's linetype range; a by-layer linetype takes the layer's.
+TEST_F(RenderFixture, LinesAreDashedByTheirLinetypeWithinThePixelRange) {
+    VzDbLinetype* dashed = drawing_.Linetypes().Add(u"Dash20", u"A,20,-20");
+    ASSERT_NE(dashed, nullptr);
+    VzDbEntity* line = model_->AddLine({0, 100}, {200, 100});
+    line->color = kRed;
+    line->SetLinetype(dashed);
+    Render();
+    // Dashes 0..20, 40..60, ...; gaps 20..40, ...
+    for (double x : {10.0, 50.0, 90.0})
+        EXPECT_EQ(At(x, 100), kRed) << x;
+    for (double x : {30.0, 70.0, 110.0})
+        EXPECT_EQ(At(x, 100), kBack) << x;
+    // The entity's linetype scale stretches the pattern.
+    line->ltScale = 2.0f;
+    Render();
+    EXPECT_EQ(At(30, 100), kRed);
+    EXPECT_EQ(At(50, 100), kBack);
+    // A pattern of 40 units seen at 10 units per pixel spans 4 pixels, below the range: continuous.
+    line->ltScale = 1.0f;
+    view_.ZoomCenterScale(100, 100, 10.0);
+    Render();
+    EXPECT_EQ(At(30, 100), kRed);
+    // By layer: the layer's linetype.
+    view_.ZoomCenterScale(100, 100, 1.0);
+    layer_->SetLinetype(dashed);
+    line->SetLinetype(drawing_.Linetypes().FindByLayer());
+    line->SetLayer(layer_);
+    Render();
+    EXPECT_EQ(At(30, 100), kBack);
+    EXPECT_EQ(At(10, 100), kRed);
+}
+
 // A view whose input queue has a wheel turn waiting from the second time the pass looks.
 class WaitingInputView : public VzWindow {
 public:
