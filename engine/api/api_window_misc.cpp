@@ -5,9 +5,7 @@
 #include "api/api_window_file.h"
 #include "api/vizenta.h"
 #include "database/entity.h"
-#include "platform/message_box.h"
 #include "platform/window.h"
-#include "service/engine_globals.h"
 #include "view/view_window.h"
 
 VZ_API BOOL vzWndZoomEnt(HANDLE hVzWnd, HANDLE hEnt, double Factor) {

@@ -1,7 +1,6 @@
 // Commands run in a view by id, the cancelling of a running command, and the hooks the command and block
 // editing layers fill in.
 
-#include "database/block.h"
 #include "view/view_window.h"
 
 void VzWindow::CancelCommand() {
