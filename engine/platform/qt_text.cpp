@@ -55,8 +55,13 @@ QFont FontOfSpec(const VzFontSpec& spec, bool forWidgets, int* emPixels) {
     if (emPixels)
         *emPixels = pixels;
     if (spec.width > 0) {
-        const int natural = std::max(QFontMetrics(font).averageCharWidth(), 1);
-        font.setStretch(std::clamp(spec.width * 100 / natural, 1, 4000));
+        // The average character width of a system face is the width of its letter x (not the mean of
+        // the face's own table, which counts capitals and wide signs): the face is stretched so that the
+        // x is as wide as asked.
+        const QFontMetricsF natural(font);
+        const qreal x = natural.horizontalAdvance(QLatin1Char('x'));
+        const qreal reference = x > 0 ? x : std::max<qreal>(natural.averageCharWidth(), 1);
+        font.setStretch(static_cast<int>(std::clamp<qreal>(std::round(spec.width * 100 / reference), 1, 4000)));
     }
     return font;
 }

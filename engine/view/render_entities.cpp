@@ -244,6 +244,14 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         return;
     }
 
+    // Screen labels, system-font texts and multi-line texts are written by the view itself.
+    if (DrawTextEntity(dc, e, preview, fast, chain)) {
+        ++renderCounts_.drawn;
+        if (!chain)
+            pens_.selectedLook = false;
+        return;
+    }
+
     if (e.type == kEntTypeViewport && !preview) {
         DrawViewportModel(dc, e);
         if (!pens_.selectedLook) {  // the frame in the viewport's own pen again

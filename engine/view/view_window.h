@@ -38,6 +38,9 @@ struct TransformLink;
 struct VzBufferPaintStyle;
 struct VzVpLayer;
 class VzDbXline;
+class VzDbText;
+class VzDbTextWin;
+class VzDbMText;
 class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
@@ -787,6 +790,21 @@ protected:
     // The model space seen through a layout viewport (no preview): clipped to its frame, with its layer
     // switches; nothing for a viewport inside another's picture.
     void DrawViewportModel(VzDC& dc, VzDbEntity& viewport);
+    // ---- texts the view writes itself (render_text.cpp) ----
+    // The texts drawn here rather than through their outlines: a single-line text of negative height (a
+    // screen label), every system-font text, every multi-line text. True when `e` was drawn here.
+    bool DrawTextEntity(VzDC& dc, VzDbEntity& e, bool preview, bool fast, const TransformLink* chain);
+    // A screen label in the default or a plain system font of its pixel height, at its insertion point (the
+    // only point mapped through the chain) moved by its pixel offsets.
+    void DrawScreenText(VzDC& dc, const VzDbText& text, const TransformLink* chain);
+    // A system-font text: at a pixel size, or scaled to the drawing (its box only while panning and in
+    // previews; its box with the text when it looks selected).
+    void DrawTextWin(VzDC& dc, const VzDbTextWin& text, bool preview, bool selectedLook, const TransformLink* chain);
+    // A multi-line text item by item, each item in the pen of its own colour.
+    void DrawMText(VzDC& dc, const VzDbMText& text, bool fast, const TransformLink* chain);
+    // The colour of a multi-line text's item by its colour index.
+    COLORREF MTextItemColor(const VzDbMText& text, int32_t colorIndex) const;
+    // ---- end texts ----
     // A long entity pass asks this now and then whether input waits that a new pass will serve better
     // (wheel turns, arrow and zoom keys); the base view never gives way.
     virtual bool RenderInputWaiting() { return false; }

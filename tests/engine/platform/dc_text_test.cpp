@@ -148,6 +148,32 @@ TEST(DcText, RotatedTextTurnsItsBoxAboutTheReferencePoint) {
     EXPECT_NEAR(box.right, 40 + extent.cy, 1);
 }
 
+TEST(DcText, WidthStretchesTheFaceSoThatItsLetterXIsThatWide) {
+    VzBitmap bitmap(400, 80);
+    VzDC dc(bitmap);
+    dc.SetBkMode(TRANSPARENT);
+    VzFontSpec f = DcArial(-40);
+    dc.SelectFont(f);
+    const int natural = dc.GetTextExtent(u"xxxxxxxxxx").cx;
+    const int cell = dc.GetTextMetrics().height;
+    dc.TextOut(10, 10, u"HIH");
+    const VzRect plain = DcPaintedBox(bitmap);
+    for (int width : {12, 20, 30}) {
+        SCOPED_TRACE(width);
+        f.width = width;
+        dc.SelectFont(f);
+        // Within the rounding of hinted advances to whole pixels.
+        EXPECT_NEAR(dc.GetTextExtent(u"xxxxxxxxxx").cx, 10 * width, 1.2 * width);
+        EXPECT_EQ(dc.GetTextMetrics().height, cell);  // as high as before
+        bitmap.Fill(VzBitmap::FromColor(0xFFFFFF));
+        dc.TextOut(10, 10, u"HIH");
+        const VzRect wide = DcPaintedBox(bitmap);
+        const double asked = width * 10.0 / natural;
+        EXPECT_NEAR(double(wide.Width()) / plain.Width(), asked, 0.12 * asked);
+        EXPECT_EQ(wide.Height(), plain.Height());
+    }
+}
+
 TEST(DcText, UpdateCurrentPositionMovesAlongTheText) {
     VzBitmap bitmap(200, 40);
     VzDC dc(bitmap);
