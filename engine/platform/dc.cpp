@@ -103,6 +103,10 @@ VzPoint VzDC::SetViewportOrg(int x, int y) {
     return std::exchange(impl_->s.org, VzPoint{x, y});
 }
 
+VzPoint VzDC::GetViewportOrg() const {
+    return impl_->s.org;
+}
+
 int VzDC::SaveDC() {
     impl_->saved.push_back(impl_->s);
     return static_cast<int>(impl_->saved.size());

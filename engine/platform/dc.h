@@ -110,6 +110,7 @@ public:
     int SetPolyFillMode(int mode);       // ALTERNATE or WINDING
     int SetStretchBltMode(int mode);     // COLORONCOLOR, HALFTONE ...
     VzPoint SetViewportOrg(int x, int y);  // offset added to every coordinate drawn
+    VzPoint GetViewportOrg() const;
     // Saves the whole state (including clipping); RestoreDC(-1) goes back to the last save, RestoreDC(n) to
     // the save that returned n. SaveDC returns the new save level (1, 2, ...).
     int SaveDC();

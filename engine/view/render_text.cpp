@@ -103,6 +103,21 @@ double CapHeightRatio(const VzDbTextStyle* style) {
     return r > 0.0 && std::isfinite(r) ? r : 1.0;
 }
 
+// Whether a text of `chars` characters written at (x, y) in a font `pixels` high, stretched up to `stretch`
+// times, can reach what the device context paints. No character is wider than two font heights, so a text
+// at any angle stays within its length of its point; labels have no extents of their own to be culled by.
+bool TextMayShow(const VzDC& dc, int x, int y, size_t chars, int pixels, double stretch) {
+    const VzRect clip = dc.GetClipBox();
+    if (clip.IsEmpty())
+        return false;
+    const VzPoint org = dc.GetViewportOrg();
+    const double em = std::max(pixels, 1);
+    const double reach = (double(chars) + 1.0) * 2.0 * em * std::max(stretch, 1.0) + em;
+    const double px = double(x) + org.x, py = double(y) + org.y;
+    return px >= clip.left - reach && px <= clip.right + reach && py >= clip.top - reach &&
+           py <= clip.bottom + reach;
+}
+
 // The draw buffer the multi-line texts are painted from, one item at a time (GUI thread only).
 VzDrawBuffer& ItemBuffer() {
     static VzDrawBuffer buffer;
@@ -145,11 +160,17 @@ void VzWindow::DrawScreenText(VzDC& dc, const VzDbText& t, const TransformLink* 
         font.escapement = EscapementOf(t.rotation);
         font.weight = FW_NORMAL;
     }
-    const VzFontSpec oldFont = dc.SelectFont(font);
     double x = t.position.x, y = t.position.y;
     MapThroughChain(chain, x, y);
     const VzPixelPoint p = DrawingToPixel(x, y);
-    dc.TextOut(Shifted(p.x, t.labelDx), Shifted(p.y, -int64_t(t.labelDy)), t.Text());
+    const int at[2] = {Shifted(p.x, t.labelDx), Shifted(p.y, -int64_t(t.labelDy))};
+    const int pixels = font.height < 0 ? -font.height : std::max(font.height, -DefaultGuiFont().height);
+    if (!TextMayShow(dc, at[0], at[1], t.Text().size(), pixels, 1.0)) {
+        dc.SetBkMode(oldMode);
+        return;
+    }
+    const VzFontSpec oldFont = dc.SelectFont(font);
+    dc.TextOut(at[0], at[1], t.Text());
     dc.SelectFont(oldFont);
     dc.SetBkMode(oldMode);
 }
@@ -164,13 +185,15 @@ void VzWindow::DrawTextWin(VzDC& dc, const VzDbTextWin& t, bool preview, bool se
         const int oldMode = dc.SetBkMode(TRANSPARENT);
         dc.SetTextAlign(TextWinLabelAlign(t.align));
         dc.SetTextColor(pens_.lastEntityColor);
-        const VzFontSpec oldFont =
-            dc.SelectFont(TextWinFont(style, w, TruncToInt(std::fabs(t.height) / r + 0.5), t.rotation));
+        const int cell = TruncToInt(std::fabs(t.height) / r + 0.5);
         double x = t.position.x, y = t.position.y;
         MapThroughChain(chain, x, y);
         const VzPixelPoint p = DrawingToPixel(x, y);
-        dc.TextOut(p.x, p.y, t.Text());
-        dc.SelectFont(oldFont);
+        if (TextMayShow(dc, p.x, p.y, t.Text().size(), cell, w)) {
+            const VzFontSpec oldFont = dc.SelectFont(TextWinFont(style, w, cell, t.rotation));
+            dc.TextOut(p.x, p.y, t.Text());
+            dc.SelectFont(oldFont);
+        }
         dc.SetBkMode(oldMode);
         return;
     }

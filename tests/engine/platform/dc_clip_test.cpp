@@ -102,6 +102,8 @@ TEST(DcClip, ViewportOriginDoesNotMoveTheClip) {
     const VzRect clip{0, 0, 5, 5};
     dc.SelectClipRect(&clip);
     dc.SetViewportOrg(3, 3);
+    EXPECT_EQ(dc.GetViewportOrg().x, 3);
+    EXPECT_EQ(dc.GetViewportOrg().y, 3);
     dc.FillRect(VzRect{-3, -3, 7, 7}, DcBrushOf(0));
     EXPECT_EQ(DcPaintedBox(bitmap).right, 5);
     EXPECT_EQ(DcPainted(bitmap).size(), 25u);

@@ -219,6 +219,19 @@ TEST_F(TextRenderFixture, ScreenLabelPixelOffsetsShiftItOnScreenWithDyUpwards) {
     EXPECT_EQ(zoomed.count, moved.count);
 }
 
+TEST_F(TextRenderFixture, ScreenLabelOutsideTheViewStillShowsWhatReachesIntoIt) {
+    // Right-aligned 100 pixels beyond the right edge: its left part is in view.
+    Label(u"A long label that reaches far to the left", {kSize + 100, 120}, -14, 5);
+    // Far away in every direction: nothing, and no time spent on it.
+    Label(u"far", {1e9, -1e9}, -14, 0);
+    Label(u"far", {-1e12, 1e12}, -50, 0, 1.0);
+    Render();
+    const Ink ink = InkOf(kRed);
+    EXPECT_EQ(ink.right, kSize - 1);
+    EXPECT_LT(ink.left, kSize - 60);
+    EXPECT_LT(ink.bottom, 125);  // only the label in view
+}
+
 TEST_F(TextRenderFixture, TurnedScreenLabelReadsAlongItsRotation) {
     Label(u"HIHIH", {120, 120}, -14, 3, kPi / 2);
     Render();
