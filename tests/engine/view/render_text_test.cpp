@@ -69,12 +69,10 @@ Ink InkOf(const VzBitmap& picture, COLORREF color) {
 // Saves the picture as <VZ_SCREENSHOT_DIR>/<name>.png when the variable is set.
 void SavePicture(const VzBitmap& picture, const std::string& name) {
     const char* folder = std::getenv("VZ_SCREENSHOT_DIR");
-    if (folder && *folder)
+    if (folder && *folder) {
         EXPECT_TRUE(picture.SavePng(FromUtf8(std::string(folder) + "/" + name + ".png")));
+    }
 }
-
-// A view in a host widget, so that the mouse can pan it; `Open` is the only window-specific call.
-class PannedView : public VzWindow {};
 
 // A window-less view of 240 x 240 pixels at one drawing unit per pixel, centred on (120, 120), showing the
 // model space of its own drawing, whose current text style is the system face "Arial".
@@ -357,10 +355,11 @@ TEST_F(TextRenderFixture, PixelSizedWinTextKeepsItsPixelsAndAlignment) {
         EXPECT_NEAR(ink.Height(), 16, 1);
         const double x = c.column == 0 ? ink.left : c.column == 1 ? ink.CenterX() : ink.right;
         EXPECT_NEAR(x, q.x, 3);  // side bearings
-        if (c.top)
+        if (c.top) {
             EXPECT_GT(ink.top, q.y);
-        else
+        } else {
             EXPECT_EQ(ink.bottom, q.y - 1);
+        }
     }
 }
 
@@ -535,7 +534,7 @@ TEST_F(TextRenderFixture, MTextInBlockReferenceIsPlacedByIt) {
 
 struct PanningTextWindow : ::testing::Test {
     VzDrawing drawing;
-    PannedView* view = nullptr;
+    VzWindow* view = nullptr;  // in a host widget, so that the mouse can pan it
     HWND host = nullptr;
     void SetUp() override {
         ASSERT_TRUE(EnsureGuiApplication());
@@ -547,7 +546,7 @@ struct PanningTextWindow : ::testing::Test {
         drawing.TextStyles().SetCurrent(style);
         host = TestMakeHostWidget(kSize, kSize);
         ASSERT_NE(host, nullptr);
-        view = new PannedView;
+        view = new VzWindow;
         ASSERT_TRUE(view->Open(host, 0, 0, 0, kSize, kSize));
         ASSERT_TRUE(view->SetBlock(drawing.ModelSpace(), true));
         view->ZoomCenterScale(120, 120, 1.0);
