@@ -189,9 +189,11 @@ void VzWindow::DrawTextWin(VzDC& dc, const VzDbTextWin& t, bool preview, bool se
         double x = t.position.x, y = t.position.y;
         MapThroughChain(chain, x, y);
         const VzPixelPoint p = DrawingToPixel(x, y);
-        if (TextMayShow(dc, p.x, p.y, t.Text().size(), cell, w)) {
+        // Moved by its pixel offsets, as a single-line label is (they are kept for this only).
+        const int at[2] = {Shifted(p.x, t.labelDx), Shifted(p.y, -int64_t(t.labelDy))};
+        if (TextMayShow(dc, at[0], at[1], t.Text().size(), cell, w)) {
             const VzFontSpec oldFont = dc.SelectFont(TextWinFont(style, w, cell, t.rotation));
-            dc.TextOut(p.x, p.y, t.Text());
+            dc.TextOut(at[0], at[1], t.Text());
             dc.SelectFont(oldFont);
         }
         dc.SetBkMode(oldMode);

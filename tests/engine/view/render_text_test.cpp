@@ -284,6 +284,25 @@ TEST_F(TextRenderFixture, ScreenLabelInBlockReferenceMapsOnlyItsInsertionPoint) 
     EXPECT_EQ(placed.Height(), alone.Height());
 }
 
+TEST_F(TextRenderFixture, TextsInALayoutViewportAreMappedThroughIt) {
+    VzDbBlock* layout = drawing_.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    // 200 x 200 on the paper around (120, 120), showing model space around (1000, 1000) at half size.
+    ASSERT_NE(layout->AddViewport({20, 20}, 200, 200, {1000, 1000}, 2, 0), nullptr);
+    Label(u"HIH", {1000, 1000}, -14, 3);  // paper (120, 120), 14 pixels whatever the scale
+    MText(u"HIH", {900, 1080}, 40, kGreen);  // paper (70, 160), 20 high
+    ASSERT_TRUE(view_.SetBlock(layout, false));
+    view_.ZoomCenterScale(120, 120, 1.0);
+    Render();
+    const Ink label = InkOf(kRed), mtext = InkOf(kGreen);
+    EXPECT_NEAR(label.left, Px(120, 120).x, 2);
+    EXPECT_EQ(label.bottom, Px(120, 120).y - 1);
+    EXPECT_NEAR(label.Height(), 10, 1);
+    EXPECT_NEAR(mtext.left, Px(70, 160).x, 3);
+    EXPECT_NEAR(mtext.Height(), 20, 2);
+    EXPECT_LT(mtext.bottom, Px(70, 160).y);
+}
+
 // ---- system-font texts ----
 
 TEST_F(TextRenderFixture, WinTextFillsItsBoxAtTheDrawingsScale) {
@@ -361,6 +380,19 @@ TEST_F(TextRenderFixture, PixelSizedWinTextKeepsItsPixelsAndAlignment) {
             EXPECT_EQ(ink.bottom, q.y - 1);
         }
     }
+}
+
+TEST_F(TextRenderFixture, PixelSizedWinTextIsMovedByItsPixelOffsets) {
+    VzDbTextWin* t = WinText(u"HIH", {120, 120}, -16, 0);
+    Render();
+    const Ink still = InkOf(kRed);
+    ASSERT_TRUE(t->SetLabelOffsetX(-12));
+    ASSERT_TRUE(t->SetLabelOffsetY(9));
+    Render();
+    const Ink moved = InkOf(kRed);
+    EXPECT_EQ(moved.left, still.left - 12);
+    EXPECT_EQ(moved.bottom, still.bottom - 9);  // upwards
+    EXPECT_EQ(moved.count, still.count);
 }
 
 TEST_F(TextRenderFixture, SelectedWinTextShowsItsBoxAndTextInTheSelectionColour) {
