@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
 #include "foundation/utf_convert.h"
+#include "engine/foundation/text_test_python.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
@@ -259,6 +261,34 @@ TEST_F(TextRenderFixture, LabelsUpToFivePixelsTakeTheGuiFontAndTallerOnesTheirOw
     EXPECT_NEAR(six, 4, 1);
     EXPECT_NEAR(heightOf(-20), 14, 1);
     EXPECT_NEAR(heightOf(-50), 36, 2);
+}
+
+// The height of the capital I per em of the plain sans-serif face, read from the face's own glyph table
+// by fontTools; nothing when Python or fontTools cannot be had.
+std::optional<double> CapHeightPerEm() {
+    const auto out = RunSystemPython(R"(
+import subprocess
+from fontTools.ttLib import TTFont
+path = subprocess.run(['fc-match', '-f', '%{file}', 'Liberation Sans'], capture_output=True, text=True).stdout
+font = TTFont(path)
+print(repr(font['glyf']['I'].yMax / font['head'].unitsPerEm))
+)");
+    if (!out)
+        return std::nullopt;
+    return std::strtod(out->c_str(), nullptr);
+}
+
+TEST_F(TextRenderFixture, LabelCapitalsAreAsHighAsTheFaceSaysForTheirPixelHeight) {
+    const std::optional<double> cap = CapHeightPerEm();
+    if (!cap || !(*cap > 0.5 && *cap < 1.0))
+        GTEST_SKIP() << "fontTools cannot be had";
+    for (int pixels : {6, 9, 14, 20, 31, 50}) {
+        SCOPED_TRACE(pixels);
+        Clear();
+        Label(u"HIH", {120, 120}, -pixels, 3);
+        Render();
+        EXPECT_NEAR(InkOf(kRed).Height(), pixels * *cap, 1.5);
+    }
 }
 
 TEST_F(TextRenderFixture, ScreenLabelInBlockReferenceMapsOnlyItsInsertionPoint) {
