@@ -21,6 +21,7 @@
 #include "database/selection_settings.h"
 #include "database/text_style.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/line.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
@@ -318,9 +319,14 @@ TEST_F(TextRenderFixture, TextsInALayoutViewportAreMappedThroughIt) {
     VzDbBlock* layout = drawing_.Blocks().AddLayout(u"Sheet");
     ASSERT_NE(layout, nullptr);
     // 200 x 200 on the paper around (120, 120), showing model space around (1000, 1000) at half size.
-    ASSERT_NE(layout->AddViewport({20, 20}, 200, 200, {1000, 1000}, 2, 0), nullptr);
+    VzDbViewport* viewport = layout->AddViewport({20, 20}, 200, 200, {1000, 1000}, 2, 0);
+    ASSERT_NE(viewport, nullptr);
     Label(u"HIH", {1000, 1000}, -14, 3);  // paper (120, 120), 14 pixels whatever the scale
     MText(u"HIH", {900, 1080}, 40, kGreen);  // paper (70, 160), 20 high
+    // A ByLayer item takes the viewport's colour for its layer, as every entity there does.
+    MText(u"\\C256;HH", {900, 880}, 20, kGreen)->SetLayer(layer_);
+    viewport->AddLayer(*layer_)->on = true;
+    viewport->FindLayerEntry(layer_->GetId())->color = 0x00FFFF;
     ASSERT_TRUE(view_.SetBlock(layout, false));
     view_.ZoomCenterScale(120, 120, 1.0);
     Render();
@@ -331,6 +337,8 @@ TEST_F(TextRenderFixture, TextsInALayoutViewportAreMappedThroughIt) {
     EXPECT_NEAR(mtext.left, Px(70, 160).x, 3);
     EXPECT_NEAR(mtext.Height(), 20, 2);
     EXPECT_LT(mtext.bottom, Px(70, 160).y);
+    EXPECT_GT(InkOf(0x00FFFF).count, 20);
+    EXPECT_EQ(InkOf(kLayerBlue).count, 0);
 }
 
 // ---- system-font texts ----
