@@ -27,20 +27,6 @@ VzActVport* FirstEntry(VzDbBlock* model) {
 
 VzActVport* NextEntry(const VzActVport* entry) { return static_cast<VzActVport*>(entry->GetNextItem()); }
 
-// The first viewport of the layout, in its entity order, whose paper frame holds the point strictly.
-VzDbViewport* ViewportAt(VzDbBlock* layout, const VzDPoint& p) {
-    for (VzDbEntity* e = layout->FirstEntity(); e; e = layout->NextEntity(e)) {
-        if (e->type != kEntTypeViewport || e->IsErased())
-            continue;
-        auto* v = static_cast<VzDbViewport*>(e);
-        const double x0 = std::min(v->Left(), v->Right()), x1 = std::max(v->Left(), v->Right());
-        const double y0 = std::min(v->Bottom(), v->Top()), y1 = std::max(v->Bottom(), v->Top());
-        if (x0 < p.x && p.x < x1 && y0 < p.y && p.y < y1)
-            return v;
-    }
-    return nullptr;
-}
-
 // The rectangle with the box's centre and `factor` times its width and height.
 VzDRect Grown(const CGeLine& box, double factor) {
     CGeLine grown = box;
@@ -126,7 +112,7 @@ void VzWindow::ToggleViewportAtCursor(bool activate) {
     VzDbBlock* layout = LiveBlock();
     if (!layout || layout->kind != kVzBlockLayout || !drawing_)
         return;
-    VzDbViewport* v = ViewportAt(layout, cursorPoint_);
+    VzDbViewport* v = layout->FindViewportAt(CGePoint{cursorPoint_.x, cursorPoint_.y});
     VzDbBlock* model = drawing_->ModelSpace();
     if (!v || !model)
         return;
@@ -156,7 +142,7 @@ void VzWindow::ZoomToViewportAtCursor() {
     if (!block || !drawing_)
         return;
     if (block->kind == kVzBlockLayout) {
-        VzDbViewport* v = ViewportAt(block, cursorPoint_);
+        VzDbViewport* v = block->FindViewportAt(CGePoint{cursorPoint_.x, cursorPoint_.y});
         VzDbBlock* model = drawing_->ModelSpace();
         if (!v || !model)
             return;
