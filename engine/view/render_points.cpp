@@ -121,7 +121,7 @@ void VzWindow::DrawPointEntity(VzDC& dc, VzDbEntity& entity, bool preview, bool 
         buffer.Reset();
         buffer.chain = chain;
         buffer.scale = UnitsPerPixel() * (fast && !preview && rasterMode_ == 0 ? 3.0 : 1.0);
-        buffer.segmentCount = preview ? 0 : -1;
+        buffer.segmentCount = -1;
         buffer.patternLength = 0.0;
         point.Draw(buffer);
         buffer.chain = nullptr;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
@@ -15,6 +19,7 @@
 #include "database/block.h"
 #include "database/block_table.h"
 #include "database/drawing.h"
+#include "database/external_drawings.h"
 #include "database/filling.h"
 #include "database/point_style.h"
 #include "database/selection_settings.h"
@@ -261,6 +266,51 @@ TEST_F(PointsFixture, AnExternalReferenceWithoutItsDrawingShowsAMarkerAndXref) {
     EXPECT_GT(CountIn(kWhite, p.x + 4, p.y - 20, p.x + 50, p.y - 4), 15);
     EXPECT_EQ(CountIn(kWhite, p.x - 20, p.y - 20, p.x + 3, p.y + 20), 0);
     EXPECT_EQ(CountIn(kWhite, p.x, p.y - 3, p.x + 50, p.y + 20), 0);
+}
+
+// The drawing reader of the external reference test below: a file "line W H" reads as a drawing whose
+// model space holds a line from (0, 0) to (W, H).
+bool ReadLineDrawing(VzDrawing& d, std::u16string_view path, std::u16string& error) {
+    std::ifstream in(ToNativePath(path));
+    std::string word;
+    double w = 0, h = 0;
+    if (!(in >> word >> w >> h) || word != "line") {
+        error = u"not a drawing";
+        return false;
+    }
+    d.ResetToDefaults();
+    d.ModelSpace()->AddLine({0, 0}, {w, h})->color = 0x00FF00;
+    d.ModelSpace()->Update();
+    return true;
+}
+
+// A loaded external drawing is placed by the reference: scaled, turned and moved to its insertion point.
+TEST_F(PointsFixture, ALoadedExternalDrawingIsPlacedByTheReference) {
+    InitXrefDrwList();
+    EngineBlockImportServices().loadDrawing = &ReadLineDrawing;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vz_render_xref_" + std::to_string(::getpid()) + ".vzd");
+    std::ofstream(file) << "line 50 0\n";
+    VzDbXref* xref = model_->AddXref(FromUtf8(file.string()), {40, 100}, 2, 1, 0);
+    ASSERT_NE(xref, nullptr);
+    ReloadXrefs();
+    ASSERT_NE(xref->GetModelSpace(), nullptr);
+    xref->Update();
+    Render();
+    EXPECT_EQ(At(90, 100), 0x00FF00u);
+    EXPECT_EQ(At(135, 100), 0x00FF00u) << "50 units times 2";
+    EXPECT_EQ(At(150, 100), kBack);
+    xref->SetAngle(std::numbers::pi / 2);
+    xref->Update();
+    Render();
+    SavePicture(picture_, "xref_loaded_turned");
+    EXPECT_EQ(At(40, 180), 0x00FF00u);
+    EXPECT_EQ(At(90, 100), kBack);
+    model_->DestroyAllEntities();
+    InitXrefDrwList();
+    EngineBlockImportServices().Reset();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
 }
 
 TEST_F(PointsFixture, StoredExtentsAreOutlinedWhileTheEngineShowsThem) {
