@@ -29,6 +29,8 @@ constexpr double kXrefMarkerSize = -8.0;
 constexpr int kXrefLabelOffset = 4;
 constexpr int32_t kCircleMarker = 0x20;
 constexpr int32_t kPlusMarker = 2;
+// Pixels a marker may reach beyond its half size (pen width, the coloured pixel patterns).
+constexpr int kMarkerMargin = 4;
 
 // Points placed through a style block and external drawings nest drawings into drawings; a style block
 // showing a point of its own style, or two drawings referring to each other, would nest without end.
@@ -132,11 +134,16 @@ void VzWindow::DrawPointEntity(VzDC& dc, VzDbEntity& entity, bool preview, bool 
         }
     }
 
+    // A point's box is the point alone, so the pass does not cull it: a marker wholly outside the view is
+    // left out here.
+    const int32_t mode = style ? style->mode : point.GetMode();
+    const double size = style ? style->size : point.GetSize();
+    const double reach = (PointHalfSize(size) + kMarkerMargin) * UnitsPerPixel();
+    const VzDRect v = Visible().Ordered();
+    if (!(qx >= v.x0 - reach && qx <= v.x1 + reach && qy >= v.y0 - reach && qy <= v.y1 + reach))
+        return;
     const MarkerPenScope pen(dc, EntityPaintStyle(), preview);
-    if (style)
-        DrawPoint(dc, VzDPoint{qx, qy}, style->mode, style->size);
-    else
-        DrawPoint(dc, VzDPoint{qx, qy}, point.GetMode(), point.GetSize());
+    DrawPoint(dc, VzDPoint{qx, qy}, mode, size);
 }
 
 void VzWindow::DrawRectGridNodes(VzDC& dc, const VzDbEntity& entity, const TransformLink* chain) {
