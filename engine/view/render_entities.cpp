@@ -266,7 +266,7 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         DrawXref(dc, e, preview, chain);
         break;
     case kEntTypeRect:
-        DrawRectGridNodes(dc, e, chain);
+        DrawRectGridNodes(dc, e, preview, chain);
         [[fallthrough]];
     default:
         DrawEntityOutline(dc, e, preview, fast, chain, attribOwner);

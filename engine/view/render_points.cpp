@@ -17,7 +17,6 @@
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "view/buffer_paint.h"
-#include "view/run_pixels.h"
 #include "view/view_window.h"
 
 namespace {
@@ -146,7 +145,7 @@ void VzWindow::DrawPointEntity(VzDC& dc, VzDbEntity& entity, bool preview, bool 
     DrawPoint(dc, VzDPoint{qx, qy}, mode, size);
 }
 
-void VzWindow::DrawRectGridNodes(VzDC& dc, const VzDbEntity& entity, const TransformLink* chain) {
+void VzWindow::DrawRectGridNodes(VzDC& dc, const VzDbEntity& entity, bool preview, const TransformLink* chain) {
     const auto& rect = static_cast<const VzDbRect&>(entity);
     if (!rect.IsGridOn())
         return;
@@ -154,7 +153,7 @@ void VzWindow::DrawRectGridNodes(VzDC& dc, const VzDbEntity& entity, const Trans
     rect.GetGridPoints(nodes);
     const VzDRect v = Visible().Ordered();
     const PixelSizesScope pixels;
-    const VzStylePenScope pen(dc, EntityPaintStyle());
+    const MarkerPenScope pen(dc, EntityPaintStyle(), preview);
     for (CGePoint node : nodes) {
         MapThroughChain(chain, node.x, node.y);
         if (node.x > v.x0 && node.x < v.x1 && node.y > v.y0 && node.y < v.y1)

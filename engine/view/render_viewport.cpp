@@ -2,6 +2,7 @@
 // paper by the viewport's view, with the viewport's own layer switches and colours.
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 
 #include "database/block.h"
@@ -82,7 +83,10 @@ void VzWindow::DrawViewport(VzDC& dc, VzDbEntity& entity, bool preview, const Tr
         dc.SetROP2(oldRop);
         dc.SelectPen(oldPen);
     } else if (border) {
-        const VzStylePenScope pen(dc, EntityPaintStyle());
+        // In a preview the caller's pen draws it.
+        std::optional<VzStylePenScope> pen;
+        if (!preview)
+            pen.emplace(dc, EntityPaintStyle());
         DrawRect(dc, x0, y0, x1, y1);
     }
     if (pens_.selectedLook && !preview) {

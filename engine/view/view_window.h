@@ -813,7 +813,7 @@ protected:
     void DrawPointEntity(VzDC& dc, VzDbEntity& point, bool preview, bool fast, const TransformLink* chain);
     // The grid nodes of a rectangle with its grid shown, strictly inside the visible rectangle: circles of
     // three pixels.
-    void DrawRectGridNodes(VzDC& dc, const VzDbEntity& rect, const TransformLink* chain);
+    void DrawRectGridNodes(VzDC& dc, const VzDbEntity& rect, bool preview, const TransformLink* chain);
     // An external reference: the loaded drawing's model space placed by the reference, or a plus marker
     // and "XREF" at the insertion point while nothing is loaded.
     void DrawXref(VzDC& dc, VzDbEntity& xref, bool preview, const TransformLink* chain);
