@@ -197,6 +197,12 @@ TEST_F(PointsFixture, StyleBlocksAndNestedPointsArePlacedThroughTheirChains) {
     VzDbBlock* holder = drawing_.Blocks().FindOrAdd(u"Holder", &found);
     VzDbPoint* inner = holder->AddPoint2({10, 0}, 2, -10);  // a plus, no style
     inner->color = 0x00FF00;
+    // A styled point inside the reference: its block hangs off the point where the reference puts it,
+    // (-20, 10) -> (100, 120), turned half round and scaled by the style and the reference: to (40, 120).
+    VzDbPoint* styled = holder->AddPoint2({-20, 10}, 0, -10);
+    styled->color = 0xFF00FF;
+    ASSERT_TRUE(styled->SetStyle(style));
+    ASSERT_TRUE(styled->SetBlockAngle(std::numbers::pi));
     ASSERT_NE(model_->AddBlockRef(holder, {140, 100}, 2, 2, 0), nullptr);
     Render();
     SavePicture(picture_, "point_style_block_and_nested_point");
@@ -208,6 +214,9 @@ TEST_F(PointsFixture, StyleBlocksAndNestedPointsArePlacedThroughTheirChains) {
     // The nested point at (140 + 2 * 10, 100).
     EXPECT_EQ(At(160, 100, 3, 0), 0x00FF00u);
     EXPECT_EQ(At(150, 100, 3, 0), kBack);
+    EXPECT_EQ(At(70, 120), 0xFF00FFu);
+    EXPECT_EQ(At(45, 120), 0xFF00FFu);
+    EXPECT_EQ(At(130, 120), kBack);
 }
 
 // A style block that holds a point of that very style would place itself without end: the nesting stops
