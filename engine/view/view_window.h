@@ -802,8 +802,8 @@ protected:
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
 
-    // ---- entity kinds drawn by the view itself, and the filling lines of closed entities
-    // (render_points.cpp, render_viewport.cpp, render_filling.cpp) ----
+    // ---- the dispatcher's routines: the outline path (render_entities.cpp), entity kinds the view draws
+    // itself (render_points.cpp, render_viewport.cpp) and the filling lines (render_filling.cpp) ----
     // Everything else: the entity writes its outline into the shared draw buffer, which the painters paint
     // (with the fill style's lines over closed outlines). `fast`: while panning, without fills.
     void DrawEntityOutline(VzDC& dc, VzDbEntity& e, bool preview, bool fast, const TransformLink* chain,
