@@ -71,7 +71,8 @@ void VzWindow::DrawActiveViewports(VzDC& dc) {
         for (int h = 0; h < VzActVport::kHandleCount; ++h) {
             const VzPoint c = pixel(entry->Handle(h));
             if (s != 0) {
-                const VzPoint square[4] = {{c.x - s, c.y - s}, {c.x - s, c.y + s}, {c.x + s, c.y + s}, {c.x + s, c.y - s}};
+                const VzPoint square[4] = {
+                    {c.x - s, c.y - s}, {c.x - s, c.y + s}, {c.x + s, c.y + s}, {c.x + s, c.y - s}};
                 dc.Polygon(square, 4);
             } else {
                 const VzPoint dot[2] = {c, {c.x + 1, c.y + 1}};

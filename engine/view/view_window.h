@@ -822,8 +822,8 @@ protected:
     void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);
     // The line families of the entity's fill style over the closed runs the entity just drew.
     // `rotation`: what the entity published while it drew (fill lines that turn with it add it).
-    void DrawFillingLines(VzDC& dc, const VzDbEntity& e, const VzDrawBuffer& buffer, const VzBufferPaintStyle& style,
-                          double rotation);
+    void DrawFillingLines(VzDC& dc, const VzDbEntity& e, const VzDrawBuffer& buffer,
+                          const VzBufferPaintStyle& style, double rotation);
     // The draw buffer the render passes of every view share (GUI thread only).
     static VzDrawBuffer& RenderDrawBuffer();
 

@@ -288,7 +288,9 @@ TEST_F(WindowLifeTest, PumpingOneWindowDeliversItsMessagesAndPaintingOnly) {
 
 // Peeking at posted messages: what the predicate takes, for the window or its children, without taking
 // anything out of the queue or delivering it.
-bool IsLeftArrowDown(uint32_t message, uintptr_t wParam, intptr_t) { return message == WM_KEYDOWN && wParam == VK_LEFT; }
+bool IsLeftArrowDown(uint32_t message, uintptr_t wParam, intptr_t) {
+    return message == WM_KEYDOWN && wParam == VK_LEFT;
+}
 
 TEST_F(WindowLifeTest, PendingInputIsSeenWithoutBeingTakenOrDelivered) {
     HWND a = Make(WS_POPUP, 10, 10, 60, 60);
