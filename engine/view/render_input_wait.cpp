@@ -31,5 +31,8 @@ bool MovesTheView(uint32_t message, uintptr_t wParam, intptr_t) {
 }  // namespace
 
 bool VzWindow::RenderInputWaiting() {
+    // Only a pass on screen gives way: a picture or a printed page cut short would be wrong for good.
+    if (rasterMode_ != kRasterScreen || printMode_)
+        return false;
     return window_ && HasPendingInput(window_, MovesTheView);
 }

@@ -6,6 +6,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/events.h"
+#include "database/qy_dib.h"
 #include "entities/linear/line.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -95,6 +96,25 @@ TEST_F(RenderInputWaitTest, WaitingViewInputEndsThePassAndTheNextPaintDrawsEvery
         ProcessPendingEvents();
         EXPECT_EQ(RenderDrawn(), uint64_t(kLines));
     }
+}
+
+// Pictures and printed pages are drawn whole whatever input waits: only the screen can be painted again.
+TEST_F(RenderInputWaitTest, OffscreenPicturesAndPrintsAreNeverCutShort) {
+    ASSERT_TRUE(PostMessage(view_->Window(), WM_KEYDOWN, VK_LEFT, 0));
+    CQyDib picture;
+    ASSERT_TRUE(view_->RenderRectToDib({0, 0, 200, 100}, 1.0, picture, false, false));
+    int rows = 0;
+    for (uint32_t y = 12; y <= 88; ++y) {  // lines every 0.2 units from y 10 to 89.8
+        uint8_t r = 0, g = 0, b = 0;
+        picture.GetPixel24(100, y, r, g, b);
+        rows += r == 0xFF && g == 0 && b == 0;
+    }
+    EXPECT_EQ(rows, 77);
+    view_->printMode_ = true;
+    EXPECT_EQ(RenderDrawn(), uint64_t(kLines));
+    view_->printMode_ = false;
+    EXPECT_LT(RenderDrawn(), uint64_t(kLines)) << "on screen the key still waits";
+    ProcessPendingEvents();
 }
 
 // A key for another window does not stop this view's pass.
