@@ -31,8 +31,6 @@ struct VzGlobalProps {
     int32_t watermarkColor = 0xff;    // 38
     bool tabInput = true;             // 39
     bool undoMessage = true;          // 40
-    bool panCoarse = false;           // 42
-    bool showExtents = false;         // 43
 
     // Camera (81): device index used by the device-name read.
     int32_t cameraDeviceIndex = 0;

@@ -160,8 +160,8 @@ bool* FlagOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_PROGRESS: return &g.progress;
     case VZ_PROP_G_TABINPUT: return &g.tabInput;
     case VZ_PROP_G_UNDOMSG: return &g.undoMessage;
-    case VZ_PROP_G_PANCOARSE: return &g.panCoarse;
-    case VZ_PROP_G_SHOWEXTENTS: return &g.showExtents;
+    case VZ_PROP_G_PANCOARSE: return &VzWindow::RenderOptionSettings().panCoarse;
+    case VZ_PROP_G_SHOWEXTENTS: return &VzWindow::RenderOptionSettings().showExtents;
     case VZ_PROP_G_OSNAP_MARKER: return &g.osnapMarker;
     case VZ_PROP_G_OSNAP_APERTURE: return &g.osnapAperture;
     case VZ_PROP_G_RASFILL: return &g.rasterFill;
@@ -353,6 +353,7 @@ void VzGlobalProps::Reset() {
     EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
     VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
+    VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
 }
 
 bool ResolveFolderProperty(std::u16string_view text, int32_t id) {

@@ -61,6 +61,18 @@ bool PostMessage(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPara
     return true;
 }
 
+bool HasPendingInput(HWND window, VzMessagePredicate accept) {
+    VzWnd* wnd = WndFromHandle(window);
+    if (!wnd || !accept)
+        return false;
+    for (const PostedMessage& m : posted.messages) {
+        VzWnd* target = m.target.Get();
+        if (target && IsWithin(target, wnd) && accept(m.message, m.wParam, m.lParam))
+            return true;
+    }
+    return false;
+}
+
 void PumpWindowMessages(HWND window) {
     VzWnd* wnd = WndFromHandle(window);
     if (!wnd || posted.pumping)

@@ -118,6 +118,11 @@ intptr_t SendMessage(HWND window, uint32_t message, uintptr_t wParam, intptr_t l
 // Queues the message; the event loop delivers queued messages in the order they were posted (a message for
 // a window destroyed meanwhile is dropped). False for a stale handle.
 bool PostMessage(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Whether a message posted to the window or one of its children waits whose message number and parameters
+// `accept` takes; nothing is removed or delivered. False for a stale handle or a null predicate. Input the
+// toolkit has not yet handed to a window is not seen.
+using VzMessagePredicate = bool (*)(uint32_t message, uintptr_t wParam, intptr_t lParam);
+bool HasPendingInput(HWND window, VzMessagePredicate accept);
 // Delivers what waits for this window and its children: posted messages, then painting of invalid parts.
 // Other windows' messages and all user input stay queued. Does nothing from inside itself.
 void PumpWindowMessages(HWND window);

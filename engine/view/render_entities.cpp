@@ -18,6 +18,7 @@
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
 #include "entities/linear/xline.h"
+#include "database/xref_entity.h"
 #include "entities/text/attdef.h"
 #include "foundation/transform_chain.h"
 #include "entities/hatch/hatch_fill.h"
@@ -30,18 +31,11 @@
 
 namespace {
 
-// The draw buffer the render passes of every view share (GUI thread only).
-VzDrawBuffer& RenderBuffer() {
-    static VzDrawBuffer buffer;
-    if (buffer.pointCapacity == 0)
-        buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
-    return buffer;
-}
-
 // Entities at most this many pixels across are drawn as one pixel.
 constexpr double kTinyPixels = 3.0;
 
-bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
+// Whether two boxes meet, their corners in any order.
+bool UnorderedBoxesMeet(const CGeLine& a, const CGeLine& b) {
     return std::min(a.x1, a.x2) <= b.x2 && std::max(a.x1, a.x2) >= b.x1 && std::min(a.y1, a.y2) <= b.y2 &&
            std::max(a.y1, a.y2) >= b.y1;
 }
@@ -57,7 +51,22 @@ bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
     return !(w * h > 0.0) || cw * ch <= 0.25 * w * h;
 }
 
+// Stored extents are outlined in this colour while the engine shows them.
+constexpr COLORREF kExtentsColor = 0xFFC800;
+
 }  // namespace
+
+VzDrawBuffer& VzWindow::RenderDrawBuffer() {
+    static VzDrawBuffer buffer;
+    if (buffer.pointCapacity == 0)
+        buffer.Allocate(VzDrawBuffer::kDefaultPointCapacity, VzDrawBuffer::kDefaultRunCapacity);
+    return buffer;
+}
+
+VzWindow::RenderOptions& VzWindow::RenderOptionSettings() {
+    static RenderOptions options;
+    return options;
+}
 
 void VzWindow::AddXlineSegment(VzDrawBuffer& buffer, const VzDbXline& xline, const TransformLink* chain) const {
     // A segment from the base (or from beyond the view, for a line) to beyond the view: long enough to
@@ -180,7 +189,7 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
         if (!(e->extentsSize > 0.0)) {
             DrawEntity(dc, *e, false, nullptr);
         } else {
-            if (!BoxesMeet(e->extents, test))
+            if (!UnorderedBoxesMeet(e->extents, test))
                 continue;
             if (e->extentsSize / p > kTinyPixels) {
                 DrawEntity(dc, *e, false, nullptr);
@@ -227,42 +236,55 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         SetEntityPen(e);
         SetEntityFill(e);
     }
-    // While a reference is drawn its ByBlock entities take its colours; the entities after it take the
-    // top level's again.
-    const COLORREF byBlock = pens_.byBlockColor, byBlockFill = pens_.byBlockFillColor;
-    if (e.type == kEntTypeBlockRef) {
+    if (!chain && RenderOptionSettings().showExtents) {
+        const VzPen oldPen = dc.SelectPen(VzPen{PS_DOT, 1, kExtentsColor});
+        DrawRect(dc, e.extents.x1, e.extents.y1, e.extents.x2, e.extents.y2);
+        dc.SelectPen(oldPen);
+    }
+    // Entities the view draws itself; a rectangle adds its grid nodes to its outline.
+    switch (e.type) {
+    case kEntTypeBlockRef: {
+        // While a reference is drawn its ByBlock entities take its colours; the entities after it take
+        // the top level's again.
+        const COLORREF byBlock = pens_.byBlockColor, byBlockFill = pens_.byBlockFillColor;
         if (!chain) {
             pens_.byBlockColor = pens_.penColor;
             pens_.byBlockFillColor = pens_.fillColor;
         }
         DrawBlockRef(dc, e, preview, chain);
-        ++renderCounts_.drawn;
         pens_.byBlockColor = byBlock;
         pens_.byBlockFillColor = byBlockFill;
-        if (!chain)
-            pens_.selectedLook = false;
-        return;
+        break;
     }
-
-    // Screen labels, system-font texts and multi-line texts are written by the view itself.
-    if (DrawTextEntity(dc, e, preview, fast, chain)) {
-        ++renderCounts_.drawn;
-        if (!chain)
-            pens_.selectedLook = false;
-        return;
+    case kEntTypePoint:
+        DrawPointEntity(dc, e, preview, fast, chain);
+        break;
+    case kEntTypeViewport:
+        DrawViewport(dc, e, preview, chain);
+        break;
+    case kEntTypeXref:
+        DrawXref(dc, e, preview, chain);
+        break;
+    case kEntTypeRect:
+        DrawRectGridNodes(dc, e, preview, chain);
+        [[fallthrough]];
+    default:
+        // Screen labels, system-font texts and multi-line texts are written by the view itself.
+        if (!DrawTextEntity(dc, e, preview, fast, chain))
+            DrawEntityOutline(dc, e, preview, fast, chain, attribOwner);
+        break;
     }
+    ++renderCounts_.drawn;
+    if (!chain)
+        pens_.selectedLook = false;
+}
 
-    if (e.type == kEntTypeViewport && !preview) {
-        DrawViewportModel(dc, e);
-        if (!pens_.selectedLook) {  // the frame in the viewport's own pen again
-            SetEntityPen(e);
-            SetEntityFill(e);
-        }
-    }
-
-    VzDrawBuffer& buffer = RenderBuffer();
+void VzWindow::DrawEntityOutline(VzDC& dc, VzDbEntity& e, bool preview, bool fast, const TransformLink* chain,
+                                 VzDbEntity* attribOwner) {
+    VzDrawBuffer& buffer = RenderDrawBuffer();
     buffer.Reset();
-    const double p = UnitsPerPixel();
+    // While the view pans, curves may be made for a three times coarser scale.
+    const double p = UnitsPerPixel() * (fast && rasterMode_ == 0 && RenderOptionSettings().panCoarse ? 3.0 : 1.0);
     const VzDRect v = Visible().Ordered();
     const CGeLine viewBox{v.x0, v.y0, v.x1, v.y1};
     buffer.chain = chain;
@@ -272,6 +294,7 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     VzLinePattern* pattern = EntityLinePattern(e, patternLength, patternScale);
     buffer.patternLength = patternLength;
     buffer.viewBox = &viewBox;
+    ExportState().fillRotation = 0.0;
     if (e.type == kEntTypeXline)
         AddXlineSegment(buffer, static_cast<const VzDbXline&>(e), chain);
     else if (attribOwner && e.type == kEntTypeAttdef && attribOwner->type == kEntTypeBlockRef)
@@ -296,7 +319,7 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
             style.mode = VzBufferPaintMode::kFull;
             PaintDrawBuffer(dc, buffer, style);
             if (e.HasFilling())
-                DrawFillingLines(dc, e);
+                DrawFillingLines(dc, e, buffer, style, ExportState().fillRotation);
         } else {
             style.mode = VzBufferPaintMode::kPlain;
             PaintDrawBuffer(dc, buffer, style);
@@ -306,9 +329,6 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
             }
         }
     }
-    ++renderCounts_.drawn;
-    if (!chain)
-        pens_.selectedLook = false;
 }
 
 void VzWindow::DrawHatchSegments(VzDC& dc, const VzDbEntity& e, const TransformLink* chain) {

@@ -7,7 +7,6 @@
 #include "view/view_window.h"
 
 void VzWindow::DrawWatermark(VzDC&) {}
-void VzWindow::DrawViewportFrames(VzDC&) {}
 size_t VzWindow::DrawClipRects(VzDC&) {
     return 0;
 }
@@ -17,4 +16,3 @@ bool VzWindow::DrawGrips(VzDC&) {
 void VzWindow::DrawVertexNumbers(VzDC&) {}
 void VzWindow::DrawEditBanners(VzDC&) {}
 void VzWindow::DrawOrderOverlay(VzDC&) {}
-void VzWindow::DrawFillingLines(VzDC&, const VzDbEntity&) {}

@@ -2,6 +2,7 @@
 // paper by the viewport's view, with the viewport's own layer switches and colours.
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 
 #include "database/block.h"
@@ -11,6 +12,10 @@
 #include "entities/layout/viewport.h"
 #include "foundation/transform_chain.h"
 #include "platform/dc.h"
+#include "platform/draw_helpers.h"
+#include "platform/win_defs.h"
+#include "view/buffer_paint.h"
+#include "view/run_pixels.h"
 #include "view/view_window.h"
 
 const VzVpLayer* VzWindow::ViewportLayerEntry(const VzDbEntity& e) const {
@@ -51,4 +56,43 @@ void VzWindow::DrawViewportModel(VzDC& dc, VzDbEntity& entity) {
     }
     viewportDrawn_ = nullptr;
     dc.RestoreDC(saved);
+}
+
+void VzWindow::DrawViewport(VzDC& dc, VzDbEntity& entity, bool preview, const TransformLink* chain) {
+    auto& viewport = static_cast<VzDbViewport&>(entity);
+    if (!preview) {
+        DrawViewportModel(dc, viewport);
+        if (!pens_.selectedLook) {  // the model's entities left their pens: the frame takes the viewport's
+            SetEntityPen(viewport);
+            SetEntityFill(viewport);
+        }
+    }
+    double x0 = std::min(viewport.Left(), viewport.Right()), y0 = std::min(viewport.Bottom(), viewport.Top());
+    double x1 = std::max(viewport.Left(), viewport.Right()), y1 = std::max(viewport.Bottom(), viewport.Top());
+    MapThroughChain(chain, x0, y0);
+    MapThroughChain(chain, x1, y1);
+    const bool border = viewport.HasBorder();
+    if (viewport.IsActive()) {
+        // The active viewport of its layout: a dotted frame three pixels wide that shows on any paper.
+        const VzPixelPoint a = DrawingToPixel(x0, y1), b = DrawingToPixel(x1, y0);
+        const VzPen oldPen = dc.SelectPen(VzPen{PS_DOT, 1, 0x000000});
+        const int oldRop = dc.SetROP2(R2_NOTXORPEN);
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        DrawThickRect(dc, VzRect{a.x, a.y, b.x, b.y});
+        dc.SetBkMode(oldMode);
+        dc.SetROP2(oldRop);
+        dc.SelectPen(oldPen);
+    } else if (border) {
+        // In a preview the caller's pen draws it.
+        std::optional<VzStylePenScope> pen;
+        if (!preview)
+            pen.emplace(dc, EntityPaintStyle());
+        DrawRect(dc, x0, y0, x1, y1);
+    }
+    if (pens_.selectedLook && !preview) {
+        const VzStylePenScope pen(dc, EntityPaintStyle());
+        DrawRectGrid(dc, VzDPoint{(x0 + x1) / 2, (y0 + y1) / 2}, x1 - x0, y1 - y0, 0.0);
+        if (!border)
+            DrawRect(dc, x0, y0, x1, y1);
+    }
 }

@@ -806,22 +806,69 @@ protected:
     COLORREF MTextItemColor(const VzDbMText& text, int32_t colorIndex) const;
     // ---- end texts ----
     // A long entity pass asks this now and then whether input waits that a new pass will serve better
-    // (wheel turns, arrow and zoom keys); the base view never gives way.
-    virtual bool RenderInputWaiting() { return false; }
+    // (wheel turns, arrow and zoom keys posted to the view's window and not yet handled).
+    virtual bool RenderInputWaiting();
     // It asks after more than this many drawn entities, once this many milliseconds passed since it last
     // asked (or since the pass began).
     uint32_t yieldCheckEntities_ = 50000;
     int64_t yieldCheckMilliseconds_ = 100;
     // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet) ----
     void DrawWatermark(VzDC& dc);
-    void DrawViewportFrames(VzDC& dc);
     size_t DrawClipRects(VzDC& dc);
     bool DrawGrips(VzDC& dc);
     void DrawVertexNumbers(VzDC& dc);
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
-    void DrawFillingLines(VzDC& dc, const VzDbEntity& e);
 
+    // ---- the dispatcher's routines: the outline path (render_entities.cpp), entity kinds the view draws
+    // itself (render_points.cpp, render_viewport.cpp) and the filling lines (render_filling.cpp) ----
+    // Everything else: the entity writes its outline into the shared draw buffer, which the painters paint
+    // (with the fill style's lines over closed outlines). `fast`: while panning, without fills.
+    void DrawEntityOutline(VzDC& dc, VzDbEntity& e, bool preview, bool fast, const TransformLink* chain,
+                           VzDbEntity* attribOwner);
+    // A point: its style's block placed at the point, the style's label, then the marker (the style's
+    // display mode and size, or the point's own without a style). `fast`: curves for a coarser scale.
+    void DrawPointEntity(VzDC& dc, VzDbEntity& point, bool preview, bool fast, const TransformLink* chain);
+    // The grid nodes of a rectangle with its grid shown, strictly inside the visible rectangle: circles of
+    // three pixels.
+    void DrawRectGridNodes(VzDC& dc, const VzDbEntity& rect, bool preview, const TransformLink* chain);
+    // An external reference: the loaded drawing's model space placed by the reference, or a plus marker
+    // and "XREF" at the insertion point while nothing is loaded.
+    void DrawXref(VzDC& dc, VzDbEntity& xref, bool preview, const TransformLink* chain);
+    // A layout viewport: its model space (no preview), then its frame: dotted three pixels wide while it is
+    // active, its border when shown, the selection grid over it when selected.
+    void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);
+    // The line families of the entity's fill style over the closed runs the entity just drew.
+    // `rotation`: what the entity published while it drew (fill lines that turn with it add it).
+    void DrawFillingLines(VzDC& dc, const VzDbEntity& e, const VzDrawBuffer& buffer,
+                          const VzBufferPaintStyle& style, double rotation);
+    // The draw buffer the render passes of every view share (GUI thread only).
+    static VzDrawBuffer& RenderDrawBuffer();
+
+public:
+    // ---- active viewports shown in model space (render_active_viewports.cpp) ----
+    // Whether a block is displayed and has active viewports.
+    bool HasActiveViewports();
+    // The frames and handles of the active viewports that meet the visible rectangle (model space only).
+    void DrawActiveViewports(VzDC& dc);
+    // The frame the dragged handle would give with the cursor at the pixel, and the line from the cursor to
+    // the handle's place, with the device context's pen; the entry is not changed.
+    void DrawActiveViewportDrag(VzDC& dc, VzPixelPoint cursor);
+    // In a layout: the first viewport whose frame holds the last cursor point strictly is activated (shown
+    // from model space, zoomed to) or deactivated; nothing when it is in that state already.
+    void ToggleViewportAtCursor(bool activate);
+    // In a layout: model space zoomed to the viewport under the cursor (activated); in model space: the
+    // layout of the active viewport under the cursor, zoomed to its frame.
+    void ZoomToViewportAtCursor();
+    // Engine-wide switches of the render pass (global properties): curves three times coarser while a
+    // view pans, and the stored extents of every entity outlined.
+    struct RenderOptions {
+        bool panCoarse = false;
+        bool showExtents = false;
+    };
+    static RenderOptions& RenderOptionSettings();
+
+protected:
     friend bool ViewMessageHandler(VzWindow* view, HWND hwnd, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "service/engine_globals.h"
 #include "view/view_rulers.h"
+#include "view/view_window.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ TEST_F(GlobalPropTest, SwitchesRoundTrip) {
     }
     EXPECT_TRUE(EngineGlobalProps().enumDeleted);
     EXPECT_TRUE(EngineSettings().rasterPrintOn);
+    // The render pass's switches: coarse curves while panning, entity extents shown.
+    EXPECT_TRUE(VzWindow::RenderOptionSettings().panCoarse);
+    EXPECT_TRUE(VzWindow::RenderOptionSettings().showExtents);
+    EngineGlobalProps().Reset();
+    EXPECT_FALSE(VzWindow::RenderOptionSettings().panCoarse || VzWindow::RenderOptionSettings().showExtents);
 }
 
 TEST_F(GlobalPropTest, TextsAndTheirLimits) {

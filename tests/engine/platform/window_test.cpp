@@ -286,6 +286,34 @@ TEST_F(WindowLifeTest, PumpingOneWindowDeliversItsMessagesAndPaintingOnly) {
     EXPECT_EQ(winRecorder.Count(a, WM_USER + 3), 1u);
 }
 
+// Peeking at posted messages: what the predicate takes, for the window or its children, without taking
+// anything out of the queue or delivering it.
+bool IsLeftArrowDown(uint32_t message, uintptr_t wParam, intptr_t) {
+    return message == WM_KEYDOWN && wParam == VK_LEFT;
+}
+
+TEST_F(WindowLifeTest, PendingInputIsSeenWithoutBeingTakenOrDelivered) {
+    HWND a = Make(WS_POPUP, 10, 10, 60, 60);
+    HWND aChild = Make(WS_CHILD, 5, 5, 20, 20, a, 1);
+    HWND b = Make(WS_POPUP, 100, 10, 60, 60);
+    RunEventsFor(10);
+    EXPECT_FALSE(HasPendingInput(a, IsLeftArrowDown));
+    ASSERT_TRUE(PostMessage(b, WM_KEYDOWN, VK_LEFT, 0));
+    ASSERT_TRUE(PostMessage(a, WM_KEYDOWN, VK_RIGHT, 0));
+    EXPECT_FALSE(HasPendingInput(a, IsLeftArrowDown)) << "another window's key, and a key the predicate refuses";
+    EXPECT_TRUE(HasPendingInput(b, IsLeftArrowDown));
+    ASSERT_TRUE(PostMessage(aChild, WM_KEYDOWN, VK_LEFT, 0));
+    EXPECT_TRUE(HasPendingInput(a, IsLeftArrowDown)) << "a child's key counts for its parent";
+    EXPECT_FALSE(HasPendingInput(a, nullptr));
+    EXPECT_FALSE(HasPendingInput(reinterpret_cast<HWND>(uintptr_t{0x1234}), IsLeftArrowDown));
+    winRecorder.heard.clear();
+    EXPECT_TRUE(HasPendingInput(a, IsLeftArrowDown)) << "peeking twice still finds it";
+    EXPECT_EQ(winRecorder.Count(aChild, WM_KEYDOWN), 0u) << "nothing delivered by peeking";
+    ASSERT_TRUE(WaitUntil([&] { return winRecorder.Count(aChild, WM_KEYDOWN) == 1; }));
+    EXPECT_FALSE(HasPendingInput(a, IsLeftArrowDown)) << "delivered: no longer waiting";
+    EXPECT_FALSE(HasPendingInput(b, IsLeftArrowDown));
+}
+
 TEST_F(WindowLifeTest, HostParentDestroyedUnderOpenEngineWindowsLeavesNothingToFollow) {
     HWND host = TestMakeHostWidget(300, 200);
     ASSERT_NE(host, nullptr);

@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         EngineViewGlobals().Reset();
+        VzWindow::ResetLinetypeRangeDefaults();  // a test's range became the default of new views
         HostedViewTest::TearDown();
     }
 };
