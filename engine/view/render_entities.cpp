@@ -244,6 +244,22 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         return;
     }
 
+    // Picture-bearing entities draw their pixels through the picture primitives (render_raster.cpp).
+    if (e.type == kEntTypeImageRef || e.type == kEntTypeEcw || e.type == kEntTypeBri || e.type == kEntTypeCamera) {
+        if (e.type == kEntTypeImageRef)
+            DrawImageRef(dc, e, preview, chain);
+        else if (e.type == kEntTypeEcw)
+            DrawEcw(dc, e, chain);
+        else if (e.type == kEntTypeBri)
+            DrawBri(dc, e);
+        else
+            DrawCamera(dc, e, preview, chain);
+        ++renderCounts_.drawn;
+        if (!chain)
+            pens_.selectedLook = false;
+        return;
+    }
+
     if (e.type == kEntTypeViewport && !preview) {
         DrawViewportModel(dc, e);
         if (!pens_.selectedLook) {  // the frame in the viewport's own pen again

@@ -1,0 +1,217 @@
+// Engine bitmaps laid onto a surface through an affine placement, sampled pixel by pixel straight from the
+// picture's rows. This is the path of photos in views: a 50-megapixel picture shown at any zoom costs the
+// target pixels it covers, because no part of it is copied, converted or stretched beforehand.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "database/qy_dib.h"
+#include "platform/dc_internal.h"
+#include "platform/dib_rows.h"
+
+namespace {
+
+// The picture's rows as the sampler reads them: a pixel value 0xAARRGGBB of column c of the row that
+// starts at `row`.
+struct PictureRows {
+    const CQyDib& dib;
+    uint32_t palette[256];
+
+    explicit PictureRows(const CQyDib& d) : dib(d) {
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* e = d.palette.data() + 4 * i;
+            palette[i] = 0xFF000000u | (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
+        }
+    }
+    // Row r counted from the top.
+    const uint8_t* Row(uint32_t r) const {
+        return dib.Row(dib.IsTopDown() ? r : dib.Rows() - 1 - r);
+    }
+};
+
+template <int Depth>
+inline uint32_t Fetch(const PictureRows& p, const uint8_t* row, uint32_t c) {
+    if constexpr (Depth == 24) {
+        const uint8_t* s = row + size_t{c} * 3;
+        return 0xFF000000u | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+    } else if constexpr (Depth == 32) {
+        return reinterpret_cast<const uint32_t*>(row)[c];
+    } else if constexpr (Depth == 8) {
+        return p.palette[row[c]];
+    } else if constexpr (Depth == 4) {
+        const uint8_t b = row[c >> 1];
+        return p.palette[(c & 1) ? (b & 0x0Fu) : (b >> 4)];
+    } else if constexpr (Depth == 1) {
+        return p.palette[(row[c >> 3] >> (7 - (c & 7))) & 1u];
+    } else {  // 16 bits: five bits each of red, green and blue
+        const unsigned v = row[2 * c] | (row[2 * c + 1] << 8);
+        const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+    }
+}
+
+// How a sampled value meets the target pixel.
+enum class Ink { kOpaque, kKeyed, kConstantAlpha, kPremultiplied };
+
+inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t sourceWeight, uint32_t keep) {
+    uint32_t r = 0xFF000000u;
+    for (int c = 0; c < 24; c += 8) {
+        const uint32_t v = (((s >> c) & 0xFFu) * sourceWeight + ((d >> c) & 0xFFu) * keep + 127) / 255;
+        r |= std::min<uint32_t>(v, 255) << c;
+    }
+    return r;
+}
+
+template <Ink K>
+inline void Put(uint32_t v, uint32_t& out, uint32_t key, uint32_t alpha) {
+    if constexpr (K == Ink::kOpaque) {
+        out = v | 0xFF000000u;
+    } else if constexpr (K == Ink::kKeyed) {
+        if ((v & 0x00FFFFFFu) != key)
+            out = v | 0xFF000000u;
+    } else if constexpr (K == Ink::kConstantAlpha) {
+        out = Blend(v, out, alpha, 255 - alpha);
+    } else {
+        const uint32_t a = v >> 24;
+        if (a == 255)
+            out = v;
+        else if (a != 0 || (v & 0x00FFFFFFu) != 0)
+            out = Blend(v, out, 255, 255 - a);
+    }
+}
+
+// The target pixels to visit: the bounding box of the placement within the painted limit.
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Inverse of the placement: picture column and row (fractional, from the top-left corner) of a target
+// point.
+struct Inverse {
+    double ox, oy;        // the placement's top-left corner in device coordinates (origin added)
+    double ca, cb, ra, rb;  // column = ca * dx + cb * dy, row = ra * dx + rb * dy (dx, dy from the corner)
+};
+
+// Axis-parallel placements (also mirrored): a column per target column and a row per target row, so the
+// inner loop is a table lookup and a copy.
+template <int Depth, Ink K>
+void DrawAxisParallel(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, uint32_t key,
+                      uint32_t alpha) {
+    const uint32_t w = static_cast<uint32_t>(p.dib.Width()), h = p.dib.Rows();
+    std::vector<uint32_t> columns(static_cast<size_t>(a.right - a.left));
+    int first = a.right, last = a.left;  // target columns that fall on the picture
+    for (int tx = a.left; tx < a.right; ++tx) {
+        const double c = std::floor(m.ca * (tx + 0.5 - m.ox));
+        if (c >= 0.0 && c < double(w)) {
+            columns[size_t(tx - a.left)] = static_cast<uint32_t>(c);
+            first = std::min(first, tx);
+            last = std::max(last, tx + 1);
+        }
+    }
+    if (first >= last)
+        return;
+    for (int ty = a.top; ty < a.bottom; ++ty) {
+        const double r = std::floor(m.rb * (ty + 0.5 - m.oy));
+        if (!(r >= 0.0 && r < double(h)))
+            continue;
+        const uint8_t* row = p.Row(static_cast<uint32_t>(r));
+        uint32_t* out = d.target.Row(ty);
+        const uint32_t* col = columns.data() - a.left;
+        d.s.clip.ForEachRun(ty, first, last, [&](int x0, int x1) {
+            for (int tx = x0; tx < x1; ++tx)
+                Put<K>(Fetch<Depth>(p, row, col[tx]), out[tx], key, alpha);
+        });
+    }
+}
+
+// Any other placement: the picture position stepped along each run of target pixels.
+template <int Depth, Ink K>
+void DrawTurned(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, uint32_t key,
+                uint32_t alpha) {
+    const double w = double(p.dib.Width()), h = double(p.dib.Rows());
+    for (int ty = a.top; ty < a.bottom; ++ty) {
+        uint32_t* out = d.target.Row(ty);
+        const double dy = ty + 0.5 - m.oy;
+        d.s.clip.ForEachRun(ty, a.left, a.right, [&](int x0, int x1) {
+            double dx = x0 + 0.5 - m.ox;
+            double c = m.ca * dx + m.cb * dy, r = m.ra * dx + m.rb * dy;
+            for (int tx = x0; tx < x1; ++tx, c += m.ca, r += m.ra) {
+                if (c >= 0.0 && c < w && r >= 0.0 && r < h) {
+                    const uint32_t ci = std::min(static_cast<uint32_t>(c), uint32_t(w) - 1);
+                    const uint32_t ri = std::min(static_cast<uint32_t>(r), uint32_t(h) - 1);
+                    Put<K>(Fetch<Depth>(p, p.Row(ri), ci), out[tx], key, alpha);
+                }
+            }
+        });
+    }
+}
+
+template <int Depth, Ink K>
+void DrawWith(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, bool parallel, uint32_t key,
+              uint32_t alpha) {
+    if (parallel)
+        DrawAxisParallel<Depth, K>(d, p, m, a, key, alpha);
+    else
+        DrawTurned<Depth, K>(d, p, m, a, key, alpha);
+}
+
+template <Ink K>
+void DrawDepth(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, bool parallel, uint32_t key,
+               uint32_t alpha) {
+    switch (p.dib.BitCount()) {
+    case 1: DrawWith<1, K>(d, p, m, a, parallel, key, alpha); break;
+    case 4: DrawWith<4, K>(d, p, m, a, parallel, key, alpha); break;
+    case 8: DrawWith<8, K>(d, p, m, a, parallel, key, alpha); break;
+    case 16: DrawWith<16, K>(d, p, m, a, parallel, key, alpha); break;
+    case 24: DrawWith<24, K>(d, p, m, a, parallel, key, alpha); break;
+    default: DrawWith<32, K>(d, p, m, a, parallel, key, alpha); break;
+    }
+}
+
+}  // namespace
+
+bool VzDC::DrawDibPlaced(const CQyDib& dib, const VzDibPlacement& where) {
+    Impl& d = *impl_;
+    if (!DibRowsReadable(dib))
+        return false;
+    const double ox = where.x + d.s.org.x, oy = where.y + d.s.org.y;
+    const double ax = where.acrossX, ay = where.acrossY, bx = where.downX, by = where.downY;
+    const double det = ax * by - ay * bx;
+    if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(det) || det == 0.0)
+        return false;
+    const double w = double(dib.Width()), h = double(dib.Rows());
+    // column = w * (dx * by - dy * bx) / det, row = h * (ax * dy - ay * dx) / det
+    const Inverse m{ox, oy, w * by / det, -w * bx / det, -h * ay / det, h * ax / det};
+    if (!std::isfinite(m.ca) || !std::isfinite(m.cb) || !std::isfinite(m.ra) || !std::isfinite(m.rb))
+        return false;
+
+    const double xs[4] = {ox, ox + ax, ox + bx, ox + ax + bx};
+    const double ys[4] = {oy, oy + ay, oy + by, oy + ay + by};
+    const VzRect limit = d.Limit();
+    const auto clampTo = [](double v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    Area a;
+    a.left = clampTo(std::floor(*std::min_element(xs, xs + 4)), limit.left, limit.right);
+    a.right = clampTo(std::ceil(*std::max_element(xs, xs + 4)), limit.left, limit.right);
+    a.top = clampTo(std::floor(*std::min_element(ys, ys + 4)), limit.top, limit.bottom);
+    a.bottom = clampTo(std::ceil(*std::max_element(ys, ys + 4)), limit.top, limit.bottom);
+    if (a.left >= a.right || a.top >= a.bottom)
+        return true;  // nothing of it in view
+
+    const PictureRows rows(dib);
+    const bool parallel = ay == 0.0 && bx == 0.0;
+    const uint32_t key = VzBitmap::FromColor(where.transparent) & 0x00FFFFFFu;
+    const uint32_t alpha = where.alpha;
+    if (where.mode == kDibDrawTransparent)
+        DrawDepth<Ink::kKeyed>(d, rows, m, a, parallel, key, alpha);
+    else if (where.mode == kDibDrawAlpha)
+        DrawDepth<Ink::kConstantAlpha>(d, rows, m, a, parallel, key, alpha);
+    else if (dib.BitCount() == 32)
+        DrawDepth<Ink::kPremultiplied>(d, rows, m, a, parallel, key, alpha);
+    else
+        DrawDepth<Ink::kOpaque>(d, rows, m, a, parallel, key, alpha);
+    return true;
+}
