@@ -3,13 +3,18 @@
 // target pixels it covers, because no part of it is copied, converted or stretched beforehand.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "database/qy_dib.h"
 #include "platform/dc_internal.h"
 #include "platform/dib_rows.h"
+
+// 24-bit pixels are read as 32-bit words with the blue byte lowest.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -95,7 +100,8 @@ struct Inverse {
 };
 
 // Axis-parallel placements (also mirrored): a column per target column and a row per target row, so the
-// inner loop is a table lookup and a copy.
+// inner loop is a table lookup and a copy. Target rows that show the same picture row as the row above
+// them (an enlarged picture) are copied from it when the result does not depend on what was below.
 template <int Depth, Ink K>
 void DrawAxisParallel(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, uint32_t key,
                       uint32_t alpha) {
@@ -112,17 +118,52 @@ void DrawAxisParallel(VzDC::Impl& d, const PictureRows& p, const Inverse& m, con
     }
     if (first >= last)
         return;
+    const uint32_t* col = columns.data() - a.left;
+    const PixelRegion& clip = d.s.clip;
+    const bool sameRuns = clip.IsUnbounded() || clip.IsRect();  // every row of the area has the same runs
+    // 24-bit pixels are read four bytes at a time; only the last pixel of the last row in memory has no
+    // byte after it when its row has no padding.
+    const uint8_t* lastInMemory = p.dib.Row(p.dib.Rows() - 1);
+    const bool tightRows = uint64_t{p.dib.Stride()} < uint64_t{w} * 3 + 1;
+    int64_t previousRow = -1;
+    const uint32_t* previousOut = nullptr;
     for (int ty = a.top; ty < a.bottom; ++ty) {
         const double r = std::floor(m.rb * (ty + 0.5 - m.oy));
-        if (!(r >= 0.0 && r < double(h)))
+        if (!(r >= 0.0 && r < double(h))) {
+            previousRow = -1;
             continue;
-        const uint8_t* row = p.Row(static_cast<uint32_t>(r));
+        }
         uint32_t* out = d.target.Row(ty);
-        const uint32_t* col = columns.data() - a.left;
-        d.s.clip.ForEachRun(ty, first, last, [&](int x0, int x1) {
+        if constexpr (K == Ink::kOpaque) {
+            if (sameRuns && int64_t(r) == previousRow) {
+                clip.ForEachRun(ty, first, last, [&](int x0, int x1) {
+                    std::memcpy(out + x0, previousOut + x0, size_t(x1 - x0) * 4);
+                });
+                previousOut = out;
+                continue;
+            }
+        }
+        const uint8_t* row = p.Row(static_cast<uint32_t>(r));
+        if constexpr (Depth == 24 && K == Ink::kOpaque) {
+            if (!(tightRows && row == lastInMemory)) {
+                clip.ForEachRun(ty, first, last, [&](int x0, int x1) {
+                    for (int tx = x0; tx < x1; ++tx) {
+                        uint32_t v;
+                        std::memcpy(&v, row + size_t{col[tx]} * 3, 4);
+                        out[tx] = v | 0xFF000000u;
+                    }
+                });
+                previousRow = int64_t(r);
+                previousOut = out;
+                continue;
+            }
+        }
+        clip.ForEachRun(ty, first, last, [&](int x0, int x1) {
             for (int tx = x0; tx < x1; ++tx)
                 Put<K>(Fetch<Depth>(p, row, col[tx]), out[tx], key, alpha);
         });
+        previousRow = int64_t(r);
+        previousOut = out;
     }
 }
 

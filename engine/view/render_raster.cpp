@@ -65,6 +65,21 @@ struct Quad {
     void ToPolyline(CGePolyline& out) const { out.SetFromPoints(p.data(), p.size(), true); }
 };
 
+// The entity's pen (the selection pen in the selected look) selected into the surface for the lines the
+// primitives draw with the current pen, and the previous one put back.
+class PenScope {
+public:
+    PenScope(VzDC& dc, const VzBufferPaintStyle& style)
+        : dc_(dc), old_(dc.SelectPen(VzPen{style.penStyle, style.penWidth, style.penColor})) {}
+    ~PenScope() { dc_.SelectPen(old_); }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+
+private:
+    VzDC& dc_;
+    VzPen old_;
+};
+
 Quad QuadOf(const CGeLine& r) {
     Quad q;
     q.p = {CGePoint{r.x1, r.y1}, CGePoint{r.x1, r.y2}, CGePoint{r.x2, r.y2}, CGePoint{r.x2, r.y1}};
@@ -98,6 +113,7 @@ void VzWindow::DrawEntityOutline(VzDC& dc, VzDbEntity& e, const TransformLink* c
 void VzWindow::DrawImageRef(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain) {
     if (e.type != kEntTypeImageRef)
         return;
+    const PenScope pen(dc, EntityPaintStyle());
     auto& r = static_cast<VzDbImageRef&>(e);
     const double upp = UnitsPerPixel();
     // Unscaled placements are sized by the view that draws them; their outline reads the same size.
@@ -186,6 +202,7 @@ void VzWindow::DrawBriTile(VzDC& dc, const CQyDib* tile, const CGeLine& rect, bo
 void VzWindow::DrawBri(VzDC& dc, VzDbEntity& e) {
     if (e.type != kEntTypeBri)
         return;
+    const PenScope pen(dc, EntityPaintStyle());
     auto& b = static_cast<VzDbBRI&>(e);
     const CGeLine f = b.GetFrame();
     const double x0 = std::min(f.x1, f.x2), y0 = std::min(f.y1, f.y2);
@@ -222,6 +239,7 @@ void VzWindow::DrawBri(VzDC& dc, VzDbEntity& e) {
 void VzWindow::DrawEcw(VzDC& dc, VzDbEntity& e, const TransformLink* chain) {
     if (e.type != kEntTypeEcw)
         return;
+    const PenScope pen(dc, EntityPaintStyle());
     auto& ecw = static_cast<VzDbEcw&>(e);
     double x0 = ecw.X0(), y0 = ecw.Y0(), w = ecw.GetWidth(), h = ecw.GetHeight();
     if (chain) {
@@ -319,6 +337,7 @@ void VzWindow::DrawCamera(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     if (!camera.picture)
         return;  // no camera binding: nothing at all
     auto& c = static_cast<VzDbCamera&>(e);
+    const PenScope pen(dc, EntityPaintStyle());
     if (!preview) {
         const CQyDib* live = camera.Current(true);
         const bool connected = live != nullptr;

@@ -31,12 +31,14 @@ namespace {
 
 bool FramesOnly(const VzWindow& view) { return view.IsPanning() && EngineViewGlobals().panImageFrames; }
 
-// A drawing point as a device position of DrawDibPlaced (where pixel k spans k .. k + 1). The corner's own
-// pixel is the picture's lower-left pixel: a picture from (x0, y0) to (x1, y1) on whole pixels paints the
-// columns from x0's pixel up to the one before x1's and the rows from y0's pixel up to the one below y1's.
+// A drawing point as a device position of DrawDibPlaced (where pixel k spans k .. k + 1, so that a pixel is
+// painted when the point it stands for lies on the picture). On whole pixels a picture from (x0, y0) to
+// (x1, y1) paints the columns from x0's pixel to the one before x1's and the rows from y1's pixel to the
+// one above y0's: the pixels a polygon region of the same corners holds, so a clip to the picture's own
+// outline takes nothing from it.
 VzDPoint DevicePoint(const VzWindow& view, double x, double y) {
     const VzDPoint p = view.DrawingToPixelExact(x, y);
-    return {p.x + 0.5, p.y + 1.0};
+    return {p.x + 0.5, p.y + 0.5};
 }
 
 // The placement of a picture whose top-left, top-right and bottom-left corners are these drawing points.
