@@ -183,12 +183,13 @@ void VzWindow::DrawImageRef(VzDC& dc, VzDbEntity& e, bool preview, const Transfo
 
 // ---- big raster images ----
 
-void VzWindow::DrawBriTile(VzDC& dc, const CQyDib* tile, const CGeLine& rect, bool marks, double halfPixel) {
+void VzWindow::DrawBriTile(VzDC& dc, const CQyDib* tile, const VzPictureLook& look, const CGeLine& rect, bool marks,
+                           double halfPixel) {
     const double x0 = std::min(rect.x1, rect.x2), y0 = std::min(rect.y1, rect.y2);
     const double x1 = std::max(rect.x1, rect.x2), y1 = std::max(rect.y1, rect.y2);
     const bool pixels = tile && tile->IsValid();
     if (pixels)
-        PaintImage(dc, tile, VzDPoint{x0, y0}, x1 - x0, y1 - y0, nullptr);
+        PaintPicture(dc, tile, look, VzDPoint{x0, y0}, x1 - x0, y1 - y0, nullptr);
     if (!marks)
         return;
     const double a = x0 - halfPixel, b = y0 - halfPixel, c = x1 + halfPixel, d = y1 + halfPixel;
@@ -220,13 +221,23 @@ void VzWindow::DrawBri(VzDC& dc, VzDbEntity& e) {
         frame = true, marks = true;
     if (tiles) {
         CQyBri& raster = b.Raster();
+        // Every tile is drawn with the raster's transparency: the pixels no colour was drawn into are left
+        // out, so the tiles' parts beyond the raster show nothing.
+        VzPictureLook look;
+        look.mode = raster.transparent ? kDibDrawTransparent : kDibDrawOpaque;
+        look.transparentColor = raster.transparentColor & 0xFFFFFFu;
         const VzDRect v = Visible().Ordered();
         const CGeLine view{v.x0, v.y0, v.x1, v.y1};
+        // The last tiles of a row or column reach past the raster: they are cut at its frame.
+        const VzPixelPoint topLeft = DrawingToPixel(x0, y1), bottomRight = DrawingToPixel(x1, y0);
+        const int level = dc.SaveDC();
+        dc.IntersectClipRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
         for (const CQyBri::TileRef& t : raster.VisibleTiles(view)) {
             const std::shared_ptr<const CQyDib> tile = raster.GetTile(t.level, t.column, t.row);
             const double halfPixel = raster.pixelSize * std::pow(3.0, t.level) / 2;
-            DrawBriTile(dc, tile.get(), t.rect, false, halfPixel);
+            DrawBriTile(dc, tile.get(), look, t.rect, false, halfPixel);
         }
+        dc.RestoreDC(level);
     }
     if (frame)
         DrawRect(dc, x0, y0, x1, y1);

@@ -811,9 +811,10 @@ protected:
     // A big raster image: the tiles of its pyramid in view, or its frame and placeholder lines while the
     // view pans with pictures as frames; frame and diagonals while its file is not loaded.
     void DrawBri(VzDC& dc, VzDbEntity& e);
-    // One tile of a big raster over its rectangle; with `marks` the rectangle widened by `halfPixel` on every
-    // side (and its diagonals for a tile without pixels).
-    void DrawBriTile(VzDC& dc, const CQyDib* tile, const CGeLine& rect, bool marks, double halfPixel);
+    // One tile of a big raster over its rectangle in the raster's look; with `marks` the rectangle widened
+    // by `halfPixel` on every side (and its diagonals for a tile without pixels).
+    void DrawBriTile(VzDC& dc, const CQyDib* tile, const VzPictureLook& look, const CGeLine& rect, bool marks,
+                     double halfPixel);
     // An ECW image: the part in view read through its open view (never turned), else frame and diagonals.
     void DrawEcw(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
     // The part of an open ECW image in view, read at the screen's resolution and laid onto the pixel

@@ -322,9 +322,10 @@ protected:
         CQyBri raster;
         raster.transparentColor = 0x000000;
         auto all = [](int, int64_t, const CGeLine*, void*) { return true; };
-        auto color = [](double x, double, uint8_t* r, uint8_t* g, uint8_t* b, void*) {
+        // Tiles reach past the raster: their pixels there are left transparent.
+        auto color = [](double x, double y, uint8_t* r, uint8_t* g, uint8_t* b, void*) {
             *r = x < 100 ? 255 : 0, *g = x < 100 ? 0 : 255, *b = 0;
-            return true;
+            return x < 180 && y < 180;
         };
         ASSERT_TRUE(raster.RenderFromCallback({20, 20, 180, 180}, 0.1, all, color, nullptr));
         path_ = FromUtf8((dir_ / "halves.bri").string());
@@ -351,7 +352,17 @@ TEST_F(BigRasterFixture, TilesDrawInPlaceAndSelectionAddsFrameAndLines) {
     EXPECT_EQ(At(99, 100), kRed);
     EXPECT_EQ(At(101, 100), kGreen);
     EXPECT_EQ(At(10, 100), kBack);
+    EXPECT_EQ(At(190, 100), kBack);
+    EXPECT_EQ(At(100, 190), kBack);
     EXPECT_EQ(At(20, 70), kRed) << "no frame unless asked";
+
+    // Drawn opaque, the tiles' parts past the raster are still left out.
+    bri_->Raster().transparent = false;
+    Render();
+    EXPECT_EQ(At(150, 30), kGreen);
+    EXPECT_EQ(At(190, 100), kBack);
+    EXPECT_EQ(At(100, 190), kBack);
+    EXPECT_EQ(At(179.4, 179.4), kGreen);
 
     bri_->SetBorder(true);
     Render();
@@ -580,9 +591,9 @@ TEST_F(RasterWindow, WhilePanningWithFramesOnlyPicturesShowFramesAndPlaceholderL
     std::filesystem::create_directories(dir);
     CQyBri raster;
     auto all = [](int, int64_t, const CGeLine*, void*) { return true; };
-    auto red = [](double, double, uint8_t* r, uint8_t* g, uint8_t* b, void*) {
+    auto red = [](double x, double y, uint8_t* r, uint8_t* g, uint8_t* b, void*) {
         *r = 255, *g = 0, *b = 0;
-        return true;
+        return x < 180 && y < 100;
     };
     ASSERT_TRUE(raster.RenderFromCallback({20, 20, 180, 100}, 0.1, all, red, nullptr));
     const std::u16string path = FromUtf8((dir / "red.bri").string());

@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         EngineViewGlobals().Reset();
+        VzWindow::ResetLinetypeRangeDefaults();  // the range a test set becomes every later view's default
         HostedViewTest::TearDown();
     }
 };
