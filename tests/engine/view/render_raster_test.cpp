@@ -186,6 +186,52 @@ TEST_F(RasterFixture, ImagePixelsLandInPlace) {
     }
 }
 
+TEST_F(RasterFixture, FarZoomedInOnePicturePixelFillsTheView) {
+    Quadrants(model_, {40, 40});  // its outline far outside the view
+    for (double upp : {1e-3, 1e-6, 1e-9}) {
+        SCOPED_TRACE(upp);
+        view_.ZoomCenterScale(60, 100, upp);
+        Render();
+        for (int y : {0, 100, kSize - 1})
+            for (int x : {0, 100, kSize - 1})
+                ASSERT_EQ(picture_.PixelColor(x, y), kRed) << x << ", " << y;
+    }
+}
+
+// A view that draws single entities as the selection's drag preview does.
+class PreviewView : public VzWindow {
+public:
+    using VzWindow::DrawEntity;
+};
+
+TEST_F(RasterFixture, DragPreviewShowsOnlyOutlines) {
+    VzDbImageRef* image = Quadrants(model_, {40, 40});
+    ASSERT_TRUE(image->SetBorder(false));  // a preview shows the outline anyway
+    auto* camera = static_cast<VzDbCamera*>(model_->AddEntity(VzDbCamera::Create(model_)));
+    ASSERT_TRUE(camera->SetRect(130, 20, 190, 60));
+    camera->UpdateIfChanged();
+    CQyDib live;
+    const std::vector<uint8_t> bytes = Pixels(4, 4, [](int, int) { return kGreen; });
+    ASSERT_TRUE(live.Create(4, 4, 24, bytes.data(), true));
+    static const CQyDib* s_live = nullptr;
+    s_live = &live;
+    EngineCameraPicture().picture = [](bool) { return s_live; };
+
+    PreviewView preview;
+    ASSERT_TRUE(preview.SetClientSize(kSize, kSize, false));
+    ASSERT_TRUE(preview.SetBlock(model_, false));
+    preview.ZoomCenterScale(100, 100, 1.0);
+    picture_ = VzBitmap(kSize, kSize);
+    VzDC dc(picture_);
+    dc.FillSolidRect(VzRect{0, 0, kSize, kSize}, kBack);
+    preview.DrawEntity(dc, *image, true, nullptr);
+    preview.DrawEntity(dc, *camera, true, nullptr);
+    EXPECT_EQ(At(60, 100), kBack);
+    EXPECT_EQ(At(160, 40), kBack);
+    EXPECT_NE(At(40, 70), kBack);
+    EXPECT_NE(At(130, 40), kBack);
+}
+
 TEST_F(RasterFixture, SelectedImageKeepsItsPixelsUnderPlaceholderLinesAndItsFrame) {
     VzDbImageRef* ref = Quadrants(model_, {40, 40});
     ref->SetSelectedFlag(true);
