@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,7 @@ struct Scene {
     VzWindow view;
     QImage photo24;  // the same pixels for the raw figures, top row first
     QImage photo32;
+    VzDbImageRef* placed = nullptr;
 
     Scene() {
         drawing.ResetToDefaults();
@@ -50,7 +52,7 @@ struct Scene {
         }
         VzDbImage* record =
             drawing.Images().AddFromPixels(u"Photo", kPhotoWidth, kPhotoHeight, 24, pixels.data(), true);
-        VzDbImageRef* placed = record ? AddImageRefToBlock(drawing.ModelSpace(), record, {0, 0}, kPhotoWidth,
+        placed = record ? AddImageRefToBlock(drawing.ModelSpace(), record, {0, 0}, kPhotoWidth,
                                                            kPhotoHeight, true)
                                       : nullptr;
         if (!placed)
@@ -88,6 +90,25 @@ void EngineRedraw(benchmark::State& state) {
     state.counters["drawn"] = double(s.view.LastRenderCounts().drawn);
 }
 
+// The same photo turned by 30 degrees about its centre (sampled along each row instead of by table).
+void EngineRedrawTurned(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.placed)
+        return;
+    s.placed->SetAngle(M_PI / 6);
+    s.placed->Update();
+    s.view.ZoomCenterScale(kPhotoWidth / 2.0, kPhotoHeight / 2.0, UnitsPerPixel(state.range(0)));
+    VzBitmap picture(kWidth, kHeight);
+    VzDC dc(picture);
+    for (auto _ : state) {
+        picture.Fill(VzBitmap::FromColor(0x202020));
+        s.view.RenderView(dc, VzWindow::kRenderMain);
+        benchmark::DoNotOptimize(picture.Bits());
+    }
+    s.placed->SetAngle(0);
+    s.placed->Update();
+}
+
 // The photo's part in view (source pixels, top row first) and where it goes on the screen.
 void VisiblePart(int64_t zoom, QRectF& source, QRectF& target) {
     const double upp = UnitsPerPixel(zoom);
@@ -117,6 +138,7 @@ void RawQPainter24(benchmark::State& state) { RawQPainter(state, TheScene().phot
 void RawQPainter32(benchmark::State& state) { RawQPainter(state, TheScene().photo32); }
 
 BENCHMARK(EngineRedraw)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineRedrawTurned)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawQPainter24)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawQPainter32)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -167,25 +168,38 @@ void DrawAxisParallel(VzDC::Impl& d, const PictureRows& p, const Inverse& m, con
     }
 }
 
-// Any other placement: the picture position stepped along each run of target pixels.
+// Any other placement: the picture position stepped along each run of target pixels. The target is
+// walked in small blocks, so that the picture rows a turned and reduced picture reads for one block stay
+// in the cache instead of every target row reaching across the whole picture.
 template <int Depth, Ink K>
 void DrawTurned(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, uint32_t key,
                 uint32_t alpha) {
+    constexpr int kBlockRows = 16, kBlockColumns = 64;
     const double w = double(p.dib.Width()), h = double(p.dib.Rows());
-    for (int ty = a.top; ty < a.bottom; ++ty) {
-        uint32_t* out = d.target.Row(ty);
-        const double dy = ty + 0.5 - m.oy;
-        d.s.clip.ForEachRun(ty, a.left, a.right, [&](int x0, int x1) {
-            double dx = x0 + 0.5 - m.ox;
-            double c = m.ca * dx + m.cb * dy, r = m.ra * dx + m.rb * dy;
-            for (int tx = x0; tx < x1; ++tx, c += m.ca, r += m.ra) {
-                if (c >= 0.0 && c < w && r >= 0.0 && r < h) {
-                    const uint32_t ci = std::min(static_cast<uint32_t>(c), uint32_t(w) - 1);
-                    const uint32_t ri = std::min(static_cast<uint32_t>(r), uint32_t(h) - 1);
-                    Put<K>(Fetch<Depth>(p, p.Row(ri), ci), out[tx], key, alpha);
-                }
+    const uint32_t lastColumn = uint32_t(p.dib.Width()) - 1, lastRow = p.dib.Rows() - 1;
+    // Row r from the top is top + r * step.
+    const uint8_t* top = p.Row(0);
+    const ptrdiff_t step = p.dib.IsTopDown() ? ptrdiff_t(p.dib.Stride()) : -ptrdiff_t(p.dib.Stride());
+    for (int by = a.top; by < a.bottom; by += kBlockRows) {
+        const int byEnd = std::min(by + kBlockRows, a.bottom);
+        for (int bx = a.left; bx < a.right; bx += kBlockColumns) {
+            const int bxEnd = std::min(bx + kBlockColumns, a.right);
+            for (int ty = by; ty < byEnd; ++ty) {
+                uint32_t* out = d.target.Row(ty);
+                const double dy = ty + 0.5 - m.oy;
+                d.s.clip.ForEachRun(ty, bx, bxEnd, [&](int x0, int x1) {
+                    const double dx = x0 + 0.5 - m.ox;
+                    double c = m.ca * dx + m.cb * dy, r = m.ra * dx + m.rb * dy;
+                    for (int tx = x0; tx < x1; ++tx, c += m.ca, r += m.ra) {
+                        if (c >= 0.0 && c < w && r >= 0.0 && r < h) {
+                            const uint32_t ci = std::min(static_cast<uint32_t>(c), lastColumn);
+                            const uint32_t ri = std::min(static_cast<uint32_t>(r), lastRow);
+                            Put<K>(Fetch<Depth>(p, top + ptrdiff_t(ri) * step, ci), out[tx], key, alpha);
+                        }
+                    }
+                });
             }
-        });
+        }
     }
 }
 
