@@ -256,10 +256,10 @@ TEST_F(RasterFixture, UnscaledImageKeepsItsScreenSizeAtAnyZoom) {
     ASSERT_TRUE(ref->SetUnscaled(true));
     ASSERT_TRUE(ref->SetUnscaledScale(10));   // 20 x 20 pixels
     ASSERT_TRUE(ref->SetUnscaledAlign(1));    // the centre point is its lower-left corner
-    ASSERT_TRUE(ref->SetBorder(false));
     for (double upp : {1.0, 2.0}) {
         SCOPED_TRACE(upp);
         view_.ZoomCenterScale(100, 100, upp);
+        ASSERT_TRUE(ref->SetBorder(false));
         Render();
         const double q = 5 * upp;  // a quadrant's centre from the corner
         EXPECT_EQ(At(80 + q, 80 + 3 * q), kRed);
@@ -268,6 +268,12 @@ TEST_F(RasterFixture, UnscaledImageKeepsItsScreenSizeAtAnyZoom) {
         EXPECT_EQ(At(80 + 3 * q, 80 + q), kYellow);
         EXPECT_EQ(At(80 + 5 * q, 80 + q), kBack);
         EXPECT_EQ(At(80 - q, 80 + q), kBack);
+        // Its frame is the rectangle of the same screen size.
+        ASSERT_TRUE(ref->SetBorder(true));
+        Render();
+        EXPECT_EQ(At(80 + 4 * q, 80 + q), kFrame);
+        EXPECT_EQ(At(80 + q, 80 + 4 * q), kFrame);
+        EXPECT_EQ(At(80 + q, 80 + 3 * q), kRed);
     }
 }
 
@@ -509,6 +515,16 @@ TEST_F(EcwFixture, OpenImageDrawsTheCellsInViewWithItsFrame) {
     EXPECT_EQ(At(125, 75), kYellow);
     EXPECT_EQ(At(50, 100), kFrame);
     EXPECT_EQ(At(40, 100), kBack);
+}
+
+TEST_F(EcwFixture, ImageOnePixelHighOnScreenReadsNoPixelsAndShowsPlaceholderLines) {
+    g_ecwInfo.height = 1;  // 100 x 1 units from (50, 149)
+    Ecw(model_);
+    g_ecwInfo.height = 100;
+    Render();
+    EXPECT_EQ(g_ecwReads, 0);
+    EXPECT_EQ(At(100, 149), kFrame);
+    EXPECT_EQ(At(100, 140), kBack);
 }
 
 TEST_F(EcwFixture, TurnedByABlockReferenceItIsNotDrawnAtAll) {
