@@ -134,6 +134,26 @@ void RawQPainter(benchmark::State& state, const QImage& photo) {
     }
 }
 
+// The photo turned by 30 degrees about the view's centre through the painter's transform.
+void RawQPainterTurned(benchmark::State& state, const QImage& photo) {
+    const double upp = UnitsPerPixel(state.range(0));
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        picture.fill(QColor(0x20, 0x20, 0x20));
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.translate(kWidth / 2.0, kHeight / 2.0);
+        p.rotate(-30.0);
+        p.scale(1.0 / upp, 1.0 / upp);
+        p.drawImage(QPointF(-kPhotoWidth / 2.0, -kPhotoHeight / 2.0), photo);
+        p.end();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void RawQPainter24Turned(benchmark::State& state) { RawQPainterTurned(state, TheScene().photo24); }
+void RawQPainter32Turned(benchmark::State& state) { RawQPainterTurned(state, TheScene().photo32); }
+
 void RawQPainter24(benchmark::State& state) { RawQPainter(state, TheScene().photo24); }
 void RawQPainter32(benchmark::State& state) { RawQPainter(state, TheScene().photo32); }
 
@@ -141,5 +161,7 @@ BENCHMARK(EngineRedraw)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineRedrawTurned)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawQPainter24)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawQPainter32)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawQPainter24Turned)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawQPainter32Turned)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace view_photo_bench

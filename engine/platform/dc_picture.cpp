@@ -168,15 +168,31 @@ void DrawAxisParallel(VzDC::Impl& d, const PictureRows& p, const Inverse& m, con
     }
 }
 
+constexpr double kOne = 4294967296.0;  // 1 in 32.32 fixed point
+
+// Narrows [lo, hi) to the steps t with 0 <= v0 + t * dv < limit.
+inline void InsideSteps(double v0, double dv, double limit, double& lo, double& hi) {
+    if (dv == 0.0) {
+        if (!(v0 >= 0.0 && v0 < limit))
+            hi = lo;
+        return;
+    }
+    double t0 = -v0 / dv, t1 = (limit - v0) / dv;
+    if (dv < 0.0)
+        std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+}
+
 // Any other placement: the picture position stepped along each run of target pixels. The target is
 // walked in small blocks, so that the picture rows a turned and reduced picture reads for one block stay
 // in the cache instead of every target row reaching across the whole picture.
 template <int Depth, Ink K>
 void DrawTurned(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Area& a, uint32_t key,
                 uint32_t alpha) {
-    constexpr int kBlockRows = 16, kBlockColumns = 64;
+    constexpr int kBlockRows = 16, kBlockColumns = 128;
     const double w = double(p.dib.Width()), h = double(p.dib.Rows());
-    const uint32_t lastColumn = uint32_t(p.dib.Width()) - 1, lastRow = p.dib.Rows() - 1;
+    const int64_t lastColumn = int64_t(p.dib.Width()) - 1, lastRow = int64_t(p.dib.Rows()) - 1;
     // Row r from the top is top + r * step.
     const uint8_t* top = p.Row(0);
     const ptrdiff_t step = p.dib.IsTopDown() ? ptrdiff_t(p.dib.Stride()) : -ptrdiff_t(p.dib.Stride());
@@ -189,13 +205,32 @@ void DrawTurned(VzDC::Impl& d, const PictureRows& p, const Inverse& m, const Are
                 const double dy = ty + 0.5 - m.oy;
                 d.s.clip.ForEachRun(ty, bx, bxEnd, [&](int x0, int x1) {
                     const double dx = x0 + 0.5 - m.ox;
-                    double c = m.ca * dx + m.cb * dy, r = m.ra * dx + m.rb * dy;
-                    for (int tx = x0; tx < x1; ++tx, c += m.ca, r += m.ra) {
-                        if (c >= 0.0 && c < w && r >= 0.0 && r < h) {
-                            const uint32_t ci = std::min(static_cast<uint32_t>(c), lastColumn);
-                            const uint32_t ri = std::min(static_cast<uint32_t>(r), lastRow);
-                            Put<K>(Fetch<Depth>(p, top + ptrdiff_t(ri) * step, ci), out[tx], key, alpha);
+                    const double c0 = m.ca * dx + m.cb * dy, r0 = m.ra * dx + m.rb * dy;
+                    // The pixels of the run whose picture position lies on the picture: no test per pixel.
+                    double lo = 0.0, hi = double(x1 - x0);
+                    InsideSteps(c0, m.ca, w, lo, hi);
+                    InsideSteps(r0, m.ra, h, lo, hi);
+                    if (!(lo < hi))
+                        return;
+                    const int first = x0 + int(std::ceil(lo)), end = x0 + int(std::ceil(hi));
+                    // Positions in 32.32 fixed point, stepped by addition.
+                    const double t = double(first - x0);
+                    int64_t c = int64_t(std::floor((c0 + t * m.ca) * kOne)), r = int64_t(std::floor((r0 + t * m.ra) * kOne));
+                    const int64_t dc = int64_t(std::llround(m.ca * kOne)), dr = int64_t(std::llround(m.ra * kOne));
+                    // A reduced turned picture reads a new cache line for nearly every pixel: the lines
+                    // a few pixels ahead are asked for early, so that their reads overlap.
+                    constexpr int kAhead = 40;
+                    const int64_t aheadC = kAhead * dc, aheadR = kAhead * dr;
+                    const bool prefetch = std::abs(m.ca) + std::abs(m.ra) > 2.0;
+                    for (int tx = first; tx < end; ++tx, c += dc, r += dr) {
+                        if (prefetch) {
+                            const int64_t pc = std::clamp<int64_t>((c + aheadC) >> 32, 0, lastColumn);
+                            const int64_t pr = std::clamp<int64_t>((r + aheadR) >> 32, 0, lastRow);
+                            __builtin_prefetch(top + ptrdiff_t(pr) * step + pc * Depth / 8);
                         }
+                        const uint32_t ci = uint32_t(std::clamp<int64_t>(c >> 32, 0, lastColumn));
+                        const uint32_t ri = uint32_t(std::clamp<int64_t>(r >> 32, 0, lastRow));
+                        Put<K>(Fetch<Depth>(p, top + ptrdiff_t(ri) * step, ci), out[tx], key, alpha);
                     }
                 });
             }
