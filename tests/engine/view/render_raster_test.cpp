@@ -251,6 +251,23 @@ TEST_F(RasterFixture, SelectedImageKeepsItsPixelsUnderPlaceholderLinesAndItsFram
     EXPECT_EQ(At(40, 70), kFrame);
 }
 
+TEST_F(RasterFixture, ImageInASelectedBlockReferenceTakesTheSelectedLook) {
+    bool found = false;
+    VzDbBlock* block = drawing_.Blocks().FindOrAdd(u"Photo", &found);
+    Quadrants(block, {0, 0});
+    VzDbBlockRef* ref = model_->AddBlockRef(block, {40, 40}, 1, 1, 0);
+    ASSERT_NE(ref, nullptr);
+    Render();
+    EXPECT_EQ(At(60, 70), kBlue);
+    ref->SetSelectedFlag(true);
+    Render();
+    EXPECT_EQ(At(70, 70), kBlue);
+    int marked = 0;
+    for (double y = 45; y < 116; y += 1)
+        marked += At(60, y) != kRed && At(60, y) != kBlue;
+    EXPECT_GT(marked, 30);
+}
+
 TEST_F(RasterFixture, UnscaledImageKeepsItsScreenSizeAtAnyZoom) {
     VzDbImageRef* ref = Quadrants(model_, {40, 40});  // centre (80, 80)
     ASSERT_TRUE(ref->SetUnscaled(true));
