@@ -82,6 +82,22 @@ struct VzTextMetrics {
     int maxCharWidth = 0;
 };
 
+// Where and how an engine bitmap is laid onto a surface (VzDC::DrawDibPlaced). Positions are device
+// coordinates in which pixel k spans k .. k + 1 (its centre at k + 0.5), the viewport origin not yet added:
+// the picture's top-left corner lands at (x, y), its top edge runs along (acrossX, acrossY) and its left
+// edge, top to bottom, along (downX, downY). Turned, mirrored and sheared placements are all allowed.
+struct VzDibPlacement {
+    double x = 0.0;
+    double y = 0.0;
+    double acrossX = 0.0;
+    double acrossY = 0.0;
+    double downX = 0.0;
+    double downY = 0.0;
+    uint32_t mode = 0;               // 0 opaque, 1 leaving out `transparent`, 2 blended with `alpha`
+    COLORREF transparent = 0xFFFFFF;  // 0x00BBGGRR
+    uint8_t alpha = 255;
+};
+
 class VzDC {
 public:
     // A surface on `target`, which must outlive it. Initial state: black one-pixel solid pen, white solid
@@ -184,6 +200,12 @@ public:
     // rows are read as they are needed, never copied whole.
     bool StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const CQyDib& dib,
                        uint32_t rop);
+    // Draws an engine bitmap onto the parallelogram of `where` (see VzDibPlacement) with nearest sampling:
+    // each target pixel whose centre falls on the picture takes the picture pixel under that centre. Only
+    // the target pixels inside the bitmap and the clip region are visited, so the cost follows the pixels
+    // drawn, not the picture's size, and nothing of the picture is copied or converted. False for a
+    // picture without readable pixels or a degenerate or non-finite placement.
+    bool DrawDibPlaced(const CQyDib& dib, const VzDibPlacement& where);
 
     struct Impl;
 

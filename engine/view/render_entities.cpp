@@ -265,6 +265,19 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     case kEntTypeXref:
         DrawXref(dc, e, preview, chain);
         break;
+    // Picture-bearing entities draw their pixels through the picture primitives (render_raster.cpp).
+    case kEntTypeImageRef:
+        DrawImageRef(dc, e, preview, chain);
+        break;
+    case kEntTypeEcw:
+        DrawEcw(dc, e, chain);
+        break;
+    case kEntTypeBri:
+        DrawBri(dc, e);
+        break;
+    case kEntTypeCamera:
+        DrawCamera(dc, e, preview, chain);
+        break;
     case kEntTypeRect:
         DrawRectGridNodes(dc, e, preview, chain);
         [[fallthrough]];

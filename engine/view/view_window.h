@@ -36,11 +36,13 @@ class VzDbShape;
 class VzDbEntity;
 struct TransformLink;
 struct VzBufferPaintStyle;
+struct VzPictureLook;
 struct VzVpLayer;
 class VzDbXline;
 class VzDbText;
 class VzDbTextWin;
 class VzDbMText;
+class VzDbEcw;
 class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
@@ -576,10 +578,17 @@ public:
     // while the view is drag-panned with pictures as frames (then the picture's pixels are left out).
     void PaintImage(VzDC& dc, const CQyDib* picture, const VzDPoint& corner, double w, double h,
                     const CGePolyline* clip);
+    // The same with the look given for this drawing instead of the picture's own attributes. A clip
+    // polygon of four points is the picture's own outline (lower left, upper left, upper right, lower
+    // right): the pixels are laid onto it, turned, mirrored or sheared as it is.
+    void PaintPicture(VzDC& dc, const CQyDib* picture, const VzPictureLook& look, const VzDPoint& corner,
+                      double w, double h, const CGePolyline* clip);
     void PaintImageBox(VzDC& dc, const CQyDib& picture, double x1, double y1, double x2, double y2);
     // A picture at its own size times `scale` from the lower-left corner; a square point marker for a
     // picture without pixels.
     void DrawImageAtPoint(VzDC& dc, const CQyDib& picture, const VzDPoint& corner, double scale);
+    void DrawPictureAtPoint(VzDC& dc, const CQyDib& picture, const VzPictureLook& look, const VzDPoint& corner,
+                            double scale);
     // Lines every 20 pixels across the rectangle of size w x h centred at c turned by `angle`; its own
     // edges are not drawn.
     void DrawRectGrid(VzDC& dc, const VzDPoint& c, double w, double h, double angle) const;
@@ -812,6 +821,28 @@ protected:
     // asked (or since the pass began).
     uint32_t yieldCheckEntities_ = 50000;
     int64_t yieldCheckMilliseconds_ = 100;
+    // ---- raster and camera entities (render_raster.cpp) ----
+    // An image reference: its picture in its outline (turned and mapped through `chain`), at a fixed
+    // screen size for an unscaled placement, or the host's drawing (event 141) for a placeholder; then its
+    // frame when shown or in a preview.
+    void DrawImageRef(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain);
+    // A big raster image: the tiles of its pyramid in view, or its frame and placeholder lines while the
+    // view pans with pictures as frames; frame and diagonals while its file is not loaded.
+    void DrawBri(VzDC& dc, VzDbEntity& e);
+    // One tile of a big raster over its rectangle in the raster's look; with `marks` the rectangle widened
+    // by `halfPixel` on every side (and its diagonals for a tile without pixels).
+    void DrawBriTile(VzDC& dc, const CQyDib* tile, const VzPictureLook& look, const CGeLine& rect, bool marks,
+                     double halfPixel);
+    // An ECW image: the part in view read through its open view (never turned), else frame and diagonals.
+    void DrawEcw(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
+    // The part of an open ECW image in view, read at the screen's resolution and laid onto the pixel
+    // rectangle of (x0, y0, w, h); false when no pixels were drawn (a pixel wide or high, a failed read).
+    bool DrawEcwPixels(VzDC& dc, VzDbEcw& ecw, double x0, double y0, double w, double h);
+    // A camera view: the camera's picture (the placeholder while no camera is connected) and its outline;
+    // nothing without the camera binding.
+    void DrawCamera(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain);
+    // The entity's own outline (its draw operation through `chain`) in the entity's pen, lines only.
+    void DrawPlainOutline(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
     // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet) ----
     void DrawWatermark(VzDC& dc);
     size_t DrawClipRects(VzDC& dc);
