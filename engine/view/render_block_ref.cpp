@@ -2,14 +2,50 @@
 // reference's placement, so that each keeps its own colour, fill and line width and ByBlock ones take the
 // reference's.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "database/block.h"
 #include "database/entity.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/linear/xline.h"
 #include "foundation/transform_chain.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+
+namespace {
+
+// Cells of an array closer together than a pixel draw nearly the same pixels: only every stride-th one
+// is drawn (and the last), so that the cells drawn lie at most a pixel apart. A million cells on one spot
+// then cost one cell.
+int32_t CellStride(double spacing, double unitsPerPixel) {
+    const double pixels = std::fabs(spacing) / unitsPerPixel;
+    if (!(pixels < 1.0))  // a pixel or more apart, or not a number: every cell
+        return 1;
+    if (!(pixels > 0.0))
+        return INT32_MAX;
+    return int32_t(std::min(1.0 / pixels, double(INT32_MAX)));
+}
+
+// The next cell index after k by the stride, the last one included; false after the last.
+bool NextCell(int32_t& k, int32_t stride, int32_t count) {
+    if (k >= count - 1)
+        return false;
+    k = stride >= count - 1 - k ? count - 1 : k + stride;
+    return true;
+}
+
+// Whether every entity of the block has a box that bounds what it draws, so that a cell's box (the first
+// cell's moved to it) can tell whether the cell shows at all.
+bool CellsHaveBoxes(const VzDbBlock& block) {
+    for (const VzDbEntity* e = block.FirstEntity(); e; e = block.NextEntity(e))
+        if (!e->IsErased() && (e->type == kEntTypeXline || e->extents.IsAllZero()))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void VzWindow::DrawBlockRef(VzDC& dc, VzDbEntity& entity, bool preview, const TransformLink* chain) {
     auto& reference = static_cast<VzDbBlockRef&>(entity);
@@ -18,15 +54,38 @@ void VzWindow::DrawBlockRef(VzDC& dc, VzDbEntity& entity, bool preview, const Tr
         return;
     // A nested reference shows its first cell only.
     const int32_t rows = chain ? 1 : reference.Rows(), columns = chain ? 1 : reference.Columns();
-    for (int32_t i = 0; i < rows; ++i) {
-        for (int32_t j = 0; j < columns; ++j) {
-            const TransformLink link = reference.CellLink(i, j, const_cast<TransformLink*>(chain));
-            for (VzDbEntity* e = block->FirstEntity(); e; e = block->NextEntity(e)) {
-                if (!EntityShown(*e))
-                    continue;
-                // A definition shows the reference's value of its tag, or nothing.
-                DrawEntity(dc, *e, preview, &link, e->type == kEntTypeAttdef ? &reference : nullptr);
+    if (rows < 1 || columns < 1)
+        return;
+    const double p = UnitsPerPixel();
+    const int32_t rowStride = rows > 1 ? CellStride(reference.RowSpacing(), p) : 1;
+    const int32_t columnStride = columns > 1 ? CellStride(reference.ColumnSpacing(), p) : 1;
+    // An array's cells out of view are left out by their boxes (the first cell's, moved to each).
+    const CGeLine first = reference.SingleBox();
+    const bool cull = rows * int64_t{columns} > 1 && !first.IsAllZero() && CellsHaveBoxes(*block);
+    const CGePoint origin = reference.CellOffset(0, 0);
+    const VzDRect v = Visible().Ordered();
+    for (int32_t i = 0;;) {
+        for (int32_t j = 0;;) {
+            bool shown = true;
+            if (cull) {
+                const CGePoint o = reference.CellOffset(i, j);
+                const double dx = o.x - origin.x, dy = o.y - origin.y;
+                shown = std::min(first.x1, first.x2) + dx <= v.x1 + p && std::max(first.x1, first.x2) + dx >= v.x0 - p &&
+                        std::min(first.y1, first.y2) + dy <= v.y1 + p && std::max(first.y1, first.y2) + dy >= v.y0 - p;
             }
+            if (shown) {
+                const TransformLink link = reference.CellLink(i, j, const_cast<TransformLink*>(chain));
+                for (VzDbEntity* e = block->FirstEntity(); e; e = block->NextEntity(e)) {
+                    if (!EntityShown(*e))
+                        continue;
+                    // A definition shows the reference's value of its tag, or nothing.
+                    DrawEntity(dc, *e, preview, &link, e->type == kEntTypeAttdef ? &reference : nullptr);
+                }
+            }
+            if (!NextCell(j, columnStride, columns))
+                break;
         }
+        if (!NextCell(i, rowStride, rows))
+            break;
     }
 }

@@ -57,6 +57,14 @@ bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
     return !(w * h > 0.0) || cw * ch <= 0.25 * w * h;
 }
 
+// How large an entity shows: its stored size, except for an array of references, whose stored size is
+// that of one cell while its cells together span the whole box.
+double ShownSize(const VzDbEntity& e) {
+    if (e.type != kEntTypeBlockRef)
+        return e.extentsSize;
+    return std::max(e.extentsSize, std::hypot(e.extents.x2 - e.extents.x1, e.extents.y2 - e.extents.y1));
+}
+
 }  // namespace
 
 void VzWindow::AddXlineSegment(VzDrawBuffer& buffer, const VzDbXline& xline, const TransformLink* chain) const {
@@ -182,7 +190,7 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
         } else {
             if (!BoxesMeet(e->extents, test))
                 continue;
-            if (e->extentsSize / p > kTinyPixels) {
+            if (ShownSize(*e) / p > kTinyPixels) {
                 DrawEntity(dc, *e, false, nullptr);
             } else {
                 const VzPixelPoint px = DrawingToPixel((e->extents.x1 + e->extents.x2) / 2,
