@@ -71,7 +71,8 @@ void ReportFileFailure(const std::u16string& detail, uint32_t code) {
 
 }  // namespace
 
-int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent) {
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent,
+                        const std::vector<uint8_t>& preview) {
     if (!BeginFileOperation(drawing))
         return 0;
     if (name.empty()) {
@@ -96,7 +97,8 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
         }
     }
     std::u16string error;
-    if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0, &error))
+    if (SaveDrawingWithBackup(*drawing, target, makeBackup, preview.empty() ? nullptr : preview.data(),
+                              preview.size(), &error))
         return 1;
     // The engine's own writer leaves no message; an export plug-in may have left one.
     ReportFileFailure(error, kVzErrSave);
