@@ -27,6 +27,7 @@
 #include "database/linetype.h"
 #include "database/qy_dib.h"
 #include "database/selection_settings.h"
+#include "database/text_style.h"
 #include "database/xref_entity.h"
 #include "entities/annotation/arrow.h"
 #include "entities/annotation/dim_ali.h"
@@ -37,6 +38,7 @@
 #include "entities/annotation/leader.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/custom/custom.h"
+#include "entities/fonts/font_registry.h"
 #include "entities/hatch/hatch.h"
 #include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
@@ -164,9 +166,17 @@ struct Probe {
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The engine's built-in vector fonts, as its start-up loads them: texts show their glyphs.
+        static const int fonts =
+            LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts"));
+        ASSERT_GE(fonts, 1) << "the built-in fonts in data/fonts";
         EngineSelSettings().Reset();
         drawing_.ResetToDefaults();
+        drawing_.TextStyles().ReloadFonts();
         model_ = drawing_.ModelSpace();
+        // The linetype range of a new view, whatever an earlier test left as the default.
+        ASSERT_TRUE(view_.SetLinetypeRangeText(u"10 - 3000"));
+        VzWindow::ResetLinetypeRangeDefaults();
         ASSERT_TRUE(view_.SetClientSize(kWidth, kHeight, false));
         ASSERT_TRUE(view_.SetBlock(model_, false));
         Show(100, 75, 1.0);
@@ -383,7 +393,7 @@ TEST_F(SceneFixture, Texts) {
     win->SetPosition({10, 100});
     win->SetHeight(14);
     win->Update();
-    Colored(model_->AddMText(u"Multi-line\\Ptext here", {10, 80}, 120, 1, 0, 10, 1), kGreen);
+    Colored(model_->AddMText(u"Multi-line\\Ptext here", {10, 80}, 120, 0, 0, 10, 1), kGreen);
     Colored(model_->AddArcText(u"ARC TEXT", {150, 40}, 35, 2.6, true, 10, 0, 0), 0x000000);
     Colored(model_->AddAttdef(0, u"TAG", u"Prompt", u"Value", {10, 20}, 0, 12, 1, 0, 0), kMagenta);
     Render();

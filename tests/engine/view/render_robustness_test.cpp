@@ -92,6 +92,9 @@ protected:
         EngineSelSettings().Reset();
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
+        // The linetype range of a new view, whatever an earlier test left as the default.
+        ASSERT_TRUE(view_.SetLinetypeRangeText(u"10 - 3000"));
+        VzWindow::ResetLinetypeRangeDefaults();
         ASSERT_TRUE(view_.SetBlock(model_, false));
         view_.Settings().foregroundColor = 0xFFFFFF;
         view_.Settings().translucent = true;
@@ -197,6 +200,30 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
              m.AddLine({-s, 0.5}, {s, 0.5 + 1e-9});
              m.AddLine({s, s}, {s + 1, s});
              m.AddLine({-1e300, 1}, {1e300, 1});
+         }},
+        {"dashed curves",
+         [](VzDrawing& d, VzDbBlock& m, double s) {
+             VzDbLinetype* dashed = d.Linetypes().Add(u"Dashes", u"A,10,-5,0,-5");
+             if (!dashed)
+                 dashed = static_cast<VzDbLinetype*>(d.Linetypes().FindByName(u"Dashes"));
+             const auto dash = [&](VzDbEntity* e) {
+                 if (e) {
+                     e->SetLinetype(dashed);
+                     e->MarkChanged();
+                 }
+             };
+             dash(m.AddLine({-s, 0.25}, {s, 0.25}));
+             dash(m.AddLine({-s, -s}, {s, s}));
+             dash(m.AddCircle({0, s}, s));
+             dash(m.AddArc({0, -s}, s, 0.5, 2.0));
+             dash(m.AddEllipse({0, 0}, s, s / 3, 0.2, 0, 0));
+             dash(AddPolyline(m, {{-s, -s}, {s, -s}, {s, s}, {-s, s}}, true, 0));
+             dash(m.AddSpiral({0, 0}, s, 50, false, 0, 0));
+             if (VzDbEntity* e = m.AddLine({-s, 0.75}, {s, 0.75})) {
+                 e->SetLinetype(dashed);
+                 e->ltScale = 1e-30f;
+                 e->MarkChanged();
+             }
          }},
         {"polylines",
          [](VzDrawing&, VzDbBlock& m, double s) {
@@ -480,6 +507,19 @@ TEST_F(RobustnessFixture, HugeEntitiesShowWhereTheyCrossTheView) {
     RenderAndCheck(0, 0, 1.0, "a huge circle");
     EXPECT_TRUE(AnythingDrawn());
     EXPECT_EQ(picture_.PixelColor(kMargin + kClientWidth / 2, kMargin + kClientHeight / 2), 0x00FF00u);
+    // A dashed line of two billion units keeps its dashes where it crosses the view: dash 12, gap 8.
+    model_->DestroyAllEntities();
+    VzDbLinetype* dashed = drawing_.Linetypes().Add(u"Long dashes", u"A,12,-8");
+    ASSERT_NE(dashed, nullptr);
+    VzDbLine* line = model_->AddLine({-1e9, 0}, {1e9, 0});
+    line->color = 0x0000FF;
+    line->SetLinetype(dashed);
+    RenderAndCheck(0, 0, 1.0, "a dashed line across the view");
+    size_t dash = 0, gap = 0;
+    const int row = kMargin + kClientHeight / 2;
+    for (int x = kMargin; x < kMargin + kClientWidth; ++x)
+        (picture_.PixelColor(x, row) == 0x0000FFu ? dash : gap) += 1;
+    EXPECT_NEAR(double(dash) / (dash + gap), 0.6, 0.05);
 }
 
 // An array of a million cells: the cells out of view are left out, cells closer than a pixel are drawn

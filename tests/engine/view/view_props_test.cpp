@@ -45,6 +45,8 @@ protected:
     }
     void TearDown() override {
         EngineViewGlobals().Reset();
+        // Writing a view's linetype range also sets the range of views made later.
+        VzWindow::ResetLinetypeRangeDefaults();
         HostedViewTest::TearDown();
     }
 };
