@@ -64,16 +64,25 @@ void VzWindow::DrawBlockRef(VzDC& dc, VzDbEntity& entity, bool preview, const Tr
     const bool cull = rows * int64_t{columns} > 1 && !first.IsAllZero() && CellsHaveBoxes(*block);
     const CGePoint origin = reference.CellOffset(0, 0);
     const VzDRect v = Visible().Ordered();
+    // Cells at most a few pixels across are one pixel each in the reference's colour, as such entities
+    // are in the entity pass.
+    const bool tinyCells =
+        cull && !preview && std::hypot(first.x2 - first.x1, first.y2 - first.y1) / p <= kTinyEntityPixels;
+    const COLORREF tinyColor = tinyCells ? EntityPenColor(reference) : 0;
     for (int32_t i = 0;;) {
         for (int32_t j = 0;;) {
             bool shown = true;
+            double dx = 0.0, dy = 0.0;
             if (cull) {
                 const CGePoint o = reference.CellOffset(i, j);
-                const double dx = o.x - origin.x, dy = o.y - origin.y;
+                dx = o.x - origin.x, dy = o.y - origin.y;
                 shown = std::min(first.x1, first.x2) + dx <= v.x1 + p && std::max(first.x1, first.x2) + dx >= v.x0 - p &&
                         std::min(first.y1, first.y2) + dy <= v.y1 + p && std::max(first.y1, first.y2) + dy >= v.y0 - p;
             }
-            if (shown) {
+            if (shown && tinyCells) {
+                DrawTinyEntityPixel(dc, (first.x1 + first.x2) / 2 + dx, (first.y1 + first.y2) / 2 + dy, tinyColor,
+                                    selectionPass_);
+            } else if (shown) {
                 const TransformLink link = reference.CellLink(i, j, const_cast<TransformLink*>(chain));
                 for (VzDbEntity* e = block->FirstEntity(); e; e = block->NextEntity(e)) {
                     if (!EntityShown(*e))

@@ -38,9 +38,6 @@ VzDrawBuffer& RenderBuffer() {
     return buffer;
 }
 
-// Entities at most this many pixels across are drawn as one pixel.
-constexpr double kTinyPixels = 3.0;
-
 bool BoxesMeet(const CGeLine& a, const CGeLine& b) {
     return std::min(a.x1, a.x2) <= b.x2 && std::max(a.x1, a.x2) >= b.x1 && std::min(a.y1, a.y2) <= b.y2 &&
            std::max(a.y1, a.y2) >= b.y1;
@@ -190,18 +187,11 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
         } else {
             if (!BoxesMeet(e->extents, test))
                 continue;
-            if (ShownSize(*e) / p > kTinyPixels) {
+            if (ShownSize(*e) / p > kTinyEntityPixels) {
                 DrawEntity(dc, *e, false, nullptr);
             } else {
-                const VzPixelPoint px = DrawingToPixel((e->extents.x1 + e->extents.x2) / 2,
-                                                       (e->extents.y1 + e->extents.y2) / 2);
-                if (selectedPass) {
-                    const VzPoint dot[2] = {{px.x, px.y}, {px.x + 1, px.y + 1}};
-                    dc.Polyline(dot, 2);
-                } else {
-                    dc.SetPixel(px.x, px.y, EntityPenColor(*e));
-                }
-                ++renderCounts_.pixels;
+                DrawTinyEntityPixel(dc, (e->extents.x1 + e->extents.x2) / 2, (e->extents.y1 + e->extents.y2) / 2,
+                                    selectedPass ? 0 : EntityPenColor(*e), selectedPass);
             }
         }
         if (++sinceCheck > yieldCheckEntities_) {
@@ -220,6 +210,20 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
     if (selectedCount)
         *selectedCount = selected;
     return true;
+}
+
+void VzWindow::DrawTinyEntityPixel(VzDC& dc, double x, double y, COLORREF color, bool selected) {
+    // The box that let the entity in reaches a pixel beyond the view: its centre may lie outside.
+    const VzPixelPoint px = DrawingToPixel(x, y);
+    ++renderCounts_.pixels;
+    if (!PtInClient(px))
+        return;
+    if (selected) {
+        const VzPoint dot[2] = {{px.x, px.y}, {px.x + 1, px.y + 1}};
+        dc.Polyline(dot, 2);
+    } else {
+        dc.SetPixel(px.x, px.y, color);
+    }
 }
 
 void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain,

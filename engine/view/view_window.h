@@ -706,6 +706,11 @@ public:
     int32_t EntityPenWidth(const VzDbEntity& e) const;
     // The colour an entity's fill takes now.
     COLORREF EntityFillColor(const VzDbEntity& e) const;
+    // Entities (and cells of an array) at most this many pixels across are drawn as one pixel.
+    static constexpr double kTinyEntityPixels = 3.0;
+    // That pixel at the drawing point, in the colour (the selection pass: in its current pen); nothing
+    // when it falls outside the client area.
+    void DrawTinyEntityPixel(VzDC& dc, double x, double y, COLORREF color, bool selected);
     // Entities the last pass drew through their draw operation and as single pixels (tests, benchmarks).
     struct RenderCounts {
         uint64_t drawn = 0, pixels = 0;

@@ -51,6 +51,7 @@
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/polyline_fit.h"
 #include "entities/linear/rect.h"
 #include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
@@ -548,6 +549,17 @@ TEST_F(SceneFixture, CompoundCurves) {
     bez->AddVertex({190, 100}, 30, 1.9, 0, 0);
     bez->MarkChanged();
     Colored(model_->AddSpiral({50, 45}, 35, 3, false, 0, 0), kGreen);
+    // Fitted polylines through (or guided by) a zigzag: a cubic B-spline and an interpolating spline.
+    const auto zigzag = [&](double y0, int32_t fit, COLORREF color) {
+        VzDbPolyline* p = Colored(model_->NewPolyline(), color);
+        for (int i = 0; i < 6; ++i)
+            p->AddVertex({100.0 + 18.0 * i, y0 + (i % 2 ? 14.0 : 0.0)});
+        EXPECT_TRUE(p->SetFit(fit));
+        p->MarkChanged();
+        return p;
+    };
+    zigzag(132, kFitCubic, kOrange);
+    zigzag(76, kFitSpline, kBlue);
     VzDbShape* shape = model_->NewShape();
     ASSERT_NE(shape, nullptr);
     VzDbLine* l1 = Colored(model_->AddLine({110, 20}, {140, 70}), kRed);
@@ -561,9 +573,15 @@ TEST_F(SceneFixture, CompoundCurves) {
     Render();
     EXPECT_TRUE(Drawn(110, 100, 190, 130)) << "Bezier curve";
     EXPECT_TRUE(Drawn(14, 10, 86, 80)) << "spiral";
+    // The cubic B-spline stays inside its control polygon's hull, clear of the corners; the interpolating
+    // spline passes through its points.
+    EXPECT_NE(At(118, 146), kOrange);
+    EXPECT_TRUE(Drawn(116, 136, 120, 145)) << "cubic B-spline";
     Check("compound_curves", {
                                  {125, 45, kWhite, "the shape's line, in the shape's colour"},
                                  {175, 40, kWhite, "the shape's circle"},
+                                 {136, 76, kBlue, "the spline through its third point"},
+                                 {154, 90, kBlue, "the spline through its fourth point"},
                              });
 }
 

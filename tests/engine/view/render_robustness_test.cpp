@@ -479,6 +479,11 @@ TEST_F(RobustnessFixture, DegenerateAndExtremeEntitiesStayInsideTheView) {
             RenderAndCheck(0, 0, scale, "every kind");
             RenderAndCheck(size, size, scale, "every kind, off centre");
         }
+        // Selected: the selection pass draws them again with its dotted pen and selection fill.
+        for (VzDbEntity* e = model_->FirstEntity(); e; e = model_->NextEntity(e))
+            e->SetSelectedFlag(true);
+        for (const double scale : {1.0, 1e-6, 1e9})
+            RenderAndCheck(0, 0, scale, "every kind, selected");
     }
 }
 
@@ -520,6 +525,20 @@ TEST_F(RobustnessFixture, HugeEntitiesShowWhereTheyCrossTheView) {
     for (int x = kMargin; x < kMargin + kClientWidth; ++x)
         (picture_.PixelColor(x, row) == 0x0000FFu ? dash : gap) += 1;
     EXPECT_NEAR(double(dash) / (dash + gap), 0.6, 0.05);
+}
+
+// Entities of a pixel or less just beyond the view's edges (their boxes reach into the band of a pixel
+// the pass lets in) are drawn as a pixel only when it falls inside.
+TEST_F(RobustnessFixture, TinyEntitiesAtTheEdgesStayInside) {
+    // The client spans x -100 .. 100, y -75 .. 75 at one unit per pixel.
+    for (const double x : {-101.6, -100.4, 100.6, 101.4}) {
+        model_->AddLine({x - 0.4, 0}, {x + 0.4, 0})->color = 0x0000FF;
+        model_->AddLine({0, x * 0.75 - 0.3}, {0, x * 0.75 + 0.3})->color = 0x0000FF;
+    }
+    RenderAndCheck(0, 0, 1.0, "tiny lines at the edges");
+    for (VzDbEntity* e = model_->FirstEntity(); e; e = model_->NextEntity(e))
+        e->SetSelectedFlag(true);
+    RenderAndCheck(0, 0, 1.0, "tiny selected lines at the edges");
 }
 
 // An array of a million cells: the cells out of view are left out, cells closer than a pixel are drawn
