@@ -69,15 +69,25 @@ void VzWindow::DrawBlockRef(VzDC& dc, VzDbEntity& entity, bool preview, const Tr
     const bool tinyCells =
         cull && !preview && std::hypot(first.x2 - first.x1, first.y2 - first.y1) / p <= kTinyEntityPixels;
     const COLORREF tinyColor = tinyCells ? EntityPenColor(reference) : 0;
+    // Whether the first cell's box moved by each offset from a to b (the box of the cells between) meets
+    // the view, with a pixel to spare.
+    const auto meets = [&](const CGePoint& a, const CGePoint& b) {
+        const double ax = a.x - origin.x, ay = a.y - origin.y, bx = b.x - origin.x, by = b.y - origin.y;
+        return std::min(first.x1, first.x2) + std::min(ax, bx) <= v.x1 + p &&
+               std::max(first.x1, first.x2) + std::max(ax, bx) >= v.x0 - p &&
+               std::min(first.y1, first.y2) + std::min(ay, by) <= v.y1 + p &&
+               std::max(first.y1, first.y2) + std::max(ay, by) >= v.y0 - p;
+    };
     for (int32_t i = 0;;) {
-        for (int32_t j = 0;;) {
+        // A row out of view is passed over whole.
+        const bool rowShown = !cull || meets(reference.CellOffset(i, 0), reference.CellOffset(i, columns - 1));
+        for (int32_t j = 0; rowShown;) {
             bool shown = true;
             double dx = 0.0, dy = 0.0;
             if (cull) {
                 const CGePoint o = reference.CellOffset(i, j);
                 dx = o.x - origin.x, dy = o.y - origin.y;
-                shown = std::min(first.x1, first.x2) + dx <= v.x1 + p && std::max(first.x1, first.x2) + dx >= v.x0 - p &&
-                        std::min(first.y1, first.y2) + dy <= v.y1 + p && std::max(first.y1, first.y2) + dy >= v.y0 - p;
+                shown = meets(o, o);
             }
             if (shown && tinyCells) {
                 DrawTinyEntityPixel(dc, (first.x1 + first.x2) / 2 + dx, (first.y1 + first.y2) / 2 + dy, tinyColor,

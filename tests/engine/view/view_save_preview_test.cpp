@@ -1,5 +1,5 @@
-// A view's save command stores a 300 x 225 preview of what the view shows in the drawing file, and the
-// snapshot it renders leaves the displayed block's saved view as it was.
+// A view's save command, and vzDrwSave given a view, store a 300 x 225 preview of what the view shows in
+// the drawing file; the snapshot leaves the displayed block's saved view as it was.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "api/api_window_file.h"
@@ -18,6 +19,7 @@
 #include "foundation/utf_convert.h"
 #include "support/scratch_path.h"
 #include "view/view_window.h"
+#include "window_api_fixture.h"
 
 namespace view_save_preview_test {
 
@@ -118,6 +120,45 @@ TEST_F(SavePreviewTest, SnapshotKeepsTheBlocksSavedView) {
     // A view without a block has no block view to keep: it shows its background.
     VzWindow empty;
     EXPECT_EQ(empty.RenderSnapshotBmpKeepView(300, 225).size(), bmp.size());
+}
+
+// vzDrwSave with a view as its window: the file stores the view's preview; with no view, none.
+class DrwSavePreviewTest : public WindowApiTest {
+protected:
+    void TearDown() override {
+        for (const auto& f : files_)
+            std::filesystem::remove(f);
+        WindowApiTest::TearDown();
+    }
+    std::filesystem::path File(const std::string& name) {
+        files_.push_back(ScratchPath(name));
+        std::filesystem::remove(files_.back());
+        return files_.back();
+    }
+    std::vector<std::filesystem::path> files_;
+};
+
+TEST_F(DrwSavePreviewTest, SavingThroughAViewStoresItsPreview) {
+    Line(10, 50, 190, 50)->color = 0x0000FF;
+    const auto withView = File("drw_save_view.vzd");
+    ASSERT_TRUE(vzDrwSave(drawing_.get(), FromUtf8(withView.string()).c_str(), 0, h_));
+    const std::vector<uint8_t> bmp = StoredPreview(withView);
+    ASSERT_EQ(bmp.size(), 54u + (300 * 3 + 3) / 4 * 4 * 225);
+    EXPECT_EQ(U32(bmp, 18), 300u);
+    EXPECT_EQ(U32(bmp, 22), 225u);
+    size_t red = 0;
+    for (size_t i = 54; i + 2 < bmp.size(); i += 3)
+        red += bmp[i + 2] > 150 && bmp[i] < 100 ? 1 : 0;
+    EXPECT_GT(red, 100u);
+    // Without a view the file holds no preview; a view of another drawing gives none either.
+    const auto withoutView = File("drw_save_plain.vzd");
+    ASSERT_TRUE(vzDrwSave(drawing_.get(), FromUtf8(withoutView.string()).c_str(), 0, nullptr));
+    EXPECT_TRUE(StoredPreview(withoutView).empty());
+    VzDrawing other;
+    other.ResetToDefaults();
+    const auto otherFile = File("drw_save_other.vzd");
+    ASSERT_TRUE(vzDrwSave(&other, FromUtf8(otherFile.string()).c_str(), 0, h_));
+    EXPECT_TRUE(StoredPreview(otherFile).empty());
 }
 
 }  // namespace view_save_preview_test
