@@ -19,6 +19,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "database/events.h"
 #include "database/image_table.h"
 #include "database/linetype.h"
 #include "database/qy_dib.h"
@@ -56,6 +57,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "api/vizenta.h"
 #include "view/view_window.h"
 
 namespace render_robustness_test {
@@ -100,11 +102,15 @@ protected:
         view_.Settings().translucent = true;
         view_.SetBackgroundColor(kBack);
     }
-    void TearDown() override { EngineSelSettings().Reset(); }
+    void TearDown() override {
+        EngineSelSettings().Reset();
+        EngineEventState().Reset();
+    }
 
     // Renders at the scale on a separate thread, failing (and ending the program, which a hung render
     // would otherwise block) when it takes longer than the guard. Then checks the margin is untouched.
-    void RenderAndCheck(double centreX, double centreY, double unitsPerPixel, const std::string& what) {
+    void RenderAndCheck(double centreX, double centreY, double unitsPerPixel, const std::string& what,
+                        const std::function<void(VzDC&)>& paint = nullptr) {
         view_.Place(centreX, centreY, unitsPerPixel);
         picture_ = VzBitmap(kClientWidth + 2 * kMargin, kClientHeight + 2 * kMargin);
         {
@@ -116,7 +122,10 @@ protected:
         auto done = std::async(std::launch::async, [&] {
             VzDC dc(picture_);
             const bool alpha = view_.CreateAlphaBuffer(dc);
-            view_.RenderView(dc, VzWindow::kRenderMain);
+            if (paint)
+                paint(dc);
+            else
+                view_.RenderView(dc, VzWindow::kRenderMain);
             if (alpha)
                 view_.FreeAlphaBuffer();
         });
@@ -163,6 +172,15 @@ protected:
     InsetView view_;
     VzBitmap picture_;
 };
+
+// What the host paints over the block during a render (the paint event), for the primitives' test.
+std::function<void(VzDC&)> g_overPaint;
+
+void OnPaintOver(void* event) {
+    auto* r = static_cast<VzEventRecord*>(event);
+    if (r->ints[0] == 1 && g_overPaint)
+        g_overPaint(*static_cast<VzDC*>(r->dc));
+}
 
 // Makers of degenerate or extreme entities, each adding what its kind accepts (a refused value adds
 // nothing, which is fine: what exists must draw safely). Each gets a coordinate of its own scale.
@@ -539,6 +557,92 @@ TEST_F(RobustnessFixture, TinyEntitiesAtTheEdgesStayInside) {
     for (VzDbEntity* e = model_->FirstEntity(); e; e = model_->NextEntity(e))
         e->SetSelectedFlag(true);
     RenderAndCheck(0, 0, 1.0, "tiny selected lines at the edges");
+}
+
+// The view's drawing primitives given extreme, zero and non-numeric sizes and places, each group alone so
+// that a fault names its primitive.
+TEST_F(RobustnessFixture, PrimitivesStayInsideTheView) {
+    CQyDib picture;
+    ASSERT_TRUE(picture.Create(3, 2, 24, nullptr, false));
+    const double nan = std::nan("");
+    const double sizes[] = {0.0, 1e-12, 1.0, 1e9, 1e300};
+    using Paint = std::function<void(VzWindow&, VzDC&, double)>;
+    const std::vector<std::pair<const char*, Paint>> groups = {
+        {"lines and rectangles",
+         [](VzWindow& v, VzDC& dc, double s) {
+             v.DrawLineXY(dc, -s, -s, s, s);
+             v.DrawLineXY(dc, s, s, s, s);
+             v.DrawRect(dc, -s, -s, s, s);
+             v.DrawRect(dc, s, s, s + 1, s + 1);
+             const VzDPoint points[] = {{-s, 0}, {s, 0}, {s, s}, {0, -s}};
+             v.DrawPointArray(dc, points, 4, true);
+         }},
+        {"circles",
+         [](VzWindow& v, VzDC& dc, double s) {
+             v.DrawCircleAt(dc, {0, s}, s);
+             v.DrawCircleAt(dc, {s, s}, 1);
+         }},
+        {"point markers",
+         [](VzWindow& v, VzDC& dc, double s) {
+             for (const int32_t mode : {0, 2, 3, 4, 0x20 | 2, 0x40 | 3, 0x80, 0x100 | 0x40, 10000, 10001})
+                 for (const double size : {s, -s, 0.0}) {
+                     v.DrawPoint(dc, {s, -s}, mode, size);
+                     v.DrawPoint(dc, {0, 0}, mode, size);
+                 }
+         }},
+        {"construction lines",
+         [](VzWindow& v, VzDC& dc, double s) {
+             v.DrawXline(dc, {s, s}, 0.3, false);
+             v.DrawXline(dc, {-s, 0}, 0.0, true);
+         }},
+        {"rectangle grids",
+         [](VzWindow& v, VzDC& dc, double s) {
+             v.DrawRectGrid(dc, {0, 0}, s, s, 0.3);
+             v.DrawRectGrid(dc, {s, s}, 2 * s, 2 * s, 0.0);
+         }},
+        {"pictures",
+         [&](VzWindow& v, VzDC& dc, double s) {
+             v.PaintImage(dc, &picture, {-s, -s}, 2 * s, 2 * s, nullptr);
+             v.PaintImage(dc, nullptr, {-s, -s}, 2 * s, s, nullptr);
+             v.DrawImageAtPoint(dc, picture, {-s, s}, s);
+         }},
+    };
+    // Values that are not numbers draw nothing at all (no stray line from a corner of the view).
+    const std::vector<std::pair<const char*, Paint>> notNumbers = {
+        {"a line", [&](VzWindow& v, VzDC& dc, double) { v.DrawLineXY(dc, nan, 0, 1, 1); }},
+        {"a rectangle", [&](VzWindow& v, VzDC& dc, double) { v.DrawRect(dc, nan, 0, 5, 5); }},
+        {"a circle's radius", [&](VzWindow& v, VzDC& dc, double) { v.DrawCircleAt(dc, {0, 0}, nan); }},
+        {"a circle's centre", [&](VzWindow& v, VzDC& dc, double) { v.DrawCircleAt(dc, {nan, 0}, 5); }},
+        {"a point's place", [&](VzWindow& v, VzDC& dc, double) { v.DrawPoint(dc, {nan, 0}, 0x20 | 2, 5); }},
+        {"a construction line's angle", [&](VzWindow& v, VzDC& dc, double) { v.DrawXline(dc, {0, 0}, nan, false); }},
+        {"a construction line's base", [&](VzWindow& v, VzDC& dc, double) { v.DrawXline(dc, {nan, 0}, 0.5, false); }},
+        {"a grid's width", [&](VzWindow& v, VzDC& dc, double) { v.DrawRectGrid(dc, {0, 0}, nan, 50, 0); }},
+        {"a grid's angle", [&](VzWindow& v, VzDC& dc, double) { v.DrawRectGrid(dc, {0, 0}, 50, 50, nan); }},
+        {"a grid's centre", [&](VzWindow& v, VzDC& dc, double) { v.DrawRectGrid(dc, {nan, 0}, 50, 50, 0); }},
+        {"a picture's corner", [&](VzWindow& v, VzDC& dc, double) { v.PaintImage(dc, &picture, {nan, 0}, 5, 5, nullptr); }},
+        {"a picture's width", [&](VzWindow& v, VzDC& dc, double) { v.PaintImage(dc, &picture, {0, 0}, nan, 5, nullptr); }},
+        {"a picture's point", [&](VzWindow& v, VzDC& dc, double) { v.DrawImageAtPoint(dc, picture, {nan, 0}, 1); }},
+    };
+    // Painted by the host over the block, as the paint functions of the host do.
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_PAINT, &OnPaintOver, 0, nullptr), nullptr);
+    for (const auto& [name, paint] : groups) {
+        for (const double s : sizes) {
+            for (const double scale : {1.0, 1e-6, 1e9}) {
+                g_overPaint = [&](VzDC& dc) {
+                    const VzPen pen = dc.SelectPen(VzPen{PS_SOLID, 3, 0x00FFFF});
+                    paint(view_, dc, s);
+                    dc.SelectPen(pen);
+                };
+                RenderAndCheck(0, 0, scale, std::string(name) + " of size " + std::to_string(s));
+            }
+        }
+    }
+    for (const auto& [name, paint] : notNumbers) {
+        g_overPaint = [&](VzDC& dc) { paint(view_, dc, 0); };
+        RenderAndCheck(0, 0, 1.0, name);
+        EXPECT_FALSE(AnythingDrawn()) << name << " that is not a number";
+    }
+    g_overPaint = nullptr;
 }
 
 // An array of a million cells: the cells out of view are left out, cells closer than a pixel are drawn
