@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/api_frame.h"
+#include "api/api_window_file.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/drawing.h"
@@ -17,6 +18,7 @@
 #include "platform/window.h"
 #include "service/engine_globals.h"
 #include "service/recent_files.h"
+#include "view/view_window.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ void ReportFileFailure(const std::u16string& detail, uint32_t code) {
 
 }  // namespace
 
-int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent) {
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent,
+                        const std::vector<uint8_t>& preview) {
     if (!BeginFileOperation(drawing))
         return 0;
     if (name.empty()) {
@@ -96,7 +99,8 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
         }
     }
     std::u16string error;
-    if (SaveDrawingWithBackup(*drawing, target, makeBackup, nullptr, 0, &error))
+    if (SaveDrawingWithBackup(*drawing, target, makeBackup, preview.empty() ? nullptr : preview.data(),
+                              preview.size(), &error))
         return 1;
     // The engine's own writer leaves no message; an export plug-in may have left one.
     ReportFileFailure(error, kVzErrSave);
@@ -154,7 +158,14 @@ int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t 
 
 VZ_API BOOL vzDrwSave(HANDLE hDrw, const char16_t* szFileName, BOOL bBackup, HANDLE hWindow) {
     return ApiGuard(BOOL{0}, [&] {
-        return SaveDrawingFile(AsDrawing(hDrw), HostText(szFileName), bBackup != 0, LiveWindowOrNull(hWindow));
+        VzDrawing* drawing = AsDrawing(hDrw);
+        // A view is the parent through its window and gives the file its preview.
+        if (VzWindow* view = VzWindow::FromHandle(hWindow)) {
+            VzWindow::InUse inUse(view);
+            return SaveDrawingFile(drawing, HostText(szFileName), bBackup != 0, view->Window(),
+                                   ViewFilePreview(*view, drawing));
+        }
+        return SaveDrawingFile(drawing, HostText(szFileName), bBackup != 0, LiveWindowOrNull(hWindow));
     });
 }
 

@@ -31,7 +31,9 @@ inline constexpr std::u16string_view kVzFileRecentToken = u"<Recent>";
 // own name an existing file is first copied to its ".bak" name. `parent` owns the Save dialog and the error
 // box of a failed save, "Can not save the file" with the name and the export plug-in's message after
 // "Plugin error: " when it left one (null: the active window). 1 saved, 0 not.
-int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent);
+// `preview` (may be empty) is the BMP file image stored in the file as its preview.
+int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent,
+                        const std::vector<uint8_t>& preview = {});
 // Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults and,
 // unless a code was set while the file was read, shows "Can not load the file" with the name and the
 // reader's message in an error box. The Open dialog and the box belong to the active window. 1 loaded, 0 not.

@@ -1,8 +1,14 @@
 #include "view/buffer_paint.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/geometry/draw_buffer.h"
+#include "foundation/geometry/ge_point.h"
+#include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "view/coord_space.h"
+#include "view/line_pattern.h"
 #include "view/run_pixels.h"
 
 VzPixelMapping VzPixelMapping::FromCoordSpace(const CCoordSpace& space) {
@@ -18,6 +24,21 @@ VzPixelMapping VzPixelMapping::FromCoordSpace(const CCoordSpace& space) {
 }
 
 namespace {
+
+// The drawing rectangle of the pixels that may be painted, grown by the pen's width and two pixels, and by
+// one repeat of the pattern (a shape of the pattern reaches in from where it starts): the pattern is
+// walked piece by piece only there.
+CGeLine PatternBox(const VzDC& dc, const VzPixelMapping& m, int penWidth, const VzLinePattern& pattern,
+                   double scale) {
+    VzRect r = m.view;
+    if (r.right <= r.left || r.bottom <= r.top)
+        r = dc.GetClipBox();
+    const double u = m.unitsPerPixel;
+    const double repeat = std::fabs(pattern.Period() * scale);
+    const double grow = (double(std::max(penWidth, 1)) + 2.0) * u + (std::isfinite(repeat) ? repeat : 0.0);
+    return CGeLine{m.originX + r.left * u - grow, m.originY - r.bottom * u - grow, m.originX + r.right * u + grow,
+                   m.originY - r.top * u + grow};
+}
 
 // The pattern's pieces drawn as pixels with the device context's pen.
 class PixelPieces : public VzLinePiecePainter {
@@ -71,7 +92,8 @@ private:
         const CGePoint* pts = set.points.data() + set.RunStart(run);
         if (VzLinePattern* pattern = PatternOf(set); pattern && n >= 2) {
             PixelPieces pieces(pixels_);
-            pattern->WalkPolyline(&pieces, {pts, n}, closed, style_.patternScale);
+            const CGeLine box = PatternBox(dc_, style_.mapping, style_.penWidth, *pattern, style_.patternScale);
+            pattern->WalkPolyline(&pieces, {pts, n}, closed, style_.patternScale, &box);
         } else {
             pixels_.Stroke(pts, n, closed, dropWithin);
         }
@@ -186,5 +208,6 @@ void DrawPatternRun(VzDC& dc, VzLinePattern& pattern, double scale, const CGePoi
         return;
     }
     PixelPieces pieces(pixels);
-    pattern.WalkPolyline(&pieces, {points, n}, closed, scale);
+    const CGeLine box = PatternBox(dc, mapping, dc.CurrentPen().width, pattern, scale);
+    pattern.WalkPolyline(&pieces, {points, n}, closed, scale, &box);
 }

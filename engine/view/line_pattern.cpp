@@ -211,12 +211,76 @@ void VzLinePattern::Walk(VzLinePiecePainter* painter, const CGePoint& next, bool
 }
 
 void VzLinePattern::WalkPolyline(VzLinePiecePainter* painter, std::span<const CGePoint> points, bool closed,
-                                 double scale) {
+                                 double scale, const CGeLine* box) {
     if (points.empty())
         return;
     Start(points.front(), scale);
+    const auto step = [&](const CGePoint& next, bool closing) {
+        if (box)
+            WalkWithin(painter, next, closing, *box);
+        else
+            Walk(painter, next, closing);
+    };
     for (size_t i = 1; i < points.size(); ++i)
-        Walk(painter, points[i], false);
+        step(points[i], false);
     if (closed && points.size() > 1)
-        Walk(painter, points.front(), true);
+        step(points.front(), true);
+}
+
+void VzLinePattern::Advance(double distance) {
+    if (!(period_ > 0.0) || !(distance > 0.0) || !std::isfinite(distance))
+        return;
+    double left = std::fmod(distance, period_);
+    // Less than one repeat is left: at most every element once, and once more for rounding.
+    for (int32_t guard = 0; guard <= 2 * count_ && left >= remaining_; ++guard) {
+        left -= remaining_;
+        NextElement();
+    }
+    remaining_ = std::max(remaining_ - left, 0.0);
+}
+
+void VzLinePattern::WalkWithin(VzLinePiecePainter* painter, const CGePoint& next, bool closing,
+                               const CGeLine& box) {
+    const CGePoint from = position_;
+    const double dx = next.x - from.x, dy = next.y - from.y;
+    const double d = std::hypot(dx, dy);
+    if (!(d >= kShortestSegment) || !std::isfinite(d) || !(period_ > 0.0)) {
+        Walk(painter, next, closing);
+        return;
+    }
+    // The segment's parameter range inside the box (Liang-Barsky).
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    const bool meets = clip(-dx, from.x - box.x1) && clip(dx, box.x2 - from.x) && clip(-dy, from.y - box.y1) &&
+                       clip(dy, box.y2 - from.y) && t0 <= t1;
+    if (meets && t0 <= 0.0 && t1 >= 1.0) {
+        Walk(painter, next, closing);
+        return;
+    }
+    if (meets) {
+        Advance(t0 * d);
+        position_ = CGePoint{from.x + dx * t0, from.y + dy * t0};
+        const bool reachesEnd = t1 >= 1.0;
+        const CGePoint exit = reachesEnd ? next : CGePoint{from.x + dx * t1, from.y + dy * t1};
+        Walk(painter, exit, closing && reachesEnd);
+        if (!reachesEnd)
+            Advance((1.0 - t1) * d);
+    } else {
+        Advance(d);
+    }
+    position_ = next;
 }

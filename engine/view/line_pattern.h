@@ -103,7 +103,14 @@ public:
     // than kMostRepeatsPerSegment times, the segment is drawn as one dash and the phase stays.
     void Walk(VzLinePiecePainter* painter, const CGePoint& next, bool closing);
     // Start at the first point, Walk to each next one, and for a closed polyline once more to the first.
-    void WalkPolyline(VzLinePiecePainter* painter, std::span<const CGePoint> points, bool closed, double scale);
+    // With a box (drawing units, x1 <= x2, y1 <= y2) only the part of each segment inside it is walked
+    // piece by piece; the pattern runs on over the rest without drawing, so that a segment crossing the
+    // view from far outside keeps its dashes where it shows and costs only what shows.
+    void WalkPolyline(VzLinePiecePainter* painter, std::span<const CGePoint> points, bool closed, double scale,
+                      const CGeLine* box = nullptr);
+    // Moves the walk `distance` along its segment's direction without drawing, in the pattern's phase
+    // (whole repeats are skipped at once); the position is left to the caller.
+    void Advance(double distance);
 
     // Walk state.
     const CGePoint& Position() const { return position_; }
@@ -114,6 +121,8 @@ public:
 private:
     VzLinePatternElement* Add(int32_t kind, double length);
     void NextElement();
+    // Walk with only the part of the segment inside the box drawn.
+    void WalkWithin(VzLinePiecePainter* painter, const CGePoint& next, bool closing, const CGeLine& box);
 
     std::array<VzLinePatternElement, kMaxElements> elements_{};
     int32_t count_ = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/block.h"
 #include "database/qy_dib.h"
 #include "foundation/path_text.h"
 #include "foundation/safe_file.h"
@@ -330,4 +331,14 @@ std::vector<uint8_t> VzWindow::RenderSnapshotBmp(int32_t width, int32_t height) 
         !BoxResize24(picture, scaled, uint32_t(width), uint32_t(height)))
         return {};
     return scaled.SaveToMemory();
+}
+
+std::vector<uint8_t> VzWindow::RenderSnapshotBmpKeepView(int32_t width, int32_t height) {
+    VzDbBlock* block = LiveBlock();
+    const CGeLine kept = block ? block->viewRect : CGeLine{};
+    std::vector<uint8_t> bytes = RenderSnapshotBmp(width, height);
+    // A host procedure called during the render may have removed the block: only a live one is put back.
+    if (block && block == LiveBlock())
+        block->SetViewRect(kept);
+    return bytes;
 }

@@ -31,9 +31,6 @@
 
 namespace {
 
-// Entities at most this many pixels across are drawn as one pixel.
-constexpr double kTinyPixels = 3.0;
-
 // Whether two boxes meet, their corners in any order.
 bool UnorderedBoxesMeet(const CGeLine& a, const CGeLine& b) {
     return std::min(a.x1, a.x2) <= b.x2 && std::max(a.x1, a.x2) >= b.x1 && std::min(a.y1, a.y2) <= b.y2 &&
@@ -53,6 +50,14 @@ bool SeenInPart(const CGeLine& extents, const CGeLine& view) {
 
 // Stored extents are outlined in this colour while the engine shows them.
 constexpr COLORREF kExtentsColor = 0xFFC800;
+
+// How large an entity shows: its stored size, except for an array of references, whose stored size is
+// that of one cell while its cells together span the whole box.
+double ShownSize(const VzDbEntity& e) {
+    if (e.type != kEntTypeBlockRef)
+        return e.extentsSize;
+    return std::max(e.extentsSize, std::hypot(e.extents.x2 - e.extents.x1, e.extents.y2 - e.extents.y1));
+}
 
 }  // namespace
 
@@ -191,18 +196,11 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
         } else {
             if (!UnorderedBoxesMeet(e->extents, test))
                 continue;
-            if (e->extentsSize / p > kTinyPixels) {
+            if (ShownSize(*e) / p > kTinyEntityPixels) {
                 DrawEntity(dc, *e, false, nullptr);
             } else {
-                const VzPixelPoint px = DrawingToPixel((e->extents.x1 + e->extents.x2) / 2,
-                                                       (e->extents.y1 + e->extents.y2) / 2);
-                if (selectedPass) {
-                    const VzPoint dot[2] = {{px.x, px.y}, {px.x + 1, px.y + 1}};
-                    dc.Polyline(dot, 2);
-                } else {
-                    dc.SetPixel(px.x, px.y, EntityPenColor(*e));
-                }
-                ++renderCounts_.pixels;
+                DrawTinyEntityPixel(dc, (e->extents.x1 + e->extents.x2) / 2, (e->extents.y1 + e->extents.y2) / 2,
+                                    selectedPass ? 0 : EntityPenColor(*e), selectedPass);
             }
         }
         if (++sinceCheck > yieldCheckEntities_) {
@@ -221,6 +219,20 @@ bool VzWindow::DrawBlockEntities(VzDC& dc, bool selectedPass, size_t* selectedCo
     if (selectedCount)
         *selectedCount = selected;
     return true;
+}
+
+void VzWindow::DrawTinyEntityPixel(VzDC& dc, double x, double y, COLORREF color, bool selected) {
+    // The box that let the entity in reaches a pixel beyond the view: its centre may lie outside.
+    const VzPixelPoint px = DrawingToPixel(x, y);
+    ++renderCounts_.pixels;
+    if (!PtInClient(px))
+        return;
+    if (selected) {
+        const VzPoint dot[2] = {{px.x, px.y}, {px.x + 1, px.y + 1}};
+        dc.Polyline(dot, 2);
+    } else {
+        dc.SetPixel(px.x, px.y, color);
+    }
 }
 
 void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain,

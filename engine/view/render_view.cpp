@@ -25,6 +25,11 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     ResetPenCache();
     ResetFillCache();
     renderCounts_ = RenderCounts{};
+    // Nothing of the pass reaches beyond the client area (the rulers and the frame around it, or the rest
+    // of a larger surface), whatever a primitive or the host paints.
+    const int savedState = dc.SaveDC();
+    const VzPixelRect client = GetClientRect();
+    dc.IntersectClipRect(client.left, client.top, client.right, client.bottom);
     const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, settings_.foregroundColor});
     const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, settings_.foregroundColor});
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);
@@ -65,6 +70,7 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     dc.SetBkMode(oldBkMode);
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
+    dc.RestoreDC(savedState);
     settings_.foregroundColor = foreground;
     paintDC_ = nullptr;
     ResetPenCache();

@@ -97,7 +97,9 @@ void VzWindow::PaintPicture(VzDC& dc, const CQyDib* picture, const VzPictureLook
                             double w, double h, const CGePolyline* clip) {
     const bool frames = FramesOnly(*this);
     if (picture) {
-        if (w <= 0 && h <= 0)
+        // A place or size that is not a number has no pixels.
+        if ((w <= 0 && h <= 0) || std::isnan(w) || std::isnan(h) || !std::isfinite(corner.x) ||
+            !std::isfinite(corner.y))
             return;
         const int32_t rows = int32_t(picture->Rows());
         const double aspect = rows == 0 ? 1e9 : double(picture->Width()) / double(rows);

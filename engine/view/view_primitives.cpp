@@ -72,16 +72,29 @@ void DrawClosedFigure(VzDC& dc, std::initializer_list<VzPoint> corners) {
 
 int TruncatePixels(double value) { return int(std::clamp(value, -kMaxMarkerPixels, kMaxMarkerPixels)); }
 
+// Whether every value is a number of finite size: a place that is not one has no pixel (it would map to
+// an arbitrary one and draw a stray line from there).
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void VzWindow::DrawLine(VzDC& dc, const VzDPoint& a, const VzDPoint& b) const { DrawLineXY(dc, a.x, a.y, b.x, b.y); }
 
 void VzWindow::DrawLineXY(VzDC& dc, double x1, double y1, double x2, double y2) const {
+    if (!AllFinite({x1, y1, x2, y2}))
+        return;
     const VzPoint line[2] = {ToPoint(DrawingToPixel(x1, y1)), ToPoint(DrawingToPixel(x2, y2))};
     dc.Polyline(line, 2);
 }
 
 void VzWindow::DrawRect(VzDC& dc, double x1, double y1, double x2, double y2) const {
+    if (!AllFinite({x1, y1, x2, y2}))
+        return;
     const VzPoint a = ToPoint(DrawingToPixel(x1, y1)), b = ToPoint(DrawingToPixel(x2, y2));
     DrawClosedFigure(dc, {a, {b.x, a.y}, b, {a.x, b.y}});
 }
@@ -240,8 +253,16 @@ int VzWindow::PointHalfSize(double size) const {
 }
 
 void VzWindow::DrawPoint(VzDC& dc, const VzDPoint& p, int32_t mode, double size) const {
+    if (!AllFinite({p.x, p.y}))
+        return;
     const VzPixelPoint c = DrawingToPixel(p.x, p.y);
     const int x = c.x, y = c.y;
+    // A marker that cannot reach the client area is left out (its pixel may be clamped far away, where
+    // its corners would not even be whole numbers).
+    const VzPixelRect client = GetClientRect();
+    const int64_t reach = int64_t(kMaxMarkerPixels) + 2;
+    if (x < client.left - reach || x > client.right + reach || y < client.top - reach || y > client.bottom + reach)
+        return;
     if (mode == 10000 || mode == 10001) {
         const PointDisplay& display = PointDisplaySettings();
         const int32_t* colors = mode == 10001 ? display.pattern10001 : display.pattern10000;

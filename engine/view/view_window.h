@@ -667,6 +667,11 @@ public:
     // view's visible rectangle, widened to the picture's proportions, rendered at the view's own scale and
     // resampled. Empty when nothing was made.
     std::vector<uint8_t> RenderSnapshotBmp(int32_t width, int32_t height);
+    // RenderSnapshotBmp with the displayed block's saved view rectangle kept: whatever the render does to
+    // the view, the block reopens with the view it had. The drawing saver's 300 x 225 preview.
+    std::vector<uint8_t> RenderSnapshotBmpKeepView(int32_t width, int32_t height);
+    static constexpr int32_t kFilePreviewWidth = 300;
+    static constexpr int32_t kFilePreviewHeight = 225;
     // The drawing comparison's two passes over a tile raster (offscreen_compare.cpp). The first sets the
     // raster up over `rect` at `unitsPerPixel` and fills each tile with the view's mask render (print
     // style) of the tile grown by the comparison margin on every side, the margin's pixels left out. The
@@ -713,6 +718,11 @@ public:
     int32_t EntityPenWidth(const VzDbEntity& e) const;
     // The colour an entity's fill takes now.
     COLORREF EntityFillColor(const VzDbEntity& e) const;
+    // Entities (and cells of an array) at most this many pixels across are drawn as one pixel.
+    static constexpr double kTinyEntityPixels = 3.0;
+    // That pixel at the drawing point, in the colour (the selection pass: in its current pen); nothing
+    // when it falls outside the client area.
+    void DrawTinyEntityPixel(VzDC& dc, double x, double y, COLORREF color, bool selected);
     // Entities the last pass drew through their draw operation and as single pixels (tests, benchmarks).
     struct RenderCounts {
         uint64_t drawn = 0, pixels = 0;

@@ -502,3 +502,110 @@ TEST_F(LinePatternPrepare, APictureOfDashesDotsAndTextAlongPolylines) {
 }
 
 }  // namespace
+
+namespace line_pattern_clip_test {
+
+using Pieces = std::vector<VzLinePieceCollector::Piece>;
+
+// Dash 0.5, dot, gap 0.25, dot, gap 0.25: a repeat of 1.
+VzLinePattern DashesAndDots() {
+    VzLinePattern p;
+    p.AddDash(0.5);
+    p.AddDot();
+    p.AddGap(0.25);
+    p.AddDot();
+    p.AddGap(0.25);
+    return p;
+}
+
+bool Inside(const CGePoint& p, const CGeLine& box, double margin) {
+    return p.x > box.x1 + margin && p.x < box.x2 - margin && p.y > box.y1 + margin && p.y < box.y2 - margin;
+}
+
+// Whether a point of the polyline lies on a dash of the pieces (within a small tolerance across).
+bool OnDash(const Pieces& pieces, const CGePoint& q) {
+    for (const auto& piece : pieces) {
+        if (piece.kind != kVzPatternDash)
+            continue;
+        const double dx = piece.to.x - piece.from.x, dy = piece.to.y - piece.from.y;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? ((q.x - piece.from.x) * dx + (q.y - piece.from.y) * dy) / len2 : 0.0;
+        if (t < -1e-9 || t > 1 + 1e-9)
+            continue;
+        if (std::hypot(piece.from.x + t * dx - q.x, piece.from.y + t * dy - q.y) < 1e-7)
+            return true;
+    }
+    return false;
+}
+
+// Walked within a box, a polyline shows inside the box exactly the dashes and dots of the whole walk.
+TEST(LinePatternClip, InsideTheBoxThePiecesAreThoseOfTheWholeWalk) {
+    const CGeLine box{-2, -1.5, 3, 2};
+    const std::vector<std::vector<CGePoint>> polylines = {
+        {{-40, 0.3}, {50, 0.3}},
+        {{-30, -20}, {25, 18}, {0, 1}, {2.5, -30}},
+        {{-1, -1}, {2, 1.5}},                            // wholly inside
+        {{-50, 10}, {50, 10}},                           // wholly outside
+        {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}},   // closed square around the box
+    };
+    for (size_t k = 0; k < polylines.size(); ++k) {
+        SCOPED_TRACE(k);
+        const bool closed = k == 4;
+        VzLinePattern whole = DashesAndDots(), within = DashesAndDots();
+        VzLinePieceCollector all, clipped;
+        whole.WalkPolyline(&all, polylines[k], closed, 1.3);
+        within.WalkPolyline(&clipped, polylines[k], closed, 1.3, &box);
+        // Every piece of the clipped walk lies in the box.
+        for (const auto& piece : clipped.pieces) {
+            EXPECT_TRUE(Inside(piece.from, box, -1e-9));
+            EXPECT_TRUE(Inside(piece.to, box, -1e-9));
+        }
+        // Dots inside the box: the same.
+        std::vector<CGePoint> dotsAll, dotsClipped;
+        for (const auto& piece : all.pieces)
+            if (piece.kind == kVzPatternDot && Inside(piece.from, box, 1e-6))
+                dotsAll.push_back(piece.from);
+        for (const auto& piece : clipped.pieces)
+            if (piece.kind == kVzPatternDot && Inside(piece.from, box, 1e-6))
+                dotsClipped.push_back(piece.from);
+        ASSERT_EQ(dotsAll.size(), dotsClipped.size());
+        for (size_t i = 0; i < dotsAll.size(); ++i) {
+            EXPECT_NEAR(dotsAll[i].x, dotsClipped[i].x, 1e-9);
+            EXPECT_NEAR(dotsAll[i].y, dotsClipped[i].y, 1e-9);
+        }
+        // Sampled along the polyline inside the box, away from piece ends: on a dash in both or in neither.
+        const size_t n = polylines[k].size();
+        for (size_t s = 0; s + 1 < n + (closed ? 1 : 0); ++s) {
+            const CGePoint a = polylines[k][s], b = polylines[k][(s + 1) % n];
+            for (int i = 0; i <= 20000; ++i) {
+                const double t = i / 20000.0;
+                const CGePoint q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                if (!Inside(q, box, 1e-3))
+                    continue;
+                EXPECT_EQ(OnDash(all.pieces, q), OnDash(clipped.pieces, q)) << q.x << ", " << q.y;
+            }
+        }
+    }
+}
+
+// A segment of millions of repeats that crosses the box keeps its dashes there, in its phase, and walks
+// only the repeats inside (the whole walk draws it solid: it would be too many).
+TEST(LinePatternClip, AHugeSegmentCrossingTheBoxKeepsItsDashes) {
+    VzLinePattern pattern;
+    pattern.AddDash(0.5);
+    pattern.AddGap(0.25);
+    const CGeLine box{-2, -1, 2, 1};
+    VzLinePieceCollector c;
+    pattern.WalkPolyline(&c, std::vector<CGePoint>{{-1e6, 0}, {1e6, 0}}, false, 1.0, &box);
+    ASSERT_GE(c.pieces.size(), 5u);
+    ASSERT_LE(c.pieces.size(), 7u);
+    for (const auto& piece : c.pieces) {
+        // Dashes start where the phase from -1e6 says (0.75 a repeat), or where the box begins.
+        const double phase = std::fmod(piece.from.x + 1e6, 0.75);
+        EXPECT_TRUE(std::fabs(phase) < 1e-6 || std::fabs(phase - 0.75) < 1e-6 || piece.from.x == -2.0)
+            << piece.from.x;
+        EXPECT_LE(piece.to.x - piece.from.x, 0.5 + 1e-9);
+    }
+}
+
+}  // namespace line_pattern_clip_test
