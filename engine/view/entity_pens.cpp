@@ -52,13 +52,19 @@ COLORREF VzWindow::ResolveColor(uint32_t c, COLORREF byBlock) const {
     return GetPaletteEntry(int32_t(c & 0xFF));
 }
 
-COLORREF VzWindow::EntityPenColor(const VzDbEntity& e) const {
+bool VzWindow::UniformLookColor(COLORREF& color) const {
     if (rasterMode_ == 2)
-        return kWhite;
-    if (rasterMode_ == 1 && !rasterColors_)
-        return settings_.foregroundColor;
-    if (printMode_ && printMonochrome_)
-        return settings_.foregroundColor;
+        color = kWhite;  // a mask picture: the whole drawing white on black
+    else if ((rasterMode_ == 1 && !rasterColors_) || (printMode_ && printMonochrome_))
+        color = settings_.foregroundColor;
+    else
+        return false;
+    return true;
+}
+
+COLORREF VzWindow::EntityPenColor(const VzDbEntity& e) const {
+    if (COLORREF uniform; UniformLookColor(uniform))
+        return uniform;
     uint32_t c = e.color;
     if (c == kColorByLayer) {
         const VzDbLayer* layer = e.GetLayer();

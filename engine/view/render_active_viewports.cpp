@@ -129,6 +129,10 @@ void VzWindow::ToggleViewportAtCursor(bool activate) {
     }
     if (!activate)
         return;
+    ShowViewportInModel(model, v);
+}
+
+void VzWindow::ShowViewportInModel(VzDbBlock* model, VzDbViewport* v) {
     ShowModelSpace();
     model->Unselect();
     SetViewportActive(model, v, true);
@@ -147,13 +151,7 @@ void VzWindow::ZoomToViewportAtCursor() {
         VzDbBlock* model = drawing_->ModelSpace();
         if (!v || !model)
             return;
-        ShowModelSpace();
-        model->Unselect();
-        SetViewportActive(model, v, true);
-        CGeLine frame;
-        v->GetModelFrame(frame);
-        if (!IsLocked())
-            ShowRect(Grown(frame, kViewportZoomMargin));
+        ShowViewportInModel(model, v);
         return;
     }
     VzActVport* entry = FindActiveViewportAt(block, CGePoint{cursorPoint_.x, cursorPoint_.y}, UnitsPerPixel());

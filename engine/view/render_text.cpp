@@ -52,22 +52,6 @@ int Shifted(int32_t pixel, int64_t offset) {
     return static_cast<int>(std::clamp<int64_t>(int64_t(pixel) + offset, INT32_MIN, INT32_MAX));
 }
 
-// The text alignment of a single-line screen label by its alignment byte. The middle row and the aligned
-// and fit alignments have no font alignment of their own: they sit on the bottom of the text.
-uint32_t ScreenTextAlign(uint8_t align) {
-    switch (align) {
-    case 1: return TA_BOTTOM | TA_CENTER;
-    case 2: return TA_BOTTOM | TA_RIGHT;
-    case 3: return TA_BASELINE | TA_LEFT;
-    case 4: return TA_BASELINE | TA_CENTER;
-    case 5: return TA_BASELINE | TA_RIGHT;
-    case 6: return TA_TOP | TA_LEFT;
-    case 7: return TA_TOP | TA_CENTER;
-    case 8: return TA_TOP | TA_RIGHT;
-    default: return TA_BOTTOM | TA_LEFT;
-    }
-}
-
 // The text alignment of a pixel-sized system-font text: its base line and middle rows both on the base
 // line, its top row on the top.
 uint32_t TextWinLabelAlign(uint8_t align) {
@@ -149,7 +133,9 @@ bool VzWindow::DrawTextEntity(VzDC& dc, VzDbEntity& e, bool preview, bool fast, 
 
 void VzWindow::DrawScreenText(VzDC& dc, const VzDbText& t, const TransformLink* chain) {
     const int oldMode = dc.SetBkMode(TRANSPARENT);
-    dc.SetTextAlign(ScreenTextAlign(t.align));
+    // Labels align by their alignment byte as the hover text does by its kind: the middle row and the
+    // aligned and fit alignments have no font alignment of their own and sit on the bottom of the text.
+    dc.SetTextAlign(HoverAlignOfKind(t.align));
     dc.SetTextColor(pens_.lastEntityColor);
     const int height = TruncToInt(t.height);
     VzFontSpec font = DefaultGuiFont();
@@ -246,12 +232,8 @@ void VzWindow::DrawTextWin(VzDC& dc, const VzDbTextWin& t, bool preview, bool se
 
 COLORREF VzWindow::MTextItemColor(const VzDbMText& m, int32_t k) const {
     // The looks that colour every entity alike come first, as for any entity's pen.
-    if (rasterMode_ == 2)
-        return kWhite;
-    if (rasterMode_ == 1 && !rasterColors_)
-        return settings_.foregroundColor;
-    if (printMode_ && printMonochrome_)
-        return settings_.foregroundColor;
+    if (COLORREF uniform; UniformLookColor(uniform))
+        return uniform;
     const VzDrawing* drawing = block_ ? drawing_ : nullptr;  // none: the drawing's colours are white
     const auto layerColor = [&]() -> uint32_t {
         if (const VzVpLayer* entry = ViewportLayerEntry(m))

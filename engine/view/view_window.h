@@ -43,6 +43,7 @@ class VzDbText;
 class VzDbTextWin;
 class VzDbMText;
 class VzDbEcw;
+class VzDbViewport;
 class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
@@ -714,6 +715,9 @@ public:
     bool printMonochrome_ = false;
     // The colour an entity's lines take in this view now (layer, ByBlock, palette, print and raster rules).
     COLORREF EntityPenColor(const VzDbEntity& e) const;
+    // The colour every entity takes alike in a mask picture, a raster picture without colours and a
+    // monochrome print; false when entities keep their own colours.
+    bool UniformLookColor(COLORREF& color) const;
     // The width in pixels of an entity's lines now (line-weight mode, scale, printing, panning).
     int32_t EntityPenWidth(const VzDbEntity& e) const;
     // The colour an entity's fill takes now.
@@ -901,6 +905,9 @@ public:
     // In a layout: model space zoomed to the viewport under the cursor (activated); in model space: the
     // layout of the active viewport under the cursor, zoomed to its frame.
     void ZoomToViewportAtCursor();
+    // Model space shown with its selection cleared, the viewport activated, and (unless the view is
+    // locked) its model-space frame shown with a margin.
+    void ShowViewportInModel(VzDbBlock* model, VzDbViewport* v);
     // Engine-wide switches of the render pass (global properties): curves three times coarser while a
     // view pans, and the stored extents of every entity outlined.
     struct RenderOptions {
