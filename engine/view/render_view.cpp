@@ -63,6 +63,7 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     }
     // The host's procedure may have deleted the view's block: the overlays read only the view.
     FirePaint(this, LiveBlock() ? drawing_ : nullptr, LiveBlock(), &dc, 1);
+    DrawHostGrips(dc);
     DrawActiveViewports(dc);
     if (GridShown())
         DrawGridDots(dc);

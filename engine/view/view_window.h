@@ -48,6 +48,18 @@ class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
 
+// A transform the selection preview applies: 1 move by (dx, dy), 2 rotate about the base point by the
+// angle, 3 scale about the base point by the factor, 4 mirror about the line through the base point and
+// the second point; any other kind transforms nothing.
+struct VzPreviewXform {
+    int32_t kind = 0;
+    double dx = 0.0, dy = 0.0;
+    double baseX = 0.0, baseY = 0.0;
+    double secondX = 0.0, secondY = 0.0;
+    double angle = 0.0;
+    double factor = 1.0;
+};
+
 // A command running in a view, as the view sees it (the command layer's commands derive from it): the view
 // ends it when it must stop, with `cancel` set when it is cancelled rather than finished.
 class VzViewCommand {
@@ -864,6 +876,19 @@ protected:
     void DrawVertexNumbers(VzDC& dc);
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
+    // The host's grips (render step after the paint event over the block).
+    void DrawHostGrips(VzDC& dc);
+
+    // ---- interaction (each drawn or answered by its own file; interaction_pending.cpp until then) ----
+    // Where a cursor point lands when no running command adjusts it (object snap, ortho, limits, snap
+    // grid); true when `out` differs from the cursor's own point.
+    bool ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click);
+    // The object-snap menu of Shift with the right button at a client pixel; true when the press is done.
+    bool ShowSnapMenu(int32_t x, int32_t y);
+    // The object-snap aperture and the marker of the snap point found last, for the cursor overlay.
+    void DrawSnapOverlay(VzDC& dc);
+    // The selected entities drawn as they would be after the transform, with the caller's pen.
+    void DrawSelectedEntities(VzDC& dc, const VzPreviewXform& t);
 
     // ---- the dispatcher's routines: the outline path (render_entities.cpp), entity kinds the view draws
     // itself (render_points.cpp, render_viewport.cpp) and the filling lines (render_filling.cpp) ----
