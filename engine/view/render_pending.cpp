@@ -7,9 +7,6 @@
 #include "view/view_window.h"
 
 void VzWindow::DrawWatermark(VzDC&) {}
-size_t VzWindow::DrawClipRects(VzDC&) {
-    return 0;
-}
 bool VzWindow::DrawGrips(VzDC&) {
     return false;
 }

@@ -869,7 +869,8 @@ protected:
     void DrawCamera(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain);
     // The entity's own outline (its draw operation through `chain`) in the entity's pen, lines only.
     void DrawPlainOutline(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
-    // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet) ----
+    // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet; the
+    // clip-rectangle pass is render_clip_rects.cpp) ----
     void DrawWatermark(VzDC& dc);
     size_t DrawClipRects(VzDC& dc);
     bool DrawGrips(VzDC& dc);

@@ -103,16 +103,23 @@ TEST_F(PassEdgesFixture, UnderlaysByRenderModeMaskAndPrint) {
     }
 }
 
-// A clip rectangle is no part of the entity pass: it shows only in the selection pass, with the selection
-// pen, and not in off-screen pictures.
-TEST_F(PassEdgesFixture, ClipRectanglesShowOnlyAsTheSelection) {
+// A clip rectangle is no part of the entity pass: model space on screen shows it after the entities, a
+// selected one only in the selection pass with the selection pen, and off-screen pictures leave it out.
+TEST_F(PassEdgesFixture, ClipRectanglesShowOnScreenAndSelectedOnlyAsTheSelection) {
     VzDbClipRect* clip = model_->AddClipRect({100, 100}, 100, 60, 0);
     ASSERT_NE(clip, nullptr);
     clip->color = 0x0000FF;
     const VzSelSettings& sel = EngineSelSettings();
     const COLORREF l1 = COLORREF(sel.colorLine1), l2 = COLORREF(sel.colorLine2);
     Render(VzWindow::kRenderMain);
-    EXPECT_EQ(Count(kBack), kSize * kSize) << "not selected: not drawn";
+    EXPECT_GT(Count(0x0000FF), 100) << "not selected: drawn (dotted) in its colour after the entity pass";
+    // A line later in the list still lies under it: the pass draws clip rectangles after every entity.
+    VzDbLine* under = model_->AddLine({40, 100}, {160, 100});
+    ASSERT_NE(under, nullptr);
+    under->color = 0x00FF00;
+    Render(VzWindow::kRenderMain);
+    const VzPixelPoint crossing = view_.DrawingToPixel(50, 100);
+    EXPECT_EQ(picture_.PixelColor(crossing.x, crossing.y), 0x0000FFu);
     // Selected with another entity, so that the selection pass runs.
     clip->SetSelectedFlag(true);
     model_->AddLine({10, 10}, {20, 10})->SetSelectedFlag(true);

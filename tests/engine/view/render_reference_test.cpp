@@ -591,10 +591,8 @@ TEST_F(SceneFixture, PointsRectanglesAndLines) {
     const int32_t modes[] = {0, 2, 3, 34, 66, 98};
     double x = 20;
     for (int32_t mode : modes) {
-        VzDbPoint* p = Colored(model_->AddPoint({x, 135}), kWhite);
-        p->SetMode(mode);
-        p->SetSize(6);
-        p->MarkChanged();
+        // Without a point style: the point's own marker (a new point takes the drawing's current style).
+        Colored(model_->AddPoint2({x, 135}, mode, 6), kWhite);
         x += 30;
     }
     VzDbRect* r = Colored(model_->AddRect({50, 80}, 70, 40, 0, 0, 0), kGreen);
@@ -620,7 +618,8 @@ TEST_F(SceneFixture, PointsRectanglesAndLines) {
                                 });
     EXPECT_TRUE(Drawn(95, 28, 105, 32)) << "construction line through its base";
     EXPECT_TRUE(Drawn(20, 12, 40, 25)) << "the ray";
-    EXPECT_FALSE(Drawn(150, 15, 200, 25)) << "the ray runs one way only";
+    EXPECT_FALSE(Drawn(150, 0, 200, 12)) << "the ray runs one way only";
+    EXPECT_TRUE(Drawn(140, 13, 160, 17)) << "the clip rectangle's lower edge, drawn after the entities";
 }
 
 }  // namespace render_reference_test
