@@ -101,6 +101,8 @@ struct KeyState {
     QObject* tracker = nullptr;
 };
 KeyState keyState;
+// Shift and Ctrl held by a scripted key press (TestKey), while it is delivered; -1 when none.
+int testModifiers = -1;
 
 class KeyTracker : public QObject {
 public:
@@ -202,7 +204,8 @@ void EnsureKeyStateTracking() {
 int16_t GetKeyState(int vk) {
     EnsureKeyStateTracking();
     const Qt::KeyboardModifiers modifiers =
-        QGuiApplication::instance() ? QGuiApplication::keyboardModifiers() : Qt::NoModifier;
+        testModifiers >= 0 ? Qt::KeyboardModifiers(testModifiers)
+        : QGuiApplication::instance() ? QGuiApplication::keyboardModifiers() : Qt::NoModifier;
     return KeyStateOf(vk, modifiers);
 }
 
@@ -211,4 +214,14 @@ int16_t GetAsyncKeyState(int vk) {
     const Qt::KeyboardModifiers modifiers =
         QGuiApplication::instance() ? QGuiApplication::queryKeyboardModifiers() : Qt::NoModifier;
     return KeyStateOf(vk, modifiers);
+}
+
+void SetScriptedKeyModifiers(int modifiers) { testModifiers = modifiers; }
+
+bool IsBlockedByModal(HWND window) {
+    QWidget* widget = WidgetFromHandle(window);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!widget || !modal)
+        return false;
+    return modal != widget->window() && !modal->isAncestorOf(widget);
 }

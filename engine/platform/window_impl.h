@@ -146,6 +146,8 @@ VzWnd* WndOwningWidget(const QWidget* widget);
 QWidget* HostWidgetFromHandle(HWND handle);
 // The widget of an engine window or host widget handle.
 QWidget* WidgetFromHandle(HWND handle);
+// The Qt::KeyboardModifiers GetKeyState reports while a scripted key press is delivered; -1 ends it.
+void SetScriptedKeyModifiers(int modifiers);
 // The active top-level widget when it is shown (the owner of modal windows opened without one); null
 // otherwise.
 QWidget* VisibleActiveWindow();
