@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <QPointer>
+
 #include <array>
+#include <vector>
 
 #include "platform/window.h"
 #include "platform/window_impl.h"
@@ -218,10 +221,21 @@ int16_t GetAsyncKeyState(int vk) {
 
 void SetScriptedKeyModifiers(int modifiers) { testModifiers = modifiers; }
 
+namespace {
+std::vector<QPointer<QWidget>> modalRuns;  // the engine's modal windows running now, innermost last
+}  // namespace
+
+VzModalScope::VzModalScope(QWidget* modal) { modalRuns.emplace_back(modal); }
+VzModalScope::~VzModalScope() { modalRuns.pop_back(); }
+
 bool IsBlockedByModal(HWND window) {
     QWidget* widget = WidgetFromHandle(window);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!widget || !modal)
+    if (!widget)
         return false;
-    return modal != widget->window() && !modal->isAncestorOf(widget);
+    // The engine's own modal windows, which a window under them may be sent input during; and a modal
+    // widget of the host's.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modalRuns.empty() && modalRuns.back())
+        modal = modalRuns.back();
+    return modal && modal != widget->window() && !modal->isAncestorOf(widget);
 }
