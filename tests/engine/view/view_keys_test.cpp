@@ -42,6 +42,24 @@ public:
         ++inputBoxes;
         return true;
     }
+    // The grip value box: what it was asked with, and its answer.
+    std::vector<std::u16string> boxTitles, boxValues;
+    std::vector<VzPixelPoint> boxPlaces;
+    bool boxAnswer = false;
+    VzDPoint boxPoint{};
+    int gripMoves = 0;
+    VzDPoint movedTo{};
+    bool AskGripValue(std::u16string_view title, std::u16string_view value, VzPixelPoint at, VzDPoint& point) override {
+        boxTitles.emplace_back(title);
+        boxValues.emplace_back(value);
+        boxPlaces.push_back(at);
+        point = boxPoint;
+        return boxAnswer;
+    }
+    void MoveGrips(bool, bool) override {
+        ++gripMoves;
+        movedTo = CursorPoint();
+    }
     bool Ran(int32_t id) const { return std::find(executed.begin(), executed.end(), id) != executed.end(); }
 };
 
@@ -394,6 +412,60 @@ TEST_F(ViewKeysTest, TheHostDeletingTheViewInsideTheKeyEventIsSafe) {
         EXPECT_EQ(g_deleteOnKey, nullptr);
         ProcessPendingEvents();
     }
+}
+
+// Tab while a grip is dragged asks for its value by the grip's kind; a confirmed answer moves the grips
+// there and ends the drag, a refused one leaves both; Tab input off asks nothing.
+TEST_F(ViewKeysTest, TabDuringAGripDragAsksForTheGripsValue) {
+    Select(line_);
+    model_->selection.BuildGrips(false);
+    auto* grip = static_cast<VzGrip*>(model_->selection.Grips().GetFirst());
+    ASSERT_NE(grip, nullptr);
+    grip->picked = 1;
+    ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 40, 30));
+    const struct {
+        uint8_t kind;
+        double angle, value;
+        std::u16string title, text;
+    } cases[] = {
+        {0, 0, 0, u"GRIP_POS", u""},
+        {1, std::numbers::pi / 2, 0, u"GRIP_ANG", drawing_.FormatAngle(std::numbers::pi / 2)},
+        {6, 0, 2.5, u"GRIP_RAD", drawing_.FormatLength(2.5)},
+        {4, 1, 1, u"GRIP_POS", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        grip->kind = c.kind;
+        grip->angle = c.angle;
+        grip->value = c.value;
+        view_->gripDrag_ = true;
+        view_->boxAnswer = false;
+        view_->boxTitles.clear();
+        ASSERT_TRUE(TestKey(Wnd(), VK_TAB));
+        ASSERT_EQ(view_->boxTitles.size(), 1u);
+        EXPECT_EQ(view_->boxTitles[0], c.title);
+        EXPECT_EQ(view_->boxValues.back(), c.text);
+        EXPECT_EQ(view_->boxPlaces.back().x, view_->CursorPixel().x + 10);
+        EXPECT_EQ(view_->boxPlaces.back().y, view_->CursorPixel().y + 10);
+        EXPECT_TRUE(view_->gripDrag_);  // refused: the drag goes on
+        EXPECT_EQ(view_->gripMoves, 0);
+    }
+    EXPECT_FALSE(drawing_.FormatAngle(std::numbers::pi / 2).empty());
+    view_->boxAnswer = true;
+    view_->boxPoint = {7, 8};
+    ASSERT_TRUE(TestKey(Wnd(), VK_TAB));
+    EXPECT_EQ(view_->gripMoves, 1);
+    EXPECT_EQ(view_->movedTo.x, 7);
+    EXPECT_EQ(view_->movedTo.y, 8);
+    EXPECT_FALSE(view_->gripDrag_);
+
+    EngineViewGlobals().tabInput = false;
+    view_->gripDrag_ = true;
+    view_->SetBasePoint(true, 0, 0);
+    ASSERT_TRUE(TestKey(Wnd(), 'L', 0, MK_CONTROL));
+    EXPECT_EQ(view_->boxTitles.size(), 2u);  // no box without Tab input: only the confirmed one above
+    EXPECT_TRUE(view_->gripDrag_);
+    EXPECT_TRUE(view_->TypedText().empty());  // the key stopped there
 }
 
 }  // namespace view_keys_test
