@@ -20,6 +20,7 @@
 #include "database/selection_settings.h"
 #include "entities/linear/line.h"
 #include "gui_support/gui_environment.h"
+#include "gui_support/screenshots.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "foundation/safe_file.h"
@@ -163,6 +164,9 @@ TEST_F(ViewKeysTest, KeyboardMovesGiveExactGeometryAndOneUndoStepEach) {
     ExpectLine(other_, 0, 20, 10, 30);              // not selected: untouched
     EXPECT_EQ(view_->Visible(), visible);           // the arrows moved the selection, not the view
     EXPECT_TRUE(view_->TypedText().empty());
+    ASSERT_TRUE(vzWndZoomRect(view_, -1, -4, 11, 6));
+    UpdateWindow(Wnd());
+    SaveScreenshot(Wnd(), "view_keys_moved_selection");
     // One step per key, back to the start.
     for (size_t i = 0; i < std::size(keys); ++i)
         ASSERT_TRUE(drawing_.undo.Undo(model_)) << i;
