@@ -29,7 +29,6 @@ struct VzGlobalProps {
     std::u16string watermark;         // 36, at most 31 characters
     int32_t watermarkHeight = 50;     // 37, 10..100
     int32_t watermarkColor = 0xff;    // 38
-    bool tabInput = true;             // 39
     bool undoMessage = true;          // 40
 
     // Camera (81): device index used by the device-name read.

@@ -158,7 +158,7 @@ bool* FlagOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_POINTPIXELS: return &VzWindow::PointDisplaySettings().negativeInPixels;
     case VZ_PROP_G_ENUMDELETED: return &g.enumDeleted;
     case VZ_PROP_G_PROGRESS: return &g.progress;
-    case VZ_PROP_G_TABINPUT: return &g.tabInput;
+    case VZ_PROP_G_TABINPUT: return &EngineViewGlobals().tabInput;
     case VZ_PROP_G_UNDOMSG: return &g.undoMessage;
     case VZ_PROP_G_PANCOARSE: return &VzWindow::RenderOptionSettings().panCoarse;
     case VZ_PROP_G_SHOWEXTENTS: return &VzWindow::RenderOptionSettings().showExtents;

@@ -207,8 +207,10 @@ intptr_t DialogBoxIndirectParam(const VzDialogTemplate& dialogTemplate, HWND par
             CancelDialog(dialog);
         else if (decision.plan == VzModalPlan::Script)
             ScheduleScript(dialog, modal, decision.script);
-        if (!run.ended)
+        if (!run.ended) {
+            const VzModalScope modalRun(widget);
             loop.exec(QEventLoop::DialogExec);
+        }
     }
     if (VzWnd* still = ref.Get()) {
         still->dialog->run = nullptr;

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <QPointer>
+
 #include <array>
+#include <vector>
 
 #include "platform/window.h"
 #include "platform/window_impl.h"
@@ -101,6 +104,8 @@ struct KeyState {
     QObject* tracker = nullptr;
 };
 KeyState keyState;
+// Shift and Ctrl held by a scripted key press (TestKey), while it is delivered; -1 when none.
+int testModifiers = -1;
 
 class KeyTracker : public QObject {
 public:
@@ -202,7 +207,8 @@ void EnsureKeyStateTracking() {
 int16_t GetKeyState(int vk) {
     EnsureKeyStateTracking();
     const Qt::KeyboardModifiers modifiers =
-        QGuiApplication::instance() ? QGuiApplication::keyboardModifiers() : Qt::NoModifier;
+        testModifiers >= 0 ? Qt::KeyboardModifiers(testModifiers)
+        : QGuiApplication::instance() ? QGuiApplication::keyboardModifiers() : Qt::NoModifier;
     return KeyStateOf(vk, modifiers);
 }
 
@@ -211,4 +217,25 @@ int16_t GetAsyncKeyState(int vk) {
     const Qt::KeyboardModifiers modifiers =
         QGuiApplication::instance() ? QGuiApplication::queryKeyboardModifiers() : Qt::NoModifier;
     return KeyStateOf(vk, modifiers);
+}
+
+void SetScriptedKeyModifiers(int modifiers) { testModifiers = modifiers; }
+
+namespace {
+std::vector<QPointer<QWidget>> modalRuns;  // the engine's modal windows running now, innermost last
+}  // namespace
+
+VzModalScope::VzModalScope(QWidget* modal) { modalRuns.emplace_back(modal); }
+VzModalScope::~VzModalScope() { modalRuns.pop_back(); }
+
+bool IsBlockedByModal(HWND window) {
+    QWidget* widget = WidgetFromHandle(window);
+    if (!widget)
+        return false;
+    // The engine's own modal windows, which a window under them may be sent input during; and a modal
+    // widget of the host's.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modalRuns.empty() && modalRuns.back())
+        modal = modalRuns.back();
+    return modal && modal != widget->window() && !modal->isAncestorOf(widget);
 }

@@ -150,6 +150,7 @@ int VzMessageBox(HWND owner, std::u16string_view text, std::u16string_view capti
                     box->done(0);
             });
         }
+        const VzModalScope modalRun(box);
         box->exec();
         if (answer == 0)
             answer = NobodyAnswer(buttons);

@@ -201,7 +201,7 @@ bool TestDoubleClick(HWND dialog, int id, int index) {
     return true;
 }
 
-bool TestKey(HWND window, int vk, char16_t ch) {
+bool TestKey(HWND window, int vk, char16_t ch, uint32_t keyFlags) {
     QWidget* widget = WidgetFromHandle(window);
     const int key = QtKeyOfVirtualKey(vk);
     if (!widget || !key)
@@ -209,15 +209,19 @@ bool TestKey(HWND window, int vk, char16_t ch) {
     QWidget* target = widget->window()->focusWidget();
     if (!target || (target != widget && !widget->isAncestorOf(target)))
         target = widget;
-    const Qt::KeyboardModifiers modifiers = IsKeypadVirtualKey(vk) ? Qt::KeypadModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers held = ModifiersOfFlags(keyFlags);
+    const Qt::KeyboardModifiers modifiers = held | (IsKeypadVirtualKey(vk) ? Qt::KeypadModifier : Qt::NoModifier);
     const QString text = KeyText(vk, ch);
     const QPointer<QWidget> guard(target);
+    // Shift and Ctrl read as held (GetKeyState) while the press is handled, as they would for a user.
+    SetScriptedKeyModifiers(int(held));
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     if (guard) {
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(guard, &release);
     }
+    SetScriptedKeyModifiers(-1);
     return true;
 }
 

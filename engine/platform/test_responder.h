@@ -74,8 +74,9 @@ bool TestToggleListCheck(HWND dialog, int id, int index);
 // A double click on an item of a list box: LBN_SELCHANGE, then LBN_DBLCLK.
 bool TestDoubleClick(HWND dialog, int id, int index);
 // A key pressed and released in the window (its focused control when it has one): VK_RETURN, VK_ESCAPE,
-// letters, digits ... `ch` is the character it types (0: the key's own, if any).
-bool TestKey(HWND window, int vk, char16_t ch = 0);
+// letters, digits ... `ch` is the character it types (0: the key's own, if any). `keyFlags` (MK_SHIFT,
+// MK_CONTROL) are the modifier keys held meanwhile.
+bool TestKey(HWND window, int vk, char16_t ch = 0, uint32_t keyFlags = 0);
 // The window's close box.
 bool TestClose(HWND window);
 // A mouse message (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONDBLCLK ...) at a

@@ -224,6 +224,9 @@ HWND GetCapture();
 // key events the application received.
 int16_t GetKeyState(int vk);
 int16_t GetAsyncKeyState(int vk);
+// Whether a modal dialog or message box other than the window's own is open: the window is then blocked
+// for the user, and input that reaches it anyway (posted or sent by a program) is to be dropped.
+bool IsBlockedByModal(HWND window);
 
 // ---- Cursors and icons ------------------------------------------------------------------------------------
 // An IDC_ system cursor or an engine cursor: 101 pick (box with crosshair), 102 zoom (magnifier), 103 add

@@ -146,6 +146,17 @@ VzWnd* WndOwningWidget(const QWidget* widget);
 QWidget* HostWidgetFromHandle(HWND handle);
 // The widget of an engine window or host widget handle.
 QWidget* WidgetFromHandle(HWND handle);
+// Marks the run of a modal dialog or message box for as long as it lives: windows outside the innermost
+// one are blocked (IsBlockedByModal).
+class VzModalScope {
+public:
+    explicit VzModalScope(QWidget* modal);
+    ~VzModalScope();
+    VzModalScope(const VzModalScope&) = delete;
+    VzModalScope& operator=(const VzModalScope&) = delete;
+};
+// The Qt::KeyboardModifiers GetKeyState reports while a scripted key press is delivered; -1 ends it.
+void SetScriptedKeyModifiers(int modifiers);
 // The active top-level widget when it is shown (the owner of modal windows opened without one); null
 // otherwise.
 QWidget* VisibleActiveWindow();

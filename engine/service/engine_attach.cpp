@@ -94,6 +94,7 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g.recentFilesFileName = g.baseName + u".mru";
     g.fontMapFileName = g.baseName + u".fmp";
     g.pluginListFileName = g.baseName + u".plc";
+    g.hotKeyFileName = g.baseName + u".hky";
     g.appName = CutText(g.baseName, kMaxAppNameChars);
 
     g.versionText = VersionText();

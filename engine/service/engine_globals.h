@@ -38,6 +38,7 @@ struct VzEngineGlobals {
     std::u16string recentFilesFileName;  // base name + ".mru"
     std::u16string fontMapFileName;      // base name + ".fmp"
     std::u16string pluginListFileName;   // base name + ".plc"
+    std::u16string hotKeyFileName;       // base name + ".hky"
     std::u16string appName;              // host application name (global property 3), <= 31
     std::u16string messageCaption;       // caption of the engine's message boxes, <= 31
     std::u16string printJobName;         // <= 95

@@ -50,6 +50,8 @@ int EngineInitialize() {
     EngineSettings().pointsFolder = g.engineFolder;
     ReadEngineSettings(JoinPath(g.configFolder, g.settingsFileName));
     SetDefaultHotKeys(EngineHotKeys());
+    // The user's hot-key file, when there is one, replaces the defaults; a damaged one leaves them.
+    ReadHotKeyFile(JoinPath(g.configFolder, g.hotKeyFileName), EngineHotKeys());
     LoadBuiltinFonts();
     ScanVectorFonts();
     LoadFontMapFile(EngineFonts(), JoinPath(g.configFolder, g.fontMapFileName));

@@ -11,6 +11,7 @@ void VzWindow::CancelCommand() {
     command_ = nullptr;
     command->Finish(true);
     promptText_.clear();
+    typedText_.clear();
     baseValid_ = previousBaseValid_ = false;
 }
 

@@ -1,7 +1,7 @@
-// Mouse, keyboard and menu-command input of a view: where the cursor is, what the view does itself (pan
-// drags, selection clicks and rectangles of the edit mode, zoom in place, the fixed keys) and the events
-// the host hears of, in the order it hears of them. A running command, object snap, grips and the
-// displayed block's selection come in through the hooks of VzWindow.
+// Mouse and menu-command input of a view: where the cursor is, what the view does itself (pan drags,
+// selection clicks and rectangles of the edit mode, zoom in place) and the events the host hears of, in the
+// order it hears of them. A running command, object snap, grips and the displayed block's selection come
+// in through the hooks of VzWindow. Keys are handled in view_keys.cpp.
 
 #include <cmath>
 #include <cstdlib>
@@ -12,10 +12,6 @@
 #include "view/view_window.h"
 
 namespace {
-
-bool KeyDown(int vk) {
-    return GetKeyState(vk) < 0;
-}
 
 VzEventBox BoxOf(const VzDRect& r) {
     return VzEventBox{r.x0, r.y0, r.x1, r.y1};
@@ -269,35 +265,6 @@ int32_t VzWindow::SelectByPick(const VzDRect& box, bool shift, bool ctrl) {
 void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl) {
     if (!block_)
         FireSelRect(this, BoxOf(rect), shift, ctrl, crossing);
-}
-
-// ---- Keys -------------------------------------------------------------------------------------------------
-
-bool VzWindow::OnKeyDown(uintptr_t key, intptr_t flags) {
-    const bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
-    if (KeyBeforeHost(key, shift, ctrl))
-        return true;
-    if (FireKeyDown(Pointer(shift, ctrl, false), int32_t(key), int32_t(flags)) != 0)
-        return true;
-    if (KeyAfterHost(key, shift, ctrl) || !hasFocus_)
-        return true;
-    switch (key) {
-    case VK_LEFT: ExecuteCommand(37, 0); break;
-    case VK_RIGHT: ExecuteCommand(38, 0); break;
-    case VK_UP: ExecuteCommand(39, 0); break;
-    case VK_DOWN: ExecuteCommand(40, 0); break;
-    case VK_ADD: ExecuteCommand(31, 0); break;
-    case VK_SUBTRACT: ExecuteCommand(32, 0); break;
-    case VK_ESCAPE: CancelAll(true, true); break;
-    case VK_RETURN:
-        PrintFromPreview();
-        break;
-    default:
-        if (key == 'V' && shift && ctrl)
-            ShowAboutBox();
-        break;
-    }
-    return true;
 }
 
 // ---- Menu commands ------------------------------------------------------------------------------------------

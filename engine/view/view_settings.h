@@ -19,6 +19,7 @@ struct VzViewGlobals {
     bool panImageFrames = false;       // pictures drawn as frames while a view is drag-panned
     bool panSkipFills = true;          // multi-polygon fills skipped while a view is drag-panned
     bool panCoarseText = true;         // paint texts at three times the pixel size while drag-panned
+    bool tabInput = true;              // Tab opens a view's typed-input box
 
     bool SetPanThreshold(int32_t pixels);
     // Back to the values at library load (tests).

@@ -66,6 +66,8 @@ class VzViewCommand {
 public:
     virtual ~VzViewCommand() = default;
     virtual void Finish(bool cancel) = 0;
+    // Text typed into the view, handed on by Space or Enter (`enter`); true when the command took it.
+    virtual bool TakeTypedText(std::u16string_view /*text*/, bool /*enter*/) { return false; }
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -488,6 +490,28 @@ public:
     bool SetOrtho(bool on);
     bool Ortho() const { return ortho_; }
 
+    // ---- keyboard: typed text, hot keys and keyboard move (view_keys.cpp, view_keyboard_move.cpp) ----
+    // Keyboard move of the selection (window properties 417..420): the value setters refuse a step not
+    // above 0, an angle outside (0, pi/4] and a factor outside (1, 2] (false) and keep the old value.
+    void SetKeyMoveMode(bool on);
+    bool SetKeyMoveStep(double step);
+    bool SetKeyMoveAngle(double angle);
+    bool SetKeyMoveScale(double factor);
+    // Moves (arrows), rotates (Page Up/Down) or scales (Home/End) the displayed block's selection by one
+    // step about the selection centre, no copies; Shift takes ten steps, Ctrl a tenth. Each key is one
+    // undo step. False for any other key or without a block.
+    bool KeyboardMove(uintptr_t key, bool shift, bool ctrl);
+    // Characters typed straight into the view, upper case; at most kMaxTypedChars are held.
+    const std::u16string& TypedText() const { return typedText_; }
+    static constexpr size_t kMaxTypedChars = 63;
+    // The command ids a hot key runs without the command layer: grid display, grid snap, object snap,
+    // polar tracking, ortho.
+    static constexpr int32_t kHotGrid = 1011, kHotGridSnap = 1012, kHotOsnap = 1014, kHotPolar = 1015,
+                             kHotOrtho = 1016;
+    // Runs a hot key's command with its parameter.
+    void RunHotKey(int32_t commandId, int32_t param);
+    // ---- end keyboard ----
+
     // The pixel lengths between which linetypes are drawn with their patterns: the lower bound above 0 and
     // below half the upper one. A change also becomes the default of views made afterwards.
     int32_t LinetypeRangeMin() const { return linetypeMin_; }
@@ -755,6 +779,8 @@ protected:
     // Ctrl of mouse input come from the message's key flags (MK_SHIFT, MK_CONTROL): the state when the
     // button moved, not when the message is handled.
     virtual bool OnKeyDown(uintptr_t key, intptr_t flags);
+    // The key handler with the state of Shift and Ctrl given (OnKeyDown reads them from the keyboard).
+    void HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl);
     virtual void OnMouseMove(uintptr_t buttons, int32_t x, int32_t y, bool fromPaint);
     virtual void OnLButtonDown(uintptr_t buttons, int32_t x, int32_t y);
     virtual void OnLButtonUp(uintptr_t keys, int32_t x, int32_t y);
@@ -791,9 +817,18 @@ protected:
     virtual bool ShowContextMenu(int32_t /*x*/, int32_t /*y*/, bool /*shift*/) { return false; }
     // Context-menu items 32101..32199; true when handled.
     virtual bool OnContextMenuCommand(int32_t /*id*/) { return false; }
-    // Keys before and after the host hears of them (typed input, keyboard move, hot keys); true when taken.
-    virtual bool KeyBeforeHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
-    virtual bool KeyAfterHost(uintptr_t /*key*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    // ---- keys (view_keys.cpp) ----
+    // Typed text handed on by Space or Enter (`key`): to the running command's text input; the command
+    // layer adds command words and the repeat of the last command.
+    virtual void SubmitCommandText(std::u16string_view text, uintptr_t key);
+    // Asks for a typed value of the grip being dragged (the "Value" box near the cursor pixel, with the
+    // title's language key and the current value); true with the point to move the grips to. The base
+    // view has no box: false.
+    virtual bool AskGripValue(std::u16string_view /*titleKey*/, std::u16string_view /*value*/, VzPixelPoint /*at*/,
+                              VzDPoint& /*point*/) {
+        return false;
+    }
+    // ---- end keys ----
     // The print preview overlay (phase 0 the blinking part, 1 the fixed part).
     virtual void DrawPreviewOverlay(VzDC& /*dc*/, int32_t /*phase*/) {}
     // A new camera picture for the camera entities shown (timer 18223).
@@ -984,6 +1019,17 @@ private:
     HWND frames_[kFrameCount] = {};
     bool rulers_ = false;
     VzRect tabStripRect_{};
+    // ---- keyboard state ----
+    std::u16string typedText_;
+    // The selection centre the keyboard moves pivot about: taken from the selection's extents whenever the
+    // selection changed (stamp or block), moved along with the selection.
+    VzDPoint keyPivot_{};
+    uint64_t keyPivotStamp_ = 0;
+    const VzDbBlock* keyPivotBlock_ = nullptr;
+    VzDPoint KeyPivot(VzDbBlock& block);
+    // The typed value of a dragged grip; the key opened the typed-input box.
+    void TypeGripValue();
+    // ---- end keyboard state ----
     VzDrawing* drawing_ = nullptr;
     VzDbBlock* block_ = nullptr;
     ScrollInfo hscroll_, vscroll_;

@@ -1,0 +1,225 @@
+// The keys of a view, in the order the handler offers each key press: the typed-input box, the selection
+// (reversing one entity, keyboard moves), the host, a typed value for a dragged grip, the hot-key table
+// and the text typed straight into the view, and last the view's fixed keys.
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/drawing_aids.h"
+#include "database/entity.h"
+#include "database/events_view.h"
+#include "database/sel_edit.h"
+#include "database/selection.h"
+#include "platform/window.h"
+#include "service/hot_keys.h"
+#include "view/key_to_char.h"
+#include "view/view_window.h"
+
+namespace {
+
+bool KeyHeld(int vk) { return GetKeyState(vk) < 0; }
+
+char16_t UpperCase(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+// The view commands a hot key may run while a command waits for a point in its nested loop: they change
+// only what the view shows, never the drawing or the running command.
+bool IsTransparentCommand(int32_t id) { return (id >= 31 && id <= 40) || (id >= 71 && id <= 79); }
+
+}  // namespace
+
+bool VzWindow::OnKeyDown(uintptr_t key, intptr_t flags) {
+    HandleKey(key, flags, KeyHeld(VK_SHIFT), KeyHeld(VK_CONTROL));
+    return true;
+}
+
+void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
+    // While a modal window is open the user cannot reach the view: a key that a program sends past it
+    // could start nested modal windows or edit the drawing under the dialog, so it is dropped.
+    if (window_ && IsBlockedByModal(window_))
+        return;
+    // Host procedures and commands called below may delete the view; it then lives until this returns,
+    // and nothing more is done for the key.
+    const InUse inUse(this);
+
+    // The typed-input box: Ctrl+L, or Tab when Tab input is on. Tab with it off is ignored unless a base
+    // point is set. Every other key, Ctrl+L included, goes on below.
+    bool openedBox = false;
+    if (key == 'L' && ctrl) {
+        InputCommandText();
+        openedBox = true;
+    } else if (key == VK_TAB) {
+        if (EngineViewGlobals().tabInput) {
+            InputCommandText();
+            openedBox = true;
+        } else if (!baseValid_) {
+            return;
+        }
+    }
+    if (deletePending_)
+        return;
+
+    // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys.
+    if (VzDbBlock* block = LiveBlock(); block && block->selection.Count() > 0) {
+        if (block->selection.Count() == 1 && key == VK_SPACE) {
+            const CQyObject* node = block->selection.Entities().GetFirst();
+            VzDbEntity* entity = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;
+            if (ReverseEntity(entity)) {
+                Redraw();
+                UnselectAll(false);
+            } else if (entity && entity->type == kEntTypeBarcode) {
+                // A barcode's mask steps with its entity class; the selection ends as for a reversal.
+                UnselectAll(false);
+            }
+            return;
+        }
+        if (settings_.keyMove && KeyboardMove(key, shift, ctrl))
+            return;
+    }
+
+    // The host hears of the key; a non-zero answer takes it.
+    if (FireKeyDown(Pointer(shift, ctrl, false), int32_t(key), int32_t(flags)) != 0 || deletePending_)
+        return;
+
+    if (gripDrag_ && drawing_ && openedBox) {
+        TypeGripValue();
+        return;
+    }
+
+    // Hot keys: a key that types a character is looked up as a character record (upper case), any other
+    // key by its virtual-key code; modifiers must match exactly.
+    const char16_t c = KeyToChar(key, shift, (GetKeyState(VK_CAPITAL) & 1) != 0);
+    const int32_t modifiers = (shift ? kHotKeyShift : 0) | (ctrl ? kHotKeyCtrl : 0);
+    int32_t command = 0, param = 0;
+    if (c) {
+        const char16_t upper = UpperCase(c);
+        if (EngineHotKeys().Find(int32_t(upper), 1, modifiers, command, param)) {
+            RunHotKey(command, param);
+            return;
+        }
+        if (c == u' ' || c == u'\r') {
+            // Taken out first: keys typed while the text is handled (a command's nested loop) start anew.
+            std::u16string text;
+            text.swap(typedText_);
+            SubmitCommandText(text, key);
+            if (deletePending_)
+                return;
+        } else if (typedText_.size() < kMaxTypedChars) {
+            typedText_ += upper;
+        }
+    } else if (EngineHotKeys().Find(int32_t(key), 0, modifiers, command, param)) {
+        RunHotKey(command, param);
+        return;
+    }
+
+    // The view's fixed keys, while it has the focus.
+    if (!hasFocus_)
+        return;
+    switch (key) {
+    case VK_LEFT: ExecuteCommand(37, 0); return;
+    case VK_RIGHT: ExecuteCommand(38, 0); return;
+    case VK_UP: ExecuteCommand(39, 0); return;
+    case VK_DOWN: ExecuteCommand(40, 0); return;
+    case VK_ADD: ExecuteCommand(31, 0); return;
+    case VK_SUBTRACT: ExecuteCommand(32, 0); return;
+    case VK_ESCAPE: CancelAll(true, true); return;
+    default: break;
+    }
+    if (key == 'V' && ctrl && shift) {
+        ShowAboutBox();
+        return;
+    }
+    if (key == 'A' && ctrl) {
+        if (VzDbBlock* block = LiveBlock()) {
+            block->SelectAll();
+            Redraw();
+        }
+        return;
+    }
+    if (printPreview_) {
+        if (key == VK_RETURN)
+            ExecuteCommand(kCommandPrint, 0);
+        return;
+    }
+    // The drawing comparison's overlay keys (Space) come with the comparison command.
+}
+
+void VzWindow::RunHotKey(int32_t commandId, int32_t param) {
+    // The drawing aids of the displayed drawing, or the view's own without one.
+    VzDrawingAidSet& own = settings_.ownAids;
+    const bool shown = LiveBlock() && drawing_;
+    VzGridPrm& grid = shown ? drawing_->grid : own.grid;
+    VzOsnapPrm& osnap = shown ? drawing_->osnap : own.osnap;
+    VzPtrackPrm& ptrack = shown ? drawing_->ptrack : own.ptrack;
+    switch (commandId) {
+    case kHotGrid:
+        grid.SetShow(!grid.show);
+        Redraw();
+        return;
+    case kHotGridSnap:
+        grid.SetSnap(!grid.snap);
+        return;
+    case kHotOsnap: {
+        // A one-shot override decides alone: snap is on exactly when the override is "none".
+        const bool on = osnap.override_ != 0 ? osnap.override_ == kVzOsnapNone : !(osnap.on && osnap.modes != 0);
+        osnap.SetOn(on);
+        Redraw();
+        return;
+    }
+    case kHotPolar:
+        // Switching off also forgets the tracking segment.
+        ptrack.SetOn(!ptrack.on);
+        return;
+    case kHotOrtho:
+        SetOrtho(!ortho_);
+        return;
+    default:
+        // A command waiting for a point keeps its nested loop to itself: a hot key starts no other command
+        // meanwhile, only the view's own pan, zoom and magnifier commands.
+        if (waitingForPoint_ && !IsTransparentCommand(commandId))
+            return;
+        ExecuteCommand(commandId, param);
+        return;
+    }
+}
+
+void VzWindow::SubmitCommandText(std::u16string_view text, uintptr_t key) {
+    if (VzViewCommand* command = command_)
+        command->TakeTypedText(text, key == VK_RETURN);
+}
+
+void VzWindow::TypeGripValue() {
+    // The first picked grip of the displayed block's selection is the one being dragged.
+    const VzGrip* grip = nullptr;
+    if (VzDbBlock* block = LiveBlock()) {
+        for (const CQyObject* node = block->selection.Grips().GetFirst(); node; node = node->GetNextItem()) {
+            if (static_cast<const VzGrip*>(node)->picked) {
+                grip = static_cast<const VzGrip*>(node);
+                break;
+            }
+        }
+    }
+    std::u16string_view title = u"GRIP_POS";
+    std::u16string value;
+    const int32_t kind = grip ? grip->kind : 0;
+    if (drawing_ && kind >= 1 && kind <= 3) {
+        title = u"GRIP_ANG";
+        value = drawing_->FormatAngle(grip->angle);
+    } else if (drawing_ && kind == 6) {
+        title = u"GRIP_RAD";
+        value = drawing_->FormatLength(grip->value);
+    }
+    if (EngineViewGlobals().tabInput) {
+        VzDPoint point{};
+        const VzPixelPoint at{cursorPixel_.x + 10, cursorPixel_.y + 10};
+        // The answer counts only while the drag it was asked for still runs.
+        if (AskGripValue(title, value, at, point) && !deletePending_ && gripDrag_) {
+            cursorPoint_ = point;
+            MoveGrips(false, false);
+            gripDrag_ = false;
+            pickState_ = editMode_ ? 1 : 0;
+            promptText_.clear();
+            Redraw();
+        }
+    }
+    if (!deletePending_)
+        RestoreFocus();
+}
