@@ -10,9 +10,6 @@ void VzWindow::DrawWatermark(VzDC&) {}
 size_t VzWindow::DrawClipRects(VzDC&) {
     return 0;
 }
-bool VzWindow::DrawGrips(VzDC&) {
-    return false;
-}
 void VzWindow::DrawVertexNumbers(VzDC&) {}
 void VzWindow::DrawEditBanners(VzDC&) {}
 void VzWindow::DrawOrderOverlay(VzDC&) {}
