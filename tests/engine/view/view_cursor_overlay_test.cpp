@@ -212,3 +212,59 @@ TEST_F(OverlayTest, GripDragPreviewAndDrop) {
 }
 
 }  // namespace view_cursor_overlay_test
+
+namespace view_cursor_overlay_test {
+
+// A selection rectangle reaching a billion pixels beyond the view is tinted where it shows, without a
+// picture of its whole inside.
+TEST_F(OverlayTest, AHugeSelectionRectangleIsTintedWhereItShows) {
+    VzBitmap picture(200, 100, 0);
+    VzDC dc(picture);
+    dc.FillSolidRect(VzRect{0, 0, 200, 100}, kBack);
+    view_->DrawSelectRect(dc, VzDRect{-1e9, -1e9, 1e9, 1e9}, false, Cursor());
+    EXPECT_NE(picture.PixelColor(100, 50), kBack);
+    EXPECT_NE(picture.PixelColor(0, 0), kBack);
+}
+
+// Prompt lines: one line below another one text height apart; an empty line takes no room.
+TEST_F(OverlayTest, PromptLinesSkipEmptyLines) {
+    const auto rowsOfFill = [&](const char16_t* text) {
+        view_->SetPromptText(text);
+        Move(20, 10);
+        Move(21, 10);
+        int rows = 0;
+        for (int y = 0; y < 100; ++y)
+            rows += Screen(21 + 16 + 1, y) == view_->Settings().promptFill;
+        return rows;
+    };
+    const int one = rowsOfFill(u"A");
+    ASSERT_GT(one, 5);
+    EXPECT_EQ(rowsOfFill(u"A\nB"), 2 * one);
+    EXPECT_EQ(rowsOfFill(u"A\n\nB"), 2 * one);
+    view_->SetPromptText(nullptr);
+}
+
+int g_waitReports = 0;
+void WaitReport(void*) {
+    ++g_waitReports;
+}
+
+// While the view waits for a point, the host hears of each new cursor pixel once.
+TEST_F(OverlayTest, WaitingForAPointReportsEachNewPixelOnce) {
+    ASSERT_NE(SetEventProc(VZ_EVENT_WAITPOINT, &WaitReport, 0, nullptr), nullptr);
+    g_waitReports = 0;
+    int reportsSeen = -1;
+    VzTestResponder::Expect(VzModalKind::PointWait, [&](VzModal&) {
+        TestMouse(Wnd(), WM_MOUSEMOVE, 30, 30);
+        TestMouse(Wnd(), WM_MOUSEMOVE, 30, 30);
+        TestMouse(Wnd(), WM_MOUSEMOVE, 31, 30);
+        reportsSeen = g_waitReports;
+        TestKey(Wnd(), VK_ESCAPE);
+        return intptr_t{0};
+    });
+    VzDPoint p;
+    EXPECT_FALSE(view_->WaitPoint(u"Pick", &p));
+    EXPECT_EQ(reportsSeen, 2);
+}
+
+}  // namespace view_cursor_overlay_test

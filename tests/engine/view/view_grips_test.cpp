@@ -393,3 +393,48 @@ TEST_F(GripFixture, PreviewDrawsTheChangeAndLeavesTheEntityAsItWas) {
 }
 
 }  // namespace view_grips_test
+
+namespace view_grips_test {
+
+// Frame grips: a scale grip shows the factor with at most 5 decimals (1.5 as "1.5", 2 as "2.0"), the
+// rotate grip the angle in the drawing's format; nothing of the selection changes.
+TEST_F(GripFixture, FrameGripPreviewLabels) {
+    VzDbLine* a = model_->AddLine({60, 60}, {140, 60});
+    VzDbLine* b = model_->AddLine({60, 140}, {140, 140});
+    a->UpdateIfChanged();
+    b->UpdateIfChanged();
+    model_->selection.Add(a);
+    model_->selection.Add(b);
+    model_->selection.BuildGrips(true);
+    ASSERT_TRUE(model_->selection.HasFrameGrips());
+    const VzGrip* centre = GripAt(0);
+    const VzGrip* corner = nullptr;
+    const VzGrip* rotate = nullptr;
+    for (const CQyObject* n = model_->selection.Grips().GetFirst(); n; n = n->GetNextItem()) {
+        const auto* g = static_cast<const VzGrip*>(n);
+        if (g->index == 2)
+            corner = g;
+        if (g->index == 1)
+            rotate = g;
+    }
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(rotate, nullptr);
+    const auto previewWith = [&](const VzGrip* hot, VzDPoint c) {
+        for (CQyObject* n = const_cast<CQyObject*>(model_->selection.Grips().GetFirst()); n; n = n->GetNextItem())
+            static_cast<VzGrip*>(n)->picked = 0;
+        const_cast<VzGrip*>(hot)->picked = 1;
+        Clear();
+        VzDC dc(picture_);
+        view_.DrawSelGripDrag(dc, c, 0x00FF00, false, false);
+        return view_.PromptText();
+    };
+    const double dx = corner->point.x - centre->point.x, dy = corner->point.y - centre->point.y;
+    EXPECT_EQ(previewWith(corner, {centre->point.x + 1.5 * dx, centre->point.y + 1.5 * dy}), u"S=1.5");
+    EXPECT_EQ(previewWith(corner, {centre->point.x + 2 * dx, centre->point.y + 2 * dy}), u"S=2.0");
+    const std::u16string turned = previewWith(rotate, {rotate->basePoint.x, rotate->basePoint.y + 10});
+    EXPECT_EQ(turned, u"A=" + drawing_.FormatAngle(std::atan2(10.0, 0.0)));
+    EXPECT_DOUBLE_EQ(a->Start().y, 60);
+    EXPECT_DOUBLE_EQ(b->End().y, 140);
+}
+
+}  // namespace view_grips_test
