@@ -20,7 +20,14 @@
 #include "entities/annotation/arrow.h"
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
+#include "entities/annotation/dim_ang.h"
+#include "entities/annotation/dim_ord.h"
 #include "entities/annotation/dim_radial.h"
+#include "entities/blockref/block_ref.h"
+#include "entities/linear/mline.h"
+#include "entities/text/arc_text.h"
+#include "entities/text/attdef.h"
+#include "entities/text/text_win.h"
 #include "entities/annotation/leader.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/arc.h"
@@ -284,6 +291,45 @@ const std::vector<DragCase>& Cases() {
         {"radial dimension", [](VzDbBlock& m) -> VzDbEntity* { return m.AddDimRad({100, 100}, {130, 100}, {140, 110}, u""); }, nullptr,
          true},
         {"leader", [](VzDbBlock& m) -> VzDbEntity* { return m.AddLeader(u"note", {140, 140}, 5, {80, 80}); }, nullptr},
+        {"angular dimension",
+         [](VzDbBlock& m) -> VzDbEntity* { return m.AddDimAng({100, 100}, {140, 100}, {100, 140}, {130, 130}); }, nullptr},
+        {"ordinate dimension", [](VzDbBlock& m) -> VzDbEntity* { return m.AddDimOrd({80, 80}, {120, 130}, true); }, nullptr},
+        {"diameter dimension",
+         [](VzDbBlock& m) -> VzDbEntity* { return m.AddDimDia({100, 100}, {130, 100}, {140, 110}, u""); }, nullptr,
+         true},
+        {"arc text",
+         [](VzDbBlock& m) -> VzDbEntity* { return m.AddArcText(u"arc", {100, 100}, 30, 1.0, false, 8, 1, 0); }, nullptr},
+        {"attribute definition",
+         [](VzDbBlock& m) -> VzDbEntity* { return m.AddAttdef(0, u"T", u"P", u"V", {90, 90}, 0, 8, 1, 0, 0); }, nullptr},
+        {"system-font text",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             VzDbTextWin* t = m.NewTextWin(true);
+             t->SetText(u"win");
+             t->SetPosition({80, 80});
+             t->SetHeight(10);
+             t->Update();
+             return t;
+         },
+         nullptr},
+        {"multiline",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             VzDbMline* ml = m.AddMline(0, false);
+             ml->AddVertex({60, 60});
+             ml->AddVertex({140, 80});
+             ml->AddVertex({120, 140});
+             ml->MarkChanged();
+             return ml;
+         },
+         nullptr},
+        {"block reference",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             bool found = false;
+             VzDbBlock* door = m.GetDrawing()->Blocks().FindOrAdd(u"Door", &found);
+             if (!found)
+                 door->AddLine({0, 0}, {40, 0});
+             return m.AddBlockRef(door, {80, 80}, 1, 1, 0.3);
+         },
+         nullptr},
         {"clip rectangle", [](VzDbBlock& m) -> VzDbEntity* { return m.AddClipRect({100, 100}, 60, 40, 0); }, nullptr},
     };
     return cases;
@@ -293,7 +339,9 @@ const std::vector<DragCase>& Cases() {
 // where the test knows the geometry, exactly that), in one undo step that restores the geometry bit for bit.
 TEST_F(GripFixture, DragOfEveryKindAppliesTheGripMoveInOneUndoStep) {
     const CGePoint to{97.25, 111.5};
+    size_t kindsDragged = 0;
     for (const DragCase& c : Cases()) {
+        bool dragged = false;
         for (int grip = 0; grip < 3; ++grip) {
             SCOPED_TRACE(std::string(c.name) + " grip " + std::to_string(grip));
             model_->Unselect();
@@ -349,8 +397,12 @@ TEST_F(GripFixture, DragOfEveryKindAppliesTheGripMoveInOneUndoStep) {
                 EXPECT_TRUE(differing.empty()) << "undo restores the geometry exactly:" << differing;
             }
             EXPECT_FALSE(drawing_.undo.Undo(model_)) << "the drag was one undo step";
+            dragged = true;
         }
+        kindsDragged += dragged;
+        EXPECT_TRUE(dragged) << c.name << ": no grip of it moved";
     }
+    EXPECT_EQ(kindsDragged, Cases().size());
 }
 
 // The preview draws the dragged entity changed and leaves it exactly as it was; a dragged line end shows
@@ -435,6 +487,58 @@ TEST_F(GripFixture, FrameGripPreviewLabels) {
     EXPECT_EQ(turned, u"A=" + drawing_.FormatAngle(std::atan2(10.0, 0.0)));
     EXPECT_DOUBLE_EQ(a->Start().y, 60);
     EXPECT_DOUBLE_EQ(b->End().y, 140);
+}
+
+}  // namespace view_grips_test
+
+namespace view_grips_test {
+
+// While a Bezier curve's vertex is dragged, the preview shows its control lines from the moved point.
+TEST_F(GripFixture, BezierPreviewShowsTheControlLines) {
+    VzDbEntity* b = MakeBezier(*model_);
+    Select(b);
+    ASSERT_TRUE(view_.HitSelGrips(Box(60, 60)));
+    Clear();
+    {
+        VzDC dc(picture_);
+        dc.SelectPen(VzPen{PS_SOLID, 1, 0x00FF00});
+        view_.DrawSelGripDrag(dc, VzDPoint{100, 100}, 0x00FF00, false, false);
+    }
+    // The outgoing handle: 20 units at 0.5 radians from the moved point.
+    const double hx = 100 + 20 * std::cos(0.5), hy = 100 + 20 * std::sin(0.5);
+    EXPECT_EQ(At(100 + 0.9 * (hx - 100), 100 + 0.9 * (hy - 100)), 0x00FF00u);
+    EXPECT_DOUBLE_EQ(static_cast<VzDbBezier*>(b)->GetVertex(0)->x, 60);
+}
+
+int g_moves = 0;
+double g_movedTo[2] = {};
+void HeardGripMove(void* event) {
+    auto* r = static_cast<VzEventRecord*>(event);
+    ++g_moves;
+    g_movedTo[0] = r->floats[0];
+    g_movedTo[1] = r->floats[1];
+}
+
+// Without a displayed block the drop moves the first hot host grip and tells the host (event 163); with a
+// block the host grips stay where they are.
+TEST_F(GripFixture, DropOfAHostGrip) {
+    ASSERT_NE(SetEventProc(VZ_EVENT_GRIPMOVE, &HeardGripMove, 0, nullptr), nullptr);
+    g_moves = 0;
+    VzGrip g;
+    g.point = {50, 50};
+    view_.AddHostGripCopy(g);
+    ASSERT_TRUE(view_.HitGrips(Box(50, 50), false));
+    view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
+    EXPECT_EQ(g_moves, 0) << "a block is displayed";
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 50);
+    ASSERT_TRUE(view_.SetBlock(nullptr, false));
+    ASSERT_TRUE(view_.HitGrips(Box(50, 50), false));
+    view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
+    EXPECT_EQ(g_moves, 1);
+    EXPECT_DOUBLE_EQ(g_movedTo[0], 70);
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 70);
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.y, 80);
+    EXPECT_EQ(view_.HostGrip(0)->picked, 0);
 }
 
 }  // namespace view_grips_test
