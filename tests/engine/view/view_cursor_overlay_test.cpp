@@ -90,6 +90,14 @@ TEST_F(OverlayTest, CrossHairFollowsTheMouseOverTheKeptFrame) {
     EXPECT_EQ(view_->PaintCount(), paints) << "a mouse move renders nothing";
     ASSERT_NE(view_->KeptFrame(), nullptr);
     EXPECT_EQ(view_->KeptFrame()->PixelColor(2, 70), kBack);
+    // Showing the overlay asks for no paint; a repaint draws the overlay again where the cursor is.
+    Settle();
+    EXPECT_EQ(view_->PaintCount(), paints);
+    view_->Redraw();
+    Settle();
+    EXPECT_EQ(view_->PaintCount(), paints + 1);
+    EXPECT_EQ(Screen(2, 70), Cursor());
+    EXPECT_EQ(view_->KeptFrame()->PixelColor(2, 70), kBack) << "the kept frame is the clean one";
 }
 
 // Arm lengths: size 100 the larger client side, 50 a quarter of it, -20 twenty pixels, 0 one pixel.
@@ -265,6 +273,34 @@ TEST_F(OverlayTest, WaitingForAPointReportsEachNewPixelOnce) {
     VzDPoint p;
     EXPECT_FALSE(view_->WaitPoint(u"Pick", &p));
     EXPECT_EQ(reportsSeen, 2);
+}
+
+}  // namespace view_cursor_overlay_test
+
+namespace view_cursor_overlay_test {
+
+// A running command draws its rubber band from the base point to the cursor in the overlay.
+class RubberBand : public VzViewCommand {
+public:
+    void Finish(bool) override {}
+    void DrawCursor(VzDC& dc, const VzDPoint& p, VzPixelPoint pixel, bool, bool, COLORREF) override {
+        ++draws;
+        last = p;
+        const VzPoint line[2] = {{10, 90}, {pixel.x, pixel.y}};
+        dc.Polyline(line, 2);
+    }
+    int draws = 0;
+    VzDPoint last{};
+};
+
+TEST_F(OverlayTest, TheRunningCommandDrawsItsRubberBand) {
+    RubberBand command;
+    view_->SetRunningCommand(&command);
+    Move(110, 50);
+    EXPECT_GE(command.draws, 1);
+    EXPECT_DOUBLE_EQ(command.last.x, 110);
+    EXPECT_EQ(Screen(60, 70), Cursor()) << "the band from (10, 90) to the cursor";
+    view_->SetRunningCommand(nullptr);
 }
 
 }  // namespace view_cursor_overlay_test
