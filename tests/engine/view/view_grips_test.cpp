@@ -542,3 +542,41 @@ TEST_F(GripFixture, DropOfAHostGrip) {
 }
 
 }  // namespace view_grips_test
+
+namespace view_grips_test {
+
+GripView* g_clearing = nullptr;
+void ClearTheGrips(void*) {
+    if (g_clearing)
+        g_clearing->ClearHostGrips();
+}
+
+// A host procedure that clears the host grips while it hears of one (drawing, drop) leaves the view sound.
+TEST_F(GripFixture, AHostProcedureMayClearTheGripsItHearsOf) {
+    g_clearing = &view_;
+    ASSERT_NE(SetEventProc(VZ_EVENT_GRIPDRAW, &ClearTheGrips, 0, nullptr), nullptr);
+    ASSERT_NE(SetEventProc(VZ_EVENT_GRIPMOVE, &ClearTheGrips, 0, nullptr), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        VzGrip g;
+        g.point = {50.0 + i, 50};
+        view_.AddHostGripCopy(g);
+    }
+    Clear();
+    {
+        VzDC dc(picture_);
+        view_.DrawHostGrips(dc);
+    }
+    EXPECT_EQ(view_.HostGripCount(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        VzGrip g;
+        g.point = {50.0 + i, 50};
+        view_.AddHostGripCopy(g);
+    }
+    ASSERT_TRUE(view_.SetBlock(nullptr, false));
+    ASSERT_TRUE(view_.HitGrips(Box(51, 50), false));
+    view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
+    EXPECT_EQ(view_.HostGripCount(), 0u);
+    g_clearing = nullptr;
+}
+
+}  // namespace view_grips_test
