@@ -319,9 +319,9 @@ public:
     size_t HostGripCount() const { return hostGrips_.size(); }
     VzGrip* HostGrip(size_t i) const { return i < hostGrips_.size() ? hostGrips_[i].get() : nullptr; }
     int32_t HostHotCount() const { return hostHotCount_; }
+    VzDPoint HostDragStart() const { return hostDragStart_; }
     // The drawing objects of grip markers (render_grips.cpp).
     struct GripPens;
-    VzDPoint HostDragStart() const { return hostDragStart_; }
     // ---- end host grips ----
 
     // The command running in the view, or null. The command layer sets it while its command runs.
