@@ -6,8 +6,6 @@
 #include "platform/dc.h"
 #include "view/view_window.h"
 
-void VzWindow::DrawHostGrips(VzDC&) {}
-
 bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool) {
     out = in;
     return false;

@@ -7,9 +7,6 @@
 #include "view/view_window.h"
 
 void VzWindow::DrawWatermark(VzDC&) {}
-bool VzWindow::DrawGrips(VzDC&) {
-    return false;
-}
 void VzWindow::DrawVertexNumbers(VzDC&) {}
 void VzWindow::DrawEditBanners(VzDC&) {}
 void VzWindow::DrawOrderOverlay(VzDC&) {}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/layout_page.h"
+#include "database/selection.h"
 #include "foundation/geometry/ge_point.h"
 #include "database/events_view.h"
 #include "foundation/live_registry.h"
@@ -68,6 +69,14 @@ public:
     virtual void Finish(bool cancel) = 0;
     // Text typed into the view, handed on by Space or Enter (`enter`); true when the command took it.
     virtual bool TakeTypedText(std::u16string_view /*text*/, bool /*enter*/) { return false; }
+    // ---- cursor overlay ----
+    // The command's rubber band at the cursor, drawn on every mouse move into the overlay (a fresh copy of
+    // the last frame, so nothing needs erasing); the device context's pen and brush are in `color`.
+    virtual void DrawCursor(VzDC& /*dc*/, const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
+                            bool /*ctrl*/, COLORREF /*color*/) {}
+    // Whether the command takes object-snapped points (the overlay shows the aperture and marker then).
+    virtual bool AcceptsObjectSnap() const { return true; }
+    // ---- end cursor overlay ----
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -302,6 +311,20 @@ public:
     };
     void SetMagnifier(bool shown, int32_t width, int32_t height, int32_t level, int32_t flags);
     const MagnifierSettings& Magnifier() const { return magnifier_; }
+
+    // ---- host grips (render_grips.cpp) ----
+    // The grips the host manages: the first with that owner and key, a copy appended (not hot), all
+    // deleted. The view owns the records.
+    VzGrip* FindHostGrip(const void* owner, int32_t key);
+    bool AddHostGripCopy(const VzGrip& grip);
+    void ClearHostGrips();
+    size_t HostGripCount() const { return hostGrips_.size(); }
+    VzGrip* HostGrip(size_t i) const { return i < hostGrips_.size() ? hostGrips_[i].get() : nullptr; }
+    int32_t HostHotCount() const { return hostHotCount_; }
+    VzDPoint HostDragStart() const { return hostDragStart_; }
+    // The drawing objects of grip markers (render_grips.cpp).
+    struct GripPens;
+    // ---- end host grips ----
 
     // The command running in the view, or null. The command layer sets it while its command runs.
     VzViewCommand* RunningCommand() const { return command_; }
@@ -802,8 +825,9 @@ protected:
     virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
     // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
     virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
-    // Draws the cursor overlay after a mouse move.
-    virtual void DrawCursorOverlay(uintptr_t /*keys*/) {}
+    // Draws the cursor overlay after a mouse move: the kept frame is put back on the window's back buffer,
+    // the overlay drawn over it and the result shown (view_cursor_overlay.cpp).
+    virtual void DrawCursorOverlay(uintptr_t keys);
     // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
     // nothing) and by a rectangle; without a block the host is asked (selection events).
     virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);
@@ -811,8 +835,9 @@ protected:
     // Clears the selection (asking first to leave block editing when `ask`).
     virtual void UnselectAll(bool /*ask*/) {}
     // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
-    virtual bool HitGrips(const VzDRect& /*box*/, bool /*ctrl*/) { return false; }
-    virtual void MoveGrips(bool /*shift*/, bool /*ctrl*/) {}
+    // (view_grip_drag.cpp) `ctrl`: take one host grip only. The drop applies the drag at the cursor point.
+    virtual bool HitGrips(const VzDRect& box, bool ctrl);
+    virtual void MoveGrips(bool shift, bool ctrl);
     // The context menu at a pixel; true when one was shown.
     virtual bool ShowContextMenu(int32_t /*x*/, int32_t /*y*/, bool /*shift*/) { return false; }
     // Context-menu items 32101..32199; true when handled.
@@ -908,12 +933,48 @@ protected:
     // clip-rectangle pass is render_clip_rects.cpp) ----
     void DrawWatermark(VzDC& dc);
     size_t DrawClipRects(VzDC& dc);
-    bool DrawGrips(VzDC& dc);
     void DrawVertexNumbers(VzDC& dc);
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
     // The host's grips (render step after the paint event over the block).
     void DrawHostGrips(VzDC& dc);
+
+    // ---- grips and the cursor overlay (render_grips.cpp, view_grip_drag.cpp, view_cursor_overlay.cpp) ----
+    // The selection's grips of the displayed block; false (nothing drawn) when it has none.
+    bool DrawGrips(VzDC& dc);
+    // Takes the selection grips whose marker lies strictly inside the box (at most one per entity, at most
+    // kGripHitEntityLimit entities); false when none was taken.
+    bool HitSelGrips(const VzDRect& box);
+    static constexpr int kGripHitEntityLimit = 100;
+    // The live preview of a grip drag with the cursor at `c`: the hot selection grips (the dragged entities
+    // changed in place, drawn and put back; the frame grips' move, turn or scale of the selection) and the
+    // host's hot grips (event 164).
+    void DrawGripDrag(VzDC& dc, COLORREF color, const VzDPoint& c, bool shift, bool ctrl);
+    void DrawSelGripDrag(VzDC& dc, const VzDPoint& c, COLORREF color, bool shift, bool ctrl);
+    // Applies the drag at `p` (one undo step for the block's grips; the host's first hot grip otherwise).
+    void MoveGripsTo(const VzDPoint& p, bool shift, bool ctrl);
+    // Ends a grip drag: picking again, no prompt, a repaint.
+    void EndGripDrag();
+    // Grip markers in the grip colours: the shape of the grip's kind at its marker point.
+    void DrawGripShape(VzDC& dc, const VzGrip& grip, const VzDPoint& marker, const GripPens& pens, bool passive);
+    // The selection grip the last hit test took first (compared only) and its marker point.
+    const VzGrip* HitGrip() const { return hitGrip_; }
+    VzDPoint HitGripMarker() const { return hitGripMarker_; }
+
+    // The cursor overlay drawn into `dc` with the cursor at pixel (x, y); `keys` the mouse flags.
+    void DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t keys, COLORREF color);
+    void DrawCrosshair(VzDC& dc);
+    void DrawCommandCursor(VzDC& dc, COLORREF color, const VzDPoint& p, VzPixelPoint pixel, VzViewCommand* command);
+    void DrawSelectRect(VzDC& dc, const VzDRect& r, bool crossing, COLORREF color);
+    void DrawPromptLines(VzDC& dc, int32_t x, int32_t y);
+    void DrawCoordReadout(VzDC& dc);
+    // A boxed text whose box hangs below (top anchored) or stands on the pixel row y, from column x.
+    void DrawCursorPrompt(VzDC& dc, int32_t x, int32_t y, bool topAnchored, std::u16string_view text);
+    // The frame the overlay starts from: the back buffer as the last paint left it.
+    const VzBitmap* KeptFrame() const { return keptFrame_.get(); }
+    // How many overlays were drawn (tests, benchmarks).
+    uint64_t OverlayCount() const { return overlays_; }
+    // ---- end grips and the cursor overlay ----
 
     // ---- interaction (each drawn or answered by its own file; interaction_pending.cpp until then) ----
     // Where a cursor point lands when no running command adjusts it (object snap, ortho, limits, snap
@@ -1192,6 +1253,17 @@ private:
     bool renderPaperShown_ = false;
     bool selectionPass_ = false;
     bool showBasePointNow_ = true, showEditBannerNow_ = true;
+    // ---- grips and the cursor overlay ----
+    std::vector<std::unique_ptr<VzGrip>> hostGrips_;
+    int32_t hostHotCount_ = 0;
+    VzDPoint hostDragStart_{};
+    const VzGrip* hitGrip_ = nullptr;
+    VzDPoint hitGripMarker_{};
+    std::unique_ptr<VzBitmap> keptFrame_;
+    uint64_t keptFramePaint_ = ~uint64_t{0};
+    uint64_t overlays_ = 0;
+    VzPixelPoint lastWaitReport_{-1000000, -1000000};
+    // ---- end grips and the cursor overlay ----
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default
