@@ -8,15 +8,4 @@
 
 void VzWindow::DrawHostGrips(VzDC&) {}
 
-bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool) {
-    out = in;
-    return false;
-}
-
-bool VzWindow::ShowSnapMenu(int32_t, int32_t) {
-    return false;
-}
-
-void VzWindow::DrawSnapOverlay(VzDC&) {}
-
 void VzWindow::DrawSelectedEntities(VzDC&, const VzPreviewXform&) {}

@@ -30,6 +30,9 @@ class PolygonList;
 struct CGeArc;
 struct CGeCircle;
 struct VzGridPrm;
+struct VzOsnapPrm;
+struct VzPtrackPrm;
+struct VzSheetPrm;
 class VzDbBlock;
 class VzDbLinetype;
 class VzDbShape;
@@ -66,6 +69,9 @@ class VzViewCommand {
 public:
     virtual ~VzViewCommand() = default;
     virtual void Finish(bool cancel) = 0;
+    // Whether object snap works for the command's points (the default); a command that places its points
+    // freely answers false.
+    virtual bool ObjectSnapOn() const { return true; }
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -775,7 +781,7 @@ protected:
     // A mouse button message for the running command, with the cursor point and pixel.
     virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
     // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
-    virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
+    virtual bool AdjustPoint(VzDPoint& point, bool click);
     // Draws the cursor overlay after a mouse move.
     virtual void DrawCursorOverlay(uintptr_t /*keys*/) {}
     // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
@@ -887,6 +893,34 @@ protected:
     bool ShowSnapMenu(int32_t x, int32_t y);
     // The object-snap aperture and the marker of the snap point found last, for the cursor overlay.
     void DrawSnapOverlay(VzDC& dc);
+    // ---- object snap (view_osnap.cpp, view_osnap_menu.cpp) ----
+    // The entity snap around `point` with the aperture in drawing units: the intersection of two entities
+    // the box hits, else the nearest answer of their snap slots. `kind` gets the kind found (0 for none),
+    // `within` whether the point lies within the aperture.
+    bool SnapToEntities(VzDPoint& point, double aperture, int32_t& kind, bool& within);
+    // The point onto the first polar-tracking ray it lies near (within `tolerance` across); with `crossing`
+    // asked for, onto an entity crossing the ray there (then `crossing` stays set). False when no ray fits.
+    bool PolarTrack(VzDPoint& point, double tolerance, bool& crossing);
+    // A command that snaps, a grip or viewport handle dragged, or a point awaited: entity snap, tracking
+    // and ortho apply.
+    bool SnapPointsWanted();
+    // A command runs, a grip is under edit or a viewport handle is dragged: the snap menu sets the one-shot
+    // override rather than the settings.
+    bool SnapMenuInteractive();
+    // The snap records in force: the displayed drawing's, or the view's own.
+    VzOsnapPrm& OsnapSettings();
+    VzPtrackPrm& PtrackSettings();
+    VzSheetPrm& LimitsSettings();
+    VzDPoint lastSnapPoint_{};
+    int32_t lastSnapKind_ = 0;
+
+public:
+    // The point and kind of the last entity snap (or tracking crossing); the cursor overlay marks it.
+    VzDPoint LastSnapPoint() const { return lastSnapPoint_; }
+    int32_t LastSnapKind() const { return lastSnapKind_; }
+
+protected:
+    // ---- end object snap ----
     // The selected entities drawn as they would be after the transform, with the caller's pen.
     void DrawSelectedEntities(VzDC& dc, const VzPreviewXform& t);
 
