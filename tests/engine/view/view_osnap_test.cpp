@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -19,6 +20,9 @@
 #include "database/snap_request.h"
 #include "api/vizenta.h"
 #include "database/layer.h"
+#include "platform/menu.h"
+#include "service/default_texts.h"
+#include "platform/test_responder.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -41,6 +45,7 @@ public:
     using VzWindow::OsnapSettings;
     using VzWindow::PtrackSettings;
     using VzWindow::LimitsSettings;
+    using VzWindow::ShowSnapMenu;
 };
 
 // A command that snaps its points (or not).
@@ -420,6 +425,111 @@ TEST_F(OsnapFixture, NothingNearKeepsThePoint) {
     // Points that are no numbers are refused.
     Snap(std::nan(""), 0, true, &moved);
     EXPECT_FALSE(moved);
+}
+
+// ---- the object-snap menu ----
+
+std::vector<std::pair<int32_t, int32_t>> g_osnapEvents;  // on flag, mode bits
+void HearOsnap(void* event) {
+    auto* r = static_cast<VzEventRecord*>(event);
+    g_osnapEvents.emplace_back(r->ints[0], r->ints[1]);
+}
+
+struct Shown {
+    std::vector<int> ids;  // 0 for a separator
+    std::vector<int> checked;
+    std::vector<std::u16string> texts;
+};
+
+class SnapMenuFixture : public OsnapFixture {
+protected:
+    static void SetUpTestSuite() { SetDefaultTexts(); }
+    void SetUp() override {
+        OsnapFixture::SetUp();
+        view_.SetRunningCommand(nullptr);
+        g_osnapEvents.clear();
+        ASSERT_NE(vzEventSetProc(VZ_EVENT_OSNAP, &HearOsnap, 0, nullptr), nullptr);
+    }
+    // Shows the menu, records what it held and chooses `choice` (0 dismisses it).
+    Shown Choose(int choice) {
+        Shown shown;
+        VzTestResponder::Expect(VzModalKind::PopupMenu, [&shown, choice](VzModal& m) -> intptr_t {
+            for (const VzMenuItem& item : *m.menu) {
+                shown.ids.push_back(item.separator ? 0 : item.id);
+                if (item.checked)
+                    shown.checked.push_back(item.id);
+                shown.texts.push_back(item.text);
+            }
+            return choice;
+        });
+        EXPECT_TRUE(view_.ShowSnapMenu(10, 10));
+        EXPECT_EQ(VzTestResponder::Pending(), 0u);
+        return shown;
+    }
+};
+
+TEST_F(SnapMenuFixture, SettingsMenuWithSnapOff) {
+    drawing_.osnap.on = 0;
+    drawing_.osnap.modes = kVzOsnapEnd | kVzOsnapCenter;
+    const Shown s = Choose(0);
+    const std::vector<int> ids = {1, 0, 1102, 1103, 1107, 0, 1104, 1105, 1109, 0, 1108, 1101, 1110, 1106};
+    EXPECT_EQ(s.ids, ids);
+    EXPECT_EQ(s.checked, (std::vector<int>{1102, 1104}));  // not "Object Snap On": it is off
+    EXPECT_EQ(s.texts[0], u"Object Snap On (F3)");
+    EXPECT_EQ(s.texts[2], u"Endpoint");
+    EXPECT_EQ(s.texts[11], u"Node (point)");
+    EXPECT_EQ(s.texts[12], u"Insert");
+    EXPECT_EQ(drawing_.osnap.on, 0);
+    // The snap was switched on for the marks and back off.
+    EXPECT_EQ(g_osnapEvents, (std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {0, 10}}));
+
+    // Off: a checked kind stays set, an unchecked one is set; snap stays off.
+    Choose(1102);
+    EXPECT_EQ(drawing_.osnap.modes, kVzOsnapEnd | kVzOsnapCenter);
+    Choose(1103);
+    EXPECT_EQ(drawing_.osnap.modes, kVzOsnapEnd | kVzOsnapCenter | kVzOsnapMid);
+    EXPECT_EQ(drawing_.osnap.on, 0);
+    // The first item switches snap on.
+    Choose(1);
+    EXPECT_EQ(drawing_.osnap.on, 1);
+}
+
+TEST_F(SnapMenuFixture, SettingsMenuWithSnapOnTogglesKinds) {
+    drawing_.osnap.modes = kVzOsnapEnd;
+    const Shown s = Choose(1102);
+    EXPECT_EQ(s.checked, (std::vector<int>{1, 1102}));
+    EXPECT_EQ(drawing_.osnap.modes, 0);
+    EXPECT_EQ(g_osnapEvents, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+    Choose(1107);
+    EXPECT_EQ(drawing_.osnap.modes, kVzOsnapInter);
+    Choose(1100);  // no such item here: nothing
+    EXPECT_EQ(drawing_.osnap.modes, kVzOsnapInter);
+    EXPECT_EQ(drawing_.osnap.override_, 0);
+}
+
+TEST_F(SnapMenuFixture, DuringACommandTheChoiceIsAnOverride) {
+    drawing_.osnap.modes = kVzOsnapMid;
+    view_.SetRunningCommand(&command_);
+    const Shown s = Choose(1102);
+    const std::vector<int> ids = {1102, 1103, 1107, 0, 1104, 1105, 1109, 0, 1108, 1101, 1110, 1106, 1100};
+    EXPECT_EQ(s.ids, ids);
+    EXPECT_EQ(s.checked, (std::vector<int>{1103}));
+    EXPECT_EQ(drawing_.osnap.override_, kVzOsnapEnd);
+    EXPECT_EQ(drawing_.osnap.modes, kVzOsnapMid);
+    EXPECT_EQ(drawing_.osnap.on, 1);
+    EXPECT_TRUE(g_osnapEvents.empty());
+    // The override now marks its own kind only; None is never checked.
+    EXPECT_EQ(Choose(1100).checked, (std::vector<int>{1102}));
+    EXPECT_EQ(drawing_.osnap.override_, kVzOsnapNone);
+    EXPECT_TRUE(Choose(0).checked.empty());
+    EXPECT_EQ(drawing_.osnap.override_, kVzOsnapNone);
+    // The override then snaps the next point: here to nothing, then to the endpoint chosen.
+    model_->AddLine({0, 0}, {100, 0});
+    bool moved = true;
+    Snap(98, 1, true, &moved);
+    EXPECT_FALSE(moved);
+    Choose(1102);
+    EXPECT_NEAR_POINT(Snap(98, 1, true), 100, 0);
 }
 
 }  // namespace view_osnap_test
