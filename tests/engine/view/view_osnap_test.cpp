@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,7 +21,11 @@
 #include "database/snap_request.h"
 #include "api/vizenta.h"
 #include "database/layer.h"
+#include "foundation/utf_convert.h"
+#include "platform/bitmap.h"
+#include "platform/dc.h"
 #include "platform/menu.h"
+#include "view/snap_marker.h"
 #include "service/default_texts.h"
 #include "platform/test_responder.h"
 #include "entities/linear/arc.h"
@@ -530,6 +535,75 @@ TEST_F(SnapMenuFixture, DuringACommandTheChoiceIsAnOverride) {
     EXPECT_FALSE(moved);
     Choose(1102);
     EXPECT_NEAR_POINT(Snap(98, 1, true), 100, 0);
+}
+
+// ---- markers and the aperture ----
+
+constexpr COLORREF kMarkerBack = 0x303030;
+constexpr COLORREF kMarker = 0x7FBFFF;
+
+void SavePicture(const VzBitmap& bitmap, const std::string& name) {
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+        bitmap.SavePng(FromUtf8(std::string(dir) + "/" + name + ".png"));
+}
+
+// Every kind's marker in a row of 40-pixel cells (size 6, then thin in black on white), the aperture
+// box after them.
+TEST(SnapMarkers, ShapesCentreDotsAndAperture) {
+    const int32_t kinds[] = {kSnapNode, kSnapEnd, kSnapMid, kSnapCenter, kSnapNear, kSnapIntersection,
+                             kSnapPerp, kSnapTangent, kSnapQuadrant, kSnapInsertion, kVzOsnapNone};
+    const int n = int(std::size(kinds));
+    VzBitmap picture(40 * (n + 1), 80, 0);
+    VzDC dc(picture);
+    dc.FillSolidRect(VzRect{0, 0, 40 * (n + 1), 40}, kMarkerBack);
+    dc.FillSolidRect(VzRect{0, 40, 40 * (n + 1), 80}, 0xFFFFFF);
+    for (int i = 0; i < n; ++i) {
+        DrawSnapMarker(dc, VzPoint{40 * i + 20, 20}, kinds[i], 6, kMarker, false);
+        DrawSnapMarker(dc, VzPoint{40 * i + 20, 60}, kinds[i], 6, kMarker, true);
+    }
+    const VzPen old = dc.SelectPen(VzPen{PS_SOLID, 1, 0xFFFFFF});
+    DrawApertureCorners(dc, VzPoint{40 * n + 20, 20}, 8);
+    dc.SelectPen(old);
+    SavePicture(picture, "snap_markers");
+
+    const auto marked = [&](int x, int y) { return picture.PixelColor(x, y) == kMarker; };
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const int cx = 40 * i + 20;
+        const bool dot = kinds[i] == kSnapEnd || kinds[i] == kSnapMid || kinds[i] == kSnapCenter ||
+                         kinds[i] == kSnapTangent || kinds[i] == kSnapQuadrant;
+        // The centre dot: the centre and its four neighbours.
+        if (dot) {
+            EXPECT_TRUE(marked(cx, 20) && marked(cx - 1, 20) && marked(cx + 1, 20) && marked(cx, 19) &&
+                        marked(cx, 21));
+        }
+        // Nothing outside the marker's reach; "none" draws nothing at all.
+        int inCell = 0, far = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 40 * i; x < 40 * i + 40; ++x) {
+                if (picture.PixelColor(x, y) == kMarkerBack)
+                    continue;
+                ++inCell;
+                far += (std::abs(x - cx) > 9 || std::abs(y - 20) > 9) ? 1 : 0;
+            }
+        EXPECT_EQ(far, 0);
+        EXPECT_EQ(inCell == 0, kinds[i] == kVzOsnapNone);
+        // The thin sample: black only, no colour, no dot.
+        for (int y = 40; y < 80; ++y)
+            for (int x = 40 * i; x < 40 * i + 40; ++x) {
+                const COLORREF c = picture.PixelColor(x, y);
+                EXPECT_TRUE(c == 0xFFFFFF || c == 0) << x << "," << y;
+            }
+    }
+    // Shape checks at the corners: the endpoint square's corners, the quadrant diamond's tips.
+    EXPECT_TRUE(marked(40 * 1 + 20 - 6, 20 - 6) && marked(40 * 1 + 20 + 6, 20 + 6));
+    EXPECT_TRUE(marked(40 * 8 + 20 - 6, 20) && marked(40 * 8 + 20, 20 + 6) && marked(40 * 8 + 20, 20 - 6));
+    EXPECT_FALSE(marked(40 * 8 + 20 - 6, 20 - 6));
+    // The aperture's ticks: corners of the square of half-size 8, pointing outwards.
+    const int ax = 40 * n + 20;
+    for (const auto& [x, y] : {std::pair{ax + 8, 28}, {ax + 10, 28}, {ax + 8, 30}, {ax - 10, 12}, {ax - 8, 10}})
+        EXPECT_EQ(picture.PixelColor(x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(picture.PixelColor(ax, 20), kMarkerBack);
 }
 
 }  // namespace view_osnap_test
