@@ -122,10 +122,12 @@ void DrawApertureCorners(VzDC& dc, const VzPoint& c, int32_t h) {
         dc.Polyline(tick, 3);
 }
 
-void VzWindow::DrawSnapOverlay(VzDC& dc) {
+void VzWindow::DrawSnapOverlay(VzDC& dc) { DrawSnapOverlay(dc, cursorPixel_); }
+
+void VzWindow::DrawSnapOverlay(VzDC& dc, VzPixelPoint cursor) {
     const VzViewGlobals& g = EngineViewGlobals();
     if (g.osnapApertureShown)
-        DrawApertureCorners(dc, VzPoint{cursorPixel_.x, cursorPixel_.y}, g.osnapAperture);
+        DrawApertureCorners(dc, VzPoint{cursor.x, cursor.y}, g.osnapAperture);
     if (g.osnapMarkers && lastSnapKind_ != 0) {
         const VzPixelPoint p = DrawingToPixel(lastSnapPoint_.x, lastSnapPoint_.y);
         DrawSnapMarker(dc, VzPoint{p.x, p.y}, lastSnapKind_, g.osnapMarkerSize, COLORREF(g.osnapMarkerColor),

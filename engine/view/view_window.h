@@ -893,7 +893,9 @@ protected:
     bool ShowSnapMenu(int32_t x, int32_t y);
     // The object-snap aperture and the marker of the snap point found last, for the cursor overlay.
     void DrawSnapOverlay(VzDC& dc);
-    // ---- object snap (view_osnap.cpp, view_osnap_menu.cpp) ----
+    // ---- object snap (view_osnap.cpp, view_osnap_menu.cpp, view_osnap_marker.cpp) ----
+    // DrawSnapOverlay with the aperture around the given pixel (the mouse's own, before any snap).
+    void DrawSnapOverlay(VzDC& dc, VzPixelPoint cursor);
     // The entity snap around `point` with the aperture in drawing units: the intersection of two entities
     // the box hits, else the nearest answer of their snap slots. `kind` gets the kind found (0 for none),
     // `within` whether the point lies within the aperture.

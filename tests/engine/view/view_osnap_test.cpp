@@ -29,6 +29,8 @@
 #include "service/default_texts.h"
 #include "platform/test_responder.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/bezier.h"
+#include "entities/linear/xline.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
 #include "entities/linear/line.h"
@@ -51,6 +53,12 @@ public:
     using VzWindow::PtrackSettings;
     using VzWindow::LimitsSettings;
     using VzWindow::ShowSnapMenu;
+    // The snap overlay as the cursor overlay draws it, with the cursor at a pixel.
+    void OverlayAt(VzDC& dc, VzPixelPoint cursor) {
+        const VzPen old = dc.SelectPen(VzPen{PS_SOLID, 1, 0xFFFFFF});
+        DrawSnapOverlay(dc, cursor);
+        dc.SelectPen(old);
+    }
 };
 
 // A command that snaps its points (or not).
@@ -149,6 +157,8 @@ std::vector<KindCase> KindCases() {
         inner->AddLine({0, 0}, {20, 0});
         b->AddBlockRef(inner, {80, 80}, 1, 1, 0);
     };
+    auto xline = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, false); };
+    auto ray = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, true); };
     const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
     return {
         {"line end", line, kSnapEnd, false, {}, {97, 49}, {100, 50}, kSnapEnd},
@@ -185,6 +195,9 @@ std::vector<KindCase> KindCases() {
         {"text insertion", text, kSnapInsertion, false, {}, {52, 52}, {50, 50}, kSnapInsertion},
         {"point node", point, kSnapNode, false, {}, {72, 71}, {70, 70}, kSnapNode},
         {"block reference insertion", reference, kSnapInsertion, false, {}, {85, 81}, {80, 80}, kSnapInsertion},
+        // The nearest point of the line through (50, 50) at 45 degrees to (60, 64): the foot at 57 along x and y.
+        {"construction line nearest", xline, kSnapNear, false, {}, {60, 54}, {57, 57}, kSnapNear},
+        {"ray end", ray, kSnapEnd, false, {}, {52, 51}, {50, 50}, kSnapEnd},
     };
 }
 
@@ -203,6 +216,19 @@ TEST_F(OsnapFixture, EverySnapKindOnEveryEntityKind) {
         EXPECT_NEAR_POINT(p, c.expected.x, c.expected.y);
         EXPECT_EQ(view_.LastSnapKind(), c.kind);
     }
+}
+
+// A Bezier curve offers no snap points: the cursor over it stays where it is.
+TEST_F(OsnapFixture, BezierCurveOffersNoSnap) {
+    VzDbBezier* curve = model_->NewBezier();
+    ASSERT_NE(curve, nullptr);
+    curve->AddVertex({0, 0});
+    curve->AddVertex({100, 0});
+    curve->Update();
+    drawing_.osnap.SetModes(kVzOsnapAllModes);
+    bool moved = true;
+    EXPECT_NEAR_POINT(Snap(98, 1, true, &moved), 98, 1);
+    EXPECT_FALSE(moved);
 }
 
 // Two entities under the aperture: their crossing nearest the cursor, even with an endpoint nearer.
@@ -604,6 +630,30 @@ TEST(SnapMarkers, ShapesCentreDotsAndAperture) {
     for (const auto& [x, y] : {std::pair{ax + 8, 28}, {ax + 10, 28}, {ax + 8, 30}, {ax - 10, 12}, {ax - 8, 10}})
         EXPECT_EQ(picture.PixelColor(x, y), 0xFFFFFFu) << x << "," << y;
     EXPECT_EQ(picture.PixelColor(ax, 20), kMarkerBack);
+}
+
+// What the cursor overlay draws of object snap over a rendered view: the aperture at the cursor and the
+// marker of the point found.
+TEST_F(OsnapFixture, OverlayPicture) {
+    model_->AddLine({20, 20}, {180, 120});
+    model_->AddCircle({120, 80}, 40);
+    drawing_.osnap.SetModes(kSnapEnd | kSnapIntersection | kSnapCenter);
+    view_.SetBackgroundColor(0x202020);
+    const VzPixelPoint cursor = view_.DrawingToPixel(178, 118);
+    VzDPoint out;
+    ASSERT_TRUE(view_.ObjectSnap(view_.PixelToDrawing(cursor.x, cursor.y), out, false));
+    ASSERT_EQ(view_.LastSnapKind(), kSnapEnd);
+    VzBitmap picture(400, 400);
+    VzDC dc(picture);
+    dc.FillSolidRect(VzRect{0, 0, 400, 400}, 0x202020);
+    view_.RenderView(dc, VzWindow::kRenderMain);
+    view_.OverlayAt(dc, cursor);
+    SavePicture(picture, "snap_overlay");
+    // The endpoint's square around the end's pixel, the aperture's ticks around the cursor.
+    const VzPixelPoint e = view_.DrawingToPixel(180, 120);
+    EXPECT_EQ(picture.PixelColor(e.x - 6, e.y - 6), kMarker);
+    EXPECT_EQ(picture.PixelColor(e.x, e.y), kMarker);
+    EXPECT_NE(picture.PixelColor(cursor.x + 9, cursor.y + 8), 0x202020u);
 }
 
 }  // namespace view_osnap_test
