@@ -28,6 +28,8 @@
 #include "view/snap_marker.h"
 #include "service/default_texts.h"
 #include "platform/test_responder.h"
+#include "entities/layout/active_viewport.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/xline.h"
@@ -216,6 +218,30 @@ TEST_F(OsnapFixture, EverySnapKindOnEveryEntityKind) {
         EXPECT_NEAR_POINT(p, c.expected.x, c.expected.y);
         EXPECT_EQ(view_.LastSnapKind(), c.kind);
     }
+}
+
+// While active viewports show in model space only their handles snap; a click picks the handle up.
+TEST_F(OsnapFixture, ActiveViewportHandlesAloneSnap) {
+    VzDbBlock* layout = drawing_.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    VzDbViewport* viewport = layout->AddViewport({0, 0}, 80, 40, {60, 60}, 1, 0);
+    ASSERT_NE(viewport, nullptr);
+    SetViewportActive(model_, viewport, true);
+    VzActVport* entry = FindActiveEntry(model_, viewport);
+    ASSERT_NE(entry, nullptr);
+    drawing_.grid.SetSnap(true);
+    const CGePoint h = entry->Handle(2);
+    bool moved = false;
+    EXPECT_NEAR_POINT(Snap(h.x + 1, h.y - 1, false, &moved), h.x, h.y);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(entry->selected, -1);  // a move does not pick it up
+    Snap(h.x + 30.3, h.y + 30.3, false, &moved);  // far from every handle: not even the grid
+    EXPECT_FALSE(moved);
+    EXPECT_NEAR_POINT(Snap(h.x - 1, h.y + 1, true, &moved), h.x, h.y);
+    EXPECT_EQ(entry->selected, 2);
+    // The picked handle is being dragged: the cursor goes its own way (the grid now applies).
+    EXPECT_NEAR_POINT(Snap(h.x + 30.3, h.y + 30.3, false, &moved), std::round(h.x + 30.3), std::round(h.y + 30.3));
+    SetViewportActive(model_, nullptr, false);
 }
 
 // A Bezier curve offers no snap points: the cursor over it stays where it is.
