@@ -80,11 +80,9 @@ bool VzDbArc::Snap(VzSnapRequest& request) {
     if (request.Wants(kSnapCenter))
         add(c, kSnapCenter);
     if (request.Wants(kSnapQuadrant)) {
-        // A quadrant on the arc's end counts too (the angle test leaves the end angle out).
         const CGePoint quadrants[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
-        const double atEnd = 1e-9 * r;
         for (const CGePoint& q : quadrants)
-            if (ContainsAngleOf(q) || PointDistance(q, EndPoint()) <= atEnd)
+            if (ContainsAngleOf(q))
                 add(q, kSnapQuadrant);
     }
     if (request.Wants(kSnapNear)) {

@@ -181,7 +181,8 @@ std::vector<KindCase> KindCases() {
         {"arc middle", arc, kSnapMid, false, {}, {100 + 30 * s45 + 1, 100 + 30 * s45},
          {100 + 30 * s45, 100 + 30 * s45}, kSnapMid},
         {"arc centre", arc, kSnapCenter, false, {}, {129, 102}, {100, 100}, kSnapCenter},
-        {"arc quadrant", arc, kSnapQuadrant, false, {}, {102, 129}, {100, 130}, kSnapQuadrant},
+        // The quadrant at the end direction belongs to the end: only the one at 0 degrees is offered.
+        {"arc quadrant", arc, kSnapQuadrant, false, {}, {129, 102}, {130, 100}, kSnapQuadrant},
         {"ellipse centre", ellipse, kSnapCenter, false, {}, {149, 101}, {100, 100}, kSnapCenter},
         {"ellipse quadrant major", ellipse, kSnapQuadrant, false, {}, {148, 102}, {150, 100}, kSnapQuadrant},
         {"ellipse quadrant minor", ellipse, kSnapQuadrant, false, {}, {101, 121}, {100, 120}, kSnapQuadrant},
