@@ -115,6 +115,8 @@ bool VzWindow::AdjustPoint(VzDPoint& point, bool click) {
 
 bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
     out = in;
+    // The marker shows only what this point found: none until an entity snap or a crossing sets it.
+    lastSnapKind_ = 0;
     const double u = UnitsPerPixel();
     if (!std::isfinite(in.x) || !std::isfinite(in.y) || !(u > 0.0))
         return false;

@@ -480,6 +480,12 @@ TEST_F(OsnapFixture, NothingNearKeepsThePoint) {
     EXPECT_NEAR_POINT(Snap(50, 150, true, &moved), 50, 150);
     EXPECT_FALSE(moved);
     EXPECT_EQ(view_.LastSnapKind(), 0);
+    // Once the command ends the marker goes with the next move.
+    EXPECT_NEAR_POINT(Snap(98, 1, false), 100, 0);
+    view_.SetRunningCommand(nullptr);
+    Snap(98, 1, false, &moved);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(view_.LastSnapKind(), 0);
     // Points that are no numbers are refused.
     Snap(std::nan(""), 0, true, &moved);
     EXPECT_FALSE(moved);
