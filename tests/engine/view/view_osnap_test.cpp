@@ -35,7 +35,9 @@
 #include "entities/linear/xline.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
+#include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
+#include "entities/linear/mline.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/rect.h"
@@ -159,6 +161,7 @@ std::vector<KindCase> KindCases() {
         inner->AddLine({0, 0}, {20, 0});
         b->AddBlockRef(inner, {80, 80}, 1, 1, 0);
     };
+    auto clip = [](VzDrawing&, VzDbBlock* b) { b->AddClipRect({100, 100}, 60, 40, 0); };
     auto xline = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, false); };
     auto ray = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, true); };
     const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
@@ -201,6 +204,8 @@ std::vector<KindCase> KindCases() {
         // The nearest point of the line through (50, 50) at 45 degrees to (60, 64): the foot at 57 along x and y.
         {"construction line nearest", xline, kSnapNear, false, {}, {60, 54}, {57, 57}, kSnapNear},
         {"ray end", ray, kSnapEnd, false, {}, {52, 51}, {50, 50}, kSnapEnd},
+        {"clip rectangle corner", clip, kSnapEnd, false, {}, {72, 118}, {70, 120}, kSnapEnd},
+        {"clip rectangle centre", clip, kSnapCenter, false, {}, {129, 101}, {100, 100}, kSnapCenter},
     };
 }
 
@@ -245,17 +250,24 @@ TEST_F(OsnapFixture, ActiveViewportHandlesAloneSnap) {
     SetViewportActive(model_, nullptr, false);
 }
 
-// A Bezier curve offers no snap points: the cursor over it stays where it is.
-TEST_F(OsnapFixture, BezierCurveOffersNoSnap) {
+// A Bezier curve and a multiline offer no snap points: the cursor over them stays where it is.
+TEST_F(OsnapFixture, BezierCurvesAndMultilinesOfferNoSnap) {
     VzDbBezier* curve = model_->NewBezier();
     ASSERT_NE(curve, nullptr);
     curve->AddVertex({0, 0});
     curve->AddVertex({100, 0});
     curve->Update();
-    drawing_.osnap.SetModes(kVzOsnapAllModes);
-    bool moved = true;
-    EXPECT_NEAR_POINT(Snap(98, 1, true, &moved), 98, 1);
-    EXPECT_FALSE(moved);
+    VzDbMline* mline = model_->AddMline(0, false);
+    ASSERT_NE(mline, nullptr);
+    mline->AddVertex({0, 50});
+    mline->AddVertex({100, 50});
+    mline->Update();
+    drawing_.osnap.SetModes(kVzOsnapAllModes & ~kVzOsnapInter);
+    for (const CGePoint& at : {CGePoint{98, 1}, CGePoint{98, 51}}) {
+        bool moved = true;
+        EXPECT_NEAR_POINT(Snap(at.x, at.y, true, &moved), at.x, at.y);
+        EXPECT_FALSE(moved);
+    }
 }
 
 // Two entities under the aperture: their crossing nearest the cursor, even with an endpoint nearer.
