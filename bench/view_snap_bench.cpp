@@ -1,6 +1,6 @@
 // Object snap of a mouse move over a drawing of 1,000,000 entities (lines, circles, arcs and polylines in a
-// 1000 x 1000 lattice), with every snap mode on while a command runs: at a working scale and with the whole
-// drawing in view (the aperture then covers many entities).
+// 1000 x 1000 lattice), with every snap mode and polar tracking on while a command runs: at a working scale
+// and with the whole drawing in view (the aperture then covers many entities).
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,11 @@ struct Scene {
         view.SetClientSize(kWidth, kHeight, false);
         view.SetBlock(model, false);
         view.SetRunningCommand(&command);
-        view.SetBasePoint(true, 0, 0);
+        // Polar tracking every 15 degrees from the centre, with the crossings of intersection snap.
+        drawing.ptrack.SetOn(true);
+        drawing.ptrack.SetIncrement(15.0 * 3.141592653589793 / 180.0);
+        drawing.ptrack.BuildAngles();
+        view.SetBasePoint(true, kSide * kCell / 2, kSide * kCell / 2);
     }
 };
 
