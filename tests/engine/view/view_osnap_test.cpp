@@ -460,6 +460,35 @@ TEST_F(OsnapFixture, ExtraPointsAndGripsComeFirst) {
     drawing_.pointList.Clear();
 }
 
+// A selected entity's grip catches the cursor before any entity snap; the grip being dragged does not.
+TEST_F(OsnapFixture, SelectionGripsCatchTheCursor) {
+    VzDbLine* line = model_->AddLine({0, 0}, {100, 0});
+    drawing_.osnap.SetModes(kSnapMid);
+    ASSERT_TRUE(model_->SelectEntity(line, true));
+    bool moved = false;
+    EXPECT_NEAR_POINT(Snap(98, 2, false, &moved), 100, 0);  // the end's grip, not the middle
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(view_.LastSnapKind(), 0);
+    model_->SelectEntity(line, false);
+    EXPECT_NEAR_POINT(Snap(98, 2, true), 50, 0);
+}
+
+// Tracking relative to the last segment: the angles count from the direction previous base -> base.
+TEST_F(OsnapFixture, PolarTrackingRelativeToTheLastSegment) {
+    VzPtrackPrm& t = drawing_.ptrack;
+    t.SetOn(true);
+    t.SetIncrement(kPi / 2);
+    t.BuildAngles();
+    t.SetRelative(true);
+    view_.SetBasePoint(true, 0, 0);
+    view_.SetBasePoint(true, 30, 40);  // the segment points along (0.6, 0.8)
+    // 50 along the segment's direction from (30, 40), 3 off it.
+    const VzDPoint p = Snap(30 + 50 * 0.6 + 3 * 0.8, 40 + 50 * 0.8 - 3 * 0.6, false);
+    EXPECT_NEAR_POINT(p, 60, 80);
+    // A quarter turn on, along (-0.8, 0.6): (15, 53) is 19.8 along from the base and 1.4 across.
+    EXPECT_NEAR_POINT(Snap(15, 53, false), 30 - 19.8 * 0.8, 40 + 19.8 * 0.6);
+}
+
 // A host snap procedure that answers moves the point before any entity is looked at.
 int32_t g_hostCalls = 0;
 void HostSnap(void* event) {
