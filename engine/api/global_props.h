@@ -4,9 +4,10 @@
 // and dialogs read directly. The folders, names and the version live in the engine globals
 // (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h),
 // the selection settings in their own record (database/selection_settings.h), the dialog icons with the
-// dialogs (dialogs/dialog_icons.h), the ruler-corner picture (22) with the views (view/view_rulers.h) and
-// the smallest text drawn in outlines (41) with the texts (entities/fonts/text_outline.h,
-// EngineTextDisplay); this record holds the rest. Colours are 0x00BBGGRR.
+// dialogs (dialogs/dialog_icons.h), the ruler-corner picture (22) and the object-snap display (226..230)
+// with the views (view/view_rulers.h, view/view_settings.h) and the smallest text drawn in outlines (41)
+// with the texts (entities/fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours
+// are 0x00BBGGRR.
 
 #include <cstdint>
 #include <string>
@@ -39,13 +40,6 @@ struct VzGlobalProps {
     int32_t navY = 0;      // >= 0
     int32_t navW = 400;    // >= 150
     int32_t navH = 300;    // >= 150
-
-    // Object-snap display (226..230).
-    bool osnapMarker = true;
-    bool osnapAperture = true;
-    int32_t osnapMarkerSize = 6;      // 1..15
-    int32_t osnapApertureSize = 8;    // 1..15
-    int32_t osnapMarkerColor = 0x7FBFFF;
 
     // Values kept for the host (232, 233, 260..262).
     double spare1 = 0.01;     // >= 0

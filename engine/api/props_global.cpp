@@ -24,6 +24,7 @@
 #include "service/engine_settings.h"
 #include "service/paint_settings.h"
 #include "view/view_rulers.h"
+#include "view/view_settings.h"
 #include "view/view_window.h"
 
 namespace {
@@ -162,8 +163,8 @@ bool* FlagOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_UNDOMSG: return &g.undoMessage;
     case VZ_PROP_G_PANCOARSE: return &VzWindow::RenderOptionSettings().panCoarse;
     case VZ_PROP_G_SHOWEXTENTS: return &VzWindow::RenderOptionSettings().showExtents;
-    case VZ_PROP_G_OSNAP_MARKER: return &g.osnapMarker;
-    case VZ_PROP_G_OSNAP_APERTURE: return &g.osnapAperture;
+    case VZ_PROP_G_OSNAP_MARKER: return &EngineViewGlobals().osnapMarkers;
+    case VZ_PROP_G_OSNAP_APERTURE: return &EngineViewGlobals().osnapApertureShown;
     case VZ_PROP_G_RASFILL: return &g.rasterFill;
     case VZ_PROP_G_RASCOLOR: return &g.rasterColor;
     case VZ_PROP_G_RASNOPRINT: return &g.rasterNoPrint;
@@ -206,9 +207,9 @@ RangedInt RangedIntOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_NAV_Y: return {&g.navY, 0};
     case VZ_PROP_G_NAV_W: return {&g.navW, 150};
     case VZ_PROP_G_NAV_H: return {&g.navH, 150};
-    case VZ_PROP_G_OSNAP_MARKERSIZE: return {&g.osnapMarkerSize, 1, 15};
-    case VZ_PROP_G_OSNAP_APERTURESIZE: return {&g.osnapApertureSize, 1, 15};
-    case VZ_PROP_G_OSNAP_MARKERCOLOR: return {&g.osnapMarkerColor};
+    case VZ_PROP_G_OSNAP_MARKERSIZE: return {&EngineViewGlobals().osnapMarkerSize, 1, 15};
+    case VZ_PROP_G_OSNAP_APERTURESIZE: return {&EngineViewGlobals().osnapAperture, 1, 15};
+    case VZ_PROP_G_OSNAP_MARKERCOLOR: return {&EngineViewGlobals().osnapMarkerColor};
     case VZ_PROP_G_SPARE2: return {&g.spare2};
     case VZ_PROP_G_SPARE3: return {&g.spare3, -30, 30};
     case VZ_PROP_G_SPARE4: return {&g.spare4, -30, 30};
@@ -354,6 +355,7 @@ void VzGlobalProps::Reset() {
     EngineTextDisplay() = VzTextDisplay{};
     VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
     VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
+    EngineViewGlobals().ResetOsnapDisplay();
 }
 
 bool ResolveFolderProperty(std::u16string_view text, int32_t id) {

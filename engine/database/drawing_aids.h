@@ -6,6 +6,7 @@
 #include "foundation/geometry/ge_point.h"
 
 class VzDrawing;
+class VzDbEntity;
 
 // The drawing aids every drawing carries and saves: grid and grid snap, object snap, polar tracking and
 // the sheet rectangle. A view window works on the set of the drawing it shows (or on a set of its own while
@@ -120,6 +121,11 @@ struct VzOsnapPrm {
     // Written by the view's object snap before each entity query.
     uint8_t BaseValid = 0;
     CGePoint BasePoint{};
+    // The last entity that had a perpendicular or tangent snap waiting for its base point, with the kind
+    // and point it answered (written by the view's entity snap when no entity gave a point).
+    const VzDbEntity* candidate = nullptr;
+    int32_t candidateKind = 0;
+    CGePoint candidatePoint{};
 
     // Every field back to 0 without events; the owner stays.
     void Reset();

@@ -6,15 +6,4 @@
 #include "platform/dc.h"
 #include "view/view_window.h"
 
-bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool) {
-    out = in;
-    return false;
-}
-
-bool VzWindow::ShowSnapMenu(int32_t, int32_t) {
-    return false;
-}
-
-void VzWindow::DrawSnapOverlay(VzDC&) {}
-
 void VzWindow::DrawSelectedEntities(VzDC&, const VzPreviewXform&) {}

@@ -165,7 +165,7 @@ void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF, const VzDPoint& p, VzPixelP
         if (code != 0)
             return;  // the host drew its own cursor marks
     }
-    if (!command || command->AcceptsObjectSnap())
+    if (!command || command->ObjectSnapOn())
         DrawSnapOverlay(dc);
 }
 

@@ -21,7 +21,28 @@ struct VzViewGlobals {
     bool panCoarseText = true;         // paint texts at three times the pixel size while drag-panned
     bool tabInput = true;              // Tab opens a view's typed-input box
 
+    // Object snap, shown alike in every view: the aperture (half-size in pixels of the entity search box),
+    // the marker's size and colour, and whether the markers and the aperture box show.
+    static constexpr int32_t kMinOsnapPixels = 1, kMaxOsnapPixels = 15;
+    int32_t osnapAperture = 8;
+    int32_t osnapMarkerSize = 6;
+    int32_t osnapMarkerColor = 0x7FBFFF;
+    bool osnapMarkers = true;
+    bool osnapApertureShown = true;
+
     bool SetPanThreshold(int32_t pixels);
+    // Each false (no change) outside 1..15.
+    bool SetOsnapAperture(int32_t pixels);
+    bool SetOsnapMarkerSize(int32_t pixels);
+    // The object-snap display back to the values at library load.
+    void ResetOsnapDisplay() {
+        const VzViewGlobals d;
+        osnapAperture = d.osnapAperture;
+        osnapMarkerSize = d.osnapMarkerSize;
+        osnapMarkerColor = d.osnapMarkerColor;
+        osnapMarkers = d.osnapMarkers;
+        osnapApertureShown = d.osnapApertureShown;
+    }
     // Back to the values at library load (tests).
     void Reset() { *this = VzViewGlobals{}; }
 };

@@ -31,6 +31,9 @@ class PolygonList;
 struct CGeArc;
 struct CGeCircle;
 struct VzGridPrm;
+struct VzOsnapPrm;
+struct VzPtrackPrm;
+struct VzSheetPrm;
 class VzDbBlock;
 class VzDbLinetype;
 class VzDbShape;
@@ -69,14 +72,13 @@ public:
     virtual void Finish(bool cancel) = 0;
     // Text typed into the view, handed on by Space or Enter (`enter`); true when the command took it.
     virtual bool TakeTypedText(std::u16string_view /*text*/, bool /*enter*/) { return false; }
-    // ---- cursor overlay ----
     // The command's rubber band at the cursor, drawn on every mouse move into the overlay (a fresh copy of
     // the last frame, so nothing needs erasing); the device context's pen and brush are in `color`.
     virtual void DrawCursor(VzDC& /*dc*/, const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
                             bool /*ctrl*/, COLORREF /*color*/) {}
-    // Whether the command takes object-snapped points (the overlay shows the aperture and marker then).
-    virtual bool AcceptsObjectSnap() const { return true; }
-    // ---- end cursor overlay ----
+    // Whether object snap works for the command's points (the default); a command that places its points
+    // freely answers false.
+    virtual bool ObjectSnapOn() const { return true; }
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -824,7 +826,7 @@ protected:
     // A mouse button message for the running command, with the cursor point and pixel.
     virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
     // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
-    virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
+    virtual bool AdjustPoint(VzDPoint& point, bool click);
     // Draws the cursor overlay after a mouse move: the kept frame is put back on the window's back buffer,
     // the overlay drawn over it and the result shown (view_cursor_overlay.cpp).
     virtual void DrawCursorOverlay(uintptr_t keys);
@@ -984,6 +986,36 @@ protected:
     bool ShowSnapMenu(int32_t x, int32_t y);
     // The object-snap aperture and the marker of the snap point found last, for the cursor overlay.
     void DrawSnapOverlay(VzDC& dc);
+    // ---- object snap (view_osnap.cpp, view_osnap_menu.cpp, view_osnap_marker.cpp) ----
+    // DrawSnapOverlay with the aperture around the given pixel (the mouse's own, before any snap).
+    void DrawSnapOverlay(VzDC& dc, VzPixelPoint cursor);
+    // The entity snap around `point` with the aperture in drawing units: the intersection of two entities
+    // the box hits, else the nearest answer of their snap slots. `kind` gets the kind found (0 for none),
+    // `within` whether the point lies within the aperture.
+    bool SnapToEntities(VzDPoint& point, double aperture, int32_t& kind, bool& within);
+    // The point onto the first polar-tracking ray it lies near (within `tolerance` across); with `crossing`
+    // asked for, onto an entity crossing the ray there (then `crossing` stays set). False when no ray fits.
+    bool PolarTrack(VzDPoint& point, double tolerance, bool& crossing);
+    // A command that snaps, a grip or viewport handle dragged, or a point awaited: entity snap, tracking
+    // and ortho apply.
+    bool SnapPointsWanted();
+    // A command runs, a grip is under edit or a viewport handle is dragged: the snap menu sets the one-shot
+    // override rather than the settings.
+    bool SnapMenuInteractive();
+    // The snap records in force: the displayed drawing's, or the view's own.
+    VzOsnapPrm& OsnapSettings();
+    VzPtrackPrm& PtrackSettings();
+    VzSheetPrm& LimitsSettings();
+    VzDPoint lastSnapPoint_{};
+    int32_t lastSnapKind_ = 0;
+
+public:
+    // The point and kind of the last entity snap (or tracking crossing); the cursor overlay marks it.
+    VzDPoint LastSnapPoint() const { return lastSnapPoint_; }
+    int32_t LastSnapKind() const { return lastSnapKind_; }
+
+protected:
+    // ---- end object snap ----
     // The selected entities drawn as they would be after the transform, with the caller's pen.
     void DrawSelectedEntities(VzDC& dc, const VzPreviewXform& t);
 
