@@ -14,5 +14,3 @@ bool VzWindow::DrawGrips(VzDC&) {
     return false;
 }
 void VzWindow::DrawVertexNumbers(VzDC&) {}
-void VzWindow::DrawEditBanners(VzDC&) {}
-void VzWindow::DrawOrderOverlay(VzDC&) {}
