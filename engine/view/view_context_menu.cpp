@@ -493,6 +493,9 @@ void VzWindow::AddViewportItems(std::vector<VzMenuItem>& menu, VzDbEntity* layou
 }
 
 bool VzWindow::ShowContextMenu(int32_t x, int32_t y, bool shift) {
+    // A right press that cancels a wait for a point is not a request for a menu.
+    if (waitingForPoint_)
+        return false;
     std::vector<VzMenuItem> menu;
     // The press that dismisses the menu is not a pick.
     ignoreNextLeftPress_ = true;
