@@ -22,6 +22,7 @@
 #include "foundation/geometry/polyline.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "api/vizenta.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
@@ -411,6 +412,84 @@ TEST_F(ContextMenuTest, EditBlockOpensTheReferencedBlock) {
     EXPECT_EQ(menu.back().id, 32191);
     view_.OnContextMenuCommand(32191);
     EXPECT_EQ(view_.DisplayedBlock(), def);
+}
+
+
+// A right press in a view in a window: the popup's items, the choice the responder makes and its effect
+// once the menu command reached the view.
+class HostedMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGuiApplication());
+        InstallDefaultTestResponder();
+        EngineSelSettings().Reset();
+        SetDefaultTexts();
+        host_ = TestMakeHostWidget(300, 300);
+        ASSERT_NE(host_, nullptr);
+        view_ = new MenuView();
+        ASSERT_TRUE(view_->Open(host_, 0));
+        ASSERT_TRUE(vzWndResize(view_, 0, 0, 200, 200));
+        drawing_.ResetToDefaults();
+        model_ = drawing_.ModelSpace();
+        ASSERT_TRUE(view_->SetBlock(model_, false));
+        view_->ZoomCenterScale(100, 100, 1.0);
+        ProcessPendingEvents();
+    }
+    void TearDown() override {
+        VzTestResponder::Clear();
+        if (view_)
+            VzWindow::Delete(view_);
+        if (host_)
+            TestDestroyHostWidget(host_);
+        EngineLangTable().Clear();
+        EngineSelSettings().Reset();
+        EngineEventState().Reset();
+    }
+    // A right press at the drawing point; the responder chooses `choice` (0: dismissed).
+    std::vector<VzMenuItem> RightPressChoosing(double x, double y, int32_t choice) {
+        std::vector<VzMenuItem> shown;
+        VzTestResponder::Expect(VzModalKind::PopupMenu, [&shown, choice](VzModal& m) -> intptr_t {
+            shown = *m.menu;
+            return choice;
+        });
+        const VzPixelPoint p = view_->DrawingToPixel(x, y);
+        EXPECT_TRUE(TestMouse(view_->Window(), WM_RBUTTONDOWN, p.x, p.y, MK_RBUTTON));
+        EXPECT_TRUE(TestMouse(view_->Window(), WM_RBUTTONUP, p.x, p.y));
+        PumpWindowMessages(view_->Window());
+        ProcessPendingEvents();
+        EXPECT_EQ(VzTestResponder::Pending(), 0u);
+        return shown;
+    }
+
+    HWND host_ = nullptr;
+    MenuView* view_ = nullptr;
+    VzDrawing drawing_;
+    VzDbBlock* model_ = nullptr;
+};
+
+TEST_F(HostedMenuTest, ChosenItemsActOnWhatWasUnderTheCursor) {
+    VzDbLine* line = model_->AddLine(CGePoint{100, 100}, CGePoint{150, 100});
+    ASSERT_TRUE(model_->SelectEntity(line, true));
+    // Right press over the line's end, choose Rotate 90: the line turns about its end, one undo step.
+    const std::vector<VzMenuItem> shown = RightPressChoosing(150, 100, VzWindow::kMenuLineRotate90);
+    EXPECT_EQ(Ids(shown), (std::vector<int32_t>{32152, 32151, 0, 32153, 32154, 32155, 0, 32156, 32157}));
+    EXPECT_EQ(Lines(shown)[4], u"Rotate 90");
+    EXPECT_NEAR(line->seg.x1, 150, 1e-9);
+    EXPECT_NEAR(line->seg.y1, 50, 1e-9);
+    EXPECT_EQ(line->seg.x2, 150);
+    EXPECT_EQ(line->seg.y2, 100);
+    EXPECT_TRUE(drawing_.undo.Undo(model_));
+    EXPECT_EQ(line->seg.x1, 100);
+    EXPECT_EQ(line->seg.y1, 100);
+    EXPECT_FALSE(drawing_.undo.Undo(model_));
+
+    // Right press away from the line, choose Move: the command is started with parameter 0.
+    // (The view's own item went on to command execution too, where no command bears its id.)
+    RightPressChoosing(120, 100, 412);
+    EXPECT_EQ(view_->executed, (std::vector<std::pair<int32_t, int32_t>>{{32154, 0}, {412, 0}}));
+    // Dismissed: nothing runs.
+    RightPressChoosing(120, 100, 0);
+    EXPECT_EQ(view_->executed.size(), 2u);
 }
 
 }  // namespace view_context_menu_test
