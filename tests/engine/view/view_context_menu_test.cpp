@@ -26,6 +26,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
+#include "platform/menu.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "service/default_texts.h"
@@ -474,6 +475,9 @@ TEST_F(HostedMenuTest, ChosenItemsActOnWhatWasUnderTheCursor) {
     const std::vector<VzMenuItem> shown = RightPressChoosing(150, 100, VzWindow::kMenuLineRotate90);
     EXPECT_EQ(Ids(shown), (std::vector<int32_t>{32152, 32151, 0, 32153, 32154, 32155, 0, 32156, 32157}));
     EXPECT_EQ(Lines(shown)[4], u"Rotate 90");
+    VzBitmap picture;
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"); dir && GrabPopupMenu(shown, picture))
+        picture.SavePng(FromUtf8(std::string(dir) + "/context_menu_line_end.png"));
     EXPECT_NEAR(line->seg.x1, 150, 1e-9);
     EXPECT_NEAR(line->seg.y1, 50, 1e-9);
     EXPECT_EQ(line->seg.x2, 150);
