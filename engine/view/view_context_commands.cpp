@@ -306,8 +306,14 @@ void VzWindow::RunMlineItem(int32_t id) {
             return;
         }
         {
+            // The multiline's own vertex edits record nothing: the deletion is recorded here, so that
+            // undo puts the vertex back.
             MenuUndoGroup group(drawing_);
-            m->DeleteVertex(u);
+            VzUndoList* undo = drawing_ && drawing_->undo.IsCollecting() ? &drawing_->undo : nullptr;
+            const VzUndoVertexData data{u->z, u->bulge, 0.0, 0.0, 0};
+            const CGePoint at = u->Point();
+            if (m->DeleteVertex(u) && undo)
+                undo->AddPlineVertexDeleted(m, int32_t(index), at.x, at.y, &data);
             m->Update();
         }
         MenuEditDone();
@@ -318,6 +324,11 @@ void VzWindow::RunMlineItem(int32_t id) {
         {
             MenuUndoGroup group(drawing_);
             added = m->AddVertexNear(u, UnitsPerPixel(), id == kMenuMlineInsertAfter);
+            if (added && drawing_ && drawing_->undo.IsCollecting()) {
+                const VzUndoVertexData data{added->z, added->bulge, 0.0, 0.0, 0};
+                drawing_->undo.AddPlineVertex(m, int32_t(m->IndexOf(added)), added->x, added->y, &data);
+            }
+            m->Update();
         }
         if (added)
             MenuEditDone();

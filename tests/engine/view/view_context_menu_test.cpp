@@ -17,6 +17,8 @@
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/line.h"
+#include "entities/linear/mline.h"
+#include "entities/linear/road_plan.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
 #include "foundation/geometry/polyline.h"
@@ -415,6 +417,52 @@ TEST_F(ContextMenuTest, EditBlockOpensTheReferencedBlock) {
     EXPECT_EQ(view_.DisplayedBlock(), def);
 }
 
+
+TEST_F(ContextMenuTest, RoadPlanAndMultilineVertexItems) {
+    VzDbRPlan* road = model_->NewRPlan();
+    ASSERT_NE(road, nullptr);
+    road->AddVertex(CGePoint{20, 100});
+    road->AddVertex(CGePoint{180, 100});
+    road->Update();
+    SelectOnly(road);
+    // Between the vertices on the straight: only Insert Vertex, at the foot of the cursor point.
+    EXPECT_EQ(Ids(MenuAt(100, 102)), (std::vector<int32_t>{32143}));
+    // The last vertex offers Continue; two vertices are kept when Delete Vertex is chosen.
+    const std::vector<VzMenuItem> last = MenuAt(180, 100);
+    EXPECT_TRUE(Has(last, 32142));
+    view_.OnContextMenuCommand(32144);
+    EXPECT_EQ(road->VertexCount(), 2);
+    Choose(100, 102, 32143);
+    ASSERT_EQ(road->VertexCount(), 3);
+    EXPECT_NEAR(road->VertexAt(1)->Point().x, 100, 1e-9);
+    EXPECT_NEAR(road->VertexAt(1)->Point().y, 100, 1e-9);
+    EXPECT_EQ(road->CurrentVertex(), road->VertexAt(1));
+    Choose(100, 100, 32144);
+    EXPECT_EQ(road->VertexCount(), 2);
+
+    VzDbMline* m = model_->AddMline(0, false);
+    ASSERT_NE(m, nullptr);
+    m->AddVertex(CGePoint{20, 50});
+    m->AddVertex(CGePoint{100, 50});
+    m->AddVertex(CGePoint{180, 50});
+    m->Update();
+    SelectOnly(m);
+    EXPECT_EQ(Ids(MenuAt(100, 50)), (std::vector<int32_t>{32148, 32149, 32150}));
+    drawing_.undo.Clear();
+    Choose(100, 50, 32148);
+    EXPECT_EQ(m->VertexCount(), 2);
+    ExpectOneUndoStep();
+    EXPECT_EQ(m->VertexCount(), 3);
+    EXPECT_EQ(m->VertexAt(1)->Point().x, 100);
+    // Insert After at the first vertex: towards the next one, 50 pixels but at most half the segment.
+    drawing_.undo.Clear();
+    Choose(20, 50, 32150);
+    ASSERT_EQ(m->VertexCount(), 4);
+    EXPECT_NEAR(m->VertexAt(1)->Point().x, 60, 1e-9);
+    ExpectOneUndoStep();
+    EXPECT_EQ(m->VertexCount(), 3);
+    EXPECT_EQ(m->VertexAt(1)->Point().x, 100);
+}
 
 // A right press in a view in a window: the popup's items, the choice the responder makes and its effect
 // once the menu command reached the view.
