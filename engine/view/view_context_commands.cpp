@@ -241,19 +241,26 @@ void VzWindow::RunPlineItem(int32_t id) {
         return;
     }
     case kMenuPlineFix:
-    case kMenuPlineUnfix:
-        p->SetVertexBulge(id == kMenuPlineFix ? 0.0 : 1.0, v, int32_t(index));
-        p->Update();
+    case kMenuPlineUnfix: {
+        {
+            MenuUndoGroup group(drawing_);
+            p->SetVertexBulge(id == kMenuPlineFix ? 0.0 : 1.0, v, int32_t(index));
+            p->Update();
+        }
         MenuValueSet();
         return;
+    }
     case kMenuPlineRadius: {
         double value = v->bulge;
         if (!InputRadiusValue(value, kRadiusRound, 0.0) || !std::isfinite(value) || value < 0) {
             RestoreFocus();
             return;
         }
-        p->SetVertexBulge(value, v, int32_t(index));
-        p->Update();
+        {
+            MenuUndoGroup group(drawing_);
+            p->SetVertexBulge(value, v, int32_t(index));
+            p->Update();
+        }
         MenuValueSet();
         return;
     }
@@ -264,8 +271,11 @@ void VzWindow::RunPlineItem(int32_t id) {
             return;
         }
         RoundRadiusAll() = value;
-        p->SetRoundRadius(value);
-        p->Update();
+        {
+            MenuUndoGroup group(drawing_);
+            p->SetRoundRadius(value);
+            p->Update();
+        }
         MenuValueSet();
         return;
     }
@@ -454,21 +464,24 @@ void VzWindow::RunArcItem(int32_t id) {
     const int32_t g = menuTargets_.grip;
     switch (id) {
     case kMenuArcReverse:
-        arc->CGeArc::Reverse();
-        arc->MarkChanged();
-        arc->Update();
-        MenuEditDone();
-        return;
     case kMenuArcInverse: {
-        double start = arc->startAngle + arc->sweep;
-        if (start > 2 * kPi)
-            start -= 2 * kPi;
-        else if (start < 0)
-            start += 2 * kPi;
-        arc->startAngle = start;
-        arc->sweep = arc->sweep > 0 ? 2 * kPi - arc->sweep : -arc->sweep - 2 * kPi;
-        arc->MarkChanged();
-        arc->Update();
+        // Reverse: the same points run the other way. Inverse: the rest of the circle in the same
+        // direction. Both through the arc's setters, which report and record the change: one undo step.
+        double start = arc->startAngle + arc->sweep, sweep = -arc->sweep;
+        if (id == kMenuArcInverse) {
+            if (start > 2 * kPi)
+                start -= 2 * kPi;
+            else if (start < 0)
+                start += 2 * kPi;
+            sweep = arc->sweep > 0 ? 2 * kPi - arc->sweep : -arc->sweep - 2 * kPi;
+        }
+        {
+            MenuUndoGroup group(drawing_);
+            arc->SetStartAngle(start);
+            arc->SetArcAngle(sweep);
+            arc->Update();
+        }
+        block->UpdateExtents(nullptr);
         MenuEditDone();
         return;
     }

@@ -315,10 +315,16 @@ TEST_F(ContextMenuTest, ArcItemsReverseInverseAndContinue) {
     Choose(150, 100, 32161);
     EXPECT_NEAR(arc->startAngle, kPi / 2, 1e-12);
     EXPECT_NEAR(arc->sweep, 3 * kPi / 2, 1e-12);
+    drawing_.undo.Clear();
     Choose(100, 150, 32161);
-    EXPECT_NEAR(arc->startAngle, 2 * kPi, 1e-12);
+    EXPECT_NEAR(std::fmod(arc->startAngle, 2 * kPi), 0, 1e-12);
     EXPECT_NEAR(arc->sweep, kPi / 2, 1e-12);
+    // One undo step takes an inversion back.
+    ExpectOneUndoStep();
+    EXPECT_NEAR(arc->startAngle, kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->sweep, 3 * kPi / 2, 1e-12);
     arc->startAngle = 0;
+    arc->sweep = kPi / 2;
     arc->Update();
     // Continue Line at the end of a counter-clockwise arc: along the tangent leaving it.
     Choose(100, 150, 32163);
@@ -373,6 +379,23 @@ TEST_F(ContextMenuTest, PolylineItemsEditTheVertexTheMenuWasBuiltFor) {
     EXPECT_NEAR(view_.maximumSeen, 0.95 * 100 / std::tan(kPi / 4), 1e-9);
     EXPECT_GT(p->VertexCount(), 3);
     EXPECT_EQ(VzWindow::FilletRadius(), 10.0);
+
+    // Fix and Unfix Vertex of the linear-quadratic kind store 0 and 1 in the vertex value, each one undo
+    // step; the menu offers Fix exactly when the value is not 0.
+    VzDbPolyline* lq = Pline({{20, 180}, {60, 180}, {100, 180}}, false);
+    ASSERT_TRUE(lq->SetFit(kFitLinQuad));
+    lq->VertexAt(1)->bulge = 1.0;
+    SelectOnly(lq);
+    EXPECT_FALSE(Has(MenuAt(60, 180), 32132));
+    drawing_.undo.Clear();
+    Choose(60, 180, 32131);
+    EXPECT_EQ(lq->VertexAt(1)->bulge, 0.0);
+    ExpectOneUndoStep();
+    EXPECT_EQ(lq->VertexAt(1)->bulge, 1.0);
+    lq->VertexAt(1)->bulge = 0.0;
+    Choose(60, 180, 32132);
+    EXPECT_EQ(lq->VertexAt(1)->bulge, 1.0);
+    SelectOnly(p);
 
     // Reverse polyline.
     const CGePoint firstBefore = p->FirstVertex()->Point(), lastBefore = p->LastVertex()->Point();
