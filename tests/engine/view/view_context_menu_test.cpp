@@ -15,6 +15,7 @@
 #include "database/events.h"
 #include "database/selection_settings.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
@@ -485,6 +486,28 @@ TEST_F(ContextMenuTest, RoadPlanAndMultilineVertexItems) {
     ExpectOneUndoStep();
     EXPECT_EQ(m->VertexCount(), 3);
     EXPECT_EQ(m->VertexAt(1)->Point().x, 100);
+}
+
+TEST_F(ContextMenuTest, LayoutViewportAndClipRectangleMenus) {
+    VzDbBlock* layout = drawing_.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    VzDbViewport* v = layout->AddViewport({50, 50}, 80, 40, {60, 60}, 1, 0);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(view_.SetBlock(layout, false));
+    view_.ZoomCenterScale(100, 100, 1.0);
+    // Over the inactive viewport: Activate and its layers, then the zoom items with Zoom Page.
+    EXPECT_EQ(Ids(MenuAt(90, 70)), (std::vector<int32_t>{57, 501, 0, 33, 34, 51, 35}));
+    EXPECT_EQ(view_.ContextMenuTargets().viewport.Get(), v);
+    // Off it: the general menu of a layout, with Zoom Page.
+    EXPECT_EQ(Ids(MenuAt(10, 10)), (std::vector<int32_t>{33, 34, 51, 35, 0, 102, 103, 101, 0, 60}));
+
+    // Clip-rectangle mode in model space: never the entity items, whatever is selected.
+    ASSERT_TRUE(view_.SetBlock(model_, false));
+    VzDbLine* line = model_->AddLine(CGePoint{100, 100}, CGePoint{150, 100});
+    SelectOnly(line);
+    view_.SetClipRectMode(true);
+    EXPECT_EQ(Ids(MenuAt(100, 100)), (std::vector<int32_t>{250, 0, 32207, 0, 33, 51, 35}));
+    view_.SetClipRectMode(false);
 }
 
 // A right press in a view in a window: the popup's items, the choice the responder makes and its effect
