@@ -2,6 +2,7 @@
 // base-point marker, the drawing-order path and the comparison hint. Each draws with its own pens and puts
 // the pen and brush of the pass back.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "foundation/lang_table.h"
 #include "platform/dc.h"
 #include "platform/draw_helpers.h"
+#include "service/paint_settings.h"
 #include "view/view_window.h"
 
 namespace {
@@ -183,4 +185,39 @@ void VzWindow::DrawOrderOverlay(VzDC& dc) {
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
+}
+
+VzWindow::Watermark& VzWindow::WatermarkSettings() {
+    static Watermark watermark;
+    return watermark;
+}
+
+void VzWindow::DrawWatermark(VzDC& dc) {
+    const Watermark& w = WatermarkSettings();
+    if (w.text.empty())
+        return;
+    const int32_t height = std::clamp(w.height, int32_t(10), int32_t(100));
+    // The paint-text style the host's paint calls share takes the watermark's: centred, its height in
+    // drawing units now, upright and plain. It stays so afterwards.
+    VzPaintSettings& paint = EnginePaintSettings();
+    paint.textAlign = 4;
+    paint.textHeight = height * UnitsPerPixel();
+    paint.textWidthScale = 1.0;
+    paint.textSpacing = paint.textAngle = paint.textOblique = 0.0;
+    paint.textUpsideDown = paint.textBackward = paint.textFilled = paint.textFillBorder = false;
+    // The text's capitals are as high as the setting says at every zoom (the engine's text height): a
+    // screen font whose capitals take that many pixels, centred on the middle of the view.
+    constexpr double kCapitalPerEm = 0.716;
+    const int saved = dc.SaveDC();
+    VzFontSpec font;
+    font.face = u"Arial";
+    font.height = -int(std::lround(height / kCapitalPerEm));
+    dc.SelectFont(font);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    dc.SetTextColor(COLORREF(w.color) & 0xFFFFFF);
+    dc.SetBkMode(TRANSPARENT);
+    const VzDPoint c{(Visible().x0 + Visible().x1) / 2, (Visible().y0 + Visible().y1) / 2};
+    const VzPixelPoint p = DrawingToPixel(c.x, c.y);
+    dc.TextOut(p.x, p.y + height / 2, std::u16string_view(w.text).substr(0, Watermark::kMaxChars));
+    dc.RestoreDC(saved);
 }

@@ -6,7 +6,6 @@
 #include "platform/dc.h"
 #include "view/view_window.h"
 
-void VzWindow::DrawWatermark(VzDC&) {}
 size_t VzWindow::DrawClipRects(VzDC&) {
     return 0;
 }

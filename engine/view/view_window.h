@@ -954,6 +954,18 @@ protected:
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
     // ---- overlays (render_overlays.cpp) ----
+public:
+    // The watermark every main view draws over its drawing (engine-wide global properties 36..38): a text
+    // of at most 31 characters (empty: none), its height in pixels (10..100) and its colour.
+    struct Watermark {
+        static constexpr size_t kMaxChars = 31;
+        std::u16string text;
+        int32_t height = 50;
+        int32_t color = 0xff;
+    };
+    static Watermark& WatermarkSettings();
+
+protected:
     // The red frame and the centred title of a block definition (or shape) being edited.
     void DrawBlockEditBanner(VzDC& dc);
     // A red plus with a small square in the foreground colour at the displayed block's base point.

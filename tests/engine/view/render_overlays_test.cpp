@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -181,6 +183,44 @@ TEST_F(OverlayFixture, ArcArrowheadsPointTheWayTheArcRuns) {
     Render();
     EXPECT_EQ(Count(kOrder, m.x + 5, m.y - 10, m.x + 25, m.y + 10), 0);
     EXPECT_GT(Count(kOrder, m.x - 25, m.y - 10, m.x - 5, m.y + 10), 5);
+}
+
+
+// The watermark: its colour over the middle of the view, as high at every zoom, none while its text is
+// empty or the view only paints.
+TEST_F(OverlayFixture, WatermarkIsCentredAndKeepsItsPixelHeightAtEveryZoom) {
+    view_.Settings().basePointMarker = false;
+    VzWindow::Watermark& w = VzWindow::WatermarkSettings();
+    w.text = u"DRAFT";
+    w.height = 50;
+    w.color = 0x00FFFF;
+    const auto rows = [this] {
+        int top = kSize, bottom = -1, left = kSize, right = -1;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (Px(x, y) == 0x00FFFFu) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        return std::array<int, 4>{top, bottom, left, right};
+    };
+    Render("overlay_watermark");
+    const std::array<int, 4> a = rows();
+    ASSERT_GE(a[1], a[0]);
+    EXPECT_NEAR(a[1] - a[0] + 1, 50, 8);                 // capitals about 50 pixels high
+    EXPECT_NEAR((a[0] + a[1]) / 2.0, kSize / 2.0, 4);    // centred
+    EXPECT_NEAR((a[2] + a[3]) / 2.0, kSize / 2.0, 4);
+    view_.ZoomCenterScale(100, 100, 7.0);
+    Render();
+    const std::array<int, 4> b = rows();
+    EXPECT_EQ(b[1] - b[0], a[1] - a[0]);
+    view_.SetInputMode(VzWindow::kInputPaintOnly);
+    Render();
+    EXPECT_EQ(Count(0x00FFFF), 0);
+    view_.SetInputMode(0);
+    w = VzWindow::Watermark{};
+    Render();
+    EXPECT_EQ(Count(0x00FFFF), 0);
 }
 
 }  // namespace render_overlays_test
