@@ -503,8 +503,13 @@ bool VzWindow::ShowContextMenu(int32_t x, int32_t y, bool shift) {
     VzPoint screen{x, y};
     ClientToScreen(window_, &screen);
     const int chosen = TrackPopupMenu(menu, screen.x, screen.y, window_);
-    // The chosen item runs once the right press is done, as a menu command of the view.
-    if (chosen != 0 && window_)
+    if (chosen == 0)
+        return true;
+    // An item was chosen: no press dismissed the menu, so none is to be swallowed (the first click of a
+    // command the item starts must count). The item runs once the right press is done, as a menu command
+    // of the view.
+    ignoreNextLeftPress_ = false;
+    if (window_)
         PostMessage(window_, WM_COMMAND, uintptr_t(chosen), 0);
-    return true;
+    return false;
 }

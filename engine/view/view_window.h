@@ -864,7 +864,8 @@ protected:
     // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
     virtual bool HitGrips(const VzDRect& /*box*/, bool /*ctrl*/) { return false; }
     virtual void MoveGrips(bool /*shift*/, bool /*ctrl*/) {}
-    // The context menu at a pixel; true when one was shown.
+    // The context menu at a pixel; true when one was shown and dismissed without a choice (the press that
+    // dismissed it is then no pick).
     virtual bool ShowContextMenu(int32_t x, int32_t y, bool shift);
     // Context-menu items 32101..32199; true when handled.
     virtual bool OnContextMenuCommand(int32_t id);

@@ -583,11 +583,14 @@ TEST_F(HostedMenuTest, ChosenItemsActOnWhatWasUnderTheCursor) {
 
     // Right press away from the line, choose Move: the command is started with parameter 0.
     // (The view's own item went on to command execution too, where no command bears its id.)
+    // The first click of the command it starts is not swallowed as the menu's dismissal.
     RightPressChoosing(120, 100, 412);
     EXPECT_EQ(view_->executed, (std::vector<std::pair<int32_t, int32_t>>{{32154, 0}, {412, 0}}));
-    // Dismissed: nothing runs.
+    EXPECT_FALSE(view_->ignoreNextLeftPress_);
+    // Dismissed: nothing runs, and the press that dismissed it is no pick.
     RightPressChoosing(120, 100, 0);
     EXPECT_EQ(view_->executed.size(), 2u);
+    EXPECT_TRUE(view_->ignoreNextLeftPress_);
 }
 
 }  // namespace view_context_menu_test
