@@ -59,6 +59,8 @@ bool RasterizeBlock(VzDbBlock& block, CQyDib& picture, double x1, double y1, dou
     RasterizeScope scope(block);
     VzWindow view;
     view.SuspendViewNotifications(true);
+    // The pictures are the drawing's: the on-screen base-point marker stays out of them.
+    view.Settings().basePointMarker = false;
     if (!view.SetBlock(&block, false))
         return false;
 

@@ -27,9 +27,7 @@ struct VzGlobalProps {
     // Display and editing switches.
     bool enumDeleted = false;         // 30: the block entity walk also returns deleted entities
     bool progress = true;             // 33
-    std::u16string watermark;         // 36, at most 31 characters
-    int32_t watermarkHeight = 50;     // 37, 10..100
-    int32_t watermarkColor = 0xff;    // 38
+    // The watermark (36..38) is the views' own record: VzWindow::WatermarkSettings().
     bool undoMessage = true;          // 40
 
     // Camera (81): device index used by the device-name read.

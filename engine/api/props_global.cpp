@@ -194,8 +194,8 @@ struct RangedInt {
 
 RangedInt RangedIntOf(VzGlobalProps& g, int32_t id) {
     switch (id) {
-    case VZ_PROP_G_WATERMARKH: return {&g.watermarkHeight, 10, 100};
-    case VZ_PROP_G_WATERMARKC: return {&g.watermarkColor};
+    case VZ_PROP_G_WATERMARKH: return {&VzWindow::WatermarkSettings().height, 10, 100};
+    case VZ_PROP_G_WATERMARKC: return {&VzWindow::WatermarkSettings().color};
     case VZ_PROP_G_TEXTMINPIX: return {&EngineTextDisplay().minPixels, 3, 15};
     case 191: return {&VzWindow::PointDisplaySettings().pattern10001[0]};
     case 192: return {&VzWindow::PointDisplaySettings().pattern10001[1]};
@@ -290,7 +290,7 @@ bool GetGlobalText(int32_t id, VzPropExchange& x) {
         return true;
     }
     if (id == VZ_PROP_G_WATERMARK) {
-        x.SetText(g.watermark);
+        x.SetText(VzWindow::WatermarkSettings().text);
         return true;
     }
     const VzEngineGlobals& e = EngineGlobals();
@@ -337,7 +337,7 @@ bool PutGlobalText(int32_t id, const VzPropExchange& x) {
         SetEngineDefaultDrawingExt(x.text);
         return true;
     case VZ_PROP_G_WATERMARK:
-        g_globalProps.watermark = CutText(x.text, kMaxWatermarkChars);
+        VzWindow::WatermarkSettings().text = CutText(x.text, kMaxWatermarkChars);
         return true;
     default:
         return false;
@@ -354,6 +354,7 @@ void VzGlobalProps::Reset() {
     EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
     VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
+    VzWindow::WatermarkSettings() = VzWindow::Watermark{};
     VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
     EngineViewGlobals().ResetOsnapDisplay();
 }

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 
+#include "platform/bitmap.h"
 #include "platform/gui_app.h"
 #include "platform/menu.h"
 #include "platform/modal_script.h"
@@ -48,4 +50,17 @@ int TrackPopupMenu(const std::vector<VzMenuItem>& items, int screenX, int screen
     AddItems(&menu, items);
     const QAction* chosen = menu.exec(QPoint(screenX, screenY));
     return chosen ? chosen->data().toInt() : 0;
+}
+
+bool GrabPopupMenu(const std::vector<VzMenuItem>& items, VzBitmap& picture) {
+    if (items.empty() || !EnsureGuiApplication())
+        return false;
+    QMenu menu;
+    AddItems(&menu, items);
+    menu.adjustSize();
+    const QImage image = menu.grab().toImage();
+    if (image.isNull())
+        return false;
+    BitmapOfImage(image, picture);
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/win_defs.h"
 
+class VzBitmap;
+
 // A popup menu item; a separator ignores the other fields; an item with a submenu opens it.
 struct VzMenuItem {
     int id = 0;
@@ -19,3 +21,6 @@ struct VzMenuItem {
 // id, 0 when the menu was dismissed (or cannot be shown). `owner` (may be null) is the window the menu
 // belongs to.
 int TrackPopupMenu(const std::vector<VzMenuItem>& items, int screenX, int screenY, HWND owner);
+// The picture of the popup menu as it would show, drawn without showing it (also without a display): for
+// looking at menus in tests and help pages. False, with the picture left as it was, for an empty menu.
+bool GrabPopupMenu(const std::vector<VzMenuItem>& items, VzBitmap& picture);

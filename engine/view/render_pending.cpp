@@ -6,7 +6,4 @@
 #include "platform/dc.h"
 #include "view/view_window.h"
 
-void VzWindow::DrawWatermark(VzDC&) {}
 void VzWindow::DrawVertexNumbers(VzDC&) {}
-void VzWindow::DrawEditBanners(VzDC&) {}
-void VzWindow::DrawOrderOverlay(VzDC&) {}

@@ -38,8 +38,8 @@ void VzWindow::DrawHoverText(VzDC& dc) const {
     const int saved = dc.SaveDC();
     dc.SelectFont(DefaultGuiFont());
     dc.SetBkMode(OPAQUE);
-    dc.SetBkColor(kHoverFillColor);
-    dc.SetTextColor(kHoverTextColor);
+    dc.SetBkColor(settings_.promptFill);
+    dc.SetTextColor(settings_.promptText);
     dc.SetTextAlign(hoverAlign_);
     dc.TextOut(hoverAt_.x, hoverAt_.y, hoverText_);
     dc.RestoreDC(saved);

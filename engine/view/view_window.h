@@ -15,6 +15,7 @@
 #include "database/events_view.h"
 #include "foundation/live_registry.h"
 #include "platform/dc.h"
+#include "platform/menu.h"
 #include "platform/win_defs.h"
 #include "platform/window.h"
 #include "view/coord_space.h"
@@ -51,6 +52,8 @@ class VzDbViewport;
 class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
+class VzVertex;
+class VzRPlanRec;
 
 // A transform the selection preview applies: 1 move by (dx, dy), 2 rotate about the base point by the
 // angle, 3 scale about the base point by the factor, 4 mirror about the line through the base point and
@@ -79,6 +82,8 @@ public:
     // Whether object snap works for the command's points (the default); a command that places its points
     // freely answers false.
     virtual bool ObjectSnapOn() const { return true; }
+    // The command's identifier in the command list (0: none).
+    virtual int32_t CommandId() const { return 0; }
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -503,6 +508,78 @@ public:
     void LeavePrintPreview();
     static constexpr unsigned kPreviewBlinkMs = 500;
     static constexpr unsigned kHoverMs = 50;
+    // ---- context menus (view_context_menu.cpp, view_context_commands.cpp) ----
+    // What the last context menu was built for; the item chosen from it acts on exactly these. Each target
+    // is watched, so one freed in the meantime reads as empty.
+    struct MenuTargets {
+        VzLiveWatch<VzDbEntity> entity;  // a line, an arc or a shape
+        int32_t grip = 0;                // 0 start, 1 middle, 2 end
+        VzLiveWatch<VzDbEntity> polyline, rplan, mline, viewport;
+    };
+    // The view's own items of the context menus (OnContextMenuCommand runs them).
+    enum MenuItemId : int32_t {
+        kMenuPlineCurrent = 32121, kMenuPlineInsertBefore = 32122, kMenuPlineInsertAfter = 32123,
+        kMenuPlineContinue = 32124, kMenuPlineFirst = 32125, kMenuPlineDelete = 32126, kMenuPlineFillet = 32127,
+        kMenuPlineBulge = 32128, kMenuPlineReverse = 32129, kMenuPlineFix = 32131, kMenuPlineUnfix = 32132,
+        kMenuPlineRadius = 32133, kMenuPlineRadiusAll = 32134, kMenuPlineUnclose = 32135, kMenuPlineClose = 32136,
+        kMenuPlineFromFile = 32137,
+        kMenuRPlanCurrent = 32141, kMenuRPlanContinue = 32142, kMenuRPlanInsert = 32143, kMenuRPlanDelete = 32144,
+        kMenuRPlanParams = 32146,
+        kMenuMlineCurrent = 32147, kMenuMlineDelete = 32148, kMenuMlineInsertBefore = 32149,
+        kMenuMlineInsertAfter = 32150,
+        kMenuLineExtend = 32151, kMenuLineRotate = 32152, kMenuLineRotate180 = 32153, kMenuLineRotate90 = 32154,
+        kMenuLineRotate45 = 32155, kMenuLineContinueArc = 32156, kMenuLineContinueArc90 = 32157,
+        kMenuArcReverse = 32160, kMenuArcInverse = 32161, kMenuArcContinueArc = 32162,
+        kMenuArcContinueLine = 32163, kMenuArcRadius = 32164,
+        kMenuTinProps = 32170, kMenuTinPointTypes = 32171, kMenuTinEditPoints = 32172, kMenuTinAddPoints = 32173,
+        kMenuTinDeletePoints = 32174, kMenuTinDeleteBoundedPoints = 32175, kMenuTinDeleteDuplicates = 32176,
+        kMenuTinDeleteAllTriangles = 32177, kMenuTinDeleteTriangles = 32178,
+        kMenuTinDeleteBoundedTriangles = 32179, kMenuTinSwapTriangles = 32180, kMenuTinBoundaryAuto = 32181,
+        kMenuTinBoundaryDefine = 32182, kMenuTinBoundaryEdit = 32183, kMenuTinBoundaryRemove = 32184,
+        kMenuTinTriangulate = 32185, kMenuTinContours = 32186, kMenuTinColorFill = 32187, kMenuTinSave = 32188,
+        kMenuTinSaveBoundary = 32189, kMenuTinZoom = 32190,
+        kMenuEditBlock = 32191, kMenuEditShape = 32193,
+    };
+    // The commands the items start (command layer ids) and their parameters.
+    enum MenuCommandId : int32_t {
+        kCmdLine = 202, kCmdPline = 205, kCmdSpline = 206, kCmdArc = 210, kCmdTinEditPoints = 307,
+        kCmdTinPoints = 303, kCmdTinDeletePoints = 308, kCmdTinDeleteTriangles = 312, kCmdTinSwap = 314,
+        kCmdTinBoundary = 316, kCmdTinBoundaryEdit = 317, kCmdGripEdit = 29999,
+    };
+    const MenuTargets& ContextMenuTargets() const { return menuTargets_; }
+    // Empties the entity, grip, polyline, road-plan and viewport targets (the selection was cleared).
+    void ClearMenuTargets();
+    // The vertex targets, one set for all views.
+    struct MenuVertexTargets {
+        VzLiveWatch<VzVertex> plineVertex, mlineVertex;
+        VzLiveWatch<VzRPlanRec> rplanVertex;
+        VzDPoint insertPoint{};
+    };
+    static MenuVertexTargets& MenuVertices();
+    // Fills the context menu for a right press at the drawing point (shift and ctrl are not used) and
+    // records its targets. Always true: the caller shows the menu.
+    bool BuildContextMenu(std::vector<VzMenuItem>& menu, const VzDPoint& point, bool shift, bool ctrl);
+    // Where the ARC and LINE commands continue from after a Continue item, and in which direction.
+    VzDPoint ContinuePoint() const { return continuePoint_; }
+    double ContinueAngle() const { return continueAngle_; }
+    // The radius the Fillet item proposes and the one Radius Total gives every corner (engine-wide, each
+    // keeping the last value entered).
+    static double& FilletRadius();
+    static double& RoundRadiusAll();
+    // Input boxes the command layer provides; the base view has none (false: cancelled). Radius kinds:
+    // kRadiusFillet asks for a fillet radius (below `maximum` when it is above 0), kRadiusRound for a
+    // round corner radius.
+    enum RadiusKind : int32_t { kRadiusFillet = 0, kRadiusRound = 1 };
+    virtual bool InputRadiusValue(double& value, int32_t kind, double maximum);
+    // The bulge input box with the proposed text; false when cancelled.
+    virtual bool InputBulgeText(std::u16string& text);
+    // The arc radius box: asks for a radius and replaces the arc through the same end points.
+    virtual bool InputArcRadius(VzDbEntity& arc);
+    // The recent commands of the command layer as items; how many were added (the base view has none).
+    virtual int32_t AddRecentCommandItems(std::vector<VzMenuItem>& menu);
+    // Whether the clipboard holds drawing data the paste command takes (the command layer knows).
+    virtual bool ClipboardHasData();
+    // ---- end context menus ----
     // Menu command ids: context-menu items, the colour item and the commands they lead to.
     static constexpr int32_t kContextMenuFirst = 32101, kContextMenuLast = 32199;
     static constexpr int32_t kColorMenuItem = 32201;
@@ -840,10 +917,11 @@ protected:
     // (view_grip_drag.cpp) `ctrl`: take one host grip only. The drop applies the drag at the cursor point.
     virtual bool HitGrips(const VzDRect& box, bool ctrl);
     virtual void MoveGrips(bool shift, bool ctrl);
-    // The context menu at a pixel; true when one was shown.
-    virtual bool ShowContextMenu(int32_t /*x*/, int32_t /*y*/, bool /*shift*/) { return false; }
+    // The context menu at a pixel; true when one was shown and dismissed without a choice (the press that
+    // dismissed it is then no pick).
+    virtual bool ShowContextMenu(int32_t x, int32_t y, bool shift);
     // Context-menu items 32101..32199; true when handled.
-    virtual bool OnContextMenuCommand(int32_t /*id*/) { return false; }
+    virtual bool OnContextMenuCommand(int32_t id);
     // ---- keys (view_keys.cpp) ----
     // Typed text handed on by Space or Enter (`key`): to the running command's text input; the command
     // layer adds command words and the repeat of the last command.
@@ -938,6 +1016,26 @@ protected:
     void DrawVertexNumbers(VzDC& dc);
     void DrawEditBanners(VzDC& dc);
     void DrawOrderOverlay(VzDC& dc);
+    // ---- overlays (render_overlays.cpp) ----
+public:
+    // The watermark every main view draws over its drawing (engine-wide global properties 36..38): a text
+    // of at most 31 characters (empty: none), its height in pixels (10..100) and its colour.
+    struct Watermark {
+        static constexpr size_t kMaxChars = 31;
+        std::u16string text;
+        int32_t height = 50;
+        int32_t color = 0xff;
+    };
+    static Watermark& WatermarkSettings();
+
+protected:
+    // The red frame and the centred title of a block definition (or shape) being edited.
+    void DrawBlockEditBanner(VzDC& dc);
+    // A red plus with a small square in the foreground colour at the displayed block's base point.
+    void DrawBasePointMarker(VzDC& dc);
+    // The hint of the drawing-comparison mode at the top of the view.
+    void DrawCompareHint(VzDC& dc);
+    // ---- end overlays ----
     // The host's grips (render step after the paint event over the block).
     void DrawHostGrips(VzDC& dc);
 
@@ -1296,6 +1394,32 @@ private:
     uint64_t overlays_ = 0;
     VzPixelPoint lastWaitReport_{-1000000, -1000000};
     // ---- end grips and the cursor overlay ----
+    // ---- context menus ----
+    void AddGeneralItems(std::vector<VzMenuItem>& menu, bool withZoomPage);
+    void AddMagnifierItems(std::vector<VzMenuItem>& menu);
+    void AddClipRectItems(std::vector<VzMenuItem>& menu);
+    void AddSelectionItems(std::vector<VzMenuItem>& menu);
+    bool AddTinItems(std::vector<VzMenuItem>& menu);
+    bool AddLineItems(std::vector<VzMenuItem>& menu, VzDbEntity& line, const VzDPoint& point);
+    bool AddArcItems(std::vector<VzMenuItem>& menu, VzDbEntity& arc, const VzDPoint& point);
+    bool AddPlineVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& polyline, const VzDPoint& point);
+    bool AddMlineVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& mline, const VzDPoint& point);
+    bool AddRPlanVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& rplan, const VzDPoint& point);
+    void AddViewportItems(std::vector<VzMenuItem>& menu, VzDbEntity* layoutViewport);
+    // The menu's pick tolerance in drawing units.
+    double MenuPickTolerance() const;
+    // The items of one kind of target.
+    void RunPlineItem(int32_t id);
+    void RunMlineItem(int32_t id);
+    void RunRPlanItem(int32_t id);
+    void RunLineItem(int32_t id);
+    void RunArcItem(int32_t id);
+    // Finishing steps of the items: the property window brought up to date, grips rebuilt, focus back.
+    void MenuEditDone();
+    void MenuValueSet();
+    MenuTargets menuTargets_;
+    VzDPoint continuePoint_{};
+    double continueAngle_ = 0.0;
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

@@ -31,6 +31,7 @@ protected:
         ASSERT_TRUE(view_.SetBlock(model_, false));
         view_.ZoomCenterScale(100, 100, 1.0);
         view_.Settings().foregroundColor = 0xFFFFFF;
+        view_.Settings().basePointMarker = false;  // the origin marker would sit in the pictures
         view_.SetBackgroundColor(kBack);
     }
     void TearDown() override { EngineSelSettings().Reset(); }

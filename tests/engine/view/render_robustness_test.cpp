@@ -99,6 +99,7 @@ protected:
         VzWindow::ResetLinetypeRangeDefaults();
         ASSERT_TRUE(view_.SetBlock(model_, false));
         view_.Settings().foregroundColor = 0xFFFFFF;
+        view_.Settings().basePointMarker = false;  // the origin marker would sit in the pictures
         view_.Settings().translucent = true;
         view_.SetBackgroundColor(kBack);
     }

@@ -104,6 +104,7 @@ protected:
         ASSERT_TRUE(view.SetBlock(model_, false));
         view.ZoomCenterScale(120, 120, 1.0);
         view.Settings().foregroundColor = kForeground;
+        view.Settings().basePointMarker = false;  // the origin marker would sit in the pictures
         view.SetBackgroundColor(kBack);
     }
     void Render(VzWindow* view = nullptr) {

@@ -65,6 +65,8 @@ public:
         contextItems.push_back(id);
         return false;
     }
+    // The menus themselves are tested on their own (view_context_menu_test.cpp): this view shows none.
+    bool ShowContextMenu(int32_t, int32_t, bool) override { return false; }
     void DrawPreviewOverlay(VzDC&, int32_t phase) override { overlayPhases.push_back(phase); }
     void TakeCameraPicture() override { ++cameraPictures; }
 };
