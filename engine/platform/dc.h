@@ -213,6 +213,23 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Keeps the device context's pen and brush and selects them again when it goes out of scope.
+class VzSavedPenBrush {
+public:
+    explicit VzSavedPenBrush(VzDC& dc) : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()) {}
+    ~VzSavedPenBrush() {
+        dc_.SelectPen(pen_);
+        dc_.SelectBrush(brush_);
+    }
+    VzSavedPenBrush(const VzSavedPenBrush&) = delete;
+    VzSavedPenBrush& operator=(const VzSavedPenBrush&) = delete;
+
+private:
+    VzDC& dc_;
+    VzPen pen_;
+    VzBrush brush_;
+};
+
 // A system colour (COLOR_...) of the toolkit's palette.
 COLORREF GetSysColor(int index);
 // The default GUI font (the face and size of dialogs).

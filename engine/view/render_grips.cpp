@@ -41,21 +41,6 @@ void Octagon(VzDC& dc, int x, int y) {
     dc.Polyline(p, 9);
 }
 
-// Restores the pen and brush a grip pass found.
-class SavedPenBrush {
-public:
-    explicit SavedPenBrush(VzDC& dc) : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()) {}
-    ~SavedPenBrush() {
-        dc_.SelectPen(pen_);
-        dc_.SelectBrush(brush_);
-    }
-
-private:
-    VzDC& dc_;
-    VzPen pen_;
-    VzBrush brush_;
-};
-
 }  // namespace render_grips
 
 void VzWindow::DrawGripShape(VzDC& dc, const VzGrip& grip, const VzDPoint& marker, const GripPens& pens,
@@ -120,7 +105,7 @@ bool VzWindow::DrawGrips(VzDC& dc) {
     if (!block || block->selection.GripCount() == 0)
         return false;
     const GripPens pens = render_grips::MakeGripPens();
-    const render_grips::SavedPenBrush saved(dc);
+    const VzSavedPenBrush saved(dc);
     dc.SelectPen(pens.outline);
     dc.SelectBrush(pens.fill);
     const double u = UnitsPerPixel();
@@ -155,7 +140,7 @@ void VzWindow::DrawHostGrips(VzDC& dc) {
     if (hostGrips_.empty())
         return;
     const GripPens pens = render_grips::MakeGripPens();
-    const render_grips::SavedPenBrush saved(dc);
+    const VzSavedPenBrush saved(dc);
     dc.SelectPen(pens.outline);
     dc.SelectBrush(pens.fill);
     const double u = UnitsPerPixel();

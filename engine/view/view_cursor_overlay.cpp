@@ -21,21 +21,6 @@
 
 namespace view_cursor_overlay {
 
-// Restores the pen, brush and background mode of the device context on leaving.
-class SavedDrawState {
-public:
-    explicit SavedDrawState(VzDC& dc) : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()) {}
-    ~SavedDrawState() {
-        dc_.SelectPen(pen_);
-        dc_.SelectBrush(brush_);
-    }
-
-private:
-    VzDC& dc_;
-    VzPen pen_;
-    VzBrush brush_;
-};
-
 // The arm length of the cross-hair for its size setting and the larger client side.
 int32_t CrossArm(int32_t size, int32_t larger) {
     if (size > 0)
@@ -73,7 +58,7 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
     ++overlays_;
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     {
-        const view_cursor_overlay::SavedDrawState saved(dc);
+        const VzSavedPenBrush saved(dc);
         dc.SelectPen(VzPen{PS_SOLID, 1, color});
         dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, color});
         DrawActiveViewportDrag(dc, VzPixelPoint{x, y});
