@@ -63,6 +63,13 @@ void Separator(std::vector<VzMenuItem>& menu) {
 bool HitStrict(const CGePoint& c, const VzDPoint& p, double tol) {
     return p.x - tol < c.x && c.x < p.x + tol && p.y - tol < c.y && c.y < p.y + tol;
 }
+// The first vertex of a list (from `v` on) strictly within the tolerance of the point, or null.
+template <class Vertex>
+Vertex* VertexAt(Vertex* v, const VzDPoint& point, double tol) {
+    while (v && !HitStrict(v->Point(), point, tol))
+        v = v->Next();
+    return v;
+}
 bool HitInclusive(const CGePoint& c, const VzDPoint& p, double tol) {
     return p.x - tol <= c.x && c.x <= p.x + tol && p.y - tol <= c.y && c.y <= p.y + tol;
 }
@@ -364,10 +371,7 @@ bool VzWindow::AddArcItems(std::vector<VzMenuItem>& menu, VzDbEntity& e, const V
 
 bool VzWindow::AddPlineVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& e, const VzDPoint& point) {
     auto& pline = static_cast<VzDbPolyline&>(e);
-    const double tol = MenuPickTolerance();
-    VzVertex* v = pline.FirstVertex();
-    while (v && !HitStrict(v->Point(), point, tol))
-        v = v->Next();
+    VzVertex* v = VertexAt(pline.FirstVertex(), point, MenuPickTolerance());
     if (!v)
         return false;
     menuTargets_.polyline = VzLiveWatch<VzDbEntity>(&e, VzLiveKind::Entity);
@@ -418,10 +422,7 @@ bool VzWindow::AddPlineVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& e,
 
 bool VzWindow::AddMlineVertexItems(std::vector<VzMenuItem>& menu, VzDbEntity& e, const VzDPoint& point) {
     auto& mline = static_cast<VzDbMline&>(e);
-    const double tol = MenuPickTolerance();
-    VzVertex* v = mline.FirstVertex();
-    while (v && !HitStrict(v->Point(), point, tol))
-        v = v->Next();
+    VzVertex* v = VertexAt(mline.FirstVertex(), point, MenuPickTolerance());
     if (!v)
         return false;
     menuTargets_.mline = VzLiveWatch<VzDbEntity>(&e, VzLiveKind::Entity);
