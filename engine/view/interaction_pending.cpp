@@ -18,5 +18,3 @@ bool VzWindow::ShowSnapMenu(int32_t, int32_t) {
 }
 
 void VzWindow::DrawSnapOverlay(VzDC&) {}
-
-void VzWindow::DrawSelectedEntities(VzDC&, const VzPreviewXform&) {}

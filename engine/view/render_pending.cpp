@@ -13,6 +13,5 @@ size_t VzWindow::DrawClipRects(VzDC&) {
 bool VzWindow::DrawGrips(VzDC&) {
     return false;
 }
-void VzWindow::DrawVertexNumbers(VzDC&) {}
 void VzWindow::DrawEditBanners(VzDC&) {}
 void VzWindow::DrawOrderOverlay(VzDC&) {}

@@ -66,6 +66,17 @@ class VzViewCommand {
 public:
     virtual ~VzViewCommand() = default;
     virtual void Finish(bool cancel) = 0;
+
+    // ---- mouse: what the view hands the command (view_select.cpp routes them) ----
+    // The cursor point and pixel of a button; `shift` and `ctrl` held.
+    virtual void OnLButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnLButtonUp(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnRButtonUp(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    // Where the cursor point lands for the command (a move, or a press with `click`); true when `out` was
+    // set, false to let object snap decide.
+    virtual bool AdjustPoint(const VzDPoint& /*point*/, VzDPoint& /*out*/, bool /*click*/) { return false; }
+    // ---- end mouse ----
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -461,6 +472,8 @@ public:
     // The cursor after the last mouse message: its pixel and drawing point (after adjustment).
     VzPixelPoint CursorPixel() const { return cursorPixel_; }
     VzDPoint CursorPoint() const { return cursorPoint_; }
+    // The centre of the selection's box after the last selection change by the mouse.
+    VzDPoint SelectionCentre() const { return selectionCentre_; }
     // Drag distance in pixels before a pan drag moves the view (engine-wide, 0..20).
     static bool SetPanThreshold(int32_t pixels);
     static int32_t PanThreshold();
@@ -708,6 +721,23 @@ public:
     bool gripDrag_ = false;
     VzDPoint rectCorner_{};
     VzDPoint lastClickPoint_{-12345.678, -12345.678};
+    // ---- mouse and selection (view_input.cpp, view_select.cpp) ----
+    // The centre of the selection's box after every selection change: the pivot of keyboard turns and
+    // scaling.
+    VzDPoint selectionCentre_{};
+    // A handle of an active viewport was taken and the next press drops it (the entry is the one whose
+    // handle is selected, looked up on each use so that a freed entry is never reached).
+    bool viewportDrag_ = false;
+    // The centre of the displayed block's selection box becomes the selection centre (unchanged without
+    // a selection).
+    void UpdateSelectionCentre();
+    // The press of a model space with active viewports: drops a handle being dragged, or takes the one
+    // object snap made hot. False when the block has no active viewports (the press goes on).
+    bool ActiveViewportPress();
+    // A double click on a layout viewport (de)activates it; on an active viewport in model space it shows
+    // the layout. False when no viewport takes the double click.
+    bool DoubleClickViewport();
+    // ---- end mouse and selection ----
     VzPixelPoint lastClickPixel_{-12345678, -12345678};
     uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
 
@@ -773,9 +803,9 @@ protected:
     virtual bool CommandRunning() const { return command_ != nullptr; }
     virtual void EndCommand(bool cancel);
     // A mouse button message for the running command, with the cursor point and pixel.
-    virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void CommandButton(uint32_t message, bool shift, bool ctrl);
     // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
-    virtual bool AdjustPoint(VzDPoint& /*point*/, bool /*click*/) { return false; }
+    virtual bool AdjustPoint(VzDPoint& point, bool click);
     // Draws the cursor overlay after a mouse move.
     virtual void DrawCursorOverlay(uintptr_t /*keys*/) {}
     // Selection of the displayed block by a pick box (0 nothing picked, 1 handled, 2 a hit that selects
@@ -783,7 +813,7 @@ protected:
     virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);
     virtual void SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl);
     // Clears the selection (asking first to leave block editing when `ask`).
-    virtual void UnselectAll(bool /*ask*/) {}
+    virtual void UnselectAll(bool ask);
     // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
     virtual bool HitGrips(const VzDRect& /*box*/, bool /*ctrl*/) { return false; }
     virtual void MoveGrips(bool /*shift*/, bool /*ctrl*/) {}
@@ -878,6 +908,19 @@ protected:
     void DrawOrderOverlay(VzDC& dc);
     // The host's grips (render step after the paint event over the block).
     void DrawHostGrips(VzDC& dc);
+    // ---- vertex numbers of the one selected entity (render_vertex_numbers.cpp) ----
+    void DrawLineGripNumbers(VzDC& dc, const VzDbEntity& line);
+    void DrawPlineVertexNumbers(VzDC& dc, const VzDbEntity& polyline);
+    void DrawMlineVertexNumbers(VzDC& dc, const VzDbEntity& multiline);
+    void DrawBezierVertexNumbers(VzDC& dc, const VzDbEntity& curve);
+    void DrawRPlanVertexNumbers(VzDC& dc, const VzDbEntity& plan);
+    // The index label of a vertex at (s + 4, -(s + 4)) pixels from its pixel, and the mark of the current
+    // vertex; both only for a point strictly inside the visible rectangle.
+    void DrawVertexLabel(VzDC& dc, const CGePoint& p, size_t index);
+    void DrawCurrentVertexMark(VzDC& dc, const CGePoint& p);
+    // Labels of a vertex list, leaving out vertices within 11 pixels of the last one labelled (`spaced`).
+    void DrawVertexLabels(VzDC& dc, const std::vector<CGePoint>& points, bool spaced);
+    // ---- end vertex numbers ----
 
     // ---- interaction (each drawn or answered by its own file; interaction_pending.cpp until then) ----
     // Where a cursor point lands when no running command adjusts it (object snap, ortho, limits, snap
