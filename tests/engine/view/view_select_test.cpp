@@ -143,6 +143,8 @@ TEST_F(ViewSelectTest, TwoClickRectanglesAndPickByRectangleOff) {
     Click(90, 45);
     EXPECT_EQ(Selected(), 3);
     EXPECT_EQ(View().PickState(), 1);
+    PumpWindowMessages(host_);
+    SaveScreenshot(Wnd(), "selection_by_window");
     // The selection centre is the middle of the selection's box.
     EXPECT_EQ(View().SelectionCentre().x, 50);
     EXPECT_EQ(View().SelectionCentre().y, 30);
