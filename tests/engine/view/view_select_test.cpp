@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "database/block_table.h"
 #include "engine/view/window_api_fixture.h"
+#include "entities/layout/active_viewport.h"
+#include "entities/layout/viewport.h"
 #include "foundation/lang_table.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
@@ -307,6 +310,32 @@ TEST_F(ViewSelectTest, LeavingABlockEditIsAskedWhenNothingIsSelected) {
     View().CancelAll(true, true);
     EXPECT_FALSE(View().IsEditingBlock());
     EXPECT_EQ(View().DisplayedBlock(), ms_);
+}
+
+// A handle made hot on a press (object snap does that near a handle) is taken by that press and dropped
+// by the next one; presses without a hot handle pick as anywhere else.
+TEST_F(ViewSelectTest, ActiveViewportHandlesAreTakenAndDroppedByPresses) {
+    VzDbBlock* layout = drawing_->Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    VzDbViewport* v = layout->AddViewport({0, 0}, 40, 20, {150, 20}, 1, 0);
+    ASSERT_NE(v, nullptr);
+    SetViewportActive(ms_, v, true);
+    VzActVport* entry = FindActiveEntry(ms_, v);
+    ASSERT_NE(entry, nullptr);
+    // No hot handle: the press picks line A.
+    Click(30, 20);
+    EXPECT_EQ(Selected(), 1);
+    // The centre handle hot: the press takes it, the next one moves the view centre there.
+    entry->selected = 0;
+    Click(100, 60);
+    EXPECT_EQ(View().PickState(), 0);
+    EXPECT_EQ(Selected(), 1);
+    Click(120, 70);
+    EXPECT_EQ(v->ViewCenter().x, 120);
+    EXPECT_EQ(v->ViewCenter().y, 70);
+    EXPECT_EQ(entry->selected, -1);
+    EXPECT_EQ(View().PickState(), 1);
+    EXPECT_EQ(Selected(), 0);  // dropping a handle cancels like Esc
 }
 
 }  // namespace view_select_test
