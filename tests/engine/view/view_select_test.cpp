@@ -338,4 +338,32 @@ TEST_F(ViewSelectTest, ActiveViewportHandlesAreTakenAndDroppedByPresses) {
     EXPECT_EQ(Selected(), 0);  // dropping a handle cancels like Esc
 }
 
+// A double click on a layout's viewport shows model space with the viewport active; one inside the active
+// frame in model space goes back to the layout.
+TEST_F(ViewSelectTest, DoubleClicksActivateAViewportAndGoBackToItsLayout) {
+    VzDbBlock* layout = drawing_->Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    VzDbViewport* v = layout->AddViewport({20, 20}, 60, 40, {150, 20}, 1, 0);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(View().SetBlock(layout, false));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    const auto doubleClick = [&](double x, double y) {
+        const VzPixelPoint p = Pixel(x, y);
+        TestMouse(Wnd(), WM_MOUSEMOVE, p.x, p.y);
+        TestMouse(Wnd(), WM_LBUTTONDBLCLK, p.x, p.y, MK_LBUTTON);
+    };
+    doubleClick(50, 40);
+    EXPECT_EQ(View().DisplayedBlock(), ms_);
+    EXPECT_TRUE(v->IsActive());
+    ASSERT_NE(FindActiveEntry(ms_, v), nullptr);
+    // The viewport shows model space around (150, 20): its centre lies inside the active frame.
+    doubleClick(150, 20);
+    EXPECT_EQ(View().DisplayedBlock(), layout);
+    // A double click in the layout on an active viewport deactivates it and stays in the layout.
+    doubleClick(50, 40);
+    EXPECT_EQ(View().DisplayedBlock(), layout);
+    EXPECT_FALSE(v->IsActive());
+    EXPECT_EQ(FindActiveEntry(ms_, v), nullptr);
+}
+
 }  // namespace view_select_test
