@@ -164,9 +164,14 @@ void VzWindow::OnLButtonDown(uintptr_t keys, int32_t x, int32_t y) {
 
 bool VzWindow::ActiveViewportPress() {
     VzDbBlock* block = LiveBlock();
-    if (!block || !HasActiveViewports())
+    VzActVport* entry = block && HasActiveViewports() ? GetDraggedEntry(block) : nullptr;
+    if (viewportDrag_ && !entry) {
+        // The handle's viewport was deactivated (or the block left) meanwhile: picking starts again.
+        viewportDrag_ = false;
+        pickState_ = editMode_ ? 1 : 0;
+    }
+    if (!entry)
         return false;
-    VzActVport* entry = GetDraggedEntry(block);
     if (viewportDrag_ && entry) {
         // The second press drops the handle taken by the first: the viewport's view follows.
         entry->DragTo(CGePoint{cursorPoint_.x, cursorPoint_.y});
@@ -176,15 +181,11 @@ bool VzWindow::ActiveViewportPress() {
             return true;
         if (VzActVport* still = GetDraggedEntry(LiveBlock()))
             still->selected = -1;
-    } else if (entry) {
+    } else {
         // Object snap made a handle hot on this press: it is taken, the next press drops it.
         viewportDrag_ = true;
         pickState_ = 0;
         Redraw();
-    } else {
-        // No handle is taken: the press picks or pans as anywhere else.
-        viewportDrag_ = false;
-        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     std::vector<VzDPoint> downs, ups, rightDowns;
     int adjustCalls = 0;
     bool snapToTens = false;
+    bool nanPoint = false;
     int finished = 0;
     std::function<void()> onDown;  // runs inside OnLButtonDown (not when nested inside itself)
     int depth = 0;
@@ -41,6 +43,10 @@ public:
     void OnRButtonDown(const VzDPoint& p, VzPixelPoint, bool, bool) override { rightDowns.push_back(p); }
     bool AdjustPoint(const VzDPoint& p, VzDPoint& out, bool) override {
         ++adjustCalls;
+        if (nanPoint) {
+            out = {std::nan(""), 0.0};
+            return true;
+        }
         if (!snapToTens)
             return false;
         out = {std::round(p.x / 10) * 10, std::round(p.y / 10) * 10};
@@ -190,6 +196,13 @@ TEST_F(ViewSelectTest, ACommandGetsAdjustedPressesOnceAndTheViewDoesNotSelect) {
     EXPECT_EQ(Selected(), 0);
     TestMouse(Wnd(), WM_RBUTTONDOWN, 5, 5, MK_RBUTTON);
     EXPECT_EQ(cmd.rightDowns.size(), 1u);
+    // A point that is no number is not taken: the cursor stays where the mouse is.
+    cmd.onDown = nullptr;
+    cmd.nanPoint = true;
+    Click(150, 80);
+    ASSERT_EQ(cmd.downs.size(), 3u);
+    EXPECT_EQ(cmd.downs[2].x, 150);
+    EXPECT_EQ(cmd.downs[2].y, 80);
 }
 
 TEST_F(ViewSelectTest, PressesDuringAWaitGiveThePointOnly) {
@@ -336,6 +349,16 @@ TEST_F(ViewSelectTest, ActiveViewportHandlesAreTakenAndDroppedByPresses) {
     EXPECT_EQ(entry->selected, -1);
     EXPECT_EQ(View().PickState(), 1);
     EXPECT_EQ(Selected(), 0);  // dropping a handle cancels like Esc
+    // A handle taken, then its viewport deactivated (the entry freed): the next press just picks.
+    entry->selected = 0;
+    Click(100, 60);
+    EXPECT_EQ(View().PickState(), 0);
+    SetViewportActive(ms_, v, false);
+    ASSERT_EQ(FindActiveEntry(ms_, v), nullptr);
+    Click(30, 20);
+    EXPECT_EQ(v->ViewCenter().x, 120);
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(View().PickState(), 1);
 }
 
 // A double click on a layout's viewport shows model space with the viewport active; one inside the active
