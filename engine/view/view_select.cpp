@@ -2,6 +2,7 @@
 // and what a running command hears of the mouse: its point adjustment and its button calls.
 
 #include <cmath>
+#include <vector>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -102,19 +103,35 @@ void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool
     if (!Finite(rect))
         return;
     const bool pickAdd = EngineSelSettings().pickAdd;
+    const CGeLine box{rect.x0, rect.y0, rect.x1, rect.y1};
+    // A large block answers through its spatial index: only the entities near the rectangle can be marked,
+    // so only they are cleared before and walked after (the same result as walking the whole list).
+    std::vector<VzDbEntity*> near;
+    const bool indexed = !clipRectMode_ && block->IndexedCandidates(box, near, false);
+    const uint64_t listStamp = block->Entities().ChangeCount();
     size_t hits = 0;
     {
         ViewPickScope scope(*this, *block);
-        block->ClearPickMarks();
-        hits = block->PickEntsByRect(CGeLine{rect.x0, rect.y0, rect.x1, rect.y1}, crossing ? 1 : 0, 0, clipRectMode_);
+        if (indexed) {
+            for (VzDbEntity* e : near)
+                e->SetPickMark(false);
+        } else {
+            block->ClearPickMarks();
+        }
+        hits = block->PickEntsByRect(box, crossing ? 1 : 0, 0, clipRectMode_);
     }
     if (!IsValid() || LiveBlock() != block) {
         return;
     }
-    if (hits != 0)
-        block->ApplyPick(shift, pickAdd, clipRectMode_);
-    else if (!pickAdd)
+    if (hits != 0) {
+        // The host heard of each hit and may have changed the list meanwhile: then the list is walked.
+        if (indexed && block->Entities().ChangeCount() == listStamp)
+            block->ApplyPickAmong(shift, pickAdd, clipRectMode_, near);
+        else
+            block->ApplyPick(shift, pickAdd, clipRectMode_);
+    } else if (!pickAdd) {
         block->Unselect();
+    }
     if (!IsValid())
         return;
     Redraw();

@@ -133,8 +133,12 @@ TEST_F(ViewSelectTest, ClicksWindowsAndCrossingsWithShiftCtrlAndPickAdd) {
         {"corners on one x from the right make a crossing", false, 0, [](ViewSelectTest& t) { t.Drag(75, 60, 75, 5); },
          2},
     };
+    // Walking the list, and through the spatial index as a large block picks.
+    for (const size_t indexFrom : {ms_->pickIndexMinEntities, size_t{0}})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(indexFrom == 0 ? "indexed" : "list walk");
+        ms_->pickIndexMinEntities = indexFrom;
         EngineSelSettings().pickAdd = c.pickAdd;
         SelectMask(c.before);
         ASSERT_EQ(Selected(), c.before);
