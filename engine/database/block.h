@@ -683,6 +683,9 @@ public:
     // Applies the pick marks (0x200) left by a rectangle pick, in list order, clearing every mark met:
     // pickAdd/shift decide whether marked entities are added or removed (see block_select.cpp).
     void ApplyPick(bool shift, bool pickAdd, bool clipRectsOnly);
+    // ApplyPick when only the candidates (in list order) can carry marks, as when the rectangle was picked
+    // through the spatial index: the same result without a walk of the whole list.
+    void ApplyPickAmong(bool shift, bool pickAdd, bool clipRectsOnly, std::span<VzDbEntity* const> candidates);
     // Makes the entity (a TIN, type 142) the current TIN; with select it is selected and every other
     // selected TIN unselected. False, with no current TIN, for anything else.
     bool SetCurrentTIN(VzDbEntity* entity, bool select);

@@ -96,37 +96,59 @@ int32_t VzDbBlock::SelectAll() {
     return ClampCount(count);
 }
 
-void VzDbBlock::ApplyPick(bool shift, bool pickAdd, bool clipRectsOnly) {
+namespace {
+
+// Applies the pick marks met by `walk` (which hands each entity that may carry one to its visitor, in
+// list order), clearing every mark met.
+template <class Walk>
+void ApplyPickMarks(VzDbBlock& block, bool shift, bool pickAdd, bool clipRectsOnly, Walk walk) {
+    VzSelection& selection = block.selection;
     const bool wasEmpty = selection.Count() == 0;
     const bool removing = pickAdd && shift;
     size_t cleared = 0;
     if (!pickAdd && !shift && !wasEmpty) {
         cleared = selection.Count();
         selection.Clear();
-        currentTin = nullptr;
+        block.currentTin = nullptr;
     }
     size_t changed = 0;
     VzDbEntity* firstChanged = nullptr;
-    for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
+    walk([&](VzDbEntity* e) {
         if (!(e->flags & kEntPickMark))
-            continue;
+            return;
         e->SetPickMark(false);
         if (selection.AddRemove(e, !removing)) {
             ++changed;
             if (!firstChanged)
                 firstChanged = e;
         }
-    }
+    });
     if (changed == 0) {
         // Replacing the selection by an empty pick still cleared it: the host hears of that as a clear.
         if (cleared != 0)
-            FireSelect(this, nullptr, false, cleared, 0);
+            FireSelect(&block, nullptr, false, cleared, 0);
         return;
     }
     if (wasEmpty && !clipRectsOnly)
         selection.frameMode = true;
     selection.BuildGrips(false);
-    FireSelect(this, firstChanged, !removing, changed, selection.Count());
+    FireSelect(&block, firstChanged, !removing, changed, selection.Count());
+}
+
+}  // namespace
+
+void VzDbBlock::ApplyPick(bool shift, bool pickAdd, bool clipRectsOnly) {
+    ApplyPickMarks(*this, shift, pickAdd, clipRectsOnly, [this](auto&& visit) {
+        for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e))
+            visit(e);
+    });
+}
+
+void VzDbBlock::ApplyPickAmong(bool shift, bool pickAdd, bool clipRectsOnly, std::span<VzDbEntity* const> candidates) {
+    ApplyPickMarks(*this, shift, pickAdd, clipRectsOnly, [candidates](auto&& visit) {
+        for (VzDbEntity* e : candidates)
+            visit(e);
+    });
 }
 
 bool VzDbBlock::SetCurrentTIN(VzDbEntity* entity, bool select) {

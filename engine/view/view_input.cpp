@@ -6,18 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "database/block.h"
 #include "database/events_view.h"
 #include "database/selection_settings.h"
+#include "entities/layout/active_viewport.h"
+#include "entities/layout/viewport.h"
 #include "platform/window.h"
 #include "view/view_window.h"
-
-namespace {
-
-VzEventBox BoxOf(const VzDRect& r) {
-    return VzEventBox{r.x0, r.y0, r.x1, r.y1};
-}
-
-}  // namespace
 
 bool VzWindow::SetPanThreshold(int32_t pixels) { return EngineViewGlobals().SetPanThreshold(pixels); }
 
@@ -122,28 +117,69 @@ void VzWindow::OnLButtonDown(uintptr_t keys, int32_t x, int32_t y) {
     if (printPreview_)
         return;
     TakeCursor(x, y, true);
+    if (!IsValid())
+        return;
     if (waitingForPoint_) {
         pickedPoint_ = cursorPoint_;
         return;
     }
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
-    bool repeat = false;
+    bool done = false;
     if (CommandRunning()) {
         // A press within two pixels of the last one repeats it and does not reach the command again.
         const double d = std::hypot(cursorPoint_.x - lastClickPoint_.x, cursorPoint_.y - lastClickPoint_.y);
         if (d > 1.99 * UnitsPerPixel())
             CommandButton(WM_LBUTTONDOWN, shift, ctrl);
         else
-            repeat = true;
+            done = true;
+        // The command may have closed the view.
+        if (!IsValid())
+            return;
     }
-    if (!repeat && FireMouseEvent(VZ_EVENT_MOUSELBDOWN, Pointer(shift, ctrl, false)) == 0 && !CommandRunning()) {
+    if (!done)
+        done = ActiveViewportPress();
+    if (!done && FireMouseEvent(VZ_EVENT_MOUSELBDOWN, Pointer(shift, ctrl, false)) != 0)
+        done = true;
+    if (!IsValid())
+        return;
+    if (!done && !CommandRunning()) {
         if (editMode_)
             PickPress(shift, ctrl);
         else
             StartPan(x, y);
+        if (!IsValid())
+            return;
     }
     lastClickPixel_ = cursorPixel_;
     lastClickPoint_ = cursorPoint_;
+}
+
+bool VzWindow::ActiveViewportPress() {
+    VzDbBlock* block = LiveBlock();
+    VzActVport* entry = block && HasActiveViewports() ? GetDraggedEntry(block) : nullptr;
+    if (viewportDrag_ && !entry) {
+        // The handle's viewport was deactivated (or the block left) meanwhile: picking starts again.
+        viewportDrag_ = false;
+        pickState_ = editMode_ ? 1 : 0;
+    }
+    if (!entry)
+        return false;
+    if (viewportDrag_ && entry) {
+        // The second press drops the handle taken by the first: the viewport's view follows.
+        entry->DragTo(CGePoint{cursorPoint_.x, cursorPoint_.y});
+        viewportDrag_ = false;
+        CancelAll(false, true);
+        if (!IsValid())
+            return true;
+        if (VzActVport* still = GetDraggedEntry(LiveBlock()))
+            still->selected = -1;
+    } else {
+        // Object snap made a handle hot on this press: it is taken, the next press drops it.
+        viewportDrag_ = true;
+        pickState_ = 0;
+        Redraw();
+    }
+    return true;
 }
 
 void VzWindow::PickPress(bool shift, bool ctrl) {
@@ -192,18 +228,25 @@ void VzWindow::FinishPickRect(bool shift, bool ctrl, bool dragged) {
 void VzWindow::OnLButtonUp(uintptr_t keys, int32_t x, int32_t y) {
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     // Ctrl+Shift release in the top-left corner: the about box.
-    if (shift && ctrl && x < 7 && y < 7)
+    if (shift && ctrl && x < 7 && y < 7) {
         ShowAboutBox();
+        if (!IsValid())
+            return;
+    }
     if (CommandRunning()) {
         CommandButton(WM_LBUTTONUP, shift, ctrl);
         return;
     }
-    if (FireMouseEvent(VZ_EVENT_MOUSELBUP, Pointer(shift, ctrl, false)) != 0)
+    if (FireMouseEvent(VZ_EVENT_MOUSELBUP, Pointer(shift, ctrl, false)) != 0 || !IsValid())
         return;
     if (editMode_) {
         if (EngineSelSettings().pickDrag && pickState_ == 2) {
             FinishPickRect(shift, ctrl, true);
+            if (!IsValid())
+                return;
             Redraw();
+            // The rubber rectangle is gone: the cursor overlay is drawn again where the mouse is.
+            OnMouseMove(0, x, y, false);
         }
     } else if (panning_) {
         EndPan();
@@ -221,7 +264,9 @@ void VzWindow::OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y) {
     if (PrintFromPreview())
         return;
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
-    if (FireMouseEvent(VZ_EVENT_MOUSEDBLCLICK, Pointer(shift, ctrl, false)) != 0 || editMode_)
+    if (DoubleClickViewport() || !IsValid())
+        return;
+    if (FireMouseEvent(VZ_EVENT_MOUSEDBLCLICK, Pointer(shift, ctrl, false)) != 0 || !IsValid() || editMode_)
         return;
     // Zoom in place: a tenth of the view about the double-clicked point, and back.
     if (!EndTempZoom()) {
@@ -232,20 +277,50 @@ void VzWindow::OnLButtonDblClk(uintptr_t keys, int32_t x, int32_t y) {
     Redraw();
 }
 
+bool VzWindow::DoubleClickViewport() {
+    VzDbBlock* block = LiveBlock();
+    if (!block || !drawing_)
+        return false;
+    const CGePoint at{cursorPoint_.x, cursorPoint_.y};
+    if (block->kind == kVzBlockLayout) {
+        VzDbViewport* v = block->FindViewportAt(at);
+        if (!v)
+            return false;
+        CancelAll(false, true);
+        if (!IsValid())
+            return true;
+        // An active viewport is deactivated; another is shown from model space and activated.
+        ToggleViewportAtCursor(!v->IsActive());
+        return true;
+    }
+    if (block->kind == kVzBlockModel && HasActiveViewports() &&
+        FindActiveViewportAt(block, at, UnitsPerPixel())) {
+        ZoomToViewportAtCursor();
+        return true;
+    }
+    return false;
+}
+
 void VzWindow::OnRButtonDown(uintptr_t keys, int32_t x, int32_t y) {
     if (PrintFromPreview())
         return;
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    // Shift with the right button: the object-snap menu, when the view offers it there.
+    if (shift && settings_.snapMenu && ShowSnapMenu(x, y))
+        return;
+    if (!IsValid())
+        return;
     if (CommandRunning()) {
         CommandButton(WM_RBUTTONDOWN, shift, ctrl);
         return;
     }
-    if (FireMouseEvent(VZ_EVENT_MOUSERBDOWN, Pointer(shift, ctrl, false)) != 0)
+    if (FireMouseEvent(VZ_EVENT_MOUSERBDOWN, Pointer(shift, ctrl, false)) != 0 || !IsValid())
         return;
     // The press that dismisses a shown menu is not a pick.
     if (ShowContextMenu(x, y, shift))
         ignoreNextLeftPress_ = true;
-    Redraw();
+    if (IsValid())
+        Redraw();
 }
 
 void VzWindow::OnRButtonUp(uintptr_t keys) {
@@ -254,17 +329,6 @@ void VzWindow::OnRButtonUp(uintptr_t keys) {
         CommandButton(WM_RBUTTONUP, shift, ctrl);
     else
         FireMouseEvent(VZ_EVENT_MOUSERBUP, Pointer(shift, ctrl, false));
-}
-
-int32_t VzWindow::SelectByPick(const VzDRect& box, bool shift, bool ctrl) {
-    if (!block_)
-        return FireSelPoint(this, BoxOf(box), shift, ctrl) ? 1 : 0;
-    return 0;
-}
-
-void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl) {
-    if (!block_)
-        FireSelRect(this, BoxOf(rect), shift, ctrl, crossing);
 }
 
 // ---- Menu commands ------------------------------------------------------------------------------------------

@@ -102,17 +102,6 @@ bool VzWindow::SnapPointsWanted() {
     return block && GetDraggedEntry(block) != nullptr;
 }
 
-bool VzWindow::AdjustPoint(VzDPoint& point, bool click) {
-    VzDPoint out = point;
-    if (!ObjectSnap(point, out, click))
-        return false;
-    if (!std::isfinite(out.x) || !std::isfinite(out.y))
-        return false;
-    const bool moved = out.x != point.x || out.y != point.y;
-    point = out;
-    return moved;
-}
-
 bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
     out = in;
     // The marker shows only what this point found: none until an entity snap or a crossing sets it.

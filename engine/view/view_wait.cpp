@@ -18,13 +18,17 @@ bool VzWindow::WaitPoint(std::u16string_view promptKey, VzDPoint* point) {
     // A click while waiting only gives the point: picking rests meanwhile.
     const int32_t pickState = pickState_;
     pickState_ = 0;
+    // The loop dispatches whatever the user and the host do meanwhile, closing the view included: the
+    // view is kept alive until the wait is over, and a closed view is left as it is.
+    InUse hold(this);
     const VzPressWaitEnd end = WaitForUserPress(window_, promptText_);
+    if (point)
+        *point = pickedPoint_;
     pickState_ = pickState;
     waitingForPoint_ = false;
     promptText_.clear();
-    Redraw();
-    if (point)
-        *point = pickedPoint_;
+    if (IsValid())
+        Redraw();
     return end == VzPressWaitEnd::LeftPress;
 }
 

@@ -84,6 +84,17 @@ public:
     virtual bool ObjectSnapOn() const { return true; }
     // The command's identifier in the command list (0: none).
     virtual int32_t CommandId() const { return 0; }
+
+    // ---- mouse: what the view hands the command (view_select.cpp routes them) ----
+    // The cursor point and pixel of a button; `shift` and `ctrl` held.
+    virtual void OnLButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnLButtonUp(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void OnRButtonUp(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    // Where the cursor point lands for the command (a move, or a press with `click`); true when `out` was
+    // set, false to let object snap decide.
+    virtual bool AdjustPoint(const VzDPoint& /*point*/, VzDPoint& /*out*/, bool /*click*/) { return false; }
+    // ---- end mouse ----
 };
 
 // One view of a drawing: a child window of the host's window showing one block of one drawing, with its
@@ -493,6 +504,8 @@ public:
     // The cursor after the last mouse message: its pixel and drawing point (after adjustment).
     VzPixelPoint CursorPixel() const { return cursorPixel_; }
     VzDPoint CursorPoint() const { return cursorPoint_; }
+    // The centre of the selection's box after the last selection change by the mouse.
+    VzDPoint SelectionCentre() const { return selectionCentre_; }
     // Drag distance in pixels before a pan drag moves the view (engine-wide, 0..20).
     static bool SetPanThreshold(int32_t pixels);
     static int32_t PanThreshold();
@@ -834,6 +847,23 @@ public:
     bool gripDrag_ = false;
     VzDPoint rectCorner_{};
     VzDPoint lastClickPoint_{-12345.678, -12345.678};
+    // ---- mouse and selection (view_input.cpp, view_select.cpp) ----
+    // The centre of the selection's box after every selection change: the pivot of keyboard turns and
+    // scaling.
+    VzDPoint selectionCentre_{};
+    // A handle of an active viewport was taken and the next press drops it (the entry is the one whose
+    // handle is selected, looked up on each use so that a freed entry is never reached).
+    bool viewportDrag_ = false;
+    // The centre of the displayed block's selection box becomes the selection centre (unchanged without
+    // a selection).
+    void UpdateSelectionCentre();
+    // The press of a model space with active viewports: drops a handle being dragged, or takes the one
+    // object snap made hot. False when the block has no active viewports (the press goes on).
+    bool ActiveViewportPress();
+    // A double click on a layout viewport (de)activates it; on an active viewport in model space it shows
+    // the layout. False when no viewport takes the double click.
+    bool DoubleClickViewport();
+    // ---- end mouse and selection ----
     VzPixelPoint lastClickPixel_{-12345678, -12345678};
     uint64_t lastRenderEnd_ = 0;  // steady-clock milliseconds at the end of the last paint
 
@@ -901,7 +931,7 @@ protected:
     virtual bool CommandRunning() const { return command_ != nullptr; }
     virtual void EndCommand(bool cancel);
     // A mouse button message for the running command, with the cursor point and pixel.
-    virtual void CommandButton(uint32_t /*message*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void CommandButton(uint32_t message, bool shift, bool ctrl);
     // Adjusts a cursor point (the command's adjustment, object snap); true when it moved it.
     virtual bool AdjustPoint(VzDPoint& point, bool click);
     // Draws the cursor overlay after a mouse move: the kept frame is put back on the window's back buffer,
@@ -912,7 +942,7 @@ protected:
     virtual int32_t SelectByPick(const VzDRect& box, bool shift, bool ctrl);
     virtual void SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool ctrl);
     // Clears the selection (asking first to leave block editing when `ask`).
-    virtual void UnselectAll(bool /*ask*/) {}
+    virtual void UnselectAll(bool ask);
     // Grips hit by a pick box (starts a grip drag) and the drop of dragged grips.
     // (view_grip_drag.cpp) `ctrl`: take one host grip only. The drop applies the drag at the cursor point.
     virtual bool HitGrips(const VzDRect& box, bool ctrl);
@@ -1009,8 +1039,8 @@ protected:
     void DrawCamera(VzDC& dc, VzDbEntity& e, bool preview, const TransformLink* chain);
     // The entity's own outline (its draw operation through `chain`) in the entity's pen, lines only.
     void DrawPlainOutline(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
-    // ---- render steps drawn by other parts of the view (render_pending.cpp: each does nothing yet; the
-    // clip-rectangle pass is render_clip_rects.cpp) ----
+    // ---- overlays and passes of the render (render_overlays.cpp, render_clip_rects.cpp,
+    // render_vertex_numbers.cpp) ----
     void DrawWatermark(VzDC& dc);
     size_t DrawClipRects(VzDC& dc);
     void DrawVertexNumbers(VzDC& dc);
@@ -1038,6 +1068,19 @@ protected:
     // ---- end overlays ----
     // The host's grips (render step after the paint event over the block).
     void DrawHostGrips(VzDC& dc);
+    // ---- vertex numbers of the one selected entity (render_vertex_numbers.cpp) ----
+    void DrawLineGripNumbers(VzDC& dc, const VzDbEntity& line);
+    void DrawPlineVertexNumbers(VzDC& dc, const VzDbEntity& polyline);
+    void DrawMlineVertexNumbers(VzDC& dc, const VzDbEntity& multiline);
+    void DrawBezierVertexNumbers(VzDC& dc, const VzDbEntity& curve);
+    void DrawRPlanVertexNumbers(VzDC& dc, const VzDbEntity& plan);
+    // The index label of a vertex at (s + 4, -(s + 4)) pixels from its pixel, and the mark of the current
+    // vertex; both only for a point strictly inside the visible rectangle.
+    void DrawVertexLabel(VzDC& dc, const CGePoint& p, size_t index);
+    void DrawCurrentVertexMark(VzDC& dc, const CGePoint& p);
+    // Labels of a vertex list, leaving out vertices within 11 pixels of the last one labelled (`spaced`).
+    void DrawVertexLabels(VzDC& dc, const std::vector<CGePoint>& points, bool spaced);
+    // ---- end vertex numbers ----
 
     // ---- grips and the cursor overlay (render_grips.cpp, view_grip_drag.cpp, view_cursor_overlay.cpp) ----
     // The selection's grips of the displayed block; false (nothing drawn) when it has none.
@@ -1076,7 +1119,7 @@ protected:
     uint64_t OverlayCount() const { return overlays_; }
     // ---- end grips and the cursor overlay ----
 
-    // ---- interaction (each drawn or answered by its own file; interaction_pending.cpp until then) ----
+    // ---- interaction: object snap (view_osnap.cpp) and the selection preview (render_drag_preview.cpp) ----
     // Where a cursor point lands when no running command adjusts it (object snap, ortho, limits, snap
     // grid); true when `out` differs from the cursor's own point.
     bool ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click);

@@ -120,9 +120,11 @@ TEST_F(ViewInputTest, HostHearsMouseAndKeyEventsInOrderWithTheirFields) {
     ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 50, 20, MK_SHIFT));
     ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONDOWN, 50, 20, MK_LBUTTON | MK_SHIFT));
     ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONUP, 50, 20, MK_SHIFT));
-    const std::vector<int32_t> click{VZ_EVENT_MOUSEMOVE, VZ_EVENT_MOUSELBDOWN, VZ_EVENT_SELPOINT, VZ_EVENT_MOUSELBUP};
+    // The release that ends a rectangle draws the cursor overlay again as a move at the release's pixel.
+    const std::vector<int32_t> click{VZ_EVENT_MOUSEMOVE, VZ_EVENT_MOUSELBDOWN, VZ_EVENT_SELPOINT, VZ_EVENT_MOUSELBUP,
+                                     VZ_EVENT_MOUSEMOVE};
     EXPECT_EQ(Ids(), click);
-    ASSERT_EQ(g_heard.size(), 4u);
+    ASSERT_EQ(g_heard.size(), 5u);
     const Heard& move = g_heard[0];
     EXPECT_EQ(move.window, view_);
     EXPECT_EQ(move.floats[0], 50);
@@ -147,9 +149,9 @@ TEST_F(ViewInputTest, HostHearsMouseAndKeyEventsInOrderWithTheirFields) {
     ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 100, 30, MK_LBUTTON));
     ASSERT_TRUE(TestMouse(Wnd(), WM_LBUTTONUP, 100, 30));
     const std::vector<int32_t> drag{VZ_EVENT_MOUSEMOVE, VZ_EVENT_MOUSELBDOWN, VZ_EVENT_SELPOINT, VZ_EVENT_MOUSEMOVE,
-                                    VZ_EVENT_MOUSELBUP, VZ_EVENT_SELRECT};
+                                    VZ_EVENT_MOUSELBUP, VZ_EVENT_SELRECT, VZ_EVENT_MOUSEMOVE};
     EXPECT_EQ(Ids(), drag);
-    const Heard& rect = g_heard.back();
+    const Heard& rect = g_heard[g_heard.size() - 2];
     EXPECT_EQ((std::array<double, 4>{rect.floats[0], rect.floats[1], rect.floats[2], rect.floats[3]}),
               (std::array<double, 4>{100, 40, 150, 70}));
     EXPECT_EQ(rect.ints[2], 1);  // crossing

@@ -1,9 +1,0 @@
-// Steps of the render pass whose drawing other parts of the view provide: until they do, each draws
-// nothing, so that the pass already runs in its full order.
-
-#include <cstddef>
-
-#include "platform/dc.h"
-#include "view/view_window.h"
-
-void VzWindow::DrawVertexNumbers(VzDC&) {}
