@@ -2,6 +2,10 @@
 
 // The drawing file commands of a view, run by id through vzWndExeCommand.
 
+#include <cstdint>
+#include <vector>
+
+class VzDrawing;
 class VzWindow;
 
 // Ids 1 (save), 2 (save as), 5 (new), 6 (open), 7 (open recent), 8 (insert), 502 (layer-order window).

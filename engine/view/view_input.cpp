@@ -188,10 +188,7 @@ void VzWindow::PickPress(bool shift, bool ctrl) {
     case 0:
         if (gripDrag_) {
             MoveGrips(shift, ctrl);
-            pickState_ = 1;
-            gripDrag_ = false;
-            promptText_.clear();
-            Redraw();
+            EndGripDrag();
         }
         break;
     case 1: {

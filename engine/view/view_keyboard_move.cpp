@@ -15,15 +15,19 @@ bool VzWindow::SetKeyMoveAngle(double angle) { return settings_.SetKeyAngle(angl
 
 bool VzWindow::SetKeyMoveScale(double factor) { return settings_.SetKeyScale(factor); }
 
-VzDPoint VzWindow::KeyPivot(VzDbBlock& block) {
+VzDPoint VzWindow::SelectionCentre() {
+    VzDbBlock* block = LiveBlock();
+    if (!block)
+        return VzDPoint{};
     // The centre of the selection's extents, taken again whenever the selection changed since.
-    if (keyPivotBlock_ != &block || keyPivotStamp_ != block.selection.Stamp()) {
+    if (selectionCentreBlock_ != block || selectionCentreStamp_ != block->selection.Stamp()) {
         CGeLine box;
-        keyPivot_ = block.GetSelExtents(box) ? VzDPoint{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2} : VzDPoint{};
-        keyPivotBlock_ = &block;
-        keyPivotStamp_ = block.selection.Stamp();
+        selectionCentre_ =
+            block->GetSelExtents(box) ? VzDPoint{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2} : VzDPoint{};
+        selectionCentreBlock_ = block;
+        selectionCentreStamp_ = block->selection.Stamp();
     }
-    return keyPivot_;
+    return selectionCentre_;
 }
 
 bool VzWindow::KeyboardMove(uintptr_t key, bool shift, bool ctrl) {
@@ -54,7 +58,7 @@ bool VzWindow::KeyboardMove(uintptr_t key, bool shift, bool ctrl) {
     case VK_DOWN: op = kMove; vector = {0, -d}; break;
     default: return false;
     }
-    const VzDPoint pivot = KeyPivot(*block);
+    const VzDPoint pivot = SelectionCentre();
     const CGePoint base{pivot.x, pivot.y};
     // Host procedures hearing of the edit may free the block or its drawing.
     const VzLiveWatch<VzDbBlock> blockWatch(block, VzLiveKind::Block);
@@ -75,8 +79,8 @@ bool VzWindow::KeyboardMove(uintptr_t key, bool shift, bool ctrl) {
     if (deletePending_ || !blockWatch.Get())
         return true;
     if (op == kMove) {
-        keyPivot_.x += vector.x;
-        keyPivot_.y += vector.y;
+        selectionCentre_.x += vector.x;
+        selectionCentre_.y += vector.y;
     }
     if (changed > 0) {
         block->selection.BuildGrips(false);

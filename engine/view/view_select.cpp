@@ -90,7 +90,6 @@ int32_t VzWindow::SelectByPick(const VzDRect& box, bool shift, bool ctrl) {
     if (!IsValid())
         return 1;
     Redraw();
-    UpdateSelectionCentre();
     return 1;
 }
 
@@ -135,7 +134,6 @@ void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool
     if (!IsValid())
         return;
     Redraw();
-    UpdateSelectionCentre();
 }
 
 void VzWindow::UnselectAll(bool ask) {
@@ -155,17 +153,13 @@ void VzWindow::UnselectAll(bool ask) {
         if (!closed) {
             if (VzDbBlock* shown = LiveBlock())
                 shown->Unselect();
+            ClearHostGrips();
         }
     }
+    // What the selection left behind: the one-shot snap kind and the context menu's targets.
+    OsnapSettings().ClearOverride();
+    ClearMenuTargets();
     Redraw();
-}
-
-void VzWindow::UpdateSelectionCentre() {
-    VzDbBlock* block = LiveBlock();
-    CGeLine box{};
-    if (!block || !block->GetSelExtents(box))
-        return;
-    selectionCentre_ = {(box.x1 + box.x2) / 2.0, (box.y1 + box.y2) / 2.0};
 }
 
 // ---- the running command ------------------------------------------------------------------------------------

@@ -504,8 +504,9 @@ public:
     // The cursor after the last mouse message: its pixel and drawing point (after adjustment).
     VzPixelPoint CursorPixel() const { return cursorPixel_; }
     VzDPoint CursorPoint() const { return cursorPoint_; }
-    // The centre of the selection's box after the last selection change by the mouse.
-    VzDPoint SelectionCentre() const { return selectionCentre_; }
+    // The centre of the displayed block's selection box, taken again after every change of the selection
+    // and moved along with keyboard moves: the pivot of keyboard turns and scaling ((0, 0) without one).
+    VzDPoint SelectionCentre();
     // Drag distance in pixels before a pan drag moves the view (engine-wide, 0..20).
     static bool SetPanThreshold(int32_t pixels);
     static int32_t PanThreshold();
@@ -848,15 +849,9 @@ public:
     VzDPoint rectCorner_{};
     VzDPoint lastClickPoint_{-12345.678, -12345.678};
     // ---- mouse and selection (view_input.cpp, view_select.cpp) ----
-    // The centre of the selection's box after every selection change: the pivot of keyboard turns and
-    // scaling.
-    VzDPoint selectionCentre_{};
     // A handle of an active viewport was taken and the next press drops it (the entry is the one whose
     // handle is selected, looked up on each use so that a freed entry is never reached).
     bool viewportDrag_ = false;
-    // The centre of the displayed block's selection box becomes the selection centre (unchanged without
-    // a selection).
-    void UpdateSelectionCentre();
     // The press of a model space with active viewports: drops a handle being dragged, or takes the one
     // object snap made hot. False when the block has no active viewports (the press goes on).
     bool ActiveViewportPress();
@@ -1255,12 +1250,11 @@ private:
     VzRect tabStripRect_{};
     // ---- keyboard state ----
     std::u16string typedText_;
-    // The selection centre the keyboard moves pivot about: taken from the selection's extents whenever the
-    // selection changed (stamp or block), moved along with the selection.
-    VzDPoint keyPivot_{};
-    uint64_t keyPivotStamp_ = 0;
-    const VzDbBlock* keyPivotBlock_ = nullptr;
-    VzDPoint KeyPivot(VzDbBlock& block);
+    // The selection centre (SelectionCentre): taken from the selection's extents whenever the selection
+    // changed (stamp or block), moved along with the selection by keyboard moves.
+    VzDPoint selectionCentre_{};
+    uint64_t selectionCentreStamp_ = 0;
+    const VzDbBlock* selectionCentreBlock_ = nullptr;
     // The typed value of a dragged grip; the key opened the typed-input box.
     void TypeGripValue();
     // ---- end keyboard state ----

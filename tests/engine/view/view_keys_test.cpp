@@ -218,7 +218,9 @@ TEST_F(ViewKeysTest, SpaceReversesTheOneSelectedEntity) {
     Select(line_);
     ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
     ExpectLine(line_, 10, 0, 0, 0);
+    EXPECT_FALSE(line_->IsSelected()) << "the reversal ends the selection";
     // With two selected Space is no reversal (and no keyboard move either).
+    Select(line_);
     Select(other_);
     ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
     ExpectLine(line_, 10, 0, 0, 0);

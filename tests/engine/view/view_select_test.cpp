@@ -98,7 +98,8 @@ public:
     VzDbLine *a_ = nullptr, *b_ = nullptr, *c_ = nullptr;
 };
 
-// Which entities end selected: A (20,20)-(40,20), B (60,20)-(80,40), C (100,50)-(180,50).
+// Which entities end selected: A (20,20)-(40,20), B (60,20)-(80,40), C (100,50)-(180,50). Clicks on a
+// selected line keep off its grips (ends and middle), which would start a grip drag instead.
 TEST_F(ViewSelectTest, ClicksWindowsAndCrossingsWithShiftCtrlAndPickAdd) {
     struct Case {
         const char* name;
@@ -111,10 +112,10 @@ TEST_F(ViewSelectTest, ClicksWindowsAndCrossingsWithShiftCtrlAndPickAdd) {
         {"a click picks the line under the cursor", false, 0, [](ViewSelectTest& t) { t.Click(30, 21); }, 1},
         {"a plain click replaces the selection", false, 1, [](ViewSelectTest& t) { t.Click(70, 30); }, 2},
         {"Shift adds", false, 1, [](ViewSelectTest& t) { t.Click(70, 30, MK_SHIFT); }, 3},
-        {"Shift takes a selected one out", false, 3, [](ViewSelectTest& t) { t.Click(30, 20, MK_SHIFT); }, 2},
+        {"Shift takes a selected one out", false, 3, [](ViewSelectTest& t) { t.Click(25, 20, MK_SHIFT); }, 2},
         {"Ctrl picks like a plain click", false, 1, [](ViewSelectTest& t) { t.Click(70, 30, MK_CONTROL); }, 2},
         {"pick add: a click adds", true, 1, [](ViewSelectTest& t) { t.Click(70, 30); }, 3},
-        {"pick add: Shift removes", true, 3, [](ViewSelectTest& t) { t.Click(30, 20, MK_SHIFT); }, 2},
+        {"pick add: Shift removes", true, 3, [](ViewSelectTest& t) { t.Click(25, 20, MK_SHIFT); }, 2},
         {"pick add: Shift on an unselected one keeps it out", true, 1,
          [](ViewSelectTest& t) { t.Click(70, 30, MK_SHIFT); }, 1},
         {"a window takes what lies wholly inside", false, 0, [](ViewSelectTest& t) { t.Drag(10, 10, 90, 45); }, 3},
