@@ -16,6 +16,7 @@
 // but the turn flag is 0, which is how a vertex's record starts (with the turn flag set).
 struct VzRPlanCurve {
     uint8_t turn = 1;           // set for a turn to the left (counter-clockwise), clear for a right turn
+    uint8_t unused[7] = {};     // named so that copies carry zeros: geometry snapshots compare as bytes
     double deflection = 0.0;    // angle between the incoming and the outgoing straight, positive
     double radius = 0.0;        // R of the arc
     double transition1 = 0.0;   // L1, entry transition length

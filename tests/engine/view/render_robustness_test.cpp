@@ -59,6 +59,7 @@
 #include "platform/dc.h"
 #include "api/vizenta.h"
 #include "view/view_window.h"
+#include "support/sanitizer_build.h"
 
 namespace render_robustness_test {
 
@@ -68,7 +69,7 @@ constexpr int kClientHeight = 150;
 constexpr int kMargin = 20;
 constexpr COLORREF kOutside = 0x123456;  // never an entity's or the view's colour
 constexpr COLORREF kBack = 0x202020;
-constexpr auto kGuard = std::chrono::seconds(5);
+constexpr auto kGuard = std::chrono::seconds(kSanitizerBuild ? 120 : 5);  // unoptimised sanitizer builds run far slower
 
 // A view whose client area starts kMargin pixels into the picture, placed directly at any scale (the
 // zoom commands keep the scale within limits the test wants to pass).
@@ -626,7 +627,9 @@ TEST_F(RobustnessFixture, PrimitivesStayInsideTheView) {
     };
     // Painted by the host over the block, as the paint functions of the host do.
     ASSERT_NE(vzEventSetProc(VZ_EVENT_PAINT, &OnPaintOver, 0, nullptr), nullptr);
-    for (const auto& [name, paint] : groups) {
+    for (const auto& group : groups) {
+        const auto& name = group.first;
+        const auto& paint = group.second;  // a named reference: lambdas capture it (not a structured binding)
         for (const double s : sizes) {
             for (const double scale : {1.0, 1e-6, 1e9}) {
                 g_overPaint = [&](VzDC& dc) {
@@ -638,7 +641,9 @@ TEST_F(RobustnessFixture, PrimitivesStayInsideTheView) {
             }
         }
     }
-    for (const auto& [name, paint] : notNumbers) {
+    for (const auto& group : notNumbers) {
+        const auto& name = group.first;
+        const auto& paint = group.second;
         g_overPaint = [&](VzDC& dc) { paint(view_, dc, 0); };
         RenderAndCheck(0, 0, 1.0, name);
         EXPECT_FALSE(AnythingDrawn()) << name << " that is not a number";
