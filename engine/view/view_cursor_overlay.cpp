@@ -11,6 +11,7 @@
 #include <string>
 
 #include "database/block.h"
+#include "database/drawing_aids.h"
 #include "database/events.h"
 #include "database/selection_settings.h"
 #include "foundation/number_text.h"
@@ -183,7 +184,11 @@ void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF color, const VzDPoint& p, Vz
         if (code != 0)
             return;  // the host drew its own cursor marks (aperture, marker and tracking line)
     }
-    if (!command || command->ObjectSnapOn())
+    // The aperture and marker show only while object snap applies: a one-shot kind other than "none",
+    // or snap switched on with some kind, and a command (if any) that takes snapped points.
+    const VzOsnapPrm& osnap = OsnapSettings();
+    const bool snapping = osnap.override_ != 0 ? osnap.override_ != kVzOsnapNone : (osnap.on && osnap.modes != 0);
+    if (snapping && (!command || command->ObjectSnapOn()))
         DrawSnapOverlay(dc);
     DrawTrackingLine(dc, color);
 }
