@@ -785,4 +785,43 @@ TEST_F(OsnapFixture, ClearingTheSelectionEndsTheTrackingSegment) {
     EXPECT_FALSE(t.savedSet);
 }
 
+// Each tracking step records the segment from the base point to the tracked point: a table of rays.
+TEST_F(OsnapFixture, TrackingRecordsTheSegmentItTracksAlong) {
+    struct Case {
+        const char* name;
+        bool relative;
+        double cursorX, cursorY;
+        double expectX, expectY;
+    };
+    // Base (30, 40); the previous base (0, 0) gives the relative rays the direction (0.6, 0.8).
+    const Case cases[] = {
+        {"horizontal", false, 80, 42, 80, 40},
+        {"vertical", false, 29, -10, 30, -10},
+        {"45 degrees", false, 61, 70, 30 + 30.5, 40 + 30.5},
+        {"along the previous segment", true, 30 + 50 * 0.6 + 2 * 0.8, 40 + 50 * 0.8 - 2 * 0.6, 60, 80},
+        {"a right angle to it", true, 30 - 20 * 0.8, 40 + 20 * 0.6 + 1, 30 - 20.6 * 0.8, 40 + 20.6 * 0.6},
+    };
+    VzPtrackPrm& t = drawing_.ptrack;
+    t.SetOn(true);
+    t.BuildAngles();  // every 45 degrees
+    view_.SetBasePoint(true, 0, 0);
+    view_.SetBasePoint(true, 30, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.SetRelative(c.relative);
+        view_.UnselectAll(false);
+        bool moved = false;
+        const VzDPoint p = Snap(c.cursorX, c.cursorY, false, &moved);
+        ASSERT_TRUE(moved);
+        EXPECT_NEAR(p.x, c.expectX, 1e-9);
+        EXPECT_NEAR(p.y, c.expectY, 1e-9);
+        CGePoint from, to;
+        ASSERT_TRUE(t.GetReferencePair(from, to));
+        EXPECT_DOUBLE_EQ(from.x, 30);
+        EXPECT_DOUBLE_EQ(from.y, 40);
+        EXPECT_DOUBLE_EQ(to.x, p.x);
+        EXPECT_DOUBLE_EQ(to.y, p.y);
+    }
+}
+
 }  // namespace view_osnap_test
