@@ -1,6 +1,6 @@
 // The cursor overlay: everything in a view that follows the mouse (cross-hair, pick box, selection
 // rectangle, the running command's rubber band, the grip drag preview, the snap aperture and marker, the
-// prompt beside the cursor, the command prompt and the coordinate readout). On every mouse move the frame
+// polar-tracking line, the prompt beside the cursor, the command prompt and the coordinate readout). On every mouse move the frame
 // the last paint left is put back on the window's back buffer and the overlay is drawn over it with plain
 // (not inverting) drawing, so it never has to be erased and the drawing is not rendered again.
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "database/block.h"
+#include "database/drawing_aids.h"
 #include "database/events.h"
 #include "database/selection_settings.h"
 #include "foundation/number_text.h"
@@ -22,6 +23,9 @@
 namespace view_cursor_overlay {
 
 // The arm length of the cross-hair for its size setting and the larger client side.
+// A tracking segment this close to an axis counts as horizontal or vertical (drawing units).
+constexpr double kAxisTolerance = 0.001;
+
 int32_t CrossArm(int32_t size, int32_t larger) {
     if (size > 0)
         return size >= 2 && size <= 99 ? size * larger / 200 : larger;
@@ -126,14 +130,44 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
 void VzWindow::DrawCrosshair(VzDC& dc) {
     const int32_t larger = int32_t(std::max(s_.clientWidth, s_.clientHeight));
     const int32_t arm = view_cursor_overlay::CrossArm(settings_.crossSize, larger);
+    int32_t hx = arm, hy = arm;
+    // The arm that would lie on a horizontal or vertical tracking line is left out, so the dotted line
+    // stays visible under the cursor.
+    CGePoint from, to;
+    if (ActiveTrackingSegment(from, to)) {
+        const int32_t other = settings_.crossSize == 0 ? 0 : arm;
+        if (std::fabs(to.y - from.y) < view_cursor_overlay::kAxisTolerance) {
+            hx = 0;
+            hy = other;
+        } else if (std::fabs(to.x - from.x) < view_cursor_overlay::kAxisTolerance) {
+            hy = 0;
+            hx = other;
+        }
+    }
     const VzPixelPoint c = cursorPixel_;
-    const VzPoint h[2] = {{c.x - arm, c.y}, {c.x + arm, c.y}};
-    const VzPoint v[2] = {{c.x, c.y - arm}, {c.x, c.y + arm}};
-    dc.Polyline(h, 2);
-    dc.Polyline(v, 2);
+    if (hx != 0) {
+        const VzPoint h[2] = {{c.x - hx, c.y}, {c.x + hx, c.y}};
+        dc.Polyline(h, 2);
+    }
+    if (hy != 0) {
+        const VzPoint v[2] = {{c.x, c.y - hy}, {c.x, c.y + hy}};
+        dc.Polyline(v, 2);
+    }
 }
 
-void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF, const VzDPoint& p, VzPixelPoint pixel, VzViewCommand* command) {
+void VzWindow::DrawTrackingLine(VzDC& dc, COLORREF color) {
+    CGePoint from, to;
+    if (!ActiveTrackingSegment(from, to))
+        return;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double theta = dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dy, dx);
+    const VzDRect v = Visible().Ordered();
+    const double reach = std::hypot(v.x1 - v.x0, v.y1 - v.y0);
+    DrawDottedLine(dc, from.x, from.y, to.x + reach * std::cos(theta), to.y + reach * std::sin(theta), color);
+    EndTrackingSegment();
+}
+
+void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF color, const VzDPoint& p, VzPixelPoint pixel, VzViewCommand* command) {
     if (VzEventRecord* record = BeginEvent(VZ_EVENT_DRAWCURSOR)) {
         record->window = this;
         record->drawing = drawing_;
@@ -148,10 +182,15 @@ void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF, const VzDPoint& p, VzPixelP
         const int32_t code = CallEvent(record);
         paintDC_ = oldPaint;
         if (code != 0)
-            return;  // the host drew its own cursor marks
+            return;  // the host drew its own cursor marks (aperture, marker and tracking line)
     }
-    if (!command || command->ObjectSnapOn())
+    // The aperture and marker show only while object snap applies: a one-shot kind other than "none",
+    // or snap switched on with some kind, and a command (if any) that takes snapped points.
+    const VzOsnapPrm& osnap = OsnapSettings();
+    const bool snapping = osnap.override_ != 0 ? osnap.override_ != kVzOsnapNone : (osnap.on && osnap.modes != 0);
+    if (snapping && (!command || command->ObjectSnapOn()))
         DrawSnapOverlay(dc);
+    DrawTrackingLine(dc, color);
 }
 
 void VzWindow::DrawSelectRect(VzDC& dc, const VzDRect& r, bool crossing, COLORREF color) {

@@ -9,6 +9,7 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/drawing_aids.h"
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/key_state.h"
@@ -286,8 +287,14 @@ void VzWindow::MoveGripsTo(const VzDPoint& p, bool shift, bool ctrl) {
             const CGeLine ext = still->GetDisplayExtents();
             SetViewExtents(VzDRect{ext.x1, ext.y1, ext.x2, ext.y2}, true);
         }
+        // What the drag leaned on is spent: its base point, the one-shot snap kind, the tracking segment
+        // (kept as the previous one) and the extra snap points offered for it.
         hitGrip_ = nullptr;
         SetBasePoint(false, 0, 0);
+        OsnapSettings().ClearOverride();
+        EndTrackingSegment();
+        if (drawing_)
+            drawing_->pointList.Clear();
         return;
     }
     for (auto& owned : hostGrips_) {

@@ -165,7 +165,9 @@ void VzWindow::RunHotKey(int32_t commandId, int32_t param) {
         return;
     }
     case kHotPolar:
-        // Switching off also forgets the tracking segment.
+        // Switching off also ends the tracking segment and forgets it.
+        if (ptrack.on && ptrack.referenceSet)
+            ptrack.SetReferencePair(nullptr, nullptr);
         ptrack.SetOn(!ptrack.on);
         return;
     case kHotOrtho:

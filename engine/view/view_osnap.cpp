@@ -1,5 +1,5 @@
 // Where a cursor point lands: the handles of active viewports, the host's snap, the drawing's extra snap
-// points, selection grips, the entities' snap points, polar tracking, ortho, the drawing limits and the
+// points, the host's grips, selection grips, the entities' snap points, polar tracking, ortho, the drawing limits and the
 // snap grid, tried in that order; the first that applies fixes the point.
 
 #include <cmath>
@@ -144,7 +144,21 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
         }
     }
 
-    // 4. The selection's grips (a grip being dragged does not catch the cursor).
+    // 4. The host's grips, by their marker points; the hot ones (being dragged) do not catch the cursor.
+    {
+        const int32_t gripSize = EngineSelSettings().gripSize;
+        for (const auto& grip : hostGrips_) {
+            if (grip->picked)
+                continue;
+            const CGePoint marker = grip->GetMarkerPoint(u, gripSize);
+            if (StrictlyInBox(marker, in, g)) {
+                out = VzDPoint{marker.x, marker.y};
+                return true;
+            }
+        }
+    }
+
+    // 5. The selection's grips (a grip being dragged does not catch the cursor).
     if (block) {
         CGePoint marker;
         const CGeLine box{in.x - g, in.y - g, in.x + g, in.y + g};
@@ -159,7 +173,7 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
     if (SnapPointsWanted()) {
         const bool baseValid = baseValid_;
         const VzDPoint base = baseValid ? base_ : VzDPoint{};
-        // 5. The entities' snap points.
+        // 6. The entities' snap points.
         const int32_t override = osnap.override_;
         const bool entitySnap = override != 0 ? override != kVzOsnapNone : (osnap.on && osnap.modes != 0);
         if (entitySnap) {
@@ -178,7 +192,7 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
                 return false;
             }
         }
-        // 6. Polar tracking from the base point.
+        // 7. Polar tracking from the base point.
         if (baseValid) {
             bool crossing = override == kVzOsnapInter ||
                             (override == 0 && osnap.on && (osnap.modes & kVzOsnapInter) != 0);
@@ -192,7 +206,7 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
                 return true;
             }
         }
-        // 7. Ortho: horizontal or vertical from the base point (a diagonal goes horizontal).
+        // 8. Ortho: horizontal or vertical from the base point (a diagonal goes horizontal).
         if (baseValid && ortho_) {
             const double dx = in.x - base.x, dy = in.y - base.y;
             const VzPtrackPrm& track = PtrackSettings();
@@ -205,7 +219,7 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
         }
     }
 
-    // 8. The drawing limits catch a point just outside an edge.
+    // 9. The drawing limits catch a point just outside an edge.
     const VzSheetPrm& limits = LimitsSettings();
     if (limits.edgeSnap) {
         const double b = kLimitsReachPixels * u;
@@ -234,7 +248,7 @@ bool VzWindow::ObjectSnap(const VzDPoint& in, VzDPoint& out, bool click) {
         }
     }
 
-    // 9. The snap grid, in each axis whose step is below a quarter of the view.
+    // 10. The snap grid, in each axis whose step is below a quarter of the view.
     const VzGridPrm& grid = GridSettings();
     if (grid.snap) {
         const VzDRect v = Visible().Ordered();
@@ -370,4 +384,15 @@ bool VzWindow::PolarTrack(VzDPoint& point, double tolerance, bool& crossing) {
     track.SetReferencePair(&b, &p);
     point = VzDPoint{p.x, p.y};
     return true;
+}
+
+void VzWindow::EndTrackingSegment() {
+    VzPtrackPrm& track = PtrackSettings();
+    if (track.referenceSet)
+        track.SetReferencePair(nullptr, nullptr);
+}
+
+bool VzWindow::ActiveTrackingSegment(CGePoint& from, CGePoint& to) {
+    const VzPtrackPrm& track = PtrackSettings();
+    return track.on && track.GetReferencePair(from, to);
 }

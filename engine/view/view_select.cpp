@@ -156,8 +156,10 @@ void VzWindow::UnselectAll(bool ask) {
             ClearHostGrips();
         }
     }
-    // What the selection left behind: the one-shot snap kind and the context menu's targets.
+    // What the selection left behind: the one-shot snap kind, the tracking segment (kept as the previous
+    // one) and the context menu's targets.
     OsnapSettings().ClearOverride();
+    EndTrackingSegment();
     ClearMenuTargets();
     Redraw();
 }

@@ -1132,6 +1132,15 @@ protected:
     // The point onto the first polar-tracking ray it lies near (within `tolerance` across); with `crossing`
     // asked for, onto an entity crossing the ray there (then `crossing` stays set). False when no ray fits.
     bool PolarTrack(VzDPoint& point, double tolerance, bool& crossing);
+    // The current tracking segment, when one is recorded, becomes the previous one and is cleared. An
+    // inactive segment moves nothing, so the previous segment is never overwritten by an empty one.
+    void EndTrackingSegment();
+    // The tracking segment the cross-hair and the dotted tracking line follow: true, with its ends, while
+    // polar tracking is on and a segment is recorded.
+    bool ActiveTrackingSegment(CGePoint& from, CGePoint& to);
+    // The dotted tracking line from the segment's base through its point to beyond the view; the segment
+    // is used up (the next move's tracking records it again while it still applies).
+    void DrawTrackingLine(VzDC& dc, COLORREF color);
     // A command that snaps, a grip or viewport handle dragged, or a point awaited: entity snap, tracking
     // and ortho apply.
     bool SnapPointsWanted();

@@ -15,6 +15,7 @@
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -301,6 +302,117 @@ TEST_F(OverlayTest, TheRunningCommandDrawsItsRubberBand) {
     EXPECT_DOUBLE_EQ(command.last.x, 110);
     EXPECT_EQ(Screen(60, 70), Cursor()) << "the band from (10, 90) to the cursor";
     view_->SetRunningCommand(nullptr);
+}
+
+// A command that draws nothing of its own, so that only the overlay's tracking marks show.
+class PlainCommand : public VzViewCommand {
+public:
+    void Finish(bool) override {}
+};
+
+// Polar tracking while a command runs, from a base point in drawing units (y up: pixel y = 100 - y).
+class TrackingTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        drawing_.osnap.on = 0;  // no aperture or marker near the cursor
+        drawing_.ptrack.SetOn(true);
+        drawing_.ptrack.BuildAngles();
+        view_->SetEditMode(false);  // no pick box: the command's cursor with its tracking line
+        view_->SetRunningCommand(&command_);
+    }
+    void TearDown() override {
+        view_->SetRunningCommand(nullptr);
+        OverlayTest::TearDown();
+    }
+    PlainCommand command_;
+};
+
+// The cross-hair leaves out the arm lying on a horizontal or vertical tracking line; a slanted line or no
+// tracking keeps both. The arms are looked at two pixels beside the cursor, between the dots of the line.
+TEST_F(TrackingTest, CrossHairLeavesOutTheArmOnTheTrackingLine) {
+    struct Case {
+        const char* name;
+        double baseX, baseY;
+        int moveX, moveY;
+        bool horizontalArm, verticalArm;
+    };
+    const Case cases[] = {
+        {"horizontal", 20, 50, 100, 52, false, true},
+        {"vertical", 100, 90, 102, 70, true, false},
+        {"45 degrees", 20, 10, 61, 50, true, true},
+        {"no ray near", 20, 50, 190, 5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_->SetBasePoint(true, c.baseX, c.baseY);
+        Move(c.moveX, c.moveY);
+        const VzPixelPoint p = view_->CursorPixel();
+        EXPECT_EQ(Screen(p.x - 2, p.y) == Cursor() && Screen(p.x + 2, p.y) == Cursor(), c.horizontalArm);
+        EXPECT_EQ(Screen(p.x, p.y - 2) == Cursor() && Screen(p.x, p.y + 2) == Cursor(), c.verticalArm);
+        EXPECT_EQ(Screen(p.x - 30, p.y) == Cursor(), c.horizontalArm);
+        EXPECT_EQ(Screen(p.x, p.y + 30 > 99 ? p.y - 30 : p.y + 30) == Cursor(), c.verticalArm);
+    }
+    view_->SetBasePoint(false, 0, 0);
+}
+
+// The tracking line: one pixel every 7 from the base through the tracked point to the edge of the view;
+// drawing it uses the segment up (it becomes the previous one), and a move off every ray shows no line.
+TEST_F(TrackingTest, DottedTrackingLineIsUsedUp) {
+    view_->SetBasePoint(true, 20, 50);
+    Move(100, 52);
+    ASSERT_EQ(view_->CursorPixel().x, 100);
+    ASSERT_EQ(view_->CursorPixel().y, 50);
+    // A copy of what the move showed (a screenshot would repaint, and a repaint no longer has the line).
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+        VzBitmap(*WindowBackBuffer(Wnd())).SavePng(FromUtf8(std::string(dir) + "/polar_tracking_line.png"));
+    int dots = 0;
+    for (int x = 27; x < 200; ++x) {
+        if (x == 100)
+            continue;  // the vertical arm of the cross-hair
+        const bool dot = (x - 20) % 7 == 0;
+        EXPECT_EQ(Screen(x, 50) == Cursor(), dot) << x;
+        dots += dot ? 1 : 0;
+    }
+    EXPECT_EQ(dots, 25) << "dots up to the right edge";
+    EXPECT_EQ(Screen(13, 50), kBack) << "nothing behind the base point";
+    EXPECT_EQ(Screen(108, 58), kBack) << "object snap is off: no aperture";
+    const VzPtrackPrm& t = drawing_.ptrack;
+    CGePoint a, b;
+    EXPECT_FALSE(t.GetReferencePair(a, b)) << "the segment was used up";
+    ASSERT_TRUE(t.savedSet);
+    EXPECT_DOUBLE_EQ(t.savedStart.x, 20);
+    EXPECT_DOUBLE_EQ(t.savedEnd.x, 100);
+    EXPECT_DOUBLE_EQ(t.savedEnd.y, 50);
+
+    drawing_.osnap.on = 1;
+    drawing_.osnap.SetModes(kVzOsnapEnd);
+    Move(190, 5);
+    for (int x = 27; x < 200; x += 7)
+        EXPECT_EQ(Screen(x, 50), kBack) << x;
+    EXPECT_EQ(Screen(198, 13), Cursor()) << "object snap is on: the aperture's corner";
+    view_->SetBasePoint(false, 0, 0);
+}
+
+// A host that draws the command cursor itself takes over the tracking line; the segment stays recorded.
+int32_t g_cursorDraws = 0;
+void HostCursor(void*) {
+    ++g_cursorDraws;
+    vzEventReturnCode(1);
+}
+
+TEST_F(TrackingTest, AHostCursorProcedureTakesOverTheTrackingLine) {
+    g_cursorDraws = 0;
+    ASSERT_NE(SetEventProc(VZ_EVENT_DRAWCURSOR, &HostCursor, 0, nullptr), nullptr);
+    view_->SetBasePoint(true, 20, 50);
+    Move(100, 52);
+    EXPECT_GE(g_cursorDraws, 1);
+    EXPECT_EQ(Screen(48, 50), kBack);
+    EXPECT_EQ(Screen(55, 50), kBack);
+    CGePoint a, b;
+    EXPECT_TRUE(drawing_.ptrack.GetReferencePair(a, b));
+    EXPECT_EQ(Screen(102, 50), kBack) << "the horizontal arm is still left out";
+    view_->SetBasePoint(false, 0, 0);
 }
 
 }  // namespace view_cursor_overlay_test

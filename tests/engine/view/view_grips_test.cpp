@@ -579,4 +579,25 @@ TEST_F(GripFixture, AHostProcedureMayClearTheGripsItHearsOf) {
     g_clearing = nullptr;
 }
 
+// A drop spends what the drag leaned on: the base point, the one-shot snap kind, the tracking segment
+// (kept as the previous one) and the drawing's extra snap points.
+TEST_F(GripFixture, DropEndsTheTrackingSegmentAndTheOneShotSnap) {
+    VzDbLine* line = model_->AddLine({10, 10}, {60, 10});
+    Select(line);
+    drawing_.osnap.override_ = kVzOsnapEnd;
+    drawing_.pointList.AddPointXY({5, 5});
+    const CGePoint a{10, 10}, b{60, 10};
+    drawing_.ptrack.SetReferencePair(&a, &b);
+    view_.SetBasePoint(true, 10, 10);
+    const_cast<VzGrip*>(GripAt(0))->picked = 1;
+    view_.MoveGripsTo(VzDPoint{20, 30}, false, false);
+    EXPECT_EQ(drawing_.osnap.override_, 0);
+    EXPECT_EQ(drawing_.pointList.GetFirst(), nullptr);
+    CGePoint s, e;
+    EXPECT_FALSE(drawing_.ptrack.GetReferencePair(s, e));
+    ASSERT_TRUE(drawing_.ptrack.savedSet);
+    EXPECT_DOUBLE_EQ(drawing_.ptrack.savedEnd.x, 60);
+    EXPECT_FALSE(view_.BaseValid());
+}
+
 }  // namespace view_grips_test

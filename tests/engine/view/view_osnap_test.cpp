@@ -57,6 +57,7 @@ public:
     using VzWindow::PtrackSettings;
     using VzWindow::LimitsSettings;
     using VzWindow::ShowSnapMenu;
+    using VzWindow::UnselectAll;
     // The snap overlay as the cursor overlay draws it, with the cursor at a pixel.
     void OverlayAt(VzDC& dc, VzPixelPoint cursor) {
         const VzPen old = dc.SelectPen(VzPen{PS_SOLID, 1, 0xFFFFFF});
@@ -728,6 +729,99 @@ TEST_F(OsnapFixture, OverlayPicture) {
     EXPECT_EQ(picture.PixelColor(e.x - 6, e.y - 6), kMarker);
     EXPECT_EQ(picture.PixelColor(e.x, e.y), kMarker);
     EXPECT_NE(picture.PixelColor(cursor.x + 9, cursor.y + 8), 0x202020u);
+}
+
+// The host's grips catch the cursor at their marker points, before the selection's grips; a hot one does not.
+TEST_F(OsnapFixture, HostGripsCatchTheCursor) {
+    VzDbLine* line = model_->AddLine({0, 0}, {100, 0});
+    ASSERT_TRUE(model_->SelectEntity(line, true));
+    VzGrip plain;
+    plain.point = {101, 2};
+    VzGrip turned;  // kind 1: the marker lies 32 pixels along the grip's angle
+    turned.kind = 1;
+    turned.point = {0, 60};
+    turned.angle = kPi / 2;
+    ASSERT_TRUE(view_.AddHostGripCopy(plain));
+    ASSERT_TRUE(view_.AddHostGripCopy(turned));
+    EXPECT_NEAR_POINT(Snap(100, 1, false), 101, 2);  // the host grip wins over the line's end grip
+    EXPECT_NEAR_POINT(Snap(1, 91, false), 0, 92);
+    bool moved = true;
+    Snap(1, 61, false, &moved);  // the grip's own point is not its marker
+    EXPECT_FALSE(moved);
+    view_.HostGrip(0)->picked = 1;  // being dragged: the selection's grip catches the cursor again
+    EXPECT_NEAR_POINT(Snap(100, 1, false), 100, 0);
+    view_.ClearHostGrips();
+    model_->SelectEntity(line, false);
+}
+
+// Tracking records the segment from the base point to the tracked point; clearing the selection keeps it
+// as the previous segment, and clearing again (with no segment) leaves the previous one alone.
+TEST_F(OsnapFixture, ClearingTheSelectionEndsTheTrackingSegment) {
+    VzPtrackPrm& t = drawing_.ptrack;
+    t.SetOn(true);
+    t.BuildAngles();
+    view_.SetBasePoint(true, 10, 20);
+    EXPECT_NEAR_POINT(Snap(60, 21, false), 60, 20);
+    CGePoint a, b;
+    ASSERT_TRUE(t.GetReferencePair(a, b));
+    EXPECT_DOUBLE_EQ(a.x, 10);
+    EXPECT_DOUBLE_EQ(b.x, 60);
+    view_.UnselectAll(false);
+    EXPECT_FALSE(t.GetReferencePair(a, b));
+    ASSERT_TRUE(t.savedSet);
+    EXPECT_DOUBLE_EQ(t.savedStart.x, 10);
+    EXPECT_DOUBLE_EQ(t.savedStart.y, 20);
+    EXPECT_DOUBLE_EQ(t.savedEnd.x, 60);
+    EXPECT_DOUBLE_EQ(t.savedEnd.y, 20);
+    view_.UnselectAll(false);
+    EXPECT_TRUE(t.savedSet);
+    EXPECT_DOUBLE_EQ(t.savedEnd.x, 60);
+    // Switching tracking off from its hot key ends the segment and forgets it.
+    Snap(60, 21, false);
+    ASSERT_TRUE(t.GetReferencePair(a, b));
+    view_.RunHotKey(VzWindow::kHotPolar, 0);
+    EXPECT_FALSE(t.on);
+    EXPECT_FALSE(t.GetReferencePair(a, b));
+    EXPECT_FALSE(t.savedSet);
+}
+
+// Each tracking step records the segment from the base point to the tracked point: a table of rays.
+TEST_F(OsnapFixture, TrackingRecordsTheSegmentItTracksAlong) {
+    struct Case {
+        const char* name;
+        bool relative;
+        double cursorX, cursorY;
+        double expectX, expectY;
+    };
+    // Base (30, 40); the previous base (0, 0) gives the relative rays the direction (0.6, 0.8).
+    const Case cases[] = {
+        {"horizontal", false, 80, 42, 80, 40},
+        {"vertical", false, 29, -10, 30, -10},
+        {"45 degrees", false, 61, 70, 30 + 30.5, 40 + 30.5},
+        {"along the previous segment", true, 30 + 50 * 0.6 + 2 * 0.8, 40 + 50 * 0.8 - 2 * 0.6, 60, 80},
+        {"a right angle to it", true, 30 - 20 * 0.8, 40 + 20 * 0.6 + 1, 30 - 20.6 * 0.8, 40 + 20.6 * 0.6},
+    };
+    VzPtrackPrm& t = drawing_.ptrack;
+    t.SetOn(true);
+    t.BuildAngles();  // every 45 degrees
+    view_.SetBasePoint(true, 0, 0);
+    view_.SetBasePoint(true, 30, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.SetRelative(c.relative);
+        view_.UnselectAll(false);
+        bool moved = false;
+        const VzDPoint p = Snap(c.cursorX, c.cursorY, false, &moved);
+        ASSERT_TRUE(moved);
+        EXPECT_NEAR(p.x, c.expectX, 1e-9);
+        EXPECT_NEAR(p.y, c.expectY, 1e-9);
+        CGePoint from, to;
+        ASSERT_TRUE(t.GetReferencePair(from, to));
+        EXPECT_DOUBLE_EQ(from.x, 30);
+        EXPECT_DOUBLE_EQ(from.y, 40);
+        EXPECT_DOUBLE_EQ(to.x, p.x);
+        EXPECT_DOUBLE_EQ(to.y, p.y);
+    }
 }
 
 }  // namespace view_osnap_test
