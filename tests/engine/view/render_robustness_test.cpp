@@ -140,7 +140,7 @@ protected:
         done.get();
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ms, 5000) << what;
+        EXPECT_LT(ms, std::chrono::duration_cast<std::chrono::milliseconds>(kGuard).count()) << what;
         size_t outside = 0;
         int firstX = -1, firstY = -1;
         for (int y = 0; y < picture_.Height(); ++y)
