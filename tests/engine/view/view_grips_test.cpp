@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "entities/annotation/dim_ord.h"
 #include "entities/annotation/dim_radial.h"
 #include "entities/blockref/block_ref.h"
+#include "entities/hatch/hatch.h"
+#include "entities/raster/image_ref.h"
+#include "entities/linear/road_plan.h"
+#include "database/image_table.h"
+#include "database/qy_dib.h"
 #include "entities/linear/mline.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/attdef.h"
@@ -331,6 +337,39 @@ const std::vector<DragCase>& Cases() {
          },
          nullptr},
         {"clip rectangle", [](VzDbBlock& m) -> VzDbEntity* { return m.AddClipRect({100, 100}, 60, 40, 0); }, nullptr},
+        {"hatch",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             auto* h = static_cast<VzDbHatch*>(m.AddEntity(VzDbHatch::Create(&m)));
+             h->StartBoundary();
+             for (const CGePoint& p : {CGePoint{60, 60}, CGePoint{140, 60}, CGePoint{140, 130}, CGePoint{60, 130}})
+                 h->AddBoundaryPoint(p);
+             h->EndBoundaryLoop();
+             h->EndBoundary();
+             return h;
+         },
+         nullptr},
+        {"image reference",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             auto picture = std::make_unique<CQyDib>();
+             if (!picture->Create(4, 3, 24, nullptr, false))
+                 return nullptr;
+             VzDbImage* image = m.GetDrawing()->Images().FindImage(u"Grip picture");
+             if (!image)
+                 image = m.GetDrawing()->Images().AddOwnedPicture(u"Grip picture", std::move(picture));
+             return AddImageRefToBlock(&m, image, {60, 60}, 80, 60, true);
+         },
+         nullptr},
+        {"road plan",
+         [](VzDbBlock& m) -> VzDbEntity* {
+             VzDbRPlan* road = m.NewRPlan();
+             road->AddVertex({40, 60});
+             VzRPlanRec* bend = road->AddVertex({100, 60});
+             road->AddVertex({140, 130});
+             road->SetCurve(bend, 20, 5, 5);
+             road->MarkChanged();
+             return road;
+         },
+         nullptr},
     };
     return cases;
 }
