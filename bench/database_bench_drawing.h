@@ -2,8 +2,11 @@
 
 // Drawings for the database and entity benchmarks.
 
+#include <cstddef>
 #include <memory>
+#include <random>
 
+#include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity_create.h"
 #include "database/events.h"
@@ -23,3 +26,16 @@ struct PolylineBenchDrawing {
     std::unique_ptr<VzDrawing> drawing = NewBenchDrawing();
     VzDbPolyline* pl = static_cast<VzDbPolyline*>(NewEntityOfType(drawing->ModelSpace(), kEntTypePolyline));
 };
+
+// `count` short lines (at most 5 units along each axis) scattered over a square of 10,000 units, the same on
+// every run; the block's extents are brought up to date.
+inline void AddRandomShortLines(VzDbBlock* block, size_t count) {
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> pos(0.0, 10000.0);
+    std::uniform_real_distribution<double> len(-5.0, 5.0);
+    for (size_t i = 0; i < count; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        block->AddLine(CGePoint{x, y}, CGePoint{x + len(rng), y + len(rng)});
+    }
+    block->Update();
+}

@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "entities/linear/line.h"
 #include "foundation/geometry/geom_state.h"
+#include "database_bench_drawing.h"
 
 namespace database_picking_bench {
 
@@ -20,14 +21,7 @@ struct PickFixture {
         drawing = std::make_unique<VzDrawing>();
         drawing->ResetToDefaults();
         ms = drawing->ModelSpace();
-        std::mt19937 rng(1);
-        std::uniform_real_distribution<double> pos(0.0, 10000.0);
-        std::uniform_real_distribution<double> len(-5.0, 5.0);
-        for (size_t i = 0; i < count; ++i) {
-            const double x = pos(rng), y = pos(rng);
-            ms->AddLine(CGePoint{x, y}, CGePoint{x + len(rng), y + len(rng)});
-        }
-        ms->Update();
+        AddRandomShortLines(ms, count);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "view_bench_support.h"
 
 namespace view_grip_drag_bench {
 
@@ -37,11 +38,8 @@ struct Scene {
     Scene() {
         drawing.ResetToDefaults();
         VzDbBlock* model = drawing.ModelSpace();
-        uint64_t seed = 12345;
-        const auto next = [&seed] {
-            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            return double(seed >> 11) / double(1ull << 53);
-        };
+        BenchSequence sequence(12345);
+        const auto next = [&sequence] { return sequence.Next(); };
         for (int i = 0; i < kLines; ++i) {
             const double x = next() * kSide, y = next() * kSide;
             model->AddLine({x, y}, {x + (next() - 0.5) * 40.0, y + (next() - 0.5) * 40.0});

@@ -12,6 +12,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "platform/window.h"
 #include "view/view_window.h"
+#include "database_bench_drawing.h"
 
 namespace view_mouse_bench {
 
@@ -34,14 +35,7 @@ struct MouseFixture {
         drawing = std::make_unique<VzDrawing>();
         drawing->ResetToDefaults();
         ms = drawing->ModelSpace();
-        std::mt19937 rng(1);
-        std::uniform_real_distribution<double> pos(0.0, 10000.0);
-        std::uniform_real_distribution<double> len(-5.0, 5.0);
-        for (size_t i = 0; i < count; ++i) {
-            const double x = pos(rng), y = pos(rng);
-            ms->AddLine(CGePoint{x, y}, CGePoint{x + len(rng), y + len(rng)});
-        }
-        ms->Update();
+        AddRandomShortLines(ms, count);
         view.SetClientSize(800, 600, false);
         view.SetBlock(ms, false);
         view.ZoomCenterScale(5000, 5000, 0.25);

@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "view_bench_support.h"
 
 namespace view_points_bench {
 
@@ -25,11 +26,8 @@ struct Scene {
     Scene() {
         drawing.ResetToDefaults();
         VzDbBlock* model = drawing.ModelSpace();
-        uint64_t seed = 777;
-        const auto next = [&seed] {
-            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            return double(seed >> 11) / double(1ull << 53);
-        };
+        BenchSequence sequence(777);
+        const auto next = [&sequence] { return sequence.Next(); };
         for (int i = 0; i < kPoints; ++i) {
             VzDbPoint* point = model->AddPoint2({next() * kSide, next() * kSide}, 2, -6);
             if (point)
@@ -51,16 +49,8 @@ void PointsRedraw(benchmark::State& state) {
     const int64_t part = state.range(0);
     s.view.ZoomCenterScale(kSide / 2, kSide / 2, part > 1 ? kSide / double(part) / kWidth : kSide / kHeight);
     VzWindow::PointDisplaySettings().negativeInPixels = true;
-    VzBitmap picture(kWidth, kHeight);
-    VzDC dc(picture);
-    s.view.RenderView(dc, VzWindow::kRenderMain);
-    for (auto _ : state) {
-        dc.FillSolidRect(VzRect{0, 0, kWidth, kHeight}, 0x202020);
-        s.view.RenderView(dc, VzWindow::kRenderMain);
-        benchmark::DoNotOptimize(picture.Bits());
-    }
+    TimeViewRedraws(state, s.view, kWidth, kHeight);
     VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
-    state.counters["drawn"] = double(s.view.LastRenderCounts().drawn);
 }
 BENCHMARK(PointsRedraw)->ArgName("part")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

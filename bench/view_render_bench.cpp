@@ -18,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "view_bench_support.h"
 
 namespace view_render_bench {
 
@@ -34,11 +35,8 @@ struct Scene {
         drawing.ResetToDefaults();
         VzDbBlock* model = drawing.ModelSpace();
         segments.reserve(kLines);
-        uint64_t seed = 12345;
-        const auto next = [&seed] {
-            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            return double(seed >> 11) / double(1ull << 53);
-        };
+        BenchSequence sequence(12345);
+        const auto next = [&sequence] { return sequence.Next(); };
         for (int i = 0; i < kLines; ++i) {
             const double x = next() * kSide, y = next() * kSide;
             const double dx = (next() - 0.5) * 40.0, dy = (next() - 0.5) * 40.0;
@@ -67,16 +65,7 @@ void ZoomTo(VzWindow& view, int64_t part) {
 void EngineRedraw(benchmark::State& state) {
     Scene& s = TheScene();
     ZoomTo(s.view, state.range(0));
-    VzBitmap picture(kWidth, kHeight);
-    VzDC dc(picture);
-    s.view.RenderView(dc, VzWindow::kRenderMain);  // the block builds its spatial index once, on first use
-    for (auto _ : state) {
-        dc.FillSolidRect(VzRect{0, 0, kWidth, kHeight}, 0x202020);
-        s.view.RenderView(dc, VzWindow::kRenderMain);
-        benchmark::DoNotOptimize(picture.Bits());
-    }
-    state.counters["drawn"] = double(s.view.LastRenderCounts().drawn);
-    state.counters["pixels"] = double(s.view.LastRenderCounts().pixels);
+    TimeViewRedraws(state, s.view, kWidth, kHeight);
 }
 BENCHMARK(EngineRedraw)->ArgName("part")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

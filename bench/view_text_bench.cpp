@@ -18,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "view_bench_support.h"
 
 namespace view_text_bench {
 
@@ -84,16 +85,7 @@ void TextRedraw(benchmark::State& state) {
     const double part = double(state.range(1));
     const double upp = std::max(kColumns * kCellX / kWidth, kRows * kCellY / kHeight) * 1.02 / part;
     s.view.ZoomCenterScale(kColumns * kCellX / 2, kRows * kCellY / 2, upp);
-    VzBitmap picture(kWidth, kHeight);
-    VzDC dc(picture);
-    s.view.RenderView(dc, VzWindow::kRenderMain);
-    for (auto _ : state) {
-        dc.FillSolidRect(VzRect{0, 0, kWidth, kHeight}, 0x202020);
-        s.view.RenderView(dc, VzWindow::kRenderMain);
-        benchmark::DoNotOptimize(picture.Bits());
-    }
-    state.counters["drawn"] = double(s.view.LastRenderCounts().drawn);
-    state.counters["pixels"] = double(s.view.LastRenderCounts().pixels);
+    TimeViewRedraws(state, s.view, kWidth, kHeight);
 }
 BENCHMARK(TextRedraw)
     ->ArgsProduct({{kLabels, kWinTexts, kMTexts}, {1, 4}})
