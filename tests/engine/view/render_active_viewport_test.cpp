@@ -23,6 +23,7 @@
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace render_active_viewport_test {
 
@@ -55,9 +56,7 @@ protected:
         a_ = layout_->AddViewport({0, 0}, 80, 40, {60, 60}, 1, 0);
         b_ = layout_->AddViewport({100, 0}, 60, 40, {140, 140}, 0.5, kTurn);
         ASSERT_TRUE(a_ && b_);
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
         view_.Settings().foregroundColor = 0xFFFFFF;
         view_.SetBackgroundColor(kBack);
     }

@@ -29,6 +29,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace render_drag_preview_test {
 
@@ -58,9 +59,7 @@ protected:
         EngineSelSettings().Reset();
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
         view_.SetBackgroundColor(kBack);
         g_propertyEvents = 0;
     }

@@ -38,6 +38,7 @@
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace render_points_test {
 
@@ -61,9 +62,7 @@ protected:
         VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
         view_.Settings().foregroundColor = kWhite;
         view_.SetBackgroundColor(kBack);
     }

@@ -35,6 +35,7 @@
 #include "platform/window.h"
 #include "view/view_settings.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace render_raster_test {
 
@@ -76,9 +77,7 @@ public:
         EngineViewGlobals().Reset();
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
         view_.Settings().foregroundColor = 0xFFFFFF;
         view_.Settings().basePointMarker = false;  // the origin marker would sit in the pictures
         view_.SetBackgroundColor(kBack);

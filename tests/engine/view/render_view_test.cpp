@@ -30,6 +30,7 @@
 #include "platform/window.h"
 #include "gui_support/screenshots.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace render_view_test {
 
@@ -49,9 +50,7 @@ protected:
         model_ = drawing_.ModelSpace();
         layer_ = drawing_.Layers().Add(u"Walls", kLayerBlue, nullptr, -3);
         ASSERT_NE(layer_, nullptr);
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
         view_.Settings().foregroundColor = 0xFFFFFF;
         view_.SetBackgroundColor(kBack);
     }

@@ -51,6 +51,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "windowless_view.h"
 
 namespace view_grips_test {
 
@@ -76,9 +77,7 @@ protected:
         EngineSelSettings().Reset();
         drawing_.ResetToDefaults();
         model_ = drawing_.ModelSpace();
-        ASSERT_TRUE(view_.SetClientSize(kSize, kSize, false));
-        ASSERT_TRUE(view_.SetBlock(model_, false));
-        view_.ZoomCenterScale(100, 100, 1.0);
+        ASSERT_TRUE(ShowWindowless(view_, model_, kSize));
     }
     void TearDown() override {
         EngineSelSettings().Reset();
