@@ -71,13 +71,7 @@ protected:
         const VzPixelPoint p = view_.DrawingToPixel(x, y);
         return picture_.PixelColor(p.x, p.y);
     }
-    int Count(COLORREF color) const {
-        int n = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                n += picture_.PixelColor(x, y) == color;
-        return n;
-    }
+    int Count(COLORREF color) const { return CountColor(picture_, color, 0, 0, kSize, kSize); }
     // B's model frame corners by their definition: (+-15, +-10) about the view centre, turned by -30 deg.
     CGePoint CornerOfB(int i) const {
         const CGePoint c{140, 140};

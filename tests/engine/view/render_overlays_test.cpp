@@ -66,11 +66,7 @@ protected:
     }
     COLORREF Px(int x, int y) const { return picture_.PixelColor(x, y); }
     int Count(COLORREF c, int x0 = 0, int y0 = 0, int x1 = kSize, int y1 = kSize) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += picture_.PixelColor(x, y) == c;
-        return n;
+        return CountColor(picture_, c, x0, y0, x1, y1);
     }
 
     VzDrawing drawing_;

@@ -40,13 +40,7 @@ protected:
         dc.FillSolidRect(VzRect{0, 0, kSize, kSize}, kBack);
         view_.RenderView(dc, mode);
     }
-    int Count(COLORREF color) const {
-        int n = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                n += picture_.PixelColor(x, y) == color;
-        return n;
-    }
+    int Count(COLORREF color) const { return CountColor(picture_, color, 0, 0, kSize, kSize); }
 
     VzDrawing drawing_;
     VzDbBlock* model_ = nullptr;

@@ -81,12 +81,9 @@ protected:
         const VzPixelPoint p = view_.DrawingToPixel(x, y);
         return picture_.PixelColor(p.x + dx, p.y + dy);
     }
+    // Edges included.
     int CountIn(COLORREF color, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                n += picture_.PixelColor(x, y) == color;
-        return n;
+        return CountColor(picture_, color, x0, y0, x1 + 1, y1 + 1);
     }
 
     VzDrawing drawing_;
