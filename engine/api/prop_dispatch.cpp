@@ -2,6 +2,7 @@
 
 #include "api/api_frame.h"
 #include "api/api_pline_handles.h"
+#include "api/prop_families.h"
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/table_record.h"
@@ -80,9 +81,9 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
     if (InRange(id, 1881, 1890))
         return 0;  // grid objects are read-only
     if (InRange(id, 501, 519))
-        return 0;  // status bars (501..507, their tag compared) join here
+        return StatusBarPropPut(handle, id, kind);
     if (InRange(id, 10901, 10910))
-        return 0;  // the extended-data cursor joins here
+        return XDataCursorPropPut(id, kind);
     if (InRange(id, 11001, 11999))
         return 0;  // the command window (11001) and the property window (11002, 11003) join here
     return 0;
@@ -117,7 +118,7 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
     if (InRange(id, 4000, 4999)) {
         if (VzDbTableRecord* record = AsTableRecord(handle))
             return RecordPropGet(*record, id) ? 1 : 0;
-        return 0;  // paint images (4001, 4401, 4404, 4406) join here
+        return PaintImagePropGet(handle, id);
     }
     if (InRange(id, 5001, 9999)) {
         if (VzDbEntity* entity = AsEntity(handle))
@@ -146,19 +147,19 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return WindowPropGet(*view, id, kind) ? 1 : 0;
     }
     if (InRange(id, 601, 629))
-        return 0;  // engine fonts and available-font records join here
+        return FontPropGet(handle, id);
     if (InRange(id, 631, 649))
-        return 0;  // multi-polygons join here
+        return MpgonPropGet(handle, id);
     if (InRange(id, 2001, 2050))
         return 0;  // host-defined commands join here
     if (InRange(id, 680, 800))
         return 0;  // TIN point types, points, triangles and polyline items join here
     if (InRange(id, 1881, 1890))
-        return 0;  // grid objects (1882..1889) join here
+        return GridObjectPropGet(handle, id);
     if (InRange(id, 501, 519))
-        return 0;  // status bars join here
+        return StatusBarPropGet(handle, id);
     if (InRange(id, 10901, 10910))
-        return 0;  // the extended-data cursor joins here
+        return XDataCursorPropGet(id, kind);
     if (InRange(id, 11001, 11999))
         return 0;  // the command window and the property window join here
     return 0;
