@@ -1,5 +1,6 @@
 // The small vzGet... functions of the API frame: the error code and its text, the engine string list and
-// the polar helpers, the client size of a window. (vzGetDrwXData joins with the drawing file reader.)
+// the polar helpers, the client size of a window, and the description cache that vzGetDrwXData fills from a
+// drawing file.
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
+#include "database/drawing.h"
 #include "platform/window.h"
 
 VZ_API int vzGetErrorCode() { return static_cast<int>(ErrorCode()); }
@@ -114,5 +116,22 @@ VZ_API BOOL vzGetClientSize(HWND hWnd, int* pWidth, int* pHeight) {
         if (pHeight)
             *pHeight = client.bottom;
         return ok ? 1 : 0;
+    });
+}
+
+VZ_API BOOL vzGetDrwXData(const char16_t* szFileName) {
+    return ApiGuard(BOOL{0}, [&]() -> BOOL {
+        ClearDescriptionCache();
+        SharedText().clear();
+        const std::u16string_view name = HostText(szFileName);
+        if (name.empty())
+            return 1;  // the cache is freed
+        // A scratch drawing of its own: the file's header is read without touching any open drawing.
+        VzDrawing scratch;
+        if (!scratch.LoadFile(name, nullptr, nullptr, true))
+            return 0;
+        ReturnSharedText(scratch.GetDescription());
+        SetDescriptionCache(scratch.XData(), scratch.XDataSize());
+        return 1;
     });
 }

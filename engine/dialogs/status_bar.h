@@ -65,6 +65,21 @@ public:
     COLORREF FrameColor() const { return frameColor_; }
     COLORREF TextColor() const { return textColor_; }
 
+    // ---- the looks a host reads and writes through the property functions; none repaints the bar ----
+    // Height in pixels as painted (not the window's: Resize places the window).
+    void SetHeight(int32_t height) { height_ = height; }
+    // The face of the cell texts: the first kMaxFontFace characters are kept.
+    const std::u16string& FontFace() const { return fontFace_; }
+    void SetFontFace(std::u16string_view face) { fontFace_.assign(face.substr(0, kMaxFontFace)); }
+    int32_t FontHeight() const { return fontHeight_; }
+    void SetFontHeight(int32_t height) { fontHeight_ = height; }
+    // Distance of the cell texts from the top of the bar in pixels.
+    int32_t TextTop() const { return textTop_; }
+    void SetTextTop(int32_t top) { textTop_ = top; }
+    void SetTextColor(COLORREF color) { textColor_ = color; }
+    void SetBackgroundColor(COLORREF color) { background_ = color; }
+    void SetFrameColor(COLORREF color) { frameColor_ = color; }
+
     VzStatusBar(const VzStatusBar&) = delete;
     VzStatusBar& operator=(const VzStatusBar&) = delete;
 

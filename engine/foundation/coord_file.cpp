@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <string>
 
 #include "foundation/text_file.h"
 
@@ -19,6 +20,27 @@ double RunValue(std::string_view run) {
     double value = 0.0;
     const auto result = std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::fixed);
     return result.ec == std::errc() ? value : 0.0;
+}
+
+// A file that starts with a UTF-16 byte order mark (as "Unicode" text editors save) holds 16-bit units:
+// each becomes one character, those outside ASCII a blank (none of them belongs to a number). Other files
+// are returned as they are.
+std::string NarrowUtf16Text(const std::string& bytes) {
+    if (bytes.size() < 2)
+        return bytes;
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    const bool little = b0 == 0xFF && b1 == 0xFE, big = b0 == 0xFE && b1 == 0xFF;
+    if (!little && !big)
+        return bytes;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+        const unsigned hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+        const unsigned unit = lo | (hi << 8);
+        text.push_back(unit < 0x80 ? static_cast<char>(unit) : ' ');
+    }
+    return text;
 }
 
 }  // namespace
@@ -39,7 +61,8 @@ std::vector<VzCoordPoint> ParseCoordText(std::string_view text) {
         double values[3] = {0.0, 0.0, 0.0};
         int count = 0;
         size_t i = 0;
-        while (i < line.size() && count < 3) {
+        // Numbers after the third are not used, but a too long one still ends the reading.
+        while (i < line.size()) {
             if (!IsNumberChar(line[i])) {
                 ++i;
                 continue;
@@ -49,7 +72,8 @@ std::vector<VzCoordPoint> ParseCoordText(std::string_view text) {
                 ++j;
             if (j - i > kMaxNumberChars)
                 return points;
-            values[count++] = RunValue(line.substr(i, j - i));
+            if (count < 3)
+                values[count++] = RunValue(line.substr(i, j - i));
             i = j;
         }
         if (count >= 2)
@@ -63,6 +87,6 @@ size_t ReadCoordFile(std::u16string_view path, std::vector<VzCoordPoint>& out) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         return 0;
-    out = ParseCoordText(bytes);
+    out = ParseCoordText(NarrowUtf16Text(bytes));
     return out.size();
 }

@@ -21,5 +21,6 @@ struct VzCoordPoint {
 std::vector<VzCoordPoint> ParseCoordText(std::string_view text);
 
 // Reads the coordinate file at the engine path into `out` (emptied first); the number of points read. A
-// file that cannot be read gives 0.
+// file that cannot be read, or one larger than the text-file limit (kMaxTextFileBytes), gives 0. Files
+// with a UTF-16 byte order mark are read as 16-bit text.
 size_t ReadCoordFile(std::u16string_view path, std::vector<VzCoordPoint>& out);

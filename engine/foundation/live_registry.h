@@ -14,6 +14,8 @@ enum class VzLiveKind : uint8_t {
     Window,
     Other,
     View,  // the drawing view windows (engine/view)
+    GridObject,  // the host's rubber-sheet grids (vzGridCreate)
+    QuadMap,     // the host's quadrilateral maps (vzQuadCreate)
 };
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before

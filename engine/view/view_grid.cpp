@@ -12,6 +12,7 @@
 #include "database/drawing_aids.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/rubber_sheet.h"
+#include "foundation/live_registry.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
 
@@ -272,6 +273,8 @@ void VzWindow::DrawGrid(VzDC& dc, const VzGridObject* grid, bool destinations, C
 }
 
 void VzWindow::DrawGrid(VzDC& dc) {
-    if (gridObject_.grid)
+    // The host should detach a grid before deleting it; one deleted while attached is no longer live and
+    // is not followed.
+    if (gridObject_.grid && LiveObjects().IsLive(gridObject_.grid, VzLiveKind::GridObject))
         DrawGrid(dc, gridObject_.grid, gridObject_.display == 2, gridObject_.lineColor, gridObject_.nodeColor);
 }
