@@ -279,7 +279,13 @@ void VzWindow::MoveGrips(bool shift, bool ctrl) {
 }
 
 void VzWindow::MoveGripsTo(const VzDPoint& p, bool shift, bool ctrl) {
-    if (VzDbBlock* block = LiveBlock()) {
+    // The drag belongs to the selection's grips when one of them was hit; a view that shows a block may
+    // still be dragging one of the host's grips.
+    bool hostPicked = false;
+    for (const auto& g : hostGrips_)
+        hostPicked = hostPicked || g->picked != 0;
+    VzDbBlock* block = LiveBlock();
+    if (block && (hitGrip_ || !hostPicked)) {
         // Held C copies the dragged entities instead of changing them.
         const bool copy = GetKeyState(0x43) < 0;
         block->DragGrip(CGePoint{p.x, p.y}, shift, ctrl, EngineSelSettings().gripSize, copy);
