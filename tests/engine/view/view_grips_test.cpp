@@ -557,8 +557,8 @@ void HeardGripMove(void* event) {
     g_movedTo[1] = r->floats[1];
 }
 
-// Without a displayed block the drop moves the first hot host grip and tells the host (event 163); with a
-// block the host grips stay where they are.
+// The drop of a hot host grip moves it and tells the host (event 163), with or without a displayed block;
+// a drag that hit a grip of the selection goes to the block, and the host grips stay where they are.
 TEST_F(GripFixture, DropOfAHostGrip) {
     ASSERT_NE(SetEventProc(VZ_EVENT_GRIPMOVE, &HeardGripMove, 0, nullptr), nullptr);
     g_moves = 0;
@@ -567,15 +567,30 @@ TEST_F(GripFixture, DropOfAHostGrip) {
     view_.AddHostGripCopy(g);
     ASSERT_TRUE(view_.HitGrips(Box(50, 50), false));
     view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
-    EXPECT_EQ(g_moves, 0) << "a block is displayed";
-    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 50);
-    ASSERT_TRUE(view_.SetBlock(nullptr, false));
-    ASSERT_TRUE(view_.HitGrips(Box(50, 50), false));
-    view_.MoveGripsTo(VzDPoint{70, 80}, false, false);
-    EXPECT_EQ(g_moves, 1);
-    EXPECT_DOUBLE_EQ(g_movedTo[0], 70);
+    EXPECT_EQ(g_moves, 1) << "a block is displayed";
     EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 70);
-    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.y, 80);
+    EXPECT_EQ(view_.HostGrip(0)->picked, 0);
+
+    VzDbLine* line = model_->AddLine({20, 20}, {40, 20});
+    line->UpdateIfChanged();
+    model_->SelectEntity(line, true);
+    ASSERT_TRUE(view_.HitGrips(Box(40, 20), false));
+    ASSERT_NE(view_.HitGrip(), nullptr);
+    view_.HostGrip(0)->picked = 1;  // left hot from an earlier hit
+    view_.MoveGripsTo(VzDPoint{45, 30}, false, false);
+    EXPECT_DOUBLE_EQ(line->End().x, 45) << "a selection grip was dragged";
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 70);
+    EXPECT_EQ(view_.HostGrip(0)->picked, 1);
+
+    view_.HostGrip(0)->picked = 0;
+    ASSERT_TRUE(view_.SetBlock(nullptr, false));
+    ASSERT_TRUE(view_.HitGrips(Box(70, 80), false));
+    g_moves = 0;
+    view_.MoveGripsTo(VzDPoint{90, 85}, false, false);
+    EXPECT_EQ(g_moves, 1);
+    EXPECT_DOUBLE_EQ(g_movedTo[0], 90);
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.x, 90);
+    EXPECT_DOUBLE_EQ(view_.HostGrip(0)->point.y, 85);
     EXPECT_EQ(view_.HostGrip(0)->picked, 0);
 }
 
