@@ -68,6 +68,25 @@ TEST_F(QuadMapTest, InverseMatchesAnIndependentSolver) {
     }
 }
 
+// Inside or on the boundary, as shapely's Polygon.covers answers for the same quadrilateral.
+TEST_F(QuadMapTest, ContainsAgreesWithAPolygonLibrary) {
+    ASSERT_TRUE(vzQuadSet(quad_, 0, 0, 10, 1, 12, 9, -1, 7));
+    struct ContainsCase {
+        double x, y;
+        bool inside;
+    };
+    const std::vector<ContainsCase> cases = {
+        {5, 4, true},     {11.9, 8.9, true}, {-0.9, 6.5, true}, {10.5, 0.5, false}, {6, 8.5, false},
+        {0, 0, true},     {5, 0.5, true},    {5, 0.4, false},   {-0.5, 3, false},
+    };
+    for (const ContainsCase& c : cases)
+        EXPECT_EQ(vzQuadContains(quad_, c.x, c.y) != 0, c.inside) << c.x << ", " << c.y;
+    // Given clockwise, the same quadrilateral is stored counter-clockwise and contains the same points.
+    ASSERT_TRUE(vzQuadSet(quad_, 0, 0, -1, 7, 12, 9, 10, 1));
+    for (const ContainsCase& c : cases)
+        EXPECT_EQ(vzQuadContains(quad_, c.x, c.y) != 0, c.inside) << c.x << ", " << c.y;
+}
+
 TEST_F(QuadMapTest, RefusedCornersAndBadArguments) {
     struct Corners {
         double c[8];
@@ -231,6 +250,19 @@ TEST_F(GridTest, RadialDistortionMovesNodesBySineOfTheirDistance) {
         EXPECT_NEAR(tx, x, 1e-9);
         EXPECT_NEAR(ty, y, 1e-9);
     }
+}
+
+TEST_F(GridTest, AFoldedCellFailsAndTheOthersWork) {
+    ASSERT_TRUE(vzGridSet(grid_, 0, 0, 20, 10, 2, 1));
+    // Node (1, 1) pulled to the far side of the left cell's bottom-left corner makes that cell cross itself.
+    ASSERT_TRUE(vzGridSetDest(grid_, 1, 1, -5, -3));
+    ASSERT_TRUE(vzGridUpdate(grid_));
+    double x = 0, y = 0;
+    EXPECT_FALSE(vzGridTrans(grid_, 5, 5, &x, &y));  // no made-up answer inside a refused cell
+    ASSERT_TRUE(vzGridSetDest(grid_, 1, 1, 10, 10));
+    ASSERT_TRUE(vzGridUpdate(grid_));
+    ASSERT_TRUE(vzGridTrans(grid_, 5, 5, &x, &y));
+    EXPECT_NEAR(x, 5, 1e-9);
 }
 
 TEST_F(GridTest, DeletedAndForeignHandlesAreRefused) {
