@@ -7,6 +7,8 @@
 // host named with vzXDataSet, which the engine trusts to hold what was written there (only the position
 // rule below bounds those reads).
 
+#include "api/api_xdata.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,28 +22,13 @@
 
 namespace {
 
-constexpr size_t kOwnedBytes = 65536;
+constexpr size_t kOwnedBytes = VzXDataCursorState::kOwnedBytes;
 // No access starts at or beyond this position, and no text reaches it.
 constexpr uint32_t kPositionLimit = 65500;
 // Most characters a text read copies into the shared text buffer.
 constexpr size_t kReadChars = 7999;
 
-
-struct XDataCursor {
-    std::unique_ptr<uint8_t[]> owned;  // the engine's block, or null
-    uint8_t* cursor = nullptr;         // where reads and writes go: the owned block, host memory or null
-    uint32_t position = 0;
-
-    bool OnOwned() const { return cursor && cursor == owned.get(); }
-    // Whether `bytes` more bytes from the position stay inside the engine's block (always true for host
-    // memory, which cannot be measured).
-    bool Fits(size_t bytes) const { return !OnOwned() || size_t(position) + bytes <= kOwnedBytes; }
-};
-
-XDataCursor& Cursor() {
-    static XDataCursor cursor;
-    return cursor;
-}
+VzXDataCursorState g_cursor;
 
 void StoreLE(uint8_t* at, uint64_t value, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i)
@@ -69,7 +56,7 @@ double BitsDouble(uint64_t bits) {
 
 // Writes `bytes` bytes of the value at the position and advances; false when refused.
 bool PutScalar(uint64_t value, size_t bytes) {
-    XDataCursor& c = Cursor();
+    VzXDataCursorState& c = g_cursor;
     if (!c.cursor || c.position >= kPositionLimit || !c.Fits(bytes))
         return false;
     StoreLE(c.cursor + c.position, value, bytes);
@@ -78,7 +65,7 @@ bool PutScalar(uint64_t value, size_t bytes) {
 }
 
 bool GetScalar(uint64_t& value, size_t bytes) {
-    XDataCursor& c = Cursor();
+    VzXDataCursorState& c = g_cursor;
     if (!c.cursor || c.position >= kPositionLimit || !c.Fits(bytes))
         return false;
     value = LoadLE(c.cursor + c.position, bytes);
@@ -87,7 +74,7 @@ bool GetScalar(uint64_t& value, size_t bytes) {
 }
 
 bool PutText(std::u16string_view text) {
-    XDataCursor& c = Cursor();
+    VzXDataCursorState& c = g_cursor;
     // The count includes the terminator; a text register never holds more than 8000 characters.
     const uint64_t count = uint64_t(text.size()) + 1;
     if (!c.cursor || c.position >= kPositionLimit || c.position + 2 * count >= kPositionLimit ||
@@ -103,7 +90,7 @@ bool PutText(std::u16string_view text) {
 }
 
 bool GetText(std::u16string& out) {
-    XDataCursor& c = Cursor();
+    VzXDataCursorState& c = g_cursor;
     if (!c.cursor || c.position >= kPositionLimit || !c.Fits(2))
         return false;
     const uint8_t* at = c.cursor + c.position;
@@ -125,9 +112,11 @@ bool GetText(std::u16string& out) {
 
 }  // namespace
 
+VzXDataCursorState& XDataCursorState() { return g_cursor; }
+
 VZ_API HANDLE vzXDataBegin() {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        XDataCursor& c = Cursor();
+        VzXDataCursorState& c = g_cursor;
         c.cursor = nullptr;
         c.position = 0;
         if (c.owned)
@@ -140,7 +129,7 @@ VZ_API HANDLE vzXDataBegin() {
 
 VZ_API BOOL vzXDataSet(const void* pData) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        XDataCursor& c = Cursor();
+        VzXDataCursorState& c = g_cursor;
         c.position = 0;
         auto* address = static_cast<uint8_t*>(const_cast<void*>(pData));
         // The engine's own block named again (to read back what was just written) stays the engine's:
@@ -155,11 +144,11 @@ VZ_API BOOL vzXDataSet(const void* pData) {
     });
 }
 
-VZ_API int vzXDataEnd() { return static_cast<int>(Cursor().position); }
+VZ_API int vzXDataEnd() { return static_cast<int>(g_cursor.position); }
 
 VZ_API BOOL vzXDataClear() {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        XDataCursor& c = Cursor();
+        VzXDataCursorState& c = g_cursor;
         if (c.owned) {
             if (c.OnOwned())
                 c.cursor = nullptr;

@@ -6,10 +6,8 @@
 
 namespace {
 
-std::function<bool(const std::u16string&)>& TestOpener() {
-    static std::function<bool(const std::u16string&)> opener;
-    return opener;
-}
+// Set by tests only.
+std::function<bool(const std::u16string&)> g_testOpener;
 
 QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
@@ -23,7 +21,7 @@ bool OpenFileInDesktopViewer(std::u16string_view path, std::u16string_view fragm
         url.setFragment(ToQString(fragment));
     if (!url.isValid())
         return false;
-    if (const auto& opener = TestOpener()) {
+    if (const auto& opener = g_testOpener) {
         const QString text = url.toString(QUrl::FullyEncoded);
         return opener(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
     }
@@ -31,5 +29,5 @@ bool OpenFileInDesktopViewer(std::u16string_view path, std::u16string_view fragm
 }
 
 void SetDesktopViewerForTests(std::function<bool(const std::u16string& url)> opener) {
-    TestOpener() = std::move(opener);
+    g_testOpener = std::move(opener);
 }

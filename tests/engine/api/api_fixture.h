@@ -14,6 +14,7 @@
 #include "api/api_entity_state.h"
 #include "api/api_file.h"
 #include "api/api_frame.h"
+#include "api/api_xdata.h"
 #include "api/global_props.h"
 #include "api/prop_dispatch.h"
 #include "api/vizenta.h"
@@ -59,6 +60,7 @@ protected:
         ApiEntityState().Reset();
         ApiMemoryImageState().Reset();
         EngineFillingFamily().Reset();
+        XDataCursorState().Reset();
     }
 
     // Add-entity records of the drawing's undo list (the open group included) that name the entity.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/api_frame.h"
+#include "api/api_xdata.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 
@@ -20,9 +21,8 @@ class XDataCursorTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
-    // No cursor and no block: a null address drops both.
     static void Reset() {
-        vzXDataSet(nullptr);
+        XDataCursorState().Reset();
         ApiFrameState().Reset();
     }
     // Writes ints until the position reaches `target` (a multiple of 4).
