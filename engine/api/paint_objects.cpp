@@ -3,6 +3,9 @@
 #include "api/paint_objects.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "foundation/geometry/geom_state.h"
 
 #include "foundation/qy_list.h"
 
@@ -26,6 +29,22 @@ bool InList(const CQyList& list, const CQyObject* object) {
 }
 
 }  // namespace
+
+size_t CPtsBuffer::AppendPoints(const CGePolyline& figure) {
+    const CGeVertex* v = figure.First();
+    if (!v)
+        return 0;
+    if (const CGeVertex* last = vertices.Last()) {
+        const double tolerance = GeState().PointTolerance;
+        if (std::fabs(v->x - last->x) <= tolerance && std::fabs(v->y - last->y) <= tolerance)
+            v = v->Next();
+    }
+    size_t appended = 0;
+    for (; v; v = v->Next())
+        if (vertices.AddVertexXY(v->x, v->y))
+            ++appended;
+    return appended;
+}
 
 void CMpgon::UpdateExtents() {
     if (boxValid_)

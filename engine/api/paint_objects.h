@@ -20,6 +20,13 @@ public:
 
     CGePolyline vertices;
 
+    // Appends a figure's points as plain vertices (flags, bulge and further value 0): all of them into an
+    // empty buffer; otherwise the figure's first point is left out when it lies within the point tolerance
+    // of the last vertex in x and y, so that a figure starting where the previous one ended continues it.
+    // The vertex list's own repeat rule applies to the rest. The closed flag is never changed. Returns the
+    // number of points appended.
+    size_t AppendPoints(const CGePolyline& figure);
+
 private:
     VzLiveMark live_;
 };
