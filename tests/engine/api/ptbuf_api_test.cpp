@@ -268,6 +268,11 @@ TEST_F(PtbufApiTest, CirclesAndEllipses) {
     ASSERT_TRUE(arc.ok);
     EXPECT_TRUE(Near(arc.points.front(), 4, 0, 1e-9));
     EXPECT_TRUE(Near(arc.points.back(), 0, 2, 1e-9));
+    // The start angle is a direction from the centre, not the ellipse's parameter: at 45 degrees the arc
+    // starts on the diagonal, at 4 / sqrt(5) on both axes.
+    const Built diagonal = Build([](HANDLE b) { return vzPaint_PtbufAddEllipse(b, 0, 0, 4, 2, 0, kPi / 4, 1, 64); });
+    ASSERT_TRUE(diagonal.ok);
+    EXPECT_TRUE(Near(diagonal.points.front(), 4 / std::sqrt(5.0), 4 / std::sqrt(5.0), 1e-9));
 }
 
 TEST_F(PtbufApiTest, RectanglesAndTheirCorners) {
