@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "api/paint_objects.h"
 #include "api/vizenta.h"
@@ -84,5 +85,19 @@ void BM_HatchBigPolygon(benchmark::State& state) {
     vzPaint_DeletePtbuf(buffer);
 }
 BENCHMARK(BM_HatchBigPolygon)->Arg(kMillion / 10)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+
+// Many buffers made and deleted again (oldest first): a delete finds its buffer without searching the list.
+void BM_CreateDeleteManyBuffers(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    std::vector<HANDLE> buffers(static_cast<size_t>(n));
+    for (auto _ : state) {
+        for (HANDLE& b : buffers)
+            b = vzPaint_CreatePtbuf();
+        for (HANDLE b : buffers)
+            vzPaint_DeletePtbuf(b);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CreateDeleteManyBuffers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace paint_objects_bench

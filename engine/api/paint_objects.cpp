@@ -21,13 +21,6 @@ CQyList& MpgonList() {
     return list;
 }
 
-bool InList(const CQyList& list, const CQyObject* object) {
-    for (CQyObject* item = list.GetFirst(); item; item = item->GetNextItem())
-        if (item == object)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 size_t CPtsBuffer::AppendPoints(const CGePolyline& figure) {
@@ -87,21 +80,23 @@ CMpgon* MpgonFromHandle(const void* handle) {
 CPtsBuffer* NewPointBuffer() {
     auto* buffer = new CPtsBuffer();
     PointBufferList().Append(buffer);
+    buffer->listed = true;
     return buffer;
 }
 
 CMpgon* NewMpgon() {
     auto* mpgon = new CMpgon();
     MpgonList().Append(mpgon);
+    mpgon->listed = true;
     return mpgon;
 }
 
 void DeletePointBuffer(CPtsBuffer* buffer) {
-    if (buffer && InList(PointBufferList(), buffer))
+    if (buffer && buffer->listed)
         PointBufferList().Delete(buffer);
 }
 
 void DeleteMpgon(CMpgon* mpgon) {
-    if (mpgon && InList(MpgonList(), mpgon))
+    if (mpgon && mpgon->listed)
         MpgonList().Delete(mpgon);
 }

@@ -27,6 +27,10 @@ public:
     // number of points appended.
     size_t AppendPoints(const CGePolyline& figure);
 
+    // Set while the object is in the engine's list of its kind (NewPointBuffer), so that deleting it
+    // needs no search of the list.
+    bool listed = false;
+
 private:
     VzLiveMark live_;
 };
@@ -39,6 +43,7 @@ public:
     CMpgon() : CQyObject(kKey), live_(this, VzLiveKind::Other) {}
 
     PolygonList polygons;
+    bool listed = false;  // in the engine's list (NewMpgon)
 
     void InvalidateExtents() { boxValid_ = false; }
     // Recomputes the box when it is stale; an empty multi-polygon has the box 0, 0, 0, 0.
