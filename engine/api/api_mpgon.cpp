@@ -82,6 +82,8 @@ VZ_API BOOL vzPaint_MpgonAddPgon(HANDLE hMpgon, HANDLE hPtbuf) {
 
 VZ_API BOOL vzPaint_MpgonMove(HANDLE hMpgon, double dX, double dY) {
     return ChangeMpgon(hMpgon, [&](CMpgon& m) -> BOOL {
+        if (!AllFinite({dX, dY}))
+            return 0;
         MovePolygonList(m.polygons, dX, dY);
         return 1;
     });
@@ -89,6 +91,8 @@ VZ_API BOOL vzPaint_MpgonMove(HANDLE hMpgon, double dX, double dY) {
 
 VZ_API BOOL vzPaint_MpgonRotate(HANDLE hMpgon, double X, double Y, double Angle) {
     return ChangeMpgon(hMpgon, [&](CMpgon& m) -> BOOL {
+        if (!AllFinite({X, Y, Angle}))
+            return 0;
         RotatePolygonList(m.polygons, CGePoint{X, Y}, Angle);
         return 1;
     });
@@ -96,6 +100,8 @@ VZ_API BOOL vzPaint_MpgonRotate(HANDLE hMpgon, double X, double Y, double Angle)
 
 VZ_API BOOL vzPaint_MpgonScale(HANDLE hMpgon, double X, double Y, double ScaleX, double ScaleY) {
     return ChangeMpgon(hMpgon, [&](CMpgon& m) -> BOOL {
+        if (!AllFinite({X, Y, ScaleX, ScaleY}))
+            return 0;
         ScalePolygonList(m.polygons, CGePoint{X, Y}, ScaleX, ScaleY);
         return 1;
     });

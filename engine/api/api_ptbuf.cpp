@@ -199,7 +199,7 @@ VZ_API BOOL vzPaint_PtbufGetPoint2(HANDLE hPtbuf, int Mode, double* pX, double* 
 VZ_API BOOL vzPaint_PtbufMove(HANDLE hPtbuf, double dX, double dY) {
     return ApiGuard<BOOL>(0, [&]() -> BOOL {
         CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
-        if (!buffer)
+        if (!buffer || !AllFinite({dX, dY}))
             return 0;
         buffer->vertices.Move(dX, dY);
         return 1;
@@ -209,7 +209,7 @@ VZ_API BOOL vzPaint_PtbufMove(HANDLE hPtbuf, double dX, double dY) {
 VZ_API BOOL vzPaint_PtbufRotate(HANDLE hPtbuf, double X, double Y, double Angle) {
     return ApiGuard<BOOL>(0, [&]() -> BOOL {
         CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
-        if (!buffer)
+        if (!buffer || !AllFinite({X, Y, Angle}))
             return 0;
         buffer->vertices.Rotate(CGePoint{X, Y}, Angle);
         return 1;
@@ -219,7 +219,7 @@ VZ_API BOOL vzPaint_PtbufRotate(HANDLE hPtbuf, double X, double Y, double Angle)
 VZ_API BOOL vzPaint_PtbufScale(HANDLE hPtbuf, double X, double Y, double ScaleX, double ScaleY) {
     return ApiGuard<BOOL>(0, [&]() -> BOOL {
         CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
-        if (!buffer)
+        if (!buffer || !AllFinite({X, Y, ScaleX, ScaleY}))
             return 0;
         buffer->vertices.Scale(CGePoint{X, Y}, ScaleX, ScaleY);
         return 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <cmath>
 #include <numbers>
@@ -467,6 +468,13 @@ TEST_F(PtbufApiTest, TransformsAndCopies) {
     ASSERT_EQ(p.size(), 2u);
     EXPECT_TRUE(Near(p[0], 3, 1, 1e-12));
     EXPECT_TRUE(Near(p[1], 3, 4, 1e-12));
+    // Values that are not numbers are refused and move nothing.
+    const double nan = std::nan("");
+    EXPECT_FALSE(vzPaint_PtbufMove(buf, nan, 0));
+    EXPECT_FALSE(vzPaint_PtbufRotate(buf, 0, 0, INFINITY));
+    EXPECT_FALSE(vzPaint_PtbufScale(buf, 0, 0, 1, nan));
+    EXPECT_FALSE(vzPaint_PtbufMirror(buf, 0, 0, nan, 1));
+    EXPECT_TRUE(Near(Points(buf)[1], 3, 4, 1e-12));
     EXPECT_FALSE(vzPaint_PtbufMirror(buf, 1, 1, 1, 1));
     ASSERT_TRUE(vzPaint_PtbufMirror(buf, 0, 0, 1, 1));
     p = Points(buf);
@@ -550,6 +558,18 @@ TEST_F(PtbufApiTest, InterpolateByMethod) {
         EXPECT_TRUE(vzPaint_PtbufInterpolate(buf, 0, target, 3, 4));
         EXPECT_EQ(Points(buf).size(), 4u);
         EXPECT_EQ(Points(dest).size(), 1u);
+    }
+    // A count finer than the quadratic and B-spline fits hold gives their finest fit, not the two ends; a
+    // count that would make billions of points changes nothing (and returns at once).
+    for (int method : {5, 6, 102}) {
+        reset();
+        ASSERT_TRUE(vzPaint_PtbufInterpolate(buf, 0, dest, method, 1000));
+        EXPECT_GT(Points(dest).size(), 100u) << method;
+    }
+    for (int method : {5, 6, 7, 99, 102}) {
+        reset();
+        ASSERT_TRUE(vzPaint_PtbufInterpolate(buf, 0, nullptr, method, INT32_MAX));
+        EXPECT_EQ(Points(buf).size(), 4u) << method;
     }
     // Two points are copied by every fit.
     HANDLE two = vzPaint_CreatePtbuf();
@@ -726,6 +746,11 @@ TEST_F(MpgonApiTest, BoxPropertiesFollowEveryChange) {
     ASSERT_TRUE(vzPaint_MpgonRotate(src, 0, 0, kPi));
     EXPECT_NEAR(box()[0], -11, 1e-12);
     EXPECT_NEAR(box()[3], 0, 1e-12);
+    const auto before = box();
+    EXPECT_FALSE(vzPaint_MpgonMove(src, std::nan(""), 0));
+    EXPECT_FALSE(vzPaint_MpgonRotate(src, 0, 0, INFINITY));
+    EXPECT_FALSE(vzPaint_MpgonScale(src, 0, 0, std::nan(""), 1));
+    EXPECT_EQ(box(), before);
     EXPECT_FALSE(vzPaint_MpgonMirror(src, 2, 2, 2, 2));
     ASSERT_TRUE(vzPaint_MpgonMirror(src, 0, 0, 1, 0));
     EXPECT_NEAR(box()[1], 0, 1e-12);
