@@ -153,6 +153,59 @@ TEST_F(PtbufApiTest, ArcSegmentCountsFiveAndSweepReduction) {
     }
 }
 
+// Every builder, with valid arguments, refuses the call when any one of its numbers is not a number.
+TEST_F(PtbufApiTest, BuildersRefuseValuesThatAreNotNumbers) {
+    using Call = std::function<BOOL(HANDLE, const double*)>;
+    struct Case {
+        const char* what;
+        std::vector<double> args;
+        Call call;
+    } cases[] = {
+        {"point", {1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddPoint(b, a[0], a[1], 0, 0, 0); }},
+        {"point2", {1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddPoint2(b, a[0], a[1]); }},
+        {"pointP", {1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddPointP(b, a[0], a[1]); }},
+        {"line", {0, 0, 1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddLine(b, a[0], a[1], a[2], a[3]); }},
+        {"lineP", {0, 0, 1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddLineP(b, a[0], a[1], a[2], a[3]); }},
+        {"arc", {0, 0, 1, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArc(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"CRAA", {0, 0, 1, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcCRAA(b, a[0], a[1], a[2], a[3], a[4], 0, 64); }},
+        {"CSA", {0, 0, 1, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcCSA(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"CSE", {0, 0, 1, 0, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcCSE(b, a[0], a[1], a[2], a[3], a[4], a[5], 0, 64); }},
+        {"CSL", {0, 0, 1, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcCSL(b, a[0], a[1], a[2], a[3], a[4], 0, 64); }},
+        {"SEB", {0, 0, 2, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSEB(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"SEA", {0, 0, 2, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSEA(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"SEL", {0, 0, 2, 0, 3}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSEL(b, a[0], a[1], a[2], a[3], a[4], 0, 64); }},
+        {"SER", {0, 0, 2, 0, 3}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSER(b, a[0], a[1], a[2], a[3], a[4], 0, 64); }},
+        {"SDAR", {0, 0, 0, 1, 2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSDAR(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"SDE", {0, 0, 1, 2, 0}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArcSDE(b, a[0], a[1], a[2], a[3], a[4], 64); }},
+        {"3p", {1, 0, 0, 1, -1, 0}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddArc3p(b, a[0], a[1], a[2], a[3], a[4], a[5], 64); }},
+        {"circle", {0, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddCircle(b, a[0], a[1], a[2], 64); }},
+        {"circle2", {0, 0, 1, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddCircle2(b, a[0], a[1], a[2], a[3], 64); }},
+        {"circle3", {1, 0, 0, 1, -1, 0}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddCircle3(b, a[0], a[1], a[2], a[3], a[4], a[5], 0, 64); }},
+        {"ellipse", {0, 0, 2, 1, 0, 0, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddEllipse(b, a[0], a[1], a[2], a[3], a[4], a[5], a[6], 64); }},
+        {"ellipse2", {0, 0, 2, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddEllipse2(b, a[0], a[1], a[2], a[3], 64); }},
+        {"rect", {0, 0, 2, 1, 0, 0.2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddRect(b, a[0], a[1], a[2], a[3], a[4], a[5], 16); }},
+        {"rect2", {0, 0, 2, 1, 0.2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddRect2(b, a[0], a[1], a[2], a[3], a[4], 16); }},
+        {"rect3", {0, 0, 2, 1, 1, 0.2}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddRect3(b, a[0], a[1], a[2], a[3], a[4], 0, a[5], 16); }},
+        {"wline", {0, 0, 2, 1, 1}, [](HANDLE b, const double* a) { return vzPaint_PtbufAddWline(b, a[0], a[1], a[2], a[3], a[4], 1, 1, 16); }},
+    };
+    for (const Case& c : cases) {
+        for (size_t bad = 0; bad <= c.args.size(); ++bad) {
+            std::vector<double> args = c.args;
+            if (bad < args.size())
+                args[bad] = bad % 2 ? std::nan("") : -INFINITY;
+            vzPaint_PtbufClear(buf);
+            ASSERT_TRUE(vzPaint_PtbufAddPoint2(buf, 50, 50));
+            const BOOL ok = c.call(buf, args.data());
+            // The last round has every value valid: the builder works.
+            EXPECT_EQ(ok != 0, bad == args.size()) << c.what << " value " << bad;
+            if (!ok)
+                EXPECT_EQ(Points(buf).size(), 1u) << c.what << " value " << bad;
+            for (const Pt& p : Points(buf))
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.what << " value " << bad;
+        }
+    }
+}
+
 TEST_F(PtbufApiTest, ArcFormsPlaceTheirArcs) {
     const double r2 = std::sqrt(0.5);
     struct Case {
