@@ -3,6 +3,9 @@
 #include "api/paint_objects.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "foundation/geometry/geom_state.h"
 
 #include "foundation/qy_list.h"
 
@@ -18,14 +21,23 @@ CQyList& MpgonList() {
     return list;
 }
 
-bool InList(const CQyList& list, const CQyObject* object) {
-    for (CQyObject* item = list.GetFirst(); item; item = item->GetNextItem())
-        if (item == object)
-            return true;
-    return false;
-}
-
 }  // namespace
+
+size_t CPtsBuffer::AppendPoints(const CGePolyline& figure) {
+    const CGeVertex* v = figure.First();
+    if (!v)
+        return 0;
+    if (const CGeVertex* last = vertices.Last()) {
+        const double tolerance = GeState().PointTolerance;
+        if (std::fabs(v->x - last->x) <= tolerance && std::fabs(v->y - last->y) <= tolerance)
+            v = v->Next();
+    }
+    size_t appended = 0;
+    for (; v; v = v->Next())
+        if (vertices.AddVertexXY(v->x, v->y))
+            ++appended;
+    return appended;
+}
 
 void CMpgon::UpdateExtents() {
     if (boxValid_)
@@ -68,21 +80,23 @@ CMpgon* MpgonFromHandle(const void* handle) {
 CPtsBuffer* NewPointBuffer() {
     auto* buffer = new CPtsBuffer();
     PointBufferList().Append(buffer);
+    buffer->listed = true;
     return buffer;
 }
 
 CMpgon* NewMpgon() {
     auto* mpgon = new CMpgon();
     MpgonList().Append(mpgon);
+    mpgon->listed = true;
     return mpgon;
 }
 
 void DeletePointBuffer(CPtsBuffer* buffer) {
-    if (buffer && InList(PointBufferList(), buffer))
+    if (buffer && buffer->listed)
         PointBufferList().Delete(buffer);
 }
 
 void DeleteMpgon(CMpgon* mpgon) {
-    if (mpgon && InList(MpgonList(), mpgon))
+    if (mpgon && mpgon->listed)
         MpgonList().Delete(mpgon);
 }

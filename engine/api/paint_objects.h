@@ -20,6 +20,17 @@ public:
 
     CGePolyline vertices;
 
+    // Appends a figure's points as plain vertices (flags, bulge and further value 0): all of them into an
+    // empty buffer; otherwise the figure's first point is left out when it lies within the point tolerance
+    // of the last vertex in x and y, so that a figure starting where the previous one ended continues it.
+    // The vertex list's own repeat rule applies to the rest. The closed flag is never changed. Returns the
+    // number of points appended.
+    size_t AppendPoints(const CGePolyline& figure);
+
+    // Set while the object is in the engine's list of its kind (NewPointBuffer), so that deleting it
+    // needs no search of the list.
+    bool listed = false;
+
 private:
     VzLiveMark live_;
 };
@@ -32,6 +43,7 @@ public:
     CMpgon() : CQyObject(kKey), live_(this, VzLiveKind::Other) {}
 
     PolygonList polygons;
+    bool listed = false;  // in the engine's list (NewMpgon)
 
     void InvalidateExtents() { boxValid_ = false; }
     // Recomputes the box when it is stale; an empty multi-polygon has the box 0, 0, 0, 0.

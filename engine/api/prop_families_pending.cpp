@@ -3,5 +3,4 @@
 #include "api/prop_families.h"
 
 int32_t FontPropGet(void*, int32_t) { return 0; }
-int32_t MpgonPropGet(void*, int32_t) { return 0; }
 int32_t PaintImagePropGet(void*, int32_t) { return 0; }

@@ -1284,7 +1284,7 @@ private:
     // ---- window API state ----
     std::u16string hoverText_;
     VzPixelPoint hoverAt_{};
-    uint32_t hoverAlign_ = TA_BOTTOM;
+    uint32_t hoverAlign_ = ::TA_BOTTOM;
     bool waitingForPoint_ = false;
     VzDPoint pickedPoint_{};
     VzPixelPoint waitPixel_{};  // the cursor pixel when the wait began; the cursor overlay reports moves off it

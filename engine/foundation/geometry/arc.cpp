@@ -191,6 +191,11 @@ bool CGeArc::FromStartEndLength(const CGePoint& p1, const CGePoint& p2, double l
     const double a = PointDistance(p1, p2);
     if (!(a > 0.0) || !(length > a))
         return false;
+    // The longest arc the search may find turns by kMaxTurn at its start (twice that in all); a longer
+    // length has no arc within reach and is refused at once rather than searched for.
+    constexpr double kMaxTurn = kPi - 0.001;
+    if (length > a * kMaxTurn / std::sin(kMaxTurn))
+        return false;
     // The trial arc runs from (0, 0) to (a, 0); its start tangent b is searched upwards in steps that shrink
     // by five each time the trial overshoots. A direction that FromStartDirEnd refuses (too close to the
     // chord's far side) counts as an overshoot. The search is bounded: a length it cannot reach to within

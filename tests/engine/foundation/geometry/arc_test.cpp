@@ -305,6 +305,23 @@ TEST_F(ArcTest, StartEndLengthReachesTheLength) {
     EXPECT_TRUE(SameArc(a, Sentinel()));
 }
 
+// The longest reachable arc turns by pi - 0.001 at its start: for the chord 5 that is 15702.97 units.
+// Lengths up to it are found; longer ones are refused at once, without a search.
+TEST_F(ArcTest, StartEndLengthRefusesLengthsBeyondTheLongestTurn) {
+    const CGePoint p1{0, 0}, p2{5, 0};
+    for (double length : {2000.0, 10000.0, 15000.0}) {
+        CGeArc a;
+        ASSERT_TRUE(a.FromStartEndLength(p1, p2, length, false)) << length;
+        EXPECT_NEAR(a.Length(), length, 1e-5 * length);
+        EXPECT_LT(std::fabs(a.sweep), 2 * kPi);
+    }
+    for (double length : {15703.0, 20000.0, 1e300}) {
+        CGeArc a = Sentinel();
+        EXPECT_FALSE(a.FromStartEndLength(p1, p2, length, true)) << length;
+        EXPECT_TRUE(SameArc(a, Sentinel()));
+    }
+}
+
 TEST_F(ArcTest, Measures) {
     CGeArc a;
     ASSERT_TRUE(a.Set({0, 0}, 2.0, 0.0, kPi / 2));

@@ -1,0 +1,67 @@
+// Drawing the host's point buffers and multi-polygons into a view while it paints.
+
+#include "api/api_frame.h"
+#include "api/paint_context.h"
+#include "api/paint_objects.h"
+#include "api/vizenta.h"
+#include "foundation/geometry/ge_point.h"
+#include "service/paint_settings.h"
+#include "view/view_window.h"
+
+namespace {
+
+// The box (xmin, ymin, xmax, ymax) meets the view's visible rectangle; touching counts.
+bool PolyBoxVisible(const VzWindow& view, double left, double bottom, double right, double top) {
+    const VzDRect visible = view.Visible().Ordered();
+    return right >= visible.x0 && left <= visible.x1 && top >= visible.y0 && bottom <= visible.y1;
+}
+
+bool MpgonVisible(const VzWindow& view, CMpgon& mpgon) {
+    return PolyBoxVisible(view, mpgon.GetLeft(), mpgon.GetBottom(), mpgon.GetRight(), mpgon.GetTop());
+}
+
+}  // namespace
+
+VZ_API BOOL vzPaint_DrawPtbuf(HANDLE hVzWnd, HANDLE hPtbuf, BOOL bClosed) {
+    return ApiGuard<BOOL>(0, [&]() -> BOOL {
+        VzWindow* view = PaintingView(hVzWnd);
+        CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
+        if (!view || !buffer)
+            return 0;
+        const CGeLine box = buffer->vertices.GetExtents();
+        if (buffer->vertices.Count() > 0 && PolyBoxVisible(*view, box.x1, box.y1, box.x2, box.y2))
+            view->PaintPointBuffer(*view->PaintDC(), buffer->vertices, bClosed != 0);
+        // Emptied whether it showed or not, so that the host can rebuild it for the next paint.
+        if (EnginePaintSettings().pointBufferAutoClear)
+            buffer->vertices.Clear();
+        return 1;
+    });
+}
+
+VZ_API BOOL vzPaint_DrawMpgon(HANDLE hVzWnd, HANDLE hMpgon, BOOL bFill, BOOL bOutline) {
+    return ApiGuard<BOOL>(0, [&]() -> BOOL {
+        VzWindow* view = PaintingView(hVzWnd);
+        CMpgon* mpgon = MpgonFromHandle(hMpgon);
+        if (!view || !mpgon)
+            return 0;
+        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(*view, *mpgon))
+            view->PaintMpgonFilled(*view->PaintDC(), mpgon->polygons, bFill != 0, bOutline != 0);
+        if (EnginePaintSettings().multiPolygonAutoClear) {
+            PolygonListClear(mpgon->polygons);
+            mpgon->InvalidateExtents();
+        }
+        return 1;
+    });
+}
+
+VZ_API BOOL vzPaint_DrawHatch(HANDLE hVzWnd, HANDLE hMpgon) {
+    return ApiGuard<BOOL>(0, [&]() -> BOOL {
+        VzWindow* view = PaintingView(hVzWnd);
+        CMpgon* mpgon = MpgonFromHandle(hMpgon);
+        if (!view || !mpgon)
+            return 0;
+        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(*view, *mpgon))
+            view->PaintMpgonOutline(*view->PaintDC(), mpgon->polygons);
+        return 1;
+    });
+}
