@@ -2,9 +2,7 @@
 
 #include "api/prop_families.h"
 
-int32_t FontPropGet(void*, int32_t) { return 0; }
 int32_t MpgonPropGet(void*, int32_t) { return 0; }
-int32_t PaintImagePropGet(void*, int32_t) { return 0; }
 int32_t GridObjectPropGet(void*, int32_t) { return 0; }
 int32_t StatusBarPropPut(void*, int32_t, int32_t) { return 0; }
 int32_t StatusBarPropGet(void*, int32_t) { return 0; }

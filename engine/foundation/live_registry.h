@@ -14,6 +14,7 @@ enum class VzLiveKind : uint8_t {
     Window,
     Other,
     View,  // the drawing view windows (engine/view)
+    DeviceContext,  // a view's paint surface while an event hands it to the host
 };
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before
