@@ -1,5 +1,5 @@
 // The paint state a view keeps for the host's paint calls: the device context handed out, the pens and
-// brushes made during a paint, the paint font, and the line-weight setters the pens read.
+// brushes made during a paint and the paint font.
 
 #include <cmath>
 
@@ -170,18 +170,4 @@ void VzWindow::ClearPaintObjects() {
 
 void VzWindow::SetPaintFont(CQyFont* font) {
     paintFont_ = font ? VzLiveWatch<CQyFont>(font, VzLiveKind::Other) : VzLiveWatch<CQyFont>();
-}
-
-bool VzWindow::SetLineweightMode(int32_t mode) {
-    if (mode < 0 || mode > 2)
-        return false;
-    settings_.lineWeightMode = mode;
-    return true;
-}
-
-bool VzWindow::SetLineweightScale(double scale) {
-    if (!(scale > 0.0) || !std::isfinite(scale))
-        return false;
-    settings_.lineWeightScale = scale;
-    return true;
 }

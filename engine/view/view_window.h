@@ -900,9 +900,6 @@ public:
     // The font of the paint texts; it stays across paints. A font closed meanwhile counts as none.
     void SetPaintFont(CQyFont* font);
     CQyFont* PaintFont() const { return paintFont_.Get(); }
-    // The setters behind view properties 345 and 346: modes above 2 and scales not above 0 are refused.
-    bool SetLineweightMode(int32_t mode);
-    bool SetLineweightScale(double scale);
     // Paint texts: the selected paint font, else the first built-in font (null when the engine has none).
     CQyFont* PaintTextFont() const;
     // The curve level of a text of that height now (0 draws the cells of the characters).
