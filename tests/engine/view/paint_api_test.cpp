@@ -331,7 +331,18 @@ TEST_F(PaintApiTest, ViewCallsOutsideAPaintFail) {
         EXPECT_FALSE(vzPaint_DrawImage2(v, image, 0, 0, 0, -1, 0, 0, nullptr));
         EXPECT_FALSE(vzPaint_DrawText2(v, 0, 0, 100, 0, 11, u"AB"));  // always 0
         EXPECT_FALSE(vzPaint_DrawArcText(v, u"AB", 100, 50, 30, 0, 1, 5, 1, 0));
+        // No circle to lay a text along, and a picture without pixels: nothing drawn.
+        vzPaint_PenSelect(v, vzPaint_PenCreate(v, 1, kRed, -1, 0));
+        vzPaint_DrawArcText(v, u"AB", 100, 50, 0, 0, 1, 5, 1, 0);
+        vzPaint_DrawArcText(v, u"AB", 100, 50, -5, 0, 0, 5, 1, 0);
+        vzPaint_DrawArcText(v, u"AB", 100, 50, 30, std::nan(""), 0, 5, 1, 0);
+        HANDLE empty = vzPaint_ImageAdd(2);
+        EXPECT_FALSE(vzPaint_ImageCreate(empty, 0, 0));
+        EXPECT_FALSE(vzPaint_DrawImage2(v, empty, 0, 0, 10, 10, 0, 0, nullptr));
+        EXPECT_TRUE(vzPaint_DrawImage(v, empty, 0, 0, 1, 0, 0, nullptr));
+        vzPaint_ImageDelete(empty);
     });
+    EXPECT_EQ(Count(kRed), 0);
     EXPECT_TRUE(vzPaint_ImageDelete(image));
     EXPECT_TRUE(vzPaint_FontClose(font));
 }
