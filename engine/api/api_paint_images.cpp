@@ -137,7 +137,7 @@ VZ_API BOOL vzPaint_ImageSetPixel(HANDLE hImage, int X, int Y, int Red, int Gree
 VZ_API BOOL vzPaint_ImageResize(HANDLE hImage, int Width, int Height, int Mode) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         CPaintImage* image = FindPaintImage(hImage);
-        if (!image || !api_paint_images::UsableSize(Width, Height) || Mode < 0)
+        if (!image || !api_paint_images::UsableSize(Width, Height))
             return 0;
         return image->picture.Resize(uint32_t(Width), uint32_t(Height), uint32_t(Mode)) ? 1 : 0;
     });

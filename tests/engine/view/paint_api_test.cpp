@@ -40,6 +40,15 @@ void OnPaint(void* event) {
         g_draw(r->window, r->dc);
 }
 
+// What the host draws in the draw-cursor event.
+std::function<void(HANDLE view, void* dc)> g_cursor;
+
+void OnDrawCursor(void* event) {
+    auto* r = static_cast<VzEventRecord*>(event);
+    if (g_cursor)
+        g_cursor(r->window, r->dc);
+}
+
 // The hosted view of WindowApiTest (200 x 100 pixels over (0, 0)-(200, 100)) painted into a picture of
 // its own, with the host's paint procedure drawing over the block.
 class PaintApiTest : public WindowApiTest {
@@ -55,6 +64,7 @@ protected:
     }
     void TearDown() override {
         g_draw = nullptr;
+        g_cursor = nullptr;
         EnginePaintSettings().Reset();
         WindowApiTest::TearDown();
     }
@@ -295,6 +305,34 @@ TEST_F(PaintApiTest, TheDeviceContextOfAnEventIsRefusedOnceItEnded) {
     EXPECT_EQ(vzPaint_SetPixel(handed, 6, 6, kGreen), CLR_INVALID);  // stale
     EXPECT_EQ(vzPaint_SetPixel(h_, 6, 6, kGreen), CLR_INVALID);      // a view is no device context
     EXPECT_EQ(vzPaint_SetPixel(nullptr, 6, 6, kGreen), CLR_INVALID);
+}
+
+// The draw-cursor event hands out the overlay's device context and lets the host draw with pens of its
+// own; both end with the event.
+TEST_F(PaintApiTest, DrawCursorEventPaintsAndEmptiesItsPens) {
+    View().SetEditMode(false);  // the command cursor, not the pick box
+    void* handed = nullptr;
+    size_t pensDuring = 0;
+    int drew = 0;
+    g_cursor = [&](HANDLE v, void* dc) {
+        handed = dc;
+        vzPaint_PenSelect(v, vzPaint_PenCreate(v, 1, kGreen, -3, 0));
+        drew = vzPaint_DrawLine(v, 10, 10, 190, 10);
+        pensDuring = View().PaintPenCount();
+        EXPECT_EQ(vzPaint_SetPixel(dc, 5, 5, kGreen), kGreen);
+    };
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_DRAWCURSOR, &OnDrawCursor, 0, nullptr), nullptr);
+    ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 100, 50, 0));
+    EXPECT_EQ(drew, 1);
+    EXPECT_EQ(pensDuring, 1u);
+    EXPECT_EQ(View().PaintPenCount(), 0u);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(vzPaint_SetPixel(handed, 1, 1, kGreen), CLR_INVALID);
+    EXPECT_EQ(vzPaint_DrawLine(h_, 10, 10, 190, 10), 0);
+    const VzBitmap* screen = WindowBackBuffer(Wnd());
+    ASSERT_NE(screen, nullptr);
+    const VzPixelPoint p = Pixel(50, 10);
+    EXPECT_EQ(CountColor(*screen, kGreen, p.x, p.y - 3, p.x + 1, p.y + 4), 3);
 }
 
 // ---- refusals ----
