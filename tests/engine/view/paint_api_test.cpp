@@ -462,18 +462,21 @@ TEST_F(PaintApiTest, CornerBufferOfARotatedPicture) {
     ASSERT_TRUE(vzPaint_ImageCreate(image, 200, 100));
     EXPECT_EQ(vzPaint_ImageGetPtbuf(image, 0.0), nullptr);
     struct Case {
+        int width, height;
         double angle;
         std::vector<CGePoint> points;
     };
-    // The unrotated corners inside the rotated picture's box: at pi/2 the long side stands up; at pi/4
-    // the corners lie on the box's edges, at 0 or 1 and at the third points (a 2:1 picture).
-    const double t = 1.0 / 3.0;
+    // The unrotated corners inside the rotated picture's box. The values of the turned cases come from
+    // shapely (the corners turned with affinity.rotate, mapped into the box of the result).
     const Case cases[] = {
-        {kPi / 2, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
-        {kPi, {{1, 1}, {1, 0}, {0, 0}, {0, 1}}},
-        {kPi / 4, {{t, 0}, {0, t}, {1 - t, 1}, {1, 1 - t}}},
+        {200, 100, kPi / 2, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
+        {200, 100, kPi, {{1, 1}, {1, 0}, {0, 0}, {0, 1}}},
+        {200, 100, 0.3, {{0.133950285352, 0}, {0, 0.617790195659}, {0.866049714648, 1}, {1, 0.382209804341}}},
+        {64, 48, -2.0, {{0.378963020359, 1}, {1, 0.744466843743}, {0.621036979641, 0}, {0, 0.255533156257}}},
+        {100, 100, kPi / 6, {{0.366025403784, 0}, {0, 0.633974596216}, {0.633974596216, 1}, {1, 0.366025403784}}},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(vzPaint_ImageCreate(image, c.width, c.height));
         HANDLE buffer = vzPaint_ImageGetPtbuf(image, c.angle);
         const CPtsBuffer* pts = PtbufFromHandle(buffer);
         ASSERT_NE(pts, nullptr);
