@@ -40,6 +40,25 @@ void GlyphPolygons(const CQyGlyph& glyph, const VzTextPlace& place, int level, P
     }
 }
 
+// Whether the glyph at the placement may reach the box: its cell (level 0) or the box of the cell and all
+// its points (control points bound their curves), mapped at its four corners.
+bool GlyphMayReach(const CQyGlyph& glyph, const VzTextPlace& place, int level, const CGeLine& box) {
+    double x0 = std::min(glyph.right, 0.0), y0 = 0.0, x1 = std::max(glyph.right, 0.0), y1 = 1.0;
+    if (level > 0)
+        for (const CGePoint& p : glyph.points) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    CGePoint corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    place.MapPoints(corners, 4);
+    double l = corners[0].x, r = l, b = corners[0].y, t = b;
+    for (const CGePoint& c : corners) {
+        l = std::min(l, c.x), r = std::max(r, c.x);
+        b = std::min(b, c.y), t = std::max(t, c.y);
+    }
+    return r >= box.x1 && l <= box.x2 && t >= box.y1 && b <= box.y2;
+}
+
 }  // namespace paint_text
 
 uint32_t NextTextCode(std::u16string_view text, size_t& pos) {
@@ -55,7 +74,8 @@ uint32_t NextTextCode(std::u16string_view text, size_t& pos) {
 }
 
 void WalkPaintText(CQyFont& font, const VzPaintSettings& s, const CGePoint& start, double angle,
-                   std::u16string_view text, int level, const std::function<void(PolygonList&)>& each) {
+                   std::u16string_view text, int level, const std::function<void(PolygonList&)>& each,
+                   const CGeLine* visible) {
     PolygonList polygons;
     CGePoint pen = start;
     VzTextPlace place;
@@ -66,7 +86,7 @@ void WalkPaintText(CQyFont& font, const VzPaintSettings& s, const CGePoint& star
             continue;
         place.Set(pen, s.textHeight, s.textWidthScale, angle, s.textOblique, s.textUpsideDown, s.textBackward,
                   s.textSpacing);
-        if (code != paint_text::kBlank) {
+        if (code != paint_text::kBlank && (!visible || paint_text::GlyphMayReach(*glyph, place, level, *visible))) {
             paint_text::GlyphPolygons(*glyph, place, level, polygons);
             if (!polygons.IsEmpty())
                 each(polygons);
@@ -142,8 +162,11 @@ void VzWindow::DrawPaintText(VzDC& dc, double x, double y, std::u16string_view t
         if (s.textAngle != 0.0)
             start.RotateAbout(CGePoint{x, y}, s.textAngle);
     }
-    WalkPaintText(*font, s, start, s.textAngle, text, level,
-                  [&](PolygonList& polygons) { DrawPaintPolygons(dc, polygons, fill, true); });
+    const VzDRect v = Visible().Ordered();
+    const CGeLine box{v.x0, v.y0, v.x1, v.y1};
+    WalkPaintText(
+        *font, s, start, s.textAngle, text, level,
+        [&](PolygonList& polygons) { DrawPaintPolygons(dc, polygons, fill, true); }, &box);
 }
 
 void VzWindow::DrawPaintText2(VzDC& dc, double x1, double y1, double x2, double y2, int32_t align,

@@ -694,6 +694,37 @@ TEST_F(PaintApiTest, AlignmentShiftsTheText) {
     }
 }
 
+TEST_F(PaintApiTest, LongTextsStartingOutsideTheViewStillShowTheirMiddle) {
+    // Texts that start far beyond the view and run across it, forwards and backwards, at cell and outline
+    // levels: the characters over the view are drawn, the others passed over.
+    struct Case {
+        double x, angle, height;
+        bool backward;
+    };
+    const Case cases[] = {
+        {-600, 0, 8, false}, {800, kPi, 8, false}, {-600, 0, 20, false}, {800, 0, 20, true}, {100, kPi / 2, 20, false},
+    };
+    for (const Case& c : cases) {
+        VzPaintSettings& s = EnginePaintSettings();
+        s.textHeight = c.height;
+        s.textAngle = c.angle;
+        s.textBackward = c.backward;
+        Paint([&](HANDLE v, void*) {
+            Pen(v, -1);
+            vzPaint_DrawText(v, c.x, c.angle == kPi / 2 ? -400 : 40, std::u16string(300, u'H').c_str());
+        });
+        const std::vector<int> box = InkBox();
+        // Within a letter and its gap of the view's edges.
+        if (c.angle == kPi / 2) {
+            EXPECT_LE(box[1], 15) << c.x;
+            EXPECT_GE(box[3], 85) << c.x;
+        } else {
+            EXPECT_LE(box[0], 15) << c.x << " " << c.angle;
+            EXPECT_GE(box[2], 185) << c.x << " " << c.angle;
+        }
+    }
+}
+
 TEST_F(PaintApiTest, FittedTextRestoresTheSettings) {
     VzPaintSettings& s = EnginePaintSettings();
     s.textAlign = 7;
