@@ -725,6 +725,31 @@ TEST_F(PaintApiTest, LongTextsStartingOutsideTheViewStillShowTheirMiddle) {
     }
 }
 
+TEST_F(PaintApiTest, HugeAndMissingNumbersDrawNothingAndDoNotHang) {
+    HANDLE image = vzPaint_ImageAdd(9);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (double height : {1e300, 1e-300, 3.0}) {
+        EnginePaintSettings().textHeight = height;
+        EnginePaintSettings().textAlign = 4;
+        Paint([&](HANDLE v, void*) {
+            Pen(v, -1);
+            EXPECT_TRUE(vzPaint_DrawText(v, nan, 50, u"AB"));
+            EXPECT_TRUE(vzPaint_DrawText(v, 1e300, -1e300, u"AB"));
+            EXPECT_TRUE(vzPaint_DrawText(v, inf, 50, u"AB"));
+            vzPaint_DrawText2(v, 0, 0, inf, 0, 11, u"AB");
+            vzPaint_DrawText2(v, 0, 0, 1e300, 1e300, 12, u"AB");
+            vzPaint_DrawArcText(v, u"AB", 1e300, 0, 1e300, 0, 1, 5, 1, 1);
+            vzPaint_DrawArcText(v, u"AB", 100, 50, inf, 0, 0, 5, 1, 2);
+            vzPaint_DrawArcText(v, u"AB", 100, 50, 30, 0, 0, nan, 1, 2);
+            EXPECT_TRUE(vzPaint_DrawImage(v, image, 0, 0, 1e300, 0, 0, nullptr));
+            EXPECT_TRUE(vzPaint_DrawImage(v, image, nan, 0, 1, 0, 0, nullptr));
+            EXPECT_TRUE(vzPaint_DrawRect(v, nan, 0, 10, 10));
+            EXPECT_TRUE(vzPaint_DrawLine(v, -1e300, 0, 1e300, 0));
+        });
+    }
+    vzPaint_ImageDelete(image);
+}
+
 TEST_F(PaintApiTest, FittedTextRestoresTheSettings) {
     VzPaintSettings& s = EnginePaintSettings();
     s.textAlign = 7;
