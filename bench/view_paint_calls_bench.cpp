@@ -1,12 +1,14 @@
 // The host's paint calls in one paint of a view: a text of 2,000 characters drawn with the paint text
 // settings (argument 0: 4 pixels high, drawn as character cells; 1: 30 pixels, outlines; 2: 30 pixels,
-// filled), and the pens and brushes a host makes and selects in every paint (argument: how many).
+// filled), the pens and brushes a host makes and selects in every paint (argument: how many), and the
+// watermark of a render pass.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include "database/drawing.h"
 #include "entities/fonts/font_registry.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
@@ -73,5 +75,29 @@ void PaintPensPerPaint(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 BENCHMARK(PaintPensPerPaint)->Arg(10)->Arg(1000);
+
+// A render pass of an empty view with a watermark (drawn as a paint text in its own font) against one
+// without (argument 1 and 0).
+void PaintWatermark(benchmark::State& state) {
+    if (!LoadFonts()) {
+        state.SkipWithError("built-in fonts not available");
+        return;
+    }
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    VzWindow view;
+    view.SetClientSize(kWidth, kHeight, false);
+    view.SetBlock(drawing.ModelSpace(), false);
+    view.ZoomCenterScale(kWidth / 2.0, kHeight / 2.0, 1.0);
+    VzWindow::Watermark& w = VzWindow::WatermarkSettings();
+    const VzWindow::Watermark kept = w;
+    w.text = state.range(0) ? u"CONFIDENTIAL DRAFT" : u"";
+    VzBitmap picture(kWidth, kHeight);
+    VzDC dc(picture);
+    for (auto _ : state)
+        view.RenderView(dc, VzWindow::kRenderMain);
+    w = kept;
+}
+BENCHMARK(PaintWatermark)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace view_paint_calls_bench

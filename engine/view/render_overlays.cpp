@@ -17,6 +17,7 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/lang_table.h"
+#include "foundation/text_case.h"
 #include "platform/dc.h"
 #include "platform/draw_helpers.h"
 #include "service/paint_settings.h"
@@ -210,9 +211,17 @@ void VzWindow::DrawWatermark(VzDC& dc) {
     const VzDPoint c{(Visible().x0 + Visible().x1) / 2, (Visible().y0 + Visible().y1) / 2};
     const std::u16string_view text = std::u16string_view(w.text).substr(0, Watermark::kMaxChars);
     // The paint text in the font "complex" (or what stands in for it), selected only while it draws: the
-    // view gets its own paint font back.
-    CQyFont paintFont;
-    OpenFontByName(EngineFonts(), paintFont, u"complex", false);
+    // view gets its own paint font back. A loaded font of that name is drawn with as it is, without a
+    // copy of its glyphs in every pass.
+    const VzFontRegistry& fonts = EngineFonts();
+    CQyFont* loaded = nullptr;
+    for (int i = 0; i < fonts.loaded.count && !loaded; ++i)
+        if (fonts.loaded.fonts[i] && EqualsNoCase(fonts.loaded.fonts[i]->name, u"complex"))
+            loaded = fonts.loaded.fonts[i].get();
+    CQyFont opened;
+    if (!loaded)
+        OpenFontByName(fonts, opened, u"complex", false);
+    CQyFont& paintFont = loaded ? *loaded : opened;
     if (paintFont.HasSource() && paintDC_ == &dc) {
         const VzLiveWatch<CQyFont> kept = paintFont_;
         SetPaintFont(&paintFont);
