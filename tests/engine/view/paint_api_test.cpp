@@ -672,6 +672,61 @@ TEST_F(PaintApiTest, TextCellsWhenSmallOutlinesWhenLarge) {
     EXPECT_EQ(Count(kRed, mx - 3, my - 3, mx + 4, my + 4), 0);
 }
 
+TEST_F(PaintApiTest, FilledTextsTakeTheSelectedBrush) {
+    // A capital I of a TrueType face, 60 units high and filled: its stem takes the brush (solid, hatched
+    // or translucent over the black background) and, with the fill border, its outline the pen.
+    HANDLE face = vzPaint_FontOpenTT(u"DejaVu Sans", 0, 0);
+    if (!vzPropGetBool(face, 605) || vzPropGetBool(face, 603)) {
+        vzPaint_FontClose(face);
+        GTEST_SKIP() << "no TrueType face to fill";
+    }
+    VzPaintSettings& s = EnginePaintSettings();
+    s.textHeight = 60;
+    s.textFilled = true;
+    struct Case {
+        int style, alpha;
+        bool border;
+        int greenRows;        // rows of the stem's middle column in the brush colour (-1: all of them)
+        COLORREF middle;      // the colour at the middle of the stem (hatched: not checked)
+    };
+    const Case cases[] = {
+        {0, 255, false, -1, kGreen},
+        {5, 255, false, 6, 0},            // horizontal hatch: a line every 8 pixels of 60
+        {0, 128, false, 0, 0x008000},     // half green over black
+        {0, 255, true, -1, kGreen},
+    };
+    ASSERT_TRUE(View().CreateAlphaBuffer(VzDC(picture_)));
+    for (const Case& c : cases) {
+        s.textFillBorder = c.border;
+        Paint([&](HANDLE v, void*) {
+            ASSERT_TRUE(vzPaint_FontSelect(v, face));
+            Pen(v, -1, 0, 0xFFFFFF);
+            ASSERT_TRUE(vzPaint_BrushSelect(v, vzPaint_BrushCreate(v, 1, kGreen, c.style, c.alpha)));
+            vzPaint_DrawText(v, 90, 20, u"I");
+        }, c.style == 5 ? "paint_text_hatched" : nullptr);
+        std::vector<int> box = InkBox();
+        ASSERT_GT(box[2] - box[0], 5);
+        const int mx = (box[0] + box[2]) / 2, my = (box[1] + box[3]) / 2;
+        const int rows = Count(kGreen, mx, box[1] + 2, mx + 1, box[3] - 1);
+        if (c.greenRows < 0)
+            EXPECT_EQ(rows, box[3] - box[1] - 3) << c.style;
+        else
+            EXPECT_NEAR(rows, c.greenRows, 1) << c.style;
+        if (c.style == 0) {
+            const COLORREF m = picture_.PixelColor(mx, my);
+            EXPECT_NEAR(int((m >> 8) & 0xFF), int((c.middle >> 8) & 0xFF), 2) << c.alpha;
+            EXPECT_EQ(m & 0xFF00FF, 0u);
+        }
+        const int white = Count(0xFFFFFF);
+        if (c.border)
+            EXPECT_GT(white, 2 * 55);
+        else
+            EXPECT_EQ(white, 0);
+    }
+    View().FreeAlphaBuffer();
+    vzPaint_FontClose(face);
+}
+
 TEST_F(PaintApiTest, AlignmentShiftsTheText) {
     // Texts 8 pixels high draw their cells, so the ink is the cells' box. Alignment 4 centres the cells
     // on the point; 9 draws like 0 (the point at the lower left); 2 puts it at the lower right.
