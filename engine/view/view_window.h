@@ -720,7 +720,8 @@ public:
     // drag-panned with fills skipped then, the polygons stand as outlines (closed when fill or outline
     // was asked for).
     void PaintMpgonFilled(VzDC& dc, const PolygonList& polygons, bool fill, bool outline);
-    // The current paint fill of the host's paint calls: style 0 solid, its colour and alpha (255 opaque).
+    // The current paint fill of the host's paint calls: the style (0 solid, 1..6 hatches), colour and alpha
+    // (255 opaque) of the brush last selected; style -1 and kNoPaintBrushColor before any was.
     int32_t paintFillStyle_ = -1;
     COLORREF paintFillColor_ = kNoPaintBrushColor;
     int32_t paintFillAlpha_ = 255;
