@@ -449,6 +449,10 @@ TEST_F(PaintApiTest, ImageListAndPictureOperations) {
     EXPECT_TRUE(vzPaint_ImageCopy(c, b));
     EXPECT_EQ(std::u16string(vzPropGetStr(b, 4401)), FromUtf8(file));
 
+    // A grey picture has 8 bits a pixel: no pixel of it is set.
+    EXPECT_TRUE(vzPaint_ImageGray(c));
+    EXPECT_EQ(CPaintImage::FromHandle(c)->picture.BitCount(), 8u);
+    EXPECT_FALSE(vzPaint_ImageSetPixel(c, 1, 1, 1, 2, 3));
     for (HANDLE h : {a, b, c})
         EXPECT_TRUE(vzPaint_ImageDelete(h));
     EXPECT_FALSE(vzPaint_ImageDelete(a));
