@@ -16,6 +16,7 @@ enum class VzLiveKind : uint8_t {
     View,  // the drawing view windows (engine/view)
     GridObject,  // the host's rubber-sheet grids (vzGridCreate)
     QuadMap,     // the host's quadrilateral maps (vzQuadCreate)
+    DeviceContext,  // a view's paint surface while an event hands it to the host
 };
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before

@@ -11,10 +11,13 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "entities/fonts/font_registry.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/linear/arc.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/lang_table.h"
+#include "foundation/text_case.h"
 #include "platform/dc.h"
 #include "platform/draw_helpers.h"
 #include "service/paint_settings.h"
@@ -205,8 +208,31 @@ void VzWindow::DrawWatermark(VzDC& dc) {
     paint.textWidthScale = 1.0;
     paint.textSpacing = paint.textAngle = paint.textOblique = 0.0;
     paint.textUpsideDown = paint.textBackward = paint.textFilled = paint.textFillBorder = false;
-    // The text's capitals are as high as the setting says at every zoom (the engine's text height): a
-    // screen font whose capitals take that many pixels, centred on the middle of the view.
+    const VzDPoint c{(Visible().x0 + Visible().x1) / 2, (Visible().y0 + Visible().y1) / 2};
+    const std::u16string_view text = std::u16string_view(w.text).substr(0, Watermark::kMaxChars);
+    // The paint text in the font "complex" (or what stands in for it), selected only while it draws: the
+    // view gets its own paint font back. A loaded font of that name is drawn with as it is, without a
+    // copy of its glyphs in every pass.
+    const VzFontRegistry& fonts = EngineFonts();
+    CQyFont* loaded = nullptr;
+    for (int i = 0; i < fonts.loaded.count && !loaded; ++i)
+        if (fonts.loaded.fonts[i] && EqualsNoCase(fonts.loaded.fonts[i]->name, u"complex"))
+            loaded = fonts.loaded.fonts[i].get();
+    CQyFont opened;
+    if (!loaded)
+        OpenFontByName(fonts, opened, u"complex", false);
+    CQyFont& paintFont = loaded ? *loaded : opened;
+    if (paintFont.HasSource() && paintDC_ == &dc) {
+        const VzLiveWatch<CQyFont> kept = paintFont_;
+        SetPaintFont(&paintFont);
+        const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, COLORREF(w.color) & 0xFFFFFF});
+        DrawPaintText(dc, c.x, c.y, text);
+        dc.SelectPen(oldPen);
+        paintFont_ = kept;
+        return;
+    }
+    // Without any engine font: a screen font whose capitals take as many pixels as the setting says at
+    // every zoom, centred on the middle of the view.
     constexpr double kCapitalPerEm = 0.716;
     const int saved = dc.SaveDC();
     VzFontSpec font;
@@ -216,8 +242,7 @@ void VzWindow::DrawWatermark(VzDC& dc) {
     dc.SetTextAlign(TA_CENTER | TA_BASELINE);
     dc.SetTextColor(COLORREF(w.color) & 0xFFFFFF);
     dc.SetBkMode(TRANSPARENT);
-    const VzDPoint c{(Visible().x0 + Visible().x1) / 2, (Visible().y0 + Visible().y1) / 2};
     const VzPixelPoint p = DrawingToPixel(c.x, c.y);
-    dc.TextOut(p.x, p.y + height / 2, std::u16string_view(w.text).substr(0, Watermark::kMaxChars));
+    dc.TextOut(p.x, p.y + height / 2, text);
     dc.RestoreDC(saved);
 }

@@ -45,7 +45,7 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
         FillLimitsRect(dc);
     }
 
-    paintDC_ = &dc;
+    const PaintDCState paintState = BeginPaintDC(dc);
     VzDbBlock* block = LiveBlock();
     VzDrawing* drawing = block ? drawing_ : nullptr;
     // A host that answers the paint event under the block with a non-zero code draws instead of it.
@@ -73,7 +73,8 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     dc.SelectPen(oldPen);
     dc.RestoreDC(savedState);
     settings_.foregroundColor = foreground;
-    paintDC_ = nullptr;
+    EndPaintDC(dc, paintState);
+    ClearPaintObjects();  // the host's pens and brushes live for one pass
     ResetPenCache();
     ResetFillCache();
 }

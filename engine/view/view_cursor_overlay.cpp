@@ -90,8 +90,7 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
             DrawGripDrag(dc, color, cursorPoint_, shift, ctrl);
         if (command_) {
             if (fromClick > 1.0 * u) {
-                VzDC* const oldPaint = paintDC_;
-                paintDC_ = &dc;
+                const PaintDCState paintState = BeginPaintDC(dc);
                 const int oldMode = dc.SetBkMode(TRANSPARENT);
                 command_->DrawCursor(dc, cursorPoint_, VzPixelPoint{x, y}, shift, ctrl, color);
                 if (baseValid_) {
@@ -99,7 +98,7 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
                     dc.Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x - 2, b.y - 2, b.x - 2, b.y - 2);
                 }
                 dc.SetBkMode(oldMode);
-                paintDC_ = oldPaint;
+                EndPaintDC(dc, paintState);
             }
             if (!commandPrompt_.empty())
                 DrawCursorPrompt(dc, 3, 3, true, commandPrompt_);
@@ -114,10 +113,9 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
                 record->floats[1] = cursorPoint_.y;
                 record->floats[2] = u;
                 record->ints = {x, y, shift ? 1 : 0, ctrl ? 1 : 0, 0, 0};
-                VzDC* const oldPaint = paintDC_;
-                paintDC_ = &dc;
+                const PaintDCState paintState = BeginPaintDC(dc);
                 CallEvent(record);
-                paintDC_ = oldPaint;
+                EndPaintDC(dc, paintState);
             }
         }
         if (!promptText_.empty())
@@ -177,10 +175,10 @@ void VzWindow::DrawCommandCursor(VzDC& dc, COLORREF color, const VzDPoint& p, Vz
         record->floats[1] = p.y;
         record->ints[0] = pixel.x;
         record->ints[1] = pixel.y;
-        VzDC* const oldPaint = paintDC_;
-        paintDC_ = &dc;
+        const PaintDCState paintState = BeginPaintDC(dc);
         const int32_t code = CallEvent(record);
-        paintDC_ = oldPaint;
+        EndPaintDC(dc, paintState);
+        ClearPaintObjects();  // the host's pens and brushes live for one draw-cursor event
         if (code != 0)
             return;  // the host drew its own cursor marks (aperture, marker and tracking line)
     }

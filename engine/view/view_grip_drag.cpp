@@ -132,8 +132,7 @@ bool VzWindow::HitSelGrips(const VzDRect& box) {
 // ---- the live preview ----------------------------------------------------------------------------------------
 
 void VzWindow::DrawGripDrag(VzDC& dc, COLORREF color, const VzDPoint& c, bool shift, bool ctrl) {
-    VzDC* const oldPaint = paintDC_;
-    paintDC_ = &dc;
+    const PaintDCState paintState = BeginPaintDC(dc);
     if (LiveBlock())
         DrawSelGripDrag(dc, c, color, shift, ctrl);
     for (size_t i = 0; i < hostGrips_.size(); ++i) {
@@ -161,7 +160,8 @@ void VzWindow::DrawGripDrag(VzDC& dc, COLORREF color, const VzDPoint& c, bool sh
         record->ints = {g.index, g.kind, shift ? 1 : 0, ctrl ? 1 : 0, int32_t(color), 0};
         CallEvent(record);
     }
-    paintDC_ = oldPaint;
+    EndPaintDC(dc, paintState);
+    ClearPaintObjects();  // the host's pens and brushes live for one grip-drag overlay
 }
 
 void VzWindow::DrawSelGripDrag(VzDC& dc, const VzDPoint& c, COLORREF color, bool shift, bool ctrl) {

@@ -21,9 +21,11 @@
 #include "view/coord_space.h"
 #include "view/layout_tabs.h"
 #include "view/line_pattern.h"
+#include "view/view_paint_objects.h"
 #include "view/view_settings.h"
 
 class CQyBri;
+class CQyFont;
 class CQyDib;
 class VzGridObject;
 class CGePolyline;
@@ -718,9 +720,10 @@ public:
     // drag-panned with fills skipped then, the polygons stand as outlines (closed when fill or outline
     // was asked for).
     void PaintMpgonFilled(VzDC& dc, const PolygonList& polygons, bool fill, bool outline);
-    // The current paint fill of the host's paint calls: style 0 solid, its colour and alpha (255 opaque).
-    int32_t paintFillStyle_ = 0;
-    COLORREF paintFillColor_ = 0x000000;
+    // The current paint fill of the host's paint calls: the style (0 solid, 1..6 hatches), colour and alpha
+    // (255 opaque) of the brush last selected; style -1 and kNoPaintBrushColor before any was.
+    int32_t paintFillStyle_ = -1;
+    COLORREF paintFillColor_ = kNoPaintBrushColor;
     int32_t paintFillAlpha_ = 255;
     // The visible part of the line (or, with `ray`, the half-line) through p at `angle`; false when it
     // misses the visible rectangle (view_xline.cpp).
@@ -871,6 +874,59 @@ public:
     void RenderView(VzDC& dc, int32_t mode);
     // The device context of the pass running, or null: while it is set the view counts as painting.
     VzDC* PaintDC() const { return paintDC_; }
+
+    // ---- the host's paint objects and paint texts (view_paint_objects.cpp, view_paint_text.cpp) ----
+    // Hands `dc` to the host's paint calls: it becomes the paint device context and, until EndPaintDC, a
+    // live device-context handle that the host may use in the event it gets it from.
+    struct PaintDCState {
+        VzDC* previous = nullptr;
+        bool registered = false;
+    };
+    PaintDCState BeginPaintDC(VzDC& dc);
+    void EndPaintDC(VzDC& dc, const PaintDCState& state);
+    // A pen (width in drawing units, or -1..-10 pixels; styles 1..4 dashed kinds with width 0) appended to
+    // the view's paint pens, not selected; null while the view is not painting.
+    CPaintPen* CreatePaintPen(int32_t id, COLORREF color, double width, int32_t style);
+    CPaintBrush* CreatePaintBrush(int32_t id, COLORREF color, int32_t style, int32_t alpha);
+    // Select a pen or brush of this view's lists into the paint device context (a brush also becomes the
+    // paint fill); false for objects of other views, of earlier paints, and while not painting.
+    bool SelectPaintPen(const void* pen);
+    bool SelectPaintPenById(int32_t id);
+    bool SelectPaintBrush(const void* brush);
+    bool SelectPaintBrushById(int32_t id);
+    // Deletes every paint pen and brush (the end of a paint and the destructor).
+    void ClearPaintObjects();
+    size_t PaintPenCount() const { return paintPens_.size(); }
+    size_t PaintBrushCount() const { return paintBrushes_.size(); }
+    // The font of the paint texts; it stays across paints. A font closed meanwhile counts as none.
+    void SetPaintFont(CQyFont* font);
+    CQyFont* PaintFont() const { return paintFont_.Get(); }
+    // Paint texts: the selected paint font, else the first built-in font (null when the engine has none).
+    CQyFont* PaintTextFont() const;
+    // The curve level of a text of that height now (0 draws the cells of the characters).
+    int PaintTextLevel(double height) const;
+    // The extent of the text's character cells (blanks left out) laid out from the origin with the paint
+    // text settings at angle 0: the largest x and y. False when nothing but blanks was measured.
+    bool MeasurePaintText(CQyFont& font, std::u16string_view text, double& width, double& height) const;
+    // A text line with the paint text settings at (x, y), aligned by setting 141.
+    void DrawPaintText(VzDC& dc, double x, double y, std::u16string_view text);
+    // A text fitted from (x1, y1) to (x2, y2) by its height (alignment 11) or its width (12).
+    void DrawPaintText2(VzDC& dc, double x1, double y1, double x2, double y2, int32_t align,
+                        std::u16string_view text);
+    // A text along the circle about (cx, cy) of that radius, from the angle on.
+    void DrawPaintArcText(VzDC& dc, std::u16string_view text, double cx, double cy, double radius, double angle,
+                          bool clockwise, double height, double widthFactor, int32_t align);
+    // Polygons drawn as a paint text character: filled or as outlines; nothing when their box is not
+    // visible and `testVisible` is set.
+    void DrawPaintPolygons(VzDC& dc, const PolygonList& polygons, bool fill, bool testVisible);
+    // The cursor prompt box for the host's paint call.
+    void PaintCursorPrompt(VzDC& dc, int32_t x, int32_t y, bool topAnchored, std::u16string_view text) {
+        DrawCursorPrompt(dc, x, y, topAnchored, text);
+    }
+    std::vector<std::unique_ptr<CPaintPen>> paintPens_;
+    std::vector<std::unique_ptr<CPaintBrush>> paintBrushes_;
+    VzLiveWatch<CQyFont> paintFont_;
+    // ---- end paint objects ----
     // The raster options of an off-screen pass (the engine-wide raster settings): entity colours and
     // fills kept in a colour bitmap, and no-print layers left out of it.
     bool rasterColors_ = true, rasterFills_ = true, rasterSkipNoPrint_ = false;

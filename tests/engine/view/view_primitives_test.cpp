@@ -288,6 +288,7 @@ TEST_F(Primitives, MultiPolygonsOutlinedFilledAndSkippedWhilePanning) {
 
     // A translucent paint fill blends through the scratch picture, and draws nothing without it.
     Clear();
+    view.paintFillStyle_ = 0;  // a solid paint brush (none is selected at construction)
     view.paintFillColor_ = 0x0000FF;
     view.paintFillAlpha_ = 128;
     view.PaintMpgonFilled(dc, list, true, true);
