@@ -147,11 +147,10 @@ TEST_F(PaintPolysTest, FilledHoleHatchAndBuffer) {
 // A translucent fill mixes with what lies under it; outline on strokes the boundary in the pen.
 TEST_F(PaintPolysTest, TranslucentFillAndOutline) {
     Polygon(mpgon, {{20, 20}, {80, 20}, {80, 80}, {20, 80}});
-    View().paintFillColor_ = kRed;
-    View().paintFillAlpha_ = 128;
     g_paint = [&](VzDC& dc) {
         dc.FillSolidRect(VzRect{0, 0, 400, 200}, 0x000000);  // black under the left half of the square
         dc.FillSolidRect(VzRect{Pixel(50, 0).x, 0, 400, 200}, kBack);
+        vzPaint_BrushSelect(h_, vzPaint_BrushCreate(h_, 1, kRed, 0, 128));
         const VzPen pen = dc.SelectPen(VzPen{PS_SOLID, 1, kBlue});
         vzPaint_DrawMpgon(h_, mpgon, 1, 1);
         dc.SelectPen(pen);

@@ -5,11 +5,11 @@
 
 #include "host_fixture.h"
 
-namespace paint_objects_host_test {
+namespace paint_calls_host_test {
 
-class PaintObjectsHostTest : public HostTest {};
+class PaintCallsHostTest : public HostTest {};
 
-TEST_F(PaintObjectsHostTest, ImagesAndFontsThroughTheLibrary) {
+TEST_F(PaintCallsHostTest, ImagesAndFontsThroughTheLibrary) {
     HANDLE image = vzPaint_ImageAdd(42);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(vzPaint_ImageGetByID(42), image);
@@ -34,7 +34,7 @@ TEST_F(PaintObjectsHostTest, ImagesAndFontsThroughTheLibrary) {
     EXPECT_EQ(vzGetErrorCode(), 0);  // the paint calls never set it
 }
 
-TEST_F(PaintObjectsHostTest, ViewBoundCallsFailWithoutAPaintingView) {
+TEST_F(PaintCallsHostTest, ViewBoundCallsFailWithoutAPaintingView) {
     EXPECT_EQ(vzPaint_PenCreate(nullptr, 1, 0, -2, 0), nullptr);
     EXPECT_EQ(vzPaint_BrushCreate(drawing, 1, 0, 0, 255), nullptr);  // a drawing is no view
     EXPECT_EQ(vzPaint_DrawLine(nullptr, 0, 0, 1, 1), 0);
@@ -42,4 +42,4 @@ TEST_F(PaintObjectsHostTest, ViewBoundCallsFailWithoutAPaintingView) {
     EXPECT_EQ(vzPaint_SetPixel(drawing, 0, 0, 0), 0xFFFFFFFFu);
 }
 
-}  // namespace paint_objects_host_test
+}  // namespace paint_calls_host_test
