@@ -84,6 +84,28 @@ TEST(MagnifierSettings, CursorInsideTheInset) {
     EXPECT_FALSE(view.CursorInMagnifier(250, 150)) << "a hidden inset holds nothing";
 }
 
+// The inset keeps a copy of the mapping of its own: a copy an off-screen render holds (SaveState) is
+// neither taken nor put back by it.
+TEST(MagnifierSettings, InsetLeavesAnotherSavedStateAlone) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.ModelSpace()->AddLine(CGePoint{0, 0}, CGePoint{100, 100});
+    VzWindow view;
+    ASSERT_TRUE(ShowWindowless(view, drawing.ModelSpace(), 200));
+    ASSERT_TRUE(view.SaveState());
+    const VzDRect saved = view.Visible();
+    view.ZoomCenterScale(30, 30, 0.5);
+    const VzDRect zoomed = view.Visible();
+    view.SetMagnifier(true, 80, 60, 1, 1);
+    VzBitmap frame(200, 200, 0u);
+    VzDC dc(frame);
+    view.DrawMagnifier(dc);
+    EXPECT_EQ(view.Visible(), zoomed) << "the inset puts back the view it found";
+    ASSERT_TRUE(view.HasSavedState()) << "the other copy is still held";
+    ASSERT_TRUE(view.RestoreState());
+    EXPECT_EQ(view.Visible(), saved);
+}
+
 int g_wndViewEvents = 0;
 std::vector<std::vector<int>> g_magnifierEvents;
 
@@ -197,7 +219,7 @@ TEST_F(MagnifierTest, LockedViewShowsItsTargetArea) {
     EXPECT_NEAR(CountColor(second, kRed, 0, 0, 100, 80), 5, 1);
 }
 
-// Window property 330 fires event 115 with the settings after each write; vzWndMagnifier does not.
+// Window property 330 and the magnifier commands fire event 115 with the settings; vzWndMagnifier does not.
 TEST_F(MagnifierTest, PropertyFiresTheEvent) {
     ASSERT_NE(vzEventSetProc(::VZ_EVENT_MAGNIFIER, &RecordMagnifier, 0, nullptr), nullptr);
     ASSERT_TRUE(vzWndMagnifier(h_, true, 150, 60, 4, 0));
@@ -208,6 +230,12 @@ TEST_F(MagnifierTest, PropertyFiresTheEvent) {
     EXPECT_EQ(g_magnifierEvents[0], (std::vector<int>{0, 150, 60, 4, 0}));
     EXPECT_EQ(g_magnifierEvents[1], (std::vector<int>{1, 150, 60, 4, 0}));
     EXPECT_TRUE(vzPropGetBool(h_, VZ_PROP_WND_MAGNIFIER));
+    // The view's magnifier commands tell the host too: 76 sets level 2, 72 hides.
+    ASSERT_TRUE(vzWndExeCommand(h_, 76, 0));
+    ASSERT_TRUE(vzWndExeCommand(h_, 72, 0));
+    ASSERT_EQ(g_magnifierEvents.size(), 4u);
+    EXPECT_EQ(g_magnifierEvents[2], (std::vector<int>{1, 150, 60, 2, 0}));
+    EXPECT_EQ(g_magnifierEvents[3], (std::vector<int>{0, 150, 60, 2, 0}));
 }
 
 }  // namespace view_magnifier_test

@@ -255,6 +255,26 @@ TEST_F(NavigatorTest, ReloadsWhenTheViewShowsAnotherBlock) {
     EXPECT_LT(n->Box().Height(), 200.0);
 }
 
+// An extents box without width or height has no picture, and the mapping stays usable; one without
+// height alone fits by its width.
+TEST_F(NavigatorTest, DegenerateExtentsKeepAUsableMapping) {
+    VzNavigator* n = Open();
+    ASSERT_NE(n, nullptr);
+    View().SetViewExtents(VzDRect{5, 5, 5, 5}, false);
+    n->Reload();
+    EXPECT_EQ(n->UnitsPerPixel(), 1.0);
+    EXPECT_EQ(n->Picture().Width(), 0);
+    const VzPixelPoint c = n->MarkCentre();
+    EXPECT_LT(std::abs(c.x), 1 << 25);
+    Settle();
+    View().SetViewExtents(VzDRect{0, 7, 300, 7}, false);
+    n->Reload();
+    EXPECT_NEAR(n->UnitsPerPixel(), 300.0 / n->ClientWidth(), 1e-12);
+    EXPECT_NEAR(n->Box().CenterY(), 7.0, 1e-9);
+    EXPECT_NEAR(n->Box().Height(), n->UnitsPerPixel() * n->ClientHeight(), 1e-9);
+    EXPECT_EQ(n->Picture().Width(), n->ClientWidth());
+}
+
 // 331 = 0 closes the navigator and tells the host (open = 0); deleting the view closes an open one.
 TEST_F(NavigatorTest, ClosesThroughThePropertyAndWithItsView) {
     VzNavigator* n = Open();
