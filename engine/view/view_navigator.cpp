@@ -138,9 +138,14 @@ void VzNavigator::Reload() {
     }
     // An extents box without width or height (a single point) shows no picture; the mapping stays usable.
     unitsPerPixel_ = std::isfinite(s) && s > 0 ? s : 1.0;
+    // An overview, as the secondary views show the drawing: without the base-point marker.
     busy_ = true;
+    bool& marker = view_->Settings().basePointMarker;
+    const bool markerShown = marker;
+    marker = false;
     if (!(s > 0) || !view_->RenderRectToDib(box_, unitsPerPixel_, *picture_, false, false))
         picture_->Clear();
+    marker = markerShown;
     busy_ = false;
     ++reloads_;
     if (window_ && IsWindow(window_))
@@ -243,8 +248,11 @@ void VzNavigator::OnMouseMove(int32_t x, int32_t y) {
     const VzPixelPoint c = MarkCentre();
     const VzDPoint p = PixelToDrawing(c.x, c.y);
     const double hw = viewRect_.Width() / 2, hh = viewRect_.Height() / 2;
-    // Its view-changed step brings the view rectangle here.
-    view_->ZoomWindow(VzDRect{p.x - hw, p.y - hh, p.x + hw, p.y + hh}.Ordered(), true);
+    // Its view-changed step brings the view rectangle here. The host hears of the new view and may delete
+    // the view (and with it this navigator): nothing is read afterwards.
+    VzWindow* view = view_;
+    const VzWindow::InUse inUse(view);
+    view->ZoomWindow(VzDRect{p.x - hw, p.y - hh, p.x + hw, p.y + hh}.Ordered(), true);
 }
 
 void VzNavigator::OnLButtonUp() {
@@ -258,14 +266,27 @@ void VzNavigator::OnLButtonUp() {
 }
 
 void VzNavigator::OnWheel(int32_t delta) {
-    if (!view_)
+    // The view is kept while the host hears of the zoom (it may delete it, and this navigator with it).
+    VzWindow* view = view_;
+    if (!view)
         return;
+    const VzWindow::InUse inUse(view);
     // A run of wheel steps is one entry of the zoom-previous stack.
-    view_->PushView(VzWindow::kPushWheel);
-    const VzDRect& v = view_->Visible();
-    view_->ZoomByFactor(delta > 0 ? kWheelZoom : 1 / kWheelZoom, true, v.CenterX(), v.CenterY());
-    view_->UpdateScrollBars();
-    view_->Redraw();
+    view->PushView(VzWindow::kPushWheel);
+    const VzDRect v = view->Visible();
+    view->ZoomByFactor(delta > 0 ? kWheelZoom : 1 / kWheelZoom, true, v.CenterX(), v.CenterY());
+    if (!view->IsValid())
+        return;
+    view->UpdateScrollBars();
+    view->Redraw();
+}
+
+void VzNavigator::TellView() {
+    VzWindow* view = view_;
+    if (!view || !view->IsValid())
+        return;
+    const VzWindow::InUse inUse(view);
+    view->FireNavigatorEvent();
 }
 
 void VzNavigator::TakeGeometry(bool position, bool size) {
@@ -293,6 +314,7 @@ void VzNavigator::OnDestroy() {
         view->SetNavigator(nullptr);
     delete this;
     if (view && view->IsValid()) {
+        const VzWindow::InUse inUse(view);
         view->FireNavigatorEvent();
         if (view->IsValid() && view->Window() && IsWindow(view->Window()))
             SetFocus(view->Window());
@@ -327,8 +349,7 @@ bool VzNavigator::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
         return true;
     case WM_MOVE:
         TakeGeometry(true, false);
-        if (view_)
-            view_->FireNavigatorEvent();
+        TellView();
         return true;
     case WM_SIZE:
         TakeGeometry(false, true);
@@ -336,8 +357,7 @@ bool VzNavigator::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
         clientHeight_ = std::max(HIWORD(uintptr_t(lParam)), 1);
         if (wParam == SIZE_RESTORED)
             Reload();
-        if (view_)
-            view_->FireNavigatorEvent();
+        TellView();
         return true;
     case WM_SIZING:
         if (lParam)

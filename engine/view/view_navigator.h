@@ -88,6 +88,9 @@ private:
     void OnDestroy();
     // The window's outer rectangle into the shared geometry.
     void TakeGeometry(bool position, bool size);
+    // Event 116 through the view (kept meanwhile: the host may delete it, and this navigator with it, so
+    // nothing of the navigator is read afterwards).
+    void TellView();
 
     uint32_t signature_ = kSignature;
     HWND window_ = nullptr;

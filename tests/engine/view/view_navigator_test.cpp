@@ -36,6 +36,14 @@ void RecordNavigator(HANDLE event) {
     g_events.push_back(ints);
 }
 
+HANDLE g_deleteOnEvent = nullptr;
+void DeleteViewOnEvent(HANDLE) {
+    if (HANDLE view = g_deleteOnEvent) {
+        g_deleteOnEvent = nullptr;
+        vzDeleteWindow(view);
+    }
+}
+
 // The sizing rule alone: the dragged edge moves to keep 149 pixels each way; an edge not dragged stays.
 TEST(NavigatorSizing, DraggedEdgesKeep149Pixels) {
     struct Case {
@@ -199,6 +207,8 @@ TEST_F(NavigatorTest, DraggingTheMarkPansTheView) {
     ASSERT_TRUE(TestMouse(nav, WM_LBUTTONDOWN, c.x + 2, c.y + 1, MK_LBUTTON));
     EXPECT_TRUE(n->Dragging());
     ASSERT_TRUE(TestMouse(nav, WM_MOUSEMOVE, c.x + 32, c.y + 21, MK_LBUTTON));
+    Settle();
+    SaveScreenshot(nav, "navigator_drag");
     const VzDPoint goal = n->PixelToDrawing(c.x + 30, c.y + 20);
     const VzDPoint now = Centre(View().Visible());
     const double tolerance = View().UnitsPerPixel();
@@ -301,6 +311,21 @@ TEST_F(NavigatorTest, ClosesThroughThePropertyAndWithItsView) {
     ASSERT_TRUE(vzDeleteWindow(h_));
     h_ = nullptr;
     EXPECT_FALSE(IsWindow(second)) << "the view's end closes its navigator";
+}
+
+// A host that deletes the view when it hears of the navigator moving: the navigator goes with the view.
+TEST_F(NavigatorTest, HostDeletingTheViewFromTheEvent) {
+    VzNavigator* n = Open();
+    ASSERT_NE(n, nullptr);
+    const HWND nav = n->Window();
+    ASSERT_NE(vzEventSetProc(::VZ_EVENT_NAVIGATOR, &DeleteViewOnEvent, 0, nullptr), nullptr);
+    g_deleteOnEvent = h_;
+    // The move ends the window on its way: MoveWindow says so.
+    EXPECT_FALSE(MoveWindow(nav, 90, 80, 300, 200, true));
+    h_ = nullptr;
+    EXPECT_EQ(g_deleteOnEvent, nullptr) << "the host was told";
+    EXPECT_FALSE(IsWindow(nav));
+    EXPECT_EQ(VzWindow::FromHandle(g_deleteOnEvent), nullptr);
 }
 
 }  // namespace view_navigator_test
