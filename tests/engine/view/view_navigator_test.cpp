@@ -204,8 +204,14 @@ TEST_F(NavigatorTest, DraggingTheMarkPansTheView) {
     const HWND nav = n->Window();
     const VzPixelPoint c = n->MarkCentre();
     const VzDRect before = View().Visible();
+    // The open hand over the mark, the arrow beside it, the closed hand while dragging.
+    ASSERT_TRUE(TestMouse(nav, WM_MOUSEMOVE, 3, 3));
+    EXPECT_EQ(GetWindowCursor(nav), LoadCursor(IDC_ARROW));
+    ASSERT_TRUE(TestMouse(nav, WM_MOUSEMOVE, c.x + 2, c.y + 1));
+    EXPECT_EQ(GetWindowCursor(nav), LoadCursor(104));
     ASSERT_TRUE(TestMouse(nav, WM_LBUTTONDOWN, c.x + 2, c.y + 1, MK_LBUTTON));
     EXPECT_TRUE(n->Dragging());
+    EXPECT_EQ(GetWindowCursor(nav), LoadCursor(105));
     ASSERT_TRUE(TestMouse(nav, WM_MOUSEMOVE, c.x + 32, c.y + 21, MK_LBUTTON));
     Settle();
     SaveScreenshot(nav, "navigator_drag");

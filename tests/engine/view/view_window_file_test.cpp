@@ -14,6 +14,7 @@
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "dialogs/recent_files_dialog.h"
 #include "foundation/utf_convert.h"
 #include "platform/test_responder.h"
 #include "service/default_texts.h"
@@ -23,6 +24,9 @@
 #include "window_api_fixture.h"
 
 namespace view_window_file_test {
+
+// The list of files in the recent-files dialog.
+constexpr int kRecentFileList = 101;
 
 class WindowFileTest : public WindowApiTest {
 protected:
@@ -185,6 +189,31 @@ TEST_F(WindowFileTest, OpenAndInsertShowTheFile) {
     EXPECT_EQ(vzWndExeCommand(h_, 8, 0), 1);
     EXPECT_EQ(drawing_->ModelSpace()->EntityCount(), 6u);
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
+}
+
+// Open recent: the file chosen in the recent-files dialog opens into the view; with an empty list the
+// dialog's own message shows and nothing more.
+TEST_F(WindowFileTest, OpenRecentChoosesFromTheList) {
+    drawing_->changed = 0;
+    std::u16string told;
+    AnswerBox(IDOK, &told);
+    EXPECT_EQ(vzWndExeCommand(h_, 7, 0), 0);
+    EXPECT_EQ(told, u"MRU files list is empty");
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+
+    WriteDrawingFile(file_, 2);
+    ASSERT_EQ(MruEnableFileExt(EngineMruList(), u"vzd"), 1);
+    ASSERT_EQ(MruAddFile(EngineMruList(), File(), 1), 1);
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+        EXPECT_EQ(m.templateId, kRecentFilesDialogId);
+        EXPECT_TRUE(TestSelect(m.window, kRecentFileList, 0));
+        EXPECT_TRUE(TestClick(m.window, IDOK));
+        return 0;
+    });
+    EXPECT_EQ(vzWndExeCommand(h_, 7, 0), 1);
+    EXPECT_EQ(View().DisplayedBlock(), drawing_->ModelSpace());
+    EXPECT_EQ(drawing_->ModelSpace()->EntityCount(), 2u);
+    EXPECT_EQ(drawing_->GetFileName(), File());
 }
 
 // The recent-files picture: nothing for a drawing never saved or a file the list does not hold; once
