@@ -106,6 +106,26 @@ TEST(MagnifierSettings, InsetLeavesAnotherSavedStateAlone) {
     EXPECT_EQ(view.Visible(), saved);
 }
 
+// An inset larger than the view stays anchored at the lower-right corner: the view shows the inset's
+// lower-right part, pixel for pixel.
+TEST(MagnifierSettings, InsetLargerThanTheView) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.ModelSpace()->AddLine(CGePoint{0, 0}, CGePoint{100, 100});
+    VzWindow view;
+    ASSERT_TRUE(ShowWindowless(view, drawing.ModelSpace(), 200));
+    ASSERT_TRUE(view.SetClientSize(30, 20, true));
+    view.SetMagnifier(true, 200, 150, 0, 1);
+    VzBitmap frame(30, 20, 0x123456u);
+    VzDC dc(frame);
+    view.DrawMagnifier(dc);
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            differing += frame.PixelColor(x, y) != view.MagnifierBitmap().PixelColor(x + 170, y + 130);
+    EXPECT_EQ(differing, 0);
+}
+
 int g_wndViewEvents = 0;
 std::vector<std::vector<int>> g_magnifierEvents;
 
