@@ -11,9 +11,12 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/drawing_file.h"
+#include "database/events.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/popup_window.h"
+#include "dialogs/recent_files_dialog.h"
+#include "foundation/live_registry.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
@@ -41,20 +44,16 @@ void RepaintParent(HWND parent) {
 }
 
 // Starts a load or insert: the file a name or token stands for, asked for in the Open dialog for an empty
-// name and "<Dialog>". Empty, with the error code set, without a drawing or when the dialog was cancelled
-// ("<Recent>" included, whose dialog does not exist yet).
-std::u16string BeginReadingFile(const VzDrawing* drawing, std::u16string_view name) {
+// name and "<Dialog>", or in the recent-files dialog for "<Recent>", over the parent window. Empty, with
+// the error code set, without a drawing or when the dialog was cancelled.
+std::u16string BeginReadingFile(const VzDrawing* drawing, std::u16string_view name, HWND parent) {
     if (!BeginFileOperation(drawing))
         return {};
-    if (name == kVzFileRecentToken) {
-        SetErrorCode(kVzErrCancelled);
-        return {};
-    }
-    if (!name.empty() && name != kVzFileDialogToken)
+    if (!name.empty() && name != kVzFileDialogToken && name != kVzFileRecentToken)
         return std::u16string(name);
-    HWND parent = GetActiveWindow();
     std::u16string chosen;
-    const bool confirmed = OpenDrawingFileDialog(parent, chosen);
+    const bool confirmed = name == kVzFileRecentToken ? MruDialog(EngineMruList(), parent, chosen) == 1
+                                                      : OpenDrawingFileDialog(parent, chosen);
     RepaintParent(parent);
     if (!confirmed || chosen.empty()) {
         SetErrorCode(kVzErrCancelled);
@@ -71,10 +70,29 @@ void ReportFileFailure(const std::u16string& detail, uint32_t code) {
         SetErrorCode(code);
 }
 
+// The view the loader or inserter works with: null unless it is a live view with its system window.
+VzWindow* LiveView(VzWindow* view) {
+    if (!view || !view->IsValid() || !view->Window() || !IsWindow(view->Window()))
+        return nullptr;
+    return view;
+}
+
+// The view shows the drawing's current layout (its first block when it has none) and takes the focus.
+void ShowLoadedDrawing(VzWindow* view, VzDrawing* drawing) {
+    if (!view || !view->IsValid())
+        return;
+    VzDbBlock* block = drawing->activeLayout;
+    if (!block || !LiveObjects().IsLive(block, VzLiveKind::Block))
+        block = drawing->Blocks().FirstBlock();
+    view->SetBlock(block, true);
+    if (view->IsValid())
+        view->RestoreFocus();
+}
+
 }  // namespace
 
 int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent,
-                        const std::vector<uint8_t>& preview) {
+                        const std::vector<uint8_t>& preview, VzWindow* view) {
     if (!BeginFileOperation(drawing))
         return 0;
     if (name.empty()) {
@@ -100,8 +118,15 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
     }
     std::u16string error;
     if (SaveDrawingWithBackup(*drawing, target, makeBackup, preview.empty() ? nullptr : preview.data(),
-                              preview.size(), &error))
+                              preview.size(), &error)) {
+        // A view showing the drawing puts the file first in the recent-files list with a fresh picture.
+        view = LiveView(view);
+        if (view && view->Drawing() == drawing) {
+            MruAddFile(EngineMruList(), target, drawing->recentFiles);
+            view->SaveRecentPreview(true);
+        }
         return 1;
+    }
     // The engine's own writer leaves no message; an export plug-in may have left one.
     ReportFileFailure(error, kVzErrSave);
     std::u16string text = FormatDialogText(DialogText(u"CANT_FILE_SAVE"), {target});
@@ -111,14 +136,30 @@ int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeB
     return 0;
 }
 
-int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
-    const std::u16string file = BeginReadingFile(drawing, name);
-    if (file.empty())
+int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name, VzWindow* view) {
+    view = LiveView(view);
+    const std::u16string file = BeginReadingFile(drawing, name, view ? view->Window() : GetActiveWindow());
+    if (file.empty()) {
+        if (view)
+            view->RestoreFocus();
         return 0;
+    }
+    if (view) {
+        // The file the view showed keeps its picture in the recent-files list; the view lets go of the
+        // drawing's blocks before the reader replaces them.
+        view->SaveRecentPreview(false);
+        view->SetBlock(nullptr, true);
+        if (!view->IsValid())
+            view = nullptr;
+    }
     std::u16string error;
     if (drawing->LoadFile(file, &error, nullptr, false)) {
         // The file loaded goes first in the recent-files list.
-        MruAddFile(EngineMruList(), file, 0);
+        MruAddFile(EngineMruList(), file, drawing->recentFiles);
+        if (view) {
+            ShowLoadedDrawing(view, drawing);
+            FireDrawingLoaded(drawing, view);
+        }
         return 1;
     }
     // A code set while the file was read (by a plug-in through the engine's functions) stands for the
@@ -129,16 +170,18 @@ int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name) {
         std::u16string text = FormatDialogText(DialogText(u"CANT_FILE_LOAD"), {file});
         if (!error.empty())
             text += u"\n" + error;
-        VzMessageBox(nullptr, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
+        VzMessageBox(view ? view->Window() : nullptr, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
     }
     // Never half-read, and no longer named after a file it does not hold, so that a later save to its
     // own name cannot overwrite that file with the empty drawing.
     drawing->ResetToDefaults();
+    ShowLoadedDrawing(view, drawing);
     return 0;
 }
 
-int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode) {
-    const std::u16string file = BeginReadingFile(drawing, name);
+int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode, VzWindow* view) {
+    view = LiveView(view);
+    const std::u16string file = BeginReadingFile(drawing, name, view ? view->Window() : GetActiveWindow());
     if (file.empty())
         return 0;
     VzDrawing source;
@@ -153,6 +196,11 @@ int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t 
     }
     target->CopyEntitiesFrom(from, false, false, mode, nullptr);
     drawing->UpdateAllBlocks();
+    if (view) {
+        view->RestoreFocus();
+        view->UpdateFromBlock();
+        view->ZoomExtents();
+    }
     return 1;
 }
 
@@ -163,20 +211,30 @@ VZ_API BOOL vzDrwSave(HANDLE hDrw, const char16_t* szFileName, BOOL bBackup, HAN
         if (VzWindow* view = VzWindow::FromHandle(hWindow)) {
             VzWindow::InUse inUse(view);
             return SaveDrawingFile(drawing, HostText(szFileName), bBackup != 0, view->Window(),
-                                   ViewFilePreview(*view, drawing));
+                                   ViewFilePreview(*view, drawing), view);
         }
         return SaveDrawingFile(drawing, HostText(szFileName), bBackup != 0, LiveWindowOrNull(hWindow));
     });
 }
 
 VZ_API BOOL vzDrwLoad(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {
-    (void)hVzWnd;  // no view window shows drawings yet: dialogs belong to the active window
-    return ApiGuard(BOOL{0}, [&] { return LoadDrawingFile(AsDrawing(hDrw), HostText(szFileName)); });
+    return ApiGuard(BOOL{0}, [&] {
+        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        if (!view)
+            return LoadDrawingFile(AsDrawing(hDrw), HostText(szFileName));
+        VzWindow::InUse inUse(view);
+        return LoadDrawingFile(AsDrawing(hDrw), HostText(szFileName), view);
+    });
 }
 
 VZ_API BOOL vzDrwInsert(HANDLE hDrw, const char16_t* szFileName, int Mode, HANDLE hVzWnd) {
-    (void)hVzWnd;
-    return ApiGuard(BOOL{0}, [&] { return InsertDrawingFile(AsDrawing(hDrw), HostText(szFileName), Mode); });
+    return ApiGuard(BOOL{0}, [&] {
+        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        if (!view)
+            return InsertDrawingFile(AsDrawing(hDrw), HostText(szFileName), Mode);
+        VzWindow::InUse inUse(view);
+        return InsertDrawingFile(AsDrawing(hDrw), HostText(szFileName), Mode, view);
+    });
 }
 
 VZ_API BOOL vzDrwNew(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {

@@ -4,8 +4,8 @@
 // and the view's file commands. The names "<Dialog>" (and an empty name for load and insert) open the
 // drawing file dialogs over the parent window; "<Origin>" saves under the drawing's own name, through the
 // Save dialog when it has none. A cancelled dialog gives error code 3 and result 0; the parent window is
-// repainted after a dialog whatever the answer. "<Recent>" (load, insert) would ask through the
-// recent-files dialog, which does not exist yet: it counts as cancelled.
+// repainted after a dialog whatever the answer. "<Recent>" (load, insert) asks through the recent-files
+// dialog.
 //
 // Each operation sets the error code (0 at its start; 1 for a null drawing; 3 cancelled; 4 save without a
 // name; 5 load or insert failed; 6 save failed, the last two only when nothing else set a code during the
@@ -21,6 +21,7 @@
 #include "platform/win_defs.h"
 
 class VzDrawing;
+class VzWindow;
 
 // Name tokens, compared exactly (with case).
 inline constexpr std::u16string_view kVzFileDialogToken = u"<Dialog>";
@@ -32,16 +33,22 @@ inline constexpr std::u16string_view kVzFileRecentToken = u"<Recent>";
 // box of a failed save, "Can not save the file" with the name and the export plug-in's message after
 // "Plugin error: " when it left one (null: the active window). 1 saved, 0 not.
 // `preview` (may be empty) is the BMP file image stored in the file as its preview.
+// With a view showing the drawing, a successful save puts the file first in the recent-files list and
+// stores the view's picture there.
 int32_t SaveDrawingFile(VzDrawing* drawing, std::u16string_view name, bool makeBackup, HWND parent,
-                        const std::vector<uint8_t>& preview = {});
+                        const std::vector<uint8_t>& preview = {}, VzWindow* view = nullptr);
 // Replaces the drawing by the file's contents; a failed load leaves the drawing emptied to its defaults and,
 // unless a code was set while the file was read, shows "Can not load the file" with the name and the
 // reader's message in an error box. The Open dialog and the box belong to the active window. 1 loaded, 0 not.
-int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name);
+// With a view (live, with its window): the dialogs and boxes belong to its window; before reading, the
+// view stores its recent-files picture and lets go of what it shows; afterwards it shows the drawing's
+// current layout (its first block after a failure) with the focus, and event 131 tells of a load.
+int32_t LoadDrawingFile(VzDrawing* drawing, std::u16string_view name, VzWindow* view = nullptr);
 // Copies the model space of the file's drawing into the drawing's model space (layers, styles and blocks
 // mapped by name; `mode` decides about blocks of the same name). A failed insert changes nothing.
 // 1 inserted, 0 not.
-int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode);
+// With a view, the view takes the focus, rereads its block and zooms to the extents after an insert.
+int32_t InsertDrawingFile(VzDrawing* drawing, std::u16string_view name, int32_t mode, VzWindow* view = nullptr);
 
 // ---- memory images ----------------------------------------------------------------------------------
 

@@ -55,6 +55,9 @@ enum VzErrorCode : uint32_t {
 
 // The text of an error code; empty for 0 and for codes above 9.
 std::u16string_view ErrorCodeText(uint32_t code);
+// What vzGetErrorStr gives: the pending loader message, else the current code's text; at most 254
+// characters.
+std::u16string CurrentErrorText();
 
 void SetErrorCode(uint32_t code);
 uint32_t ErrorCode();

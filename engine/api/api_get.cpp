@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
 
 #include "api/api_frame.h"
@@ -14,14 +15,19 @@
 
 VZ_API int vzGetErrorCode() { return static_cast<int>(ErrorCode()); }
 
+std::u16string CurrentErrorText() {
+    const std::u16string& pending = LoaderMessage();
+    const std::u16string_view text = pending.empty() ? ErrorCodeText(ErrorCode()) : std::u16string_view(pending);
+    return std::u16string(text.substr(0, VzApiFrameState::kErrorTextChars - 2));  // at most 254 characters
+}
+
 VZ_API const char16_t* vzGetErrorStr() {
     return ApiGuard(static_cast<const char16_t*>(nullptr), [] {
         VzApiFrameState& frame = ApiFrameState();
         auto& out = frame.errorText;
         out.fill(0);
-        const std::u16string& pending = LoaderMessage();
-        const std::u16string_view text = pending.empty() ? ErrorCodeText(ErrorCode()) : std::u16string_view(pending);
-        const size_t n = std::min<size_t>(text.size(), out.size() - 2);  // at most 254 characters
+        const std::u16string text = CurrentErrorText();
+        const size_t n = text.size();
         text.copy(out.data(), n);
         out[out.size() - 1] = 0;
         ReturnSharedText(std::u16string_view(out.data(), n));

@@ -39,6 +39,8 @@ VZ_API BOOL vzWndExeCommand(HANDLE hVzWnd, int idCommand, int Prm) {
 VZ_API BOOL vzWndOnClose(HANDLE hVzWnd) {
     // A dead view never keeps the host from closing: 1 for a bad handle too.
     return OnViewOr(BOOL{1}, hVzWnd, [](VzWindow& v) {
+        // The file keeps a picture of what the view showed for the recent-files list.
+        v.SaveRecentPreview(false);
         if (v.RunningCommand()) {
             v.ExecuteCommand(1003, 0);
             return 0;

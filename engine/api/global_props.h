@@ -3,7 +3,8 @@
 // The engine-wide settings that a property request with a null handle reaches and that views, commands
 // and dialogs read directly. The folders, names and the version live in the engine globals
 // (service/engine_globals.h), the raster print options in the engine settings (service/engine_settings.h),
-// the selection settings in their own record (database/selection_settings.h), the dialog icons with the
+// the selection settings in their own record (database/selection_settings.h), the navigator's window
+// geometry (201..204) with the navigator (view/view_navigator.h), the dialog icons with the
 // dialogs (dialogs/dialog_icons.h), the ruler-corner picture (22) and the object-snap display (226..230)
 // with the views (view/view_rulers.h, view/view_settings.h) and the smallest text drawn in outlines (41)
 // with the texts (entities/fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours
@@ -32,12 +33,6 @@ struct VzGlobalProps {
 
     // Camera (81): device index used by the device-name read.
     int32_t cameraDeviceIndex = 0;
-
-    // Navigator window geometry (201..204).
-    int32_t navX = 0;      // >= 0
-    int32_t navY = 0;      // >= 0
-    int32_t navW = 400;    // >= 150
-    int32_t navH = 300;    // >= 150
 
     // Values kept for the host (232, 233, 260..262).
     double spare1 = 0.01;     // >= 0

@@ -23,6 +23,7 @@
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
 #include "service/paint_settings.h"
+#include "view/view_navigator.h"
 #include "view/view_rulers.h"
 #include "view/view_settings.h"
 #include "view/view_window.h"
@@ -203,10 +204,10 @@ RangedInt RangedIntOf(VzGlobalProps& g, int32_t id) {
     case 194: return {&VzWindow::PointDisplaySettings().pattern10000[0]};
     case 195: return {&VzWindow::PointDisplaySettings().pattern10000[1]};
     case 196: return {&VzWindow::PointDisplaySettings().pattern10000[2]};
-    case VZ_PROP_G_NAV_X: return {&g.navX, 0};
-    case VZ_PROP_G_NAV_Y: return {&g.navY, 0};
-    case VZ_PROP_G_NAV_W: return {&g.navW, 150};
-    case VZ_PROP_G_NAV_H: return {&g.navH, 150};
+    case VZ_PROP_G_NAV_X: return {&VzNavigator::SharedGeometry().left, 0};
+    case VZ_PROP_G_NAV_Y: return {&VzNavigator::SharedGeometry().top, 0};
+    case VZ_PROP_G_NAV_W: return {&VzNavigator::SharedGeometry().width, VzNavigator::kMinGeometryExtent};
+    case VZ_PROP_G_NAV_H: return {&VzNavigator::SharedGeometry().height, VzNavigator::kMinGeometryExtent};
     case VZ_PROP_G_OSNAP_MARKERSIZE: return {&EngineViewGlobals().osnapMarkerSize, 1, 15};
     case VZ_PROP_G_OSNAP_APERTURESIZE: return {&EngineViewGlobals().osnapAperture, 1, 15};
     case VZ_PROP_G_OSNAP_MARKERCOLOR: return {&EngineViewGlobals().osnapMarkerColor};
@@ -356,6 +357,7 @@ void VzGlobalProps::Reset() {
     VzWindow::PointDisplaySettings() = VzWindow::PointDisplay{};
     VzWindow::WatermarkSettings() = VzWindow::Watermark{};
     VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
+    VzNavigator::SharedGeometry() = VzNavigator::Geometry{};
     EngineViewGlobals().ResetOsnapDisplay();
 }
 

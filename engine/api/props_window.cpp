@@ -264,7 +264,7 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_HWND: x.handle = view.Window(); return true;
     case VZ_PROP_WND_FOCUS: x.SetBool(view.HasFocus()); return true;
     case VZ_PROP_WND_MAGNIFIER: x.SetBool(view.Magnifier().shown); return true;
-    case VZ_PROP_WND_NAVIGATOR: x.SetBool(s.navigator); return true;
+    case VZ_PROP_WND_NAVIGATOR: x.SetBool(view.Navigator() != nullptr); return true;
     case VZ_PROP_WND_BGCOLOR: x.intValue = static_cast<int32_t>(view.BackgroundColor()); return true;
     case VZ_PROP_WND_CURSOR:
         x.SetBool(view.CursorShown());

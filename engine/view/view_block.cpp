@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
+#include "view/view_navigator.h"
 #include "view/view_window.h"
 
 namespace {
@@ -80,6 +81,14 @@ bool VzWindow::SetBlock(VzDbBlock* block, bool notify) {
         UpdateXrefTimer();
         return true;
     }
+    // The navigator shows the new block's extents once the view shows it, whichever way this ends.
+    struct NavigatorReload {
+        VzWindow& view;
+        ~NavigatorReload() {
+            if (view.IsValid() && view.Navigator())
+                view.Navigator()->Reload();
+        }
+    } navigatorReload{*this};
     // The block's own view, read before the refresh: a refit on the way (limits) stores the view still
     // on screen, the previous block's, into the block.
     const CGeLine savedView = block ? block->viewRect : CGeLine{};

@@ -19,13 +19,16 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
     if (id >= 31 && id <= 40)
         return RunViewCommand(id);
     switch (id) {
+    // The magnifier shown, hidden or set to level 0..5; the host hears of the settings.
     case 71:
     case 72:
         SetMagnifier(id == 71, 0, 0, -1, -1);
+        FireMagnifierEvent();
         Redraw();
         return true;
     case 74: case 75: case 76: case 77: case 78: case 79:
         SetMagnifier(magnifier_.shown, 0, 0, id - 74, -1);
+        FireMagnifierEvent();
         Redraw();
         return true;
     // Layout viewports: to model space or back ("LMI_VP_MODEL" / "LMI_VP_LAYOUT"), activate, deactivate.

@@ -123,9 +123,7 @@ bool VzWindow::BuildContextMenu(std::vector<VzMenuItem>& menu, const VzDPoint& p
         return true;
     }
     const VzPixelPoint pixel = DrawingToPixel(point.x, point.y);
-    const int32_t w = int32_t(s_.clientWidth), h = int32_t(s_.clientHeight);
-    if (magnifier_.shown && w - magnifier_.width < pixel.x && pixel.x < w && h - magnifier_.height < pixel.y &&
-        pixel.y < h) {
+    if (CursorInMagnifier(pixel.x, pixel.y)) {
         AddMagnifierItems(menu);
         return true;
     }

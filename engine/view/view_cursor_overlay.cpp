@@ -1,6 +1,6 @@
 // The cursor overlay: everything in a view that follows the mouse (cross-hair, pick box, selection
 // rectangle, the running command's rubber band, the grip drag preview, the snap aperture and marker, the
-// polar-tracking line, the prompt beside the cursor, the command prompt and the coordinate readout). On every mouse move the frame
+// polar-tracking line, the prompt beside the cursor, the command prompt, the coordinate readout and, last, the magnifier). On every mouse move the frame
 // the last paint left is put back on the window's back buffer and the overlay is drawn over it with plain
 // (not inverting) drawing, so it never has to be erased and the drawing is not rendered again.
 
@@ -123,6 +123,8 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
     }
     if (settings_.coordinates)
         DrawCoordReadout(dc);
+    if (magnifier_.shown)
+        DrawMagnifier(dc);
 }
 
 void VzWindow::DrawCrosshair(VzDC& dc) {

@@ -1,4 +1,4 @@
-// The view's own page record: the paper outline's size, place and visibility, and the magnifier's settings.
+// The view's own page record: the paper outline's size, place and visibility.
 
 #include <cmath>
 
@@ -32,16 +32,4 @@ void VzWindow::ShowPaper(bool on) {
     paperShown_ = on;
     if (on)
         page_.unit = VzLayoutPage::kUnitMillimetres;
-}
-
-void VzWindow::SetMagnifier(bool shown, int32_t width, int32_t height, int32_t level, int32_t flags) {
-    magnifier_.shown = shown;
-    if (width >= 50 && width <= 500 && height >= 50 && height <= 500) {
-        magnifier_.width = width;
-        magnifier_.height = height;
-    }
-    if (level >= 0 && level <= 5)
-        magnifier_.level = level;
-    if (flags >= 0)
-        magnifier_.flags = flags;
 }

@@ -14,6 +14,7 @@
 #include "database/qy_dib.h"
 #include "foundation/path_text.h"
 #include "service/engine_folders.h"
+#include "view/view_navigator.h"
 #include "view/view_settings.h"
 #include "view/view_window.h"
 
@@ -133,12 +134,17 @@ bool VzWindow::SetCrossSize(int32_t size) {
 
 void VzWindow::ShowMagnifier(bool on) {
     SetMagnifier(on, 0, 0, -1, -1);
-    const MagnifierSettings& m = Magnifier();
-    FireMagnifier(this, drawing_, block_, on, m.width, m.height, m.level, m.flags);
+    FireMagnifierEvent();
     Redraw();
 }
 
 void VzWindow::OpenNavigator(bool open) {
-    settings_.navigator = open;
-    FireNavigator(this, drawing_, block_, open, 0, 0, 0, 0);
+    if (open) {
+        if (!navigator_)
+            VzNavigator::Create(*this);
+    } else if (navigator_) {
+        navigator_->Close();
+    }
+    if (IsValid())
+        FireNavigatorEvent();
 }

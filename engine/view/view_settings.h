@@ -72,7 +72,6 @@ struct VzViewSettings {
     bool coordinates = false;
 
     // Display switches.
-    bool navigator = false;
     int32_t lineWeightMode = 2;
     double lineWeightScale = 0.2;
     bool translucent = false;

@@ -9,6 +9,7 @@
 #include "database/qy_dib.h"
 #include "platform/gui_app.h"
 #include "platform/window.h"
+#include "view/view_navigator.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ VzWindow::VzWindow() = default;
 
 VzWindow::~VzWindow() {
     tag_ = 0;
+    // A navigator still open goes with its view.
+    VzNavigator::Release(this);
     // No event record or focus pointer may keep the address of a freed view.
     ForgetEventObject(this);
     if (focusedView_ == this)
@@ -163,7 +166,8 @@ void VzWindow::OnRender(VzDC& dc) {
 }
 
 void VzWindow::OnViewChanged() {
-    if (notificationsSuspended_)
+    // The magnifier's inset zooms the view for its own render: nothing of that reaches the screen.
+    if (notificationsSuspended_ || magnifierDrawing_)
         return;
     ++viewChanges_;
     // The bars follow every change, also the host's zooms: a bar left on the previous view would make
@@ -177,6 +181,9 @@ void VzWindow::OnViewChanged() {
         record->window = this;
         CallEvent(record);
     }
+    // The navigator marks what the view shows now (its procedure may have closed it meanwhile).
+    if (IsValid() && navigator_)
+        navigator_->FollowView();
 }
 
 intptr_t VzWindow::WndProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

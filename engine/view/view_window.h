@@ -56,6 +56,7 @@ class VzDrawing;
 struct VzPropItem;
 class VzVertex;
 class VzRPlanRec;
+class VzNavigator;
 
 // A transform the selection preview applies: 1 move by (dx, dy), 2 rotate about the base point by the
 // angle, 3 scale about the base point by the factor, 4 mirror about the line through the base point and
@@ -331,6 +332,41 @@ public:
     };
     void SetMagnifier(bool shown, int32_t width, int32_t height, int32_t level, int32_t flags);
     const MagnifierSettings& Magnifier() const { return magnifier_; }
+    // ---- magnifier and navigator (view_magnifier.cpp, view_navigator.cpp) ----
+    // Enlargements of the levels (the inset's units per pixel are the view's divided by them); levels
+    // 0..5 can be set.
+    static constexpr int32_t kMagnifierFactors[9] = {4, 6, 8, 10, 12, 14, 16, 18, 20};
+    // Draws the inset into the lower-right corner of `dc` (the cursor overlay's frame): the drawing
+    // around the cursor point enlarged (the view's target area while the view is locked), its left and
+    // top edges in the foreground colour and, with flag bit 0, a cross at its centre. The view's mapping
+    // is the same afterwards and nothing hears of the inset's own zoom.
+    void DrawMagnifier(VzDC& dc);
+    // True while the inset is being drawn: the view-changed step does nothing meanwhile.
+    bool MagnifierDrawing() const { return magnifierDrawing_; }
+    // The inset's picture (width x height of the settings once it was drawn or resized).
+    const VzBitmap& MagnifierBitmap() const { return magnifierBitmap_; }
+    // Whether the client pixel lies strictly inside the shown inset.
+    bool CursorInMagnifier(int32_t x, int32_t y) const;
+    // Event 115 with the settings (only with a host procedure registered and events on).
+    void FireMagnifierEvent();
+    // The navigator of the view (null: none open). The navigator enters and clears itself.
+    VzNavigator* Navigator() const { return navigator_; }
+    void SetNavigator(VzNavigator* navigator) { navigator_ = navigator; }
+    // Event 116: open, and the navigator window's left, top, width and height.
+    void FireNavigatorEvent();
+    // ---- end magnifier and navigator ----
+    // ---- window file commands ----
+    // Asks whether the drawing's changes are saved first (yes, no, cancel) when it is modified; false when
+    // the command must stop (cancelled, or the save answered with yes failed). Defined with the window file
+    // commands, which own the drawing's save path.
+    bool AskSaveChanges(VzDrawing* drawing);
+    // Stores a 246 x 190 picture of the view and its visible rectangle in the recent-files entry of the
+    // drawing's file; unless forced, not when the entry has a picture already and the drawing keeps its
+    // recent-files entry. 1 when stored; 0 without a block, a drawing or its file name.
+    int32_t SaveRecentPreview(bool force);
+    static constexpr int32_t kRecentPreviewWidth = 246;
+    static constexpr int32_t kRecentPreviewHeight = 190;
+    // ---- end window file commands ----
 
     // ---- host grips (render_grips.cpp) ----
     // The grips the host manages: the first with that owner and key, a copy appended (not hot), all
@@ -432,7 +468,8 @@ public:
     VzDRect PickBoxRect() const;
     // The view's own cursor and the cross-hair: neither can go while the other is off (false, no change).
     bool SetCrossSize(int32_t size);
-    // The magnifier and the navigator: stored and told to the host (their windows come with their drawing).
+    // The magnifier shown or hidden, then event 115 and a repaint; the navigator opened (when the view has
+    // none) or asked to close, then event 116.
     void ShowMagnifier(bool on);
     void OpenNavigator(bool open);
     // The placement rectangle last given to Create or Resize.
@@ -1349,6 +1386,11 @@ private:
     VzLayoutPage page_ = InitialPage();
     bool paperShown_ = false;
     MagnifierSettings magnifier_;
+    // ---- magnifier and navigator state ----
+    VzBitmap magnifierBitmap_{200, 200, 0u};
+    bool magnifierDrawing_ = false;
+    VzNavigator* navigator_ = nullptr;
+    // ---- end magnifier and navigator state ----
     VzViewCommand* command_ = nullptr;
     void* commandWindow_ = nullptr;
     void* propertyWindow_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/test_responder.h"
 #include "service/engine_globals.h"
 #include "service/plugin_host.h"
+#include "service/recent_files.h"
 
 class FileDialogExportTest : public ApiTest {
 protected:
@@ -122,9 +123,18 @@ TEST_F(FileDialogExportTest, ACancelledOpenDialogIsError3AndChangesNothing) {
     EXPECT_EQ(ErrorCode(), kVzErrCancelled);
     EXPECT_EQ(ModelEntities(*drawing), 1u);
 
-    // The recent-files dialog does not exist: counted as cancelled, without a file dialog.
+    // "<Recent>" asks in the recent-files dialog, which tells of an empty list instead of opening: counted
+    // as cancelled, without a file dialog.
+    EngineMruList().Reset();
+    bool told = false;
+    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal&) -> intptr_t {
+        told = true;
+        return IDOK;
+    });
     EXPECT_EQ(vzDrwLoad(drawing.get(), u"<Recent>", nullptr), 0);
+    EXPECT_TRUE(told);
     EXPECT_EQ(ErrorCode(), kVzErrCancelled);
+    EXPECT_EQ(ModelEntities(*drawing), 1u);
     // A bad drawing is refused before any dialog.
     int notADrawing = 0;
     EXPECT_EQ(vzDrwLoad(&notADrawing, u"<Dialog>", nullptr), 0);

@@ -166,9 +166,6 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
         EXPECT_EQ(vzGetErrorCode(), 0);
     }
     View().SetBlock(ms_, false);
-    // With a drawing, those that replace what the view shows wait for the view's block display: 0.
-    for (int id : {5, 6, 7, 8, 502})
-        EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
     // No command layer yet: other ids are not run.
     EXPECT_FALSE(vzWndExeCommand(h_, 410, 0));
     EXPECT_FALSE(vzWndExeCommand(h_, -5, 0));
