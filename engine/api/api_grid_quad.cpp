@@ -226,14 +226,11 @@ VZ_API BOOL vzGridSetView(HANDLE hGrid, int Mode, HANDLE hVzWnd, COLORREF LineCo
 }
 
 VZ_API BOOL vzPaint_DrawGrid(HANDLE hVzWnd, HANDLE hGrid, BOOL bFlag, COLORREF Color1, COLORREF Color2) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
         const VzGridObject* grid = GridFromHandle(hGrid);
         if (!grid)
             return 0;
-        view->DrawGrid(*view->PaintDC(), grid, bFlag != 0, Color1, Color2);
+        view.DrawGrid(dc, grid, bFlag != 0, Color1, Color2);
         return 1;
     });
 }

@@ -18,12 +18,6 @@
 
 namespace api_paint_draw {
 
-// Whether the box touches or overlaps the view's visible rectangle.
-bool BoxVisible(const VzWindow& view, double left, double bottom, double right, double top) {
-    const VzDRect v = view.Visible().Ordered();
-    return right >= v.x0 && left <= v.x1 && top >= v.y0 && bottom <= v.y1;
-}
-
 // A paint image at its size times `scale` with its lower-left corner at (x, y); the clip buffer, when it
 // holds at least three points all inside the unit square, is the part of the picture shown.
 int DrawImage(HANDLE hVzWnd, HANDLE hImage, double x, double y, double scale, int mode, int value, HANDLE hClip) {
@@ -64,9 +58,9 @@ int DrawImage(HANDLE hVzWnd, HANDLE hImage, double x, double y, double scale, in
                 bottom = std::min(bottom, v->y);
                 top = std::max(top, v->y);
             }
-            if (BoxVisible(*view, left, bottom, right, top))
+            if (PaintBoxVisible(*view, left, bottom, right, top))
                 view->PaintImage(*view->PaintDC(), &picture, corner, w, h, &clip);
-        } else if (BoxVisible(*view, x, y, x + w, y + h)) {
+        } else if (PaintBoxVisible(*view, x, y, x + w, y + h)) {
             view->PaintImage(*view->PaintDC(), &picture, corner, w, h, nullptr);
         }
     }
@@ -81,109 +75,87 @@ int DrawImage(HANDLE hVzWnd, HANDLE hImage, double x, double y, double scale, in
 }  // namespace api_paint_draw
 
 VZ_API BOOL vzPaint_DrawLine(HANDLE hVzWnd, double X1, double Y1, double X2, double Y2) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        view->DrawLineXY(*view->PaintDC(), X1, Y1, X2, Y2);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawLineXY(dc, X1, Y1, X2, Y2);
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawRect2(HANDLE hVzWnd, double X1, double Y1, double X2, double Y2) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        view->DrawRect(*view->PaintDC(), X1, Y1, X2, Y2);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawRect(dc, X1, Y1, X2, Y2);
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawRect(HANDLE hVzWnd, double CenterX, double CenterY, double Width, double Height) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
         double hw = Width / 2.0, hh = Height / 2.0;
         // Without a size: a square twice the pick box.
         if (!(Width > 0.0) || !(Height > 0.0))
-            hw = hh = EngineSelSettings().pickBoxSize * view->UnitsPerPixel();
-        view->DrawRect(*view->PaintDC(), CenterX - hw, CenterY - hh, CenterX + hw, CenterY + hh);
+            hw = hh = EngineSelSettings().pickBoxSize * view.UnitsPerPixel();
+        view.DrawRect(dc, CenterX - hw, CenterY - hh, CenterX + hw, CenterY + hh);
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawXline(HANDLE hVzWnd, double X, double Y, double Angle, BOOL bRay) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        return view->DrawXline(*view->PaintDC(), VzDPoint{X, Y}, Angle, bRay != 0) ? 1 : 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        return view.DrawXline(dc, VzDPoint{X, Y}, Angle, bRay != 0) ? 1 : 0;
     });
 }
 
 VZ_API BOOL vzPaint_DrawPoint(HANDLE hVzWnd, double X, double Y, int PointMode, double PointSize) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        const VzDRect v = view->Visible().Ordered();
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        const VzDRect v = view.Visible().Ordered();
         if (!(X > v.x0 && X < v.x1 && Y > v.y0 && Y < v.y1))
             return 0;
-        view->DrawPoint(*view->PaintDC(), VzDPoint{X, Y}, PointMode, PointSize);
+        view.DrawPoint(dc, VzDPoint{X, Y}, PointMode, PointSize);
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawPickBox(HANDLE hVzWnd) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        view->DrawPickBox(*view->PaintDC());
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawPickBox(dc);
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawCPrompt(HANDLE hVzWnd, int PixelX, int PixelY, int Flag, const char16_t* szText) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        view->PaintCursorPrompt(*view->PaintDC(), PixelX, PixelY, Flag != 0, HostText(szText));
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.PaintCursorPrompt(dc, PixelX, PixelY, Flag != 0, HostText(szText));
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawText(HANDLE hVzWnd, double X, double Y, const char16_t* szText) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        if (!view)
-            return 0;
-        view->DrawPaintText(*view->PaintDC(), X, Y, HostText(szText));
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawPaintText(dc, X, Y, HostText(szText));
         return 1;
     });
 }
 
 VZ_API BOOL vzPaint_DrawText2(HANDLE hVzWnd, double X1, double Y1, double X2, double Y2, int Align,
                               const char16_t* szText) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        if (VzWindow* view = PaintingView(hVzWnd))
-            view->DrawPaintText2(*view->PaintDC(), X1, Y1, X2, Y2, Align, HostText(szText));
+    // Answers 0 in every case.
+    OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawPaintText2(dc, X1, Y1, X2, Y2, Align, HostText(szText));
         return 0;
     });
+    return 0;
 }
 
 VZ_API BOOL vzPaint_DrawArcText(HANDLE hVzWnd, const char16_t* szText, double CenterX, double CenterY,
                                 double Radius, double Angle, BOOL bClockwise, double Height, double WidthFactor,
                                 int Align) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        if (VzWindow* view = PaintingView(hVzWnd))
-            view->DrawPaintArcText(*view->PaintDC(), HostText(szText), CenterX, CenterY, Radius, Angle,
-                                   bClockwise != 0, Height, WidthFactor, Align);
+    // Answers 0 in every case.
+    OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
+        view.DrawPaintArcText(dc, HostText(szText), CenterX, CenterY, Radius, Angle, bClockwise != 0, Height,
+                              WidthFactor, Align);
         return 0;
     });
+    return 0;
 }
 
 VZ_API BOOL vzPaint_DrawImage(HANDLE hVzWnd, HANDLE hImage, double X, double Y, double Scale, int Mode, int Value,

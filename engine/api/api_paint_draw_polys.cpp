@@ -10,27 +10,20 @@
 
 namespace {
 
-// The box (xmin, ymin, xmax, ymax) meets the view's visible rectangle; touching counts.
-bool PolyBoxVisible(const VzWindow& view, double left, double bottom, double right, double top) {
-    const VzDRect visible = view.Visible().Ordered();
-    return right >= visible.x0 && left <= visible.x1 && top >= visible.y0 && bottom <= visible.y1;
-}
-
 bool MpgonVisible(const VzWindow& view, CMpgon& mpgon) {
-    return PolyBoxVisible(view, mpgon.GetLeft(), mpgon.GetBottom(), mpgon.GetRight(), mpgon.GetTop());
+    return PaintBoxVisible(view, mpgon.GetLeft(), mpgon.GetBottom(), mpgon.GetRight(), mpgon.GetTop());
 }
 
 }  // namespace
 
 VZ_API BOOL vzPaint_DrawPtbuf(HANDLE hVzWnd, HANDLE hPtbuf, BOOL bClosed) {
-    return ApiGuard<BOOL>(0, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
         CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
-        if (!view || !buffer)
+        if (!buffer)
             return 0;
         const CGeLine box = buffer->vertices.GetExtents();
-        if (buffer->vertices.Count() > 0 && PolyBoxVisible(*view, box.x1, box.y1, box.x2, box.y2))
-            view->PaintPointBuffer(*view->PaintDC(), buffer->vertices, bClosed != 0);
+        if (buffer->vertices.Count() > 0 && PaintBoxVisible(view, box.x1, box.y1, box.x2, box.y2))
+            view.PaintPointBuffer(dc, buffer->vertices, bClosed != 0);
         // Emptied whether it showed or not, so that the host can rebuild it for the next paint.
         if (EnginePaintSettings().pointBufferAutoClear)
             buffer->vertices.Clear();
@@ -39,13 +32,12 @@ VZ_API BOOL vzPaint_DrawPtbuf(HANDLE hVzWnd, HANDLE hPtbuf, BOOL bClosed) {
 }
 
 VZ_API BOOL vzPaint_DrawMpgon(HANDLE hVzWnd, HANDLE hMpgon, BOOL bFill, BOOL bOutline) {
-    return ApiGuard<BOOL>(0, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
-        if (!view || !mpgon)
+        if (!mpgon)
             return 0;
-        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(*view, *mpgon))
-            view->PaintMpgonFilled(*view->PaintDC(), mpgon->polygons, bFill != 0, bOutline != 0);
+        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(view, *mpgon))
+            view.PaintMpgonFilled(dc, mpgon->polygons, bFill != 0, bOutline != 0);
         if (EnginePaintSettings().multiPolygonAutoClear) {
             PolygonListClear(mpgon->polygons);
             mpgon->InvalidateExtents();
@@ -55,13 +47,12 @@ VZ_API BOOL vzPaint_DrawMpgon(HANDLE hVzWnd, HANDLE hMpgon, BOOL bFill, BOOL bOu
 }
 
 VZ_API BOOL vzPaint_DrawHatch(HANDLE hVzWnd, HANDLE hMpgon) {
-    return ApiGuard<BOOL>(0, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC& dc) -> BOOL {
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
-        if (!view || !mpgon)
+        if (!mpgon)
             return 0;
-        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(*view, *mpgon))
-            view->PaintMpgonOutline(*view->PaintDC(), mpgon->polygons);
+        if (FirstPolygonItem(mpgon->polygons) && MpgonVisible(view, *mpgon))
+            view.PaintMpgonOutline(dc, mpgon->polygons);
         return 1;
     });
 }

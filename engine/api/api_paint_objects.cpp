@@ -64,12 +64,11 @@ VZ_API BOOL vzPaint_FontClose(HANDLE hFont) {
 }
 
 VZ_API BOOL vzPaint_FontSelect(HANDLE hVzWnd, HANDLE hFont) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC&) -> BOOL {
         CQyFont* font = FontFromHandle(hFont);
-        if (!view || !font)
+        if (!font)
             return 0;
-        view->SetPaintFont(font);
+        view.SetPaintFont(font);
         return 1;
     });
 }
@@ -84,16 +83,14 @@ VZ_API HANDLE vzPaint_PenCreate(HANDLE hVzWnd, int Id, COLORREF Color, double Wi
 }
 
 VZ_API BOOL vzPaint_PenSelect(HANDLE hVzWnd, HANDLE hPen) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        return view && view->SelectPaintPen(hPen) ? 1 : 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC&) -> BOOL {
+        return view.SelectPaintPen(hPen) ? 1 : 0;
     });
 }
 
 VZ_API BOOL vzPaint_PenSelectID(HANDLE hVzWnd, int Id) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        return view && view->SelectPaintPenById(Id) ? 1 : 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC&) -> BOOL {
+        return view.SelectPaintPenById(Id) ? 1 : 0;
     });
 }
 
@@ -105,16 +102,14 @@ VZ_API HANDLE vzPaint_BrushCreate(HANDLE hVzWnd, int Id, COLORREF Color, int Sty
 }
 
 VZ_API BOOL vzPaint_BrushSelect(HANDLE hVzWnd, HANDLE hBrush) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        return view && view->SelectPaintBrush(hBrush) ? 1 : 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC&) -> BOOL {
+        return view.SelectPaintBrush(hBrush) ? 1 : 0;
     });
 }
 
 VZ_API BOOL vzPaint_BrushSelectID(HANDLE hVzWnd, int Id) {
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzWindow* view = PaintingView(hVzWnd);
-        return view && view->SelectPaintBrushById(Id) ? 1 : 0;
+    return OnPaintingView(hVzWnd, [&](VzWindow& view, VzDC&) -> BOOL {
+        return view.SelectPaintBrushById(Id) ? 1 : 0;
     });
 }
 
