@@ -36,8 +36,11 @@ public:
         if (count_ > 1 && (pixels_[count_ - 1].x != pixels_[0].x || pixels_[count_ - 1].y != pixels_[0].y))
             pixels_[count_++] = pixels_[0];
     }
+    // Empties the list for the next piece of a long polyline.
+    void Restart() { count_ = 0; }
     int Count() const { return count_; }
     const VzPoint* Data() const { return pixels_.data(); }
+    const VzPoint& Last() const { return pixels_[count_ - 1]; }
     const VzPoint& First() const { return pixels_[0]; }
 
 private:

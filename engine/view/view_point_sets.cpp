@@ -51,13 +51,36 @@ void VzWindow::DrawPointList(VzDC& dc, const CGeVertex* first) const {
 }
 
 void VzWindow::PaintPointBuffer(VzDC& dc, const CGePolyline& buffer, bool closed) const {
+    // A buffer of more pixels than the shared list holds goes out in pieces, each starting on the last
+    // pixel of the one before (a polyline leaves its last pixel to the next piece): one unbroken line.
     VzPixelChain chain(true);
-    ChainPixels(*this, buffer.First(), chain);
-    if (chain.Count() < 2)
-        return;
-    if (closed || buffer.IsClosed())
-        chain.Close();
-    dc.Polyline(chain.Data(), chain.Count());
+    VzPoint first{};
+    bool pieces = false;
+    for (const CGeVertex* v = buffer.First(); v; v = v->Next()) {
+        const VzPixelPoint pixel = DrawingToPixel(v->x, v->y);
+        const VzPoint p{pixel.x, pixel.y};
+        if (v == buffer.First())
+            first = p;
+        if (chain.Add(p))
+            continue;
+        const VzPoint last = chain.Last();
+        dc.Polyline(chain.Data(), chain.Count());
+        pieces = true;
+        chain.Restart();
+        chain.Add(last);
+        chain.Add(p);
+    }
+    const bool close = closed || buffer.IsClosed();
+    if (!pieces) {
+        if (chain.Count() < 2)
+            return;
+        if (close)
+            chain.Close();
+    } else if (close) {
+        chain.Add(first);
+    }
+    if (chain.Count() >= 2)
+        dc.Polyline(chain.Data(), chain.Count());
 }
 
 void VzWindow::PaintMpgonOutline(VzDC& dc, const PolygonList& polygons) const {

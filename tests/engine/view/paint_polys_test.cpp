@@ -167,6 +167,25 @@ TEST_F(PaintPolysTest, TranslucentFillAndOutline) {
     EXPECT_EQ(At(20, 50), kBlue);  // the outline
 }
 
+// A buffer of more distinct pixels than one polyline of the view holds is drawn whole: a long run of
+// points back and forth over two pixels, then a line across the view and back to the start when closed.
+TEST_F(PaintPolysTest, LongBufferDrawnWhole) {
+    for (int i = 0; i < 150000; ++i)
+        vzPaint_PtbufAddPoint2(buf, 10.0 + 0.5 * (i % 2), 50.0);
+    vzPaint_PtbufAddPoint2(buf, 190.0, 50.0);
+    vzPaint_PtbufAddPoint2(buf, 190.0, 90.0);
+    g_paint = [&](VzDC& dc) {
+        const VzPen pen = dc.SelectPen(VzPen{PS_SOLID, 1, kBlue});
+        vzPaint_DrawPtbuf(h_, buf, 1);
+        dc.SelectPen(pen);
+    };
+    Render();
+    EXPECT_EQ(At(100, 50), kBlue);  // the line after the long run
+    EXPECT_EQ(At(190, 70), kBlue);
+    EXPECT_EQ(At(100, 70), kBlue);  // the closing line back to the first point
+    EXPECT_EQ(At(100, 30), kBack);
+}
+
 // The auto-clear settings empty what was drawn, shown or not; the hatch call never empties. Nothing is drawn
 // and 0 comes back outside a paint or for foreign objects.
 TEST_F(PaintPolysTest, AutoClearAndRefusals) {
