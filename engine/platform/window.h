@@ -155,6 +155,8 @@ bool ScreenToClient(HWND window, VzPoint* point);
 bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
 // Moves and sizes as SWP_NOMOVE / SWP_NOSIZE allow; SWP_SHOWWINDOW / SWP_HIDEWINDOW show or hide.
 bool SetWindowPos(HWND window, int x, int y, int width, int height, uint32_t flags);
+// The smallest outer size the user can give a top-level window by dragging its border (frame included).
+bool SetWindowMinimumSize(HWND window, int width, int height);
 // SW_ command; returns whether the window was visible before.
 bool ShowWindow(HWND window, int command);
 bool IsWindowVisible(HWND window);

@@ -132,6 +132,15 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
     return ref.Get() != nullptr;
 }
 
+bool SetWindowMinimumSize(HWND window, int width, int height) {
+    VzWnd* wnd = WndFromHandle(window);
+    if (!wnd || !wnd->widget)
+        return false;
+    const QSize extra = FrameExtra(wnd->widget);
+    wnd->widget->setMinimumSize(std::max(width - extra.width(), 0), std::max(height - extra.height(), 0));
+    return true;
+}
+
 bool SetWindowPos(HWND window, int x, int y, int width, int height, uint32_t flags) {
     VzWnd* wnd = WndFromHandle(window);
     if (!wnd)

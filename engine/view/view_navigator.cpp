@@ -74,6 +74,8 @@ VzNavigator* VzNavigator::Create(VzWindow& view) {
     navigator->window_ = window;
     view.SetNavigator(navigator);
     SetWindowUserData(window, navigator);
+    // Dragging the border by the user keeps the same smallest extent as the sizing message.
+    SetWindowMinimumSize(window, kMinSizingExtent, kMinSizingExtent);
     VzRect client;
     if (GetClientRect(window, &client)) {
         navigator->clientWidth_ = std::max(client.Width(), 1);

@@ -165,6 +165,11 @@ TEST_F(NavigatorTest, SizingKeeps149AndTheGeometryFollows) {
     ASSERT_TRUE(MoveWindow(n->Window(), 60, 70, 149, 149, true));
     EXPECT_EQ(vzPropGetInt(nullptr, VZ_PROP_G_NAV_X), 60);
     EXPECT_EQ(vzPropGetInt(nullptr, VZ_PROP_G_NAV_Y), 70);
+    // The window itself refuses to become smaller, however it is resized.
+    ASSERT_TRUE(MoveWindow(n->Window(), 60, 70, 100, 100, true));
+    ASSERT_TRUE(GetWindowRect(n->Window(), &outer));
+    EXPECT_EQ(outer.Width(), 149);
+    EXPECT_EQ(outer.Height(), 149);
 }
 
 // The picture shows the extents fitted to the window with the view's rectangle marked: a 2-pixel red frame
