@@ -150,9 +150,9 @@ void VzWindow::Paint(VzDC& dc) {
                                 std::chrono::steady_clock::now() - renderStart)
                                 .count());
     if (printPreview_) {
-        DrawPreviewOverlay(dc, 1);
+        DrawPrintPreview(dc, true);
         if (previewBlinkOn_)
-            DrawPreviewOverlay(dc, 0);
+            DrawPrintPreview(dc, false);
     }
     DrawHoverText(dc);
     NoteRenderEnd();
