@@ -334,6 +334,19 @@ bool VzPrintJob::DrawBitmap(const VzBitmap& bitmap, int x, int y, const VzRect* 
     return true;
 }
 
+bool VzPrintJob::DrawBitmapPart(const VzBitmap& bitmap, const VzRect& part, int x, int y) {
+    const QRect r = QRect(part.left, part.top, part.right - part.left, part.bottom - part.top)
+                        .intersected(QRect(0, 0, bitmap.Width(), bitmap.Height()));
+    if (!impl_->inPage || r.isEmpty())
+        return false;
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.Row(r.top()) + r.left()), r.width(), r.height(),
+                       qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+    QPainter& p = impl_->painter;
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    p.drawImage(QPoint(x, y), image);
+    return true;
+}
+
 bool VzPrintJob::EndPage() {
     if (!impl_->inPage)
         return false;

@@ -96,6 +96,8 @@ public:
     // Places the bitmap with its top-left pixel at device pixel (x, y), inside `clip` when given. False
     // outside a page.
     bool DrawBitmap(const VzBitmap& bitmap, int x, int y, const VzRect* clip);
+    // Only the part of the bitmap (pixels of the bitmap), its top-left pixel at device pixel (x, y).
+    bool DrawBitmapPart(const VzBitmap& bitmap, const VzRect& part, int x, int y);
     bool EndPage();
     bool EndDocument();
     // Drops the document being printed.

@@ -30,14 +30,26 @@ int32_t PixelOf(double v) {
     return int32_t(r);
 }
 
-// True when every pixel of the strip is white paper: such a strip is not sent to the printer.
-bool IsBlank(const VzBitmap& strip) {
-    const size_t n = size_t(strip.Width()) * size_t(strip.Height());
-    const uint32_t* p = strip.Bits();
-    for (size_t i = 0; i < n; ++i)
-        if ((p[i] & 0xFFFFFFu) != 0xFFFFFFu)
-            return false;
-    return true;
+// The smallest rectangle of the strip that holds every pixel that is not white paper; empty when the
+// strip is blank. Only that part is sent to the printer.
+VzRect InkBounds(const VzBitmap& strip) {
+    VzRect r{strip.Width(), strip.Height(), 0, 0};
+    for (int y = 0; y < strip.Height(); ++y) {
+        const uint32_t* row = strip.Row(y);
+        int x = 0;
+        while (x < strip.Width() && (row[x] & 0xFFFFFFu) == 0xFFFFFFu)
+            ++x;
+        if (x == strip.Width())
+            continue;
+        int end = strip.Width();
+        while ((row[end - 1] & 0xFFFFFFu) == 0xFFFFFFu)
+            --end;
+        r.left = std::min(r.left, x);
+        r.right = std::max(r.right, end);
+        r.top = std::min(r.top, y);
+        r.bottom = y + 1;
+    }
+    return r;
 }
 
 // Rows of a strip `width` pixels wide within the off-screen strip budget (at least one).
@@ -175,8 +187,9 @@ bool VzWindow::Print(const VzPagePrintSettings& params) {
                 for (uint32_t first = 0; first < height; first += stripRows) {
                     const uint32_t rows = std::min(stripRows, height - first);
                     RenderStrip(strip, left + x0 * s, top - y0 * s, s, width, first, rows);
-                    if (!IsBlank(strip))
-                        job.DrawBitmap(strip, x0, y0 + int32_t(first), &page);
+                    const VzRect ink = InkBounds(strip);
+                    if (ink.right > ink.left && ink.bottom > ink.top)
+                        job.DrawBitmapPart(strip, ink, x0 + ink.left, y0 + int32_t(first) + ink.top);
                 }
                 s_ = keep.Kept();
             }

@@ -150,9 +150,9 @@ void VzWindow::Paint(VzDC& dc) {
                                 std::chrono::steady_clock::now() - renderStart)
                                 .count());
     if (printPreview_) {
-        DrawPrintPreview(dc, true);
+        DrawPreviewOverlay(dc, 1);
         if (previewBlinkOn_)
-            DrawPrintPreview(dc, false);
+            DrawPreviewOverlay(dc, 0);
     }
     DrawHoverText(dc);
     NoteRenderEnd();

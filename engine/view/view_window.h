@@ -542,6 +542,8 @@ public:
     // (dotted green), the print area (blue, 2 pixels); with text the caption above the sheet, without it the
     // frames drawn inverted (the blinking).
     void DrawPrintPreview(VzDC& dc, bool withText);
+    // The print parameters of the view's page record (the print dialog edits them).
+    VzPagePrintSettings& PrintParams() { return page_.print; }
     static constexpr const char16_t* kPreviewText = u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ";
     // Off-screen strips are filled with white paper instead of the background (printing).
     bool stripOnPaper_ = false;
@@ -984,6 +986,9 @@ protected:
         return false;
     }
     // ---- end keys ----
+    // The print preview overlay: phase 1 the frames and the caption after every paint, phase 0 the frames
+    // inverted every other tick of the blink timer.
+    virtual void DrawPreviewOverlay(VzDC& dc, int32_t phase) { DrawPrintPreview(dc, phase == 1); }
     // A new camera picture for the camera entities shown (timer 18223).
     virtual void TakeCameraPicture() {}
     // Reloads the external drawings whose files changed; how many were reloaded (timer 18224).
