@@ -13,6 +13,7 @@
 
 #include "api_fixture.h"
 #include "database/block_table.h"
+#include "entities/linear/line.h"
 #include "entities/linear/rect.h"
 #include "database/layout_page.h"
 #include "database/qy_dib.h"
@@ -275,6 +276,69 @@ TEST_F(PrintApiTest, RasterPrintingPrintsThePictureAndSavesItWhenAsked) {
     EXPECT_EQ(uint32_t(picture.Width()), side);
     EXPECT_EQ(picture.Rows(), side);
     EXPECT_EQ(picture.header.xPelsPerMeter, int32_t(std::trunc(150 / 25.4 * 1000 + 0.5)));
+}
+
+// A colour page rendered by pdftoppm at 72 dpi: three bytes a pixel, red first.
+struct ColourPage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+bool ReadPpm(const std::filesystem::path& path, ColourPage& page) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    if (magic != "P6" || page.width <= 0 || page.height <= 0 || maxValue != 255)
+        return false;
+    in.get();
+    page.rgb.resize(size_t(page.width) * page.height * 3);
+    in.read(reinterpret_cast<char*>(page.rgb.data()), std::streamsize(page.rgb.size()));
+    return bool(in);
+}
+
+TEST_F(PrintApiTest, SelectionIsNotPrintedAndTheSecondOptionPrintsBlack) {
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "poppler tools missing";
+    // A selected red line, 1 mm wide, at y 50 from x 10 to x 90.
+    VzDbLine* red = ms->AddLine({10, 50}, {90, 50});
+    red->color = RGB(255, 0, 0);
+    red->SetSelectedFlag(true);
+    struct Case {
+        int flags;
+        bool black;
+    };
+    for (const Case c : {Case{0, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.flags);
+        const std::filesystem::path pdf = UsePdf("colour.pdf", 210, 297, {5, 5, 5, 5});
+        ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 20, 20, c.flags), 1);
+        const std::filesystem::path prefix = Scratch("colour");
+        files_.push_back(prefix.string() + ".ppm");
+        CommandOutput("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "' 2>/dev/null");
+        ColourPage page;
+        ASSERT_TRUE(ReadPpm(prefix.string() + ".ppm", page));
+        // Along the line (sheet y 20 + 50 mm), between the other figures: every inked pixel is the line's
+        // colour, never the selection's.
+        const int row = int(std::lround(Px(70)));
+        int inked = 0;
+        for (int x = int(Px(55)); x < int(Px(75)); ++x) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const uint8_t* p = page.At(x, row + dy);
+                if (p[0] > 230 && p[1] > 230 && p[2] > 230)
+                    continue;
+                ++inked;
+                if (c.black)
+                    EXPECT_TRUE(p[0] < 100 && p[1] < 100 && p[2] < 100) << x << " " << int(p[0]);
+                else
+                    // Red over white paper (a thin line comes out pink at 72 dpi): green and blue
+                    // equal, well below red.
+                    EXPECT_TRUE(p[0] > 200 && std::abs(int(p[1]) - int(p[2])) < 16 && p[1] + 40 < p[0])
+                        << x << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+            }
+        }
+        EXPECT_GT(inked, 20);
+    }
 }
 
 TEST_F(PrintApiTest, WithoutAPrinterNothingPrintsAndNoErrorIsReported) {
