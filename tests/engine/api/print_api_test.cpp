@@ -447,6 +447,13 @@ TEST_F(PrintApiTest, SetupDialogConfirmedCancelledOrFailed) {
     EXPECT_NEAR(EnginePrinterPage().marginLeft, 4, 0.2);
     EXPECT_NEAR(EnginePrinterPage().marginTop, 6, 0.2);
     EXPECT_EQ(EnginePrintSettings().Paper().id, kVzPaperA4);
+    // A view window: its system window owns the dialog, error code 0.
+    HANDLE view = vzCreateWindow(host, 0);
+    ASSERT_NE(view, nullptr);
+    VzTestResponder::Expect(VzModalKind::PrinterSetup, [](VzModal&) -> intptr_t { return 0; });
+    EXPECT_EQ(vzPrintSetup(view), 2);
+    EXPECT_EQ(ErrorCode(), 0u);
+    vzDeleteWindow(view);
     // Not a window: 0, error code 1, no dialog.
     int notAWindow = 0;
     EXPECT_EQ(vzPrintSetup(&notAWindow), 0);
