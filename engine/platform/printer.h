@@ -80,8 +80,9 @@ bool PrinterLandscape();
 int PrinterSetupDialog(HWND owner);
 
 // One print job on the current printer: documents, each of pages, each of bitmaps placed at device
-// pixels. Every document of a system printer is its own spooler job. A PDF file holds one print run: the
-// documents of one job follow each other as pages of the same file, which the file replaces whole.
+// pixels. Every document of a system printer is its own spooler job. A PDF file holds one job: the file is
+// written anew by each job, and the documents of the job (the copies of a print) follow each other in it as
+// pages.
 class VzPrintJob {
 public:
     VzPrintJob();

@@ -363,6 +363,11 @@ TEST_F(PrintApiTest, RefusedArgumentsAndBlocksPrintNothing) {
     EXPECT_EQ(vzPrintBlock(ms, nan, 0, 100, 100, 1.0, 0, 0, 0), 0);
     EXPECT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, nan, 0, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+    // A PDF file that cannot be written: the document does not start.
+    VzPrinterChoice unwritable = PdfChoice("/nonexistent-folder/x.pdf", 210, 297, {5, 5, 5, 5});
+    ASSERT_TRUE(EnginePrintSettings().UsePrinter(unwritable));
+    EXPECT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 0, 0, 0), 0);
+    EXPECT_EQ(ErrorCode(), 0u);
     // The model space is no layout: 0 with error code 0.
     EXPECT_EQ(vzPrintLayout(ms), 0);
     EXPECT_EQ(ErrorCode(), 0u);
