@@ -115,6 +115,13 @@ bool VzWindow::Print(const VzPagePrintSettings& params) {
 
     VzPrintSettings& settings = EnginePrintSettings();
     const bool landscape = EnginePrinterPage().landscape;
+    // Line weights in millimetres of paper unless the parameters give them in drawing units.
+    struct WeightScale {
+        double& field;
+        double kept;
+        ~WeightScale() { field = kept; }
+    } weightScale{printWeightScale_, printWeightScale_};
+    printWeightScale_ = params.options[0] ? 0.0 : k;
     VzPrintJob job;
     bool printed = true;
     for (int32_t copy = 0; copy < copies && printed; ++copy) {

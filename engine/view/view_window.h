@@ -547,6 +547,10 @@ public:
     static constexpr const char16_t* kPreviewText = u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ";
     // Off-screen strips are filled with white paper instead of the background (printing).
     bool stripOnPaper_ = false;
+    // While printing with line weights in millimetres of paper (the print parameters' line-weight flag
+    // off): the print scale, by which the pens turn weights into device pixels; 0 otherwise (weights in
+    // drawing units).
+    double printWeightScale_ = 0;
     // ---- end printing ----
     static constexpr unsigned kHoverMs = 50;
     // ---- context menus (view_context_menu.cpp, view_context_commands.cpp) ----

@@ -133,12 +133,12 @@ protected:
         std::smatch m;
         return std::regex_search(out, m, line) ? m[2].str() : std::string();
     }
-    // Page `n` rendered by pdftoppm at 72 dpi in grey.
-    GreyPage Render(const std::filesystem::path& pdf, int n = 1) {
+    // Page `n` rendered by pdftoppm at 72 dpi (or `dpi`) in grey.
+    GreyPage Render(const std::filesystem::path& pdf, int n = 1, int dpi = 72) {
         const std::filesystem::path prefix = Scratch("page" + std::to_string(n));
         files_.push_back(prefix.string() + ".pgm");
         int status = -1;
-        CommandOutput("pdftoppm -r 72 -gray -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
+        CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
                           pdf.string() + "' '" + prefix.string() + "' 2>/dev/null",
                       &status);
         GreyPage page;
@@ -338,6 +338,32 @@ TEST_F(PrintApiTest, SelectionIsNotPrintedAndTheSecondOptionPrintsBlack) {
             }
         }
         EXPECT_GT(inked, 20);
+    }
+}
+
+TEST_F(PrintApiTest, LineWeightsInMillimetresOfPaperOrInDrawingUnits) {
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "poppler tools missing";
+    // A line of weight 1000 (1 mm, or 1 drawing unit) at y 50 from x 35 to x 55, printed at 2 mm a unit.
+    VzDbLine* heavy = ms->AddLine({35, 50}, {55, 50});
+    heavy->color = 0;
+    heavy->lineWeight = 1000;
+    struct Case {
+        int flags;
+        double widthMm;
+    };
+    // Flag bit 0 off: millimetres on paper; on: drawing units, scaled with the drawing.
+    for (const Case c : {Case{0, 1.0}, Case{1, 2.0}}) {
+        SCOPED_TRACE(c.flags);
+        const std::filesystem::path pdf = UsePdf("weights.pdf", 210, 297, {5, 5, 5, 5});
+        ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 2.0, 20, 20, c.flags), 1);
+        const GreyPage page = Render(pdf, 1, 150);
+        const double mmToPx = 150 / 25.4;
+        const int column = int(110 * mmToPx);
+        int dark = 0;
+        for (int y = int(110 * mmToPx); y < int(130 * mmToPx); ++y)
+            dark += page.At(column, y) < 128;
+        EXPECT_NEAR(dark, c.widthMm * mmToPx, 1.5);
     }
 }
 
