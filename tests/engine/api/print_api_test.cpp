@@ -367,6 +367,42 @@ TEST_F(PrintApiTest, LineWeightsInMillimetresOfPaperOrInDrawingUnits) {
     }
 }
 
+TEST_F(PrintApiTest, PageMetricsOrderTheMarginsInPairs) {
+    struct Case {
+        Margins m;
+        double a1, a2, b1, b2;
+    };
+    // a1 <= a2 from the left and right margins, b1 <= b2 from the top and bottom ones, whichever side is
+    // the larger.
+    const Case cases[] = {
+        {{5, 8, 15, 12}, 5, 15, 8, 12},
+        {{15, 12, 5, 8}, 5, 15, 8, 12},
+        {{0, 0, 0, 0}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path pdf = UsePdf("metrics.pdf", 210, 297, c.m);
+        double a1 = -1, b2 = -1, a2 = -1, b1 = -1;
+        EnginePrintSettings().GetMargins(&a1, &b2, &a2, &b1);
+        // The sheet's sizes reach device pixels through whole points (0.35 mm).
+        EXPECT_NEAR(a1, c.a1, 0.4);
+        EXPECT_NEAR(a2, c.a2, 0.4);
+        EXPECT_NEAR(b1, c.b1, 0.4);
+        EXPECT_NEAR(b2, c.b2, 0.4);
+        EXPECT_NEAR(EnginePrintSettings().PrintableWidth(), 210 - c.a1 - c.a2, 0.4);
+        EXPECT_NEAR(EnginePrintSettings().PrintableHeight(), 297 - c.b1 - c.b2, 0.4);
+        EXPECT_EQ(EnginePrintSettings().Paper().id, kVzPaperA4);
+        EXPECT_FALSE(EnginePrinterPage().landscape);
+    }
+    // The printer's name within the length given less 2, nothing below 32.
+    EXPECT_EQ(EnginePrintSettings().PrinterName(31), u"");
+    EXPECT_LE(EnginePrintSettings().PrinterName(34).size(), 32u);
+    EXPECT_FALSE(EnginePrintSettings().PrinterName(34).empty());
+    // A choice that is no printer changes nothing.
+    VzPrinterChoice none = PdfChoice(Scratch("none.pdf"), 210, 297, {120, 0, 120, 0});
+    EXPECT_FALSE(EnginePrintSettings().UsePrinter(none));
+    EXPECT_NEAR(EnginePrintSettings().PrintableWidth(), 210, 0.4);
+}
+
 TEST_F(PrintApiTest, WithoutAPrinterNothingPrintsAndNoErrorIsReported) {
     PrinterRelease();
     EngineStartState().noPrinter = true;

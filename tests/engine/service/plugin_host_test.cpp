@@ -9,6 +9,7 @@
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "database/block.h"
 #include "database/drawing.h"
 #include "database/drawing_progress.h"
 #include "dialogs/progress_box.h"
