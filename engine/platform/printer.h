@@ -57,6 +57,7 @@ inline constexpr int32_t kPrinterMinDpi = 72;
 inline constexpr int32_t kPrinterMaxDpi = 600;
 
 // The system's default printer becomes the current printer; false (and no printer) when there is none.
+// Asking needs the toolkit's application, which this makes when the process has none.
 bool PrinterChooseDefault();
 // The choice becomes the current printer; false (the current printer unchanged) for a choice that names
 // no printer, a sheet of no size or margins that leave nothing printable.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/utf_convert.h"
+#include "platform/gui_app.h"
 #include "service/default_printer.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
@@ -67,6 +68,11 @@ int VzPrintSettings::PrintSetup(HWND parent) {
 }
 
 bool VzPrintSettings::ChooseDefaultPrinter() {
+    if (!GuiApplicationExists()) {
+        defaultQueryPending_ = true;
+        return false;
+    }
+    defaultQueryPending_ = false;
     if (!PrinterChooseDefault())
         return false;
     UpdatePageMetrics();
@@ -81,7 +87,16 @@ bool VzPrintSettings::UsePrinter(const VzPrinterChoice& choice) {
     return true;
 }
 
-bool VzPrintSettings::HasDevice() const { return PrinterReady(); }
+bool VzPrintSettings::HasDevice() {
+    if (!PrinterReady() && defaultQueryPending_) {
+        defaultQueryPending_ = false;
+        if (PrinterChooseDefault()) {
+            EngineStartState().noPrinter = false;
+            UpdatePageMetrics();
+        }
+    }
+    return PrinterReady();
+}
 
 bool VzPrintSettings::GetPrintArea(const VzLayoutPage& layout, VzDRect& out) const {
     const CGeLine paper = layout.GetPaperRect();
@@ -150,5 +165,6 @@ const std::u16string& VzPrintSettings::JobName() const { return EngineGlobals().
 void VzPrintSettings::Reset() {
     caps_ = VzDeviceCaps{};
     paper_ = VzPaperSize{};
+    defaultQueryPending_ = false;
     EnginePrinterPage().Reset();
 }

@@ -24,13 +24,16 @@ public:
     // no-printer flag is cleared), 2 cancelled, 0 refused (no parent) or failed. Confirmed or cancelled, the
     // page metrics are read again.
     int PrintSetup(HWND parent);
-    // The system's default printer as at engine start: false (no-printer flag) when there is none.
+    // The system's default printer as at engine start: false (no-printer flag) when there is none. A
+    // process without a widget application (a headless host) is not made one at start: the question is
+    // put off until a print needs a device (HasDevice), and false is answered meanwhile.
     bool ChooseDefaultPrinter();
     // A printer chosen by the program (a PDF file, or a system printer by name): the page metrics follow
     // and the no-printer flag is cleared. False, nothing changed, for a choice that is no printer.
     bool UsePrinter(const VzPrinterChoice& choice);
-    // True when a printer is chosen: the print functions have a device.
-    bool HasDevice() const;
+    // True when a printer is chosen: the print functions have a device. Asks for the default printer the
+    // start put off.
+    bool HasDevice();
 
     // The printable area of a layout's paper: the paper rectangle less the margins, in the layout's length
     // units (millimetres for unit 4, else inches). False for an empty or non-finite result.
@@ -61,6 +64,7 @@ public:
 private:
     VzDeviceCaps caps_;
     VzPaperSize paper_;
+    bool defaultQueryPending_ = false;
 };
 
 VzPrintSettings& EnginePrintSettings();

@@ -82,6 +82,8 @@ protected:
         ASSERT_TRUE(EnsureGuiApplication());
         ApiTest::SetUp();
         InstallDefaultTestResponder();
+        // No system printer is asked for by these tests (a start of the engine may have put the question off).
+        EnginePrintSettings().Reset();
         // Black geometry in the area (0, 0)..(100, 100): a horizontal line at y 80, a vertical one at x 30,
         // a filled square 60..80 x 20..40.
         ms->AddLine({10, 80}, {90, 80})->color = 0;
