@@ -1,5 +1,6 @@
 // Printing a block of 10,000 lines on an A4 sheet into a PDF file at 300 dpi (the page rendered strip by
-// strip at the printer's resolution and placed on the page), vector and raster. Run under
+// strip at the printer's resolution and placed on the page), vector and raster, lines of the default
+// weight and one-pixel lines. Run under
 // QT_QPA_PLATFORM=offscreen without a display.
 
 #include <benchmark/benchmark.h>
@@ -61,11 +62,22 @@ struct Scene {
 void BM_PrintTenThousandLinesA4(benchmark::State& state) {
     Scene scene;
     EngineSettings().rasterPrintOn = state.range(0) != 0;
+    // Thin: one-pixel lines; else the drawing's default weight of 0.25 mm, three pixels wide at 300 dpi
+    // (wide pens take the toolkit's path through a mask of each line's box).
+    if (state.range(1) != 0) {
+        scene.drawing.defaultLineWeight = 0;
+        scene.view.SetBlock(scene.drawing.ModelSpace(), false);
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.view.Print(scene.params));
     EngineSettings().rasterPrintOn = false;
     state.counters["pdf_kb"] = double(std::filesystem::file_size(scene.pdf)) / 1024;
 }
-BENCHMARK(BM_PrintTenThousandLinesA4)->Arg(0)->Arg(1)->ArgNames({"raster"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintTenThousandLinesA4)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"raster", "thin"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace view_print_bench
