@@ -28,6 +28,7 @@
 #include "support/scratch_path.h"
 #include "view/view_page.h"
 #include "view/view_print_settings.h"
+#include "view/view_window.h"
 
 namespace print_api_test {
 
@@ -270,6 +271,20 @@ TEST_F(PrintApiTest, RasterPrintingPrintsThePictureAndSavesItWhenAsked) {
         ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 20, 30, 0), 1);
         EXPECT_EQ(std::filesystem::exists(picturePath), c.fileWritten);
         ExpectFigures(Render(pdf), [&](double x, double y) { return SheetPoint{20 + x, 30 + 100 - y}; });
+    }
+    // A picture beyond the off-screen memory limit: the copy prints as vectors, no file is written.
+    {
+        std::filesystem::remove(picturePath);
+        const VzWindow::OffscreenLimits kept = VzWindow::GetOffscreenLimits();
+        VzWindow::SetOffscreenLimits({1000, 0});
+        const std::filesystem::path pdf = UsePdf("raster_fallback.pdf", 210, 297, {5, 10, 5, 10}, 150);
+        const BOOL printed = vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 20, 30, 0);
+        VzWindow::SetOffscreenLimits(kept);
+        ASSERT_EQ(printed, 1);
+        EXPECT_FALSE(std::filesystem::exists(picturePath));
+        ExpectFigures(Render(pdf), [&](double x, double y) { return SheetPoint{20 + x, 30 + 100 - y}; });
+        // The picture saved above is made again for the checks below.
+        ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 20, 30, 0), 1);
     }
     // The picture: 100 mm at 150 dpi and one pixel of margin on each side, white paper, black lines.
     CQyDib picture;
