@@ -7,6 +7,7 @@
 #include "service/ecw_library.h"
 #include "service/engine_globals.h"
 #include "service/engine_start.h"
+#include "view/view_print_settings.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ void ShowPictureMessage(std::u16string_view text, std::u16string_view caption) {
 
 VZ_API BOOL vzInitialize() {
     return ApiGuard(BOOL{0}, [] {
+        // Start-up asks the print settings for the system's default printer.
+        RegisterDefaultPrinterQuery();
         const int started = EngineInitialize();
         if (started)
             ReportBrokenEcwLibrary();

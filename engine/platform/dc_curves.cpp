@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "foundation/geometry/curve_util.h"
 #include "platform/dc_internal.h"
@@ -115,15 +118,125 @@ VzRect PixelBox(const QRectF& r, int margin) {
 
 }  // namespace
 
+namespace {
+
+// A solid wide pen over a box larger than this many pixels is rendered piece by piece (see below).
+constexpr int64_t kPieceSplitArea = int64_t{1} << 16;
+// The longest piece, in pixels.
+constexpr double kPieceLength = 64.0;
+
+// The parameter range [t0, t1] of segment a-b inside `box` grown by `margin` on every side; false when the
+// segment misses it.
+bool ClipSegment(const QPointF& a, const QPointF& b, const VzRect& box, int margin, double& t0, double& t1) {
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double lo[2] = {double(box.left) - margin, double(box.top) - margin};
+    const double hi[2] = {double(box.right) + margin, double(box.bottom) + margin};
+    const double p[2] = {a.x(), a.y()};
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0) {
+            if (p[i] < lo[i] || p[i] > hi[i])
+                return false;
+            continue;
+        }
+        double u0 = (lo[i] - p[i]) / d[i], u1 = (hi[i] - p[i]) / d[i];
+        if (u0 > u1)
+            std::swap(u0, u1);
+        t0 = std::max(t0, u0);
+        t1 = std::min(t1, u1);
+        if (!(t0 <= t1))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 PixelRegion VzDC::Impl::WidePenArea(const std::vector<DcContour>& contours) const {
     const QPainterPath path = PathOf(contours);
     const VzRect box = PixelBox(path.boundingRect(), s.pen.width);
+    // A long solid stroke (a line across a printed page) would need a mask of its whole box, nearly all of
+    // it empty. With round ends and joins the stroke is the union of the strokes of its pieces, so each
+    // piece is rendered in a box of its own.
+    if (!Styled(s.pen) && int64_t{box.right - box.left} * int64_t{box.bottom - box.top} > kPieceSplitArea)
+        return PiecewiseWidePenArea(contours);
     std::vector<PixelRegion> levels = RenderLevels(box, 1, [&](QPainter& p) {
         p.setPen(ToolkitPen(s.pen, 1, false));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     });
     return std::move(levels[0]);
+}
+
+PixelRegion VzDC::Impl::PiecewiseWidePenArea(const std::vector<DcContour>& contours) const {
+    const VzRect limit = Limit();
+    // The runs of every piece by row, merged once at the end.
+    int top = 0;
+    std::vector<std::vector<PixelRegion::Run>> rows;
+    const QPen pen = ToolkitPen(s.pen, 1, false);
+    auto addPiece = [&](const QPointF& a, const QPointF& b) {
+        const VzRect box = PixelBox(QRectF(a, b).normalized(), s.pen.width);
+        if (box.right <= limit.left || box.left >= limit.right || box.bottom <= limit.top || box.top >= limit.bottom)
+            return;
+        std::vector<PixelRegion> piece = RenderLevels(box, 1, [&](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPainterPath line(a);
+            line.lineTo(b);
+            p.drawPath(line);
+        });
+        const PixelRegion& r = piece[0];
+        if (r.IsEmpty() || r.IsUnbounded())
+            return;
+        const VzRect bounds = r.Bounds();
+        if (rows.empty())
+            top = bounds.top;
+        if (bounds.top < top) {
+            rows.insert(rows.begin(), size_t(top - bounds.top), {});
+            top = bounds.top;
+        }
+        if (bounds.bottom - top > int(rows.size()))
+            rows.resize(size_t(bounds.bottom - top));
+        for (int y = bounds.top; y < bounds.bottom; ++y)
+            r.ForEachRun(y, bounds.left, bounds.right,
+                         [&](int x0, int x1) { rows[size_t(y - top)].push_back({x0, x1}); });
+    };
+    for (const DcContour& c : contours) {
+        const size_t n = c.points.size();
+        if (n == 0)
+            continue;
+        if (n == 1) {
+            const QPointF p(c.points[0].x, c.points[0].y);
+            addPiece(p, p);
+            continue;
+        }
+        const size_t segments = c.closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const QPointF a(c.points[i].x, c.points[i].y);
+            const QPointF b(c.points[(i + 1) % n].x, c.points[(i + 1) % n].y);
+            // Only the part of the segment within the paintable area grown by the pen's width is cut
+            // into pieces: the ends cut off lie so far outside that their round ends cannot reach in.
+            double t0 = 0, t1 = 1;
+            if (!ClipSegment(a, b, limit, s.pen.width + 2, t0, t1))
+                continue;
+            const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
+            const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+            const int pieces = std::isfinite(length) ? std::clamp(int(std::ceil(length / kPieceLength)), 1, 1 << 20) : 1;
+            for (int k = 0; k < pieces; ++k)
+                addPiece(from + (to - from) * (double(k) / pieces), from + (to - from) * (double(k + 1) / pieces));
+        }
+    }
+    for (std::vector<PixelRegion::Run>& row : rows) {
+        std::sort(row.begin(), row.end(), [](const PixelRegion::Run& a, const PixelRegion::Run& b) { return a.x0 < b.x0; });
+        size_t kept = 0;
+        for (const PixelRegion::Run& run : row) {
+            if (kept > 0 && run.x0 <= row[kept - 1].x1)
+                row[kept - 1].x1 = std::max(row[kept - 1].x1, run.x1);
+            else
+                row[kept++] = run;
+        }
+        row.resize(kept);
+    }
+    return rows.empty() ? PixelRegion::FromRect(VzRect{}) : PixelRegion::FromRows(top, std::move(rows));
 }
 
 void VzDC::Impl::DrawCurve(const std::function<void(QPainterPath&)>& build, bool fill) {

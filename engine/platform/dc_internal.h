@@ -175,6 +175,8 @@ struct VzDC::Impl {
                                           const std::function<void(QPainter&)>& draw) const;
     // The area a wide pen covers along the contours (vertices are pixel centres).
     PixelRegion WidePenArea(const std::vector<DcContour>& contours) const;
+    // The same for a solid pen, segment piece by segment piece, each in a small mask of its own.
+    PixelRegion PiecewiseWidePenArea(const std::vector<DcContour>& contours) const;
     // Draws a curve figure given in pixel-centre coordinates: its inside filled with the brush when `fill`,
     // its outline with the pen.
     void DrawCurve(const std::function<void(QPainterPath&)>& build, bool fill);

@@ -38,6 +38,7 @@ const char* ModalKindName(VzModalKind kind) {
         case VzModalKind::ColorChooser: return "colour chooser";
         case VzModalKind::PopupMenu: return "popup menu";
         case VzModalKind::PointWait: return "wait for a point";
+        case VzModalKind::PrinterSetup: return "printer setup";
     }
     return "modal window";
 }

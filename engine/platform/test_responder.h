@@ -20,7 +20,10 @@
 #include "platform/win_defs.h"
 
 // PointWait: a view waiting for the user's next press (press_wait.h).
-enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu, PointWait };
+// PrinterSetup: the printer setup dialog (printer.h).
+enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu, PointWait, PrinterSetup };
+
+struct VzPrinterChoice;
 
 // What a script sees of the modal window it answers.
 struct VzModal {
@@ -35,13 +38,15 @@ struct VzModal {
     COLORREF* color = nullptr;            // colour chooser: the colour to fill
     std::array<COLORREF, 16>* customColors = nullptr;
     const std::vector<VzMenuItem>* menu = nullptr;  // popup menus: the items
+    VzPrinterChoice* printer = nullptr;  // printer setup: the printer to choose (starts as the current one)
 };
 
 // A script. Dialogs: it runs inside the dialog's own event loop once the dialog is shown and acts on it,
 // normally ending it (TestClick on OK); the dialog is reported and cancelled if still open afterwards; the
 // return value is ignored. Message boxes: runs inside the box's loop; a nonzero return value is the answer
 // (otherwise the button the script pressed). Point waits: runs inside the wait's loop and ends it with a
-// press (TestMouse, TestKey); the return value is ignored. File, folder and colour dialogs: fills the request and returns
+// press (TestMouse, TestKey); the return value is ignored. Printer setup: fills the choice and returns 1
+// (confirmed), 0 (cancelled) or -1 (the dialog failed). File, folder and colour dialogs: fills the request and returns
 // 1 (confirmed) or 0 (cancelled). Menus: returns the chosen id (0: dismissed).
 using VzModalScript = std::function<intptr_t(VzModal&)>;
 

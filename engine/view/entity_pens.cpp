@@ -98,7 +98,8 @@ int32_t VzWindow::EntityPenWidth(const VzDbEntity& e) const {
         return 1;
     double width = 1.0;
     if (mode == 1) {
-        const double s = UnitsPerPixel();
+        // A print with line weights in millimetres of paper: a drawing unit is k millimetres there.
+        const double s = UnitsPerPixel() * (printMode_ && printWeightScale_ > 0 ? printWeightScale_ : 1.0);
         width = s > 0.0 ? std::trunc(w / 1000.0 / s + 0.5) : 1.0;
     } else if (mode == 2) {
         const double scale = settings_.lineWeightScale;

@@ -18,6 +18,7 @@
 #include "foundation/safe_file.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "view/view_state_keeper.h"
 #include "view/view_window.h"
 
 namespace {
@@ -26,31 +27,6 @@ VzWindow::OffscreenLimits& Limits() {
     static VzWindow::OffscreenLimits limits;
     return limits;
 }
-
-// Puts the view's render switches and mapping back on every path out of a render.
-class ViewStateKeeper {
-public:
-    ViewStateKeeper(VzWindow& view, const CCoordSpace::State& state)
-        : view_(view), state_(state), showSelection_(view.showSelection_), rasterMode_(view.rasterMode_),
-          printMode_(view.printMode_), basePointMarker_(view.Settings().basePointMarker) {}
-    ~ViewStateKeeper() {
-        view_.showSelection_ = showSelection_;
-        view_.rasterMode_ = rasterMode_;
-        view_.printMode_ = printMode_;
-        view_.Settings().basePointMarker = basePointMarker_;
-    }
-    const CCoordSpace::State& Kept() const { return state_; }
-    ViewStateKeeper(const ViewStateKeeper&) = delete;
-    ViewStateKeeper& operator=(const ViewStateKeeper&) = delete;
-
-private:
-    VzWindow& view_;
-    CCoordSpace::State state_;
-    bool showSelection_;
-    int32_t rasterMode_;
-    bool printMode_;
-    bool basePointMarker_;
-};
 
 // The mapping of a whole picture: the drawing point of its top-left pixel corner and the units per pixel.
 struct PictureMapping {
@@ -215,7 +191,8 @@ void VzWindow::RenderStrip(VzBitmap& strip, double originX, double originY, doub
     if (strip.Width() != int(width) || strip.Height() != int(rows))
         strip.Reset(int(width), int(rows));
     VzDC dc(strip);
-    dc.FillSolidRect(VzRect{0, 0, int(width), int(rows)}, rasterMode_ == kRasterMask ? 0x000000 : background_);
+    dc.FillSolidRect(VzRect{0, 0, int(width), int(rows)}, rasterMode_ == kRasterMask ? 0x000000
+                                                            : stripOnPaper_ ? 0xFFFFFF : background_);
     OnRender(dc);
 }
 

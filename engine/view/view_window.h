@@ -560,6 +560,37 @@ public:
     void EnterPrintPreview();
     void LeavePrintPreview();
     static constexpr unsigned kPreviewBlinkMs = 500;
+    // ---- printing (view_print.cpp, view_print_preview.cpp) ----
+    // Prints the print area of `params` on the current printer at its scale (millimetres of paper per
+    // drawing unit) and offsets (millimetres from the sheet's left and top edges, never inside the
+    // unprintable margin), each copy (1..100, else one) a document of one page. With the raster option
+    // the area is printed as one picture at the printer's resolution (saved to the raster file first when
+    // that option is on), else rendered straight at the printer's resolution. The view's mapping and render
+    // switches are put back; a preview is left. False when a document or page cannot be started, for a
+    // scale that is not a positive number or a printer of no size.
+    bool Print(const VzPagePrintSettings& params);
+    // The picture of `rect` as it prints at `scale` on a device of dpiX x dpiY pixels per inch: one pixel
+    // of margin on every side, white paper, print rules, 24 bits. False (picture empty) for bad arguments
+    // or a picture above the off-screen memory limit.
+    bool RenderPrintRaster(const VzDRect& rect, double scale, int32_t dpiX, int32_t dpiY, CQyDib& picture);
+    // On: the preview of the view's print parameters: the view shows the sheet (`pageRect`, or the page
+    // rectangle of the view's page record when null) with room around it, and its frames blink. Off:
+    // leaves the preview.
+    void SetPrintPreview(bool on, const VzDRect* pageRect);
+    // The preview frames of the view's print parameters: the sheet (red, 3 pixels), the printable area
+    // (dotted green), the print area (blue, 2 pixels); with text the caption above the sheet, without it the
+    // frames drawn inverted (the blinking).
+    void DrawPrintPreview(VzDC& dc, bool withText);
+    // The print parameters of the view's page record (the print dialog edits them).
+    VzPagePrintSettings& PrintParams() { return page_.print; }
+    static constexpr const char16_t* kPreviewText = u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ";
+    // Off-screen strips are filled with white paper instead of the background (printing).
+    bool stripOnPaper_ = false;
+    // While printing with line weights in millimetres of paper (the print parameters' line-weight flag
+    // off): the print scale, by which the pens turn weights into device pixels; 0 otherwise (weights in
+    // drawing units).
+    double printWeightScale_ = 0;
+    // ---- end printing ----
     static constexpr unsigned kHoverMs = 50;
     // ---- context menus (view_context_menu.cpp, view_context_commands.cpp) ----
     // What the last context menu was built for; the item chosen from it acts on exactly these. Each target
@@ -1052,8 +1083,9 @@ protected:
         return false;
     }
     // ---- end keys ----
-    // The print preview overlay (phase 0 the blinking part, 1 the fixed part).
-    virtual void DrawPreviewOverlay(VzDC& /*dc*/, int32_t /*phase*/) {}
+    // The print preview overlay: phase 1 the frames and the caption after every paint, phase 0 the frames
+    // inverted every other tick of the blink timer.
+    virtual void DrawPreviewOverlay(VzDC& dc, int32_t phase) { DrawPrintPreview(dc, phase == 1); }
     // A new camera picture for the camera entities shown (timer 18223).
     virtual void TakeCameraPicture() {}
     // Reloads the external drawings whose files changed; how many were reloaded (timer 18224).
