@@ -103,6 +103,18 @@ void Adopt(std::unique_ptr<QPrinter> printer, bool pdf) {
     s.printer = std::move(printer);
 }
 
+// Makes the system printer the current device; false when it does not exist or cannot print.
+bool AdoptSystemPrinter(const QPrinterInfo& info) {
+    if (info.isNull())
+        return false;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid())
+        return false;
+    CapResolution(*printer);
+    Adopt(std::move(printer), false);
+    return true;
+}
+
 void CentreOnScreen(QWidget* dialog) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -117,15 +129,7 @@ void CentreOnScreen(QWidget* dialog) {
 bool PrinterChooseDefault() {
     if (!EnsureGuiApplication())
         return false;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return false;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (!printer->isValid())
-        return false;
-    CapResolution(*printer);
-    Adopt(std::move(printer), false);
-    return true;
+    return AdoptSystemPrinter(QPrinterInfo::defaultPrinter());
 }
 
 bool PrinterChoose(const VzPrinterChoice& choice) {
@@ -138,15 +142,7 @@ bool PrinterChoose(const VzPrinterChoice& choice) {
         Adopt(std::move(printer), true);
         return true;
     }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQt(choice.printerName));
-    if (choice.printerName.empty() || info.isNull())
-        return false;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (!printer->isValid())
-        return false;
-    CapResolution(*printer);
-    Adopt(std::move(printer), false);
-    return true;
+    return !choice.printerName.empty() && AdoptSystemPrinter(QPrinterInfo::printerInfo(ToQt(choice.printerName)));
 }
 
 void PrinterRelease() {

@@ -82,9 +82,7 @@ bool VzWindow::RenderPrintRaster(const VzDRect& rect, double scale, int32_t dpiX
     // The printer's own scale; the area lies one pixel in from the picture's edges.
     const double s = kPrintMmPerInch / (scale * dpiX);
     ViewStateKeeper keep(*this, s_);
-    printMode_ = true;
-    showSelection_ = false;
-    stripOnPaper_ = true;
+    keep.PrintSwitches();
     const uint32_t stripRows = StripRowsFor(width, height);
     VzBitmap strip;
     for (uint32_t first = 0; first < height; first += stripRows) {
@@ -186,9 +184,7 @@ bool VzWindow::Print(const VzPagePrintSettings& params) {
             if (devRight > x0 && devBottom > y0) {
                 const uint32_t width = uint32_t(devRight - x0), height = uint32_t(devBottom - y0);
                 ViewStateKeeper keep(*this, s_);
-                printMode_ = true;
-                showSelection_ = false;
-                stripOnPaper_ = true;
+                keep.PrintSwitches();
                 const uint32_t stripRows = StripRowsFor(width, height);
                 VzBitmap strip;
                 for (uint32_t first = 0; first < height; first += stripRows) {

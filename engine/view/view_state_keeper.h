@@ -20,6 +20,13 @@ public:
         view_.stripOnPaper_ = stripOnPaper_;
     }
     const CCoordSpace::State& Kept() const { return state_; }
+    // Switches the view to printing until the keeper ends: print mode, no selection marks, strips filled as
+    // white paper.
+    void PrintSwitches() {
+        view_.printMode_ = true;
+        view_.showSelection_ = false;
+        view_.stripOnPaper_ = true;
+    }
     ViewStateKeeper(const ViewStateKeeper&) = delete;
     ViewStateKeeper& operator=(const ViewStateKeeper&) = delete;
 
