@@ -1,6 +1,7 @@
 // Zooming to an entity, running commands by id, asking whether a view may close, a message box over a view,
 // attaching the command and property windows, the magnifier, and exports kept only for the interface.
 
+#include "api/api_cmd_window.h"
 #include "api/api_window_check.h"
 #include "api/api_window_file.h"
 #include "api/vizenta.h"
@@ -73,7 +74,14 @@ BOOL AttachWindow(HANDLE hVzWnd, HANDLE window, void (VzWindow::*attach)(void*))
 }  // namespace
 
 VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
-    return AttachWindow(hVzWnd, hCmdwin, &VzWindow::SetCommandWindow);
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        // A handle that is no live command window is refused; null detaches.
+        VzCmdWnd* cmd = nullptr;
+        if (hCmdwin && !(cmd = AttachableCmdWindow(hCmdwin)))
+            return 0;
+        v.SetCommandWindow(cmd);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndSetProps(HANDLE hVzWnd, HANDLE hProps) {

@@ -1,5 +1,6 @@
 #include "api/prop_dispatch.h"
 
+#include "api/api_cmd_window.h"
 #include "api/api_frame.h"
 #include "api/api_pline_handles.h"
 #include "api/prop_families.h"
@@ -84,6 +85,10 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropPut(handle, id, kind);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropPut(id, kind);
+    // ---- command window ----
+    if (id == 11001)
+        return CmdWindowPropPut(handle, id);
+    // ---- end command window ----
     if (InRange(id, 11001, 11999))
         return 0;  // the command window (11001) and the property window (11002, 11003) join here
     return 0;
@@ -160,6 +165,10 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropGet(handle, id);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropGet(id, kind);
+    // ---- command window ----
+    if (id == 11001)
+        return CmdWindowPropGet(handle, id);
+    // ---- end command window ----
     if (InRange(id, 11001, 11999))
         return 0;  // the command window and the property window join here
     return 0;

@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -421,6 +423,19 @@ intptr_t EditMessage(VzWnd* control, uint32_t message, uintptr_t wParam, intptr_
                 *outEnd = static_cast<uint32_t>(end);
             return MAKELPARAM(start, end);
         }
+        // The vertical scroll position of a multi-line edit counts lines.
+        case EM_LINESCROLL:
+            if (multi) {
+                QScrollBar* bar = multi->verticalScrollBar();
+                const int64_t target = int64_t{bar->value()} + static_cast<int>(lParam);
+                bar->setValue(static_cast<int>(std::clamp<int64_t>(target, bar->minimum(), bar->maximum())));
+                return 1;
+            }
+            return 0;
+        case EM_GETFIRSTVISIBLELINE:
+            return multi ? multi->verticalScrollBar()->value() : 0;
+        case EM_GETLINECOUNT:
+            return multi ? std::max(multi->document()->blockCount(), 1) : 1;
         default:
             return 0;
     }

@@ -211,6 +211,10 @@ inline constexpr uint32_t EM_SETSEL = 0x00B1;
 inline constexpr uint32_t EM_SETREADONLY = 0x00CF;
 inline constexpr uint32_t EM_LIMITTEXT = 0x00C5;
 inline constexpr uint32_t EM_SETLIMITTEXT = 0x00C5;
+// Multi-line edits: scroll by lParam lines (EM_LINESCROLL), the first visible line, the number of lines.
+inline constexpr uint32_t EM_LINESCROLL = 0x00B6;
+inline constexpr uint32_t EM_GETLINECOUNT = 0x00BA;
+inline constexpr uint32_t EM_GETFIRSTVISIBLELINE = 0x00CE;
 
 inline constexpr uint32_t CB_GETEDITSEL = 0x0140;
 inline constexpr uint32_t CB_LIMITTEXT = 0x0141;

@@ -13,6 +13,9 @@ void VzWindow::CancelCommand() {
     promptText_.clear();
     typedText_.clear();
     baseValid_ = previousBaseValid_ = false;
+    // An attached command window returns to the "COMMAND" prompt.
+    if (CommandWindow())
+        ShowCommandPrompt(nullptr);
 }
 
 bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {

@@ -104,6 +104,7 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
                 return;
         } else if (typedText_.size() < kMaxTypedChars) {
             typedText_ += upper;
+            PushTypedText();
         }
     } else if (EngineHotKeys().Find(int32_t(key), 0, modifiers, command, param)) {
         RunHotKey(command, param);
@@ -184,8 +185,22 @@ void VzWindow::RunHotKey(int32_t commandId, int32_t param) {
 }
 
 void VzWindow::SubmitCommandText(std::u16string_view text, uintptr_t key) {
-    if (VzViewCommand* command = command_)
+    if (VzViewCommand* command = command_) {
+        const uint64_t prompts = promptCount_;
         command->TakeTypedText(text, key == VK_RETURN);
+        // A command that took the line without prompting anew: the line still goes into the history and
+        // the command window shows the same prompt again, with nothing typed.
+        if (!deletePending_ && prompts == promptCount_ && CmdWindowShown()) {
+            const std::u16string prompt = currentPrompt_;
+            ShowPromptLine(prompt.empty() ? nullptr : &prompt);
+        }
+        return;
+    }
+    // Without a command, a line is a command word, which only a shown command window takes.
+    if (!CmdWindowShown())
+        return;
+    // The base view knows no command words: every word is unknown.
+    ShowUnknownCommand(text);
 }
 
 void VzWindow::TypeGripValue() {

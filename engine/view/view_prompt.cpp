@@ -16,6 +16,8 @@ std::u16string_view Cut(std::u16string_view text, size_t most) {
 
 void VzWindow::SetPrompt(const char16_t* key) {
     commandPrompt_.clear();
+    // The command dialogue follows: history, current prompt and an attached command window.
+    ShowCommandPrompt(key);
     if (!key)
         return;
     commandPrompt_ = u" ";

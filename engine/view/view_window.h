@@ -395,9 +395,39 @@ public:
     // Opens the typed-input box of the view; false when it could not be opened.
     virtual bool InputCommandText();
 
-    // The command window and the property window attached to the view (null: none).
-    void* CommandWindow() const { return commandWindow_; }
-    void SetCommandWindow(void* window) { commandWindow_ = window; }
+    // ---- command window (view_cmd_line.cpp) ----
+    // What the view needs of a command window: the layer that builds command windows registers these
+    // functions once, before it hands out its first window, so that the view never includes that layer.
+    // Each function is given the window the view holds and ignores one that is no longer live.
+    struct CmdWindowHooks {
+        bool (*isShown)(void* window) = nullptr;
+        // Clears the prompt and the typed text and shows `text` as the prompt (null: the "COMMAND" text).
+        void (*setPrompt)(void* window, const char16_t* text) = nullptr;
+        void (*setTypedText)(void* window, std::u16string_view text) = nullptr;
+        // Replaces the history shown and scrolls to its end.
+        void (*setHistory)(void* window, std::u16string_view text) = nullptr;
+        // The prompt, one blank and the typed text, as one history line.
+        std::u16string (*composeLine)(void* window) = nullptr;
+    };
+    static void SetCmdWindowHooks(const CmdWindowHooks* hooks);
+    // The command window attached to the view: null when none is, or when the attached one is gone (its
+    // registration as a live object ended). Attaching pushes the history and the current prompt into it.
+    void* CommandWindow() const { return commandWindow_.Get(); }
+    void SetCommandWindow(void* window);
+    // Shows a prompt (a language key; null returns to the "COMMAND" text). With a command window the line
+    // it showed so far (prompt and typed text) goes into the history first; without one a new prompt itself
+    // goes into the history.
+    void ShowCommandPrompt(const char16_t* key);
+    // Appends a line to the history (CR LF between lines); the oldest lines go when it would grow beyond
+    // kHistoryUnits. An attached command window shows the whole history, scrolled to its end.
+    void AddHistoryLine(std::u16string_view line);
+    const std::u16string& CommandHistory() const { return history_; }
+    // The last prompt given to ShowCommandPrompt (empty: none).
+    const std::u16string& CurrentPrompt() const { return currentPrompt_; }
+    static constexpr size_t kHistoryUnits = 4096;
+    static constexpr size_t kCurrentPromptChars = 255;
+    // ---- end command window ----
+    // The property window attached to the view (null: none).
     void* PropertyWindow() const { return propertyWindow_; }
     void SetPropertyWindow(void* window) { propertyWindow_ = window; }
     // ---- displayed block and block editing (view_block.cpp) ----
@@ -1424,7 +1454,19 @@ private:
     VzNavigator* navigator_ = nullptr;
     // ---- end magnifier and navigator state ----
     VzViewCommand* command_ = nullptr;
-    void* commandWindow_ = nullptr;
+    // ---- command window state (view_cmd_line.cpp) ----
+    VzLiveWatch<void> commandWindow_;
+    std::u16string history_;
+    std::u16string currentPrompt_;
+    // Counts the prompts shown, so that a submitted line a command answered without a prompt of its own
+    // still reaches the history.
+    uint64_t promptCount_ = 0;
+    bool CmdWindowShown() const;
+    void PushTypedText();
+    void ShowPromptLine(const std::u16string* text);
+    // The "UNKNOWN_COMMAND" line for a word no command answers, then the "COMMAND" prompt again.
+    void ShowUnknownCommand(std::u16string_view word);
+    // ---- end command window state ----
     void* propertyWindow_ = nullptr;
     // ---- off-screen rendering ----
     // Renders `rows` rows of a picture `width` pixels wide whose top-left pixel corner lies at (originX,

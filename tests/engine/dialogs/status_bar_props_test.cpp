@@ -9,6 +9,8 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "dialogs/status_bar.h"
+#include "platform/gui_app.h"
+#include "platform/test_responder.h"
 #include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
