@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/symbol_table.h"
 #include "database/table_record.h"
@@ -223,3 +224,22 @@ struct VzLinFileEntry {
 // "*NAME,description" and, as definition, the next line that does not begin with '*'. False when the
 // name is not there, the file ends first or the definition holds 2 characters or fewer.
 bool FindLinFileEntry(std::u16string_view fileText, std::u16string_view name, VzLinFileEntry& entry);
+
+// One definition of a linetype file as the Load Linetypes list shows it.
+struct VzLinFileDefinition {
+    std::u16string name;         // at most kMaxLinNameChars
+    std::u16string description;  // at most kMaxLinDescriptionChars
+    std::u16string definition;   // the pattern line as written
+};
+inline constexpr size_t kMaxLinNameChars = 63;
+inline constexpr size_t kMaxLinDescriptionChars = 255;
+
+// Every definition of a linetype file's text, in file order. A definition is a header line "*NAME,
+// description" followed at once by its pattern line of more than 2 characters; both must end with a line
+// feed (a last line without one is not taken). A header without a comma or without a line feed is passed
+// over and leaves an earlier header waiting; any other line after a header drops it. Lines are looked at up
+// to their first 499 characters and up to a zero character; a line longer than 508 characters counts as
+// one without a line feed.
+std::vector<VzLinFileDefinition> ReadLinFileDefinitions(std::u16string_view fileText);
+// The definitions of the linetype file at `path`; false (and `out` untouched) when it cannot be read.
+bool LoadLinFileDefinitions(std::u16string_view path, std::vector<VzLinFileDefinition>& out);

@@ -10,6 +10,7 @@
 #include "foundation/file_search.h"
 #include "foundation/text_case.h"
 #include "foundation/text_file.h"
+#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -218,6 +219,54 @@ bool FindLinFileEntry(std::u16string_view fileText, std::u16string_view name, Vz
         return true;
     }
     return false;
+}
+
+std::vector<VzLinFileDefinition> ReadLinFileDefinitions(std::u16string_view fileText) {
+    // What one read of a line takes at most, line feed included; a longer line arrives without its feed.
+    constexpr size_t kMaxLineRead = 508;
+    std::vector<VzLinFileDefinition> definitions;
+    VzLinFileDefinition pending;
+    bool headerPending = false;
+    size_t pos = 0;
+    while (pos < fileText.size()) {
+        size_t lineEnd = fileText.find(u'\n', pos);
+        bool lineFeed = lineEnd != std::u16string_view::npos;
+        if (!lineFeed)
+            lineEnd = fileText.size();
+        std::u16string_view line = fileText.substr(pos, lineEnd - pos);
+        pos = lineEnd + 1;
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        if (line.size() > kMaxLineRead)
+            lineFeed = false;
+        line = UpToTerminator(line.substr(0, kMaxLinLine));
+        const bool header = !line.empty() && line.front() == u'*';
+        if (header) {
+            const size_t comma = line.find(u',');
+            if (!lineFeed || comma == std::u16string_view::npos)
+                continue;  // passed over: an earlier header keeps waiting
+            pending.name.assign(line.substr(1, std::min(comma - 1, kMaxLinNameChars)));
+            pending.description.assign(line.substr(comma + 1, kMaxLinDescriptionChars));
+            headerPending = true;
+            continue;
+        }
+        if (!headerPending)
+            continue;
+        headerPending = false;
+        if (lineFeed && line.size() > 2) {
+            pending.definition.assign(line);
+            definitions.push_back(pending);
+        }
+    }
+    return definitions;
+}
+
+bool LoadLinFileDefinitions(std::u16string_view path, std::vector<VzLinFileDefinition>& out) {
+    std::u16string text;
+    if (!ReadTextFile(path, text))
+        return false;
+    out = ReadLinFileDefinitions(text);
+    return true;
 }
 
 VzDbLinetype* VzDbLinetypeTable::AddFromFile(std::u16string_view newName, std::u16string_view fileName,
