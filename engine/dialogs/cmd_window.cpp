@@ -111,8 +111,12 @@ void VzCmdWnd::SetVisible(bool visible) {
     if (visible == visible_)
         return;
     visible_ = visible;
-    if (frame_)
-        ShowWindow(frame_, visible ? SW_SHOW : SW_HIDE);
+    if (!frame_)
+        return;
+    ShowWindow(frame_, visible ? SW_SHOW : SW_HIDE);
+    // Texts that came while hidden were not painted: shown again, the window paints what it holds now.
+    if (visible)
+        Invalidate();
 }
 
 void VzCmdWnd::Move(int x, int y, int width, int height) {

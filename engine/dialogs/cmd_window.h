@@ -44,7 +44,7 @@ public:
     void SetHistory(std::u16string_view text);
     // The prompt, one blank and the typed text, cut to 255 characters.
     std::u16string ComposeLine() const;
-    // Shows or hides the frame when `visible` differs from the flag.
+    // Shows or hides the frame when `visible` differs from the flag; shown again, it repaints.
     void SetVisible(bool visible);
     // While shown: moves the frame without repainting, then repaints it whole. Hidden: nothing moves.
     void Move(int x, int y, int width, int height);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
@@ -132,6 +133,32 @@ TEST_F(CmdWindowTest, ResizeMovesOnlyAShownWindow) {
     EXPECT_EQ(Str(FrameRect(h)), Str(VzRect{0, 100, 200, 150}));
 }
 
+// The prompt line as the screen shows it, as a count of dark pixels per column.
+std::vector<int> DarkColumns(HANDLE h) {
+    VzBitmap picture;
+    EXPECT_TRUE(GrabWindow(Cmd(h).PromptLine(), picture));
+    std::vector<int> columns(size_t(picture.Width()), 0);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((picture.PixelColor(x, y) & 0xFF) < 0x60)
+                ++columns[size_t(x)];
+    return columns;
+}
+
+TEST_F(CmdWindowTest, AWindowShownAgainShowsTheTextsItGotWhileHidden) {
+    HANDLE h = vzCreateCmdwin(host_, 0, 200, 400, 100);
+    ASSERT_NE(h, nullptr);
+    Cmd(h).SetPrompt(u"A:");
+    const std::vector<int> shortPrompt = DarkColumns(h);
+    ASSERT_EQ(vzPropPutBool(h, vzapi::VZ_PROP_CMDWIN_SHOW, 0), 1);
+    Cmd(h).SetPrompt(u"Specify the opposite corner of the rectangle:");
+    ASSERT_EQ(vzPropPutBool(h, vzapi::VZ_PROP_CMDWIN_SHOW, 1), 1);
+    const std::vector<int> shown = DarkColumns(h);
+    InvalidateRect(Cmd(h).PromptLine(), nullptr, false);
+    EXPECT_EQ(shown, DarkColumns(h));
+    EXPECT_NE(shown, shortPrompt);
+}
+
 TEST_F(CmdWindowTest, AFrameResizedToNoHeightKeepsItsLayout) {
     HANDLE h = vzCreateCmdwin(host_, 0, 200, 400, 100);
     ASSERT_NE(h, nullptr);
@@ -213,10 +240,12 @@ protected:
 };
 
 TEST_F(BoundCmdWindowTest, BindingPushesHistoryAndPrompt) {
-    // History gathered before the window came.
+    // History gathered before the window came: without one, a prompt itself enters the history.
     View().AddHistoryLine(u"first");
-    View().AddHistoryLine(u"second");
+    View().AddHistoryLine(u"");
+    View().SetPrompt(u"second");
     EXPECT_EQ(View().CommandHistory(), u"first\r\nsecond");
+    EXPECT_EQ(View().CurrentPrompt(), u"second");
     int standIn = 0x1EE8D23;
     EXPECT_EQ(vzWndSetCmdwin(h_, &standIn), 0);
     EXPECT_EQ(View().CommandWindow(), nullptr);
@@ -302,6 +331,11 @@ TEST_F(BoundCmdWindowTest, ALongHistoryKeepsItsNewestLinesScrolledIntoView) {
     const int first = int(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
     EXPECT_GT(lines, 100);
     EXPECT_GT(first, lines - 10);
+
+    // A line longer than the whole history still leaves it within its size.
+    View().AddHistoryLine(std::u16string(5000, u'x'));
+    EXPECT_LE(View().CommandHistory().size(), VzWindow::kHistoryUnits - 1);
+    EXPECT_EQ(View().CommandHistory().back(), u'x');
 }
 
 TEST_F(BoundCmdWindowTest, TheWindowGoesWithItsParentAndTheViewForgetsIt) {
