@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::u16string_view kGridClass = u"QyGridWnd";
 constexpr std::u16string_view kListClass = u"QyGridList";
+// The list sits inside a one-pixel sunken edge that the grid window draws.
+constexpr int kGridEdge = 1;
 
 bool KindAccepted(int kind) {
     return (kind & 0xFF) <= kGridOwnerDraw;
@@ -61,8 +63,9 @@ bool CQyGridWnd::CreateGridWnd(int x, int y, int width, int height, HWND parent,
     if (!grid_)
         return false;
     SetWindowUserData(grid_, this);
-    list_ = CreateVzWindow(kListClass, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, width,
-                           height, grid_, kGridListId, nullptr);
+    list_ = CreateVzWindow(kListClass, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, kGridEdge, kGridEdge,
+                           std::max(0, width - 2 * kGridEdge), std::max(0, height - 2 * kGridEdge), grid_,
+                           kGridListId, nullptr);
     if (!list_) {
         DestroyWindow(grid_);
         grid_ = nullptr;
@@ -79,8 +82,10 @@ void CQyGridWnd::Move(int x, int y, int width, int height) {
     if (!IsWindow(grid_))
         return;
     MoveWindow(grid_, x, y, width, height, false);
+    InvalidateRect(grid_, nullptr, false);
     if (IsWindow(list_)) {
-        MoveWindow(list_, 0, 0, width, height, true);
+        MoveWindow(list_, kGridEdge, kGridEdge, std::max(0, width - 2 * kGridEdge),
+                   std::max(0, height - 2 * kGridEdge), true);
         UpdateScrollBars();
     }
 }

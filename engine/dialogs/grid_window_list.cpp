@@ -570,9 +570,19 @@ intptr_t CQyGridWnd::GridWindowProc(HWND window, uint32_t message, uintptr_t wPa
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT:
-            ValidateRect(window, nullptr);
+        case WM_PAINT: {
+            // The sunken edge around the list.
+            VzRect invalid;
+            if (VzDC* dc = BeginPaint(window, &invalid)) {
+                VzRect client;
+                GetClientRect(window, &client);
+                VzBrush edge;
+                edge.color = GetSysColor(COLOR_BTNSHADOW);
+                dc->FrameRect(client, edge);
+                EndPaint(window);
+            }
             return 0;
+        }
         case WM_DESTROY:
             grid->EndEdit(false);
             grid->grid_ = nullptr;
