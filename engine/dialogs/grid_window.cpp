@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dialog.h"
 #include "platform/keyboard_hook.h"
 #include "platform/window.h"
 
@@ -336,6 +337,8 @@ bool CQyGridWnd::BeginEdit(int rowIndex, int columnIndex) {
 }
 
 void CQyGridWnd::EndEdit(bool store) {
+    if (choice_)
+        CloseChoice();
     if (!edit_)
         return;
     HWND edit = edit_;
@@ -385,6 +388,17 @@ bool CQyGridWnd::HookProc(int vk, bool down, void* data) {
 }
 
 bool CQyGridWnd::OnHookKey(int vk) {
+    if (choice_ && !edit_) {
+        if (vk == VK_RETURN) {
+            CommitChoice();
+            return true;
+        }
+        if (vk == VK_TAB || vk == VK_ESCAPE) {
+            CloseChoice();
+            return true;
+        }
+        return false;
+    }
     if (!edit_)
         return false;
     switch (vk) {
@@ -411,4 +425,106 @@ bool CQyGridWnd::OnHookKey(int vk) {
         default:
             return false;
     }
+}
+
+// ---- The choice box -----------------------------------------------------------------------------------------
+
+namespace {
+constexpr int kChoiceItemHeight = 15;
+constexpr int kChoiceListHeight = 300;
+}  // namespace
+
+bool CQyGridWnd::OpenChoiceList(bool dropDown) {
+    (void)dropDown;
+    if (choice_ || currentIndex_ < 0 || currentColumn_ < 0)
+        return false;
+    CQyTRow* row = GetRow(currentIndex_);
+    QyGridColumn* column = GetColumn(currentColumn_);
+    if (!row || !column || !IsWindow(grid_))
+        return false;
+    EndEdit(false);
+    EnsureVisible(currentIndex_);
+    const VzRect cell = CellRect(currentIndex_, currentColumn_);
+    if (cell.IsEmpty())
+        return false;
+    int count = 0;
+    if (OnChoiceCount)
+        OnChoiceCount(this, column->id, &count);
+    count = std::max(0, count);
+    // The list opens below the cell's top, as high as its items (at most 300 pixels), within the grid.
+    VzRect gridRect;
+    GetClientRect(grid_, &gridRect);
+    const int top = cell.top + kGridEdge;
+    int height = std::min(kChoiceListHeight, count * kChoiceItemHeight + 4);
+    height = std::max(kChoiceItemHeight + 4, std::min(height, gridRect.bottom - top));
+    choice_ = CreateVzWindow(u"LISTBOX", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY |
+                                                  LBS_OWNERDRAWFIXED,
+                             cell.left + kGridEdge, top, std::max(20, column->width), height, grid_, kGridChoiceId,
+                             nullptr);
+    if (!choice_)
+        return false;
+    SendMessage(choice_, LB_SETITEMHEIGHT, 0, kChoiceItemHeight);
+    int selected = 0;
+    bool isCurrent = false;
+    for (int i = 0; i < count; ++i) {
+        int64_t value = 0;
+        if (OnChoiceItem)
+            OnChoiceItem(this, row, column->id, i, &value, &isCurrent);
+        const intptr_t index = SendMessage(choice_, LB_ADDSTRING, 0, reinterpret_cast<intptr_t>(u"!"));
+        SendMessage(choice_, LB_SETITEMDATA, static_cast<uintptr_t>(index), static_cast<intptr_t>(value));
+        if (isCurrent)
+            selected = i;
+    }
+    if (count > 0)
+        SendMessage(choice_, LB_SETCURSEL, static_cast<uintptr_t>(selected), 0);
+    editedRow_ = currentIndex_;
+    editedColumn_ = currentColumn_;
+    hookCalls_ = 0;
+    SetKeyboardHook(&CQyGridWnd::HookProc, this);
+    ::SetFocus(choice_);
+    return true;
+}
+
+void CQyGridWnd::CloseChoice() {
+    if (!choice_)
+        return;
+    HWND choice = choice_;
+    choice_ = nullptr;
+    RemoveKeyboardHook(this);
+    if (IsWindow(choice))
+        DestroyWindow(choice);
+    editedRow_ = editedColumn_ = -1;
+    if (IsWindow(list_))
+        ::SetFocus(list_);
+    Invalidate();
+}
+
+void CQyGridWnd::CommitChoice() {
+    if (!choice_)
+        return;
+    CQyTRow* row = GetRow(currentIndex_);
+    const QyGridColumn* column = GetColumn(currentColumn_);
+    const intptr_t selected = SendMessage(choice_, LB_GETCURSEL, 0, 0);
+    if (row && column && selected >= 0 && OnChoiceCommit) {
+        const int64_t value = SendMessage(choice_, LB_GETITEMDATA, static_cast<uintptr_t>(selected), 0);
+        CloseChoice();
+        OnChoiceCommit(this, row, column->id, value);
+        Invalidate();
+        return;
+    }
+    CloseChoice();
+}
+
+void CQyGridWnd::DrawChoiceItem(const VzDrawItem* item) {
+    if (!item || !item->dc || item->itemId < 0)
+        return;
+    const bool selected = (item->state & ODS_SELECTED) != 0;
+    item->dc->FillSolidRect(item->rect, selected ? kGridSelectedBack : RGB(255, 255, 255));
+    item->dc->SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    item->dc->SetBkMode(TRANSPARENT);
+    item->dc->SelectFont(DefaultGuiFont());
+    const QyGridColumn* column = GetColumn(currentColumn_);
+    if (OnDrawChoice && column)
+        OnDrawChoice(this, GetRow(currentIndex_), column->id, static_cast<int>(static_cast<int32_t>(item->itemData)),
+                     item->dc, item->rect, selected);
 }

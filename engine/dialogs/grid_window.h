@@ -92,6 +92,15 @@ public:
     void (*OnEnterKey)(CQyGridWnd* grid, CQyTRow* row, int columnId, bool* edit) = nullptr;
     bool (*OnKey)(CQyGridWnd* grid, CQyTRow* row, int columnId, int vk) = nullptr;
     void (*OnCurrentRowChanged)(CQyGridWnd* grid, CQyTRow* row) = nullptr;
+    // The choice box of a choice-list column: how many choices, each choice's value (and whether it is the
+    // cell's present one; the flag is written for every index), the confirmed choice, and the drawing of
+    // one choice into its item rectangle (filled and with the text colour set).
+    void (*OnChoiceCount)(CQyGridWnd* grid, int columnId, int* count) = nullptr;
+    void (*OnChoiceItem)(CQyGridWnd* grid, CQyTRow* row, int columnId, int index, int64_t* value,
+                         bool* isCurrent) = nullptr;
+    void (*OnChoiceCommit)(CQyGridWnd* grid, CQyTRow* row, int columnId, int64_t value) = nullptr;
+    void (*OnDrawChoice)(CQyGridWnd* grid, CQyTRow* row, int columnId, int value, VzDC* dc, const VzRect& rect,
+                         bool selected) = nullptr;
     void* owner = nullptr;  // the owner's own pointer, for its callbacks
 
     CQyGridWnd();
@@ -166,6 +175,13 @@ public:
     bool BeginEditCurrent();
     void EndEdit(bool store);
     bool IsEditing() const { return edit_ != nullptr; }
+    // Opens the choice box on the current cell (its list shown; `dropDown` is kept for the callers that
+    // open it from the keyboard). Nothing while one is open or without a current cell.
+    bool OpenChoiceList(bool dropDown);
+    // Confirms the selected choice (OnChoiceCommit) and closes the box.
+    void CommitChoice();
+    bool IsChoosing() const { return choice_ != nullptr; }
+    HWND ChoiceWindow() const { return choice_; }
 
     // Paints the rows in sight and the header into a surface of the list's client size (the list's own
     // painting, and benchmarks).
@@ -204,6 +220,9 @@ private:
     HWND grid_ = nullptr;
     HWND list_ = nullptr;
     HWND edit_ = nullptr;
+    HWND choice_ = nullptr;
+    void CloseChoice();
+    void DrawChoiceItem(const struct VzDrawItem* item);
     bool sortableHeaders_ = true;
     int editedRow_ = -1, editedColumn_ = -1;
     VzRect editedRect_{};

@@ -366,6 +366,9 @@ void CQyGridWnd::OnListMouse(uint32_t message, uintptr_t keys, int x, int y) {
         return;
     }
     hoverX_ = x;
+    // A click on the list closes an open choice box without a choice, and then counts as any click.
+    if (choice_)
+        CloseChoice();
     const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
     ::SetFocus(list_);
     if (y < kGridHeaderHeight) {
@@ -425,7 +428,13 @@ void CQyGridWnd::OnListMouse(uint32_t message, uintptr_t keys, int x, int y) {
             OnCellRightClick(this, row, columnId);
         return;
     }
-    if (row->readOnly || (columns_[column].kind & 0xFF) == kGridChoice || !OnCellClick)
+    if (row->readOnly)
+        return;
+    if ((columns_[column].kind & 0xFF) == kGridChoice) {
+        OpenChoiceList(false);
+        return;
+    }
+    if (!OnCellClick)
         return;
     bool edit = false;
     OnCellClick(this, row, columnId, &edit);
@@ -471,8 +480,10 @@ bool CQyGridWnd::OnListKey(int vk) {
             if (!row || row->readOnly)
                 return true;
             if (OnEnterKey) {
-                if (currentColumn_ < columnCount_ && (columns_[currentColumn_].kind & 0xFF) == kGridChoice)
+                if (currentColumn_ < columnCount_ && (columns_[currentColumn_].kind & 0xFF) == kGridChoice) {
+                    OpenChoiceList(true);
                     return true;
+                }
                 bool edit = false;
                 OnEnterKey(this, row, columnId, &edit);
                 if (!edit) {
@@ -567,6 +578,16 @@ intptr_t CQyGridWnd::GridWindowProc(HWND window, uint32_t message, uintptr_t wPa
         case WM_TIMER:
             if (wParam == static_cast<uintptr_t>(kGridEditId))
                 grid->OnEditTimer();
+            return 0;
+        case WM_DRAWITEM:
+            if (static_cast<int>(wParam) == kGridChoiceId)
+                grid->DrawChoiceItem(reinterpret_cast<const VzDrawItem*>(lParam));
+            return 1;
+        case WM_COMMAND:
+            // A click on a choice confirms it.
+            if (LOWORD(wParam) == kGridChoiceId &&
+                (HIWORD(wParam) == LBN_DBLCLK || (HIWORD(wParam) == LBN_SELCHANGE && GetKeyState(VK_LBUTTON) < 0)))
+                grid->CommitChoice();
             return 0;
         case WM_ERASEBKGND:
             return 1;

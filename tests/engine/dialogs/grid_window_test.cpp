@@ -13,13 +13,16 @@
 
 namespace grid_window_test {
 
-enum Col { kName = 1, kSize = 2, kOn = 3, kNote = 4 };
+enum Col { kName = 1, kSize = 2, kOn = 3, kNote = 4, kColour = 5 };
+
+const char16_t* const kColours[] = {u"Red", u"Green", u"Blue", u"White"};
 
 struct Record {
     std::u16string name;
     int size = 0;
     bool on = false;
     std::u16string note;
+    int colour = 0;
 };
 
 std::u16string ToText(int v) {
@@ -36,6 +39,7 @@ public:
             case kName: text = record->name; break;
             case kSize: text = ToText(record->size); break;
             case kNote: text = record->note; break;
+            case kColour: text = kColours[record->colour]; break;
             default: return false;
         }
         std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(capacity)), buffer);
@@ -97,7 +101,8 @@ protected:
         grid->AddColumn(kName, u"Name", 140, kGridTextLeft, true);
         grid->AddColumn(kSize, u"Size", 70, kGridTextRight, true);
         grid->AddColumn(kOn, u"On", 40, kGridOwnerDraw | kGridKeepMarks, false);
-        grid->AddColumn(kNote, u"Note", 180, kGridTextLeft, false);
+        grid->AddColumn(kNote, u"Note", 130, kGridTextLeft, false);
+        grid->AddColumn(kColour, u"Colour", 70, kGridChoice, false);
         grid->OnDrawCell = &DrawCheck;
         ASSERT_TRUE(grid->CreateGridWnd(0, 0, 460, 330, host, 500, sortable));
         for (Record& r : records)
@@ -190,12 +195,10 @@ TEST_F(GridWindowTest, KeysMoveTheCurrentRowAndScrollByPages) {
     EXPECT_EQ(Marked(), (std::set<int>{0, 1}));
     EXPECT_EQ(changes.size(), 7u);  // one per move that changed the row
     // Left and Right move the current column within the columns.
-    TestKey(List(), VK_RIGHT);
-    TestKey(List(), VK_RIGHT);
-    TestKey(List(), VK_RIGHT);
-    TestKey(List(), VK_RIGHT);
-    EXPECT_EQ(grid->CurrentColumn(), 3);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
+        TestKey(List(), VK_RIGHT);
+    EXPECT_EQ(grid->CurrentColumn(), 4);
+    for (int i = 0; i < 6; ++i)
         TestKey(List(), VK_LEFT);
     EXPECT_EQ(grid->CurrentColumn(), 0);
 }
@@ -296,6 +299,63 @@ TEST_F(GridWindowTest, EditingFollowsTheAddedOrderAndClosesWhenTheListScrolls) {
     SendMessage(grid->GridWindow(), WM_TIMER, kGridEditId, 0);
     EXPECT_FALSE(grid->IsEditing());
     EXPECT_NE(static_cast<RecordRow*>(grid->CurrentRow())->record->name, u"Dropped");
+}
+
+TEST_F(GridWindowTest, ChoiceCellsOpenAListAndStoreTheConfirmedChoice) {
+    Make(8);
+    grid->OnCellClick = [](CQyGridWnd*, CQyTRow*, int, bool*) {};
+    grid->OnChoiceCount = [](CQyGridWnd*, int column, int* count) { *count = column == kColour ? 4 : 0; };
+    grid->OnChoiceItem = [](CQyGridWnd*, CQyTRow* row, int, int index, int64_t* value, bool* isCurrent) {
+        *value = 100 + index;
+        *isCurrent = static_cast<RecordRow*>(row)->record->colour == index;
+    };
+    grid->OnChoiceCommit = [](CQyGridWnd*, CQyTRow* row, int, int64_t value) {
+        static_cast<RecordRow*>(row)->record->colour = static_cast<int>(value - 100);
+    };
+    grid->OnDrawChoice = [](CQyGridWnd*, CQyTRow*, int, int value, VzDC* dc, const VzRect& r, bool) {
+        dc->TextOut(r.left + 3, r.top + 1, kColours[value - 100]);
+    };
+    grid->OnEnterKey = [](CQyGridWnd*, CQyTRow*, int, bool* edit) { *edit = true; };
+    RecordAt(2)->colour = 1;
+    struct Case {
+        const char* what;
+        bool byEnter;
+        int key;   // after one Down in the list
+        int colour;
+    };
+    const Case cases[] = {
+        {"click, Down, Enter confirms", false, VK_RETURN, 2},
+        {"Escape closes without a choice", false, VK_ESCAPE, 1},
+        {"Tab closes without a choice", true, VK_TAB, 1},
+        {"Enter opens it too", true, VK_RETURN, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordAt(2)->colour = 1;
+        if (c.byEnter) {
+            Click(2, 3);
+            grid->SetCurrentColumn(4);
+            TestKey(List(), VK_RETURN);
+        } else {
+            Click(2, 4);
+        }
+        ASSERT_TRUE(grid->IsChoosing());
+        HWND box = grid->ChoiceWindow();
+        EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 1);  // the cell's present choice
+        if (c.what[0] == 'c')
+            SaveScreenshot(host, "grid_window_choice");
+        TestKey(box, VK_DOWN);
+        TestKey(box, c.key);
+        EXPECT_FALSE(grid->IsChoosing());
+        EXPECT_FALSE(IsWindow(box));
+        EXPECT_EQ(RecordAt(2)->colour, c.colour);
+    }
+    // A click on the list closes the box and goes on as a click.
+    Click(2, 4);
+    ASSERT_TRUE(grid->IsChoosing());
+    Click(6, 0);
+    EXPECT_FALSE(grid->IsChoosing());
+    EXPECT_EQ(grid->CurrentRowIndex(), 6);
 }
 
 TEST_F(GridWindowTest, ReadOnlyRowsOpenNoEditor) {
