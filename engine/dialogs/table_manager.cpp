@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "database/drawing.h"
+#include "database/symbol_table.h"
+#include "database/table_record.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "platform/dialog.h"
-#include "platform/tooltip.h"
 #include "platform/window.h"
 
 namespace {
@@ -81,23 +83,6 @@ void RunTool(VzTableManagerState& state, VzManagerTool tool) {
     }
 }
 
-// The tooltip of a toolbar button shows while the mouse rests over it.
-void ShowToolTipAt(VzTableManagerState& state, int x, int y) {
-    for (const DialogToolButton& tool : state.tools) {
-        HWND button = GetDlgItem(state.dialog, tool.commandId);
-        VzRect rect;
-        if (!button || !GetWindowRect(button, &rect))
-            continue;
-        VzPoint point{x, y};
-        ClientToScreen(state.dialog, &point);
-        if (rect.Contains(point.x, point.y)) {
-            ShowToolTip(button, tool.tooltip, VzPoint{rect.left, rect.bottom + 2});
-            return;
-        }
-    }
-    HideToolTip();
-}
-
 // The window's place and size as the dialog ends (a resize still queued must not be lost).
 void RememberGeometry(VzTableManagerState& state) {
     VzRect rect, client;
@@ -147,9 +132,6 @@ intptr_t TableManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
             }
             return 0;
         }
-        case WM_MOUSEMOVE:
-            ShowToolTipAt(*state, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            return 0;
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             if (id == kManagerOkId) {
@@ -198,6 +180,72 @@ VzDialogTemplate BuildTemplate(const VzTableManagerKind& kind) {
 
 }  // namespace
 
+size_t VzManagerTable::RemoveDeleted() {
+    // Removing a record changes the table: the scan starts again after each removal. A record that cannot
+    // be removed is passed over, so the scan ends.
+    size_t removed = 0;
+    void* from = FirstRecord();
+    while (from) {
+        void* next = nullptr;
+        for (void* record = from; record; record = NextRecord(record)) {
+            if (IsDeleted(record) && Remove(record)) {
+                ++removed;
+                next = FirstRecord();
+                break;
+            }
+        }
+        from = next;
+    }
+    return removed;
+}
+
+// ---- A table of the drawing ---------------------------------------------------------------------------------
+
+void* VzSymbolTableManager::FirstRecord() const {
+    return table_.First();
+}
+
+void* VzSymbolTableManager::NextRecord(void* record) const {
+    return table_.Next(static_cast<VzDbTableRecord*>(record));
+}
+
+void* VzSymbolTableManager::Current() const {
+    return table_.GetCurrent();
+}
+
+void VzSymbolTableManager::SetCurrent(void* record) {
+    table_.SetCurrent(static_cast<VzDbTableRecord*>(record));
+}
+
+bool VzSymbolTableManager::IsDeleted(void* record) const {
+    return static_cast<VzDbTableRecord*>(record)->IsDeleted();
+}
+
+void VzSymbolTableManager::SetDeleted(void* record, bool deleted) {
+    static_cast<VzDbTableRecord*>(record)->SetDeleted(deleted);
+}
+
+bool VzSymbolTableManager::Remove(void* record) {
+    return table_.Remove(static_cast<VzDbTableRecord*>(record));
+}
+
+size_t VzSymbolTableManager::RemoveDeleted() {
+    return table_.PurgeDeleted();
+}
+
+std::u16string VzSymbolTableManager::DisplayName(void* record) const {
+    return static_cast<VzDbTableRecord*>(record)->GetDisplayName();
+}
+
+std::u16string VzSymbolTableManager::Description(void* record) const {
+    return static_cast<VzDbTableRecord*>(record)->GetDescription();
+}
+
+void VzSymbolTableManager::RefreshUseCounts() {
+    if (VzDrawing* drawing = table_.GetDrawing())
+        drawing->CountRecordUse();
+}
+
 bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state, VzManagerTable& table,
                      const VzDialogView* view) {
     if (running)
@@ -236,21 +284,8 @@ bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state,
     const intptr_t result = DialogBoxIndirectParam(dialogTemplate, DialogViewWindow(view), &TableManagerProc,
                                                    reinterpret_cast<intptr_t>(&state));
     const bool confirmed = result == kind.confirmResult;
-    if (confirmed) {
-        // Removing a record changes the table: the scan starts again after each removal.
-        bool removed = true;
-        while (removed) {
-            removed = false;
-            for (size_t i = 0; i < table.RecordCount(); ++i) {
-                void* record = table.RecordAt(i);
-                if (table.IsDeleted(record) && table.Remove(record)) {
-                    removed = true;
-                    break;
-                }
-            }
-        }
-    }
-    HideToolTip();
+    if (confirmed)
+        table.RemoveDeleted();
     for (size_t i = 0; i < state.columnWidths.size(); ++i) {
         if (const QyGridColumn* column = grid.GetColumn(static_cast<int>(i)))
             state.columnWidths[i] = column->width;
@@ -276,8 +311,7 @@ void TableManagerFill(VzTableManagerState& state, void* select) {
     int shown = 0;
     CQyTRow* selectRow = nullptr;
     void* wanted = select ? select : table.Current();
-    for (size_t i = 0; i < table.RecordCount(); ++i) {
-        void* record = table.RecordAt(i);
+    for (void* record = table.FirstRecord(); record; record = table.NextRecord(record)) {
         if (table.Hidden(record))
             continue;
         CQyTRow* row = grid.AddRow(table.MakeRow(record));

@@ -47,9 +47,9 @@ private:
 class VzManagerTable {
 public:
     virtual ~VzManagerTable() = default;
-    // The records in table order.
-    virtual size_t RecordCount() const = 0;
-    virtual void* RecordAt(size_t index) const = 0;
+    // The records in table order: the first, and the one after a record (null after the last).
+    virtual void* FirstRecord() const = 0;
+    virtual void* NextRecord(void* record) const = 0;
     // Records the manager does not list.
     virtual bool Hidden(void* /*record*/) const { return false; }
     // A new row of the manager's row class for the record.
@@ -65,6 +65,9 @@ public:
     virtual bool MayBeCurrent(void* /*record*/) const { return true; }
     // Removes the record from the table (deleting it).
     virtual bool Remove(void* record) = 0;
+    // Removes every record marked deleted (OK); returns how many. By default one record at a time, the scan
+    // starting again after each removal.
+    virtual size_t RemoveDeleted();
     virtual std::u16string DisplayName(void* record) const = 0;
     virtual std::u16string Description(void* /*record*/) const { return {}; }
     // Refreshes how many entities use each record, before the dialog opens.
@@ -75,6 +78,29 @@ public:
     virtual void ConfigureGrid(CQyGridWnd& /*grid*/) {}
     // A command of the manager's own (menus, further buttons); true when handled.
     virtual bool OnCommand(int /*id*/) { return false; }
+};
+
+// A table of the drawing as a manager shows it; the manager adds its rows and its deletion rule.
+class VzDbSymbolTable;
+class VzDbTableRecord;
+class VzSymbolTableManager : public VzManagerTable {
+public:
+    explicit VzSymbolTableManager(VzDbSymbolTable& table) : table_(table) {}
+    void* FirstRecord() const override;
+    void* NextRecord(void* record) const override;
+    void* Current() const override;
+    void SetCurrent(void* record) override;
+    bool IsDeleted(void* record) const override;
+    void SetDeleted(void* record, bool deleted) override;
+    bool Remove(void* record) override;
+    size_t RemoveDeleted() override;
+    std::u16string DisplayName(void* record) const override;
+    std::u16string Description(void* record) const override;
+    void RefreshUseCounts() override;
+    VzDbSymbolTable& Table() const { return table_; }
+
+private:
+    VzDbSymbolTable& table_;
 };
 
 // What commands the three toolbar buttons give.

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "database/drawing.h"
+#include "database/layer.h"
 #include "dialog_test_support.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/table_manager.h"
 
 namespace table_manager_test {
@@ -56,8 +59,13 @@ public:
                 return r.get();
         return nullptr;
     }
-    size_t RecordCount() const override { return records.size(); }
-    void* RecordAt(size_t i) const override { return records[i].get(); }
+    void* FirstRecord() const override { return records.empty() ? nullptr : records.front().get(); }
+    void* NextRecord(void* record) const override {
+        for (size_t i = 0; i + 1 < records.size(); ++i)
+            if (records[i].get() == record)
+                return records[i + 1].get();
+        return nullptr;
+    }
     VzManagerRow* MakeRow(void* record) override { return new FakeRow(record); }
     void* Current() const override { return current; }
     void SetCurrent(void* record) override { current = static_cast<Fake*>(record); }
@@ -275,6 +283,62 @@ TEST_F(TableManagerTest, ClickTwiceToEdit) {
     };
     for (const Step& s : steps)
         EXPECT_EQ(TableManagerClickTwice(state, s.row, s.column, s.text), s.edit);
+}
+
+}  // namespace table_manager_test
+
+// ---- The frame over a table of a drawing ----
+
+namespace table_manager_test {
+
+class LayerRow : public VzManagerRow {
+public:
+    using VzManagerRow::VzManagerRow;
+    bool GetCellText(CQyGridWnd*, int, char16_t* buffer, int capacity) override {
+        const std::u16string& name = static_cast<VzDbTableRecord*>(Record())->GetName();
+        std::copy_n(name.begin(), std::min<size_t>(name.size(), static_cast<size_t>(capacity)), buffer);
+        return true;
+    }
+    void PutCellText(CQyGridWnd*, int, const char16_t*) override {}
+    int Compare(const CQyTRow* other, int, bool ascending) override {
+        const int order = static_cast<VzDbTableRecord*>(Record())->GetName().compare(
+            static_cast<VzDbTableRecord*>(static_cast<const LayerRow*>(other)->Record())->GetName());
+        return ascending ? order : -order;
+    }
+};
+
+class LayerManager : public VzSymbolTableManager {
+public:
+    using VzSymbolTableManager::VzSymbolTableManager;
+    VzManagerRow* MakeRow(void* record) override { return new LayerRow(record); }
+    bool MayDelete(void* record) const override { return record != Table().First(); }
+};
+
+TEST_F(TableManagerTest, LayersOfADrawingAreMarkedAndRemovedOnOk) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    VzDbLayerTable& layers = drawing.Layers();
+    ASSERT_NE(layers.Add(u"Walls", 1, nullptr, 0), nullptr);
+    ASSERT_NE(layers.Add(u"Roof", 2, nullptr, 0), nullptr);
+    const size_t before = layers.Count();
+    LayerManager manager(layers);
+    kind.columns = {{0, u"Name", 120, kGridTextLeft}, {1, u"Name", 160, kGridTextLeft}};
+    auto markWalls = [&](HWND dialog) {
+        for (CQyTRow* row = state.grid.GetFirstRow(); row; row = CQyGridWnd::NextRow(row))
+            row->marked = static_cast<VzDbTableRecord*>(ManagerRecord(row))->GetName() == u"Walls";
+        TestClick(dialog, kind.toolIds[1]);
+    };
+    ExpectDialogEnded(0, markWalls, kManagerCancelId);
+    EXPECT_FALSE(RunTableManager(kind, state, manager, nullptr));
+    ASSERT_NE(layers.FindLayer(u"Walls"), nullptr);
+    EXPECT_TRUE(layers.FindLayer(u"Walls")->IsDeleted());
+    std::u16string caption;
+    ExpectDialogEnded(0, [&](HWND dialog) { caption = GetWindowText(dialog); }, kManagerOkId);
+    EXPECT_TRUE(RunTableManager(kind, state, manager, nullptr));
+    EXPECT_EQ(caption, FormatDialogText(u"Fakes  (%d)", {static_cast<int>(before)}));
+    EXPECT_EQ(layers.FindLayer(u"Walls"), nullptr);
+    EXPECT_NE(layers.FindLayer(u"Roof"), nullptr);
+    EXPECT_EQ(layers.Count(), before - 1);
 }
 
 }  // namespace table_manager_test
