@@ -9,6 +9,7 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "platform/dialog.h"
+#include "platform/tooltip.h"
 #include "platform/window.h"
 
 namespace {
@@ -51,8 +52,10 @@ void InitDialog(VzTableManagerState& state) {
     SetWindowMinimumSize(state.dialog, kind.minWidth, kind.minHeight);
     PlaceDialog(state);
     SetDialogIcons(state.dialog);
-    for (const DialogToolButton& tool : state.tools)
+    for (const DialogToolButton& tool : state.tools) {
         SetDlgItemText(state.dialog, tool.commandId, std::u16string(1, tool.symbol));
+        SetControlToolTip(GetDlgItem(state.dialog, tool.commandId), tool.tooltip);
+    }
     VzRect client;
     GetClientRect(state.dialog, &client);
     const int gridWidth = std::max(0, client.Width() - 2 * kMargin);

@@ -358,6 +358,22 @@ TEST_F(GridWindowTest, ChoiceCellsOpenAListAndStoreTheConfirmedChoice) {
     EXPECT_EQ(grid->CurrentRowIndex(), 6);
 }
 
+TEST_F(GridWindowTest, DraggingAHeaderDividerSetsTheColumnWidth) {
+    Make(5);
+    const int divider = grid->CellRect(0, 1).right;  // right edge of "Size"
+    const int y = kGridHeaderHeight / 2;
+    TestMouse(List(), WM_LBUTTONDOWN, divider - 1, y);
+    TestMouse(List(), WM_MOUSEMOVE, divider + 30, y, MK_LBUTTON);
+    TestMouse(List(), WM_LBUTTONUP, divider + 30, y);
+    EXPECT_EQ(grid->GetColumn(1)->width, 70 + 31);
+    EXPECT_EQ(grid->SortColumn(), -1);  // a drag does not sort
+    // A column cannot be dragged narrower than a few pixels.
+    TestMouse(List(), WM_LBUTTONDOWN, grid->CellRect(0, 1).right, y);
+    TestMouse(List(), WM_MOUSEMOVE, 0, y, MK_LBUTTON);
+    TestMouse(List(), WM_LBUTTONUP, 0, y);
+    EXPECT_EQ(grid->GetColumn(1)->width, 8);
+}
+
 TEST_F(GridWindowTest, ReadOnlyRowsOpenNoEditor) {
     Make(5);
     grid->OnCellClick = [](CQyGridWnd*, CQyTRow*, int, bool* edit) { *edit = true; };

@@ -11,6 +11,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/table_manager.h"
+#include "platform/tooltip.h"
 
 namespace table_manager_test {
 
@@ -241,6 +242,11 @@ TEST_F(TableManagerTest, LayoutWithoutHelpAndTheRememberedPlace) {
         cancel = ItemRectInDialog(dialog, kManagerCancelId);
         grid = ItemRectInDialog(dialog, kind.gridId);
         helpVisible = IsWindowVisible(GetDlgItem(dialog, kManagerHelpId));
+        EXPECT_EQ(ControlToolTip(GetDlgItem(dialog, kind.toolIds[0])), u"New record");
+        EXPECT_EQ(ControlToolTip(GetDlgItem(dialog, kind.toolIds[2])), u"Make current");
+        // The toolbar: three 22-pixel buttons from (6, 6), 23 pixels apart.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ItemRectInDialog(dialog, kind.toolIds[i]).left, 6 + 23 * i);
         SaveScreenshot(dialog, "table_manager_frame");
         // Moving remembers the place; a bigger window keeps its size for the next opening.
         MoveWindow(dialog, 40, 30, 640, 460, true);
