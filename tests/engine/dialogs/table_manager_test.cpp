@@ -270,6 +270,35 @@ TEST_F(TableManagerTest, LayoutWithoutHelpAndTheRememberedPlace) {
     EXPECT_EQ(reopened.Height(), 460);
 }
 
+int helpNumberSeen = -1;
+void RecordHelp(void* event) {
+    helpNumberSeen = static_cast<const VzEventRecord*>(event)->ints[0];
+}
+
+TEST_F(TableManagerTest, WithAHostHelpProcedureHelpShowsAndFiresTheDialogNumber) {
+    SetEventProc(VZ_EVENT_DGHELP, RecordHelp, 0, nullptr);
+    kind.helpNumber = 11;
+    helpNumberSeen = -1;
+    VzRect ok, cancel, help;
+    int clientWidth = 0;
+    Run([&](HWND dialog) {
+        VzRect client;
+        GetClientRect(dialog, &client);
+        clientWidth = client.Width();
+        ok = ItemRectInDialog(dialog, kManagerOkId);
+        cancel = ItemRectInDialog(dialog, kManagerCancelId);
+        help = ItemRectInDialog(dialog, kManagerHelpId);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kManagerHelpId)));
+        TestClick(dialog, kManagerHelpId);
+        EXPECT_TRUE(IsDialogRunning(dialog));
+    }, kManagerOkId);
+    EXPECT_EQ(helpNumberSeen, 11);
+    EXPECT_EQ(help.right, clientWidth - 6);
+    EXPECT_EQ(cancel.right, help.left - 5);
+    EXPECT_EQ(ok.right, cancel.left - 5);
+    EXPECT_EQ(ok.Width(), help.Width());
+}
+
 TEST_F(TableManagerTest, ClickTwiceToEdit) {
     state.lastClicked.assign(3, nullptr);
     CQyTRow* a = reinterpret_cast<CQyTRow*>(0x10);
