@@ -274,6 +274,8 @@ TEST_F(GridWindowTest, InPlaceEditingStoresOnEnterAndNothingOnEscape) {
         HWND edit = grid->EditWindow();
         EXPECT_EQ(GetWindowText(edit), c.column == 0 ? before.name : ToText(before.size));
         EXPECT_TRUE(TestType(List(), kGridEditId, c.typed));
+        if (c.key == VK_RETURN && c.column == 0)
+            SaveScreenshot(host, "grid_window_editing");
         TestKey(edit, c.key);
         EXPECT_FALSE(grid->IsEditing());
         EXPECT_FALSE(IsWindow(edit));
