@@ -270,6 +270,24 @@ TEST_F(TableManagerTest, LayoutWithoutHelpAndTheRememberedPlace) {
     EXPECT_EQ(reopened.Height(), 460);
 }
 
+TEST_F(TableManagerTest, TheWindowKeepsItsMinimumSizeAndTheGridFollowsIt) {
+    VzRect shrunk, grid, ok;
+    int clientHeight = 0;
+    Run([&](HWND dialog) {
+        MoveWindow(dialog, 10, 10, 100, 100, true);
+        GetWindowRect(dialog, &shrunk);
+        VzRect client;
+        GetClientRect(dialog, &client);
+        clientHeight = client.Height();
+        grid = ItemRectInDialog(dialog, kind.gridId);
+        ok = ItemRectInDialog(dialog, kManagerOkId);
+    }, kManagerCancelId);
+    EXPECT_GE(shrunk.Width(), kind.minWidth);
+    EXPECT_GE(shrunk.Height(), kind.minHeight);
+    EXPECT_LE(shrunk.Width(), kind.minWidth + 20);  // at the minimum, not at the old size
+    EXPECT_EQ(grid.bottom, clientHeight - ok.Height() - 58 + 34);
+}
+
 int helpNumberSeen = -1;
 void RecordHelp(void* event) {
     helpNumberSeen = static_cast<const VzEventRecord*>(event)->ints[0];
