@@ -30,10 +30,14 @@ std::u16string ToText(int v) {
     return std::u16string(s.begin(), s.end());
 }
 
+int cellTextCalls = 0;
+int compareCalls = 0;
+
 class RecordRow : public CQyTRow {
 public:
     explicit RecordRow(Record* r) : record(r) {}
     bool GetCellText(CQyGridWnd*, int column, char16_t* buffer, int capacity) override {
+        ++cellTextCalls;
         std::u16string text;
         switch (column) {
             case kName: text = record->name; break;
@@ -55,6 +59,7 @@ public:
             record->note = t;
     }
     int Compare(const CQyTRow* other, int column, bool ascending) override {
+        ++compareCalls;
         const Record* o = static_cast<const RecordRow*>(other)->record;
         int order = 0;
         if (column == kSize)
@@ -460,6 +465,33 @@ TEST_F(GridWindowTest, ColumnsAndRowsRefuseWhatDoesNotFit) {
     EXPECT_FALSE(g.SelectRow(nullptr));
     EXPECT_FALSE(g.BeginEdit(0, 0));       // no window, no row
     EXPECT_EQ(g.AddRow(nullptr), nullptr);
+}
+
+TEST_F(GridWindowTest, ALongListPaintsOnlyTheRowsInSightAndSortsInNLogN) {
+    Make(0);
+    std::vector<Record> many(100000);
+    for (size_t i = 0; i < many.size(); ++i) {
+        many[i].name = ToText(static_cast<int>((i * 7919) % 100003));
+        many[i].size = static_cast<int>(i % 977);
+    }
+    for (Record& r : many)
+        grid->AddRow(new RecordRow(&r));
+    grid->Rebuild();
+    compareCalls = 0;
+    EXPECT_TRUE(grid->ClickHeader(1));
+    EXPECT_LT(compareCalls, 100000 * 17 * 2);  // n log2 n, twice over at most
+    grid->ScrollTo(50000);
+    TestWheel(List(), 50, 100, -WHEEL_DELTA);  // three rows on
+    EXPECT_EQ(grid->TopIndex(), 50003);
+    cellTextCalls = 0;
+    VzRect client;
+    GetClientRect(List(), &client);
+    VzBitmap picture(client.Width(), client.Height());
+    VzDC dc(picture);
+    grid->PaintList(&dc, client);
+    const int textColumns = 4;  // name, size, note, colour
+    EXPECT_GT(cellTextCalls, 0);
+    EXPECT_LE(cellTextCalls, (grid->VisibleRowCount() + 1) * textColumns);
 }
 
 TEST_F(GridWindowTest, PictureOfALongList) {
