@@ -16,3 +16,9 @@ bool ShowToolTip(HWND window, std::u16string_view text, VzPoint screenPoint);
 void HideToolTip();
 // The text the tooltip shows now; empty when hidden.
 std::u16string ShownToolTipText();
+
+// The text a control shows as its tooltip while the mouse rests over it (empty: none). False for a stale
+// handle.
+bool SetControlToolTip(HWND control, std::u16string_view text);
+// The tooltip text of a control; empty for none or a stale handle.
+std::u16string ControlToolTip(HWND control);
