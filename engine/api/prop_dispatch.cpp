@@ -84,6 +84,8 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropPut(handle, id, kind);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropPut(id, kind);
+    if (id == 11002 || id == 11003)
+        return PropWindowPropPut(handle, id, kind);
     if (InRange(id, 11001, 11999))
         return 0;  // the command window (11001) and the property window (11002, 11003) join here
     return 0;
@@ -160,6 +162,8 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropGet(handle, id);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropGet(id, kind);
+    if (id == 11002 || id == 11003)
+        return PropWindowPropGet(handle, id);
     if (InRange(id, 11001, 11999))
         return 0;  // the command window and the property window join here
     return 0;

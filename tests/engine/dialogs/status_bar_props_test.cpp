@@ -12,6 +12,7 @@
 #include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
 #include "platform/gui_app.h"
+#include "platform/test_responder.h"
 #include "platform/window.h"
 
 namespace status_bar_props_test {
