@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <typeinfo>
 #include <string>
 
 #include "api/vizenta.h"
@@ -12,12 +13,14 @@
 #include "database/entity.h"
 #include "database/layer.h"
 #include "database/prop_exchange.h"
+#include "database/prop_item.h"
 #include "dialogs/prop_window.h"
 #include "foundation/lang_table.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
+#include "service/default_texts.h"
 #include "view/view_window.h"
 
 namespace prop_window_test {
@@ -40,6 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGuiApplication());
         InstallDefaultTestResponder();
+        SetDefaultTexts();
         host_ = TestMakeHostWidget(640, 420);
         ASSERT_NE(host_, nullptr);
         view_ = vzCreateWindow(host_, 0);
@@ -108,14 +112,175 @@ protected:
     VzDbBlock* model_ = nullptr;
 };
 
-TEST_F(PropWindowTest, DumpRows) {
+TEST_F(PropWindowTest, ASelectedPolylineShowsItsRowsAndValues) {
+    Select(AddPline());
+    ASSERT_EQ(W().Groups().size(), 1u);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Polyline");
+    struct Expect {
+        int32_t id;
+        const char16_t* caption;
+        const char16_t* value;
+        bool readOnly;
+        int32_t kind;
+    };
+    const Expect cases[] = {
+        {5001, u"Id", u"12 (C)", true, VZ_EDIT_VALUE},
+        {5020, u"Layer", nullptr, false, VZ_EDIT_LIST},
+        {5022, u"Linetype scale", u"1.0", false, VZ_EDIT_VALUE},
+        {5052, u"X min", u"10.0", true, VZ_EDIT_VALUE},
+        {5054, u"X max", u"110.0  (+100.0)", true, VZ_EDIT_VALUE},
+        {5306, u"Length", u"150.0", true, VZ_EDIT_VALUE},
+        {5307, u"Area", u"2500.0", true, VZ_EDIT_VALUE},
+        {5303, u"Number of vertices", u"3", true, VZ_EDIT_VALUE},
+        {5302, u"Closed", u"0", false, VZ_EDIT_TOGGLE},
+    };
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_GE(RowOf(c.id), 0);
+        const VzPropRow& row = Row(c.id);
+        EXPECT_EQ(row.caption, std::u16string(EngineLangTable().Lookup(row.caption)));
+        if (c.value)
+            EXPECT_EQ(row.value, c.value);
+        EXPECT_EQ(row.readOnly, c.readOnly);
+        EXPECT_EQ(row.kind, c.kind);
+    }
+    // The layer row shows the name of the layer its value names.
+    EXPECT_EQ(W().ListValueText(Row(5020), Row(5020).intValue), u"0");
+    EXPECT_EQ(W().ListValueText(Row(5301), 0), u"Lines and arcs");
+    SaveScreenshot(host_, "prop_window_polyline");
+}
+
+TEST_F(PropWindowTest, ANumberEditIsReadWithAPointInAnyLocaleAndIsOneUndoStep) {
+    for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+        LocaleScope scope(locale);
+        if (!scope.Active())
+            continue;
+        SCOPED_TRACE(locale);
+        VzDbEntity* p = AddPline();
+        Select(p);
+        OpenEditor(5022);
+        ASSERT_NE(W().Editor(), nullptr);
+        SetWindowText(W().Editor(), u"2.5");
+        TestKey(W().Editor(), VK_RETURN);
+        EXPECT_EQ(W().Editor(), nullptr);
+        EXPECT_EQ(EntityText(p, 5022), u"2.5");
+        EXPECT_EQ(Row(5022).value, u"2.5");
+        ASSERT_TRUE(vzDrwUndo(drw_, 0));
+        EXPECT_EQ(EntityText(p, 5022), u"1.0");
+        vzBlockSelectEnt(model_, p, 0);
+    }
+}
+
+TEST_F(PropWindowTest, EscapeLeavesTheValueAndAnUnchangedTextAppliesNothing) {
     VzDbEntity* p = AddPline();
     Select(p);
-    for (const VzPropRow& r : W().Rows()) {
-        std::string c(r.caption.begin(), r.caption.end()), v(r.value.begin(), r.value.end());
-        printf("%d kind=%d ro=%d grp=%d '%s' = '%s' int=%lld\n", r.id, r.kind, r.readOnly, r.group, c.c_str(), v.c_str(), (long long)r.intValue);
+    OpenEditor(5022);
+    ASSERT_NE(W().Editor(), nullptr);
+    SetWindowText(W().Editor(), u"7");
+    TestKey(W().Editor(), VK_ESCAPE);
+    EXPECT_EQ(W().Editor(), nullptr);
+    EXPECT_EQ(EntityText(p, 5022), u"1.0");
+    // Enter on the unchanged text records no undo step.
+    OpenEditor(5022);
+    ASSERT_NE(W().Editor(), nullptr);
+    TestKey(W().Editor(), VK_RETURN);
+    EXPECT_FALSE(vzDrwUndo(drw_, 0));
+}
+
+TEST_F(PropWindowTest, ALayerChosenFromTheListIsAppliedAndUndone) {
+    HANDLE walls = vzDrwAddLayer(drw_, u"Walls", u"1", nullptr, 0);
+    ASSERT_NE(walls, nullptr);
+    VzDbEntity* p = AddPline();
+    Select(p);
+    OpenEditor(5020);
+    ASSERT_NE(W().Editor(), nullptr);
+    const VzPropRow& row = Row(5020);
+    int wallsIndex = -1;
+    for (size_t i = 0; i < row.choices.size(); ++i)
+        if (W().ListValueText(row, row.choices[i]) == u"Walls")
+            wallsIndex = int(i);
+    ASSERT_GE(wallsIndex, 0);
+    ASSERT_TRUE(TestSelect(W().Grid(), VzPropWnd::kEditorId, wallsIndex));
+    EXPECT_EQ(p->GetLayer(), static_cast<VzDbLayer*>(walls));
+    EXPECT_EQ(W().ListValueText(Row(5020), Row(5020).intValue), u"Walls");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_NE(p->GetLayer(), static_cast<VzDbLayer*>(walls));
+}
+
+TEST_F(PropWindowTest, AMixedSelectionListsAllAndEachTypeAndMarksDifferingValues) {
+    HANDLE walls = vzDrwAddLayer(drw_, u"Walls", u"1", nullptr, 0);
+    VzDbEntity* line = static_cast<VzDbEntity*>(vzBlockAddLine(model_, 0, 0, 50, 50));
+    VzDbEntity* circle = static_cast<VzDbEntity*>(vzBlockAddCircle(model_, 100, 100, 20, 0));
+    (void)walls;
+    ASSERT_TRUE(vzBlockSelectEnt(model_, line, 1));
+    ASSERT_TRUE(vzBlockSelectEnt(model_, circle, 1));
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    ASSERT_EQ(W().Groups().size(), 2u);
+    EXPECT_EQ(W().ShownType(), VzPropWnd::kAllTypes);
+    EXPECT_EQ(SendMessage(W().SelectionBox(), CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"All (2)");
+    // Only the common rows; the box values of the two differ.
+    EXPECT_EQ(RowOf(5301), -1);
+    EXPECT_TRUE(Row(5052).varies);
+    EXPECT_EQ(Row(5052).value, u"*VARIES*");
+    EXPECT_FALSE(Row(5022).varies);
+    SaveScreenshot(host_, "prop_window_mixed");
+    // Choosing the second type shows its own rows.
+    ASSERT_TRUE(TestSelect(W().Window(), VzPropWnd::kComboId, 2));
+    EXPECT_EQ(W().ShownType(), circle->type);
+    EXPECT_FALSE(Row(5052).varies);
+}
+
+TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    EXPECT_EQ(W().ShownType(), 0);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"No selection");
+    EXPECT_EQ(W().Rows().size(), 36u);
+    EXPECT_GE(RowOf(3081), 0);
+}
+
+TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
+    VzDbEntity* p = AddPline();
+    ASSERT_TRUE(vzBlockSelectEnt(model_, p, 1));
+    // The view's next paint brings the window up to date.
+    ASSERT_TRUE(vzWndRedraw(view_));
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
+    EXPECT_EQ(W().ShownType(), p->type);
+}
+
+TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
+    EXPECT_EQ(vzPropsUpdate(nullptr, 1), 0);
+    EXPECT_EQ(vzPropsResize(nullptr, 0, 0, 10, 10), 0);
+    EXPECT_EQ(vzDeleteProps(nullptr), 0);
+    EXPECT_EQ(vzDeleteProps(view_), 0);
+    EXPECT_EQ(vzPropPutBool(view_, 11002, 1), 0);
+    const std::pair<double, bool> ratios[] = {{0.2, false}, {0.8, false}, {0.0, false}, {0.21, true}, {0.79, true}};
+    for (const auto& [ratio, accepted] : ratios) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(vzPropPutFloat(props_, 11003, ratio), accepted ? 1 : 0);
     }
-    SaveScreenshot(host_, "prop_window_polyline");
+    EXPECT_EQ(vzPropPutFloat(props_, 11003, 0.21), 1);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(props_, 11003), 0.21);
+    // Hiding ends editing and shows nothing; repeating it is accepted.
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 0), 1);
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 0), 1);
+    EXPECT_FALSE(IsWindowVisible(W().Window()));
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 1), 1);
+    EXPECT_TRUE(IsWindowVisible(W().Window()));
+}
+
+TEST_F(PropWindowTest, DeletingTheWindowDetachesItFromTheViewAndDestroysItsWindow) {
+    HWND window = W().Window();
+    ASSERT_EQ(vzDeleteProps(props_), 1);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(VzWindow::FromHandle(view_)->PropertyWindow(), nullptr);
+    EXPECT_EQ(vzPropsUpdate(props_, 1), 0);
+    props_ = nullptr;
+    // The view paints without its property window.
+    ASSERT_TRUE(vzWndRedraw(view_));
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
 }
 
 }  // namespace prop_window_test
