@@ -124,29 +124,35 @@ TEST_F(PropWindowTest, ASelectedPolylineShowsItsRowsAndValues) {
         int32_t kind;
     };
     const Expect cases[] = {
-        {5001, u"Id", u"12 (C)", true, VZ_EDIT_VALUE},
+        {5001, u"Identifier", u"12 (C)", true, VZ_EDIT_VALUE},
         {5020, u"Layer", nullptr, false, VZ_EDIT_LIST},
         {5022, u"Linetype scale", u"1.0", false, VZ_EDIT_VALUE},
-        {5052, u"X min", u"10.0", true, VZ_EDIT_VALUE},
-        {5054, u"X max", u"110.0  (+100.0)", true, VZ_EDIT_VALUE},
+        {5052, u"Xmin", u"10.0", true, VZ_EDIT_VALUE},
+        {5054, u"Xmax", u"110.0  (+100.0)", true, VZ_EDIT_VALUE},
+        {5301, u"Fit/Smooth", u"0", false, VZ_EDIT_LIST},
+        {5302, u"Closed", u"0", false, VZ_EDIT_TOGGLE},
         {5306, u"Length", u"150.0", true, VZ_EDIT_VALUE},
         {5307, u"Area", u"2500.0", true, VZ_EDIT_VALUE},
-        {5303, u"Number of vertices", u"3", true, VZ_EDIT_VALUE},
-        {5302, u"Closed", u"0", false, VZ_EDIT_TOGGLE},
     };
     for (const Expect& c : cases) {
         SCOPED_TRACE(c.id);
         ASSERT_GE(RowOf(c.id), 0);
         const VzPropRow& row = Row(c.id);
-        EXPECT_EQ(row.caption, std::u16string(EngineLangTable().Lookup(row.caption)));
+        EXPECT_EQ(row.caption, c.caption);
         if (c.value)
             EXPECT_EQ(row.value, c.value);
         EXPECT_EQ(row.readOnly, c.readOnly);
         EXPECT_EQ(row.kind, c.kind);
     }
+    // Headings open the general rows and the polyline's own; a collapsed group keeps only its heading.
+    EXPECT_EQ(W().Rows()[0].id, 0);
+    EXPECT_EQ(W().Rows()[0].caption, u"General");
     // The layer row shows the name of the layer its value names.
     EXPECT_EQ(W().ListValueText(Row(5020), Row(5020).intValue), u"0");
-    EXPECT_EQ(W().ListValueText(Row(5301), 0), u"Lines and arcs");
+    const std::pair<int64_t, const char16_t*> fits[] = {{0, u"Lines and arcs"}, {99, u"Fit spline"}, {3, u""}};
+    for (const auto& [fit, text] : fits)
+        EXPECT_EQ(W().ListValueText(Row(5301), fit), text);
+    EXPECT_EQ(W().ListValueText(Row(5003), VZ_CHOICE_SELCOLOR), u"Select Color...");
     SaveScreenshot(host_, "prop_window_polyline");
 }
 
@@ -247,6 +253,85 @@ TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
     VzBitmap picture;
     ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
     EXPECT_EQ(W().ShownType(), p->type);
+}
+
+TEST_F(PropWindowTest, AColourChosenFromTheListIsAppliedAndUndone) {
+    VzDbEntity* p = AddPline();
+    Select(p);
+    const uint32_t before = p->color;
+    OpenEditor(5003);
+    ASSERT_NE(W().Editor(), nullptr);
+    const VzPropRow& row = Row(5003);
+    const VzDrawing& d = *static_cast<VzDrawing*>(drw_);
+    int chosen = -1;
+    for (size_t i = 0; i < row.choices.size() && chosen < 0; ++i)
+        if (row.choices[i] >= 0 && d.colorChoices[size_t(row.choices[i])] != before)
+            chosen = int(i);
+    ASSERT_GE(chosen, 0);
+    const uint32_t expected = d.colorChoices[size_t(row.choices[size_t(chosen)])];
+    ASSERT_TRUE(TestSelect(W().Grid(), VzPropWnd::kEditorId, chosen));
+    EXPECT_EQ(p->color, expected);
+    EXPECT_EQ(W().Editor(), nullptr);
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(p->color, before);
+}
+
+TEST_F(PropWindowTest, ATextIsEditedInTheTextEntryDialog) {
+    VzDbEntity* t = static_cast<VzDbEntity*>(vzBlockAddText(model_, u"Door", 0, 0));
+    ASSERT_NE(t, nullptr);
+    Select(t);
+    ASSERT_GE(RowOf(5402), 0);
+    ASSERT_EQ(Row(5402).kind, VZ_EDIT_TEXT);
+    ClickValue(5402);  // the first click makes the row current
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) {
+        EXPECT_EQ(GetDlgItemText(m.window, 102), u"Door");
+        TestType(m.window, 102, u"Window");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    ClickValue(5402);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(EntityText(t, 5402), u"Window");
+    EXPECT_EQ(Row(5402).value, u"Window");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(t, 5402), u"Door");
+}
+
+TEST_F(PropWindowTest, ACollapsedGroupKeepsOnlyItsHeadingAndTheSplitStaysInRange) {
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));  // nothing selected: the drawing, block and view groups
+    int blockHeading = -1;
+    for (size_t i = 1; i < W().Rows().size() && blockHeading < 0; ++i)
+        if (W().Rows()[i].id == 0)
+            blockHeading = int(i);
+    ASSERT_GT(blockHeading, 0);
+    ASSERT_GT(W().Rows()[0].group, 0);
+    VzRect client;
+    GetClientRect(W().Grid(), &client);
+    const int h = W().RowHeight();
+    const auto click = [&](int x, int y) {
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, x, y);
+        TestMouse(W().Grid(), WM_LBUTTONUP, x, y);
+    };
+    click(client.Width() - 10, h / 2);
+    EXPECT_EQ(W().Rows()[size_t(blockHeading)].top, h + 8);
+    click(client.Width() - 10, h / 2);
+    EXPECT_EQ(W().Rows()[size_t(blockHeading)].top, h * blockHeading + 8);
+    // Dragging the split: positions at or beyond a fifth of the width from either side are refused.
+    const int rowY = W().Rows()[1].top + h / 2 + 1;
+    const std::pair<double, bool> drags[] = {{0.1, false}, {0.6, true}, {0.9, false}, {0.3, true}};
+    double expected = W().SplitRatio();
+    for (const auto& [to, accepted] : drags) {
+        SCOPED_TRACE(to);
+        const int splitX = int(client.Width() * W().SplitRatio());
+        TestMouse(W().Grid(), WM_MOUSEMOVE, splitX, rowY);
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, splitX, rowY);
+        const int x = int(client.Width() * to);
+        TestMouse(W().Grid(), WM_MOUSEMOVE, x, rowY);
+        TestMouse(W().Grid(), WM_LBUTTONUP, x, rowY);
+        if (accepted)
+            expected = double(x) / client.Width();
+        EXPECT_DOUBLE_EQ(W().SplitRatio(), expected);
+    }
 }
 
 TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
