@@ -15,7 +15,6 @@
 #include "database/filling.h"
 #include "database/layer.h"
 #include "database/line_weight_text.h"
-#include "database/notify.h"
 #include "database/linetype.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
@@ -647,39 +646,21 @@ bool VzDbEntity::SetBasePropText(int32_t id, std::u16string_view text) {
         if (auto* record = RecordBySerialText(*this, text, kVzRecFilling))
             SetFilling(static_cast<VzDbFilling*>(record));
         return true;
-    // These setters report nothing themselves: an edited text is reported here (event and undo record)
-    // when it changed the value.
     case kPropEntLayer:
-        if (auto* record = RecordBySerialText(*this, text, kVzRecLayer)) {
-            VzDbLayer* before = GetLayer();
+        if (auto* record = RecordBySerialText(*this, text, kVzRecLayer))
             SetLayer(static_cast<VzDbLayer*>(record));
-            if (before != record)
-                ReportChanges(VzPropChanges().Int64(kPropEntLayer, before ? int64_t(before->key) : 0,
-                                                    int64_t(record->key)));
-        }
         return true;
     case kPropEntLinetype:
-        if (auto* record = RecordBySerialText(*this, text, kVzRecLinetype)) {
-            VzDbLinetype* before = GetLinetype();
+        if (auto* record = RecordBySerialText(*this, text, kVzRecLinetype))
             SetLinetype(static_cast<VzDbLinetype*>(record));
-            if (before != record)
-                ReportChanges(VzPropChanges().Int64(kPropEntLinetype, before ? int64_t(before->key) : 0,
-                                                    int64_t(record->key)));
-        }
         return true;
-    case kPropEntLtScale: {
-        const double before = ltScale;
-        if (SetLtScale(TextToDouble(text)) && double(ltScale) != before)
-            ReportChanges(VzPropChanges().Double(kPropEntLtScale, before, ltScale));
+    case kPropEntLtScale:
+        SetLtScale(TextToDouble(text));
         return true;
-    }
     case kPropEntLineWeight: {
         int16_t code = 0;
-        if (LineWeightFromText(text, code) && code != lineWeight) {
-            const int16_t before = lineWeight;
+        if (LineWeightFromText(text, code))
             lineWeight = code;
-            ReportChanges(VzPropChanges().Int(kPropEntLineWeight, before, code));
-        }
         return true;
     }
     case kPropEntElevation:
