@@ -15,6 +15,7 @@
 #include "dialogs/input_dialogs.h"
 #include "dialogs/popup_window.h"
 #include "foundation/lang_table.h"
+#include "service/engine_globals.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -487,7 +488,7 @@ void VzPropWnd::BeginEdit(bool activate) {
         break;
     }
     case VZ_EDIT_CONFIRM: {
-        const int answer = VzMessageBox(view->Window(), PropLang(u"HAT_DEASSOC"), PropLang(u"APP_NAME"),
+        const int answer = VzMessageBox(view->Window(), PropLang(u"HAT_DEASSOC"), EngineGlobals().appName,
                                         MB_YESNO | MB_ICONWARNING);
         view->RestoreFocus();
         if (answer == IDYES)
@@ -672,6 +673,8 @@ void VzPropWnd::OnGridMouse(uint32_t message, int x, int y) {
     }
     case WM_LBUTTONDOWN: {
         EndEdit(true);
+        // The grid takes the keys (Enter, Up, Down) until an editor takes them.
+        SetFocus(grid_);
         if (splitHover_) {
             splitDrag_ = true;
             SetCapture(grid_);

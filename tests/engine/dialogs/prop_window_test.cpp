@@ -177,19 +177,36 @@ TEST_F(PropWindowTest, ANumberEditIsReadWithAPointInAnyLocaleAndIsOneUndoStep) {
     }
 }
 
-TEST_F(PropWindowTest, EscapeLeavesTheValueAndAnUnchangedTextAppliesNothing) {
+TEST_F(PropWindowTest, KeysEndTheEditorAndMoveAmongEditableRows) {
     VzDbEntity* p = AddPline();
     Select(p);
-    OpenEditor(5022);
-    ASSERT_NE(W().Editor(), nullptr);
-    SetWindowText(W().Editor(), u"7");
-    TestKey(W().Editor(), VK_ESCAPE);
-    EXPECT_EQ(W().Editor(), nullptr);
+    struct KeyCase {
+        int vk;
+        const char16_t* typed;
+        const char16_t* stored;  // the linetype scale afterwards
+        int32_t currentId;       // the current row afterwards
+    };
+    const KeyCase cases[] = {
+        {VK_ESCAPE, u"7", u"1.0", 5022},
+        {VK_RETURN, u"1.0", u"1.0", 5022},  // unchanged: nothing applied
+        {VK_DOWN, u"3", u"3.0", 5023},      // applied, then the next editable row
+        {VK_UP, u"4", u"4.0", 5021},        // applied, then the previous one
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.vk);
+        OpenEditor(5022);
+        ASSERT_NE(W().Editor(), nullptr);
+        SetWindowText(W().Editor(), c.typed);
+        TestKey(W().Editor(), c.vk);
+        EXPECT_EQ(W().Editor(), nullptr);
+        EXPECT_EQ(EntityText(p, 5022), c.stored);
+        EXPECT_EQ(W().CurrentRow(), RowOf(c.currentId));
+    }
+    // Two applied edits, two undo steps, then nothing more.
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(p, 5022), u"3.0");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
     EXPECT_EQ(EntityText(p, 5022), u"1.0");
-    // Enter on the unchanged text records no undo step.
-    OpenEditor(5022);
-    ASSERT_NE(W().Editor(), nullptr);
-    TestKey(W().Editor(), VK_RETURN);
     EXPECT_FALSE(vzDrwUndo(drw_, 0));
 }
 
@@ -243,6 +260,7 @@ TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
     EXPECT_EQ(GetWindowText(W().SelectionBox()), u"No selection");
     EXPECT_EQ(W().Rows().size(), 36u);
     EXPECT_GE(RowOf(3081), 0);
+    SaveScreenshot(host_, "prop_window_nothing_selected");
 }
 
 TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
