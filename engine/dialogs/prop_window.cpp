@@ -439,6 +439,8 @@ void VzPropWnd::BeginEdit(bool activate) {
         return;
     VzPropRow& row = rows_[size_t(current_)];
     const int rowTop = row.top - scroll_;
+    // The value column as the paint places it (the grid may not have painted since the last change).
+    valueX_ = int(gridWidth_ * ratio_) + 1;
     switch (row.kind) {
     case VZ_EDIT_VALUE: {
         editor_ = CreateVzWindow(u"EDIT", row.value, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, valueX_ + 1, rowTop + 2,

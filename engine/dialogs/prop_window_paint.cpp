@@ -41,6 +41,17 @@ std::u16string EnumText(std::initializer_list<std::pair<int64_t, std::u16string_
     return {};
 }
 
+std::u16string PaintNumberText(int64_t v) {
+    std::u16string s;
+    const bool negative = v < 0;
+    uint64_t u = negative ? 0 - uint64_t(v) : uint64_t(v);
+    do {
+        s.insert(s.begin(), char16_t(u'0' + u % 10));
+        u /= 10;
+    } while (u);
+    return negative ? u"-" + s : s;
+}
+
 constexpr uint8_t kCollapseGlyph[9] = {0x18, 0x3C, 0x66, 0xC3, 0x81, 0x18, 0x3C, 0x66, 0xC3};
 
 void DrawGlyph(VzDC& dc, int x, int y, bool reversed, COLORREF color) {
@@ -329,14 +340,7 @@ std::u16string VzPropWnd::ListValueText(const VzPropRow& row, int64_t v) const {
             return PaintLang(u"PROP_ADAPTIVE");
         if (v == 0)
             return PaintLang(u"PROP_DEFAULT");
-        std::u16string s;
-        const bool neg = v < 0;
-        uint64_t u = neg ? 0 - uint64_t(v) : uint64_t(v);
-        do {
-            s.insert(s.begin(), char16_t(u'0' + u % 10));
-            u /= 10;
-        } while (u);
-        return neg ? u"-" + s : s;
+        return PaintNumberText(v);
     }
     if (id == 4804) {
         static constexpr std::u16string_view kUnits[] = {
@@ -372,7 +376,9 @@ std::u16string VzPropWnd::ListValueText(const VzPropRow& row, int64_t v) const {
                                                           u"High (30%)"};
         return v >= 0 && v <= 3 ? std::u16string(kLevels[size_t(v)]) : std::u16string();
     }
-    return {};
+    // A list without names of its own (the line weight display mode) shows its value rather than an
+    // empty cell.
+    return PaintNumberText(v);
 }
 
 void VzPropWnd::DrawValue(const VzPropRow& row, int64_t value, VzDC& dc, VzRect rect, bool selected, bool inList) {

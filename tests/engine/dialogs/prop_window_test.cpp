@@ -197,6 +197,8 @@ TEST_F(PropWindowTest, KeysEndTheEditorAndMoveAmongEditableRows) {
         OpenEditor(5022);
         ASSERT_NE(W().Editor(), nullptr);
         SetWindowText(W().Editor(), c.typed);
+        if (c.vk == VK_DOWN)
+            SaveScreenshot(W().Window(), "prop_window_text_editor");
         TestKey(W().Editor(), c.vk);
         EXPECT_EQ(W().Editor(), nullptr);
         EXPECT_EQ(EntityText(p, 5022), c.stored);
@@ -217,6 +219,7 @@ TEST_F(PropWindowTest, ALayerChosenFromTheListIsAppliedAndUndone) {
     Select(p);
     OpenEditor(5020);
     ASSERT_NE(W().Editor(), nullptr);
+    SaveScreenshot(W().Window(), "prop_window_list_editor");
     const VzPropRow& row = Row(5020);
     int wallsIndex = -1;
     for (size_t i = 0; i < row.choices.size(); ++i)
