@@ -18,6 +18,7 @@
 #include "service/engine_globals.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_box.h"
+#include "platform/tooltip.h"
 #include "platform/window.h"
 #include "view/view_prop_rows.h"
 #include "view/view_window.h"
@@ -148,6 +149,8 @@ void VzPropWnd::Delete(VzPropWnd* w) {
         if (view->PropertyWindow() == w)
             view->SetPropertyWindow(nullptr);
     w->view_ = nullptr;
+    if (!w->tipText_.empty())
+        HideToolTip();
     // The windows go with the object, so that no later message reaches freed memory.
     for (HWND window : {w->grid_, w->outer_})
         if (window && IsWindow(window))
@@ -782,6 +785,29 @@ void VzPropWnd::OnOuterMouse(uint32_t message, int x, int y) {
         else if (x > d + 2 * s + 9 && x < d + 3 * s + 9)
             button = 2;
     }
+    if (message == WM_MOUSEMOVE) {
+        // The tip names the button under the pointer; the button pressed last shows none until the
+        // pointer has left it.
+        std::u16string text;
+        if (button != lastButton_) {
+            lastButton_ = -1;
+            static constexpr std::u16string_view kTips[] = {u"PROP_TIP_BUTTON1", u"PROP_TIP_BUTTON2",
+                                                            u"PROP_TIP_BUTTON3"};
+            if (button >= 0)
+                text = PropLang(kTips[size_t(button)]);
+        }
+        if (text != tipText_) {
+            tipText_ = text;
+            if (text.empty()) {
+                HideToolTip();
+            } else {
+                VzPoint at{x, y + 20};
+                ClientToScreen(outer_, &at);
+                ShowToolTip(outer_, text, at);
+            }
+        }
+        return;
+    }
     if (message == WM_LBUTTONDOWN && button >= 0) {
         pressed_[size_t(button)] = true;
         lastButton_ = button;
@@ -848,6 +874,12 @@ intptr_t VzPropWnd::WindowProc(HWND window, uint32_t message, uintptr_t wParam, 
             return 1;
         }
         break;
+    case WM_MOUSELEAVE:
+        if (!isGrid && !self->tipText_.empty()) {
+            self->tipText_.clear();
+            HideToolTip();
+        }
+        return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -98,6 +98,9 @@ public:
     int RowHeight() const { return rowHeight_; }
     int ScrollOffset() const { return scroll_; }
     int32_t ShownType() const { return shownType_; }
+    // The tool buttons' left x and size (the strip above the grid).
+    int ButtonsLeft() const { return buttonsLeft_; }
+    int ButtonSize() const { return buttonSize_; }
     // The text a list row shows for value v (colours, records, enumerations); empty when none.
     std::u16string ListValueText(const VzPropRow& row, int64_t v) const;
 
@@ -157,6 +160,7 @@ private:
     bool splitHover_ = false, splitDrag_ = false;
     int buttonSize_ = 10, buttonsLeft_ = 0, lastButton_ = -1;
     std::array<bool, 3> pressed_{};
+    std::u16string tipText_;
     std::vector<VzPropGroup> groups_;
     uint64_t groupedTotal_ = 0;
     int32_t shownType_ = 0;

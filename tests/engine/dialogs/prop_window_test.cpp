@@ -14,12 +14,14 @@
 #include "database/layer.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
+#include "database/selection_settings.h"
 #include "dialogs/prop_window.h"
 #include "foundation/lang_table.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
+#include "platform/tooltip.h"
 #include "service/default_texts.h"
 #include "view/view_window.h"
 
@@ -353,6 +355,30 @@ TEST_F(PropWindowTest, ACollapsedGroupKeepsOnlyItsHeadingAndTheSplitStaysInRange
             expected = double(x) / client.Width();
         EXPECT_DOUBLE_EQ(W().SplitRatio(), expected);
     }
+}
+
+TEST_F(PropWindowTest, ToolButtonsShowTheirTipsAndTheFirstSwitchesAddingPicks) {
+    Select(AddPline());
+    VzSelSettings& settings = EngineSelSettings();
+    const bool pickAdd = settings.pickAdd;
+    const int d = W().ButtonsLeft(), s = W().ButtonSize();
+    const int y = 6 + s / 2;
+    const int centres[] = {d + s / 2 + 1, d + s + 5 + s / 2, d + 2 * s + 9 + s / 2};
+    const char16_t* tips[] = {u"Using SHIFT for selection", u"Selection Options", u"Select by filter"};
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        TestMouse(W().Window(), WM_MOUSEMOVE, centres[b], y);
+        EXPECT_EQ(ShownToolTipText(), tips[b]);
+    }
+    TestMouse(W().Window(), WM_MOUSEMOVE, d - 2, y);  // between the selection box and the buttons
+    EXPECT_EQ(ShownToolTipText(), u"");
+    TestMouse(W().Window(), WM_LBUTTONDOWN, centres[0], y);
+    TestMouse(W().Window(), WM_LBUTTONUP, centres[0], y);
+    EXPECT_EQ(settings.pickAdd, !pickAdd);
+    // The button just pressed shows no tip until the pointer has left it.
+    TestMouse(W().Window(), WM_MOUSEMOVE, centres[0] + 1, y);
+    EXPECT_EQ(ShownToolTipText(), u"");
+    settings.pickAdd = pickAdd;
 }
 
 TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
