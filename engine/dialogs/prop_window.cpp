@@ -224,7 +224,15 @@ uint64_t VzPropWnd::SelectionSignature() const {
 void VzPropWnd::ViewChanged() {
     if (!visible_)
         return;
-    Update(SelectionSignature() != signature_);
+    if (SelectionSignature() != signature_ || !ViewDrawing()) {
+        Update(true);
+        return;
+    }
+    // The values are read again once the view's burst of paints is over; each read visits every selected
+    // entity for every row, so a very large selection is refreshed only on edits and on request.
+    if (groupedTotal_ > kAutoRefreshLimit || refreshPending_ || !grid_)
+        return;
+    refreshPending_ = PostMessage(grid_, kRefreshMessage, 0, 0);
 }
 
 void VzPropWnd::Update(bool rebuild) {
@@ -841,6 +849,12 @@ intptr_t VzPropWnd::WindowProc(HWND window, uint32_t message, uintptr_t wParam, 
             self->outer_ = self->grid_ = self->combo_ = self->editor_ = nullptr;
         else if (isGrid)
             self->grid_ = self->editor_ = nullptr;
+        return 0;
+    }
+    if (message == kRefreshMessage) {
+        self->refreshPending_ = false;
+        if (self->visible_ && self->ViewDrawing())
+            self->RefreshValues();
         return 0;
     }
     // Without a drawing the window only paints.

@@ -55,6 +55,9 @@ public:
     static constexpr int32_t kAllTypes = 0x7FFF;
     static constexpr int kComboId = 701, kEditorId = 702, kGridId = 707;
     static constexpr int kScrollWidth = 15;
+    // Selections above this many entities are not read again after every paint of the view.
+    static constexpr uint64_t kAutoRefreshLimit = 20000;
+    static constexpr uint32_t kRefreshMessage = WM_USER + 0x5D1;
     static constexpr char16_t kOuterClass[] = u"VzPropWnd";
     static constexpr char16_t kGridClass[] = u"VzPropGridWnd";
     // The colours (0x00BBGGRR).
@@ -167,6 +170,7 @@ private:
     int shownRowCount_ = 0;
     void* view_ = nullptr;  // the bound view, checked for life at every use
     uint64_t signature_ = 0;
+    bool refreshPending_ = false;
     std::array<uint8_t, kGroupFlags> collapsed_{};
 };
 

@@ -276,6 +276,12 @@ TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
     VzBitmap picture;
     ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
     EXPECT_EQ(W().ShownType(), p->type);
+    // A value changed elsewhere is read again once the view has painted and the window's turn comes.
+    ASSERT_TRUE(VzWindow::FromHandle(view_)->SetPropertyText(p->type, 5022, u"2"));
+    ASSERT_TRUE(vzWndRedraw(view_));
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
+    PumpWindowMessages(W().Window());
+    EXPECT_EQ(Row(5022).value, u"2.0");
 }
 
 TEST_F(PropWindowTest, AColourChosenFromTheListIsAppliedAndUndone) {
