@@ -387,6 +387,34 @@ TEST_F(PropWindowTest, ToolButtonsShowTheirTipsAndTheFirstSwitchesAddingPicks) {
     settings.pickAdd = pickAdd;
 }
 
+TEST_F(PropWindowTest, ScrollingMovesByLinesAndPagesAndStopsAtTheEnds) {
+    ASSERT_TRUE(vzPropsResize(props_, 384, 0, 256, 200));
+    Select(AddPline());
+    VzRect client;
+    GetClientRect(W().Grid(), &client);
+    const VzPropRow& last = W().Rows().back();
+    const int total = last.top + W().RowHeight();
+    ASSERT_GT(total, client.Height());
+    struct ScrollCase {
+        int code;
+        int pos;
+        int offset;  // -1: the end, where the last row just shows
+    };
+    const ScrollCase cases[] = {{SB_PAGEDOWN, 0, 50}, {SB_LINEDOWN, 0, 60}, {SB_LINEUP, 0, 50}, {SB_PAGEUP, 0, 0},
+                                {SB_LINEUP, 0, 0},    {SB_THUMBTRACK, 70, 70}, {SB_ENDSCROLL, 0, 70},
+                                {SB_THUMBPOSITION, 30000, -1}};
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(c.code, c.pos)), 0);
+        if (c.offset >= 0) {
+            EXPECT_EQ(W().ScrollOffset(), c.offset);
+        } else {
+            EXPECT_LT(W().ScrollOffset(), total);
+            EXPECT_LE(total - W().ScrollOffset(), client.Height() + 3);
+        }
+    }
+}
+
 TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
     EXPECT_EQ(vzPropsUpdate(nullptr, 1), 0);
     EXPECT_EQ(vzPropsResize(nullptr, 0, 0, 10, 10), 0);
