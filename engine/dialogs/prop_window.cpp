@@ -7,6 +7,7 @@
 #include <array>
 
 #include "database/block.h"
+#include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/prop_item.h"
@@ -636,6 +637,12 @@ void VzPropWnd::RowNameAction(int index) {
         if (RunTextEntryDialog(view->Window(), caption, text, 8000, false))
             Apply(id, text);
         return;
+    }
+    // The blocks manager opens on the block the row names.
+    if (id == 5531 && row.intValue > 0) {
+        if (VzDrawing* d = ViewDrawing())
+            if (auto* block = static_cast<VzDbBlock*>(d->Blocks().FindBySerial(uint64_t(row.intValue))))
+                d->Blocks().SetCurrentBlock(block);
     }
     for (const CommandRow& c : kCommands) {
         if (std::find(c.ids.begin(), c.ids.end(), id) == c.ids.end())

@@ -415,6 +415,19 @@ TEST_F(PropWindowTest, ScrollingMovesByLinesAndPagesAndStopsAtTheEnds) {
     }
 }
 
+TEST_F(PropWindowTest, AToggleRowCyclesOnItsSecondClickAsOneUndoStep) {
+    VzDbEntity* p = AddPline();
+    Select(p);
+    ClickValue(5302);  // made current only
+    EXPECT_EQ(EntityText(p, 5302), u"0");
+    EXPECT_EQ(W().CurrentRow(), RowOf(5302));
+    ClickValue(5302);
+    EXPECT_EQ(EntityText(p, 5302), u"1");
+    EXPECT_EQ(Row(5302).intValue, 1);
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(p, 5302), u"0");
+}
+
 TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
     EXPECT_EQ(vzPropsUpdate(nullptr, 1), 0);
     EXPECT_EQ(vzPropsResize(nullptr, 0, 0, 10, 10), 0);
