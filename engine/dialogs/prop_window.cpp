@@ -149,7 +149,7 @@ void VzPropWnd::Delete(VzPropWnd* w) {
     if (VzWindow* view = w->LiveView())
         if (view->PropertyWindow() == w)
             view->SetPropertyWindow(nullptr);
-    w->view_ = nullptr;
+    w->view_ = {};
     if (!w->tipText_.empty())
         HideToolTip();
     // The windows go with the object, so that no later message reaches freed memory.
@@ -164,7 +164,7 @@ void VzPropWnd::Delete(VzPropWnd* w) {
 
 bool VzPropWnd::HasLiveWindow() const { return outer_ && IsWindow(outer_); }
 
-VzWindow* VzPropWnd::LiveView() const { return view_ ? VzWindow::FromHandle(view_) : nullptr; }
+VzWindow* VzPropWnd::LiveView() const { return view_.Get(); }
 
 VzDrawing* VzPropWnd::ViewDrawing() const {
     VzWindow* view = LiveView();
@@ -175,7 +175,7 @@ void VzPropWnd::Bind(VzWindow* view) {
     EndEdit(false);
     if (VzWindow* previous = LiveView(); previous && previous != view && previous->PropertyWindow() == this)
         previous->SetPropertyWindow(nullptr);
-    view_ = view;
+    view_ = VzLiveWatch<VzWindow>(view, VzLiveKind::View);
     signature_ = 0;
     Update(true);
 }

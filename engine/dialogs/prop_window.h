@@ -168,7 +168,7 @@ private:
     uint64_t groupedTotal_ = 0;
     int32_t shownType_ = 0;
     int shownRowCount_ = 0;
-    void* view_ = nullptr;  // the bound view, checked for life at every use
+    VzLiveWatch<VzWindow> view_;  // the bound view; null once it is gone (also when another took its place)
     uint64_t signature_ = 0;
     bool refreshPending_ = false;
     std::array<uint8_t, kGroupFlags> collapsed_{};

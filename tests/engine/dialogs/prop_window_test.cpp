@@ -63,7 +63,8 @@ protected:
     void TearDown() override {
         if (props_)
             vzDeleteProps(props_);
-        vzDeleteWindow(view_);
+        if (view_)
+            vzDeleteWindow(view_);
         vzDeleteDrawing(drw_);
         TestDestroyHostWidget(host_);
     }
@@ -426,6 +427,20 @@ TEST_F(PropWindowTest, AToggleRowCyclesOnItsSecondClickAsOneUndoStep) {
     EXPECT_EQ(Row(5302).intValue, 1);
     ASSERT_TRUE(vzDrwUndo(drw_, 0));
     EXPECT_EQ(EntityText(p, 5302), u"0");
+}
+
+TEST_F(PropWindowTest, AWindowWhoseViewWasDeletedShowsNothingAndIgnoresInput) {
+    Select(AddPline());
+    ASSERT_TRUE(vzDeleteWindow(view_));
+    view_ = nullptr;
+    ASSERT_EQ(vzPropsUpdate(props_, 1), 1);
+    EXPECT_TRUE(W().Rows().empty());
+    EXPECT_FALSE(IsWindowEnabled(W().SelectionBox()));
+    TestMouse(W().Grid(), WM_LBUTTONDOWN, 150, 10);
+    TestMouse(W().Grid(), WM_LBUTTONUP, 150, 10);
+    EXPECT_EQ(W().Editor(), nullptr);
+    VzBitmap picture;
+    EXPECT_TRUE(GrabWindow(W().Window(), picture));
 }
 
 TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
