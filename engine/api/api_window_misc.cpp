@@ -5,6 +5,7 @@
 #include "api/api_window_check.h"
 #include "api/api_window_file.h"
 #include "api/vizenta.h"
+#include "dialogs/prop_window.h"
 #include "database/entity.h"
 #include "platform/window.h"
 #include "view/view_window.h"
@@ -84,8 +85,23 @@ VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
     });
 }
 
+// Links the view and the property window both ways and refreshes the window; null detaches. A view that
+// had another property window lets it go (it shows nothing until bound again).
 VZ_API BOOL vzWndSetProps(HANDLE hVzWnd, HANDLE hProps) {
-    return AttachWindow(hVzWnd, hProps, &VzWindow::SetPropertyWindow);
+    return OnView(hVzWnd, [&](VzWindow& v) {
+        VzPropWnd* props = nullptr;
+        if (hProps) {
+            props = VzPropWnd::FromHandle(hProps);
+            if (!props)
+                return 0;
+        }
+        if (VzPropWnd* old = VzPropWnd::FromHandle(v.PropertyWindow()); old && old != props)
+            old->Bind(nullptr);
+        v.SetPropertyWindow(props);
+        if (props)
+            props->Bind(&v);
+        return 1;
+    });
 }
 
 VZ_API BOOL vzWndMagnifier(HANDLE hVzWnd, BOOL bOn, int Width, int Height, int Level, int Flags) {

@@ -85,12 +85,11 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropPut(handle, id, kind);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropPut(id, kind);
-    // ---- command window ----
+    // The command window (11001) and the property window (11002, 11003).
     if (id == 11001)
         return CmdWindowPropPut(handle, id);
-    // ---- end command window ----
-    if (InRange(id, 11001, 11999))
-        return 0;  // the command window (11001) and the property window (11002, 11003) join here
+    if (id == 11002 || id == 11003)
+        return PropWindowPropPut(handle, id, kind);
     return 0;
 }
 
@@ -165,11 +164,9 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return StatusBarPropGet(handle, id);
     if (InRange(id, 10901, 10910))
         return XDataCursorPropGet(id, kind);
-    // ---- command window ----
     if (id == 11001)
         return CmdWindowPropGet(handle, id);
-    // ---- end command window ----
-    if (InRange(id, 11001, 11999))
-        return 0;  // the command window and the property window join here
+    if (id == 11002 || id == 11003)
+        return PropWindowPropGet(handle, id);
     return 0;
 }

@@ -20,3 +20,6 @@ int32_t StatusBarPropGet(void* handle, int32_t id);
 // The extended-data cursor, ids 10901..10910 (any non-null handle, not examined).
 int32_t XDataCursorPropPut(int32_t id, int32_t kind);
 int32_t XDataCursorPropGet(int32_t id, int32_t kind);
+// The property window, ids 11002 (shown) and 11003 (column divider).
+int32_t PropWindowPropPut(void* handle, int32_t id, int32_t kind);
+int32_t PropWindowPropGet(void* handle, int32_t id);

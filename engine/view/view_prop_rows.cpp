@@ -13,11 +13,13 @@
 #include "database/entity.h"
 #include "database/layer.h"
 #include "database/line_weight_text.h"
+#include "database/linetype.h"
 #include "database/notify.h"
 #include "database/prop_item.h"
 #include "database/selection.h"
 #include "database/symbol_table.h"
 #include "database/table_record.h"
+#include "database/undo.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
 #include "foundation/number_text.h"
@@ -461,6 +463,36 @@ bool VzViewPropRows::SetViewText(int32_t id, std::u16string_view text) {
     }
 }
 
+namespace {
+
+// The common values whose setters neither announce nor record a change: an edit of one of them is recorded
+// here, so that it is undone with the rest of the edit's group.
+struct QuietState {
+    const VzDbLayer* layer;
+    const VzDbLinetype* linetype;
+    double ltScale;
+    int16_t lineWeight;
+};
+
+QuietState QuietStateOf(const VzDbEntity& e) { return {e.GetLayer(), e.GetLinetype(), e.ltScale, e.lineWeight}; }
+
+void RecordQuietChanges(VzDrawing* d, VzDbEntity& e, const QuietState& before) {
+    if (!d || !d->undo.IsCollecting())
+        return;
+    VzUndoList& undo = d->undo;
+    const auto key = [](const VzDbTableRecord* r) { return r ? int64_t(r->key) : int64_t(0); };
+    if (e.GetLayer() != before.layer)
+        undo.AddEntPropInt64(&e, kPropEntLayer, key(before.layer), key(e.GetLayer()));
+    if (e.GetLinetype() != before.linetype)
+        undo.AddEntPropInt64(&e, kPropEntLinetype, key(before.linetype), key(e.GetLinetype()));
+    if (double(e.ltScale) != before.ltScale)
+        undo.AddEntPropDouble(&e, kPropEntLtScale, before.ltScale, e.ltScale, 0);
+    if (e.lineWeight != before.lineWeight)
+        undo.AddEntPropInt(&e, kPropEntLineWeight, before.lineWeight, e.lineWeight);
+}
+
+}  // namespace
+
 bool VzViewPropRows::SetEntitiesText(int32_t key, int32_t id, std::u16string_view text) {
     VzDrawing* d = drawing_;
     bool extentsChanged = false;
@@ -472,8 +504,10 @@ bool VzViewPropRows::SetEntitiesText(int32_t key, int32_t id, std::u16string_vie
         if ((owner && owner->locked) || e->IsLayerLocked())
             continue;
         const CGeLine before = e->extents;
+        const QuietState quietBefore = QuietStateOf(*e);
         if (!e->SetPropText(id, text))
             continue;
+        RecordQuietChanges(d, *e, quietBefore);
         e->Update();
         if (id == kPropEntFillAlpha && d)
             view_.Settings().translucent = d->transparencyPresent != 0;

@@ -159,6 +159,19 @@ void VzWindow::Paint(VzDC& dc) {
     }
     DrawHoverText(dc);
     NoteRenderEnd();
+    // Whatever changed the picture may have changed what the property window shows.
+    RefreshPropertyWindow(false);
+}
+
+namespace {
+VzWindow::PropertyWindowRefresh g_propertyWindowRefresh = nullptr;
+}  // namespace
+
+void VzWindow::SetPropertyWindowRefresh(PropertyWindowRefresh refresh) { g_propertyWindowRefresh = refresh; }
+
+void VzWindow::RefreshPropertyWindow(bool rebuild) {
+    if (propertyWindow_ && g_propertyWindowRefresh)
+        g_propertyWindowRefresh(*this, propertyWindow_, rebuild);
 }
 
 void VzWindow::OnRender(VzDC& dc) {

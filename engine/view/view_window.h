@@ -430,6 +430,14 @@ public:
     // The property window attached to the view (null: none).
     void* PropertyWindow() const { return propertyWindow_; }
     void SetPropertyWindow(void* window) { propertyWindow_ = window; }
+    // ---- property window refresh ----
+    // The layer that makes property windows registers how one is refreshed: `rebuild` after the selection,
+    // the displayed block or the drawing changed, otherwise the window decides itself (values only unless
+    // its rows no longer fit the selection). The view calls it after every paint.
+    using PropertyWindowRefresh = void (*)(VzWindow& view, void* propertyWindow, bool rebuild);
+    static void SetPropertyWindowRefresh(PropertyWindowRefresh refresh);
+    void RefreshPropertyWindow(bool rebuild);
+    // ---- end property window refresh ----
     // ---- displayed block and block editing (view_block.cpp) ----
     // Shows `block` (model space, a layout or a block definition) or nothing (null): the view takes the
     // block's extents, colours and settings, shows the view it last had and tells the host (events 112 and

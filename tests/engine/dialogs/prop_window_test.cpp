@@ -1,0 +1,480 @@
+// The property window beside a hosted view: the rows and values of a selected polyline, a mixed selection,
+// edits of numbers, colours, list values and texts (each one undo step), Escape, and the exports.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <typeinfo>
+#include <string>
+
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/layer.h"
+#include "database/prop_exchange.h"
+#include "database/prop_item.h"
+#include "database/selection_settings.h"
+#include "dialogs/prop_window.h"
+#include "foundation/lang_table.h"
+#include "gui_support/gui_environment.h"
+#include "gui_support/screenshots.h"
+#include "platform/gui_app.h"
+#include "platform/test_responder.h"
+#include "platform/tooltip.h"
+#include "service/default_texts.h"
+#include "view/view_window.h"
+
+namespace prop_window_test {
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+class PropWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureGuiApplication());
+        InstallDefaultTestResponder();
+        SetDefaultTexts();
+        host_ = TestMakeHostWidget(640, 420);
+        ASSERT_NE(host_, nullptr);
+        view_ = vzCreateWindow(host_, 0);
+        ASSERT_NE(view_, nullptr);
+        ASSERT_TRUE(vzWndResize(view_, 0, 0, 380, 420));
+        drw_ = vzCreateDrawing();
+        ASSERT_TRUE(vzDrwNew(drw_, u"", nullptr));
+        model_ = static_cast<VzDrawing*>(drw_)->ModelSpace();
+        ASSERT_TRUE(vzWndSetBlock(view_, drw_));
+        props_ = vzCreateProps(host_);
+        ASSERT_NE(props_, nullptr);
+        ASSERT_TRUE(vzPropsResize(props_, 384, 0, 256, 420));
+        ASSERT_TRUE(vzWndSetProps(view_, props_));
+    }
+    void TearDown() override {
+        if (props_)
+            vzDeleteProps(props_);
+        if (view_)
+            vzDeleteWindow(view_);
+        vzDeleteDrawing(drw_);
+        TestDestroyHostWidget(host_);
+    }
+    VzPropWnd& W() { return *VzPropWnd::FromHandle(props_); }
+    VzDbEntity* AddPline() {
+        HANDLE p = vzBlockAddPolyline(model_, 0, 0, 0);
+        vzPlineAddVer(p, nullptr, 10, 10);
+        vzPlineAddVer(p, nullptr, 110, 10);
+        vzPlineAddVer(p, nullptr, 110, 60);
+        vzPlineEnd(p);
+        return static_cast<VzDbEntity*>(p);
+    }
+    void Select(VzDbEntity* e) {
+        ASSERT_TRUE(vzBlockSelectEnt(model_, e, 1));
+        ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    }
+    int RowOf(int32_t id) {
+        for (size_t i = 0; i < W().Rows().size(); ++i)
+            if (W().Rows()[i].id == id)
+                return int(i);
+        return -1;
+    }
+    const VzPropRow& Row(int32_t id) { return W().Rows()[size_t(RowOf(id))]; }
+    // A click in the value cell of the row, as a user's.
+    void ClickValue(int32_t id) {
+        const VzPropRow& row = Row(id);
+        VzRect client;
+        GetClientRect(W().Grid(), &client);
+        const int x = int(client.Width() * W().SplitRatio()) + 20;
+        const int y = row.top - W().ScrollOffset() + W().RowHeight() / 2 + 1;
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, x, y);
+        TestMouse(W().Grid(), WM_LBUTTONUP, x, y);
+    }
+    // Opens the row's in-place editor (a first click makes it current, the second opens it).
+    void OpenEditor(int32_t id) {
+        ClickValue(id);
+        if (!W().Editor())
+            ClickValue(id);
+    }
+    std::u16string EntityText(VzDbEntity* e, int32_t id) {
+        std::u16string out;
+        VzWindow::FromHandle(view_)->GetPropertyText(e->type, id, out);
+        return out;
+    }
+
+    HWND host_ = nullptr;
+    HANDLE view_ = nullptr, drw_ = nullptr, props_ = nullptr;
+    VzDbBlock* model_ = nullptr;
+};
+
+TEST_F(PropWindowTest, ASelectedPolylineShowsItsRowsAndValues) {
+    Select(AddPline());
+    ASSERT_EQ(W().Groups().size(), 1u);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Polyline");
+    struct Expect {
+        int32_t id;
+        const char16_t* caption;
+        const char16_t* value;
+        bool readOnly;
+        int32_t kind;
+    };
+    const Expect cases[] = {
+        {5001, u"Identifier", u"12 (C)", true, VZ_EDIT_VALUE},
+        {5020, u"Layer", nullptr, false, VZ_EDIT_LIST},
+        {5022, u"Linetype scale", u"1.0", false, VZ_EDIT_VALUE},
+        {5052, u"Xmin", u"10.0", true, VZ_EDIT_VALUE},
+        {5054, u"Xmax", u"110.0  (+100.0)", true, VZ_EDIT_VALUE},
+        {5301, u"Fit/Smooth", u"0", false, VZ_EDIT_LIST},
+        {5302, u"Closed", u"0", false, VZ_EDIT_TOGGLE},
+        {5306, u"Length", u"150.0", true, VZ_EDIT_VALUE},
+        {5307, u"Area", u"2500.0", true, VZ_EDIT_VALUE},
+    };
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_GE(RowOf(c.id), 0);
+        const VzPropRow& row = Row(c.id);
+        EXPECT_EQ(row.caption, c.caption);
+        if (c.value)
+            EXPECT_EQ(row.value, c.value);
+        EXPECT_EQ(row.readOnly, c.readOnly);
+        EXPECT_EQ(row.kind, c.kind);
+    }
+    // Headings open the general rows and the polyline's own; a collapsed group keeps only its heading.
+    EXPECT_EQ(W().Rows()[0].id, 0);
+    EXPECT_EQ(W().Rows()[0].caption, u"General");
+    // The layer row shows the name of the layer its value names.
+    EXPECT_EQ(W().ListValueText(Row(5020), Row(5020).intValue), u"0");
+    const std::pair<int64_t, const char16_t*> fits[] = {{0, u"Lines and arcs"}, {99, u"Fit spline"}, {3, u""}};
+    for (const auto& [fit, text] : fits)
+        EXPECT_EQ(W().ListValueText(Row(5301), fit), text);
+    EXPECT_EQ(W().ListValueText(Row(5003), VZ_CHOICE_SELCOLOR), u"Select Color...");
+    SaveScreenshot(host_, "prop_window_polyline");
+}
+
+TEST_F(PropWindowTest, ANumberEditIsReadWithAPointInAnyLocaleAndIsOneUndoStep) {
+    for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+        LocaleScope scope(locale);
+        if (!scope.Active())
+            continue;
+        SCOPED_TRACE(locale);
+        VzDbEntity* p = AddPline();
+        Select(p);
+        OpenEditor(5022);
+        ASSERT_NE(W().Editor(), nullptr);
+        SetWindowText(W().Editor(), u"2.5");
+        TestKey(W().Editor(), VK_RETURN);
+        EXPECT_EQ(W().Editor(), nullptr);
+        EXPECT_EQ(EntityText(p, 5022), u"2.5");
+        EXPECT_EQ(Row(5022).value, u"2.5");
+        ASSERT_TRUE(vzDrwUndo(drw_, 0));
+        EXPECT_EQ(EntityText(p, 5022), u"1.0");
+        vzBlockSelectEnt(model_, p, 0);
+    }
+}
+
+TEST_F(PropWindowTest, KeysEndTheEditorAndMoveAmongEditableRows) {
+    VzDbEntity* p = AddPline();
+    Select(p);
+    struct KeyCase {
+        int vk;
+        const char16_t* typed;
+        const char16_t* stored;  // the linetype scale afterwards
+        int32_t currentId;       // the current row afterwards
+    };
+    const KeyCase cases[] = {
+        {VK_ESCAPE, u"7", u"1.0", 5022},
+        {VK_RETURN, u"1.0", u"1.0", 5022},  // unchanged: nothing applied
+        {VK_DOWN, u"3", u"3.0", 5023},      // applied, then the next editable row
+        {VK_UP, u"4", u"4.0", 5021},        // applied, then the previous one
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.vk);
+        OpenEditor(5022);
+        ASSERT_NE(W().Editor(), nullptr);
+        SetWindowText(W().Editor(), c.typed);
+        if (c.vk == VK_DOWN)
+            SaveScreenshot(W().Window(), "prop_window_text_editor");
+        TestKey(W().Editor(), c.vk);
+        EXPECT_EQ(W().Editor(), nullptr);
+        EXPECT_EQ(EntityText(p, 5022), c.stored);
+        EXPECT_EQ(W().CurrentRow(), RowOf(c.currentId));
+    }
+    // Two applied edits, two undo steps, then nothing more.
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(p, 5022), u"3.0");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(p, 5022), u"1.0");
+    EXPECT_FALSE(vzDrwUndo(drw_, 0));
+}
+
+TEST_F(PropWindowTest, ALayerChosenFromTheListIsAppliedAndUndone) {
+    HANDLE walls = vzDrwAddLayer(drw_, u"Walls", u"1", nullptr, 0);
+    ASSERT_NE(walls, nullptr);
+    VzDbEntity* p = AddPline();
+    Select(p);
+    OpenEditor(5020);
+    ASSERT_NE(W().Editor(), nullptr);
+    SaveScreenshot(W().Window(), "prop_window_list_editor");
+    const VzPropRow& row = Row(5020);
+    int wallsIndex = -1;
+    for (size_t i = 0; i < row.choices.size(); ++i)
+        if (W().ListValueText(row, row.choices[i]) == u"Walls")
+            wallsIndex = int(i);
+    ASSERT_GE(wallsIndex, 0);
+    ASSERT_TRUE(TestSelect(W().Grid(), VzPropWnd::kEditorId, wallsIndex));
+    EXPECT_EQ(p->GetLayer(), static_cast<VzDbLayer*>(walls));
+    EXPECT_EQ(W().ListValueText(Row(5020), Row(5020).intValue), u"Walls");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_NE(p->GetLayer(), static_cast<VzDbLayer*>(walls));
+}
+
+TEST_F(PropWindowTest, AMixedSelectionListsAllAndEachTypeAndMarksDifferingValues) {
+    HANDLE walls = vzDrwAddLayer(drw_, u"Walls", u"1", nullptr, 0);
+    VzDbEntity* line = static_cast<VzDbEntity*>(vzBlockAddLine(model_, 0, 0, 50, 50));
+    VzDbEntity* circle = static_cast<VzDbEntity*>(vzBlockAddCircle(model_, 100, 100, 20, 0));
+    (void)walls;
+    ASSERT_TRUE(vzBlockSelectEnt(model_, line, 1));
+    ASSERT_TRUE(vzBlockSelectEnt(model_, circle, 1));
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    ASSERT_EQ(W().Groups().size(), 2u);
+    EXPECT_EQ(W().ShownType(), VzPropWnd::kAllTypes);
+    EXPECT_EQ(SendMessage(W().SelectionBox(), CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"All (2)");
+    // Only the common rows; the box values of the two differ.
+    EXPECT_EQ(RowOf(5301), -1);
+    EXPECT_TRUE(Row(5052).varies);
+    EXPECT_EQ(Row(5052).value, u"*VARIES*");
+    EXPECT_FALSE(Row(5022).varies);
+    SaveScreenshot(host_, "prop_window_mixed");
+    // Choosing the second type shows its own rows.
+    ASSERT_TRUE(TestSelect(W().Window(), VzPropWnd::kComboId, 2));
+    EXPECT_EQ(W().ShownType(), circle->type);
+    EXPECT_FALSE(Row(5052).varies);
+}
+
+TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    EXPECT_EQ(W().ShownType(), 0);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"No selection");
+    EXPECT_EQ(W().Rows().size(), 36u);
+    EXPECT_GE(RowOf(3081), 0);
+    SaveScreenshot(host_, "prop_window_nothing_selected");
+}
+
+TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
+    VzDbEntity* p = AddPline();
+    ASSERT_TRUE(vzBlockSelectEnt(model_, p, 1));
+    // The view's next paint brings the window up to date.
+    ASSERT_TRUE(vzWndRedraw(view_));
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
+    EXPECT_EQ(W().ShownType(), p->type);
+    // A value changed elsewhere is read again once the view has painted and the window's turn comes.
+    ASSERT_TRUE(VzWindow::FromHandle(view_)->SetPropertyText(p->type, 5022, u"2"));
+    ASSERT_TRUE(vzWndRedraw(view_));
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
+    PumpWindowMessages(W().Window());
+    EXPECT_EQ(Row(5022).value, u"2.0");
+}
+
+TEST_F(PropWindowTest, AColourChosenFromTheListIsAppliedAndUndone) {
+    VzDbEntity* p = AddPline();
+    Select(p);
+    const uint32_t before = p->color;
+    OpenEditor(5003);
+    ASSERT_NE(W().Editor(), nullptr);
+    const VzPropRow& row = Row(5003);
+    const VzDrawing& d = *static_cast<VzDrawing*>(drw_);
+    int chosen = -1;
+    for (size_t i = 0; i < row.choices.size() && chosen < 0; ++i)
+        if (row.choices[i] >= 0 && d.colorChoices[size_t(row.choices[i])] != before)
+            chosen = int(i);
+    ASSERT_GE(chosen, 0);
+    const uint32_t expected = d.colorChoices[size_t(row.choices[size_t(chosen)])];
+    ASSERT_TRUE(TestSelect(W().Grid(), VzPropWnd::kEditorId, chosen));
+    EXPECT_EQ(p->color, expected);
+    EXPECT_EQ(W().Editor(), nullptr);
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(p->color, before);
+}
+
+TEST_F(PropWindowTest, ATextIsEditedInTheTextEntryDialog) {
+    VzDbEntity* t = static_cast<VzDbEntity*>(vzBlockAddText(model_, u"Door", 0, 0));
+    ASSERT_NE(t, nullptr);
+    Select(t);
+    ASSERT_GE(RowOf(5402), 0);
+    ASSERT_EQ(Row(5402).kind, VZ_EDIT_TEXT);
+    ClickValue(5402);  // the first click makes the row current
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) {
+        EXPECT_EQ(GetDlgItemText(m.window, 102), u"Door");
+        TestType(m.window, 102, u"Window");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    ClickValue(5402);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(EntityText(t, 5402), u"Window");
+    EXPECT_EQ(Row(5402).value, u"Window");
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(t, 5402), u"Door");
+}
+
+TEST_F(PropWindowTest, ACollapsedGroupKeepsOnlyItsHeadingAndTheSplitStaysInRange) {
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));  // nothing selected: the drawing, block and view groups
+    int blockHeading = -1;
+    for (size_t i = 1; i < W().Rows().size() && blockHeading < 0; ++i)
+        if (W().Rows()[i].id == 0)
+            blockHeading = int(i);
+    ASSERT_GT(blockHeading, 0);
+    ASSERT_GT(W().Rows()[0].group, 0);
+    VzRect client;
+    GetClientRect(W().Grid(), &client);
+    const int h = W().RowHeight();
+    const auto click = [&](int x, int y) {
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, x, y);
+        TestMouse(W().Grid(), WM_LBUTTONUP, x, y);
+    };
+    click(client.Width() - 10, h / 2);
+    EXPECT_EQ(W().Rows()[size_t(blockHeading)].top, h + 8);
+    click(client.Width() - 10, h / 2);
+    EXPECT_EQ(W().Rows()[size_t(blockHeading)].top, h * blockHeading + 8);
+    // Dragging the split: positions at or beyond a fifth of the width from either side are refused.
+    const int rowY = W().Rows()[1].top + h / 2 + 1;
+    const std::pair<double, bool> drags[] = {{0.1, false}, {0.6, true}, {0.9, false}, {0.3, true}};
+    double expected = W().SplitRatio();
+    for (const auto& [to, accepted] : drags) {
+        SCOPED_TRACE(to);
+        const int splitX = int(client.Width() * W().SplitRatio());
+        TestMouse(W().Grid(), WM_MOUSEMOVE, splitX, rowY);
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, splitX, rowY);
+        const int x = int(client.Width() * to);
+        TestMouse(W().Grid(), WM_MOUSEMOVE, x, rowY);
+        TestMouse(W().Grid(), WM_LBUTTONUP, x, rowY);
+        if (accepted)
+            expected = double(x) / client.Width();
+        EXPECT_DOUBLE_EQ(W().SplitRatio(), expected);
+    }
+}
+
+TEST_F(PropWindowTest, ToolButtonsShowTheirTipsAndTheFirstSwitchesAddingPicks) {
+    Select(AddPline());
+    VzSelSettings& settings = EngineSelSettings();
+    const bool pickAdd = settings.pickAdd;
+    const int d = W().ButtonsLeft(), s = W().ButtonSize();
+    const int y = 6 + s / 2;
+    const int centres[] = {d + s / 2 + 1, d + s + 5 + s / 2, d + 2 * s + 9 + s / 2};
+    const char16_t* tips[] = {u"Using SHIFT for selection", u"Selection Options", u"Select by filter"};
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        TestMouse(W().Window(), WM_MOUSEMOVE, centres[b], y);
+        EXPECT_EQ(ShownToolTipText(), tips[b]);
+    }
+    TestMouse(W().Window(), WM_MOUSEMOVE, d - 2, y);  // between the selection box and the buttons
+    EXPECT_EQ(ShownToolTipText(), u"");
+    TestMouse(W().Window(), WM_LBUTTONDOWN, centres[0], y);
+    TestMouse(W().Window(), WM_LBUTTONUP, centres[0], y);
+    EXPECT_EQ(settings.pickAdd, !pickAdd);
+    // The button just pressed shows no tip until the pointer has left it.
+    TestMouse(W().Window(), WM_MOUSEMOVE, centres[0] + 1, y);
+    EXPECT_EQ(ShownToolTipText(), u"");
+    settings.pickAdd = pickAdd;
+}
+
+TEST_F(PropWindowTest, ScrollingMovesByLinesAndPagesAndStopsAtTheEnds) {
+    ASSERT_TRUE(vzPropsResize(props_, 384, 0, 256, 200));
+    Select(AddPline());
+    VzRect client;
+    GetClientRect(W().Grid(), &client);
+    const VzPropRow& last = W().Rows().back();
+    const int total = last.top + W().RowHeight();
+    ASSERT_GT(total, client.Height());
+    struct ScrollCase {
+        int code;
+        int pos;
+        int offset;  // -1: the end, where the last row just shows
+    };
+    const ScrollCase cases[] = {{SB_PAGEDOWN, 0, 50}, {SB_LINEDOWN, 0, 60}, {SB_LINEUP, 0, 50}, {SB_PAGEUP, 0, 0},
+                                {SB_LINEUP, 0, 0},    {SB_THUMBTRACK, 70, 70}, {SB_ENDSCROLL, 0, 70},
+                                {SB_THUMBPOSITION, 30000, -1}};
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(c.code, c.pos)), 0);
+        if (c.offset >= 0) {
+            EXPECT_EQ(W().ScrollOffset(), c.offset);
+        } else {
+            EXPECT_LT(W().ScrollOffset(), total);
+            EXPECT_LE(total - W().ScrollOffset(), client.Height() + 3);
+        }
+    }
+}
+
+TEST_F(PropWindowTest, AToggleRowCyclesOnItsSecondClickAsOneUndoStep) {
+    VzDbEntity* p = AddPline();
+    Select(p);
+    ClickValue(5302);  // made current only
+    EXPECT_EQ(EntityText(p, 5302), u"0");
+    EXPECT_EQ(W().CurrentRow(), RowOf(5302));
+    ClickValue(5302);
+    EXPECT_EQ(EntityText(p, 5302), u"1");
+    EXPECT_EQ(Row(5302).intValue, 1);
+    ASSERT_TRUE(vzDrwUndo(drw_, 0));
+    EXPECT_EQ(EntityText(p, 5302), u"0");
+}
+
+TEST_F(PropWindowTest, AWindowWhoseViewWasDeletedShowsNothingAndIgnoresInput) {
+    Select(AddPline());
+    ASSERT_TRUE(vzDeleteWindow(view_));
+    view_ = nullptr;
+    ASSERT_EQ(vzPropsUpdate(props_, 1), 1);
+    EXPECT_TRUE(W().Rows().empty());
+    EXPECT_FALSE(IsWindowEnabled(W().SelectionBox()));
+    TestMouse(W().Grid(), WM_LBUTTONDOWN, 150, 10);
+    TestMouse(W().Grid(), WM_LBUTTONUP, 150, 10);
+    EXPECT_EQ(W().Editor(), nullptr);
+    VzBitmap picture;
+    EXPECT_TRUE(GrabWindow(W().Window(), picture));
+}
+
+TEST_F(PropWindowTest, ExportsRefuseWrongHandlesAndRatiosOutsideTheirRange) {
+    EXPECT_EQ(vzPropsUpdate(nullptr, 1), 0);
+    EXPECT_EQ(vzPropsResize(nullptr, 0, 0, 10, 10), 0);
+    EXPECT_EQ(vzDeleteProps(nullptr), 0);
+    EXPECT_EQ(vzDeleteProps(view_), 0);
+    EXPECT_EQ(vzPropPutBool(view_, 11002, 1), 0);
+    const std::pair<double, bool> ratios[] = {{0.2, false}, {0.8, false}, {0.0, false}, {0.21, true}, {0.79, true}};
+    for (const auto& [ratio, accepted] : ratios) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(vzPropPutFloat(props_, 11003, ratio), accepted ? 1 : 0);
+    }
+    EXPECT_EQ(vzPropPutFloat(props_, 11003, 0.21), 1);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(props_, 11003), 0.21);
+    // Hiding ends editing and shows nothing; repeating it is accepted.
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 0), 1);
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 0), 1);
+    EXPECT_FALSE(IsWindowVisible(W().Window()));
+    EXPECT_EQ(vzPropPutBool(props_, 11002, 1), 1);
+    EXPECT_TRUE(IsWindowVisible(W().Window()));
+}
+
+TEST_F(PropWindowTest, DeletingTheWindowDetachesItFromTheViewAndDestroysItsWindow) {
+    HWND window = W().Window();
+    ASSERT_EQ(vzDeleteProps(props_), 1);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(VzWindow::FromHandle(view_)->PropertyWindow(), nullptr);
+    EXPECT_EQ(vzPropsUpdate(props_, 1), 0);
+    props_ = nullptr;
+    // The view paints without its property window.
+    ASSERT_TRUE(vzWndRedraw(view_));
+    VzBitmap picture;
+    ASSERT_TRUE(GrabWindow(VzWindow::FromHandle(view_)->Window(), picture));
+}
+
+}  // namespace prop_window_test
