@@ -1,0 +1,295 @@
+// The Layers dialog driven through its controls: the list and its label, New, Delete with the drawing's
+// refusals, making a layer current, the switches applied to the marked rows, colours through the colour
+// dialog, the linetype through Select Linetype, in-place names and widths, and a picture.
+
+#include <string>
+#include <vector>
+
+#include "database/block.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "entities/linear/line.h"
+#include "dialog_test_support.h"
+#include "dialogs/color_dialog.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/layers_dialog.h"
+#include "dialogs/linetype_dialogs.h"
+
+namespace layers_dialog_test {
+
+constexpr int kColorEdit = 113;
+
+class LayersDialogTest : public DialogTest {
+public:
+    void SetUp() override {
+        DialogTest::SetUp();
+        drawing = std::make_unique<VzDrawing>();
+        drawing->ResetToDefaults();
+        VzDbLayerTable& layers = drawing->Layers();
+        walls = layers.Add(u"Walls", 0x80000001u, nullptr, 250);
+        walls->SetDescription(u"Outer walls");
+        doors = layers.Add(u"Doors", 0x80000003u, nullptr, -3);
+        empty = layers.Add(u"Empty", 0x80000005u, nullptr, 500);
+        VzDbLine* line = drawing->ModelSpace()->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+        line->SetLayer(walls);
+        view.drawing = drawing.get();
+        view.displayedBlock = drawing->ModelSpace();
+        // Wide enough for every column to be in sight.
+        LayersDialogState().width = 1180;
+        LayersDialogState().height = 360;
+        LayersDialogState().columnWidths.clear();
+    }
+    void TearDown() override {
+        LayersDialogState().grid.ClearRows();
+        DialogTest::TearDown();
+    }
+    bool Run(std::function<void(HWND)> act, int end = 901) {
+        ExpectDialogEnded(0, std::move(act), end);
+        return RunLayersDialog(&view, *drawing);
+    }
+    static CQyGridWnd& Grid() { return LayersDialogState().grid; }
+    static VzDbLayer* RowLayerAt(int i) { return static_cast<CLayRow*>(Grid().GetRow(i))->Layer(); }
+    static int IndexOf(const VzDbLayer* layer) {
+        for (int i = 0; i < Grid().ListCount(); ++i)
+            if (RowLayerAt(i) == layer)
+                return i;
+        return -1;
+    }
+    // A click in a cell of the layer's row, as the mouse gives it.
+    static void ClickCell(const VzDbLayer* layer, int column, uint32_t keys = 0) {
+        Grid().EnsureVisible(IndexOf(layer));
+        const VzRect cell = Grid().CellRect(IndexOf(layer), column);
+        ASSERT_FALSE(cell.IsEmpty());
+        const int x = cell.left + 6, y = (cell.top + cell.bottom) / 2;
+        TestMouse(Grid().ListWindow(), WM_LBUTTONDOWN, x, y, keys);
+        TestMouse(Grid().ListWindow(), WM_LBUTTONUP, x, y, keys);
+    }
+    static void Mark(std::initializer_list<const VzDbLayer*> layers) {
+        for (CQyTRow* row = Grid().GetFirstRow(); row; row = CQyGridWnd::NextRow(row)) {
+            const VzDbLayer* l = static_cast<CLayRow*>(row)->Layer();
+            row->marked = std::find(layers.begin(), layers.end(), l) != layers.end();
+        }
+    }
+    std::vector<std::u16string> Shown() {
+        std::vector<std::u16string> names;
+        for (int i = 0; i < Grid().ListCount(); ++i)
+            names.push_back(RowLayerAt(i)->GetName());
+        return names;
+    }
+
+    std::unique_ptr<VzDrawing> drawing;
+    VzDialogView view;
+    VzDbLayer* walls = nullptr;
+    VzDbLayer* doors = nullptr;
+    VzDbLayer* empty = nullptr;
+};
+
+TEST_F(LayersDialogTest, ListsLayersSortedWithCaptionLabelAndCellTexts) {
+    doors->SetHidden(true);  // not listed
+    std::u16string caption, label, width, objects, linetype;
+    std::vector<std::u16string> shown;
+    EXPECT_TRUE(Run([&](HWND dialog) {
+        caption = GetWindowText(dialog);
+        label = GetDlgItemText(dialog, kLayersLabelId);
+        shown = Shown();
+        char16_t buffer[64] = {};
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->GetCellText(&Grid(), kLayColWidth, buffer, 63);
+        width = buffer;
+        std::fill(std::begin(buffer), std::end(buffer), u'\0');
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->GetCellText(&Grid(), kLayColObjects, buffer, 63);
+        objects = buffer;
+        std::fill(std::begin(buffer), std::end(buffer), u'\0');
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->GetCellText(&Grid(), kLayColLinetype, buffer, 63);
+        linetype = buffer;
+        // Double click on a name makes the layer current; the label follows.
+        Grid().SelectRow(Grid().GetRow(IndexOf(walls)));
+        TestClick(dialog, kLayersCurrentId);
+        EXPECT_EQ(GetDlgItemText(dialog, kLayersLabelId), u"Current Layer : Walls : Outer walls");
+    }));
+    EXPECT_EQ(caption, u"Layers  (3)");
+    EXPECT_EQ(label, u"Current Layer : 0");
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"0", u"Empty", u"Walls"}));
+    EXPECT_EQ(width, u"0.25");
+    EXPECT_EQ(objects, u"1");
+    EXPECT_EQ(linetype, drawing->Layers().FindLayer(u"0")->GetLinetype()->GetDisplayName());
+    EXPECT_TRUE(walls->IsCurrent());
+}
+
+TEST_F(LayersDialogTest, DeleteRefusesLayerZeroTheCurrentAndUsedLayersAndRemovesOnOkOnly) {
+    struct Case {
+        const char* what;
+        std::function<VzDbLayer*(LayersDialogTest&)> layer;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"layer 0", [](LayersDialogTest& t) { return t.drawing->Layers().FindLayer(u"0"); }, false},
+        {"current", [](LayersDialogTest& t) { t.drawing->Layers().SetCurrent(t.doors); return t.doors; }, false},
+        {"in use", [](LayersDialogTest& t) { return t.walls; }, false},
+        {"protected", [](LayersDialogTest& t) { t.empty->flags |= 0x100; return t.empty; }, false},
+        {"empty", [](LayersDialogTest& t) { return t.empty; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        VzDbLayer* layer = c.layer(*this);
+        const std::u16string name = layer->GetName();
+        VzModal refusal;
+        bool markedDeleted = false;
+        for (int end : {2, 901}) {
+            Run([&](HWND dialog) {
+                Mark({layer});
+                if (!c.deleted)
+                    ExpectMessageBox(IDOK, &refusal);
+                TestClick(dialog, kLayersDeleteId);
+                markedDeleted = layer->IsDeleted();
+                if (end == 2) {
+                    EXPECT_EQ(drawing->Layers().FindLayer(name), layer);
+                }
+            }, end);
+            if (end == 2 && c.deleted) {  // Cancel keeps the mark; pressing Delete again unmarks
+                EXPECT_TRUE(drawing->Layers().FindLayer(name));
+                layer->SetDeleted(false);
+            }
+        }
+        EXPECT_EQ(markedDeleted, c.deleted);
+        EXPECT_EQ(drawing->Layers().FindLayer(name) == nullptr, c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(refusal.text, DialogText(u"DG_LAY_NODEL"));
+        }
+    }
+}
+
+TEST_F(LayersDialogTest, SwitchesGoToTheMarkedRowsAndTheCurrentLayerStaysOnWhenAsked) {
+    VzModal question;
+    Run([&](HWND) {
+        // Lock: three marked, a click on one of them gives all three its new state.
+        Mark({walls, doors, empty});
+        ClickCell(doors, kLayColLock);
+        EXPECT_TRUE(walls->IsLocked() && doors->IsLocked() && empty->IsLocked());
+        // Print and snap: print goes to the marked rows, snap only to the clicked one.
+        Mark({walls, empty});
+        ClickCell(empty, kLayColPrint);
+        EXPECT_FALSE(walls->IsPrintable());
+        EXPECT_FALSE(empty->IsPrintable());
+        EXPECT_TRUE(doors->IsPrintable());
+        Mark({walls, empty});
+        ClickCell(empty, kLayColOsnap);
+        EXPECT_FALSE(empty->HasOsnap());
+        EXPECT_TRUE(walls->HasOsnap());
+        // The current layer: turning it off asks; Yes keeps it and the marked ones on.
+        VzDbLayer* zero = drawing->Layers().FindLayer(u"0");
+        Mark({zero, walls});
+        ExpectMessageBox(IDYES, &question);
+        ClickCell(zero, kLayColOn);
+        EXPECT_TRUE(zero->IsOn());
+        EXPECT_TRUE(walls->IsOn());
+        // No: it goes off, and so do the marked ones.
+        Mark({zero, walls});
+        ExpectMessageBox(IDNO);
+        ClickCell(zero, kLayColOn);
+        EXPECT_FALSE(zero->IsOn());
+        EXPECT_FALSE(walls->IsOn());
+        // A click in the name column forgets the other marks.
+        Mark({walls, doors});
+        ClickCell(walls, kLayColName);
+        EXPECT_FALSE(Grid().GetRow(IndexOf(doors))->marked);
+    });
+    EXPECT_EQ(question.text, DialogText(u"DG_LAY_CUROFF"));
+}
+
+TEST_F(LayersDialogTest, ColourFromTheColourDialogGoesToTheMarkedRowsAndCancelKeepsIt) {
+    Run([&](HWND) {
+        Mark({walls, doors});
+        ExpectDialogEnded(kSelectColorDialogId, [](HWND colour) { TestType(colour, kColorEdit, u"4"); }, IDOK);
+        ClickCell(walls, kLayColColor);
+        EXPECT_EQ(walls->color, 0x80000004u);
+        EXPECT_EQ(doors->color, 0x80000004u);
+        EXPECT_EQ(empty->color, 0x80000005u);
+        // Cancel: the clicked layer's own fill colour goes to the marked ones.
+        Mark({empty, doors});
+        const uint32_t own = empty->fillColor;
+        ExpectDialogEnded(kSelectColorDialogId, [](HWND colour) { TestType(colour, kColorEdit, u"2"); }, IDCANCEL);
+        ClickCell(empty, kLayColFillColor);
+        EXPECT_EQ(empty->fillColor, own);
+        EXPECT_EQ(doors->fillColor, own);
+    });
+}
+
+TEST_F(LayersDialogTest, LinetypeFromSelectLinetypeGoesToTheClickedLayerOnly) {
+    VzDbLinetype* dashed = drawing->Linetypes().Add(u"Dashed", u"A,.5,-.25", u"Dashed __ __");
+    ASSERT_TRUE(dashed);
+    Run([&](HWND) {
+        Mark({walls, doors});
+        ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND) {
+            CQyGridWnd& grid = SelectLinetypeGrid();
+            for (int i = 0; i < grid.ListCount(); ++i)
+                if (static_cast<CSltRow*>(grid.GetRow(i))->Linetype() == dashed)
+                    grid.SelectRow(grid.GetRow(i));
+        }, kSelectLinetypeOkId);
+        ClickCell(walls, kLayColLinetype);
+        EXPECT_EQ(walls->GetLinetype(), dashed);
+        EXPECT_NE(doors->GetLinetype(), dashed);
+        // Cancel changes nothing.
+        ExpectDialogEnded(kSelectLinetypeDialogId, [](HWND) {}, 2);
+        ClickCell(doors, kLayColLinetype);
+        EXPECT_NE(doors->GetLinetype(), dashed);
+    });
+}
+
+TEST_F(LayersDialogTest, NewLayersTakeFreeNamesAndRenamesKeepNamesUnique) {
+    Run([&](HWND dialog) {
+        TestClick(dialog, kLayersNewId);
+        TestClick(dialog, kLayersNewId);
+        EXPECT_EQ(GetWindowText(dialog), u"Layers  (6)");
+        EXPECT_EQ(RowLayerAt(Grid().CurrentRowIndex())->GetName(), u"Layer2");
+        VzDbLayer* added = drawing->Layers().FindLayer(u"Layer1");
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->color, 0x80000007u);
+        EXPECT_EQ(added->lineWeight, -3);
+        // Names: a name in use in another case is refused, layer 0 cannot be renamed.
+        CLayRow* row = static_cast<CLayRow*>(Grid().GetRow(IndexOf(added)));
+        row->PutCellText(&Grid(), kLayColName, u"WALLS");
+        EXPECT_EQ(added->GetName(), u"Layer1");
+        row->PutCellText(&Grid(), kLayColName, u"Roof");
+        EXPECT_EQ(added->GetName(), u"Roof");
+        VzDbLayer* zero = drawing->Layers().FindLayer(u"0");
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(zero)))->PutCellText(&Grid(), kLayColName, u"Base");
+        EXPECT_EQ(zero->GetName(), u"0");
+        // Widths typed in the cell.
+        row->PutCellText(&Grid(), kLayColWidth, u"0.35");
+        EXPECT_EQ(added->lineWeight, 350);
+    });
+}
+
+TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
+    const struct {
+        const char16_t* text;
+        int32_t width;
+    } cases[] = {
+        {u"Default", -3}, {u"default", -3}, {u"DEFxyz", -3}, {u"0.25", 250}, {u"40", -3}, {u"abc", 0},
+        {u"", 0},         {u"-1", -3},      {u"32.75", 32750}, {u"32.751", -3}, {u"1.2345mm", 1235}, {u".5", 500},
+        {u"99999999999999999999", -3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLayerWidthText(c.text), c.width) << std::u16string(c.text).size();
+    EXPECT_EQ(LayerWidthText(-3, 2), u"Default");
+    EXPECT_EQ(LayerWidthText(250, 4), u"0.25");
+    EXPECT_EQ(LayerWidthText(1000, 2), u"1");
+}
+
+TEST_F(LayersDialogTest, Picture) {
+    walls->SetLocked(true);
+    doors->SetVisible(false);
+    empty->SetPrintable(false);
+    empty->SetOsnap(false);
+    empty->SetDeleted(true);
+    Run([&](HWND dialog) {
+        Grid().SelectRow(Grid().GetRow(IndexOf(walls)));
+        SaveDialogPicture(dialog, "layers_dialog");
+    }, 2);
+}
+
+}  // namespace layers_dialog_test
