@@ -1,0 +1,59 @@
+// The Layers dialog from a view window: the runner the view reaches through its table-dialog hooks (view
+// command 501), and vzVportLayerDlg.
+
+#include "api/api_frame.h"
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/color_text.h"
+#include "database/drawing.h"
+#include "database/layer.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/layers_dialog.h"
+#include "platform/window.h"
+#include "view/view_window.h"
+
+namespace {
+
+bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    // The viewport's own layer settings are not edited here: a viewport is refused rather than its
+    // drawing's layers changed in its place.
+    if (!drawing || viewport)
+        return false;
+    VzDialogView dialogView;
+    dialogView.window = view.Window();
+    dialogView.drawing = drawing;
+    dialogView.eventWindow = &view;
+    dialogView.foreground = ColorToRgb(kVzColorForeground, drawing) & 0xFFFFFF;
+    dialogView.displayedBlock = block;
+    HWND window = view.Window();
+    dialogView.restoreFocus = [window] { SetFocus(window); };
+    VzWindow* target = &view;
+    dialogView.blockChanged = [target](bool zoomExtents) {
+        target->UpdateFromBlock();
+        if (zoomExtents)
+            target->ZoomExtents();
+        target->Redraw();
+    };
+    return RunLayersDialog(&dialogView, *drawing);
+}
+
+constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers};
+
+// Registered while the library loads, so that view command 501 finds the runner.
+struct RegisterTableDialogs {
+    RegisterTableDialogs() { VzWindow::SetTableDialogHooks(&kTableDialogHooks); }
+} registerTableDialogs;
+
+}  // namespace
+
+VZ_API BOOL vzVportLayerDlg(HANDLE hVport, HANDLE hVzWnd) {
+    return ApiGuard(BOOL{0}, [&]() -> BOOL {
+        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        if (!view || hVport)
+            return 0;
+        VzWindow::SetTableDialogHooks(&kTableDialogHooks);
+        return view->RunLayersDialog(nullptr) ? 1 : 0;
+    });
+}
