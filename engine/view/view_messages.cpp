@@ -12,6 +12,8 @@ VzWindow* VzWindow::FocusedView() { return focusedView_; }
 bool VzWindow::RunViewCommand(int32_t id) {
     if (id == 501)  // the Layers dialog, for the drawing
         return RunLayersDialog(nullptr);
+    if (id == 505)  // the Linetypes manager
+        return RunLinetypesDialog();
     if (id < 31 || id > 40)
         return false;
     if (id != 35)

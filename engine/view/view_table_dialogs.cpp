@@ -13,3 +13,9 @@ bool VzWindow::RunLayersDialog(VzDbViewport* viewport) {
         return false;
     return gTableDialogHooks->runLayers(*this, viewport);
 }
+
+bool VzWindow::RunLinetypesDialog() {
+    if (!DisplayedBlock() || !gTableDialogHooks || !gTableDialogHooks->runLinetypes)
+        return false;
+    return gTableDialogHooks->runLinetypes(*this);
+}

@@ -1,5 +1,5 @@
-// The Layers dialog from a view window: the runner the view reaches through its table-dialog hooks (view
-// command 501), and vzVportLayerDlg.
+// The table dialogs from a view window: the runners the view reaches through its table-dialog hooks (view
+// commands 501, the Layers dialog, and 505, the Linetypes manager), and vzVportLayerDlg.
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
@@ -9,18 +9,14 @@
 #include "database/layer.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/layers_dialog.h"
+#include "dialogs/linetypes_manager.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
 namespace {
 
-bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
-    VzDbBlock* block = view.DisplayedBlock();
-    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    // The viewport's own layer settings are not edited here: a viewport is refused rather than its
-    // drawing's layers changed in its place.
-    if (!drawing || viewport)
-        return false;
+// What the table dialogs need of the view.
+VzDialogView DialogViewOf(VzWindow& view, VzDbBlock* block, VzDrawing* drawing) {
     VzDialogView dialogView;
     dialogView.window = view.Window();
     dialogView.drawing = drawing;
@@ -36,10 +32,30 @@ bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
             target->ZoomExtents();
         target->Redraw();
     };
+    return dialogView;
+}
+
+bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    // The viewport's own layer settings are not edited here: a viewport is refused rather than its
+    // drawing's layers changed in its place.
+    if (!drawing || viewport)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
     return RunLayersDialog(&dialogView, *drawing);
 }
 
-constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers};
+bool RunLinetypes(VzWindow& view) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
+    return RunLinetypesManager(&dialogView, *drawing);
+}
+
+constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers, &RunLinetypes};
 
 // Registered while the library loads, so that view command 501 finds the runner.
 struct RegisterTableDialogs {

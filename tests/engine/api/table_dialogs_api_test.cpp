@@ -79,6 +79,10 @@ TEST_F(LayersDialogApiTest, RunsForTheDisplayedBlockAndAnswersWhetherConfirmed) 
     EXPECT_EQ(vzVportLayerDlg(nullptr, &notAView), 0);
     EXPECT_EQ(vzVportLayerDlg(&notAView, handle), 0);
     EXPECT_EQ(shown, 3);
+    // View command 505: the Linetypes manager, confirmed with its OK.
+    ExpectLayers(kManagerOkId);
+    EXPECT_TRUE(view->RunViewCommand(505));
+    EXPECT_EQ(caption, u"Linetypes  (3)");
     view->SetBlock(nullptr, false);
 }
 
