@@ -28,8 +28,6 @@ struct VzDialogView {
     // block: re-read it and redraw, zooming to its extents when asked.
     VzDbBlock* displayedBlock = nullptr;
     std::function<void(bool zoomExtents)> blockChanged;
-    // Called after a dialog confirmed changes to the drawing's layer table.
-    std::function<void()> layersChanged;
 };
 
 // The pieces of a view that may be null, read safely.

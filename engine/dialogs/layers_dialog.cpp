@@ -596,8 +596,6 @@ bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing) {
     run = LayersRun{&state, view, &drawing};
     state.grid.owner = &table;
     const bool confirmed = RunTableManager(kind, state, table, view);
-    if (confirmed && view && view->layersChanged)
-        view->layersChanged();
     run = LayersRun{};
     RestoreDialogViewFocus(view);
     return confirmed;
