@@ -209,7 +209,10 @@ bool RunLinetypesManager(const VzDialogView* view, VzDrawing& drawing) {
     LinetypesTable table(drawing.Linetypes());
     VzTableManagerState& state = LinetypesManagerState();
     run = ManagerRun{&state, &drawing};
+    // The host hears nothing while the manager runs (the records change at every click).
+    const bool eventsWere = SetEventsEnabled(false);
     const bool confirmed = RunTableManager(kind, state, table, view);
+    SetEventsEnabled(eventsWere);
     run = ManagerRun{};
     RestoreDialogViewFocus(view);
     return confirmed;

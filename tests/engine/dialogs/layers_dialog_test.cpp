@@ -17,6 +17,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/layers_dialog.h"
 #include "dialogs/linetype_dialogs.h"
+#include "platform/menu.h"
 
 namespace layers_dialog_test {
 
@@ -262,6 +263,52 @@ TEST_F(LayersDialogTest, NewLayersTakeFreeNamesAndRenamesKeepNamesUnique) {
         row->PutCellText(&Grid(), kLayColWidth, u"0.35");
         EXPECT_EQ(added->lineWeight, 350);
     });
+}
+
+TEST_F(LayersDialogTest, ContextMenuOffersWhatTheClickedLayerNeedsAndClearsALayer) {
+    walls->SetLocked(true);
+    doors->SetLocked(true);
+    doors->SetVisible(false);
+    std::vector<std::vector<int>> offered;
+    auto choose = [&offered](int id) {
+        VzTestResponder::Expect(VzModalKind::PopupMenu, [&offered, id](VzModal& m) -> intptr_t {
+            std::vector<int> ids;
+            for (const VzMenuItem& item : *m.menu)
+                ids.push_back(item.separator ? 0 : item.id);
+            offered.push_back(ids);
+            return id;
+        });
+    };
+    auto rightClick = [](const VzDbLayer* layer) {
+        const VzRect cell = Grid().CellRect(IndexOf(layer), kLayColName);
+        TestMouse(Grid().ListWindow(), WM_RBUTTONDOWN, cell.left + 5, cell.top + 5, MK_RBUTTON);
+        TestMouse(Grid().ListWindow(), WM_RBUTTONUP, cell.left + 5, cell.top + 5);
+    };
+    VzModal question;
+    Run([&](HWND) {
+        choose(kLayMenuUnlockAll);  // Walls: locked, on, one entity
+        rightClick(walls);
+        EXPECT_FALSE(walls->IsLocked());
+        EXPECT_FALSE(doors->IsLocked());
+        choose(kLayMenuViewAll);  // Doors: off
+        rightClick(doors);
+        EXPECT_TRUE(doors->IsOn());
+        choose(0);  // Empty: nothing but the three first items and the shapefile
+        rightClick(empty);
+        // Clear Layer: asked with the count and the name; Yes deletes the entity.
+        Mark({walls});
+        choose(kLayMenuClear);
+        ExpectMessageBox(IDYES, &question);
+        rightClick(walls);
+        EXPECT_EQ(walls->useCount, 0);
+        EXPECT_EQ(Grid().ListCount(), 4);
+    });
+    ASSERT_EQ(offered.size(), 4u);
+    EXPECT_EQ(offered[0], (std::vector<int>{2, 3, 4, 0, 5, 0, 7, 0, 8}));
+    EXPECT_EQ(offered[1], (std::vector<int>{2, 3, 4, 0, 6, 0, 8}));
+    EXPECT_EQ(offered[2], (std::vector<int>{2, 3, 4, 0, 8}));
+    EXPECT_EQ(question.text, u"Are you sure to delete 1 entities of the layer\n'Walls' ?");
+    EXPECT_EQ(drawing->ModelSpace()->LiveEntityCount(), 0u);
 }
 
 TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
