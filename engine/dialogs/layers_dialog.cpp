@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
+#include "service/engine_settings.h"
 
 namespace {
 
@@ -595,7 +596,23 @@ bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing) {
     VzTableManagerState& state = LayersDialogState();
     run = LayersRun{&state, view, &drawing};
     state.grid.owner = &table;
+    // Place, size and column widths come from the engine's settings and go back to them.
+    VzDialogGeometry& kept = EngineSettings().layerDialog;
+    state.left = kept.x;
+    state.top = kept.y;
+    state.width = kept.width;
+    state.height = kept.height;
+    state.columnWidths.assign(kLayColCount, 0);
+    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
+        state.columnWidths[i] = kept.columnWidths[i];
     const bool confirmed = RunTableManager(kind, state, table, view);
+    kept.x = state.left;
+    kept.y = state.top;
+    kept.width = state.width;
+    kept.height = state.height;
+    if (kept.columnWidths.size() < state.columnWidths.size())
+        kept.columnWidths.resize(state.columnWidths.size(), 0);
+    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
     run = LayersRun{};
     RestoreDialogViewFocus(view);
     return confirmed;

@@ -18,6 +18,7 @@
 #include "dialogs/layers_dialog.h"
 #include "dialogs/linetype_dialogs.h"
 #include "platform/menu.h"
+#include "service/engine_settings.h"
 
 namespace layers_dialog_test {
 
@@ -39,12 +40,13 @@ public:
         view.drawing = drawing.get();
         view.displayedBlock = drawing->ModelSpace();
         // Wide enough for every column to be in sight.
-        LayersDialogState().width = 1180;
-        LayersDialogState().height = 360;
-        LayersDialogState().columnWidths.clear();
+        EngineSettings().Reset();
+        EngineSettings().layerDialog.width = 1180;
+        EngineSettings().layerDialog.height = 360;
     }
     void TearDown() override {
         LayersDialogState().grid.ClearRows();
+        EngineSettings().Reset();
         DialogTest::TearDown();
     }
     bool Run(std::function<void(HWND)> act, int end = 901) {
@@ -309,6 +311,27 @@ TEST_F(LayersDialogTest, ContextMenuOffersWhatTheClickedLayerNeedsAndClearsALaye
     EXPECT_EQ(offered[2], (std::vector<int>{2, 3, 4, 0, 8}));
     EXPECT_EQ(question.text, u"Are you sure to delete 1 entities of the layer\n'Walls' ?");
     EXPECT_EQ(drawing->ModelSpace()->LiveEntityCount(), 0u);
+}
+
+TEST_F(LayersDialogTest, PlaceSizeAndColumnWidthsComeFromTheSettingsAndGoBack) {
+    VzDialogGeometry& kept = EngineSettings().layerDialog;
+    kept = VzDialogGeometry{40, 30, 700, 300, std::vector<int32_t>(13, 0)};
+    kept.columnWidths[1] = 222;
+    kept.columnWidths[12] = 77;  // kept as it is: no column uses it
+    int nameWidth = 0, statusWidth = 0;
+    Run([&](HWND) {
+        nameWidth = Grid().GetColumn(kLayColName)->width;
+        statusWidth = Grid().GetColumn(kLayColStatus)->width;
+        Grid().SetColumnWidth(kLayColDescription, 123);
+    }, 2);
+    EXPECT_EQ(nameWidth, 222);
+    EXPECT_EQ(statusWidth, 50);  // 0: the default
+    EXPECT_EQ(kept.columnWidths[kLayColDescription], 123);
+    EXPECT_EQ(kept.columnWidths[12], 77);
+    EXPECT_EQ(kept.x, 40);
+    EXPECT_EQ(kept.y, 30);
+    EXPECT_EQ(kept.width, 700);
+    EXPECT_EQ(kept.height, 300);
 }
 
 TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
