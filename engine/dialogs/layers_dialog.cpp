@@ -13,6 +13,7 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "entities/layout/viewport.h"
 #include "dialogs/linetype_dialogs.h"
 #include "foundation/number_text.h"
 #include "platform/menu.h"
@@ -31,8 +32,41 @@ struct LayersRun {
     VzTableManagerState* state = nullptr;
     const VzDialogView* view = nullptr;
     VzDrawing* drawing = nullptr;
+    VzDbViewport* viewport = nullptr;
 };
 LayersRun run;
+
+// The viewport's entry of a layer, null outside viewport mode or when the layer is not listed.
+VzVpLayer* Entry(const VzDbLayer* layer) {
+    return run.viewport && layer ? run.viewport->FindLayerEntry(layer->GetId()) : nullptr;
+}
+
+bool ShownOn(const VzDbLayer& layer) {
+    const VzVpLayer* entry = Entry(&layer);
+    return entry ? entry->on : layer.IsOn();
+}
+
+// Switches the layer, in viewport mode its entry when listed.
+void SetShown(VzDbLayer& layer, bool on) {
+    if (VzVpLayer* entry = Entry(&layer))
+        entry->on = on;
+    else
+        layer.SetVisible(on);
+}
+
+uint32_t ShownColor(const VzDbLayer& layer, bool fill) {
+    const VzVpLayer* entry = Entry(&layer);
+    return entry ? (fill ? entry->fillColor : entry->color) : (fill ? layer.fillColor : layer.color);
+}
+
+void SetShownColor(VzDbLayer& layer, bool fill, uint32_t color) {
+    if (VzVpLayer* entry = Entry(&layer))
+        (fill ? entry->fillColor : entry->color) = color;
+    else if (fill)
+        layer.SetFillColor(color);
+    else
+        layer.SetColor(color);
+}
 
 VzDbLayer* RowLayer(const CQyTRow* row) { return row ? static_cast<const CLayRow*>(row)->Layer() : nullptr; }
 
@@ -49,6 +83,9 @@ uint32_t SortRgb(uint32_t color) {
 
 std::u16string LinetypeName(const VzDbLayer* layer) {
     const VzDbLinetype* linetype = layer->GetLinetype();
+    if (const VzVpLayer* entry = Entry(layer); entry && entry->linetypeId && layer->GetDrawing())
+        if (auto* own = static_cast<const VzDbLinetype*>(layer->GetDrawing()->Linetypes().FindRecordById(entry->linetypeId)))
+            linetype = own;
     return linetype ? linetype->GetDisplayName().substr(0, 255) : std::u16string();
 }
 
@@ -88,8 +125,15 @@ public:
         return (static_cast<VzDbLayer*>(record)->flags & kLayerProtected) == 0;
     }
     void* NewRecord() override { return layers_.Add(u"", kVzColorForeground, nullptr, -3); }
+    // In viewport mode the toolbar explains that it is not available and does nothing.
+    bool ToolsEnabled() const override {
+        if (!run.viewport)
+            return true;
+        VzMessageBox(run.state ? run.state->dialog : nullptr, DialogText(u"DG_LAY_NOTVP"),
+                     EngineGlobals().messageCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
     void ConfigureGrid(CQyGridWnd& grid) override;
-    bool OnCommand(int) override { return false; }
 
 private:
     VzDbLayerTable& layers_;
@@ -111,6 +155,14 @@ void DrawPicture(VzDC& dc, const VzRect& cell, int column, const VzDbLayer& laye
     dc.SaveDC();
     switch (column) {
         case kLayColStatus: {
+            if (run.viewport) {  // a viewport frame, filled when the layer is listed in it
+                dc.SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
+                dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, RGB(255, 255, 255)});
+                dc.Rectangle(x, y, x + 16, y + 14);
+                if (Entry(&layer))
+                    dc.FillSolidRect(VzRect{x + 3, y + 3, x + 13, y + 11}, RGB(70, 110, 200));
+                break;
+            }
             COLORREF fill = RGB(255, 255, 255);
             if (layer.IsCurrent())
                 fill = RGB(0, 160, 0);
@@ -136,7 +188,7 @@ void DrawPicture(VzDC& dc, const VzRect& cell, int column, const VzDbLayer& laye
             break;
         }
         case kLayColOn: {  // a bulb: lit yellow when on, grey when off
-            const bool on = layer.IsOn();
+            const bool on = ShownOn(layer);
             dc.SelectPen(VzPen{PS_SOLID, 1, on ? RGB(150, 120, 0) : RGB(90, 90, 90)});
             dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, on ? RGB(255, 220, 40) : RGB(150, 150, 170)});
             dc.Ellipse(x, y, x + 12, y + 11);
@@ -187,7 +239,7 @@ void OnDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int col
         case kLayColColor:
         case kLayColFillColor: {
             // A swatch and the colour's name on the row's own background (selected rows stay marked).
-            const uint32_t color = column == kLayColColor ? layer->color : layer->fillColor;
+            const uint32_t color = ShownColor(*layer, column == kLayColFillColor);
             const COLORREF foreground = run.view ? run.view->foreground : RGB(255, 255, 255);
             const COLORREF swatch = color == kVzColorForeground ? foreground : ColorToRgb(color, nullptr) & 0xFFFFFF;
             const VzRect box{cell.left + 3, cell.top + 3, cell.left + 14, cell.bottom - 3};
@@ -231,12 +283,13 @@ void OnCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
         return;
     switch (column) {
         case kLayColOn: {
-            bool on = !layer->IsOn();
-            if (layer->IsOn() && layer->IsCurrent() && KeepCurrentOn(state.dialog))
+            const bool wasOn = ShownOn(*layer);
+            bool on = !wasOn;
+            if (wasOn && layer->IsCurrent() && KeepCurrentOn(state.dialog))
                 on = true;
             else
-                layer->SetVisible(on);
-            ApplyToMarked(grid, [on](VzDbLayer& l) { l.SetVisible(on); });
+                SetShown(*layer, on);
+            ApplyToMarked(grid, [on](VzDbLayer& l) { SetShown(l, on); });
             break;
         }
         case kLayColLock: {
@@ -257,25 +310,19 @@ void OnCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
         case kLayColColor:
         case kLayColFillColor: {
             const bool fill = column == kLayColFillColor;
-            uint32_t color = fill ? layer->fillColor : layer->color;
-            if (RunSelectColorDialog(state.dialog, run.view, color, false)) {
-                if (fill)
-                    layer->SetFillColor(color);
-                else
-                    layer->SetColor(color);
-            }
-            ApplyToMarked(grid, [fill, color](VzDbLayer& l) {
-                if (fill)
-                    l.SetFillColor(color);
-                else
-                    l.SetColor(color);
-            });
+            uint32_t color = fill ? layer->fillColor : layer->color;  // the layer's own, also in viewport mode
+            if (RunSelectColorDialog(state.dialog, run.view, color, false))
+                SetShownColor(*layer, fill, color);
+            ApplyToMarked(grid, [fill, color](VzDbLayer& l) { SetShownColor(l, fill, color); });
             break;
         }
         case kLayColLinetype: {
             VzDbLinetype* linetype = layer->GetLinetype();
-            if (run.drawing && RunSelectLinetypeDialog(state.dialog, run.view, *run.drawing, linetype) && linetype)
+            if (run.drawing && RunSelectLinetypeDialog(state.dialog, run.view, *run.drawing, linetype) && linetype) {
                 layer->SetLinetype(linetype);
+                if (VzVpLayer* entry = Entry(layer))
+                    entry->linetypeId = linetype->GetId();
+            }
             break;
         }
         default:
@@ -284,7 +331,19 @@ void OnCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
     grid->Invalidate();
 }
 
-void OnCellDoubleClick(CQyGridWnd*, CQyTRow* row, int column, bool* edit) {
+void OnCellDoubleClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
+    if (run.viewport && column == kLayColStatus) {  // lists the layer in the viewport, or no longer
+        if (VzDbLayer* layer = RowLayer(row)) {
+            if (Entry(layer))
+                run.viewport->RemoveLayer(*layer);
+            else
+                run.viewport->AddLayer(*layer);
+        }
+        if (edit)
+            *edit = false;
+        grid->Invalidate();
+        return;
+    }
     if (column == kLayColStatus || column == kLayColName || column == kLayColObjects ||
         column == kLayColDescription) {
         if (edit)
@@ -347,7 +406,7 @@ void LoadShapefile(CQyGridWnd* grid) {
 
 void OnCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
     VzDbLayer* layer = RowLayer(row);
-    if (!run.state || !layer)
+    if (!run.state || !layer || run.viewport)
         return;
     std::vector<VzMenuItem> menu;
     auto add = [&menu](int id, std::u16string_view key) {
@@ -482,7 +541,9 @@ bool CLayRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capac
         case kLayColName: text = layer->GetName(); break;
         case kLayColWidth: {
             const VzDrawing* drawing = layer->GetDrawing();
-            text = LayerWidthText(layer->lineWeight, drawing ? drawing->units.linearPrecision : 2);
+            const VzVpLayer* entry = Entry(layer);
+            text = LayerWidthText(entry ? entry->lineWeight : layer->lineWeight,
+                                  drawing ? drawing->units.linearPrecision : 2);
             break;
         }
         case kLayColLinetype: text = LinetypeName(layer); break;
@@ -506,7 +567,10 @@ void CLayRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             layer->SetDescription(typed.substr(0, 1023));
             break;
         case kLayColWidth:
-            layer->SetLineWeight(ParseLayerWidthText(typed));
+            if (VzVpLayer* entry = Entry(layer))
+                entry->lineWeight = static_cast<int16_t>(ParseLayerWidthText(typed));
+            else
+                layer->SetLineWeight(ParseLayerWidthText(typed));
             break;
         default:
             break;
@@ -590,11 +654,20 @@ VzTableManagerState& LayersDialogState() {
     return state;
 }
 
-bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing) {
-    static const VzTableManagerKind kind = MakeKind();
+bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing, VzDbViewport* viewport) {
+    static const VzTableManagerKind drawingKind = MakeKind();
+    // Viewport mode: its caption and status header (the kind lives as long as the run).
+    static std::u16string viewportTitle;
+    static VzTableManagerKind viewportKind;
+    viewportTitle = u"Viewport " + DialogText(u"DG_LAYERS");
+    viewportKind = drawingKind;
+    viewportKind.titleKey = viewportTitle;
+    viewportKind.columns[kLayColStatus].key = u"DG_LAY_H_VP";
+    viewportKind.columns[kLayColStatus].defaultWidth = 75;  // room for the longer header
+    const VzTableManagerKind& kind = viewport ? viewportKind : drawingKind;
     LayersTable table(drawing.Layers());
     VzTableManagerState& state = LayersDialogState();
-    run = LayersRun{&state, view, &drawing};
+    run = LayersRun{&state, view, &drawing, viewport};
     state.grid.owner = &table;
     // Place, size and column widths come from the engine's settings and go back to them.
     VzDialogGeometry& kept = EngineSettings().layerDialog;

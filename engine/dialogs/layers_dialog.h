@@ -13,6 +13,7 @@
 struct VzDialogView;
 class VzDrawing;
 class VzDbLayer;
+class VzDbViewport;
 
 // Control ids and numbers of the dialog.
 inline constexpr int kLayersDialogId = 1922;
@@ -46,8 +47,11 @@ public:
     int Compare(const CQyTRow* other, int columnId, bool ascending) override;
 };
 
-// Runs the dialog over the view's window for the drawing. True when it was confirmed with OK.
-bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing);
+// Runs the dialog over the view's window for the drawing. True when it was confirmed with OK. With a
+// viewport the dialog edits that viewport's own layer settings: the status column lists the layer in the
+// viewport or not (a double click switches), switches, colours, widths and linetypes go to the viewport's
+// entry of a listed layer, and the toolbar and context menu are not available.
+bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing, VzDbViewport* viewport = nullptr);
 
 // What the dialog remembers between runs (window place and size, column widths) and its grid.
 VzTableManagerState& LayersDialogState();

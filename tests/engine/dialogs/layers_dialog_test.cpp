@@ -17,6 +17,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/layers_dialog.h"
 #include "dialogs/linetype_dialogs.h"
+#include "entities/layout/viewport.h"
 #include "platform/menu.h"
 #include "service/engine_settings.h"
 
@@ -332,6 +333,47 @@ TEST_F(LayersDialogTest, PlaceSizeAndColumnWidthsComeFromTheSettingsAndGoBack) {
     EXPECT_EQ(kept.y, 30);
     EXPECT_EQ(kept.width, 700);
     EXPECT_EQ(kept.height, 300);
+}
+
+TEST_F(LayersDialogTest, ViewportModeEditsTheViewportsEntriesAndRefusesTheToolbar) {
+    VzDbBlock* layout = drawing->Blocks().AddLayout(u"");
+    ASSERT_TRUE(layout);
+    VzDbViewport* viewport = layout->AddViewport(CGePoint{10, 20}, 40, 25, CGePoint{100, 50}, 2, 0);
+    ASSERT_TRUE(viewport);
+    ASSERT_TRUE(viewport->AddLayer(*walls));
+    const size_t layersBefore = drawing->Layers().Count();
+    std::u16string caption, header;
+    std::vector<VzModal> refusals(3);
+    ExpectDialogEnded(0, [&](HWND dialog) {
+        caption = GetWindowText(dialog);
+        header = Grid().GetColumnText(kLayColStatus);
+        for (int i = 0; i < 3; ++i) {
+            ExpectMessageBox(IDOK, &refusals[static_cast<size_t>(i)]);
+            TestClick(dialog, kLayersNewId + i);
+        }
+        // Switches and widths of a listed layer go to its entry; of another layer, to the layer.
+        Mark({});
+        ClickCell(walls, kLayColOn);
+        ClickCell(doors, kLayColOn);
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->PutCellText(&Grid(), kLayColWidth, u"0.7");
+        // A double click on the status cell lists the layer, or no longer.
+        const VzRect cell = Grid().CellRect(IndexOf(doors), kLayColStatus);
+        TestMouse(Grid().ListWindow(), WM_LBUTTONDBLCLK, cell.left + 5, cell.top + 5);
+        const VzRect wallsCell = Grid().CellRect(IndexOf(walls), kLayColStatus);
+        TestMouse(Grid().ListWindow(), WM_LBUTTONDBLCLK, wallsCell.left + 5, wallsCell.top + 5);
+        SaveDialogPicture(dialog, "layers_dialog_viewport");
+    }, 2);
+    EXPECT_FALSE(RunLayersDialog(&view, *drawing, viewport));
+    EXPECT_EQ(caption, u"Viewport Layers  (4)");
+    EXPECT_EQ(header, u"VP override");
+    for (const VzModal& m : refusals)
+        EXPECT_EQ(m.text, u"Not available at viewport mode");
+    EXPECT_EQ(drawing->Layers().Count(), layersBefore);
+    EXPECT_TRUE(walls->IsOn());       // its entry took the switch
+    EXPECT_FALSE(doors->IsOn());      // not listed then: the layer itself
+    EXPECT_EQ(walls->lineWeight, 250);
+    EXPECT_TRUE(viewport->FindLayerEntry(doors->GetId()));
+    EXPECT_FALSE(viewport->FindLayerEntry(walls->GetId()));
 }
 
 TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
