@@ -6,9 +6,11 @@
 #include "database/block.h"
 #include "database/color_text.h"
 #include "database/drawing.h"
+#include "database/entity.h"
 #include "database/layer.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/layers_dialog.h"
+#include "entities/layout/viewport.h"
 #include "dialogs/linetypes_manager.h"
 #include "platform/window.h"
 #include "view/view_window.h"
@@ -38,12 +40,10 @@ VzDialogView DialogViewOf(VzWindow& view, VzDbBlock* block, VzDrawing* drawing) 
 bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
     VzDbBlock* block = view.DisplayedBlock();
     VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    // The viewport's own layer settings are not edited here: a viewport is refused rather than its
-    // drawing's layers changed in its place.
-    if (!drawing || viewport)
+    if (!drawing)
         return false;
     const VzDialogView dialogView = DialogViewOf(view, block, drawing);
-    return RunLayersDialog(&dialogView, *drawing);
+    return RunLayersDialog(&dialogView, *drawing, viewport);
 }
 
 bool RunLinetypes(VzWindow& view) {
@@ -67,9 +67,16 @@ struct RegisterTableDialogs {
 VZ_API BOOL vzVportLayerDlg(HANDLE hVport, HANDLE hVzWnd) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzWindow* view = VzWindow::FromHandle(hVzWnd);
-        if (!view || hVport)
+        // A viewport handle must name a live viewport; none runs the dialog for the drawing.
+        VzDbViewport* viewport = nullptr;
+        if (hVport) {
+            viewport = static_cast<VzDbViewport*>(AsEntityOfType(hVport, kEntTypeViewport));
+            if (!viewport)
+                return 0;
+        }
+        if (!view)
             return 0;
         VzWindow::SetTableDialogHooks(&kTableDialogHooks);
-        return view->RunLayersDialog(nullptr) ? 1 : 0;
+        return view->RunLayersDialog(viewport) ? 1 : 0;
     });
 }

@@ -10,6 +10,7 @@
 #include "database/layer.h"
 #include "dialogs/dialogs_state.h"
 #include "dialogs/layers_dialog.h"
+#include "entities/layout/viewport.h"
 #include "platform/dialog.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
@@ -74,11 +75,19 @@ TEST_F(LayersDialogApiTest, RunsForTheDisplayedBlockAndAnswersWhetherConfirmed) 
     }
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(caption, u"Layers  (2)");
-    // Not a view, or a viewport: refused without a dialog.
+    // Not a view, or a handle that is no viewport: refused without a dialog.
     int notAView = 0;
     EXPECT_EQ(vzVportLayerDlg(nullptr, &notAView), 0);
     EXPECT_EQ(vzVportLayerDlg(&notAView, handle), 0);
     EXPECT_EQ(shown, 3);
+    // A viewport: the dialog in viewport mode.
+    VzDbBlock* layout = drawing->Blocks().AddLayout(u"");
+    ASSERT_TRUE(layout);
+    VzDbViewport* viewport = layout->AddViewport(CGePoint{10, 20}, 40, 25, CGePoint{100, 50}, 2, 0);
+    ASSERT_TRUE(viewport);
+    ExpectLayers(kManagerOkId);
+    EXPECT_EQ(vzVportLayerDlg(viewport, handle), 1);
+    EXPECT_EQ(caption, u"Viewport Layers  (2)");
     // View command 505: the Linetypes manager, confirmed with its OK.
     ExpectLayers(kManagerOkId);
     EXPECT_TRUE(view->RunViewCommand(505));
