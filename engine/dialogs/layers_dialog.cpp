@@ -125,6 +125,13 @@ public:
         return (static_cast<VzDbLayer*>(record)->flags & kLayerProtected) == 0;
     }
     void* NewRecord() override { return layers_.Add(u"", kVzColorForeground, nullptr, -3); }
+    // A layer that is off is switched on when the user agrees; it becomes current either way.
+    void SetCurrent(void* record) override {
+        VzDbLayer* layer = static_cast<VzDbLayer*>(record);
+        if (layer && !layer->IsOn() && KeepCurrentOn(run.state ? run.state->dialog : nullptr))
+            layer->SetVisible(true);
+        VzSymbolTableManager::SetCurrent(record);
+    }
     // In viewport mode the toolbar explains that it is not available and does nothing.
     bool ToolsEnabled() const override {
         if (!run.viewport)
@@ -139,15 +146,11 @@ private:
     VzDbLayerTable& layers_;
 };
 
-// Make current: a layer that is off is switched on when the user agrees (and stays off otherwise, still
-// becoming current).
+// Make current (the toolbar, a double click, the menu): the frame refuses deleted and protected layers,
+// then the table's SetCurrent asks about a layer that is off.
 void MakeCurrent(VzDbLayer* layer) {
-    if (!run.state || !layer)
-        return;
-    if (!layer->IsDeleted() && (layer->flags & kLayerProtected) == 0 && !layer->IsOn() &&
-        KeepCurrentOn(run.state->dialog))
-        layer->SetVisible(true);
-    TableManagerMakeCurrent(*run.state, layer);
+    if (run.state && layer)
+        TableManagerMakeCurrent(*run.state, layer);
 }
 
 void DrawPicture(VzDC& dc, const VzRect& cell, int column, const VzDbLayer& layer) {

@@ -108,10 +108,22 @@ TEST_F(LayersDialogTest, ListsLayersSortedWithCaptionLabelAndCellTexts) {
         std::fill(std::begin(buffer), std::end(buffer), u'\0');
         static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->GetCellText(&Grid(), kLayColLinetype, buffer, 63);
         linetype = buffer;
-        // Double click on a name makes the layer current; the label follows.
+        // The Current button; a layer that is off asks whether it goes on (Yes here).
+        walls->SetVisible(false);
         Grid().SelectRow(Grid().GetRow(IndexOf(walls)));
+        ExpectMessageBox(IDYES);
         TestClick(dialog, kLayersCurrentId);
         EXPECT_EQ(GetDlgItemText(dialog, kLayersLabelId), u"Current Layer : Walls : Outer walls");
+        EXPECT_TRUE(walls->IsOn());
+        // A double click on the name of a deleted layer is refused.
+        empty->SetDeleted(true);
+        VzModal refused;
+        ExpectMessageBox(IDOK, &refused);
+        const VzRect cell = Grid().CellRect(IndexOf(empty), kLayColName);
+        TestMouse(Grid().ListWindow(), WM_LBUTTONDBLCLK, cell.left + 5, cell.top + 5);
+        EXPECT_EQ(refused.text, DialogText(u"DG_LAY_NOCUR"));
+        EXPECT_FALSE(empty->IsCurrent());
+        empty->SetDeleted(false);
     }));
     EXPECT_EQ(caption, u"Layers  (3)");
     EXPECT_EQ(label, u"Current Layer : 0");
