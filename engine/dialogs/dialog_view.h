@@ -16,6 +16,7 @@
 #include "platform/win_defs.h"
 
 class VzDrawing;
+class VzDbBlock;
 
 struct VzDialogView {
     HWND window = nullptr;
@@ -23,6 +24,10 @@ struct VzDialogView {
     void* eventWindow = nullptr;
     COLORREF foreground = RGB(255, 255, 255);
     std::function<void()> restoreFocus;
+    // The block the view displays (may be null), and what the view does after a dialog changed that
+    // block: re-read it and redraw, zooming to its extents when asked.
+    VzDbBlock* displayedBlock = nullptr;
+    std::function<void(bool zoomExtents)> blockChanged;
 };
 
 // The pieces of a view that may be null, read safely.

@@ -70,6 +70,8 @@ void InitDialog(VzTableManagerState& state) {
 }
 
 void RunTool(VzTableManagerState& state, VzManagerTool tool) {
+    if (!state.table->ToolsEnabled())
+        return;
     switch (tool) {
         case VzManagerTool::New:
             if (void* record = state.table->NewRecord())

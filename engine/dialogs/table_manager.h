@@ -76,6 +76,9 @@ public:
     virtual void* NewRecord() { return nullptr; }
     // The grid's callbacks of the manager (clicks, owner-drawn cells ...), set before the dialog opens.
     virtual void ConfigureGrid(CQyGridWnd& /*grid*/) {}
+    // False while the table may not be changed (the manager may tell the user why): the three toolbar
+    // buttons then do nothing.
+    virtual bool ToolsEnabled() const { return true; }
     // A command of the manager's own (menus, further buttons); true when handled.
     virtual bool OnCommand(int /*id*/) { return false; }
 };

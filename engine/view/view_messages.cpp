@@ -10,6 +10,10 @@ VzWindow* VzWindow::focusedView_ = nullptr;
 VzWindow* VzWindow::FocusedView() { return focusedView_; }
 
 bool VzWindow::RunViewCommand(int32_t id) {
+    if (id == 501)  // the Layers dialog, for the drawing
+        return RunLayersDialog(nullptr);
+    if (id == 505)  // the Linetypes manager
+        return RunLinetypesDialog();
     if (id < 31 || id > 40)
         return false;
     if (id != 35)

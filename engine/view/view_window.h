@@ -410,6 +410,21 @@ public:
         std::u16string (*composeLine)(void* window) = nullptr;
     };
     static void SetCmdWindowHooks(const CmdWindowHooks* hooks);
+
+    // ---- table dialogs (view_table_dialogs.cpp) ----
+    // The layer that builds the table dialogs registers their runners once, so that the view never includes
+    // that layer. Each runner is given the view and answers whether its dialog was confirmed.
+    struct TableDialogHooks {
+        bool (*runLayers)(VzWindow& view, VzDbViewport* viewport) = nullptr;
+        bool (*runLinetypes)(VzWindow& view) = nullptr;
+    };
+    static void SetTableDialogHooks(const TableDialogHooks* hooks);
+    // The Layers dialog over the view for the drawing of the displayed block (for the viewport's own layer
+    // settings when one is given). False without a displayed block or a registered runner, and when the
+    // dialog was not confirmed with OK.
+    bool RunLayersDialog(VzDbViewport* viewport);
+    // The Linetypes manager over the view for the drawing of the displayed block; true when closed with OK.
+    bool RunLinetypesDialog();
     // The command window attached to the view: null when none is, or when the attached one is gone (its
     // registration as a live object ended). Attaching pushes the history and the current prompt into it.
     void* CommandWindow() const { return commandWindow_.Get(); }

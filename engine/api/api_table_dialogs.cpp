@@ -1,0 +1,82 @@
+// The table dialogs from a view window: the runners the view reaches through its table-dialog hooks (view
+// commands 501, the Layers dialog, and 505, the Linetypes manager), and vzVportLayerDlg.
+
+#include "api/api_frame.h"
+#include "api/vizenta.h"
+#include "database/block.h"
+#include "database/color_text.h"
+#include "database/drawing.h"
+#include "database/entity.h"
+#include "database/layer.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/layers_dialog.h"
+#include "entities/layout/viewport.h"
+#include "dialogs/linetypes_manager.h"
+#include "platform/window.h"
+#include "view/view_window.h"
+
+namespace {
+
+// What the table dialogs need of the view.
+VzDialogView DialogViewOf(VzWindow& view, VzDbBlock* block, VzDrawing* drawing) {
+    VzDialogView dialogView;
+    dialogView.window = view.Window();
+    dialogView.drawing = drawing;
+    dialogView.eventWindow = &view;
+    dialogView.foreground = ColorToRgb(kVzColorForeground, drawing) & 0xFFFFFF;
+    dialogView.displayedBlock = block;
+    HWND window = view.Window();
+    dialogView.restoreFocus = [window] { SetFocus(window); };
+    VzWindow* target = &view;
+    dialogView.blockChanged = [target](bool zoomExtents) {
+        target->UpdateFromBlock();
+        if (zoomExtents)
+            target->ZoomExtents();
+        target->Redraw();
+    };
+    return dialogView;
+}
+
+bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
+    return RunLayersDialog(&dialogView, *drawing, viewport);
+}
+
+bool RunLinetypes(VzWindow& view) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
+    return RunLinetypesManager(&dialogView, *drawing);
+}
+
+constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers, &RunLinetypes};
+
+// Registered while the library loads, so that view command 501 finds the runner.
+struct RegisterTableDialogs {
+    RegisterTableDialogs() { VzWindow::SetTableDialogHooks(&kTableDialogHooks); }
+} registerTableDialogs;
+
+}  // namespace
+
+VZ_API BOOL vzVportLayerDlg(HANDLE hVport, HANDLE hVzWnd) {
+    return ApiGuard(BOOL{0}, [&]() -> BOOL {
+        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        // A viewport handle must name a live viewport; none runs the dialog for the drawing.
+        VzDbViewport* viewport = nullptr;
+        if (hVport) {
+            viewport = static_cast<VzDbViewport*>(AsEntityOfType(hVport, kEntTypeViewport));
+            if (!viewport)
+                return 0;
+        }
+        if (!view)
+            return 0;
+        VzWindow::SetTableDialogHooks(&kTableDialogHooks);
+        return view->RunLayersDialog(viewport) ? 1 : 0;
+    });
+}

@@ -1,0 +1,376 @@
+#include "dialogs/linetype_dialogs.h"
+
+#include <algorithm>
+
+#include "database/drawing.h"
+#include "database/linetype.h"
+#include "dialogs/dialog_framework.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/input_dialogs.h"
+#include "platform/dialog.h"
+#include "foundation/referenced_path.h"
+#include "platform/message_box.h"
+#include "platform/shell_dialogs.h"
+#include "service/engine_globals.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kHelpId = 9;
+constexpr int kCancelId = 2;
+
+struct SelectRun {
+    VzDrawing* drawing = nullptr;
+    VzDbLinetype* selected = nullptr;
+    VzDbLinetype* chosen = nullptr;
+    const VzDialogView* view = nullptr;
+};
+SelectRun selectRun;
+int selectWidths[2] = {150, 350};
+
+void Fill(CQyGridWnd& grid) {
+    grid.ClearRows();
+    VzDbLinetypeTable& table = selectRun.drawing->Linetypes();
+    CQyTRow* select = nullptr;
+    for (VzDbTableRecord* r = table.First(); r; r = table.Next(r)) {
+        if (r->IsDeleted() || (r->flags & 0x2) != 0)  // ByBlock and ByLayer are not offered
+            continue;
+        CQyTRow* row = grid.AddRow(new CSltRow(static_cast<VzDbLinetype*>(r)));
+        if (r == selectRun.selected)
+            select = row;
+    }
+    grid.SetSortColumn(0);
+    grid.Rebuild();
+    grid.SelectRow(select ? select : grid.GetRow(0));
+}
+
+intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+    CQyGridWnd& grid = SelectLinetypeGrid();
+    switch (message) {
+        case WM_INITDIALOG: {
+            SetWindowText(dialog, DialogText(u"DG_SELLTYPE"));
+            SetDialogIcons(dialog);
+            CenterDialogOnScreen(dialog);
+            VzRect client;
+            GetClientRect(dialog, &client);
+            grid.RemoveColumns();
+            grid.AddColumn(0, DialogText(u"DG_SLT_H_NAME"), selectWidths[0], kGridTextLeft, true);
+            grid.AddColumn(1, DialogText(u"DG_SLT_H_DESCR"), selectWidths[1], kGridTextLeft, true);
+            grid.OnCellDoubleClick = [](CQyGridWnd* g, CQyTRow* row, int, bool* edit) {
+                if (edit)
+                    *edit = false;
+                if (row)
+                    SendMessage(GetParent(g->GridWindow()), WM_COMMAND, kSelectLinetypeOkId, 0);
+            };
+            if (grid.CreateGridWnd(8, 8, client.Width() - 16, client.Height() - 50, dialog, kSelectLinetypeGridId,
+                                   true))
+                Fill(grid);
+            SetDlgItemText(dialog, kSelectLinetypeOkId, DialogText(u"DG_OK"));
+            SetDlgItemText(dialog, kCancelId, DialogText(u"DG_CANCEL"));
+            SetDlgItemText(dialog, kHelpId, DialogText(u"DG_HELP"));
+            HideHelpWithoutHost(dialog, {kSelectLinetypeOkId, kCancelId});
+            grid.SetFocus();
+            return 0;
+        }
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == kSelectLinetypeOkId) {
+                CQyTRow* row = grid.CurrentRow();
+                selectRun.chosen = row ? static_cast<CSltRow*>(row)->Linetype() : nullptr;
+                EndDialog(dialog, IDOK);
+                return 1;
+            }
+            if (id == kCancelId) {
+                EndDialog(dialog, IDCANCEL);
+                return 1;
+            }
+            if (id == kHelpId) {
+                FireDialogHelp(selectRun.view, 12);
+                return 1;
+            }
+            return 0;
+        }
+        case WM_CLOSE:
+            EndDialog(dialog, IDCANCEL);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+VzDialogTemplate SelectTemplate() {
+    VzDialogTemplate t;
+    t.id = kSelectLinetypeDialogId;
+    t.cx = 300;
+    t.cy = 200;
+    t.caption = u"Select Linetype";
+    t.controls.push_back({VzControlKind::DefPushButton, kSelectLinetypeOkId, 135, 180, 50, 14, u"OK", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kCancelId, 190, 180, 50, 14, u"Cancel", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kHelpId, 245, 180, 50, 14, u"Help", WS_TABSTOP});
+    return t;
+}
+
+
+// ---- Load Linetypes ------------------------------------------------------------------------------------------
+
+struct LoadRun {
+    VzDrawing* drawing = nullptr;
+};
+LoadRun loadRun;
+int loadWidths[3] = {100, 150, 150};
+
+std::u16string FolderOf(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u"\\/");
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+bool AskForLinetypeFile(HWND owner, std::u16string_view filter) {
+    std::u16string folder = FolderOf(RememberedLinetypeFile()), path;
+    if (!ShowOpenFileDialog(owner, filter, u"lin", folder, path, nullptr))
+        return false;
+    RememberedLinetypeFile() = path;
+    return true;
+}
+
+void LayoutLoad(HWND dialog) {
+    VzRect client, file, ok;
+    GetClientRect(dialog, &client);
+    GetWindowRect(GetDlgItem(dialog, kLoadLinetypesFileId), &file);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+    const int w = client.Width(), h = client.Height();
+    MoveWindow(GetDlgItem(dialog, kLoadLinetypesFileId), 6, 6, file.Width(), file.Height(), false);
+    MoveWindow(GetDlgItem(dialog, kLoadLinetypesPathId), file.Width() + 17, 7, std::max(0, w - file.Width() - 23),
+               file.Height() - 2, false);
+    const int labelTop = file.Height() + 16;
+    MoveWindow(GetDlgItem(dialog, kLoadLinetypesLabelId), 6, labelTop, std::max(0, w - 12), 16, false);
+    const int buttonY = h - ok.Height() - 6;
+    const int gridTop = labelTop + 16 + 5;
+    LoadLinetypesGrid().Move(6, gridTop, std::max(0, w - 12), std::max(0, buttonY - 8 - gridTop));
+    const int ids[3] = {IDOK, kCancelId, kHelpId};
+    for (int i = 0; i < 3; ++i)
+        MoveWindow(GetDlgItem(dialog, ids[i]), w - 6 - (3 - i) * ok.Width() - (2 - i) * 5, buttonY, ok.Width(),
+                   ok.Height(), false);
+    InvalidateRect(dialog, nullptr, true);
+}
+
+intptr_t LoadProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    CQyGridWnd& grid = LoadLinetypesGrid();
+    switch (message) {
+        case WM_INITDIALOG: {
+            SetWindowText(dialog, DialogText(u"DG_LOADLTYPES"));
+            SetDialogIcons(dialog);
+            SetWindowMinimumSize(dialog, 399, 199);
+            MoveWindow(dialog, 0, 0, 600, 400, false);
+            CenterDialogOnScreen(dialog);
+            SetDlgItemText(dialog, kLoadLinetypesFileId, DialogText(u"DG_LLT_FILE"));
+            SetDlgItemText(dialog, kLoadLinetypesLabelId, DialogText(u"DG_LLT_AVAILABLE"));
+            SetDlgItemText(dialog, IDOK, DialogText(u"DG_OK"));
+            SetDlgItemText(dialog, kCancelId, DialogText(u"DG_CANCEL"));
+            SetDlgItemText(dialog, kHelpId, DialogText(u"DG_HELP"));
+            if (grid.CreateGridWnd(6, 40, 100, 100, dialog, kLoadLinetypesGridId, true)) {
+                FillLoadLinetypesGrid(grid, RememberedLinetypeFile());
+                SetDlgItemText(dialog, kLoadLinetypesPathId, RememberedLinetypeFile());
+            }
+            LayoutLoad(dialog);
+            grid.SetFocus();
+            return 0;
+        }
+        case WM_SIZE:
+            LayoutLoad(dialog);
+            return 0;
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == IDOK || id == kCancelId) {
+                EndDialog(dialog, id);
+                return 1;
+            }
+            if (id == kHelpId) {
+                FireDialogHelp(nullptr, 14);
+                return 1;
+            }
+            if (id == kLoadLinetypesFileId) {
+                if (AskForLinetypeFile(dialog, u"Linetype  (*.lin)|*.lin|")) {
+                    FillLoadLinetypesGrid(grid, RememberedLinetypeFile());
+                    SetDlgItemText(dialog, kLoadLinetypesPathId, RememberedLinetypeFile());
+                }
+                return 1;
+            }
+            return 0;
+        }
+        case WM_CLOSE:
+            EndDialog(dialog, kCancelId);
+            return 1;
+        default:
+            (void)lParam;
+            return 0;
+    }
+}
+
+VzDialogTemplate LoadTemplate() {
+    VzDialogTemplate t;
+    t.id = kLoadLinetypesDialogId;
+    t.cx = 1600;  // the largest size; the window starts at 600 x 400 pixels and may be resized
+    t.cy = 1200;
+    t.caption = u"Load Linetypes";
+    t.controls.push_back({VzControlKind::PushButton, kLoadLinetypesFileId, 4, 4, 50, 14, u"File...", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::Edit, kLoadLinetypesPathId, 60, 4, 200, 12, u"", ES_READONLY | WS_BORDER});
+    t.controls.push_back({VzControlKind::Label, kLoadLinetypesLabelId, 4, 22, 200, 9, u"", 0});
+    t.controls.push_back({VzControlKind::DefPushButton, IDOK, 110, 180, 50, 14, u"OK", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kCancelId, 165, 180, 50, 14, u"Cancel", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kHelpId, 220, 180, 50, 14, u"Help", WS_TABSTOP});
+    return t;
+}
+
+// Adds or reloads the marked definitions (the current row when none is marked).
+bool ApplyLoaded(HWND owner, VzDrawing& drawing, VzDbLinetype*& linetype, bool& reloaded) {
+    CQyGridWnd& grid = LoadLinetypesGrid();
+    std::vector<const VzLinFileDefinition*> chosen;
+    for (int i = 0; i < grid.ListCount(); ++i)
+        if (grid.GetRow(i)->marked)
+            chosen.push_back(&static_cast<CLoadLtRow*>(grid.GetRow(i))->Definition());
+    if (chosen.empty() && grid.CurrentRow())
+        chosen.push_back(&static_cast<CLoadLtRow*>(grid.CurrentRow())->Definition());
+    VzDbLinetypeTable& table = drawing.Linetypes();
+    bool loaded = false;
+    int forAll = 0;  // 1 Yes to All, -1 No to All
+    for (const VzLinFileDefinition* d : chosen) {
+        VzDbLinetype* existing = static_cast<VzDbLinetype*>(table.FindByName(d->name));
+        if (!existing) {
+            if (VzDbLinetype* added = table.Add(d->name, d->definition, d->description)) {
+                linetype = added;
+                loaded = true;
+            }
+            continue;
+        }
+        bool reload = forAll > 0;
+        if (forAll == 0) {
+            const int answer = RunQuestionDialog(
+                owner, DialogText(u"DG_LLT_RELOAD"), FormatDialogText(DialogText(u"DG_LLT_LOADED"), {d->name}));
+            if (answer == kAnswerYesToAll)
+                forAll = 1;
+            else if (answer == kAnswerNoToAll)
+                forAll = -1;
+            reload = answer == kAnswerYes || answer == kAnswerYesToAll;
+            if (reload)
+                linetype = existing;
+        }
+        if (reload) {
+            existing->ParseDefinition(d->definition);
+            reloaded = true;
+            loaded = true;
+        }
+    }
+    return loaded;
+}
+
+}  // namespace
+
+bool CLoadLtRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capacity) {
+    const std::u16string& text = columnId == 0   ? definition_.name
+                                 : columnId == 1 ? definition_.description
+                                                 : definition_.definition;
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity - 1, 0))), buffer);
+    return true;
+}
+
+int CLoadLtRow::Compare(const CQyTRow* other, int columnId, bool) {
+    if (columnId != 0)
+        return 0;
+    const int order = definition_.name.compare(static_cast<const CLoadLtRow*>(other)->definition_.name);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+std::u16string& RememberedLinetypeFile() {
+    static std::u16string file = EngineGlobals().defaultLinetypeFile;
+    return file;
+}
+
+CQyGridWnd& LoadLinetypesGrid() {
+    static CQyGridWnd grid;
+    return grid;
+}
+
+bool FillLoadLinetypesGrid(CQyGridWnd& grid, std::u16string_view path) {
+    std::vector<VzLinFileDefinition> definitions;
+    if (path.empty() || !LoadLinFileDefinitions(path, definitions))
+        return false;
+    grid.ClearRows();
+    for (VzLinFileDefinition& d : definitions)
+        if (!grid.AddRow(new CLoadLtRow(std::move(d))))
+            break;
+    grid.SetCurrentColumn(0);
+    grid.SetSortColumn(0);
+    grid.Rebuild();
+    if (grid.ListCount() > 0)
+        grid.SelectRow(grid.GetRow(0));
+    return true;
+}
+
+bool RunLoadLinetypesDialog(HWND owner, VzDrawing& drawing, VzDbLinetype*& linetype, bool& reloaded) {
+    reloaded = false;
+    if (loadRun.drawing)
+        return false;  // one at a time
+    if (!IsExistingFile(RememberedLinetypeFile()) &&
+        !AskForLinetypeFile(owner, u"Linetype pattern file  (*.lin)|*.lin|"))
+        return false;
+    loadRun.drawing = &drawing;
+    CQyGridWnd& grid = LoadLinetypesGrid();
+    grid.RemoveColumns();
+    grid.AddColumn(0, DialogText(u"DG_LLT_H_NAME"), loadWidths[0], kGridTextLeft, true);
+    grid.AddColumn(1, DialogText(u"DG_LLT_H_DESCR"), loadWidths[1], kGridTextLeft, false);
+    grid.AddColumn(2, DialogText(u"DG_LLT_H_FORMAT"), loadWidths[2], kGridTextLeft, false);
+    grid.OnCellDoubleClick = [](CQyGridWnd* g, CQyTRow*, int, bool* edit) {
+        if (edit)
+            *edit = false;
+        EndDialog(GetParent(g->GridWindow()), IDOK);
+    };
+    static const VzDialogTemplate dialogTemplate = LoadTemplate();
+    const intptr_t result = DialogBoxIndirectParam(dialogTemplate, owner, &LoadProc, 0);
+    for (int i = 0; i < 3; ++i)
+        if (const QyGridColumn* column = grid.GetColumn(i))
+            loadWidths[i] = column->width;
+    const bool loaded = result == IDOK && ApplyLoaded(owner, drawing, linetype, reloaded);
+    grid.ClearRows();
+    loadRun = LoadRun{};
+    return loaded;
+}
+
+bool CSltRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capacity) {
+    const std::u16string text = columnId == 0 ? linetype_->GetName() : linetype_->GetDescription();
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
+    return true;
+}
+
+int CSltRow::Compare(const CQyTRow* other, int columnId, bool ascending) {
+    const VzDbLinetype* b = static_cast<const CSltRow*>(other)->linetype_;
+    const int order = columnId == 0 ? linetype_->GetName().compare(b->GetName())
+                                    : linetype_->GetDescription().compare(b->GetDescription());
+    const int sign = order < 0 ? -1 : order > 0 ? 1 : 0;
+    return ascending ? sign : -sign;
+}
+
+CQyGridWnd& SelectLinetypeGrid() {
+    static CQyGridWnd grid;
+    return grid;
+}
+
+bool RunSelectLinetypeDialog(HWND owner, const VzDialogView* view, VzDrawing& drawing, VzDbLinetype*& linetype) {
+    if (selectRun.drawing)
+        return false;  // one at a time
+    selectRun = SelectRun{&drawing, linetype, nullptr, view};
+    static const VzDialogTemplate dialogTemplate = SelectTemplate();
+    const intptr_t result = DialogBoxIndirectParam(dialogTemplate, owner, &SelectProc, 0);
+    CQyGridWnd& grid = SelectLinetypeGrid();
+    for (int i = 0; i < 2; ++i)
+        if (const QyGridColumn* column = grid.GetColumn(i))
+            selectWidths[i] = column->width;
+    grid.ClearRows();
+    const bool confirmed = result == IDOK && selectRun.chosen;
+    if (confirmed)
+        linetype = selectRun.chosen;
+    selectRun = SelectRun{};
+    if (owner)
+        InvalidateRect(owner, nullptr, true);
+    return confirmed;
+}

@@ -1,0 +1,219 @@
+#include "dialogs/linetypes_manager.h"
+
+#include <algorithm>
+
+#include "database/drawing.h"
+#include "database/events.h"
+#include "database/linetype.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/linetype_dialogs.h"
+#include "foundation/number_text.h"
+#include "platform/dc.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr uint32_t kLinetypeProtected = 0x100;
+
+struct ManagerRun {
+    VzTableManagerState* state = nullptr;
+    VzDrawing* drawing = nullptr;
+};
+ManagerRun run;
+
+bool Locked() { return run.drawing && run.drawing->locked != 0; }
+
+VzDbLinetype* RowLinetype(const CQyTRow* row) { return row ? static_cast<const CLtRow*>(row)->Linetype() : nullptr; }
+
+double ScaledLength(const VzDbLinetype& l) { return l.scale * l.PatternLength(); }
+
+int Sign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+class LinetypesTable : public VzSymbolTableManager {
+public:
+    explicit LinetypesTable(VzDbLinetypeTable& table) : VzSymbolTableManager(table) {}
+    VzManagerRow* MakeRow(void* record) override { return new CLtRow(static_cast<VzDbLinetype*>(record)); }
+    bool MayDelete(void* record) const override {
+        const VzDbLinetype* l = static_cast<VzDbLinetype*>(record);
+        return (l->flags & kVzRecFlagLinetypeKind) == 0 && record != Current() &&
+               (l->flags & kLinetypeProtected) == 0 && l->useCount <= 0;
+    }
+    bool MayBeCurrent(void* record) const override {
+        return !Locked() && (static_cast<VzDbLinetype*>(record)->flags & kLinetypeProtected) == 0;
+    }
+    void* NewRecord() override {
+        if (Locked() || !run.state)
+            return nullptr;
+        VzDbLinetype* loaded = nullptr;
+        bool reloaded = false;
+        if (!RunLoadLinetypesDialog(run.state->dialog, *run.drawing, loaded, reloaded))
+            return nullptr;
+        return loaded;
+    }
+    bool ToolsEnabled() const override { return !Locked(); }
+    void ConfigureGrid(CQyGridWnd& grid) override;
+};
+
+void OnDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int column) {
+    const VzDbLinetype* l = RowLinetype(row);
+    if (!dc || !l || column != kLtColStatus || !run.drawing)
+        return;
+    COLORREF fill = RGB(255, 255, 255);
+    if (run.drawing->Linetypes().GetCurrent() == l)
+        fill = RGB(0, 160, 0);
+    else if (l->IsDeleted())
+        fill = RGB(210, 30, 30);
+    else if (l->useCount > 0)
+        fill = RGB(70, 110, 200);
+    const int x = cell.left + 3, y = cell.top + 2;
+    dc->SaveDC();
+    dc->SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
+    dc->SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
+    dc->Rectangle(x, y, x + 16, y + 14);
+    dc->RestoreDC(-1);
+}
+
+void OnCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
+    if (!run.state || !row)
+        return;
+    const bool textColumn = column == kLtColName || column == kLtColScale || column == kLtColDescription;
+    if (TableManagerClickTwice(*run.state, row, column, textColumn) && edit && !Locked())
+        *edit = true;
+    grid->Invalidate();
+}
+
+void OnCellDoubleClick(CQyGridWnd*, CQyTRow* row, int column, bool* edit) {
+    if (column < kLtColStatus || column > kLtColScale || !run.state)
+        return;
+    if (edit)
+        *edit = false;
+    if (!Locked())
+        TableManagerMakeCurrent(*run.state, RowLinetype(row));
+}
+
+void LinetypesTable::ConfigureGrid(CQyGridWnd& grid) {
+    grid.OnDrawCell = &OnDrawCell;
+    grid.OnCellClick = &OnCellClick;
+    grid.OnCellDoubleClick = &OnCellDoubleClick;
+}
+
+VzTableManagerKind MakeKind() {
+    VzTableManagerKind kind;
+    kind.titleKey = u"DG_LINETYPES";
+    kind.currentKey = u"DG_LT_CURRENT";
+    kind.noDeleteKey = u"DG_LT_NODEL";
+    kind.noDeleteCountKey = u"DG_LT_NODEL2";
+    kind.noDeleteListKey = u"DG_LT_NODEL3";
+    kind.noCurrentKey = u"DG_LT_NOCUR";
+    kind.gridId = kLinetypesGridId;
+    kind.labelId = kLinetypesLabelId;
+    kind.toolIds[0] = kLinetypesLoadId;
+    kind.toolIds[1] = kLinetypesDeleteId;
+    kind.toolIds[2] = kLinetypesCurrentId;
+    kind.toolKeys[0] = u"DG_LT_TT_NEW";
+    kind.toolKeys[1] = u"DG_LT_TT_DELETE";
+    kind.toolKeys[2] = u"DG_LT_TT_CURRENT";
+    kind.confirmResult = 1;
+    kind.helpNumber = 13;
+    kind.defaultWidth = 600;
+    kind.defaultHeight = 400;
+    kind.minWidth = 399;
+    kind.minHeight = 199;
+    kind.columns = {
+        {kLtColStatus, u"DG_LT_H_STATUS", 50, kGridOwnerDraw},
+        {kLtColName, u"DG_LT_H_NAME", 150, kGridTextLeft},
+        {kLtColLength, u"DG_LT_H_PATLEN", 50, kGridTextRight},
+        {kLtColScale, u"DG_LT_H_SCALE", 50, kGridTextRight | kGridKeepMarks},
+        {kLtColRefs, u"DG_LT_H_REFS", 50, kGridTextRight},
+        {kLtColDescription, u"DG_LT_H_DESCR", 200, kGridTextLeft},
+        {kLtColFormat, u"DG_LT_H_FORMAT", 250, kGridTextLeft},
+    };
+    return kind;
+}
+
+// The leading decimal number of a text, 0 when there is none.
+double LeadingNumber(std::u16string_view text) {
+    double value = 0.0;
+    return ParseDecimalText(text, value) ? value : 0.0;
+}
+
+}  // namespace
+
+bool CLtRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capacity) {
+    const VzDbLinetype& l = *Linetype();
+    std::u16string text;
+    switch (columnId) {
+        case kLtColName: text = l.GetDisplayName(); break;
+        case kLtColLength: text = FormatDecimal(ScaledLength(l), 3, false); break;
+        case kLtColScale: text = FormatDecimal(l.scale, 3, false); break;
+        case kLtColRefs: text = IntToText(l.useCount); break;
+        case kLtColDescription: text = l.GetDescription(); break;
+        case kLtColFormat: text = l.GetDefinitionText(); break;
+        default: return false;
+    }
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
+    return true;
+}
+
+void CLtRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
+    if (Locked() || !text)
+        return;
+    VzDbLinetype* l = Linetype();
+    switch (columnId) {
+        case kLtColName:
+            if (VzDrawing* drawing = l->GetDrawing())
+                drawing->Linetypes().Rename(l, text);  // refused names leave the linetype as it was
+            break;
+        case kLtColScale:
+            l->SetScale(LeadingNumber(text));
+            break;
+        case kLtColDescription:
+            l->SetDescription(std::u16string_view(text).substr(0, 1023));
+            break;
+        default:
+            break;
+    }
+}
+
+int CLtRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
+    const VzDbLinetype& a = *Linetype();
+    const VzDbLinetype& b = *static_cast<const CLtRow*>(otherRow)->Linetype();
+    int order = 0;
+    switch (columnId) {
+        case kLtColStatus: {
+            const VzDbTableRecord* current = run.drawing ? run.drawing->Linetypes().GetCurrent() : nullptr;
+            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : Sign(a.useCount - b.useCount);
+            break;
+        }
+        case kLtColName:
+            order = Sign(a.GetDisplayName().substr(0, 255).compare(b.GetDisplayName().substr(0, 255)));
+            break;
+        case kLtColLength: order = Sign(ScaledLength(a) - ScaledLength(b)); break;
+        case kLtColScale: order = Sign(a.scale - b.scale); break;
+        case kLtColRefs: order = Sign(a.useCount - b.useCount); break;
+        case kLtColDescription: order = Sign(a.GetDescription().compare(b.GetDescription())); break;
+        case kLtColFormat: order = Sign(a.GetDefinitionText().compare(b.GetDefinitionText())); break;
+        default: break;
+    }
+    return ascending ? order : -order;
+}
+
+VzTableManagerState& LinetypesManagerState() {
+    static VzTableManagerState state;
+    return state;
+}
+
+bool RunLinetypesManager(const VzDialogView* view, VzDrawing& drawing) {
+    static const VzTableManagerKind kind = MakeKind();
+    LinetypesTable table(drawing.Linetypes());
+    VzTableManagerState& state = LinetypesManagerState();
+    run = ManagerRun{&state, &drawing};
+    // The host hears nothing while the manager runs (the records change at every click).
+    const bool eventsWere = SetEventsEnabled(false);
+    const bool confirmed = RunTableManager(kind, state, table, view);
+    SetEventsEnabled(eventsWere);
+    run = ManagerRun{};
+    RestoreDialogViewFocus(view);
+    return confirmed;
+}
