@@ -45,6 +45,11 @@ void PlaceDialog(VzTableManagerState& state) {
     const int width = frameKnown ? state.width : state.width - state.frameWidth;
     const int height = frameKnown ? state.height : state.height - state.frameHeight;
     MoveWindow(state.dialog, state.left, state.top, width, height, true);
+    state.placedClientWidth = state.placedClientHeight = 0;
+    if (!frameKnown && state.frameWidth == 0 && state.frameHeight == 0 && GetClientRect(state.dialog, &client)) {
+        state.placedClientWidth = client.Width();
+        state.placedClientHeight = client.Height();
+    }
 }
 
 void InitDialog(VzTableManagerState& state) {
@@ -97,6 +102,10 @@ void RememberGeometry(VzTableManagerState& state) {
         state.frameHeight = rect.Height() - client.Height();
         state.left = rect.left;
         state.top = rect.top;
+        // Placed before its frame was known, the window came out larger by the frame than asked; left at
+        // that size it keeps the size asked for, so that it does not grow by its frame at every opening.
+        if (client.Width() == state.placedClientWidth && client.Height() == state.placedClientHeight)
+            return;
         state.width = rect.Width();
         state.height = rect.Height();
     }

@@ -147,6 +147,9 @@ struct VzTableManagerState {
     // The frame around the client area, as last measured on a shown dialog: a dialog placed before it is
     // shown does not know its frame yet, and would grow by it at every opening.
     int frameWidth = 0, frameHeight = 0;
+    // The client size given at placement while the window frame was not known yet (0, 0 otherwise): a
+    // window still of that size at the end keeps the remembered size instead of adding the frame to it.
+    int placedClientWidth = 0, placedClientHeight = 0;
     // While the dialog runs.
     const VzTableManagerKind* kind = nullptr;
     VzManagerTable* table = nullptr;

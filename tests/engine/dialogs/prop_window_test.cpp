@@ -19,6 +19,7 @@
 #include "foundation/lang_table.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
+#include "platform/dialog.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/tooltip.h"
