@@ -102,7 +102,7 @@ TEST_F(LinetypeDialogsTest, DamagedFilesAreReadLineByLineOrLeaveTheListAsItWas) 
         {"comment taken as definition", "*A,first\n;; a comment\n", {u"A"}},
         {"header without comma waits", "*A,first\n*junk\nA,1,-1\n", {u"A"}},
         {"short definition dropped", "*A,first\nA,\n*B,x\nA,1\n", {u"B"}},
-        {"binary junk", std::string("\x00\xff\xfe*\x01,\n\x02\x03\x04\n", 14), {}},
+        {"binary junk", std::string("\x00\xff\xfe*\x01,\n\x02\x03\x04\n", 11), {}},
         {"empty file", "", {}},
         {"CRLF lines", "*A,first\r\nA,1,-1\r\n", {u"A"}},
     };

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <string>
 
+#include "api/api_create_state.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/drawing.h"
@@ -68,6 +69,7 @@ protected:
             vzDeleteWindow(view_);
         vzDeleteDrawing(drw_);
         TestDestroyHostWidget(host_);
+        ApiCreateState().Reset();  // the staging polyline of vzBlockAddPolyline
     }
     VzPropWnd& W() { return *VzPropWnd::FromHandle(props_); }
     VzDbEntity* AddPline() {
