@@ -25,7 +25,7 @@ public:
 
 class NoCommand : public VzViewCommand {
 public:
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
 };
 
 struct Scene {

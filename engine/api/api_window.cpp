@@ -6,13 +6,14 @@
 
 #include "api/api_window_check.h"
 #include "api/vizenta.h"
+#include "commands/cmd_view.h"
 #include "database/events_view.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
 VZ_API HANDLE vzCreateWindow(HWND hWndParent, int Flags) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
-        VzWindow* view = VzWindow::Create(hWndParent, Flags);
+        VzWindow* view = VzCmdView::Create(hWndParent, Flags);
         if (!view) {
             SetErrorCode(kVzErrWrongObject);
             return nullptr;

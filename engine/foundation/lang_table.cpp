@@ -265,3 +265,26 @@ std::u16string TranslateHashText(std::u16string_view text) {
         return std::u16string(text);
     return std::u16string(EngineLangTable().Lookup(text.substr(1)));
 }
+
+std::u16string FormatLangText(std::u16string_view format, std::initializer_list<std::u16string_view> args) {
+    std::u16string out;
+    const std::u16string_view* next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c != u'%' || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        const char16_t conversion = format[++i];
+        if (conversion == u'c' || conversion == u's') {
+            if (next != args.end())
+                out += *next++;
+        } else {
+            if (conversion != u'%')
+                out += u'%';
+            out += conversion;
+        }
+    }
+    return out;
+}
+

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,3 +123,7 @@ VzLangTable& EngineLangTable();
 // A host text that may name a language key: a text beginning with "#" stands for the engine's text of the
 // key after it (the key itself when the table has none); any other text stands for itself.
 std::u16string TranslateHashText(std::u16string_view text);
+
+// Fills the %c and %s conversions of a language text in order from `args` ("%%" gives "%"); conversions
+// beyond the arguments give nothing, other conversions stay as they are.
+std::u16string FormatLangText(std::u16string_view format, std::initializer_list<std::u16string_view> args);

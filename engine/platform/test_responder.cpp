@@ -39,6 +39,7 @@ const char* ModalKindName(VzModalKind kind) {
         case VzModalKind::PopupMenu: return "popup menu";
         case VzModalKind::PointWait: return "wait for a point";
         case VzModalKind::PrinterSetup: return "printer setup";
+        case VzModalKind::CommandLoop: return "running command";
     }
     return "modal window";
 }

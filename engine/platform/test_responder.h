@@ -21,7 +21,8 @@
 
 // PointWait: a view waiting for the user's next press (press_wait.h).
 // PrinterSetup: the printer setup dialog (printer.h).
-enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu, PointWait, PrinterSetup };
+enum class VzModalKind { Dialog, MessageBox, FileDialog, FolderDialog, ColorChooser, PopupMenu, PointWait, PrinterSetup,
+                         CommandLoop };
 
 struct VzPrinterChoice;
 
@@ -45,9 +46,12 @@ struct VzModal {
 // normally ending it (TestClick on OK); the dialog is reported and cancelled if still open afterwards; the
 // return value is ignored. Message boxes: runs inside the box's loop; a nonzero return value is the answer
 // (otherwise the button the script pressed). Point waits: runs inside the wait's loop and ends it with a
-// press (TestMouse, TestKey); the return value is ignored. Printer setup: fills the choice and returns 1
-// (confirmed), 0 (cancelled) or -1 (the dialog failed). File, folder and colour dialogs: fills the request and returns
-// 1 (confirmed) or 0 (cancelled). Menus: returns the chosen id (0: dismissed).
+// press (TestMouse, TestKey); the return value is ignored. Command loops: runs inside the loop of a running
+// view command (the window is the view, the text the command's name) and drives it with TestMouse and
+// TestKey; a command still running afterwards is reported and cancelled; the return value is ignored.
+// Printer setup: fills the choice and returns 1 (confirmed), 0 (cancelled) or -1 (the dialog failed). File,
+// folder and colour dialogs: fills the request and returns 1 (confirmed) or 0 (cancelled). Menus: returns
+// the chosen id (0: dismissed).
 using VzModalScript = std::function<intptr_t(VzModal&)>;
 
 class VzTestResponder {

@@ -64,6 +64,8 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     // The host's procedure may have deleted the view's block: the overlays read only the view.
     FirePaint(this, LiveBlock() ? drawing_ : nullptr, LiveBlock(), &dc, 1);
     DrawHostGrips(dc);
+    if (mode != kRenderSecondary && !printMode_ && rasterMode_ == 0)
+        DrawCommandOverlay(dc);
     DrawActiveViewports(dc);
     if (GridShown())
         DrawGridDots(dc);

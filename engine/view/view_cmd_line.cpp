@@ -19,30 +19,6 @@ const VzWindow::CmdWindowHooks* gCmdWindowHooks = nullptr;
 // What a command window's prompt line holds at most.
 constexpr size_t kCmdWindowTextChars = 250;
 
-// Fills the %c and %s conversions of a language text in order from `args` ("%%" gives "%"); conversions
-// beyond the arguments give nothing.
-std::u16string FormatLangText(std::u16string_view format, std::initializer_list<std::u16string_view> args) {
-    std::u16string out;
-    const std::u16string_view* next = args.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char16_t c = format[i];
-        if (c != u'%' || i + 1 >= format.size()) {
-            out += c;
-            continue;
-        }
-        const char16_t conversion = format[++i];
-        if (conversion == u'c' || conversion == u's') {
-            if (next != args.end())
-                out += *next++;
-        } else {
-            if (conversion != u'%')
-                out += u'%';
-            out += conversion;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void VzWindow::SetCmdWindowHooks(const CmdWindowHooks* hooks) { gCmdWindowHooks = hooks; }

@@ -3,19 +3,24 @@
 
 #include "view/view_window.h"
 
-void VzWindow::CancelCommand() {
+void VzWindow::CancelCommand(bool byUser) {
     VzViewCommand* command = command_;
     if (!command)
         return;
     // Forgotten first: a command whose Finish asks the view about itself sees none running.
     command_ = nullptr;
-    command->Finish(true);
+    cancelByUser_ = byUser;
+    command->EndRun(true);
+    cancelByUser_ = false;
     promptText_.clear();
+    commandPrompt_.clear();
     typedText_.clear();
     baseValid_ = previousBaseValid_ = false;
     // An attached command window returns to the "COMMAND" prompt.
     if (CommandWindow())
         ShowCommandPrompt(nullptr);
+    if (byUser && IsValid())
+        RestoreFocus();
 }
 
 bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
@@ -55,6 +60,11 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
 
 bool VzWindow::RunCommand(int32_t, int32_t) { return false; }
 
+void VzWindow::DrawCommandOverlay(VzDC& dc) {
+    if (command_)
+        command_->DrawOverlay(dc, settings_.cursorColor);
+}
+
 void VzWindow::EndCommand(bool cancel) {
     if (cancel) {
         CancelCommand();
@@ -62,7 +72,7 @@ void VzWindow::EndCommand(bool cancel) {
     }
     if (VzViewCommand* command = command_) {
         command_ = nullptr;
-        command->Finish(false);
+        command->EndRun(false);
     }
 }
 

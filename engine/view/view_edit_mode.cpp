@@ -19,11 +19,15 @@ void VzWindow::SetEditMode(bool on) {
     RestoreFocus();
 }
 
-void VzWindow::CancelAll(bool ask, bool cancelCommand) {
+void VzWindow::CancelAll(bool ask, bool cancelCommand, bool byUser) {
     gripDrag_ = false;
     pickState_ = editMode_ ? 1 : 0;
-    if (cancelCommand && CommandRunning())
-        EndCommand(true);
+    if (cancelCommand && CommandRunning()) {
+        if (byUser)
+            CancelCommand(true);
+        else
+            EndCommand(true);
+    }
     UnselectAll(ask);
     LeavePrintPreview();
     promptText_.clear();

@@ -121,7 +121,7 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
     case VK_DOWN: ExecuteCommand(40, 0); return;
     case VK_ADD: ExecuteCommand(31, 0); return;
     case VK_SUBTRACT: ExecuteCommand(32, 0); return;
-    case VK_ESCAPE: CancelAll(true, true); return;
+    case VK_ESCAPE: CancelAll(true, true, true); return;
     default: break;
     }
     if (key == 'V' && ctrl && shift) {

@@ -222,6 +222,7 @@ void VzWindow::Delete(VzWindow* view) {
         view->deletePending_ = true;
         if (view->window_ && IsWindow(view->window_))
             ShowWindow(view->window_, SW_HIDE);
+        view->OnDeletePending();
         return;
     }
     delete view;

@@ -75,7 +75,7 @@ struct VzPreviewXform {
 class VzViewCommand {
 public:
     virtual ~VzViewCommand() = default;
-    virtual void Finish(bool cancel) = 0;
+    virtual void EndRun(bool cancel) = 0;
     // Text typed into the view, handed on by Space or Enter (`enter`); true when the command took it.
     virtual bool TakeTypedText(std::u16string_view /*text*/, bool /*enter*/) { return false; }
     // The command's rubber band at the cursor, drawn on every mouse move into the overlay (a fresh copy of
@@ -87,6 +87,8 @@ public:
     virtual bool ObjectSnapOn() const { return true; }
     // The command's identifier in the command list (0: none).
     virtual int32_t CommandId() const { return 0; }
+    // The command's lasting marks, drawn after every render of the view into its back buffer in `color`.
+    virtual void DrawOverlay(VzDC& /*dc*/, COLORREF /*color*/) {}
 
     // ---- mouse: what the view hands the command (view_select.cpp routes them) ----
     // The cursor point and pixel of a button; `shift` and `ctrl` held.
@@ -104,6 +106,9 @@ public:
 // pixel <-> drawing mapping (CCoordSpace). This header holds the view's zoom, pan and scroll operations;
 // each refuses silently (no change) while the view is locked unless said otherwise.
 class VzWindow : public CCoordSpace, public VzLayoutTabsOwner {
+    // The command layer's view extends this one: it runs commands over the view's own state.
+    friend class VzCmdView;
+
 public:
     static constexpr uint32_t kTag = 0x023B7319u;
     // Why the view was pushed onto the zoom-previous stack. A run of pushes with the same non-zero reason
@@ -385,9 +390,11 @@ public:
     // The command running in the view, or null. The command layer sets it while its command runs.
     VzViewCommand* RunningCommand() const { return command_; }
     void SetRunningCommand(VzViewCommand* command) { command_ = command; }
-    // Ends the running command as cancelled (its Finish runs with `cancel` set) and clears the prompt and
-    // the base points; nothing without one.
-    void CancelCommand();
+    // Ends the running command as cancelled (its EndRun runs with `cancel` set; `byUser` for Esc) and clears
+    // the prompts and the base points; nothing without one.
+    void CancelCommand(bool byUser = false);
+    // Whether the command being cancelled now was cancelled by the user (Esc).
+    bool CancelIsByUser() const { return cancelByUser_; }
     // Runs a command by id with its parameter: view commands 31..40, magnifier commands 71 (on), 72 (off) and
     // 74..79 (level 0..5), 1003 (cancel the running command); every other id goes to the command layer
     // (RunCommand). True when the command ran.
@@ -588,7 +595,7 @@ public:
     int32_t PickState() const { return pickState_; }
     // Esc: drops a grip drag, the rectangle, the selection (asking to leave block editing when `ask`) and,
     // with `cancelCommand`, the running command.
-    void CancelAll(bool ask, bool cancelCommand);
+    void CancelAll(bool ask, bool cancelCommand, bool byUser = false);
     // Takes the keyboard focus when the view does not have it, applies the cursor and, without a running
     // command, arms picking by the edit mode.
     void RestoreFocus();
@@ -1097,6 +1104,11 @@ protected:
     virtual bool OnTimer(uintptr_t id);
     // A command of the command layer by id; the base view has none (false).
     virtual bool RunCommand(int32_t id, int32_t param);
+    // The command layer's marks over a fresh render: the running command's lasting marks (the base view), or
+    // what the command layer shows while no command runs.
+    virtual void DrawCommandOverlay(VzDC& dc);
+    // The view was deleted while in use (Delete deferred the deletion): the command layer ends its loops.
+    virtual void OnDeletePending() {}
 
     // Hooks of the command, selection, snap, overlay and print layers; the base view has none of them.
     // A running command (Part of the command layer) and its end (cancelled or finished).
@@ -1452,6 +1464,7 @@ private:
     uint64_t paints_ = 0;
     int32_t useDepth_ = 0;
     bool deletePending_ = false;
+    bool cancelByUser_ = false;
     int32_t inputMode_ = 0;
     bool hasFocus_ = false;
     bool mouseOutside_ = true;

@@ -290,7 +290,7 @@ TEST_F(BoundCmdWindowTest, PromptsTypedTextAndSubmittedLinesReachTheWindow) {
     // A command that takes the line without a prompt of its own: the line still goes into the history.
     struct Taker : VzViewCommand {
         std::u16string taken;
-        void Finish(bool) override {}
+        void EndRun(bool) override {}
         bool TakeTypedText(std::u16string_view text, bool) override {
             taken.assign(text);
             return true;
@@ -356,7 +356,7 @@ TEST_F(BoundCmdWindowTest, TheWindowGoesWithItsParentAndTheViewForgetsIt) {
 class PointsCommand : public VzViewCommand {
 public:
     explicit PointsCommand(VzWindow& view) : view_(view) {}
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
     bool TakeTypedText(std::u16string_view, bool) override {
         view_.SetPrompt(u"Specify next point or [Undo]:");
         return true;

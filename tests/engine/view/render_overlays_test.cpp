@@ -33,7 +33,7 @@ constexpr int kSize = 200;
 class StubCommand : public VzViewCommand {
 public:
     explicit StubCommand(int32_t id) : id_(id) {}
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
     int32_t CommandId() const override { return id_; }
 
 private:

@@ -283,7 +283,7 @@ namespace view_cursor_overlay_test {
 // A running command draws its rubber band from the base point to the cursor in the overlay.
 class RubberBand : public VzViewCommand {
 public:
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
     void DrawCursor(VzDC& dc, const VzDPoint& p, VzPixelPoint pixel, bool, bool, COLORREF) override {
         ++draws;
         last = p;
@@ -307,7 +307,7 @@ TEST_F(OverlayTest, TheRunningCommandDrawsItsRubberBand) {
 // A command that draws nothing of its own, so that only the overlay's tracking marks show.
 class PlainCommand : public VzViewCommand {
 public:
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
 };
 
 // Polar tracking while a command runs, from a base point in drawing units (y up: pixel y = 100 - y).

@@ -70,7 +70,7 @@ public:
     std::vector<std::u16string> texts;
     std::vector<bool> enters;
     int finished = 0, cancelled = 0;
-    void Finish(bool cancel) override { cancel ? ++cancelled : ++finished; }
+    void EndRun(bool cancel) override { cancel ? ++cancelled : ++finished; }
     bool TakeTypedText(std::u16string_view text, bool enter) override {
         texts.emplace_back(text);
         enters.push_back(enter);

@@ -70,7 +70,7 @@ public:
 class SnapCommand : public VzViewCommand {
 public:
     bool snaps = true;
-    void Finish(bool) override {}
+    void EndRun(bool) override {}
     bool ObjectSnapOn() const override { return snaps; }
 };
 

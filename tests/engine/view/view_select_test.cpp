@@ -30,7 +30,7 @@ public:
     std::function<void()> onDown;  // runs inside OnLButtonDown (not when nested inside itself)
     int depth = 0;
 
-    void Finish(bool) override { ++finished; }
+    void EndRun(bool) override { ++finished; }
     void OnLButtonDown(const VzDPoint& p, VzPixelPoint, bool, bool) override {
         downs.push_back(p);
         if (onDown && depth == 0) {

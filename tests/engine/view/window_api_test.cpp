@@ -17,7 +17,7 @@ namespace {
 // A command as the command layer will run one: it counts how it was ended.
 struct TestCommand : VzViewCommand {
     int finished = 0, cancelled = 0;
-    void Finish(bool cancel) override { ++(cancel ? cancelled : finished); }
+    void EndRun(bool cancel) override { ++(cancel ? cancelled : finished); }
 };
 
 TEST_F(WindowApiTest, ZoomPosOutsideTheLimitsOnlyRecentres) {
@@ -166,8 +166,8 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
         EXPECT_EQ(vzGetErrorCode(), 0);
     }
     View().SetBlock(ms_, false);
-    // No command layer yet: other ids are not run.
-    EXPECT_FALSE(vzWndExeCommand(h_, 410, 0));
+    // Ids no command of the view has are not run.
+    EXPECT_FALSE(vzWndExeCommand(h_, 9999, 0));
     EXPECT_FALSE(vzWndExeCommand(h_, -5, 0));
     // Magnifier commands: level 0..5, off.
     ASSERT_TRUE(vzWndMagnifier(h_, 1, 200, 200, 2, 1));
@@ -252,8 +252,12 @@ TEST_F(WindowApiTest, InterfaceStubsAnswerZero) {
     EXPECT_FALSE(vzWndEmulator(h_));
     EXPECT_FALSE(vzGbrLoad(u"board.gbr"));
     EXPECT_FALSE(vzGbrClose());
-    // The typed-input box needs the command layer.
-    EXPECT_FALSE(vzWndInputStr(h_));
+    // The typed-input box opens (here cancelled: nothing runs).
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+        TestKey(m.window, VK_ESCAPE);
+        return 0;
+    });
+    EXPECT_TRUE(vzWndInputStr(h_));
     EXPECT_EQ(vzGetErrorCode(), 0);
 }
 

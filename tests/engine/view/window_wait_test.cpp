@@ -228,7 +228,7 @@ TEST_F(WindowWaitTest, SaveCommandsSaveTheViewsDrawingAfterCancellingTheRunningC
 
     struct Command : VzViewCommand {
         int cancelled = 0;
-        void Finish(bool cancel) override { cancelled += cancel; }
+        void EndRun(bool cancel) override { cancelled += cancel; }
     } command;
     View().SetRunningCommand(&command);
     drawing_->SetFileName(FromUtf8((folder / "plan.vzd").string()));

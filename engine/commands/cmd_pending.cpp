@@ -1,0 +1,81 @@
+// The command classes not built yet: each is in the list with its id, word and name, and a run ends at
+// once. A class's own file replaces its maker here.
+
+#include "commands/cmd_base.h"
+#include "commands/cmd_classes.h"
+#include "commands/cmd_pending.h"
+#include "commands/cmd_view.h"
+
+bool CCmd_Pending::Start(int32_t /*param*/) { return false; }
+
+// clang-format off
+CBaseCmd* NewCCmd_DIST(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_AREA(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ZOOM(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_PRINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_RASTERIZE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_AKAGRIP(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_POINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_LINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_XLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_PLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_SPLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_RPOLYGON(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BEZIER(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_MLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_SKETCH(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_RECT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_CIRCLE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ARC(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ELLIPSE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TEXT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TEXTW(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ATEXT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_MTEXT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ATTDEF(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BARCODE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMLIN(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMALI(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMORD(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMRAD(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMDIA(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_DIMANG(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_LEADER(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ARROW(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_SPIRAL(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_HATCH(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_VPORT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_FACE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_RPLAN(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ERASE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_COPY(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_MOVE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ROTATE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_SCALE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_MIRROR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_OFFSET(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_EXPLODE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_SPLIT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_JOIN(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TRIM(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_EXTEND(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BREAK(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_FILLET(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_IMAGE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_IMGPOS(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_PASTE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_CLRECT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BLOCK(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BLOCKS(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_INSERT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_BASEPOINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ORDER(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_ALIGN(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_ADDPT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_BND(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_BNDEDIT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_DELPT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_DELTR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_SWAPTR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+CBaseCmd* NewCCmd_TIN_EDITPT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
+// clang-format on
