@@ -12,6 +12,7 @@
 #include "database/layer.h"
 #include "database/notify.h"
 #include "foundation/lang_table.h"
+#include "foundation/live_registry.h"
 #include "platform/win_defs.h"
 
 CBaseCmd::CBaseCmd(VzCmdView& window, int32_t id, const char16_t* word, const char16_t* key)
@@ -110,9 +111,9 @@ std::u16string CBaseCmd::KeyText() const { return std::u16string(EngineLangTable
 
 void CBaseCmd::SetCursorText(std::u16string_view text) { Window->SetCursorText(text); }
 
-VzDrawing* CBaseCmd::Drawing() const { return Window->DisplayedBlock() ? Window->Drawing() : nullptr; }
+VzDrawing* CBaseCmd::Drawing() const { return Window->ShownBlock() ? Window->Drawing() : nullptr; }
 
-VzDbBlock* CBaseCmd::Block() const { return Window->DisplayedBlock(); }
+VzDbBlock* CBaseCmd::Block() const { return Window->ShownBlock(); }
 
 void CBaseCmd::EndRun(bool cancel) {
     if (cancel) {
@@ -134,6 +135,14 @@ void CBaseCmd::DrawCursor(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, b
     OnMouseMove(dc, point, pixel, shift, ctrl, color);
 }
 
+namespace {
+
+bool IsLiveEntityOf(const VzDbEntity* e, const VzDbBlock* block) {
+    return LiveObjects().IsLive(e, VzLiveKind::Entity) && e->owner == block;
+}
+
+}  // namespace
+
 VzDbEntity* CBaseCmd::BeginTempEntity(VzDbEntity* entity) {
     if (entity)
         entity->SetHiddenFlag(true);
@@ -144,7 +153,7 @@ bool CBaseCmd::CommitTempEntity(VzDbEntity*& entity) {
     VzDbEntity* e = entity;
     entity = nullptr;
     VzDbBlock* block = Block();
-    if (!e || !block)
+    if (!e || !block || !IsLiveEntityOf(e, block))
         return false;
     e->SetHiddenFlag(false);
     e->flags |= kEntChanged;
@@ -162,7 +171,8 @@ void CBaseCmd::DropTempEntity(VzDbEntity*& entity) {
     VzDbEntity* e = entity;
     entity = nullptr;
     VzDbBlock* block = Block();
-    if (!e || !block)
+    // The drawing freed, or the entity deleted by the host meanwhile: nothing is left to remove.
+    if (!e || !block || !IsLiveEntityOf(e, block))
         return;
     if (block->LastEntity() == e)
         block->RemoveLastEntity();

@@ -56,6 +56,8 @@ public:
     void CommandDone(CBaseCmd& command);
 
     // ---- what commands need of the view ----
+    // The displayed block while it and its drawing live (null once either was freed).
+    VzDbBlock* ShownBlock() { return LiveBlock(); }
     // The readout beside the cursor (language key or text), cut to 255 characters; empty clears it.
     void SetCursorText(std::u16string_view text);
     const std::u16string& CursorText() const { return PromptText(); }

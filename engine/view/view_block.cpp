@@ -56,6 +56,9 @@ VzDbBlock* VzWindow::LiveBlock() {
         drawing_ = nullptr;
         editReturn_ = nullptr;
         ClearTabs();
+        // A command working on the freed block has nothing left to work on.
+        if (command_)
+            CancelCommand(false);
     }
     return block_;
 }
@@ -81,6 +84,9 @@ bool VzWindow::SetBlock(VzDbBlock* block, bool notify) {
         UpdateXrefTimer();
         return true;
     }
+    // A command's entity under construction belongs to the block shown so far: the command ends first.
+    if (command_)
+        CancelCommand(false);
     // The navigator shows the new block's extents once the view shows it, whichever way this ends.
     struct NavigatorReload {
         VzWindow& view;

@@ -9,6 +9,8 @@
 #include "command_view_fixture.h"
 #include "commands/cmd_base.h"
 #include "commands/cmd_view.h"
+#include "database/block_table.h"
+#include "entities/linear/line.h"
 #include "platform/test_responder.h"
 
 namespace command_framework_test {
@@ -227,6 +229,48 @@ TEST_F(CommandFrameworkTest, DeletingTheViewInsideTheLoopEndsTheCommand) {
         vzDeleteWindow(h_);
     }));
     h_ = nullptr;
+}
+
+// A command that keeps a line under construction from its start until it is cancelled.
+class TempLineCommand : public CBaseCmd {
+public:
+    explicit TempLineCommand(VzCmdView& view) : CBaseCmd(view, 30510, u"TEMPLINE", nullptr) {}
+    bool Start(int32_t) override {
+        if (VzDbBlock* block = Block())
+            line = BeginTempEntity(block->AddLine(CGePoint{0, 0}, CGePoint{10, 10}));
+        return true;
+    }
+    void Finish() override {
+        ++finishes;
+        DropTempEntity(line);
+    }
+    VzDbEntity* line = nullptr;
+    int finishes = 0;
+};
+
+TEST_F(CommandFrameworkTest, ShowingAnotherBlockEndsTheCommandAndDropsItsEntity) {
+    auto* command = static_cast<TempLineCommand*>(view_->AddCommand(new TempLineCommand(*view_)));
+    VzDbBlock* other = drawing_->Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(other, nullptr);
+    size_t during = 0;
+    EXPECT_FALSE(RunCommand(30510, [&] {
+        during = EntityCount();
+        view_->SetBlock(other, false);
+    }));
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(command->finishes, 1);
+    EXPECT_EQ(EntityCount(), 0u);
+}
+
+TEST_F(CommandFrameworkTest, FreeingTheDrawingEndsTheCommandCleanly) {
+    auto* command = static_cast<TempLineCommand*>(view_->AddCommand(new TempLineCommand(*view_)));
+    EXPECT_FALSE(RunCommand(30510, [&] {
+        drawing_.reset();
+        Click(50, 50);  // the view finds its block gone
+    }));
+    EXPECT_EQ(command->finishes, 1);
+    EXPECT_EQ(command->line, nullptr);
+    EXPECT_EQ(view_->CurrentCommand(), nullptr);
 }
 
 }  // namespace command_framework_test
