@@ -709,3 +709,76 @@ TEST_F(MeasureTest, MeasureOverlaysScreenshot) {
 }
 
 }  // namespace measure_commands_test
+
+namespace measure_commands_test {
+
+// ---------------------------------------------------------------- readouts
+
+struct AngleCase {
+    const char* name;
+    int32_t unit, precision;
+    double baseDegrees;
+    bool clockwise;
+    double degrees;  // the angle read, counter-clockwise from the x axis
+    std::u16string expected;
+};
+
+TEST(MeasureReadouts, AnglesInEveryUnitWithTheirCarries) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.units.marks = {u'd', u'\'', u'"'};
+    const double k = 3.14159265358979323846 / 180.0;
+    const std::vector<AngleCase> cases = {
+        {"decimal degrees", 0, 2, 0, false, 12.346, u"12.35"},
+        {"decimal keeps one decimal", 0, 3, 0, false, 45, u"45.0"},
+        {"surveyor's unit shows decimal degrees", 4, 1, 0, false, 30, u"30.0"},
+        {"negative angles are brought into a turn", 0, 1, 0, false, -90, u"270.0"},
+        {"a whole turn less a hair is 0", 0, 2, 0, false, 360 - 1e-9, u"0.0"},
+        {"dms, whole degrees", 1, 0, 0, false, 45.6, u"46d"},
+        {"dms, minutes carry into the degree", 1, 2, 0, false, 45.999, u"46d00'"},
+        {"dms, minutes carry past 359 to 0", 1, 2, 0, false, 359.999, u"0d00'"},
+        {"dms, one decimal: the same carry", 1, 1, 0, false, 359.995, u"0d00'"},
+        {"dms, minutes below the carry", 1, 2, 0, false, 359.99, u"359d59'"},
+        {"dms, seconds carry into minutes and degrees", 1, 4, 0, false, 29.99999, u"30d00'00\""},
+        {"dms, seconds carry wraps the turn", 1, 4, 0, false, 359.99999, u"0d00'00\""},
+        {"dms, seconds with two decimals carry", 1, 6, 0, false, 10 + 20 / 60.0 + 59.996 / 3600, u"10d21'00.0\""},
+        {"dms, seconds below ten get their zero", 1, 6, 0, false, 10 + 5.5 / 3600, u"10d00'05.5\""},
+        {"dms, plain seconds", 1, 4, 0, false, 10 + 20 / 60.0 + 30 / 3600.0, u"10d20'30\""},
+        {"grads", 2, 1, 0, false, 90, u"100.0g"},
+        {"radians", 3, 2, 0, false, 180, u"3.14r"},
+        {"clockwise from a base of 90", 0, 1, 90, true, 0, u"90.0"},
+        {"counter-clockwise from a base of 90", 0, 1, 90, false, 0, u"270.0"},
+        {"clockwise from a base of 90, pointing up", 0, 1, 90, true, 90, u"0.0"},
+    };
+    for (const AngleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.units.angularUnits = c.unit;
+        drawing.units.angularPrecision = c.precision;
+        drawing.units.angleBase = c.baseDegrees * k;
+        drawing.units.anglesClockwise = c.clockwise ? 1 : 0;
+        EXPECT_EQ(ReadoutAngle(&drawing, c.degrees * k), c.expected);
+    }
+}
+
+TEST(MeasureReadouts, LengthsAndForms) {
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    drawing.units.linearPrecision = 3;
+    const std::vector<std::pair<double, std::u16string>> lengths = {
+        {12.5, u"12.5"}, {12, u"12.0"}, {0.0004, u"0.0"}, {-3.25, u"-3.25"}, {1234.5678, u"1234.568"}};
+    for (const auto& [value, text] : lengths)
+        EXPECT_EQ(ReadoutLength(&drawing, value), text) << value;
+    drawing.units.linearPrecision = 0;
+    EXPECT_EQ(ReadoutLength(&drawing, 12.5), u"13");
+    drawing.units.linearPrecision = 2;
+    drawing.units.angularUnits = 0;
+    drawing.units.angularPrecision = 1;
+    drawing.units.angleBase = 0;
+    drawing.units.anglesClockwise = 0;
+    EXPECT_EQ(ReadoutPoint(&drawing, VzDPoint{1.5, -2}), u"1.5, -2.0");
+    EXPECT_EQ(ReadoutSegment(&drawing, VzDPoint{0, 0}, VzDPoint{0, 2}), u"0.0, 2.0 [ L=2.0  A=90.0 ]");
+    EXPECT_EQ(ReadoutSegment(&drawing, VzDPoint{1, 1}, VzDPoint{4, 5}, 3), u"3: 4.0, 5.0 [ L=5.0  A=53.1 ]");
+    EXPECT_EQ(ReadoutOffset(&drawing, VzDPoint{1, 1}, VzDPoint{0.5, 3}), u"@ -0.5, 2.0");
+}
+
+}  // namespace measure_commands_test
