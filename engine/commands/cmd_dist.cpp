@@ -36,12 +36,12 @@ VzFontSpec MeasureFont(const VzViewSettings& settings, double angle) {
 
 std::u16string MeasureNumber(double value, int decimals) { return FormatDecimal(value, decimals, true); }
 
-double ScreenAngle(const VzDPoint& a, const VzDPoint& b) {
+double MeasureScreenAngle(const VzDPoint& a, const VzDPoint& b) {
     // Pixel rows grow downwards: the screen's counter-clockwise turn is that of (dx, -dy).
     return NormalizeAngle(std::atan2(a.y - b.y, b.x - a.x)) * 180.0 / dist_cmd::kPi;
 }
 
-bool UprightAngle(double& angle) {
+bool MeasureUprightAngle(double& angle) {
     if (angle > 90.0 && angle < 270.0) {
         angle = std::fmod(angle + 180.0, 360.0);
         return true;
@@ -259,8 +259,8 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
                 const VzDPoint b = Window->DrawingToPixelExact(v->x, v->y);
                 if (std::hypot(b.x - a.x, b.y - a.y) <= dist_cmd::kLabelMinPixels)
                     continue;
-                double angle = ScreenAngle(a, b);
-                UprightAngle(angle);
+                double angle = MeasureScreenAngle(a, b);
+                MeasureUprightAngle(angle);
                 dc.SelectFont(MeasureFont(s, angle));
                 dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
                 dc.TextOut(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)),
@@ -272,13 +272,13 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
                 double along;
                 if (next) {
                     const VzDPoint c = Window->DrawingToPixelExact(next->x, next->y);
-                    const double back = ScreenAngle(b, a) * dist_cmd::kPi / 180.0;
-                    const double ahead = ScreenAngle(b, c) * dist_cmd::kPi / 180.0;
+                    const double back = MeasureScreenAngle(b, a) * dist_cmd::kPi / 180.0;
+                    const double ahead = MeasureScreenAngle(b, c) * dist_cmd::kPi / 180.0;
                     const double sx = -(std::cos(back) + std::cos(ahead)), sy = -(std::sin(back) + std::sin(ahead));
                     along = std::hypot(sx, sy) > 1e-9 ? NormalizeAngle(std::atan2(sy, sx)) * 180.0 / dist_cmd::kPi
-                                                      : std::fmod(ScreenAngle(a, b) + 90.0, 360.0);
+                                                      : std::fmod(MeasureScreenAngle(a, b) + 90.0, 360.0);
                 } else {
-                    along = std::fmod(ScreenAngle(a, b) + 90.0, 360.0);
+                    along = std::fmod(MeasureScreenAngle(a, b) + 90.0, 360.0);
                 }
                 const std::u16string total = u"  " + MeasureNumber(running) + u"  ";
                 dc.SelectFont(MeasureFont(s, 0.0));
@@ -288,7 +288,7 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
                 const double ex = b.x + width * std::cos(rad), ey = b.y - width * std::sin(rad);
                 if (ex < client.left || ex > client.right || ey < client.top || ey > client.bottom)
                     along = std::fmod(along + 180.0, 360.0);
-                const bool turned = UprightAngle(along);
+                const bool turned = MeasureUprightAngle(along);
                 dc.SelectFont(MeasureFont(s, along));
                 dc.SetTextAlign((turned ? TA_RIGHT : TA_LEFT) | TA_BASELINE);
                 dc.TextOut(int(std::lround(b.x)), int(std::lround(b.y)), total);

@@ -20,9 +20,9 @@ VzFontSpec MeasureFont(const VzViewSettings& settings, double angle);
 // A number of a measure label or readout: three decimals, trailing zeros dropped, one kept.
 std::u16string MeasureNumber(double value, int decimals = 3);
 // The screen direction (degrees counter-clockwise, [0, 360)) from pixel a to pixel b.
-double ScreenAngle(const VzDPoint& a, const VzDPoint& b);
+double MeasureScreenAngle(const VzDPoint& a, const VzDPoint& b);
 // Turns a text direction upright: directions between 90 and 270 degrees get half a turn; true when turned.
-bool UprightAngle(double& angle);
+bool MeasureUprightAngle(double& angle);
 
 class CCmd_DIST : public CBaseCmd {
 public:

@@ -782,3 +782,28 @@ TEST(MeasureReadouts, LengthsAndForms) {
 }
 
 }  // namespace measure_commands_test
+
+namespace measure_commands_test {
+
+// Labels run along their segment and never read upside down; pixel rows grow downwards.
+TEST(MeasureLabels, DirectionsOnTheScreenAndUpright) {
+    EXPECT_DOUBLE_EQ(MeasureScreenAngle(VzDPoint{0, 0}, VzDPoint{10, 0}), 0.0);
+    EXPECT_DOUBLE_EQ(MeasureScreenAngle(VzDPoint{0, 0}, VzDPoint{0, -10}), 90.0);  // up the screen
+    EXPECT_DOUBLE_EQ(MeasureScreenAngle(VzDPoint{0, 0}, VzDPoint{-10, 0}), 180.0);
+    EXPECT_DOUBLE_EQ(MeasureScreenAngle(VzDPoint{0, 0}, VzDPoint{10, 10}), 315.0);
+    const struct {
+        double in, out;
+        bool turned;
+    } cases[] = {{0, 0, false},     {45, 45, false},  {90, 90, false},   {90.5, 270.5, true}, {135, 315, true},
+                 {180, 0, true},    {269, 89, true},  {270, 270, false}, {300, 300, false}};
+    for (const auto& c : cases) {
+        double a = c.in;
+        EXPECT_EQ(MeasureUprightAngle(a), c.turned) << c.in;
+        EXPECT_DOUBLE_EQ(a, c.out) << c.in;
+    }
+    EXPECT_EQ(MeasureNumber(2.5), u"2.5");
+    EXPECT_EQ(MeasureNumber(1234.56789), u"1234.568");
+    EXPECT_EQ(MeasureNumber(3.0), u"3.0");
+}
+
+}  // namespace measure_commands_test
