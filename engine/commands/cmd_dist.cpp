@@ -21,6 +21,13 @@ namespace dist_cmd {
 constexpr double kPi = std::numbers::pi;
 // Segments shorter than this on the screen get no label.
 constexpr double kLabelMinPixels = 30.0;
+// Labels anchored farther than this outside the view are not drawn (they could not reach into it).
+constexpr double kLabelReachPixels = 2000.0;
+
+bool Reaches(const VzPixelRect& client, double x, double y) {
+    return x > client.left - kLabelReachPixels && x < client.right + kLabelReachPixels &&
+           y > client.top - kLabelReachPixels && y < client.bottom + kLabelReachPixels;
+}
 
 double Distance(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -240,6 +247,7 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
     const int savedState = dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(s.measureTextColor);
+    const VzPixelRect client = Window->GetClientRect();
     if (vertexCount_ >= 2) {
         dc.SelectPen(VzPen{PS_SOLID, s.measureLineWidth, s.measureLineColor});
         for (CItemPline* chain = FirstPolygonItem(chains_); chain; chain = NextPolygonItem(chain)) {
@@ -259,39 +267,13 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
                 const VzDPoint b = Window->DrawingToPixelExact(v->x, v->y);
                 if (std::hypot(b.x - a.x, b.y - a.y) <= dist_cmd::kLabelMinPixels)
                     continue;
-                double angle = MeasureScreenAngle(a, b);
-                MeasureUprightAngle(angle);
-                dc.SelectFont(MeasureFont(s, angle));
-                dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
-                dc.TextOut(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)),
-                           MeasureNumber(length));
-                if (index < 2)
-                    continue;
-                // The running total along the bisector of the corner, on the side away from both segments
-                // (square to the last segment at the chain's end); turned round when it would leave the view.
-                double along;
-                if (next) {
-                    const VzDPoint c = Window->DrawingToPixelExact(next->x, next->y);
-                    const double back = MeasureScreenAngle(b, a) * dist_cmd::kPi / 180.0;
-                    const double ahead = MeasureScreenAngle(b, c) * dist_cmd::kPi / 180.0;
-                    const double sx = -(std::cos(back) + std::cos(ahead)), sy = -(std::sin(back) + std::sin(ahead));
-                    along = std::hypot(sx, sy) > 1e-9 ? NormalizeAngle(std::atan2(sy, sx)) * 180.0 / dist_cmd::kPi
-                                                      : std::fmod(MeasureScreenAngle(a, b) + 90.0, 360.0);
-                } else {
-                    along = std::fmod(MeasureScreenAngle(a, b) + 90.0, 360.0);
+                const VzDPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                if (dist_cmd::Reaches(client, middle.x, middle.y))
+                    DrawSegmentLength(dc, a, b, length);
+                if (index >= 2 && dist_cmd::Reaches(client, b.x, b.y)) {
+                    const VzDPoint c = next ? Window->DrawingToPixelExact(next->x, next->y) : b;
+                    DrawRunningTotal(dc, a, b, next ? &c : nullptr, running);
                 }
-                const std::u16string total = u"  " + MeasureNumber(running) + u"  ";
-                dc.SelectFont(MeasureFont(s, 0.0));
-                const double width = dc.GetTextExtent(total).cx;
-                const double rad = along * dist_cmd::kPi / 180.0;
-                const VzPixelRect client = Window->GetClientRect();
-                const double ex = b.x + width * std::cos(rad), ey = b.y - width * std::sin(rad);
-                if (ex < client.left || ex > client.right || ey < client.top || ey > client.bottom)
-                    along = std::fmod(along + 180.0, 360.0);
-                const bool turned = MeasureUprightAngle(along);
-                dc.SelectFont(MeasureFont(s, along));
-                dc.SetTextAlign((turned ? TA_RIGHT : TA_LEFT) | TA_BASELINE);
-                dc.TextOut(int(std::lround(b.x)), int(std::lround(b.y)), total);
             }
         }
     }
@@ -303,6 +285,41 @@ void CCmd_DIST::OnPaint(VzDC& dc, COLORREF color) {
             dc.Rectangle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
         }
     dc.RestoreDC(savedState);
+}
+
+void CCmd_DIST::DrawSegmentLength(VzDC& dc, const VzDPoint& a, const VzDPoint& b, double length) const {
+    // Along the segment, upright, centred on its middle with its bottom on it.
+    double angle = MeasureScreenAngle(a, b);
+    MeasureUprightAngle(angle);
+    dc.SelectFont(MeasureFont(Window->Settings(), angle));
+    dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
+    dc.TextOut(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)), MeasureNumber(length));
+}
+
+void CCmd_DIST::DrawRunningTotal(VzDC& dc, const VzDPoint& a, const VzDPoint& b, const VzDPoint* c,
+                                 double total) const {
+    // Along the bisector of the corner at b, on the side away from both segments (square to the last
+    // segment at the chain's end), turned round when it would leave the view, then turned upright.
+    double along = std::fmod(MeasureScreenAngle(a, b) + 90.0, 360.0);
+    if (c) {
+        const double back = MeasureScreenAngle(b, a) * dist_cmd::kPi / 180.0;
+        const double ahead = MeasureScreenAngle(b, *c) * dist_cmd::kPi / 180.0;
+        const double sx = -(std::cos(back) + std::cos(ahead)), sy = -(std::sin(back) + std::sin(ahead));
+        if (std::hypot(sx, sy) > 1e-9)
+            along = NormalizeAngle(std::atan2(sy, sx)) * 180.0 / dist_cmd::kPi;
+    }
+    const std::u16string text = u"  " + MeasureNumber(total) + u"  ";
+    dc.SelectFont(MeasureFont(Window->Settings(), 0.0));
+    const double width = dc.GetTextExtent(text).cx;
+    const double rad = along * dist_cmd::kPi / 180.0;
+    const VzPixelRect client = Window->GetClientRect();
+    const double ex = b.x + width * std::cos(rad), ey = b.y - width * std::sin(rad);
+    if (ex < client.left || ex > client.right || ey < client.top || ey > client.bottom)
+        along = std::fmod(along + 180.0, 360.0);
+    const bool turned = MeasureUprightAngle(along);
+    dc.SelectFont(MeasureFont(Window->Settings(), along));
+    dc.SetTextAlign((turned ? TA_RIGHT : TA_LEFT) | TA_BASELINE);
+    dc.TextOut(int(std::lround(b.x)), int(std::lround(b.y)), text);
 }
 
 double CCmd_DIST::TotalLength() const {

@@ -65,6 +65,10 @@ private:
     void UpdatePrompt();
     // Removes the last chain when it has fewer than two vertices and is not being extended.
     void DropShortLastChain();
+    // The labels of OnPaint, at pixel positions: a segment's length, the running total at a vertex b
+    // between a and c (no c: the chain's last vertex).
+    void DrawSegmentLength(VzDC& dc, const VzDPoint& a, const VzDPoint& b, double length) const;
+    void DrawRunningTotal(VzDC& dc, const VzDPoint& a, const VzDPoint& b, const VzDPoint* c, double total) const;
 
     PolygonList chains_;
     CItemPline* current_ = nullptr;

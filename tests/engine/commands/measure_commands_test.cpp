@@ -264,6 +264,23 @@ TEST_F(MeasureTest, DistShortSegmentGetsItsLabelOnceZoomedIn) {
     Dist().RunMenuItem(CCmd_DIST::kItemClear);
 }
 
+TEST_F(MeasureTest, DistMarksFarOutsideTheViewArePaintedSafely) {
+    EXPECT_TRUE(RunCommand(111, [&] {
+        Click(10, 10);
+        Click(190, 90);
+        Click(190, 10);
+        Popup(100, 95, CCmd_DIST::kItemExitKeep);
+    }));
+    // Deep in: the other vertices lie hundreds of millions of pixels away; far out: all on a few pixels.
+    for (const double half : {1e-6, 1e9}) {
+        SCOPED_TRACE(half);
+        ASSERT_TRUE(vzWndZoomRect(h_, 10 - 2 * half, 10 - half, 10 + 2 * half, 10 + half));
+        EXPECT_GE(CountColor(view_->Settings().measureTextColor, 0, 0, 200, 100), 0);
+    }
+    EXPECT_EQ(Dist().Chains().Count(), 1u);
+    Dist().RunMenuItem(CCmd_DIST::kItemClear);
+}
+
 // ---------------------------------------------------------------- AREA
 
 TEST_F(MeasureTest, AreaClosesNearTheFirstVertexOnlyFromThreeVertices) {
@@ -629,6 +646,7 @@ TEST_F(GripEditTest, ReadoutsOfThePreview) {
     EditAtGrip(10, 0, 32151, [&] {
         MoveTo(12.5, 3);
         extend = Cursor();
+        SaveScreenshot(Wnd(), "measure_grip_extend_preview");
         Escape();
     });
     EXPECT_EQ(rotate, u"A = 90.000");
@@ -641,6 +659,7 @@ TEST_F(GripEditTest, EscapeDuringThePreviewLeavesTheLine) {
     EditAtGrip(0, 0, 32152, [&] {
         MoveTo(3, 4);
         MoveTo(-2, 3);
+        SaveScreenshot(Wnd(), "measure_grip_rotate_preview");
         Escape();
     });
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
