@@ -163,6 +163,7 @@ TEST_F(MeasureTest, DistMenuItemsEditTheChains) {
         {"undo three times removes the chain", {7, 7, 7}, 0, 0, 1, u" Distance "},
         {"break ends the chain; the next click starts another", {8}, 1, 3, 1, u" Distance = 90.0 (40.0) "},
         {"break then undo shortens the ended chain", {8, 7}, 1, 2, 1, u" Distance = 50.0 "},
+        {"an ended chain undone to one vertex leaves no lone mark", {8, 7, 7}, 0, 0, 1, u" Distance "},
         {"clear removes everything", {5}, 0, 0, 1, u" Distance "},
         {"serial while serial changes nothing", {2}, 1, 3, 2, u" Distance = 90.0 (40.0) "},
         {"separate ends a measured chain (last: the mode stays)", {3}, 1, 3, 1, u" Distance = 90.0 (40.0) "},
@@ -594,6 +595,8 @@ TEST_F(GripEditTest, RotateAndExtendByClickOrValueInOneUndoStep) {
         {"rotate the end grip to a typed angle", 10, 0, 32152, {}, u"90", {0, 0, 0, 10}},
         {"a degenerate extend keeps running until a good click", 10, 0, 32151, {{0, 3}, {12, -2}}, u"",
          {0, 0, 12, 0}},
+        {"a rotate click on the pivot has no direction and keeps running", 10, 0, 32152, {{0, 0}, {-3, 0}}, u"",
+         {0, 0, -10, 0}},
     };
     for (const GripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,6 +667,27 @@ TEST_F(GripEditTest, EscapeDuringThePreviewLeavesTheLine) {
     });
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
     ExpectLine(0, 0, 10, 0);
+}
+
+TEST_F(GripEditTest, AnEditNotAppliedKeepsTheRedoSteps) {
+    line->SetEnd(CGePoint{14, 0});
+    drawing_->undo.Clear();
+    drawing_->undo.BeginGroup();
+    line->SetEnd(CGePoint{10, 5});
+    drawing_->undo.EndGroup();
+    ASSERT_TRUE(drawing_->undo.Undo(ms_));
+    line->Update();
+    ms_->selection.BuildGrips(false);
+    ExpectLine(0, 0, 14, 0);
+    EditAtGrip(14, 0, 32151, [&] {
+        Click(0, 4);  // the new end would be the start: not applied
+        Type(u"0");   // nor a length of 0
+        EXPECT_NE(view_->CurrentCommand(), nullptr);
+        Escape();
+    });
+    ExpectLine(0, 0, 14, 0);
+    EXPECT_TRUE(drawing_->undo.Redo(ms_));
+    ExpectLine(0, 0, 10, 5);
 }
 
 TEST_F(GripEditTest, StartRefusesWithoutAGripTarget) {
