@@ -9,12 +9,8 @@
 bool CCmd_Pending::Start(int32_t /*param*/) { return false; }
 
 // clang-format off
-CBaseCmd* NewCCmd_DIST(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_AREA(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_ZOOM(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_PRINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_RASTERIZE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_AKAGRIP(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_POINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_LINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_XLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }

@@ -4,12 +4,22 @@
 
 #include <cmath>
 
+#include "database/drawing.h"
 #include "database/value_text.h"
 #include "foundation/lang_table.h"
 
 std::u16string ReadoutLength(const VzDrawing* drawing, double value) { return FormatLengthText(drawing, value); }
 
-std::u16string ReadoutAngle(const VzDrawing* drawing, double angle) { return FormatAngleText(drawing, angle, true); }
+std::u16string ReadoutAngle(const VzDrawing* drawing, double angle) {
+    std::u16string text = FormatAngleText(drawing, angle, true);
+    // The drawing's degrees-and-minutes text lets a minutes carry reach 360 degrees; beside the cursor a
+    // whole turn shows as 0, as it does with seconds.
+    if (drawing && drawing->units.angularUnits == 1 && drawing->units.angularPrecision >= 1 &&
+        drawing->units.angularPrecision <= 2 && text.size() > 3 && text.compare(0, 3, u"360") == 0 &&
+        text[3] == drawing->units.marks[0])
+        text.replace(0, 3, u"0");
+    return text;
+}
 
 std::u16string ReadoutPoint(const VzDrawing* drawing, const VzDPoint& p) {
     return ReadoutLength(drawing, p.x) + u", " + ReadoutLength(drawing, p.y);
