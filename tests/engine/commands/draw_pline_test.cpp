@@ -344,4 +344,57 @@ TEST_F(DrawPlineTest, SplineClosedOnItsFirstVertexTakesOneTangent) {
     EXPECT_EQ(HiddenCount(), 0u);
 }
 
+TEST_F(DrawPlineTest, UndoVertexInArcModeGoesOnFromTheDirectionOfTheRemainingSegment) {
+    EXPECT_TRUE(RunCommand(kPline, [&] {
+        AnswerPopup(kMenuArc);
+        RightClick(190, 95);
+        Click(20, 20);
+        Click(40, 40);  // a quarter circle heading up at (40, 40)
+        Click(60, 60);  // a second arc, heading along +x at its end: taken back
+        AnswerPopup(kMenuUndo);
+        RightClick(190, 95);
+        AnswerPopup(kMenuLine);
+        RightClick(190, 95);
+        Click(75, 40, MK_SHIFT);  // 35 units on in the direction of travel at (40, 40): up
+        Type(u"");
+        Exit();
+    }));
+    const std::vector<VzDbPolyline*> plines = Polylines();
+    ASSERT_EQ(plines.size(), 1u);
+    ExpectPoints(plines[0], {{20, 20}, {40, 40}, {40, 75}});
+    EXPECT_NEAR(plines[0]->FirstVertex()->bulge, std::tan(kPi / 8), 1e-12);
+    EXPECT_EQ(plines[0]->VertexAt(1)->bulge, 0.0);
+}
+
+TEST_F(DrawPlineTest, ContinueFromTheContextMenuOfTheLastVertex) {
+    SetOneShot(true);
+    RunCommand(kPline, [&] {
+        ClickAll({{20, 20}, {60, 20}, {60, 60}});
+        Type(u"");
+    });
+    ASSERT_EQ(Polylines().size(), 1u);
+    VzDbPolyline* p = Polylines()[0];
+    ASSERT_TRUE(ms_->SelectEntity(p, true));
+    std::vector<VzMenuItem> menu;
+    AnswerPopup(32124, &menu);  // Continue
+    VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+        Click(100, 60);
+        Type(u"");  // Enter: the continued polyline is done and, one-shot, the command ends
+        return 0;
+    });
+    RightClick(60, 60);
+    ProcessPendingEvents();  // the chosen item comes as a posted menu command
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(view_->CurrentCommand(), nullptr);
+    ASSERT_EQ(Polylines().size(), 1u);
+    ExpectPoints(p, {{20, 20}, {60, 20}, {60, 60}, {100, 60}});
+    EXPECT_EQ(HiddenCount(), 0u);
+    // The menu's step holds the continuation; the polyline itself is the step before.
+    ASSERT_TRUE(drawing_->undo.Undo(ms_));
+    ASSERT_EQ(EntityCount(), 1u);
+    ExpectPoints(p, {{20, 20}, {60, 20}, {60, 60}});
+    ASSERT_TRUE(drawing_->undo.Undo(ms_));
+    EXPECT_EQ(EntityCount(), 0u);
+}
+
 }  // namespace draw_pline_test
