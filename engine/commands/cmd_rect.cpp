@@ -12,6 +12,8 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/value_text.h"
+#include "dialogs/input_dialogs.h"
+#include "foundation/lang_table.h"
 #include "entities/linear/rect.h"
 #include "foundation/geometry/angles.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 enum : int32_t { kRectTwoPoints = 0, kRectThreePoints = 1, kRectCentre = 2 };
 enum : int32_t { kRectMenuFirstMode = 4 };  // 4, 5, 6: the modes
+enum : int32_t { kRectMenuFillet = 7, kRectMenuChamfer = 8, kRectMenuDims = 9, kRectMenuHeight = 10 };
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
@@ -123,10 +126,23 @@ public:
                 items.push_back(DrawMenuItem(kRectMenuFirstMode + m, kModeKeys[m], Mode == m));
             items.push_back(DrawMenuSeparator());
         }
+        if (Step == 4 || Step == 6) {
+            items.push_back(Step == 4 ? DrawMenuItem(kRectMenuHeight, u"RECT_MENU_HEIGHT")
+                                      : DrawMenuItem(kRectMenuDims, u"RECT_MENU_DIMS"));
+            items.push_back(DrawMenuSeparator());
+            items.push_back(DrawMenuItem(kRectMenuFillet, u"RECT_MENU_FILLET", CornerSize != 0.0 && !Chamfer));
+            items.push_back(DrawMenuItem(kRectMenuChamfer, u"RECT_MENU_CHAMFER", CornerSize != 0.0 && Chamfer));
+            items.push_back(DrawMenuSeparator());
+        }
         items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
         const int32_t chosen = View().TrackCommandPopup(items, true);
         if (chosen == kDrawMenuExit) {
             Done();
+            return;
+        }
+        if (chosen >= kRectMenuFillet && chosen <= kRectMenuHeight) {
+            View().SetSwallowClick(false);
+            RunValueItem(chosen);
             return;
         }
         if (modeStep && chosen >= kRectMenuFirstMode && chosen < kRectMenuFirstMode + 3 &&
@@ -195,11 +211,54 @@ public:
     CGePoint FirstPoint{}, SecondPoint{};
     CGeLine BaseLine{0.0, 0.0, 1.0, 0.0};
     double Width = 0.0, Height = 0.0;
-    // Corner size and style handed to every shaping; this command draws sharp corners.
+    // Corner size (0: sharp corners) and style handed to every shaping; set from the popup.
     double CornerSize = 0.0;
     bool Chamfer = false;
 
 private:
+    // The items that ask for a value in the "Value" box: a height (the rectangle is made as by a typed
+    // height), the size "width,height" of the centred rectangle, or a corner size (0: sharp corners) for
+    // rounded or cut corners of this and the following rectangles.
+    void RunValueItem(int32_t item) {
+        static constexpr const char16_t* kKeys[] = {u"RECT_MENU_FILLET", u"RECT_MENU_CHAMFER", u"RECT_MENU_DIMS",
+                                                    u"RECT_MENU_HEIGHT"};
+        std::u16string caption(EngineLangTable().Lookup(kKeys[item - kRectMenuFillet]));
+        while (!caption.empty() && caption.back() == u'.')
+            caption.pop_back();
+        std::u16string text;
+        if (item == kRectMenuFillet || item == kRectMenuChamfer)
+            text = ReadoutLength(Drawing(), CornerSize);
+        else if (item == kRectMenuDims)
+            text = ReadoutLength(Drawing(), Width) + u"," + ReadoutLength(Drawing(), Height);
+        const VzPixelPoint at = View().DrawingToPixel(View().CursorPoint().x, View().CursorPoint().y);
+        if (!RunValueDialog(View().Window(), VzPoint{at.x + 10, at.y + 10}, caption, text) || !TempEntity)
+            return;
+        switch (item) {
+        case kRectMenuHeight: OnText(text); break;
+        case kRectMenuDims: {
+            const size_t comma = text.find(u',');
+            if (comma == std::u16string::npos)
+                break;
+            const double w = TextToDouble(std::u16string_view(text).substr(0, comma));
+            const double h = TextToDouble(std::u16string_view(text).substr(comma + 1));
+            if (w > 1e-5 && h > 1e-5 && std::isfinite(w) && std::isfinite(h)) {
+                Width = w;
+                Height = h;
+                View().Redraw();
+            }
+            break;
+        }
+        default: {
+            const double size = TextToDouble(text);
+            if (size >= 0.0 && std::isfinite(size)) {
+                CornerSize = size;
+                Chamfer = item == kRectMenuChamfer;
+            }
+            break;
+        }
+        }
+    }
+
     void Shape(const CGePoint& centre, double width, double height, double angle) {
         TempEntity->SetShape(centre, width, height, CornerSize, angle, Chamfer, false);
     }

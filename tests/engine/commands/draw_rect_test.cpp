@@ -10,6 +10,9 @@
 
 #include "draw_commands_fixture.h"
 #include "entities/linear/rect.h"
+#include "platform/test_responder.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
 
 namespace draw_rect_test {
 
@@ -120,7 +123,7 @@ TEST_F(DrawRectTest, RectanglesFollowOneAnotherUntilExitAndTheModePopupRestarts)
         RightClick(150, 90);
         Click(100, 50);
         Click(110, 60);
-        AnswerPopup(0, &later);  // step 6: only Exit; dismissed, the next click is swallowed
+        AnswerPopup(0, &later);  // step 6: the size and corner items; dismissed, the next click is swallowed
         RightClick(150, 90);
         Click(100, 90);
         Click(190, 50);  // angle 0
@@ -129,7 +132,7 @@ TEST_F(DrawRectTest, RectanglesFollowOneAnotherUntilExitAndTheModePopupRestarts)
     }));
     EXPECT_EQ(Ids(modes), (std::vector<int>{4, 5, 6, -1, 1}));
     EXPECT_EQ(Ticked(modes), std::vector<int>{4});
-    EXPECT_EQ(Ids(later), std::vector<int>{1});
+    EXPECT_EQ(Ids(later), (std::vector<int>{9, -1, 7, 8, -1, 1}));
     const std::vector<VzDbRect*> rects = Rects();
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_NEAR(rects[1]->Width(), 20, 1e-9);
@@ -149,6 +152,60 @@ TEST_F(DrawRectTest, AClickOnTheSideLineOrATypedZeroWaits) {
         Escape();
     }, 2));
     EXPECT_EQ(EntityCount(), 0u);
+}
+
+// The "Value" box opened by a popup item answers `text` (Enter).
+void AnswerValueBox(std::u16string text, std::u16string* proposed = nullptr) {
+    VzTestResponder::Expect(VzModalKind::Dialog, [text, proposed](VzModal& m) -> intptr_t {
+        constexpr int kValueEdit = 101;
+        if (proposed)
+            *proposed = GetDlgItemText(m.window, kValueEdit);
+        TestType(m.window, kValueEdit, text);
+        TestKey(GetDlgItem(m.window, kValueEdit), VK_RETURN);
+        return 0;
+    });
+}
+
+TEST_F(DrawRectTest, PopupValuesHeightSizeAndCorners) {
+    std::vector<VzMenuItem> sideItems, angleItems, ticked;
+    std::u16string proposedSize;
+    EXPECT_TRUE(RunCommand(kRect, [&] {
+        // Three points: the height typed in the box.
+        Click(20, 60);
+        Click(60, 60);
+        AnswerPopup(10, &sideItems);
+        AnswerValueBox(u"20");
+        RightClick(190, 95);
+        // Centre, size, angle: rounded corners of 3, then the size 30 by 8, then the angle.
+        AnswerPopup(6);
+        RightClick(190, 95);
+        Click(100, 50);
+        Click(110, 55);
+        AnswerPopup(7, &angleItems);
+        AnswerValueBox(u"3");
+        RightClick(190, 95);
+        AnswerPopup(9, &ticked);
+        AnswerValueBox(u"30,8", &proposedSize);
+        RightClick(190, 95);
+        Click(190, 50);
+        AnswerPopup(1);
+        RightClick(190, 95);
+    }, 2));
+    EXPECT_EQ(Ids(sideItems), (std::vector<int>{10, -1, 7, 8, -1, 1}));
+    EXPECT_EQ(Ids(angleItems), (std::vector<int>{9, -1, 7, 8, -1, 1}));
+    EXPECT_TRUE(Ticked(angleItems).empty());
+    EXPECT_EQ(Ticked(ticked), std::vector<int>{7});
+    EXPECT_EQ(proposedSize, u"20.0,10.0");
+    const std::vector<VzDbRect*> rects = Rects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_NEAR(rects[0]->Center().y, 50, 1e-9);
+    EXPECT_NEAR(rects[0]->Height(), 20, 1e-9);
+    EXPECT_EQ(rects[0]->CornerRadius(), 0.0);
+    EXPECT_NEAR(rects[1]->Width(), 30, 1e-9);
+    EXPECT_NEAR(rects[1]->Height(), 8, 1e-9);
+    EXPECT_NEAR(rects[1]->CornerRadius(), 3, 1e-9);
+    EXPECT_FALSE(rects[1]->IsChamfered());
+    EXPECT_EQ(HiddenCount(), 0u);
 }
 
 }  // namespace draw_rect_test
