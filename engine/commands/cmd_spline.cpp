@@ -191,6 +191,16 @@ public:
         }
     }
 
+    // The snap to the first vertex closes the spline only while vertices are placed; a tangent may be
+    // given anywhere.
+    bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override {
+        if (Step != kSplineFirst && Step != kSplineVertices) {
+            Close = false;
+            return false;
+        }
+        return CPolylineCmd::AdjustPoint(in, out, click);
+    }
+
     void OnPaint(VzDC& dc, COLORREF color) override {
         if (!TempEntity)
             return;

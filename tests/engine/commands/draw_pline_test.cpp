@@ -397,4 +397,43 @@ TEST_F(DrawPlineTest, ContinueFromTheContextMenuOfTheLastVertex) {
     EXPECT_EQ(EntityCount(), 0u);
 }
 
+TEST_F(DrawPlineTest, SplinePopupOffersWhatTheStepAllows) {
+    // An open polyline in the block for the Continue item.
+    SetOneShot(true);
+    RunCommand(kPline, [&] {
+        ClickAll({{20, 80}, {60, 80}});
+        Type(u"");
+    });
+    SetOneShot(false);
+    std::vector<std::vector<VzMenuItem>> seen(4);
+    EXPECT_TRUE(RunCommand(kSpline, [&] {
+        AnswerPopup(0, &seen[0]);
+        RightClick(190, 95);
+        Click(10, 10);  // a dismissed popup swallows the next click
+        Click(20, 20);
+        AnswerPopup(0, &seen[1]);
+        RightClick(190, 95);
+        Click(30, 30);  // swallowed
+        ClickAll({{60, 40}, {100, 20}});
+        AnswerPopup(kMenuUndo, &seen[2]);  // (100, 20) taken back
+        RightClick(190, 95);
+        Click(120, 50);
+        AnswerPopup(kMenuEnter, &seen[3]);
+        RightClick(190, 95);
+        Click(5, 20);    // start tangent along +x, near no vertex
+        Click(150, 50);  // end tangent along +x
+        Exit();
+    }));
+    EXPECT_EQ(Ids(seen[0]), (std::vector<int>{kMenuContinue, -1, kMenuExit}));
+    EXPECT_EQ(Ids(seen[1]), std::vector<int>{kMenuExit});
+    const std::vector<int> placing{kMenuEnter, kMenuClose, -1, kMenuUndo, -1, kMenuExit};
+    EXPECT_EQ(Ids(seen[2]), placing);
+    EXPECT_EQ(Ids(seen[3]), placing);
+    const std::vector<VzDbPolyline*> plines = Polylines();
+    ASSERT_EQ(plines.size(), 2u);
+    ExpectPoints(plines[1], {{20, 20}, {60, 40}, {120, 50}});
+    EXPECT_NEAR(plines[1]->startAngle, 0.0, 1e-9);
+    EXPECT_NEAR(plines[1]->endAngle, 0.0, 1e-9);
+}
+
 }  // namespace draw_pline_test
