@@ -65,7 +65,10 @@ public:
             return;
         }
         if (Step == 6) {
-            Shape(FirstPoint, Width, Height, ParseAngleInput(View(), text));
+            const double angle = ParseAngleInput(View(), text);
+            if (!std::isfinite(angle))
+                return;
+            Shape(FirstPoint, Width, Height, angle);
             Commit();
             return;
         }

@@ -54,4 +54,22 @@ TEST_F(DrawPicturesTest, PolylineRubberBandInArcMode) {
     EXPECT_EQ(readout.substr(0, 3), u"4: ");
 }
 
+TEST_F(DrawPicturesTest, SplineEndTangent) {
+    std::u16string readout;
+    RunCommand(206, [&] {
+        Click(20, 40);
+        Click(60, 90);
+        Click(110, 50);
+        Click(150, 100);
+        AnswerPopup(3);  // Enter: the tangents are asked next
+        RightClick(190, 110);
+        Click(10, 40);  // start tangent along +x
+        MoveTo(170, 60);
+        readout = view_->CursorText();
+        SaveScreenshot(Wnd(), "draw_spline_end_tangent");
+        Escape();
+    });
+    EXPECT_EQ(readout.substr(0, 2), u"A=");
+}
+
 }  // namespace draw_pictures_test
