@@ -81,6 +81,9 @@ bool VzWindow::SetBlock(VzDbBlock* block, bool notify) {
         UpdateXrefTimer();
         return true;
     }
+    // A running command works in the block shown so far (an entity under construction, the block's silent
+    // flag): it ends there before the view shows another block.
+    CancelCommand(false);
     // The navigator shows the new block's extents once the view shows it, whichever way this ends.
     struct NavigatorReload {
         VzWindow& view;

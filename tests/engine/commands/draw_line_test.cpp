@@ -236,4 +236,17 @@ TEST_F(DrawLineTest, TypedNumbersIgnoreTheLocale) {
     EXPECT_NEAR(lines[0]->End().y, 33.0, 1e-9);
 }
 
+TEST_F(DrawLineTest, ShowingAnotherBlockEndsTheCommandInTheBlockItWorkedIn) {
+    const uint64_t idsBefore = drawing_->nextId;
+    EXPECT_FALSE(RunCommand(kLine, [&] {
+        Click(20, 20);
+        MoveTo(60, 40);
+        ASSERT_TRUE(view_->SetBlock(nullptr, false));
+        EXPECT_EQ(view_->CurrentCommand(), nullptr);
+    }));
+    EXPECT_EQ(EntityCount(), 0u);
+    EXPECT_EQ(drawing_->nextId, idsBefore);
+    EXPECT_FALSE(ms_->NoNotify);
+}
+
 }  // namespace draw_line_test
