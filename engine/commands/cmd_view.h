@@ -85,6 +85,15 @@ public:
     // Whether drawing commands end after one entity (view property 359).
     bool OneShot() const { return Settings().singleObject; }
 
+    // ---- drawing commands: the view's continuation point and direction ----
+    // Committing a line, polyline or spline stores where it ended and its direction of travel there; the
+    // continue modes of the drawing commands start from them.
+    void SetContinuation(const VzDPoint& point, double angle) {
+        continuePoint_ = point;
+        continueAngle_ = angle;
+    }
+    // ---- end drawing commands ----
+
     // ---- command line (command_line.cpp) ----
     void SubmitCommandText(std::u16string_view text, uintptr_t key) override;
     bool InputCommandText() override;

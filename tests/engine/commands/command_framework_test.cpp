@@ -166,8 +166,14 @@ TEST_F(CommandFrameworkTest, NavigationLeavesTheRunningCommandRunning) {
 
 TEST_F(CommandFrameworkTest, RecentListKeepsRecordableCommandsMostRecentFirst) {
     // LINE, then MOVE (never recorded), then LINE.
-    for (int32_t id : {202, 412, 202})
+    for (int32_t id : {202, 412, 202}) {
+        if (id == 202)
+            VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+                Escape();
+                return 0;
+            });
         vzWndExeCommand(h_, id, 0);
+    }
     EXPECT_EQ(view_->RecentIds()[0], 202);
     EXPECT_EQ(view_->RecentIds()[1], 0);
     // At most 20: the oldest falls off.

@@ -1,0 +1,30 @@
+// Steps the drawing commands share.
+
+#include "commands/cmd_draw_common.h"
+
+#include "commands/cmd_readouts.h"
+#include "database/block.h"
+#include "foundation/lang_table.h"
+
+VzMenuItem DrawMenuItem(int32_t id, const char16_t* key, bool checked) {
+    VzMenuItem item;
+    item.id = id;
+    item.text = std::u16string(EngineLangTable().Lookup(key ? key : u""));
+    item.checked = checked;
+    return item;
+}
+
+VzMenuItem DrawMenuSeparator() {
+    VzMenuItem item;
+    item.separator = true;
+    return item;
+}
+
+void SetBlockSilent(VzDbBlock* block, bool on) {
+    if (block)
+        block->NoNotify = on;
+}
+
+std::u16string ReadoutLengthAngle(const VzDrawing* drawing, const CGePoint& from, const CGePoint& to) {
+    return u"L=" + ReadoutLength(drawing, PointDistance(from, to)) + u"  A=" + ReadoutAngle(drawing, from.AngleTo(to));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Steps the drawing commands (point, line, rectangle, polyline, spline) share: their option popup items,
+// the block's silent flag while an entity is under construction, and the few readout forms only they show.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/geometry/ge_point.h"
+#include "platform/menu.h"
+#include "view/coord_space.h"
+
+class VzDbBlock;
+class VzDrawing;
+
+// Option popup items, shared by every drawing command.
+enum : int32_t { kDrawMenuExit = 1, kDrawMenuResume = 2 };
+
+// An item of an option popup: the language text of `key`, ticked when `checked`.
+VzMenuItem DrawMenuItem(int32_t id, const char16_t* key, bool checked = false);
+VzMenuItem DrawMenuSeparator();
+
+// The block's silent flag: while set, changes of its entities post no events and record no undo.
+void SetBlockSilent(VzDbBlock* block, bool on);
+
+inline CGePoint ToGe(const VzDPoint& p) { return CGePoint{p.x, p.y}; }
+inline VzDPoint ToView(const CGePoint& p) { return VzDPoint{p.x, p.y}; }
+
+// "L=length  A=angle" of the way from `from` to `to`.
+std::u16string ReadoutLengthAngle(const VzDrawing* drawing, const CGePoint& from, const CGePoint& to);
