@@ -285,6 +285,36 @@ TEST_F(HostCommandsTest, StartAnsweredWithZeroEndsAtOnce) {
     }
 }
 
+TEST_F(HostCommandsTest, ThePromptShowsTheNameLookedUpAndCut) {
+    SetDefaultTexts();
+    struct NameCase {
+        std::u16string name;
+        std::u16string prompt;
+    };
+    const std::u16string longName(300, u'n');
+    const NameCase cases[] = {
+        {u"Short", u" Short "},
+        {u"COMMAND", u" " + std::u16string(vzStrGet(u"COMMAND")) + u" "},
+        {longName, u" " + longName.substr(0, 254) + u" "},
+        {u"", u""},
+    };
+    int id = 30900;
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        HANDLE cmd = Create(++id, c.name.c_str());
+        ASSERT_NE(cmd, nullptr);
+        host_.answer[3] = KeepRunning;
+        std::u16string shown;
+        RunCommand(id, [&] {
+            shown = view_->CommandPrompt();
+            vzCmdExit(cmd);
+        });
+        EXPECT_EQ(shown, c.prompt);
+        // Only a named command enters the recent list.
+        EXPECT_EQ(view_->RecentIds()[0] == id, !c.name.empty());
+    }
+}
+
 TEST_F(HostCommandsTest, AdjustedPointReplacesTheViewsSnapping) {
     // A line end near the click: the view's object snap would move the click onto it.
     ms_->AddLine(CGePoint{24, 30}, CGePoint{24, 90});
@@ -361,6 +391,29 @@ TEST_F(HostCommandsTest, TypedCustomStartsTheFirstHostCommandAndTextIsIgnored) {
     EXPECT_EQ(host_.Steps(), std::vector<int>({3, 4}));
     EXPECT_EQ(host_.seen.at(0).command, first);
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
+}
+
+TEST_F(HostCommandsTest, AnEmptyLineRepeatsTheLastHostCommand) {
+    HANDLE cmd = Create(30350, u"Repeatable");
+    host_.answer[3] = KeepRunning;
+    host_.answer[5] = [&](HANDLE) { vzCmdExit(cmd); };
+    EXPECT_TRUE(RunCommand(30350, [&] { Click(30, 30); }, 9));
+    EXPECT_EQ(view_->RecentIds()[0], 30350);
+    std::vector<VzMenuItem> menu;
+    view_->AddRecentCommandItems(menu);
+    bool listed = false;
+    for (const VzMenuItem& item : menu)
+        listed = listed || item.text.find(u"Repeatable") != std::u16string::npos;
+    EXPECT_TRUE(listed);
+
+    host_.seen.clear();
+    VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+        Click(60, 60);
+        return 0;
+    });
+    Type(u"");
+    EXPECT_EQ(host_.Steps(), std::vector<int>({3, 5, 6, 4}));
+    EXPECT_EQ(host_.Of(3).at(0).ints[1], 0);  // a repeat starts without a parameter
 }
 
 TEST_F(HostCommandsTest, AnotherCommandOrEscapeEndsTheRunWithAFinish) {
