@@ -151,6 +151,11 @@ TEST_F(HostCommandsTest, CreationRefusesReservedIdsAndDuplicates) {
     EXPECT_EQ(view_->FindCommandById(30001)->Word, u"CUSTOM");
     EXPECT_EQ(view_->FindCommandById(30001)->Key, u"Host tool");
 
+    // Without a name: an empty key.
+    HANDLE unnamed = vzCreateCommand(h_, 30003, nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(CCmd_CUSTOM::FromHandle(unnamed)->Key, u"");
+
     // A handle that is not a view.
     EXPECT_EQ(vzCreateCommand(first, 30002, u"x"), nullptr);
     EXPECT_EQ(vzGetErrorCode(), 1);
