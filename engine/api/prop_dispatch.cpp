@@ -76,7 +76,7 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
         return WindowPropPut(*view, id, kind) ? 1 : 0;
     }
     if (InRange(id, 2001, 2050))
-        return 0;  // host-defined commands join here
+        return CommandPropPut(handle, id);
     if (InRange(id, 680, 800))
         return 0;  // TIN point types, points, triangles and polyline items join here
     if (InRange(id, 1881, 1890))
@@ -155,7 +155,7 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
     if (InRange(id, 631, 649))
         return MpgonPropGet(handle, id);
     if (InRange(id, 2001, 2050))
-        return 0;  // host-defined commands join here
+        return CommandPropGet(handle, id);
     if (InRange(id, 680, 800))
         return 0;  // TIN point types, points, triangles and polyline items join here
     if (InRange(id, 1881, 1890))

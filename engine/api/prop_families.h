@@ -23,3 +23,9 @@ int32_t XDataCursorPropGet(int32_t id, int32_t kind);
 // The property window, ids 11002 (shown) and 11003 (column divider).
 int32_t PropWindowPropPut(void* handle, int32_t id, int32_t kind);
 int32_t PropWindowPropGet(void* handle, int32_t id);
+
+// ---- host-defined commands (api_commands.cpp) ----
+// Host commands, ids 2001..2040: read-only 2001, 2002, 2004..2007; the others read and written. 0 for a
+// handle that is not a live host command and for ids of the range it does not list.
+int32_t CommandPropGet(void* handle, int32_t id);
+int32_t CommandPropPut(void* handle, int32_t id);

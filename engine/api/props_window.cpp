@@ -11,6 +11,8 @@
 #include "api/api_entity_state.h"
 #include "api/prop_dispatch.h"
 #include "api/vizenta_ids.h"
+#include "commands/cmd_base.h"
+#include "commands/cmd_view.h"
 #include "database/drawing_aids.h"
 #include "database/prop_exchange.h"
 #include "database/selection_settings.h"
@@ -276,10 +278,20 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_LWSCALE: x.doubleValue = s.lineWeightScale; return true;
     case VZ_PROP_WND_PAINTONLY: x.SetBool(view.InputMode() == VzWindow::kInputPaintOnly); return true;
     case VZ_PROP_WND_LOCKED: x.SetBool(view.IsLocked()); return true;
-    case VZ_PROP_WND_COMMAND:
-        // No command runs until the view has its command list: 0, null and false, whatever the kind.
-        (void)kind;
+    case VZ_PROP_WND_COMMAND: {
+        // The running command as its id, its object or whether one runs; other kinds get nothing.
+        const VzCmdView* commands = VzCmdView::Of(&view);
+        CBaseCmd* running = commands ? commands->CurrentCommand() : nullptr;
+        if (!running)
+            return true;
+        if (kind == kVzPropInt)
+            x.intValue = running->Id;
+        else if (kind == kVzPropHandle)
+            x.handle = running;
+        else if (kind == kVzPropBool)
+            x.SetBool(true);
         return true;
+    }
     case VZ_PROP_WND_ORTHO: x.SetBool(view.Ortho()); return true;
     case VZ_PROP_WND_BASEVALID: x.SetBool(view.BaseValid()); return true;
     case VZ_PROP_WND_BASEX: x.doubleValue = view.BaseValid() ? view.BasePoint().x : 0.0; return true;

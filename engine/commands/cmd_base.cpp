@@ -18,6 +18,13 @@
 CBaseCmd::CBaseCmd(VzCmdView& window, int32_t id, const char16_t* word, const char16_t* key)
     : CQyObject(0, 0, kQyTagCommand), Id(id), Word(word ? word : u""), Key(key ? key : u""), Window(&window) {}
 
+CBaseCmd* CBaseCmd::FromHandle(const void* handle) {
+    if (!LiveObjects().IsLive(handle, VzLiveKind::Command))
+        return nullptr;
+    auto* command = static_cast<CBaseCmd*>(const_cast<void*>(handle));
+    return command->tag == kQyTagCommand ? command : nullptr;
+}
+
 void CBaseCmd::Done() {
     Finished = true;
     Window->SetSwallowClick(false);

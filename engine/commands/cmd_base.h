@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 #include "view/view_window.h"
 
@@ -116,6 +117,14 @@ public:
     bool CancelByUser = false;
     bool Finished = false;
     bool Result = false;
+
+    // ---- handles given to the host ----
+    // A command is a live object for its whole life, so that a handle the host kept after the view (and
+    // with it the command) was destroyed is refused. FromHandle: the live command behind a handle, or null.
+    static CBaseCmd* FromHandle(const void* handle);
+
+private:
+    VzLiveMark live_{this, VzLiveKind::Command};
 };
 
 // The id-only command: every command without a class of its own. Its Start runs the generic command switch

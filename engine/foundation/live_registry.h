@@ -17,6 +17,7 @@ enum class VzLiveKind : uint8_t {
     GridObject,  // the host's rubber-sheet grids (vzGridCreate)
     QuadMap,     // the host's quadrilateral maps (vzQuadCreate)
     DeviceContext,  // a view's paint surface while an event hands it to the host
+    Command,        // the command objects of the views (engine/commands)
 };
 
 // The objects that are alive right now. A handle that comes back from a host is looked up here before

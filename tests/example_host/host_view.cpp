@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -47,8 +48,10 @@ void ShowDrawingInAView(HANDLE drawing) {
     host.show();
 
     // Layout tabs (style bit 8) and rulers (bit 9).
+    RegisterHostCommands();
     HANDLE view = vzCreateWindow(&host, (1 << 8) | (1 << 9));
     Step("create a view with rulers and layout tabs in the host's widget", view != nullptr && vzGetErrorCode() == 0);
+    Step("the new view took the host's own command", HostCommandAdded());
     vzEventSetProc(VZ_EVENT_WNDVIEW, CountViewChange, 0, nullptr);
     Step("give the drawing a layout sheet", vzDrwAddBlockPaper(drawing, u"Sheet 1", 0, 0, 420, 297) != nullptr);
     Step("show the drawing's model space in it", vzWndSetBlock(view, drawing) == 1 && vzGetErrorCode() == 0);
@@ -88,6 +91,16 @@ void ShowDrawingInAView(HANDLE drawing) {
     }
 
     vzEventSetProc(VZ_EVENT_WNDVIEW, nullptr, 0, nullptr);
+    DrawPolylineByClicks(host, view, drawing);
+    // VZ_EXAMPLE_HOST_INTERACTIVE=1 leaves the window open for the user to try (F2 draws a polyline by
+    // clicks); the program goes on when the window is closed.
+    if (std::getenv("VZ_EXAMPLE_HOST_INTERACTIVE")) {
+        std::printf("The view is open: F2 draws a polyline by clicks. Close the window to go on.\n");
+        std::fflush(stdout);
+        host.setAttribute(Qt::WA_QuitOnClose, true);
+        QApplication::exec();
+    }
     Step("close the view", vzDeleteWindow(view) == 1);
     Step("the closed view is refused", vzWndRedraw(view) == 0 && vzGetErrorCode() == 1);
+    UnregisterHostCommands();
 }
