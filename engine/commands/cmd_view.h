@@ -83,6 +83,14 @@ public:
     // Whether drawing commands end after one entity (view property 359).
     bool OneShot() const { return Settings().singleObject; }
 
+    // ---- annotation commands ----
+    // Where the continue options of the line and arc commands start from, and in which direction (radians).
+    void SetContinuation(const VzDPoint& point, double angle) {
+        continuePoint_ = point;
+        continueAngle_ = angle;
+    }
+    // ---- end annotation commands ----
+
     // ---- command line (command_line.cpp) ----
     void SubmitCommandText(std::u16string_view text, uintptr_t key) override;
     bool InputCommandText() override;
