@@ -35,11 +35,12 @@ protected:
     // Whether `p` lies on `earlier`: both its x and its y within 10 pixels of the earlier point's.
     bool OnEarlierPoint(const VzDPoint& p, const VzDPoint& earlier) const;
 
+    // Whether TempEntity is still a member of the displayed block (forgotten when not).
+    bool PendingAlive();
+
     VzDbEntity* TempEntity = nullptr;
 
 private:
-    // Whether TempEntity is still a member of the displayed block (forgotten when not).
-    bool PendingAlive();
 
     VzDbBlock* silentBlock_ = nullptr;
     bool savedSilent_ = false;

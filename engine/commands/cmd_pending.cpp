@@ -28,8 +28,6 @@ CBaseCmd* NewCCmd_RECT(VzCmdView& v, int32_t id, const char16_t* w, const char16
 CBaseCmd* NewCCmd_CIRCLE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_ARC(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_ELLIPSE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_TEXTW(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_ATEXT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_MTEXT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_ATTDEF(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_BARCODE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }

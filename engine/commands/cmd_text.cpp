@@ -35,6 +35,39 @@ VzTextPickChoices& TextPickChoices() {
     return choices;
 }
 
+VzTextPickChoices& TextWinPickChoices() {
+    static VzTextPickChoices choices;
+    return choices;
+}
+
+VzArcTextPickChoices& ArcTextPickChoices() {
+    static VzArcTextPickChoices choices;
+    return choices;
+}
+
+bool CTextCmdBase::AskTextString(const char16_t* captionKey, std::u16string& value) {
+    VzDbEntity* pending = TempEntity;
+    const VzLangTable& texts = EngineLangTable();
+    const bool confirmed = RunInputDialog(Window->Window(), VzPoint{-1, -1}, texts.Lookup(captionKey),
+                                          texts.Lookup(u"TEXT_DLG_PROMPT"), value, text_cmd::kTextBoxSize);
+    return confirmed && Window->IsValid() && pending && TempEntity == pending;
+}
+
+void CTextCmdBase::CommitAndEnd() {
+    Commit = true;
+    Done();
+}
+
+void CTextCmdBase::FinishText(std::u16string_view text) {
+    if (TempEntity && !Cancelled && Commit && text_cmd::HasNonBlank(text)) {
+        CommitPending();
+        if (Window->IsValid())
+            Window->RestoreFocus();
+    }
+    EndPendingRun();
+    Step = 0;
+}
+
 bool CCmd_TEXT::Start(int32_t /*param*/) {
     if (!CheckActiveLayer())
         return false;
@@ -68,15 +101,11 @@ bool CCmd_TEXT::DialogPass() {
     auto* text = static_cast<VzDbText*>(TempEntity);
     if (!text)
         return false;
-    const VzLangTable& texts = EngineLangTable();
     std::u16string value = text->Text();
     for (;;) {
-        const bool confirmed = RunInputDialog(Window->Window(), VzPoint{-1, -1}, texts.Lookup(u"TEXT_DLG_CAPTION"),
-                                              texts.Lookup(u"TEXT_DLG_PROMPT"), value, text_cmd::kTextBoxSize);
-        if (!Window->IsValid() || TempEntity != text)
-            return false;
-        if (!confirmed) {
-            Done();
+        if (!AskTextString(u"TEXT_DLG_CAPTION", value)) {
+            if (!Finished)
+                Done();
             return false;
         }
         if (text_cmd::HasNonBlank(value))
@@ -123,21 +152,9 @@ bool CCmd_TEXT::DialogPass() {
     return true;
 }
 
-void CCmd_TEXT::CommitAndEnd() {
-    Commit = true;
-    Done();
-}
-
 void CCmd_TEXT::Finish() {
-    auto* text = static_cast<VzDbText*>(TempEntity);
-    if (text && !Cancelled && Commit && text_cmd::HasNonBlank(text->Text()) && Block() &&
-        Block()->IsMember(text)) {
-        CommitPending();
-        if (Window->IsValid())
-            Window->RestoreFocus();
-    }
-    EndPendingRun();
-    Step = 0;
+    const auto* text = PendingAlive() ? static_cast<const VzDbText*>(TempEntity) : nullptr;
+    FinishText(text ? std::u16string_view(text->Text()) : std::u16string_view());
 }
 
 VzDPoint CCmd_TEXT::Insertion() const {

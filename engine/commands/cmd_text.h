@@ -19,10 +19,39 @@ struct VzTextPickChoices {
     bool rotation = false;
 };
 VzTextPickChoices& TextPickChoices();
+// The same choices of the system-font text's box.
+VzTextPickChoices& TextWinPickChoices();
+// The choices of the arc text's box: centre, radius, position angle on the arc, height.
+struct VzArcTextPickChoices {
+    bool centre = true;
+    bool radius = false;
+    bool angle = false;
+    bool height = false;
+};
+VzArcTextPickChoices& ArcTextPickChoices();
 
-class CCmd_TEXT : public CTempEntityCmd {
+// What the three text commands share: the box that asks for the string, and the end of a run, which adds
+// the text when it was marked for adding and holds some character other than a blank, and drops it else.
+class CTextCmdBase : public CTempEntityCmd {
 public:
     using CTempEntityCmd::CTempEntityCmd;
+
+    // The text is added when the run finishes.
+    bool Commit = false;
+
+protected:
+    // The string box over the view with the caption of `captionKey`, starting from `value`; false when it
+    // was cancelled (or the view or the text went meanwhile).
+    bool AskTextString(const char16_t* captionKey, std::u16string& value);
+    // Marks the text for adding and ends the run.
+    void CommitAndEnd();
+    // Adds or drops the text under construction; `text` is its string.
+    void FinishText(std::u16string_view text);
+};
+
+class CCmd_TEXT : public CTextCmdBase {
+public:
+    using CTextCmdBase::CTextCmdBase;
 
     bool Start(int32_t param) override;
     void Finish() override;
@@ -36,8 +65,6 @@ public:
     bool PickPosition = false;
     bool PickHeight = false;
     bool PickRotation = false;
-    // The text is added when the run finishes.
-    bool Commit = false;
     // The last confirmed text and its values (heights, width factors and obliquing of 0 stored as the
     // style's values); HasLast is false until a text was confirmed.
     bool HasLast = false;
@@ -54,8 +81,6 @@ public:
 private:
     // The box on the text under construction; true when the command goes on in its loop.
     bool DialogPass();
-    // Marks the text for adding and ends the run.
-    void CommitAndEnd();
     // Applies the height (a distance from the insertion point) / the rotation (towards the point).
     void HeightTowards(const VzDPoint& point);
     void RotationTowards(const VzDPoint& point);

@@ -727,23 +727,44 @@ TEST_F(TextCommandTest, AlignedAndFitTextsTakeTheirBaseLine) {
 // ---- pictures ----
 
 TEST_F(AnnotationCommandsTest, RubberBandsOfDimLinAndLeaderPictures) {
-    view_->Settings().singleObject = false;
+    // 400 x 200 pixels over (0, 0)-(40, 20): ten pixels per unit, so that the style's sizes can be seen.
+    ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 200));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 40, 20));
     RunCommand(kDimLin, [&] {
-        Click(30, 20);
-        Click(150, 50);
-        MoveTo(90, 80);
+        Click(6, 4);
+        MoveTo(28, 9);
+        SaveScreenshot(Wnd(), "annot_dimlin_second_point");
+        Click(30, 10);
+        MoveTo(18, 16);
         SaveScreenshot(Wnd(), "annot_dimlin_rubber");
+        MoveTo(36, 7);
+        SaveScreenshot(Wnd(), "annot_dimlin_rubber_vertical");
         Escape();
     });
     RunCommand(kLeader, [&] {
-        Click(40, 20);
-        MoveTo(150, 70);
+        Click(8, 4);
+        MoveTo(30, 14);
         SaveScreenshot(Wnd(), "annot_leader_rubber");
-        MoveTo(44, 21);  // shorter than the arrowhead: a plain line
+        MoveTo(9, 5);  // shorter than the arrowhead: a plain line
         SaveScreenshot(Wnd(), "annot_leader_short");
         Escape();
     });
     EXPECT_EQ(EntityCount(), 0u);
+    // The same dimension added, and a leader with its text.
+    RunCommand(kDimLin, [&] {
+        Click(6, 4);
+        Click(30, 10);
+        Click(18, 16);
+    });
+    RunCommand(kLeader, [&] {
+        Click(8, 4);
+        AnswerTextBox(u"Door", true);
+        Click(26, 12);
+    });
+    EXPECT_EQ(EntityCount(), 2u);
+    view_->Redraw();
+    ProcessPendingEvents();
+    SaveScreenshot(Wnd(), "annot_added");
 }
 
 }  // namespace annotation_commands_test
