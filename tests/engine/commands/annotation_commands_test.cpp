@@ -19,14 +19,17 @@
 #include "entities/annotation/dim_lin.h"
 #include "entities/annotation/dim_ord.h"
 #include "entities/annotation/leader.h"
+#include "entities/text/arc_text.h"
 #include "entities/text/text.h"
+#include "entities/text/text_win.h"
+#include "database/text_style.h"
 #include "gui_support/screenshots.h"
 #include "platform/dialog.h"
 #include "platform/test_responder.h"
 
 namespace annotation_commands_test {
 
-constexpr int32_t kText = 212, kDimLin = 221, kDimAli = 223, kDimOrd = 224, kLeader = 228, kArrow = 231;
+constexpr int32_t kText = 212, kTextWin = 213, kArcText = 214, kDimLin = 221, kDimAli = 223, kDimOrd = 224, kLeader = 228, kArrow = 231;
 constexpr int kTextEntryEdit = 102;
 constexpr int kInputEdit = 102;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
@@ -494,16 +497,21 @@ protected:
     void SetUp() override {
         AnnotationCommandsTest::SetUp();
         saved_ = TextPickChoices();
+        savedWin_ = TextWinPickChoices();
+        savedArc_ = ArcTextPickChoices();
     }
     void TearDown() override {
         TextPickChoices() = saved_;
+        TextWinPickChoices() = savedWin_;
+        ArcTextPickChoices() = savedArc_;
         AnnotationCommandsTest::TearDown();
     }
     CCmd_TEXT* Command() { return dynamic_cast<CCmd_TEXT*>(view_->FindCommandById(kText)); }
     // The next text box gets `text` and OK (or Cancel); the text it showed is kept.
-    void AnswerTextString(std::u16string text, bool ok = true, std::u16string* shown = nullptr) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [text, ok, shown](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.caption, u"Add Text Object");
+    void AnswerTextString(std::u16string text, bool ok = true, std::u16string* shown = nullptr,
+                          std::u16string caption = u"Add Text Object") {
+        VzTestResponder::Expect(VzModalKind::Dialog, [text, ok, shown, caption](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.caption, caption);
             if (shown)
                 *shown = GetDlgItemText(m.window, kInputEdit);
             TestType(m.window, kInputEdit, text);
@@ -513,7 +521,8 @@ protected:
     }
     void Choose(bool position, bool height, bool rotation) { TextPickChoices() = {position, height, rotation}; }
 
-    VzTextPickChoices saved_;
+    VzTextPickChoices saved_, savedWin_;
+    VzArcTextPickChoices savedArc_;
 };
 
 TEST_F(TextCommandTest, NothingOnScreenAddsTheTextAtOnce) {
@@ -722,6 +731,139 @@ TEST_F(TextCommandTest, AlignedAndFitTextsTakeTheirBaseLine) {
         }
     }
     EXPECT_EQ(UndoAll(), 2);
+}
+
+// ---- system-font texts ----
+
+TEST_F(TextCommandTest, TrueTypeTextNeedsAStyleWithATrueTypeFace) {
+    std::u16string message;
+    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+        message = m.text;
+        return IDOK;
+    });
+    const uint64_t nextId = drawing_->nextId;
+    vzWndExeCommand(h_, kTextWin, 0);
+    EXPECT_EQ(message, u"Current text style don't have TrueType font");
+    EXPECT_EQ(ms_->FirstEntity(), nullptr);
+    EXPECT_EQ(drawing_->nextId, nextId);
+
+    VzDbTextStyle* face = drawing_->TextStyles().Add(u"Face", u"Arial", true);
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(drawing_->TextStyles().SetCurrent(face));
+    TextWinPickChoices() = {true, true, true};
+    AnswerTextString(u"Entrance", true, nullptr, u"Add WinText Object");
+    std::u16string readout = u"unchanged";
+    EXPECT_TRUE(RunCommand(kTextWin, [&] {
+        Refocus();
+        view_->SetCursorText(u"");
+        Click(40, 30);
+        Type(u"12");  // typed values are not taken
+        Click(40, 45);
+        Click(40, 80);
+        readout = view_->CursorText();
+    }));
+    EXPECT_EQ(readout, u"");
+    auto* text = Only<VzDbTextWin>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"Entrance");
+    EXPECT_NEAR(text->position.x, 40, 1e-9);
+    EXPECT_NEAR(text->position.y, 30, 1e-9);
+    EXPECT_NEAR(text->height, 15, 1e-9);
+    EXPECT_NEAR(text->rotation, std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(UndoAll(), 1);
+}
+
+// ---- arc texts ----
+
+TEST_F(TextCommandTest, ArcTextRadiusAndAngleInOneClickThenHeight) {
+    ArcTextPickChoices() = {true, true, true, true};
+    AnswerTextString(u"Curve", true, nullptr, u"Add Arc Text Object");
+    std::u16string centreReadout, radiusReadout, heightReadout;
+    EXPECT_TRUE(RunCommand(kArcText, [&] {
+        Refocus();
+        MoveTo(100, 40);
+        centreReadout = view_->CursorText();
+        Click(100, 40);
+        MoveTo(100, 70);
+        radiusReadout = view_->CursorText();
+        Click(100, 70);  // radius 30 and angle 90 degrees at once
+        MoveTo(100, 75);
+        heightReadout = view_->CursorText();
+        Click(100, 75);
+    }));
+    EXPECT_EQ(centreReadout, u"C: 100.0, 40.0");
+    EXPECT_EQ(radiusReadout, u"R=30.0  A=90.0");
+    EXPECT_EQ(heightReadout, u"H=5.0");
+    auto* text = Only<VzDbArcText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), u"Curve");
+    EXPECT_NEAR(text->centre.x, 100, 1e-9);
+    EXPECT_NEAR(text->radius, 30, 1e-9);
+    EXPECT_NEAR(text->angle, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(text->height, 5, 1e-9);
+    EXPECT_TRUE(text->clockwise);
+    EXPECT_EQ(UndoAll(), 1);
+}
+
+struct ArcTypedCase {
+    const char* name;
+    VzArcTextPickChoices choices;
+    std::vector<std::u16string> typed;
+    double radius, angleDegrees, height;  // below 0: not checked
+    bool clockwise;
+};
+
+// Each case in a view of its own: a view's arc text command brings back the choices of its last run.
+class ArcTextTypedTest : public TextCommandTest, public testing::WithParamInterface<ArcTypedCase> {};
+
+TEST_P(ArcTextTypedTest, TypedValuesAreTakenOrIgnored) {
+    const ArcTypedCase& c = GetParam();
+    ArcTextPickChoices() = c.choices;
+    AnswerTextString(u"Arc", true, nullptr, u"Add Arc Text Object");
+    EXPECT_TRUE(RunCommand(kArcText, [&] {
+        Refocus();
+        for (const std::u16string& t : c.typed)
+            Type(t);
+    }));
+    auto* text = Only<VzDbArcText>();
+    ASSERT_NE(text, nullptr);
+    if (c.radius > 0) {
+        EXPECT_NEAR(text->radius, c.radius, 1e-9);
+    }
+    if (c.angleDegrees >= 0) {
+        EXPECT_NEAR(text->angle, c.angleDegrees * std::numbers::pi / 180, 1e-9);
+    }
+    if (c.height > 0) {
+        EXPECT_NEAR(text->height, c.height, 1e-9);
+    }
+    if (c.choices.centre) {
+        EXPECT_NEAR(text->centre.x, 70, 1e-9);
+        EXPECT_NEAR(text->centre.y, 20, 1e-9);
+    }
+    EXPECT_EQ(text->clockwise, c.clockwise);
+    EXPECT_EQ(UndoAll(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArcTextTypedTest,
+    testing::Values(
+        // Radius not above 0 ignored; "x" is no height and 0 is ignored; a negative height turns the text
+        // counter-clockwise.
+        ArcTypedCase{"radius_then_negative_height", {false, true, false, true}, {u"0", u"-3", u"25", u"x", u"0", u"-4"},
+                     25, -1, 4, false},
+        ArcTypedCase{"angle_then_height", {false, false, true, true}, {u"none", u"30", u"6"}, -1, 30, 6, true},
+        ArcTypedCase{"centre_as_a_point", {true, false, false, false}, {u"7", u"70,20"}, -1, -1, -1, true}),
+    [](const testing::TestParamInfo<ArcTypedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextCommandTest, ArcTextOfBlanksIsNeverAdded) {
+    ArcTextPickChoices() = {false, false, false, false};
+    const uint64_t nextId = drawing_->nextId;
+    AnswerTextString(u"   ", true, nullptr, u"Add Arc Text Object");
+    vzWndExeCommand(h_, kArcText, 0);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(ms_->FirstEntity(), nullptr);
+    EXPECT_EQ(drawing_->nextId, nextId);
+    EXPECT_FALSE(ms_->NoNotify);
 }
 
 // ---- pictures ----
