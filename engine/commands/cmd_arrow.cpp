@@ -37,7 +37,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
-        auto* arrow = static_cast<VzDbArrow*>(TempEntity);
+        auto* arrow = static_cast<VzDbArrow*>(LiveEntity());
         if (Step == 1) {
             SetCursorText(ReadoutPoint(Drawing(), point));
             return;
@@ -52,9 +52,11 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
-        auto* arrow = static_cast<VzDbArrow*>(TempEntity);
-        if (!arrow)
+        auto* arrow = static_cast<VzDbArrow*>(LiveEntity());
+        if (!arrow) {
+            Done();  // nothing left to build
             return;
+        }
         if (Step == 1) {
             arrow->SetStartPoint(CGePoint{point.x, point.y});
             SetRefPoint(&point);

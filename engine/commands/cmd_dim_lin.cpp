@@ -92,8 +92,8 @@ double CCmd_DIMLIN::DirectionFor(const VzDPoint& cursor, double current) const {
     return inX ? 0.0 : kVertical;
 }
 
-void CCmd_DIMLIN::PlaceLine(const VzDPoint& point, bool /*final*/) {
-    auto* dim = static_cast<VzDbDimLin*>(TempEntity);
+void CCmd_DIMLIN::PlaceLine(const VzDPoint& point) {
+    auto* dim = static_cast<VzDbDimLin*>(LiveEntity());
     // The text follows the dimension line while dragging and when placed alike: it snaps to the line and
     // to its middle within half the style's text height.
     dim->SetLinePoint(Ge(point), kStyleSnap, false);
@@ -101,7 +101,7 @@ void CCmd_DIMLIN::PlaceLine(const VzDPoint& point, bool /*final*/) {
 
 void CCmd_DIMLIN::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) {
     const VzDrawing* drawing = Drawing();
-    auto* dim = static_cast<VzDbDimLin*>(TempEntity);
+    auto* dim = static_cast<VzDbDimLin*>(LiveEntity());
     switch (Step) {
     case 1:
         SetCursorText(ReadoutPoint(drawing, point));
@@ -117,7 +117,7 @@ void CCmd_DIMLIN::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, boo
     case 3: {
         if (!dim)
             break;
-        PlaceLine(point, false);
+        PlaceLine(point);
         if (!aligned_) {
             const double direction = DirectionFor(point, MeasureAngle);
             if (direction != MeasureAngle) {
@@ -136,9 +136,11 @@ void CCmd_DIMLIN::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, boo
 }
 
 void CCmd_DIMLIN::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
-    auto* dim = static_cast<VzDbDimLin*>(TempEntity);
-    if (!dim)
+    auto* dim = static_cast<VzDbDimLin*>(LiveEntity());
+    if (!dim) {
+        Done();  // nothing left to build
         return;
+    }
     switch (Step) {
     case 1:
         Point1 = point;
@@ -159,7 +161,7 @@ void CCmd_DIMLIN::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool)
             Window->Redraw();
             break;
         }
-        PlaceLine(point, true);
+        PlaceLine(point);
         if (!aligned_)
             dim->SetAngle(MeasureAngle);
         else

@@ -32,8 +32,8 @@ public:
 private:
     // The direction the cursor asks for in the last step; `current` when it does not decide.
     double DirectionFor(const VzDPoint& cursor, double current) const;
-    // Places the text point (or dimension line) through the point; `final` at the click.
-    void PlaceLine(const VzDPoint& point, bool final);
+    // Places the dimension line (the text position of the aligned form) through the point.
+    void PlaceLine(const VzDPoint& point);
 
     bool aligned_;
 };

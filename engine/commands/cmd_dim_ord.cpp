@@ -39,7 +39,7 @@ void CCmd_DIMORD::OnText(std::u16string_view text) {
 }
 
 void CCmd_DIMORD::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) {
-    auto* dim = static_cast<VzDbDimOrd*>(TempEntity);
+    auto* dim = static_cast<VzDbDimOrd*>(LiveEntity());
     if (Step == 1) {
         SetCursorText(ReadoutPoint(Drawing(), point));
         return;
@@ -63,9 +63,11 @@ void CCmd_DIMORD::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, boo
 }
 
 void CCmd_DIMORD::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
-    auto* dim = static_cast<VzDbDimOrd*>(TempEntity);
-    if (!dim)
+    auto* dim = static_cast<VzDbDimOrd*>(LiveEntity());
+    if (!dim) {
+        Done();  // nothing left to build
         return;
+    }
     if (Step == 1) {
         DefPoint = point;
         dim->SetDefPoint(CGePoint{point.x, point.y});

@@ -35,8 +35,11 @@ protected:
     // Whether `p` lies on `earlier`: both its x and its y within 10 pixels of the earlier point's.
     bool OnEarlierPoint(const VzDPoint& p, const VzDPoint& earlier) const;
 
-    // Whether TempEntity is still a member of the displayed block (forgotten when not).
+    // Whether TempEntity is still a member of the displayed block (forgotten when not: a host procedure
+    // may delete it while the command runs).
     bool PendingAlive();
+    // TempEntity when it is still there, else null.
+    VzDbEntity* LiveEntity() { return PendingAlive() ? TempEntity : nullptr; }
 
     VzDbEntity* TempEntity = nullptr;
 

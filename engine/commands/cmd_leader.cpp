@@ -88,7 +88,7 @@ public:
             SetCursorText((TextFirst ? textLetter : arrowLetter) + ReadoutPoint(Drawing(), point));
             return;
         }
-        if (Step != 2 || !TempEntity)
+        if (Step != 2 || !LiveEntity())
             return;
         const VzDPoint a = TextFirst ? point : FirstPoint;
         const VzDPoint t = TextFirst ? FirstPoint : point;
@@ -97,9 +97,11 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
-        auto* leader = static_cast<VzDbLeader*>(TempEntity);
-        if (!leader)
+        auto* leader = static_cast<VzDbLeader*>(LiveEntity());
+        if (!leader) {
+            Done();  // nothing left to build
             return;
+        }
         const CGePoint p{point.x, point.y};
         if (Step == 1) {
             FirstPoint = point;

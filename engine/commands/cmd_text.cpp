@@ -78,7 +78,7 @@ bool CCmd_TEXT::Start(int32_t /*param*/) {
         return false;
     if (!TempEntity && !BeginPending(block->NewText(true)))
         return false;
-    auto* text = static_cast<VzDbText*>(TempEntity);
+    auto* text = static_cast<VzDbText*>(LiveEntity());
     if (HasLast) {
         text->SetText(LastText);
         text->SetHeight(LastHeight);
@@ -98,7 +98,7 @@ bool CCmd_TEXT::Start(int32_t /*param*/) {
 }
 
 bool CCmd_TEXT::DialogPass() {
-    auto* text = static_cast<VzDbText*>(TempEntity);
+    auto* text = static_cast<VzDbText*>(LiveEntity());
     if (!text)
         return false;
     std::u16string value = text->Text();
@@ -184,7 +184,7 @@ void CCmd_TEXT::DrawFromInsertion(VzDC& dc, const VzDPoint& point) {
 }
 
 void CCmd_TEXT::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) {
-    auto* text = static_cast<VzDbText*>(TempEntity);
+    auto* text = static_cast<VzDbText*>(LiveEntity());
     if (!text)
         return;
     const VzDrawing* drawing = Drawing();
@@ -232,7 +232,7 @@ void CCmd_TEXT::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool,
 }
 
 void CCmd_TEXT::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
-    auto* text = static_cast<VzDbText*>(TempEntity);
+    auto* text = static_cast<VzDbText*>(LiveEntity());
     if (!text)
         return;
     switch (Step) {
@@ -281,7 +281,7 @@ void CCmd_TEXT::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
 }
 
 void CCmd_TEXT::OnText(std::u16string_view typed) {
-    auto* text = static_cast<VzDbText*>(TempEntity);
+    auto* text = static_cast<VzDbText*>(LiveEntity());
     if (!text)
         return;
     const bool pointStep = Step == 11 || Step == 12 || (Step == 1 && PickPosition);

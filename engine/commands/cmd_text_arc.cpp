@@ -67,7 +67,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF color) override {
-        VzDbArcText* text = Text();
+        auto* text = static_cast<VzDbArcText*>(LiveEntity());
         if (!text || Step != 1)
             return;
         const VzDrawing* drawing = Drawing();
@@ -108,7 +108,7 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
-        VzDbArcText* text = Text();
+        auto* text = static_cast<VzDbArcText*>(LiveEntity());
         if (!text || Step != 1)
             return;
         const CGePoint p{point.x, point.y};
@@ -147,7 +147,7 @@ public:
     }
 
     void OnText(std::u16string_view typed) override {
-        VzDbArcText* text = Text();
+        auto* text = static_cast<VzDbArcText*>(LiveEntity());
         if (!text || Step != 1)
             return;
         if (PickCenter || (PickRadius && PickAngle)) {
@@ -234,7 +234,7 @@ private:
     }
     // The cross at the centre and the arc's full circle, dotted.
     void DrawGuide(VzDC& dc, COLORREF color) {
-        const VzDbArcText* text = Text();
+        const auto* text = static_cast<VzDbArcText*>(LiveEntity());
         const VzPen old = dc.SelectPen(VzPen{PS_SOLID, 1, color});
         Window->DrawCross(dc, Centre(), arc_text_cmd::kCrossHalf);
         if (text->radius > 0.0) {
@@ -250,7 +250,7 @@ private:
         dc.SelectPen(old);
     }
     bool DialogPass() {
-        VzDbArcText* text = Text();
+        auto* text = static_cast<VzDbArcText*>(LiveEntity());
         if (!text)
             return false;
         std::u16string value = text->Text();

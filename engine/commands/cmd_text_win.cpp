@@ -43,7 +43,7 @@ public:
         Window->SetSwallowClick(false);
         if (!TempEntity && !BeginPending(block->NewTextWin(true)))
             return false;
-        auto* text = static_cast<VzDbTextWin*>(TempEntity);
+        auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (HasLast) {
             text->rotation = text_win_cmd::NormalisedAngle(LastRotation);
             if (LastWidthFactor == 0.0 ||
@@ -67,7 +67,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
-        auto* text = static_cast<VzDbTextWin*>(TempEntity);
+        auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (!text || Step != 1)
             return;
         if (PickPosition) {
@@ -86,7 +86,7 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
-        auto* text = static_cast<VzDbTextWin*>(TempEntity);
+        auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (!text || Step != 1)
             return;
         if (PickPosition) {
@@ -132,7 +132,7 @@ public:
 
 private:
     bool DialogPass() {
-        auto* text = static_cast<VzDbTextWin*>(TempEntity);
+        auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (!text)
             return false;
         std::u16string value = text->Text();

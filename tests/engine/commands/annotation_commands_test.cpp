@@ -29,7 +29,8 @@
 
 namespace annotation_commands_test {
 
-constexpr int32_t kText = 212, kTextWin = 213, kArcText = 214, kDimLin = 221, kDimAli = 223, kDimOrd = 224, kLeader = 228, kArrow = 231;
+constexpr int32_t kText = 212, kTextWin = 213, kArcText = 214;
+constexpr int32_t kDimLin = 221, kDimAli = 223, kDimOrd = 224, kLeader = 228, kArrow = 231;
 constexpr int kTextEntryEdit = 102;
 constexpr int kInputEdit = 102;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
@@ -85,6 +86,14 @@ protected:
         ProcessPendingEvents();
         view_->RestoreFocus();
         ProcessPendingEvents();
+    }
+    // The next string box of a text command gets `text` and OK.
+    void AnswerTextBoxString(std::u16string text) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [text](VzModal& m) -> intptr_t {
+            TestType(m.window, kInputEdit, text);
+            TestClick(m.window, IDOK);
+            return 0;
+        });
     }
     bool SameDirection(double a, double b) { return std::fabs(std::remainder(a - b, 2 * std::numbers::pi)) < 1e-9; }
 };
@@ -301,6 +310,28 @@ TEST_F(AnnotationCommandsTest, EndingADimensionHalfWayLeavesTheDrawingAsItWas) {
             EXPECT_EQ(items[1].id, 1);
             EXPECT_EQ(items[1].text, u"Exit");
         }
+    }
+}
+
+TEST_F(AnnotationCommandsTest, EntityRemovedBehindTheCommandIsForgotten) {
+    // A host procedure may delete what it finds in the block while a command runs: the command must not
+    // remove or add it afterwards.
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape);
+        RunCommand(kDimLin, [&] {
+            Click(20, 20);
+            Click(120, 60);
+            ASSERT_NE(Pending(kDimLin), nullptr);
+            EXPECT_TRUE(ms_->DestroyEntity(Pending(kDimLin)));
+            if (escape)
+                Escape();
+            else
+                Click(70, 85);
+        });
+        EXPECT_EQ(ms_->FirstEntity(), nullptr);
+        EXPECT_EQ(Pending(kDimLin), nullptr);
+        EXPECT_FALSE(ms_->NoNotify);
+        EXPECT_EQ(view_->CurrentCommand(), nullptr);
     }
 }
 
@@ -907,6 +938,22 @@ TEST_F(AnnotationCommandsTest, RubberBandsOfDimLinAndLeaderPictures) {
     view_->Redraw();
     ProcessPendingEvents();
     SaveScreenshot(Wnd(), "annot_added");
+    // The arc text's guide: the centre's cross and the dotted circle of the radius.
+    VzArcTextPickChoices& choices = ArcTextPickChoices();
+    const VzArcTextPickChoices saved = choices;
+    choices = {true, true, true, true};
+    AnswerTextBoxString(u"Arc");
+    RunCommand(kArcText, [&] {
+        Refocus();
+        Click(20, 8);
+        MoveTo(26, 14);
+        SaveScreenshot(Wnd(), "annot_arctext_radius");
+        Click(26, 14);
+        MoveTo(27, 16);
+        SaveScreenshot(Wnd(), "annot_arctext_height");
+        Escape();
+    });
+    choices = saved;
 }
 
 }  // namespace annotation_commands_test
