@@ -23,6 +23,7 @@
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
 #include "database/text_style.h"
+#include "api/vizenta_ids.h"
 #include "gui_support/screenshots.h"
 #include "platform/dialog.h"
 #include "platform/test_responder.h"
@@ -493,7 +494,9 @@ TEST_F(AnnotationCommandsTest, ArrowSeriesGoesOnUntilTheRightButton) {
 }
 
 TEST_F(AnnotationCommandsTest, ArrowInAOneShotViewEndsAfterOneArrow) {
-    view_->Settings().singleObject = true;
+    // The view's one-shot property, as the host sets it.
+    ASSERT_TRUE(vzPropPutBool(h_, vzapi::VZ_PROP_WND_CMDONCE, 1));
+    ASSERT_TRUE(view_->OneShot());
     bool runningAfter = true;
     EXPECT_TRUE(RunCommand(kArrow, [&] {
         Click(10, 10);
