@@ -643,6 +643,40 @@ TEST_F(TextCommandTest, TypedValuesAndTheOnesIgnored) {
     EXPECT_NEAR(text->rotation, std::numbers::pi / 6, 1e-9);
 }
 
+TEST_F(TextCommandTest, TypedRotationFollowsTheDrawingsAngleSettings) {
+    struct Case {
+        const char* name;
+        int32_t units;  // 0 decimal degrees, 1 degrees/minutes/seconds, 3 radians
+        double baseDegrees;
+        bool clockwise;
+        std::u16string typed;
+        double expectedDegrees;  // counter-clockwise from the x axis
+    };
+    const Case cases[] = {
+        {"degrees", 0, 0, false, u"30", 30},
+        {"degrees minutes seconds", 1, 0, false, u"12_30_15", 12 + 30.0 / 60 + 15.0 / 3600},
+        {"from a base angle", 0, 90, false, u"30", 120},
+        {"clockwise", 0, 0, true, u"30", 330},
+        {"radians", 3, 0, false, u"1.5", 1.5 * 180 / std::numbers::pi},
+    };
+    Choose(false, false, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing_->units.angularUnits = c.units;
+        drawing_->units.angleBase = c.baseDegrees * std::numbers::pi / 180;
+        drawing_->units.anglesClockwise = c.clockwise ? 1 : 0;
+        AnswerTextString(u"Turned");
+        EXPECT_TRUE(RunCommand(kText, [&] {
+            Refocus();
+            Type(c.typed);
+        }));
+        const std::vector<VzDbEntity*> all = Entities();
+        ASSERT_FALSE(all.empty());
+        auto* text = static_cast<VzDbText*>(all.back());
+        EXPECT_NEAR(text->rotation, c.expectedDegrees * std::numbers::pi / 180, 1e-9);
+    }
+}
+
 TEST_F(TextCommandTest, NextRunOffersTheLastTextAndValues) {
     // The first text takes the style's values (a height of 0 would mean the style's: it comes back as the
     // style's height); its on-screen choices come back with it.
@@ -725,12 +759,15 @@ TEST_F(TextCommandTest, AlignedAndFitTextsTakeTheirBaseLine) {
     struct Case {
         int32_t align;
         std::vector<VzDPoint> clicks;
-        double height;  // 0: not checked
+        std::vector<std::u16string> typed;  // instead of the clicks when not empty
+        double height;                      // 0: not checked
     };
-    // Fit with the height on screen: first point, height, second point. Aligned: no height step.
+    // Fit with the height on screen: first point, height, second point. Aligned: no height step. Typed
+    // values go to the step that waits: a point, a height (0 ignored), a point.
     const Case cases[] = {
-        {VzDbText::kAlignFit, {{20, 20}, {20, 30}, {120, 20}}, 10.0},
-        {VzDbText::kAlignAligned, {{20, 20}, {120, 20}}, 0.0},
+        {VzDbText::kAlignFit, {{20, 20}, {20, 30}, {120, 20}}, {}, 10.0},
+        {VzDbText::kAlignAligned, {{20, 20}, {120, 20}}, {}, 0.0},
+        {VzDbText::kAlignFit, {}, {u"20,20", u"0", u"7", u"120,20"}, 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);
@@ -750,6 +787,11 @@ TEST_F(TextCommandTest, AlignedAndFitTextsTakeTheirBaseLine) {
                 steps.push_back(command->Step);
                 Click(p.x, p.y);
             }
+            for (const std::u16string& t : c.typed) {
+                if (steps.empty() || steps.back() != command->Step)
+                    steps.push_back(command->Step);
+                Type(t);
+            }
         }));
         const std::vector<int32_t> expected =
             c.align == VzDbText::kAlignFit ? std::vector<int32_t>{11, 13, 12} : std::vector<int32_t>{11, 12};
@@ -764,7 +806,7 @@ TEST_F(TextCommandTest, AlignedAndFitTextsTakeTheirBaseLine) {
             EXPECT_NEAR(text->height, c.height, 1e-9);
         }
     }
-    EXPECT_EQ(UndoAll(), 2);
+    EXPECT_EQ(UndoAll(), 3);
 }
 
 // ---- system-font texts ----
