@@ -86,7 +86,7 @@ public:
     bool OneShot() const { return Settings().singleObject; }
 
     // ---- drawing commands: the view's continuation point and direction ----
-    // Committing a line, polyline or spline stores where it ended and its direction of travel there; the
+    // Committing a line, polyline, spline or arrow stores where it ended and its direction of travel there; the
     // continue modes of the drawing commands start from them.
     void SetContinuation(const VzDPoint& point, double angle) {
         continuePoint_ = point;

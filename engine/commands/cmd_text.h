@@ -1,0 +1,91 @@
+#pragma once
+
+// The single-line text command: the text is made at the start as the entity under construction, its
+// string asked for in a box, and the values whose "on screen" choice is set are then given by clicks or
+// typed values (position, height, rotation; for the aligned and fit alignments the two base-line points and
+// the height of a fit text). The last text and its values come back on the next run in the same view.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "commands/cmd_dim_temp.h"
+
+// Which values of a single-line text are given on screen after its box: engine-wide, they outlive the box
+// and every view (the box of a run starts from the choices the last run went on with).
+struct VzTextPickChoices {
+    bool position = true;
+    bool height = false;
+    bool rotation = false;
+};
+VzTextPickChoices& TextPickChoices();
+// The same choices of the system-font text's box.
+VzTextPickChoices& TextWinPickChoices();
+// The choices of the arc text's box: centre, radius, position angle on the arc, height.
+struct VzArcTextPickChoices {
+    bool centre = true;
+    bool radius = false;
+    bool angle = false;
+    bool height = false;
+};
+VzArcTextPickChoices& ArcTextPickChoices();
+
+// What the three text commands share: the box that asks for the string, and the end of a run, which adds
+// the text when it was marked for adding and holds some character other than a blank, and drops it else.
+class CTextCmdBase : public CTempEntityCmd {
+public:
+    using CTempEntityCmd::CTempEntityCmd;
+
+    // The text is added when the run finishes.
+    bool Commit = false;
+
+protected:
+    // The string box over the view with the caption of `captionKey`, starting from `value`; false when it
+    // was cancelled (or the view or the text went meanwhile).
+    bool AskTextString(const char16_t* captionKey, std::u16string& value);
+    // Marks the text for adding and ends the run.
+    void CommitAndEnd();
+    // Adds or drops the text under construction; `text` is its string.
+    void FinishText(std::u16string_view text);
+};
+
+class CCmd_TEXT : public CTextCmdBase {
+public:
+    using CTextCmdBase::CTextCmdBase;
+
+    bool Start(int32_t param) override;
+    void Finish() override;
+    void OnText(std::u16string_view text) override;
+    void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
+                     COLORREF color) override;
+
+    // Values still to be given on screen.
+    bool PickPosition = false;
+    bool PickHeight = false;
+    bool PickRotation = false;
+    // The last confirmed text and its values (heights, width factors and obliquing of 0 stored as the
+    // style's values); HasLast is false until a text was confirmed.
+    bool HasLast = false;
+    std::u16string LastText;
+    double LastHeight = 0.0;
+    double LastRotation = 0.0;
+    int32_t LastAlign = 0;
+    double LastWidthFactor = 1.0;
+    double LastOblique = 0.0;
+    bool LastUpsideDown = false;
+    bool LastBackward = false;
+    VzTextPickChoices LastPicks;
+
+private:
+    // The box on the text under construction; true when the command goes on in its loop.
+    bool DialogPass();
+    // Applies the height (a distance from the insertion point) / the rotation (towards the point).
+    void HeightTowards(const VzDPoint& point);
+    void RotationTowards(const VzDPoint& point);
+    // The plus marker at the insertion point and the rubber line to the cursor.
+    void DrawFromInsertion(VzDC& dc, const VzDPoint& point);
+    VzDPoint Insertion() const;
+    bool AlignedOrFit() const;
+};
