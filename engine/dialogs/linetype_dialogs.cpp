@@ -168,13 +168,14 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
 VzDialogTemplate SelectTemplate() {
     VzDialogTemplate t;
     t.id = kSelectLinetypeDialogId;
-    t.cx = 300;
+    // Wide enough for both columns at their first widths without a horizontal scroll bar.
+    t.cx = 360;
     t.cy = 200;
     t.caption = u"Select Linetype";
-    t.controls.push_back({VzControlKind::OwnerDraw, kSelectLinetypePreviewId, 5, 150, 290, 22, u"", 0});
-    t.controls.push_back({VzControlKind::DefPushButton, kSelectLinetypeOkId, 135, 180, 50, 14, u"OK", WS_TABSTOP});
-    t.controls.push_back({VzControlKind::PushButton, kCancelId, 190, 180, 50, 14, u"Cancel", WS_TABSTOP});
-    t.controls.push_back({VzControlKind::PushButton, kHelpId, 245, 180, 50, 14, u"Help", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::OwnerDraw, kSelectLinetypePreviewId, 5, 150, 350, 22, u"", 0});
+    t.controls.push_back({VzControlKind::DefPushButton, kSelectLinetypeOkId, 195, 180, 50, 14, u"OK", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kCancelId, 250, 180, 50, 14, u"Cancel", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kHelpId, 305, 180, 50, 14, u"Help", WS_TABSTOP});
     return t;
 }
 

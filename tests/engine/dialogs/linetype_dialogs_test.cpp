@@ -252,8 +252,7 @@ TEST_F(LinetypeDialogsTest, SelectLinetypePreviewFollowsTheRowAndOkGivesTheHighl
 }
 
 TEST_F(LinetypeDialogsTest, SelectLinetypeKeepsItsPlaceAndLaysThePreviewUnderTheGrid) {
-    drawing->Linetypes().Add(u"Dashed", u"A,.5,-.25", u"Dashed __ __");
-    VzDbLinetype* chosen = nullptr;
+    VzDbLinetype* chosen = drawing->Linetypes().Add(u"Dashed", u"A,.5,-.25", u"Dashed __ __");
     VzRect first, second, grid, preview, ok, client;
     ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND dialog) {
         first = WindowRect(dialog);
