@@ -19,6 +19,7 @@ struct VzDialogsState {
     VzKeptPlace textEntryPlace;  // the multi-line text entry
     VzKeptPlace colorPlace;      // Select Color
     VzKeptPlace pluginsPlace;    // Plugins
+    VzKeptPlace selectLinetypePlace;  // Select Linetype
     int pluginsRow = -1;         // the row of the Plugins list selected last (-1: none yet, the first)
     // The coordinate system of the coordinate input: 0 Cartesian absolute, 1 Cartesian relative, 2 polar
     // absolute, 3 polar relative.
@@ -27,6 +28,9 @@ struct VzDialogsState {
     std::array<COLORREF, 16> customColors = MakeWhiteColors();
     // Where the palette file dialogs open: the folder chosen last (empty at first).
     std::u16string paletteFolder;
+    // Where the Layers dialog's shapefile dialog opens: the folder of the shapefile loaded last (empty at
+    // first: the engine's folder setting).
+    std::u16string shapefileFolder;
 
     void Reset() { *this = VzDialogsState{}; }
 

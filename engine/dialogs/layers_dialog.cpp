@@ -13,6 +13,7 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/dialogs_state.h"
 #include "entities/layout/viewport.h"
 #include "dialogs/linetype_dialogs.h"
 #include "foundation/number_text.h"
@@ -141,6 +142,8 @@ public:
         return false;
     }
     void ConfigureGrid(CQyGridWnd& grid) override;
+    // The "Apply to layers toolbar" box is part of the dialog but stays hidden: nothing reads it.
+    void OnInitDialog(HWND dialog) override { ShowWindow(GetDlgItem(dialog, kLayersApplyToolbarId), SW_HIDE); }
 
 private:
     VzDbLayerTable& layers_;
@@ -380,20 +383,17 @@ void ClearLayer(CQyGridWnd* grid) {
     Refill(nullptr);
 }
 
-std::u16string& ShapefileFolder() {
-    static std::u16string folder;
-    return folder;
-}
-
 void LoadShapefile(CQyGridWnd* grid) {
     VzDbLayer* layer = FirstMarkedLayer(grid);
     if (!layer || !run.view || !run.view->displayedBlock)
         return;
-    std::u16string folder = ShapefileFolder(), path;
+    // The folder of the last shapefile loaded; the engine's folder setting until one was.
+    std::u16string& kept = EngineDialogsState().shapefileFolder;
+    std::u16string folder = kept.empty() ? EngineGlobals().lastFolder : kept, path;
     if (!ShowOpenFileDialog(run.state->dialog, u"ESRI Shapefile  (*.shp)|*.shp|", u"shp", folder, path, nullptr))
         return;
     const size_t slash = path.find_last_of(u"\\/");
-    ShapefileFolder() = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+    kept = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
     const size_t added = run.view->displayedBlock->LoadShapefile(path, layer);
     const std::u16string text = FormatDialogText(DialogText(u"DG_SHP_LOADED"),
                                                  {static_cast<int>(added), layer->GetName(), path});
@@ -509,6 +509,8 @@ VzTableManagerKind MakeKind() {
     kind.defaultHeight = 400;
     kind.minWidth = 599;
     kind.minHeight = 199;
+    kind.extraControls = {
+        {VzControlKind::CheckBox, kLayersApplyToolbarId, 4, 180, 100, 10, u"Apply to layers toolbar", WS_TABSTOP}};
     const int keep = kGridKeepMarks;
     kind.columns = {
         {kLayColStatus, u"DG_LAY_H_STATUS", 50, kGridOwnerDraw},

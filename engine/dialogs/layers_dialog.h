@@ -22,6 +22,7 @@ inline constexpr int kLayersDeleteId = 105;
 inline constexpr int kLayersCurrentId = 106;
 inline constexpr int kLayersLabelId = 107;
 inline constexpr int kLayersGridId = 109;
+inline constexpr int kLayersApplyToolbarId = 113;  // a hidden check box nothing reads
 inline constexpr intptr_t kLayersConfirmResult = 971;
 inline constexpr int kLayersHelpNumber = 11;
 

@@ -7,9 +7,13 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/dialogs_state.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/linetype_preview.h"
 #include "platform/dialog.h"
+#include "foundation/path_text.h"
 #include "foundation/referenced_path.h"
+#include "foundation/utf_convert.h"
 #include "platform/message_box.h"
 #include "platform/shell_dialogs.h"
 #include "service/engine_globals.h"
@@ -22,12 +26,18 @@ constexpr int kCancelId = 2;
 
 struct SelectRun {
     VzDrawing* drawing = nullptr;
-    VzDbLinetype* selected = nullptr;
-    VzDbLinetype* chosen = nullptr;
+    VzDbLinetype* selected = nullptr;  // the linetype passed in, selected at first
+    VzDbLinetype* chosen = nullptr;    // what OK writes back
     const VzDialogView* view = nullptr;
+    VzLinetypePreview* preview = nullptr;
+    bool filled = false;  // the first fill selected a row: moves after it are the user's
 };
 SelectRun selectRun;
 int selectWidths[2] = {150, 350};
+
+VzDbLinetype* SelectRowLinetype(const CQyTRow* row) {
+    return row ? static_cast<const CSltRow*>(row)->Linetype() : nullptr;
+}
 
 void Fill(CQyGridWnd& grid) {
     grid.ClearRows();
@@ -43,29 +53,77 @@ void Fill(CQyGridWnd& grid) {
     grid.SetSortColumn(0);
     grid.Rebuild();
     grid.SelectRow(select ? select : grid.GetRow(0));
+    selectRun.filled = true;
 }
 
-intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
+// A control's rectangle in the dialog's client area.
+VzRect DialogItemRect(HWND dialog, int id) {
+    VzRect r;
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    VzPoint topLeft{r.left, r.top};
+    ScreenToClient(dialog, &topLeft);
+    return VzRect{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+}
+
+// The grid over the preview, which stays where the template put it above the buttons.
+void LayoutSelect(HWND dialog) {
+    VzRect client;
+    GetClientRect(dialog, &client);
+    const VzRect preview = DialogItemRect(dialog, kSelectLinetypePreviewId);
+    const int m = std::max(preview.left, 0);
+    const int top = m + 1, width = std::max(0, client.Width() - 2 * m);
+    SelectLinetypeGrid().Move(m, top, width, std::max(0, preview.top - 8 - top));
+    // The preview exactly as wide as the grid (the template's units round either way).
+    MoveWindow(GetDlgItem(dialog, kSelectLinetypePreviewId), m, preview.top, width, preview.Height(), false);
+}
+
+void EndSelect(HWND dialog, intptr_t result) {
+    RememberDialogPlace(dialog, EngineDialogsState().selectLinetypePlace);
+    EndDialog(dialog, result);
+}
+
+intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     CQyGridWnd& grid = SelectLinetypeGrid();
     switch (message) {
         case WM_INITDIALOG: {
             SetWindowText(dialog, DialogText(u"DG_SELLTYPE"));
             SetDialogIcons(dialog);
-            CenterDialogOnScreen(dialog);
-            VzRect client;
-            GetClientRect(dialog, &client);
+            PlaceKeptDialog(dialog, EngineDialogsState().selectLinetypePlace);
             grid.RemoveColumns();
             grid.AddColumn(0, DialogText(u"DG_SLT_H_NAME"), selectWidths[0], kGridTextLeft, true);
             grid.AddColumn(1, DialogText(u"DG_SLT_H_DESCR"), selectWidths[1], kGridTextLeft, true);
+            grid.OnDrawCell = nullptr;
+            // A click on either column chooses the row's linetype.
+            grid.OnCellClick = [](CQyGridWnd*, CQyTRow* row, int, bool* edit) {
+                if (edit)
+                    *edit = false;
+                if (VzDbLinetype* linetype = SelectRowLinetype(row))
+                    selectRun.chosen = linetype;
+            };
             grid.OnCellDoubleClick = [](CQyGridWnd* g, CQyTRow* row, int, bool* edit) {
                 if (edit)
                     *edit = false;
-                if (row)
+                if (VzDbLinetype* linetype = SelectRowLinetype(row)) {
+                    selectRun.chosen = linetype;
                     SendMessage(GetParent(g->GridWindow()), WM_COMMAND, kSelectLinetypeOkId, 0);
+                }
             };
-            if (grid.CreateGridWnd(8, 8, client.Width() - 16, client.Height() - 50, dialog, kSelectLinetypeGridId,
-                                   true))
+            // The preview follows the current row. Once the list is up, the highlighted row is also the
+            // one OK gives back, whether it was clicked or reached with the keyboard.
+            grid.OnCurrentRowChanged = [](CQyGridWnd* g, CQyTRow* row) {
+                VzDbLinetype* linetype = SelectRowLinetype(row);
+                if (!linetype)
+                    return;
+                if (selectRun.filled)
+                    selectRun.chosen = linetype;
+                if (selectRun.preview) {
+                    selectRun.preview->Show(linetype);
+                    InvalidateRect(GetDlgItem(GetParent(g->GridWindow()), kSelectLinetypePreviewId), nullptr, false);
+                }
+            };
+            if (grid.CreateGridWnd(8, 8, 100, 100, dialog, kSelectLinetypeGridId, true))
                 Fill(grid);
+            LayoutSelect(dialog);
             SetDlgItemText(dialog, kSelectLinetypeOkId, DialogText(u"DG_OK"));
             SetDlgItemText(dialog, kCancelId, DialogText(u"DG_CANCEL"));
             SetDlgItemText(dialog, kHelpId, DialogText(u"DG_HELP"));
@@ -73,16 +131,24 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
             grid.SetFocus();
             return 0;
         }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
+            if (!item || item->ctlId != kSelectLinetypePreviewId || !selectRun.preview)
+                return 0;
+            selectRun.preview->Paint(*item);
+            return 1;
+        }
+        case WM_MOVE:
+            RememberDialogPlace(dialog, EngineDialogsState().selectLinetypePlace);
+            return 0;
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             if (id == kSelectLinetypeOkId) {
-                CQyTRow* row = grid.CurrentRow();
-                selectRun.chosen = row ? static_cast<CSltRow*>(row)->Linetype() : nullptr;
-                EndDialog(dialog, IDOK);
+                EndSelect(dialog, IDOK);
                 return 1;
             }
             if (id == kCancelId) {
-                EndDialog(dialog, IDCANCEL);
+                EndSelect(dialog, IDCANCEL);
                 return 1;
             }
             if (id == kHelpId) {
@@ -92,7 +158,7 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
             return 0;
         }
         case WM_CLOSE:
-            EndDialog(dialog, IDCANCEL);
+            EndSelect(dialog, IDCANCEL);
             return 1;
         default:
             return 0;
@@ -102,12 +168,14 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
 VzDialogTemplate SelectTemplate() {
     VzDialogTemplate t;
     t.id = kSelectLinetypeDialogId;
-    t.cx = 300;
+    // Wide enough for both columns at their first widths without a horizontal scroll bar.
+    t.cx = 360;
     t.cy = 200;
     t.caption = u"Select Linetype";
-    t.controls.push_back({VzControlKind::DefPushButton, kSelectLinetypeOkId, 135, 180, 50, 14, u"OK", WS_TABSTOP});
-    t.controls.push_back({VzControlKind::PushButton, kCancelId, 190, 180, 50, 14, u"Cancel", WS_TABSTOP});
-    t.controls.push_back({VzControlKind::PushButton, kHelpId, 245, 180, 50, 14, u"Help", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::OwnerDraw, kSelectLinetypePreviewId, 5, 150, 350, 22, u"", 0});
+    t.controls.push_back({VzControlKind::DefPushButton, kSelectLinetypeOkId, 195, 180, 50, 14, u"OK", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kCancelId, 250, 180, 50, 14, u"Cancel", WS_TABSTOP});
+    t.controls.push_back({VzControlKind::PushButton, kHelpId, 305, 180, 50, 14, u"Help", WS_TABSTOP});
     return t;
 }
 
@@ -120,16 +188,14 @@ struct LoadRun {
 LoadRun loadRun;
 int loadWidths[3] = {100, 150, 150};
 
-std::u16string FolderOf(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u"\\/");
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-}
-
+// Asks for a linetype file, starting in the engine's folder setting; the chosen file is remembered and its
+// folder becomes that setting.
 bool AskForLinetypeFile(HWND owner, std::u16string_view filter) {
-    std::u16string folder = FolderOf(RememberedLinetypeFile()), path;
+    std::u16string folder = EngineGlobals().lastFolder, path;
     if (!ShowOpenFileDialog(owner, filter, u"lin", folder, path, nullptr))
         return false;
     RememberedLinetypeFile() = path;
+    EngineGlobals().lastFolder.assign(CutText(GetFileFolder(path, true), kMaxFolderChars));
     return true;
 }
 
@@ -350,6 +416,8 @@ int CSltRow::Compare(const CQyTRow* other, int columnId, bool ascending) {
     return ascending ? sign : -sign;
 }
 
+const VzLinetypePreview* SelectLinetypePreview() { return selectRun.preview; }
+
 CQyGridWnd& SelectLinetypeGrid() {
     static CQyGridWnd grid;
     return grid;
@@ -358,7 +426,8 @@ CQyGridWnd& SelectLinetypeGrid() {
 bool RunSelectLinetypeDialog(HWND owner, const VzDialogView* view, VzDrawing& drawing, VzDbLinetype*& linetype) {
     if (selectRun.drawing)
         return false;  // one at a time
-    selectRun = SelectRun{&drawing, linetype, nullptr, view};
+    VzLinetypePreview preview;
+    selectRun = SelectRun{&drawing, linetype, linetype, view, &preview, false};
     static const VzDialogTemplate dialogTemplate = SelectTemplate();
     const intptr_t result = DialogBoxIndirectParam(dialogTemplate, owner, &SelectProc, 0);
     CQyGridWnd& grid = SelectLinetypeGrid();

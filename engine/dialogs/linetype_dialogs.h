@@ -13,6 +13,7 @@
 struct VzDialogView;
 class VzDrawing;
 class VzDbLinetype;
+class VzLinetypePreview;
 
 inline constexpr int kLoadLinetypesDialogId = 1925;
 inline constexpr int kLoadLinetypesGridId = 105;
@@ -22,6 +23,7 @@ inline constexpr int kLoadLinetypesLabelId = 113;
 inline constexpr int kSelectLinetypeDialogId = 1926;
 inline constexpr int kSelectLinetypeGridId = 102;
 inline constexpr int kSelectLinetypeOkId = 901;
+inline constexpr int kSelectLinetypePreviewId = 103;
 
 // A grid row of Load Linetypes: one definition read from the file, owning its texts. Rows sort by name.
 class CLoadLtRow : public CQyTRow {
@@ -66,3 +68,5 @@ bool RunSelectLinetypeDialog(HWND owner, const VzDialogView* view, VzDrawing& dr
 
 // The grid of the running (or last) Select Linetype dialog.
 CQyGridWnd& SelectLinetypeGrid();
+// The line preview of the running Select Linetype dialog (null while none runs).
+const VzLinetypePreview* SelectLinetypePreview();

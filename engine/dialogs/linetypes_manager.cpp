@@ -8,6 +8,7 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/linetype_dialogs.h"
+#include "dialogs/linetype_preview.h"
 #include "foundation/number_text.h"
 #include "platform/dc.h"
 #include "platform/window.h"
@@ -15,10 +16,14 @@
 namespace {
 
 constexpr uint32_t kLinetypeProtected = 0x100;
+// The preview control: its height and its distance below the grid, in pixels.
+constexpr int kPreviewHeight = 38;
+constexpr int kPreviewGap = 3;
 
 struct ManagerRun {
     VzTableManagerState* state = nullptr;
     VzDrawing* drawing = nullptr;
+    VzLinetypePreview* preview = nullptr;
 };
 ManagerRun run;
 
@@ -53,7 +58,20 @@ public:
     }
     bool ToolsEnabled() const override { return !Locked(); }
     void ConfigureGrid(CQyGridWnd& grid) override;
+    void OnLayout(HWND dialog, const VzRect& grid) override;
+    bool OnDialogMessage(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 };
+
+// The preview shows the linetype of the current row (and follows changes of its scale).
+void ShowInPreview(const VzDbLinetype* linetype) {
+    if (!run.preview || !linetype)
+        return;
+    run.preview->Show(linetype);
+    if (run.state && run.state->dialog)
+        InvalidateRect(GetDlgItem(run.state->dialog, kLinetypesPreviewId), nullptr, false);
+}
+
+void OnCurrentRowChanged(CQyGridWnd*, CQyTRow* row) { ShowInPreview(RowLinetype(row)); }
 
 void OnDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int column) {
     const VzDbLinetype* l = RowLinetype(row);
@@ -96,6 +114,22 @@ void LinetypesTable::ConfigureGrid(CQyGridWnd& grid) {
     grid.OnDrawCell = &OnDrawCell;
     grid.OnCellClick = &OnCellClick;
     grid.OnCellDoubleClick = &OnCellDoubleClick;
+    grid.OnCurrentRowChanged = &OnCurrentRowChanged;
+}
+
+void LinetypesTable::OnLayout(HWND dialog, const VzRect& grid) {
+    MoveWindow(GetDlgItem(dialog, kLinetypesPreviewId), grid.left, grid.bottom + kPreviewGap, grid.Width(),
+               kPreviewHeight, false);
+}
+
+bool LinetypesTable::OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t lParam) {
+    if (message != WM_DRAWITEM)
+        return false;
+    const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
+    if (!item || item->ctlId != kLinetypesPreviewId || !run.preview)
+        return false;
+    run.preview->Paint(*item);
+    return true;
 }
 
 VzTableManagerKind MakeKind() {
@@ -120,6 +154,9 @@ VzTableManagerKind MakeKind() {
     kind.defaultHeight = 400;
     kind.minWidth = 399;
     kind.minHeight = 199;
+    // The grid ends 28 pixels higher than in the plain frame: the preview goes under it.
+    kind.stripBelowGrid = 28;
+    kind.extraControls = {{VzControlKind::OwnerDraw, kLinetypesPreviewId, 4, 150, 200, 20, u"", 0}};
     kind.columns = {
         {kLtColStatus, u"DG_LT_H_STATUS", 50, kGridOwnerDraw},
         {kLtColName, u"DG_LT_H_NAME", 150, kGridTextLeft},
@@ -167,6 +204,8 @@ void CLtRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             break;
         case kLtColScale:
             l->SetScale(LeadingNumber(text));
+            if (run.state && run.state->grid.CurrentRow() == this)
+                ShowInPreview(l);
             break;
         case kLtColDescription:
             l->SetDescription(std::u16string_view(text).substr(0, 1023));
@@ -204,11 +243,14 @@ VzTableManagerState& LinetypesManagerState() {
     return state;
 }
 
+const VzLinetypePreview* LinetypesManagerPreview() { return run.preview; }
+
 bool RunLinetypesManager(const VzDialogView* view, VzDrawing& drawing) {
     static const VzTableManagerKind kind = MakeKind();
     LinetypesTable table(drawing.Linetypes());
     VzTableManagerState& state = LinetypesManagerState();
-    run = ManagerRun{&state, &drawing};
+    VzLinetypePreview preview;
+    run = ManagerRun{&state, &drawing, &preview};
     // The host hears nothing while the manager runs (the records change at every click).
     const bool eventsWere = SetEventsEnabled(false);
     const bool confirmed = RunTableManager(kind, state, table, view);

@@ -12,6 +12,7 @@
 struct VzDialogView;
 class VzDrawing;
 class VzDbLinetype;
+class VzLinetypePreview;
 
 inline constexpr int kLinetypesDialogId = 1924;
 inline constexpr int kLinetypesLoadId = 101;
@@ -19,6 +20,7 @@ inline constexpr int kLinetypesDeleteId = 102;
 inline constexpr int kLinetypesCurrentId = 103;
 inline constexpr int kLinetypesLabelId = 104;
 inline constexpr int kLinetypesGridId = 105;
+inline constexpr int kLinetypesPreviewId = 106;
 
 enum VzLinetypeColumn : int {
     kLtColStatus = 0, kLtColName, kLtColLength, kLtColScale, kLtColRefs, kLtColDescription, kLtColFormat
@@ -37,3 +39,5 @@ public:
 // Runs the manager over the view's window for the drawing; true when it was closed with OK.
 bool RunLinetypesManager(const VzDialogView* view, VzDrawing& drawing);
 VzTableManagerState& LinetypesManagerState();
+// The line preview of the running manager (null while none runs).
+const VzLinetypePreview* LinetypesManagerPreview();

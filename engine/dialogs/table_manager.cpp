@@ -71,6 +71,7 @@ void InitDialog(VzTableManagerState& state) {
     SetDlgItemText(state.dialog, kManagerCancelId, DialogText(u"DG_CANCEL"));
     SetDlgItemText(state.dialog, kManagerHelpId, DialogText(u"DG_HELP"));
     TableManagerLayout(state, client.Width(), client.Height());
+    state.table->OnInitDialog(state.dialog);
     state.grid.SetFocus();
 }
 
@@ -172,7 +173,7 @@ intptr_t TableManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
             EndManager(*state, kManagerClosed);
             return 1;
         default:
-            return 0;
+            return state->table && state->table->OnDialogMessage(dialog, message, wParam, lParam) ? 1 : 0;
     }
 }
 
@@ -189,6 +190,7 @@ VzDialogTemplate BuildTemplate(const VzTableManagerKind& kind) {
     t.controls.push_back({VzControlKind::DefPushButton, kManagerOkId, 110, 180, 50, 14, u"OK", WS_TABSTOP});
     t.controls.push_back({VzControlKind::PushButton, kManagerCancelId, 165, 180, 50, 14, u"Cancel", WS_TABSTOP});
     t.controls.push_back({VzControlKind::PushButton, kManagerHelpId, 220, 180, 50, 14, u"Help", WS_TABSTOP});
+    t.controls.insert(t.controls.end(), kind.extraControls.begin(), kind.extraControls.end());
     return t;
 }
 
@@ -439,8 +441,11 @@ void TableManagerLayout(VzTableManagerState& state, int clientWidth, int clientH
         MoveWindow(label, kLabelLeft, kLabelTop, std::max(0, clientWidth - kLabelLeft - kMargin),
                    std::max(labelRect.Height(), 16), false);
     }
-    state.grid.Move(kMargin, kGridTop, std::max(0, clientWidth - 2 * kMargin),
-                    std::max(0, clientHeight - buttonHeight - 58 - kind.stripBelowGrid));
+    const int gridWidth = std::max(0, clientWidth - 2 * kMargin);
+    const int gridHeight = std::max(0, clientHeight - buttonHeight - 58 - kind.stripBelowGrid);
+    state.grid.Move(kMargin, kGridTop, gridWidth, gridHeight);
+    if (state.table)
+        state.table->OnLayout(dialog, VzRect{kMargin, kGridTop, kMargin + gridWidth, kGridTop + gridHeight});
     InvalidateRect(dialog, nullptr, true);
     VzRect window;
     if (GetWindowRect(dialog, &window)) {

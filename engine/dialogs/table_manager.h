@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogs/grid_window.h"
+#include "platform/dialog.h"
 #include "platform/win_defs.h"
 
 struct VzDialogView;
@@ -81,6 +82,16 @@ public:
     virtual bool ToolsEnabled() const { return true; }
     // A command of the manager's own (menus, further buttons); true when handled.
     virtual bool OnCommand(int /*id*/) { return false; }
+    // ---- controls of the manager's own (VzTableManagerKind::extraControls) ----
+    // Once the frame's controls are made and the grid is filled: hide or set up the manager's controls.
+    virtual void OnInitDialog(HWND /*dialog*/) {}
+    // After every layout of the frame; `grid` is where the grid went, in the dialog's client area.
+    virtual void OnLayout(HWND /*dialog*/, const VzRect& /*grid*/) {}
+    // A message the frame leaves alone (WM_DRAWITEM of an owner-drawn control ...); true when handled.
+    virtual bool OnDialogMessage(HWND /*dialog*/, uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/) {
+        return false;
+    }
+    // ---- end controls of the manager's own ----
 };
 
 // A table of the drawing as a manager shows it; the manager adds its rows and its deletion rule.
@@ -136,6 +147,8 @@ struct VzTableManagerKind {
     int minWidth = 380, minHeight = 240;
     int stripBelowGrid = 0;  // pixels managers keep below the grid for controls of their own
     std::vector<VzManagerColumn> columns;
+    // Controls of the manager's own, added to the frame's template (laid out by VzManagerTable::OnLayout).
+    std::vector<VzControlTemplate> extraControls;
 };
 
 // What one manager kind keeps while the library is loaded, and its state while its dialog runs.

@@ -144,7 +144,9 @@ VzLinePattern* VzWindow::EntityLinePattern(const VzDbEntity& e, double& length, 
     if (!pattern)
         return nullptr;
     length = l;
-    scale = walkScale;
+    // The prepared pattern holds its lengths times the linetype's scale already: the walk adds the
+    // entity's own scale only.
+    scale = entityScale;
     return pattern;
 }
 

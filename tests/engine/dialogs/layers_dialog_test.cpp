@@ -2,6 +2,11 @@
 // refusals, making a layer current, the switches applied to the marked rows, colours through the colour
 // dialog, the linetype through Select Linetype, in-place names and widths, and a picture.
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -402,6 +407,114 @@ TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
     EXPECT_EQ(LayerWidthText(-3, 2), u"Default");
     EXPECT_EQ(LayerWidthText(250, 4), u"0.25");
     EXPECT_EQ(LayerWidthText(1000, 2), u"1");
+}
+
+// A point shapefile (.shp) of the points, written byte by byte: the 100-byte header (file code and length
+// big-endian, version, shape type 1 and the box little-endian), then one record per point.
+std::string PointShapefile(const std::vector<std::pair<double, double>>& points) {
+    std::string b(100 + 28 * points.size(), '\0');
+    auto big32 = [&b](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (24 - 8 * i)) & 0xFF);
+    };
+    auto little32 = [&b](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    };
+    auto littleDouble = [&b](size_t at, double v) { std::memcpy(&b[at], &v, 8); };  // a little-endian machine
+    big32(0, 9994);
+    big32(24, static_cast<int32_t>(b.size() / 2));
+    little32(28, 1000);
+    little32(32, 1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const size_t at = 100 + 28 * i;
+        big32(at, static_cast<int32_t>(i + 1));
+        big32(at + 4, 10);
+        little32(at + 8, 1);
+        littleDouble(at + 12, points[i].first);
+        littleDouble(at + 20, points[i].second);
+    }
+    return b;
+}
+
+TEST_F(LayersDialogTest, ShapefileFromTheContextMenuGoesOntoTheMarkedLayer) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("vz_layers_shp_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path good = folder / "stakes.shp", damaged = folder / "damaged.shp";
+    std::ofstream(good, std::ios::binary) << PointShapefile({{1.0, 2.0}, {3.5, 4.0}, {-2.0, 0.5}});
+    std::ofstream(damaged, std::ios::binary) << "not a shapefile at all";
+    const std::u16string goodPath = FromUtf8(good.string()), damagedPath = FromUtf8(damaged.string());
+    EngineGlobals().lastFolder = u"/tmp/start/";
+    std::vector<bool> changes;  // the view's block-changed calls: whether it zoomed to the extents
+    view.blockChanged = [&changes](bool zoom) { changes.push_back(zoom); };
+    std::vector<VzFileDialogRequest> asked;
+    // The menu's shapefile item on the layer's row; the file dialog answered with the path (empty: Cancel)
+    // and, after a choice, the count message answered.
+    auto loadOnto = [&asked](const VzDbLayer* layer, const std::u16string& path, VzModal* told) {
+        VzTestResponder::Expect(VzModalKind::PopupMenu, [](VzModal&) -> intptr_t { return kLayMenuLoadShapefile; });
+        VzTestResponder::Expect(VzModalKind::FileDialog, [&asked, path](VzModal& m) -> intptr_t {
+            asked.push_back(*m.file);
+            if (path.empty())
+                return 0;
+            m.file->path = path;
+            return 1;
+        });
+        if (told)
+            ExpectMessageBox(IDOK, told);
+        const VzRect cell = Grid().CellRect(IndexOf(layer), kLayColName);
+        TestMouse(Grid().ListWindow(), WM_RBUTTONDOWN, cell.left + 5, cell.top + 5, MK_RBUTTON);
+        TestMouse(Grid().ListWindow(), WM_RBUTTONUP, cell.left + 5, cell.top + 5);
+    };
+    std::vector<VzModal> told(2);
+    std::u16string objectsCell;
+    int listed = 0;
+    Run([&](HWND) {
+        // Cancel in the file dialog: nothing happens.
+        Mark({empty});
+        loadOnto(empty, u"", nullptr);
+        EXPECT_TRUE(changes.empty());
+        // A shapefile: its three points go onto the marked layer, the view zooms to its extents, the counts
+        // and the list follow.
+        Mark({empty});
+        loadOnto(empty, goodPath, &told[0]);
+        char16_t buffer[32] = {};
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(empty)))->GetCellText(&Grid(), kLayColObjects, buffer, 31);
+        objectsCell = buffer;
+        listed = Grid().ListCount();
+        // A damaged file adds nothing: the count (0) is told and the view is left alone.
+        Mark({empty});
+        loadOnto(empty, damagedPath, &told[1]);
+    });
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].filter, u"ESRI Shapefile  (*.shp)|*.shp|");
+    EXPECT_EQ(asked[0].defaultExt, u"shp");
+    EXPECT_TRUE(asked[0].fileMustExist);
+    EXPECT_EQ(asked[0].folder, u"/tmp/start/");  // the engine's folder before any shapefile
+    EXPECT_EQ(asked[1].folder, u"/tmp/start/");  // Cancel remembered nothing
+    EXPECT_EQ(asked[2].folder, FromUtf8(folder.string()) + u"/");  // the last shapefile's folder
+    EXPECT_EQ(told[0].text, u"3 entities have been added to the layer\n'Empty'\nLoaded from the file\n'" + goodPath + u"'");
+    EXPECT_EQ(told[1].text,
+              u"0 entities have been added to the layer\n'Empty'\nLoaded from the file\n'" + damagedPath + u"'");
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    EXPECT_EQ(objectsCell, u"3");
+    EXPECT_EQ(listed, 4);
+    size_t onEmpty = 0;
+    for (VzDbEntity* e = drawing->ModelSpace()->FirstEntity(); e; e = drawing->ModelSpace()->NextEntity(e))
+        onEmpty += !e->IsErased() && e->GetLayer() == empty;
+    EXPECT_EQ(onEmpty, 3u);
+    fs::remove_all(folder);
+}
+
+TEST_F(LayersDialogTest, ApplyToLayersToolbarBoxIsPartOfTheDialogButHidden) {
+    bool exists = false, visible = true;
+    Run([&](HWND dialog) {
+        HWND box = GetDlgItem(dialog, kLayersApplyToolbarId);
+        exists = box != nullptr;
+        visible = IsWindowVisible(box);
+    }, 2);
+    EXPECT_TRUE(exists);
+    EXPECT_FALSE(visible);
 }
 
 TEST_F(LayersDialogTest, Picture) {

@@ -13,6 +13,8 @@
 #include "dialog_test_support.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/linetype_dialogs.h"
+#include "dialogs/linetype_preview.h"
+#include "entities/linear/line.h"
 
 namespace linetype_dialogs_test {
 
@@ -183,6 +185,100 @@ TEST_F(LinetypeDialogsTest, SelectLinetypeOffersContinuousButNotByLayerOrByBlock
     EXPECT_TRUE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
     EXPECT_EQ(chosen, dashed);  // OK without a click: the linetype passed in
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Continuous", u"Dashed"}));
+}
+
+// The row of a linetype in the Select Linetype grid (-1: not listed).
+int SelectIndexOf(const VzDbLinetype* linetype) {
+    CQyGridWnd& grid = SelectLinetypeGrid();
+    for (int i = 0; i < grid.ListCount(); ++i)
+        if (static_cast<CSltRow*>(grid.GetRow(i))->Linetype() == linetype)
+            return i;
+    return -1;
+}
+
+double PreviewLength() {
+    const VzLinetypePreview* preview = SelectLinetypePreview();
+    return preview && preview->Line() ? preview->Line()->seg.x2 : -1.0;
+}
+
+TEST_F(LinetypeDialogsTest, SelectLinetypePreviewFollowsTheRowAndOkGivesTheHighlightedOne) {
+    VzDbLinetype* dashed = drawing->Linetypes().Add(u"Dashed", u"A,.5,-.25", u"Dashed __ __");
+    VzDbLinetype* border = drawing->Linetypes().Add(u"Border", u"A,.5,-.25,.5,-.25,0,-.25", u"Border");
+    ASSERT_TRUE(dashed && border);
+    struct Seen {
+        double length = 0.0;
+    };
+    Seen atOpen, afterKey, afterClick;
+    // Opened on Dashed: the preview shows it; Up reaches Continuous (sorted: Border, Continuous, Dashed); a
+    // click on Border chooses it.
+    VzDbLinetype* chosen = dashed;
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND) {
+        atOpen.length = PreviewLength();
+        CQyGridWnd& grid = SelectLinetypeGrid();
+        TestKey(grid.ListWindow(), VK_UP);
+        EXPECT_EQ(grid.CurrentRowIndex(), SelectIndexOf(drawing->Linetypes().FindContinuous()));
+        afterKey.length = PreviewLength();
+        const VzRect cell = grid.CellRect(SelectIndexOf(border), 1);
+        TestMouse(grid.ListWindow(), WM_LBUTTONDOWN, cell.left + 5, cell.top + 4);
+        TestMouse(grid.ListWindow(), WM_LBUTTONUP, cell.left + 5, cell.top + 4);
+        afterClick.length = PreviewLength();
+    }, kSelectLinetypeOkId);
+    EXPECT_TRUE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
+    EXPECT_EQ(chosen, border);
+    EXPECT_DOUBLE_EQ(atOpen.length, 6.0);     // eight patterns of 0.75
+    EXPECT_DOUBLE_EQ(afterKey.length, 1.0);   // Continuous: one unit
+    EXPECT_DOUBLE_EQ(afterClick.length, 14.0);  // eight patterns of 1.75
+    EXPECT_EQ(SelectLinetypePreview(), nullptr);  // gone with the dialog
+
+    // A move with the keyboard alone is what OK gives back too.
+    chosen = dashed;
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND) {
+        TestKey(SelectLinetypeGrid().ListWindow(), VK_UP);
+    }, kSelectLinetypeOkId);
+    EXPECT_TRUE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
+    EXPECT_TRUE(chosen->IsContinuous());
+
+    // ByLayer is not listed; OK without a move gives it back as it came, Cancel changes nothing.
+    VzDbLinetype* byLayer = drawing->Linetypes().FindByLayer();
+    chosen = byLayer;
+    ExpectDialogEnded(kSelectLinetypeDialogId, [](HWND) {}, kSelectLinetypeOkId);
+    EXPECT_TRUE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
+    EXPECT_EQ(chosen, byLayer);
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND) {
+        TestKey(SelectLinetypeGrid().ListWindow(), VK_DOWN);
+    }, 2);
+    EXPECT_FALSE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
+    EXPECT_EQ(chosen, byLayer);
+}
+
+TEST_F(LinetypeDialogsTest, SelectLinetypeKeepsItsPlaceAndLaysThePreviewUnderTheGrid) {
+    VzDbLinetype* chosen = drawing->Linetypes().Add(u"Dashed", u"A,.5,-.25", u"Dashed __ __");
+    VzRect first, second, grid, preview, ok, client;
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND dialog) {
+        first = WindowRect(dialog);
+        ExpectCentredOn(dialog, ScreenRect());
+        GetClientRect(dialog, &client);
+        grid = ItemRectInDialog(dialog, kSelectLinetypeGridId);
+        preview = ItemRectInDialog(dialog, kSelectLinetypePreviewId);
+        ok = ItemRectInDialog(dialog, kSelectLinetypeOkId);
+        SaveDialogPicture(dialog, "select_linetype");
+        MoveWindow(dialog, first.left + 37, first.top + 23, first.Width(), first.Height(), true);
+    }, 2);
+    RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen);
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND dialog) { second = WindowRect(dialog); }, 2);
+    RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen);
+    EXPECT_EQ(second.left, first.left + 37);
+    EXPECT_EQ(second.top, first.top + 23);
+    EXPECT_EQ(second.Width(), first.Width());
+    // The grid, then the preview as wide as the grid, then the buttons; nothing outside the client area.
+    EXPECT_EQ(preview.left, grid.left);
+    EXPECT_EQ(preview.right, grid.right);
+    EXPECT_GT(grid.Height(), 100);
+    EXPECT_GE(preview.top, grid.bottom + 4);
+    EXPECT_GE(preview.Height(), 30);
+    EXPECT_GE(ok.top, preview.bottom + 4);
+    EXPECT_LE(ok.bottom, client.bottom);
+    EXPECT_LE(preview.right, client.right);
 }
 
 }  // namespace linetype_dialogs_test

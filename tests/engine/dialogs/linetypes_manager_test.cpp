@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "database/block.h"
+#include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "dialog_test_support.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/linetype_dialogs.h"
+#include "dialogs/linetype_preview.h"
 #include "dialogs/linetypes_manager.h"
+#include "entities/linear/line.h"
 
 namespace linetypes_manager_test {
 
@@ -129,6 +133,48 @@ TEST_F(LinetypesManagerTest, ListsLoadsEditsAndDoesNothingWhileLocked) {
     EXPECT_EQ(length, u"0.75");
     EXPECT_EQ(scale, u"2.5");
     EXPECT_NE(drawing->Linetypes().GetCurrent(), dashed);
+}
+
+TEST_F(LinetypesManagerTest, PreviewFollowsTheCurrentRowAndItsScaleUnderTheGrid) {
+    // A block of the name a preview block might take stays as it is.
+    VzDbBlock* own = drawing->Blocks().FindOrAdd(u"T#1J3$-Qz", nullptr);
+    ASSERT_TRUE(own);
+    const size_t blocks = drawing->Blocks().CountPlainBlocks();
+    auto length = [] {
+        const VzLinetypePreview* preview = LinetypesManagerPreview();
+        return preview && preview->Line() ? preview->Line()->seg.x2 : -1.0;
+    };
+    double atOpen = 0, onDashed = 0, rescaled = 0, onContinuous = 0;
+    VzRect grid, preview, ok;
+    Run([&](HWND dialog) {
+        atOpen = length();  // the current linetype, ByLayer: one unit
+        Grid().SelectRow(Grid().GetRow(IndexOf(dashed)));
+        onDashed = length();
+        static_cast<CLtRow*>(Grid().CurrentRow())->PutCellText(&Grid(), kLtColScale, u"3");
+        rescaled = length();
+        SaveDialogPicture(dialog, "linetypes_manager_dashed");
+        TestKey(Grid().ListWindow(), VK_UP);  // Continuous is listed before Dashed
+        onContinuous = length();
+        grid = ItemRectInDialog(dialog, kLinetypesGridId);
+        preview = ItemRectInDialog(dialog, kLinetypesPreviewId);
+        ok = ItemRectInDialog(dialog, kManagerOkId);
+        // Resized, the preview keeps its place under the grid.
+        MoveWindow(dialog, 10, 10, 700, 500, true);
+        EXPECT_EQ(ItemRectInDialog(dialog, kLinetypesPreviewId).top, ItemRectInDialog(dialog, kLinetypesGridId).bottom + 3);
+        EXPECT_EQ(ItemRectInDialog(dialog, kLinetypesPreviewId).Width(), ItemRectInDialog(dialog, kLinetypesGridId).Width());
+    }, 2);
+    EXPECT_DOUBLE_EQ(atOpen, 1.0);
+    EXPECT_DOUBLE_EQ(onDashed, 6.0);
+    EXPECT_DOUBLE_EQ(rescaled, 18.0);
+    EXPECT_DOUBLE_EQ(onContinuous, 1.0);
+    EXPECT_EQ(LinetypesManagerPreview(), nullptr);  // gone with the dialog
+    EXPECT_EQ(preview.left, grid.left);
+    EXPECT_EQ(preview.Width(), grid.Width());
+    EXPECT_EQ(preview.top, grid.bottom + 3);
+    EXPECT_EQ(preview.Height(), 38);
+    EXPECT_LT(preview.bottom, ok.top);
+    EXPECT_EQ(drawing->Blocks().CountPlainBlocks(), blocks);
+    EXPECT_EQ(drawing->Blocks().FindBlock(u"T#1J3$-Qz"), own);
 }
 
 }  // namespace linetypes_manager_test

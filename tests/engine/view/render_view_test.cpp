@@ -316,6 +316,15 @@ TEST_F(RenderFixture, LinesAreDashedByTheirLinetypeWithinThePixelRange) {
     Render();
     EXPECT_EQ(At(30, 100), kRed);
     EXPECT_EQ(At(50, 100), kBack);
+    // The linetype's own scale stretches it the same way, once: dashes 0..40, gaps 40..80.
+    line->ltScale = 1.0f;
+    ASSERT_TRUE(dashed->SetScale(2.0));
+    Render();
+    for (double x : {30.0, 90.0})
+        EXPECT_EQ(At(x, 100), kRed) << x;
+    for (double x : {50.0, 130.0})
+        EXPECT_EQ(At(x, 100), kBack) << x;
+    ASSERT_TRUE(dashed->SetScale(1.0));
     // A pattern of 40 units seen at 10 units per pixel spans 4 pixels, below the range: continuous.
     line->ltScale = 1.0f;
     view_.ZoomCenterScale(100, 100, 10.0);
