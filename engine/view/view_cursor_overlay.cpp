@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/block.h"
 #include "database/drawing_aids.h"
@@ -232,7 +233,9 @@ void VzWindow::DrawPromptLines(VzDC& dc, int32_t x, int32_t y) {
     const VzFontSpec oldFont = dc.SelectFont(DefaultGuiFont());
     dc.SetBkColor(settings_.promptFill);
     const int h = dc.GetTextExtent(u"T").cy;
-    int k = 0;
+    // The lines, each with a blank either side.
+    std::vector<std::u16string> lines;
+    int width = 0;
     std::u16string_view rest = promptText_;
     while (!rest.empty()) {
         const size_t cut = rest.find(u'\n');
@@ -241,13 +244,23 @@ void VzWindow::DrawPromptLines(VzDC& dc, int32_t x, int32_t y) {
             std::u16string text = u" ";
             text += line;
             text += u" ";
-            dc.TextOut(x + 16, y + 16 + k * h, text);
-            ++k;
+            width = std::max(width, int(dc.GetTextExtent(text).cx));
+            lines.push_back(std::move(text));
         }
         if (cut == std::u16string_view::npos)
             break;
         rest.remove_prefix(cut + 1);
     }
+    // Below and right of the cursor; a readout that would leave the view there goes to the other side of
+    // the cursor instead, so that it stays readable near the right and bottom edges.
+    const int height = int(lines.size()) * h;
+    int left = x + 16, top = y + 16;
+    if (left + width > int(s_.clientWidth) && x - 16 - width >= 0)
+        left = x - 16 - width;
+    if (top + height > int(s_.clientHeight) && y - 16 - height >= 0)
+        top = y - 16 - height;
+    for (size_t k = 0; k < lines.size(); ++k)
+        dc.TextOut(left, top + int(k) * h, lines[k]);
     dc.SelectFont(oldFont);
     dc.SetBkMode(oldMode);
 }
