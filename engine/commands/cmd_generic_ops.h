@@ -48,3 +48,10 @@ bool ParseObjectIdText(std::u16string_view text, uint64_t& id);
 bool RunLayersForView(VzCmdView& window);
 // The Plugins dialog over the view (141).
 bool RunPluginsForView(VzCmdView& window);
+
+// Select Color for the drawing's current colour (propertyId 3061) or current fill colour (3066) (503, 504):
+// with a selection in the displayed block the chosen colour goes to every selected entity (one undo step)
+// and the selection is cleared, else it becomes the drawing's current colour; the colour joins the
+// drawing's used colours. False when there is no block, for another id, when the dialog is not confirmed
+// and for a write-protected drawing, which keeps everything as it was.
+bool RunColorCommand(VzCmdView& window, int32_t propertyId);

@@ -16,6 +16,7 @@
 #include "database/block_table.h"
 #include "database/events.h"
 #include "database/notify.h"
+#include "dialogs/color_dialog.h"
 #include "dialogs/input_dialogs.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/line.h"
@@ -141,7 +142,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 118: case 404: case 405:  // the language file cannot be written; nothing to undo or redo
             ExpectBox(nullptr);
             break;
-        case 141: case 501: case 505:  // the plug-ins, layers and linetypes dialogs, closed
+        case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
@@ -352,6 +353,82 @@ TEST_F(GenericCommandsTest, ExtentsFramesAndDrawingOrderLineToggle) {
     // The extents frames are engine-wide (global property 43 too); the order line is the view's own.
     EXPECT_TRUE(Run(468));
     EXPECT_TRUE(vzPropGetBool(nullptr, VZ_PROP_G_SHOWEXTENTS));
+}
+
+// ---- colours --------------------------------------------------------------------------------------------------
+
+constexpr uint32_t Palette(int n) { return 0x80000000u + static_cast<uint32_t>(n); }
+
+TEST_F(GenericCommandsTest, ColourCommandsSetTheCurrentColoursOrTheSelections) {
+    constexpr int kColorEdit = 113;
+    VzDbLine* red = AddLine(ms_, 10, 10, 60, 10);
+    VzDbLine* green = AddLine(ms_, 10, 20, 60, 20);
+    enum class End { Ok, Cancel };
+    struct Case {
+        int32_t id;
+        bool select;
+        bool locked;
+        std::u16string typed;
+        End end;
+        uint32_t color, fillColor, redColor, greenColor;
+        bool selectionLeft;
+    };
+    const uint32_t byLayer = 0x80000100;
+    const Case cases[] = {
+        {503, false, false, u"42", End::Ok, Palette(42), byLayer, Palette(1), Palette(3), false},
+        {504, false, false, u"5", End::Ok, byLayer, Palette(5), Palette(1), Palette(3), false},
+        // With a selection both commands colour the entities, only those whose colour differs, and the
+        // selection goes; the drawing's colours stay.
+        {503, true, false, u"3", End::Ok, byLayer, byLayer, Palette(3), Palette(3), false},
+        {504, true, false, u"6", End::Ok, byLayer, byLayer, Palette(6), Palette(6), false},
+        {503, true, false, u"77", End::Cancel, byLayer, byLayer, Palette(1), Palette(3), true},
+        // A write-protected drawing keeps everything.
+        {503, true, true, u"77", End::Ok, byLayer, byLayer, Palette(1), Palette(3), true},
+        {503, false, true, u"77", End::Ok, byLayer, byLayer, Palette(1), Palette(3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " '" << ToUtf8(c.typed) << "'");
+        drawing_->color = drawing_->fillColor = byLayer;
+        drawing_->locked = c.locked;
+        red->color = Palette(1);
+        green->color = Palette(3);
+        ms_->Unselect();
+        if (c.select) {
+            ASSERT_TRUE(ms_->SelectEntity(red, true));
+            ASSERT_TRUE(ms_->SelectEntity(green, true));
+        }
+        VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.templateId, kSelectColorDialogId);
+            TestType(m.window, kColorEdit, c.typed);
+            TestClick(m.window, c.end == End::Ok ? IDOK : IDCANCEL);
+            return 0;
+        });
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(drawing_->color, c.color);
+        EXPECT_EQ(drawing_->fillColor, c.fillColor);
+        EXPECT_EQ(red->color, c.redColor);
+        EXPECT_EQ(green->color, c.greenColor);
+        EXPECT_EQ(!Selected(ms_).empty(), c.selectionLeft);
+    }
+    drawing_->locked = false;
+    // The colour chosen for the selection is one undo step, and it joined the drawing's used colours.
+    EXPECT_TRUE(drawing_->FindColorChoice(Palette(6)));
+    EXPECT_FALSE(drawing_->FindColorChoice(Palette(77)));
+    red->color = Palette(1);
+    green->color = Palette(3);
+    drawing_->undo.Clear();
+    ASSERT_TRUE(ms_->SelectEntity(red, true));
+    ASSERT_TRUE(ms_->SelectEntity(green, true));
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        TestType(m.window, kColorEdit, u"3");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    EXPECT_TRUE(Run(503));
+    EXPECT_EQ(red->color, Palette(3));
+    EXPECT_TRUE(Run(404));
+    EXPECT_EQ(red->color, Palette(1));
+    EXPECT_EQ(green->color, Palette(3));
 }
 
 // ---- the built-in texts --------------------------------------------------------------------------------------
