@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_view_fixture.h"
+#include "gui_support/screenshots.h"
 #include "commands/cmd_base.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_view.h"
@@ -18,6 +19,7 @@
 #include "database/notify.h"
 #include "dialogs/color_dialog.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/prop_window.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/line.h"
 #include "foundation/lang_table.h"
@@ -93,9 +95,11 @@ protected:
     }
     // Expects the Input box next: `typed` confirmed with OK, or the box cancelled when `confirm` is false.
     void ExpectInput(std::u16string typed, bool confirm, std::u16string* caption = nullptr,
-                     std::u16string* prompt = nullptr) {
+                     std::u16string* prompt = nullptr, std::string shot = {}) {
         VzTestResponder::Expect(VzModalKind::Dialog, [=](VzModal& m) -> intptr_t {
             EXPECT_EQ(m.templateId, kInputDialogId);
+            if (!shot.empty())
+                SaveScreenshot(m.window, shot);
             if (caption)
                 *caption = GetWindowText(m.window);
             if (prompt)
@@ -431,6 +435,93 @@ TEST_F(GenericCommandsTest, ColourCommandsSetTheCurrentColoursOrTheSelections) {
     EXPECT_EQ(green->color, Palette(3));
 }
 
+// The Layers item of a layout viewport's context menu edits that viewport's layers; the viewport is
+// forgotten once that command is over, so the LAYER command afterwards edits the drawing's.
+TEST_F(GenericCommandsTest, LayersForTheViewportOfTheContextMenuOnlyOnce) {
+    VzDbBlock* layout = drawing_->Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout->AddViewport({0, 0}, 80, 40, {60, 60}, 1, 0), nullptr);
+    ASSERT_TRUE(view_->SetBlock(layout, true));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    bool offered = false;
+    VzTestResponder::Expect(VzModalKind::PopupMenu, [&](VzModal& m) -> intptr_t {
+        for (const VzMenuItem& item : *m.menu)
+            offered = offered || item.id == 501;
+        return 501;
+    });
+    std::u16string first, second;
+    const auto closeLayers = [](std::u16string* caption) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [caption](VzModal& m) -> intptr_t {
+            *caption = GetWindowText(m.window);
+            TestClick(m.window, IDCANCEL);
+            return 0;
+        });
+    };
+    closeLayers(&first);
+    g_runs.clear();
+    RightClick(30, 20);
+    ProcessPendingEvents();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(first.rfind(u"Viewport Layers", 0), 0u) << ToUtf8(first);
+    ASSERT_EQ(g_runs.size(), 1u);
+    EXPECT_EQ(g_runs[0].id, 501);
+    closeLayers(&second);
+    EXPECT_TRUE(Run(501));
+    EXPECT_EQ(second.rfind(u"Layers", 0), 0u) << ToUtf8(second);
+}
+
+// ---- the property window -------------------------------------------------------------------------------------
+
+// A click on the name of a drawing row runs the manager's command through the view: the dialog opens where
+// the engine has one, and the host hears of the id either way.
+TEST_F(GenericCommandsTest, PropertyRowNamesRunTheirManagersAsCommands) {
+    HWND panelHost = TestMakeHostWidget(300, 1600);
+    ASSERT_NE(panelHost, nullptr);
+    HANDLE props = vzCreateProps(panelHost);
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(vzPropsResize(props, 0, 0, 300, 1600));
+    ASSERT_TRUE(vzWndSetProps(h_, props));
+    ASSERT_TRUE(vzPropsUpdate(props, 1));
+    VzPropWnd& w = *VzPropWnd::FromHandle(props);
+    struct Case {
+        int32_t row;
+        int32_t command;
+        std::u16string title;  // the dialog's caption begins so; empty: no dialog of the engine's yet
+    };
+    const Case cases[] = {
+        {3081, 501, u"Layers"},
+        {3082, 505, u"Linetypes"},
+        {3061, 503, u"Select Color"},
+        {3066, 504, u"Select Color"},
+        {3084, 507, u""},
+        {3085, 512, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        int index = -1;
+        for (size_t i = 0; i < w.Rows().size(); ++i)
+            if (w.Rows()[i].id == c.row)
+                index = int(i);
+        ASSERT_GE(index, 0);
+        if (!c.title.empty()) {
+            VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+                EXPECT_EQ(GetWindowText(m.window).rfind(c.title, 0), 0u) << ToUtf8(GetWindowText(m.window));
+                TestClick(m.window, IDCANCEL);
+                return 0;
+            });
+        }
+        g_runs.clear();
+        const int y = w.Rows()[size_t(index)].top - w.ScrollOffset() + w.RowHeight() / 2 + 1;
+        TestMouse(w.Grid(), WM_LBUTTONDOWN, 8, y);
+        TestMouse(w.Grid(), WM_LBUTTONUP, 8, y);
+        EXPECT_EQ(VzTestResponder::Pending(), 0u);
+        ASSERT_EQ(g_runs.size(), 1u);
+        EXPECT_EQ(g_runs[0].id, c.command);
+    }
+    vzWndSetProps(h_, nullptr);
+    vzDeleteProps(props);
+    TestDestroyHostWidget(panelHost);
+}
+
 // ---- the built-in texts --------------------------------------------------------------------------------------
 
 class SaveStringsTest : public GenericCommandsTest {
@@ -556,10 +647,13 @@ TEST_F(GenericCommandsTest, FindEntityById) {
         ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
         ExpectFindMenu(1);
         std::u16string caption, prompt, box;
-        ExpectInput(c.typed, c.confirm, &caption, &prompt);
+        const bool first = &c == &cases[0];
+        ExpectInput(c.typed, c.confirm, &caption, &prompt, first ? "find_by_id_input" : "");
         if (!c.box.empty())
             ExpectBox(&box);
         EXPECT_TRUE(Run(105));
+        if (first || c.shown == layout)
+            SaveScreenshot(host_, first ? "find_by_id_found" : "find_by_id_on_sheet");
         EXPECT_EQ(caption, u"Find entity by ID...");
         EXPECT_EQ(prompt, u"Enter ID value :");
         EXPECT_EQ(box, c.box);
