@@ -59,14 +59,18 @@ protected:
     void SetUp() override {
         CommandViewTest::SetUp();
         g_runs.clear();
+        languageFolder_ = EngineGlobals().languageFolder;
         ASSERT_NE(vzEventSetProc(VZ_EVENT_EXECMD, &RecordRun, 0, nullptr), nullptr);
     }
     void TearDown() override {
+        EngineGlobals().languageFolder = languageFolder_;
         VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
         EngineViewGlobals().undoMessage = true;
         EXPECT_EQ(VzTestResponder::Clear(), 0u) << "a box or menu that was expected did not open";
         CommandViewTest::TearDown();
     }
+
+    std::u16string languageFolder_;
 
     bool Run(int32_t id, int32_t param = 0) { return vzWndExeCommand(h_, id, param) != 0; }
     // The Result the last run of a command left.
@@ -528,20 +532,18 @@ class SaveStringsTest : public GenericCommandsTest {
 protected:
     void SetUp() override {
         GenericCommandsTest::SetUp();
-        savedFolder_ = EngineGlobals().languageFolder;
         savedName_ = EngineLangTable().LanguageName();
         char pattern[] = "/tmp/vz_savestr_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
     }
     void TearDown() override {
-        EngineGlobals().languageFolder = savedFolder_;
         SetDefaultTexts();
         EngineLangTable().SetLanguageName(savedName_);
         std::filesystem::remove_all(folder_);
         GenericCommandsTest::TearDown();
     }
-    std::u16string savedFolder_, savedName_;
+    std::u16string savedName_;
     std::string folder_;
 };
 
