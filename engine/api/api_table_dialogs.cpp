@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/layer.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/dialog_view_of.h"
 #include "dialogs/layers_dialog.h"
 #include "entities/layout/viewport.h"
 #include "dialogs/linetypes_manager.h"
@@ -17,32 +18,12 @@
 
 namespace {
 
-// What the table dialogs need of the view.
-VzDialogView DialogViewOf(VzWindow& view, VzDbBlock* block, VzDrawing* drawing) {
-    VzDialogView dialogView;
-    dialogView.window = view.Window();
-    dialogView.drawing = drawing;
-    dialogView.eventWindow = &view;
-    dialogView.foreground = ColorToRgb(kVzColorForeground, drawing) & 0xFFFFFF;
-    dialogView.displayedBlock = block;
-    HWND window = view.Window();
-    dialogView.restoreFocus = [window] { SetFocus(window); };
-    VzWindow* target = &view;
-    dialogView.blockChanged = [target](bool zoomExtents) {
-        target->UpdateFromBlock();
-        if (zoomExtents)
-            target->ZoomExtents();
-        target->Redraw();
-    };
-    return dialogView;
-}
-
 bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
     VzDbBlock* block = view.DisplayedBlock();
     VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing)
         return false;
-    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
+    const VzDialogView dialogView = DialogViewOf(view);
     return RunLayersDialog(&dialogView, *drawing, viewport);
 }
 
@@ -51,7 +32,7 @@ bool RunLinetypes(VzWindow& view) {
     VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing)
         return false;
-    const VzDialogView dialogView = DialogViewOf(view, block, drawing);
+    const VzDialogView dialogView = DialogViewOf(view);
     return RunLinetypesManager(&dialogView, *drawing);
 }
 

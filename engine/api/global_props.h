@@ -29,7 +29,7 @@ struct VzGlobalProps {
     bool enumDeleted = false;         // 30: the block entity walk also returns deleted entities
     bool progress = true;             // 33
     // The watermark (36..38) is the views' own record: VzWindow::WatermarkSettings().
-    bool undoMessage = true;          // 40
+    // The undo message switch (40) is the views' own: EngineViewGlobals().undoMessage.
 
     // Camera (81): device index used by the device-name read.
     int32_t cameraDeviceIndex = 0;

@@ -161,7 +161,7 @@ bool* FlagOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_ENUMDELETED: return &g.enumDeleted;
     case VZ_PROP_G_PROGRESS: return &g.progress;
     case VZ_PROP_G_TABINPUT: return &EngineViewGlobals().tabInput;
-    case VZ_PROP_G_UNDOMSG: return &g.undoMessage;
+    case VZ_PROP_G_UNDOMSG: return &EngineViewGlobals().undoMessage;
     case VZ_PROP_G_PANCOARSE: return &VzWindow::RenderOptionSettings().panCoarse;
     case VZ_PROP_G_SHOWEXTENTS: return &VzWindow::RenderOptionSettings().showExtents;
     case VZ_PROP_G_OSNAP_MARKER: return &EngineViewGlobals().osnapMarkers;
@@ -359,6 +359,7 @@ void VzGlobalProps::Reset() {
     VzWindow::RenderOptionSettings() = VzWindow::RenderOptions{};
     VzNavigator::SharedGeometry() = VzNavigator::Geometry{};
     EngineViewGlobals().ResetOsnapDisplay();
+    EngineViewGlobals().undoMessage = VzViewGlobals{}.undoMessage;
 }
 
 bool ResolveFolderProperty(std::u16string_view text, int32_t id) {

@@ -141,6 +141,8 @@ void VzCmdView::PostCommandReset(int32_t id) {
     OsnapSettings().ClearOverride();
     if (PtrackSettings().referenceSet)
         PtrackSettings().SetReferencePair(nullptr, nullptr);
+    // The viewport a context menu offered the Layers dialog for applies to that one command only.
+    menuTargets_.viewport = {};
     RefreshPropertyWindow(false);
     if (id >= 71 && id <= 79)
         FireMagnifierEvent();

@@ -1,20 +1,56 @@
-// The switch of the id-only commands.
+// The switch of the id-only commands: each id does its whole work at once (a dialog, a toggle, an operation
+// of the view) and the host hears of every id afterwards, including those the engine leaves to it.
 
 #include "commands/cmd_generic.h"
 
+#include "commands/cmd_generic_ops.h"
 #include "commands/cmd_view.h"
+#include "database/drawing_props.h"
 #include "database/events_view.h"
 
 bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     bool result = false;
+    VzWindow::InUse hold(&window);
     switch (id) {
-    // The displayed block's own commands: zoom to the selection, layouts, model space, closing the editor.
-    case 52: case 53: case 54: case 55: case 439: window.RunBlockCommand(id); break;
-    // Layout viewports under the cursor.
-    case 56: case 57: case 58: window.VzWindow::ExecuteCommand(id, param); break;
+    // The selection, the layouts and model space, the block editor.
+    case 52: window.ZoomSelection(); break;
+    case 53: window.ShowNextLayout(); break;
+    case 54: window.ShowPrevLayout(); break;
+    case 55: window.ShowModelSpace(); break;
+    case 439: window.CloseBlockEdit(); break;
+    // Layout viewports under the cursor: to model space or to the layout, activated, deactivated.
+    case 56: window.ZoomToViewportAtCursor(); break;
+    case 57: window.ToggleViewportAtCursor(true); break;
+    case 58: window.ToggleViewportAtCursor(false); break;
+    // Edit mode (picking) and pan mode.
+    case 59: window.SetEditMode(true); break;
+    case 60: window.SetEditMode(false); break;
+    case 105: result = RunFindCommand(window); break;
+    case 118: SaveOriginalStrings(window); break;
+    case 136: UnhideAll(window); break;
+    case 141: RunPluginsForView(window); break;
+    case 404: UndoStep(window, false); break;
+    case 405: UndoStep(window, true); break;
+    case 406: ClearUndo(window); break;
+    // The outline of every entity's extents (engine-wide) and the drawing-order line (this view).
+    case 468:
+        VzWindow::RenderOptionSettings().showExtents = !VzWindow::RenderOptionSettings().showExtents;
+        window.Redraw();
+        break;
+    case 469:
+        window.showDrawOrder_ = !window.showDrawOrder_;
+        window.Redraw();
+        break;
+    case 501: RunLayersForView(window); break;
+    // The drawing's current colour and fill colour, or the colour of the selection.
+    case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;
+    case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
+    case 505: window.RunLinetypesDialog(); break;
+    case 1016: window.SetOrtho(!window.Ortho()); break;
+    // Every other id is the host's: the grid, snap and tracking keys 1011, 1012 and 1015 among them (the
+    // view's own keys toggle those directly).
     default: break;
     }
-    // The host hears of every id, including those the engine leaves to it.
     if (window.IsValid())
         FireCommandRun(static_cast<VzWindow*>(&window), id, param);
     return result;

@@ -39,16 +39,6 @@ bool VzWindow::ExecuteCommand(int32_t id, int32_t param) {
         FireMagnifierEvent();
         Redraw();
         return true;
-    // Layout viewports: to model space or back ("LMI_VP_MODEL" / "LMI_VP_LAYOUT"), activate, deactivate.
-    case 56:
-        ZoomToViewportAtCursor();
-        Redraw();
-        return true;
-    case 57:
-    case 58:
-        ToggleViewportAtCursor(id == 57);
-        Redraw();
-        return true;
     case 1003:
         CancelCommand();
         Redraw();

@@ -20,6 +20,7 @@ struct VzViewGlobals {
     bool panSkipFills = true;          // multi-polygon fills skipped while a view is drag-panned
     bool panCoarseText = true;         // paint texts at three times the pixel size while drag-panned
     bool tabInput = true;              // Tab opens a view's typed-input box
+    bool undoMessage = true;           // undo and redo with nothing to do say so in a box (global property 40)
 
     // Object snap, shown alike in every view: the aperture (half-size in pixels of the entity search box),
     // the marker's size and colour, and whether the markers and the aperture box show.

@@ -329,7 +329,7 @@ TEST_F(ViewportCommandTest, ActivateZoomAndDeactivateTheViewportUnderTheCursor) 
     // its model frame (20..100 x 40..80) grown by half.
     PointAt(60, 20);
     EXPECT_FALSE(view_->HasActiveViewports());
-    ASSERT_TRUE(view_->ExecuteCommand(57, 0));
+    view_->ToggleViewportAtCursor(true);
     EXPECT_EQ(view_->DisplayedBlock(), model_);
     EXPECT_TRUE(a_->IsActive());
     EXPECT_FALSE(c_->IsActive());
@@ -337,20 +337,20 @@ TEST_F(ViewportCommandTest, ActivateZoomAndDeactivateTheViewportUnderTheCursor) 
     EXPECT_TRUE(view_->HasActiveViewports());
     ExpectShowing(60, 60, VzDRect{0, 30, 120, 90});
     // 57 in model space: nothing to activate there.
-    ASSERT_TRUE(view_->ExecuteCommand(57, 0));
+    view_->ToggleViewportAtCursor(true);
     EXPECT_EQ(view_->DisplayedBlock(), model_);
 
     // 56 in model space over A's frame: the layout, zoomed to A's paper frame grown by half.
     PointAt(50, 70);
-    ASSERT_TRUE(view_->ExecuteCommand(56, 0));
+    view_->ZoomToViewportAtCursor();
     EXPECT_EQ(view_->DisplayedBlock(), layout_);
     ExpectShowing(40, 20, VzDRect{-20, -10, 100, 50});
 
     // 57 on the active A does nothing; 56 on it shows model space zoomed to it again.
     PointAt(30, 20);
-    ASSERT_TRUE(view_->ExecuteCommand(57, 0));
+    view_->ToggleViewportAtCursor(true);
     EXPECT_EQ(view_->DisplayedBlock(), layout_);
-    ASSERT_TRUE(view_->ExecuteCommand(56, 0));
+    view_->ZoomToViewportAtCursor();
     EXPECT_EQ(view_->DisplayedBlock(), model_);
     ExpectShowing(60, 60, VzDRect{0, 30, 120, 90});
 
@@ -358,12 +358,12 @@ TEST_F(ViewportCommandTest, ActivateZoomAndDeactivateTheViewportUnderTheCursor) 
     ASSERT_TRUE(view_->SetBlock(layout_, true));
     view_->ZoomCenterScale(100, 50, 1.0);
     PointAt(30, 20);
-    ASSERT_TRUE(view_->ExecuteCommand(58, 0));
+    view_->ToggleViewportAtCursor(false);
     EXPECT_EQ(view_->DisplayedBlock(), layout_);
     EXPECT_FALSE(a_->IsActive());
     EXPECT_EQ(FindActiveEntry(model_, a_), nullptr);
     // 58 on an inactive viewport changes nothing.
-    ASSERT_TRUE(view_->ExecuteCommand(58, 0));
+    view_->ToggleViewportAtCursor(false);
     EXPECT_FALSE(a_->IsActive());
 }
 
@@ -372,8 +372,8 @@ TEST_F(ViewportCommandTest, PointsOnAFrameOrOutsideEveryViewportFindNothing) {
         SCOPED_TRACE(p.x);
         PointAt(p.x, p.y);
         ASSERT_DOUBLE_EQ(view_->CursorPoint().x, p.x);  // exactly on the edge, not one pixel in
-        ASSERT_TRUE(view_->ExecuteCommand(57, 0));
-        ASSERT_TRUE(view_->ExecuteCommand(56, 0));
+        view_->ToggleViewportAtCursor(true);
+        view_->ZoomToViewportAtCursor();
         EXPECT_EQ(view_->DisplayedBlock(), layout_);
         EXPECT_FALSE(a_->IsActive() || b_->IsActive() || c_->IsActive());
     }
@@ -383,7 +383,7 @@ TEST_F(ViewportCommandTest, ALockedViewSwitchesAndActivatesButDoesNotZoom) {
     const VzDRect before = view_->Visible();
     view_->SetLocked(true);
     PointAt(230, 20);
-    ASSERT_TRUE(view_->ExecuteCommand(57, 0));
+    view_->ToggleViewportAtCursor(true);
     EXPECT_EQ(view_->DisplayedBlock(), model_);
     EXPECT_TRUE(b_->IsActive());
     const VzDRect v = view_->Visible().Ordered();
@@ -398,9 +398,9 @@ TEST_F(ViewportCommandTest, DeactivatingAViewportWhoseEntryIsMissingClearsItsMar
     a_->SetActiveFlag(true);
     ASSERT_EQ(FindActiveEntry(model_, a_), nullptr);
     PointAt(30, 20);
-    ASSERT_TRUE(view_->ExecuteCommand(58, 0));
+    view_->ToggleViewportAtCursor(false);
     EXPECT_FALSE(a_->IsActive());
-    ASSERT_TRUE(view_->ExecuteCommand(57, 0));
+    view_->ToggleViewportAtCursor(true);
     EXPECT_TRUE(a_->IsActive());
     EXPECT_NE(FindActiveEntry(model_, a_), nullptr);
 }
