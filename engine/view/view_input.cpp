@@ -125,13 +125,20 @@ void VzWindow::OnLButtonDown(uintptr_t keys, int32_t x, int32_t y) {
     }
     const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
     bool done = false;
+    bool commandTook = false;
     if (CommandRunning()) {
         // A press within two pixels of the last one repeats it and does not reach the command again.
         const double d = std::hypot(cursorPoint_.x - lastClickPoint_.x, cursorPoint_.y - lastClickPoint_.y);
-        if (d > 1.99 * UnitsPerPixel())
+        if (d > 1.99 * UnitsPerPixel()) {
+            // The press is the last click before the command sees it, so that a command (or the host) that
+            // forgets the last click meanwhile has the next click taken wherever it is.
+            lastClickPixel_ = cursorPixel_;
+            lastClickPoint_ = cursorPoint_;
+            commandTook = true;
             CommandButton(WM_LBUTTONDOWN, shift, ctrl);
-        else
+        } else {
             done = true;
+        }
         // The command may have closed the view.
         if (!IsValid())
             return;
@@ -150,8 +157,10 @@ void VzWindow::OnLButtonDown(uintptr_t keys, int32_t x, int32_t y) {
         if (!IsValid())
             return;
     }
-    lastClickPixel_ = cursorPixel_;
-    lastClickPoint_ = cursorPoint_;
+    if (!commandTook) {
+        lastClickPixel_ = cursorPixel_;
+        lastClickPoint_ = cursorPoint_;
+    }
 }
 
 bool VzWindow::ActiveViewportPress() {

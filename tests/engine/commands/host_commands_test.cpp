@@ -549,21 +549,25 @@ TEST_F(HostCommandsTest, CursorTextLastPointAndMessage) {
     EXPECT_EQ(vzCmdCursorText(cmd, nullptr), 1);
     EXPECT_TRUE(view_->CursorText().empty());
 
-    // The last point is forgotten once the press has set it (on the release): a second click on the same
-    // spot reaches the command.
-    host_.answer[3] = KeepRunning;
-    host_.answer[6] = [&](HANDLE) {
-        if (host_.Of(6).size() == 1)
-            EXPECT_EQ(vzCmdResetLastPt(cmd), 1);
-        else
-            vzCmdExit(cmd);
-    };
-    RunCommand(30700, [&] {
-        Click(40, 40);
-        EXPECT_NEAR(view_->LastClickPoint().x, -12345.678, 1e-9);
-        Click(40, 40);
-    });
-    EXPECT_EQ(host_.Of(5).size(), 2u);
+    // The last point forgotten on the press (or the release): a second click on the same spot reaches the
+    // command.
+    for (int mode : {5, 6}) {
+        host_.seen.clear();
+        host_.answer[3] = KeepRunning;
+        host_.answer[mode] = [&, mode](HANDLE) {
+            if (host_.Of(mode).size() == 1)
+                EXPECT_EQ(vzCmdResetLastPt(cmd), 1);
+            else
+                vzCmdExit(cmd);
+        };
+        RunCommand(30700, [&] {
+            Click(40, 40);
+            EXPECT_NEAR(view_->LastClickPoint().x, -12345.678, 1e-9) << mode;
+            Click(40, 40);
+        });
+        EXPECT_EQ(host_.Of(5).size(), 2u) << mode;
+        host_.answer.erase(mode);
+    }
 
     // A message box over the view: the command's name as caption, the text looked up, the button answered.
     VzTestResponder::Expect(VzModalKind::MessageBox, [](VzModal& m) -> intptr_t {
