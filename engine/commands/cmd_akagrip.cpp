@@ -47,7 +47,7 @@ public:
         VzDbEntity* e = targets.entity.Get();
         VzDbBlock* block = Block();
         const int32_t grip = targets.grip;
-        if (!e || !block || e->type != kEntTypeLine || !block->IsMember(e) || e->IsErased() || grip < kGripStart ||
+        if (!e || !block || !EntityInBlock(e) || e->type != kEntTypeLine || e->IsErased() || grip < kGripStart ||
             grip > kGripEnd || (param == kExtend && grip == kGripMiddle))
             return false;
         operation_ = param;
@@ -117,7 +117,7 @@ private:
     VzDbLine* Line() const {
         VzDbEntity* e = line_.Get();
         VzDbBlock* block = Block();
-        if (!e || !block || e->type != kEntTypeLine || !block->IsMember(e) || e->IsErased())
+        if (!e || !block || !EntityInBlock(e) || e->type != kEntTypeLine || e->IsErased())
             return nullptr;
         return static_cast<VzDbLine*>(e);
     }

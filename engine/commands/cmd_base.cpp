@@ -145,7 +145,7 @@ void CBaseCmd::DrawCursor(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, b
 namespace {
 
 bool IsLiveEntityOf(const VzDbEntity* e, const VzDbBlock* block) {
-    return LiveObjects().IsLive(e, VzLiveKind::Entity) && e->owner == block;
+    return block && LiveObjects().IsLive(e, VzLiveKind::Entity) && block->IsMember(e);
 }
 
 }  // namespace
@@ -191,3 +191,5 @@ bool CCmd_CMD1::Start(int32_t param) {
     Result = RunGenericCommand(*Window, Id, param);
     return false;
 }
+
+bool CBaseCmd::EntityInBlock(const VzDbEntity* entity) const { return IsLiveEntityOf(entity, Block()); }

@@ -87,6 +87,18 @@ public:
     // afterwards.
     void DropTempEntity(VzDbEntity*& entity);
 
+    // Whether `entity` is a live entity listed in the displayed block (false for one freed meanwhile, by the
+    // host or with its drawing: its memory is never read then).
+    bool EntityInBlock(const VzDbEntity* entity) const;
+    // `entity` while it is a live entity of the displayed block; otherwise it is forgotten (set to null),
+    // so that an entity deleted behind the command's back is never followed.
+    template <class T>
+    T* Held(T*& entity) const {
+        if (entity && !EntityInBlock(entity))
+            entity = nullptr;
+        return entity;
+    }
+
     // The drawing and the displayed block of the view (null when it shows none).
     VzDrawing* Drawing() const;
     VzDbBlock* Block() const;

@@ -23,8 +23,7 @@ bool CTempEntityCmd::BeginPending(VzDbEntity* entity) {
 }
 
 bool CTempEntityCmd::PendingAlive() {
-    VzDbBlock* block = Block();
-    if (TempEntity && (!block || !block->IsMember(TempEntity)))
+    if (TempEntity && !EntityInBlock(TempEntity))
         TempEntity = nullptr;  // removed behind the command's back: nothing to commit or drop
     return TempEntity != nullptr;
 }

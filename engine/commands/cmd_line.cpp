@@ -50,6 +50,7 @@ public:
     }
 
     void Finish() override {
+        Held(TempEntity);
         if (TempEntity) {
             VzDbEntity* entity = TempEntity;
             TempEntity = nullptr;
@@ -62,6 +63,7 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
+        RenewIfDeleted();
         if (Step == 2 && text.find_first_of(u",<@") == std::u16string_view::npos) {
             // A length along the way from the start point to the cursor.
             const double length = TextToDouble(text);
@@ -78,6 +80,7 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
+        RenewIfDeleted();
         if (!TempEntity)
             return;
         if (Step == 1) {
@@ -117,6 +120,7 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
+        RenewIfDeleted();
         if (View().OneShot()) {
             Done();
             return;
@@ -141,6 +145,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
+        RenewIfDeleted();
         if (Step == 1) {
             SetCursorText(ReadoutPoint(Drawing(), point));
             return;
@@ -155,6 +160,11 @@ public:
     }
 
     int32_t Mode = kLineSerial;
+    // An entity under construction deleted behind the command's back: a new one, from the first step.
+    void RenewIfDeleted() {
+        if (!Held(TempEntity) && !Finished && NewTempLine())
+            Step = 1;
+    }
     VzDbLine* TempEntity = nullptr;
     CGePoint StartPoint{};
 

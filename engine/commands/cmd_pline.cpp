@@ -78,6 +78,7 @@ bool CPolylineCmd::Start(int32_t param) {
 }
 
 void CPolylineCmd::Finish() {
+    ForgetDeleted();
     if (TempEntity) {
         bool commit = false;
         const bool longOne = TempEntity->VertexCount() > 4;
@@ -106,6 +107,7 @@ void CPolylineCmd::Finish() {
 }
 
 bool CPolylineCmd::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) {
+    ForgetDeleted();
     Close = false;
     if (!TempEntity || TempEntity->VertexCount() < 2)
         return false;
@@ -253,6 +255,7 @@ public:
     // Enter finishes a polyline of more than one vertex; a point typed before it is placed first, so that
     // it is not lost. With fewer vertices the line goes on as typed text.
     bool TakeTypedText(std::u16string_view text, bool enter) override {
+        ForgetDeleted();
         if (enter && TempEntity && TempEntity->VertexCount() > 1) {
             VzDbPolyline* before = TempEntity;
             if (!text.empty())
@@ -266,12 +269,14 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
+        ForgetDeleted();
         VzDPoint p{};
         if (ParsePointInput(View(), text, p, true, false))
             ClickAt(p);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool) override {
+        ForgetDeleted();
         VzDbPolyline* pl = TempEntity;
         if (!pl)
             return;
@@ -305,6 +310,7 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
+        ForgetDeleted();
         View().Redraw();
         std::vector<VzMenuItem> items;
         if (!LastVertex)
@@ -351,6 +357,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool shift, bool, COLORREF) override {
+        ForgetDeleted();
         VzDbPolyline* pl = TempEntity;
         if (!pl)
             return;
@@ -387,6 +394,7 @@ public:
     }
 
     void OnPaint(VzDC& dc, COLORREF) override {
+        ForgetDeleted();
         if (TempEntity && TempEntity->VertexCount() > 1)
             DrawTempEntity(dc, *TempEntity);
     }
@@ -435,4 +443,15 @@ private:
 
 CBaseCmd* NewCCmd_PLINE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) {
     return new CCmd_PLINE(v, id, w, k);
+}
+
+void CPolylineCmd::ForgetDeleted() {
+    Held(ContinueTarget);
+    if (TempEntity && !Held(TempEntity)) {
+        // Deleted behind the command's back: a new polyline, from the first vertex.
+        LastVertex = nullptr;
+        Step = 1;
+        if (!Finished)
+            NewTempPolyline();
+    }
 }

@@ -28,6 +28,8 @@ public:
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override;
 
     VzDbPolyline* TempEntity = nullptr;
+    // Forgets the polyline (and its vertices) when it was deleted behind the command's back.
+    void ForgetDeleted();
     VzVertex* LastVertex = nullptr;
     CGePoint FirstPoint{};
     bool Continuing = false;

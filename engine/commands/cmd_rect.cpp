@@ -49,6 +49,7 @@ public:
     }
 
     void Finish() override {
+        Held(TempEntity);
         if (TempEntity) {
             VzDbEntity* entity = TempEntity;
             TempEntity = nullptr;
@@ -58,6 +59,7 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
+        RenewIfDeleted();
         if (Step == 4) {
             const double height = TextToDouble(text);
             if (height != 0.0 && std::isfinite(height))
@@ -78,6 +80,7 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
+        RenewIfDeleted();
         if (!TempEntity)
             return;
         const CGePoint p = ToGe(point);
@@ -121,6 +124,7 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
+        RenewIfDeleted();
         std::vector<VzMenuItem> items;
         const bool modeStep = Step == 1 || Step == 2 || Step == 3 || Step == 5;
         if (modeStep) {
@@ -158,6 +162,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
+        RenewIfDeleted();
         if (!TempEntity)
             return;
         const CGePoint p = ToGe(point);
@@ -210,6 +215,11 @@ public:
     }
 
     int32_t Mode = kRectTwoPoints;
+    // An entity under construction deleted behind the command's back: a new one, from the first step.
+    void RenewIfDeleted() {
+        if (!Held(TempEntity) && !Finished && NewTempRect())
+            Step = 1;
+    }
     VzDbRect* TempEntity = nullptr;
     CGePoint FirstPoint{}, SecondPoint{};
     CGeLine BaseLine{0.0, 0.0, 1.0, 0.0};

@@ -29,6 +29,7 @@ public:
     using CPolylineCmd::CPolylineCmd;
 
     void OnText(std::u16string_view text) override {
+        ForgetDeleted();
         if (TempEntity && (Step == kSplineStartDir || Step == kSplineEndDir || Step == kSplineClosedDir)) {
             const double angle = ParseAngleInput(View(), text);
             if (!std::isfinite(angle))
@@ -48,6 +49,7 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
+        ForgetDeleted();
         VzDbPolyline* pl = TempEntity;
         if (!pl)
             return;
@@ -95,6 +97,7 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
+        ForgetDeleted();
         std::vector<VzMenuItem> items;
         const bool twoOrMore = LastVertex && LastVertex->Prev();
         const bool placing = Step == kSplineFirst || Step == kSplineVertices;
@@ -145,6 +148,7 @@ public:
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
+        ForgetDeleted();
         VzDbPolyline* pl = TempEntity;
         if (!pl)
             return;
@@ -194,6 +198,7 @@ public:
     // The snap to the first vertex closes the spline only while vertices are placed; a tangent may be
     // given anywhere.
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override {
+        ForgetDeleted();
         if (Step != kSplineFirst && Step != kSplineVertices) {
             Close = false;
             return false;
@@ -202,6 +207,7 @@ public:
     }
 
     void OnPaint(VzDC& dc, COLORREF color) override {
+        ForgetDeleted();
         if (!TempEntity)
             return;
         const VzPen saved = dc.SelectPen(VzPen{PS_SOLID, 1, color});

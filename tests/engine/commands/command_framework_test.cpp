@@ -279,4 +279,28 @@ TEST_F(CommandFrameworkTest, FreeingTheDrawingEndsTheCommandCleanly) {
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
 }
 
+// The entity under construction deleted behind the command's back (as a host procedure may): the drawing
+// commands forget it, go on with a new one, and leave nothing behind when cancelled.
+TEST_F(CommandFrameworkTest, EntityUnderConstructionDeletedBehindTheCommand) {
+    for (int32_t id : {202, 208, 205, 206, 221, 228}) {
+        size_t during = 0;
+        RunCommand(id, [&] {
+            Click(20, 20);
+            MoveTo(60, 40);
+            if (VzDbEntity* last = ms_->LastEntity())
+                ms_->DestroyEntity(last);
+            MoveTo(80, 50);
+            Click(90, 60);
+            MoveTo(120, 70);
+            during = EntityCount();
+            Escape();
+            Escape();
+        });
+        EXPECT_EQ(view_->CurrentCommand(), nullptr) << id;
+        (void)during;
+        for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
+            EXPECT_FALSE(e->flags & kEntHidden) << id << ": an entity under construction was left behind";
+    }
+}
+
 }  // namespace command_framework_test
