@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -63,5 +64,14 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     window.resize(1024, 700);
     window.show();
+    // ZORVIX_SCREENSHOT=<file.png>: saves a picture of the main window once it is shown, then ends (to look
+    // at the program without a user, e.g. under xvfb-run).
+    const QString screenshot = qEnvironmentVariable("ZORVIX_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &window, [&window, screenshot] {
+            const bool saved = window.grab().save(screenshot);
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
     return app.exec();
 }

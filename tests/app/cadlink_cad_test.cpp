@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cadlink/cad.h"
+#include "cadlink/events.h"
 #include "cadlink_fixture.h"
 
 namespace cadlink_cad_test {
@@ -238,6 +239,28 @@ TEST(CadDeveloperAidTest, EngineCommandConstantsFromTheHeader) {
     EXPECT_EQ(box.itemData(1).toInt(), 33);
     EXPECT_EQ(box.itemData(2).toInt(), 0);
     EXPECT_EQ(box.itemData(3).toInt(), 0);
+}
+
+}  // namespace cadlink_cad_test
+
+namespace cadlink_cad_test {
+
+using EngineStartTest = cadlink_fixture::EngineTest;
+
+TEST_F(EngineStartTest, TheStartRunsOnceAndSetsTheEngineUp) {
+    cEvent* dispatcher = Event;
+    HANDLE buffer = hPtBuf;
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(vzPropGetBool(nullptr, VZ_PROP_G_FILEPROGRESS), 1);
+    // The program's folder has no "general" folder here: the engine keeps its own folders.
+    const char16_t* config = vzPropGetStr(nullptr, VZ_PROP_G_DIRCONFIG);
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(QString::fromUtf16(config), ProgramFolder() + QStringLiteral("/general"));
+    QrnInitCad();
+    EXPECT_EQ(Event, dispatcher);
+    EXPECT_EQ(hPtBuf, buffer);
+    EXPECT_EQ(IsInit, 1);
 }
 
 }  // namespace cadlink_cad_test
