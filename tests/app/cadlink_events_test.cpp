@@ -185,3 +185,45 @@ TEST_F(EventsTest, AProcedureRegisteredLaterTakesItsTypeOver) {
 }
 
 }  // namespace cadlink_events_test
+
+namespace cadlink_events_test {
+
+void Click(QWidget* view, QPoint at) {
+    const QPointF p(at);
+    QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, p, view->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, view->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
+// The handlers leave the engine's return code at 0: a click still does what the view does by itself.
+TEST_F(EventsTest, AClickReachesTheHandlersAndStillSelectsWhatItHits) {
+    QWidget host;
+    host.resize(400, 300);
+    host.show();
+    cCad cad(&host, 8);
+    HANDLE line = vzBlockAddLine(cad.GethModele(), 0, 0, 100, 0);
+    ASSERT_NE(line, nullptr);
+    cad.Regen(nullptr);
+    ASSERT_TRUE(cad.ZoomAll());
+    QWidget* view = host.childAt(200, 150);
+    ASSERT_NE(view, nullptr);
+    int px = 0, py = 0;
+    ASSERT_EQ(vzWndCoordFromDrw(cad.GethWin(), 50, 0, &px, &py), 1);
+    cadlink_fixture::FocusView(view);
+    gSeen.clear();
+    Click(view, QPoint(px, py));
+    std::vector<std::string> handlers;
+    for (const Seen& s : gSeen)
+        if (s.handler != "OnPaint" && s.handler != "OnMouseSnap" && s.handler != "OnOsnap")
+            handlers.push_back(s.handler);
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), "OnMouseLbDown"), handlers.end());
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), "OnMouseLbUp"), handlers.end());
+    EXPECT_EQ(vzBlockGetFirstSel(cad.GethModele()), line);
+}
+
+}  // namespace cadlink_events_test

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #define VZ_API_CONSTANTS_GLOBAL
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
@@ -27,10 +29,10 @@ void EnsureEngineStarted();
 
 // Gives the engine's view widget the keyboard focus, as a click into an active window would: the view
 // reports mouse moves only while it has the focus.
-void FocusView(class QWidget* view);
+void FocusView(QWidget* view);
 
 // Saves a picture into VZ_SCREENSHOT_DIR when it is set.
-void SaveScreenshot(const class QWidget& widget, const QString& name);
+void SaveScreenshot(const QWidget& widget, const QString& name);
 
 class EngineTest : public ::testing::Test {
 protected:
