@@ -33,6 +33,13 @@ QString ProgramFolder() {
     return QFileInfo(exe.symLinkTarget()).absolutePath();
 }
 
+int LoadEngineTexts(const QString& programFolder) {
+    const QString language = programFolder + QStringLiteral("/data/vz_francais.lng");
+    if (programFolder.isEmpty() || !QFileInfo::exists(language))
+        return 0;
+    return vzStrFileLoad(EngineText(language));
+}
+
 void QrnInitCad() {
     if (IsInit != 0)
         return;
@@ -43,9 +50,7 @@ void QrnInitCad() {
     Event->Init();
     IsInit = 1;
     const QString folder = ProgramFolder();
-    const QString language = folder + QStringLiteral("/data/vz_francais.lng");
-    if (QFileInfo::exists(language))
-        vzStrFileLoad(EngineText(language));
+    LoadEngineTexts(folder);
     LCad.clear();
     // The engine takes a folder only when it is an existing directory; otherwise it keeps its own.
     const QString general = folder + QStringLiteral("/general");

@@ -94,6 +94,10 @@ int QrnCadIndex(HANDLE hDrw);
 // The first cCad showing the drawing hDrw, or null.
 cCad* QrnCad(HANDLE hDrw);
 
+// Loads the engine's French texts from data/vz_francais.lng in programFolder: the engine's result, or 0
+// when the file is not there (the engine keeps the texts it has).
+int LoadEngineTexts(const QString& programFolder);
+
 // The folder of the running program (no trailing '/').
 QString ProgramFolder();
 

@@ -3,11 +3,13 @@
 // windows (not its drawing) when it goes.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "cadlink/cad.h"
 #include "cadlink/events.h"
@@ -261,6 +263,43 @@ TEST_F(EngineStartTest, TheStartRunsOnceAndSetsTheEngineUp) {
     EXPECT_EQ(Event, dispatcher);
     EXPECT_EQ(hPtBuf, buffer);
     EXPECT_EQ(IsInit, 1);
+}
+
+}  // namespace cadlink_cad_test
+
+namespace cadlink_cad_test {
+
+std::u16string EngineString(const char16_t* key) {
+    const char16_t* text = vzStrGet(key);
+    return text != nullptr ? std::u16string(text) : std::u16string(u"<null>");
+}
+
+TEST_F(EngineStartTest, TheFrenchTextsAreReadFromTheDataFolderWhenThere) {
+    const char16_t* key = u"ZORVIX_TEST_GREETING";
+    ASSERT_EQ(vzStrAdd(key, u"Bonjour"), 1);
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("data")));
+    const QString file = program.filePath(QStringLiteral("data/vz_francais.lng"));
+    ASSERT_EQ(vzStrFileSave(reinterpret_cast<const char16_t*>(file.utf16()), u"Français"), 1);
+    ASSERT_EQ(vzStrSet(key, u"changed"), 1);
+
+    struct Case {
+        const char* label;
+        QString folder;
+        int result;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"no such folder", QStringLiteral("/nonexistent/zorvix"), 0, u"changed"},
+        {"no folder at all", QString(), 0, u"changed"},
+        {"a folder without the file", program.filePath(QStringLiteral("data")), 0, u"changed"},
+        {"the program's folder with its data", program.path(), 1, u"Bonjour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(LoadEngineTexts(c.folder), c.result);
+        EXPECT_EQ(EngineString(key), c.text);
+    }
 }
 
 }  // namespace cadlink_cad_test
