@@ -1,0 +1,186 @@
+#include "cadlink/cad.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <exception>
+
+#include "api/vizenta_ids.h"
+#include "cadlink/events.h"
+#include "cadlink/vizenta_load.h"
+
+int IsInit = 0;
+cEvent* Event = nullptr;
+QList<cCad*> LCad;
+
+namespace {
+
+// The view command that zooms to the drawing's extents.
+constexpr int kZoomExtentsCommand = 33;
+
+// A text as the engine takes it: an empty text reaches the engine as a null pointer. The pointer lives as
+// long as the QString it comes from.
+const char16_t* EngineText(const QString& text) {
+    return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+}  // namespace
+
+QString ProgramFolder() {
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(exe.symLinkTarget()).absolutePath();
+}
+
+int LoadEngineTexts(const QString& programFolder) {
+    const QString language = programFolder + QStringLiteral("/data/vz_francais.lng");
+    if (programFolder.isEmpty() || !QFileInfo::exists(language))
+        return 0;
+    return vzStrFileLoad(EngineText(language));
+}
+
+void QrnInitCad() {
+    if (IsInit != 0)
+        return;
+    // Whether the engine loads or not, the start goes on: every engine call then answers zero.
+    LoadEngineLibrary();
+    vzInitialize();
+    Event = new cEvent(nullptr);
+    Event->Init();
+    IsInit = 1;
+    const QString folder = ProgramFolder();
+    LoadEngineTexts(folder);
+    LCad.clear();
+    // The engine takes a folder only when it is an existing directory; otherwise it keeps its own.
+    const QString general = folder + QStringLiteral("/general");
+    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRCONFIG, EngineText(general));
+    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRLANG, EngineText(general));
+    vzPropPutBool(nullptr, vzapi::VZ_PROP_G_FILEPROGRESS, 1);
+}
+
+int QrnCadIndex(HANDLE hDrw) {
+    for (int i = 0; i < LCad.size(); ++i)
+        if (LCad[i]->GethDrw() == hDrw)
+            return i;
+    return -1;
+}
+
+cCad* QrnCad(HANDLE hDrw) {
+    const int index = QrnCadIndex(hDrw);
+    return index < 0 ? nullptr : LCad[index];
+}
+
+cCad::cCad(QWidget* hPanel, int Mode) : Panel(hPanel) {
+    hDrw = vzCreateDrawing();
+    hWin = vzCreateWindow(static_cast<HWND>(hPanel), Mode);
+    ModeRect = 0;
+    vzPropPutBool(hWin, vzapi::VZ_PROP_WND_CURSOR, 0);
+    vzPropPutBool(hWin, vzapi::VZ_PROP_WND_CROSSHAIR, 1);
+    vzPropPutInt(hWin, vzapi::VZ_PROP_WND_MEASFONTH, 20);
+    vzPropPutBool(nullptr, vzapi::VZ_PROP_G_TABINPUT, 1);
+    vzPropPutBool(hWin, vzapi::VZ_PROP_WND_COORDS, 1);
+    vzPropPutBool(hWin, vzapi::VZ_PROP_WND_BLOCKBPT, 1);
+    vzPropPutBool(nullptr, vzapi::VZ_PROP_G_SEL_GRIPNUM, 1);
+    vzPropPutBool(nullptr, vzapi::VZ_PROP_G_OSNAP_MARKER, 1);
+    hProp = nullptr;
+    LCad.append(this);
+    New(QString());
+    Resize();
+}
+
+cCad::~cCad() {
+    vzDeleteProps(hProp);
+    vzDeleteWindow(hWin);
+    // This very object leaves the list: several cCad may show the same (or no) drawing.
+    LCad.removeOne(this);
+}
+
+HANDLE cCad::GethModele() const { return vzPropGetHandle(hDrw, vzapi::VZ_PROP_DRW_BLOCK_MODEL); }
+
+int cCad::New(const QString& Fic) {
+    if (hProp != nullptr)
+        vzWndSetProps(hWin, hProp);
+    const int result = vzDrwNew(hDrw, EngineText(Fic), hWin);
+    // The engine empties the drawing but leaves the view as it was: show the drawing's model space.
+    if (result != 0)
+        vzWndSetBlock(hWin, hDrw);
+    return result;
+}
+
+void cCad::Resize() {
+    if (hProp != nullptr && wProp != nullptr) {
+        vzPropsResize(hProp, 0, 25, wProp->width(), wProp->height());
+        vzPropsUpdate(hProp, 1);
+    }
+    if (Panel != nullptr) {
+        try {
+            if (ModeRect == 0)
+                vzWndResize(hWin, 0, 0, Panel->width(), Panel->height());
+            else
+                vzWndResize(hWin, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+        } catch (const std::exception&) {
+            // A failed resize leaves the view where it was; it is still redrawn.
+        }
+    }
+    vzWndRedraw(hWin);
+}
+
+void cCad::Update() {
+    if (hProp != nullptr)
+        vzWndSetProps(hWin, hProp);
+    Resize();
+}
+
+void cCad::CreateProp(QWidget* PanProp) {
+    hProp = vzCreateProps(static_cast<HWND>(PanProp));
+    wProp = PanProp;
+    Update();
+}
+
+int cCad::GetPropVisible() const { return wProp != nullptr && !wProp->isHidden() ? 1 : 0; }
+
+void cCad::SetPropVisible(int Value) {
+    if (wProp != nullptr)
+        wProp->setVisible(Value != 0);
+}
+
+void cCad::Rectangle(int Left, int Top, int Right, int Bottom) {
+    Rect = CadRect{Left, Top, Right, Bottom};
+    ModeRect = 1;
+}
+
+bool cCad::Redraw() { return vzWndRedraw(hWin) != 0; }
+
+bool cCad::ZoomAll() { return vzWndExeCommand(hWin, kZoomExtentsCommand, 0) != 0; }
+
+bool cCad::UnSelect() { return vzBlockUnselect(GethModele()) != 0; }
+
+bool cCad::Regen(HANDLE hEnt) {
+    if (hEnt == nullptr)
+        return vzBlockUpdate(GethModele(), 1, nullptr) != 0;
+    return vzBlockUpdate(GethModele(), 0, hEnt) != 0;
+}
+
+int QrnFonctionsVizenta(QComboBox* Ts, const QString& folder) {
+    if (Ts == nullptr)
+        return 1;
+    Ts->clear();
+    QFile header(folder + QStringLiteral("/vizenta.h"));
+    if (!header.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Ts->hide();
+        return 1;
+    }
+    QTextStream in(&header);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.contains(QStringLiteral("VZ_CMD")))
+            continue;
+        // Fields split at blanks, a run of blanks counting as one separator; a missing field is empty.
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString name = fields.size() > 1 ? fields[1] : QString();
+        const int value = fields.size() > 2 ? fields[2].toInt() : 0;
+        Ts->addItem(name, value);
+    }
+    return 0;
+}

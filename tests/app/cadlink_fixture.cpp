@@ -1,0 +1,67 @@
+#include "cadlink_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+#include "cadlink/cad.h"
+#include "cadlink/vizenta_load.h"
+
+namespace cadlink_fixture {
+
+// Whether every export is bound, from the built engine (not from a stand-in).
+bool BoundToBuiltEngine() {
+    const VzBindingState& binding = VzBinding();
+    if (binding.ghLibInst == nullptr || binding.boundCount != VZ_EXPORT_COUNT)
+        return false;
+    void* engine = dlopen(VZ_TEST_ENGINE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (engine == nullptr)
+        return false;
+    dlclose(engine);
+    return engine == binding.ghLibInst;
+}
+
+void EnsureApplication() {
+    if (QApplication::instance() != nullptr)
+        return;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void EnsureEngineStarted() {
+    // The engine keeps its settings under XDG_CONFIG_HOME: keep the tests away from the user's own.
+    static QTemporaryDir config;
+    if (IsInit == 0)
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
+    const VzBindingState& binding = VzBinding();
+    if (!BoundToBuiltEngine()) {
+        ResetBinding();
+        ASSERT_EQ(LoadEngineLibraryFrom(VZ_TEST_ENGINE_LIBRARY), 1) << binding.loadError;
+    }
+    QrnInitCad();
+    ASSERT_EQ(IsInit, 1);
+}
+
+void FocusView(QWidget* view) {
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(view, &focus);
+}
+
+void SaveScreenshot(const QWidget& widget, const QString& name) {
+    const char* dir = std::getenv("VZ_SCREENSHOT_DIR");
+    if (dir == nullptr || *dir == '\0')
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    const_cast<QWidget&>(widget).grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + ".png");
+}
+
+}  // namespace cadlink_fixture
