@@ -35,23 +35,57 @@ void cSelect::RAZFiltre() {
     FsBloc.clear();
 }
 
-HANDLE cSelect::GetItem(int i) const {
-    if (i < 0 || i >= size())
+namespace {
+
+void CheckIndex(int i, qsizetype count) {
+    if (i < 0 || i >= count)
         throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
-    return at(i);
+}
+
+}  // namespace
+
+void cSelect::Add(HANDLE h) {
+    items_.append(h);
+    ++members_[h];
+}
+
+void cSelect::Forget(HANDLE h) {
+    auto it = members_.find(h);
+    if (it != members_.end() && --it.value() <= 0)
+        members_.erase(it);
+}
+
+void cSelect::Delete(int i) {
+    CheckIndex(i, items_.size());
+    Forget(items_.at(i));
+    items_.removeAt(i);
+}
+
+void cSelect::Clear() {
+    items_.clear();
+    members_.clear();
+}
+
+HANDLE cSelect::GetItem(int i) const {
+    CheckIndex(i, items_.size());
+    return items_.at(i);
+}
+
+int cSelect::Index(HANDLE h) const {
+    return Existe(h) ? static_cast<int>(items_.indexOf(h)) : -1;
 }
 
 int cSelect::AddEnt(HANDLE h) {
-    if (contains(h))
+    if (Existe(h))
         return 0;
-    append(h);
+    Add(h);
     return 1;
 }
 
 int cSelect::AddSelection(HANDLE hBlk) {
     for (HANDLE e = vzBlockGetFirstSel(hBlk); e != nullptr; e = vzBlockGetNextSel(hBlk))
         AddEnt(e);
-    return static_cast<int>(size());
+    return Count();
 }
 
 int cSelect::Assign(const cSelect* other) {
@@ -59,7 +93,7 @@ int cSelect::Assign(const cSelect* other) {
         for (HANDLE h : *other)
             AddEnt(h);
     }
-    return static_cast<int>(size());
+    return Count();
 }
 
 void cSelect::SelectAll(HANDLE hBlk, HANDLE hLayer, bool select, bool all) {
@@ -70,26 +104,26 @@ void cSelect::SelectAll(HANDLE hBlk, HANDLE hLayer, bool select, bool all) {
         if (vzPropGetBool(e, VZ_PROP_ENT_DELETED))
             continue;
         if (all || !vzPropGetBool(e, VZ_PROP_ENT_HIDDEN) || vzPropGetBool(e, VZ_PROP_ENT_VISIBLE))
-            append(e);
+            Add(e);
     }
     if (select)
         Selectionne(1);
 }
 
 void cSelect::Selectionne(int select) {
-    for (HANDLE h : std::as_const(*this))
+    for (HANDLE h : items_)
         vzBlockSelectEnt(hBlock, h, select);
 }
 
 void cSelect::UnSelectAll(HANDLE h) {
     if (h == nullptr)
         Selectionne(0);
-    else if (contains(h))
+    else if (Existe(h))
         vzBlockSelectEnt(hBlock, h, 0);
 }
 
 void cSelect::Propriete(int id, int value) {
-    for (HANDLE h : std::as_const(*this))
+    for (HANDLE h : items_)
         vzPropPutInt(h, id, value);
 }
 
@@ -100,30 +134,33 @@ bool cSelect::RAZKey(int key) {
 
 bool cSelect::RAZFlag() {
     // An entity's extended text is never stored empty: one blank is the empty record.
-    for (HANDLE h : std::as_const(*this))
+    for (HANDLE h : items_)
         vzPropPutStr(h, VZ_PROP_ENT_XSTR, u" ");
     return true;
 }
 
 void cSelect::KeepShapeClass(int keep, cSelect* removed) {
-    qsizetype i = 0;
-    while (i < size()) {
-        HANDLE h = at(i);
+    // One pass that moves the items kept forward: removing them one at a time would cost a move of the
+    // whole tail for each.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        HANDLE h = items_.at(i);
         if (SelectionShapeClass(h) == keep) {
-            ++i;
+            items_[kept++] = h;
             continue;
         }
-        removeAt(i);
+        Forget(h);
         if (removed != nullptr)
             removed->AddEnt(h);
     }
+    items_.resize(kept);
 }
 
 void cSelect::SelectLignes(cSelect* other) {
     if (other == this)
         other = nullptr;
     if (other != nullptr)
-        other->clear();
+        other->Clear();
     KeepShapeClass(2, other);
 }
 

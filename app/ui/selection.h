@@ -9,6 +9,7 @@
 // shared by the whole program: AddSelection must not run while another selection walk is under way, and
 // the option SelectAll sets (skip erased entities) stays in force for every later block walk.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,17 +20,31 @@
 // reference), 5 anything else (also a handle that is no entity).
 int SelectionShapeClass(HANDLE hEnt);
 
-class cSelect : public QList<HANDLE> {
+// The list keeps a count of every handle beside the items, so that the membership tests of AddEnt and
+// Existe stay constant-time on sets of a million entities.
+class cSelect {
 public:
     cSelect() { RAZFiltre(); }
+
+    // ---- The list ------------------------------------------------------------------------------------
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool IsEmpty() const { return items_.isEmpty(); }
+    // Appends h, listed already or not.
+    void Add(HANDLE h);
+    // Removes item i; std::out_of_range outside the list.
+    void Delete(int i);
+    void Clear();
+    // Item i (from 0); std::out_of_range outside the list.
+    HANDLE GetItem(int i) const;
+    QList<HANDLE>::const_iterator begin() const { return items_.cbegin(); }
+    QList<HANDLE>::const_iterator end() const { return items_.cend(); }
 
     // Empties the four name filters; the other filter fields keep their values.
     void RAZFiltre();
 
-    // Item i (from 0); std::out_of_range outside the list.
-    HANDLE GetItem(int i) const;
-    bool Existe(HANDLE h) const { return contains(h); }
-    int Index(HANDLE h) const { return static_cast<int>(indexOf(h)); }
+    bool Existe(HANDLE h) const { return members_.contains(h); }
+    // The position of h, or -1.
+    int Index(HANDLE h) const;
     // Appends h unless it is in the list already: 1 when appended, 0 otherwise.
     int AddEnt(HANDLE h);
     // Appends the block's current engine selection (entities already listed are skipped); the count.
@@ -70,4 +85,8 @@ private:
     // Removes, in order, every item whose shape class is not keep; each removed item goes to removed when
     // given.
     void KeepShapeClass(int keep, cSelect* removed);
+    void Forget(HANDLE h);
+
+    QList<HANDLE> items_;
+    QHash<HANDLE, int> members_;  // how many times each handle is listed
 };

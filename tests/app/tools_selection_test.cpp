@@ -18,6 +18,11 @@ using Handles = std::vector<HANDLE>;
 
 Handles Items(const cSelect& set) { return Handles(set.begin(), set.end()); }
 
+void Fill(cSelect& set, const Handles& items) {
+    for (HANDLE h : items)
+        set.Add(h);
+}
+
 // The block's current engine selection, in the engine's order.
 Handles EngineSelection(HANDLE block) {
     Handles selected;
@@ -79,7 +84,7 @@ TEST_F(SelectionTest, ShapeClassesFollowTheEntityTypes) {
 
 TEST_F(SelectionTest, ANewSetIsEmptyAndItsItemsAreReachedByIndex) {
     cSelect set;
-    EXPECT_EQ(set.size(), 0);
+    EXPECT_EQ(set.Count(), 0);
     EXPECT_EQ(set.hBlock, nullptr);
     EXPECT_EQ(set.FiltreActif, 0);
     EXPECT_EQ(set.FiltreType, 0);
@@ -90,7 +95,7 @@ TEST_F(SelectionTest, ANewSetIsEmptyAndItsItemsAreReachedByIndex) {
     EXPECT_EQ(set.AddEnt(a), 1);
     EXPECT_EQ(set.AddEnt(b), 1);
     EXPECT_EQ(set.AddEnt(a), 0);  // already listed
-    EXPECT_EQ(set.size(), 2);
+    EXPECT_EQ(set.Count(), 2);
     EXPECT_EQ(set.GetItem(0), a);
     EXPECT_EQ(set.GetItem(1), b);
     EXPECT_TRUE(set.Existe(b));
@@ -98,12 +103,15 @@ TEST_F(SelectionTest, ANewSetIsEmptyAndItsItemsAreReachedByIndex) {
     EXPECT_EQ(set.Index(b), 1);
     EXPECT_EQ(set.Index(model), -1);
     EXPECT_EQ(set.Index(nullptr), -1);
-    for (int bad : {-1, 2, 100})
+    for (int bad : {-1, 2, 100}) {
         EXPECT_THROW(set.GetItem(bad), std::out_of_range) << bad;
+        EXPECT_THROW(set.Delete(bad), std::out_of_range) << bad;
+    }
+    EXPECT_EQ(set.Count(), 2);
 
-    set.removeAt(0);
+    set.Delete(0);
     EXPECT_EQ(set.GetItem(0), b);
-    set.clear();
+    set.Clear();
     EXPECT_THROW(set.GetItem(0), std::out_of_range);
     // The set never owned the entities.
     EXPECT_EQ(vzPropGetInt(a, VZ_PROP_ENT_TYPE), VZ_ENT_LINE);
@@ -131,8 +139,8 @@ TEST_F(SelectionTest, RAZFiltreEmptiesOnlyTheNameFilters) {
 TEST_F(SelectionTest, AssignAppendsTheMissingItemsInTheOtherSetsOrder) {
     HANDLE a = Line(), b = Circle(), c = Point();
     cSelect first, second;
-    first << a << b;
-    second << b << c;
+    Fill(first, {a, b});
+    Fill(second, {b, c});
     EXPECT_EQ(second.Assign(&first), 3);
     EXPECT_EQ(Items(second), Handles({b, c, a}));
     EXPECT_EQ(Items(first), Handles({a, b}));
@@ -180,10 +188,20 @@ TEST_F(SelectionTest, SelectAllListsTheLiveEntitiesOfTheBlockInOrder) {
 
     // Run twice, every entity is listed twice, after what the set held.
     cSelect twice;
-    twice << p1;
+    twice.Add(p1);
     twice.SelectAll(model, layerA, false, true);
     twice.SelectAll(model, layerA, false, true);
     EXPECT_EQ(Items(twice), Handles({p1, hidden, onA, hidden, onA}));
+    // Deleting one of two copies leaves the other listed; deleting both forgets the handle.
+    twice.Delete(1);
+    EXPECT_TRUE(twice.Existe(hidden));
+    EXPECT_EQ(twice.Index(hidden), 2);
+    EXPECT_EQ(twice.AddEnt(hidden), 0);
+    twice.Delete(2);
+    EXPECT_FALSE(twice.Existe(hidden));
+    EXPECT_EQ(twice.Index(hidden), -1);
+    EXPECT_EQ(twice.AddEnt(hidden), 1);
+    EXPECT_EQ(Items(twice), Handles({p1, onA, onA, hidden}));
 }
 
 TEST_F(SelectionTest, SelectAllWithSelectSelectsTheListInTheSetsBlock) {
@@ -197,7 +215,7 @@ TEST_F(SelectionTest, SelectAllWithSelectSelectsTheListInTheSetsBlock) {
     vzBlockUnselect(model);
     cSelect orphan;
     orphan.SelectAll(model, nullptr, true, false);
-    EXPECT_EQ(orphan.size(), 2);
+    EXPECT_EQ(orphan.Count(), 2);
     EXPECT_TRUE(EngineSelection(model).empty());
 }
 
@@ -206,7 +224,7 @@ TEST_F(SelectionTest, AddSelectionTakesTheEnginesSelectionOnce) {
     vzBlockSelectEnt(model, a, 1);
     vzBlockSelectEnt(model, c, 1);
     cSelect set;
-    set << c;
+    set.Add(c);
     EXPECT_EQ(set.AddSelection(model), 2);
     EXPECT_TRUE(SameMembers(Items(set), {a, c}));
     EXPECT_EQ(set.GetItem(0), c);
@@ -218,13 +236,13 @@ TEST_F(SelectionTest, AddSelectionTakesTheEnginesSelectionOnce) {
     cSelect none;
     none.SelectAll(nullptr, nullptr, true, true);
     none.SelectAll(drawing, nullptr, false, true);
-    EXPECT_EQ(none.size(), 0);
+    EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(SelectionTest, SelectionneAndUnSelectAllChangeTheEnginesSelection) {
     HANDLE a = Line(), b = Circle(), outside = Point();
     cSelect set;
-    set << a << b;
+    Fill(set, {a, b});
     set.hBlock = model;
     vzBlockSelectEnt(model, outside, 1);
     set.Selectionne(1);
@@ -265,30 +283,33 @@ TEST_F(SelectionTest, NarrowingKeepsOneShapeClassInOrder) {
     };
     for (const Case& c : cases) {
         cSelect set;
-        for (HANDLE h : c.start)
-            set << h;
+        Fill(set, c.start);
         (set.*c.narrow)();
         EXPECT_EQ(Items(set), c.expected) << c.what;
+        for (HANDLE h : c.start)
+            EXPECT_EQ(set.Existe(h), std::find(c.expected.begin(), c.expected.end(), h) != c.expected.end());
     }
 }
 
 TEST_F(SelectionTest, SelectLignesKeepsTheLinesAndHandsTheRestToTheOtherSet) {
     HANDLE line = Line(), circle = Circle(), open = Polyline(false), point = Point(), x = Line();
     cSelect set, other;
-    set << line << circle << open << point;
-    other << x;
+    Fill(set, {line, circle, open, point});
+    other.Add(x);
     set.SelectLignes(&other);
     EXPECT_EQ(Items(set), Handles({line, open}));
     EXPECT_EQ(Items(other), Handles({circle, point}));
+    EXPECT_FALSE(other.Existe(x));
+    EXPECT_FALSE(set.Existe(circle));
 
     cSelect alone;
-    alone << circle << line << point;
+    Fill(alone, {circle, line, point});
     alone.SelectLignes(nullptr);
     EXPECT_EQ(Items(alone), Handles({line}));
 
     // Given itself as the other set, the set is not emptied first.
     cSelect self;
-    self << line << point;
+    Fill(self, {line, point});
     self.SelectLignes(&self);
     EXPECT_EQ(Items(self), Handles({line}));
 }
@@ -298,7 +319,7 @@ TEST_F(SelectionTest, PropertyKeyAndExtendedTextAreSetOnEveryItem) {
     vzPropPutInt(untouched, VZ_PROP_ENT_KEY, 77);
     vzPropPutStr(untouched, VZ_PROP_ENT_XSTR, u"garde");
     cSelect set;
-    set << a << b;
+    Fill(set, {a, b});
     vzPropPutStr(a, VZ_PROP_ENT_XSTR, u"\u00ffA=1\u00ff");
     set.RAZKey(12);
     for (HANDLE h : {a, b})
@@ -320,14 +341,36 @@ TEST_F(SelectionTest, PropertyKeyAndExtendedTextAreSetOnEveryItem) {
     HANDLE gone = vzBlockAddLine(vzPropGetHandle(other, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1);
     vzDeleteDrawing(other);
     cSelect stale;
-    stale << gone << nullptr << model << a;
+    Fill(stale, {gone, nullptr, model, a});
     stale.hBlock = model;
     stale.RAZKey(3);
     stale.RAZFlag();
     stale.Selectionne(1);
     stale.SelectPolygones();
     EXPECT_EQ(vzPropGetInt(a, VZ_PROP_ENT_KEY), 3);
-    EXPECT_TRUE(stale.empty());
+    EXPECT_TRUE(stale.IsEmpty());
+}
+
+TEST_F(SelectionTest, LargeBlocksAreCollectedAndNarrowedInLinearTime) {
+    // 100,000 entities, half of them circles, all selected: a set that searched its list on every
+    // addition or moved its tail on every removal would spend billions of steps here.
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        HANDLE e = (i % 2) ? vzBlockAddCircle(model, i, 0, 1, 0) : vzBlockAddLine(model, i, 0, i, 1);
+        vzBlockSelectEnt(model, e, 1);
+    }
+    cSelect selected;
+    ASSERT_EQ(selected.AddSelection(model), kCount);
+    cSelect all;
+    all.SelectAll(model, nullptr, false, false);
+    ASSERT_EQ(all.Count(), kCount);
+    EXPECT_EQ(all.Assign(&selected), kCount);
+    cSelect lines;
+    all.SelectLignes(&lines);
+    EXPECT_EQ(all.Count(), kCount / 2);
+    EXPECT_EQ(lines.Count(), kCount / 2);
+    EXPECT_EQ(SelectionShapeClass(all.GetItem(kCount / 2 - 1)), 2);
+    EXPECT_EQ(SelectionShapeClass(lines.GetItem(0)), 1);
 }
 
 }  // namespace tools_selection_test
