@@ -4,17 +4,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 
 #include <charconv>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -173,7 +173,7 @@ QString QrnFileDir(const QString& path) {
 
 QString QrnFileExt(const QString& path) {
     const qsizetype point = ExtensionPoint(path);
-    return point < 0 ? QString() : path.mid(point).toUpper();
+    return point < 0 ? QString() : QLocale().toUpper(path.mid(point));
 }
 
 QString QrnFileName(const QString& path) { return path.mid(NameStart(path)); }
@@ -193,10 +193,11 @@ int QrnFileSize(const QString& Fic) {
     const QFileInfo info(Fic);
     if (Fic.isEmpty() || !info.exists() || !info.isFile())
         return 0;
+    // A file the program cannot read counts as no file: an error escaping into the event loop would end
+    // the program.
     QFile file(Fic);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::system_error(errno ? errno : EACCES, std::generic_category(),
-                                "cannot open " + Fic.toStdString());
+        return 0;
     const qint64 size = file.size();
     file.close();
     // A file larger than an int can count reports the largest int rather than a wrapped (negative) size.
@@ -291,27 +292,24 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 int ShowStandardMessageBox(MessageKind kind, const QString& text) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return mrNone;
-    QMessageBox::StandardButton button;
-    if (kind == MessageKind::Information) {
-        button = QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"), text,
-                                          QMessageBox::Ok);
+    const bool information = kind == MessageKind::Information;
+    QMessageBox box(information ? QMessageBox::Information : QMessageBox::Question,
+                    information ? QStringLiteral("Information") : QStringLiteral("Confirmation"), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    // The program speaks French whatever translations Qt finds: the buttons carry the program's own texts.
+    if (information) {
+        box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     } else {
-        button = QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirmation"), text,
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("&Non"));
+        box.setDefaultButton(QMessageBox::Yes);
     }
-    switch (button) {
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Abort: return mrAbort;
-    case QMessageBox::Retry: return mrRetry;
-    case QMessageBox::Ignore: return mrIgnore;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
-    case QMessageBox::Close: return mrClose;
-    case QMessageBox::Help: return mrHelp;
-    case QMessageBox::YesToAll: return mrYesToAll;
-    case QMessageBox::NoToAll: return mrNoToAll;
-    default: return mrNone;
+    default: return mrNone;  // closed without a button (Escape on a box without a cancel button)
     }
 }
 

@@ -42,7 +42,7 @@ QString QrnFileExt(const QString& path);                        // ".JPG" for "p
 QString QrnFileName(const QString& path);                       // name with extension
 QString QrnChangeExt(const QString& path, const QString& ext);  // ext carries its own point
 QString QrnFicReduit(const QString& Fic);                       // short display form of a long path
-int QrnFileSize(const QString& Fic);                            // bytes, 0 when no such file
+int QrnFileSize(const QString& Fic);                            // bytes, 0 when no readable file
 QString FichierFic(const QString& Fichier);                     // name cut before its first point
 
 // Every occurrence of the first character of Car1 replaced by the first character of Car2 (a character
@@ -73,15 +73,15 @@ enum ModalResult : int {
 
 enum class MessageKind { Information, Confirmation };
 
-// Shows a box of the given kind with text and returns its modal result. The program's default shows a
-// QMessageBox (an information box with OK, a confirmation box with Yes and No); tests replace it to answer
-// the boxes themselves.
+// Shows a box of the given kind with text and returns its modal result. Tests replace the program's
+// default to answer the boxes themselves.
 using MessageBoxHandler = std::function<int(MessageKind kind, const QString& text)>;
 
 // Installs handler (the default box when empty) and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-// The default handler: QMessageBox on the GUI thread, mrNone when the program has no QApplication.
+// The default handler: a QMessageBox captioned "Information" with "OK", or "Confirmation" with "Oui" and
+// "Non"; mrNone when the program has no QApplication or the box is closed without a button.
 int ShowStandardMessageBox(MessageKind kind, const QString& text);
 
 // Processes pending window events, then shows s in an information box and returns when it is closed. The

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include <vector>
 
@@ -136,6 +137,20 @@ TEST(ToolsBoxTest, OuiNonAndInfoGoThroughTheInstalledHandler) {
     EXPECT_EQ(boxes.texts[3], "Calcul terminé");  // the title is not shown
 }
 
+TEST(ToolsBoxTest, InfoRunsThePendingEventsBeforeItsBox) {
+    tools_fixture::EnsureOffscreenApplication();
+    bool ran = false;
+    bool ranBeforeBox = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](MessageKind, const QString&) {
+        ranBeforeBox = ran;
+        return mrOk;
+    });
+    Info("Prêt");
+    SetMessageBoxHandler(previous);
+    EXPECT_TRUE(ranBeforeBox);
+}
+
 TEST(ToolsBoxTest, WithoutAnApplicationTheStandardBoxAnswersNothing) {
     if (QCoreApplication::instance())
         GTEST_SKIP() << "an application exists in this process";
@@ -151,7 +166,9 @@ struct BoxPresser {
     QMessageBox::StandardButton press;
     QString title, text;
     QList<QMessageBox::StandardButton> buttons;
+    QStringList buttonTexts;
     bool seen = false;
+    QString picture;  // the file the box was saved to, when VZ_SCREENSHOT_DIR is set
 
     void Arm() {
         QTimer::singleShot(0, [this] { Poll(); });
@@ -165,8 +182,15 @@ struct BoxPresser {
         seen = true;
         title = box->windowTitle();
         text = box->text();
-        for (QAbstractButton* b : box->buttons())
+        for (QAbstractButton* b : box->buttons()) {
             buttons << box->standardButton(b);
+            buttonTexts << b->text();
+        }
+        const QString dir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            picture = dir + "/tools_box_" + box->windowTitle() + ".png";
+            box->grab().save(picture);
+        }
         box->button(press)->click();
     }
 };
@@ -186,6 +210,8 @@ TEST(ToolsBoxTest, TheStandardBoxesShowTheTextAndAnswerTheButtonPressed) {
         EXPECT_EQ(presser.buttons.size(), 2);
         EXPECT_TRUE(presser.buttons.contains(QMessageBox::Yes));
         EXPECT_TRUE(presser.buttons.contains(QMessageBox::No));
+        EXPECT_TRUE(presser.buttonTexts.contains("&Oui"));
+        EXPECT_TRUE(presser.buttonTexts.contains("&Non"));
     }
 
     BoxPresser ok(QMessageBox::Ok);
@@ -195,6 +221,7 @@ TEST(ToolsBoxTest, TheStandardBoxesShowTheTextAndAnswerTheButtonPressed) {
     EXPECT_EQ(ok.title, "Information");
     EXPECT_EQ(ok.text, "Fichier introuvable");
     EXPECT_EQ(ok.buttons, QList<QMessageBox::StandardButton>({QMessageBox::Ok}));
+    EXPECT_EQ(ok.buttonTexts, QStringList({"OK"}));
 }
 
 }  // namespace tools_grid_box_test
