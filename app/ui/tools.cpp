@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -155,8 +158,17 @@ double StrToDouble(const QString& Val, double ValDefaut) {
         return ValDefaut;
     double value = 0.0;
     const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(value))
+    if (r.ptr != end)
         return ValDefaut;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large a number has no value; too small a one is zero, as the C conversion gives it.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        value = strtod_l(std::string(p, end).c_str(), nullptr, cLocale);
+        if (!std::isfinite(value) || std::fabs(value) > 1.0)
+            return ValDefaut;
+    } else if (r.ec != std::errc() || !std::isfinite(value)) {
+        return ValDefaut;
+    }
     return negative ? -value : value;
 }
 

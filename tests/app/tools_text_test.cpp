@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -235,6 +238,127 @@ TEST(ToolsTextTest, RepProgIsTheTestProgramsFolderWithATrailingSlash) {
     const QString folder = RepProg();
     ASSERT_TRUE(folder.endsWith('/'));
     EXPECT_TRUE(QFile::exists(folder + "app_tests"));
+}
+
+}  // namespace tools_text_test
+
+namespace tools_text_test {
+
+// Runs the system's python3 on script with the lines of input on its standard input; its output lines.
+QStringList RunPython(const std::string& script, const QStringList& input) {
+    const auto dir = tools_fixture::FreshFolder("zorvix_tools_py_");
+    const std::string in = (dir / "in.txt").string(), py = (dir / "check.py").string();
+    {
+        QFile f(QString::fromStdString(in));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((input.join('\n') + '\n').toUtf8());
+        QFile s(QString::fromStdString(py));
+        EXPECT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write(script.c_str());
+    }
+    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + py + " < " + in;
+    QByteArray out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, static_cast<qsizetype>(n));
+        pclose(pipe);
+    }
+    std::filesystem::remove_all(dir);
+    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+}
+
+// Python reads the same texts by the grammar of a C decimal number: its value, or "none" when the text is
+// no such number or overflows.
+TEST(ToolsTextTest, StrToDoubleAgreesWithPythonOnDecimalTexts) {
+    const QStringList texts = {
+        "0", "-0.0", "1", "+1", "  12.5", "\t-3e2", "1e-400", "-1e-400", "4.9e-324", "2e-324",
+        "2.2250738585072011e-308", "1.7976931348623157e308", "1.8e308", "1e400", "0.1", "0.30000000000000004",
+        "123456789012345678901234567890", "9007199254740993", ".5", "5.", "1e+05", "1E-5",
+        "1,5", "1.5 ", "0x1p3", "inf", "nan", "1e", "--1", "", "1..2", "e5", "1 2",
+    };
+    const std::string script = R"(import re, sys, math
+number = re.compile(r'[ \t\n\v\f\r]*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\Z')
+for line in sys.stdin.read().split('\n')[:-1]:
+    if line == '':
+        print('empty')
+    elif number.match(line):
+        v = float(line)
+        print('none' if math.isinf(v) else v.hex())
+    else:
+        print('none')
+)";
+    const QStringList expected = RunPython(script, texts);
+    ASSERT_EQ(expected.size(), texts.size());
+    const double fallback = 777.0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const double got = StrToDouble(texts[i], fallback);
+        QString want = expected[i];
+        if (want == "empty") {
+            EXPECT_EQ(got, 0.0);
+            continue;
+        }
+        if (want == "none") {
+            EXPECT_EQ(got, fallback) << texts[i].toStdString();
+            continue;
+        }
+        char hex[64];
+        std::snprintf(hex, sizeof hex, "%a", got);
+        // Python writes 0x1.8000000000000p+3 where C writes 0x1.8p+3: compare the values.
+        const double pythonValue = std::strtod(want.toStdString().c_str(), nullptr);
+        EXPECT_EQ(std::signbit(got), std::signbit(pythonValue)) << texts[i].toStdString();
+        EXPECT_EQ(got, pythonValue) << texts[i].toStdString() << " " << hex << " python " << want.toStdString();
+    }
+}
+
+// Python formats the same doubles with the same number of decimals; the shortest form reads back in
+// Python as the same double.
+TEST(ToolsTextTest, FloatToStrPointAgreesWithPythonFormatting) {
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<int> decimals(-1, 9);
+    QStringList requests;
+    QStringList ours;
+    for (int i = 0; i < 400; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: v = std::ldexp(static_cast<double>(random() % 2000000) - 1000000, -static_cast<int>(random() % 20)); break;
+        case 1: v = (static_cast<double>(random() % 100000000) - 50000000) / 1000.0; break;
+        case 2: v = static_cast<double>(random() % 1000) / 8.0 + 0.005; break;
+        default: {
+            uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                v = 1.5;
+        }
+        }
+        const int d = decimals(random);
+        requests << QStringLiteral("%1 %2").arg(FloatToStrPoint(v)).arg(d);
+        ours << FloatToStrPoint(v, d);
+    }
+    const std::string script = R"(import sys
+for line in sys.stdin.read().split('\n')[:-1]:
+    text, d = line.split(' ')
+    v = float(text)
+    if int(d) < 0:
+        print(repr(v))
+    else:
+        out = format(v, '.%sf' % d)
+        if out.startswith('-') and not any(c in '123456789' for c in out):
+            out = out[1:]
+        print(out)
+)";
+    const QStringList expected = RunPython(script, requests);
+    ASSERT_EQ(expected.size(), ours.size());
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        if (requests[i].endsWith(" -1")) {
+            // Both shortest forms name one double, though Python may write it in another notation.
+            EXPECT_EQ(StrToDouble(ours[i], 0.0), std::strtod(expected[i].toStdString().c_str(), nullptr))
+                << requests[i].toStdString();
+        } else {
+            EXPECT_EQ(ours[i], expected[i]) << requests[i].toStdString();
+        }
+    }
 }
 
 }  // namespace tools_text_test
