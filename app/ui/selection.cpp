@@ -35,14 +35,14 @@ void cSelect::RAZFiltre() {
     FsBloc.clear();
 }
 
-namespace {
+namespace selection_detail {
 
 void CheckIndex(int i, qsizetype count) {
     if (i < 0 || i >= count)
         throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
 }
 
-}  // namespace
+}  // namespace selection_detail
 
 void cSelect::Add(HANDLE h) {
     items_.append(h);
@@ -56,7 +56,7 @@ void cSelect::Forget(HANDLE h) {
 }
 
 void cSelect::Delete(int i) {
-    CheckIndex(i, items_.size());
+    selection_detail::CheckIndex(i, items_.size());
     Forget(items_.at(i));
     items_.removeAt(i);
 }
@@ -67,7 +67,7 @@ void cSelect::Clear() {
 }
 
 HANDLE cSelect::GetItem(int i) const {
-    CheckIndex(i, items_.size());
+    selection_detail::CheckIndex(i, items_.size());
     return items_.at(i);
 }
 

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace tools_detail {
 
 constexpr QChar kBlank = u' ';
 constexpr QChar kDelimiter = u'/';
@@ -49,7 +49,7 @@ MessageBoxHandler& InstalledHandler() {
     return handler;
 }
 
-}  // namespace
+}  // namespace tools_detail
 
 QString STR(const QString& s1, int Index, const QString& S) {
     if (S.isEmpty())
@@ -66,8 +66,8 @@ QString STR(const QString& s1, int Index, const QString& S) {
         }
         if (field == Index)
             break;
-        if (sep == kBlank) {
-            while (i + 1 < n && s1.at(i + 1) == kBlank)
+        if (sep == tools_detail::kBlank) {
+            while (i + 1 < n && s1.at(i + 1) == tools_detail::kBlank)
                 ++i;
         }
         start = i + 1;
@@ -84,9 +84,9 @@ QString STRReste(const QString& s1, int Indice, const QString& S) {
     if (S == QStringLiteral(" ")) {
         qsizetype first = 0;
         qsizetype last = work.size();
-        while (first < last && IsBlankOrControl(work.at(first)))
+        while (first < last && tools_detail::IsBlankOrControl(work.at(first)))
             ++first;
-        while (last > first && IsBlankOrControl(work.at(last - 1)))
+        while (last > first && tools_detail::IsBlankOrControl(work.at(last - 1)))
             --last;
         work = work.mid(first, last - first);
     }
@@ -100,8 +100,8 @@ QString STRReste(const QString& s1, int Indice, const QString& S) {
         if (work.at(i) != sep)
             continue;
         ++field;
-        if (sep == kBlank) {
-            while (i + 1 < work.size() && work.at(i + 1) == kBlank)
+        if (sep == tools_detail::kBlank) {
+            while (i + 1 < work.size() && work.at(i + 1) == tools_detail::kBlank)
                 ++i;
         }
         if (field == Indice)
@@ -115,8 +115,8 @@ QString RepProg() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     QString folder = ec ? QCoreApplication::applicationDirPath()
                         : QString::fromStdString(exe.parent_path().string());
-    if (!folder.endsWith(kDelimiter))
-        folder += kDelimiter;
+    if (!folder.endsWith(tools_detail::kDelimiter))
+        folder += tools_detail::kDelimiter;
     return folder;
 }
 
@@ -173,32 +173,32 @@ double StrToDouble(const QString& Val, double ValDefaut) {
 }
 
 QString QrnFileDir(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(kDelimiter);
+    const qsizetype slash = path.lastIndexOf(tools_detail::kDelimiter);
     if (slash < 0)
         return {};
     // The root keeps its delimiter; any other folder loses its trailing ones.
     qsizetype end = slash;
-    while (end > 0 && path.at(end - 1) == kDelimiter)
+    while (end > 0 && path.at(end - 1) == tools_detail::kDelimiter)
         --end;
     return end == 0 ? path.left(1) : path.left(end);
 }
 
 QString QrnFileExt(const QString& path) {
-    const qsizetype point = ExtensionPoint(path);
+    const qsizetype point = tools_detail::ExtensionPoint(path);
     return point < 0 ? QString() : QLocale().toUpper(path.mid(point));
 }
 
-QString QrnFileName(const QString& path) { return path.mid(NameStart(path)); }
+QString QrnFileName(const QString& path) { return path.mid(tools_detail::NameStart(path)); }
 
 QString QrnChangeExt(const QString& path, const QString& ext) {
-    const qsizetype point = ExtensionPoint(path);
+    const qsizetype point = tools_detail::ExtensionPoint(path);
     return (point < 0 ? path : path.left(point)) + ext;
 }
 
 QString QrnFicReduit(const QString& Fic) {
     if (Fic.size() < 20)
         return Fic;
-    return Fic.left(6) + QStringLiteral("...") + kDelimiter + QrnFileName(Fic);
+    return Fic.left(6) + QStringLiteral("...") + tools_detail::kDelimiter + QrnFileName(Fic);
 }
 
 int QrnFileSize(const QString& Fic) {
@@ -223,8 +223,8 @@ QString FichierFic(const QString& Fichier) {
 }
 
 QString QrnRemplaceCar(const QString& s, const QString& Car1, const QString& Car2) {
-    const QString from = FirstCharacter(Car1);
-    const QString to = FirstCharacter(Car2);
+    const QString from = tools_detail::FirstCharacter(Car1);
+    const QString to = tools_detail::FirstCharacter(Car2);
     if (from.isEmpty() || to.isEmpty())
         return s;
     QString result = s;
@@ -253,7 +253,7 @@ QString QrnRemplace(const QString& Source, const QString& Chaine, const QString&
 
 QString EnleveGuillemets(const QString& Chaine) {
     QString result = Chaine;
-    result.replace(u'"', kBlank);
+    result.replace(u'"', tools_detail::kBlank);
     return result;
 }
 
@@ -296,8 +296,8 @@ int QrnGridSupprimeRow(QTableWidget* Table, int Row) {
 // ---- Message boxes ------------------------------------------------------------------------------------
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxHandler previous = InstalledHandler();
-    InstalledHandler() = std::move(handler);
+    MessageBoxHandler previous = tools_detail::InstalledHandler();
+    tools_detail::InstalledHandler() = std::move(handler);
     return previous;
 }
 
@@ -325,22 +325,22 @@ int ShowStandardMessageBox(MessageKind kind, const QString& text) {
     }
 }
 
-namespace {
+namespace tools_detail {
 
 int ShowBox(MessageKind kind, const QString& text) {
     const MessageBoxHandler& handler = InstalledHandler();
     return handler ? handler(kind, text) : ShowStandardMessageBox(kind, text);
 }
 
-}  // namespace
+}  // namespace tools_detail
 
 void Info(const QString& s, const QString& /*Titre*/) {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-    ShowBox(MessageKind::Information, s);
+    tools_detail::ShowBox(MessageKind::Information, s);
 }
 
-int OuiNon(const QString& s) { return Reponse(ShowBox(MessageKind::Confirmation, s)); }
+int OuiNon(const QString& s) { return Reponse(tools_detail::ShowBox(MessageKind::Confirmation, s)); }
 
 int Reponse(int ModalResult) {
     switch (ModalResult) {
