@@ -7,12 +7,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -132,11 +132,11 @@ QString FloatToStrPoint(double Value, int Decimals) {
                           Decimals > 30 ? 30 : Decimals);
     if (r.ec != std::errc())
         return QStringLiteral("0");
-    QString text = QString::fromLatin1(buffer, r.ptr - buffer);
     // "-0" and "-0.00" read as a negative zero to a user: write them without the sign.
-    if (text.startsWith(u'-') && text.indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0)
-        text.remove(0, 1);
-    return text;
+    const char* first = buffer;
+    if (*first == '-' && std::none_of(first, static_cast<const char*>(r.ptr), [](char c) { return c >= '1' && c <= '9'; }))
+        ++first;
+    return QString::fromLatin1(first, r.ptr - first);
 }
 
 double StrToDouble(const QString& Val, double ValDefaut) {
