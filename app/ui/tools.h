@@ -1,0 +1,96 @@
+#pragma once
+
+// Small stateless helpers shared by every unit of the program: delimited texts, file names, numbers read
+// and written with '.' whatever the locale, text substitution, colours, the information and yes/no boxes
+// and string-grid editing. GUI thread only.
+//
+// Delimited texts pack several values into one string (measurement rows as fields separated by "|",
+// parameter lines with tab-separated fields); fields and text positions count from 1.
+
+#include <QString>
+
+#include <functional>
+
+class QTableWidget;
+
+// Field Index (from 1) of s1, fields separated by the first character of S. With the blank as separator a
+// run of blanks between fields counts as one separator (a leading or trailing run still leaves an empty
+// first or last field). Empty text for an Index outside the fields. An empty S makes s1 one field.
+QString STR(const QString& s1, int Index, const QString& S);
+
+// s1 from field Indice to its end. With S exactly one blank, s1 is first trimmed of blanks and control
+// characters. Empty text when there is no such field.
+QString STRReste(const QString& s1, int Indice, const QString& S);
+
+// The folder of the running program, with a trailing '/'.
+QString RepProg();
+
+// A decimal number written with '.' whatever the locale: the shortest text that reads back as the same
+// double when Decimals is negative, otherwise exactly Decimals digits after the point. Infinities and NaN
+// give "0" (the program never shows them).
+QString FloatToStrPoint(double Value, int Decimals = -1);
+
+// Reads a decimal number written with '.' whatever the locale (leading white space, sign, digits, point,
+// exponent). An empty Val gives 0.0; a text with anything after the number, no number at all, a value
+// out of the double range, or an infinity or NaN gives ValDefaut.
+double StrToDouble(const QString& Val, double ValDefaut);
+
+// File names: the folder delimiter is '/'; the extension is the part of the last name component from its
+// last point on.
+QString QrnFileDir(const QString& path);                        // folder, no trailing '/' (the root keeps it)
+QString QrnFileExt(const QString& path);                        // ".JPG" for "photo.jpg"; empty when none
+QString QrnFileName(const QString& path);                       // name with extension
+QString QrnChangeExt(const QString& path, const QString& ext);  // ext carries its own point
+QString QrnFicReduit(const QString& Fic);                       // short display form of a long path
+int QrnFileSize(const QString& Fic);                            // bytes, 0 when no readable file
+QString FichierFic(const QString& Fichier);                     // name cut before its first point
+
+// Every occurrence of the first character of Car1 replaced by the first character of Car2 (a character
+// outside the basic plane counts as one). s unchanged when either text is empty.
+QString QrnRemplaceCar(const QString& s, const QString& Car1, const QString& Car2);
+
+// Every occurrence of Chaine replaced by Dest, left to right, never searching the inserted text again;
+// an empty Chaine leaves Source unchanged. Case-sensitive.
+QString QrnRemplace(const QString& Source, const QString& Chaine, const QString& Dest);
+
+// Every double quote becomes a blank; the length stays.
+QString EnleveGuillemets(const QString& Chaine);
+
+// The bytes of a colour number 0x00BBGGRR, red from the lowest.
+void ConvertToRGB(int Color, int& Red, int& Green, int& Blue);
+
+// Deletes row Row of the grid by moving the texts of the rows below it up one row; the last row is
+// emptied, and removed when the grid keeps more than two rows. Row, or -1 when there is no such row.
+int QrnGridSupprimeRow(QTableWidget* Table, int Row);
+
+// ---- Message boxes ------------------------------------------------------------------------------------
+
+// The modal results a box can end with, numbered as the program's answer codes expect them.
+enum ModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+    mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+};
+
+enum class MessageKind { Information, Confirmation };
+
+// Shows a box of the given kind with text and returns its modal result. Tests replace the program's
+// default to answer the boxes themselves.
+using MessageBoxHandler = std::function<int(MessageKind kind, const QString& text)>;
+
+// Installs handler (the default box when empty) and returns the one it replaces.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The default handler: a QMessageBox captioned "Information" with "OK", or "Confirmation" with "Oui" and
+// "Non"; mrNone when the program has no QApplication or the box is closed without a button.
+int ShowStandardMessageBox(MessageKind kind, const QString& text);
+
+// Processes pending window events, then shows s in an information box and returns when it is closed. The
+// box carries the standard caption "Information"; Titre is not shown.
+void Info(const QString& s, const QString& Titre = QString());
+
+// Asks s in a Yes/No box: 1 for Yes, 2 for No (Reponse of the box's result).
+int OuiNon(const QString& s);
+
+// The program's answer code for a modal result: -1 none, 1 OK or Yes, 2 No, 3 Retry, 4 Ignore, 10 Yes to
+// all, 20 No to all, 0 for everything else.
+int Reponse(int ModalResult);
