@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,9 @@
 #include "api/vizenta_ids.h"
 #include "ui/cent_entity.h"
 #include "ui/cent_xdata.h"
+
+// QString values in test messages as UTF-8 text (gtest finds the printer beside QString's own namespace).
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace cent_test {
 
