@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cent_fixture.h"
@@ -283,6 +284,34 @@ TEST_F(CentTest, LinesRectanglesAndCirclesBecomePolylinesInTheirPlace) {
     point.Add(model, 1, 1, 0);
     EXPECT_EQ(point.TransPoly(), point.hEnt);
     EXPECT_FALSE(point.GetDeleted());
+}
+
+TEST_F(CentTest, WrappersMadeFromHandlesConvertByTheirOwnKind) {
+    struct Case {
+        const char* what;
+        HANDLE entity;
+        bool converts;
+        int vertices;
+    };
+    const std::vector<Case> cases = {
+        {"line", vzBlockAddLine(model, 0, 0, 1, 0), true, 2},
+        {"rectangle", vzBlockAddRect(model, 0, 0, 1, 1, 0, 0), true, 4},
+        {"circle", vzBlockAddCircle(model, 0, 0, 1, 0), true, 2},
+        {"text", vzBlockAddText(model, u"T", 0, 0), false, 0},
+        {"arc", vzBlockAddArc(model, 0, 0, 1, 0, 1), false, 0},
+        {"polyline", MakePline(false, {{0, 0}, {1, 1}}).hEnt, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.entity, nullptr);
+        const std::unique_ptr<cEnt> wrapper = cEnt::GetEnt(c.entity);
+        const HANDLE result = wrapper->TransPoly();
+        EXPECT_EQ(result != c.entity, c.converts);
+        EXPECT_EQ(bool(cEnt(c.entity).GetDeleted()), c.converts);
+        EXPECT_EQ(cEnt(result).GetType(), c.converts ? VZ_ENT_POLYLINE : cEnt(c.entity).GetType());
+        if (c.vertices)
+            EXPECT_EQ(cPline(result).GetNVers(), c.vertices);
+    }
 }
 
 TEST_F(CentTest, ConversionIsUndoneInOneStepWithTheErasure) {
