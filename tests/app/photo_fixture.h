@@ -45,6 +45,18 @@ inline QString ExifNumber(const QString& file, const QString& tag) {
     return RunExiftool({QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-") + tag, file});
 }
 
+// Several tags' numeric values in one run, in the order asked; "-" for a missing tag.
+inline QStringList ExifNumbers(const QString& file, const QStringList& tags) {
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-f")};
+    for (const QString& tag : tags)
+        args << QStringLiteral("-") + tag;
+    args << file;
+    QStringList values = RunExiftool(args).split(QLatin1Char('\n'));
+    while (values.size() < tags.size())
+        values << QString();
+    return values;
+}
+
 // A plain JPEG photo of w × h pixels (a gradient, no metadata).
 inline QString MakeJpeg(const QString& file, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
+
 #include <cwchar>
 #include <string>
 
@@ -149,6 +151,34 @@ TEST_F(PhotoWithoutLibraryTest, SummaryShowsEmptyMetadata) {
     memo.clear();
     photo.InfoReduite(memo);
     EXPECT_EQ(memo[3], QStringLiteral("Appareil : Canon"));
+}
+
+}  // namespace photo_freeimage_test
+
+namespace photo_freeimage_test {
+
+// A library that lacks some functions: only those answer their zero result; the others work, and the
+// library is initialised once, with FALSE.
+TEST(PhotoFreeImageTest, AMissingFunctionFallsBackAlone) {
+    cFreeImage fi(VZ_TEST_PARTIAL_FREEIMAGE);
+    ASSERT_NE(fi.FreeLib, nullptr) << fi.LoadError();
+    EXPECT_EQ(fi.BoundCount(), 5);
+    EXPECT_EQ(fi.pfFreeRescale, nullptr);
+    EXPECT_FALSE(fi.CanLoad());
+    using Query = int (*)();
+    const auto calls = reinterpret_cast<Query>(dlsym(fi.FreeLib, "PartialFreeImageInitialiseCalls"));
+    const auto flag = reinterpret_cast<Query>(dlsym(fi.FreeLib, "PartialFreeImageInitialiseFlag"));
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(flag(), 0);
+    FIBITMAP* dib = fi.Allocate(10, 10, 24, 0, 0, 0);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(fi.GetWidth(dib), 77u);
+    EXPECT_EQ(fi.GetHeight(dib), 55u);
+    EXPECT_EQ(fi.Rescale(dib, 5, 5, FILTER_BOX), nullptr);
+    EXPECT_EQ(fi.Load(FIF_JPEG, "x.jpg", 0), nullptr);
+    EXPECT_FALSE(fi.SaveU(FIF_JPEG, dib, L"/tmp/x.jpg", 0));
+    fi.Unload(dib);
 }
 
 }  // namespace photo_freeimage_test

@@ -61,18 +61,20 @@ TEST_F(PhotoRecordTest, MetadataMatchesExiftoolInEveryHemisphere) {
         ASSERT_NE(photo.Add(drawing, QStringLiteral("photo%1").arg(n), file), nullptr);
         QStringList memo;
         photo.InfoReduite(memo);
-        EXPECT_EQ(photo.Fabricant, ExifNumber(file, QStringLiteral("Make")));
-        EXPECT_EQ(photo.Modele, ExifNumber(file, QStringLiteral("Model")));
-        EXPECT_EQ(photo.Date, ExifNumber(file, QStringLiteral("ModifyDate")));
-        EXPECT_DOUBLE_EQ(photo.GetDblFocale(), ExifNumber(file, QStringLiteral("FocalLength")).toDouble());
-        EXPECT_DOUBLE_EQ(photo.GetDblFocale35(),
-                         ExifNumber(file, QStringLiteral("FocalLengthIn35mmFormat")).toDouble());
+        const QStringList exif = photo_test::ExifNumbers(
+            file, {"Make", "Model", "ModifyDate", "FocalLength", "FocalLengthIn35mmFormat", "GPSLatitude",
+                   "GPSLongitude"});
+        EXPECT_EQ(photo.Fabricant, exif[0]);
+        EXPECT_EQ(photo.Modele, exif[1]);
+        EXPECT_EQ(photo.Date, exif[2]);
+        EXPECT_DOUBLE_EQ(photo.GetDblFocale(), exif[3].toDouble());
+        EXPECT_DOUBLE_EQ(photo.GetDblFocale35(), exif[4].toDouble());
         EXPECT_EQ(photo.Vitesse, QStringLiteral("1/250 sec"));
         EXPECT_EQ(photo.LatitudeRef, QLatin1String(c.latRef));
         EXPECT_EQ(photo.LongitudeRef, QLatin1String(c.lonRef));
         // The library writes the seconds with two decimals: 0.005" is 1.4e-6 degrees.
-        const double lat = ExifNumber(file, QStringLiteral("GPSLatitude")).toDouble();
-        const double lon = ExifNumber(file, QStringLiteral("GPSLongitude")).toDouble();
+        const double lat = exif[5].toDouble();
+        const double lon = exif[6].toDouble();
         EXPECT_NEAR(photo.LatitudeDeg(), lat, 2e-6);
         EXPECT_NEAR(photo.LongitudeDeg(), lon, 2e-6);
         EXPECT_EQ(lat < 0, c.latRef[0] == 'S' && c.lat != 0.0);
