@@ -120,8 +120,8 @@ TEST(PhotoFreeImageTest, TheProgramsLibraryIsBoundAndWorks) {
     EXPECT_FALSE(FreeImage.SaveU(FIF_JPEG, nullptr, L"/nonexistent_folder/x.jpg", 0));
 }
 
-// The photo record without the image library: the program goes on, the metadata is empty.
-class PhotoWithoutLibraryTest : public PhotoTest {
+// The photo record reading through another image library than the program's (the global is put back after).
+class PhotoOtherLibraryTest : public PhotoTest {
 protected:
     void TearDown() override {
         PhotoLibrary = &FreeImage;
@@ -129,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(PhotoWithoutLibraryTest, SummaryShowsEmptyMetadata) {
+TEST_F(PhotoOtherLibraryTest, SummaryShowsEmptyMetadata) {
     static cFreeImage missing("libfreeimage_not_installed.so.9");
     const QString file = MakeJpeg(Path(QStringLiteral("tagged.jpg")), 24, 12);
     WriteTags(file, {QStringLiteral("-Make=Canon"), QStringLiteral("-GPSLatitude=12"),
@@ -162,9 +162,9 @@ namespace photo_freeimage_test {
 TEST(PhotoFreeImageTest, AMissingFunctionFallsBackAlone) {
     cFreeImage fi(VZ_TEST_PARTIAL_FREEIMAGE);
     ASSERT_NE(fi.FreeLib, nullptr) << fi.LoadError();
-    EXPECT_EQ(fi.BoundCount(), 5);
+    EXPECT_EQ(fi.BoundCount(), 8);
     EXPECT_EQ(fi.pfFreeRescale, nullptr);
-    EXPECT_FALSE(fi.CanLoad());
+    EXPECT_TRUE(fi.CanLoad());
     using Query = int (*)();
     const auto calls = reinterpret_cast<Query>(dlsym(fi.FreeLib, "PartialFreeImageInitialiseCalls"));
     const auto flag = reinterpret_cast<Query>(dlsym(fi.FreeLib, "PartialFreeImageInitialiseFlag"));
@@ -176,9 +176,41 @@ TEST(PhotoFreeImageTest, AMissingFunctionFallsBackAlone) {
     EXPECT_EQ(fi.GetWidth(dib), 77u);
     EXPECT_EQ(fi.GetHeight(dib), 55u);
     EXPECT_EQ(fi.Rescale(dib, 5, 5, FILTER_BOX), nullptr);
-    EXPECT_EQ(fi.Load(FIF_JPEG, "x.jpg", 0), nullptr);
     EXPECT_FALSE(fi.SaveU(FIF_JPEG, dib, L"/tmp/x.jpg", 0));
     fi.Unload(dib);
+}
+
+}  // namespace photo_freeimage_test
+
+namespace photo_freeimage_test {
+
+// Reading the metadata loads the photo file once, header only (no 50-megapixel decode for a few tags), and
+// releases the bitmap before returning; a second summary of a photo without maker loads it again.
+TEST_F(PhotoOtherLibraryTest, MetadataIsReadWithoutThePixelsAndReleased) {
+    static cFreeImage stand_in(VZ_TEST_PARTIAL_FREEIMAGE);
+    ASSERT_NE(stand_in.FreeLib, nullptr);
+    using Query = int (*)();
+    const auto loads = reinterpret_cast<Query>(dlsym(stand_in.FreeLib, "PartialFreeImageLoads"));
+    const auto flags = reinterpret_cast<Query>(dlsym(stand_in.FreeLib, "PartialFreeImageLoadFlags"));
+    const auto unloads = reinterpret_cast<Query>(dlsym(stand_in.FreeLib, "PartialFreeImageUnloads"));
+    ASSERT_TRUE(loads && flags && unloads);
+    const QString file = MakeJpeg(Path(QStringLiteral("header.jpg")), 16, 16);
+    cImage photo;
+    ASSERT_NE(photo.Add(drawing, QStringLiteral("header"), file), nullptr);
+    PhotoLibrary = &stand_in;
+    const int before = loads();
+    const int released = unloads();
+    QStringList memo;
+    photo.InfoReduite(memo);
+    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(flags(), FIF_LOAD_NOPIXELS);
+    EXPECT_EQ(unloads(), released + 1);
+    EXPECT_EQ(photo.dib, nullptr);
+    photo.InfoImage(memo);
+    EXPECT_EQ(loads(), before + 2);
+    EXPECT_EQ(flags(), FIF_LOAD_NOPIXELS);
+    EXPECT_EQ(unloads(), released + 2);
+    EXPECT_EQ(memo.size(), 9);
 }
 
 }  // namespace photo_freeimage_test
