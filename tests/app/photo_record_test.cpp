@@ -203,7 +203,7 @@ TEST_F(PhotoRecordTest, FullDumpListsEveryTag) {
     };
     EXPECT_TRUE(line(main, exif, QStringLiteral("271 : Make - ")).endsWith(QStringLiteral(" ==> Canon")));
     EXPECT_EQ(ExifNumber(file, QStringLiteral("Orientation")), QStringLiteral("8"));
-    EXPECT_NE(line(main, exif, QStringLiteral("274 : Orientation - ")), QStringLiteral("<missing>"));
+    EXPECT_TRUE(line(main, exif, QStringLiteral("274 : Orientation - ")).endsWith(QStringLiteral(" ==> left side, bottom")));
     EXPECT_TRUE(line(gps, dump.size(), QStringLiteral("1 : GPSLatitudeRef - ")).endsWith(QStringLiteral(" ==> S")));
     EXPECT_TRUE(line(exif, gps, QStringLiteral("37386 : FocalLength - ")).endsWith(QStringLiteral(" ==> 50.0 mm")));
     // The dump changes neither the stored texts nor the engine record.
