@@ -1,0 +1,208 @@
+#include "rectify/photo.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <charconv>
+#include <cmath>
+
+#include "api/vizenta_ids.h"
+
+cFreeImage* PhotoLibrary = &FreeImage;
+
+namespace photo_text {
+
+QString Field(const QString& s, int Index, QChar sep) {
+    if (Index < 1)
+        return {};
+    const bool blank = sep == QLatin1Char(' ');
+    int start = 0;
+    for (int field = 1; field < Index; ++field) {
+        const int at = s.indexOf(sep, start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+        if (blank)
+            while (start < s.size() && s[start] == sep)
+                ++start;
+    }
+    const int end = s.indexOf(sep, start);
+    return s.mid(start, end < 0 ? -1 : end - start);
+}
+
+double ToDouble(const QString& s, double ValDefaut) {
+    if (s.isEmpty())
+        return 0.0;
+    const QByteArray text = s.toLatin1();  // characters outside Latin-1 become '?', never part of a number
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Only a plain decimal number: digits, one point, an exponent (no "inf", "nan" or hexadecimal).
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return ValDefaut;
+    double value = 0.0;
+    const auto [last, ec] = std::from_chars(p, end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range)
+        return ValDefaut;
+    if (ec != std::errc() || last != end || !std::isfinite(value))
+        return ValDefaut;
+    return negative ? -value : value;
+}
+
+double Degrees(const QString& dms, const QString& ref, const QString& positiveRef) {
+    const double d = ToDouble(Field(dms, 1, QLatin1Char(':')), 0.0);
+    const double m = ToDouble(Field(dms, 2, QLatin1Char(':')), 0.0);
+    const double sec = ToDouble(Field(dms, 3, QLatin1Char(':')), 0.0);
+    const double value = d + m / 60.0 + sec / 3600.0;
+    return ref == positiveRef ? value : -value;
+}
+
+QString General(double v) {
+    if (v == 0.0 || !std::isfinite(v))
+        return QStringLiteral("0");  // also a negated zero: no minus sign before it
+    return QString::number(v, 'g', 15);
+}
+
+}  // namespace photo_text
+
+// ---- The engine image record ----
+
+QString cImage::GetFileName() const {
+    const char16_t* p = vzPropGetStr(hTab, vzapi::VZ_PROP_IMAGE_FILENAME);
+    return p ? QString::fromUtf16(p) : QString();
+}
+
+int cImage::GetSize() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_SIZE); }
+int cImage::GetWPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_WPIX); }
+int cImage::GetHPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_HPIX); }
+HANDLE cImage::GetBits() const { return vzPropGetHandle(hTab, vzapi::VZ_PROP_IMAGE_BITS); }
+
+HANDLE cImage::Add(HANDLE Drw, const QString& Name, const QString& Fic) {
+    Fabricant.clear();
+    dib = nullptr;
+    hTab = vzDrwAddImage(Drw, reinterpret_cast<const char16_t*>(Name.utf16()),
+                         reinterpret_cast<const char16_t*>(Fic.utf16()));
+    return hTab;
+}
+
+// ---- Metadata ----
+
+QString cImage::InfoImage(FREE_IMAGE_MDMODEL Model, const QString& Key) const {
+    if (dib == nullptr)
+        return {};
+    const QByteArray key = Key.toLocal8Bit();
+    FITAG* tag = nullptr;
+    if (!PhotoLibrary->GetMetadata(Model, dib, key.constData(), &tag) || tag == nullptr)
+        return {};
+    return QString::fromLocal8Bit(PhotoLibrary->TagToString(Model, tag, nullptr));
+}
+
+void cImage::LoadForMetadata() {
+    const QByteArray name = QFile::encodeName(GetFileName());
+    dib = nullptr;
+    if (name.isEmpty())
+        return;
+    const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
+    if (format == FIF_UNKNOWN)
+        return;
+    // The metadata does not need the pixels: a 50-megapixel photo is not decoded to read its tags.
+    dib = PhotoLibrary->Load(format, name.constData(), FIF_LOAD_NOPIXELS);
+}
+
+void cImage::UnloadDib() {
+    if (dib)
+        PhotoLibrary->Unload(dib);
+    dib = nullptr;
+}
+
+void cImage::InfoReduite(QStringList& Memo) {
+    if (Fabricant.isEmpty()) {
+        LoadForMetadata();
+        Fabricant = GetFabricant();
+        Date = GetDate();
+        Modele = GetModele();
+        NoSerie = GetNoSerie();
+        Focale = GetFocale();
+        Focale35 = GetFocale35();
+        Vitesse = GetVitesse();
+        Longitude = GetLongitude();
+        Latitude = GetLatitude();
+        LongitudeRef = GetLongitudeRef();
+        LatitudeRef = GetLatitudeRef();
+        UnloadDib();
+    }
+
+    const QString file = GetFileName();
+    const int slash = file.lastIndexOf(QLatin1Char('/'));
+    Memo << QStringLiteral("Fichier : ") + file.mid(slash + 1);
+    Memo << QStringLiteral("Rep     : ") + file.left(slash + 1);
+    Memo << QStringLiteral("Date \t : ") + Date;
+    Memo << QStringLiteral("Appareil : ") + Fabricant;
+    Memo << QStringLiteral("Modele   : ") + Modele;
+    Memo << QStringLiteral("No Série : ") + NoSerie;
+    Memo << QStringLiteral("Largeur  : ") + QString::number(GetWPix());
+    Memo << QStringLiteral("Hauteur  : ") + QString::number(GetHPix());
+    Memo << QStringLiteral("Focale   : ") + Focale;
+    Memo << QStringLiteral("f 35mm   : ") + Focale35;
+    Memo << QStringLiteral("Vitesse  : ") + Vitesse;
+    Memo << QString();
+    Memo << QStringLiteral("Longitude : ") + LongitudeDegre();
+    Memo << QStringLiteral("Latitude  : ") + LatitudeDegre();
+
+    QString record;
+    for (const QString* text : {&Date, &Fabricant, &Modele, &NoSerie, &Focale, &Focale35, &Vitesse, &Longitude,
+                                &Latitude})
+        record += *text + QLatin1Char('|');
+    vzPropPutStr(hTab, vzapi::VZ_PROP_TREC_DESCR, reinterpret_cast<const char16_t*>(record.utf16()));
+}
+
+void cImage::InfoImage(QStringList& Memo) {
+    LoadForMetadata();
+    Memo.clear();
+    static const struct {
+        const char* heading;
+        FREE_IMAGE_MDMODEL model;
+    } kModels[] = {{"MAIN", FIMD_EXIF_MAIN},         {"COMMENTS", FIMD_COMMENTS}, {"EXIF", FIMD_EXIF_EXIF},
+                   {"GPS", FIMD_EXIF_GPS},           {"MAKERNOTE", FIMD_EXIF_MAKERNOTE},
+                   {"INTEROP", FIMD_EXIF_INTEROP},   {"IPTC", FIMD_IPTC},         {"XMP", FIMD_XMP},
+                   {"GEOTIFF", FIMD_GEOTIFF}};
+    for (const auto& m : kModels) {
+        Memo << QString::fromLatin1(m.heading);
+        if (dib == nullptr)
+            continue;
+        FITAG* tag = nullptr;
+        FIMETADATA* search = PhotoLibrary->FindFirstMetadata(m.model, dib, &tag);
+        if (search == nullptr)
+            continue;
+        while (tag != nullptr) {
+            Memo << QString::number(PhotoLibrary->GetTagID(tag)) + QStringLiteral(" : ") +
+                        QString::fromLocal8Bit(PhotoLibrary->GetTagKey(tag)) + QStringLiteral(" - ") +
+                        QString::fromLocal8Bit(PhotoLibrary->GetTagDescription(tag)) + QStringLiteral(" ==> ") +
+                        QString::fromLocal8Bit(PhotoLibrary->TagToString(m.model, tag, nullptr));
+            tag = nullptr;
+            if (!PhotoLibrary->FindNextMetadata(search, &tag))
+                break;
+        }
+        PhotoLibrary->FindCloseMetadata(search);
+    }
+    UnloadDib();
+}
+
+double cImage::GetDblFocale() const {
+    return photo_text::ToDouble(photo_text::Field(Focale, 1, QLatin1Char(' ')), 0.0);
+}
+
+double cImage::GetDblFocale35() const {
+    return photo_text::ToDouble(photo_text::Field(Focale35, 1, QLatin1Char(' ')), 0.0);
+}
+
+double cImage::LongitudeDeg() const { return photo_text::Degrees(Longitude, LongitudeRef, QStringLiteral("E")); }
+double cImage::LatitudeDeg() const { return photo_text::Degrees(Latitude, LatitudeRef, QStringLiteral("N")); }
+QString cImage::LongitudeDegre() const { return photo_text::General(LongitudeDeg()) + QStringLiteral("°"); }
+QString cImage::LatitudeDegre() const { return photo_text::General(LatitudeDeg()) + QStringLiteral("°"); }

@@ -1,0 +1,114 @@
+#pragma once
+
+// The program's record of one photo. The photo itself lives in the engine as an image table record of a
+// drawing (table kind 6); the record wraps that record's handle and adds what the rectification needs beside
+// the pixels: size and file name (read from the engine) and the camera metadata of the photo file (maker,
+// model, serial number, date, focal lengths, exposure time, GPS position) read through the image library.
+//
+// The metadata is read lazily: the eleven texts are read from the file when the summary is asked for while
+// the maker text is empty. Reading them loads the file's header and metadata only, never its pixels.
+
+#include <QString>
+#include <QStringList>
+
+#include "api/vizenta.h"
+#include "cadlink/freeimage.h"
+
+// The image library the photo records read through: the program's own, replaced by tests only.
+extern cFreeImage* PhotoLibrary;
+
+class cImage {
+public:
+    // The table record's fields: the wrapped engine image record, the record found by the last name
+    // look-up, the engine's table kind (6: images).
+    HANDLE hTab = nullptr;
+    HANDLE EnCours = nullptr;
+    int eType = kImageTableKind;
+
+    // The photo file loaded by the image library while metadata is read; null between calls. Not owned:
+    // copies share it and the destructor leaves it alone.
+    FIBITMAP* dib = nullptr;
+
+    QString Date;          // EXIF "DateTime"
+    QString Fabricant;     // EXIF "Make"; while empty, the metadata counts as not read yet
+    QString Modele;        // EXIF "Model"
+    QString NoSerie;       // maker note "InternalSerialNumber"
+    QString Focale;        // EXIF "FocalLength"
+    QString Focale35;      // EXIF "FocalLengthIn35mmFilm"
+    QString Vitesse;       // EXIF "ExposureTime"
+    QString Longitude;     // GPS "GPSLongitude"
+    QString Latitude;      // GPS "GPSLatitude"
+    QString LongitudeRef;  // GPS "GPSLongitudeRef"
+    QString LatitudeRef;   // GPS "GPSLatitudeRef"
+
+    static constexpr int kImageTableKind = 6;
+
+    cImage() = default;
+    explicit cImage(HANDLE hT) : hTab(hT) {}
+
+    // The engine image record.
+    QString GetFileName() const;  // full path of the photo file
+    int GetSize() const;          // byte size of the pixel buffer
+    int GetWPix() const;          // width in pixels
+    int GetHPix() const;          // height in pixels
+    HANDLE GetBits() const;       // the pixel buffer
+
+    // Puts the photo file Fic into the image table of drawing Drw under the name Name and wraps it (null
+    // when a record of that name exists already). The metadata counts as not read afterwards.
+    HANDLE Add(HANDLE Drw, const QString& Name, const QString& Fic);
+
+    // One tag of the loaded bitmap as the image library writes it; empty when the tag is missing, no bitmap
+    // is loaded or the library is absent.
+    QString InfoImage(FREE_IMAGE_MDMODEL Model, const QString& Key) const;
+
+    // The tags read from the loaded bitmap (not the stored texts).
+    QString GetFabricant() const { return InfoImage(FIMD_EXIF_MAIN, QStringLiteral("Make")); }
+    QString GetDate() const { return InfoImage(FIMD_EXIF_MAIN, QStringLiteral("DateTime")); }
+    QString GetModele() const { return InfoImage(FIMD_EXIF_MAIN, QStringLiteral("Model")); }
+    QString GetNoSerie() const { return InfoImage(FIMD_EXIF_MAKERNOTE, QStringLiteral("InternalSerialNumber")); }
+    QString GetFocale() const { return InfoImage(FIMD_EXIF_EXIF, QStringLiteral("FocalLength")); }
+    QString GetFocale35() const { return InfoImage(FIMD_EXIF_EXIF, QStringLiteral("FocalLengthIn35mmFilm")); }
+    QString GetVitesse() const { return InfoImage(FIMD_EXIF_EXIF, QStringLiteral("ExposureTime")); }
+    QString GetLongitude() const { return InfoImage(FIMD_EXIF_GPS, QStringLiteral("GPSLongitude")); }
+    QString GetLatitude() const { return InfoImage(FIMD_EXIF_GPS, QStringLiteral("GPSLatitude")); }
+    QString GetLongitudeRef() const { return InfoImage(FIMD_EXIF_GPS, QStringLiteral("GPSLongitudeRef")); }
+    QString GetLatitudeRef() const { return InfoImage(FIMD_EXIF_GPS, QStringLiteral("GPSLatitudeRef")); }
+
+    // Reads the metadata when not read yet, appends the 14-line summary to Memo and stores the metadata
+    // record ("Date|Maker|Model|Serial|Focal|Focal35|Exposure|Longitude|Latitude|") as the engine record's
+    // description.
+    void InfoReduite(QStringList& Memo);
+
+    // Replaces Memo with every metadata tag of the photo file, under the nine model headings.
+    void InfoImage(QStringList& Memo);
+
+    // The focal lengths as numbers (stored texts up to the first blank; 0 when unreadable).
+    double GetDblFocale() const;
+    double GetDblFocale35() const;
+
+    // The GPS position in signed decimal degrees (west and south negative) from the stored texts: as a
+    // number, and as text followed by "°".
+    double LongitudeDeg() const;
+    double LatitudeDeg() const;
+    QString LongitudeDegre() const;
+    QString LatitudeDegre() const;
+
+private:
+    // Loads the photo file's header and metadata into dib (null when the library cannot read it).
+    void LoadForMetadata();
+    // Releases dib.
+    void UnloadDib();
+};
+
+// Helpers of the photo record, exposed for its tests.
+namespace photo_text {
+// Field Index (from 1) of s, fields separated by sep; a blank separator takes a run of blanks as one.
+QString Field(const QString& s, int Index, QChar sep);
+// s read as a decimal number with '.' as the point; empty gives 0, a text with anything left over gives
+// ValDefaut.
+double ToDouble(const QString& s, double ValDefaut);
+// Signed decimal degrees of a "d:m:s" text: negative unless ref is exactly positiveRef.
+double Degrees(const QString& dms, const QString& ref, const QString& positiveRef);
+// A number in general format: shortest form with up to 15 significant digits, '.' as the point.
+QString General(double v);
+}  // namespace photo_text
