@@ -18,6 +18,7 @@
 
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
+#include "app_engine.h"
 #include "ui/cent_entity.h"
 #include "ui/cent_xdata.h"
 
@@ -30,21 +31,7 @@ using namespace vzapi;
 
 class CentTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (started)
-            return;
-        // The engine keeps its settings under XDG_CONFIG_HOME: keep the tests away from the user's own.
-        std::random_device rd;
-        static const std::filesystem::path config =
-            std::filesystem::temp_directory_path() / ("zorvix_cent_config_" + std::to_string(rd()));
-        std::filesystem::create_directories(config);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1)
-            << VzBinding().loadError << VzBinding().missingName;
-        ASSERT_EQ(vzInitialize(), 1);
-        started = true;
-    }
+    static void SetUpTestSuite() { app_engine::StartEngineOnce(); }
 
     void SetUp() override {
         ASSERT_NE(VzBinding().ghLibInst, nullptr);

@@ -19,6 +19,7 @@
 #define VZ_API_CONSTANTS_GLOBAL
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
+#include "app_engine.h"
 #include "rectify/photo.h"
 
 namespace photo_test {
@@ -70,23 +71,8 @@ inline QString MakeJpeg(const QString& file, int w, int h) {
 class PhotoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char arg0[] = "app_tests";
-        static char* argv[] = {arg0, nullptr};
-        if (!QCoreApplication::instance()) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            new QApplication(argc, argv);  // lives as long as the test program
-        }
-        static bool started = false;
-        if (started)
-            return;
-        static QTemporaryDir config;
-        setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-        if (!VzBinding().ghLibInst) {
-            ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError;
-        }
-        ASSERT_EQ(vzInitialize(), 1);
-        started = true;
+        app_engine::EnsureOffscreenApplication();
+        app_engine::StartEngineOnce();
     }
 
     void SetUp() override {

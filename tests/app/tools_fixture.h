@@ -18,41 +18,18 @@
 #define VZ_API_CONSTANTS_GLOBAL
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
+#include "app_engine.h"
 
 namespace tools_fixture {
 
-inline std::filesystem::path FreshFolder(const char* stem) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// The program's QApplication, made on the offscreen platform when none exists yet.
-inline void EnsureOffscreenApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-// Loads and starts the engine as the program does (once per process).
-inline void StartEngine() {
-    if (VzBinding().ghLibInst)
-        return;
-    static const std::filesystem::path config = FreshFolder("zorvix_tools_config_");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError << VzBinding().missingName;
-    ASSERT_EQ(vzInitialize(), 1);
-}
+using app_engine::EnsureOffscreenApplication;
+using app_engine::FreshFolder;
+using app_engine::StartEngineOnce;
 
 // A fresh drawing and its model space for each test.
 class EngineTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { StartEngine(); }
+    static void SetUpTestSuite() { StartEngineOnce(); }
 
     void SetUp() override {
         ASSERT_NE(VzBinding().ghLibInst, nullptr);

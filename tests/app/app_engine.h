@@ -1,0 +1,53 @@
+#pragma once
+
+// The engine as the program's tests find it: loaded by path from the build tree and started once per test
+// program (whichever fixture comes first), its settings in a fresh temporary folder; and the program's
+// QApplication on the offscreen platform for the tests that need one.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "api/vizenta_binding.h"
+
+namespace app_engine {
+
+inline std::filesystem::path FreshFolder(const char* stem) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The program's QApplication, made on the offscreen platform when none exists yet.
+inline void EnsureOffscreenApplication() {
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the test program
+}
+
+// Loads and starts the engine as the program does, once per process. (A test program runs its fixtures in
+// one process outside ctest: the engine starts only once there.)
+inline void StartEngineOnce() {
+    static bool started = false;
+    if (started && VzBinding().ghLibInst)
+        return;
+    static const std::filesystem::path config = FreshFolder("zorvix_app_tests_config_");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    if (!VzBinding().ghLibInst || VzBinding().boundCount != VZ_EXPORT_COUNT)
+        ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError << VzBinding().missingName;
+    if (!started)
+        vzInitialize();  // 0 when another fixture's program start came first: the engine runs either way
+    started = true;
+}
+
+}  // namespace app_engine
