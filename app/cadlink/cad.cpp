@@ -8,8 +8,10 @@
 #include <exception>
 
 #include "api/vizenta_ids.h"
+#include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink/vizenta_load.h"
+#include "ui/tools.h"
 
 int IsInit = 0;
 cEvent* Event = nullptr;
@@ -20,24 +22,14 @@ namespace {
 // The view command that zooms to the drawing's extents.
 constexpr int kZoomExtentsCommand = 33;
 
-// A text as the engine takes it: an empty text reaches the engine as a null pointer. The pointer lives as
-// long as the QString it comes from.
-const char16_t* EngineText(const QString& text) {
-    return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
-}
 
 }  // namespace
-
-QString ProgramFolder() {
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(exe.symLinkTarget()).absolutePath();
-}
 
 int LoadEngineTexts(const QString& programFolder) {
     const QString language = programFolder + QStringLiteral("/data/vz_francais.lng");
     if (programFolder.isEmpty() || !QFileInfo::exists(language))
         return 0;
-    return vzStrFileLoad(EngineText(language));
+    return vzStrFileLoad(VzText(language));
 }
 
 void QrnInitCad() {
@@ -49,13 +41,14 @@ void QrnInitCad() {
     Event = new cEvent(nullptr);
     Event->Init();
     IsInit = 1;
-    const QString folder = ProgramFolder();
+    QString folder = RepProg();
+    folder.chop(1);  // without its closing delimiter
     LoadEngineTexts(folder);
     LCad.clear();
     // The engine takes a folder only when it is an existing directory; otherwise it keeps its own.
     const QString general = folder + QStringLiteral("/general");
-    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRCONFIG, EngineText(general));
-    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRLANG, EngineText(general));
+    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRCONFIG, VzText(general));
+    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRLANG, VzText(general));
     vzPropPutBool(nullptr, vzapi::VZ_PROP_G_FILEPROGRESS, 1);
 }
 
@@ -101,7 +94,7 @@ HANDLE cCad::GethModele() const { return vzPropGetHandle(hDrw, vzapi::VZ_PROP_DR
 int cCad::New(const QString& Fic) {
     if (hProp != nullptr)
         vzWndSetProps(hWin, hProp);
-    const int result = vzDrwNew(hDrw, EngineText(Fic), hWin);
+    const int result = vzDrwNew(hDrw, VzText(Fic), hWin);
     // The engine empties the drawing but leaves the view as it was: show the drawing's model space.
     if (result != 0)
         vzWndSetBlock(hWin, hDrw);

@@ -98,8 +98,6 @@ cCad* QrnCad(HANDLE hDrw);
 // when the file is not there (the engine keeps the texts it has).
 int LoadEngineTexts(const QString& programFolder);
 
-// The folder of the running program (no trailing '/').
-QString ProgramFolder();
 
 // Developer aid: fills Ts with the engine's command constants read from the engine's API header
 // (vizenta.h) in folder: each line holding "VZ_CMD" gives its second blank-separated field as an item,

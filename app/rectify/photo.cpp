@@ -7,58 +7,17 @@
 #include <cmath>
 
 #include "api/vizenta_ids.h"
+#include "ui/tools.h"
 
 cFreeImage* PhotoLibrary = &FreeImage;
 
 namespace photo_text {
 
-QString Field(const QString& s, int Index, QChar sep) {
-    if (Index < 1)
-        return {};
-    const bool blank = sep == QLatin1Char(' ');
-    int start = 0;
-    for (int field = 1; field < Index; ++field) {
-        const int at = s.indexOf(sep, start);
-        if (at < 0)
-            return {};
-        start = at + 1;
-        if (blank)
-            while (start < s.size() && s[start] == sep)
-                ++start;
-    }
-    const int end = s.indexOf(sep, start);
-    return s.mid(start, end < 0 ? -1 : end - start);
-}
-
-double ToDouble(const QString& s, double ValDefaut) {
-    if (s.isEmpty())
-        return 0.0;
-    const QByteArray text = s.toLatin1();  // characters outside Latin-1 become '?', never part of a number
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    while (p < end && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // Only a plain decimal number: digits, one point, an exponent (no "inf", "nan" or hexadecimal).
-    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
-        return ValDefaut;
-    double value = 0.0;
-    const auto [last, ec] = std::from_chars(p, end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range)
-        return ValDefaut;
-    if (ec != std::errc() || last != end || !std::isfinite(value))
-        return ValDefaut;
-    return negative ? -value : value;
-}
-
 double Degrees(const QString& dms, const QString& ref, const QString& positiveRef) {
-    const double d = ToDouble(Field(dms, 1, QLatin1Char(':')), 0.0);
-    const double m = ToDouble(Field(dms, 2, QLatin1Char(':')), 0.0);
-    const double sec = ToDouble(Field(dms, 3, QLatin1Char(':')), 0.0);
+    const QString colon = QStringLiteral(":");
+    const double d = StrToDouble(STR(dms, 1, colon), 0.0);
+    const double m = StrToDouble(STR(dms, 2, colon), 0.0);
+    const double sec = StrToDouble(STR(dms, 3, colon), 0.0);
     const double value = d + m / 60.0 + sec / 3600.0;
     return ref == positiveRef ? value : -value;
 }
@@ -195,11 +154,11 @@ void cImage::InfoImage(QStringList& Memo) {
 }
 
 double cImage::GetDblFocale() const {
-    return photo_text::ToDouble(photo_text::Field(Focale, 1, QLatin1Char(' ')), 0.0);
+    return StrToDouble(STR(Focale, 1, QStringLiteral(" ")), 0.0);
 }
 
 double cImage::GetDblFocale35() const {
-    return photo_text::ToDouble(photo_text::Field(Focale35, 1, QLatin1Char(' ')), 0.0);
+    return StrToDouble(STR(Focale35, 1, QStringLiteral(" ")), 0.0);
 }
 
 double cImage::LongitudeDeg() const { return photo_text::Degrees(Longitude, LongitudeRef, QStringLiteral("E")); }

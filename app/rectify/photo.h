@@ -102,11 +102,6 @@ private:
 
 // Helpers of the photo record, exposed for its tests.
 namespace photo_text {
-// Field Index (from 1) of s, fields separated by sep; a blank separator takes a run of blanks as one.
-QString Field(const QString& s, int Index, QChar sep);
-// s read as a decimal number with '.' as the point; empty gives 0, a text with anything left over gives
-// ValDefaut.
-double ToDouble(const QString& s, double ValDefaut);
 // Signed decimal degrees of a "d:m:s" text: negative unless ref is exactly positiveRef.
 double Degrees(const QString& dms, const QString& ref, const QString& positiveRef);
 // A number in general format: shortest form with up to 15 significant digits, '.' as the point.

@@ -9,17 +9,9 @@
 #include <QString>
 
 #include "api/vizenta.h"
+#include "cadlink/engine_text.h"
 
 class QWidget;
-
-// The engine's text of a program text: an empty text reaches the engine as a null pointer, which the
-// engine reads as an empty one.
-inline const char16_t* VzText(const QString& text) {
-    return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-// A program text copied at once out of an engine text (whose buffer the next engine call may reuse).
-inline QString FromVzText(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
 
 // A record of one of a drawing's tables, of kind eType (1 layers, 10 blocks, 6 images).
 class cTable {

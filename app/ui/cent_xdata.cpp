@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ui/cent_entity.h"
+#include "ui/tools.h"
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -14,20 +15,6 @@
 // The program uses the engine's ids by their plain names (the ids header may already have been read
 // without importing them).
 using namespace vzapi;
-
-QString XDataField(const QString& text, int n, QChar sep) {
-    if (n < 1)
-        return QString();
-    qsizetype start = 0;
-    for (int field = 1; field < n; ++field) {
-        const qsizetype next = text.indexOf(sep, start);
-        if (next < 0)
-            return QString();
-        start = next + 1;
-    }
-    const qsizetype end = text.indexOf(sep, start);
-    return text.mid(start, end < 0 ? -1 : end - start);
-}
 
 QString XDataTrim(const QString& text) {
     qsizetype begin = 0, end = text.size();
@@ -55,7 +42,7 @@ QList<QString> LeadingItems(const QString& value, QChar sep, bool withEmpty) {
     if (value.isEmpty())
         return items;
     for (int i = 1;; ++i) {
-        QString item = XDataField(value, i, sep);
+        QString item = STR(value, i, QString(sep));
         if (item.isEmpty()) {
             if (withEmpty)
                 items.append(item);
@@ -139,7 +126,7 @@ QString cXData::GetFlag(const QString& name) const {
     ForEachRecord([&](QStringView record) {
         if (cent_xdata::NameOf(record) != key)
             return true;
-        value = XDataField(record.toString(), 2, kXDataNameSep);
+        value = STR(record.toString(), 2, QString(kXDataNameSep));
         return false;
     });
     return value;
@@ -174,7 +161,7 @@ QString cXData::SetFlag(const QString& name, const QString& value) {
 QString cXData::DeleteFlag(const QString& name) { return Rewrite(XDataTrim(name), nullptr); }
 
 QString cXData::GetItem(const QString& name, int index, const QString& separator) const {
-    return XDataField(GetFlag(name), index, cent_xdata::SeparatorOf(separator));
+    return STR(GetFlag(name), index, QString(cent_xdata::SeparatorOf(separator)));
 }
 
 QString cXData::SetItem(const QString& name, int index, const QString& value, const QString& separator) {
@@ -212,10 +199,10 @@ int cXData::GetNbItem(const QString& name) const {
 int cXData::GetChampIndex(const QString& name, const QString& column) const {
     const QList<QString> items = cent_xdata::LeadingItems(GetFlag(name), QChar(u'|'), false);
     for (const QString& item : items) {
-        if (XDataField(item, 5, QChar(u'\\')) != column)
+        if (STR(item, 5, QString(QChar(u'\\'))) != column)
             continue;
         int index = -1;
-        return cent_xdata::ParseInt(XDataField(item, 1, QChar(u'\\')), index) ? index : -1;
+        return cent_xdata::ParseInt(STR(item, 1, QString(QChar(u'\\'))), index) ? index : -1;
     }
     return -1;
 }

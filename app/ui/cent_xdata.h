@@ -21,8 +21,6 @@ inline constexpr char16_t kXDataNameSep = u'=';
 // texts, so a longer one would read back as empty and every record would be lost.
 inline constexpr int kMaxXStrLength = 7997;
 
-// Field n (from 1) of text split at sep; fields may be empty, a field beyond the last is empty.
-QString XDataField(const QString& text, int n, QChar sep);
 
 // text without the characters of code 32 and below at both ends.
 QString XDataTrim(const QString& text);

@@ -4,29 +4,11 @@
 #include <string>
 
 #include "api/vizenta_ids.h"
+#include "ui/cent_entity.h"
 
 using namespace vzapi;
 
-int SelectionShapeClass(HANDLE hEnt) {
-    switch (vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE)) {
-    case VZ_ENT_CIRCLE:
-    case VZ_ENT_ELLIPSE:
-    case VZ_ENT_RECT:
-    case VZ_ENT_SHAPE:
-        return 1;
-    case VZ_ENT_POLYLINE:
-        return vzPropGetBool(hEnt, VZ_PROP_PLINE_CLOSED) ? 1 : 2;
-    case VZ_ENT_LINE:
-    case VZ_ENT_ARC:
-    case VZ_ENT_XLINE:
-        return 2;
-    case VZ_ENT_BLOCKREF:
-    case VZ_ENT_POINT:
-        return 3;
-    default:
-        return 5;
-    }
-}
+int SelectionShapeClass(HANDLE hEnt) { return cEnt(hEnt).GetTypeObjet(); }
 
 void cSelect::RAZFiltre() {
     FsLayer.clear();

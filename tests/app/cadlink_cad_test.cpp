@@ -14,6 +14,7 @@
 #include "cadlink/cad.h"
 #include "cadlink/events.h"
 #include "cadlink_fixture.h"
+#include "ui/tools.h"
 
 namespace cadlink_cad_test {
 
@@ -258,7 +259,7 @@ TEST_F(EngineStartTest, TheStartRunsOnceAndSetsTheEngineUp) {
     // The program's folder has no "general" folder here: the engine keeps its own folders.
     const char16_t* config = vzPropGetStr(nullptr, VZ_PROP_G_DIRCONFIG);
     ASSERT_NE(config, nullptr);
-    EXPECT_NE(QString::fromUtf16(config), ProgramFolder() + QStringLiteral("/general"));
+    EXPECT_NE(QString::fromUtf16(config), RepProg() + QStringLiteral("general"));
     QrnInitCad();
     EXPECT_EQ(Event, dispatcher);
     EXPECT_EQ(hPtBuf, buffer);

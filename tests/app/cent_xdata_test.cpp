@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cent_fixture.h"
+#include "ui/tools.h"
 
 namespace cent_xdata_test {
 
@@ -36,7 +37,7 @@ TEST(CentXDataParser, FieldsAndTrimming) {
                                            {u"", 1, u""},
                                            {u"abc", 0, u""},
                                            {u"abc", -3, u""}})
-        EXPECT_EQ(XDataField(Q(c.text), c.n, QChar(u'|')), Q(c.field)) << c.n;
+        EXPECT_EQ(STR(Q(c.text), c.n, QStringLiteral("|")), Q(c.field)) << c.n;
     EXPECT_EQ(XDataTrim(Q(u" \t\n A b \r\x01")), Q(u"A b"));
     EXPECT_EQ(XDataTrim(Q(u"   ")), QString());
     EXPECT_EQ(XDataTrim(Q(u"\u00A0A")), Q(u"\u00A0A"));  // only codes 32 and below are trimmed

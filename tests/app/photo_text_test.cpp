@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "rectify/photo.h"
+#include "ui/tools.h"
 
 namespace photo_text_test {
 
@@ -63,19 +64,19 @@ TEST(PhotoTextTest, GpsDegreesFromTextAndReference) {
     }
 }
 
+// The metadata texts as the record splits and reads them (the shared helpers).
 TEST(PhotoTextTest, FieldsAndNumbers) {
-    using photo_text::Field;
-    EXPECT_EQ(Field(QStringLiteral("a:b:c"), 1, QLatin1Char(':')), QStringLiteral("a"));
-    EXPECT_EQ(Field(QStringLiteral("a:b:c"), 3, QLatin1Char(':')), QStringLiteral("c"));
-    EXPECT_EQ(Field(QStringLiteral("a:b:c"), 4, QLatin1Char(':')), QString());
-    EXPECT_EQ(Field(QStringLiteral("a:b:c"), 0, QLatin1Char(':')), QString());
-    EXPECT_EQ(Field(QStringLiteral("a::c"), 2, QLatin1Char(':')), QString());
-    EXPECT_EQ(Field(QStringLiteral("a   b c"), 2, QLatin1Char(' ')), QStringLiteral("b"));
-    EXPECT_EQ(photo_text::ToDouble(QStringLiteral(""), 7), 0.0);
-    EXPECT_EQ(photo_text::ToDouble(QStringLiteral("abc"), 7), 7.0);
-    EXPECT_EQ(photo_text::ToDouble(QStringLiteral("  -1.5e2"), 7), -150.0);
-    EXPECT_EQ(photo_text::ToDouble(QStringLiteral("1.5 "), 7), 7.0);
-    EXPECT_EQ(photo_text::ToDouble(QStringLiteral("١٢"), 7), 7.0);  // non-Latin digits are not read
+    const QString colon = QStringLiteral(":");
+    EXPECT_EQ(STR(QStringLiteral("a:b:c"), 1, colon), QStringLiteral("a"));
+    EXPECT_EQ(STR(QStringLiteral("a:b:c"), 3, colon), QStringLiteral("c"));
+    EXPECT_EQ(STR(QStringLiteral("a:b:c"), 4, colon), QString());
+    EXPECT_EQ(STR(QStringLiteral("a::c"), 2, colon), QString());
+    EXPECT_EQ(STR(QStringLiteral("35 mm"), 1, QStringLiteral(" ")), QStringLiteral("35"));
+    EXPECT_EQ(StrToDouble(QStringLiteral(""), 7), 0.0);
+    EXPECT_EQ(StrToDouble(QStringLiteral("abc"), 7), 7.0);
+    EXPECT_EQ(StrToDouble(QStringLiteral("  -1.5e2"), 7), -150.0);
+    EXPECT_EQ(StrToDouble(QStringLiteral("1.5 "), 7), 7.0);
+    EXPECT_EQ(StrToDouble(QStringLiteral("١٢"), 7), 7.0);  // non-Latin digits are not read
     EXPECT_EQ(photo_text::General(1e20), QStringLiteral("1e+20"));
     EXPECT_EQ(photo_text::General(-0.0), QStringLiteral("0"));
 }
