@@ -15,11 +15,16 @@ VzCommandLoop::End VzCommandLoop::Run(HWND window, std::u16string_view name) {
     modal.window = window;
     modal.text = std::u16string(name);
     VzModalDecision decision = DecideModal(modal);
-    if (decision.plan == VzModalPlan::Cancel)
-        return End::Exited;
-
     QEventLoop loop;
     loop_ = &loop;
+    if (decision.plan == VzModalPlan::Cancel) {
+        // Nobody can drive the command (no display, no script): what is already queued for it (input a
+        // host posted before starting it) is delivered, then the loop ends.
+        while (!exitRequested_ && loop.processEvents(QEventLoop::AllEvents)) {
+        }
+        loop_ = nullptr;
+        return End::Exited;
+    }
     bool quit = true;
     if (decision.plan == VzModalPlan::Script) {
         QTimer::singleShot(0, &loop, [this, &modal, script = std::move(decision.script)] {

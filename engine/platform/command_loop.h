@@ -21,8 +21,9 @@ public:
     // Exit called before Run makes Run return at once. `window` and `name` describe the command to a test
     // script: with the test responder installed the loop takes the next script of kind CommandLoop, which
     // runs inside it and must end the command; a command the script leaves running is reported and the loop
-    // ends (the caller cancels the command). Under the offscreen platform without the responder the loop
-    // ends at once, since no user can drive it. Without an application it ends at once too.
+    // ends (the caller cancels the command). Under the offscreen platform without the responder no user can
+    // drive the command: the loop delivers the events already queued (input a host posted before the
+    // command started), then ends. Without an application it ends at once.
     End Run(HWND window, std::u16string_view name);
     // Ends the running loop (from any handler called inside it); harmless when it is not running.
     void Exit();
