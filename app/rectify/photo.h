@@ -13,17 +13,14 @@
 
 #include "api/vizenta.h"
 #include "cadlink/freeimage.h"
+#include "rectify/table_handles.h"
 
 // The image library the photo records read through: the program's own, replaced by tests only.
 extern cFreeImage* PhotoLibrary;
 
-class cImage {
+// An image table record (hTab, kind 6) of a drawing.
+class cImage : public cTable {
 public:
-    // The table record's fields: the wrapped engine image record, the record found by the last name
-    // look-up, the engine's table kind (6: images).
-    HANDLE hTab = nullptr;
-    HANDLE EnCours = nullptr;
-    int eType = kImageTableKind;
 
     // The photo file loaded by the image library while metadata is read; null between calls. Not owned:
     // copies share it and the destructor leaves it alone.
@@ -43,8 +40,8 @@ public:
 
     static constexpr int kImageTableKind = 6;
 
-    cImage() = default;
-    explicit cImage(HANDLE hT) : hTab(hT) {}
+    cImage() { eType = kImageTableKind; }
+    explicit cImage(HANDLE hT) : cImage() { hTab = hT; }
 
     // The engine image record.
     QString GetFileName() const;  // full path of the photo file

@@ -149,3 +149,24 @@ void cSelect::SelectLignes(cSelect* other) {
 void cSelect::SelectPolygones() { KeepShapeClass(1, nullptr); }
 
 void cSelect::SelectPoints() { KeepShapeClass(3, nullptr); }
+
+cEnt cSelect::GetEnt(int i) const { return cEnt(GetItem(i)); }
+
+void cSelect::Draw(HANDLE view, QPainter* painter, int colour, int penWidth) const {
+    for (HANDLE h : items_)
+        if (const std::unique_ptr<cEnt> e = cEnt::GetEnt(h))
+            e->Draw(view, painter, colour, penWidth);
+}
+
+void cSelect::TransPoly() {
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        const std::unique_ptr<cEnt> e = cEnt::GetEnt(items_[i]);
+        const HANDLE poly = e ? e->TransPoly() : nullptr;
+        if (!poly || poly == items_[i])
+            continue;
+        if (--members_[items_[i]] <= 0)
+            members_.remove(items_[i]);
+        items_[i] = poly;
+        ++members_[poly];
+    }
+}

@@ -14,6 +14,9 @@
 #include <QString>
 
 #include "api/vizenta.h"
+#include "ui/cent_entity.h"
+
+class QPainter;
 
 // Shape class of an entity: 1 closed outline with an area (circle, ellipse, rectangle, shape, closed
 // polyline), 2 open line (line, arc, construction line, open polyline), 3 point-like (point, block
@@ -36,6 +39,8 @@ public:
     void Clear();
     // Item i (from 0); std::out_of_range outside the list.
     HANDLE GetItem(int i) const;
+    // A plain entity wrapper on item i; std::out_of_range outside the list.
+    cEnt GetEnt(int i) const;
     QList<HANDLE>::const_iterator begin() const { return items_.cbegin(); }
     QList<HANDLE>::const_iterator end() const { return items_.cend(); }
 
@@ -70,6 +75,11 @@ public:
     void SelectLignes(cSelect* other);
     void SelectPolygones();  // keeps the closed outlines
     void SelectPoints();     // keeps the point-like entities
+    // Draws every item through the wrapper of its kind (polylines as their outline) in the view's mapping.
+    void Draw(HANDLE view, QPainter* painter, int colour, int penWidth) const;
+    // Turns every item into a polyline where its kind can be (lines, rectangles, circles ...); the list
+    // then holds the new polylines in place of the entities they replace.
+    void TransPoly();
 
     HANDLE hBlock = nullptr;  // the block whose selection Selectionne and UnSelectAll change
     QString FsLayer;          // layer name filter

@@ -373,4 +373,22 @@ TEST_F(SelectionTest, LargeBlocksAreCollectedAndNarrowedInLinearTime) {
     EXPECT_EQ(SelectionShapeClass(lines.GetItem(0)), 1);
 }
 
+TEST_F(SelectionTest, TransPolyTurnsEveryItemIntoAPolylineInItsPlace) {
+    HANDLE a = Line(), b = Circle(), c = Point();
+    cSelect set;
+    set.AddEnt(a);
+    set.AddEnt(b);
+    set.AddEnt(c);
+    EXPECT_EQ(set.GetEnt(1).hEnt, b);
+    EXPECT_THROW(set.GetEnt(3), std::out_of_range);
+    set.TransPoly();
+    ASSERT_EQ(set.Count(), 3);
+    EXPECT_EQ(vzPropGetInt(set.GetItem(0), VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
+    EXPECT_EQ(vzPropGetInt(set.GetItem(1), VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
+    EXPECT_EQ(set.GetItem(2), c);  // a point has no polyline form
+    EXPECT_FALSE(set.Existe(a));
+    EXPECT_TRUE(set.Existe(set.GetItem(0)));
+    EXPECT_EQ(SelectionShapeClass(set.GetItem(1)), 1);  // the circle became a closed polyline
+}
+
 }  // namespace tools_selection_test
