@@ -22,7 +22,6 @@ namespace {
 // The view command that zooms to the drawing's extents.
 constexpr int kZoomExtentsCommand = 33;
 
-
 }  // namespace
 
 int LoadEngineTexts(const QString& programFolder) {
