@@ -61,6 +61,48 @@ BOOL RecDrawLine(HANDLE h, double x1, double y1, double x2, double y2) {
     return gDrawLine(h, x1, y1, x2, y2);
 }
 
+// The command steps seen, each with the command's point count as the step begins.
+struct Step {
+    int mode;
+    int count;
+};
+std::vector<Step>* gSteps = nullptr;
+HANDLE gStepCommand = nullptr;
+
+void WatchSteps(const char* handler, const cEvent& event) {
+    if (gSteps == nullptr || std::string(handler) != "OnCCmd")
+        return;
+    gStepCommand = event.GetCmd();
+    gSteps->push_back({event.GetMode(), vzPropGetInt(gStepCommand, VZ_PROP_CMD_INT0)});
+}
+
+// Watches the command steps while it lives.
+class WatchingSteps {
+public:
+    explicit WatchingSteps(std::vector<Step>& steps) : previous_(SetEventHandlerObserver(WatchSteps)) {
+        gSteps = &steps;
+    }
+    ~WatchingSteps() {
+        SetEventHandlerObserver(previous_);
+        gSteps = nullptr;
+    }
+
+private:
+    EventHandlerObserver previous_;
+};
+
+// Calls vzCmdResetLastPt on the watched command when it receives its event.
+class Forgetter : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        vzCmdResetLastPt(gStepCommand);
+        return true;
+    }
+};
+Forgetter* gForgetter = nullptr;
+
 // Records while it lives.
 class Recording {
 public:
@@ -82,7 +124,9 @@ public:
 
 // One input to post to the view: a mouse move, a left or right click at a drawing point, or Esc.
 struct Input {
-    enum Kind { Move, Left, Right, Esc } kind;
+    // ForgetLastClick: the view forgets the last click (vzCmdResetLastPt), so that a press on the same point
+    // reaches the command again.
+    enum Kind { Move, Left, Right, Esc, ForgetLastClick } kind;
     Pt at;
 };
 
@@ -183,6 +227,11 @@ protected:
             PostMouse(QEvent::MouseButtonRelease, in.at, b, Qt::NoButton);
             break;
         }
+        case Input::ForgetLastClick:
+            if (gForgetter == nullptr)
+                gForgetter = new Forgetter;  // lives as long as the test program
+            QCoreApplication::postEvent(gForgetter, new QEvent(QEvent::User));
+            break;
         case Input::Esc:
             QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
@@ -311,12 +360,31 @@ TEST_F(LigneTest, TheCursorTextTheRubberBandAndTheBasePointFollowTheClicks) {
     EXPECT_TRUE(rec.basePoints.empty());
 
     rec = Recorder();
+    std::vector<Step> steps;
     {
         Recording recording(rec);
-        ASSERT_NE(Run(kCmdLigne, {{K::Left, {5, 5}}, {K::Left, {5, 5}}, {K::Move, {20, 15}}, {K::Left, {25, 8}},
-                                  {K::Left, {30, 22}}, {K::Move, {35, 12}}, {K::Esc, {}}}),
-                  nullptr);
+        WatchingSteps watching(steps);
+        const HANDLE pline = Run(kCmdLigne, {{K::Left, {5, 5}}, {K::Left, {5, 5}}, {K::Move, {20, 15}},
+                                             {K::Left, {25, 8}}, {K::Left, {30, 22}}, {K::Move, {35, 12}}, {K::Esc, {}}});
+        ASSERT_NE(pline, nullptr);
     }
+    // The count as each click and the finish begin: the repeated click counts for nothing; after the run
+    // the count is back at 0.
+    std::vector<int> atClick, atFinish;
+    for (const Step& step : steps) {
+        if (step.mode == 5)
+            atClick.push_back(step.count);
+        if (step.mode == 4)
+            atFinish.push_back(step.count);
+    }
+    // (The view itself passes a press on the last click's point no further.)
+    EXPECT_EQ(atClick, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(atFinish, std::vector<int>{3});
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().mode, 3);
+    EXPECT_EQ(steps.back().mode, 4);
+    EXPECT_EQ(vzPropGetInt(gStepCommand, VZ_PROP_CMD_INT0), 0);
+
     const double tol = PixelSize() * 1.01;
     // The repeated first click sets no base point; the second point and every later one do.
     ExpectSamePoints(rec.basePoints, {Reported({25, 8}), Reported({30, 22})}, tol);
@@ -332,6 +400,30 @@ TEST_F(LigneTest, TheCursorTextTheRubberBandAndTheBasePointFollowTheClicks) {
     EXPECT_TRUE(drawn({5, 5}, {20, 15}));
     EXPECT_TRUE(drawn({30, 22}, {35, 12}));
     EXPECT_FALSE(drawn({25, 8}, {35, 12}));
+}
+
+// A press on the last point taken that the view lets through (it forgot its last click) adds nothing.
+TEST_F(LigneTest, APressOnTheLastPointTakenAddsNothing) {
+    using K = Input::Kind;
+    const double tol = PixelSize() * 1.01;
+    Recorder rec;
+    std::vector<Step> steps;
+    {
+        Recording recording(rec);
+        WatchingSteps watching(steps);
+        const HANDLE pline = Run(kCmdSurface, {{K::Left, {5, 5}}, {K::ForgetLastClick, {}}, {K::Left, {5, 5}},
+                                               {K::Left, {25, 8}}, {K::ForgetLastClick, {}}, {K::Left, {25, 8}},
+                                               {K::Left, {30, 22}}, {K::Esc, {}}});
+        ASSERT_NE(pline, nullptr);
+        ExpectSamePoints(Vertices(pline), {Reported({5, 5}), Reported({25, 8}), Reported({30, 22})}, tol);
+    }
+    std::vector<int> atClick;
+    for (const Step& step : steps)
+        if (step.mode == 5)
+            atClick.push_back(step.count);
+    EXPECT_EQ(atClick, (std::vector<int>{0, 1, 1, 2, 2}));
+    // Only the points taken move the base point: from the second on.
+    ExpectSamePoints(rec.basePoints, {Reported({25, 8}), Reported({30, 22})}, tol);
 }
 
 TEST_F(LigneTest, ThePolylineGoesOnTheCurrentLayerAndEachIsOneUndoStep) {
