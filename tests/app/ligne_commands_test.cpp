@@ -300,6 +300,8 @@ TEST_F(LigneTest, EachRunAddsOnePolylineThroughTheClickedPoints) {
         {"a second click on the same point counts once", kCmdLigne,
          {{K::Left, {6, 6}}, {K::Left, {6, 6}}, {K::Left, {20, 6}}, {K::Esc, {}}},
          {{6, 6}, {20, 6}}},
+        {"SURFACE, two clicks: a closed outline of no area", kCmdSurface,
+         {{K::Left, {8, 8}}, {K::Left, {28, 18}}, {K::Right, {30, 20}}}, {{8, 8}, {28, 18}}},
         {"one click adds nothing", kCmdSurface, {{K::Left, {6, 6}}, {K::Right, {20, 20}}}, {}},
         {"no click adds nothing", kCmdLigne, {{K::Move, {10, 10}}, {K::Esc, {}}}, {}},
     };
