@@ -1,6 +1,7 @@
 #include "cadlink/events.h"
 
 #include "api/vizenta_ids.h"
+#include "cadlink/program_commands.h"
 
 HANDLE hPtBuf = nullptr;
 int Closed = 0;
@@ -142,8 +143,15 @@ ZV_HOOK(OnPickEnt)
 ZV_HOOK(OnAddStr)
 ZV_HOOK(OnGripMove)
 ZV_HOOK(OnWndTab)
-// The program's drawing commands are added to a new view and stepped here; they come with the commands'
-// own unit, until then these two are watched like the others.
-ZV_HOOK(OnAddCmd)
-ZV_HOOK(OnCCmd)
 #undef ZV_HOOK
+
+// A new view window gets the program's drawing commands; their steps come back here.
+void cEvent::OnAddCmd(HANDLE hE) {
+    Observe("OnAddCmd", hE);
+    AddProgramCommands(hE);
+}
+
+void cEvent::OnCCmd(HANDLE hE) {
+    Observe("OnCCmd", hE);
+    ProcCmd(hE);
+}
