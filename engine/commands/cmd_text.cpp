@@ -167,6 +167,36 @@ bool CCmd_TEXT::AlignedOrFit() const {
     return text && text->HasAlignPoint();
 }
 
+bool CTextCmdBase::PickNextValue(const VzDPoint& point) {
+    if (PickPosition) {
+        PickPosition = false;
+        PlaceAt(point);
+        if (!PickHeight && !PickRotation) {
+            CommitAndEnd();
+            return true;
+        }
+        SetRefPoint(&point);
+    } else if (PickHeight) {
+        PickHeight = false;
+        HeightTowards(point);
+        if (!PickRotation) {
+            CommitAndEnd();
+            return true;
+        }
+    } else if (PickRotation) {
+        PickRotation = false;
+        RotationTowards(point);
+        CommitAndEnd();
+        return true;
+    }
+    return false;
+}
+
+void CCmd_TEXT::PlaceAt(const VzDPoint& point) {
+    if (auto* text = static_cast<VzDbText*>(LiveEntity()))
+        text->SetPosition(CGePoint{point.x, point.y});
+}
+
 void CCmd_TEXT::HeightTowards(const VzDPoint& point) {
     const VzDPoint at = Insertion();
     static_cast<VzDbText*>(TempEntity)->SetHeight(std::hypot(point.x - at.x, point.y - at.y));
@@ -237,27 +267,8 @@ void CCmd_TEXT::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
         return;
     switch (Step) {
     case 1:
-        if (PickPosition) {
-            PickPosition = false;
-            text->SetPosition(CGePoint{point.x, point.y});
-            if (!PickHeight && !PickRotation) {
-                CommitAndEnd();
-                return;
-            }
-            SetRefPoint(&point);
-        } else if (PickHeight) {
-            PickHeight = false;
-            HeightTowards(point);
-            if (!PickRotation) {
-                CommitAndEnd();
-                return;
-            }
-        } else if (PickRotation) {
-            PickRotation = false;
-            RotationTowards(point);
-            CommitAndEnd();
+        if (PickNextValue(point))
             return;
-        }
         break;
     case 11:
         PickPosition = false;

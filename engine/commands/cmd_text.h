@@ -38,8 +38,21 @@ public:
 
     // The text is added when the run finishes.
     bool Commit = false;
+    // Values still to be given on screen.
+    bool PickPosition = false;
+    bool PickHeight = false;
+    bool PickRotation = false;
 
 protected:
+    // The next on-screen value of the text from a click: its position, then its height, then its rotation,
+    // as they are still to be given. True when that was the last one (the text is then committed and the
+    // run ends).
+    bool PickNextValue(const VzDPoint& point);
+    // What a click gives: the insertion point / the height (a distance from the insertion point) / the
+    // rotation (towards the point). The arc text has steps of its own and none of these.
+    virtual void PlaceAt(const VzDPoint& /*point*/) {}
+    virtual void HeightTowards(const VzDPoint& /*point*/) {}
+    virtual void RotationTowards(const VzDPoint& /*point*/) {}
     // The string box over the view with the caption of `captionKey`, starting from `value`; false when it
     // was cancelled (or the view or the text went meanwhile).
     bool AskTextString(const char16_t* captionKey, std::u16string& value);
@@ -61,10 +74,6 @@ public:
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
 
-    // Values still to be given on screen.
-    bool PickPosition = false;
-    bool PickHeight = false;
-    bool PickRotation = false;
     // The last confirmed text and its values (heights, width factors and obliquing of 0 stored as the
     // style's values); HasLast is false until a text was confirmed.
     bool HasLast = false;
@@ -81,9 +90,9 @@ public:
 private:
     // The box on the text under construction; true when the command goes on in its loop.
     bool DialogPass();
-    // Applies the height (a distance from the insertion point) / the rotation (towards the point).
-    void HeightTowards(const VzDPoint& point);
-    void RotationTowards(const VzDPoint& point);
+    void PlaceAt(const VzDPoint& point) override;
+    void HeightTowards(const VzDPoint& point) override;
+    void RotationTowards(const VzDPoint& point) override;
     // The plus marker at the insertion point and the rubber line to the cursor.
     void DrawFromInsertion(VzDC& dc, const VzDPoint& point);
     VzDPoint Insertion() const;

@@ -2,7 +2,6 @@
 // TrueType face of the current text style; no typed values and no readouts.
 
 #include <cmath>
-#include <numbers>
 
 #include "commands/cmd_classes.h"
 #include "commands/cmd_text.h"
@@ -11,18 +10,7 @@
 #include "database/text_style.h"
 #include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
-
-namespace text_win_cmd {
-
-double NormalisedAngle(double angle) {
-    constexpr double kTurn = 2.0 * std::numbers::pi;
-    double a = std::fmod(angle, kTurn);
-    if (a < 0.0)
-        a += kTurn;
-    return a >= kTurn ? 0.0 : a;
-}
-
-}  // namespace text_win_cmd
+#include "foundation/geometry/angles.h"
 
 class CCmd_TEXTW : public CTextCmdBase {
 public:
@@ -45,7 +33,7 @@ public:
             return false;
         auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (HasLast) {
-            text->rotation = text_win_cmd::NormalisedAngle(LastRotation);
+            text->rotation = NormalizeAngle(LastRotation);
             if (LastWidthFactor == 0.0 ||
                 (LastWidthFactor >= VzDbTextWin::kMinWidthFactor && LastWidthFactor <= VzDbTextWin::kMaxWidthFactor))
                 text->widthFactor = LastWidthFactor;
@@ -89,27 +77,8 @@ public:
         auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (!text || Step != 1)
             return;
-        if (PickPosition) {
-            PickPosition = false;
-            text->position = CGePoint{point.x, point.y};
-            if (!PickHeight && !PickRotation) {
-                CommitAndEnd();
-                return;
-            }
-            SetRefPoint(&point);
-        } else if (PickHeight) {
-            PickHeight = false;
-            HeightTowards(point);
-            if (!PickRotation) {
-                CommitAndEnd();
-                return;
-            }
-        } else if (PickRotation) {
-            PickRotation = false;
-            RotationTowards(point);
-            CommitAndEnd();
+        if (PickNextValue(point))
             return;
-        }
         Window->Redraw();
     }
 
@@ -119,9 +88,6 @@ public:
             Done();
     }
 
-    bool PickPosition = false;
-    bool PickHeight = false;
-    bool PickRotation = false;
     bool HasLast = false;
     std::u16string LastText;
     double LastHeight = 0.0;
@@ -171,14 +137,18 @@ private:
         const auto* text = static_cast<const VzDbTextWin*>(TempEntity);
         return text ? VzDPoint{text->position.x, text->position.y} : VzDPoint{};
     }
-    void HeightTowards(const VzDPoint& point) {
+    void PlaceAt(const VzDPoint& point) override {
+        if (auto* text = static_cast<VzDbTextWin*>(LiveEntity()))
+            text->position = CGePoint{point.x, point.y};
+    }
+    void HeightTowards(const VzDPoint& point) override {
         const VzDPoint at = Insertion();
         static_cast<VzDbTextWin*>(TempEntity)->SetHeight(std::hypot(point.x - at.x, point.y - at.y));
     }
-    void RotationTowards(const VzDPoint& point) {
+    void RotationTowards(const VzDPoint& point) override {
         const VzDPoint at = Insertion();
         static_cast<VzDbTextWin*>(TempEntity)->rotation =
-            text_win_cmd::NormalisedAngle(CGePoint{at.x, at.y}.AngleTo(CGePoint{point.x, point.y}));
+            NormalizeAngle(CGePoint{at.x, at.y}.AngleTo(CGePoint{point.x, point.y}));
     }
 };
 
