@@ -7,6 +7,9 @@
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
 
+// The ids in the global namespace, whichever file of a batch included their header first.
+using namespace vzapi;
+
 namespace engine_link_test {
 
 TEST(EngineLinkTest, WrappersAnswerZeroUntilTheEngineIsBoundThenCallThrough) {

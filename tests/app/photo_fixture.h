@@ -22,6 +22,9 @@
 #include "app_engine.h"
 #include "rectify/photo.h"
 
+// The ids in the global namespace, whichever file of a batch included their header first.
+using namespace vzapi;
+
 namespace photo_test {
 
 // Runs exiftool with the arguments; its standard output, trimmed. Fails the test when it does not run.

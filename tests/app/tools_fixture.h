@@ -20,6 +20,9 @@
 #include "api/vizenta_ids.h"
 #include "app_engine.h"
 
+// The ids in the global namespace, whichever file of a batch included their header first.
+using namespace vzapi;
+
 namespace tools_fixture {
 
 using app_engine::EnsureOffscreenApplication;
