@@ -59,21 +59,6 @@ VZ_API int vzWndMessage(HANDLE hVzWnd, const char16_t* szText, UINT Type) {
     return OnViewOr(0, hVzWnd, [&](VzWindow& v) { return v.ShowMessage(HostText(szText), Type); });
 }
 
-namespace {
-
-// The command window and the property window are engine objects that no host can hold yet: a handle that
-// is not one of them is refused (0, error code 0) without being read; null detaches.
-BOOL AttachWindow(HANDLE hVzWnd, HANDLE window, void (VzWindow::*attach)(void*)) {
-    return OnView(hVzWnd, [&](VzWindow& v) {
-        if (window)
-            return 0;
-        (v.*attach)(nullptr);
-        return 1;
-    });
-}
-
-}  // namespace
-
 VZ_API BOOL vzWndSetCmdwin(HANDLE hVzWnd, HANDLE hCmdwin) {
     return OnView(hVzWnd, [&](VzWindow& v) {
         // A handle that is no live command window is refused; null detaches.

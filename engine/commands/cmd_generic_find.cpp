@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/cmd_draw_common.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
@@ -134,10 +135,8 @@ bool RunFindCommand(VzCmdView& window) {
         GenericMessage(window, EngineLangTable().Lookup(u"DG_QS_NOENTS"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    const std::vector<VzMenuItem> items = {
-        VzMenuItem{kFindById, std::u16string(EngineLangTable().Lookup(u"FIND_BY_ID"))},
-        VzMenuItem{kFindBlockRefs, std::u16string(EngineLangTable().Lookup(u"FIND_BLOCKREFS"))},
-    };
+    const std::vector<VzMenuItem> items = {DrawMenuItem(kFindById, u"FIND_BY_ID"),
+                                           DrawMenuItem(kFindBlockRefs, u"FIND_BLOCKREFS")};
     const int32_t chosen = window.TrackCommandPopup(items, true);
     if (!window.IsValid())
         return false;

@@ -62,7 +62,7 @@ HCURSOR LoadCursor(int id) {
     const auto found = cursors.byId.find(id);
     if (found != cursors.byId.end())
         return found->second.get();
-    Qt::CursorShape shape;
+    Qt::CursorShape shape = Qt::ArrowCursor;
     const VzCursorImage* image = FindCursorImage(id);
     if (!image && !SystemShape(id, &shape))
         return nullptr;
