@@ -25,23 +25,41 @@ constexpr int kZoomExtentsCommand = 33;
 }  // namespace
 
 int LoadEngineTexts(const QString& programFolder) {
-    const QString language = programFolder + QStringLiteral("/data/vz_francais.lng");
-    if (programFolder.isEmpty() || !QFileInfo::exists(language))
-        return 0;
-    return vzStrFileLoad(VzText(language));
+    return programFolder.isEmpty() ? 0 : LoadEngineTextsFile(programFolder + QStringLiteral("/data/vz_francais.lng"));
 }
 
-void QrnInitCad() {
-    if (IsInit != 0)
-        return;
+int LoadEngineTextsFile(const QString& file) {
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return 0;
+    return vzStrFileLoad(VzText(file));
+}
+
+namespace {
+
+// The program's folder without its closing delimiter.
+QString ProgramFolderPath() {
+    QString folder = RepProg();
+    folder.chop(1);
+    return folder;
+}
+
+// Loads, binds and starts the engine and registers the program's event dispatcher.
+void StartEngine() {
     // Whether the engine loads or not, the start goes on: every engine call then answers zero.
     LoadEngineLibrary();
     vzInitialize();
     Event = new cEvent(nullptr);
     Event->Init();
+}
+
+}  // namespace
+
+void QrnInitCad() {
+    if (IsInit != 0)
+        return;
+    StartEngine();
     IsInit = 1;
-    QString folder = RepProg();
-    folder.chop(1);  // without its closing delimiter
+    const QString folder = ProgramFolderPath();
     LoadEngineTexts(folder);
     LCad.clear();
     // The engine takes a folder only when it is an existing directory; otherwise it keeps its own.
@@ -50,6 +68,23 @@ void QrnInitCad() {
     vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRLANG, VzText(general));
     vzPropPutBool(nullptr, vzapi::VZ_PROP_G_FILEPROGRESS, 1);
 }
+
+void QrnInitCad(QWidget* panProp) {
+    if (IsInit != 0)
+        return;
+    StartEngine();
+    const QString general = ProgramFolderPath() + QStringLiteral("/general");
+    LoadEngineTextsFile(general + QStringLiteral("/vz_francais.lng"));
+    IsInit = 1;
+    LCad.clear();
+    vzPropPutStr(nullptr, vzapi::VZ_PROP_G_DIRCONFIG, VzText(general));
+    if (panProp)
+        QrnCreateProp(panProp);
+}
+
+void QrnCreateProp(QWidget* /*panProp*/) {}
+
+void QrnDeleteProp() {}
 
 int QrnCadIndex(HANDLE hDrw) {
     for (int i = 0; i < LCad.size(); ++i)

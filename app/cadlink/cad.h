@@ -88,6 +88,13 @@ extern QList<cCad*> LCad;
 // language folders at the program's "general" folder. A second call does nothing. Goes on whatever fails:
 // every engine call then answers zero.
 void QrnInitCad();
+// The other form of the start: the French texts are read from the "general" folder, the engine counts as
+// started only once they are read, and only the configuration folder is set. With a panel, the property
+// window's panel is prepared for it (QrnCreateProp; the program keeps no property panel of its own yet, so
+// it and QrnDeleteProp do nothing).
+void QrnInitCad(QWidget* panProp);
+void QrnCreateProp(QWidget* panProp);
+void QrnDeleteProp();
 
 // The position in LCad of the first cCad showing the drawing hDrw; -1 when none does.
 int QrnCadIndex(HANDLE hDrw);
@@ -97,6 +104,8 @@ cCad* QrnCad(HANDLE hDrw);
 // Loads the engine's French texts from data/vz_francais.lng in programFolder: the engine's result, or 0
 // when the file is not there (the engine keeps the texts it has).
 int LoadEngineTexts(const QString& programFolder);
+// Loads an engine language file: the engine's result, or 0 when there is no such file.
+int LoadEngineTextsFile(const QString& file);
 
 
 // Developer aid: fills Ts with the engine's command constants read from the engine's API header
