@@ -13,16 +13,17 @@
 
 namespace cadlink_start_form_test {
 
-TEST(CadlinkStartFormTest, StartsOnceWithTheGeneralFolderAsConfiguration) {
+TEST(CadlinkStartFormTest, StartsOnceAndKeepsItsOwnFolderWithoutAGeneralFolder) {
     if (IsInit != 0)
         GTEST_SKIP() << "the engine was started by an earlier test of this process";
-    QDir(RepProg()).mkpath(QStringLiteral("general"));
+    // The build tree has no "general" folder beside the program: the engine keeps its own settings folder.
+    ASSERT_FALSE(QDir(RepProg() + QStringLiteral("general")).exists());
     QrnInitCad(nullptr);
     EXPECT_EQ(IsInit, 1);
     ASSERT_NE(VzBinding().ghLibInst, nullptr);
     const char16_t* config = vzPropGetStr(nullptr, vzapi::VZ_PROP_G_DIRCONFIG);
     ASSERT_NE(config, nullptr);
-    EXPECT_TRUE(QString::fromUtf16(config).startsWith(RepProg() + QStringLiteral("general")));
+    EXPECT_FALSE(QString::fromUtf16(config).startsWith(RepProg() + QStringLiteral("general")));
     // A second start does nothing.
     QrnInitCad(nullptr);
     EXPECT_EQ(IsInit, 1);
