@@ -16,7 +16,9 @@
 #include "dialogs/dialogs_state.h"
 #include "entities/layout/viewport.h"
 #include "dialogs/linetype_dialogs.h"
+#include "foundation/lang_table.h"
 #include "foundation/number_text.h"
+#include "foundation/text_case.h"
 #include "platform/menu.h"
 #include "platform/shell_dialogs.h"
 #include "platform/message_box.h"
@@ -612,6 +614,9 @@ int32_t ParseLayerWidthText(std::u16string_view text) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
     if (text.size() >= 3 && lower(text[0]) == u'd' && lower(text[1]) == u'e' && lower(text[2]) == u'f')
         return -3;
+    // The default as the column shows it in the user's language.
+    if (!text.empty() && EqualsNoCase(text, EngineLangTable().Lookup(u"PROP_DEFAULT")))
+        return -3;
     // The longest leading decimal number: a sign, digits, a point and digits.
     size_t i = 0;
     bool negative = false;
@@ -648,7 +653,7 @@ int32_t ParseLayerWidthText(std::u16string_view text) {
 
 std::u16string LayerWidthText(int32_t width, int decimals) {
     if (width == -3)
-        return u"Default";
+        return std::u16string(EngineLangTable().Lookup(u"PROP_DEFAULT"));
     return FormatDecimal(width / 1000.0, std::clamp(decimals, 0, 8), false);
 }
 

@@ -16,6 +16,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/linear/line.h"
+#include "foundation/lang_table.h"
 #include "dialog_test_support.h"
 #include "dialogs/color_dialog.h"
 #include "dialogs/dialog_text.h"
@@ -24,6 +25,7 @@
 #include "dialogs/linetype_dialogs.h"
 #include "entities/layout/viewport.h"
 #include "platform/menu.h"
+#include "service/default_texts.h"
 #include "service/engine_settings.h"
 
 namespace layers_dialog_test {
@@ -404,7 +406,13 @@ TEST(LayerWidthText, ParsesDefaultNumbersAndOutOfRange) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseLayerWidthText(c.text), c.width) << std::u16string(c.text).size();
+    SetDefaultTexts();
     EXPECT_EQ(LayerWidthText(-3, 2), u"Default");
+    // In another language the default shows in it and reads back as the default (not as a width of 0).
+    ASSERT_TRUE(EngineLangTable().Set(u"PROP_DEFAULT", u"Par défaut"));
+    EXPECT_EQ(LayerWidthText(-3, 2), u"Par défaut");
+    EXPECT_EQ(ParseLayerWidthText(u"Par défaut"), -3);
+    EngineLangTable().Set(u"PROP_DEFAULT", u"Default");
     EXPECT_EQ(LayerWidthText(250, 4), u"0.25");
     EXPECT_EQ(LayerWidthText(1000, 2), u"1");
 }
