@@ -40,6 +40,33 @@ bool GeneralPosition(const double (&Mt)[4][4], int cx) {
     return true;
 }
 
+// The augmented system of a point table (see Remplir).
+void FillSystem(const double (&t)[4][4], double* ma) {
+    for (int i = 0; i < 4; ++i) {
+        const double x = t[i][0], y = t[i][1], X = t[i][2], Y = t[i][3];
+        double* rx = ma + 9 * i;
+        double* ry = ma + 9 * (i + 4);
+        rx[0] = X, rx[1] = Y, rx[2] = 1.0, rx[3] = 0.0, rx[4] = 0.0, rx[5] = 0.0;
+        rx[6] = -X * x, rx[7] = -Y * x, rx[8] = x;
+        ry[0] = 0.0, ry[1] = 0.0, ry[2] = 0.0, ry[3] = X, ry[4] = Y, ry[5] = 1.0;
+        ry[6] = -X * y, ry[7] = -Y * y, ry[8] = y;
+    }
+}
+
+// The centroid (cx, cy) of four points (columns col, col + 1 of a point table) and the factor that brings
+// their mean distance from it to the square root of 2.
+struct Normaliser {
+    double cx = 0.0, cy = 0.0, k = 1.0;
+    Normaliser(const double (&t)[4][4], int col) {
+        for (const auto& row : t)
+            cx += row[col] / 4, cy += row[col + 1] / 4;
+        double mean = 0.0;
+        for (const auto& row : t)
+            mean += std::hypot(row[col] - cx, row[col + 1] - cy) / 4;
+        k = std::sqrt(2.0) / mean;
+    }
+};
+
 }  // namespace
 
 gHomographie::gHomographie() {
@@ -106,15 +133,7 @@ int gHomographie::IsChanged(const gHomographie& Hom) const {
 }
 
 int gHomographie::Remplir(double* ma) const {
-    for (int i = 0; i < 4; ++i) {
-        const double x = Mt[i][0], y = Mt[i][1], X = Mt[i][2], Y = Mt[i][3];
-        double* rx = ma + 9 * i;
-        double* ry = ma + 9 * (i + 4);
-        rx[0] = X, rx[1] = Y, rx[2] = 1.0, rx[3] = 0.0, rx[4] = 0.0, rx[5] = 0.0;
-        rx[6] = -X * x, rx[7] = -Y * x, rx[8] = x;
-        ry[0] = 0.0, ry[1] = 0.0, ry[2] = 0.0, ry[3] = X, ry[4] = Y, ry[5] = 1.0;
-        ry[6] = -X * y, ry[7] = -Y * y, ry[8] = y;
-    }
+    FillSystem(Mt, ma);
     return 1;
 }
 
@@ -175,9 +194,44 @@ int gHomographie::InitCoef(int i) {
     double* set = i == 0 ? Mr : Mr2;
     for (int k = 0; k < 8; ++k)
         set[k] = 0.0;
+    if (!GeneralPosition(Mt, 2) || !GeneralPosition(Mt, 0))
+        return 0;
+    // The system is solved for the points moved to their centroids and scaled to unit size: with
+    // coordinates far from the origin (map coordinates, photo pixels) the raw system loses digits that the
+    // conditioned one keeps. The solution is then brought back to the coordinates of the point table.
+    const Normaliser ns(Mt, 2), nd(Mt, 0);
+    double t[4][4];
+    for (int r = 0; r < 4; ++r) {
+        t[r][0] = (Mt[r][0] - nd.cx) * nd.k, t[r][1] = (Mt[r][1] - nd.cy) * nd.k;
+        t[r][2] = (Mt[r][2] - ns.cx) * ns.k, t[r][3] = (Mt[r][3] - ns.cy) * ns.k;
+    }
     double ma[72];
-    const bool solved = GeneralPosition(Mt, 2) && GeneralPosition(Mt, 0) && Remplir(ma) && Gauss(ma) &&
-                        ResolvEqu(ma, i);
+    FillSystem(t, ma);
+    bool solved = Gauss(ma) && ResolvEqu(ma, i);
+    if (solved) {
+        // H = D⁻¹ · N · S with S(X, Y) = k·(X − cx, Y − cy) on the source side and D likewise on the
+        // destination side; then divided by its last element so that the ninth coefficient is 1 again.
+        const double* n = set;
+        const double a[3][3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], 1.0}};
+        const double S[3][3] = {{ns.k, 0.0, -ns.k * ns.cx}, {0.0, ns.k, -ns.k * ns.cy}, {0.0, 0.0, 1.0}};
+        const double D[3][3] = {{1.0 / nd.k, 0.0, nd.cx}, {0.0, 1.0 / nd.k, nd.cy}, {0.0, 0.0, 1.0}};
+        double an[3][3], h[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                an[r][c] = a[r][0] * S[0][c] + a[r][1] * S[1][c] + a[r][2] * S[2][c];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                h[r][c] = D[r][0] * an[0][c] + D[r][1] * an[1][c] + D[r][2] * an[2][c];
+        // A zero last element: the source origin lies on the line sent to infinity, which a transform with
+        // its ninth coefficient fixed at 1 cannot express.
+        const double w = h[2][2];
+        solved = std::fabs(w) > 0.0;
+        const double out[8] = {h[0][0], h[0][1], h[0][2], h[1][0], h[1][1], h[1][2], h[2][0], h[2][1]};
+        for (int k = 0; k < 8 && solved; ++k) {
+            set[k] = out[k] / w;
+            solved = std::isfinite(set[k]);
+        }
+    }
     // Each of the four source points must have a finite image: a source point on the line sent to infinity
     // would mean the pairs contradict each other (rounding can reach that only at the very edge of the
     // tolerance above).

@@ -45,7 +45,8 @@ public:
     int IsChanged(const gHomographie& Hom) const;
 
     // The augmented 8 × 9 system of the point table, row after row (element (r, c) at 9·r + c): rows 0..3
-    // the x equations of the four pairs, rows 4..7 their y equations; returns 1.
+    // the x equations of the four pairs, rows 4..7 their y equations; returns 1. (InitCoef solves the same
+    // system for the point sets moved to their centroids and scaled to unit size, which keeps more digits.)
     int Remplir(double* ma) const;
     // Exchanges rows k and m of the augmented matrix.
     static void Permut(int k, int m, double* Ma);

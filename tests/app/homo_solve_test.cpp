@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -140,7 +141,9 @@ TEST(HomoSolveTest, PermutExchangesWholeRows) {
 // The points on the line that the transform sends to infinity have no image: nothing is written.
 TEST(HomoSolveTest, APointOnTheVanishingLineHasNoImage) {
     gHomographie h;
-    ASSERT_EQ(Solve(h, kUnit, {{0, 0, 2, 0, 1, 1, 0, 1}}), 1);  // d = Y + 1
+    // The perspective transform of the unit square above, set exactly: its denominator is Y + 1.
+    const double coefficients[8] = {2, 0, 0, 0, 2, 0, 0, 1};
+    std::copy(coefficients, coefficients + 8, h.Mr);
     double x = 42, y = 43;
     EXPECT_EQ(h.CalcPt(3.0, -1.0, &x, &y, 0), 0);
     EXPECT_EQ(x, 42);
@@ -183,6 +186,9 @@ TEST(HomoSolveTest, PairsThatFixNoTransformAreRefused) {
         {"destination -inf", good, {{0, 0, 1, 0, 1, 1, -inf, 1}}},
         {"coordinates whose products overflow", {{0, 0, 1e300, 0, 1e300, 1e300, 0, 1e300}}, good},
         {"destination whose products overflow", good, {{0, 0, 1e200, 0, 1e200, 1e200, 0, 1e200}}},
+        // (X, Y) -> (X / Y, 1 / Y): the source origin would go to infinity, which no set with its ninth
+        // coefficient at 1 expresses.
+        {"source origin on the line sent to infinity", {{-1, 1, 1, 1, 1, 2, -1, 2}}, {{-1, 1, 1, 1, 0.5, 0.5, -0.5, 0.5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
