@@ -5,7 +5,8 @@
 
 gHomographie* gHomo = nullptr;
 
-namespace {
+// Named, not anonymous: the program's sources are compiled in batches.
+namespace homography_solve {
 
 // Three points closer to one line than this fraction of the square of the figure's size count as on it:
 // the transform they would fix is degenerate, or so ill-conditioned that its coefficients mean nothing.
@@ -67,7 +68,7 @@ struct Normaliser {
     }
 };
 
-}  // namespace
+}  // namespace homography_solve
 
 gHomographie::gHomographie() {
     for (auto& row : Mt)
@@ -133,7 +134,7 @@ int gHomographie::IsChanged(const gHomographie& Hom) const {
 }
 
 int gHomographie::Remplir(double* ma) const {
-    FillSystem(Mt, ma);
+    homography_solve::FillSystem(Mt, ma);
     return 1;
 }
 
@@ -194,19 +195,19 @@ int gHomographie::InitCoef(int i) {
     double* set = i == 0 ? Mr : Mr2;
     for (int k = 0; k < 8; ++k)
         set[k] = 0.0;
-    if (!GeneralPosition(Mt, 2) || !GeneralPosition(Mt, 0))
+    if (!homography_solve::GeneralPosition(Mt, 2) || !homography_solve::GeneralPosition(Mt, 0))
         return 0;
     // The system is solved for the points moved to their centroids and scaled to unit size: with
     // coordinates far from the origin (map coordinates, photo pixels) the raw system loses digits that the
     // conditioned one keeps. The solution is then brought back to the coordinates of the point table.
-    const Normaliser ns(Mt, 2), nd(Mt, 0);
+    const homography_solve::Normaliser ns(Mt, 2), nd(Mt, 0);
     double t[4][4];
     for (int r = 0; r < 4; ++r) {
         t[r][0] = (Mt[r][0] - nd.cx) * nd.k, t[r][1] = (Mt[r][1] - nd.cy) * nd.k;
         t[r][2] = (Mt[r][2] - ns.cx) * ns.k, t[r][3] = (Mt[r][3] - ns.cy) * ns.k;
     }
     double ma[72];
-    FillSystem(t, ma);
+    homography_solve::FillSystem(t, ma);
     bool solved = Gauss(ma) && ResolvEqu(ma, i);
     if (solved) {
         // H = D⁻¹ · N · S with S(X, Y) = k·(X − cx, Y − cy) on the source side and D likewise on the

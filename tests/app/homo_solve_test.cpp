@@ -188,7 +188,8 @@ TEST(HomoSolveTest, PairsThatFixNoTransformAreRefused) {
         {"destination whose products overflow", good, {{0, 0, 1e200, 0, 1e200, 1e200, 0, 1e200}}},
         // (X, Y) -> (X / Y, 1 / Y): the source origin would go to infinity, which no set with its ninth
         // coefficient at 1 expresses.
-        {"source origin on the line sent to infinity", {{-1, 1, 1, 1, 1, 2, -1, 2}}, {{-1, 1, 1, 1, 0.5, 0.5, -0.5, 0.5}}},
+        {"source origin on the line sent to infinity", {{-1, 1, 1, 1, 1, 2, -1, 2}},
+         {{-1, 1, 1, 1, 0.5, 0.5, -0.5, 0.5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
