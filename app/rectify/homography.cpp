@@ -12,15 +12,15 @@ namespace homography_solve {
 // the transform they would fix is degenerate, or so ill-conditioned that its coefficients mean nothing.
 constexpr double kCollinearTolerance = 1e-10;
 
-// True when the four points (columns cx, cx + 1 of the point table) are finite and no three of them lie on
+// True when the four points (columns col, col + 1 of the point table) are finite and no three of them lie on
 // one line (two coincident points lie on a line with any third).
-bool GeneralPosition(const double (&Mt)[4][4], int cx) {
+bool GeneralPosition(const double (&Mt)[4][4], int col) {
     double size2 = 0.0;
     for (int a = 0; a < 4; ++a) {
-        if (!std::isfinite(Mt[a][cx]) || !std::isfinite(Mt[a][cx + 1]))
+        if (!std::isfinite(Mt[a][col]) || !std::isfinite(Mt[a][col + 1]))
             return false;
         for (int b = a + 1; b < 4; ++b) {
-            const double dx = Mt[b][cx] - Mt[a][cx], dy = Mt[b][cx + 1] - Mt[a][cx + 1];
+            const double dx = Mt[b][col] - Mt[a][col], dy = Mt[b][col + 1] - Mt[a][col + 1];
             size2 = std::max(size2, dx * dx + dy * dy);
         }
     }
@@ -32,8 +32,8 @@ bool GeneralPosition(const double (&Mt)[4][4], int cx) {
         for (int k = 0; k < 4; ++k)
             if (k != skip)
                 p[n++] = k;
-        const double ux = Mt[p[1]][cx] - Mt[p[0]][cx], uy = Mt[p[1]][cx + 1] - Mt[p[0]][cx + 1];
-        const double vx = Mt[p[2]][cx] - Mt[p[0]][cx], vy = Mt[p[2]][cx + 1] - Mt[p[0]][cx + 1];
+        const double ux = Mt[p[1]][col] - Mt[p[0]][col], uy = Mt[p[1]][col + 1] - Mt[p[0]][col + 1];
+        const double vx = Mt[p[2]][col] - Mt[p[0]][col], vy = Mt[p[2]][col + 1] - Mt[p[0]][col + 1];
         const double cross = ux * vy - uy * vx;
         if (!(std::fabs(cross) > kCollinearTolerance * size2))
             return false;
