@@ -14,29 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app_python.h"
+
 namespace geom_fixture {
 
 // Runs python3 on script with input on its standard input; the numbers it prints, one line per row.
 // Empty when python3, numpy or scipy cannot run (the caller then fails its test).
 inline std::vector<std::vector<double>> RunPython(const std::string& script, const std::string& input) {
-    char pattern[] = "/tmp/zorvix_geom_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        return {};
-    const std::filesystem::path dir(made);
-    std::ofstream(dir / "check.py") << script;
-    std::ofstream(dir / "in.txt") << input;
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + (dir / "check.py").string() +
-                                "' < '" + (dir / "in.txt").string() + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    std::filesystem::remove_all(dir);
+    const std::string out = app_python::RunPythonText(script, input);
     std::vector<std::vector<double>> rows;
     std::istringstream lines(out);
     std::string line;

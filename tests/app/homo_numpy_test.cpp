@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app_python.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -54,29 +56,8 @@ for line in sys.stdin.read().split('\n'):
 
 // The output lines of python3 running script with input on its standard input.
 QStringList RunPython(const std::string& script, const std::string& input) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zorvix_homo_py_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    const std::string in = (dir / "in.txt").string(), py = (dir / "solve.py").string();
-    {
-        QFile f(QString::fromStdString(in));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(input.c_str());
-        QFile s(QString::fromStdString(py));
-        EXPECT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write(script.c_str());
-    }
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + py + "' < '" + in + "'";
-    QByteArray out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, static_cast<qsizetype>(n));
-        pclose(pipe);
-    }
-    std::filesystem::remove_all(dir);
-    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    const std::string out = app_python::RunPythonText(script, input);
+    return QString::fromStdString(out).split('\n', Qt::SkipEmptyParts);
 }
 
 struct Pairs {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app_python.h"
+
 #include <QFile>
 #include <QString>
 
@@ -246,27 +248,8 @@ namespace tools_text_test {
 
 // Runs the system's python3 on script with the lines of input on its standard input; its output lines.
 QStringList RunPython(const std::string& script, const QStringList& input) {
-    const auto dir = tools_fixture::FreshFolder("zorvix_tools_py_");
-    const std::string in = (dir / "in.txt").string(), py = (dir / "check.py").string();
-    {
-        QFile f(QString::fromStdString(in));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((input.join('\n') + '\n').toUtf8());
-        QFile s(QString::fromStdString(py));
-        EXPECT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write(script.c_str());
-    }
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " + py + " < " + in;
-    QByteArray out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, static_cast<qsizetype>(n));
-        pclose(pipe);
-    }
-    std::filesystem::remove_all(dir);
-    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    const std::string out = app_python::RunPythonText(script, (input.join('\n') + '\n').toStdString());
+    return QString::fromUtf8(out.c_str()).split('\n', Qt::SkipEmptyParts);
 }
 
 // Python reads the same texts by the grammar of a C decimal number: its value, or "none" when the text is
