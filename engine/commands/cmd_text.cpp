@@ -53,6 +53,32 @@ bool CTextCmdBase::AskTextString(const char16_t* captionKey, std::u16string& val
     return confirmed && Window->IsValid() && pending && TempEntity == pending;
 }
 
+bool CTextCmdBase::AskTextOrEnd(const char16_t* captionKey, std::u16string& value, bool nonBlank) {
+    for (;;) {
+        if (!AskTextString(captionKey, value)) {
+            if (!Finished)
+                Done();
+            return false;
+        }
+        if (!nonBlank || text_cmd::HasNonBlank(value))
+            return true;
+    }
+}
+
+bool CTextCmdBase::BeginPicks(const VzTextPickChoices& choices, const VzDPoint& insertion) {
+    PickPosition = choices.position;
+    PickHeight = choices.height;
+    PickRotation = choices.rotation;
+    if (!PickPosition && !PickHeight && !PickRotation) {
+        CommitAndEnd();
+        return false;
+    }
+    Step = 1;
+    if (!PickPosition)
+        SetRefPoint(&insertion);
+    return true;
+}
+
 void CTextCmdBase::CommitAndEnd() {
     Commit = true;
     Done();
@@ -102,15 +128,8 @@ bool CCmd_TEXT::DialogPass() {
     if (!text)
         return false;
     std::u16string value = text->Text();
-    for (;;) {
-        if (!AskTextString(u"TEXT_DLG_CAPTION", value)) {
-            if (!Finished)
-                Done();
-            return false;
-        }
-        if (text_cmd::HasNonBlank(value))
-            break;
-    }
+    if (!AskTextOrEnd(u"TEXT_DLG_CAPTION", value, true))
+        return false;
     text->SetText(value);
     HasLast = true;
     LastText = text->Text();
@@ -133,19 +152,8 @@ bool CCmd_TEXT::DialogPass() {
             const VzDPoint at = Insertion();
             SetRefPoint(&at);
         }
-    } else {
-        PickPosition = choices.position;
-        PickHeight = choices.height;
-        PickRotation = choices.rotation;
-        if (!PickPosition && !PickHeight && !PickRotation) {
-            CommitAndEnd();
-            return false;
-        }
-        Step = 1;
-        if (!PickPosition) {
-            const VzDPoint at = Insertion();
-            SetRefPoint(&at);
-        }
+    } else if (!BeginPicks(choices, Insertion())) {
+        return false;
     }
     Window->Redraw();
     Window->RestoreFocus();

@@ -56,6 +56,13 @@ protected:
     // The string box over the view with the caption of `captionKey`, starting from `value`; false when it
     // was cancelled (or the view or the text went meanwhile).
     bool AskTextString(const char16_t* captionKey, std::u16string& value);
+    // The string box until it is confirmed (with some character other than a blank when `nonBlank`); a
+    // cancelled box ends the run (false).
+    bool AskTextOrEnd(const char16_t* captionKey, std::u16string& value, bool nonBlank);
+    // The on-screen picks of position, height and rotation as `choices` has them: none left commits the
+    // text and ends the run (false); else the first step, with the insertion point as reference point when
+    // the position is not to be picked.
+    bool BeginPicks(const VzTextPickChoices& choices, const VzDPoint& insertion);
     // Marks the text for adding and ends the run.
     void CommitAndEnd();
     // Adds or drops the text under construction; `text` is its string.

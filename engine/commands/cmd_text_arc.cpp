@@ -254,11 +254,8 @@ private:
         if (!text)
             return false;
         std::u16string value = text->Text();
-        if (!AskTextString(u"ATEXT_DLG_CAPTION", value)) {
-            if (!Finished)
-                Done();
+        if (!AskTextOrEnd(u"ATEXT_DLG_CAPTION", value, false))
             return false;
-        }
         text->SetText(value);
         HasLast = true;
         LastText = text->Text();

@@ -102,13 +102,8 @@ private:
         if (!text)
             return false;
         std::u16string value = text->Text();
-        do {
-            if (!AskTextString(u"TEXTW_DLG_CAPTION", value)) {
-                if (!Finished)
-                    Done();
-                return false;
-            }
-        } while (value.find_first_not_of(u' ') == std::u16string::npos);
+        if (!AskTextOrEnd(u"TEXTW_DLG_CAPTION", value, true))
+            return false;
         text->SetText(value);
         HasLast = true;
         LastText = text->Text();
@@ -116,19 +111,8 @@ private:
         LastRotation = text->rotation;
         LastAlign = text->align;
         LastWidthFactor = text->GetEffWidthFactor();
-        const VzTextPickChoices& choices = TextWinPickChoices();
-        PickPosition = choices.position;
-        PickHeight = choices.height;
-        PickRotation = choices.rotation;
-        if (!PickPosition && !PickHeight && !PickRotation) {
-            CommitAndEnd();
+        if (!BeginPicks(TextWinPickChoices(), Insertion()))
             return false;
-        }
-        Step = 1;
-        if (!PickPosition) {
-            const VzDPoint at = Insertion();
-            SetRefPoint(&at);
-        }
         Window->Redraw();
         Window->RestoreFocus();
         return true;
