@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -185,7 +184,8 @@ QString QrnFileDir(const QString& path) {
 
 QString QrnFileExt(const QString& path) {
     const qsizetype point = tools_detail::ExtensionPoint(path);
-    return point < 0 ? QString() : QLocale().toUpper(path.mid(point));
+    // Upper case without the user's locale: a Turkish locale would turn ".gif" into ".GİF".
+    return point < 0 ? QString() : path.mid(point).toUpper();
 }
 
 QString QrnFileName(const QString& path) { return path.mid(tools_detail::NameStart(path)); }
