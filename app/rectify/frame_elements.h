@@ -1,0 +1,82 @@
+#pragma once
+
+// The calibration content of one drawing frame: the frame's drawing, its photo record and the calibration
+// elements the user places on the photo, each an engine entity recognised by its key. The source frame
+// (kind 1001) holds the photo and the elements as the user drew them; the rectified frame (kind 1002) holds
+// their images. The window part of a frame builds on this; the rectification calculation, its tests and
+// the command-line rectifier work on it alone, without any window.
+//
+// Keys of the elements in the frame's model space:
+//   1        the placed photo
+//   2        Cadre: the calibration quadrilateral, vertices 0-3
+//   10-13    Pl[0..3]: calibration lines 1-4 (4 vertices; the user's segment is vertices 1-2, vertices 0 and
+//            3 extend it)
+//   21       PCible: the target point
+//   30-34    PlDistR[0..4]: distance lines 1-5 (2 vertices); PlDist wraps the same entity as PlDistR[0]
+//   99       hRect: the orthophoto frame rectangle
+//   >100     the user's own entities
+
+#include <QString>
+
+#include "api/vizenta_types.h"
+#include "rectify/photo.h"
+#include "rectify/table_handles.h"
+#include "ui/cent_entity.h"
+
+inline constexpr int kFrameSource = 1001;
+inline constexpr int kFrameRectified = 1002;
+
+inline constexpr int kKeyPhoto = 1;
+inline constexpr int kKeyCadre = 2;
+inline constexpr int kKeyLigne1 = 10;  // lines 1-4: 10-13
+inline constexpr int kKeyCible = 21;
+inline constexpr int kKeyDist1 = 30;   // distance lines 1-5: 30-34
+inline constexpr int kKeyOrtho = 99;
+inline constexpr int kKeyUser = 100;   // user entities carry keys above this
+
+// The names of the frame layers.
+inline constexpr const char16_t* kLayerImage = u"LAYERIMAGE";
+inline constexpr const char16_t* kLayerCadre = u"LAYERCADRE";
+
+class cFrameCalage {
+public:
+    explicit cFrameCalage(int type) : Type(type) {}
+    cFrameCalage(const cFrameCalage&) = delete;
+    cFrameCalage& operator=(const cFrameCalage&) = delete;
+
+    int Type;                // kFrameSource or kFrameRectified
+    HANDLE hDrw = nullptr;   // the frame's drawing (not owned here)
+    QString FileImage;       // the photo's file name
+    cImage Image;            // the photo's image record in hDrw
+    int WPhoto = 0;          // photo size in pixels, for frames that hold no image record
+    int HPhoto = 0;
+    cLayer LayerImage, LayerCadre;
+
+    cPline Cadre;
+    cPline Pl[4];
+    cPline PlDist;
+    cPline PlDistR[10];
+    cPoint PCible;
+    HANDLE hRect = nullptr;
+
+    // The model space of hDrw.
+    HANDLE Model() const;
+    // The photo's width and height in pixels: those of the image record, or WPhoto/HPhoto without one.
+    int GetWPix() const;
+    int GetHPix() const;
+
+    // Builds the photo layer and the calibration layer and, on the latter, the calibration elements for a
+    // photo of w × h pixels centred on the origin: the quadrilateral at (±w/4, ±h/4) (integer quarters,
+    // vertex 0 bottom left, then up, right, down), lines 1-4 along its left, right, bottom and top sides,
+    // the target point at the origin, the distance lines across the photo and the orthophoto frame over
+    // the photo. The rectified frame's distance lines are hidden. Colours are 0x00BBGGRR numbers; a width
+    // of 0 leaves the polylines thin. Existing elements of hDrw are left alone: the keys then refer to the
+    // first entity that carries them. Returns 1, or 0 without a drawing.
+    int CreeElements(int w, int h, int coulCadre, int coulDist, double epCadre, double epDist);
+    // Binds the wrappers to the elements a loaded drawing holds (the first live entity of each key); 1 when
+    // every element was found, else 0 (the missing ones keep a null handle).
+    int RetrouveElements();
+    // Makes each calibration line a long line through its segment: V0 = V1 − 100·d and V3 = V2 + 100·d
+    // with d = V2 − V1. 1 when pl is a calibration line of 4 vertices and was extended, else 0.
+    static int LigneInfinie(HANDLE hEnt);
+};

@@ -1,0 +1,177 @@
+#pragma once
+
+// The rectification document: the one object that holds the calibration mode, the camera values, the
+// orientation of the photographed plane, the scale, the homographies between the source drawing and the
+// rectified drawing, and the folder details of the report. It works on the calibration elements of two
+// frames (the source frame with the photo and the rectified frame) and computes the rectification from
+// them.
+//
+// Calculation space: three-dimensional, in pixels of the source photo. The photo lies in the plane z = 0,
+// centred on the origin, one drawing unit per pixel, so a point (x, y) of the source drawing is the image
+// point (x, y, 0). The camera is the point (0, 0, Dcc), Dcc = −Coef². The photographed plane passes through
+// the origin, turned by the angles AX, AY, AZ (grades, 400 to the turn) with the rotation Rx·Ry·Rz.
+//
+// The document itself draws no window. What a calculation shows on screen (the search trace, the results
+// memo and status line, the zoom of the rectified window, the mirroring of the user's entities) goes
+// through the optional view hooks Vue; without them the calculation runs the same and only the drawings
+// and the fields change.
+
+#include <QString>
+#include <QStringList>
+
+#include "api/vizenta_types.h"
+#include "rectify/frame_elements.h"
+#include "rectify/geometry.h"
+#include "rectify/homography.h"
+
+// What a calculation shows on screen; every hook does nothing by default.
+class cZorvVue {
+public:
+    virtual ~cZorvVue() = default;
+    // The search trace (the palette's 3D page memo): emptied at the start of a calculation, one line per
+    // search pass.
+    virtual void TraceEfface() {}
+    virtual void TraceAjoute(const QString& line) { (void)line; }
+    // The results: the one-line summary of the source frame's status bar and the lines of the results memo.
+    virtual void AfficheResultats(const QString& statusLine, const QStringList& memoLines) {
+        (void)statusLine;
+        (void)memoLines;
+    }
+    // The lines of the photo-information memo, for the information summary.
+    virtual QStringList MemoImage() const { return {}; }
+    // Zooms the rectified window onto the rectangle (drawing units).
+    virtual void ZoomRedresse(double x1, double y1, double x2, double y2) {
+        (void)x1; (void)y1; (void)x2; (void)y2;
+    }
+    // Mirrors every entity of the source drawing again through the new homography.
+    virtual void RecalculTout() {}
+    // Redraws the rectified window.
+    virtual void RedessineRedresse() {}
+};
+
+// Calibration modes.
+enum : int {
+    kModeRectangle = 0,
+    kModeParalleles = 1,
+    kModeParallelesRectangle = 2,
+    kModeAngleDroit = 3,
+    kModeHorizontaleVerticale = 4,
+    kModeQuatrePoints = 5,
+    kModeDistancesMultiples = 6
+};
+
+class cZorv {
+public:
+    cZorv();
+    cZorv(const cZorv&) = delete;
+    cZorv& operator=(const cZorv&) = delete;
+
+    // ---- frames and hooks (not owned) ----
+    cFrameCalage* CadS = nullptr;  // source frame (kind 1001)
+    cFrameCalage* CadD = nullptr;  // rectified frame (kind 1002)
+    cZorvVue* Vue = nullptr;
+
+    // ---- data ----
+    double xminold = 0, yminold = 0, pixold = 0, wold = 0, hold = 0;  // last partial raster frame
+    double Focale = 0;     // focal length from the photo's metadata
+    double Focale35 = 0;   // 35 mm equivalent
+    QString FormatDist = QStringLiteral("0.000");   // number picture for distances
+    QString FormatAngle = QStringLiteral("0.0000"); // for angles
+    QString FormatSurf = QStringLiteral("0.00");    // for surfaces
+    int CoulCadre = 0;     // colour of the calibration quadrilateral (0x00BBGGRR)
+    int CoulDist = 0;      // colour of the distance lines
+    int EpCadre = 3;       // line widths in the source frame
+    int EpDist = 3;
+    int NoPartiel = 0;
+    int MAJOk = 0;
+    int Mode = kModeRectangle;
+    int SynchroMode = 0;
+    int AutoDraw = 0;
+    int ModeAxe = 0;       // 0: Dist lies on the plane; else Dist is the camera-to-target distance
+    int Sens = 1;          // scan order of the search, flipped by each pass
+    int iDist = -1;
+    int nbDist = 0;        // entered mode-6 distances, counted by Calcul
+    int SansSource = 0;    // a rectified drawing opened without its source: no calculation
+    bool CoefNul = false;  // the camera coefficient is arbitrary
+    bool Verrou = false;   // the calculation is locked (shown in the results)
+    bool DistOk = false;   // a distance has been entered
+    bool CalculOk = false; // a calculation has completed since the last Init
+    double Coef = 0;       // camera coefficient: the camera lies Coef² pixels from the photo plane
+    double Dcc = 0;        // z of the camera, −Coef²
+    double Dcc1 = 0;       // distance from the camera to the plane's origin, drawing units
+    double Echelle = 1.0;  // scale: drawing units per calculation-space unit
+    double DAxe = 0;       // entered distance from the camera to the target point
+    double Dist = 0;       // entered distance, meaning set by ModeAxe
+    double AX = 0, AY = 0, AZ = 0;  // rotation of the photographed plane, grades
+    double DistR[10] = {};  // entered lengths of the distance lines, 0-4 used, 0 = not entered
+    gPoint p[4];           // source quadrilateral (calculation space)
+    gPoint pr[4];          // its vertices in plane coordinates (x, y)
+    gPoint P4P[4];         // mode 5: typed real coordinates (x, y)
+    gHomographie Homo;     // source drawing → rectified drawing
+    gHomographie HomoDS;   // rectified drawing → source drawing
+    gHomographie HomoPrec; // copies taken at the end of the last solution
+    gHomographie HomoDSPrec;
+    int FlagHom = 0;
+    int HomoChange = 0;
+    int LastKey = 101;
+    int SaisieEnCours = 0;
+    QString NoDossier, Dossier, Societe, Adresse, CPVille, Tel, Mail, Logo;  // folder and company
+    QString FichierParam = QStringLiteral("ZorvParam.par");  // the parameter table in use
+
+    // Resets the calculation state (the frames' drawings are the window part's business).
+    void Init();
+
+    // ---- calculation chain ----
+    // The whole calculation: the results text, the calibration message, or empty when nothing was solved.
+    QString Calcul();
+    // Builds the source quadrilateral from the mode's calibration elements; the messages of parallel lines.
+    QString AppliqueMode();
+    // One grid pass of the orientation search; the smallest residual found (best pair left in AX, AY).
+    double Ajuste(double AXmin, double AYmin, double Delta, double Pas);
+    // Projects p from the camera onto the plane turned by the angles (grades) into pr.
+    void Projete(double Xa, double Ya, double Za);
+    // The crossing of the camera ray through the image point (x, y) with the turned plane into pt; the
+    // distance from the camera to it, 0 when the ray misses the plane (pt unchanged).
+    double ProjetePoint(double Xa, double Ya, double Za, double x, double y, gPoint& pt);
+    // Scale, rectified quadrilateral, homographies, frame and results of the solution in pr.
+    void Solution();
+    // Sets both homographies from the source and rectified quadrilaterals.
+    void InitFlag(bool Value);
+    // Maps (x, y) through the active homography (made Homo first for Mode 1001) into pt.x, pt.y.
+    void CalculPoint(int Mode, double x, double y, gPoint& pt);
+    void TransPoint(int mode, double x, double y, double* x0, double* y0);
+    // Extends every shown calibration line of both frames; 0.
+    int LigneInfinie();
+    // Stores the four typed real points of mode 5 from the grid texts (x, y per row); the number of cells
+    // that are not numbers (those store 9e99).
+    int Lit4Points(const QString cells[4][2]);
+
+    // ---- scale, camera distance and rectified frame ----
+    double CalculEchelle();
+    double CalculEloignement();
+    double EloignementPoint(double x, double y, gPoint& pt);
+    double AjusteCoef();
+    double TesteDistances(double AnX, double AnY, double AnZ);
+    double Teste(double Xa, double Ya, double Za);
+    void Recadre();
+    void CalculCadreDest();
+
+    // ---- results text ----
+    QString Resultats();
+    void InfoComplete(QStringList& Sl);
+
+    // ---- variable record ----
+    // The record of a frame's drawing (also stored as that drawing's description).
+    QString SauveVariables(cFrameCalage* Frame);
+    void ChargeVariablesSource(const QString& s);
+
+private:
+    // The rectified quadrilateral of the plane coordinates pr at the given scale.
+    void PoseCadreRedresse(double echelle);
+};
+
+// The one document of the running program; null when there is none.
+extern cZorv* Zorv;
+
+// Reads the variable record of a drawing file without loading the drawing; empty when the file holds none.
+QString LitVariablesFichier(const QString& fileName);
