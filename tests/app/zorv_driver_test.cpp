@@ -1,0 +1,218 @@
+// The command-line rectifier end to end: a synthetic photo of a red rectangle on a known plane, a
+// calibration file per mode, and the rectified drawing, orthophoto and results it writes.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "app_engine.h"
+#include "zorv_fixture.h"
+
+namespace zorv_driver_test {
+
+using namespace zorv_test;
+
+constexpr int kW = 1600, kH = 1200;
+constexpr double kScale = 0.01;  // drawing units (m) per plane unit
+constexpr double kPixel = 0.02;  // orthophoto pixel, drawing units
+
+struct DriverRun {
+    int status = -1;
+    QString out, err;
+};
+
+class ZorvDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_engine::EnsureOffscreenApplication();
+        ASSERT_TRUE(dir.isValid());
+        // To look at what the rectifier wrote: ZORVIX_KEEP_OUTPUT=1 keeps the folder and names it.
+        if (qEnvironmentVariableIsSet("ZORVIX_KEEP_OUTPUT")) {
+            dir.setAutoRemove(false);
+            std::printf("output in %s\n", qPrintable(dir.path()));
+        }
+        cam = {15, -10, 40};
+        // Grey background, the rectangle in red, seen through the camera.
+        QImage photo(kW, kH, QImage::Format_RGB32);
+        photo.fill(QColor(90, 90, 90));
+        QPainter painter(&photo);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(230, 20, 20));
+        QPolygonF poly;
+        for (const auto& v : kRect)
+            poly << Pixel(v[0], v[1]);
+        painter.drawPolygon(poly);
+        painter.end();
+        photoFile = dir.filePath(QStringLiteral("façade.png"));
+        ASSERT_TRUE(photo.save(photoFile));
+    }
+
+public:
+    // Photo position (column, row from the top left corner) of plane point (u, v).
+    QPointF Pixel(double u, double v) const {
+        const auto xy = cam.Photo(u, v);
+        return {xy[0] + kW / 2.0, kH / 2.0 - xy[1]};
+    }
+    QString Pos(double u, double v) const {
+        const QPointF p = Pixel(u, v);
+        return QString::number(p.x(), 'g', 17) + u' ' + QString::number(p.y(), 'g', 17);
+    }
+
+protected:
+    DriverRun Rectify(const QString& calibration, const QString& out = QStringLiteral("out")) {
+        const QString file = dir.filePath(QStringLiteral("calibration.txt"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(calibration.toUtf8());
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {photoFile, file, dir.filePath(out)});
+        DriverRun r;
+        if (!p.waitForFinished(120000))
+            return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // The red rectangle of the orthophoto: its bounding box and how much of the box it fills.
+    void CheckOrthophoto(const QString& file) {
+        QImage ortho(file);
+        ASSERT_FALSE(ortho.isNull());
+        int x1 = ortho.width(), y1 = ortho.height(), x2 = -1, y2 = -1;
+        long red = 0;
+        for (int r = 0; r < ortho.height(); ++r)
+            for (int c = 0; c < ortho.width(); ++c) {
+                const QColor q = ortho.pixelColor(c, r);
+                if (q.red() > 200 && q.green() < 60) {
+                    ++red;
+                    x1 = std::min(x1, c);
+                    x2 = std::max(x2, c);
+                    y1 = std::min(y1, r);
+                    y2 = std::max(y2, r);
+                }
+            }
+        ASSERT_GT(red, 0);
+        // The true rectangle, 13 × 9 drawing units, is 650 × 450 orthophoto pixels; edges land within a
+        // pixel (nearest-pixel sampling) and the photo's own edge pixels are mixed by the painter.
+        const double w = x2 - x1 + 1, h = y2 - y1 + 1;
+        EXPECT_NEAR(w, 1300 * kScale / kPixel, 3);
+        EXPECT_NEAR(h, 900 * kScale / kPixel, 3);
+        // Not sheared nor turned: the rectangle fills its own bounding box but for the border pixels.
+        EXPECT_GT(double(red), (w - 4) * (h - 4));
+    }
+
+    QTemporaryDir dir;
+    Camera cam;
+    QString photoFile;
+};
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    std::function<QString(const ZorvDriverTest&)> calibration;
+};
+
+// One calibration per mode that fixes the scale; the rectified rectangle must be the true one.
+TEST_F(ZorvDriverTest, EveryScaledModeRectifiesThePhotographedRectangle) {
+    const QString pixel = QStringLiteral("pixel %1\n").arg(kPixel);
+    const QString distance = QStringLiteral("distline1 %1 %2\ndistance %3\n");
+    const std::vector<ModeCase> cases = {
+        {"rectangle", 0,
+         [&](const ZorvDriverTest& t) {
+             return QStringLiteral("mode 0\ncoefficient 40\nquad %1 %2 %3 %4\n")
+                        .arg(t.Pos(-600, -400), t.Pos(-600, 500), t.Pos(700, 500), t.Pos(700, -400)) +
+                    distance.arg(t.Pos(-600, -400), t.Pos(700, -400)).arg(1300 * kScale) + pixel;
+         }},
+        {"parallels", 1,
+         [&](const ZorvDriverTest& t) {
+             return QStringLiteral("mode 1\ncoefficient 40\nline1 %1 %2\nline2 %3 %4\nline3 %5 %6\nline4 %7 %8\n")
+                        .arg(t.Pos(-600, -100), t.Pos(-600, 300), t.Pos(700, -300), t.Pos(700, 200),
+                             t.Pos(-200, -400), t.Pos(500, -400), t.Pos(-400, 500), t.Pos(100, 500)) +
+                    distance.arg(t.Pos(-600, -400), t.Pos(-600, 500)).arg(900 * kScale) + pixel;
+         }},
+        {"parallels/rectangle", 2,
+         [&](const ZorvDriverTest& t) {
+             return QStringLiteral("mode 2\ncoefficient 40\nline1 %1 %2\nline2 %3 %4\nline3 %5 %6\nline4 %7 %8\n")
+                        .arg(t.Pos(-600, -100), t.Pos(-600, 300), t.Pos(700, -300), t.Pos(700, 200),
+                             t.Pos(-200, -400), t.Pos(500, -400), t.Pos(-400, 500), t.Pos(100, 500)) +
+                    distance.arg(t.Pos(-600, -400), t.Pos(700, -400)).arg(1300 * kScale) + pixel;
+         }},
+        {"four points", 5,
+         [&](const ZorvDriverTest& t) {
+             return QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\n")
+                        .arg(t.Pos(-600, -400), t.Pos(-600, 500), t.Pos(700, 500), t.Pos(700, -400)) +
+                    pixel;
+         }},
+        {"multiple distances", 6,
+         [&](const ZorvDriverTest& t) {
+             return QStringLiteral("mode 6\ncoefficient 40\ndistline1 %1 %2 13\ndistline2 %3 %4 9\n"
+                                   "distline3 %5 %6 %7\ndistline4 %8 %9 %10\n")
+                        .arg(t.Pos(-600, -400), t.Pos(700, -400), t.Pos(-600, -400), t.Pos(-600, 500),
+                             t.Pos(-300, 200), t.Pos(600, -300))
+                        .arg(std::hypot(900.0, 500.0) * kScale)
+                        .arg(t.Pos(100, -350), t.Pos(300, 450))
+                        .arg(std::hypot(200.0, 800.0) * kScale) +
+                    pixel;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = QStringLiteral("out%1").arg(c.mode);
+        const DriverRun r = Rectify(c.calibration(*this), out);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        // The record read back from the saved drawing.
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("ZORVIX_DEST|%1|").arg(c.mode))) << r.out.toStdString();
+        QFile results(dir.filePath(out + QStringLiteral("/results.txt")));
+        ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(results.readAll());
+        if (c.mode != 5)
+            EXPECT_TRUE(text.contains(QStringLiteral("Echelle U/Pixel : %1\n").arg(kScale, 0, 'f', 6)))
+                << text.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(out + QStringLiteral("/rectified.vzd"))));
+        CheckOrthophoto(dir.filePath(out + QStringLiteral("/orthophoto.png")));
+    }
+}
+
+// Bad input: a clear message and status, nothing solved.
+TEST_F(ZorvDriverTest, BadInputIsRefusedWithAMessage) {
+    struct Bad {
+        QString calibration;
+        int status;
+        const char* message;
+    };
+    const std::vector<Bad> cases = {
+        {QStringLiteral("mode 9\n"), 2, "mode is a whole number"},
+        {QStringLiteral("mode 0\nquad 1 2 3\n"), 2, "wrong number of values"},
+        {QStringLiteral("mode 0\ndistance 12,5\n"), 2, "\"12,5\" is not a number"},
+        {QStringLiteral("frobnicate 1\n"), 2, "unknown keyword"},
+        {QStringLiteral("mode 1\nline1 0 0 0 100\nline3 10 0 10 100\n"), 1, "Les lignes 1 et 3 sont parralleles"},
+        {QStringLiteral("mode 6\ndistline1 0 0 100 0 5\n"), 1, ""},
+    };
+    for (const auto& b : cases) {
+        SCOPED_TRACE(b.calibration.toStdString());
+        const DriverRun r = Rectify(b.calibration);
+        EXPECT_EQ(r.status, b.status);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(b.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/rectified.vzd"))));
+    }
+    // No photo.
+    QProcess p;
+    p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {dir.filePath(QStringLiteral("none.png")), photoFile, dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+}
+
+}  // namespace zorv_driver_test

@@ -1,0 +1,289 @@
+// zorvix_rectify: the rectification calculation without a window, for tests and by hand. It reads a photo
+// and a calibration description, runs the calculation once, and writes the rectified drawing, the
+// orthophoto and the results text into a folder.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
+#include "cadlink/engine_text.h"
+#include "cadlink/vizenta_load.h"
+#include "rectify/frame_elements.h"
+#include "rectify/orthophoto.h"
+#include "rectify/zorv.h"
+#include "ui/tools.h"
+
+namespace {
+
+const char kHelp[] = R"(Usage: zorvix_rectify PHOTO CALIBRATION OUTFOLDER
+
+Rectifies PHOTO as the calibration file CALIBRATION describes and writes into OUTFOLDER:
+  rectified.vzd    the rectified drawing (calibration elements, orthophoto, variable record)
+  orthophoto.png   the rectified photo
+  results.txt      the results text of the calculation (UTF-8)
+The variable record read back from rectified.vzd is printed on the standard output.
+Exit status: 0 done, 1 the calculation gave a calibration message or nothing, 2 bad arguments or files.
+
+Calibration file: UTF-8 text, one statement per line, a keyword and numbers separated by blanks; numbers
+use '.' as the decimal point; '#' starts a comment; empty lines are ignored. Photo positions are pixels
+(column, row) measured from the photo's top left corner, rows downwards; fractions are allowed.
+
+  mode N                    calibration mode: 0 rectangle, 1 parallels, 2 parallels/rectangle,
+                            3 right angle, 4 horizontal and vertical, 5 four points, 6 multiple distances
+  coefficient C             camera coefficient (the camera lies C*C pixels from the photo); default: the
+                            square root of the photo's width, as for a camera without calibration
+  quad C0 R0 C1 R1 C2 R2 C3 R3
+                            the calibration quadrilateral (modes 0 and 5), vertex 0 first
+  line1 C1 R1 C2 R2         calibration line 1 (also line2, line3, line4) through two photo positions
+                            (modes 1-4; mode 3 and 4 use lines 1 and 3, meeting at the right angle)
+  target C R                the target point (for camera-distance)
+  distline1 C0 R0 C1 R1 [LENGTH]
+                            distance line 1 (also distline2 ... distline5) and, for mode 6, its real
+                            length
+  distance D                real length of distance line 1 on the plane (gives the scale)
+  camera-distance D         real distance from the camera to the target point (gives the scale)
+  points X0 Y0 X1 Y1 X2 Y2 X3 Y3
+                            mode 5: the real plane coordinates of the quadrilateral's vertices
+  pixel P                   orthophoto pixel size in drawing units; default: the orthophoto as large as
+                            the photo in its larger dimension
+)";
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "zorvix_rectify: %s\n", qPrintable(message));
+    return 2;
+}
+
+// One polyline vertex at a photo position.
+void PutVertex(const QImage& photo, cPline& pl, int i, double col, double row) {
+    double x, y;
+    PhotoVersDessin(photo, col, row, x, y);
+    pl.SetX(i, x);
+    pl.SetY(i, y);
+}
+
+struct Calibration {
+    double pixel = 0;
+    bool coefficient = false;
+};
+
+// Reads the calibration file into the document and the source frame's elements; an error text or empty.
+QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cFrameCalage& S, Calibration& cal) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("cannot read the calibration file %1").arg(file);
+    if (f.size() > (1 << 20))
+        return QStringLiteral("the calibration file %1 is too large").arg(file);
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        QString text = lines[n];
+        const int hash = text.indexOf(u'#');
+        if (hash >= 0)
+            text.truncate(hash);
+        const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const QString where = QStringLiteral("%1 line %2: ").arg(file).arg(n + 1);
+        const QString key = words[0].toLower();
+        std::vector<double> v;
+        for (int i = 1; i < words.size(); ++i) {
+            const double d = StrToDouble(words[i], NAN);
+            if (!std::isfinite(d))
+                return where + QStringLiteral("\"%1\" is not a number").arg(words[i]);
+            v.push_back(d);
+        }
+        auto want = [&](size_t a, size_t b) { return v.size() >= a && v.size() <= b; };
+        const QString count = where + QStringLiteral("wrong number of values for %1").arg(key);
+        if (key == u"mode") {
+            if (!want(1, 1) || v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 6)
+                return where + QStringLiteral("the mode is a whole number 0-6");
+            doc.Mode = static_cast<int>(v[0]);
+        } else if (key == u"coefficient") {
+            if (!want(1, 1) || !(v[0] > 0))
+                return where + QStringLiteral("the coefficient is a positive number");
+            doc.Coef = v[0];
+            cal.coefficient = true;
+        } else if (key == u"quad") {
+            if (!want(8, 8))
+                return count;
+            for (int i = 0; i < 4; ++i)
+                PutVertex(photo, S.Cadre, i, v[2 * i], v[2 * i + 1]);
+        } else if (key.startsWith(u"line") && key.size() == 5 && key[4] >= u'1' && key[4] <= u'4') {
+            if (!want(4, 4))
+                return count;
+            cPline& pl = S.Pl[key[4].unicode() - u'1'];
+            PutVertex(photo, pl, 1, v[0], v[1]);
+            PutVertex(photo, pl, 2, v[2], v[3]);
+            cFrameCalage::LigneInfinie(pl.hEnt);
+        } else if (key == u"target") {
+            if (!want(2, 2))
+                return count;
+            double x, y;
+            PhotoVersDessin(photo, v[0], v[1], x, y);
+            S.PCible.SetX(x);
+            S.PCible.SetY(y);
+        } else if (key.startsWith(u"distline") && key.size() == 9 && key[8] >= u'1' && key[8] <= u'5') {
+            if (!want(4, 5))
+                return count;
+            const int k = key[8].unicode() - u'1';
+            PutVertex(photo, S.PlDistR[k], 0, v[0], v[1]);
+            PutVertex(photo, S.PlDistR[k], 1, v[2], v[3]);
+            if (v.size() == 5)
+                doc.DistR[k] = v[4];
+        } else if (key == u"distance" || key == u"camera-distance") {
+            if (!want(1, 1) || !(v[0] > 0))
+                return where + QStringLiteral("the distance is a positive number");
+            doc.Dist = v[0];
+            doc.DistR[0] = v[0];
+            doc.DistOk = true;
+            doc.ModeAxe = key == u"distance" ? 0 : 1;
+        } else if (key == u"points") {
+            if (!want(8, 8))
+                return count;
+            for (int i = 0; i < 4; ++i) {
+                doc.P4P[i].x = v[2 * i];
+                doc.P4P[i].y = v[2 * i + 1];
+            }
+        } else if (key == u"pixel") {
+            if (!want(1, 1) || !(v[0] > 0))
+                return where + QStringLiteral("the pixel size is a positive number");
+            cal.pixel = v[0];
+        } else {
+            return where + QStringLiteral("unknown keyword \"%1\"").arg(words[0]);
+        }
+    }
+    return QString();
+}
+
+// The rectified extent of the photo: the bounding box of its mapped corners (those that have an image).
+bool RectifiedExtent(const QImage& photo, const gHomographie& homo, double& x1, double& y1, double& x2, double& y2) {
+    const double w = photo.width() / 2.0, h = photo.height() / 2.0;
+    const double cx[4] = {-w, -w, w, w}, cy[4] = {-h, h, h, -h};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        if (!homo.CalcPt(cx[i], cy[i], &x, &y, 0))
+            continue;
+        x1 = any ? std::min(x1, x) : x;
+        y1 = any ? std::min(y1, y) : y;
+        x2 = any ? std::max(x2, x) : x;
+        y2 = any ? std::max(y2, y) : y;
+        any = true;
+    }
+    return any && x2 > x1 && y2 > y1;
+}
+
+int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
+    QImage photo(photoFile);
+    if (photo.isNull())
+        return Fail(QStringLiteral("cannot read the photo %1").arg(photoFile));
+    if (!QDir().mkpath(outFolder))
+        return Fail(QStringLiteral("cannot make the folder %1").arg(outFolder));
+
+    const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/libVizenta64.so");
+    if (!LoadEngineLibraryFrom(QFile::encodeName(engine).constData()) || !vzInitialize())
+        return Fail(QStringLiteral("cannot start the engine %1").arg(engine));
+
+    cFrameCalage S(kFrameSource), D(kFrameRectified);
+    S.hDrw = vzCreateDrawing();
+    D.hDrw = vzCreateDrawing();
+    int status = 0;
+    {
+        S.FileImage = D.FileImage = QFileInfo(photoFile).absoluteFilePath();
+        S.CreeElements(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
+        D.CreeElements(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
+        cZorv doc;
+        doc.CadS = &S;
+        doc.CadD = &D;
+        Calibration cal;
+        const QString error = ReadCalibration(calibrationFile, photo, doc, S, cal);
+        if (!error.isEmpty()) {
+            status = Fail(error);
+        } else {
+            if (!cal.coefficient) {
+                doc.Coef = std::sqrt(static_cast<double>(photo.width()));
+                doc.CoefNul = true;
+            }
+            doc.Dcc = -doc.Coef * doc.Coef;
+            // Calibration messages go to the standard error instead of a box.
+            SetMessageBoxHandler([](MessageKind, const QString& text) {
+                std::fprintf(stderr, "%s", qPrintable(text));
+                return 1;
+            });
+            const QString results = doc.Calcul();
+            if (!doc.CalculOk) {
+                status = 1;
+            } else {
+                doc.CalculCadreDest();
+                QFile out(outFolder + QStringLiteral("/results.txt"));
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(results.toUtf8()) < 0)
+                    status = Fail(QStringLiteral("cannot write %1").arg(out.fileName()));
+
+                // The orthophoto over the photo's rectified extent.
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                if (status == 0 && RectifiedExtent(photo, doc.Homo, x1, y1, x2, y2)) {
+                    double pix = cal.pixel;
+                    if (!(pix > 0))
+                        pix = std::max(x2 - x1, y2 - y1) / std::max(photo.width(), photo.height());
+                    const double W = std::ceil((x2 - x1) / pix), H = std::ceil((y2 - y1) / pix);
+                    if (W * H > 4.0e8) {
+                        status = Fail(QStringLiteral("the orthophoto would be %1 × %2 pixels: give a larger pixel")
+                                          .arg(W).arg(H));
+                    } else {
+                        const QImage ortho = Orthophoto(photo, doc.HomoDS, x1, y2, pix, int(W), int(H));
+                        const QString orthoFile = outFolder + QStringLiteral("/orthophoto.png");
+                        if (ortho.isNull() || !ortho.save(orthoFile, "PNG")) {
+                            status = Fail(QStringLiteral("cannot write %1").arg(orthoFile));
+                        } else {
+                            // Placed in the rectified drawing when the engine can read it.
+                            HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(orthoFile));
+                            if (image) {
+                                HANDLE ref = vzBlockAddImageRef(D.Model(), image, x1, y2 - H * pix, W * pix, H * pix, 0);
+                                if (ref && D.LayerImage.hTab)
+                                    vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
+                            }
+                        }
+                    }
+                }
+                if (status == 0) {
+                    doc.SauveVariables(&D);
+                    const QString drawing = outFolder + QStringLiteral("/rectified.vzd");
+                    if (!vzDrwSave(D.hDrw, VzText(drawing), 0, nullptr))
+                        status = Fail(QStringLiteral("cannot write %1").arg(drawing));
+                    else
+                        std::printf("%s\n", LitVariablesFichier(drawing).toUtf8().constData());
+                }
+            }
+        }
+    }
+    vzDeleteDrawing(S.hDrw);
+    vzDeleteDrawing(D.hDrw);
+    vzUninitialize(0);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    if (argc != 4) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+}
