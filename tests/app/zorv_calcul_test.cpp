@@ -293,6 +293,30 @@ TEST_F(ZorvCalculTest, MultipleDistancesModeReproducesEveryMeasuredLength) {
     }
 }
 
+// Two measured lines: one condition for two angles. Whatever orientation the search settles on, both
+// lines come out at the same scale, so each has its measured length.
+TEST_F(ZorvCalculTest, TwoMeasuredLinesComeOutAtTheirLengths) {
+    SetCamera({18, -12, 50});
+    Put(S.PlDistR[0], 0, -600, -400);
+    Put(S.PlDistR[0], 1, 700, -400);
+    Put(S.PlDistR[2], 0, -300, 200);
+    Put(S.PlDistR[2], 1, 600, -300);
+    doc.DistR[0] = 13;
+    doc.DistR[2] = 4;  // not the true length: the plane must tilt to make it so
+    doc.Mode = kModeDistancesMultiples;
+    doc.Calcul();
+    ASSERT_TRUE(doc.CalculOk);
+    EXPECT_EQ(doc.nbDist, 2);
+    for (int k : {0, 2}) {
+        gPoint a, e;
+        doc.CalculPoint(kFrameSource, S.PlDistR[k].GetX(0), S.PlDistR[k].GetY(0), a);
+        doc.CalculPoint(kFrameSource, S.PlDistR[k].GetX(1), S.PlDistR[k].GetY(1), e);
+        // The ratio spread is below ε at the solution: each length within ε·(its measure)·(scale) of it.
+        EXPECT_NEAR(Len(a.x, a.y, e.x, e.y), doc.DistR[k], kEpsilon * doc.DistR[k] * doc.Echelle * 2)
+            << "line " << k + 1;
+    }
+}
+
 // The scale comes out right at the first calculation after any change, and a second calculation does not
 // move it (it used to lag one calculation behind, and to alternate between two values with several
 // distances).
