@@ -13,7 +13,7 @@
 //            3 extend it)
 //   21       PCible: the target point
 //   30-34    PlDistR[0..4]: distance lines 1-5 (2 vertices); PlDist wraps the same entity as PlDistR[0]
-//   99       hRect: the orthophoto frame rectangle
+//   99       hRect: the orthophoto frame rectangle (rectified frame)
 //   >100     the user's own entities
 
 #include <QString>
@@ -37,6 +37,7 @@ inline constexpr int kKeyUser = 100;   // user entities carry keys above this
 // The names of the frame layers.
 inline constexpr const char16_t* kLayerImage = u"LAYERIMAGE";
 inline constexpr const char16_t* kLayerCadre = u"LAYERCADRE";
+inline constexpr const char16_t* kImageSource = u"IMGSOURCE";
 
 class cFrameCalage {
 public:
@@ -65,16 +66,26 @@ public:
     int GetWPix() const;
     int GetHPix() const;
 
-    // Builds the photo layer and the calibration layer and, on the latter, the calibration elements for a
-    // photo of w × h pixels centred on the origin: the quadrilateral at (±w/4, ±h/4) (integer quarters,
-    // vertex 0 bottom left, then up, right, down), lines 1-4 along its left, right, bottom and top sides,
-    // the target point at the origin, the distance lines across the photo and the orthophoto frame over
-    // the photo. The rectified frame's distance lines are hidden. Colours are 0x00BBGGRR numbers; a width
-    // of 0 leaves the polylines thin. Existing elements of hDrw are left alone: the keys then refer to the
-    // first entity that carries them. Returns 1, or 0 without a drawing.
-    int CreeElements(int w, int h, int coulCadre, int coulDist, double epCadre, double epDist);
-    // Binds the wrappers to the elements a loaded drawing holds (the first live entity of each key); 1 when
-    // every element was found, else 0 (the missing ones keep a null handle).
+    // The frame's layers and styles (the window part keeps the frame's drawing settings).
+    cLayer LayerTexte, LayerLeader, LayerDim;
+    HANDLE hTextStyle = nullptr;  // "STTexte"
+    HANDLE hDimText = nullptr;    // "STDim"
+    HANDLE hDimLeader = nullptr;  // "DimLeader", on "STTexte"
+    HANDLE hDimStyle = nullptr;   // "DimStyle", on "STDim"
+
+    // Makes the calibration elements for a photo of w × h pixels centred on the origin, on the calibration
+    // layer (made when missing), after deleting what that layer held in the model space: the quadrilateral
+    // at (±w/4, ±h/4), the distance lines, the target point, lines 1 and 2 upright at x = ∓w/5 and lines 3
+    // and 4 level at y = ∓h/6 (integer quotients) reaching 100000 units out, and in the rectified frame the
+    // orthophoto frame over the photo. Widths apply in the source frame only; the rectified frame hides
+    // its target point and distance lines. Then the text, leader and dimension layers and the styles.
+    // Colours are 0x00BBGGRR numbers. Returns 1, or 0 without a drawing.
+    int InitCadre(int w, int h, int coulCadre, int coulDist, int epCadre, int epDist);
+    // Shows the elements a calibration mode uses (the hidden flags; the window redraws).
+    void ActiveMode(int mode);
+    // Binds the wrappers to the elements of a loaded drawing: layers and the photo record by exact name,
+    // model-space entities by key (the last entity of a key wins). 1 when every calibration element was
+    // found, else 0 (the missing ones keep a null handle).
     int RetrouveElements();
     // Makes each calibration line a long line through its segment: V0 = V1 − 100·d and V3 = V2 + 100·d
     // with d = V2 − V1. 1 when pl is a calibration line of 4 vertices and was extended, else 0.

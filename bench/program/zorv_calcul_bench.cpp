@@ -64,8 +64,8 @@ void BM_Calcul(benchmark::State& state) {
     cFrameCalage S(kFrameSource), D(kFrameRectified);
     S.hDrw = vzCreateDrawing();
     D.hDrw = vzCreateDrawing();
-    S.CreeElements(4000, 3000, 255, 0xFF0000, 3, 3);
-    D.CreeElements(4000, 3000, 255, 0xFF0000, 3, 3);
+    S.InitCadre(4000, 3000, 255, 0xFF0000, 3, 3);
+    D.InitCadre(4000, 3000, 255, 0xFF0000, 3, 3);
     {
         cZorv doc;
         doc.CadS = &S;

@@ -77,8 +77,8 @@ protected:
         S.hDrw = vzCreateDrawing();
         D.hDrw = vzCreateDrawing();
         ASSERT_TRUE(S.hDrw && D.hDrw);
-        ASSERT_EQ(S.CreeElements(4000, 3000, 255, 0xFF0000, 3, 3), 1);
-        ASSERT_EQ(D.CreeElements(4000, 3000, 255, 0xFF0000, 3, 3), 1);
+        ASSERT_EQ(S.InitCadre(4000, 3000, 255, 0xFF0000, 3, 3), 1);
+        ASSERT_EQ(D.InitCadre(4000, 3000, 255, 0xFF0000, 3, 3), 1);
         doc.CadS = &S;
         doc.CadD = &D;
     }

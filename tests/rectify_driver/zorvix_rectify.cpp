@@ -198,8 +198,8 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     int status = 0;
     {
         S.FileImage = D.FileImage = QFileInfo(photoFile).absoluteFilePath();
-        S.CreeElements(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
-        D.CreeElements(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
+        S.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
+        D.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
         cZorv doc;
         doc.CadS = &S;
         doc.CadD = &D;
