@@ -248,23 +248,29 @@ QString FormatNombre(const QString& Picture, double Value) {
     };
     const bool nonZero = d.digits.find_first_not_of('0') != std::string::npos;
 
-    QString integer;
-    if (nonZero)
+    // The integer digits: those of the value (its first digit is not 0), then as many leading zeros as the
+    // picture asks for.
+    QString digits;
+    if (nonZero && d.exponent >= 0)
         for (int p = d.exponent; p >= 0; --p)
-            integer += QChar::fromLatin1(digitAt(p));
-    while (integer.startsWith(u'0'))
-        integer.remove(0, 1);
-    if (integer.size() < integerZeros)
-        integer.prepend(QString(integerZeros - integer.size(), u'0'));
-    if (grouping)
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, u' ');
+            digits += QChar::fromLatin1(digitAt(p));
+    if (digits.size() < integerZeros)
+        digits.prepend(QString(integerZeros - digits.size(), u'0'));
+    QString integer;
+    integer.reserve(digits.size() + digits.size() / 3);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (grouping && i > 0 && (digits.size() - i) % 3 == 0)
+            integer += u' ';
+        integer += digits.at(i);
+    }
 
     QString fraction;
     for (int p = -1; p >= -decimals; --p)
         fraction += QChar::fromLatin1(digitAt(p));
-    while (fraction.size() > decimalZeros && fraction.endsWith(u'0'))
-        fraction.chop(1);
+    qsizetype kept = fraction.size();
+    while (kept > decimalZeros && fraction.at(kept - 1) == u'0')
+        --kept;
+    fraction.truncate(kept);
 
     QString number = integer;
     if (!fraction.isEmpty())

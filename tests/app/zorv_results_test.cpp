@@ -116,6 +116,17 @@ TEST(ZorvResultsFormat, PicturesWriteDigitsPointAndSign) {
     check();
 }
 
+TEST(ZorvResultsFormat, LongPicturesGiveLongNumbersQuickly) {
+    // Beyond 15 significant digits the digits are zeros.
+    EXPECT_EQ(FormatNombre(QStringLiteral("0.") + QString(40, u'0'), 0.1).toStdString(),
+              "0.1" + std::string(39, '0'));
+    // A settings picture of 300000 grouped integer placeholders: one blank per three digits.
+    const QString text = FormatNombre(QStringLiteral("#,") + QString(300000, u'0'), 1.0);
+    ASSERT_EQ(text.size(), 300000 + 99999);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("000 000 ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" 001")));
+}
+
 TEST(ZorvResultsFormat, TheLargestDoubleKeepsFifteenSignificantDigits) {
     const QString text = FormatNombre(QStringLiteral("0.000"), std::numeric_limits<double>::max());
     EXPECT_EQ(text.size(), 309 + 4);
@@ -454,6 +465,11 @@ TEST_F(ZorvResults, WithoutFramesOrViewTheTextStillComes) {
     EXPECT_TRUE(text.endsWith(QStringLiteral("\nLigne 2\nLongueur source : 0.000 Pix\nDist mesurée : 2.000 U\n"
                                              "Dist calculée : 0.000 U\n")));
     EXPECT_EQ(vue.appels, 0);
+    // Frames whose drawing holds no calibration element give the same text.
+    cFrameCalage vide1(kFrameSource), vide2(kFrameRectified);
+    zorv.CadS = &vide1;
+    zorv.CadD = &vide2;
+    EXPECT_EQ(zorv.Resultats().toStdString(), text.toStdString());
     // A mode outside the list has no title.
     zorv.Mode = 9;
     EXPECT_TRUE(zorv.Resultats().startsWith(QStringLiteral("Echelle U/Pixel : 1.000000\n \n")));
