@@ -138,6 +138,148 @@ QString FloatToStrPoint(double Value, int Decimals) {
     return QString::fromLatin1(first, r.ptr - first);
 }
 
+namespace tools_detail {
+
+// The decimal digits of a finite |value| at 15 significant digits: the digits (first one non-zero, unless
+// the value is 0) and the power of ten of the first one.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalDigits SignificantDigits(double value) {
+    DecimalDigits d;
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(r.ptr), 'e');
+    d.digits.push_back(buffer[0]);
+    if (buffer + 1 < e)  // skip the point
+        d.digits.append(static_cast<const char*>(buffer + 2), e);
+    const char* expFirst = e + 1;
+    if (expFirst < r.ptr && *expFirst == '+')
+        ++expFirst;
+    std::from_chars(expFirst, static_cast<const char*>(r.ptr), d.exponent);
+    return d;
+}
+
+// d rounded half away from zero to the given number of decimals.
+void RoundDigits(DecimalDigits& d, int decimals) {
+    const long long keep = static_cast<long long>(d.exponent) + 1 + decimals;
+    if (keep >= static_cast<long long>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (!up)
+        return;
+    long long i = keep - 1;
+    for (; i >= 0 && d.digits[i] == '9'; --i)
+        d.digits[i] = '0';
+    if (i >= 0) {
+        ++d.digits[i];
+    } else {
+        d.digits.insert(d.digits.begin(), '1');
+        ++d.exponent;
+    }
+}
+
+}  // namespace tools_detail
+
+QString FormatNombre(const QString& Picture, double Value) {
+    if (!std::isfinite(Value))
+        return QStringLiteral("0");
+    QString prefix, suffix;
+    int integerZeros = 0, decimals = 0, decimalZeros = 0;
+    bool point = false, grouping = false, placeholder = false;
+    for (qsizetype i = 0; i < Picture.size(); ++i) {
+        const QChar c = Picture.at(i);
+        QString literal;
+        if (c == u'"' || c == u'\'') {
+            qsizetype end = Picture.indexOf(c, i + 1);
+            if (end < 0)
+                end = Picture.size();
+            literal = Picture.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == u'0' || c == u'#') {
+            placeholder = true;
+            suffix.clear();
+            if (point) {
+                ++decimals;
+                if (c == u'0')
+                    decimalZeros = decimals;
+            } else if (c == u'0') {
+                ++integerZeros;
+            }
+            continue;
+        } else if (c == u'.') {
+            point = true;
+            continue;
+        } else if (c == u',') {
+            grouping = grouping || !point;
+            continue;
+        } else {
+            literal = c;
+        }
+        (placeholder ? suffix : prefix) += literal;
+    }
+
+    if (!placeholder) {
+        // The general form: the value at 15 significant digits, written as its shortest text.
+        char buffer[64];
+        const std::to_chars_result r =
+            std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
+        double shown = 0.0;
+        std::from_chars(buffer, static_cast<const char*>(r.ptr), shown);
+        return FloatToStrPoint(shown);
+    }
+
+    tools_detail::DecimalDigits d = tools_detail::SignificantDigits(Value);
+    if (Value == 0.0)
+        d.digits.clear();
+    tools_detail::RoundDigits(d, decimals);
+    // The digit of the power of ten p.
+    auto digitAt = [&d](int p) -> char {
+        const long long index = static_cast<long long>(d.exponent) - p;
+        return index >= 0 && index < static_cast<long long>(d.digits.size()) ? d.digits[index] : '0';
+    };
+    const bool nonZero = d.digits.find_first_not_of('0') != std::string::npos;
+
+    // The integer digits: those of the value (its first digit is not 0), then as many leading zeros as the
+    // picture asks for.
+    QString digits;
+    if (nonZero && d.exponent >= 0)
+        for (int p = d.exponent; p >= 0; --p)
+            digits += QChar::fromLatin1(digitAt(p));
+    if (digits.size() < integerZeros)
+        digits.prepend(QString(integerZeros - digits.size(), u'0'));
+    QString integer;
+    integer.reserve(digits.size() + digits.size() / 3);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (grouping && i > 0 && (digits.size() - i) % 3 == 0)
+            integer += u' ';
+        integer += digits.at(i);
+    }
+
+    QString fraction;
+    for (int p = -1; p >= -decimals; --p)
+        fraction += QChar::fromLatin1(digitAt(p));
+    qsizetype kept = fraction.size();
+    while (kept > decimalZeros && fraction.at(kept - 1) == u'0')
+        --kept;
+    fraction.truncate(kept);
+
+    QString number = integer;
+    if (!fraction.isEmpty())
+        number += u'.' + fraction;
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+    return (Value < 0.0 && nonZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+}
+
 double StrToDouble(const QString& Val, double ValDefaut) {
     if (Val.isEmpty())
         return 0.0;

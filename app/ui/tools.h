@@ -30,6 +30,23 @@ QString RepProg();
 // give "0" (the program never shows them).
 QString FloatToStrPoint(double Value, int Decimals = -1);
 
+// A number written after a picture of the kind the settings hold ("0.000", "0.0000", "#,##0.00"):
+//   '0'   a digit always written: before the point, the least number of integer digits; after it, a
+//         decimal always written;
+//   '#'   a digit written only when it carries value: no leading integer zeros, no trailing decimal zeros;
+//   '.'   the decimal point (the first one; always '.', whatever the locale); the number of '0' and '#'
+//         after it is the number of decimals the value is rounded to;
+//   ','   anywhere before the point: the integer digits in groups of three, separated by a blank;
+//   text in single or double quotes, and any other character: written as it stands, before the number when
+//         it precedes the first digit placeholder, after it when it follows the last one (text between
+//         placeholders is dropped).
+// The value is taken at 15 significant digits, as it is shown elsewhere, and rounded half away from zero
+// (1.005 with "0.00" gives "1.01"). A negative value gets '-' in front; one that rounds to zero is written
+// without it. A number with no digit to show ("#.##" for 0) is written "0". A picture without any digit
+// placeholder (the empty picture of a missing setting) writes the number in its general form: up to 15
+// significant digits. NaN and infinities give "0".
+QString FormatNombre(const QString& Picture, double Value);
+
 // Reads a decimal number written with '.' whatever the locale (leading white space, sign, digits, point,
 // exponent). An empty Val gives 0.0; a text with anything after the number, no number at all, a value
 // out of the double range, or an infinity or NaN gives ValDefaut.
