@@ -208,7 +208,7 @@ protected:
         for (cFrameCalage* f : {&source, &redresse}) {
             f->hDrw = vzCreateDrawing();
             ASSERT_NE(f->hDrw, nullptr);
-            ASSERT_EQ(f->CreeElements(800, 600, 0x0000FF, 0x00FF00, 3, 3), 1);
+            ASSERT_EQ(f->InitCadre(800, 600, 0x0000FF, 0x00FF00, 3, 3), 1);
         }
         zorv.CadS = &source;
         zorv.CadD = &redresse;
