@@ -168,6 +168,11 @@ public:
 private:
     // The rectified quadrilateral of the plane coordinates pr at the given scale.
     void PoseCadreRedresse(double echelle);
+    // Writes the vertices of a source polyline, mapped through Homo, into its rectified twin (those that
+    // have an image).
+    void MappePline(cPline& src, cPline& dst);
+    // The five distance lines mapped into the rectified drawing.
+    void MappeDistances();
 };
 
 // The one document of the running program; null when there is none.

@@ -273,6 +273,7 @@ void cZorv::Solution() {
     if (Vue)
         Vue->RedessineRedresse();
     Recadre();
+    MappeDistances();
     Resultats();
     HomoChange = 1;
     if (Homo.IsChanged(HomoPrec) && Vue)

@@ -223,25 +223,35 @@ void cZorv::CalculCadreDest() {
         InitFlag(true);
         HomoChange = 1;
     }
-    auto mappe = [&](cPline& src, cPline& dst) {
-        const int n = src.GetNVers();
-        for (int i = 0; i < n; ++i) {
-            double x, y;
-            if (Homo.CalcPt(src.GetX(i), src.GetY(i), &x, &y, 0)) {
-                dst.SetX(i, x);
-                dst.SetY(i, y);
-            }
-        }
-        dst.Update();
-    };
     double x, y;
     if (Homo.CalcPt(CadS->PCible.GetX(), CadS->PCible.GetY(), &x, &y, 0)) {
         CadD->PCible.SetX(x);
         CadD->PCible.SetY(y);
         CadD->PCible.Update();
     }
-    mappe(CadS->PlDist, CadD->PlDist);
-    mappe(CadS->Cadre, CadD->Cadre);
+    MappePline(CadS->PlDist, CadD->PlDist);
+    MappePline(CadS->Cadre, CadD->Cadre);
     for (int k = 0; k < 4; ++k)
-        mappe(CadS->Pl[k], CadD->Pl[k]);
+        MappePline(CadS->Pl[k], CadD->Pl[k]);
+    MappeDistances();
+}
+
+void cZorv::MappePline(cPline& src, cPline& dst) {
+    const int n = src.GetNVers();
+    for (int i = 0; i < n; ++i) {
+        double x, y;
+        if (Homo.CalcPt(src.GetX(i), src.GetY(i), &x, &y, 0)) {
+            dst.SetX(i, x);
+            dst.SetY(i, y);
+        }
+    }
+    dst.Update();
+}
+
+// The measured lines in the rectified drawing, where the results text reads their calculated lengths.
+void cZorv::MappeDistances() {
+    if (!CadS || !CadD)
+        return;
+    for (int k = 0; k < 5; ++k)
+        MappePline(CadS->PlDistR[k], CadD->PlDistR[k]);
 }

@@ -181,6 +181,15 @@ TEST_F(ZorvDriverTest, EveryScaledModeRectifiesThePhotographedRectangle) {
         if (c.mode != 5)
             EXPECT_TRUE(text.contains(QStringLiteral("Echelle U/Pixel : %1\n").arg(kScale, 0, 'f', 6)))
                 << text.toStdString();
+        // Every measured line comes out at its measured length (to the text's 3 decimals).
+        const QStringList lines = text.split(u'\n');
+        int measured = 0;
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("Dist mesurée : "))) {
+                ++measured;
+                EXPECT_EQ(lines[i + 1], QStringLiteral("Dist calculée : ") + lines[i].mid(15)) << text.toStdString();
+            }
+        EXPECT_EQ(measured, c.mode == 6 ? 4 : c.mode == 5 ? 0 : 1);
         EXPECT_TRUE(QFile::exists(dir.filePath(out + QStringLiteral("/rectified.vzd"))));
         CheckOrthophoto(dir.filePath(out + QStringLiteral("/orthophoto.png")));
     }
