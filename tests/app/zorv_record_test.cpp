@@ -8,12 +8,14 @@
 #include "app_python.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -257,6 +259,29 @@ TEST_F(ZorvRecordTest, DocumentedRecordsByteForByte) {
     EXPECT_EQ(second, QStringLiteral("ZORVIX_DEST|5|1|1002|2.5|12.35|0|0|0|0|123|Mur nord|||||||ZorvParam.par|0|0|0|0.02|0|0|12.35|0|12.35|8.2|0|8.2|"));
     EXPECT_EQ(Description(D.hDrw), second);
     EXPECT_EQ(Description(S.hDrw), first) << "the other drawing's description stays";
+}
+
+// The user's locale writes "12,35": the record never follows it, neither Qt's default nor the C library's.
+TEST_F(ZorvRecordTest, RecordIgnoresTheUsersLocale) {
+    const QLocale before;
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const bool french = std::setlocale(LC_ALL, "fr_FR.utf8") != nullptr;
+    cZorv& z = *doc;
+    z.Coef = 2.5;
+    z.DistR[0] = 12.35;
+    z.Echelle = 1.5e-7;
+    z.AX = -1234567.25;
+    const QString record = z.SauveVariables(&S);
+    cZorv r;
+    r.ChargeVariablesSource(record);
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+    EXPECT_TRUE(record.startsWith(QStringLiteral("ZORVIX_SOURCE|0|0|1001|2.5|12.35|"))) << french;
+    EXPECT_NE(record.indexOf(QStringLiteral("|-1234567.25|0|0|1.5E-7|")), -1) << record.toStdString();
+    EXPECT_EQ(r.DistR[0], 12.35);
+    EXPECT_EQ(r.Echelle, 1.5e-7);
+    EXPECT_EQ(r.AX, -1234567.25);
 }
 
 TEST_F(ZorvRecordTest, SourceAndRectifiedRecordsDifferInTagAndTypeOnly) {
