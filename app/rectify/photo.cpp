@@ -22,11 +22,7 @@ double Degrees(const QString& dms, const QString& ref, const QString& positiveRe
     return ref == positiveRef ? value : -value;
 }
 
-QString General(double v) {
-    if (v == 0.0 || !std::isfinite(v))
-        return QStringLiteral("0");  // also a negated zero: no minus sign before it
-    return QString::number(v, 'g', 15);
-}
+QString General(double v) { return FloatToStrGeneral(v); }
 
 }  // namespace photo_text
 

@@ -101,6 +101,7 @@ private:
 namespace photo_text {
 // Signed decimal degrees of a "d:m:s" text: negative unless ref is exactly positiveRef.
 double Degrees(const QString& dms, const QString& ref, const QString& positiveRef);
-// A number in general format: shortest form with up to 15 significant digits, '.' as the point.
+// A number in the program's general format (FloatToStrGeneral): up to 15 significant digits, '.' as the
+// point, 1E20 and 5E-5 beyond the fixed range.
 QString General(double v);
 }  // namespace photo_text

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tools_detail {
 
@@ -311,6 +312,72 @@ double StrToDouble(const QString& Val, double ValDefaut) {
         return ValDefaut;
     }
     return negative ? -value : value;
+}
+
+QString FloatToStrGeneral(double Value) {
+    if (!std::isfinite(Value) || Value == 0.0)
+        return QStringLiteral("0");
+    // Correctly rounded to 15 significant digits: "[-]d.ddddddddddddddde±x".
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
+    if (r.ec != std::errc())
+        return QStringLiteral("0");
+    const std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
+    const bool negative = text.front() == '-';
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+    std::string out = negative ? "-" : "";
+    const int n = static_cast<int>(digits.size());
+    if (exponent < -4 || exponent > 14) {
+        out += digits[0];
+        if (n > 1)
+            out += '.' + digits.substr(1);
+        out += 'E' + std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (n <= exponent + 1) {
+        out += digits + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(exponent) + 1) + '.' + digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+int StrToIntDef(const QString& Val, int ValDefaut) {
+    qsizetype i = 0;
+    const qsizetype n = Val.size();
+    bool negative = false;
+    if (i < n && (Val.at(i) == u'+' || Val.at(i) == u'-')) {
+        negative = Val.at(i) == u'-';
+        ++i;
+    }
+    if (i == n)
+        return ValDefaut;
+    // Accumulated as a negative number, whose range holds INT_MIN.
+    long long value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = Val.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return ValDefaut;
+        value = value * 10 - (c - u'0');
+        if (value < static_cast<long long>(INT_MIN))
+            return ValDefaut;
+    }
+    if (!negative) {
+        if (-value > static_cast<long long>(INT_MAX))
+            return ValDefaut;
+        value = -value;
+    }
+    return static_cast<int>(value);
 }
 
 QString QrnFileDir(const QString& path) {

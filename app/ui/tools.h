@@ -52,6 +52,17 @@ QString FormatNombre(const QString& Picture, double Value);
 // out of the double range, or an infinity or NaN gives ValDefaut.
 double StrToDouble(const QString& Val, double ValDefaut);
 
+// A real in the general form of saved records: rounded to at most 15 significant digits, '.' as the point,
+// no trailing zeros, a point only before a fraction, no grouping (0, 1, 12.35, 0.0625); magnitudes below
+// 0.0001 or with more than 15 digits before the point (after the rounding) in exponent form: mantissa, 'E',
+// a minus sign only for a negative exponent, the exponent without leading zeros (1.5E-7, 1E20). A negative
+// zero, an infinity or NaN give "0".
+QString FloatToStrGeneral(double Value);
+
+// Reads a whole decimal integer: an optional sign and at least one digit '0'-'9', nothing before or after
+// them. Any other text (blank, empty, decimal point, hexadecimal, a value outside int) gives ValDefaut.
+int StrToIntDef(const QString& Val, int ValDefaut);
+
 // File names: the folder delimiter is '/'; the extension is the part of the last name component from its
 // last point on.
 QString QrnFileDir(const QString& path);                        // folder, no trailing '/' (the root keeps it)

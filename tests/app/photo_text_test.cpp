@@ -77,7 +77,8 @@ TEST(PhotoTextTest, FieldsAndNumbers) {
     EXPECT_EQ(StrToDouble(QStringLiteral("  -1.5e2"), 7), -150.0);
     EXPECT_EQ(StrToDouble(QStringLiteral("1.5 "), 7), 7.0);
     EXPECT_EQ(StrToDouble(QStringLiteral("١٢"), 7), 7.0);  // non-Latin digits are not read
-    EXPECT_EQ(photo_text::General(1e20), QStringLiteral("1e+20"));
+    EXPECT_EQ(photo_text::General(1e20), QStringLiteral("1E20"));
+    EXPECT_EQ(photo_text::General(0.00005), QStringLiteral("5E-5"));
     EXPECT_EQ(photo_text::General(-0.0), QStringLiteral("0"));
 }
 
