@@ -576,7 +576,7 @@ TEST_F(ZorvRecordTest, SavedDrawingCarriesItsRecord) {
     z.Coef = 1.0 / 3.0;
     z.Adresse = QStringLiteral("12 rue de l'Église, Zürich 😀");
     z.FichierParam = QStringLiteral("/tmp/Réglages.par");
-    S.CreeElements(400, 300, 255, 65280, 3, 3);
+    S.InitCadre(400, 300, 255, 65280, 3, 3);
     const QString record = z.SauveVariables(&S);
     const std::filesystem::path file = TempFile("source.vzd");
     ASSERT_TRUE(vzDrwSave(S.hDrw, reinterpret_cast<const char16_t*>(Native(file).utf16()), 0, nullptr));
