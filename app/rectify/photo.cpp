@@ -62,16 +62,28 @@ QString cImage::InfoImage(FREE_IMAGE_MDMODEL Model, const QString& Key) const {
     return QString::fromLocal8Bit(PhotoLibrary->TagToString(Model, tag, nullptr));
 }
 
-void cImage::LoadForMetadata() {
+FIBITMAP* cImage::LoadFile(int flags) {
     const QByteArray name = QFile::encodeName(GetFileName());
     dib = nullptr;
     if (name.isEmpty())
-        return;
+        return nullptr;
     const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
     if (format == FIF_UNKNOWN)
-        return;
+        return nullptr;
+    dib = PhotoLibrary->Load(format, name.constData(), flags);
+    return dib;
+}
+
+void cImage::LoadForMetadata() {
     // The metadata does not need the pixels: a 50-megapixel photo is not decoded to read its tags.
-    dib = PhotoLibrary->Load(format, name.constData(), FIF_LOAD_NOPIXELS);
+    LoadFile(FIF_LOAD_NOPIXELS);
+}
+
+FIBITMAP* cImage::DibImage() { return LoadFile(0); }
+
+FIBITMAP* cImage::GetDib() {
+    UnloadDib();
+    return DibImage();
 }
 
 void cImage::UnloadDib() {
