@@ -37,10 +37,6 @@ QString cImage::GetFileName() const {
     return p ? QString::fromUtf16(p) : QString();
 }
 
-int cImage::GetSize() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_SIZE); }
-int cImage::GetWPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_WPIX); }
-int cImage::GetHPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_HPIX); }
-HANDLE cImage::GetBits() const { return vzPropGetHandle(hTab, vzapi::VZ_PROP_IMAGE_BITS); }
 
 HANDLE cImage::Add(HANDLE Drw, const QString& Name, const QString& Fic) {
     Fabricant.clear();

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "cadlink/freeimage.h"
 #include "rectify/table_handles.h"
 
@@ -47,12 +48,13 @@ public:
     cImage() { eType = kImageTableKind; }
     explicit cImage(HANDLE hT) : cImage() { hTab = hT; }
 
-    // The engine image record.
-    QString GetFileName() const;  // full path of the photo file
-    int GetSize() const;          // byte size of the pixel buffer
-    int GetWPix() const;          // width in pixels
-    int GetHPix() const;          // height in pixels
-    HANDLE GetBits() const;       // the pixel buffer
+    // The engine image record: the full path of the photo file, the byte size of the pixel buffer, the
+    // width and height in pixels, the pixel buffer.
+    QString GetFileName() const;
+    int GetSize() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_SIZE); }
+    int GetWPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_WPIX); }
+    int GetHPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_HPIX); }
+    HANDLE GetBits() const { return vzPropGetHandle(hTab, vzapi::VZ_PROP_IMAGE_BITS); }
 
     // Puts the photo file Fic into the image table of drawing Drw under the name Name and wraps it (null
     // when a record of that name exists already). The metadata counts as not read afterwards.
