@@ -1,6 +1,7 @@
 // Resampling a 50-megapixel 24-bit photo through the rectification's homography into a second image of the
-// same size (the orthophoto): one mapping call and one byte-group copy or fill per pixel. The identity
-// mapping gives the cost of the loop itself.
+// same size (the orthophoto): one mapping call, one progress step and one byte-group copy or fill per pixel.
+// The identity mapping gives the cost of the loop itself; the last benchmark steps an open progress box, as
+// the program does (run under QT_QPA_PLATFORM=offscreen without a display).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "api/vizenta.h"
+#include "platform/gui_app.h"
 #include "rectify/homography.h"
 #include "rectify/photo.h"
 
@@ -60,18 +62,34 @@ void Run(benchmark::State& state, TTransformFunc trans) {
 
 // A facade seen in perspective: the rectified frame's corners onto a quadrilateral of the photo, part of
 // the frame falling outside the photo.
-void BM_PhotoResampleHomography50MP(benchmark::State& state) {
-    gHomographie h;
+void ActivatePerspective(gHomographie& h) {
     const double a = kWidth / 2.0, b = kHeight / 2.0;
     h.Source(-a, -b, a, -b, a, b, -a, b);
     h.Dest(-a * 0.92, -b * 0.80, a * 0.97, -b * 1.05, a * 1.10, b * 0.95, -a * 0.85, b * 0.90);
     h.InitCoef(0);
     h.Active();
+}
+
+void BM_PhotoResampleHomography50MP(benchmark::State& state) {
+    gHomographie h;
+    ActivatePerspective(h);
     Run(state, HOMOTransCoord);
 }
 BENCHMARK(BM_PhotoResampleHomography50MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PhotoResampleIdentity50MP(benchmark::State& state) { Run(state, Identity); }
 BENCHMARK(BM_PhotoResampleIdentity50MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PhotoResampleHomographyProgressBox50MP(benchmark::State& state) {
+    if (!EnsureGuiApplication() || !vzProgressCreate(nullptr, 300, 90, u"Orthophoto")) {
+        state.SkipWithError("the progress box did not open (no GUI application?)");
+        return;
+    }
+    gHomographie h;
+    ActivatePerspective(h);
+    Run(state, HOMOTransCoord);
+    vzProgressDelete();
+}
+BENCHMARK(BM_PhotoResampleHomographyProgressBox50MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace photo_resample_bench
