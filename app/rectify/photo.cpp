@@ -33,10 +33,6 @@ QString cImage::GetFileName() const {
     return p ? QString::fromUtf16(p) : QString();
 }
 
-int cImage::GetSize() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_SIZE); }
-int cImage::GetWPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_WPIX); }
-int cImage::GetHPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_HPIX); }
-HANDLE cImage::GetBits() const { return vzPropGetHandle(hTab, vzapi::VZ_PROP_IMAGE_BITS); }
 
 HANDLE cImage::Add(HANDLE Drw, const QString& Name, const QString& Fic) {
     Fabricant.clear();
@@ -58,16 +54,28 @@ QString cImage::InfoImage(FREE_IMAGE_MDMODEL Model, const QString& Key) const {
     return QString::fromLocal8Bit(PhotoLibrary->TagToString(Model, tag, nullptr));
 }
 
-void cImage::LoadForMetadata() {
+FIBITMAP* cImage::LoadFile(int flags) {
     const QByteArray name = QFile::encodeName(GetFileName());
     dib = nullptr;
     if (name.isEmpty())
-        return;
+        return nullptr;
     const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
     if (format == FIF_UNKNOWN)
-        return;
+        return nullptr;
+    dib = PhotoLibrary->Load(format, name.constData(), flags);
+    return dib;
+}
+
+void cImage::LoadForMetadata() {
     // The metadata does not need the pixels: a 50-megapixel photo is not decoded to read its tags.
-    dib = PhotoLibrary->Load(format, name.constData(), FIF_LOAD_NOPIXELS);
+    LoadFile(FIF_LOAD_NOPIXELS);
+}
+
+FIBITMAP* cImage::DibImage() { return LoadFile(0); }
+
+FIBITMAP* cImage::GetDib() {
+    UnloadDib();
+    return DibImage();
 }
 
 void cImage::UnloadDib() {

@@ -12,8 +12,13 @@
 #include <QStringList>
 
 #include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "cadlink/freeimage.h"
 #include "rectify/table_handles.h"
+
+// A point mapping of the resampling: (x, y, z) to (*x1, *y1, *z1); the flag is passed on. Returns non-zero
+// when it wrote a result. HOMOTransCoord (rectify/homography.h) is one.
+using TTransformFunc = int (*)(double x, double y, double z, double* x1, double* y1, double* z1, int flag);
 
 // The image library the photo records read through: the program's own, replaced by tests only.
 extern cFreeImage* PhotoLibrary;
@@ -43,12 +48,13 @@ public:
     cImage() { eType = kImageTableKind; }
     explicit cImage(HANDLE hT) : cImage() { hTab = hT; }
 
-    // The engine image record.
-    QString GetFileName() const;  // full path of the photo file
-    int GetSize() const;          // byte size of the pixel buffer
-    int GetWPix() const;          // width in pixels
-    int GetHPix() const;          // height in pixels
-    HANDLE GetBits() const;       // the pixel buffer
+    // The engine image record: the full path of the photo file, the byte size of the pixel buffer, the
+    // width and height in pixels, the pixel buffer.
+    QString GetFileName() const;
+    int GetSize() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_SIZE); }
+    int GetWPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_WPIX); }
+    int GetHPix() const { return vzPropGetInt(hTab, vzapi::VZ_PROP_IMAGE_HPIX); }
+    HANDLE GetBits() const { return vzPropGetHandle(hTab, vzapi::VZ_PROP_IMAGE_BITS); }
 
     // Puts the photo file Fic into the image table of drawing Drw under the name Name and wraps it (null
     // when a record of that name exists already). The metadata counts as not read afterwards.
@@ -90,7 +96,33 @@ public:
     QString LongitudeDegre() const;
     QString LatitudeDegre() const;
 
+    // ---- Pixels ----
+
+    // Resamples the photo into the engine image record hImageDest, which has the photo's width, height and
+    // bits per pixel: each destination pixel takes the nearest source pixel of the point Trans maps it to,
+    // or 255 in every byte when that point lies outside the photo (or has no image). With Centre non-zero
+    // the coordinates on both sides are centred: column c, row r is (c - W div 2, r - H div 2); with Centre
+    // 0 no pixel is visited. Only the first 2·(W div 2) columns and 2·(H div 2) rows are written. A
+    // destination that does not match the photo, or a null mapping, is left alone. Steps the open progress
+    // box once per pixel. Returns 1.
+    BOOL Homographie(HANDLE hImageDest, TTransformFunc Trans, BOOL Centre);
+    // The extent, in source pixel indices, of the photo's four corners mapped through Trans (centred as in
+    // Homographie). 1; 0 with the four results 0 when a corner has no finite image.
+    BOOL CalculEtendue(TTransformFunc Trans, BOOL Centre, int& xmin, int& ymin, int& xmax, int& ymax);
+    // Loads the photo file with the image library into dib (pixels included) and returns it; null when the
+    // library is absent or cannot identify or read the file. A bitmap held before is not released.
+    FIBITMAP* DibImage();
+    // Releases the bitmap held in dib, then DibImage().
+    FIBITMAP* GetDib();
+    // Sets every pixel of the engine image to one colour.
+    void Fill(int RValue, int GValue, int BValue);
+    // Does nothing: no size or pixel changes; no bitmap.
+    FIBITMAP* Resize(int Width, int Height, int Col);
+
 private:
+    // Loads the photo file with the library's load flags into dib and returns it (null when the library is
+    // absent or cannot identify or read the file). A bitmap held before is not released.
+    FIBITMAP* LoadFile(int flags);
     // Loads the photo file's header and metadata into dib (null when the library cannot read it).
     void LoadForMetadata();
     // Releases dib.
