@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -50,8 +51,8 @@ public:
 
     std::unique_ptr<cCad> Cad;  // the frame's drawing and view
     cRaster Raster;             // the placed photo, key 1
-    QWidget* Panel = nullptr;   // the owner panel
-    QWidget* Inner = nullptr;   // the view's host panel
+    QPointer<QWidget> Panel;    // the owner panel
+    QPointer<QWidget> Inner;    // the view's host panel (it may go before the frame)
 
     // Controls.
     QWidget* Panel2 = nullptr;     // title strip

@@ -245,6 +245,21 @@ TEST_F(FrameTest, TheTargetMarkerIsSharedAndFreedWithTheLastFrame) {
     EXPECT_EQ(MapCible, nullptr);
 }
 
+TEST_F(FrameTest, TheOwnerPanelTakesItsFramesWithIt) {
+    // The view's host made first, so that Qt deletes it before the frames.
+    auto panel = std::make_unique<QWidget>();
+    auto* host = new QWidget(panel.get());
+    new TFrame1(panel.get(), kFrameSource, host);
+    new TFrame1(panel.get(), kFrameRectified, host);
+    panel->show();
+    QApplication::processEvents();
+    const int views = LCad.size();
+    ASSERT_NE(MapCible, nullptr);
+    panel.reset();
+    EXPECT_EQ(MapCible, nullptr);
+    EXPECT_EQ(LCad.size(), views - 2);
+}
+
 TEST_F(FrameTest, APhotoOfOddWidthIsPlacedOneUnitPerPixelAroundTheOrigin) {
     REQUIRE_IMAGE_LIBRARY();
     Document doc;
@@ -482,8 +497,9 @@ TEST_F(FrameTest, EachModeShowsItsElementsInBothFrames) {
                 EXPECT_EQ(!f->PlDistR[k].GetHidden(), c.dist) << "distance line " << k + 1;
             // Neither the target point nor the orthophoto frame follows the mode.
             EXPECT_EQ(bool(f->PCible.GetHidden()), f->Type == kFrameRectified);
-            if (f->hRect != nullptr)
+            if (f->hRect != nullptr) {
                 EXPECT_FALSE(vzPropGetBool(f->hRect, VZ_PROP_ENT_HIDDEN));
+            }
         }
     }
 }
@@ -756,9 +772,10 @@ TEST_F(FrameTest, TheTargetMarkerIsPaintedOverTheTargetPointOnlyWhenAsked) {
     f.hide();
     const QImage hidden = render(1);
     f.show();
+    render(1);
+    cadlink_fixture::SaveScreenshot(*owner, QStringLiteral("frame_target_marker"));
     SetEventHandlerObserver(previous);
     gMarkerFrame = nullptr;
-    cadlink_fixture::SaveScreenshot(*owner, QStringLiteral("frame_target_marker"));
     if (const char* shots = std::getenv("VZ_SCREENSHOT_DIR")) {
         const QRect around(centre - QPoint(40, 40), QSize(80, 80));
         with.copy(around).scaled(320, 320).save(QString::fromLocal8Bit(shots) + QStringLiteral("/frame_marker_on.png"));
@@ -817,6 +834,8 @@ TEST_F(FrameTest, ScreenshotOfTheSourceFrameWithAPhoto) {
     doc.zorv.Mode = kModeParalleles;
     TFrame1& s = MakeFrame(kFrameSource);
     s.Label->setText(QStringLiteral("…/Photos/facade_rue_des_lilas.png"));
+    QApplication::processEvents();
+    cadlink_fixture::SaveScreenshot(*owner, QStringLiteral("frame_source_empty"));
     ASSERT_EQ(s.ChargeImage(Photo(1600, 1200)), 0);
     s.stPanel[0]->setText(QStringLiteral("X: -123.4 Y: 56.7"));
     s.stPanel[1]->setText(QStringLiteral("Mode parallèles"));
