@@ -104,7 +104,7 @@ QIcon MakeIcon(Icon kind) {
         break;
     }
     case Icon::Surf: {  // a hatched outline
-        p.setBrush(QBrush(QColor(0, 150, 80), Qt::BDiagPattern));
+        p.setBrush(QColor(120, 200, 150));
         p.drawPolygon(QPolygonF({{3, 16}, {5, 4}, {16, 3}, {17, 15}, {10, 12}}));
         break;
     }

@@ -343,6 +343,28 @@ TEST_F(FrameTest, APhotoOfOddWidthIsPlacedOneUnitPerPixelAroundTheOrigin) {
     EXPECT_EQ(vzDrwGetObjectByName(f.hDrw, VZ_TABLE_TEXTSTYLE, u"STTexte"), f.hTextStyle);
 }
 
+TEST_F(FrameTest, EveryPhotoSizeCoversItsPixelsAroundTheOrigin) {
+    REQUIRE_IMAGE_LIBRARY();
+    TFrame1& f = MakeFrame(kFrameSource);
+    const QSize sizes[] = {{1, 1}, {2, 3}, {7, 5}, {640, 481}, {4000, 3000}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        ASSERT_EQ(f.ChargeImage(Photo(size.width(), size.height())), 0);
+        const double xmin = vzPropGetFloat(f.Raster.hEnt, VZ_PROP_ENT_XMIN);
+        const double ymin = vzPropGetFloat(f.Raster.hEnt, VZ_PROP_ENT_YMIN);
+        const double xmax = vzPropGetFloat(f.Raster.hEnt, VZ_PROP_ENT_XMAX);
+        const double ymax = vzPropGetFloat(f.Raster.hEnt, VZ_PROP_ENT_YMAX);
+        // One unit per pixel, whole units, the origin at the centre or half a unit left of and below it.
+        EXPECT_DOUBLE_EQ(xmax - xmin, size.width());
+        EXPECT_DOUBLE_EQ(ymax - ymin, size.height());
+        EXPECT_EQ(xmin, std::floor(xmin));
+        EXPECT_EQ(ymin, std::floor(ymin));
+        EXPECT_TRUE(xmin + xmax == 0 || xmin + xmax == 1) << xmin << " " << xmax;
+        EXPECT_TRUE(ymin + ymax == 0 || ymin + ymax == 1) << ymin << " " << ymax;
+        EXPECT_EQ(ModelEntities(f.Model()).size(), 12u);
+    }
+}
+
 TEST_F(FrameTest, APhotoThatCannotBePlacedSaysSoAndAnswersOne) {
     REQUIRE_IMAGE_LIBRARY();
     TFrame1& f = MakeFrame(kFrameSource);
@@ -866,6 +888,11 @@ TEST_F(FrameTest, ScreenshotOfTheSourceFrameWithAPhoto) {
     ASSERT_EQ(d.ChargeImage(Photo(1600, 1200)), 0);
     QApplication::processEvents();
     cadlink_fixture::SaveScreenshot(other, QStringLiteral("frame_rectified"));
+    if (const char* shots = std::getenv("VZ_SCREENSHOT_DIR")) {
+        const QImage strip = d.panMenuGen->grab().toImage();
+        strip.copy(0, 0, 420, strip.height()).scaled(1260, 3 * strip.height()).save(
+            QString::fromLocal8Bit(shots) + QStringLiteral("/frame_strip_x3.png"));
+    }
     QToolTip::showText(d.bDim->mapToGlobal(QPoint(4, 4)), d.bDim->toolTip(), d.bDim);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
