@@ -209,6 +209,16 @@ TEST_F(FrameTest, ButtonsCarryTheirHints) {
     EXPECT_EQ(layout->indexOf(f.panMenuGen), 1);
     EXPECT_EQ(layout->indexOf(inner), 2);
     EXPECT_EQ(layout->indexOf(f.stBar), 3);
+    // The view follows its host's size.
+    for (const QSize size : {QSize(700, 500), QSize(1000, 720)}) {
+        owner->resize(size);
+        QApplication::processEvents();
+        QRect views;
+        for (QWidget* child : inner->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            views = views.united(child->geometry());
+        EXPECT_EQ(views, inner->rect()) << size.width();
+        EXPECT_EQ(inner->width(), size.width());
+    }
 }
 
 TEST_F(FrameTest, TheTargetMarkerIsSharedAndFreedWithTheLastFrame) {
