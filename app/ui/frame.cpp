@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -38,7 +37,7 @@ constexpr int kMarkerSize = 32;
 constexpr int kStripHeight = 30;
 constexpr int kIconSize = 20;
 
-// The layer slot that marks a layer of the object-type dialog as an object type.
+// The value of a layer's integer slot 4 that marks it as an object type of the object-type dialog.
 constexpr int kObjectTypeSlot = 1;
 
 void MakeMapCibleShared() {

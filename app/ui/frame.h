@@ -99,7 +99,7 @@ public:
     // document asks for the camera-to-target distance and the frame is shown.
     void DessinModeAxe(const cEvent& event);
 
-    // The view window and the model space.
+    // The frame's view window.
     HANDLE Win() const { return Cad ? Cad->GethWin() : nullptr; }
 
     // The button handlers.
