@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QRgb>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <cstring>
 
 #include "cadlink/cad.h"
 #include "ui/program_icon.h"
@@ -106,18 +106,21 @@ qsizetype TVisuImage::RowBytes(int width) {
 QByteArray TVisuImage::PixelsBitmap24(const QImage& picture) {
     if (picture.isNull())
         return {};
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    const int width = rgb.width();
-    const int height = rgb.height();
+    // The orthophoto comes as 32-bit pixels: read them where they are rather than through a converted copy
+    // of a picture that may weigh hundreds of megabytes.
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage source = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const int width = source.width();
+    const int height = source.height();
     const qsizetype stride = RowBytes(width);
     QByteArray pixels(stride * height, '\0');
     for (int y = 0; y < height; ++y) {
-        const uchar* from = rgb.constScanLine(y);
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* to = reinterpret_cast<uchar*>(pixels.data()) + stride * (height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            to[3 * x] = from[3 * x + 2];
-            to[3 * x + 1] = from[3 * x + 1];
-            to[3 * x + 2] = from[3 * x];
+            to[3 * x] = static_cast<uchar>(qBlue(from[x]));
+            to[3 * x + 1] = static_cast<uchar>(qGreen(from[x]));
+            to[3 * x + 2] = static_cast<uchar>(qRed(from[x]));
         }
     }
     return pixels;

@@ -307,24 +307,30 @@ TEST(ImageViewerPixelsTest, PixelsAreThoseOfA24BitBitmapFile) {
     for (const auto& r : rows)
         EXPECT_EQ(TVisuImage::RowBytes(r.width), r.rowBytes) << r.width;
 
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+                                      QImage::Format_RGB16, QImage::Format_Grayscale8};
     for (const QSize size : {QSize(5, 3), QSize(8, 4), QSize(7, 2)}) {
-        SCOPED_TRACE(size.width());
-        QImage picture(size, QImage::Format_RGB32);
+        QImage original(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
-                picture.setPixel(x, y, qRgb(10 * x + 1, 20 * y + 2, 7 * x + 11 * y + 3));
-        QByteArray file;
-        QBuffer buffer(&file);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(picture.save(&buffer, "BMP"));
-        ASSERT_GT(file.size(), 54);
-        quint32 offset = 0;
-        quint16 bits = 0;
-        std::memcpy(&offset, file.constData() + 10, 4);
-        std::memcpy(&bits, file.constData() + 28, 2);
-        ASSERT_EQ(bits, 24);
-        const QByteArray expected = file.mid(offset, TVisuImage::RowBytes(size.width()) * size.height());
-        EXPECT_EQ(TVisuImage::PixelsBitmap24(picture).toHex(), expected.toHex());
+                original.setPixel(x, y, qRgb(10 * x + 1, 20 * y + 2, 7 * x + 11 * y + 3));
+        for (const QImage::Format format : formats) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", format " << format);
+            const QImage picture = original.convertToFormat(format);
+            // The file of the picture's own colours, as 32-bit pixels without transparency.
+            QByteArray file;
+            QBuffer buffer(&file);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP"));
+            ASSERT_GT(file.size(), 54);
+            quint32 offset = 0;
+            quint16 bits = 0;
+            std::memcpy(&offset, file.constData() + 10, 4);
+            std::memcpy(&bits, file.constData() + 28, 2);
+            ASSERT_EQ(bits, 24);
+            const QByteArray expected = file.mid(offset, TVisuImage::RowBytes(size.width()) * size.height());
+            EXPECT_EQ(TVisuImage::PixelsBitmap24(picture).toHex(), expected.toHex());
+        }
     }
     EXPECT_TRUE(TVisuImage::PixelsBitmap24(QImage()).isEmpty());
 }
