@@ -1,9 +1,9 @@
-// Zorvix: measures buildings from photos. The program starts its Qt application, starts the CAD engine
-// (loaded by name from the program's folder) while its main window is made, and shows an engine drawing
-// view in the main window. The engine is shut down, saving its settings, when the main window goes.
+// Zorvix: measures buildings from photos. The program starts its Qt application, runs its start-up (number
+// format, per-user folders), starts the CAD engine (loaded by name from the program's folder) while its
+// main window is made, and shows an engine drawing view in the main window. The engine is shut down,
+// saving its settings, when the main window goes.
 
 #include <QApplication>
-#include <QLocale>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QTimer>
@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "cadlink/cad.h"
+#include "ui/program_icon.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -59,8 +61,9 @@ private:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvix"));
-    // Numbers are written and read with '.' whatever the user's locale.
-    QLocale::setDefault(QLocale::c());
+    QApplication::setWindowIcon(IconeProgramme());
+    // Numbers with '.' whatever the user's locale, the per-user folders made and filled.
+    DemarrageProgramme();
     MainWindow window;
     window.resize(1024, 700);
     window.show();
