@@ -38,7 +38,7 @@ public:
         (void)memoLines;
     }
     // The lines of the photo-information memo, for the information summary.
-    virtual QStringList MemoImage() const { return {}; }
+    virtual QStringList LignesImage() const { return {}; }
     // Zooms the rectified window onto the rectangle (drawing units).
     virtual void ZoomRedresse(double x1, double y1, double x2, double y2) {
         (void)x1; (void)y1; (void)x2; (void)y2;

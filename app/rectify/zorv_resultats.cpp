@@ -155,7 +155,7 @@ QString cZorv::Resultats() {
 void cZorv::InfoComplete(QStringList& Sl) {
     Sl.clear();
     if (Vue)
-        Sl << Vue->MemoImage();
+        Sl << Vue->LignesImage();
     Sl << QString();
     Sl << QStringLiteral("Coef : ") + FormatNombre(QStringLiteral("0.00000"), Coef);
     if (CoefNul)

@@ -187,7 +187,7 @@ public:
         statut = statusLine;
         memo = memoLines;
     }
-    QStringList MemoImage() const override { return memoImage; }
+    QStringList LignesImage() const override { return memoImage; }
 
     int appels = 0;
     QString statut;
