@@ -42,6 +42,8 @@ inline constexpr const char16_t* kImageSource = u"IMGSOURCE";
 class cFrameCalage {
 public:
     explicit cFrameCalage(int type) : Type(type) {}
+    // Virtual so that the views can tell the windowed frames (TFrame1) from the bare ones.
+    virtual ~cFrameCalage() = default;
     cFrameCalage(const cFrameCalage&) = delete;
     cFrameCalage& operator=(const cFrameCalage&) = delete;
 

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include "rectify/homography.h"
 
 // The source-drawing point of photo position (col, row), both continuous from the photo's top left
@@ -19,3 +21,18 @@ void DessinVersPhoto(const QImage& photo, double x, double y, double& col, doubl
 // A null picture when W or H is not positive, pix is not a positive number, or the photo is null.
 QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
                   int H);
+
+// The photo pixel a source-drawing point falls on, rounded down on both axes (the one sampling rule of
+// every orthophoto): false when the point lies outside the photo or is not a number.
+bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row);
+
+// The picture of the orthophoto frame: a W × H picture of the frame centred on (cx, cy), turned by angle
+// (radians), upix drawing units a pixel. Counting rows from the bottom of the picture, pixel column j of
+// row i shows the drawing point (cx + b·c − r·s, cy + b·s + r·c) with b = j − W/2, r = i − H/2 (halves
+// truncated toward zero: W = 5 gives b from −2 to 2), c = upix·cos(angle), s = upix·sin(angle), taken from
+// the photo pixel that point falls on through homoDS (coefficient set 0, rectified drawing → source
+// drawing); white where it has none. Before each row (bottom row first) goOn, when given, is asked
+// whether to go on with the row index: false stops and gives a null picture. A null picture as well when
+// W or H is not positive, upix or the frame is not finite, the photo is null or the picture cannot be held.
+QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                       double upix, int W, int H, const std::function<bool(int row)>& goOn = {});

@@ -4,15 +4,31 @@
 // tree, files, parameters) the main window shows in its tools column. The palette is also the view of the
 // rectification document: it shows the search trace, the results and the photo information (cZorvVue).
 // One palette exists while the program runs, reached through FZorvTools.
+//
+// Every page carries its tag (the widget property "Tag"): 1 information, 2 results, 3 properties,
+// 4 orthophoto, 5 calibration, 6 drawing, 7 files, 8 search trace ("3D"), 9 parameters; the request for
+// tag 10 (distances) shows the calibration page without starting the calibration editing.
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 #include "api/vizenta_types.h"
 #include "rectify/zorv.h"
 
 class cCad;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFloatEdit;
 
 class TFZorvTools : public QWidget, public cZorvVue {
     Q_OBJECT
@@ -30,6 +46,90 @@ public:
     // The search trace.
     QPlainTextEdit* Memo3 = nullptr;
 
+    // ---- pages (each with its tag) ----
+    QWidget* PageInfo = nullptr;         // 1
+    QWidget* PageResultat = nullptr;     // 2
+    QWidget* PageProp = nullptr;         // 3
+    QWidget* PageOrthophoto = nullptr;   // 4
+    QWidget* PageCalage = nullptr;       // 5
+    QWidget* PageDessin = nullptr;       // 6
+    QWidget* PageSauve = nullptr;        // 7
+    QWidget* Page3D = nullptr;           // 8
+    QWidget* PageParametre = nullptr;    // 9
+    QWidget* panProp = nullptr;          // host of the property panels
+    QWidget* panParam = nullptr;         // host of the parameter table's panel
+    // The parameter table's panel, moved into panParam when the parameters page is shown (none before).
+    QWidget* PanelParam = nullptr;
+    // Non-zero while the property panels of the developer's mode exist: the properties tab is shown.
+    int ModeDev = 0;
+
+    // ---- information page ----
+    TFloatEdit* edCoef = nullptr;
+
+    // ---- 3D page ----
+    QPushButton* bAjuste = nullptr;
+
+    // ---- calibration page ----
+    QComboBox* cbMode = nullptr;
+    QToolButton* bMode = nullptr;
+    QCheckBox* ckAutoDraw = nullptr;
+    QCheckBox* ckVerrou = nullptr;
+    QToolButton* bModeAxe = nullptr;
+    QToolButton* bModeDist = nullptr;
+    TFloatEdit* edDist = nullptr;
+    QWidget* panDistances = nullptr;
+    QLabel* LabDist = nullptr;
+    QToolButton* bMes[5] = {};
+    TFloatEdit* edMes[5] = {};
+    QPushButton* bCalcul = nullptr;
+
+    // ---- files page ----
+    QPushButton* Button7 = nullptr;   // load a drawing
+    QPushButton* Button8 = nullptr;   // save the source drawing
+    QPushButton* Button9 = nullptr;   // save the rectified drawing
+    QPushButton* Button10 = nullptr;  // export the source drawing
+    QPushButton* Button11 = nullptr;  // export the rectified drawing
+    QPushButton* bOrtho = nullptr;
+    QPushButton* Button3 = nullptr;   // print
+    // The document's file operations (each does nothing until set).
+    std::function<void()> LoadPlanS, SauvePlanS, SauvePlanD, Imprime;
+    std::function<void(int kind)> Export;
+
+    // ---- orthophoto page ----
+    QLabel *OlabFichier = nullptr, *OlabDim = nullptr, *OlabTaille = nullptr, *OlabMini = nullptr,
+           *OlabMaxi = nullptr, *OLabDimU = nullptr, *OlabDimRes = nullptr, *OlabSizeRes = nullptr;
+    QPushButton *ORecadrer = nullptr, *Button1 = nullptr, *Button2 = nullptr, *Button12 = nullptr;
+    TFloatEdit* edUPix = nullptr;
+    double Xmin = 0, Ymin = 0, Xmax = 0, Ymax = 0;  // the frame's extents, drawing units
+    int Largeur = 0, Hauteur = 0;                   // photo size after OrthoInit, frame extents after OrthoUpdate
+    int LargeurRes = 0, HauteurRes = 0;             // the orthophoto's size in pixels
+    // What the orthophoto page asks of the program; null members answer as a user who confirms:
+    // the file name to save under (given the default one; empty: cancelled), the preview (false: cancelled),
+    // a Yes/No question (true: Yes), an information box.
+    std::function<QString(const QString& defaut)> DemandeFichier;
+    std::function<bool(const QImage& image)> Apercu;
+    std::function<bool(const QString& question)> Question;
+    std::function<void(const QString& message)> Message;
+    // The photo of the source frame as a picture; null when there is none (set by the program; without it
+    // the photo file is read).
+    std::function<QImage()> PhotoSource;
+    // The last information box shown (tests read it).
+    QString DernierMessage;
+
+    // ---- drawing page ----
+    QTreeWidget* TV = nullptr;
+    QPlainTextEdit* MemoInfo = nullptr;
+    // The object types shown in the tree: the layers of the object-type drawing whose record's integer
+    // slot 4 is 1, with their group (1 linear, 2 surfaces, 3 points).
+    struct TypeObjet {
+        HANDLE hLayer = nullptr;
+        int Groupe = 1;
+    };
+    std::vector<TypeObjet> TypesObjets;
+    // Display formats of lengths and areas of the tree and the entity information.
+    QString FormatLongueur = QStringLiteral("0.000");
+    QString FormatSurface = QStringLiteral("0.00");
+
     // Makes the page of a tag the active one (1 information, 2 results, 3 properties, 4 orthophoto,
     // 5 calibration, 6 drawing, 7 files, 9 parameters, 10 distances; anything else information).
     void Active(int tag);
@@ -37,14 +137,62 @@ public:
     void ActiveImage();
     // Back to the state at start.
     void Init();
+    // The common steps of a page change, then the page of the active tab's tag.
+    void PagesChange();
+    // Hides the tabs of the working pages; the properties tab only while ModeDev is set.
+    void PagesInvisibles();
+    // The tag of the active page (the request 10 counts as 5).
+    int TagActif() const;
+    // The page of a tag (null for none).
+    QWidget* Page(int tag) const;
+    bool TabVisible(int tag) const;
+    void MontreTab(int tag, bool visible);
+
     // The entity tree of a drawing's user entities (the entity to select, or null).
     void TVUpdate(cCad* cad, HANDLE hEnt);
     int TVSelectEnt(HANDLE hEnt);
     void ChargeTVDessin();
+    void TVVide();
+    QTreeWidgetItem* TVGetLayer(HANDLE hLayer) const;
+    // The entity's measure as the tree shows it ("S= area", "L= length"); the entity's type name for
+    // entities that are not polylines.
+    QString TexteEntite(HANDLE hEnt) const;
+
     // A distance line selected in the source drawing pushes its measure button (calibration page only).
     void SelectBouton(HANDLE hEnt);
+    // The distance the scale uses (the camera distance, or the first entered distance line).
+    double CalculDist();
+    // The distance buttons green when their distance is entered, red when not; then a calculation.
+    void ActiveBouton();
+
     // The orthophoto page follows the orthophoto frame.
     void OrthoUpdate();
+    void OrthoInit();
+    void OrthoAfficheRes();
+    // Computes the orthophoto and writes it to the file; the name written, empty when nothing was.
+    QString OrthoImage(const QString& fileName);
+    // The orthophoto of the current frame and resolution (null when it cannot be made); what OrthoImage
+    // shows and saves.
+    QImage CalculOrtho(const QString& titreErreur = QString());
+
+    // ---- handlers ----
+    void cbModeChange();
+    void bModeClick();
+    void bModeDistClick();
+    void bModeAxeClick();
+    void ckAutoDrawClick();
+    void ckVerrouClick();
+    void edDistChange();
+    void edMesValueValidate(int n);    // n 1-5
+    void edMesExtraButtonClick(int n); // n 1-5
+    void bMesClick(int tag);           // tag 30-34
+    void bCalculClick();
+    void edCoefExit();
+    void edCoefChange();
+    void bAjusteClick();
+    void Button1Click();
+    void Button12Click();
+    void ORecadrerClick();
 
     // ---- cZorvVue ----
     void TraceEfface() override;
@@ -52,7 +200,25 @@ public:
     void AfficheResultats(const QString& statusLine, const QStringList& memoLines) override;
     QStringList MemoImage_() const;
     QStringList LignesImage() const override;
+
+private:
+    void BuildInfoPages();
+    void BuildCalage();
+    void BuildOrtho();
+    void BuildDessin();
+    void BuildSauve();
+    void ResetCalage();
+    void Info(const QString& message);
+    bool initialising_ = false;  // the page switch itself changes the active tab
+    int requete_ = 0;            // the tag Active asked for, while its page change runs
 };
 
 // The palette of the running program; null when there is none.
 extern TFZorvTools* FZorvTools;
+
+// The item texts and mode numbers of the calibration mode list, in order.
+struct ModeCalage {
+    const char16_t* texte;
+    int mode;
+};
+extern const ModeCalage kModesCalage[6];

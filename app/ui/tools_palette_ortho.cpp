@@ -1,0 +1,366 @@
+// The orthophoto page of the tools palette: the orthophoto frame over the rectified drawing, the drawing
+// units per output pixel, and the picture of the frame computed from the photo through the inverse
+// homography, previewed and saved as JPEG, BMP or TIFF.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
+
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
+#include "rectify/orthophoto.h"
+#include "ui/float_edit.h"
+#include "ui/frame.h"
+#include "ui/image_viewer.h"
+#include "ui/startup.h"
+#include "ui/tools.h"
+#include "ui/tools_palette.h"
+
+using namespace vzapi;
+
+namespace {
+
+QLabel* OLabel(QWidget* parent, QVBoxLayout* l, const char* name, const QString& text) {
+    auto* lab = new QLabel(text, parent);
+    lab->setObjectName(QString::fromLatin1(name));
+    lab->setWordWrap(true);
+    l->addWidget(lab);
+    return lab;
+}
+
+QLabel* Titre(QWidget* parent, QVBoxLayout* l, const char* name, const QString& text) {
+    QLabel* lab = OLabel(parent, l, name, text);
+    QFont f = lab->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    lab->setFont(f);
+    QPalette pal = lab->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));  // navy
+    lab->setPalette(pal);
+    return lab;
+}
+
+// A size in bytes as the page shows it: the bytes and the megabytes with one decimal.
+QString Octets(qint64 n) {
+    return QString::number(n) + QStringLiteral(" octets (") +
+           FormatNombre(QStringLiteral("0.0"), static_cast<double>(n) / 1024.0 / 1024.0) + QStringLiteral(" Mo)");
+}
+
+// A frame size over the resolution as a pixel count: truncated, 0 for a resolution that is zero, negative
+// or not a number, held below the int range.
+int PixelsRes(double taille, double upix) {
+    if (!(upix > 0) || !std::isfinite(taille) || taille <= 0)
+        return 0;
+    const double n = taille / upix;
+    return n >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+
+int Tronque(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+const QString kTropGrand = QStringLiteral(
+    "La taille de l'orthophoto est plus de 10 fois plus grande que l'image source\nAjustez le cadre et/ou la "
+    "résolution");
+
+}  // namespace
+
+void TFZorvTools::BuildOrtho() {
+    auto* outer = new QVBoxLayout(PageOrthophoto);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* panel8 = new QWidget(PageOrthophoto);
+    panel8->setObjectName(QStringLiteral("Panel8"));
+    outer->addWidget(panel8);
+    outer->addStretch(1);
+    auto* l = new QVBoxLayout(panel8);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(3);
+    QLabel* label5 = OLabel(panel8, l, "Label5", QStringLiteral("ORTHOPHOTO"));
+    QFont f = label5->font();
+    f.setBold(true);
+    label5->setFont(f);
+    Titre(panel8, l, "Label7", QStringLiteral("Image Source"));
+    OlabFichier = OLabel(panel8, l, "OlabFichier", QString());
+    OlabDim = OLabel(panel8, l, "OlabDim", QString());
+    OlabTaille = OLabel(panel8, l, "OlabTaille", QStringLiteral("Taille Source"));
+    ORecadrer = new QPushButton(QStringLiteral("Recadrer"), panel8);
+    ORecadrer->setObjectName(QStringLiteral("ORecadrer"));
+    ORecadrer->setToolTip(QStringLiteral("Recadre l'image destination"));
+    l->addWidget(ORecadrer);
+    Titre(panel8, l, "Label8", QStringLiteral("Orthophoto"));
+    OlabMini = OLabel(panel8, l, "OlabMini", QStringLiteral("Mini"));
+    OlabMaxi = OLabel(panel8, l, "OlabMaxi", QStringLiteral("Maxi"));
+    OLabDimU = OLabel(panel8, l, "OLabDimU", QStringLiteral("Dim"));
+    OLabel(panel8, l, "LabUPix", QStringLiteral("Unités par Pixel"));
+    auto* row = new QHBoxLayout;
+    edUPix = new TFloatEdit(8, panel8);
+    edUPix->setObjectName(QStringLiteral("edUPix"));
+    edUPix->setToolTip(QStringLiteral("Unites par pixel"));
+    row->addWidget(edUPix, 1);
+    Button1 = new QPushButton(QStringLiteral("OK"), panel8);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setToolTip(QStringLiteral("Valider les unités par pixel"));
+    Button1->setFixedWidth(32);
+    row->addWidget(Button1);
+    l->addLayout(row);
+    OlabDimRes = OLabel(panel8, l, "OlabDimRes", QStringLiteral(" Dim Resultat"));
+    OlabSizeRes = OLabel(panel8, l, "OlabSizeRes", QStringLiteral("Taille résultat"));
+    Button2 = new QPushButton(QStringLiteral("RAZ"), panel8);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setToolTip(QStringLiteral("Recalul des paramètres initiaux, recadrage, Unités par pixel"));
+    l->addWidget(Button2);
+    Button12 = new QPushButton(QStringLiteral("Enregistrer"), panel8);
+    Button12->setObjectName(QStringLiteral("Button12"));
+    l->addWidget(Button12);
+
+    connect(ORecadrer, &QPushButton::clicked, this, [this] { ORecadrerClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    edUPix->OnValide = [this] { Button1Click(); };
+    connect(Button2, &QPushButton::clicked, this, [this] { OrthoInit(); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+
+    // What a user answers; tests replace them.
+    DemandeFichier = [this](const QString& defaut) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde de l'OthoPhoto"), defaut,
+                                            QStringLiteral("Fichier Image JPEG (*.JPG *.jpg);;Fichier Bitmap "
+                                                           "(*.BMP *.bmp);;Fichier TIF (*.TIF *.tif)"));
+    };
+    Apercu = [this](const QImage& image) {
+        TVisuImage visu(this);
+        visu.Image(image);
+        return visu.exec() == QDialog::Accepted;
+    };
+    Question = [this](const QString& question) {
+        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    Message = [this](const QString& message) { QMessageBox::information(this, QString(), message); };
+}
+
+void TFZorvTools::OrthoInit() {
+    cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
+    cFrameCalage* dst = Zorv ? Zorv->CadD : nullptr;
+    if (dst && dst->LayerCadre.hTab)
+        dst->LayerCadre.SetLocked(0);
+    Largeur = src ? src->GetWPix() : 0;
+    Hauteur = src ? src->GetHPix() : 0;
+    const QString fic = src ? src->FileImage : QString();
+    OlabFichier->setText(QFileInfo(fic).fileName());
+    OlabDim->setText(QString::number(Largeur) + QStringLiteral(" x ") + QString::number(Hauteur) +
+                     QStringLiteral(" (") + QString::number(qint64{Largeur} * Hauteur) + QStringLiteral(" pixels)"));
+    OlabTaille->setText(Octets(src && src->Image.hTab ? static_cast<quint32>(src->Image.GetSize()) : 0));
+    if (Largeur <= 0 || Hauteur <= 0 || !dst) {
+        // No photo: nothing to frame; the page shows the empty photo and keeps its resolution.
+        OrthoUpdate();
+        return;
+    }
+    // The photo's corners through the direct homography.
+    const int hw = Largeur / 2, hh = Hauteur / 2;
+    const double cx[4] = {-double(hw), -double(hw), double(hw), double(hw)};
+    const double cy[4] = {-double(hh), double(hh), double(hh), -double(hh)};
+    bool first = true;
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        if (!Zorv->Homo.CalcPt(cx[i], cy[i], &x, &y, 0))
+            continue;  // a corner with no image does not bound the frame
+        if (first || x < Xmin) Xmin = x;
+        if (first || x > Xmax) Xmax = x;
+        if (first || y < Ymin) Ymin = y;
+        if (first || y > Ymax) Ymax = y;
+        first = false;
+    }
+    if (first) {
+        OrthoUpdate();
+        return;
+    }
+    if (dst->hRect) {
+        vzPropPutFloat(dst->hRect, VZ_PROP_RECT_XCEN, (Xmin + Xmax) / 2);
+        vzPropPutFloat(dst->hRect, VZ_PROP_RECT_YCEN, (Ymin + Ymax) / 2);
+        vzPropPutFloat(dst->hRect, VZ_PROP_RECT_WIDTH, Xmax - Xmin);
+        vzPropPutFloat(dst->hRect, VZ_PROP_RECT_HEIGHT, Ymax - Ymin);
+        vzEntToTop(dst->hRect);
+        vzPropPutBool(dst->hRect, VZ_PROP_ENT_HIDDEN, 0);
+        vzEntUpdate(dst->hRect);
+    }
+    if (auto* frame = dynamic_cast<TFrame1*>(dst); frame && frame->Win()) {
+        const double dx = (Xmax - Xmin) / 10, dy = (Ymax - Ymin) / 10;
+        vzWndZoomRect(frame->Win(), Xmin - dx, Ymin - dy, Xmax + dx, Ymax + dy);
+        vzWndRedraw(frame->Win());
+    }
+    edUPix->SetValue((Xmax - Xmin) / Largeur);
+    OrthoUpdate();
+}
+
+void TFZorvTools::OrthoUpdate() {
+    HANDLE rect = Zorv && Zorv->CadD ? Zorv->CadD->hRect : nullptr;
+    double w = 0, h = 0;
+    if (rect) {
+        Xmin = vzPropGetFloat(rect, VZ_PROP_ENT_XMIN);
+        Ymin = vzPropGetFloat(rect, VZ_PROP_ENT_YMIN);
+        Xmax = vzPropGetFloat(rect, VZ_PROP_ENT_XMAX);
+        Ymax = vzPropGetFloat(rect, VZ_PROP_ENT_YMAX);
+        w = vzPropGetFloat(rect, VZ_PROP_RECT_WIDTH);
+        h = vzPropGetFloat(rect, VZ_PROP_RECT_HEIGHT);
+    }
+    Largeur = Tronque(Xmax - Xmin);
+    Hauteur = Tronque(Ymax - Ymin);
+    const QString f3 = QStringLiteral("0.000");
+    OlabMini->setText(QStringLiteral("Mini : X ") + FormatNombre(f3, Xmin) + QStringLiteral("  Y ") + FormatNombre(f3, Ymin));
+    OlabMaxi->setText(QStringLiteral("Maxi : X ") + FormatNombre(f3, Xmax) + QStringLiteral("  Y ") + FormatNombre(f3, Ymax));
+    OLabDimU->setText(FormatNombre(FormatLongueur, Largeur) + QStringLiteral(" x ") + FormatNombre(FormatLongueur, Hauteur));
+    // The frame's own size, so that a turned frame keeps its size; a resolution of 0 gives no picture.
+    LargeurRes = PixelsRes(w, edUPix->Value());
+    HauteurRes = PixelsRes(h, edUPix->Value());
+    OrthoAfficheRes();
+}
+
+void TFZorvTools::OrthoAfficheRes() {
+    const qint64 n = qint64{LargeurRes} * HauteurRes;
+    OlabDimRes->setText(QString::number(LargeurRes) + QStringLiteral(" x ") + QString::number(HauteurRes));
+    // 24 bits a pixel: three bytes each.
+    OlabSizeRes->setText(QStringLiteral("Taille : ") + Octets(3 * n));
+    cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
+    const qint64 photo = src ? qint64{src->GetWPix()} * src->GetHPix() : 0;
+    if (n > 10 * photo)
+        Info(kTropGrand);
+}
+
+void TFZorvTools::Button1Click() {
+    if (edUPix->Value() == 0) {
+        Info(QStringLiteral("Valeur nulle incorrecte !"));
+        edUPix->setFocus();
+        return;
+    }
+    OrthoUpdate();
+}
+
+void TFZorvTools::ORecadrerClick() {
+    if (!Zorv)
+        return;
+    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
+        if (f && f->Model())
+            vzBlockSelectEnt(f->Model(), nullptr, 0);
+    cFrameCalage* dst = Zorv->CadD;
+    if (!dst)
+        return;
+    if (dst->LayerCadre.hTab)
+        dst->LayerCadre.SetLocked(0);
+    if (dst->hRect) {
+        vzPropPutBool(dst->hRect, VZ_PROP_ENT_HIDDEN, 0);
+        vzBlockSelectEnt(dst->Model(), dst->hRect, 1);
+    }
+    if (auto* frame = dynamic_cast<TFrame1*>(dst); frame && frame->Win())
+        vzWndRedraw(frame->Win());
+}
+
+void TFZorvTools::Button12Click() {
+    cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
+    const QFileInfo photo(src ? src->FileImage : QString());
+    const QString defaut = photo.absolutePath() + u'/' + photo.completeBaseName() + QStringLiteral("_R.jpg");
+    const qint64 octets = src && src->Image.hTab ? static_cast<quint32>(src->Image.GetSize()) : 0;
+    // The output's bytes (three a pixel) against the photo's.
+    if (3 * qint64{LargeurRes} * HauteurRes > 1.1 * octets) {
+        const QString q = QStringLiteral("ATTENTION\nTaille source : ") + OlabTaille->text() +
+                          QStringLiteral("\nTaille Dest : ") + OlabSizeRes->text() +
+                          QStringLiteral("\nLa taille de l'image redressée est supérieure à la taille initiale\n"
+                                         "On continue ?");
+        if (!Question || !Question(q))
+            return;
+    }
+    const QString fic = DemandeFichier ? DemandeFichier(defaut) : QString();
+    if (!fic.isEmpty())
+        OrthoImage(fic);
+}
+
+QImage TFZorvTools::CalculOrtho(const QString&) {
+    cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
+    cFrameCalage* dst = Zorv ? Zorv->CadD : nullptr;
+    const int W = LargeurRes, H = HauteurRes;
+    const qint64 photoPixels = src ? qint64{src->GetWPix()} * src->GetHPix() : 0;
+    if (10 * photoPixels < qint64{W} * H) {
+        Info(kTropGrand + QStringLiteral("\nCalcul impossible"));
+        return QImage();
+    }
+    if (W <= 0) {
+        Info(QStringLiteral("Largeur de l'image nulle, Abandon !"));
+        return QImage();
+    }
+    if (H <= 0) {
+        Info(QStringLiteral("Hauteur de l'image nulle, Abandon !"));
+        return QImage();
+    }
+    HANDLE rect = dst ? dst->hRect : nullptr;
+    const double angle = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_ANGLE) : 0.0;
+    const double cx = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_XCEN) : (Xmin + Xmax) / 2;
+    const double cy = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_YCEN) : (Ymin + Ymax) / 2;
+    QImage photo = PhotoSource ? PhotoSource() : QImage();
+    if (photo.isNull() && src && !src->FileImage.isEmpty())
+        photo = QImage(src->FileImage);
+    if (photo.isNull()) {
+        // No photo pixels: every output pixel is white.
+        photo = QImage(std::max(1, src ? src->GetWPix() : 1), std::max(1, src ? src->GetHPix() : 1),
+                       QImage::Format_RGB32);
+        photo.fill(Qt::white);
+    }
+    auto* frame = dynamic_cast<TFrame1*>(dst);
+    const bool progress = frame && frame->Win() &&
+                          vzProgressCreate(frame->Win(), 300, 80, u"Calcul de l'image redressée");
+    if (progress)
+        vzProgressStart(0, H);
+    StopProcess = 0;
+    bool stopped = false;
+    const QImage out = OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, edUPix->Value(), W, H, [&](int row) {
+        if (progress)
+            vzProgressSetPos(row);
+        QApplication::processEvents();
+        if (StopProcess != 0 && Question && Question(QStringLiteral("On arrete le Calcul ?"))) {
+            StopProcess = 0;
+            stopped = true;
+            return false;
+        }
+        return true;
+    });
+    if (progress)
+        vzProgressDelete();
+    if (stopped)
+        return QImage();
+    return out;
+}
+
+QString TFZorvTools::OrthoImage(const QString& fileName) {
+    if (!Zorv)
+        return QString();
+    const QImage out = CalculOrtho();
+    if (out.isNull())
+        return QString();
+    if (Apercu && !Apercu(out))
+        return QString();
+    if (auto* frame = dynamic_cast<TFrame1*>(Zorv->CadD); frame && frame->Win())
+        vzWndRedraw(frame->Win());
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
+    const char* format = ext == QStringLiteral("JPG") ? "JPG"
+                         : ext == QStringLiteral("BMP") ? "BMP"
+                         : ext == QStringLiteral("TIF") ? "TIF"
+                                                        : nullptr;
+    const bool saved = format && out.convertToFormat(QImage::Format_RGB888).save(fileName, format);
+    if (!saved) {
+        Info(QStringLiteral("Sauvegerde de l'orthophoto ") + fileName + QStringLiteral(" Impossible!"));
+        return QString();
+    }
+    StopProcess = 0;
+    return fileName;
+}
