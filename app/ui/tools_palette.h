@@ -117,6 +117,9 @@ public:
     QString DernierMessage;
 
     // ---- drawing page ----
+    QPushButton* bGestion = nullptr;
+    // The object-type dialog ("Gérer"); the tree is rebuilt after it (does nothing until set).
+    std::function<void()> GestionTypes;
     QTreeWidget* TV = nullptr;
     QPlainTextEdit* MemoInfo = nullptr;
     // The object types shown in the tree: the layers of the object-type drawing whose record's integer

@@ -3,6 +3,7 @@
 // memo of the selected entity.
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,6 +41,21 @@ QString NomCalque(HANDLE hLayer) { return QString::fromUtf16(vzPropGetStr(hLayer
 void TFZorvTools::BuildDessin() {
     auto* l = new QVBoxLayout(PageDessin);
     l->setContentsMargins(2, 2, 2, 2);
+    auto* panel3 = new QWidget(PageDessin);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* l3 = new QHBoxLayout(panel3);
+    l3->setContentsMargins(0, 0, 0, 0);
+    bGestion = new QPushButton(QStringLiteral("Gérer"), panel3);
+    bGestion->setObjectName(QStringLiteral("bGestion"));
+    bGestion->setToolTip(QStringLiteral("Gestion des types d'objets"));
+    l3->addWidget(bGestion);
+    l3->addStretch(1);
+    l->addWidget(panel3);
+    connect(bGestion, &QPushButton::clicked, this, [this] {
+        if (GestionTypes)
+            GestionTypes();
+        ChargeTVDessin();
+    });
     auto* split = new QSplitter(Qt::Vertical, PageDessin);
     split->setObjectName(QStringLiteral("Panel4"));
     TV = new QTreeWidget(split);

@@ -235,6 +235,9 @@ void TFZorvTools::OrthoAfficheRes() {
     OlabSizeRes->setText(QStringLiteral("Taille : ") + Octets(3 * n));
     cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
     const qint64 photo = src ? qint64{src->GetWPix()} * src->GetHPix() : 0;
+    // The wrapped labels changed their heights: lay the page out again.
+    PageOrthophoto->layout()->invalidate();
+    PageOrthophoto->layout()->activate();
     if (n > 10 * photo)
         Info(kTropGrand);
 }

@@ -814,7 +814,17 @@ TEST_F(PaletteTest, NoTextIsClippedInTheNarrowToolsColumn) {
             if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap())
                 EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << s.name << " "
                                                                                      << l->objectName().toStdString();
+            else if (l && !l->text().isEmpty())  // a wrapped label is as tall as its lines
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << s.name << " " << l->objectName().toStdString();
         }
+        // Nothing overlaps: widgets side by side in one parent never share a pixel.
+        const QList<QWidget*> all = pal->Pages->currentWidget()->findChildren<QWidget*>();
+        for (const QWidget* a : all)
+            for (const QWidget* b : all)
+                if (a < b && a->isVisible() && b->isVisible() && a->parentWidget() == b->parentWidget() &&
+                    !a->objectName().isEmpty() && !b->objectName().isEmpty())
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << s.name << " " << a->objectName().toStdString() << " / " << b->objectName().toStdString();
         SaveShot(pal->grab().toImage(), s.name);
     }
 }
