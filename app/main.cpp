@@ -4,7 +4,10 @@
 // shuts the engine down, saving its settings, when it goes.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <cstdio>
 
 #include "ui/main_window.h"
 #include "ui/program_icon.h"
@@ -12,6 +15,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QElapsedTimer started;
+    started.start();
     QApplication::setApplicationName(QStringLiteral("Zorvix"));
     QApplication::setWindowIcon(IconeProgramme());
     // Numbers with '.' whatever the user's locale, the per-user folders made and filled.
@@ -26,6 +31,13 @@ int main(int argc, char* argv[]) {
             const bool saved = window.grab().save(screenshot);
             QApplication::exit(saved ? 0 : 1);
         });
+    }
+    // ZORVIX_START_TIME=1: prints the milliseconds from the application to the shown main window, then ends.
+    if (qEnvironmentVariableIntValue("ZORVIX_START_TIME") != 0) {
+        QApplication::processEvents();
+        std::printf("start ms: %lld\n", static_cast<long long>(started.elapsed()));
+        std::fflush(stdout);
+        return 0;
     }
     return app.exec();
 }

@@ -251,7 +251,7 @@ void TFrame1::BuildControls() {
     bSurf->setIcon(MakeIcon(Icon::Surf));
     bVue = NewButton(panMenuGen, "bVue", QStringLiteral("Imprimer le plan"));
     bVue->setIcon(MakeIcon(Icon::Vue));
-    Button1 = new QPushButton(QStringLiteral("Button1"), panMenuGen);
+    Button1 = new QPushButton(QStringLiteral("Ligne"), panMenuGen);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
     cbFonctions = new QComboBox(panMenuGen);

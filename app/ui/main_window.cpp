@@ -277,11 +277,12 @@ void TForm1::Reorganise() {
     }
     if (Zorv == nullptr)
         return;
-    // The tools column keeps its width; the frames share the rest equally, a splitter handle apart.
+    // The tools column keeps its width; the frames share the rest, a splitter handle apart: the source
+    // frame gets half of it (truncated), the rectified frame the rest (one pixel more for an odd width).
     const int tools = Splitter->sizes().value(0) > 0 && isVisible() ? Splitter->sizes().value(0) : kToolsWidth;
     const int free = Splitter->width() - tools - 2 * kSplitterHandle;
     const int h = free / 2;
-    Splitter->setSizes({tools, h, h});
+    Splitter->setSizes({tools, h, free - h});
     update();
 }
 

@@ -156,10 +156,10 @@ QString cZorv::New() {
 }
 
 void cZorv::SauveModif() {
-    if (CadS != nullptr && CadS->hDrw != nullptr && vzPropGetInt(CadS->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
+    if (CadS != nullptr && CadS->hDrw != nullptr && vzPropGetBool(CadS->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
         OuiNon(QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanS)
         Dialogues.SauvePlanS(QString());
-    if (CadD != nullptr && CadD->hDrw != nullptr && vzPropGetInt(CadD->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
+    if (CadD != nullptr && CadD->hDrw != nullptr && vzPropGetBool(CadD->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
         OuiNon(QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanD)
         Dialogues.SauvePlanD(QString());
 }
