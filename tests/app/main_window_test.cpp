@@ -565,6 +565,7 @@ TEST_F(MainWindowTest, EveryVisibleTextIsFrenchWithoutEngineKeys) {
 // the document, the palette and both frames made): under half a second. The best of three runs, so that a
 // busy machine does not decide.
 TEST(MainWindowStart, TheProgramShowsItsWindowWithinHalfASecond) {
+    cadlink_fixture::EnsureApplication();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvix");
     ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
     QTemporaryDir config;
