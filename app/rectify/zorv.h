@@ -62,6 +62,8 @@ struct cZorvDialogues {
     // Saves the source or the rectified drawing (an empty name: the user chooses it).
     std::function<void(const QString& fileName)> SauvePlanS;
     std::function<void(const QString& fileName)> SauvePlanD;
+    // Opens a saved drawing as the source or the rectified drawing (an empty name: the user chooses it).
+    std::function<void(const QString& fileName)> LoadPlanS;
     // The camera coefficient of the calibration table for a photo's image record; 0 when none applies.
     std::function<double(HANDLE hImage)> Coefficient;
     // The folder information dialog.

@@ -257,6 +257,7 @@ void TForm1::BuildMenus() {
     connect(bMetre, &QPushButton::clicked, aMetre, &QAction::trigger);
 
     connect(aNouvelleImage, &QAction::triggered, this, [this] { Init(); });
+    connect(aOuvrirDessin, &QAction::triggered, this, [this] { OuvrirDessin(); });
     connect(aOrthoPhoto, &QAction::triggered, this, [this] { bOrthoClick(); });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
@@ -301,6 +302,12 @@ void TForm1::Init() {
         FZorvTools->Init();
     if (Zorv != nullptr)
         Zorv->New();
+    ApresChargement();
+}
+
+void TForm1::OuvrirDessin() {
+    if (Zorv != nullptr && Zorv->Dialogues.LoadPlanS)
+        Zorv->Dialogues.LoadPlanS(QString());
     ApresChargement();
 }
 

@@ -89,6 +89,8 @@ public:
     void FormPaint();
     // A new rectification: the palette reset, the document's photo, the source label and the calibration page.
     void Init();
+    // Opens a saved drawing (the document's choice of file), then the same tail as a new photo.
+    void OuvrirDessin();
     // The tail of a new photo or an opened drawing: the source label, the calibration page, the layout.
     void ApresChargement();
 

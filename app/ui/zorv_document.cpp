@@ -297,8 +297,8 @@ void cZorv::InitVariables(TFrame1* Frame) {
              << QStringLiteral("Hauteur  : ") + QString::number(im.GetHPix())
              << QStringLiteral("Focale   : ") + im.Focale << QStringLiteral("f 35mm   : ") + im.Focale35
              << QStringLiteral("Vitesse  : ") + im.Vitesse << QString()
-             << QStringLiteral("Longitude : ") + FloatToStrPoint(im.LongitudeDeg())
-             << QStringLiteral("Latitude  : ") + FloatToStrPoint(im.LatitudeDeg());
+             << QStringLiteral("Longitude : ") + im.LongitudeDegre()
+             << QStringLiteral("Latitude  : ") + im.LatitudeDegre();
     }
     if (FZorvTools == nullptr)
         return;

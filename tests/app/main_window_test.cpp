@@ -153,6 +153,7 @@ TEST_F(MainWindowTest, LayoutCaptionsAndButtons) {
         EXPECT_EQ(b.button->isEnabled(), b.enabledAtStart);
         EXPECT_TRUE(b.button->isVisible());
     }
+    EXPECT_EQ(ModeDev, 0);  // cleared by the window's creation
     EXPECT_EQ(form->bCalibrer->toolTip(), QStringLiteral("Calibre l'appareil  photo"));
     EXPECT_EQ(form->aCalibrer->text(), QStringLiteral("&Calibrer"));
     cadlink_fixture::SaveScreenshot(*form, QStringLiteral("main_window_start"));
@@ -268,12 +269,64 @@ TEST_F(MainWindowTest, NewPhotoFillsBothFramesAndCalculates) {
     form->bDessinClick();
     form->bOrthoClick();
     EXPECT_TRUE(messages.empty());
+    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("main_window_photo"));
     // A document opened from a rectified drawing alone keeps the calibration button off.
     Zorv->SansSource = 1;
     form->FormPaint();
     EXPECT_FALSE(form->bCalage->isEnabled());
     EXPECT_TRUE(form->bDessin->isEnabled());
-    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("main_window_photo"));
+}
+
+TEST_F(MainWindowTest, OpeningADrawingEndsLikeANewPhoto) {
+    OpenPhoto();
+    int asked = 0;
+    Zorv->Dialogues.LoadPlanS = [&](const QString& name) {
+        EXPECT_TRUE(name.isEmpty());
+        ++asked;
+    };
+    Zorv->FrameS->Label->clear();
+    form->aOuvrirDessin->trigger();
+    EXPECT_EQ(asked, 1);
+    // The photo of the drawing is shown again in the source frame's title.
+    EXPECT_EQ(Zorv->FrameS->Label->text(), QrnFicReduit(photoAnswer));
+}
+
+TEST_F(MainWindowTest, InitVariablesPutsThePhotoRecordBackIntoTheMemo) {
+    OpenPhoto(400, 300);
+    cImage& im = Zorv->FrameS->Image;
+    ASSERT_NE(im.hTab, nullptr);
+    vzPropPutStr(im.hTab, VZ_PROP_TREC_DESCR, u"2021:05:04 10:11:12|Fab|Mod X|S123|50 mm|75|1/250|2:30:0|48:51:0|");
+    im.LongitudeRef = QStringLiteral("E");  // the references come from the photo's metadata, not the record
+    FZorvTools->MemoImage->setPlainText(QStringLiteral("avant"));
+    Zorv->Coef = 30;
+    Zorv->InitVariables(Zorv->FrameS);
+    EXPECT_DOUBLE_EQ(Zorv->Dcc, -900.0);
+    struct Field {
+        const QString* text;
+        const char* expected;
+    };
+    const Field fields[] = {{&im.Date, "2021:05:04 10:11:12"}, {&im.Fabricant, "Fab"}, {&im.Modele, "Mod X"},
+                            {&im.NoSerie, "S123"},             {&im.Focale, "50 mm"},  {&im.Focale35, "75"},
+                            {&im.Vitesse, "1/250"},            {&im.Longitude, "2:30:0"},
+                            {&im.Latitude, "48:51:0"}};
+    for (const Field& f : fields)
+        EXPECT_EQ(*f.text, QString::fromUtf8(f.expected));
+    const QStringList lines = FZorvTools->MemoImage->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], QStringLiteral("avant"));  // added after what the memo held
+    EXPECT_EQ(lines[1], QStringLiteral("Fichier  : facade.png"));
+    EXPECT_EQ(lines[4], QStringLiteral("Appareil : Fab"));
+    EXPECT_EQ(lines[6], QStringLiteral("No Série : S123"));
+    EXPECT_EQ(lines[7], QStringLiteral("Largeur  : 400"));
+    EXPECT_EQ(lines[8], QStringLiteral("Hauteur  : 300"));
+    EXPECT_EQ(lines[11], QStringLiteral("Vitesse  : 1/250"));
+    EXPECT_EQ(lines[12], QString());
+    EXPECT_EQ(lines[13], QStringLiteral("Longitude : 2.5°"));
+    // The rectified frame holds no photo record texts: its memo lines are not added.
+    FZorvTools->MemoImage->clear();
+    Zorv->InitVariables(Zorv->FrameD);
+    EXPECT_TRUE(FZorvTools->MemoImage->toPlainText().isEmpty());
+    Zorv->InitVariables(nullptr);  // nothing to do, no crash
 }
 
 TEST_F(MainWindowTest, ACameraCoefficientFromTheCalibrationTableIsKept) {
