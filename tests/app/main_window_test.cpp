@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -552,14 +555,40 @@ TEST_F(MainWindowTest, RightArrowOnTheOrthophotoButtonAsksToStop) {
 }
 
 TEST_F(MainWindowTest, FocusColoursTheCaptionOfTheFocusedFrame) {
-    vzPropPutBool(Zorv->FrameS->Win(), VZ_PROP_WND_FOCUS, 1);
-    Zorv->FrameS->Cad->Redraw();
-    Zorv->Focus();
-    const bool sourceFocus = vzPropGetBool(Zorv->FrameS->Win(), VZ_PROP_WND_FOCUS) != 0;
-    EXPECT_EQ(form->panS->CaptionColor(), sourceFocus ? kCaptionFocus : kCaptionOther);
-    EXPECT_EQ(form->panD->CaptionColor(), sourceFocus ? kCaptionOther : kCaptionFocus);
     EXPECT_EQ(kCaptionFocus, QColor(192, 220, 192));
     EXPECT_EQ(kCaptionOther, QColor(192, 192, 192));
+    form->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        TFrame1* focused;
+        QColor source, dest;
+    };
+    const Case cases[] = {{Zorv->FrameS, kCaptionFocus, kCaptionOther}, {Zorv->FrameD, kCaptionOther, kCaptionFocus},
+                          {Zorv->FrameS, kCaptionFocus, kCaptionOther}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused->Type);
+        vzWndSetFocus(c.focused->Win());
+        QApplication::processEvents();
+        ASSERT_EQ(vzPropGetBool(Zorv->FrameS->Win(), VZ_PROP_WND_FOCUS) != 0, c.focused == Zorv->FrameS);
+        Zorv->Focus();
+        EXPECT_EQ(form->panS->CaptionColor(), c.source);
+        EXPECT_EQ(form->panD->CaptionColor(), c.dest);
+    }
+}
+
+TEST_F(MainWindowTest, AboutBoxIsModalAndGoesWhenClosed) {
+    QPointer<QDialog> shown;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        seen = shown != nullptr && shown->windowModality() != Qt::NonModal;
+        if (shown)
+            shown->accept();
+    });
+    form->aAPropos->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(shown.isNull());  // freed once closed
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Every text a user can read in the main window, its menus, the palette and the frames.
