@@ -282,6 +282,8 @@ void TForm1::Reorganise() {
     // frame gets half of it (truncated), the rectified frame the rest (one pixel more for an odd width).
     const int tools = Splitter->sizes().value(0) > 0 && isVisible() ? Splitter->sizes().value(0) : kToolsWidth;
     const int free = Splitter->width() - tools - 2 * kSplitterHandle;
+    if (free <= 0)
+        return;  // not laid out yet
     const int h = free / 2;
     Splitter->setSizes({tools, h, free - h});
     update();

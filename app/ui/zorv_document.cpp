@@ -3,6 +3,8 @@
 // window, the captions and the layer services the palette and the object-type dialog call.
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 #include <cmath>
@@ -37,6 +39,17 @@ void SelectInModel(HANDLE model, HANDLE ent) {
 void UnselectModel(cFrameCalage* f) {
     if (f != nullptr && f->Model() != nullptr)
         vzBlockSelectEnt(f->Model(), nullptr, 0);
+}
+
+// False for a file that a picture reader of the toolkit knows by its name's extension but cannot read
+// (damaged, or not a picture at all): opening it would empty both frames for nothing. Files of other
+// formats are left to the engine.
+bool PhotoLisible(const QString& file) {
+    const QByteArray ext = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!QImageReader::supportedImageFormats().contains(ext))
+        return true;
+    QImageReader reader(file);
+    return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
 }
 
 void FocusSource(cZorv& z) {
@@ -110,7 +123,12 @@ void cZorv::InitFenetres() {
 
 QString cZorv::New() {
     vzEventsEnable(0);
-    const QString s = FrameS != nullptr ? FrameS->OuvreImage() : QString();
+    QString s = FrameS != nullptr ? FrameS->OuvreImage() : QString();
+    if (!s.isEmpty() && !PhotoLisible(s)) {
+        // The rectification in progress stays as it is.
+        Info(QStringLiteral("Chargement de l'image '") + s + QStringLiteral("' impossible"));
+        s.clear();
+    }
     if (!s.isEmpty()) {
         SauveModif();
         InitFenetres();
@@ -128,7 +146,7 @@ QString cZorv::New() {
             FrameD->ChargeImage(FrameS->FileImage);
         Coef = Dialogues.Coefficient && FrameS->Image.hTab != nullptr ? Dialogues.Coefficient(FrameS->Image.hTab) : 0.0;
         if (!(Coef > 0) || !std::isfinite(Coef)) {
-            // No calibration for the camera: the coefficient of a usual lens for the photo's width.
+            // No calibration for the camera: an arbitrary coefficient, the square root of the photo's width.
             Coef = std::sqrt(static_cast<double>(std::max(FrameS->GetWPix(), 0)));
             CoefNul = true;
         }

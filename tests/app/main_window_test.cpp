@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -330,6 +331,47 @@ TEST_F(MainWindowTest, InitVariablesPutsThePhotoRecordBackIntoTheMemo) {
     Zorv->InitVariables(Zorv->FrameD);
     EXPECT_TRUE(FZorvTools->MemoImage->toPlainText().isEmpty());
     Zorv->InitVariables(nullptr);  // nothing to do, no crash
+}
+
+TEST_F(MainWindowTest, APhotoThatCannotBeReadKeepsTheWorkInProgress) {
+    ASSERT_TRUE(dir.isValid());
+    // A garbage file with a picture's name, an empty one, a picture cut short.
+    const QString good = MakePhoto(dir.filePath(QStringLiteral("bon.png")), 300, 200);
+    QFile full(good);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QByteArray png = full.readAll();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"faux.png", QByteArray("pas une image")}, {"vide.jpg", QByteArray()},
+                          {"coupe.png", png.left(20)}};
+    // First without earlier work, then over a rectification in progress.
+    for (bool earlier : {false, true}) {
+        if (earlier)
+            OpenPhoto(400, 300);
+        const QString before = Zorv->FrameS->FileImage;
+        const HANDLE cadre = Zorv->CadS->Cadre.hEnt;
+        const bool calculated = Zorv->CalculOk;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            photoAnswer = dir.filePath(QString::fromUtf8(c.name));
+            QFile bad(photoAnswer);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write(c.bytes);
+            bad.close();
+            messages.clear();
+            form->bNew->click();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], QStringLiteral("Chargement de l'image '") + photoAnswer + QStringLiteral("' impossible"));
+            EXPECT_EQ(Zorv->FrameS->FileImage, before);
+            EXPECT_EQ(Zorv->FrameD->FileImage, before);
+            EXPECT_EQ(Zorv->CadS->Cadre.hEnt, cadre);
+            EXPECT_EQ(Zorv->CalculOk, calculated);
+            EXPECT_EQ(Zorv->MAJOk, 1);
+            EXPECT_EQ(form->bCalage->isEnabled(), calculated);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ACameraCoefficientFromTheCalibrationTableIsKept) {
