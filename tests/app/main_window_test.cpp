@@ -562,7 +562,11 @@ TEST_F(MainWindowTest, ReorganiseSharesTheFreeWidthBetweenTheFrames) {
         SCOPED_TRACE(width);
         form->resize(width, 700);
         QApplication::processEvents();
-        form->Reorganise();
+        // The document's arrangement is the window's ("Arranger les fenetres").
+        if (width % 2 != 0)
+            form->aArranger->trigger();
+        else
+            Zorv->Reorganise();
         QApplication::processEvents();
         const QList<int> sizes = form->Splitter->sizes();
         ASSERT_EQ(sizes.size(), 3);
