@@ -280,10 +280,13 @@ void TForm1::Reorganise() {
         return;
     // The tools column keeps its width; the frames share the rest, a splitter handle apart: the source
     // frame gets half of it (truncated), the rectified frame the rest (one pixel more for an odd width).
-    const int tools = Splitter->sizes().value(0) > 0 && isVisible() ? Splitter->sizes().value(0) : kToolsWidth;
+    // The first arrangement of the shown window gives the column its width; later ones keep what the user
+    // made of it.
+    const int tools = toolsPlaced_ && Splitter->sizes().value(0) > 0 ? Splitter->sizes().value(0) : kToolsWidth;
     const int free = Splitter->width() - tools - 2 * kSplitterHandle;
-    if (free <= 0)
+    if (free <= 0 || !isVisible())
         return;  // not laid out yet
+    toolsPlaced_ = true;
     const int h = free / 2;
     Splitter->setSizes({tools, h, free - h});
     update();

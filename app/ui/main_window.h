@@ -111,6 +111,7 @@ private:
     void BuildLayout();
     void BuildMenus();
     bool shownOnce_ = false;
+    bool toolsPlaced_ = false;
 };
 
 // The main window of the running program; null when there is none.

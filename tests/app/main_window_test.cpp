@@ -125,6 +125,7 @@ TEST_F(MainWindowTest, LayoutCaptionsAndButtons) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ZORVIX"));
     EXPECT_EQ(form->panMenu->height(), 49);
     EXPECT_EQ(form->Panel2->width(), 136);
+    EXPECT_EQ(form->panOutils->width(), 191);
     EXPECT_EQ(form->panOutils->Caption(), QStringLiteral("OUTILS"));
     EXPECT_EQ(form->panS->Caption(), QStringLiteral("IMAGE SOURCE"));
     EXPECT_EQ(form->panD->Caption(), QStringLiteral("IMAGE REDRESSEE"));
