@@ -65,9 +65,13 @@ void cZorv::InitEvent() {
         vzEventSetProc(type, ZorvEvent, 0, nullptr);
 }
 
+// The answer to the engine is set once, at the end: what the document does meanwhile (a recalculation, a
+// twin, a redraw) raises events of its own whose answers would otherwise stand as this event's (a paint
+// answered 1 by a nested property event would leave the view without its contents).
 void ZorvEvent(HANDLE hEvent) {
     if (Zorv == nullptr)
         return;
+    int code = 0;
     cZorv& z = *Zorv;
     const cEvent e(hEvent);
     const HANDLE win = e.GetWin();
@@ -94,10 +98,10 @@ void ZorvEvent(HANDLE hEvent) {
     case VZ_EVENT_MOUSEMOVE:
         z.LigneInfinie();
         StatutSouris(z, e);
-        vzEventReturnCode(1);
+        code = 1;
         break;
     case 109:  // right button down
-        vzEventReturnCode(0);
+        code = 0;
         break;
     case VZ_EVENT_VIEWBLOCK:
         if (win != nullptr && (win == winS || win == winD))
@@ -113,10 +117,10 @@ void ZorvEvent(HANDLE hEvent) {
             if (win != nullptr && win == winD && EstMiseEnPage(e.GetBlock()))
                 z.Vue->CalculOrtho();
         }
-        vzEventReturnCode(1);
+        code = 1;
         break;
     case VZ_EVENT_ENTERASE:
-        vzEventReturnCode(z.SupprimeEnt(e.GetEntity()));
+        code = z.SupprimeEnt(e.GetEntity());
         break;
     case VZ_EVENT_SELECT:
         if (z.CadS && e.GetDrw() == z.CadS->hDrw && z.Vue) {
@@ -140,6 +144,7 @@ void ZorvEvent(HANDLE hEvent) {
     default:
         break;
     }
+    vzEventReturnCode(code);
 }
 
 void cZorv::Dessiner(const cEvent& Event) {

@@ -4,6 +4,7 @@
 // long polyline, and the visible-area picture of the rectified view checked against numpy.
 
 #include <QApplication>
+#include <dlfcn.h>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -614,6 +615,85 @@ TEST_F(PartialTest, NothingIsBuiltWithoutAPhotoOrWhenSwitchedOff) {
         doc.TransformePartiel(nullptr);
         EXPECT_EQ(D->Raster2Ok, 0);
     }
+}
+
+}  // namespace mirror_test
+
+namespace mirror_test {
+
+bool ImageLibraryInstalled() {
+    void* probe = ::dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (probe != nullptr)
+        ::dlclose(probe);
+    return probe != nullptr;
+}
+
+// A façade photographed at an angle: the rectangle kRectified of the plane appears as the trapezoid kSource,
+// its windows a regular grid of the plane mapped into the photo. The rectified view must show them upright.
+TEST_F(MirrorTest, ScreenshotOfTheRectifiedViewOfAPhotoTakenAtAnAngle) {
+    if (!ImageLibraryInstalled())
+        GTEST_SKIP() << "the image library is not installed";
+    const int w = 800, h = 600;
+    QImage photo(w, h, QImage::Format_RGB32);
+    photo.fill(QColor(90, 120, 160));
+    auto toPhoto = [&](Pt p) { return QPointF(p.x + w / 2, h / 2 - p.y); };
+    auto plane = [&](double u, double v) { return toPhoto(Map(doc.HomoDS, u, v)); };
+    QPainter paint(&photo);
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(Qt::NoPen);
+    paint.setBrush(QColor(205, 180, 140));
+    paint.drawPolygon(QPolygonF({plane(-150, -100), plane(150, -100), plane(150, 100), plane(-150, 100)}));
+    paint.setBrush(QColor(40, 50, 70));
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double u = -130 + i * 55, v = -80 + j * 60;
+            paint.drawPolygon(QPolygonF({plane(u, v), plane(u + 30, v), plane(u + 30, v + 40), plane(u, v + 40)}));
+        }
+    paint.end();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("facade.png"));
+    ASSERT_TRUE(photo.save(file, "PNG"));
+    doc.MAJOk = 0;
+    ASSERT_EQ(S->ChargeImage(file), 0);
+    ASSERT_EQ(D->ChargeImage(file), 0);
+    // The loaded frames have new drawings: the object type again, and the mirroring on.
+    for (TFrame1* f : {S.get(), D.get()}) {
+        cLayer l;
+        l.Add(f->hDrw, QStringLiteral("Mur"), QStringLiteral("7"), nullptr, 0);
+        vzPropPutInt(l.hTab, VZ_PROP_TREC_INT4, 1);
+        vzPropPutInt(l.hTab, VZ_PROP_TREC_INT0, 1);
+        vzPropPutInt(l.hTab, VZ_PROP_LAYER_COLORT, 0x0000FF);
+        (f == S.get() ? murS : murD) = l.hTab;
+    }
+    doc.MAJOk = 1;
+    // The façade's outline drawn on the photo, and its twin in the rectified view.
+    Pline(*S, murS, {{-300, -200}, {300, -200}, {220, 180}, {-220, 180}, {-300, -200}});
+    doc.NoPartiel = 0;
+    doc.HomoChange = 1;
+    vzWndZoomRect(S->Win(), -420, -320, 420, 320);
+    vzWndZoomRect(D->Win(), -200, -140, 200, 140);
+    doc.Redraw();
+    QApplication::processEvents();
+    EXPECT_EQ(D->Raster2Ok, 1);
+    // The rectified view's picture: a window of the plane at (u, v) lies in the middle of a dark square.
+    const HANDLE img = D->Image.hTab;
+    ASSERT_NE(img, nullptr);
+    int px = 0, py = 0;
+    ASSERT_TRUE(vzWndCoordFromDrw(D->Win(), -115, -60, &px, &py));
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(vzImageGetPixelRGB(img, px, py, &r, &g, &b));
+    EXPECT_LT(r + g + b, 250) << r << " " << g << " " << b;
+    ASSERT_TRUE(vzWndCoordFromDrw(D->Win(), -115, -30, &px, &py));  // wall between two rows of windows
+    ASSERT_TRUE(vzImageGetPixelRGB(img, px, py, &r, &g, &b));
+    EXPECT_GT(r, 150);
+    // The source view shows its photo: the recalculation its paint started did not blank it.
+    const QImage left = S->Cad ? inner[0]->grab().toImage() : QImage();
+    int sky = 0;
+    for (int y = 0; y < left.height(); y += 4)
+        for (int x = 0; x < left.width(); x += 4)
+            sky += left.pixel(x, y) == qRgb(90, 120, 160);
+    EXPECT_GT(sky, 500);
+    cadlink_fixture::SaveScreenshot(*window, QStringLiteral("mirror_rectified_view"));
 }
 
 }  // namespace mirror_test
