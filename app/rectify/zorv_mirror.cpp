@@ -55,15 +55,36 @@ void MappeProp(const gHomographie& h, HANDLE source, HANDLE twin, int px, int py
 // Adds the entity's box to the extents of its drawing's model space and rebuilds its grips.
 void Rafraichit(cFrameCalage* frame, HANDLE hEnt) { vzBlockUpdate(frame->Model(), 0, hEnt); }
 
-// A polyline brought into line with the object type of its layer: closed for a surface type, the layer's
-// colours and fill transparency, filled.
-void Habille(HANDLE pl, HANDLE layer) {
-    cPline p(pl);
-    p.SetClosed(vzPropGetInt(layer, VZ_PROP_TREC_INT0) == 2);
-    p.SetColorT(vzPropGetInt(layer, VZ_PROP_LAYER_COLORT));
-    p.SetFColorT(vzPropGetInt(layer, VZ_PROP_LAYER_FCOLORT));
-    p.SetFilled(1);
-    p.SetFAlpha(vzPropGetInt(layer, VZ_PROP_TREC_INT1));
+// Puts a property only when it differs: each change of a polyline's own properties recomputes the whole
+// polyline, and a grip move of a long one changes none of them.
+bool Change(HANDLE e, int prop, int value) {
+    if (vzPropGetInt(e, prop) == value)
+        return false;
+    vzPropPutInt(e, prop, value);
+    return true;
+}
+
+// A polyline brought into line with the object type of layer: closed for a surface type, the type's colours
+// and fill transparency, filled, and put on own (when not null). True when anything changed.
+bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
+    bool changed = false;
+    const BOOL closed = vzPropGetInt(layer, VZ_PROP_TREC_INT0) == 2;
+    if (vzPropGetBool(pl, VZ_PROP_PLINE_CLOSED) != closed) {
+        vzPropPutBool(pl, VZ_PROP_PLINE_CLOSED, closed);
+        changed = true;
+    }
+    changed |= Change(pl, VZ_PROP_ENT_COLORT, vzPropGetInt(layer, VZ_PROP_LAYER_COLORT));
+    changed |= Change(pl, VZ_PROP_ENT_FCOLORT, vzPropGetInt(layer, VZ_PROP_LAYER_FCOLORT));
+    if (!vzPropGetBool(pl, VZ_PROP_ENT_FILLED)) {
+        vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
+        changed = true;
+    }
+    changed |= Change(pl, VZ_PROP_ENT_FALPHA, vzPropGetInt(layer, VZ_PROP_TREC_INT1));
+    if (own != nullptr && vzPropGetHandle(pl, VZ_PROP_ENT_LAYER) != own) {
+        vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, own);
+        changed = true;
+    }
+    return changed;
 }
 
 // Rewrites the vertices of twin with those of source mapped through h, in one pass over each vertex list.
@@ -136,18 +157,17 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
             twin = vzBlockAddClone(other->Model(), hEnt);
         if (twin == nullptr)
             return nullptr;
-        vzPropPutInt(twin, VZ_PROP_ENT_KEY, key);
-        if (L2 != nullptr)
+        Change(twin, VZ_PROP_ENT_KEY, key);
+        if (L2 != nullptr && vzPropGetHandle(twin, VZ_PROP_ENT_LAYER) != L2)
             vzPropPutHandle(twin, VZ_PROP_ENT_LAYER, L2);
 
         cFrameCalage* twinFrame = other;
         switch (type) {
         case VZ_ENT_POLYLINE:
-            Habille(hEnt, L);
-            vzPropPutHandle(hEnt, VZ_PROP_ENT_LAYER, L);
-            vzEntUpdate(hEnt);
+            if (Habille(hEnt, L, L))
+                vzEntUpdate(hEnt);
             MappeSommets(H, hEnt, twin);
-            Habille(twin, L);
+            Habille(twin, L, nullptr);
             vzEntUpdate(twin);
             break;
         case VZ_ENT_TEXT:

@@ -433,7 +433,7 @@ TEST_F(MirrorTest, ALongPolylineMirrorsInTimeLinearInItsSize) {
         HANDLE pl = vzBlockAddPolyline(S->Model(), 0, 0, 0);
         vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, murS);
         for (int i = 0; i < n; ++i)
-            vzPlineAddVer(pl, nullptr, std::cos(i * 0.001) * (100 + i * 1e-3), std::sin(i * 0.001) * 100);
+            vzPlineAddVer(pl, nullptr, 150 * std::cos(2 * M_PI * i / n), 100 * std::sin(2 * M_PI * i / n));
         vzPlineEnd(pl);
         vzEventsEnable(1);
         double best = 1e9;
