@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QString>
@@ -694,6 +695,66 @@ TEST_F(MirrorTest, ScreenshotOfTheRectifiedViewOfAPhotoTakenAtAnAngle) {
             sky += left.pixel(x, y) == qRgb(90, 120, 160);
     EXPECT_GT(sky, 500);
     cadlink_fixture::SaveScreenshot(*window, QStringLiteral("mirror_rectified_view"));
+}
+
+}  // namespace mirror_test
+
+namespace mirror_test {
+
+TEST_F(MirrorTest, SelectionAndLayerVisibilityReachBothDrawings) {
+    const HANDLE pl = Pline(*S, murS, {{0, 0}, {40, 0}, {40, 40}});
+    const int key = vzPropGetInt(pl, VZ_PROP_ENT_KEY);
+    ZORVSelect(key);
+    EXPECT_EQ(vzBlockGetFirstSel(S->Model()), pl);
+    EXPECT_EQ(vzBlockGetFirstSel(D->Model()), Twin(*D, pl));
+    ZORVUnSelect();
+    EXPECT_EQ(vzBlockGetFirstSel(S->Model()), nullptr);
+    EXPECT_EQ(vzBlockGetFirstSel(D->Model()), nullptr);
+    ZORVSelect(9999);  // a key no drawing holds selects nothing
+    EXPECT_EQ(vzBlockGetFirstSel(S->Model()), nullptr);
+
+    // A layer of another drawing (the object-type dialog's), named in another case.
+    const HANDLE proto = vzCreateDrawing();
+    cLayer l;
+    l.Add(proto, QStringLiteral("MUR"), QStringLiteral("7"), nullptr, 0);
+    for (const bool visible : {false, true}) {
+        vzPropPutBool(l.hTab, VZ_PROP_LAYER_VISIBLE, visible);
+        ZORVLayerVisible(l.hTab);
+        EXPECT_EQ(vzPropGetBool(murS, VZ_PROP_LAYER_VISIBLE), visible);
+        EXPECT_EQ(vzPropGetBool(murD, VZ_PROP_LAYER_VISIBLE), visible);
+    }
+    vzDeleteDrawing(proto);
+}
+
+TEST_F(MirrorTest, TheStatusBarsShowTheCursor) {
+    struct Case {
+        const char* name;
+        int frame;  // 0 source, 1 rectified
+    };
+    for (const Case c : {Case{"source", 0}, Case{"rectified", 1}}) {
+        SCOPED_TRACE(c.name);
+        TFrame1& f = c.frame == 0 ? *S : *D;
+        vzWndZoomRect(f.Win(), -100, -80, 100, 80);
+        QApplication::processEvents();
+        QWidget* view = inner[c.frame]->childAt(inner[c.frame]->width() / 2, inner[c.frame]->height() / 2);
+        ASSERT_NE(view, nullptr);
+        cadlink_fixture::FocusView(view);
+        const QPointF at(40, 30);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        const QStringList parts = f.stPanel[0]->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(parts.size(), c.frame == 0 ? 2 : 5) << f.stPanel[0]->text().toStdString();
+        double x = 0, y = 0;
+        vzWndCoordToDrw(f.Win(), 40, 30, &x, &y);
+        double pixel = vzPropGetFloat(f.Win(), VZ_PROP_WND_PIXELSIZE);
+        EXPECT_NEAR(StrToDouble(parts[0], 1e99), x, pixel);
+        EXPECT_NEAR(StrToDouble(parts[1], 1e99), y, pixel);
+        for (int i = 0; i < parts.size(); ++i)
+            if (parts[i] != QStringLiteral("E:"))
+                EXPECT_EQ(parts[i].section(u'.', 1).size(), 3) << parts[i].toStdString();
+        if (c.frame == 1)
+            EXPECT_EQ(parts[3], QStringLiteral("E:"));
+    }
 }
 
 }  // namespace mirror_test
