@@ -27,6 +27,8 @@
 #include "rectify/homography.h"
 
 // What a calculation shows on screen; every hook does nothing by default.
+class cEvent;
+
 class cZorvVue {
 public:
     virtual ~cZorvVue() = default;
@@ -45,11 +47,34 @@ public:
     virtual void ZoomRedresse(double x1, double y1, double x2, double y2) {
         (void)x1; (void)y1; (void)x2; (void)y2;
     }
-    // Mirrors every entity of the source drawing again through the new homography.
-    virtual void RecalculTout() {}
     // Redraws the rectified window.
     virtual void RedessineRedresse() {}
+
+    // The tools palette. Rebuilds the entity tree of a drawing with hEnt selected (null: none).
+    virtual void TVUpdate(HANDLE hDrw, HANDLE hEnt) {
+        (void)hDrw;
+        (void)hEnt;
+    }
+    // Selects the node of an entity in the entity tree; the node's index, -1 when none.
+    virtual int TVSelectEnt(HANDLE hEnt) {
+        (void)hEnt;
+        return -1;
+    }
+    // Pushes the measure button of a distance line.
+    virtual void SelectBouton(HANDLE hEnt) { (void)hEnt; }
+    // Repaints the entity tree at once.
+    virtual void TVRepaint() {}
+    // The orthophoto page follows the orthophoto frame.
+    virtual void OrthoUpdate() {}
+    // Recomputes the orthophoto of the rectified frame's layout.
+    virtual void CalculOrtho() {}
+    // The calibration dialog: a grip or a property of an entity in window hWin changed (the dialog shows
+    // its measured pixel length when hWin is its own drawing window).
+    virtual void CalibrationModifiee(HANDLE hWin) { (void)hWin; }
 };
+
+// The entity types that get a twin in the other drawing.
+inline constexpr int kTypesMiroir[] = {102, 110, 132, 137};
 
 class QWidget;
 class TFrame1;
@@ -224,6 +249,23 @@ public:
     void Recadre();
     void CalculCadreDest();
 
+    // ---- mirroring between the two drawings ----
+    // Makes or updates the twin of hEnt in the other drawing (source → rectified through Homo, rectified →
+    // source through HomoDS); the twin, or null when nothing was mirrored.
+    HANDLE MAJEnt(HANDLE hEnt);
+    // The erase question for an erased user entity: 1 when its twin was erased too, else 0.
+    int SupprimeEnt(HANDLE hEnt);
+    // Mirrors every entity of the source model space again and puts LastKey above every key in use.
+    void RecalculTout();
+    // Registers the document's event procedure for the engine events it follows.
+    void InitEvent();
+    // Brings the rectified view up to date before it paints (the rectified calibration elements after a
+    // new solution, the visible-area picture).
+    void Dessiner(const cEvent& Event);
+    // Rectifies the photo for the area the rectified view shows, one picture pixel per screen pixel;
+    // hBloc is the block shown, null for the rectified model space.
+    void TransformePartiel(HANDLE hBloc);
+
     // ---- results text ----
     QString Resultats();
     void InfoComplete(QStringList& Sl);
@@ -246,6 +288,8 @@ private:
 // The one document of the running program; null when there is none.
 extern cZorv* Zorv;
 
+// The document's procedure for the engine events it follows (reaches the document through Zorv).
+void ZorvEvent(HANDLE hEvent);
 // Copies the visibility of a layer (of the object-type dialog's drawing) to the layer of the same name,
 // compared without case, of both frames' drawings, then redraws both windows.
 void ZORVLayerVisible(HANDLE hLay);

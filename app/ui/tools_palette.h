@@ -39,12 +39,12 @@ public:
     void Init();
     // The entity tree of a drawing's user entities (the entity to select, or null).
     void TVUpdate(cCad* cad, HANDLE hEnt);
-    int TVSelectEnt(HANDLE hEnt);
+    int TVSelectEnt(HANDLE hEnt) override;
     void ChargeTVDessin();
     // A distance line selected in the source drawing pushes its measure button (calibration page only).
-    void SelectBouton(HANDLE hEnt);
+    void SelectBouton(HANDLE hEnt) override;
     // The orthophoto page follows the orthophoto frame.
-    void OrthoUpdate();
+    void OrthoUpdate() override;
 
     // ---- cZorvVue ----
     void TraceEfface() override;

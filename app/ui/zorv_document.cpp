@@ -265,11 +265,6 @@ void cZorv::SelectDistR(int Index) {
     Redraw();
 }
 
-void cZorv::Redraw() {
-    RedrawFrame(FrameS);
-    RedrawFrame(FrameD);
-}
-
 void cZorv::Reorganise() {
     if (auto* form = dynamic_cast<TForm1*>(Parent))
         form->Reorganise();
@@ -329,41 +324,3 @@ void cZorv::InitVariables(TFrame1* Frame) {
         FZorvTools->Memo1->setPlainText(info.join(u'\n'));
 }
 
-void ZORVLayerVisible(HANDLE hLay) {
-    if (hLay == nullptr || Zorv == nullptr)
-        return;
-    const QString name = QString::fromUtf16(vzPropGetStr(hLay, VZ_PROP_TREC_NAME));
-    const BOOL visible = vzPropGetBool(hLay, VZ_PROP_LAYER_VISIBLE);
-    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD}) {
-        if (f == nullptr || f->hDrw == nullptr || name.isEmpty())
-            continue;
-        if (HANDLE lay = vzDrwGetObjectByName(f->hDrw, VZ_TABLE_LAYER, reinterpret_cast<const char16_t*>(name.utf16())))
-            vzPropPutBool(lay, VZ_PROP_LAYER_VISIBLE, visible);
-    }
-    Zorv->Redraw();
-}
-
-void ZORVSelect(int Key) {
-    if (Zorv == nullptr)
-        return;
-    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD}) {
-        if (f == nullptr || f->hDrw == nullptr)
-            continue;
-        SelectInModel(f->Model(), vzDrwGetEntByKey(f->hDrw, Key));
-        RedrawFrame(f == Zorv->FrameS ? Zorv->FrameS : f == Zorv->FrameD ? Zorv->FrameD : nullptr);
-    }
-}
-
-void ZORVUnSelect() {
-    if (Zorv == nullptr)
-        return;
-    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
-        if (f != nullptr && f->Cad) {
-            f->Cad->UnSelect();
-            f->Cad->Redraw();
-        }
-    // Frames without windows: their model spaces directly.
-    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
-        if (f != nullptr && f != Zorv->FrameS && f != Zorv->FrameD)
-            UnselectModel(f);
-}

@@ -248,8 +248,11 @@ TEST_F(MainWindowTest, NewPhotoFillsBothFramesAndCalculates) {
     for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD}) {
         SCOPED_TRACE(f->Type);
         EXPECT_EQ(f->FileImage, file);
-        EXPECT_EQ(f->GetWPix(), 400);
-        EXPECT_EQ(f->GetHPix(), 300);
+        // The rectified frame's picture becomes the rectified view of the photo once it is painted.
+        if (f == Zorv->FrameS) {
+            EXPECT_EQ(f->GetWPix(), 400);
+            EXPECT_EQ(f->GetHPix(), 300);
+        }
         EXPECT_NE(f->Raster.hEnt, nullptr);
         EXPECT_NE(f->Cadre.hEnt, nullptr);
         EXPECT_NE(f->Pl[0].hEnt, nullptr);
