@@ -1,72 +1,28 @@
 // Zorvix: measures buildings from photos. The program starts its Qt application, runs its start-up (number
-// format, per-user folders), starts the CAD engine (loaded by name from the program's folder) while its
-// main window is made, and shows an engine drawing view in the main window. The engine is shut down,
-// saving its settings, when the main window goes.
+// format, per-user folders) and shows its main window, which starts the CAD engine (loaded by name from
+// the program's folder), makes the rectification document with its palette and its two drawing frames, and
+// shuts the engine down, saving its settings, when it goes.
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QResizeEvent>
+#include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
 
-#include <memory>
+#include <cstdio>
 
-#include "cadlink/cad.h"
+#include "ui/main_window.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
 
-namespace {
-
-// The widget that hosts a drawing view: the view follows its size.
-class CadHost : public QWidget {
-public:
-    using QWidget::QWidget;
-    void Attach(cCad* cad) { cad_ = cad; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (cad_ != nullptr)
-            cad_->Resize();
-    }
-
-private:
-    cCad* cad_ = nullptr;
-};
-
-// The main window: starts the engine before any drawing window exists and shuts it down when it goes.
-class MainWindow : public QMainWindow {
-public:
-    MainWindow() {
-        setWindowTitle(QStringLiteral("Zorvix"));
-        QrnInitCad();
-        auto* host = new CadHost(this);
-        setCentralWidget(host);
-        cad_ = std::make_unique<cCad>(host, 259);
-        host->Attach(cad_.get());
-    }
-    ~MainWindow() override {
-        if (auto* host = static_cast<CadHost*>(centralWidget()))
-            host->Attach(nullptr);
-        cad_.reset();
-        vzUninitialize(1);
-    }
-
-private:
-    std::unique_ptr<cCad> cad_;
-};
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QElapsedTimer started;
+    started.start();
     QApplication::setApplicationName(QStringLiteral("Zorvix"));
     QApplication::setWindowIcon(IconeProgramme());
     // Numbers with '.' whatever the user's locale, the per-user folders made and filled.
     DemarrageProgramme();
-    MainWindow window;
-    window.resize(1024, 700);
-    window.show();
+    TForm1 window;
+    window.showMaximized();
     // ZORVIX_SCREENSHOT=<file.png>: saves a picture of the main window once it is shown, then ends (to look
     // at the program without a user, e.g. under xvfb-run).
     const QString screenshot = qEnvironmentVariable("ZORVIX_SCREENSHOT");
@@ -75,6 +31,13 @@ int main(int argc, char* argv[]) {
             const bool saved = window.grab().save(screenshot);
             QApplication::exit(saved ? 0 : 1);
         });
+    }
+    // ZORVIX_START_TIME=1: prints the milliseconds from the application to the shown main window, then ends.
+    if (qEnvironmentVariableIntValue("ZORVIX_START_TIME") != 0) {
+        QApplication::processEvents();
+        std::printf("start ms: %lld\n", static_cast<long long>(started.elapsed()));
+        std::fflush(stdout);
+        return 0;
     }
     return app.exec();
 }

@@ -42,10 +42,20 @@ inline constexpr const char16_t* kImageSource = u"IMGSOURCE";
 class cFrameCalage {
 public:
     explicit cFrameCalage(int type) : Type(type) {}
-    // Virtual so that the views can tell the windowed frames (TFrame1) from the bare ones.
-    virtual ~cFrameCalage() = default;
     cFrameCalage(const cFrameCalage&) = delete;
     cFrameCalage& operator=(const cFrameCalage&) = delete;
+    virtual ~cFrameCalage() = default;
+
+    // What the document asks of the frame's window; a frame without a window answers null and does nothing.
+    // The view window of the frame's drawing.
+    virtual HANDLE Fenetre() const { return nullptr; }
+    // Redraws the view.
+    virtual void Redessine() {}
+    // Shows text in a panel of the frame's status bar.
+    virtual void Statut(int panel, const QString& text) {
+        (void)panel;
+        (void)text;
+    }
 
     int Type;                // kFrameSource or kFrameRectified
     HANDLE hDrw = nullptr;   // the frame's drawing (not owned here)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/vizenta.h"
 #include "ui/tools.h"
 
 cZorv* Zorv = nullptr;
@@ -11,6 +12,7 @@ cZorv::cZorv() { Init(); }
 void cZorv::Init() {
     SansSource = 0;
     LastKey = 101;
+    InitEvent();
     CalculOk = false;
     MAJOk = 0;
     Coef = 0;
@@ -23,6 +25,7 @@ void cZorv::Init() {
     ModeAxe = 0;
     SaisieEnCours = 0;
     NoPartiel = 0;
+    vzEventsEnable(1);
     Verrou = false;
     Mode = kModeRectangle;
     xminold = yminold = pixold = wold = hold = 0;

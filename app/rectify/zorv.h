@@ -19,12 +19,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "api/vizenta_types.h"
 #include "rectify/frame_elements.h"
 #include "rectify/geometry.h"
 #include "rectify/homography.h"
 
 // What a calculation shows on screen; every hook does nothing by default.
+class cEvent;
+
 class cZorvVue {
 public:
     virtual ~cZorvVue() = default;
@@ -43,10 +47,54 @@ public:
     virtual void ZoomRedresse(double x1, double y1, double x2, double y2) {
         (void)x1; (void)y1; (void)x2; (void)y2;
     }
-    // Mirrors every entity of the source drawing again through the new homography.
-    virtual void RecalculTout() {}
     // Redraws the rectified window.
     virtual void RedessineRedresse() {}
+
+    // The tools palette. Rebuilds the entity tree of a drawing with hEnt selected (null: none).
+    virtual void TVUpdate(HANDLE hDrw, HANDLE hEnt) {
+        (void)hDrw;
+        (void)hEnt;
+    }
+    // Selects the node of an entity in the entity tree; the node's index, -1 when none.
+    virtual int TVSelectEnt(HANDLE hEnt) {
+        (void)hEnt;
+        return -1;
+    }
+    // Pushes the measure button of a distance line.
+    virtual void SelectBouton(HANDLE hEnt) { (void)hEnt; }
+    // Repaints the entity tree at once.
+    virtual void TVRepaint() {}
+    // The orthophoto page follows the orthophoto frame.
+    virtual void OrthoUpdate() {}
+    // Recomputes the orthophoto of the rectified frame's layout.
+    virtual void CalculOrtho() {}
+    // The calibration dialog: a grip or a property of an entity in window hWin changed (the dialog shows
+    // its measured pixel length when hWin is its own drawing window).
+    virtual void CalibrationModifiee(HANDLE hWin) { (void)hWin; }
+};
+
+// The entity types that get a twin in the other drawing.
+inline constexpr int kTypesMiroir[] = {102, 110, 132, 137};
+
+class QWidget;
+class TFrame1;
+class TPanneauTitre;
+class cCad;
+
+// What the window operations ask of dialogs and files that other parts of the program provide; each does
+// nothing (or answers 0) while it is not set.
+struct cZorvDialogues {
+    // Saves the source or the rectified drawing (an empty name: the user chooses it).
+    std::function<void(const QString& fileName)> SauvePlanS;
+    std::function<void(const QString& fileName)> SauvePlanD;
+    // Opens a saved drawing as the source or the rectified drawing (an empty name: the user chooses it).
+    std::function<void(const QString& fileName)> LoadPlanS;
+    // The camera coefficient of the calibration table for a photo's image record; 0 when none applies.
+    std::function<double(HANDLE hImage)> Coefficient;
+    // The folder information dialog.
+    std::function<void()> InfosDossier;
+    // The entry of the four real points of the quadrilateral.
+    std::function<void()> Mode4Points;
 };
 
 // Calibration modes.
@@ -63,6 +111,8 @@ enum : int {
 class cZorv {
 public:
     cZorv();
+    // Releases the windows made by CreeFenetres (the frames, the palette).
+    ~cZorv();
     cZorv(const cZorv&) = delete;
     cZorv& operator=(const cZorv&) = delete;
 
@@ -121,6 +171,49 @@ public:
     // Resets the calculation state (the frames' drawings are the window part's business).
     void Init();
 
+    // ---- windows (made by CreeFenetres, owned) ----
+    QWidget* Parent = nullptr;           // the main window
+    TPanneauTitre* CadSource = nullptr;  // panel of the source frame, shows its caption
+    TPanneauTitre* CadDest = nullptr;    // panel of the rectified frame
+    QWidget* CadPS = nullptr;            // host of the source frame's view
+    QWidget* CadPD = nullptr;            // host of the rectified frame's view
+    TFrame1* FrameS = nullptr;           // the window frames behind CadS and CadD
+    TFrame1* FrameD = nullptr;
+    cZorvDialogues Dialogues;
+
+    // Makes the tools palette (the global FZorvTools, the document's view) and the two frames on the
+    // panels, captions the panels, then resets everything (InitFenetres).
+    void CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* CadDe, QWidget* CadPS1, QWidget* CadPD1);
+    // Init, then the window part of the reset: the engine's events on, the progress window of drawing
+    // loads and saves, both frames on new empty drawings, the palette on its first page, the typed points
+    // from the (now empty) quadrilateral, the photo memo emptied.
+    void InitFenetres();
+    // Asks for a photo and starts a new rectification with it; the source frame's photo file name (the
+    // previous one when the user cancels).
+    QString New();
+    // Asks, for each frame whose drawing changed, whether to save it (source first).
+    void SauveModif();
+    // Shows the calibration elements of a mode in both frames and recalculates.
+    int ActiveMode(int Mod);
+    // Puts the mode's calibration elements into editing (selected in the source window).
+    void ClickMode();
+    // Selects the target point, recalculates, redraws.
+    void SelectAxe();
+    // Shows and selects distance line 1, recalculates, redraws.
+    void SelectDist();
+    // Shows distance line Index (30-34) in both frames and selects it in the source; other indexes: nothing.
+    void SelectDistR(int Index);
+    // Redraws the source window, then the rectified one.
+    void Redraw();
+    // Lays the palette and the two frames side by side in the main window.
+    void Reorganise();
+    // Redraws both windows and colours the captions: the frame with the focus money green, the other silver.
+    void Focus();
+    // Shows or hides the object-type layers (integer slot 4 set to 1) of a drawing and regenerates it.
+    void ObjetsVisible(cCad* Cad1, int Visible);
+    // Puts the document's values back into a frame and the palette's memos.
+    void InitVariables(TFrame1* Frame);
+
     // ---- calculation chain ----
     // The whole calculation: the results text, the calibration message, or empty when nothing was solved.
     QString Calcul();
@@ -156,6 +249,23 @@ public:
     void Recadre();
     void CalculCadreDest();
 
+    // ---- mirroring between the two drawings ----
+    // Makes or updates the twin of hEnt in the other drawing (source → rectified through Homo, rectified →
+    // source through HomoDS); the twin, or null when nothing was mirrored.
+    HANDLE MAJEnt(HANDLE hEnt);
+    // The erase question for an erased user entity: 1 when its twin was erased too, else 0.
+    int SupprimeEnt(HANDLE hEnt);
+    // Mirrors every entity of the source model space again and puts LastKey above every key in use.
+    void RecalculTout();
+    // Registers the document's event procedure for the engine events it follows.
+    void InitEvent();
+    // Brings the rectified view up to date before it paints (the rectified calibration elements after a
+    // new solution, the visible-area picture).
+    void Dessiner(const cEvent& Event);
+    // Rectifies the photo for the area the rectified view shows, one picture pixel per screen pixel;
+    // hBloc is the block shown, null for the rectified model space.
+    void TransformePartiel(HANDLE hBloc);
+
     // ---- results text ----
     QString Resultats();
     void InfoComplete(QStringList& Sl);
@@ -177,6 +287,16 @@ private:
 
 // The one document of the running program; null when there is none.
 extern cZorv* Zorv;
+
+// The document's procedure for the engine events it follows (reaches the document through Zorv).
+void ZorvEvent(HANDLE hEvent);
+// Copies the visibility of a layer (of the object-type dialog's drawing) to the layer of the same name,
+// compared without case, of both frames' drawings, then redraws both windows.
+void ZORVLayerVisible(HANDLE hLay);
+// Selects the entity of a key in both drawings and redraws both windows.
+void ZORVSelect(int Key);
+// Clears the selection of both drawings and redraws both windows.
+void ZORVUnSelect();
 
 // Reads the variable record of a drawing file without loading the drawing; empty when the file holds none.
 QString LitVariablesFichier(const QString& fileName);

@@ -276,8 +276,8 @@ void cZorv::Solution() {
     MappeDistances();
     Resultats();
     HomoChange = 1;
-    if (Homo.IsChanged(HomoPrec) && Vue)
-        Vue->RecalculTout();
+    if (Homo.IsChanged(HomoPrec))
+        RecalculTout();
     HomoPrec = Homo;
     HomoDSPrec = HomoDS;
     Homo.Active();

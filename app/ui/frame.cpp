@@ -251,7 +251,7 @@ void TFrame1::BuildControls() {
     bSurf->setIcon(MakeIcon(Icon::Surf));
     bVue = NewButton(panMenuGen, "bVue", QStringLiteral("Imprimer le plan"));
     bVue->setIcon(MakeIcon(Icon::Vue));
-    Button1 = new QPushButton(QStringLiteral("Button1"), panMenuGen);
+    Button1 = new QPushButton(QStringLiteral("Ligne"), panMenuGen);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
     cbFonctions = new QComboBox(panMenuGen);
@@ -324,6 +324,7 @@ void TFrame1::Init() {
     // Every handle names an object of the drawing about to be emptied.
     Image.hTab = nullptr;
     Raster.hEnt = nullptr;
+    Raster2Ok = 0;
     LayerImage.hTab = LayerCadre.hTab = LayerTexte.hTab = LayerLeader.hTab = LayerDim.hTab = nullptr;
     Cadre.hEnt = PCible.hEnt = PlDist.hEnt = nullptr;
     for (cPline& pl : Pl)
@@ -446,6 +447,16 @@ void TFrame1::DessinModeAxe(const cEvent& event) {
         !vzWndCoordToDrw(win, px + half, py - half, &right, &top))
         return;
     vzPaint_DrawImage2(win, gMapCibleImage, left, bottom, right - left, 0, 1, 0xFF00FF, nullptr);
+}
+
+void TFrame1::Redessine() {
+    if (Cad)
+        Cad->Redraw();
+}
+
+void TFrame1::Statut(int panel, const QString& text) {
+    if (panel >= 0 && panel < 2 && stPanel[panel] != nullptr)
+        stPanel[panel]->setText(text);
 }
 
 void TFrame1::RunCommand(int id, int param) { vzWndExeCommand(Cad->GethWin(), id, param); }

@@ -101,6 +101,12 @@ public:
 
     // The frame's view window.
     HANDLE Win() const { return Cad ? Cad->GethWin() : nullptr; }
+    HANDLE Fenetre() const override { return Win(); }
+    void Redessine() override;
+    void Statut(int panel, const QString& text) override;
+
+    // Set once the visible-area rectification has placed its picture in this (rectified) frame.
+    int Raster2Ok = 0;
 
     // The button handlers.
     void bDessinClick();

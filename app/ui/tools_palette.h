@@ -153,7 +153,10 @@ public:
 
     // The entity tree of a drawing's user entities (the entity to select, or null).
     void TVUpdate(cCad* cad, HANDLE hEnt);
-    int TVSelectEnt(HANDLE hEnt);
+    int TVSelectEnt(HANDLE hEnt) override;
+    // The same for the drawing hDrw (null: the rectified frame's).
+    void TVUpdate(HANDLE hDrw, HANDLE hEnt) override;
+    void TVRepaint() override;
     void ChargeTVDessin();
     void TVVide();
     QTreeWidgetItem* TVGetLayer(HANDLE hLayer) const;
@@ -162,21 +165,23 @@ public:
     QString TexteEntite(HANDLE hEnt) const;
 
     // A distance line selected in the source drawing pushes its measure button (calibration page only).
-    void SelectBouton(HANDLE hEnt);
+    void SelectBouton(HANDLE hEnt) override;
     // The distance the scale uses (the camera distance, or the first entered distance line).
     double CalculDist();
     // The distance buttons green when their distance is entered, red when not; then a calculation.
     void ActiveBouton();
 
     // The orthophoto page follows the orthophoto frame.
-    void OrthoUpdate();
+    void OrthoUpdate() override;
     void OrthoInit();
     void OrthoAfficheRes();
     // Computes the orthophoto and writes it to the file; the name written, empty when nothing was.
     QString OrthoImage(const QString& fileName);
     // The orthophoto of the current frame and resolution (null when it cannot be made); what OrthoImage
     // shows and saves.
-    QImage CalculOrtho(const QString& titreErreur = QString());
+    QImage ImageOrtho();
+    // The orthophoto frame changed in the rectified drawing: the page follows it.
+    void CalculOrtho() override;
 
     // ---- handlers ----
     void cbModeChange();

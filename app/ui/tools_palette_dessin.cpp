@@ -74,7 +74,7 @@ void TFZorvTools::BuildDessin() {
     l->addWidget(split);
     connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
         if (item && Niveau(item) == 2)
-            palette_zorv::ZORVSelect(Zorv, item->data(0, kRoleData).toInt());
+            ::ZORVSelect(item->data(0, kRoleData).toInt());
     });
 }
 
@@ -92,7 +92,7 @@ void TFZorvTools::ChargeTVDessin() {
         }
     }
     TV->expandAll();
-    TVUpdate(nullptr, nullptr);
+    TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
 }
 
 void TFZorvTools::TVVide() {
@@ -132,9 +132,13 @@ QString TFZorvTools::TexteEntite(HANDLE hEnt) const {
     return QStringLiteral("Objet ") + QString::number(vzPropGetInt(hEnt, VZ_PROP_ENT_KEY));
 }
 
-void TFZorvTools::TVUpdate(cCad* cad, HANDLE hEnt) {
+void TFZorvTools::TVUpdate(cCad* cad, HANDLE hEnt) { TVUpdate(cad ? cad->GethDrw() : nullptr, hEnt); }
+
+void TFZorvTools::TVRepaint() { TV->repaint(); }
+
+void TFZorvTools::TVUpdate(HANDLE hDrw, HANDLE hEnt) {
     TVVide();
-    HANDLE drw = cad ? cad->GethDrw() : (Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr);
+    HANDLE drw = hDrw ? hDrw : (Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr);
     HANDLE model = drw ? vzPropGetHandle(drw, VZ_PROP_DRW_BLOCK_MODEL) : nullptr;
     if (!model)
         return;

@@ -289,7 +289,7 @@ void TFZorvTools::Button12Click() {
         OrthoImage(fic);
 }
 
-QImage TFZorvTools::CalculOrtho(const QString&) {
+QImage TFZorvTools::ImageOrtho() {
     cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
     cFrameCalage* dst = Zorv ? Zorv->CadD : nullptr;
     const int W = LargeurRes, H = HauteurRes;
@@ -344,10 +344,12 @@ QImage TFZorvTools::CalculOrtho(const QString&) {
     return out;
 }
 
+void TFZorvTools::CalculOrtho() { OrthoUpdate(); }
+
 QString TFZorvTools::OrthoImage(const QString& fileName) {
     if (!Zorv)
         return QString();
-    const QImage out = CalculOrtho();
+    const QImage out = ImageOrtho();
     if (out.isNull())
         return QString();
     if (Apercu && !Apercu(out))

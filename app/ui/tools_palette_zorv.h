@@ -38,11 +38,5 @@ void SelectDistR(Z* z, int key) {
         if (z)
             z->SelectDistR(key);
 }
-template <class Z = cZorv>
-void ZORVSelect(Z* z, int key) {
-    if constexpr (requires(Z& d) { d.ZORVSelect(key); })
-        if (z)
-            z->ZORVSelect(key);
-}
 
 }  // namespace palette_zorv

@@ -95,10 +95,15 @@ HANDLE LayerNamed(HANDLE drw, const QString& name) {
 }
 
 // The document's global, set for one test.
+// The document registers its own event procedure; the program's default one takes the types back after.
 class Document {
 public:
     Document() { Zorv = &zorv; }
-    ~Document() { Zorv = nullptr; }
+    ~Document() {
+        Zorv = nullptr;
+        for (int type : kEventProcRegistrations)
+            vzEventSetProc(type, EventProc, 0, Event);
+    }
     cZorv zorv;
 };
 
@@ -778,6 +783,7 @@ TEST_F(FrameTest, TheTargetMarkerIsPaintedOverTheTargetPointOnlyWhenAsked) {
     REQUIRE_IMAGE_LIBRARY();
     Document doc;
     TFrame1& f = MakeFrame(kFrameSource);
+    doc.zorv.CadS = &f;  // the document's paint event paints the source frame's marker
     ASSERT_EQ(f.ChargeImage(Photo(800, 600)), 0);
     // Move the target point away from the quadrilateral's and the distance lines' drawing.
     f.PCible.SetX(-250);

@@ -437,7 +437,7 @@ TEST_F(PaletteTest, TheOrthophotoAgreesWithAnIndependentNearestPixelResamplingIn
         const int W = pal->LargeurRes, H = pal->HauteurRes;
         ASSERT_EQ(W, int(c.w / c.upix));
         ASSERT_EQ(H, int(c.h / c.upix));
-        const QImage out = pal->CalculOrtho();
+        const QImage out = pal->ImageOrtho();
         ASSERT_EQ(out.size(), QSize(W, H));
 
         std::ostringstream in;
@@ -556,7 +556,7 @@ TEST_F(PaletteTest, PointsOutsideThePhotoAreWhiteAndAStopQuestionAnsweredYesEnds
     pal->OrthoUpdate();
     answerYes = true;
     QTimer::singleShot(0, [] { StopProcess = 1; });  // the user's stop, seen while the rows are computed
-    EXPECT_TRUE(pal->CalculOrtho().isNull());
+    EXPECT_TRUE(pal->ImageOrtho().isNull());
     EXPECT_EQ(questions.value(0), QStringLiteral("On arrete le Calcul ?"));
     EXPECT_EQ(StopProcess, 0);
 }
@@ -580,7 +580,7 @@ TEST_F(PaletteTest, TheOutputIsLimitedToTenTimesThePhotoAndNullSizesAreRefused) 
         messages.clear();
         pal->LargeurRes = c.w;
         pal->HauteurRes = c.h;
-        const QImage out = pal->CalculOrtho();
+        const QImage out = pal->ImageOrtho();
         if (c.message) {
             EXPECT_TRUE(out.isNull()) << c.w << "x" << c.h;
             EXPECT_EQ(messages.value(0), QString::fromUtf8(c.message));

@@ -1,0 +1,294 @@
+// Mirroring between the source drawing and the rectified drawing: every user entity of a mirrored type has a
+// twin in the other drawing, found again by its key alone, placed through the homography of that direction.
+// The engine's events are off while the twins are made and edited, so that the edits do not come back into
+// the document's event procedure.
+
+#include <algorithm>
+
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
+#include "cadlink/engine_text.h"
+#include "rectify/zorv.h"
+#include "ui/cent_entity.h"
+#include "ui/tools.h"
+
+using namespace vzapi;
+
+namespace {
+
+// The drawing an entity belongs to (entity handle property).
+constexpr int kPropEntDrawing = 5025;
+
+HANDLE DrawingOf(HANDLE hEnt) { return vzPropGetHandle(hEnt, kPropEntDrawing); }
+
+bool Mirrored(int type) { return std::find(std::begin(kTypesMiroir), std::end(kTypesMiroir), type) != std::end(kTypesMiroir); }
+
+// Switches the engine's events off for its lifetime.
+class EventsOff {
+public:
+    EventsOff() { vzEventsEnable(0); }
+    ~EventsOff() { vzEventsEnable(1); }
+    EventsOff(const EventsOff&) = delete;
+    EventsOff& operator=(const EventsOff&) = delete;
+};
+
+// Maps (x, y) through h; false, leaving x and y alone, when the point has no finite image.
+bool Mappe(const gHomographie& h, double& x, double& y) {
+    double X = 0, Y = 0;
+    if (!h.CalcPt(x, y, &X, &Y, 0))
+        return false;
+    x = X;
+    y = Y;
+    return true;
+}
+
+// Maps the point held in the two float properties px, py of source into those of twin; a point without an
+// image leaves the twin's point as it was.
+void MappeProp(const gHomographie& h, HANDLE source, HANDLE twin, int px, int py) {
+    double x = vzPropGetFloat(source, px), y = vzPropGetFloat(source, py);
+    if (!Mappe(h, x, y))
+        return;
+    vzPropPutFloat(twin, px, x);
+    vzPropPutFloat(twin, py, y);
+}
+
+// Adds the entity's box to the extents of its drawing's model space and rebuilds its grips.
+void Rafraichit(cFrameCalage* frame, HANDLE hEnt) { vzBlockUpdate(frame->Model(), 0, hEnt); }
+
+// Puts a property only when it differs: each change of a polyline's own properties recomputes the whole
+// polyline, and a grip move of a long one changes none of them.
+bool Change(HANDLE e, int prop, int value) {
+    if (vzPropGetInt(e, prop) == value)
+        return false;
+    vzPropPutInt(e, prop, value);
+    return true;
+}
+
+// A polyline brought into line with the object type of layer: closed for a surface type, the type's colours
+// and fill transparency, filled, and put on own (when not null). True when anything changed.
+bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
+    bool changed = false;
+    const BOOL closed = vzPropGetInt(layer, VZ_PROP_TREC_INT0) == 2;
+    if (vzPropGetBool(pl, VZ_PROP_PLINE_CLOSED) != closed) {
+        vzPropPutBool(pl, VZ_PROP_PLINE_CLOSED, closed);
+        changed = true;
+    }
+    changed |= Change(pl, VZ_PROP_ENT_COLORT, vzPropGetInt(layer, VZ_PROP_LAYER_COLORT));
+    changed |= Change(pl, VZ_PROP_ENT_FCOLORT, vzPropGetInt(layer, VZ_PROP_LAYER_FCOLORT));
+    if (!vzPropGetBool(pl, VZ_PROP_ENT_FILLED)) {
+        vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
+        changed = true;
+    }
+    changed |= Change(pl, VZ_PROP_ENT_FALPHA, vzPropGetInt(layer, VZ_PROP_TREC_INT1));
+    if (own != nullptr && vzPropGetHandle(pl, VZ_PROP_ENT_LAYER) != own) {
+        vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, own);
+        changed = true;
+    }
+    return changed;
+}
+
+// Rewrites the vertices of twin with those of source mapped through h, in one pass over each vertex list.
+// A twin with as many vertices as the source (a grip move) has them moved in place; otherwise its list is
+// rebuilt, leaving out the vertices that have no image.
+void MappeSommets(const gHomographie& h, HANDLE source, HANDLE twin) {
+    if (vzPropGetInt(twin, VZ_PROP_PLINE_NVERS) == vzPropGetInt(source, VZ_PROP_PLINE_NVERS)) {
+        HANDLE v = vzPlineGetFirstVer(source), t = vzPlineGetFirstVer(twin);
+        for (; v != nullptr && t != nullptr; v = vzPlineGetNextVer(source, v), t = vzPlineGetNextVer(twin, t)) {
+            double x = vzPropGetFloat(v, VZ_PROP_VER_X), y = vzPropGetFloat(v, VZ_PROP_VER_Y);
+            if (!Mappe(h, x, y))
+                break;
+            vzPropPutFloat(t, VZ_PROP_VER_X, x);
+            vzPropPutFloat(t, VZ_PROP_VER_Y, y);
+            vzPropPutFloat(t, VZ_PROP_VER_Z, 0.0);
+        }
+        if (v == nullptr && t == nullptr)
+            return;
+    }
+    vzPlineDeleteVer(twin, nullptr);
+    for (HANDLE v = vzPlineGetFirstVer(source); v != nullptr; v = vzPlineGetNextVer(source, v)) {
+        double x = vzPropGetFloat(v, VZ_PROP_VER_X), y = vzPropGetFloat(v, VZ_PROP_VER_Y);
+        if (!Mappe(h, x, y))
+            continue;
+        if (HANDLE nv = vzPlineAddVer(twin, nullptr, x, y))
+            vzPropPutFloat(nv, VZ_PROP_VER_Z, 0.0);
+    }
+    vzPlineEnd(twin);
+}
+
+}  // namespace
+
+void cZorv::Redraw() {
+    if (CadS)
+        CadS->Redessine();
+    if (CadD)
+        CadD->Redessine();
+}
+
+HANDLE cZorv::MAJEnt(HANDLE hEnt) {
+    if (MAJOk == 0 || hEnt == nullptr || CadS == nullptr || CadD == nullptr)
+        return nullptr;
+    const bool forward = DrawingOf(hEnt) == CadS->hDrw;
+    cFrameCalage* own = forward ? CadS : CadD;
+    cFrameCalage* other = forward ? CadD : CadS;
+    const gHomographie H(forward ? Homo : HomoDS);
+
+    const int type = vzPropGetInt(hEnt, VZ_PROP_ENT_TYPE);
+    if (!Mirrored(type)) {
+        Redraw();
+        return nullptr;
+    }
+    const HANDLE L = vzPropGetHandle(hEnt, VZ_PROP_ENT_LAYER);
+    if (L == nullptr || (type == VZ_ENT_POLYLINE && vzPropGetInt(L, VZ_PROP_TREC_INT4) != 1))
+        return nullptr;
+
+    HANDLE twin = nullptr;
+    {
+        EventsOff off;
+        const HANDLE L2 = vzDrwGetObjectByName(other->hDrw, VZ_TABLE_LAYER, vzPropGetStr(L, VZ_PROP_TREC_NAME));
+        int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
+        if (key == 0) {
+            key = LastKey++;
+            vzPropPutInt(hEnt, VZ_PROP_ENT_KEY, key);
+        }
+        // The twin is looked up in the block the other view shows; without a view, in its model space.
+        const HANDLE win = other->Fenetre();
+        twin = win ? vzWndGetEntByKey(win, key) : vzBlockGetEntByKey(other->Model(), key);
+        if (twin == nullptr)
+            twin = vzBlockAddClone(other->Model(), hEnt);
+        if (twin == nullptr)
+            return nullptr;
+        Change(twin, VZ_PROP_ENT_KEY, key);
+        if (L2 != nullptr && vzPropGetHandle(twin, VZ_PROP_ENT_LAYER) != L2)
+            vzPropPutHandle(twin, VZ_PROP_ENT_LAYER, L2);
+
+        cFrameCalage* twinFrame = other;
+        switch (type) {
+        case VZ_ENT_POLYLINE:
+            if (Habille(hEnt, L, L))
+                vzEntUpdate(hEnt);
+            MappeSommets(H, hEnt, twin);
+            Habille(twin, L, nullptr);
+            vzEntUpdate(twin);
+            break;
+        case VZ_ENT_TEXT:
+            MappeProp(H, hEnt, twin, VZ_PROP_TEXT_POSX, VZ_PROP_TEXT_POSY);
+            for (cFrameCalage* f : {own, twinFrame}) {
+                const HANDLE e = f == own ? hEnt : twin;
+                vzPropPutHandle(e, VZ_PROP_TEXT_TEXTSTYLE, f->hTextStyle);
+                if (f->LayerTexte.hTab)
+                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerTexte.hTab);
+            }
+            // A scale that is not a positive number would give the twin no usable height.
+            if (Echelle > 0)
+                vzPropPutFloat(twin, VZ_PROP_TEXT_HEIGHT,
+                               forward ? vzPropGetFloat(hEnt, VZ_PROP_TEXT_HEIGHT) * Echelle
+                                       : vzPropGetFloat(hEnt, VZ_PROP_TEXT_HEIGHT) / Echelle);
+            Rafraichit(own, hEnt);
+            Rafraichit(twinFrame, twin);
+            break;
+        case VZ_ENT_DIMALI:
+            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
+            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
+            for (cFrameCalage* f : {own, twinFrame}) {
+                const HANDLE e = f == own ? hEnt : twin;
+                vzPropPutHandle(e, VZ_PROP_DIM_DIMSTYLE, f->hDimStyle);
+                if (f->LayerDim.hTab)
+                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerDim.hTab);
+            }
+            Rafraichit(twinFrame, twin);
+            break;
+        case VZ_ENT_LEADER:
+            MappeProp(H, hEnt, twin, VZ_PROP_LDR_TPX, VZ_PROP_LDR_TPY);
+            MappeProp(H, hEnt, twin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
+            for (cFrameCalage* f : {own, twinFrame}) {
+                const HANDLE e = f == own ? hEnt : twin;
+                vzPropPutHandle(e, VZ_PROP_LDR_DIMSTYLE, f->hDimLeader);
+                if (f->LayerLeader.hTab)
+                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerLeader.hTab);
+            }
+            Rafraichit(twinFrame, twin);
+            break;
+        default:
+            break;
+        }
+    }
+    Redraw();
+    return twin;
+}
+
+int cZorv::SupprimeEnt(HANDLE hEnt) {
+    const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
+    if (key < kKeyUser || CadS == nullptr || CadD == nullptr)
+        return 0;
+    // The engine reports an entity brought back (an undone erasure) by the same event: that is no erasure
+    // to ask about, and its twin stays as it is.
+    if (!vzPropGetBool(hEnt, VZ_PROP_ENT_DELETED))
+        return 0;
+    if (OuiNon(QStringLiteral("On supprime cet objet ?")) != 1)
+        return 0;
+    const HANDLE other = DrawingOf(hEnt) == CadS->hDrw ? CadD->hDrw : CadS->hDrw;
+    if (const HANDLE twin = vzDrwGetEntByKey(other, key)) {
+        EventsOff off;
+        // One undo step of the twin's own drawing.
+        const bool group = vzDrwUndoRecord(other, 0) != 0;
+        vzEntErase(twin, 1);
+        if (group)
+            vzDrwUndoRecord(other, 1);
+    }
+    if (Vue)
+        Vue->TVUpdate(CadD->hDrw, nullptr);
+    return 1;
+}
+
+void cZorv::RecalculTout() {
+    if (SansSource != 0 || CadS == nullptr)
+        return;
+    // The keys in use first, so that an entity still without a key gets one above all of them rather than
+    // a key that a later entity of the walk already carries.
+    int keyDer = kKeyUser;
+    const HANDLE model = CadS->Model();
+    for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
+        keyDer = std::max(keyDer, vzPropGetInt(e, VZ_PROP_ENT_KEY));
+    LastKey = keyDer + 1;
+    for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
+        MAJEnt(e);
+    if (Vue && CadD)
+        Vue->TVUpdate(CadD->hDrw, nullptr);
+}
+
+void ZORVSelect(int Key) {
+    if (Zorv == nullptr)
+        return;
+    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD}) {
+        if (f == nullptr)
+            continue;
+        if (const HANDLE e = vzDrwGetEntByKey(f->hDrw, Key))
+            vzBlockSelectEnt(f->Model(), e, 1);
+        f->Redessine();
+    }
+}
+
+void ZORVUnSelect() {
+    if (Zorv == nullptr)
+        return;
+    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD}) {
+        if (f == nullptr)
+            continue;
+        vzBlockUnselect(f->Model());
+        f->Redessine();
+    }
+}
+
+void ZORVLayerVisible(HANDLE hLay) {
+    if (Zorv == nullptr || hLay == nullptr)
+        return;
+    const QString name = FromVzText(vzPropGetStr(hLay, VZ_PROP_TREC_NAME));
+    const BOOL visible = vzPropGetBool(hLay, VZ_PROP_LAYER_VISIBLE);
+    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
+        if (f != nullptr)
+            if (const HANDLE l = vzDrwGetObjectByName(f->hDrw, VZ_TABLE_LAYER, VzText(name)))
+                vzPropPutBool(l, VZ_PROP_LAYER_VISIBLE, visible);
+    for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
+        if (f != nullptr)
+            f->Redessine();
+}

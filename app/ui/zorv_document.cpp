@@ -1,0 +1,326 @@
+// The window operations of the rectification document: the frames and the palette it makes, the opening
+// of a photo, the save questions, the calibration modes and the selection of their elements in the source
+// window, the captions and the layer services the palette and the object-type dialog call.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStringList>
+
+#include <cmath>
+
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
+#include "rectify/zorv.h"
+#include "ui/caption_panel.h"
+#include "ui/frame.h"
+#include "ui/main_window.h"
+#include "ui/tools.h"
+#include "ui/tools_palette.h"
+
+using namespace vzapi;
+
+namespace zorv_document_detail {
+
+
+HANDLE WinOf(TFrame1* f) { return f != nullptr ? f->Win() : nullptr; }
+
+void RedrawFrame(TFrame1* f) {
+    if (f != nullptr && f->Cad)
+        f->Cad->Redraw();
+}
+
+void SelectInModel(HANDLE model, HANDLE ent) {
+    if (model != nullptr && ent != nullptr)
+        vzBlockSelectEnt(model, ent, 1);
+}
+
+// Clears the selection of a frame's model space.
+void UnselectModel(cFrameCalage* f) {
+    if (f != nullptr && f->Model() != nullptr)
+        vzBlockSelectEnt(f->Model(), nullptr, 0);
+}
+
+// False for a file that a picture reader of the toolkit knows by its name's extension but cannot read
+// (damaged, or not a picture at all): opening it would empty both frames for nothing. Files of other
+// formats are left to the engine.
+bool PhotoLisible(const QString& file) {
+    const QByteArray ext = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!QImageReader::supportedImageFormats().contains(ext))
+        return true;
+    QImageReader reader(file);
+    return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+}
+
+void FocusSource(cZorv& z) {
+    if (HANDLE w = WinOf(z.FrameS))
+        vzWndSetFocus(w);
+}
+
+}  // namespace zorv_document_detail
+
+using namespace zorv_document_detail;
+
+cZorv::~cZorv() {
+    // The palette's pages go back to the palette before it goes (the main window shows them in its tools
+    // column); the frames go before the panels that host them.
+    if (FZorvTools != nullptr && Vue == FZorvTools) {
+        if (FZorvTools->Pages != nullptr && FZorvTools->Pages->parentWidget() != FZorvTools)
+            FZorvTools->Pages->setParent(FZorvTools);
+        delete FZorvTools;
+        FZorvTools = nullptr;
+        Vue = nullptr;
+    }
+    if (FrameS != nullptr && CadS == FrameS)
+        CadS = nullptr;
+    if (FrameD != nullptr && CadD == FrameD)
+        CadD = nullptr;
+    delete FrameS;
+    delete FrameD;
+    FrameS = FrameD = nullptr;
+}
+
+void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* CadDe, QWidget* CadPS1,
+                         QWidget* CadPD1) {
+    Parent = Owner;
+    FZorvTools = new TFZorvTools(nullptr);
+    Vue = FZorvTools;
+    CadSource = CadSo;
+    CadDest = CadDe;
+    CadPS = CadPS1;
+    CadPD = CadPD1;
+    FrameS = new TFrame1(CadSource != nullptr ? CadSource->Client() : nullptr, kFrameSource, CadPS);
+    CadS = FrameS;
+    if (CadSource != nullptr)
+        CadSource->SetCaption(QStringLiteral("IMAGE SOURCE"));
+    FrameD = new TFrame1(CadDest != nullptr ? CadDest->Client() : nullptr, kFrameRectified, CadPD);
+    CadD = FrameD;
+    if (CadDest != nullptr)
+        CadDest->SetCaption(QStringLiteral("IMAGE REDRESSEE"));
+    QApplication::processEvents();
+    InitFenetres();
+}
+
+void cZorv::InitFenetres() {
+    Init();
+    vzEventsEnable(1);
+    vzPropPutBool(nullptr, VZ_PROP_G_FILEPROGRESS, 1);
+    if (FrameS != nullptr)
+        FrameS->Init();
+    if (FrameD != nullptr)
+        FrameD->Init();
+    if (FZorvTools != nullptr)
+        FZorvTools->Active(1);
+    // The frames hold no quadrilateral yet: the typed points start at the origin.
+    for (int i = 0; i < 4; ++i) {
+        P4P[i].x = CadS != nullptr ? CadS->Cadre.GetX(i) : 0.0;
+        P4P[i].y = CadS != nullptr ? CadS->Cadre.GetY(i) : 0.0;
+    }
+    CoefNul = false;
+    if (FZorvTools != nullptr && FZorvTools->MemoImage != nullptr)
+        FZorvTools->MemoImage->clear();
+}
+
+QString cZorv::New() {
+    vzEventsEnable(0);
+    QString s = FrameS != nullptr ? FrameS->OuvreImage() : QString();
+    if (!s.isEmpty() && !PhotoLisible(s)) {
+        // The rectification in progress stays as it is.
+        Info(QStringLiteral("Chargement de l'image '") + s + QStringLiteral("' impossible"));
+        s.clear();
+    }
+    if (!s.isEmpty()) {
+        SauveModif();
+        InitFenetres();
+        FrameS->ChargeImage(s);
+        QStringList lines;
+        if (FrameS->Image.hTab != nullptr)
+            FrameS->Image.InfoReduite(lines);
+        if (FZorvTools != nullptr && FZorvTools->MemoImage != nullptr)
+            FZorvTools->MemoImage->setPlainText(lines.join(u'\n'));
+        if (CadSource != nullptr)
+            CadSource->SetCaption(QStringLiteral("IMAGE SOURCE :") + QrnFicReduit(FrameS->FileImage));
+        Focale = FrameS->Image.hTab != nullptr ? FrameS->Image.GetDblFocale() : 0.0;
+        Focale35 = FrameS->Image.hTab != nullptr ? FrameS->Image.GetDblFocale35() : 0.0;
+        if (FrameD != nullptr)
+            FrameD->ChargeImage(FrameS->FileImage);
+        Coef = Dialogues.Coefficient && FrameS->Image.hTab != nullptr ? Dialogues.Coefficient(FrameS->Image.hTab) : 0.0;
+        if (!(Coef > 0) || !std::isfinite(Coef)) {
+            // No calibration for the camera: an arbitrary coefficient, the square root of the photo's width.
+            Coef = std::sqrt(static_cast<double>(std::max(FrameS->GetWPix(), 0)));
+            CoefNul = true;
+        }
+        if (FZorvTools != nullptr)
+            FZorvTools->ActiveImage();
+        Dcc = -Coef * Coef;
+        // A photo that could not be placed leaves nothing to calculate on.
+        if (!FrameS->FileImage.isEmpty())
+            Calcul();
+        if (FZorvTools != nullptr)
+            FZorvTools->Active(1);
+        FocusSource(*this);
+        RedrawFrame(FrameD);
+        RedrawFrame(FrameS);
+        if (Dialogues.InfosDossier)
+            Dialogues.InfosDossier();
+        if (FZorvTools != nullptr) {
+            FZorvTools->ChargeTVDessin();
+            FZorvTools->TVUpdate(FrameD != nullptr ? FrameD->Cad.get() : nullptr, nullptr);
+        }
+    }
+    MAJOk = 1;
+    vzEventsEnable(1);
+    return FrameS != nullptr ? FrameS->FileImage : QString();
+}
+
+void cZorv::SauveModif() {
+    if (CadS != nullptr && CadS->hDrw != nullptr && vzPropGetBool(CadS->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
+        OuiNon(QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanS)
+        Dialogues.SauvePlanS(QString());
+    if (CadD != nullptr && CadD->hDrw != nullptr && vzPropGetBool(CadD->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
+        OuiNon(QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanD)
+        Dialogues.SauvePlanD(QString());
+}
+
+int cZorv::ActiveMode(int Mod) {
+    Mode = Mod;
+    for (cFrameCalage* f : {CadS, CadD}) {
+        if (f == nullptr)
+            continue;
+        if (f == FrameS || f == FrameD)
+            static_cast<TFrame1*>(f == FrameS ? FrameS : FrameD)->ActiveMode(Mode);
+        else
+            f->ActiveMode(Mode);
+    }
+    Calcul();
+    return 0;
+}
+
+void cZorv::ClickMode() {
+    FocusSource(*this);
+    UnselectModel(CadS);
+    UnselectModel(CadD);
+    if (CadS == nullptr)
+        return;
+    CadS->LayerCadre.SetLocked(0);
+    const HANDLE model = CadS->Model();
+    switch (Mode) {
+    case kModeParalleles:
+    case kModeParallelesRectangle:
+        for (cPline& pl : CadS->Pl)
+            SelectInModel(model, pl.hEnt);
+        break;
+    case kModeAngleDroit:
+    case kModeHorizontaleVerticale:
+        SelectInModel(model, CadS->Pl[0].hEnt);
+        SelectInModel(model, CadS->Pl[2].hEnt);
+        break;
+    case kModeQuatrePoints:
+        SelectInModel(model, CadS->Cadre.hEnt);
+        if (Dialogues.Mode4Points)
+            Dialogues.Mode4Points();
+        break;
+    case kModeDistancesMultiples:
+        if (FZorvTools != nullptr)
+            FZorvTools->Active(10);
+        break;
+    default:
+        SelectInModel(model, CadS->Cadre.hEnt);
+        break;
+    }
+    RedrawFrame(FrameS);
+}
+
+void cZorv::SelectAxe() {
+    FocusSource(*this);
+    UnselectModel(CadS);
+    if (CadS != nullptr)
+        SelectInModel(CadS->Model(), CadS->PCible.hEnt);
+    Solution();
+    Redraw();
+}
+
+void cZorv::SelectDist() {
+    FocusSource(*this);
+    UnselectModel(CadS);
+    if (CadS != nullptr && CadS->PlDist.hEnt != nullptr) {
+        CadS->PlDist.SetHidden(0);
+        SelectInModel(CadS->Model(), CadS->PlDist.hEnt);
+    }
+    Solution();
+    Redraw();
+}
+
+void cZorv::SelectDistR(int Index) {
+    if (Index < kKeyDist1 || Index > kKeyDist1 + 4)
+        return;
+    const int i = Index - kKeyDist1;
+    FocusSource(*this);
+    UnselectModel(CadS);
+    for (cFrameCalage* f : {CadS, CadD})
+        if (f != nullptr && f->PlDistR[i].hEnt != nullptr)
+            f->PlDistR[i].SetHidden(0);
+    if (CadS != nullptr)
+        SelectInModel(CadS->Model(), CadS->PlDistR[i].hEnt);
+    Redraw();
+}
+
+void cZorv::Reorganise() {
+    if (auto* form = dynamic_cast<TForm1*>(Parent))
+        form->Reorganise();
+}
+
+void cZorv::Focus() {
+    Redraw();
+    if (CadSource == nullptr || CadDest == nullptr)
+        return;
+    const bool sourceFocus = WinOf(FrameS) != nullptr && vzPropGetBool(WinOf(FrameS), VZ_PROP_WND_FOCUS) != 0;
+    CadSource->SetCaptionColor(sourceFocus ? kCaptionFocus : kCaptionOther);
+    CadDest->SetCaptionColor(sourceFocus ? kCaptionOther : kCaptionFocus);
+}
+
+void cZorv::ObjetsVisible(cCad* Cad1, int Visible) {
+    if (Cad1 == nullptr || Cad1->GethDrw() == nullptr)
+        return;
+    const HANDLE drw = Cad1->GethDrw();
+    for (HANDLE lay = vzDrwGetFirstObject(drw, VZ_TABLE_LAYER); lay != nullptr; lay = vzDrwGetNextObject(drw, lay))
+        if (vzPropGetInt(lay, VZ_PROP_TREC_INT4) == 1)
+            vzPropPutBool(lay, VZ_PROP_LAYER_VISIBLE, Visible != 0);
+    Cad1->Regen(nullptr);
+}
+
+void cZorv::InitVariables(TFrame1* Frame) {
+    Dcc = -Coef * Coef;
+    if (Frame == nullptr)
+        return;
+    Frame->ChargeDessin();
+    QStringList memo;
+    if (Frame->Type == kFrameSource && Frame->Image.hTab != nullptr) {
+        cImage& im = Frame->Image;
+        const QString desc = QString::fromUtf16(vzPropGetStr(im.hTab, VZ_PROP_TREC_DESCR));
+        QString* texts[9] = {&im.Date,  &im.Fabricant, &im.Modele,    &im.NoSerie, &im.Focale,
+                             &im.Focale35, &im.Vitesse, &im.Longitude, &im.Latitude};
+        for (int i = 0; i < 9; ++i)
+            *texts[i] = STR(desc, i + 1, QStringLiteral("|"));
+        const QString file = im.GetFileName();
+        memo << QStringLiteral("Fichier  : ") + QrnFileName(file) << QStringLiteral("Rep      : ") + QrnFileDir(file)
+             << QStringLiteral("Date \t   : ") + im.Date << QStringLiteral("Appareil : ") + im.Fabricant
+             << QStringLiteral("Modele   : ") + im.Modele << QStringLiteral("No Série : ") + im.NoSerie
+             << QStringLiteral("Largeur  : ") + QString::number(im.GetWPix())
+             << QStringLiteral("Hauteur  : ") + QString::number(im.GetHPix())
+             << QStringLiteral("Focale   : ") + im.Focale << QStringLiteral("f 35mm   : ") + im.Focale35
+             << QStringLiteral("Vitesse  : ") + im.Vitesse << QString()
+             << QStringLiteral("Longitude : ") + im.LongitudeDegre()
+             << QStringLiteral("Latitude  : ") + im.LatitudeDegre();
+    }
+    if (FZorvTools == nullptr)
+        return;
+    if (!memo.isEmpty() && FZorvTools->MemoImage != nullptr)
+        for (const QString& line : memo)
+            FZorvTools->MemoImage->appendPlainText(line);
+    QStringList info;
+    InfoComplete(info);
+    if (FZorvTools->Memo1 != nullptr)
+        FZorvTools->Memo1->setPlainText(info.join(u'\n'));
+}
+

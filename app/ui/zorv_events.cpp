@@ -1,0 +1,233 @@
+// The rectification document's engine event procedure, and the rectified view's picture of the photo made
+// for exactly the area the view shows.
+
+#include <cmath>
+
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
+#include "cadlink/events.h"
+#include "rectify/homography.h"
+#include "rectify/zorv.h"
+#include "ui/frame.h"
+#include "ui/tools.h"
+
+using namespace vzapi;
+
+namespace {
+
+// The engine events the document follows, in the order they are registered.
+constexpr int kZorvEvents[] = {VZ_EVENT_GRIPMOVE, VZ_EVENT_ADDENTITY, VZ_EVENT_SELECT,   VZ_EVENT_ENTERASE,
+                               VZ_EVENT_PAINT,    VZ_EVENT_WNDVIEW,   VZ_EVENT_MOUSEMOVE, VZ_EVENT_ENTPROP,
+                               VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109};
+
+QString Nombre(double v) { return FormatNombre(QStringLiteral("0.000"), v); }
+
+bool EstMiseEnPage(HANDLE hBloc) { return hBloc != nullptr && vzPropGetBool(hBloc, VZ_PROP_BLOCK_ISLAYOUT) != 0; }
+
+// The steps of a dragged grip of the document's frames, by the key of the dragged entity.
+void GripDeplace(cZorv& z, HANDLE hEnt) {
+    const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
+    cFrameCalage::LigneInfinie(hEnt);
+    if (key < 20 && z.AutoDraw != 0)
+        z.Calcul();
+    if (key == kKeyDist1)
+        z.Solution();
+    if (key < kKeyOrtho) {
+        z.CalculCadreDest();
+        if (z.CadD)
+            z.CadD->Redessine();
+    }
+    if (key == kKeyOrtho && z.Vue)
+        z.Vue->OrthoUpdate();
+    if (key > kKeyUser)
+        z.MAJEnt(hEnt);
+    if (key >= kKeyDist1 && key <= kKeyDist1 + 4 && z.AutoDraw != 0)
+        z.Calcul();
+}
+
+void StatutSouris(cZorv& z, const cEvent& e) {
+    const double x = e.GetFloat1(), y = e.GetFloat2();
+    const HANDLE drw = e.GetDrw();
+    if (z.CadS && drw == z.CadS->hDrw)
+        z.CadS->Statut(0, Nombre(x) + QStringLiteral("  ") + Nombre(y));
+    if (z.CadD && drw == z.CadD->hDrw) {
+        gPoint p;
+        const double d = z.EloignementPoint(x, y, p);
+        z.CadD->Statut(0, Nombre(x) + QStringLiteral("  ") + Nombre(y) + QStringLiteral("   ") + Nombre(p.z) +
+                              QStringLiteral("   E: ") + Nombre(d));
+    }
+}
+
+}  // namespace
+
+void cZorv::InitEvent() {
+    for (int type : kZorvEvents)
+        vzEventSetProc(type, ZorvEvent, 0, nullptr);
+}
+
+// The answer to the engine is set once, at the end: what the document does meanwhile (a recalculation, a
+// twin, a redraw) raises events of its own whose answers would otherwise stand as this event's (a paint
+// answered 1 by a nested property event would leave the view without its contents).
+void ZorvEvent(HANDLE hEvent) {
+    if (Zorv == nullptr)
+        return;
+    int code = 0;
+    cZorv& z = *Zorv;
+    const cEvent e(hEvent);
+    const HANDLE win = e.GetWin();
+    const HANDLE winS = z.CadS ? z.CadS->Fenetre() : nullptr;
+    const HANDLE winD = z.CadD ? z.CadD->Fenetre() : nullptr;
+    switch (e.GetType()) {
+    case VZ_EVENT_PAINT:
+        if (e.GetInt1() == 0) {
+            z.Dessiner(e);
+        } else if (e.GetInt1() == 1) {
+            for (cFrameCalage* f : {z.CadS, z.CadD})
+                if (f && e.GetDrw() == f->hDrw)
+                    if (auto* frame = dynamic_cast<TFrame1*>(f))
+                        frame->DessinModeAxe(e);
+        }
+        break;
+    case VZ_EVENT_WNDVIEW:
+        if (win != nullptr && win == winD) {
+            if (EstMiseEnPage(e.GetBlock()) && z.Vue)
+                z.Vue->CalculOrtho();
+            z.CadD->Redessine();
+        }
+        break;
+    case VZ_EVENT_MOUSEMOVE:
+        z.LigneInfinie();
+        StatutSouris(z, e);
+        code = 1;
+        break;
+    case 109:  // right button down
+        code = 0;
+        break;
+    case VZ_EVENT_VIEWBLOCK:
+        if (win != nullptr && (win == winS || win == winD))
+            z.Dessiner(e);
+        break;
+    case VZ_EVENT_ADDENTITY:
+        z.MAJEnt(e.GetEntity());
+        break;
+    case VZ_EVENT_ENTPROP:
+        if (z.Vue) {
+            z.Vue->CalibrationModifiee(win);
+            z.Vue->TVRepaint();
+            if (win != nullptr && win == winD && EstMiseEnPage(e.GetBlock()))
+                z.Vue->CalculOrtho();
+        }
+        code = 1;
+        break;
+    case VZ_EVENT_ENTERASE:
+        code = z.SupprimeEnt(e.GetEntity());
+        break;
+    case VZ_EVENT_SELECT:
+        if (z.CadS && e.GetDrw() == z.CadS->hDrw && z.Vue) {
+            const HANDLE ent = e.GetEntity();
+            if (vzPropGetInt(ent, VZ_PROP_ENT_KEY) != kKeyPhoto) {
+                z.Vue->SelectBouton(ent);
+                z.Vue->TVSelectEnt(ent);
+            }
+        }
+        break;
+    case VZ_EVENT_GRIPMOVE:
+        if (win != nullptr && (win == winS || win == winD))
+            GripDeplace(z, e.GetEntity());
+        if (z.Vue)
+            z.Vue->CalibrationModifiee(win);
+        break;
+    case VZ_EVENT_WNDTAB:
+        if (win != nullptr && win == winD && z.Vue)
+            z.Vue->CalculOrtho();
+        break;
+    default:
+        break;
+    }
+    vzEventReturnCode(code);
+}
+
+void cZorv::Dessiner(const cEvent& Event) {
+    if (HomoChange != 0)
+        CalculCadreDest();
+    if (CadD && Event.hEvent != nullptr && Event.GetDrw() == CadD->hDrw)
+        TransformePartiel(Event.GetBlock());
+}
+
+void cZorv::TransformePartiel(HANDLE hBloc) {
+    if (NoPartiel != 0 || SansSource != 0 || EstMiseEnPage(hBloc) || CadS == nullptr || CadD == nullptr)
+        return;
+    HomoDS.Active();
+    auto* dest = dynamic_cast<TFrame1*>(CadD);
+    const HANDLE win = CadD->Fenetre();
+    if (dest == nullptr || win == nullptr || dest->Raster.hEnt == nullptr)
+        return;
+    const double xmin = vzPropGetFloat(win, VZ_PROP_WND_XMIN);
+    const double ymin = vzPropGetFloat(win, VZ_PROP_WND_YMIN);
+    const double ymax = vzPropGetFloat(win, VZ_PROP_WND_YMAX);
+    const double pix = vzPropGetFloat(win, VZ_PROP_WND_PIXELSIZE);
+    const int W = vzPropGetInt(win, VZ_PROP_WND_WIDTH);
+    const int H = vzPropGetInt(win, VZ_PROP_WND_HEIGHT);
+    const int W2 = CadS->GetWPix() / 2;
+    const int H2 = CadS->GetHPix() / 2;
+    if (xmin == xminold && ymin == yminold && W == wold && H == hold && pix == pixold && HomoChange == 0)
+        return;
+    if (W2 == 0 || H2 == 0 || W <= 0 || H <= 0 || !(pix > 0))
+        return;
+
+    vzEventsEnable(0);
+    HomoChange = 0;
+    xminold = xmin;
+    yminold = ymin;
+    wold = W;
+    hold = H;
+    pixold = pix;
+    // The engine keeps an image record while a placed picture refers to it: the new record is made first
+    // (under the second name while the old one holds the first), the picture moved onto it, and only then
+    // the old record deleted, so that each rebuild replaces the record instead of leaving it behind.
+    const HANDLE drw = CadD->hDrw;
+    const HANDLE old = CadD->Image.hTab;
+    HANDLE img = vzDrwAddImage2(drw, u"Test1", W, H, 24, nullptr, true);
+    if (img == nullptr)
+        img = vzDrwAddImage2(drw, u"Test2", W, H, 24, nullptr, true);
+    if (img == nullptr) {
+        vzEventsEnable(1);
+        return;
+    }
+    const HANDLE photo = CadS->Image.hTab;
+    // The source pixel holding a point is found by rounding down, on both sides of the photo's centre
+    // alike (truncation toward zero would repeat the centre column and row).
+    const int wPhoto = CadS->GetWPix(), hPhoto = CadS->GetHPix();
+    for (int r = 0; r < H; ++r) {
+        const double y = ymax - r * pix;
+        for (int c = 0; c < W; ++c) {
+            const double x = xmin + c * pix;
+            double xs = 0, ys = 0, zs = 0;
+            if (!HOMOTransCoord(x, y, 0, &xs, &ys, &zs, 0))
+                continue;
+            const double col = std::floor(xs) + W2, row = std::floor(ys) + H2;
+            if (!(col >= 0 && col < wPhoto && row >= 0 && row < hPhoto))
+                continue;
+            int red = 0, green = 0, blue = 0;
+            if (vzImageGetPixelRGB(photo, static_cast<int>(col), static_cast<int>(row), &red, &green, &blue))
+                vzImageSetPixelRGB(img, c, r, red, green, blue);
+        }
+    }
+    const HANDLE ras = dest->Raster.hEnt;
+    const HANDLE model = CadD->Model();
+    vzPropPutHandle(ras, VZ_PROP_IMGREF_NAME, img);
+    if (old != nullptr && old != img)
+        vzDrwDeleteObject(drw, old);
+    CadD->Image.hTab = img;
+    vzPropPutFloat(ras, VZ_PROP_IMGREF_XCEN, xmin + (W / 2) * pix);
+    vzPropPutFloat(ras, VZ_PROP_IMGREF_YCEN, ymin + (H / 2) * pix);
+    vzPropPutFloat(ras, VZ_PROP_IMGREF_WIDTH, W * pix);
+    vzPropPutFloat(ras, VZ_PROP_IMGREF_SCALE, pix);
+    if (CadD->LayerImage.hTab)
+        vzPropPutHandle(ras, VZ_PROP_ENT_LAYER, CadD->LayerImage.hTab);
+    vzEntToBottom(ras);
+    vzBlockUpdate(model, 0, ras);
+    dest->Raster2Ok = 1;
+    vzBlockUpdate(model, 1, nullptr);
+    vzEventsEnable(1);
+}

@@ -1,0 +1,42 @@
+// The program's start, from its Qt application to a shown main window: the engine started (loaded by
+// name beside the program the first time), the document with its palette and its two frames made, the
+// window laid out and shown, its first events processed. The engine stays started between iterations (the
+// program starts it once per process); the first iteration carries its start.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "ui/main_window.h"
+#include "ui/startup.h"
+
+namespace startup_bench {
+
+// The offscreen application of the benchmark program, with the program's own start-up done once.
+void EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "zorvix_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the benchmark program
+    DemarrageProgramme();
+}
+
+void BM_MainWindowShown(benchmark::State& state) {
+    EnsureApplication();
+    for (auto _ : state) {
+        TForm1 window;
+        window.ArreteMoteur = false;
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.isVisible());
+    }
+}
+BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
+
+}  // namespace startup_bench
