@@ -50,7 +50,7 @@ QLabel* Titre(QWidget* parent, QVBoxLayout* l, const char* name, const QString& 
 
 // A size in bytes as the page shows it: the bytes and the megabytes with one decimal.
 QString Octets(qint64 n) {
-    return QString::number(n) + QStringLiteral(" octets (") +
+    return QString::number(n) + QStringLiteral(" octets\n(") +
            FormatNombre(QStringLiteral("0.0"), static_cast<double>(n) / 1024.0 / 1024.0) + QStringLiteral(" Mo)");
 }
 
@@ -97,13 +97,16 @@ void TFZorvTools::BuildOrtho() {
     OlabFichier = OLabel(panel8, l, "OlabFichier", QString());
     OlabDim = OLabel(panel8, l, "OlabDim", QString());
     OlabTaille = OLabel(panel8, l, "OlabTaille", QStringLiteral("Taille Source"));
+    OlabTaille->setWordWrap(false);  // its own line breaks
     ORecadrer = new QPushButton(QStringLiteral("Recadrer"), panel8);
     ORecadrer->setObjectName(QStringLiteral("ORecadrer"));
     ORecadrer->setToolTip(QStringLiteral("Recadre l'image destination"));
     l->addWidget(ORecadrer);
     Titre(panel8, l, "Label8", QStringLiteral("Orthophoto"));
     OlabMini = OLabel(panel8, l, "OlabMini", QStringLiteral("Mini"));
+    OlabMini->setWordWrap(false);  // its own line breaks
     OlabMaxi = OLabel(panel8, l, "OlabMaxi", QStringLiteral("Maxi"));
+    OlabMaxi->setWordWrap(false);  // its own line breaks
     OLabDimU = OLabel(panel8, l, "OLabDimU", QStringLiteral("Dim"));
     OLabel(panel8, l, "LabUPix", QStringLiteral("Unités par Pixel"));
     auto* row = new QHBoxLayout;
@@ -119,6 +122,7 @@ void TFZorvTools::BuildOrtho() {
     l->addLayout(row);
     OlabDimRes = OLabel(panel8, l, "OlabDimRes", QStringLiteral(" Dim Resultat"));
     OlabSizeRes = OLabel(panel8, l, "OlabSizeRes", QStringLiteral("Taille résultat"));
+    OlabSizeRes->setWordWrap(false);  // its own line breaks
     Button2 = new QPushButton(QStringLiteral("RAZ"), panel8);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setToolTip(QStringLiteral("Recalul des paramètres initiaux, recadrage, Unités par pixel"));
@@ -219,8 +223,8 @@ void TFZorvTools::OrthoUpdate() {
     Largeur = Tronque(Xmax - Xmin);
     Hauteur = Tronque(Ymax - Ymin);
     const QString f3 = QStringLiteral("0.000");
-    OlabMini->setText(QStringLiteral("Mini : X ") + FormatNombre(f3, Xmin) + QStringLiteral("  Y ") + FormatNombre(f3, Ymin));
-    OlabMaxi->setText(QStringLiteral("Maxi : X ") + FormatNombre(f3, Xmax) + QStringLiteral("  Y ") + FormatNombre(f3, Ymax));
+    OlabMini->setText(QStringLiteral("Mini : X ") + FormatNombre(f3, Xmin) + QStringLiteral("\n           Y ") + FormatNombre(f3, Ymin));
+    OlabMaxi->setText(QStringLiteral("Maxi : X ") + FormatNombre(f3, Xmax) + QStringLiteral("\n           Y ") + FormatNombre(f3, Ymax));
     OLabDimU->setText(FormatNombre(FormatLongueur, Largeur) + QStringLiteral(" x ") + FormatNombre(FormatLongueur, Hauteur));
     // The frame's own size, so that a turned frame keeps its size; a resolution of 0 gives no picture.
     LargeurRes = PixelsRes(w, edUPix->Value());
@@ -235,7 +239,6 @@ void TFZorvTools::OrthoAfficheRes() {
     OlabSizeRes->setText(QStringLiteral("Taille : ") + Octets(3 * n));
     cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
     const qint64 photo = src ? qint64{src->GetWPix()} * src->GetHPix() : 0;
-    // The wrapped labels changed their heights: lay the page out again.
     PageOrthophoto->layout()->invalidate();
     PageOrthophoto->layout()->activate();
     if (n > 10 * photo)

@@ -1,6 +1,7 @@
 #include "cadlink_fixture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QTemporaryDir>
@@ -61,6 +62,9 @@ void SaveScreenshot(const QWidget& widget, const QString& name) {
     if (dir == nullptr || *dir == '\0')
         return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
+    // The picture a user sees: the pending layout and paint requests are handled first.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     const_cast<QWidget&>(widget).grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + ".png");
 }
 

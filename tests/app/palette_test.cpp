@@ -599,7 +599,7 @@ TEST_F(PaletteTest, ATurnedFrameKeepsItsSizeAndAZeroResolutionIsRefused) {
     EXPECT_EQ(pal->HauteurRes, 100);
     EXPECT_GT(pal->Xmax - pal->Xmin, 100);  // the extents of the turned frame are larger
     EXPECT_EQ(pal->OlabDimRes->text(), QStringLiteral("200 x 100"));
-    EXPECT_EQ(pal->OlabSizeRes->text(), QStringLiteral("Taille : 60000 octets (0.1 Mo)"));
+    EXPECT_EQ(pal->OlabSizeRes->text(), QStringLiteral("Taille : 60000 octets\n(0.1 Mo)"));
 
     pal->edUPix->SetValue(0);
     pal->Button1Click();
@@ -688,7 +688,7 @@ TEST_F(PaletteTest, StartingThePageFitsTheFrameToTheMappedPhoto) {
     EXPECT_EQ(pal->HauteurRes, 300);
     EXPECT_EQ(pal->OlabFichier->text(), QStringLiteral("photo.jpg"));
     EXPECT_EQ(pal->OlabDim->text(), QStringLiteral("400 x 300 (120000 pixels)"));
-    EXPECT_EQ(pal->OlabMini->text(), QStringLiteral("Mini : X -390.000  Y -310.000"));
+    EXPECT_EQ(pal->OlabMini->text(), QStringLiteral("Mini : X -390.000\n           Y -310.000"));
     EXPECT_FALSE(vzPropGetBool(D.hRect, VZ_PROP_ENT_HIDDEN));
     EXPECT_FALSE(Locked(D));
     // Without a photo nothing is divided by zero and the resolution stays.
@@ -811,10 +811,15 @@ TEST_F(PaletteTest, NoTextIsClippedInTheNarrowToolsColumn) {
                 b && !b->text().isEmpty() && !b->objectName().isEmpty())
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 4)
                     << s.name << " " << b->objectName().toStdString();
-            if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap())
-                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << s.name << " "
-                                                                                     << l->objectName().toStdString();
-            else if (l && !l->text().isEmpty())  // a wrapped label is as tall as its lines
+            if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+                // A label of several lines: each line fits, and the label is as tall as its lines.
+                const QStringList lines = l->text().split(u'\n');
+                for (const QString& line : lines)
+                    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(line))
+                        << s.name << " " << l->objectName().toStdString();
+                EXPECT_GE(l->height(), int(lines.size()) * l->fontMetrics().height())
+                    << s.name << " " << l->objectName().toStdString();
+            } else if (l && !l->text().isEmpty())  // a wrapped label is as tall as its lines
                 EXPECT_GE(l->height(), l->heightForWidth(l->width())) << s.name << " " << l->objectName().toStdString();
         }
         // Nothing overlaps: widgets side by side in one parent never share a pixel.
