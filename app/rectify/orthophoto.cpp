@@ -1,5 +1,6 @@
 #include "rectify/orthophoto.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y) {
@@ -77,4 +78,20 @@ QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double c
         }
     }
     return out;
+}
+
+bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double& y1, double& x2, double& y2) {
+    const double cx[4] = {-a, -a, a, a}, cy[4] = {-b, b, b, -b};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        if (!h.CalcPt(cx[i], cy[i], &x, &y, 0))
+            continue;
+        x1 = any ? std::min(x1, x) : x;
+        y1 = any ? std::min(y1, y) : y;
+        x2 = any ? std::max(x2, x) : x;
+        y2 = any ? std::max(y2, y) : y;
+        any = true;
+    }
+    return any;
 }

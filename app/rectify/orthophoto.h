@@ -15,6 +15,11 @@
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y);
 void DessinVersPhoto(const QImage& photo, double x, double y, double& col, double& row);
 
+// The bounding box (x1, y1)–(x2, y2) of the images through h (coefficient set 0) of the rectangle's
+// corners (±a, ±b); corners beyond the plane's horizon have none and are left out. False when no corner
+// has an image.
+bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double& y1, double& x2, double& y2);
+
 // A W × H picture of the rectified drawing whose pixel (c, r) shows the drawing point
 // (xmin + (c + 0.5)·pix, ymax − (r + 0.5)·pix), taken from the nearest photo pixel through homoDS
 // (coefficient set 0, rectified drawing → source drawing). Points that have no photo pixel are white.

@@ -7,6 +7,7 @@
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/orthophoto.h"
 #include "rectify/zorv.h"
 #include "ui/tools.h"
 
@@ -185,20 +186,9 @@ void cZorv::Recadre() {
     if (!CadS || !CadD)
         return;
     const double a = (CadS->GetWPix() / 2) * 1.2, b = (CadS->GetHPix() / 2) * 1.2;
-    const double cx[4] = {-a, -a, a, a}, cy[4] = {-b, b, b, -b};
+    // Corners beyond the plane's horizon have no image: the frame is made of the others.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-        // A corner beyond the horizon of the plane has no image: the frame is made of the others.
-        double x, y;
-        if (!Homo.CalcPt(cx[i], cy[i], &x, &y, 0))
-            continue;
-        x1 = any ? std::min(x1, x) : x;
-        y1 = any ? std::min(y1, y) : y;
-        x2 = any ? std::max(x2, x) : x;
-        y2 = any ? std::max(y2, y) : y;
-        any = true;
-    }
+    const bool any = EtendueImage(Homo, a, b, x1, y1, x2, y2);
     Homo.Active();
     if (!any)
         return;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "api/vizenta.h"
+#include "bench_engine.h"
 #include "cadlink/vizenta_load.h"
 #include "rectify/frame_elements.h"
 #include "rectify/orthophoto.h"
@@ -19,17 +20,7 @@
 
 namespace zorv_calcul_bench {
 
-// The engine beside the benchmark program, started once.
-bool StartEngine() {
-    static const bool started = [] {
-        QString dir = QStringLiteral(".");
-        if (QFile::exists(QStringLiteral("/proc/self/exe")))
-            dir = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).section(u'/', 0, -2);
-        const QByteArray lib = QFile::encodeName(dir + QStringLiteral("/libVizenta64.so"));
-        return LoadEngineLibraryFrom(lib.constData()) && vzInitialize();
-    }();
-    return started;
-}
+using zorvix_bench::StartEngine;
 
 // The photo point of plane point (u, v): the plane turned by Rx(18 g)·Ry(−12 g), the camera at z = −2500.
 void Photo(double u, double v, double& x, double& y) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "api/vizenta.h"
+#include "bench_engine.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/vizenta_load.h"
 #include "rectify/frame_elements.h"
@@ -18,16 +19,7 @@ namespace zorv_mirror_bench {
 
 using namespace vzapi;
 
-bool StartEngine() {
-    static const bool started = [] {
-        QString dir = QStringLiteral(".");
-        if (QFile::exists(QStringLiteral("/proc/self/exe")))
-            dir = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).section(u'/', 0, -2);
-        const QByteArray lib = QFile::encodeName(dir + QStringLiteral("/libVizenta64.so"));
-        return LoadEngineLibraryFrom(lib.constData()) && vzInitialize();
-    }();
-    return started;
-}
+using zorvix_bench::StartEngine;
 
 // Two window-free frames, the document between them, an object type "Mur" in both drawings and a source
 // polyline of n vertices on it: an ellipse's outline, convex, as a digitised outline would be.

@@ -163,24 +163,6 @@ QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cF
     return QString();
 }
 
-// The rectified extent of the photo: the bounding box of its mapped corners (those that have an image).
-bool RectifiedExtent(const QImage& photo, const gHomographie& homo, double& x1, double& y1, double& x2, double& y2) {
-    const double w = photo.width() / 2.0, h = photo.height() / 2.0;
-    const double cx[4] = {-w, -w, w, w}, cy[4] = {-h, h, h, -h};
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-        double x, y;
-        if (!homo.CalcPt(cx[i], cy[i], &x, &y, 0))
-            continue;
-        x1 = any ? std::min(x1, x) : x;
-        y1 = any ? std::min(y1, y) : y;
-        x2 = any ? std::max(x2, x) : x;
-        y2 = any ? std::max(y2, y) : y;
-        any = true;
-    }
-    return any && x2 > x1 && y2 > y1;
-}
-
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
     QImage photo(photoFile);
     if (photo.isNull())
@@ -229,7 +211,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
 
                 // The orthophoto over the photo's rectified extent.
                 double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                if (status == 0 && RectifiedExtent(photo, doc.Homo, x1, y1, x2, y2)) {
+                if (status == 0 && EtendueImage(doc.Homo, photo.width() / 2.0, photo.height() / 2.0, x1, y1, x2, y2) && x2 > x1 && y2 > y1) {
                     double pix = cal.pixel;
                     if (!(pix > 0))
                         pix = std::max(x2 - x1, y2 - y1) / std::max(photo.width(), photo.height());
