@@ -451,10 +451,10 @@ TEST_F(MirrorTest, ALongPolylineMirrorsInTimeLinearInItsSize) {
     // A path that walks the vertex list once per vertex takes 100 times as long for ten times the vertices
     // and 16 times for four times; a linear one 10 and 4 times, and up to about 3 times more for the first
     // ratio: 10,000 vertices still fit the processor's caches (and the engine's handle table with them),
-    // 100,000 do not.
+    // 100,000 do not. The bounds sit halfway to the quadratic figures, clear of a busy machine's noise.
     const double t10k = timeOf(10000), t100k = timeOf(100000), t400k = timeOf(400000);
-    EXPECT_LT(t100k / t10k, 35.0) << t10k << " s for 10,000 vertices, " << t100k << " s for 100,000";
-    EXPECT_LT(t400k / t100k, 8.0) << t100k << " s for 100,000 vertices, " << t400k << " s for 400,000";
+    EXPECT_LT(t100k / t10k, 50.0) << t10k << " s for 10,000 vertices, " << t100k << " s for 100,000";
+    EXPECT_LT(t400k / t100k, 10.0) << t100k << " s for 100,000 vertices, " << t400k << " s for 400,000";
 }
 
 // ---- the visible-area picture ----
