@@ -115,6 +115,17 @@ void MappeSommets(const gHomographie& h, HANDLE source, HANDLE twin) {
     vzPlineEnd(twin);
 }
 
+// An entity and its twin each take the style and the layer of their own drawing's frame.
+void StyleEtCalque(cFrameCalage* own, HANDLE hEnt, cFrameCalage* twinFrame, HANDLE twin, int styleProp,
+                   HANDLE cFrameCalage::*style, cLayer cFrameCalage::*layer) {
+    for (cFrameCalage* f : {own, twinFrame}) {
+        const HANDLE e = f == own ? hEnt : twin;
+        vzPropPutHandle(e, styleProp, f->*style);
+        if ((f->*layer).hTab)
+            vzPropPutHandle(e, VZ_PROP_ENT_LAYER, (f->*layer).hTab);
+    }
+}
+
 }  // namespace
 
 void cZorv::Redraw() {
@@ -172,12 +183,8 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
             break;
         case VZ_ENT_TEXT:
             MappeProp(H, hEnt, twin, VZ_PROP_TEXT_POSX, VZ_PROP_TEXT_POSY);
-            for (cFrameCalage* f : {own, twinFrame}) {
-                const HANDLE e = f == own ? hEnt : twin;
-                vzPropPutHandle(e, VZ_PROP_TEXT_TEXTSTYLE, f->hTextStyle);
-                if (f->LayerTexte.hTab)
-                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerTexte.hTab);
-            }
+            StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_TEXT_TEXTSTYLE, &cFrameCalage::hTextStyle,
+                          &cFrameCalage::LayerTexte);
             // A scale that is not a positive number would give the twin no usable height.
             if (Echelle > 0)
                 vzPropPutFloat(twin, VZ_PROP_TEXT_HEIGHT,
@@ -189,23 +196,15 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
         case VZ_ENT_DIMALI:
             MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
             MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
-            for (cFrameCalage* f : {own, twinFrame}) {
-                const HANDLE e = f == own ? hEnt : twin;
-                vzPropPutHandle(e, VZ_PROP_DIM_DIMSTYLE, f->hDimStyle);
-                if (f->LayerDim.hTab)
-                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerDim.hTab);
-            }
+            StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_DIM_DIMSTYLE, &cFrameCalage::hDimStyle,
+                          &cFrameCalage::LayerDim);
             Rafraichit(twinFrame, twin);
             break;
         case VZ_ENT_LEADER:
             MappeProp(H, hEnt, twin, VZ_PROP_LDR_TPX, VZ_PROP_LDR_TPY);
             MappeProp(H, hEnt, twin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
-            for (cFrameCalage* f : {own, twinFrame}) {
-                const HANDLE e = f == own ? hEnt : twin;
-                vzPropPutHandle(e, VZ_PROP_LDR_DIMSTYLE, f->hDimLeader);
-                if (f->LayerLeader.hTab)
-                    vzPropPutHandle(e, VZ_PROP_ENT_LAYER, f->LayerLeader.hTab);
-            }
+            StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_LDR_DIMSTYLE, &cFrameCalage::hDimLeader,
+                          &cFrameCalage::LayerLeader);
             Rafraichit(twinFrame, twin);
             break;
         default:

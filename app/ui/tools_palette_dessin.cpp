@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cadlink/engine_text.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
@@ -34,7 +35,7 @@ HANDLE HandleDe(const QTreeWidgetItem* item) {
     return reinterpret_cast<HANDLE>(item->data(0, kRoleData).value<qulonglong>());
 }
 
-QString NomCalque(HANDLE hLayer) { return QString::fromUtf16(vzPropGetStr(hLayer, VZ_PROP_TREC_NAME)); }
+QString NomCalque(HANDLE hLayer) { return FromVzText(vzPropGetStr(hLayer, VZ_PROP_TREC_NAME)); }
 
 }  // namespace
 

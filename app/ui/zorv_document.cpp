@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "cadlink/engine_text.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "rectify/zorv.h"
@@ -297,7 +298,7 @@ void cZorv::InitVariables(TFrame1* Frame) {
     QStringList memo;
     if (Frame->Type == kFrameSource && Frame->Image.hTab != nullptr) {
         cImage& im = Frame->Image;
-        const QString desc = QString::fromUtf16(vzPropGetStr(im.hTab, VZ_PROP_TREC_DESCR));
+        const QString desc = FromVzText(vzPropGetStr(im.hTab, VZ_PROP_TREC_DESCR));
         QString* texts[9] = {&im.Date,  &im.Fabricant, &im.Modele,    &im.NoSerie, &im.Focale,
                              &im.Focale35, &im.Vitesse, &im.Longitude, &im.Latitude};
         for (int i = 0; i < 9; ++i)
