@@ -13,40 +13,10 @@
 #include <limits>
 
 #include "api/vizenta_ids.h"
+#include "rectify/image_pixels.h"
 #include "rectify/photo.h"
 
 namespace {
-
-// Bytes of one stored row: width × bits rounded up to whole bytes, then up to a multiple of 4.
-int64_t RowStride(int64_t width, int bitCount) { return ((width * bitCount + 7) / 8 + 3) / 4 * 4; }
-
-// The pixel buffer of an engine image record and its layout; bits null when the record has no pixels or
-// its buffer is shorter than its rows.
-struct PixelBuffer {
-    uint8_t* bits = nullptr;
-    int width = 0;
-    int height = 0;
-    int bitCount = 0;
-    int64_t stride = 0;
-};
-
-PixelBuffer BufferOf(HANDLE record) {
-    PixelBuffer b;
-    b.width = vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_WPIX);
-    b.height = vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_HPIX);
-    b.bitCount = vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_BITSPERPIXEL);
-    if (b.width <= 0 || b.height <= 0 || b.bitCount <= 0)
-        return {};
-    b.stride = RowStride(b.width, b.bitCount);
-    // The engine gives the buffer's byte count as a 32-bit value: read it unsigned.
-    const auto size = static_cast<uint32_t>(vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_SIZE));
-    if (b.stride * b.height > int64_t{size})
-        return {};
-    b.bits = static_cast<uint8_t*>(vzPropGetHandle(record, vzapi::VZ_PROP_IMAGE_BITS));
-    if (b.bits == nullptr)
-        return {};
-    return b;
-}
 
 struct Resampling {
     const uint8_t* source;

@@ -2,11 +2,14 @@
 // for exactly the area the view shows.
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
 #include "rectify/homography.h"
+#include "rectify/image_pixels.h"
 #include "rectify/zorv.h"
 #include "ui/frame.h"
 #include "ui/tools.h"
@@ -185,33 +188,51 @@ void cZorv::TransformePartiel(HANDLE hBloc) {
     // The engine keeps an image record while a placed picture refers to it: the new record is made first
     // (under the second name while the old one holds the first), the picture moved onto it, and only then
     // the old record deleted, so that each rebuild replaces the record instead of leaving it behind.
-    const HANDLE drw = CadD->hDrw;
-    const HANDLE old = CadD->Image.hTab;
-    HANDLE img = vzDrwAddImage2(drw, u"Test1", W, H, 24, nullptr, true);
-    if (img == nullptr)
-        img = vzDrwAddImage2(drw, u"Test2", W, H, 24, nullptr, true);
-    if (img == nullptr) {
+    // The picture is made in a buffer of our own, read straight from the photo's pixels, and handed to the
+    // engine in one piece: a screen has a few million pixels and the engine's pixel calls cost one guarded
+    // call each.
+    const PixelBuffer photo = BufferOf(CadS->Image.hTab);
+    const int bytes = photo.bitCount / 8;
+    if (photo.bits == nullptr || (bytes != 3 && bytes != 4 && !(photo.bitCount == 8 && photo.palette))) {
         vzEventsEnable(1);
         return;
     }
-    const HANDLE photo = CadS->Image.hTab;
+    const int64_t stride = RowStride(W, 24);
+    std::vector<uint8_t> picture(static_cast<size_t>(stride * H), 0);
     // The source pixel holding a point is found by rounding down, on both sides of the photo's centre
     // alike (truncation toward zero would repeat the centre column and row).
-    const int wPhoto = CadS->GetWPix(), hPhoto = CadS->GetHPix();
     for (int r = 0; r < H; ++r) {
         const double y = ymax - r * pix;
-        for (int c = 0; c < W; ++c) {
+        uint8_t* out = picture.data() + r * stride;
+        for (int c = 0; c < W; ++c, out += 3) {
             const double x = xmin + c * pix;
             double xs = 0, ys = 0, zs = 0;
             if (!HOMOTransCoord(x, y, 0, &xs, &ys, &zs, 0))
                 continue;
             const double col = std::floor(xs) + W2, row = std::floor(ys) + H2;
-            if (!(col >= 0 && col < wPhoto && row >= 0 && row < hPhoto))
+            if (!(col >= 0 && col < photo.width && row >= 0 && row < photo.height))
                 continue;
-            int red = 0, green = 0, blue = 0;
-            if (vzImageGetPixelRGB(photo, static_cast<int>(col), static_cast<int>(row), &red, &green, &blue))
-                vzImageSetPixelRGB(img, c, r, red, green, blue);
+            const uint8_t* in = photo.bits + static_cast<int64_t>(row) * photo.stride;
+            if (bytes == 1)
+                in = photo.palette + 4 * in[static_cast<int64_t>(col)];
+            else
+                in += static_cast<int64_t>(col) * bytes;
+            out[0] = in[0];  // blue, green, red in both buffers
+            out[1] = in[1];
+            out[2] = in[2];
         }
+    }
+    // The engine keeps an image record while a placed picture refers to it: the new record is made first
+    // (under the second name while the old one holds the first), the picture moved onto it, and only then
+    // the old record deleted, so that each rebuild replaces the record instead of leaving it behind.
+    const HANDLE drw = CadD->hDrw;
+    const HANDLE old = CadD->Image.hTab;
+    HANDLE img = vzDrwAddImage2(drw, u"Test1", W, H, 24, picture.data(), true);
+    if (img == nullptr)
+        img = vzDrwAddImage2(drw, u"Test2", W, H, 24, picture.data(), true);
+    if (img == nullptr) {
+        vzEventsEnable(1);
+        return;
     }
     const HANDLE ras = dest->Raster.hEnt;
     const HANDLE model = CadD->Model();

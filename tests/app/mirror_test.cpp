@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -592,6 +593,42 @@ TEST_F(PartialTest, TheRectifiedViewShowsThePhotoResampledAsNumpyDoesAcrossTheCe
     for (HANDLE r = vzDrwGetFirstObject(D->hDrw, VZ_TABLE_IMAGE); r != nullptr; r = vzDrwGetNextObject(D->hDrw, r))
         ++records;
     EXPECT_EQ(records, 1);
+}
+
+// The picture is read straight from the photo's pixels: a grey photo held at 8 bits (palette), 24 bits or
+// 32 bits gives the same picture.
+TEST_F(PartialTest, EveryPhotoDepthGivesTheSamePicture) {
+    const int pw = 64, ph = 48;
+    MakePhoto(pw, ph);
+    Pose(doc.Homo, kSource, kRectified);
+    Pose(doc.HomoDS, kRectified, kSource);
+    doc.NoPartiel = 0;
+    const HANDLE win = D->Win();
+    vzWndZoomPos(win, 1.5, -2.5, 0.12);
+    const int W = vzPropGetInt(win, VZ_PROP_WND_WIDTH), H = vzPropGetInt(win, VZ_PROP_WND_HEIGHT);
+    auto pictureOf = [&](int bits, const char16_t* name) {
+        const int bytes = bits / 8;
+        const int stride = ((pw * bits + 7) / 8 + 3) / 4 * 4;
+        std::vector<uint8_t> data(size_t(stride) * ph, 0);
+        for (int r = 0; r < ph; ++r)
+            for (int c = 0; c < pw; ++c) {
+                const auto grey = static_cast<uint8_t>((3 * c + 5 * r) % 256);
+                for (int k = 0; k < bytes; ++k)
+                    data[size_t(r) * stride + size_t(c) * bytes + k] = k == 3 ? 255 : grey;
+            }
+        S->Image.hTab = vzDrwAddImage2(S->hDrw, name, pw, ph, bits, data.data(), false);
+        EXPECT_NE(S->Image.hTab, nullptr);
+        doc.HomoChange = 1;
+        D->Raster2Ok = 0;
+        doc.TransformePartiel(nullptr);
+        EXPECT_EQ(D->Raster2Ok, 1) << bits << " bits";
+        return Pixels(D->Image.hTab, W, H);
+    };
+    const std::vector<int> p24 = pictureOf(24, u"P24");
+    EXPECT_EQ(pictureOf(8, u"P8"), p24);
+    EXPECT_EQ(pictureOf(32, u"P32"), p24);
+    // Most of the view shows the photo (not all black).
+    EXPECT_GT(std::count_if(p24.begin(), p24.end(), [](int v) { return v != 0; }), W * H / 4);
 }
 
 TEST_F(PartialTest, NothingIsBuiltWithoutAPhotoOrWhenSwitchedOff) {
