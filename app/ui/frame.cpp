@@ -473,7 +473,9 @@ void TFrame1::bDessinClick() {
              QStringLiteral("' n'est pas compatible\remprendre la gestion des objets"));
         return;
     }
-    vzPropPutHandle(hDrw, VZ_PROP_DRW_LAYER, layer);
+    // The frame's own layer of the type's name: an entity never refers to another drawing's layer record.
+    const HANDLE own = vzDrwGetObjectByName(hDrw, VZ_TABLE_LAYER, vzPropGetStr(layer, VZ_PROP_TREC_NAME));
+    vzPropPutHandle(hDrw, VZ_PROP_DRW_LAYER, own != nullptr ? own : layer);
     RunCommand(kWndCmdPline);
 }
 

@@ -334,7 +334,9 @@ void TFZorvTools::PagesChange() {
                 f->LayerCadre.SetVisible(0);
         PagesInvisibles();
         MontreTab(6, true);
+        ActiveLayer();
         Pages->setCurrentWidget(PageDessin);
+        PageDessinShow();
         break;
     case 7:
         PagesInvisibles();

@@ -15,12 +15,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "api/vizenta_types.h"
+#include "cadlink/cad.h"
 #include "rectify/zorv.h"
 
-class cCad;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -129,6 +130,12 @@ public:
         int Groupe = 1;
     };
     std::vector<TypeObjet> TypesObjets;
+    // The object-type dialog's drawing (its layers are the object types), shown in the preview view
+    // CadApercu when a type is selected; null until the program sets it.
+    std::function<HANDLE()> DessinTypes;
+    // The preview view of the drawing page, made at the page's first showing; and its host.
+    std::unique_ptr<cCad> CadApercu;
+    QWidget* Panel1 = nullptr;
     // Display formats of lengths and areas of the tree and the entity information.
     QString FormatLongueur = QStringLiteral("0.000");
     QString FormatSurface = QStringLiteral("0.00");
@@ -163,6 +170,23 @@ public:
     // The entity's measure as the tree shows it ("S= area", "L= length"); the entity's type name for
     // entities that are not polylines.
     QString TexteEntite(HANDLE hEnt) const;
+
+    // Shows and hides the object types' layers in both working drawings as their tree check boxes say.
+    void TVUpdateState();
+    // The tree's selection moved to item (null: none).
+    void TVChange(QTreeWidgetItem* item);
+    // A click on an entity node: selects the entity in both drawings and shows its information.
+    void TVClick(QTreeWidgetItem* item);
+    // The information memo of an entity node: its measure at the document's scale and the totals of its
+    // object type in the rectified drawing.
+    void TVAfficheInfos(QTreeWidgetItem* item);
+    // Selects the type node of a layer: its index among the tree's nodes, -1 when no node has the layer.
+    int TVSelectLayer(HANDLE hLayer);
+    // The selected object type becomes the current layer of both working drawings: its layer, null when
+    // no object type (or a group) is selected.
+    HANDLE ActiveLayer();
+    // The first showing of the drawing page makes the preview view.
+    void PageDessinShow();
 
     // A distance line selected in the source drawing pushes its measure button (calibration page only).
     void SelectBouton(HANDLE hEnt) override;

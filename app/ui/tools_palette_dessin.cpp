@@ -3,6 +3,8 @@
 // memo of the selected entity.
 
 #include <QHeaderView>
+#include <QSignalBlocker>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -12,6 +14,8 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
+#include "rectify/table_handles.h"
+#include "ui/frame.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
 #include "ui/tools_palette_zorv.h"
@@ -36,6 +40,44 @@ HANDLE HandleDe(const QTreeWidgetItem* item) {
 }
 
 QString NomCalque(HANDLE hLayer) { return FromVzText(vzPropGetStr(hLayer, VZ_PROP_TREC_NAME)); }
+
+// The object type a node stands for: the node itself for a type, its parent for an entity; null for a
+// group or none.
+QTreeWidgetItem* NoeudType(QTreeWidgetItem* item) {
+    switch (Niveau(item)) {
+    case 1:
+        return item;
+    case 2:
+        return item->parent();
+    default:
+        return nullptr;
+    }
+}
+
+// The working drawings of the document: the source, then the rectified one (absent ones left out).
+std::vector<cFrameCalage*> Cadres() {
+    std::vector<cFrameCalage*> out;
+    if (Zorv)
+        for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
+            if (f && f->hDrw)
+                out.push_back(f);
+    return out;
+}
+
+// The working drawing's layer of an object type: the layer of the same name (compared without case), made
+// with the type's colour and the object-type mark when the drawing has none.
+HANDLE CalqueDeTravail(HANDLE hDrw, HANDLE hType) {
+    const QString name = NomCalque(hType);
+    if (name.isEmpty())
+        return nullptr;
+    if (const HANDLE l = vzDrwGetObjectByName(hDrw, VZ_TABLE_LAYER, VzText(name)))
+        return l;
+    cLayer l;
+    if (!l.Add(hDrw, name, QString::number(vzPropGetInt(hType, VZ_PROP_LAYER_COLORI)), nullptr, 0))
+        return nullptr;
+    vzPropPutInt(l.hTab, VZ_PROP_TREC_INT4, vzPropGetInt(hType, VZ_PROP_TREC_INT4));
+    return l.hTab;
+}
 
 }  // namespace
 
@@ -66,34 +108,181 @@ void TFZorvTools::BuildDessin() {
     TV->setSelectionBehavior(QAbstractItemView::SelectRows);
     TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV->setRootIsDecorated(true);
+    Panel1 = new QWidget(split);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumHeight(80);
+    Panel1->hide();
     MemoInfo = new QPlainTextEdit(split);
     MemoInfo->setObjectName(QStringLiteral("MemoInfo"));
     MemoInfo->setReadOnly(true);
     MemoInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 2);
+    split->setStretchFactor(2, 1);
     l->addWidget(split);
-    connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
-        if (item && Niveau(item) == 2)
-            ::ZORVSelect(item->data(0, kRoleData).toInt());
+    connect(TV, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TVChange(item); });
+    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { TVClick(item); });
+    // The check boxes of the groups and types say which object types are shown (a group's box carries its
+    // change to its types and shows whether they are all, some or none shown).
+    connect(TV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && Niveau(item) <= 1)
+            TVUpdateState();
     });
 }
 
 void TFZorvTools::ChargeTVDessin() {
+    const QSignalBlocker quiet(TV);
     TV->clear();
+    const HANDLE redresse = Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr;
     for (int g = 0; g < 3; ++g) {
         auto* groupe = new QTreeWidgetItem(TV, {QString::fromUtf16(kGroupes[g])});
         groupe->setData(0, kRoleData, g + 1);
+        groupe->setFlags(groupe->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+        groupe->setCheckState(0, Qt::Checked);
         for (const TypeObjet& t : TypesObjets) {
             // Only the layers marked as object types.
             if (t.Groupe != g + 1 || !t.hLayer || vzPropGetInt(t.hLayer, VZ_PROP_TREC_INT4) != 1)
                 continue;
             auto* type = new QTreeWidgetItem(groupe, {NomCalque(t.hLayer)});
             type->setData(0, kRoleData, QVariant::fromValue(reinterpret_cast<qulonglong>(t.hLayer)));
+            type->setFlags(type->flags() | Qt::ItemIsUserCheckable);
+            // Shown unless the rectified drawing's layer of the type is hidden.
+            const HANDLE travail =
+                redresse ? vzDrwGetObjectByName(redresse, VZ_TABLE_LAYER, vzPropGetStr(t.hLayer, VZ_PROP_TREC_NAME))
+                         : nullptr;
+            const bool visible = travail == nullptr || vzPropGetBool(travail, VZ_PROP_LAYER_VISIBLE);
+            type->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
         }
     }
     TV->expandAll();
     TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+}
+
+void TFZorvTools::TVUpdateState() {
+    const std::vector<cFrameCalage*> cadres = Cadres();
+    for (int g = 0; g < TV->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* groupe = TV->topLevelItem(g);
+        for (int t = 0; t < groupe->childCount(); ++t) {
+            QTreeWidgetItem* type = groupe->child(t);
+            const BOOL visible = type->checkState(0) == Qt::Checked;
+            const char16_t* name = vzPropGetStr(HandleDe(type), VZ_PROP_TREC_NAME);
+            const QString nom = FromVzText(name);
+            for (cFrameCalage* f : cadres)
+                if (const HANDLE l = vzDrwGetObjectByName(f->hDrw, VZ_TABLE_LAYER, VzText(nom)))
+                    vzPropPutBool(l, VZ_PROP_LAYER_VISIBLE, visible);
+        }
+    }
+    for (cFrameCalage* f : cadres)
+        f->Redessine();
+}
+
+void TFZorvTools::TVChange(QTreeWidgetItem* item) {
+    Panel1->hide();
+    const QTreeWidgetItem* type = NoeudType(item);
+    if (Zorv)
+        for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+            if (f && f->bDessin)
+                f->bDessin->setEnabled(type != nullptr);
+    if (type == nullptr)
+        return;
+    if (Niveau(item) == 2) {
+        TV->repaint();
+        ::ZORVSelect(item->data(0, kRoleData).toInt());
+    }
+    // The preview shows the object-type drawing, when there is one.
+    const HANDLE types = DessinTypes ? DessinTypes() : nullptr;
+    if (CadApercu && CadApercu->GethWin() && types) {
+        Panel1->show();
+        vzWndSetBlock(CadApercu->GethWin(), vzPropGetHandle(types, VZ_PROP_DRW_BLOCK_MODEL));
+        CadApercu->Resize();
+        CadApercu->ZoomAll();
+    }
+}
+
+void TFZorvTools::TVClick(QTreeWidgetItem* item) {
+    if (Niveau(item) != 2 || item->data(0, kRoleData).toInt() < kFirstUserKey)
+        return;
+    ::ZORVSelect(item->data(0, kRoleData).toInt());
+    TVAfficheInfos(item);
+}
+
+void TFZorvTools::TVAfficheInfos(QTreeWidgetItem* item) {
+    MemoInfo->clear();
+    const HANDLE model = Zorv && Zorv->CadD ? Zorv->CadD->Model() : nullptr;
+    if (model == nullptr || Niveau(item) != 2)
+        return;
+    const double echelle = Zorv->Echelle;
+    auto longueur = [&](double v) { return FormatNombre(FormatLongueur, v * echelle); };
+    auto surface = [&](double v) { return FormatNombre(FormatSurface, v * echelle * echelle); };
+    QStringList lines;
+    const HANDLE e = vzBlockGetEntByKey(model, item->data(0, kRoleData).toInt());
+    if (e && vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POLYLINE) {
+        lines << item->parent()->text(0);
+        if (vzPropGetBool(e, VZ_PROP_PLINE_CLOSED))
+            lines << QStringLiteral("SURFACE")
+                  << QStringLiteral("Surf ") + surface(vzPropGetFloat(e, VZ_PROP_PLINE_AREA)) +
+                         QStringLiteral(" Perim ") + longueur(vzPropGetFloat(e, VZ_PROP_PLINE_LENGTH));
+        else
+            lines << QStringLiteral("Perim ") + longueur(vzPropGetFloat(e, VZ_PROP_PLINE_LENGTH));
+    }
+    // The totals of the entity's object type: every polyline listed under the same type node (areas of the
+    // closed ones, lengths of all).
+    double aire = 0, total = 0;
+    const QTreeWidgetItem* type = item->parent();
+    for (int i = 0; i < type->childCount(); ++i) {
+        const HANDLE p = vzBlockGetEntByKey(model, type->child(i)->data(0, kRoleData).toInt());
+        if (!p || vzPropGetInt(p, VZ_PROP_ENT_TYPE) != VZ_ENT_POLYLINE)
+            continue;
+        if (vzPropGetBool(p, VZ_PROP_PLINE_CLOSED))
+            aire += vzPropGetFloat(p, VZ_PROP_PLINE_AREA);
+        total += vzPropGetFloat(p, VZ_PROP_PLINE_LENGTH);
+    }
+    lines << QStringLiteral(" ") << QStringLiteral("TOTAL :") << QStringLiteral("Surfaces : ") + surface(aire)
+          << QStringLiteral("Longueur : ") + longueur(total);
+    MemoInfo->setPlainText(lines.join(u'\n'));
+}
+
+int TFZorvTools::TVSelectLayer(HANDLE hLayer) {
+    QTreeWidgetItem* type = TVGetLayer(hLayer);
+    if (type == nullptr)
+        return -1;
+    type->parent()->setExpanded(true);
+    TV->setCurrentItem(type);
+    for (cFrameCalage* f : Cadres())
+        if (const HANDLE l = CalqueDeTravail(f->hDrw, HandleDe(type)))
+            vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
+    int index = 0;
+    for (QTreeWidgetItemIterator it(TV); *it && *it != type; ++it)
+        ++index;
+    return index;
+}
+
+HANDLE TFZorvTools::ActiveLayer() {
+    QTreeWidgetItem* item = TV->currentItem();
+    const QTreeWidgetItem* type = NoeudType(item);
+    HANDLE layer = nullptr;
+    if (type != nullptr) {
+        layer = HandleDe(type);
+        for (cFrameCalage* f : Cadres())
+            if (const HANDLE l = CalqueDeTravail(f->hDrw, layer))
+                vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
+    }
+    if (item == nullptr || type != nullptr)
+        TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+    return layer;
+}
+
+void TFZorvTools::PageDessinShow() {
+    if (CadApercu)
+        return;
+    CadApercu = std::make_unique<cCad>(Panel1, 8);
+    if (const HANDLE drw = CadApercu->GethDrw()) {
+        vzPropPutInt(drw, VZ_PROP_DRW_LWDISPLAY, 0);
+        vzPropPutFloat(drw, VZ_PROP_DRW_LWSCALE, 1.0);
+        vzPropPutInt(drw, VZ_PROP_DRW_COLORCURSORM, 255);
+        vzPropPutInt(drw, VZ_PROP_DRW_COLORBACKM, 192 | 192 << 8 | 192 << 16);
+    }
 }
 
 void TFZorvTools::TVVide() {
@@ -138,6 +327,7 @@ void TFZorvTools::TVUpdate(cCad* cad, HANDLE hEnt) { TVUpdate(cad ? cad->GethDrw
 void TFZorvTools::TVRepaint() { TV->repaint(); }
 
 void TFZorvTools::TVUpdate(HANDLE hDrw, HANDLE hEnt) {
+    const QSignalBlocker quiet(TV);
     TVVide();
     HANDLE drw = hDrw ? hDrw : (Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr);
     HANDLE model = drw ? vzPropGetHandle(drw, VZ_PROP_DRW_BLOCK_MODEL) : nullptr;

@@ -98,6 +98,14 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     CadD = FrameD;
     if (CadDest != nullptr)
         CadDest->SetCaption(QStringLiteral("IMAGE REDRESSEE"));
+    // Both frames draw on the object type chosen in the palette's tree, and their type lists choose it there.
+    for (TFrame1* f : {FrameS, FrameD}) {
+        f->ActiveLayer = [] { return FZorvTools != nullptr ? FZorvTools->ActiveLayer() : nullptr; };
+        f->SelectLayer = [](HANDLE layer) {
+            if (FZorvTools != nullptr)
+                FZorvTools->TVSelectLayer(layer);
+        };
+    }
     QApplication::processEvents();
     InitFenetres();
 }
