@@ -14,7 +14,6 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
-#include "rectify/table_handles.h"
 #include "ui/frame.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -72,11 +71,11 @@ HANDLE CalqueDeTravail(HANDLE hDrw, HANDLE hType) {
         return nullptr;
     if (const HANDLE l = vzDrwGetObjectByName(hDrw, VZ_TABLE_LAYER, VzText(name)))
         return l;
-    cLayer l;
-    if (!l.Add(hDrw, name, QString::number(vzPropGetInt(hType, VZ_PROP_LAYER_COLORI)), nullptr, 0))
-        return nullptr;
-    vzPropPutInt(l.hTab, VZ_PROP_TREC_INT4, vzPropGetInt(hType, VZ_PROP_TREC_INT4));
-    return l.hTab;
+    // Made after the type's layer (colour, line type, weight), with its object-type mark.
+    const HANDLE l = vzDrwAddLayer2(hDrw, VzText(name), hType);
+    if (l != nullptr)
+        vzPropPutInt(l, VZ_PROP_TREC_INT4, vzPropGetInt(hType, VZ_PROP_TREC_INT4));
+    return l;
 }
 
 }  // namespace

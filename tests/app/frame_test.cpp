@@ -675,6 +675,19 @@ TEST_F(FrameTest, DrawingNeedsAnObjectTypeLayer) {
             EXPECT_EQ(vzPropGetHandle(f.hDrw, VZ_PROP_DRW_LAYER), before);
         }
     }
+    // A type of the object-type drawing: the frame draws on its own layer of that name, never on the other
+    // drawing's record.
+    const HANDLE types = vzCreateDrawing();
+    const HANDLE prototype = vzDrwAddLayer(types, u"MURS", u"5", nullptr, 0);
+    vzPropPutInt(prototype, VZ_PROP_TREC_INT4, 1);
+    f.ActiveLayer = [prototype] { return prototype; };
+    {
+        Messages messages;
+        f.bDessin->click();
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_EQ(vzPropGetHandle(f.hDrw, VZ_PROP_DRW_LAYER), typeLayer);
+    }
+    vzDeleteDrawing(types);
     // No palette at all: the same message as with nothing chosen.
     f.ActiveLayer = nullptr;
     Messages messages;

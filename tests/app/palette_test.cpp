@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -746,6 +747,142 @@ TEST_F(PaletteTest, TheTreeListsUserEntitiesUnderTheirObjectTypes) {
     EXPECT_EQ(pal->TVSelectEnt(nullptr), -1);
     pal->TVVide();
     EXPECT_EQ(tMurs->childCount(), 0);
+}
+
+// The object types of an object-type drawing of their own (as the object-type dialog keeps them), and the
+// working drawings' layers of the same names in other letter cases.
+class TreeTest : public PaletteTest {
+protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        types = vzCreateDrawing();
+        murs = vzDrwAddLayer(types, u"MURS", u"5", nullptr, 0);
+        fenetres = vzDrwAddLayer(types, u"FENETRES", u"3", nullptr, 0);
+        for (HANDLE l : {murs, fenetres})
+            vzPropPutInt(l, VZ_PROP_TREC_INT4, 1);
+        pal->TypesObjets = {{murs, 1}, {fenetres, 2}};
+        for (cFrameCalage* f : {&S, &D}) {
+            ownMurs[f == &D] = vzDrwAddLayer(f->hDrw, u"Murs", u"5", nullptr, 0);
+            vzPropPutInt(ownMurs[f == &D], VZ_PROP_TREC_INT4, 1);
+        }
+        // Only the rectified drawing has the windows' layer.
+        ownFenetres = vzDrwAddLayer(D.hDrw, u"fenetres", u"3", nullptr, 0);
+        vzPropPutInt(ownFenetres, VZ_PROP_TREC_INT4, 1);
+        pal->ChargeTVDessin();
+        groupeLin = pal->TV->topLevelItem(0);
+        groupeSurf = pal->TV->topLevelItem(1);
+        tMurs = groupeLin->child(0);
+        tFen = groupeSurf->child(0);
+    }
+    void TearDown() override {
+        pal.reset();  // the tree holds the type drawing's handles
+        vzDeleteDrawing(types);
+        PaletteTest::TearDown();
+    }
+    HANDLE Pline(HANDLE layer, int key, bool closed, std::vector<std::array<double, 2>> pts) {
+        cPline p;
+        for (auto& v : pts)
+            p.AddVertex(nullptr, v[0], v[1], 0);
+        EXPECT_NE(p.Add(D.Model(), 0, closed, 0), nullptr);
+        vzPropPutInt(p.hEnt, VZ_PROP_ENT_KEY, key);
+        vzPropPutHandle(p.hEnt, VZ_PROP_ENT_LAYER, layer);
+        return p.hEnt;
+    }
+    static bool Shown(HANDLE layer) { return vzPropGetBool(layer, VZ_PROP_LAYER_VISIBLE) != 0; }
+    HANDLE Current(cFrameCalage& f) { return vzPropGetHandle(f.hDrw, VZ_PROP_DRW_LAYER); }
+
+    HANDLE types = nullptr, murs = nullptr, fenetres = nullptr, ownMurs[2] = {}, ownFenetres = nullptr;
+    QTreeWidgetItem *groupeLin = nullptr, *groupeSurf = nullptr, *tMurs = nullptr, *tFen = nullptr;
+};
+
+TEST_F(TreeTest, TheCheckBoxesShowAndHideTheTypesLayersInBothDrawings) {
+    ASSERT_TRUE(tMurs && tFen);
+    EXPECT_EQ(tMurs->checkState(0), Qt::Checked);
+    EXPECT_EQ(groupeLin->checkState(0), Qt::Checked);
+    // A type's box: its layers in both drawings, found by name without regard to case; the other type's
+    // layers stay; the group's box shows that not all its types are shown.
+    tMurs->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(Shown(ownMurs[0]));
+    EXPECT_FALSE(Shown(ownMurs[1]));
+    EXPECT_TRUE(Shown(ownFenetres));
+    EXPECT_EQ(groupeLin->checkState(0), Qt::Unchecked);
+    // A group's box carries the change to its types; a drawing without the layer gets none.
+    groupeSurf->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(tFen->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(Shown(ownFenetres));
+    EXPECT_EQ(vzDrwGetObjectByName(S.hDrw, VZ_TABLE_LAYER, u"FENETRES"), nullptr);
+    groupeLin->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(Shown(ownMurs[0]));
+    EXPECT_TRUE(Shown(ownMurs[1]));
+    EXPECT_FALSE(Shown(ownFenetres));
+    // A rebuild shows the boxes as the rectified drawing's layers are.
+    pal->ChargeTVDessin();
+    EXPECT_EQ(pal->TV->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(pal->TV->topLevelItem(1)->child(0)->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(TreeTest, TheSelectedTypeBecomesTheCurrentLayerOfBothDrawings) {
+    const HANDLE before[2] = {Current(S), Current(D)};
+    // Nothing selected, or a group: no type, no drawing changed.
+    pal->TV->setCurrentItem(nullptr);
+    EXPECT_EQ(pal->ActiveLayer(), nullptr);
+    pal->TV->setCurrentItem(groupeLin);
+    EXPECT_EQ(pal->ActiveLayer(), nullptr);
+    EXPECT_EQ(Current(S), before[0]);
+    EXPECT_EQ(Current(D), before[1]);
+    // A type: each drawing's own layer of its name, made with the type's mark where missing.
+    pal->TV->setCurrentItem(tFen);
+    EXPECT_EQ(pal->ActiveLayer(), fenetres);
+    EXPECT_EQ(Current(D), ownFenetres);
+    const HANDLE made = vzDrwGetObjectByName(S.hDrw, VZ_TABLE_LAYER, u"FENETRES");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Current(S), made);
+    EXPECT_EQ(vzPropGetInt(made, VZ_PROP_TREC_INT4), 1);
+    // An entity node stands for its type.
+    Pline(ownMurs[1], 105, false, {{0, 0}, {3, 4}});
+    pal->TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+    pal->TV->setCurrentItem(tMurs->child(0));
+    EXPECT_EQ(pal->ActiveLayer(), murs);
+    EXPECT_EQ(Current(S), ownMurs[0]);
+    EXPECT_EQ(Current(D), ownMurs[1]);
+    // The frames' type lists select by layer: the node's index in the tree's order.
+    EXPECT_EQ(pal->TVSelectLayer(nullptr), -1);
+    EXPECT_EQ(pal->TVSelectLayer(ownMurs[0]), 1);  // found by its name
+    EXPECT_EQ(pal->TVSelectLayer(fenetres), tMurs->childCount() + 3);
+    EXPECT_EQ(pal->TV->currentItem(), tFen);
+    EXPECT_EQ(Current(D), ownFenetres);
+}
+
+TEST_F(TreeTest, AnEntitysInformationGivesItsMeasuresAtTheScaleAndItsTypesTotals) {
+    doc.Echelle = 2;
+    Pline(ownMurs[1], 105, true, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});  // area 12, perimeter 14
+    Pline(ownMurs[1], 106, false, {{0, 0}, {3, 4}, {3, 10}});        // length 11
+    Pline(ownFenetres, 107, true, {{0, 0}, {1, 0}, {1, 1}});         // another type: not in the totals
+    pal->TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+    ASSERT_EQ(tMurs->childCount(), 2);
+    pal->TVClick(tMurs->child(0));
+    EXPECT_EQ(pal->MemoInfo->toPlainText(), QStringLiteral("MURS\nSURFACE\nSurf 48.00 Perim 28.000\n \nTOTAL :\n"
+                                                           "Surfaces : 48.00\nLongueur : 50.000"));
+    pal->TVClick(tMurs->child(1));
+    EXPECT_EQ(pal->MemoInfo->toPlainText(),
+              QStringLiteral("MURS\nPerim 22.000\n \nTOTAL :\nSurfaces : 48.00\nLongueur : 50.000"));
+    // A click on a type or a group shows nothing new.
+    pal->TVClick(tMurs);
+    EXPECT_TRUE(pal->MemoInfo->toPlainText().startsWith(QStringLiteral("MURS\nPerim")));
+
+    // The drawing page as the user sees it: the page's first showing makes the preview view once.
+    pal->resize(260, 620);
+    pal->show();
+    pal->Active(6);
+    ASSERT_NE(pal->CadApercu, nullptr);
+    const cCad* preview = pal->CadApercu.get();
+    pal->Active(1);
+    pal->Active(6);
+    EXPECT_EQ(pal->CadApercu.get(), preview);
+    pal->TV->setCurrentItem(pal->TV->topLevelItem(0)->child(0)->child(0));
+    pal->TVClick(pal->TV->currentItem());
+    QApplication::processEvents();
+    SaveShot(pal->grab().toImage(), "palette_drawing_page");
 }
 
 // ---- texts and pictures ----
