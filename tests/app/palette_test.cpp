@@ -100,6 +100,16 @@ protected:
             vzBlockSelMove(S.Model(), -1000, 0, 0, 0);
         return moved;
     }
+    // A user's polyline of the rectified drawing with its key, on a layer.
+    HANDLE Pline(HANDLE layer, int key, bool closed, std::vector<std::array<double, 2>> pts) {
+        cPline p;
+        for (auto& v : pts)
+            p.AddVertex(nullptr, v[0], v[1], 0);
+        EXPECT_NE(p.Add(D.Model(), 0, closed, 0), nullptr);
+        vzPropPutInt(p.hEnt, VZ_PROP_ENT_KEY, key);
+        vzPropPutHandle(p.hEnt, VZ_PROP_ENT_LAYER, layer);
+        return p.hEnt;
+    }
     cPline marque;
     QString ActivePage() const { return pal->Pages->currentWidget()->objectName(); }
 
@@ -709,19 +719,10 @@ TEST_F(PaletteTest, TheTreeListsUserEntitiesUnderTheirObjectTypes) {
     vzPropPutInt(murs.hTab, VZ_PROP_TREC_INT4, 1);
     vzPropPutInt(fenetres.hTab, VZ_PROP_TREC_INT4, 1);
     pal->TypesObjets = {{murs.hTab, 1}, {fenetres.hTab, 2}, {autre.hTab, 2}};
-    auto pline = [&](HANDLE layer, int key, bool closed, std::vector<std::array<double, 2>> pts) {
-        cPline p;
-        for (auto& v : pts)
-            p.AddVertex(nullptr, v[0], v[1], 0);
-        EXPECT_NE(p.Add(D.Model(), 0, closed, 0), nullptr);
-        vzPropPutInt(p.hEnt, VZ_PROP_ENT_KEY, key);
-        vzPropPutHandle(p.hEnt, VZ_PROP_ENT_LAYER, layer);
-        return p.hEnt;
-    };
-    pline(fenetres.hTab, 105, true, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});
-    HANDLE open = pline(murs.hTab, 106, false, {{0, 0}, {3, 4}, {3, 10}});
-    pline(murs.hTab, 100, false, {{0, 0}, {1, 0}});   // a calibration key: not listed
-    pline(autre.hTab, 107, false, {{0, 0}, {1, 0}});  // not an object type: not listed
+    Pline(fenetres.hTab, 105, true, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    HANDLE open = Pline(murs.hTab, 106, false, {{0, 0}, {3, 4}, {3, 10}});
+    Pline(murs.hTab, 100, false, {{0, 0}, {1, 0}});   // a calibration key: not listed
+    Pline(autre.hTab, 107, false, {{0, 0}, {1, 0}});  // not an object type: not listed
     pal->ChargeTVDessin();
     ASSERT_EQ(pal->TV->topLevelItemCount(), 3);
     EXPECT_EQ(pal->TV->topLevelItem(0)->text(0), QStringLiteral("LINEAIRES"));
@@ -778,15 +779,6 @@ protected:
         pal.reset();  // the tree holds the type drawing's handles
         vzDeleteDrawing(types);
         PaletteTest::TearDown();
-    }
-    HANDLE Pline(HANDLE layer, int key, bool closed, std::vector<std::array<double, 2>> pts) {
-        cPline p;
-        for (auto& v : pts)
-            p.AddVertex(nullptr, v[0], v[1], 0);
-        EXPECT_NE(p.Add(D.Model(), 0, closed, 0), nullptr);
-        vzPropPutInt(p.hEnt, VZ_PROP_ENT_KEY, key);
-        vzPropPutHandle(p.hEnt, VZ_PROP_ENT_LAYER, layer);
-        return p.hEnt;
     }
     static bool Shown(HANDLE layer) { return vzPropGetBool(layer, VZ_PROP_LAYER_VISIBLE) != 0; }
     HANDLE Current(cFrameCalage& f) { return vzPropGetHandle(f.hDrw, VZ_PROP_DRW_LAYER); }
