@@ -173,6 +173,9 @@ public:
 
     // Shows and hides the object types' layers in both working drawings as their tree check boxes say.
     void TVUpdateState();
+    // A press on the tree found item (its box, if pressed, already switched): an entity is shown, a type's
+    // or group's switch reaches the drawings.
+    void TVMouseDown(QTreeWidgetItem* item);
     // The tree's selection moved to item (null: none).
     void TVChange(QTreeWidgetItem* item);
     // A click on an entity node: selects the entity in both drawings and shows its information.

@@ -18,6 +18,7 @@
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
 #include "ui/tools_palette_zorv.h"
+#include "ui/tree_state.h"
 
 using namespace vzapi;
 
@@ -121,13 +122,17 @@ void TFZorvTools::BuildDessin() {
     l->addWidget(split);
     connect(TV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TVChange(item); });
-    connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { TVClick(item); });
-    // The check boxes of the groups and types say which object types are shown (a group's box carries its
-    // change to its types and shows whether they are all, some or none shown).
-    connect(TV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 && Niveau(item) <= 1)
-            TVUpdateState();
-    });
+    // The boxes of the groups and types say which object types are shown; a press on an entity shows it.
+    TVInstalleEtats(TV, [this](QTreeWidgetItem* item) { TVMouseDown(item); });
+}
+
+void TFZorvTools::TVMouseDown(QTreeWidgetItem* item) {
+    if (item == nullptr)
+        return;
+    if (Niveau(item) > 1)
+        TVClick(item);
+    else
+        TVUpdateState();
 }
 
 void TFZorvTools::ChargeTVDessin() {
@@ -137,21 +142,19 @@ void TFZorvTools::ChargeTVDessin() {
     for (int g = 0; g < 3; ++g) {
         auto* groupe = new QTreeWidgetItem(TV, {QString::fromUtf16(kGroupes[g])});
         groupe->setData(0, kRoleData, g + 1);
-        groupe->setFlags(groupe->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-        groupe->setCheckState(0, Qt::Checked);
+        TVSetEtat(groupe, 1);
         for (const TypeObjet& t : TypesObjets) {
             // Only the layers marked as object types.
             if (t.Groupe != g + 1 || !t.hLayer || vzPropGetInt(t.hLayer, VZ_PROP_TREC_INT4) != 1)
                 continue;
             auto* type = new QTreeWidgetItem(groupe, {NomCalque(t.hLayer)});
             type->setData(0, kRoleData, QVariant::fromValue(reinterpret_cast<qulonglong>(t.hLayer)));
-            type->setFlags(type->flags() | Qt::ItemIsUserCheckable);
             // Shown unless the rectified drawing's layer of the type is hidden.
             const HANDLE travail =
                 redresse ? vzDrwGetObjectByName(redresse, VZ_TABLE_LAYER, vzPropGetStr(t.hLayer, VZ_PROP_TREC_NAME))
                          : nullptr;
             const bool visible = travail == nullptr || vzPropGetBool(travail, VZ_PROP_LAYER_VISIBLE);
-            type->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
+            TVSetEtat(type, visible ? 1 : 2);
         }
     }
     TV->expandAll();
@@ -164,7 +167,7 @@ void TFZorvTools::TVUpdateState() {
         QTreeWidgetItem* groupe = TV->topLevelItem(g);
         for (int t = 0; t < groupe->childCount(); ++t) {
             QTreeWidgetItem* type = groupe->child(t);
-            const BOOL visible = type->checkState(0) == Qt::Checked;
+            const BOOL visible = TVEtat(type) == 1;
             const char16_t* name = vzPropGetStr(HandleDe(type), VZ_PROP_TREC_NAME);
             const QString nom = FromVzText(name);
             for (cFrameCalage* f : cadres)

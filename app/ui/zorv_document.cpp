@@ -14,6 +14,7 @@
 #include "api/vizenta_ids.h"
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
+#include "ui/divers.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/tools.h"
@@ -72,6 +73,7 @@ cZorv::~cZorv() {
         FZorvTools = nullptr;
         Vue = nullptr;
     }
+    delete FDivers;  // owned by the main window: goes with the document it serves
     if (FrameS != nullptr && CadS == FrameS)
         CadS = nullptr;
     if (FrameD != nullptr && CadD == FrameD)
@@ -98,8 +100,19 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     CadD = FrameD;
     if (CadDest != nullptr)
         CadDest->SetCaption(QStringLiteral("IMAGE REDRESSEE"));
-    // Both frames draw on the object type chosen in the palette's tree, and their type lists choose it there.
+    // The settings dialogs of the folder, the report's parts and the dimension style.
+    FDivers = new TFDivers(Owner);
+    Dialogues.InfosDossier = [this] {
+        if (FDivers != nullptr)
+            FDivers->Dossier(Parent);
+    };
+    // Both frames draw on the object type chosen in the palette's tree, and their type lists choose it there;
+    // the dimension style they set is the rectified drawing's.
     for (TFrame1* f : {FrameS, FrameD}) {
+        f->DimChange = [this](TFrame1*) {
+            if (FDivers != nullptr)
+                FDivers->DimChange(Parent);
+        };
         f->ActiveLayer = [] { return FZorvTools != nullptr ? FZorvTools->ActiveLayer() : nullptr; };
         f->SelectLayer = [](HANDLE layer) {
             if (FZorvTools != nullptr)

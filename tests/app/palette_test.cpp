@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,6 +33,7 @@
 #include "ui/float_edit.h"
 #include "ui/startup.h"
 #include "ui/tools_palette.h"
+#include "ui/tree_state.h"
 #include "zorv_fixture.h"
 
 namespace palette_test {
@@ -787,30 +790,57 @@ protected:
     QTreeWidgetItem *groupeLin = nullptr, *groupeSurf = nullptr, *tMurs = nullptr, *tFen = nullptr;
 };
 
-TEST_F(TreeTest, TheCheckBoxesShowAndHideTheTypesLayersInBothDrawings) {
+TEST_F(TreeTest, TheBoxesShowAndHideTheTypesLayersInBothDrawings) {
     ASSERT_TRUE(tMurs && tFen);
-    EXPECT_EQ(tMurs->checkState(0), Qt::Checked);
-    EXPECT_EQ(groupeLin->checkState(0), Qt::Checked);
+    pal->resize(260, 620);
+    pal->show();
+    pal->Active(6);
+    QApplication::processEvents();
+    // A press dx pixels right of the node's indentation, as the mouse gives it.
+    auto presse = [&](QTreeWidgetItem* node, int dx) {
+        int level = 0;
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            ++level;
+        const QPoint at(level * pal->TV->indentation() + dx, pal->TV->visualItemRect(node).center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, at, pal->TV->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pal->TV->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pal->TV->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pal->TV->viewport(), &release);
+    };
+    tMurs = pal->TVGetLayer(murs);
+    tFen = pal->TVGetLayer(fenetres);
+    groupeLin = tMurs->parent();
+    groupeSurf = tFen->parent();
+    EXPECT_EQ(TVEtat(tMurs), 1);
+    EXPECT_EQ(TVEtat(groupeLin), 1);
+    // A press on the type's text switches nothing.
+    presse(tMurs, 70);
+    EXPECT_EQ(TVEtat(tMurs), 1);
+    EXPECT_TRUE(Shown(ownMurs[0]));
     // A type's box: its layers in both drawings, found by name without regard to case; the other type's
-    // layers stay; the group's box shows that not all its types are shown.
-    tMurs->setCheckState(0, Qt::Unchecked);
+    // layers stay; switched off, the group stays as it was.
+    presse(tMurs, 30);
+    EXPECT_EQ(TVEtat(tMurs), 2);
     EXPECT_FALSE(Shown(ownMurs[0]));
     EXPECT_FALSE(Shown(ownMurs[1]));
     EXPECT_TRUE(Shown(ownFenetres));
-    EXPECT_EQ(groupeLin->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(TVEtat(groupeLin), 1);
     // A group's box carries the change to its types; a drawing without the layer gets none.
-    groupeSurf->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(tFen->checkState(0), Qt::Unchecked);
+    presse(groupeSurf, 30);
+    EXPECT_EQ(TVEtat(tFen), 2);
     EXPECT_FALSE(Shown(ownFenetres));
     EXPECT_EQ(vzDrwGetObjectByName(S.hDrw, VZ_TABLE_LAYER, u"FENETRES"), nullptr);
-    groupeLin->setCheckState(0, Qt::Checked);
-    EXPECT_TRUE(Shown(ownMurs[0]));
-    EXPECT_TRUE(Shown(ownMurs[1]));
-    EXPECT_FALSE(Shown(ownFenetres));
+    // Switched on again, a type switches its group on.
+    presse(tFen, 30);
+    EXPECT_EQ(TVEtat(groupeSurf), 1);
+    EXPECT_TRUE(Shown(ownFenetres));
+    EXPECT_FALSE(Shown(ownMurs[1]));
     // A rebuild shows the boxes as the rectified drawing's layers are.
     pal->ChargeTVDessin();
-    EXPECT_EQ(pal->TV->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(pal->TV->topLevelItem(1)->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(TVEtat(pal->TVGetLayer(murs)), 2);
+    EXPECT_EQ(TVEtat(pal->TVGetLayer(fenetres)), 1);
 }
 
 TEST_F(TreeTest, TheSelectedTypeBecomesTheCurrentLayerOfBothDrawings) {
