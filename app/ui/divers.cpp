@@ -33,7 +33,7 @@ using namespace vzapi;
 
 TFDivers* FDivers = nullptr;
 
-namespace {
+namespace divers_detail {
 
 constexpr int kRoleData = Qt::UserRole;
 
@@ -73,7 +73,8 @@ QLineEdit* Champ(QWidget* parent, QGridLayout* grid, int row, const char* name, 
 QColor CouleurQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 int CouleurBgr(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
-}  // namespace
+}  // namespace divers_detail
+
 
 TFDivers::TFDivers(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("FDivers"));
@@ -105,18 +106,18 @@ void TFDivers::BuildDossier() {
     panDossier->resize(520, 330);
     pl->addWidget(panDossier);
     auto* grid = new QGridLayout(panDossier);
-    edNoDossier = Champ(panDossier, grid, 0, "edNoDossier", QStringLiteral("No Dossier "),
+    edNoDossier = divers_detail::Champ(panDossier, grid, 0, "edNoDossier", QStringLiteral("No Dossier "),
                         QStringLiteral("Indiquez le N° de Dossier"));
-    edDossier = Champ(panDossier, grid, 1, "edDossier", QStringLiteral("Dossier "),
+    edDossier = divers_detail::Champ(panDossier, grid, 1, "edDossier", QStringLiteral("Dossier "),
                       QStringLiteral("Indiquez le libelle du Dossier"));
-    edSociete = Champ(panDossier, grid, 2, "edSociete", QStringLiteral("Société "),
+    edSociete = divers_detail::Champ(panDossier, grid, 2, "edSociete", QStringLiteral("Société "),
                       QStringLiteral("Indiquez le Nom de la société"));
-    edAdresse = Champ(panDossier, grid, 3, "edAdresse", QStringLiteral("Adresse "),
+    edAdresse = divers_detail::Champ(panDossier, grid, 3, "edAdresse", QStringLiteral("Adresse "),
                       QStringLiteral("Indiquez l'adresse de la société"));
-    edCPVille = Champ(panDossier, grid, 4, "edCPVille", QStringLiteral("CP - VILLE "),
+    edCPVille = divers_detail::Champ(panDossier, grid, 4, "edCPVille", QStringLiteral("CP - VILLE "),
                       QStringLiteral("Code Postal - Ville"));
-    edTel = Champ(panDossier, grid, 5, "edTel", QStringLiteral("Tél  "), QStringLiteral("Numéro de Téléphone"));
-    edMail = Champ(panDossier, grid, 6, "edMail", QStringLiteral("E-Mail "), QStringLiteral("Adresse Mail"));
+    edTel = divers_detail::Champ(panDossier, grid, 5, "edTel", QStringLiteral("Tél  "), QStringLiteral("Numéro de Téléphone"));
+    edMail = divers_detail::Champ(panDossier, grid, 6, "edMail", QStringLiteral("E-Mail "), QStringLiteral("Adresse Mail"));
     // The logo: a file name with its open button, and the picture below.
     auto* logoLabel = new QLabel(QStringLiteral("Logo "), panDossier);
     auto* logoRow = new QHBoxLayout();
@@ -233,7 +234,7 @@ void TFDivers::BuildImprimer() {
     l->addWidget(Button1, 0, Qt::AlignLeft);
     TVInstalleEtats(TVHTM);
     connect(Button1, &QPushButton::clicked, this, [this] { Dossier(Zorv != nullptr ? Zorv->Parent : nullptr); });
-    for (const char16_t* line : kElementsHTM)
+    for (const char16_t* line : divers_detail::kElementsHTM)
         memoHTM << QString::fromUtf16(line);
 }
 
@@ -252,8 +253,8 @@ void TFDivers::TVHTMCreate() {
         else if (level == u"3")
             parent = second;
         auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TVHTM);
-        node->setText(0, cells.value(1));
-        node->setData(0, kRoleData, ok ? index : 0);
+        node->setText(0, cells.value(1).trimmed());
+        node->setData(0, divers_detail::kRoleData, ok ? index : 0);
         TVSetEtat(node, 1);
         if (level == u"1")
             root = node;
@@ -314,7 +315,7 @@ void TFDivers::BuildCotations() {
 
 void TFDivers::MontreCouleur() {
     bDimColor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
-                                 .arg(CouleurQt(DimColor).name()));
+                                 .arg(divers_detail::CouleurQt(DimColor).name()));
 }
 
 void TFDivers::DimChange(QWidget* owner) {
@@ -356,9 +357,9 @@ void TFDivers::bDimColorClick() {
     if (ChoisitCouleur) {
         chosen = ChoisitCouleur(DimColor);
     } else {
-        const QColor c = QColorDialog::getColor(CouleurQt(DimColor), this);
+        const QColor c = QColorDialog::getColor(divers_detail::CouleurQt(DimColor), this);
         if (c.isValid())
-            chosen = CouleurBgr(c);
+            chosen = divers_detail::CouleurBgr(c);
     }
     if (chosen < 0)
         return;

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace {
+namespace tree_state_detail {
 
 constexpr int kRoleData = Qt::UserRole;
 
@@ -44,7 +44,8 @@ private:
     std::function<void(QTreeWidgetItem*)> changed_;
 };
 
-}  // namespace
+}  // namespace tree_state_detail
+
 
 int TVEtat(const QTreeWidgetItem* node) {
     if (node == nullptr)
@@ -58,6 +59,8 @@ int TVEtat(const QTreeWidgetItem* node) {
 void TVSetEtat(QTreeWidgetItem* node, int etat) {
     if (node == nullptr)
         return;
+    // The view must not switch the box itself: only the press rules do.
+    node->setFlags(node->flags() & ~Qt::ItemIsUserCheckable);
     if (etat == 1 || etat == 2)
         node->setCheckState(0, etat == 1 ? Qt::Checked : Qt::Unchecked);
     else
@@ -69,7 +72,7 @@ QTreeWidgetItem* TVChangeState(QTreeWidget* tree, int x, int y) {
     if (node == nullptr || TVEtat(node) <= 0)
         return node;
     // The box lies past the node's indentation (and the branch mark of the root level).
-    const int left = Niveau(node) * tree->indentation() - tree->header()->offset();
+    const int left = tree_state_detail::Niveau(node) * tree->indentation() - tree->header()->offset();
     if (x < left + 20 || x > left + 40)
         return node;
     const int etat = TVEtat(node) == 1 ? 2 : 1;
@@ -108,7 +111,7 @@ QTreeWidgetItem* TVChercheData(QTreeWidget* tree, int n) {
     if (tree == nullptr)
         return nullptr;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (QVariant d = (*it)->data(0, kRoleData); d.isValid() && d.toInt() == n)
+        if (QVariant d = (*it)->data(0, tree_state_detail::kRoleData); d.isValid() && d.toInt() == n)
             return *it;
     return nullptr;
 }
@@ -117,5 +120,5 @@ int TVOk(QTreeWidget* tree, int n) { return TVEtat(TVChercheData(tree, n)) == 1 
 
 void TVInstalleEtats(QTreeWidget* tree, std::function<void(QTreeWidgetItem* node)> changed) {
     if (tree != nullptr)
-        tree->viewport()->installEventFilter(new FiltreEtats(tree, std::move(changed)));
+        tree->viewport()->installEventFilter(new tree_state_detail::FiltreEtats(tree, std::move(changed)));
 }

@@ -123,8 +123,7 @@ TEST_F(DiversTest, AWindowsFileIsReadAndTheConfirmedDialogWritesSixLinesBack) {
     EXPECT_EQ(doc.Logo, QStringLiteral("/logos/durand.png"));
     EXPECT_EQ(doc.NoDossier, QStringLiteral("D-17"));
     // The panel went back to its page.
-    EXPECT_NE(divers->panDossier->parentWidget(), nullptr);
-    EXPECT_NE(qobject_cast<TFDiagStandard*>(divers->panDossier->parentWidget()), divers->panDossier->parentWidget());
+    EXPECT_EQ(divers->panDossier->parentWidget(), divers->PageControl1->widget(0));
 }
 
 TEST_F(DiversTest, CancellingOrAShortFileOrAFailedWriteLosesNothing) {
@@ -150,6 +149,15 @@ TEST_F(DiversTest, CancellingOrAShortFileOrAFailedWriteLosesNothing) {
     };
     divers->Dossier(owner.get());
     EXPECT_EQ(FileBytes().count("\r\n"), 6);
+
+    // A general folder that has gone: a message, nothing made.
+    MesDoc = folder.filePath(QStringLiteral("gone"));
+    divers->Dossier(owner.get());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Sauvegarde de ")));
+    EXPECT_FALSE(QDir(MesDoc).exists());
+    MesDoc = folder.path();
+    messages.clear();
 
     // A folder that cannot be written: a message, and the former file whole.
     const QByteArray before = FileBytes();
