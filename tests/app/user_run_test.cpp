@@ -688,7 +688,17 @@ TEST_F(DrawingRunTest, EntitiesDrawnWithTheEnginesCommandsGetTheirTwinsBothWays)
         ASSERT_NE(dimTwin, nullptr) << "no twin of the dimension";
         ExpectMappedPoint(f, dim, dimTwin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
         ExpectMappedPoint(f, dim, dimTwin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
+        ExpectMappedPoint(f, dim, dimTwin, VZ_PROP_DIMALI_TPX, VZ_PROP_DIMALI_TPY);
         EXPECT_EQ(vzPropGetHandle(dimTwin, VZ_PROP_ENT_LAYER), o->LayerDim.hTab);
+        // Dimension and leader texts readable on the wall in both drawings: between a hundredth and a
+        // twentieth of the wall's height in each drawing's units (pixels; metres).
+        for (TFrame1* fr : {f, o})
+            for (HANDLE style : {fr->hDimStyle, fr->hDimLeader}) {
+                const double th = vzPropGetFloat(style, VZ_PROP_DIMSTYLE_TH);
+                const double wall = fr == Zorv->FrameS ? 750.0 : kHauteur;
+                EXPECT_GT(th, wall / 100) << fr->Type;
+                EXPECT_LT(th, wall / 20) << fr->Type;
+            }
 
         // A leader to a window and a text on the door. The engine's commands for them ask for their text
         // in a box of the engine, which nobody can answer on the offscreen platform: there they are added
@@ -705,6 +715,16 @@ TEST_F(DrawingRunTest, EntitiesDrawnWithTheEnginesCommandsGetTheirTwinsBothWays)
         ExpectMappedPoint(f, ldr, ldrTwin, VZ_PROP_LDR_TPX, VZ_PROP_LDR_TPY);
         ExpectMappedPoint(f, ldr, ldrTwin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
         EXPECT_EQ(vzPropGetHandle(ldrTwin, VZ_PROP_ENT_LAYER), o->LayerLeader.hTab);
+        // Both leaders' texts readable on the wall of their drawing (a copy kept the other drawing's sizes).
+        for (HANDLE e : {ldr, ldrTwin}) {
+            const bool inSource = e == ldr ? side.fromSource : !side.fromSource;
+            const double wall = inSource ? 750.0 : kHauteur;
+            EXPECT_GT(vzPropGetFloat(e, VZ_PROP_LDR_TH), wall / 100);
+            EXPECT_LT(vzPropGetFloat(e, VZ_PROP_LDR_TH), wall / 20);
+        }
+        const double landing = vzPropGetFloat(ldr, VZ_PROP_LDR_LDIST);
+        EXPECT_NEAR(vzPropGetFloat(ldrTwin, VZ_PROP_LDR_LDIST),
+                    side.fromSource ? landing * Zorv->Echelle : landing / Zorv->Echelle, 1e-9 * (1 + landing));
 
         const double height = side.fromSource ? 12 : 12 * kEch;
         // The text with the engine's call (its command, box answered, did not take the placing click).
