@@ -270,6 +270,7 @@ void TFZorvTools::edDistChange() {
     Zorv->DistR[0] = Zorv->Dist;
     // Writing edMes1 runs no handler of its own: only a confirmed value does.
     edMes[0]->SetValue(edDist->Value());
+    CouleursBoutons();
 }
 
 void TFZorvTools::edMesValueValidate(int n) {

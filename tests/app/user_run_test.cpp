@@ -481,6 +481,8 @@ TEST_F(UserRunTest, EachCalibrationModeGivesTheTrueWall) {
             PlaceDistance(1, kPied0, kPied1);
             Type(FZorvTools->edDist, FloatToStrPoint(kLargeur, 3));
             EXPECT_DOUBLE_EQ(Zorv->DistR[0], kLargeur);
+            EXPECT_EQ(FZorvTools->edMes[0]->text(), QStringLiteral("5.250"));
+            EXPECT_EQ(FZorvTools->bMes[0]->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
         }
         messages.clear();
         Calculate();
