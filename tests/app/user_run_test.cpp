@@ -3,10 +3,11 @@
 // list, the mode's elements are dragged by their grips with the mouse in the source view, the measured
 // distances are typed into the palette's edits and the calculation is run from its button; the rectified
 // wall must then be the true rectangle at the true size. Then the engine's drawing commands are run in
-// either view with mouse clicks (a polyline on an object type, an aligned dimension, a leader, a text) and
-// their twins are looked for in the other drawing, mapped through the homography; the engine's undo takes
-// an entity back and the erase question decides its twin. Last, photos that are missing, damaged, not
-// pictures at all or very large are opened over the work in progress.
+// either view with mouse clicks (a polyline on an object type, an aligned dimension; a leader too where the
+// engine's text box can be answered, that is under an X server) and the leader and the text are added
+// otherwise with the engine's calls; their twins are looked for in the other drawing, mapped through the
+// homography; the engine's undo takes entities back and the erase question decides their twins. Last,
+// photos that are missing, damaged, not pictures at all or very large are opened over the work in progress.
 //
 // Screenshots of the main window at each step go to VZ_SCREENSHOT_DIR when it is set; under an X server
 // (QT_QPA_PLATFORM=xcb) the windows are real ones.
