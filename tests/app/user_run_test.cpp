@@ -80,7 +80,7 @@ Pt Photo(double u, double v) {
 
 // The photo file: sky, ground, the wall with four windows, drawn through the camera. A drawing point
 // (x, y) is the pixel (x + W/2, H/2 − y).
-QString MakeWallPhoto(const QString& file) {
+QString MakeWallPhoto(const QString& file, bool grey = false) {
     QImage image(kW, kH, QImage::Format_RGB32);
     image.fill(QColor(150, 185, 225));
     QPainter p(&image);
@@ -104,7 +104,7 @@ QString MakeWallPhoto(const QString& file) {
     p.setBrush(QColor(120, 70, 40));
     p.drawPolygon(poly({{-60, -350}, {-60, -20}, {80, -20}, {80, -350}}));
     p.end();
-    EXPECT_TRUE(image.save(file, "JPG", 92));
+    EXPECT_TRUE((grey ? image.convertToFormat(QImage::Format_Grayscale8) : image).save(file, "JPG", 92));
     return file;
 }
 
@@ -540,6 +540,24 @@ TEST_F(UserRunTest, AButtonPressedTwiceKeepsItsPageShowing) {
             EXPECT_TRUE(FZorvTools->Pages->isTabVisible(FZorvTools->Pages->indexOf(page)));
         }
     Shot("user_run_calage_twice");
+}
+
+// A black and white photo shows in the rectified view as a colour one does. Left disabled: the visible-area
+// picture reads the photo's pixels as 24-bit ones only, and every pixel of an 8-bit photo stays black.
+TEST_F(UserRunTest, DISABLED_AGreyPhotoShowsInTheRectifiedView) {
+    ASSERT_TRUE(dir.isValid());
+    photoAnswer = MakeWallPhoto(dir.filePath(QStringLiteral("gris.jpg")), true);
+    form->bNew->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Zorv->FrameS->FileImage, photoAnswer);
+    form->repaint();
+    QApplication::processEvents();
+    const QImage shot = Zorv->FrameD->Inner->grab().toImage();
+    int lit = 0, all = 0;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7, ++all)
+            lit += qGray(shot.pixel(x, y)) > 40;
+    EXPECT_GT(lit, all / 3) << "the rectified view is black";
 }
 
 // ---- drawing on either side ----
