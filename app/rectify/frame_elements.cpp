@@ -1,5 +1,7 @@
 #include "rectify/frame_elements.h"
 
+#include <cmath>
+
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
@@ -121,7 +123,28 @@ int cFrameCalage::InitCadre(int w, int h, int coulCadre, int coulDist, int epCad
     hDimLeader = DimStyle(hDrw, u"DimLeader", hTextStyle);
     hDimText = TextStyle(hDrw, u"STDim");
     hDimStyle = DimStyle(hDrw, u"DimStyle", hDimText);
+    // Both frames are in photo pixels until a calculation gives the rectified one its scale.
+    TailleCotes(h / kHauteursParPhoto);
     return 1;
+}
+
+void cFrameCalage::TailleCotes(double hauteur) {
+    if (!(hauteur > 0) || !std::isfinite(hauteur))
+        return;
+    // Every length of the styles grows with the text height: the arrows, the extension lines and the
+    // gaps keep their proportions.
+    for (HANDLE style : {hDimLeader, hDimStyle}) {
+        if (!style)
+            continue;
+        const double th = vzPropGetFloat(style, VZ_PROP_DIMSTYLE_TH);
+        if (!(th > 0))
+            continue;
+        const double k = hauteur / th;
+        for (int prop : {VZ_PROP_DIMSTYLE_ARRSIZE, VZ_PROP_DIMSTYLE_EXTEXT, VZ_PROP_DIMSTYLE_EXTOFF,
+                         VZ_PROP_DIMSTYLE_TOFF})
+            vzPropPutFloat(style, prop, vzPropGetFloat(style, prop) * k);
+        vzPropPutFloat(style, VZ_PROP_DIMSTYLE_TH, hauteur);
+    }
 }
 
 void cFrameCalage::ActiveMode(int mode) {

@@ -34,6 +34,9 @@ inline constexpr int kKeyDist1 = 30;   // distance lines 1-5: 30-34
 inline constexpr int kKeyOrtho = 99;
 inline constexpr int kKeyUser = 100;   // user entities carry keys above this
 
+// The dimension and leader texts are this many times smaller than the photo's height.
+inline constexpr double kHauteursParPhoto = 80.0;
+
 // The names of the frame layers.
 inline constexpr const char16_t* kLayerImage = u"LAYERIMAGE";
 inline constexpr const char16_t* kLayerCadre = u"LAYERCADRE";
@@ -93,6 +96,10 @@ public:
     // its target point and distance lines. Then the text, leader and dimension layers and the styles.
     // Colours are 0x00BBGGRR numbers. Returns 1, or 0 without a drawing.
     int InitCadre(int w, int h, int coulCadre, int coulDist, int epCadre, int epDist);
+    // Sizes the dimensions and leaders of the frame's drawing (their texts, arrows and offsets together)
+    // for a text of the given height in drawing units: the engine's own sizes are absolute, a few units,
+    // lost in a photo of thousands of pixels and huge in a rectified drawing in metres.
+    void TailleCotes(double hauteur);
     // Shows the elements a calibration mode uses (the hidden flags; the window redraws).
     void ActiveMode(int mode);
     // Binds the wrappers to the elements of a loaded drawing: layers and the photo record by exact name,

@@ -267,6 +267,8 @@ void cZorv::Solution() {
     PoseCadreRedresse(1.0);
     InitFlag(true);
     Echelle = CalculEchelle();
+    // The rectified drawing's dimensions follow its scale.
+    CadD->TailleCotes(CadS->GetHPix() / kHauteursParPhoto * Echelle);
     PoseCadreRedresse(Echelle);
     InitFlag(true);
     CadD->Cadre.Update();

@@ -196,8 +196,14 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
         case VZ_ENT_DIMALI:
             MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
             MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
+            // The point of the dimension line and text too: left in the other drawing's units, the line
+            // would stand off the measured points by a distance of the wrong scale.
+            MappeProp(H, hEnt, twin, VZ_PROP_DIMALI_TPX, VZ_PROP_DIMALI_TPY);
             StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_DIM_DIMSTYLE, &cFrameCalage::hDimStyle,
                           &cFrameCalage::LayerDim);
+            // Recomputed with its own drawing's style: a copy keeps the text and arrows it was drawn with
+            // in the other drawing's units (pixels in a drawing in metres, or the reverse).
+            vzEntUpdate(twin);
             Rafraichit(twinFrame, twin);
             break;
         case VZ_ENT_LEADER:
@@ -205,6 +211,12 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
             MappeProp(H, hEnt, twin, VZ_PROP_LDR_P0X, VZ_PROP_LDR_P0Y);
             StyleEtCalque(own, hEnt, twinFrame, twin, VZ_PROP_LDR_DIMSTYLE, &cFrameCalage::hDimLeader,
                           &cFrameCalage::LayerLeader);
+            // The landing is a length of the leader's drawing, scaled as a text's height; then recomputed
+            // with its own drawing's style, as the dimension.
+            if (Echelle > 0)
+                vzPropPutFloat(twin, VZ_PROP_LDR_LDIST, forward ? vzPropGetFloat(hEnt, VZ_PROP_LDR_LDIST) * Echelle
+                                                                : vzPropGetFloat(hEnt, VZ_PROP_LDR_LDIST) / Echelle);
+            vzEntUpdate(twin);
             Rafraichit(twinFrame, twin);
             break;
         default:

@@ -303,8 +303,7 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::Init() {
-    if (FZorvTools != nullptr)
-        FZorvTools->Init();
+    // The document resets the palette once a photo is chosen and readable.
     if (Zorv != nullptr)
         Zorv->New();
     ApresChargement();

@@ -233,8 +233,14 @@ bool TFZorvTools::TabVisible(int tag) const {
 }
 
 void TFZorvTools::MontreTab(int tag, bool visible) {
-    if (QWidget* p = Page(tag))
-        Pages->setTabVisible(Pages->indexOf(p), visible);
+    QWidget* p = Page(tag);
+    if (!p)
+        return;
+    Pages->setTabVisible(Pages->indexOf(p), visible);
+    // The tab widget hides the page of a tab it hides, and does not show it again when the tab comes back
+    // as the current one: the page asked for again (the same button twice) would stay blank.
+    if (visible && Pages->currentWidget() == p)
+        p->setVisible(true);
 }
 
 int TFZorvTools::TagActif() const {
@@ -262,6 +268,8 @@ void TFZorvTools::Active(int tag) {
     requete_ = tag;
     PagesChange();
     requete_ = old;
+    if (QWidget* current = Pages->currentWidget())
+        current->setVisible(true);
 }
 
 void TFZorvTools::PagesChange() {
@@ -427,6 +435,18 @@ void TFZorvTools::bAjusteClick() {
 
 void TFZorvTools::TraceEfface() { Memo3->clear(); }
 void TFZorvTools::TraceAjoute(const QString& line) { Memo3->appendPlainText(line); }
+
+void TFZorvTools::ZoomRedresse(double x1, double y1, double x2, double y2) {
+    if (Zorv == nullptr || Zorv->CadD == nullptr)
+        return;
+    if (HANDLE w = Zorv->CadD->Fenetre(); w != nullptr && x2 > x1 && y2 > y1)
+        vzWndZoomRect(w, x1, y1, x2, y2);
+}
+
+void TFZorvTools::RedessineRedresse() {
+    if (Zorv != nullptr && Zorv->CadD != nullptr)
+        Zorv->CadD->Redessine();
+}
 
 void TFZorvTools::AfficheResultats(const QString& statusLine, const QStringList& memoLines) {
     Memo2->setPlainText(memoLines.join(u'\n'));

@@ -197,6 +197,8 @@ public:
     double CalculDist();
     // The distance buttons green when their distance is entered, red when not; then a calculation.
     void ActiveBouton();
+    // The distance buttons' colours alone: green for an entered distance, red for one not entered.
+    void CouleursBoutons();
 
     // The orthophoto page follows the orthophoto frame.
     void OrthoUpdate() override;
@@ -235,6 +237,9 @@ public:
     void AfficheResultats(const QString& statusLine, const QStringList& memoLines) override;
     QStringList MemoImage_() const;
     QStringList LignesImage() const override;
+    // The rectified frame's window: zoomed onto a rectangle of the rectified drawing, redrawn.
+    void ZoomRedresse(double x1, double y1, double x2, double y2) override;
+    void RedessineRedresse() override;
 
 private:
     void BuildInfoPages();

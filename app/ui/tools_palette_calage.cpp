@@ -203,20 +203,21 @@ void TFZorvTools::ResetCalage() {
 }
 
 void TFZorvTools::cbModeChange() {
-    for (QWidget* w : {static_cast<QWidget*>(bModeDist), static_cast<QWidget*>(bModeAxe),
-                       static_cast<QWidget*>(edDist), static_cast<QWidget*>(bMode), panDistances})
-        w->setVisible(true);
+    // The label of the measured distance goes and comes with its edit.
+    QWidget* labDistMes = PageCalage->findChild<QLabel*>(QStringLiteral("LabDistMesuree"));
+    auto montre = [](std::initializer_list<QWidget*> widgets, bool visible) {
+        for (QWidget* w : widgets)
+            if (w)
+                w->setVisible(visible);
+    };
+    montre({bModeDist, bModeAxe, edDist, labDistMes, bMode, panDistances}, true);
     LabDist->setText(QStringLiteral("AFFINER"));
     const int mode = cbMode->currentData().toInt();
     bMode->setProperty("Image", ImageMode(mode));
     if (mode == kModeQuatrePoints) {
-        for (QWidget* w : {static_cast<QWidget*>(bModeDist), static_cast<QWidget*>(bModeAxe),
-                           static_cast<QWidget*>(edDist), panDistances})
-            w->setVisible(false);
+        montre({bModeDist, bModeAxe, edDist, labDistMes, panDistances}, false);
     } else if (mode == kModeDistancesMultiples) {
-        for (QWidget* w : {static_cast<QWidget*>(bModeDist), static_cast<QWidget*>(bModeAxe),
-                           static_cast<QWidget*>(edDist), static_cast<QWidget*>(bMode)})
-            w->setVisible(false);
+        montre({bModeDist, bModeAxe, edDist, labDistMes, bMode}, false);
         LabDist->setText(QStringLiteral("DISTANCES"));
     }
     if (Zorv && Zorv->CadS && !Zorv->CadS->FileImage.isEmpty()) {
@@ -269,6 +270,7 @@ void TFZorvTools::edDistChange() {
     Zorv->DistR[0] = Zorv->Dist;
     // Writing edMes1 runs no handler of its own: only a confirmed value does.
     edMes[0]->SetValue(edDist->Value());
+    CouleursBoutons();
 }
 
 void TFZorvTools::edMesValueValidate(int n) {
@@ -278,6 +280,8 @@ void TFZorvTools::edMesValueValidate(int n) {
     Zorv->Dist = CalculDist();
     if (n == 1)
         edDist->SetValue(edMes[0]->Value());  // runs edDistChange when the text changes
+    // The buttons show at once which distances are entered (green) and which are not (red).
+    CouleursBoutons();
     if (Zorv->AutoDraw)
         Zorv->Calcul();
 }
@@ -326,11 +330,15 @@ double TFZorvTools::CalculDist() {
     return 0;
 }
 
-void TFZorvTools::ActiveBouton() {
+void TFZorvTools::CouleursBoutons() {
     for (int n = 0; n < 5; ++n) {
         const bool entered = Zorv && Zorv->DistR[n] != 0;
         CouleurTexte(bMes[n], entered ? QColor(0, 128, 0) : QColor(255, 0, 0));
     }
+}
+
+void TFZorvTools::ActiveBouton() {
+    CouleursBoutons();
     if (Zorv)
         Zorv->Calcul();
 }

@@ -12,6 +12,7 @@
 #include "cadlink/engine_text.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/photo.h"
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
 #include "ui/divers.h"
@@ -52,6 +53,20 @@ bool PhotoLisible(const QString& file) {
         return true;
     QImageReader reader(file);
     return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+}
+
+// Whether the engine makes a picture of the file, tried in a drawing of its own that goes at once: a
+// file whose header reads well may still hold a picture the engine cannot decode, and the frames are
+// emptied only for a photo that will be placed.
+bool PhotoChargeable(const QString& file) {
+    const HANDLE drw = vzCreateDrawing();
+    if (drw == nullptr)
+        return false;
+    cImage essai;
+    const bool ok = essai.Add(drw, QStringLiteral("ESSAI"), file) != nullptr && essai.GetWPix() > 0 &&
+                    essai.GetHPix() > 0;
+    vzDeleteDrawing(drw);
+    return ok;
 }
 
 void FocusSource(cZorv& z) {
@@ -146,12 +161,16 @@ void cZorv::InitFenetres() {
 QString cZorv::New() {
     vzEventsEnable(0);
     QString s = FrameS != nullptr ? FrameS->OuvreImage() : QString();
-    if (!s.isEmpty() && !PhotoLisible(s)) {
+    if (!s.isEmpty() && (!PhotoLisible(s) || !PhotoChargeable(s))) {
         // The rectification in progress stays as it is.
         Info(QStringLiteral("Chargement de l'image '") + s + QStringLiteral("' impossible"));
         s.clear();
     }
     if (!s.isEmpty()) {
+        // The palette starts afresh with the new photo only: reset on a cancelled or refused choice, its
+        // distance edit would recalculate the rectification in progress with no distance.
+        if (FZorvTools != nullptr)
+            FZorvTools->Init();
         SauveModif();
         InitFenetres();
         FrameS->ChargeImage(s);
