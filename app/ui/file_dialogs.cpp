@@ -1,7 +1,9 @@
 #include "ui/file_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -12,10 +14,36 @@ OpenFileHandler& InstalledHandler() {
     return handler;
 }
 
+SaveFileHandler& InstalledSaveHandler() {
+    static SaveFileHandler handler;
+    return handler;
+}
+
 // Under the offscreen platform (tests, servers) nobody sees a window, so nobody can answer one.
 bool NobodyCanAnswer() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// True (and said on the error output) when no dialog can be shown: no QApplication, or nobody to answer.
+bool CannotAsk(const QString& title) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return true;
+    if (!NobodyCanAnswer())
+        return false;
+    std::fprintf(stderr, "Zorvix: the file dialog \"%s\" cannot wait for a user under the %s platform; "
+                         "answered as cancelled\n",
+                 qPrintable(title), qPrintable(QGuiApplication::platformName()));
+    return true;
+}
+
+void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {
+    const QStringList filters = OpenFileNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
+    }
 }
 
 }  // namespace
@@ -42,12 +70,7 @@ void SetUpOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = OpenFileNameFilters(request.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    }
+    SetUpFilters(dialog, request.filter, request.filterIndex);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
 }
@@ -61,17 +84,51 @@ OpenFileHandler SetOpenFileHandler(OpenFileHandler handler) {
 QString QrnOpenFile(QWidget* parent, const OpenFileRequest& request) {
     if (const OpenFileHandler& handler = InstalledHandler())
         return handler(request);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    if (CannotAsk(request.title))
         return {};
-    if (NobodyCanAnswer()) {
-        std::fprintf(stderr, "Zorvix: the file dialog \"%s\" cannot wait for a user under the %s platform; "
-                             "answered as cancelled\n",
-                     qPrintable(request.title), qPrintable(QGuiApplication::platformName()));
-        return {};
-    }
     QFileDialog dialog(parent);
     SetUpOpenFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+void SetUpSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request) {
+    dialog.setWindowTitle(request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    SetUpFilters(dialog, request.filter, request.filterIndex);
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo info(request.fileName);
+        if (info.dir().exists())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+}
+
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler) {
+    SaveFileHandler previous = InstalledSaveHandler();
+    InstalledSaveHandler() = std::move(handler);
+    return previous;
+}
+
+SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request) {
+    if (const SaveFileHandler& handler = InstalledSaveHandler())
+        return handler(request);
+    SaveFileAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    if (CannotAsk(request.title))
+        return answer;
+    QFileDialog dialog(parent);
+    SetUpSaveFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return answer;
+    answer.fileName = dialog.selectedFiles().front();
+    const int chosen = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        answer.filterIndex = chosen + 1;
+    return answer;
 }
