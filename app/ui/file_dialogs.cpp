@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIdentityProxyModel>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -35,6 +39,36 @@ bool CannotAsk(const QString& title) {
                          "answered as cancelled\n",
                  qPrintable(title), qPrintable(QGuiApplication::platformName()));
     return true;
+}
+
+// The file list's column titles in French (the toolkit's own are English when no translation of it is
+// installed).
+class FrenchHeaders : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const titles[] = {"Nom", "Taille", "Type", "Modifié le"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(titles[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+// The dialog's own texts in French; the side bar offers the user's home and the folder shown first.
+void FrenchTexts(QFileDialog& dialog, bool save, const QString& folder) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    dialog.setProxyModel(new FrenchHeaders(&dialog));
+    QList<QUrl> places{QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation))};
+    if (!folder.isEmpty() && QDir(folder).exists())
+        places << QUrl::fromLocalFile(QDir(folder).absolutePath());
+    dialog.setSidebarUrls(places);
+    // Room for the folder names in the side bar.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({170, 590});
 }
 
 void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {
@@ -73,6 +107,7 @@ void SetUpOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     SetUpFilters(dialog, request.filter, request.filterIndex);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
+    FrenchTexts(dialog, false, request.folder);
 }
 
 OpenFileHandler SetOpenFileHandler(OpenFileHandler handler) {
@@ -101,12 +136,16 @@ void SetUpSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     SetUpFilters(dialog, request.filter, request.filterIndex);
+    QString folder;
     if (!request.fileName.isEmpty()) {
         const QFileInfo info(request.fileName);
-        if (info.dir().exists())
-            dialog.setDirectory(info.absolutePath());
+        if (info.dir().exists()) {
+            folder = info.absolutePath();
+            dialog.setDirectory(folder);
+        }
         dialog.selectFile(info.fileName());
     }
+    FrenchTexts(dialog, true, folder);
 }
 
 SaveFileHandler SetSaveFileHandler(SaveFileHandler handler) {

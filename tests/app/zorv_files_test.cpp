@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QAction>
@@ -700,6 +701,41 @@ TEST_F(ZorvFilesTest, MenuPaletteAndSaveQuestionReachTheFiles) {
     Z().SauveModif();
     ASSERT_GE(saveRequests.size(), 1u);
     EXPECT_EQ(saveRequests[0].title, QStringLiteral("Sauvegarde du fichier Source"));
+}
+
+TEST_F(ZorvFilesTest, TheExportDialogAsAUserSeesIt) {
+    Prepare();
+    const SaveFileRequest request{QStringLiteral("Export du Dessin Source"), FiltreExport(), 1,
+                                  dir.filePath(QStringLiteral("facade.png_S.DXF"))};
+    QFileDialog dialog(form.get());
+    SetUpSaveFileDialog(dialog, request);
+    const QStringList expected = {
+        QStringLiteral("Fichier DXF (non disponible) (*.DXF)"),
+        QStringLiteral("Adobe illustrator (*.AI) (non disponible) (*.AI)"),
+        QStringLiteral("Dessin HPGL (*.PLT) (non disponible) (*.PLT)"),
+        QStringLiteral("Dessin SVG (*.SVG) (non disponible) (*.SVG)"),
+    };
+    EXPECT_EQ(dialog.nameFilters(), expected);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export du Dessin Source"));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));  // the program asks itself
+    EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("Enregistrer"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QStringLiteral("Annuler"));
+    EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QStringLiteral("Nom du fichier :"));
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    dialog.resize(760, 460);
+    dialog.show();
+    cadlink_fixture::SaveScreenshot(dialog, QStringLiteral("zorv_files_export_dialog"));
+    dialog.hide();
+
+    // Without a handler under the offscreen platform nobody can answer: the dialog counts as cancelled.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const SaveFileHandler mine = SetSaveFileHandler({});
+        const SaveFileAnswer answer = QrnSaveFile(form.get(), request);
+        SetSaveFileHandler(mine);
+        EXPECT_TRUE(answer.fileName.isEmpty());
+        EXPECT_EQ(answer.filterIndex, 1);
+    }
 }
 
 }  // namespace zorv_files_test
