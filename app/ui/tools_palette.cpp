@@ -233,8 +233,13 @@ bool TFZorvTools::TabVisible(int tag) const {
 }
 
 void TFZorvTools::MontreTab(int tag, bool visible) {
-    if (QWidget* p = Page(tag))
+    if (QWidget* p = Page(tag)) {
         Pages->setTabVisible(Pages->indexOf(p), visible);
+        // Hiding the current tab hides its page, and showing the tab again does not show it back: the
+        // palette would show an empty calibration page when asked for it while showing it.
+        if (visible && Pages->currentWidget() == p && !p->isVisible() && Pages->isVisible())
+            p->show();
+    }
 }
 
 int TFZorvTools::TagActif() const {

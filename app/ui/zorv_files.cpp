@@ -10,10 +10,14 @@
 #include "ui/zorv_files.h"
 
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -23,6 +27,7 @@
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
 #include "ui/file_dialogs.h"
+#include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -149,6 +154,32 @@ void Vide(cZorv& z) {
     for (TFrame1* f : {z.FrameS, z.FrameD})
         if (f != nullptr)
             f->FileImage.clear();
+}
+
+// The calibration page shows the loaded mode and distances. The distance fields are written without
+// their change handlers, which would take the values back rounded to the field's decimals; the mode is
+// chosen as the user chooses it (same calculation, same results).
+void MontreVariables(cZorv& z) {
+    TFZorvTools* t = FZorvTools;
+    if (t == nullptr || t->cbMode == nullptr)
+        return;
+    const int index = t->cbMode->findData(z.Mode);
+    if (index >= 0 && index != t->cbMode->currentIndex()) {
+        {
+            const QSignalBlocker quiet(t->cbMode);
+            t->cbMode->setCurrentIndex(index);
+        }
+        t->cbModeChange();
+    }
+    if (t->edDist != nullptr) {
+        const QSignalBlocker quiet(t->edDist);
+        t->edDist->SetValue(z.Dist);
+    }
+    for (int i = 0; i < 5; ++i)
+        if (t->edMes[i] != nullptr) {
+            const QSignalBlocker quiet(t->edMes[i]);
+            t->edMes[i]->SetValue(z.DistR[i]);
+        }
 }
 
 void Redessine(TFrame1* f) {
@@ -356,6 +387,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
         return;
     }
     Regenere(FrameS);
+    FrameS->panMenuGen->show();
     ChargeVariablesSource(record);
     ChargeDessinSource();
     const QString list = VerifSource(FrameS);
@@ -385,6 +417,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
             FrameD->HPhoto = static_cast<int>(std::lround(vzPropGetFloat(FrameS->Raster.hEnt, VZ_PROP_IMGREF_HEIGHT)));
         }
         FrameD->InitCadre();
+        FrameD->panMenuGen->show();
     }
     Regenere(FrameD);
     if (FZorvTools != nullptr) {
@@ -397,6 +430,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
     MAJOk = 1;
     RecalculTout();
     if (FZorvTools != nullptr) {
+        MontreVariables(*this);
         FZorvTools->Active(5);
         FZorvTools->TVUpdate(FrameD->Cad.get(), nullptr);
     }
@@ -443,11 +477,31 @@ void cZorv::LoadPlanD(const QString& Fic) {
     FrameS->Init();
     ChargeVariablesDest(record);
     Regenere(FrameD);
+    FrameD->panMenuGen->show();
     Dcc = -Coef * Coef;
     // Nothing to calculate without the source, but the rectified drawing is there to draw and measure on.
     CalculOk = true;
+    // The results line and memo from the record's values; the captions say what each frame now shows.
+    Resultats();
+    if (CadSource != nullptr)
+        CadSource->SetCaption(QStringLiteral("IMAGE SOURCE"));
+    if (FrameS->Label != nullptr)
+        FrameS->Label->clear();
     if (CadDest != nullptr)
         CadDest->SetCaption(QStringLiteral("IMAGE REDRESSEE :") + QrnFicReduit(Fic));
+    // The view frames the rectified quadrilateral (the calibration lines reach far beyond the drawing).
+    if (FrameD->Cadre.hEnt != nullptr && FrameD->Cadre.GetNVers() >= 4) {
+        double x1 = FrameD->Cadre.GetX(0), x2 = x1, y1 = FrameD->Cadre.GetY(0), y2 = y1;
+        for (int i = 1; i < 4; ++i) {
+            x1 = std::min(x1, FrameD->Cadre.GetX(i));
+            x2 = std::max(x2, FrameD->Cadre.GetX(i));
+            y1 = std::min(y1, FrameD->Cadre.GetY(i));
+            y2 = std::max(y2, FrameD->Cadre.GetY(i));
+        }
+        const double mx = (x2 - x1) * 0.25, my = (y2 - y1) * 0.25;
+        if (std::isfinite(mx) && std::isfinite(my) && mx > 0 && my > 0)
+            vzWndZoomRect(FrameD->Win(), x1 - mx, y1 - my, x2 + mx, y2 + my);
+    }
     if (FZorvTools != nullptr) {
         FZorvTools->ChargeTVDessin();
         FZorvTools->Active(6);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QAction>
+#include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +30,9 @@
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
 #include "rectify/zorv.h"
+#include "ui/caption_panel.h"
 #include "ui/file_dialogs.h"
+#include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/tools.h"
@@ -290,6 +293,7 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     ASSERT_GE(before.source.size(), 14u);
     ASSERT_GT(before.LastKey, 101);
 
+    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("zorv_files_before_save"));
     const QString file = SaveSource();
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_EQ(saveRequests[0].title, QStringLiteral("Sauvegarde du fichier Source"));
@@ -318,6 +322,14 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     EXPECT_TRUE(Z().DistOk);
     EXPECT_EQ(FZorvTools->TagActif(), 5);
     Compare(before, Releve(Z()));
+    // The calibration page shows the loaded distance.
+    EXPECT_EQ(FZorvTools->edDist->Value(), 7.25);
+    EXPECT_EQ(FZorvTools->edMes[0]->Value(), 7.25);
+    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("zorv_files_source_opened"));
+    // The calibration page shows its fields (asked for twice, by the open and by the main window), and
+    // the source frame its tool strip.
+    EXPECT_TRUE(FZorvTools->cbMode->isVisible());
+    EXPECT_TRUE(Z().FrameS->panMenuGen->isVisible());
     // The frames are bound to the loaded drawing's elements.
     EXPECT_TRUE(Z().VerifSource(Z().FrameS).isEmpty());
     EXPECT_EQ(vzPropGetInt(Z().FrameS->Cadre.hEnt, VZ_PROP_ENT_KEY), kKeyCadre);
@@ -340,6 +352,8 @@ TEST_F(ZorvFilesTest, ModesAndTypedPointsComeBack) {
     EXPECT_EQ(Z().Mode, kModeRectangle);
     Load(file);
     Compare(before, Releve(Z()));
+    EXPECT_EQ(FZorvTools->cbMode->currentData().toInt(), kModeQuatrePoints);
+    EXPECT_FALSE(FZorvTools->edDist->isVisibleTo(FZorvTools->PageCalage));  // no distance in this mode
 }
 
 TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {
@@ -375,7 +389,10 @@ TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {
     EXPECT_NE(Z().FrameD->Image.hTab, nullptr);
     // The drawing page and the buttons that work on the rectified drawing, not the calibration.
     form->FormPaint();
+    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("zorv_files_rectified_opened"));
     EXPECT_TRUE(form->bDessin->isEnabled());
+    EXPECT_EQ(form->panS->Caption(), QStringLiteral("IMAGE SOURCE"));
+    EXPECT_EQ(form->panD->Caption(), QStringLiteral("IMAGE REDRESSEE :") + QrnFicReduit(file));
     EXPECT_FALSE(form->bCalage->isEnabled());
 }
 
