@@ -410,7 +410,11 @@ void cZorv::LoadPlanS(const QString& Fic) {
 
     // The rectified frame starts again from the photo; when the photo file cannot be placed (the message
     // is said), its calibration elements are made for the photo's size without it.
-    if (FrameD->ChargeImage(FrameS->FileImage) != 0) {
+    // A name the engine could not resolve keeps the form it was stored in; it is said with '/', as paths
+    // are shown here, whatever computer wrote it.
+    QString photo = FrameS->FileImage;
+    photo.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (FrameD->ChargeImage(photo) != 0) {
         FrameD->Init();
         if (FrameS->Raster.hEnt != nullptr) {
             FrameD->WPhoto = static_cast<int>(std::lround(vzPropGetFloat(FrameS->Raster.hEnt, VZ_PROP_IMGREF_WIDTH)));

@@ -416,6 +416,44 @@ TEST_F(ZorvFilesTest, PhotoMovedWithItsDrawingIsFound) {
     Compare(before, Releve(Z()));
 }
 
+// A drawing made on another computer names its photo as that computer did: a Windows path, another case.
+// The photo lying beside the drawing is found.
+TEST_F(ZorvFilesTest, PhotoNamedAsOnAnotherComputerIsFoundBesideTheDrawing) {
+    Prepare();
+    const QString file = SaveSource();
+    Other();
+    QDir(dir.path()).mkdir(QStringLiteral("copie"));
+    const QString photo = dir.filePath(QStringLiteral("copie/facade.png"));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("facade.png")), photo));
+    const char* const stored[] = {"C:\\Photos\\facade.png", "D:\\Chantier\\FACADE.PNG", "/home/autre/photos/facade.png",
+                                  "photos\\Facade.png"};
+    for (const char* name : stored) {
+        SCOPED_TRACE(name);
+        const QString copy = dir.filePath(QStringLiteral("copie/plan_S.VZD"));
+        QFile::remove(copy);
+        const HANDLE h = vzCreateDrawing();
+        ASSERT_TRUE(vzDrwLoad(h, VzText(file), nullptr));
+        const HANDLE image = vzDrwGetObjectByName(h, VZ_TABLE_IMAGE, u"IMGSOURCE");
+        ASSERT_NE(image, nullptr);
+        vzPropPutStr(image, VZ_PROP_IMAGE_FILENAME, VzText(QString::fromUtf8(name)));
+        ASSERT_TRUE(vzDrwSave(h, VzText(copy), 0, nullptr));
+        vzDeleteDrawing(h);
+        infos.clear();
+        Load(copy);
+        EXPECT_TRUE(infos.empty()) << infos.front().toStdString();
+        EXPECT_EQ(Z().FrameS->FileImage, photo);
+        EXPECT_EQ(Z().FrameD->FileImage, photo);
+        EXPECT_TRUE(Z().CalculOk);
+    }
+    // Not beside the drawing either: reported with the name as stored, the opening goes on.
+    ASSERT_TRUE(QFile::remove(photo));
+    infos.clear();
+    Load(dir.filePath(QStringLiteral("copie/plan_S.VZD")));
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0], QStringLiteral("Fichier 'photos/Facade.png' inconnu !"));
+    EXPECT_TRUE(Z().CalculOk);
+}
+
 TEST_F(ZorvFilesTest, PhotoGoneOpensWithoutIt) {
     Prepare();
     const Etat before = Releve(Z());
@@ -597,6 +635,26 @@ TEST_F(ZorvFilesTest, NamesProposedAndWritten) {
         EXPECT_TRUE(QFileInfo(s.written).isFile());
         EXPECT_TRUE(Said(QStringLiteral("Fichier ") + s.written + QStringLiteral(" sauvegardé")));
     }
+}
+
+// Saving again over the drawing's own file keeps the previous one as its ".bak"; the drawing then reads
+// back as saved the second time.
+TEST_F(ZorvFilesTest, SavingAgainKeepsThePreviousFileAsBackup) {
+    Prepare();
+    const QString file = SaveSource();
+    const QByteArray first = ReadAll(file);
+    ASSERT_FALSE(first.isEmpty());
+    vzBlockAddText2(Z().FrameS->Model(), u"Balcon", 30, -40, 0, 4, 1, 0, 0);
+    QApplication::processEvents();
+    EXPECT_NE(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
+    answers = {false, true};  // no photo in the file; replace it
+    saveAnswer = QString();
+    Z().SauvePlanS(QString());
+    const QString backup = QrnChangeExt(file, QStringLiteral(".bak"));
+    ASSERT_TRUE(QFileInfo(backup).isFile()) << backup.toStdString();
+    EXPECT_EQ(ReadAll(backup), first);
+    EXPECT_NE(ReadAll(file), first);
+    EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0);
 }
 
 TEST_F(ZorvFilesTest, ReplacingAskedFirstAndCancelWritesNothing) {
