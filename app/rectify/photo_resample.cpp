@@ -61,15 +61,6 @@ struct Resampling {
     const double* homography;  // the active homography's coefficients when trans maps through it, else null
 };
 
-// The photo point of destination point (x, y) through the homography h, computed as
-// gHomographie::CalcPt computes it (the same operations in the same order, so the same doubles); a point
-// without a finite image comes out infinite or NaN, which the caller's inside test refuses.
-inline void MapThrough(const double* h, double x, double y, double& x1, double& y1) {
-    const double d = h[6] * x + h[7] * y + 1.0;
-    x1 = (h[0] * x + h[1] * y + h[2]) / d;
-    y1 = (h[3] * x + h[4] * y + h[5]) / d;
-}
-
 // The loop over the destination pixels, for kLen bytes per pixel (0: the run-time count len), so that the
 // copies of the common depths are single moves. With kDirect the active homography is applied in the loop
 // rather than through the mapping function: the same points, without a call per pixel. The progress box
@@ -90,7 +81,7 @@ void ResampleRows(const Resampling& job, int len) {
             double x1 = none;
             double y1 = none;
             if constexpr (kDirect) {
-                MapThrough(job.homography, c - w2, y, x1, y1);
+                HomoMap(job.homography, c - w2, y, x1, y1);
             } else {
                 double z1 = 0.0;
                 job.trans(c - w2, y, 0.0, &x1, &y1, &z1, 0);
