@@ -194,11 +194,11 @@ void Regenere(TFrame1* f) {
 
 }  // namespace zorv_files_detail
 
-using namespace zorv_files_detail;
 
 // ---- names and formats ----
 
 QString NomPropose(const QString& photo, const QString& suffix) {
+    using namespace zorv_files_detail;
     if (photo.isEmpty())
         return {};
     QString folder = QrnFileDir(photo);
@@ -208,23 +208,27 @@ QString NomPropose(const QString& photo, const QString& suffix) {
 }
 
 const FormatExport* FormatsExport(int* count) {
+    using namespace zorv_files_detail;
     if (count != nullptr)
         *count = static_cast<int>(std::size(kFormats));
     return kFormats;
 }
 
 const FormatExport& FormatDeFiltre(int filterIndex) {
+    using namespace zorv_files_detail;
     if (filterIndex >= 1 && filterIndex <= static_cast<int>(std::size(kFormats)))
         return kFormats[filterIndex - 1];
     return kFormats[0];
 }
 
 bool FormatDisponible(const FormatExport& format) {
+    using namespace zorv_files_detail;
     // The engine answers for a plug-in record of that library name, option or not.
     return !format.plugin.isEmpty() && vzPlugGetOption2(VzText(format.plugin), u"") != 0;
 }
 
 QString FiltreExport() {
+    using namespace zorv_files_detail;
     QStringList parts;
     for (const FormatExport& f : kFormats) {
         parts << (FormatDisponible(f) ? f.description : f.description + QStringLiteral(" (non disponible)"));
@@ -236,6 +240,7 @@ QString FiltreExport() {
 // ---- saving ----
 
 void cZorv::SauvePlanS(const QString& Fic) {
+    using namespace zorv_files_detail;
     if (CadS == nullptr || CadS->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_S.vzd")) : Fic;
@@ -253,6 +258,7 @@ void cZorv::SauvePlanS(const QString& Fic) {
 }
 
 void cZorv::SauvePlanD(const QString& Fic) {
+    using namespace zorv_files_detail;
     if (CadD == nullptr || CadD->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_R.vzd")) : Fic;
@@ -269,6 +275,7 @@ void cZorv::SauvePlanD(const QString& Fic) {
 }
 
 void cZorv::Export(int Type, const QString& Fic) {
+    using namespace zorv_files_detail;
     cFrameCalage* frame = Type == kFrameSource ? CadS : Type == kFrameRectified ? CadD : nullptr;
     // Each drawing proposes its own name, with the extension of the first format, so that changing the
     // extension keeps the "_S" or "_R" and the two exports of a photo never take each other's place.
@@ -303,12 +310,14 @@ void cZorv::Export(int Type, const QString& Fic) {
 // ---- opening ----
 
 QString cZorv::VerifSource(cFrameCalage* Frame) {
+    using namespace zorv_files_detail;
     if (Frame == nullptr)
         return {};
     return Manques(*Frame, EntiteDeCle(*Frame, kKeyPhoto));
 }
 
 void cZorv::ChargeDessinSource() {
+    using namespace zorv_files_detail;
     if (CadS == nullptr)
         return;
     if (FrameS != nullptr && CadS == FrameS) {
@@ -325,6 +334,7 @@ void cZorv::ChargeDessinSource() {
 }
 
 void cZorv::ChargeVariablesDest(const QString& s) {
+    using namespace zorv_files_detail;
     (void)s;
     if (CadD == nullptr)
         return;
@@ -340,6 +350,7 @@ void cZorv::ChargeVariablesDest(const QString& s) {
 }
 
 void cZorv::LoadPlanS(const QString& Fic) {
+    using namespace zorv_files_detail;
     if (FrameS == nullptr || FrameD == nullptr)
         return;
     QString name = Fic;
@@ -440,6 +451,9 @@ void cZorv::LoadPlanS(const QString& Fic) {
     }
     MAJOk = 1;
     vzEventsEnable(1);
+    // The source drawing is the file just read (the calculation only put its elements where they were):
+    // closing it asks nothing until the user changes it.
+    vzPropPutBool(FrameS->hDrw, VZ_PROP_DRW_CHANGED, 0);
     if (HANDLE w = FrameS->Win())
         vzWndSetFocus(w);
     Redessine(FrameD);
@@ -449,6 +463,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
 }
 
 void cZorv::LoadPlanD(const QString& Fic) {
+    using namespace zorv_files_detail;
     if (Fic.isEmpty() || FrameS == nullptr || FrameD == nullptr)
         return;
     if (!QFileInfo(Fic).isFile()) {

@@ -320,6 +320,7 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     EXPECT_EQ(Z().FrameD->FileImage, dir.filePath(QStringLiteral("facade.png")));
     EXPECT_EQ(Z().SansSource, 0);
     EXPECT_TRUE(Z().DistOk);
+    EXPECT_EQ(vzPropGetBool(Z().CadS->hDrw, VZ_PROP_DRW_CHANGED), 0) << "the source drawing is its file";
     EXPECT_EQ(FZorvTools->TagActif(), 5);
     Compare(before, Releve(Z()));
     // The calibration page shows the loaded distance.
