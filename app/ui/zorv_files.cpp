@@ -420,11 +420,12 @@ void cZorv::LoadPlanS(const QString& Fic) {
         CadSource->SetCaption(QStringLiteral("IMAGE SOURCE :") + QrnFicReduit(FrameS->FileImage));
 
     // The rectified frame starts again from the photo; when the photo file cannot be placed (the message
-    // is said), its calibration elements are made for the photo's size without it.
-    // A name the engine could not resolve keeps the form it was stored in; it is said with '/', as paths
-    // are shown here, whatever computer wrote it.
+    // is said), its calibration elements are made for the photo's size without it. A name the engine could
+    // not resolve keeps the form it was stored in: it is said with '/', as paths are shown here, whatever
+    // computer wrote it.
     QString photo = FrameS->FileImage;
-    photo.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QFileInfo::exists(photo))
+        photo.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (FrameD->ChargeImage(photo) != 0) {
         FrameD->Init();
         if (FrameS->Raster.hEnt != nullptr) {
