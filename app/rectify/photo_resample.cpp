@@ -73,15 +73,23 @@ void ResampleRows(const Resampling& job, int len) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     const int cols = 2 * job.w2;
     const int64_t total = int64_t{cols} * 2 * job.h2;
+    // Local copies: the byte stores below may alias anything reached through job, which would make the
+    // compiler read every value of it again for each pixel.
+    const uint8_t* const source = job.source;
+    const int64_t stride = job.stride;
+    const int width = job.width, height = job.height;
+    double h[8] = {};
+    if constexpr (kDirect)
+        std::copy(job.homography, job.homography + 8, h);
     for (int r = 0; r < 2 * job.h2; ++r) {
-        uint8_t* d = job.dest + r * job.stride;
+        uint8_t* d = job.dest + r * stride;
         const double y = r - job.h2;
         for (int c = 0; c < cols; ++c, d += n) {
             // A mapping that writes nothing leaves the point outside the photo.
             double x1 = none;
             double y1 = none;
             if constexpr (kDirect) {
-                HomoMap(job.homography, c - w2, y, x1, y1);
+                HomoMap(h, c - w2, y, x1, y1);
             } else {
                 double z1 = 0.0;
                 job.trans(c - w2, y, 0.0, &x1, &y1, &z1, 0);
@@ -94,8 +102,8 @@ void ResampleRows(const Resampling& job, int len) {
             // Both sums are at least 0.5 here: truncation rounds to the nearest pixel.
             const int xs = static_cast<int>(x1 + 0.5 + w2);
             const int ys = static_cast<int>(y1 + 0.5 + h2);
-            if (xs < job.width && ys < job.height)
-                std::memcpy(d, job.source + ys * job.stride + int64_t{xs} * n, static_cast<size_t>(n));
+            if (xs < width && ys < height)
+                std::memcpy(d, source + ys * stride + int64_t{xs} * n, static_cast<size_t>(n));
         }
         vzProgressSetPos(static_cast<int>(std::min<int64_t>(int64_t{cols} * (r + 1), std::min<int64_t>(total, INT_MAX))));
     }
