@@ -251,10 +251,8 @@ int gHomographie::InitCoef(int i) {
 }
 
 int gHomographie::CalcPt(double X, double Y, double* x, double* y, int i) const {
-    const double* h = i == 0 ? Mr : Mr2;
-    const double d = h[6] * X + h[7] * Y + 1.0;
-    const double rx = (h[0] * X + h[1] * Y + h[2]) / d;
-    const double ry = (h[3] * X + h[4] * Y + h[5]) / d;
+    double rx = 0, ry = 0;
+    HomoMap(i == 0 ? Mr : Mr2, X, Y, rx, ry);
     if (!std::isfinite(rx) || !std::isfinite(ry))
         return 0;
     *x = rx;

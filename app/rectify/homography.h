@@ -71,6 +71,15 @@ public:
     int Init();
 };
 
+// The point (X, Y) through the coefficient set h (8 values) into x, y, without a test: a point that has no
+// finite image comes out infinite or NaN. CalcPt maps through it, so pixel loops that call it directly get
+// exactly CalcPt's numbers.
+inline void HomoMap(const double* h, double X, double Y, double& x, double& y) {
+    const double d = h[6] * X + h[7] * Y + 1.0;
+    x = (h[0] * X + h[1] * Y + h[2]) / d;
+    y = (h[3] * X + h[4] * Y + h[5]) / d;
+}
+
 // The active homography, null when there is none. Not owned.
 extern gHomographie* gHomo;
 

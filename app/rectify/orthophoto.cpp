@@ -25,6 +25,35 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row) {
     return col < photo.width() && row < photo.height();
 }
 
+namespace {
+
+// The photo's pixels as the pixel loops read them: PixelPhoto's rule (a point inside the photo takes the
+// pixel it falls on, rounded down) on the picture's own rows, white outside.
+struct PhotoLookup {
+    const QRgb* bits;
+    qsizetype perLine;
+    int w, h;
+    double halfW, halfH;
+
+    explicit PhotoLookup(const QImage& src)
+        : bits(reinterpret_cast<const QRgb*>(src.constBits())),
+          perLine(src.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          w(src.width()),
+          h(src.height()),
+          halfW(src.width() / 2.0),
+          halfH(src.height() / 2.0) {}
+
+    // The colour at source-drawing point (x, y); a NaN or infinite point is outside.
+    QRgb At(double x, double y) const {
+        const double c = x + halfW, r = halfH - y;
+        if (!(c >= 0 && r >= 0 && c < w && r < h))
+            return qRgb(255, 255, 255);
+        return bits[static_cast<qsizetype>(r) * perLine + static_cast<int>(c)];
+    }
+};
+
+}  // namespace
+
 QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
                   int H) {
     if (photo.isNull() || W <= 0 || H <= 0 || !(pix > 0) || !std::isfinite(pix) || !std::isfinite(xmin) ||
@@ -34,17 +63,17 @@ QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, 
     QImage out(W, H, QImage::Format_RGB32);
     if (out.isNull())
         return QImage();  // too large to hold
+    // The homography and the photo lookup are applied in the loop: the numbers of CalcPt and PixelPhoto
+    // without a call per pixel.
+    const PhotoLookup lookup(src);
+    const double* m = homoDS.Mr;
     for (int r = 0; r < H; ++r) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
         const double y = ymax - (r + 0.5) * pix;
         for (int c = 0; c < W; ++c) {
-            const double x = xmin + (c + 0.5) * pix;
             double xs, ys;
-            QRgb colour = qRgb(255, 255, 255);
-            int col, row;
-            if (homoDS.CalcPt(x, y, &xs, &ys, 0) && PixelPhoto(src, xs, ys, col, row))
-                colour = reinterpret_cast<const QRgb*>(src.constScanLine(row))[col];
-            line[c] = colour;
+            HomoMap(m, xmin + (c + 0.5) * pix, y, xs, ys);
+            line[c] = lookup.At(xs, ys);
         }
     }
     return out;
@@ -61,6 +90,8 @@ QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double c
         return QImage();
     const double s = upix * std::sin(angle), c = upix * std::cos(angle);
     const int b0 = -W / 2, r0 = -H / 2;  // integer halves, truncated toward zero
+    const PhotoLookup lookup(src);
+    const double* m = homoDS.Mr;
     for (int i = 0; i < H; ++i) {
         if (goOn && !goOn(i))
             return QImage();
@@ -70,11 +101,8 @@ QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double c
             const double b = j + b0;
             const double X = cx + b * c - r * s, Y = cy + b * s + r * c;
             double xs, ys;
-            int col, row;
-            QRgb colour = qRgb(255, 255, 255);
-            if (homoDS.CalcPt(X, Y, &xs, &ys, 0) && PixelPhoto(src, xs, ys, col, row))
-                colour = reinterpret_cast<const QRgb*>(src.constScanLine(row))[col];
-            line[j] = colour;
+            HomoMap(m, X, Y, xs, ys);
+            line[j] = lookup.At(xs, ys);
         }
     }
     return out;

@@ -14,6 +14,7 @@
 
 #include "api/vizenta_ids.h"
 #include "rectify/image_pixels.h"
+#include "rectify/homography.h"
 #include "rectify/photo.h"
 
 namespace {
@@ -27,26 +28,42 @@ struct Resampling {
     int w2;  // half sizes: the centred coordinates of column c, row r are (c - w2, r - h2)
     int h2;
     TTransformFunc trans;
+    const double* homography;  // the active homography's coefficients when trans maps through it, else null
 };
 
 // The loop over the destination pixels, for kLen bytes per pixel (0: the run-time count len), so that the
-// copies of the common depths are single moves.
-template <int kLen>
+// copies of the common depths are single moves. With kDirect the active homography is applied in the loop
+// rather than through the mapping function: the same points, without a call per pixel. The progress box
+// moves once per row, to the number of pixels done.
+template <int kLen, bool kDirect>
 void ResampleRows(const Resampling& job, int len) {
     const int n = kLen > 0 ? kLen : len;
     const double w2 = job.w2;
     const double h2 = job.h2;
     const double none = std::numeric_limits<double>::quiet_NaN();
+    const int cols = 2 * job.w2;
+    const int64_t total = int64_t{cols} * 2 * job.h2;
+    // Local copies: the byte stores below may alias anything reached through job, which would make the
+    // compiler read every value of it again for each pixel.
+    const uint8_t* const source = job.source;
+    const int64_t stride = job.stride;
+    const int width = job.width, height = job.height;
+    double h[8] = {};
+    if constexpr (kDirect)
+        std::copy(job.homography, job.homography + 8, h);
     for (int r = 0; r < 2 * job.h2; ++r) {
-        uint8_t* d = job.dest + r * job.stride;
+        uint8_t* d = job.dest + r * stride;
         const double y = r - job.h2;
-        for (int c = 0; c < 2 * job.w2; ++c, d += n) {
-            vzProgressInc();
+        for (int c = 0; c < cols; ++c, d += n) {
             // A mapping that writes nothing leaves the point outside the photo.
             double x1 = none;
             double y1 = none;
-            double z1 = 0.0;
-            job.trans(c - w2, y, 0.0, &x1, &y1, &z1, 0);
+            if constexpr (kDirect) {
+                HomoMap(h, c - w2, y, x1, y1);
+            } else {
+                double z1 = 0.0;
+                job.trans(c - w2, y, 0.0, &x1, &y1, &z1, 0);
+            }
             // Tested as "inside" so that a NaN counts as outside.
             if (!(x1 >= -w2 && x1 <= w2 && y1 >= -h2 && y1 <= h2)) {
                 std::memset(d, 255, static_cast<size_t>(n));
@@ -55,10 +72,19 @@ void ResampleRows(const Resampling& job, int len) {
             // Both sums are at least 0.5 here: truncation rounds to the nearest pixel.
             const int xs = static_cast<int>(x1 + 0.5 + w2);
             const int ys = static_cast<int>(y1 + 0.5 + h2);
-            if (xs < job.width && ys < job.height)
-                std::memcpy(d, job.source + ys * job.stride + int64_t{xs} * n, static_cast<size_t>(n));
+            if (xs < width && ys < height)
+                std::memcpy(d, source + ys * stride + int64_t{xs} * n, static_cast<size_t>(n));
         }
+        vzProgressSetPos(static_cast<int>(std::min<int64_t>(int64_t{cols} * (r + 1), std::min<int64_t>(total, INT_MAX))));
     }
+}
+
+template <int kLen>
+void ResampleRows(const Resampling& job, int len) {
+    if (job.homography != nullptr)
+        ResampleRows<kLen, true>(job, len);
+    else
+        ResampleRows<kLen, false>(job, len);
 }
 
 // A coordinate turned into an int by truncation toward zero, held inside the int range.
@@ -89,7 +115,9 @@ BOOL cImage::Homographie(HANDLE hImageDest, TTransformFunc Trans, BOOL Centre) {
     const int64_t pixels = int64_t{src.width} * src.height;
     vzProgressStart(0, static_cast<int>(std::min<int64_t>(pixels, INT_MAX)));
 
-    const Resampling job{src.bits, dst.bits, src.stride, src.width, src.height, w2, h2, Trans};
+    // The mapping through the active homography is done in the loop itself.
+    const double* direct = Trans == HOMOTransCoord && gHomo != nullptr ? gHomo->Mr : nullptr;
+    const Resampling job{src.bits, dst.bits, src.stride, src.width, src.height, w2, h2, Trans, direct};
     switch (bLen) {
     case 1:
         ResampleRows<1>(job, 1);

@@ -275,6 +275,25 @@ public:
     QString SauveVariables(cFrameCalage* Frame);
     void ChargeVariablesSource(const QString& s);
 
+    // ---- drawing files (an empty name: the proposed one, or for LoadPlanS the open dialog) ----
+    // Saves the source drawing (with its variable record; the photo's pixels inside on the user's answer).
+    void SauvePlanS(const QString& Fic);
+    // Saves the rectified drawing (with its record and the photo's pixels).
+    void SauvePlanD(const QString& Fic);
+    // Exports the source (Type 1001) or the rectified drawing (1002) in the format chosen in the dialog.
+    void Export(int Type, const QString& Fic);
+    // Opens a saved drawing: a source drawing rebuilds the document and the rectified drawing, a
+    // rectified drawing goes to LoadPlanD. A file that cannot serve leaves the document as it was.
+    void LoadPlanS(const QString& Fic);
+    // Opens a saved rectified drawing by itself (SansSource, an empty source drawing).
+    void LoadPlanD(const QString& Fic);
+    // Binds the source frame to the objects of its drawing; sets DistOk from Dist.
+    void ChargeDessinSource();
+    // Binds the rectified frame to the objects of its drawing (s is not used).
+    void ChargeVariablesDest(const QString& s);
+    // The lines of what the frame lacks of its calibration elements, empty when nothing is missing.
+    QString VerifSource(cFrameCalage* Frame);
+
 private:
     // The rectified quadrilateral of the plane coordinates pr at the given scale.
     void PoseCadreRedresse(double echelle);

@@ -1,7 +1,13 @@
 #include "ui/file_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIdentityProxyModel>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -12,10 +18,66 @@ OpenFileHandler& InstalledHandler() {
     return handler;
 }
 
+SaveFileHandler& InstalledSaveHandler() {
+    static SaveFileHandler handler;
+    return handler;
+}
+
 // Under the offscreen platform (tests, servers) nobody sees a window, so nobody can answer one.
 bool NobodyCanAnswer() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// True (and said on the error output) when no dialog can be shown: no QApplication, or nobody to answer.
+bool CannotAsk(const QString& title) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return true;
+    if (!NobodyCanAnswer())
+        return false;
+    std::fprintf(stderr, "Zorvix: the file dialog \"%s\" cannot wait for a user under the %s platform; "
+                         "answered as cancelled\n",
+                 qPrintable(title), qPrintable(QGuiApplication::platformName()));
+    return true;
+}
+
+// The file list's column titles in French (the toolkit's own are English when no translation of it is
+// installed).
+class FrenchHeaders : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const titles[] = {"Nom", "Taille", "Type", "Modifié le"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(titles[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+// The dialog's own texts in French; the side bar offers the user's home and the folder shown first.
+void FrenchTexts(QFileDialog& dialog, bool save, const QString& folder) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    dialog.setProxyModel(new FrenchHeaders(&dialog));
+    QList<QUrl> places{QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation))};
+    if (!folder.isEmpty() && QDir(folder).exists())
+        places << QUrl::fromLocalFile(QDir(folder).absolutePath());
+    dialog.setSidebarUrls(places);
+    // Room for the folder names in the side bar.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({170, 590});
+}
+
+void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {
+    const QStringList filters = OpenFileNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
+    }
 }
 
 }  // namespace
@@ -42,14 +104,10 @@ void SetUpOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = OpenFileNameFilters(request.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    }
+    SetUpFilters(dialog, request.filter, request.filterIndex);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
+    FrenchTexts(dialog, false, request.folder);
 }
 
 OpenFileHandler SetOpenFileHandler(OpenFileHandler handler) {
@@ -61,17 +119,55 @@ OpenFileHandler SetOpenFileHandler(OpenFileHandler handler) {
 QString QrnOpenFile(QWidget* parent, const OpenFileRequest& request) {
     if (const OpenFileHandler& handler = InstalledHandler())
         return handler(request);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    if (CannotAsk(request.title))
         return {};
-    if (NobodyCanAnswer()) {
-        std::fprintf(stderr, "Zorvix: the file dialog \"%s\" cannot wait for a user under the %s platform; "
-                             "answered as cancelled\n",
-                     qPrintable(request.title), qPrintable(QGuiApplication::platformName()));
-        return {};
-    }
     QFileDialog dialog(parent);
     SetUpOpenFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+void SetUpSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request) {
+    dialog.setWindowTitle(request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    SetUpFilters(dialog, request.filter, request.filterIndex);
+    QString folder;
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo info(request.fileName);
+        if (info.dir().exists()) {
+            folder = info.absolutePath();
+            dialog.setDirectory(folder);
+        }
+        dialog.selectFile(info.fileName());
+    }
+    FrenchTexts(dialog, true, folder);
+}
+
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler) {
+    SaveFileHandler previous = InstalledSaveHandler();
+    InstalledSaveHandler() = std::move(handler);
+    return previous;
+}
+
+SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request) {
+    if (const SaveFileHandler& handler = InstalledSaveHandler())
+        return handler(request);
+    SaveFileAnswer answer;
+    answer.filterIndex = request.filterIndex;
+    if (CannotAsk(request.title))
+        return answer;
+    QFileDialog dialog(parent);
+    SetUpSaveFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return answer;
+    answer.fileName = dialog.selectedFiles().front();
+    const int chosen = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        answer.filterIndex = chosen + 1;
+    return answer;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's open-file dialog: Qt's own file dialog (the same on every desktop and under xvfb), fed
+// The program's open-file and save-file dialogs: Qt's own file dialog (the same on every desktop and under xvfb), fed
 // with the program's filter texts "Description|*.a;*.b|Description 2|*.c". Tests answer it through a
 // replaceable handler, as they answer the message boxes; with no handler under the offscreen platform
 // nobody can answer, so the dialog is not shown and counts as cancelled.
@@ -37,3 +37,31 @@ OpenFileHandler SetOpenFileHandler(OpenFileHandler handler);
 // Asks for an existing file: the installed handler's answer, or the standard dialog's. Empty when the
 // user cancels or the program has no QApplication.
 QString QrnOpenFile(QWidget* parent, const OpenFileRequest& request);
+
+// What the program asks of a save-file dialog: the request of an open dialog with the name proposed.
+struct SaveFileRequest {
+    QString title;
+    QString filter;       // as OpenFileRequest::filter
+    int filterIndex = 1;  // the filter selected first, from 1
+    QString fileName;     // the name proposed (a full path: its folder is shown first); may be empty
+};
+
+// What the user chose in a save-file dialog: the name (empty when cancelled) and the filter selected
+// when the dialog closed, from 1 (the request's filterIndex when the dialog has no filters).
+struct SaveFileAnswer {
+    QString fileName;
+    int filterIndex = 1;
+};
+
+// A file dialog set up for the save request (title, filters, first filter, proposed name), not shown yet.
+// It does not ask about replacing an existing file: the program asks that itself.
+void SetUpSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request);
+
+using SaveFileHandler = std::function<SaveFileAnswer(const SaveFileRequest& request)>;
+
+// Installs handler (the standard dialog when empty) and returns the one it replaces.
+SaveFileHandler SetSaveFileHandler(SaveFileHandler handler);
+
+// Asks for the name of a file to write: the installed handler's answer, or the standard dialog's.
+// An empty name when the user cancels or the program has no QApplication.
+SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request);

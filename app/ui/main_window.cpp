@@ -259,6 +259,22 @@ void TForm1::BuildMenus() {
     connect(aNouvelleImage, &QAction::triggered, this, [this] { Init(); });
     connect(aOuvrirDessin, &QAction::triggered, this, [this] { OuvrirDessin(); });
     connect(aOrthoPhoto, &QAction::triggered, this, [this] { bOrthoClick(); });
+    connect(aSauveSource, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->SauvePlanS(QString());
+    });
+    connect(aSauveDestination, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->SauvePlanD(QString());
+    });
+    connect(aExportSource, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->Export(kFrameSource, QString());
+    });
+    connect(aExportDestination, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->Export(kFrameRectified, QString());
+    });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });

@@ -134,6 +134,14 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
                 FZorvTools->TVSelectLayer(layer);
         };
     }
+    // The drawing files: the document's own operations, asked by its save questions and the palette.
+    Dialogues.SauvePlanS = [this](const QString& f) { SauvePlanS(f); };
+    Dialogues.SauvePlanD = [this](const QString& f) { SauvePlanD(f); };
+    Dialogues.LoadPlanS = [this](const QString& f) { LoadPlanS(f); };
+    FZorvTools->LoadPlanS = [this] { LoadPlanS(QString()); };
+    FZorvTools->SauvePlanS = [this] { SauvePlanS(QString()); };
+    FZorvTools->SauvePlanD = [this] { SauvePlanD(QString()); };
+    FZorvTools->Export = [this](int kind) { Export(kind, QString()); };
     QApplication::processEvents();
     InitFenetres();
 }

@@ -400,6 +400,46 @@ TEST_F(PhotoResampleTest, HomographyAgreesWithNumpyPixelByPixel) {
     gHomo = saved;
 }
 
+// The program applies the active homography inside its loop rather than calling the mapping for every
+// pixel: byte for byte the result of the same homography reached through a call, for mild and steep
+// perspectives and for every depth.
+int ThroughACall(double x, double y, double z, double* x1, double* y1, double* z1, int flag) {
+    return HOMOTransCoord(x, y, z, x1, y1, z1, flag);
+}
+
+TEST_F(PhotoResampleTest, HomographyInTheLoopMatchesTheMappingCall) {
+    gHomographie* saved = gHomo;
+    const struct {
+        int w, h, bits;
+        double skew;  // how far the quadrilateral leans
+    } cases[] = {{64, 48, 24, 5}, {63, 47, 24, 9}, {64, 48, 32, 5}, {50, 30, 8, 3}, {41, 41, 24, 30}, {40, 40, 8, 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.bits));
+        const double a = c.w / 2.0 - 2, b = c.h / 2.0 - 2;
+        gHomographie homo;
+        homo.Source(-a, -b, a, -b, a, b, -a, b);
+        homo.Dest(-a - c.skew, -b + 3.1, a - 4.2, -b - c.skew, a + c.skew * 2, b - 2.4, -a + 6.9, b + c.skew / 3);
+        ASSERT_EQ(homo.InitCoef(0), 1);
+        homo.Active();
+        cImage photo(Image(c.w, c.h, c.bits, 1));
+        HANDLE inLoop = Image(c.w, c.h, c.bits, 2);
+        HANDLE called = Image(c.w, c.h, c.bits, 2);
+        EXPECT_EQ(photo.Homographie(inLoop, HOMOTransCoord, 1), 1);
+        EXPECT_EQ(photo.Homographie(called, ThroughACall, 1), 1);
+        EXPECT_EQ(Bytes(inLoop), Bytes(called));
+        EXPECT_NE(Bytes(inLoop), Pattern(c.w, c.h, c.bits, 2)) << "the destination was written";
+    }
+    // No active homography: nothing maps, every visited pixel is filled, as through the call.
+    gHomo = nullptr;
+    cImage photo(Image(10, 8, 24, 1));
+    HANDLE inLoop = Image(10, 8, 24, 2);
+    HANDLE called = Image(10, 8, 24, 2);
+    photo.Homographie(inLoop, HOMOTransCoord, 1);
+    photo.Homographie(called, ThroughACall, 1);
+    EXPECT_EQ(Bytes(inLoop), Bytes(called));
+    gHomo = saved;
+}
+
 // Every pixel of a 24-bit image takes the colour (blue, green, red in the buffer); the row padding keeps its
 // bytes. The engine sets single pixels of 24-bit images only: other depths stay as they were.
 TEST_F(PhotoResampleTest, FillSetsEveryPixel) {
