@@ -26,6 +26,7 @@
 #include "ui/about_box.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
+#include "ui/metre_window.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -259,6 +260,10 @@ void TForm1::BuildMenus() {
     connect(aNouvelleImage, &QAction::triggered, this, [this] { Init(); });
     connect(aOuvrirDessin, &QAction::triggered, this, [this] { OuvrirDessin(); });
     connect(aOrthoPhoto, &QAction::triggered, this, [this] { bOrthoClick(); });
+    connect(aMetre, &QAction::triggered, this, [this] {
+        if (Computed())
+            OuvreMetre(Zorv, this);
+    });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });
