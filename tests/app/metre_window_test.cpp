@@ -71,7 +71,8 @@ protected:
         SetSaveFileHandler(previousSave);
         TFMetre::PreviewHandler() = nullptr;
         MetreShowHandler() = nullptr;
-        std::filesystem::remove_all(dir);
+        if (!std::getenv("VZ_KEEP_METRE_FILES"))
+            std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
 
