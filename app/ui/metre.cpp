@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -283,23 +282,37 @@ QString cMetre::MetreIndex(int Index) const {
 }
 
 void cMetre::TrierMode(int Mode) {
-    std::function<int(const cUnMetre*, const cUnMetre*)> tri;
+    // The names are read once per row (each is an engine call or a table look-up), not once per comparison.
+    using Nom = QString (cUnMetre::*)() const;
+    Nom nom = nullptr;
+    int (*tri)(const cUnMetre*, const cUnMetre*) = nullptr;
     switch (Mode) {
-    case 1: tri = TriLayer; break;
-    case 2: tri = TriType; break;
-    case 3: tri = TriBloc; break;
-    case 4: tri = TriTLine; break;
+    case 1: nom = &cUnMetre::GetNomLayer; break;
+    case 2: nom = &cUnMetre::GetNomType; break;
+    case 3: nom = &cUnMetre::GetNomBloc; break;
+    case 4: nom = &cUnMetre::GetNomTLine; break;
     case 5: tri = TriCouleur; break;
     case 6: tri = TriEpaisseur; break;
     default: return;
     }
-    std::stable_sort(LMetre.begin(), LMetre.end(),
-                     [&tri](const std::unique_ptr<cUnMetre>& a, const std::unique_ptr<cUnMetre>& b) {
-                         return tri(a.get(), b.get()) < 0;
-                     });
+    struct Cle {
+        QString nom;
+        std::unique_ptr<cUnMetre> row;
+    };
+    std::vector<Cle> cles;
+    cles.reserve(LMetre.size());
+    for (auto& row : LMetre) {
+        QString n = nom ? (row.get()->*nom)() : QString();
+        cles.push_back({std::move(n), std::move(row)});
+    }
+    std::stable_sort(cles.begin(), cles.end(), [tri](const Cle& a, const Cle& b) {
+        return tri ? tri(a.row.get(), b.row.get()) < 0 : metre_detail::CompareNoms(a.nom, b.nom) < 0;
+    });
     index_.clear();
-    for (int i = 0; i < Count(); ++i)
-        index_.insert(LMetre[size_t(i)]->Cle, i);
+    for (size_t i = 0; i < cles.size(); ++i) {
+        LMetre[i] = std::move(cles[i].row);
+        index_.insert(LMetre[i]->Cle, static_cast<int>(i));
+    }
 }
 
 void cMetre::Trier(int a, int b, int c, int d, int e, int f) {
