@@ -483,6 +483,10 @@ TEST_F(MetreWindowTest, WindowScreenshot) {
     // The long layer name is not cut: its column is as wide as it needs.
     const QFontMetrics fm(w.Table->font());
     EXPECT_GE(w.Table->columnWidth(1), fm.horizontalAdvance(QStringLiteral("Un calque au nom bien plus long que la colonne")));
+    // A line selected, as a user would see it.
+    w.Table->setFocus();
+    w.Table->setCurrentCell(1, 2);
+    QApplication::processEvents();
     SaveShot(w, "metre_window");
 }
 
