@@ -593,3 +593,29 @@ TEST_F(MetreTest, ManyKeysStayLinear) {
 }
 
 }  // namespace metre_test
+
+namespace metre_test {
+
+TEST_F(MetreTest, TextsKeepThePointUnderAFrenchLocale) {
+    tools_fixture::FrenchLocale french;
+    AddPline({u"0", 0xFF, 0.5, nullptr, false, {{0, 0, 0}, {1.25, 0, 0}}});
+    cMetre m;
+    ASSERT_EQ(m.Calcul(model, nullptr), 1);
+    const QString sep = QStringLiteral("|");
+    EXPECT_EQ(STR(m.MetreIndex(0), 7, sep), QStringLiteral("0.50"));
+    EXPECT_EQ(STR(m.MetreIndex(0), 8, sep), QStringLiteral("1.250"));
+    EXPECT_EQ(m.Row(0)->InfosEnt(0, "0.00", "0.00"), QStringLiteral("0|1.25| |"));
+}
+
+TEST_F(MetreTest, ReferencesToABlockWithoutANameAreCounted) {
+    HANDLE b = vzDrwAddBlock(drawing, u"", 0, 0);
+    ASSERT_NE(b, nullptr);
+    vzBlockAddLine(b, 0, 0, 1, 1);
+    vzBlockAddBlockRef(model, b, 0, 0, 1, 0);
+    cMetre m;
+    ASSERT_EQ(m.Calcul(model, nullptr), 1);
+    EXPECT_EQ(m.Row(0)->GetNomType(), QStringLiteral("Bloc"));
+    EXPECT_EQ(m.Row(0)->GetNomBloc(), NomTable(b));
+}
+
+}  // namespace metre_test
