@@ -44,6 +44,7 @@ struct SaveFileRequest {
     QString filter;       // as OpenFileRequest::filter
     int filterIndex = 1;  // the filter selected first, from 1
     QString fileName;     // the name proposed (a full path: its folder is shown first); may be empty
+    bool confirmOverwrite = false;  // the dialog itself asks before an existing file is chosen
 };
 
 // What the user chose in a save-file dialog: the name (empty when cancelled) and the filter selected
@@ -54,7 +55,7 @@ struct SaveFileAnswer {
 };
 
 // A file dialog set up for the save request (title, filters, first filter, proposed name), not shown yet.
-// It does not ask about replacing an existing file: the program asks that itself.
+// It asks about replacing an existing file only when the request says so (else the program asks itself).
 void SetUpSaveFileDialog(QFileDialog& dialog, const SaveFileRequest& request);
 
 using SaveFileHandler = std::function<SaveFileAnswer(const SaveFileRequest& request)>;

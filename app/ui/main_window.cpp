@@ -26,6 +26,7 @@
 #include "ui/about_box.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
+#include "ui/metre_window.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -274,6 +275,10 @@ void TForm1::BuildMenus() {
     connect(aExportDestination, &QAction::triggered, this, [] {
         if (Zorv != nullptr)
             Zorv->Export(kFrameRectified, QString());
+    });
+    connect(aMetre, &QAction::triggered, this, [this] {
+        if (Computed())
+            OuvreMetre(Zorv, this);
     });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });

@@ -1,0 +1,104 @@
+// The main window's "Métré" button: disabled before a calculation, then the measurement window on the
+// rectified drawing, without its photo and frame, with the user's polylines.
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include "cadlink_fixture.h"
+#include "rectify/zorv.h"
+#include "ui/file_dialogs.h"
+#include "ui/frame.h"
+#include "ui/main_window.h"
+#include "ui/metre_window.h"
+#include "ui/tools.h"
+
+namespace metre_main_test {
+
+using namespace vzapi;
+
+class MetreMainTest : public cadlink_fixture::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        previousMessages_ = SetMessageBoxHandler([this](MessageKind, const QString& text) {
+            messages.push_back(text);
+            return int(mrNo);
+        });
+        previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photo; });
+        form = std::make_unique<TForm1>();
+        form->ArreteMoteur = false;
+        form->resize(1200, 800);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        MetreShowHandler() = nullptr;
+        form.reset();
+        SetOpenFileHandler(previousFiles_);
+        SetMessageBoxHandler(previousMessages_);
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<QString> messages;
+    QString photo;
+    QTemporaryDir dir;
+
+private:
+    MessageBoxHandler previousMessages_;
+    OpenFileHandler previousFiles_;
+};
+
+TEST_F(MetreMainTest, ButtonOpensTheListOfTheRectifiedDrawing) {
+    int shown = 0;
+    QStringList rows;
+    MetreShowHandler() = [&](TFMetre& w) {
+        ++shown;
+        for (int i = 0; i < w.Metre->Count(); ++i)
+            rows << w.Metre->MetreIndex(i);
+    };
+    // Before a photo: nothing to measure, the button is off and the action does nothing.
+    EXPECT_FALSE(form->bMetre->isEnabled());
+    form->aMetre->trigger();
+    EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(dir.isValid());
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(200, 180, 140));
+    photo = dir.filePath(QStringLiteral("facade.png"));
+    ASSERT_TRUE(image.save(photo));
+    form->bNew->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Zorv->CalculOk);
+    TFrame1* D = Zorv->FrameD;
+    ASSERT_NE(D, nullptr);
+    // A wall drawn on the rectified drawing.
+    HANDLE wall = vzBlockAddPolyline(D->Model(), 0, 1, 0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}, {0.0, 2.0}})
+        vzPlineAddVer(wall, nullptr, x, y);
+    vzPlineEnd(wall);
+    form->FormPaint();
+    ASSERT_TRUE(form->bMetre->isEnabled());
+    messages.clear();
+
+    form->bMetre->click();
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(messages.empty());
+    // Only the wall: the photo and the frame outline are on layers switched off, and stay off.
+    ASSERT_EQ(rows.size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_EQ(STR(rows[0], 1, QStringLiteral("|")), QStringLiteral("Contour"));
+    EXPECT_EQ(STR(rows[0], 8, QStringLiteral("|")), QStringLiteral("14.000"));
+    EXPECT_EQ(STR(rows[0], 9, QStringLiteral("|")), QStringLiteral("10.000"));
+    EXPECT_FALSE(vzPropGetBool(D->LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
+    EXPECT_FALSE(vzPropGetBool(D->LayerImage.hTab, VZ_PROP_LAYER_VISIBLE));
+    // The source drawing keeps its layers.
+    EXPECT_TRUE(vzPropGetBool(Zorv->FrameS->LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
+}
+
+}  // namespace metre_main_test

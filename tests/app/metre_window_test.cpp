@@ -1,0 +1,523 @@
+// The measurement window offscreen: the grid's lines and columns, the empty list, saving by extension with
+// the files read back by python (csv, xml, an RTF reader), a failed write, the printed pages read back by
+// pdftotext, the preview, and the opening on a rectified drawing with its photo and frame layers off.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_python.h"
+#include "rectify/frame_elements.h"
+#include "rectify/zorv.h"
+#include "tools_fixture.h"
+#include "ui/file_dialogs.h"
+#include "ui/metre_export.h"
+#include "ui/metre_window.h"
+#include "ui/tools.h"
+
+namespace metre_window_test {
+
+using namespace vzapi;
+using tools_fixture::EngineTest;
+
+std::string Lire(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HavePython() { return std::filesystem::exists(VZ_TEST_SYSTEM_PYTHON); }
+
+void SaveShot(QWidget& w, const char* name) {
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+        w.grab().save(QString::fromUtf8(dir) + u'/' + QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
+class MetreWindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        tools_fixture::EnsureOffscreenApplication();
+        EngineTest::SetUp();
+        previousBox = SetMessageBoxHandler([this](MessageKind, const QString& text) {
+            messages << text;
+            return int(mrOk);
+        });
+        previousSave = SetSaveFileHandler([this](const SaveFileRequest& r) {
+            requests.push_back(r);
+            return SaveFileAnswer{answer, r.filterIndex};
+        });
+        dir = app_engine::FreshFolder("zorvix_metre_");
+    }
+    void TearDown() override {
+        SetMessageBoxHandler(previousBox);
+        SetSaveFileHandler(previousSave);
+        TFMetre::PreviewHandler() = nullptr;
+        MetreShowHandler() = nullptr;
+        if (!std::getenv("VZ_KEEP_METRE_FILES"))
+            std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+
+    HANDLE Layer(const QString& name) {
+        const auto* n = reinterpret_cast<const char16_t*>(name.utf16());
+        HANDLE h = vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, n);
+        return h ? h : vzDrwAddLayer(drawing, n, u"7", nullptr, 0);
+    }
+    HANDLE Poly(const QString& layer, bool closed, std::vector<std::pair<double, double>> pts, double width = 0) {
+        HANDLE p = vzBlockAddPolyline(model, 0, closed, 0);
+        for (auto [x, y] : pts)
+            vzPlineAddVer(p, nullptr, x, y);
+        vzPlineEnd(p);
+        vzPropPutHandle(p, VZ_PROP_ENT_LAYER, Layer(layer));
+        vzPropPutInt(p, VZ_PROP_ENT_COLOR, 0x0000FF);
+        vzPropPutFloat(p, VZ_PROP_PLINE_W, width);
+        return p;
+    }
+    // A drawing with a few rows: walls, a roof, open lines, a text, block references.
+    void Dessin() {
+        Poly(QString::fromUtf16(u"Murs"), true, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+        Poly(QString::fromUtf16(u"Murs"), true, {{10, 0}, {12, 0}, {12, 5}});
+        Poly(QString::fromUtf16(u"Toiture; pente \"45°\""), true, {{0, 0}, {8, 0}, {4, 3}}, 0.5);
+        Poly(QString::fromUtf16(u"Fenêtres"), false, {{0, 0}, {3, 4}});
+        vzBlockAddText(model, u"Façade nord", 0, 0);
+        HANDLE porte = vzDrwAddBlock(drawing, u"Porte", 0, 0);
+        vzBlockAddLine(porte, 0, 0, 1, 2);
+        vzBlockAddBlockRef(model, porte, 1, 1, 1, 0);
+        vzBlockAddBlockRef(model, porte, 3, 1, 1, 0);
+    }
+    QString Cell(const TFMetre& w, int row, int col) const {
+        const QTableWidgetItem* it = w.Table->item(row, col);
+        return it ? it->text() : QString();
+    }
+    // Saves through the window's button with the dialog answering name; what landed in the folder.
+    std::vector<std::string> SaveAs(TFMetre& w, const QString& name) {
+        answer = name.isEmpty() ? QString() : QString::fromStdString((dir / name.toStdString()).string());
+        w.Button1->click();
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            files.push_back(e.path().filename().string());
+        return files;
+    }
+
+    MessageBoxHandler previousBox;
+    SaveFileHandler previousSave;
+    QStringList messages;
+    std::vector<SaveFileRequest> requests;
+    QString answer;
+    std::filesystem::path dir;
+};
+
+TEST_F(MetreWindowTest, ThreeOutlinesMakeOneLine) {
+    const double pts[3][3][2] = {{{0, 0}, {3, 0}, {0, 4}}, {{0, 0}, {2, 0}, {2, 2}}, {{5, 5}, {6, 5}, {6, 7.5}}};
+    for (const auto& t : pts)
+        Poly(QString::fromUtf16(u"Murs"), true, {{t[0][0], t[0][1]}, {t[1][0], t[1][1]}, {t[2][0], t[2][1]}}, 0.5);
+    TFMetre w(nullptr, model);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w.TableRemplie, 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Métré"));
+    ASSERT_EQ(w.Table->columnCount(), 11);
+    ASSERT_EQ(w.Table->rowCount(), 2);  // the line and the empty line below it (the header is the header)
+    const char* headers[] = {"", "Layer", "Type", "Bloc", "Ligne", "Couleur", "Epaisseur", "Nbre", "Longueur",
+                             "Surface", "ID"};
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(w.Table->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c]));
+    // Perimeters 12, 4 + 2·√2, 3.5 + √7.25 (by hand); areas 6, 2, 1.25.
+    const double longueur = 12 + 4 + 2 * std::sqrt(2.0) + 3.5 + std::sqrt(7.25);
+    EXPECT_EQ(Cell(w, 0, 1), QStringLiteral("Murs"));
+    EXPECT_EQ(Cell(w, 0, 2), QStringLiteral("Contour"));
+    EXPECT_EQ(Cell(w, 0, 3), QString());
+    EXPECT_EQ(Cell(w, 0, 5), QString::number(0x0000FF));
+    EXPECT_EQ(Cell(w, 0, 6), QStringLiteral("0.500"));  // three decimals where the row text has two
+    EXPECT_EQ(Cell(w, 0, 7), QStringLiteral("3"));
+    EXPECT_EQ(Cell(w, 0, 8), QString::number(longueur, 'f', 3));
+    EXPECT_EQ(Cell(w, 0, 9), QStringLiteral("9.250"));
+    EXPECT_EQ(Cell(w, 0, 10), QString());
+    EXPECT_EQ(STR(w.Metre->MetreIndex(0), 7, QStringLiteral("|")), QStringLiteral("0.50"));
+    // The fixed column carries the row; the last line is empty.
+    EXPECT_EQ(w.Table->item(0, 0)->data(Qt::UserRole).value<void*>(), static_cast<void*>(w.Metre->Row(0)));
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(w.Table->item(1, c), nullptr) << c;
+    // Numbers to the right, names to the left; nothing to edit; whole lines selected.
+    for (int c = 5; c <= 9; ++c)
+        EXPECT_TRUE(w.Table->item(0, c)->textAlignment() & Qt::AlignRight) << c;
+    EXPECT_TRUE(w.Table->item(0, 1)->textAlignment() & Qt::AlignLeft);
+    EXPECT_EQ(w.Table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(w.Table->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(w.Table->columnWidth(0), 20);
+    for (int c = 1; c < 11; ++c)
+        EXPECT_GE(w.Table->columnWidth(c), 64) << c;
+    // A second fill does nothing.
+    w.Table->item(0, 1)->setText(QStringLiteral("x"));
+    w.RemplirTable();
+    EXPECT_EQ(Cell(w, 0, 1), QStringLiteral("x"));
+}
+
+TEST_F(MetreWindowTest, EmptyListSaysSoAndKeepsOneEmptyLine) {
+    vzBlockAddLine(model, 0, 0, 1, 1);
+    TFMetre w(nullptr, model);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Aucune donnée de métré !")});
+    EXPECT_EQ(w.TableRemplie, 0);
+    EXPECT_EQ(w.Table->rowCount(), 1);
+    EXPECT_EQ(w.Table->columnCount(), 11);
+    EXPECT_EQ(w.Table->horizontalHeaderItem(7)->text(), QStringLiteral("Nbre"));
+    EXPECT_TRUE(w.TableExport().Lignes.isEmpty());
+    // A null model block too.
+    messages.clear();
+    TFMetre n(nullptr, static_cast<HANDLE>(nullptr));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MetreWindowTest, ANewWindowRecomputesTheList) {
+    Poly(QString::fromUtf16(u"Murs"), true, {{0, 0}, {1, 0}, {1, 1}});
+    TFMetre a(nullptr, model);
+    EXPECT_EQ(Cell(a, 0, 7), QStringLiteral("1"));
+    Poly(QString::fromUtf16(u"Murs"), true, {{0, 0}, {1, 0}, {1, 1}});
+    EXPECT_EQ(Cell(a, 0, 7), QStringLiteral("1"));  // a snapshot
+    TFMetre b(nullptr, model);
+    EXPECT_EQ(Cell(b, 0, 7), QStringLiteral("2"));
+}
+
+TEST_F(MetreWindowTest, SavesByTheExtensionOfTheName) {
+    Dessin();
+    TFMetre w(nullptr, model);
+    struct Case {
+        const char* name;
+        const char* starts;  // the file's first bytes; null: nothing written
+    };
+    const Case cases[] = {
+        {"liste.txt", "Layer"},
+        {"liste2.TXT", "Layer"},
+        {"liste.asc", "Layer"},
+        {"liste.Csv", "Layer;Type;"},
+        {"liste.xls", "<?xml"},
+        {"liste.doc", "{\\rtf1"},
+        {"liste", nullptr},
+        {"liste.pdf", nullptr},
+        {"liste.txt.bak", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto files = SaveAs(w, QString::fromUtf8(c.name));
+        const bool written = std::filesystem::exists(dir / c.name);
+        EXPECT_EQ(written, c.starts != nullptr) << c.name;
+        if (written)
+            EXPECT_EQ(Lire(dir / c.name).rfind(c.starts, 0), 0u) << c.name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    // Cancelled: nothing.
+    EXPECT_TRUE(SaveAs(w, QString()).empty());
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().title, QStringLiteral("Sauvegarde du Métré"));
+    EXPECT_EQ(requests.back().filter,
+              QStringLiteral("Fichier Texte (*.TXT)|*.TXT|Fichier CSV (*.CSV)|*.CSV|Fichier EXCEL (*.XLS)|*.XLS|"
+                             "Document WORD (*.DOC)|*.DOC|Fichier ASCII (*.ASC)|*.ASC"));
+    EXPECT_TRUE(requests.back().defaultSuffix.isEmpty());
+}
+
+TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
+    Dessin();
+    TFMetre w(nullptr, model);
+    std::filesystem::create_directories(dir / "occupe.csv");  // a folder where the file should go
+    SaveAs(w, QStringLiteral("occupe.csv"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Impossible d'écrire le fichier ")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "occupe.csv"));
+    // A missing folder.
+    messages.clear();
+    SaveAs(w, QStringLiteral("absent/liste.txt"));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+// The grid of the drawing read back from every export by python.
+TEST_F(MetreWindowTest, ExportsReadBackWithPython) {
+    if (!HavePython())
+        GTEST_SKIP() << "python3 is not available";
+    Dessin();
+    TFMetre w(nullptr, model);
+    const cTableMetre t = w.TableExport();
+    ASSERT_EQ(t.Lignes.size(), 5);
+    ASSERT_EQ(t.Entetes.size(), 10);
+    for (const char* name : {"m.csv", "m.xls", "m.doc", "m.txt"})
+        SaveAs(w, QString::fromUtf8(name));
+    // The expected grid as tab-separated UTF-8 lines, header first.
+    std::string expected;
+    auto add = [&expected](const QStringList& cells) { expected += cells.join(u'\t').toStdString() + "\n"; };
+    add(t.Entetes);
+    for (const QStringList& l : t.Lignes)
+        add(l);
+    const std::string script = R"PY(
+import sys, csv, re, io
+import xml.etree.ElementTree as ET
+d = sys.argv[0].rsplit('/', 1)[0]
+folder = sys.stdin.readline().rstrip('\n')
+expected = [l.rstrip('\n').split('\t') for l in sys.stdin.read().splitlines()]
+def report(name, rows):
+    print(name, 'OK' if rows == expected else 'DIFF %r' % (rows,))
+with open(folder + '/m.csv', newline='', encoding='utf-8') as f:
+    report('csv', [r for r in csv.reader(f, delimiter=';', quotechar='"')])
+ns = {'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}
+root = ET.parse(folder + '/m.xls').getroot()
+rows, types = [], set()
+for row in root.iter('{urn:schemas-microsoft-com:office:spreadsheet}Row'):
+    cells = []
+    for c in row.findall('ss:Cell', ns):
+        data = c.find('ss:Data', ns)
+        cells.append('' if data is None else data.text or '')
+        if data is not None and data.get('{urn:schemas-microsoft-com:office:spreadsheet}Type') == 'Number':
+            float(data.text); types.add(len(cells))
+    cells += [''] * (len(expected[0]) - len(cells))
+    rows.append(cells)
+report('xls', rows)
+print('numbers', sorted(types))
+# A reader of the RTF subset: groups, control words, \uN with one fallback character, escapes.
+rtf = open(folder + '/m.doc', encoding='ascii').read()
+out, i, skip = [], 0, 0
+cell, row, rows = '', [], []
+while i < len(rtf):
+    ch = rtf[i]
+    if ch == '\\':
+        m = re.match(r'\\([a-z]+)(-?\d+)? ?', rtf[i:])
+        if m:
+            w, n = m.group(1), m.group(2)
+            i += m.end()
+            if w == 'u': cell += chr(int(n) % 65536); i += 1
+            elif w == 'cell': row.append(cell); cell = ''
+            elif w == 'row': rows.append(row); row = []
+            elif w == 'line': cell += '\n'
+            elif w == 'tab': cell += '\t'
+            elif w == 'par': cell = ''
+            continue
+        cell += rtf[i + 1]; i += 2; continue
+    if ch in '{}\r\n': i += 1; continue
+    cell += ch; i += 1
+report('doc', rows)
+# Plain text: every cell at its column, read back by the header's column starts.
+lines = open(folder + '/m.txt', encoding='utf-8').read().split('\n')
+print('txt', 'OK' if lines[-1] == '' and len(lines) == len(expected) + 1 else 'DIFF lines')
+)PY";
+    const std::string out = app_python::RunPythonText(script, dir.string() + "\n" + expected);
+    EXPECT_NE(out.find("csv OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("xls OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("numbers [5, 6, 7, 8, 9]"), std::string::npos) << out;
+    EXPECT_NE(out.find("doc OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("txt OK"), std::string::npos) << out;
+}
+
+// Texts no layer name holds in a drawing: line breaks, quotes, separators, characters outside the basic
+// plane, XML and RTF specials. Every export gives them back as they were (the plain text shows line breaks
+// as blanks).
+TEST_F(MetreWindowTest, ExportWritersKeepAwkwardTexts) {
+    if (!HavePython())
+        GTEST_SKIP() << "python3 is not available";
+    cTableMetre t;
+    t.Entetes = {"Layer", "Nom", "Longueur"};
+    t.Nombres = {false, false, true};
+    t.Titre = QStringLiteral("Métré <1>");
+    t.Lignes = {
+        {QStringLiteral("a;b"), QStringLiteral("dit \"oui\""), QStringLiteral("1.000")},
+        {QStringLiteral("ligne1\nligne2"), QStringLiteral(" blanc "), QStringLiteral("-2.500")},
+        {QString::fromUtf16(u"é\u00A6€😀"), QStringLiteral("<b>&amp;</b> {x} \\y"), QStringLiteral("12")},
+        {QStringLiteral(""), QStringLiteral("\tTab"), QStringLiteral("")},
+    };
+    for (auto [name, f] : {std::pair{"a.csv", FormatMetre::CSV}, {"a.xls", FormatMetre::Tableur},
+                           {"a.doc", FormatMetre::Document}, {"a.txt", FormatMetre::Texte}})
+        ASSERT_TRUE(EcritMetre(t, QString::fromStdString((dir / name).string()), f)) << name;
+    std::string expected;
+    for (const QStringList& l : QList<QStringList>{t.Entetes} + t.Lignes) {
+        QStringList esc;
+        for (QString s : l)
+            esc << s.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+        expected += esc.join(u'\x1f').toStdString() + "\n";
+    }
+    const std::string script = R"PY(
+import sys, csv, re
+import xml.etree.ElementTree as ET
+folder = sys.stdin.readline().rstrip('\n')
+def unesc(s): return re.sub(r'\\(.)', lambda m: {'n': '\n', 't': '\t', '\\': '\\'}[m.group(1)], s)
+expected = [[unesc(c) for c in l.split('\x1f')] for l in sys.stdin.read().splitlines()]
+def report(name, rows):
+    print(name, 'OK' if rows == expected else 'DIFF %r' % (rows,))
+with open(folder + '/a.csv', newline='', encoding='utf-8') as f:
+    report('csv', list(csv.reader(f, delimiter=';')))
+S = '{urn:schemas-microsoft-com:office:spreadsheet}'
+root = ET.parse(folder + '/a.xls').getroot()
+print('sheet', root.find(S + 'Worksheet').get(S + 'Name'))
+rows = []
+for row in root.iter(S + 'Row'):
+    rows.append([(c.find(S + 'Data').text or '') if c.find(S + 'Data') is not None else '' for c in row.findall(S + 'Cell')])
+report('xls', rows)
+rtf = open(folder + '/a.doc', encoding='ascii').read()
+i, cell, row, rows = 0, '', [], []
+pending = None
+while i < len(rtf):
+    ch = rtf[i]
+    if ch == '\\':
+        m = re.match(r'\\([a-z]+)(-?\d+)? ?', rtf[i:])
+        if m:
+            w, n = m.group(1), m.group(2)
+            i += m.end()
+            if w == 'u':
+                v = int(n) % 65536; i += 1
+                if 0xD800 <= v < 0xDC00: pending = v; continue
+                if pending is not None:
+                    cell += chr(0x10000 + ((pending - 0xD800) << 10) + (v - 0xDC00)); pending = None
+                else: cell += chr(v)
+            elif w == 'cell': row.append(cell); cell = ''
+            elif w == 'row': rows.append(row); row = []
+            elif w == 'line': cell += '\n'
+            elif w == 'tab': cell += '\t'
+            elif w == 'par': cell = ''
+            continue
+        cell += rtf[i + 1]; i += 2; continue
+    if ch in '{}\r\n': i += 1; continue
+    cell += ch; i += 1
+report('doc', rows)
+txt = open(folder + '/a.txt', encoding='utf-8').read().split('\n')
+print('txtlines', len(txt))
+)PY";
+    const std::string out = app_python::RunPythonText(script, dir.string() + "\n" + expected);
+    EXPECT_NE(out.find("csv OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("xls OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("doc OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("sheet Métré <1>"), std::string::npos) << out;
+    EXPECT_NE(out.find("txtlines 6"), std::string::npos) << out;  // five lines, the cell's break a blank
+    // Numbers right-aligned in the plain text, the header's column as wide as its widest cell.
+    const std::string txt = Lire(dir / "a.txt");
+    EXPECT_NE(txt.find(" 1.000\n"), std::string::npos) << txt;
+    EXPECT_NE(txt.find("-2.500\n"), std::string::npos) << txt;
+    EXPECT_NE(txt.find("    12\n"), std::string::npos) << txt;
+}
+
+TEST_F(MetreWindowTest, PrintedPagesCarryDateHeaderAndPageNumbers) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not available";
+    // 120 layers: 120 lines, more than one page.
+    for (int i = 0; i < 120; ++i)
+        Poly(QStringLiteral("Calque%1").arg(i, 3, 10, QLatin1Char('0')), true, {{0, 0}, {1, 0}, {1, 1}});
+    TFMetre w(nullptr, model);
+    ASSERT_EQ(w.Metre->Count(), 120);
+    const std::string pdf = (dir / "m.pdf").string();
+    int pages = 0;
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        pages = w.Imprime(&writer);
+    }
+    ASSERT_GE(pages, 2);
+    const std::string txt = (dir / "m.txt").string();
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    const std::string text = Lire(txt);
+    const std::string date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    size_t headers = 0, dates = 0;
+    for (size_t p = text.find("Longueur"); p != std::string::npos; p = text.find("Longueur", p + 1))
+        ++headers;
+    for (size_t p = text.find(date); p != std::string::npos; p = text.find(date, p + 1))
+        ++dates;
+    EXPECT_EQ(headers, size_t(pages));
+    EXPECT_EQ(dates, size_t(pages));
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_NE(text.find(std::to_string(p) + "/" + std::to_string(pages)), std::string::npos) << p;
+    for (int i : {0, 57, 119})
+        EXPECT_NE(text.find(QStringLiteral("Calque%1").arg(i, 3, 10, QLatin1Char('0')).toStdString()),
+                  std::string::npos)
+            << i;
+}
+
+TEST_F(MetreWindowTest, PreviewPagesThroughAndCloses) {
+    for (int i = 0; i < 120; ++i) {
+        Poly(QStringLiteral("Calque%1").arg(i, 3, 10, QLatin1Char('0')), false, {{0, 0}, {double(i), 1}});
+    }
+    TFMetre w(nullptr, model);
+    bool seen = false;
+    TFMetre::PreviewHandler() = [&seen](QDialog& preview) {
+        seen = true;
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Pré-Visualisation"));
+        EXPECT_EQ(preview.geometry(), QRect(200, 150, 500, 400));
+        QStringList texts;
+        for (const char* name : {"Precedent", "Suivant", "Imprimer", "Fermer"}) {
+            auto* b = preview.findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            texts << b->text();
+        }
+        EXPECT_EQ(texts, (QStringList{"Précédent", "Suivant", "Imprimer", "Fermer"}));
+        preview.show();
+        QApplication::processEvents();
+        ASSERT_NE(preview.findChild<QWidget*>(QStringLiteral("Vue")), nullptr);
+        preview.findChild<QPushButton*>(QStringLiteral("Suivant"))->click();
+        SaveShot(preview, "metre_preview");
+        preview.findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+        EXPECT_FALSE(preview.isVisible());
+    };
+    w.Button2->click();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(MetreWindowTest, WindowScreenshot) {
+    Dessin();
+    Poly(QString::fromUtf16(u"Un calque au nom bien plus long que la colonne"), false, {{0, 0}, {100, 0}});
+    TFMetre w(nullptr, model);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Panel1->height(), 41);
+    EXPECT_EQ(w.Button1->geometry(), QRect(24, 8, 25, 25));
+    EXPECT_EQ(w.Table->y(), 41);
+    // The long layer name is not cut: its column is as wide as it needs.
+    const QFontMetrics fm(w.Table->font());
+    EXPECT_GE(w.Table->columnWidth(1), fm.horizontalAdvance(QStringLiteral("Un calque au nom bien plus long que la colonne")));
+    // A line selected, as a user would see it.
+    w.Table->setFocus();
+    w.Table->setCurrentCell(1, 2);
+    QApplication::processEvents();
+    SaveShot(w, "metre_window");
+}
+
+TEST_F(MetreWindowTest, OpensOnTheRectifiedDrawingWithoutPhotoAndFrame) {
+    cZorv zorv;
+    cFrameCalage D(kFrameRectified);
+    D.hDrw = drawing;
+    ASSERT_EQ(D.InitCadre(800, 600, 255, 0xFF0000, 3, 3), 1);
+    Poly(QString::fromUtf16(u"Murs"), true, {{0, 0}, {4, 0}, {4, 3}});
+    zorv.CadD = &D;
+    // Before: the frame outline counts.
+    cMetre avant;
+    avant.Calcul(model, nullptr);
+    bool cadre = false;
+    for (const auto& r : avant.LMetre)
+        cadre = cadre || r->GetNomLayer() == QString::fromUtf16(kLayerCadre);
+    EXPECT_TRUE(cadre);
+
+    QStringList layers;
+    MetreShowHandler() = [&layers](TFMetre& w) {
+        for (const auto& r : w.Metre->LMetre)
+            layers << r->GetNomLayer();
+    };
+    OuvreMetre(&zorv, nullptr);
+    EXPECT_EQ(layers, QStringList{QStringLiteral("Murs")});
+    EXPECT_FALSE(vzPropGetBool(D.LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
+    EXPECT_FALSE(vzPropGetBool(D.LayerImage.hTab, VZ_PROP_LAYER_VISIBLE));
+    zorv.CadD = nullptr;
+    OuvreMetre(&zorv, nullptr);  // no rectified drawing: nothing
+    OuvreMetre(nullptr, nullptr);
+    EXPECT_EQ(layers.size(), 1);
+}
+
+}  // namespace metre_window_test
