@@ -356,7 +356,7 @@ void TFDivers::bDimColorClick() {
     int chosen = -1;
     if (ChoisitCouleur) {
         chosen = ChoisitCouleur(DimColor);
-    } else {
+    } else if (!CannotAsk(QStringLiteral("Couleur"))) {
         const QColor c = QColorDialog::getColor(divers_detail::CouleurQt(DimColor), this);
         if (c.isValid())
             chosen = divers_detail::CouleurBgr(c);
@@ -380,5 +380,7 @@ void TFDivers::DimIsChanged() {
 int TFDivers::Run(TFDiagStandard& dialog) {
     if (Execute)
         return Execute(dialog);
+    if (CannotAsk(dialog.windowTitle()))
+        return 2;
     return dialog.exec();
 }

@@ -23,24 +23,6 @@ SaveFileHandler& InstalledSaveHandler() {
     return handler;
 }
 
-// Under the offscreen platform (tests, servers) nobody sees a window, so nobody can answer one.
-bool NobodyCanAnswer() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-// True (and said on the error output) when no dialog can be shown: no QApplication, or nobody to answer.
-bool CannotAsk(const QString& title) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return true;
-    if (!NobodyCanAnswer())
-        return false;
-    std::fprintf(stderr, "Zorvix: the file dialog \"%s\" cannot wait for a user under the %s platform; "
-                         "answered as cancelled\n",
-                 qPrintable(title), qPrintable(QGuiApplication::platformName()));
-    return true;
-}
-
 // The file list's column titles in French (the toolkit's own are English when no translation of it is
 // installed).
 class FrenchHeaders : public QIdentityProxyModel {
@@ -81,6 +63,19 @@ void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {
 }
 
 }  // namespace
+
+bool CannotAsk(const QString& title) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return true;
+    // Under the offscreen platform (tests, servers) nobody sees a window, so nobody can answer one.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        return false;
+    std::fprintf(stderr, "Zorvix: the dialog \"%s\" cannot wait for a user under the %s platform; "
+                         "answered as cancelled\n",
+                 qPrintable(title), qPrintable(platform));
+    return true;
+}
 
 QStringList OpenFileNameFilters(const QString& filter) {
     const QStringList parts = filter.split(u'|');

@@ -21,6 +21,10 @@ struct OpenFileRequest {
     QString folder;       // the folder shown first; empty: the dialog's own choice
 };
 
+// True (and said on the error output) when no modal dialog can be shown: no QApplication, or a platform
+// where nobody sees windows (offscreen, minimal). Such a dialog counts as cancelled.
+bool CannotAsk(const QString& title);
+
 // The filter text as Qt's name filters "Description (*.a *.b)", one per description/patterns pair; a pair
 // without patterns is left out, a description left empty is replaced by its patterns.
 QStringList OpenFileNameFilters(const QString& filter);

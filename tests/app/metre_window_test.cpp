@@ -230,7 +230,7 @@ TEST_F(MetreWindowTest, SavesByTheExtensionOfTheName) {
     EXPECT_EQ(requests.back().filter,
               QStringLiteral("Fichier Texte (*.TXT)|*.TXT|Fichier CSV (*.CSV)|*.CSV|Fichier EXCEL (*.XLS)|*.XLS|"
                              "Document WORD (*.DOC)|*.DOC|Fichier ASCII (*.ASC)|*.ASC"));
-    EXPECT_TRUE(requests.back().defaultSuffix.isEmpty());
+    EXPECT_TRUE(requests.back().confirmOverwrite);
 }
 
 TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
