@@ -542,9 +542,8 @@ TEST_F(UserRunTest, AButtonPressedTwiceKeepsItsPageShowing) {
     Shot("user_run_calage_twice");
 }
 
-// A black and white photo shows in the rectified view as a colour one does. Left disabled: the visible-area
-// picture reads the photo's pixels as 24-bit ones only, and every pixel of an 8-bit photo stays black.
-TEST_F(UserRunTest, DISABLED_AGreyPhotoShowsInTheRectifiedView) {
+// A black and white photo (held at 8 bits with a palette) shows in the rectified view as a colour one does.
+TEST_F(UserRunTest, AGreyPhotoShowsInTheRectifiedView) {
     ASSERT_TRUE(dir.isValid());
     photoAnswer = MakeWallPhoto(dir.filePath(QStringLiteral("gris.jpg")), true);
     form->bNew->click();
