@@ -1,10 +1,12 @@
 #include "dxf_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf_output.h"
@@ -40,6 +42,7 @@ public:
         : vz_(engine), drawing_(drawing), out_(out) {}
 
     void Run() {
+        NameRecords();
         WriteHeader();
         WriteTables();
         WriteBlocks();
@@ -72,7 +75,7 @@ private:
         return records;
     }
 
-    // Names of table records, converted once per record.
+    // Names of table records, as NameRecords gave them (a record it did not meet is named on first use).
     const std::string& LayerName(void* layer) {
         auto it = layers_.find(layer);
         if (it == layers_.end())
@@ -104,6 +107,66 @@ private:
         if (it == blocks_.end())
             it = blocks_.emplace(block, Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name)).first;
         return it->second;
+    }
+
+    // The key under which other programs compare names: without regard to the case of ASCII letters and of
+    // the accented letters of Windows-1252.
+    static std::string NameKey(const std::string& name) {
+        std::string key = name;
+        for (char& ch : key) {
+            const auto c = static_cast<unsigned char>(ch);
+            if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+                ch = static_cast<char>(c - 0x20);
+        }
+        return key;
+    }
+
+    // `name`, or when a record of the table already has it, the name with "_2", "_3" ... at its end (cut
+    // so that it keeps the longest length of a name).
+    static std::string UniqueName(const std::string& name, std::unordered_set<std::string>& used) {
+        if (used.insert(NameKey(name)).second)
+            return name;
+        const size_t limit = DxfTextLimit(DxfTextKind::Name);
+        for (int n = 2;; ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            const std::string candidate = name.substr(0, std::min(name.size(), limit - suffix.size())) + suffix;
+            if (used.insert(NameKey(candidate)).second)
+                return candidate;
+        }
+    }
+
+    // Every record of the tables gets its name in the file before anything is written, so that a record and
+    // everything that refers to it (entities, layers, block references met before the block) use the same
+    // name. Two records whose names become one in the file (names differing only by case or by the
+    // characters that turn into '_') would be taken for one record by the reading program: the later ones
+    // get a suffix.
+    void NameRecords() {
+        std::unordered_set<std::string> used;
+        for (void* lt : Records(VZ_TABLE_LINETYPE)) {
+            LinetypeInfo info;
+            info.name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+            info.byLayer = Bool(lt, VZ_PROP_LTYPE_ISBYLAYER);
+            linetypes_[lt] = std::move(info);
+        }
+        used.clear();
+        for (void* layer : Records(VZ_TABLE_LAYER))
+            layers_[layer] = UniqueName(Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer), used);
+        used.clear();
+        for (void* style : Records(VZ_TABLE_TEXTSTYLE)) {
+            StyleInfo info;
+            info.name = UniqueName(Str(style, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+            info.standard = Bool(style, VZ_PROP_TSTYLE_ISSTANDARD);
+            styles_[style] = std::move(info);
+        }
+        used.clear();
+        for (void* block : Records(VZ_TABLE_BLOCK))
+            if (IsWrittenBlock(block))
+                blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+    }
+
+    // Only ordinary blocks: the model space and the layouts are no blocks of the file.
+    bool IsWrittenBlock(void* block) {
+        return Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED);
     }
 
     void WriteHeader() {
@@ -162,7 +225,7 @@ private:
             const int index = vz_.colorGetIndex(color ? color : u"", 0);
             // A layer that is off has its colour negative.
             out_.Int(62, Bool(layer, VZ_PROP_LAYER_VISIBLE) ? index : -index);
-            out_.Text(6, Str(layer, VZ_PROP_LAYER_LINETYPE, DxfTextKind::Name));
+            out_.Text(6, Linetype(vz_.propGetHandle(layer, VZ_PROP_LAYER_LINETYPE)).name);
         }
         out_.Text(0, "ENDTAB");
 
@@ -194,8 +257,7 @@ private:
         out_.Text(0, "SECTION");
         out_.Text(2, "BLOCKS");
         for (void* block : Records(VZ_TABLE_BLOCK)) {
-            // Only ordinary blocks: the model space and the layouts are no blocks of the file.
-            if (!Bool(block, VZ_PROP_BLOCK_ISBLOCK) || Bool(block, VZ_PROP_TREC_DELETED))
+            if (!IsWrittenBlock(block))
                 continue;
             const std::string& name = BlockName(block);
             out_.Text(0, "BLOCK");

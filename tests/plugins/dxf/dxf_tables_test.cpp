@@ -71,6 +71,48 @@ TEST_F(DxfTablesTest, LayersWithTheirFileNamesColoursAndStates) {
         EXPECT_EQ(s[3], "A_B_C");
 }
 
+TEST_F(DxfTablesTest, NamesThatBecomeOneInTheFileStayApart) {
+    // Three layers whose names all read A_B in the file, each with its own colour and its own line.
+    struct Case {
+        const char16_t* name;
+        const char16_t* color;
+        const char* fileName;
+    } const cases[] = {{u"a b", u"1", "A_B"}, {u"A_B", u"3", "A_B_2"}, {u"a?b", u"5", "A_B_3"}};
+    std::vector<HANDLE> lines;
+    for (const Case& c : cases) {
+        HANDLE layer = vzDrwAddLayer(drawing, c.name, c.color, nullptr, -1);
+        ASSERT_NE(layer, nullptr);
+        HANDLE line = vzBlockAddLine(model, 0, 0, 1, 1);
+        ASSERT_EQ(vzPropPutHandle(line, VZ_PROP_ENT_LAYER, layer), 1);
+        lines.push_back(line);
+    }
+    // Two blocks whose names differ by a blank and an underscore, each referenced once.
+    HANDLE lower = vzDrwAddBlock(drawing, u"door frame", 0, 0);
+    HANDLE upper = vzDrwAddBlock(drawing, u"door_frame", 0, 0);
+    ASSERT_TRUE(lower && upper);
+    vzBlockAddLine(lower, 0, 0, 1, 0);
+    vzBlockAddCircle(upper, 0, 0, 1, 0);
+    vzBlockAddCircle(upper, 0, 0, 2, 0);
+    HANDLE refLower = vzBlockAddBlockRef(model, lower, 0, 0, 1, 0);
+    HANDLE refUpper = vzBlockAddBlockRef(model, upper, 5, 0, 1, 0);
+
+    const std::vector<Row> rows = SaveAndRead();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Row layer = Find(rows, "LAYER", 1, cases[i].fileName);
+        ASSERT_EQ(layer.size(), 5u);
+        const std::u16string color = cases[i].color;
+        EXPECT_EQ(layer[2], std::string(color.begin(), color.end()));
+        EXPECT_EQ(Find(rows, "ENT", kHandle, Hex(lines[i]))[kLayer], cases[i].fileName);
+    }
+    const std::string lowerName = Find(rows, "ENT", kHandle, Hex(refLower))[kOwn];
+    const std::string upperName = Find(rows, "ENT", kHandle, Hex(refUpper))[kOwn];
+    EXPECT_EQ(lowerName, "DOOR_FRAME");
+    EXPECT_EQ(upperName, "DOOR_FRAME_2");
+    EXPECT_EQ(RowsOf(rows, "ENT", lowerName).size(), 1u);
+    EXPECT_EQ(RowsOf(rows, "ENT", upperName).size(), 2u);
+}
+
 TEST_F(DxfTablesTest, EntityColoursAndLinetypes) {
     HANDLE dashDot = vzDrwAddLinetype(drawing, u"dash dot", u"A,1,-0.5,0,-0.5");
     ASSERT_NE(dashDot, nullptr);
