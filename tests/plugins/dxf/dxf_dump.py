@@ -70,7 +70,7 @@ def main():
         out.append(['LAYER', layer.dxf.name, str(layer.dxf.color), layer.dxf.linetype, str(layer.dxf.flags)])
     for style in doc.styles:
         out.append(['STYLE', style.dxf.name, style.dxf.get('font', ''), r(style.dxf.get('width', 1)),
-                    r(style.dxf.get('oblique', 0)), r(style.dxf.get('height', 0)),
+                    r(style.dxf.get('oblique', 0)), r(style.dxf.get('height', 0)), r(style.dxf.get('last_height', 0)),
                     str(style.dxf.get('generation_flags', 0))])
     for block in doc.blocks:
         if block.block_record.is_any_layout:

@@ -148,7 +148,7 @@ TEST_F(DxfEntitiesTest, TextsKeepTheirAccentsAndAlignment) {
     // Windows-1252 holds the accents and the euro sign; the Greek letter becomes '?'.
     HANDLE plain = vzBlockAddText2(model, u"Fa\u00e7ade \u00e9t\u00e9 \u20ac \u03a9", 1, 2, 0, 2.5, 1, 0, 0);
     HANDLE centred = vzBlockAddText2(model, u"Centre", 10, 20, 6, 1.5, 0.8, kPi / 6, 0);
-    HANDLE window = vzBlockAddTextWin2(model, u"Fen\u00eatre", 5, 6, 0, 3, 1, 0);
+    HANDLE window = vzBlockAddTextWin2(model, u"Fen\u00eatre 30%%d", 5, 6, 0, 3, 1, 0);
     ASSERT_TRUE(plain && centred && window);
     const std::vector<Row> rows = SaveAndRead();
 
@@ -177,7 +177,7 @@ TEST_F(DxfEntitiesTest, TextsKeepTheirAccentsAndAlignment) {
     const Row w = Find(rows, "ENT", kHandle, Hex(window));
     ASSERT_EQ(w.size(), kOwn + 14u);
     EXPECT_EQ(w[kType], "TEXT");
-    EXPECT_EQ(w[kOwn], "Fen\u00eatre");
+    EXPECT_EQ(w[kOwn], "Fen\u00eatre 30\u00b0");  // the text as shown, its codes replaced
     ExpectClose(w[kOwn + 1], 5);
     ExpectClose(w[kOwn + 2], 6);
     ExpectClose(w[kOwn + 4], 3);

@@ -187,6 +187,58 @@ TEST_F(DxfTablesTest, HandlesAreTheEngineIdsAndVerticesCountFromTheSeed) {
     EXPECT_EQ(s[0][2], h);
 }
 
+TEST_F(DxfTablesTest, TextStylesAndTheTextsUsingThem) {
+    HANDLE style = vzDrwAddTextStyle(drawing, u"titles big", u"simplex", 0);
+    ASSERT_NE(style, nullptr);
+    vzPropPutFloat(style, VZ_PROP_TSTYLE_WSCALE, 0.75);
+    vzPropPutFloat(style, VZ_PROP_TSTYLE_OBLIQUE, 0.25);
+    vzPropPutFloat(style, VZ_PROP_TSTYLE_HEIGHT, 4);
+    vzPropPutBool(style, VZ_PROP_TSTYLE_BACKWARD, 1);
+    HANDLE styled = vzBlockAddText2(model, u"Styled", 0, 0, 0, 2, 1, 0, 0);
+    ASSERT_EQ(vzPropPutHandle(styled, VZ_PROP_TEXT_TEXTSTYLE, style), 1);
+    HANDLE standard = vzBlockAddText2(model, u"Standard", 0, 5, 0, 2, 1, 0, 0);
+    HANDLE flags = vzBlockAddText2(model, u"Flags", 0, 10, 0, 2, 1, 0, 0.2);
+    vzPropPutBool(flags, VZ_PROP_TEXT_BACKWARD, 1);
+    vzPropPutBool(flags, VZ_PROP_TEXT_UPDOWN, 1);
+
+    const std::vector<Row> rows = SaveAndRead();
+    // Fields: name, font, width, oblique, fixed height, last height used, generation flags.
+    const Row st = Find(rows, "STYLE", 1, "TITLES_BIG");
+    ASSERT_EQ(st.size(), 8u);
+    EXPECT_EQ(st[2], "simplex");  // the font file without its extension
+    EXPECT_NEAR(Num(st[3]), 0.75, 1e-12);
+    EXPECT_NEAR(Num(st[4]), 0.25 * 180 / 3.141592653589793, 1e-9);
+    EXPECT_EQ(st[5], "0.0");  // no fixed height: the texts give theirs
+    EXPECT_NEAR(Num(st[6]), 4, 1e-12);
+    EXPECT_EQ(st[7], "2");
+
+    // Text fields: style at 8 after the header, generation flags at 11.
+    const Row a = Find(rows, "ENT", kHandle, Hex(styled));
+    ASSERT_EQ(a.size(), kOwn + 14u);
+    EXPECT_EQ(a[kOwn + 8], "TITLES_BIG");
+    const Row b = Find(rows, "ENT", kHandle, Hex(standard));
+    ASSERT_EQ(b.size(), kOwn + 14u);
+    EXPECT_EQ(b[kOwn + 8], "-");  // the standard style is not named
+    const Row f = Find(rows, "ENT", kHandle, Hex(flags));
+    ASSERT_EQ(f.size(), kOwn + 14u);
+    EXPECT_EQ(f[kOwn + 11], "6");
+    EXPECT_NEAR(Num(f[kOwn + 7]), 0.2 * 180 / 3.141592653589793, 1e-9);
+}
+
+TEST_F(DxfTablesTest, HeaderPointDisplayAndElevations) {
+    vzPropPutInt(drawing, VZ_PROP_DRW_PDMODE, 35);
+    vzPropPutFloat(drawing, VZ_PROP_DRW_PDSIZE, 0.625);
+    HANDLE circle = vzBlockAddCircle(model, 1, 2, 3, 0);
+    ASSERT_EQ(vzPropPutFloat(circle, VZ_PROP_ENT_Z, 12.5), 1);
+    const std::vector<Row> rows = SaveAndRead();
+    EXPECT_EQ(Find(rows, "HEADER", 1, "$PDMODE")[2], "35");
+    EXPECT_EQ(Find(rows, "HEADER", 1, "$PDSIZE")[2], "0.625");
+    EXPECT_EQ(Find(rows, "HEADER", 1, "$ACADVER")[2], "AC1009");  // ezdxf reads releases before 12 as 12
+    const Row c = Find(rows, "ENT", kHandle, Hex(circle));
+    ASSERT_EQ(c.size(), kOwn + 4u);
+    EXPECT_EQ(c[kOwn + 2], "12.5");
+}
+
 TEST_F(DxfTablesTest, FileLayoutSectionsAndLineEnds) {
     vzBlockAddLine(model, 0, 0, 1, 1);
     const fs::path path = Save();
