@@ -149,8 +149,21 @@ TEST_F(DxfEntitiesTest, TextsKeepTheirAccentsAndAlignment) {
     HANDLE plain = vzBlockAddText2(model, u"Fa\u00e7ade \u00e9t\u00e9 \u20ac \u03a9", 1, 2, 0, 2.5, 1, 0, 0);
     HANDLE centred = vzBlockAddText2(model, u"Centre", 10, 20, 6, 1.5, 0.8, kPi / 6, 0);
     HANDLE window = vzBlockAddTextWin2(model, u"Fen\u00eatre 30%%d", 5, 6, 0, 3, 1, 0);
-    ASSERT_TRUE(plain && centred && window);
+    // A line break inside a text would end the value's line and break the file: it becomes a blank.
+    HANDLE broken = vzBlockAddText2(model, u"two\r\nlines", 0, 0, 0, 1, 1, 0, 0);
+    ASSERT_TRUE(plain && centred && window && broken);
     const std::vector<Row> rows = SaveAndRead();
+    EXPECT_EQ(RowsOf(rows, "ENT").size(), 4u);
+    const Row b = Find(rows, "ENT", kHandle, Hex(broken));
+    ASSERT_EQ(b.size(), kOwn + 14u);
+    const char16_t* kept = vzPropGetStr(broken, VZ_PROP_TEXT_TEXT);
+    ASSERT_NE(kept, nullptr);
+    std::string expected;
+    for (const char16_t* c = kept; *c; ++c)
+        expected += *c < 0x20 ? ' ' : static_cast<char>(*c);
+    EXPECT_EQ(b[kOwn], expected);
+    EXPECT_NE(expected.find("two"), std::string::npos);
+    EXPECT_NE(expected.find("lines"), std::string::npos);
 
     // Fields after the header: text, x, y, z, height, rotation, width, oblique, style, halign, valign,
     // generation flags, alignment point x, y.
