@@ -233,6 +233,32 @@ TEST_F(DxfEntitiesTest, BlockReferencesPointAtTheirDefinitions) {
     EXPECT_EQ(RowsOf(rows, "ENT", "*MODEL").size(), 2u);
 }
 
+TEST_F(DxfEntitiesTest, NestedBlocksAndLayoutsAreWrittenAsTheyShould) {
+    // A reference inside a block to a block made after it, and a layout, which is no block of the file.
+    HANDLE outer = vzDrwAddBlock(drawing, u"outer", 0, 0);
+    HANDLE inner = vzDrwAddBlock(drawing, u"inner part", 0, 0);
+    ASSERT_TRUE(outer && inner);
+    vzBlockAddLine(inner, 0, 0, 2, 2);
+    HANDLE nested = vzBlockAddBlockRef(outer, inner, 3, 4, 1, 0);
+    ASSERT_NE(nested, nullptr);
+    vzBlockAddBlockRef(model, outer, 0, 0, 1, 0);
+    HANDLE layout = vzDrwAddBlockPaper(drawing, u"Sheet", 0, 1, 0, 0);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(vzBlockAddCircle(layout, 1, 1, 1, 0), nullptr);
+
+    const std::vector<Row> rows = SaveAndRead();
+    std::vector<std::string> blocks;
+    for (const Row& b : RowsOf(rows, "BLOCK"))
+        blocks.push_back(b[1]);
+    EXPECT_EQ(blocks, (std::vector<std::string>{"OUTER", "INNER_PART"}));
+    const Row n = Find(rows, "ENT", kHandle, Hex(nested));
+    ASSERT_EQ(n.size(), kOwn + 7u);
+    EXPECT_EQ(n[kOwner], "OUTER");
+    EXPECT_EQ(n[kOwn], "INNER_PART");
+    EXPECT_EQ(RowsOf(rows, "ENT", "INNER_PART").size(), 1u);
+    EXPECT_EQ(RowsOf(rows, "ENT").size(), 3u);  // the layout's circle is not written
+}
+
 TEST_F(DxfEntitiesTest, PolylinesOfFewerThanTwoVerticesAreLeftOut) {
     vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
     vzPlineAddVer(nullptr, nullptr, 3, 4);
