@@ -571,15 +571,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The engine can be asked, and the handle is a drawing it knows (anything else has no model space).
+bool CanWrite(const DxfEngineCalls& engine, void* drawing) {
+    return engine.Complete() && drawing && engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+}
+
+}  // namespace
+
 bool WriteDxf(const DxfEngineCalls& engine, void* drawing, DxfOutput& out) {
-    if (!engine.Complete() || !drawing || !engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL))
+    if (!CanWrite(engine, drawing))
         return false;
     DxfWriter(engine, drawing, out).Run();
     return true;
 }
 
 bool ExportDxfFile(const DxfEngineCalls& engine, void* drawing, std::u16string_view path, int precision) {
-    if (!engine.Complete() || !drawing || !engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL))
+    if (!CanWrite(engine, drawing))
         return false;
     SafeFileWriter file;
     if (!file.Open(path, true))
