@@ -1,6 +1,6 @@
 // Writing a drawing of many lines as a DXF file with the DXF plug-in's writer, reaching the engine through
 // its exports as the plug-in does. The cost must stay linear in the number of entities and the memory
-// bounded (the text goes to the file in pieces). bench/dxf_write_compare.py times ezdxf writing the same
+// bounded (the text goes to the file in chunks). bench/dxf_write_compare.py times ezdxf writing the same
 // lines, for comparison.
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@ class SafeFileWriter;
 
 // The groups of a DXF file: each a line with the group code right-aligned in three characters and a line
 // with its value, every line ending with CR LF. The text is gathered in a buffer handed to the file in
-// large pieces, so memory stays bounded whatever the drawing's size; without a file everything stays in
+// large chunks, so memory stays bounded whatever the drawing's size; without a file everything stays in
 // the buffer (for tests and measurements).
 class DxfOutput {
 public:
