@@ -44,7 +44,8 @@ TEST_F(HostTest, SaveRefusesWhatItCannotSaveWithItsCode) {
     vzDeleteDrawing(freed);
     const std::u16string good = U16(TempDir() / "x.vzd");
     const std::u16string noFolder = U16(TempDir() / "missing" / "x.vzd");
-    const std::u16string otherFormat = U16(TempDir() / "x.dxf");
+    // An extension no plug-in beside the engine writes (Plugin_Xchg writes .dxf).
+    const std::u16string otherFormat = U16(TempDir() / "x.qqq");
     struct Case {
         const char* what;
         HANDLE drw;
@@ -71,7 +72,7 @@ TEST_F(HostTest, SaveRefusesWhatItCannotSaveWithItsCode) {
         EXPECT_EQ(ErrorText(), c.text);
     }
     EXPECT_FALSE(fs::exists(TempDir() / "x.vzd"));
-    EXPECT_FALSE(fs::exists(TempDir() / "x.dxf"));
+    EXPECT_FALSE(fs::exists(TempDir() / "x.qqq"));
     EXPECT_FALSE(fs::exists(TempDir() / "missing"));
 }
 

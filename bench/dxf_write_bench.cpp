@@ -1,0 +1,88 @@
+// Writing a drawing of many lines as a DXF file with the DXF plug-in's writer, reaching the engine through
+// its exports as the plug-in does. The cost must stay linear in the number of entities and the memory
+// bounded (the text goes to the file in chunks). bench/dxf_write_compare.py times ezdxf writing the same
+// lines, for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "api/vizenta.h"
+#include "dxf_output.h"
+#include "dxf_writer.h"
+#include "engine_calls.h"
+#include "foundation/utf_convert.h"
+
+namespace dxf_write_bench {
+
+// The writer's engine calls, bound to the engine linked into the benchmark program.
+DxfEngineCalls LinkedEngine() {
+    DxfEngineCalls calls;
+    calls.propGetInt = &vzPropGetInt;
+    calls.propGetFloat = &vzPropGetFloat;
+    calls.propGetStr = &vzPropGetStr;
+    calls.propGetBool = &vzPropGetBool;
+    calls.propGetHandle = &vzPropGetHandle;
+    calls.propPutInt = &vzPropPutInt;
+    calls.drwCountObjects = &vzDrwCountObjects;
+    calls.drwGetFirstObject = &vzDrwGetFirstObject;
+    calls.drwGetNextObject = &vzDrwGetNextObject;
+    calls.blockGetFirstEnt = &vzBlockGetFirstEnt;
+    calls.blockGetNextEnt = &vzBlockGetNextEnt;
+    calls.plineGetFirstVer = &vzPlineGetFirstVer;
+    calls.plineGetNextVer = &vzPlineGetNextVer;
+    calls.colorGetIndex = &vzColorGetIndex;
+    return calls;
+}
+
+// A drawing of `count` lines (the same for every run), made once per count.
+HANDLE LinesDrawing(int64_t count) {
+    static std::map<int64_t, HANDLE> drawings;
+    HANDLE& drawing = drawings[count];
+    if (!drawing) {
+        drawing = vzCreateDrawing();
+        HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+        for (int64_t i = 0; i < count; ++i) {
+            const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
+            vzBlockAddLine(model, x, y, x + 1.25, y + 0.5);
+        }
+    }
+    return drawing;
+}
+
+void BM_DxfWriteLinesToFile(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    HANDLE drawing = LinesDrawing(state.range(0));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vz_dxf_bench_" + std::to_string(::getpid()) + ".dxf");
+    const std::u16string target = FromUtf8(path.string());
+    for (auto _ : state) {
+        if (!ExportDxfFile(engine, drawing, target, 10))
+            state.SkipWithError("the export failed");
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfWriteLinesToFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The writer alone, into memory (no file system cost).
+void BM_DxfWriteLinesToMemory(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    HANDLE drawing = LinesDrawing(state.range(0));
+    for (auto _ : state) {
+        DxfOutput out(nullptr, 10);
+        WriteDxf(engine, drawing, out);
+        benchmark::DoNotOptimize(out.Buffered().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfWriteLinesToMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace dxf_write_bench

@@ -1,0 +1,603 @@
+#include "dxf_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dxf_output.h"
+#include "dxf_text.h"
+#include "foundation/geometry/ellipse.h"
+#include "foundation/object_id.h"
+#include "foundation/safe_file.h"
+
+namespace {
+
+using namespace vzapi;
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kTwoPi = 6.283185307179586;
+// Added to the drawing's next object id to form the handle seed of the file, so that the handles given to
+// vertices and sequence ends lie between the engine's ids and the seed.
+constexpr uint64_t kHandleSeedGap = 1000000;
+constexpr int kEllipseSegments = 128;
+
+std::string LowerHex(uint64_t value) {
+    char digits[20];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
+    return std::string(digits, static_cast<size_t>(result.ptr - digits));
+}
+
+struct Point2 {
+    double x, y;
+};
+
+class DxfWriter {
+public:
+    DxfWriter(const DxfEngineCalls& engine, void* drawing, DxfOutput& out)
+        : vz_(engine), drawing_(drawing), out_(out) {}
+
+    void Run() {
+        NameRecords();
+        WriteHeader();
+        WriteTables();
+        WriteBlocks();
+        WriteEntities(vz_.propGetHandle(drawing_, VZ_PROP_DRW_BLOCK_MODEL), true);
+        out_.Text(0, "EOF");
+    }
+
+private:
+    struct LinetypeInfo {
+        std::string name;
+        bool byLayer = false;
+    };
+    struct StyleInfo {
+        std::string name;
+        bool standard = false;
+    };
+
+    // An engine text converted at once (the engine's text buffer lasts only until its next call).
+    std::string Str(void* object, int prop, DxfTextKind kind) {
+        const char16_t* text = vz_.propGetStr(object, prop);
+        return DxfText(text ? std::u16string_view(text) : std::u16string_view(), kind);
+    }
+    double Float(void* object, int prop) { return vz_.propGetFloat(object, prop); }
+    bool Bool(void* object, int prop) { return vz_.propGetBool(object, prop) != 0; }
+
+    std::vector<void*> Records(int kind) {
+        std::vector<void*> records;
+        for (void* r = vz_.drwGetFirstObject(drawing_, kind); r; r = vz_.drwGetNextObject(drawing_, r))
+            records.push_back(r);
+        return records;
+    }
+
+    // Names of table records, as NameRecords gave them (a record it did not meet is named on first use).
+    const std::string& LayerName(void* layer) {
+        auto it = layers_.find(layer);
+        if (it == layers_.end())
+            it = layers_.emplace(layer, Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer)).first;
+        return it->second;
+    }
+    const LinetypeInfo& Linetype(void* linetype) {
+        auto it = linetypes_.find(linetype);
+        if (it == linetypes_.end()) {
+            LinetypeInfo info;
+            info.name = Str(linetype, VZ_PROP_TREC_NAME, DxfTextKind::Name);
+            info.byLayer = Bool(linetype, VZ_PROP_LTYPE_ISBYLAYER);
+            it = linetypes_.emplace(linetype, std::move(info)).first;
+        }
+        return it->second;
+    }
+    const StyleInfo& Style(void* style) {
+        auto it = styles_.find(style);
+        if (it == styles_.end()) {
+            StyleInfo info;
+            info.name = Str(style, VZ_PROP_TREC_NAME, DxfTextKind::Name);
+            info.standard = Bool(style, VZ_PROP_TSTYLE_ISSTANDARD);
+            it = styles_.emplace(style, std::move(info)).first;
+        }
+        return it->second;
+    }
+    const std::string& BlockName(void* block) {
+        auto it = blocks_.find(block);
+        if (it == blocks_.end())
+            it = blocks_.emplace(block, Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name)).first;
+        return it->second;
+    }
+
+    // The key under which other programs compare names: without regard to the case of ASCII letters and of
+    // the accented letters of Windows-1252.
+    static std::string NameKey(const std::string& name) {
+        std::string key = name;
+        for (char& ch : key) {
+            const auto c = static_cast<unsigned char>(ch);
+            if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+                ch = static_cast<char>(c - 0x20);
+        }
+        return key;
+    }
+
+    // `name`, or when a record of the table already has it, the name with "_2", "_3" ... at its end (cut
+    // so that it keeps the longest length of a name).
+    static std::string UniqueName(const std::string& name, std::unordered_set<std::string>& used) {
+        if (used.insert(NameKey(name)).second)
+            return name;
+        const size_t limit = DxfTextLimit(DxfTextKind::Name);
+        for (int n = 2;; ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            const std::string candidate = name.substr(0, std::min(name.size(), limit - suffix.size())) + suffix;
+            if (used.insert(NameKey(candidate)).second)
+                return candidate;
+        }
+    }
+
+    // Every record of the tables gets its name in the file before anything is written, so that a record and
+    // everything that refers to it (entities, layers, block references met before the block) use the same
+    // name. Two records whose names become one in the file (names differing only by case or by the
+    // characters that turn into '_') would be taken for one record by the reading program: the later ones
+    // get a suffix.
+    void NameRecords() {
+        std::unordered_set<std::string> used;
+        for (void* lt : Records(VZ_TABLE_LINETYPE)) {
+            LinetypeInfo info;
+            info.name = UniqueName(Str(lt, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+            info.byLayer = Bool(lt, VZ_PROP_LTYPE_ISBYLAYER);
+            linetypes_[lt] = std::move(info);
+        }
+        used.clear();
+        for (void* layer : Records(VZ_TABLE_LAYER))
+            layers_[layer] = UniqueName(Str(layer, VZ_PROP_TREC_NAME, DxfTextKind::Layer), used);
+        used.clear();
+        for (void* style : Records(VZ_TABLE_TEXTSTYLE)) {
+            StyleInfo info;
+            info.name = UniqueName(Str(style, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+            info.standard = Bool(style, VZ_PROP_TSTYLE_ISSTANDARD);
+            styles_[style] = std::move(info);
+        }
+        used.clear();
+        for (void* block : Records(VZ_TABLE_BLOCK))
+            if (IsWrittenBlock(block))
+                blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+    }
+
+    // Only ordinary blocks: the model space and the layouts are no blocks of the file.
+    bool IsWrittenBlock(void* block) {
+        return Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED);
+    }
+
+    void WriteHeader() {
+        out_.Text(0, "SECTION");
+        out_.Text(2, "HEADER");
+        out_.Text(9, "$ACADVER");
+        out_.Text(1, "AC1006");
+        out_.Text(9, "$PDMODE");
+        out_.Int(70, vz_.propGetInt(drawing_, VZ_PROP_DRW_PDMODE));
+        out_.Text(9, "$PDSIZE");
+        out_.Real(40, Float(drawing_, VZ_PROP_DRW_PDSIZE));
+        const char16_t* seedText = vz_.propGetStr(drawing_, VZ_PROP_DRW_HANDSEED);
+        const uint64_t nextId = ParseHexHandle(seedText);
+        out_.Text(9, "$HANDSEED");
+        out_.Text(5, LowerHex(nextId + kHandleSeedGap));
+        counter_ = nextId + 1;
+        out_.Text(0, "ENDSEC");
+    }
+
+    void OpenTable(const char* name, size_t count) {
+        out_.Text(0, "TABLE");
+        out_.Text(2, name);
+        out_.Int(70, static_cast<int64_t>(count));
+    }
+
+    void WriteTables() {
+        out_.Text(0, "SECTION");
+        out_.Text(2, "TABLES");
+
+        // The count written is the number of records that follow.
+        const std::vector<void*> linetypes = Records(VZ_TABLE_LINETYPE);
+        OpenTable("LTYPE", linetypes.size());
+        for (void* lt : linetypes) {
+            out_.Text(0, "LTYPE");
+            out_.Text(2, Linetype(lt).name);
+            out_.Int(70, 0);
+            out_.Text(3, Str(lt, VZ_PROP_TREC_DESCR, DxfTextKind::Description));
+            out_.Int(72, 65);
+            const int n = vz_.propGetInt(lt, VZ_PROP_LTYPE_NELEMS);
+            out_.Int(73, n);
+            out_.Real(40, Float(lt, VZ_PROP_LTYPE_PATLEN));
+            for (int i = 0; i < n; ++i) {
+                vz_.propPutInt(lt, VZ_PROP_LTYPE_IELEM, i);
+                out_.Real(49, Float(lt, VZ_PROP_LTYPE_ELEM_LEN));
+            }
+        }
+        out_.Text(0, "ENDTAB");
+
+        const std::vector<void*> layers = Records(VZ_TABLE_LAYER);
+        OpenTable("LAYER", layers.size());
+        for (void* layer : layers) {
+            out_.Text(0, "LAYER");
+            out_.Text(2, LayerName(layer));
+            out_.Int(70, Bool(layer, VZ_PROP_LAYER_LOCKED) ? 4 : 0);
+            const char16_t* color = vz_.propGetStr(layer, VZ_PROP_LAYER_COLOR);
+            const int index = vz_.colorGetIndex(color ? color : u"", 0);
+            // A layer that is off has its colour negative.
+            out_.Int(62, Bool(layer, VZ_PROP_LAYER_VISIBLE) ? index : -index);
+            out_.Text(6, Linetype(vz_.propGetHandle(layer, VZ_PROP_LAYER_LINETYPE)).name);
+        }
+        out_.Text(0, "ENDTAB");
+
+        const std::vector<void*> styles = Records(VZ_TABLE_TEXTSTYLE);
+        OpenTable("STYLE", styles.size());
+        for (void* style : styles) {
+            out_.Text(0, "STYLE");
+            out_.Text(2, Style(style).name);
+            out_.Int(70, 0);
+            out_.Text(40, "0.0");
+            out_.Real(41, Float(style, VZ_PROP_TSTYLE_WSCALE));
+            out_.Real(50, Float(style, VZ_PROP_TSTYLE_OBLIQUE) * kDegreesPerRadian);
+            out_.Int(71, (Bool(style, VZ_PROP_TSTYLE_BACKWARD) ? 2 : 0) |
+                             (Bool(style, VZ_PROP_TSTYLE_UPSIDEDOWN) ? 4 : 0));
+            out_.Real(42, Float(style, VZ_PROP_TSTYLE_HEIGHT));
+            out_.Text(3, Str(style, VZ_PROP_TSTYLE_FONT, DxfTextKind::FontFile));
+            out_.Text(4, "");
+        }
+        out_.Text(0, "ENDTAB");
+
+        for (const char* empty : {"VIEW", "UCS"}) {
+            OpenTable(empty, 0);
+            out_.Text(0, "ENDTAB");
+        }
+        out_.Text(0, "ENDSEC");
+    }
+
+    void WriteBlocks() {
+        out_.Text(0, "SECTION");
+        out_.Text(2, "BLOCKS");
+        for (void* block : Records(VZ_TABLE_BLOCK)) {
+            if (!IsWrittenBlock(block))
+                continue;
+            const std::string& name = BlockName(block);
+            out_.Text(0, "BLOCK");
+            out_.Text(8, "0");
+            out_.Text(2, name);
+            out_.Int(70, 0);
+            out_.Real(10, Float(block, VZ_PROP_BLOCK_XBASE));
+            out_.Real(20, Float(block, VZ_PROP_BLOCK_YBASE));
+            out_.Real(30, 0.0);
+            out_.Text(3, name);
+            out_.Text(1, "");
+            WriteEntities(block, false);
+            out_.Text(0, "ENDBLK");
+            out_.Text(8, "0");
+        }
+        out_.Text(0, "ENDSEC");
+    }
+
+    void WriteEntities(void* block, bool section) {
+        if (section) {
+            out_.Text(0, "SECTION");
+            out_.Text(2, "ENTITIES");
+        }
+        if (block) {
+            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e))
+                WriteEntity(e);
+        }
+        if (section)
+            out_.Text(0, "ENDSEC");
+    }
+
+    // The groups every entity record starts with; returns its layer's name.
+    const std::string& EntityHeader(void* e, const char* record) {
+        out_.Text(0, record);
+        out_.Text(5, Str(e, VZ_PROP_ENT_ID, DxfTextKind::Handle));
+        const std::string& layer = LayerName(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER));
+        out_.Text(8, layer);
+        const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
+        if (!lt.byLayer)
+            out_.Text(6, lt.name);
+        if (!Bool(e, VZ_PROP_ENT_COLORBYLAYER)) {
+            const char16_t* color = vz_.propGetStr(e, VZ_PROP_ENT_COLOR);
+            out_.Int(62, vz_.colorGetIndex(color ? color : u"", 1));
+        }
+        return layer;
+    }
+
+    void NextHandle() { out_.Text(5, LowerHex(counter_++)); }
+
+    void SeqEnd(const std::string& layer) {
+        out_.Text(0, "SEQEND");
+        NextHandle();
+        out_.Text(8, layer);
+    }
+
+    void PolylineHead(double z, bool closed) {
+        out_.Text(66, "1");
+        out_.Text(10, "0.0");
+        out_.Text(20, "0.0");
+        out_.Real(30, z);
+        out_.Int(70, closed ? 129 : 128);
+    }
+
+    void WriteEntity(void* e) {
+        const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
+        switch (type) {
+        case VZ_ENT_LINE:
+            EntityHeader(e, "LINE");
+            out_.Real(10, Float(e, VZ_PROP_LINE_XSTA));
+            out_.Real(20, Float(e, VZ_PROP_LINE_YSTA));
+            out_.Real(30, Float(e, VZ_PROP_LINE_ZSTA));
+            out_.Real(11, Float(e, VZ_PROP_LINE_XEND));
+            out_.Real(21, Float(e, VZ_PROP_LINE_YEND));
+            out_.Real(31, Float(e, VZ_PROP_LINE_ZEND));
+            break;
+        case VZ_ENT_POLYLINE:
+            WritePolyline(e);
+            break;
+        case VZ_ENT_CIRCLE:
+            EntityHeader(e, "CIRCLE");
+            out_.Real(10, Float(e, VZ_PROP_CIRCLE_XCEN));
+            out_.Real(20, Float(e, VZ_PROP_CIRCLE_YCEN));
+            out_.Real(30, Float(e, VZ_PROP_ENT_Z));
+            out_.Real(40, Float(e, VZ_PROP_CIRCLE_RADIUS));
+            break;
+        case VZ_ENT_ARC: {
+            EntityHeader(e, "ARC");
+            out_.Real(10, Float(e, VZ_PROP_ARC_XCEN));
+            out_.Real(20, Float(e, VZ_PROP_ARC_YCEN));
+            out_.Real(30, Float(e, VZ_PROP_ENT_Z));
+            out_.Real(40, Float(e, VZ_PROP_ARC_RADIUS));
+            const double start = Float(e, VZ_PROP_ARC_ANGSTA);
+            const double end = Float(e, VZ_PROP_ARC_ANGEND);
+            // The file's arcs run counter-clockwise: a clockwise arc is written from its end to its start.
+            const bool counterClockwise = Float(e, VZ_PROP_ARC_ANGARC) > 0.0;
+            out_.Real(50, (counterClockwise ? start : end) * kDegreesPerRadian);
+            out_.Real(51, (counterClockwise ? end : start) * kDegreesPerRadian);
+            break;
+        }
+        case VZ_ENT_BLOCKREF: {
+            EntityHeader(e, "INSERT");
+            out_.Text(2, BlockName(vz_.propGetHandle(e, VZ_PROP_BLKREF_NAME)));
+            out_.Real(10, Float(e, VZ_PROP_BLKREF_POSX));
+            out_.Real(20, Float(e, VZ_PROP_BLKREF_POSY));
+            out_.Real(30, Float(e, VZ_PROP_ENT_Z));
+            const double sx = Float(e, VZ_PROP_BLKREF_SCX);
+            const double sy = Float(e, VZ_PROP_BLKREF_SCY);
+            const double rotation = Float(e, VZ_PROP_BLKREF_ROTATION);
+            if (sx != 1.0)
+                out_.Real(41, sx);
+            if (sy != 1.0)
+                out_.Real(42, sy);
+            if (rotation != 0.0)
+                out_.Real(50, rotation * kDegreesPerRadian);
+            break;
+        }
+        case VZ_ENT_POINT:
+            EntityHeader(e, "POINT");
+            out_.Real(10, Float(e, VZ_PROP_POINT_POSX));
+            out_.Real(20, Float(e, VZ_PROP_POINT_POSY));
+            out_.Real(30, Float(e, VZ_PROP_ENT_Z));
+            break;
+        case VZ_ENT_ELLIPSE:
+            WriteEllipse(e);
+            break;
+        case VZ_ENT_TEXT:
+            WriteText(e);
+            break;
+        case VZ_ENT_TEXTWIN:
+            WriteWindowText(e);
+            break;
+        case VZ_ENT_RECT:
+            WriteRectangle(e);
+            break;
+        default:
+            break;  // a kind the file's release has no record for
+        }
+    }
+
+    void WritePolyline(void* e) {
+        if (vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) < 2)
+            return;
+        const std::string& layer = EntityHeader(e, "POLYLINE");
+        PolylineHead(Float(e, VZ_PROP_ENT_Z), Bool(e, VZ_PROP_PLINE_CLOSED));
+        for (void* v = vz_.plineGetFirstVer(e); v; v = vz_.plineGetNextVer(e, v)) {
+            out_.Text(0, "VERTEX");
+            NextHandle();
+            out_.Text(8, layer);
+            out_.Real(10, Float(v, VZ_PROP_VER_X));
+            out_.Real(20, Float(v, VZ_PROP_VER_Y));
+            out_.Real(30, Float(v, VZ_PROP_VER_Z));
+            const double startWidth = Float(v, VZ_PROP_VER_WSTA);
+            const double endWidth = Float(v, VZ_PROP_VER_WEND);
+            const double bulge = Float(v, VZ_PROP_VER_BULGE);
+            if (startWidth != 0.0)
+                out_.Real(40, startWidth);
+            if (endWidth != 0.0)
+                out_.Real(41, endWidth);
+            if (bulge != 0.0)
+                out_.Real(42, bulge);
+        }
+        SeqEnd(layer);
+    }
+
+    // A polyline of points without widths or bulges, at the entity's elevation.
+    void WritePointPolyline(void* e, const Point2* points, size_t count, bool closed) {
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        const std::string& layer = EntityHeader(e, "POLYLINE");
+        PolylineHead(z, closed);
+        for (size_t i = 0; i < count; ++i) {
+            out_.Text(0, "VERTEX");
+            NextHandle();
+            out_.Text(8, layer);
+            out_.Real(10, points[i].x);
+            out_.Real(20, points[i].y);
+            out_.Real(30, z);
+        }
+        SeqEnd(layer);
+    }
+
+    void WriteEllipse(void* e) {
+        CGeEllipse ellipse;
+        ellipse.cx = Float(e, VZ_PROP_ELL_XCEN);
+        ellipse.cy = Float(e, VZ_PROP_ELL_YCEN);
+        const double r1 = Float(e, VZ_PROP_ELL_R1);
+        const double r2 = Float(e, VZ_PROP_ELL_R2);
+        if (r1 > 0.0) {
+            ellipse.r1 = r1;
+            if (r2 > 0.0)
+                ellipse.r2 = r2;
+        }
+        ellipse.SetRotation(Float(e, VZ_PROP_ELL_ROTATION));
+        double start = Float(e, VZ_PROP_ELL_ANGSTA);
+        double sweep = Float(e, VZ_PROP_ELL_ANGARC);
+        if (std::fabs(sweep) > kTwoPi)
+            sweep = std::fmod(sweep, kTwoPi);  // whole turns dropped, the sign kept
+        if (!std::isfinite(sweep) || !std::isfinite(start) || std::fabs(sweep) < 1e-6 ||
+            std::fabs(sweep) > kTwoPi - 1e-6) {
+            start = 0.0;
+            sweep = 0.0;
+        }
+        ellipse.SetStartAngle(start);
+        ellipse.sweep = sweep;
+        CGePoint computed[CGeEllipse::kMaxPoints];
+        const int n = ellipse.ComputePoints(computed, kEllipseSegments);
+        if (n < 2)
+            return;
+        std::vector<Point2> points(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            points[static_cast<size_t>(i)] = {computed[i].x, computed[i].y};
+        WritePointPolyline(e, points.data(), points.size(), n > 2 && sweep == 0.0);
+    }
+
+    void WriteRectangle(void* e) {
+        const double cx = Float(e, VZ_PROP_RECT_XCEN);
+        const double cy = Float(e, VZ_PROP_RECT_YCEN);
+        const double w = Float(e, VZ_PROP_RECT_WIDTH);
+        const double h = Float(e, VZ_PROP_RECT_HEIGHT);
+        const double a = Float(e, VZ_PROP_RECT_ANGLE);
+        const Point2 corners[4] = {
+            {cx - w / 2, cy - h / 2}, {cx - w / 2, cy + h / 2}, {cx + w / 2, cy + h / 2}, {cx + w / 2, cy - h / 2}};
+        const double c = std::cos(a), s = std::sin(a);
+        Point2 points[4];
+        size_t n = 0;
+        const Point2* previous = nullptr;
+        for (const Point2& p : corners) {
+            // A corner on the one before it (a rectangle of no width or height) is dropped.
+            if (previous && std::fabs(p.x - previous->x) <= 1e-7 && std::fabs(p.y - previous->y) <= 1e-7)
+                continue;
+            previous = &p;
+            points[n++] = {(p.x - cx) * c - (p.y - cy) * s + cx, (p.y - cy) * c + (p.x - cx) * s + cy};
+        }
+        WritePointPolyline(e, points, n, true);
+    }
+
+    // The alignment groups of a text: 72, the second point, 73.
+    void TextAlignment(int align, double x, double y, double z) {
+        if (align < 1 || align > 8)
+            return;
+        static constexpr int kHorizontal[9] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+        static constexpr int kVertical[9] = {0, 0, 0, 2, 2, 2, 3, 3, 3};
+        if (kHorizontal[align])
+            out_.Int(72, kHorizontal[align]);
+        out_.Real(11, x);
+        out_.Real(21, y);
+        out_.Real(31, z);
+        if (kVertical[align])
+            out_.Int(73, kVertical[align]);
+    }
+
+    void TextStyle(void* style) {
+        const StyleInfo& info = Style(style);
+        if (!info.standard)
+            out_.Text(7, info.name);
+    }
+
+    void WriteText(void* e) {
+        EntityHeader(e, "TEXT");
+        TextStyle(vz_.propGetHandle(e, VZ_PROP_TEXT_TEXTSTYLE));
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        out_.Real(10, Float(e, VZ_PROP_TEXT_INSX));
+        out_.Real(20, Float(e, VZ_PROP_TEXT_INSY));
+        out_.Real(30, z);
+        out_.Real(40, Float(e, VZ_PROP_TEXT_HEIGHT));
+        out_.Text(1, Str(e, VZ_PROP_TEXT_TEXT, DxfTextKind::Text));
+        const double rotation = Float(e, VZ_PROP_TEXT_ROTATION);
+        const double width = Float(e, VZ_PROP_TEXT_W);
+        const double oblique = Float(e, VZ_PROP_TEXT_OBL);
+        const int flags = (Bool(e, VZ_PROP_TEXT_BACKWARD) ? 2 : 0) | (Bool(e, VZ_PROP_TEXT_UPDOWN) ? 4 : 0);
+        if (rotation != 0.0)
+            out_.Real(50, rotation * kDegreesPerRadian);
+        if (width != 0.0 && width != 1.0)
+            out_.Real(41, width);
+        if (oblique != 0.0)
+            out_.Real(51, oblique * kDegreesPerRadian);
+        if (flags != 0)
+            out_.Int(71, flags);
+        TextAlignment(vz_.propGetInt(e, VZ_PROP_TEXT_ALIGN), Float(e, VZ_PROP_TEXT_POSX),
+                      Float(e, VZ_PROP_TEXT_POSY), z);
+    }
+
+    void WriteWindowText(void* e) {
+        EntityHeader(e, "TEXT");
+        TextStyle(vz_.propGetHandle(e, VZ_PROP_TEXTWIN_TEXTSTYLE));
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        const double x = Float(e, VZ_PROP_TEXTWIN_POSX);
+        const double y = Float(e, VZ_PROP_TEXTWIN_POSY);
+        out_.Real(10, x);
+        out_.Real(20, y);
+        out_.Real(30, z);
+        out_.Real(40, Float(e, VZ_PROP_TEXTWIN_HEIGHT));
+        out_.Text(1, Str(e, VZ_PROP_TEXTWIN_DISPTEXT, DxfTextKind::Text));
+        const double rotation = Float(e, VZ_PROP_TEXTWIN_ROTATION);
+        const double width = Float(e, VZ_PROP_TEXTWIN_W);
+        if (rotation != 0.0)
+            out_.Real(50, rotation * kDegreesPerRadian);
+        if (width != 0.0 && width != 1.0)
+            out_.Real(41, width);
+        TextAlignment(vz_.propGetInt(e, VZ_PROP_TEXTWIN_ALIGN), x, y, z);
+    }
+
+    const DxfEngineCalls& vz_;
+    void* drawing_;
+    DxfOutput& out_;
+    uint64_t counter_ = 0;  // handle of the next vertex or sequence end
+    std::unordered_map<void*, std::string> layers_;
+    std::unordered_map<void*, LinetypeInfo> linetypes_;
+    std::unordered_map<void*, StyleInfo> styles_;
+    std::unordered_map<void*, std::string> blocks_;
+};
+
+}  // namespace
+
+namespace {
+
+// The engine can be asked, and the handle is a drawing it knows (anything else has no model space).
+bool CanWrite(const DxfEngineCalls& engine, void* drawing) {
+    return engine.Complete() && drawing && engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+}
+
+}  // namespace
+
+bool WriteDxf(const DxfEngineCalls& engine, void* drawing, DxfOutput& out) {
+    if (!CanWrite(engine, drawing))
+        return false;
+    DxfWriter(engine, drawing, out).Run();
+    return true;
+}
+
+bool ExportDxfFile(const DxfEngineCalls& engine, void* drawing, std::u16string_view path, int precision) {
+    if (!CanWrite(engine, drawing))
+        return false;
+    SafeFileWriter file;
+    if (!file.Open(path, true))
+        return false;
+    DxfOutput out(&file, precision);
+    DxfWriter(engine, drawing, out).Run();
+    if (!out.Flush()) {
+        file.Discard();
+        return false;
+    }
+    return file.Commit();
+}

@@ -1,0 +1,142 @@
+// The entry points through which the engine's plug-in host uses the library: interface 0 reads DXF files
+// into drawings, interface 1 writes drawings as DXF files. The plug-in shows no message: a failure is
+// told by the result alone.
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "dxf_options.h"
+#include "dxf_writer.h"
+#include "engine_calls.h"
+
+#define VZ_PLUG_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The mark the host looks for before it loads a library as a plug-in.
+__attribute__((used, section(".vizenta_plugin"))) const char kPluginMarker[] = "VIZENTA_PLUGIN DXF exchange";
+
+constexpr int kReadInterface = 0;
+constexpr int kWriteInterface = 1;
+constexpr int kKindImport = 2;
+constexpr int kKindExport = 3;
+
+struct InterfaceTexts {
+    const char* name;
+    const char* description;
+};
+constexpr InterfaceTexts kInterfaces[2] = {
+    {"Read AutoCAD drawing (DXF)", "Allows to read a drawing of AutoCAD DXF format"},
+    {"Write AutoCAD drawing (DXF)", "Allows to write a drawing of AutoCAD DXF format"},
+};
+constexpr const char* kAuthor = "Zorvix developers";
+constexpr const char* kExtension = "dxf";
+constexpr const char* kFilter = "AutoCAD Drawing eXchange Format (*.dxf)|*.dxf|";
+
+// Copies a text into a host buffer of `size` bytes, cut so that it stays terminated.
+void CopyText(char* buffer, size_t size, const char* text) {
+    if (!buffer || size == 0)
+        return;
+    const size_t n = std::min(std::strlen(text), size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+std::u16string_view HostText(const char16_t* text) {
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+bool IsKnownInterface(int iface) { return static_cast<unsigned>(iface) <= kWriteInterface; }
+
+// Sets the process-wide progress procedure and drawing for the length of one import or export.
+class RunningCall {
+public:
+    RunningCall(DxfProgressProc progress, void* drawing) {
+        DxfState().progress = progress;
+        DxfState().drawing = drawing;
+    }
+    ~RunningCall() { DxfState().drawing = nullptr; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+};
+
+}  // namespace
+
+VZ_PLUG_EXPORT int VzPlug_CountIfaces() { return 2; }
+
+VZ_PLUG_EXPORT int VzPlug_GetIType(int iface) {
+    if (iface == kReadInterface)
+        return kKindImport;
+    if (iface == kWriteInterface)
+        return kKindExport;
+    return 0;
+}
+
+VZ_PLUG_EXPORT void VzPlug_GetIName(int iface, char* name, char* description, char* author) {
+    if (!IsKnownInterface(iface))
+        return;
+    CopyText(name, 64, kInterfaces[iface].name);
+    CopyText(description, 256, kInterfaces[iface].description);
+    CopyText(author, 64, kAuthor);
+}
+
+VZ_PLUG_EXPORT void VzPlug_GetFileExt(int iface, char* extension, char* filter) {
+    if (!IsKnownInterface(iface))
+        return;
+    CopyText(extension, 16, kExtension);
+    CopyText(filter, 64, kFilter);
+}
+
+VZ_PLUG_EXPORT void VzPlug_LoadOptions(const char16_t* folder) { LoadOptions(HostText(folder)); }
+
+VZ_PLUG_EXPORT int VzPlug_SetOption(const char16_t* key, const char16_t* value, int save) {
+    (void)save;  // every accepted change is saved
+    return SetOption(HostText(key), HostText(value));
+}
+
+VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* key, char16_t* value) {
+    (void)key;
+    (void)value;
+    return 0;  // the plug-in answers no option queries
+}
+
+VZ_PLUG_EXPORT void VzPlug_DlgOptions(int iface, void* owner, unsigned char saveSettings) {
+    (void)iface;
+    (void)owner;
+    (void)saveSettings;
+    // No dialog of its own: the options are saved as they stand.
+    WriteOptionFile();
+}
+
+VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileName, DxfProgressProc progress,
+                                 char16_t* error) {
+    (void)error;  // never written
+    if (iface != kReadInterface)
+        return 0;
+    const RunningCall call(progress, drawing);
+    (void)fileName;
+    // Reading DXF files is not offered yet: the drawing is left as it was.
+    return 0;
+}
+
+VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileName, const void* preview,
+                                 int previewSize, DxfProgressProc progress, void* progressObject) {
+    (void)preview;
+    (void)previewSize;
+    (void)progressObject;
+    if (iface != kWriteInterface || !fileName || !fileName[0])
+        return 0;
+    const RunningCall call(progress, drawing);
+    DxfEngineCalls engine;
+    if (!BindEngineCalls(engine))
+        return 0;
+    return ExportDxfFile(engine, drawing, HostText(fileName), DxfState().precision) ? 1 : 0;
+}
+
+VZ_PLUG_EXPORT int VzPlug_GetPreview(const char16_t* fileName, void* buffer, int size) {
+    (void)fileName;
+    (void)buffer;
+    (void)size;
+    return 0;  // no preview pictures
+}

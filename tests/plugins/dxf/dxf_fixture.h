@@ -1,0 +1,186 @@
+#pragma once
+
+// Drawings exported through the engine (the plug-in host finds Plugin_Xchg.so beside the engine library)
+// and read back with ezdxf, an independent DXF library (dxf_dump.py prints what it reads, one item a line).
+
+#include <dlfcn.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/api/host/host_fixture.h"
+
+namespace dxf_test {
+
+namespace fs = std::filesystem;
+
+using Row = std::vector<std::string>;
+
+inline std::u16string U16(const fs::path& p) {
+    std::u16string out;
+    for (char c : p.string())
+        out += static_cast<char16_t>(static_cast<unsigned char>(c));  // the test folders are ASCII
+    return out;
+}
+
+inline std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline double Num(const std::string& text) {
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size()) << "not a number: " << text;
+    return value;
+}
+
+// The lines of the file as the writer wrote them (without their CR LF).
+inline std::vector<std::string> FileLines(const fs::path& p) {
+    const std::string bytes = ReadBytes(p);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// What ezdxf reads of a DXF file: rows of tab-separated fields; empty when ezdxf failed.
+inline std::vector<Row> ReadWithEzdxf(const fs::path& file) {
+    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
+                                "/tests/plugins/dxf/dxf_dump.py' '" + file.string() + "'";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        if (::pclose(p) != 0)
+            out.clear();
+    }
+    std::vector<Row> rows;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos)
+            end = out.size();
+        Row row;
+        size_t f = start;
+        while (true) {
+            const size_t tab = out.find('\t', f);
+            if (tab == std::string::npos || tab > end) {
+                row.push_back(out.substr(f, end - f));
+                break;
+            }
+            row.push_back(out.substr(f, tab - f));
+            f = tab + 1;
+        }
+        rows.push_back(std::move(row));
+        start = end + 1;
+    }
+    return rows;
+}
+
+// The rows of one kind (first field), and of one owner (second field) when given.
+inline std::vector<Row> RowsOf(const std::vector<Row>& rows, const std::string& kind, const std::string& owner = {}) {
+    std::vector<Row> out;
+    for (const Row& r : rows)
+        if (!r.empty() && r[0] == kind && (owner.empty() || (r.size() > 1 && r[1] == owner)))
+            out.push_back(r);
+    return out;
+}
+
+// The one row of a kind whose field `at` is `key`; an empty row when there is none.
+inline Row Find(const std::vector<Row>& rows, const std::string& kind, size_t at, const std::string& key) {
+    for (const Row& r : rows)
+        if (!r.empty() && r[0] == kind && r.size() > at && r[at] == key)
+            return r;
+    return {};
+}
+
+// Fields of an entity row: ENT, owner, type, handle, layer, linetype, colour, then the type's own.
+enum EntField { kOwner = 1, kType = 2, kHandle = 3, kLayer = 4, kLinetype = 5, kColor = 6, kOwn = 7 };
+
+// The plug-in library the engine loaded, opened once more to reach its entry points directly.
+class PluginLibrary {
+public:
+    PluginLibrary() : handle_(::dlopen(VZ_TEST_DXF_PLUGIN, RTLD_NOW | RTLD_LOCAL)) {}
+    ~PluginLibrary() {
+        if (handle_)
+            ::dlclose(handle_);
+    }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+    template <typename Fn>
+    Fn Entry(const char* name) const {
+        return reinterpret_cast<Fn>(handle_ ? ::dlsym(handle_, name) : nullptr);
+    }
+    bool Loaded() const { return handle_ != nullptr; }
+
+private:
+    void* handle_;
+};
+
+using SetOptionFn = int (*)(const char16_t*, const char16_t*, int);
+using LoadOptionsFn = void (*)(const char16_t*);
+using ExportFn = int (*)(int, void*, const char16_t*, const void*, int, void (*)(int, int, void*), void*);
+using ImportFn = int (*)(int, void*, const char16_t*, void (*)(int, int, void*), char16_t*);
+
+class DxfTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_TRUE(plugin.Loaded()) << VZ_TEST_DXF_PLUGIN;
+        // Every test starts from the default precision, whatever an earlier test of the process set.
+        ASSERT_EQ(SetPrecision(10), 1);
+    }
+    void TearDown() override {
+        SetPrecision(10);
+        HostTest::TearDown();
+    }
+    int SetPrecision(int decimals) {
+        const std::string text = std::to_string(decimals);
+        const std::u16string value(text.begin(), text.end());
+        return plugin.Entry<SetOptionFn>("VzPlug_SetOption")(u"EXP_DXFPREC", value.c_str(), 1);
+    }
+    // Saves the drawing through the engine under `name` in the test's folder; the path.
+    fs::path Save(const char* name = "out.dxf") {
+        const fs::path path = TempDir() / name;
+        saved = vzDrwSave(drawing, U16(path).c_str(), 0, nullptr);
+        return path;
+    }
+    // Saves and reads the file back with ezdxf, checking that ezdxf read it and its audit found no error.
+    std::vector<Row> SaveAndRead(const char* name = "out.dxf") {
+        const fs::path path = Save(name);
+        EXPECT_EQ(saved, 1);
+        std::vector<Row> rows = ReadWithEzdxf(path);
+        EXPECT_FALSE(rows.empty()) << "ezdxf could not read " << path;
+        const Row audit = Find(rows, "AUDIT", 0, "AUDIT");
+        EXPECT_EQ(audit.size() > 1 ? audit[1] : "?", "0");
+        for (const Row& m : RowsOf(rows, "AUDITMSG"))
+            ADD_FAILURE() << "audit: " << (m.size() > 1 ? m[1] : "");
+        return rows;
+    }
+
+    PluginLibrary plugin;
+    int saved = -1;
+};
+
+}  // namespace dxf_test

@@ -1,0 +1,328 @@
+// The plug-in's entry points and its option file: what the host is told, the options and their file
+// dxf.cfg, and exports that cannot be written.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <iterator>
+
+#include "dxf_fixture.h"
+
+namespace dxf_plugin_test {
+
+using namespace dxf_test;
+
+class DxfPluginTest : public DxfTest {
+protected:
+    int Set(const char16_t* key, const char16_t* value) {
+        return plugin.Entry<SetOptionFn>("VzPlug_SetOption")(key, value, 0);
+    }
+    void Load(const fs::path& folder) { plugin.Entry<LoadOptionsFn>("VzPlug_LoadOptions")(U16(folder).c_str()); }
+    // The options the plug-in holds, as its option file states them once rewritten.
+    std::string Options(const fs::path& folder) {
+        Load(folder);
+        auto dialog = plugin.Entry<void (*)(int, void*, unsigned char)>("VzPlug_DlgOptions");
+        dialog(1, nullptr, 1);
+        return ReadBytes(folder / "dxf.cfg");
+    }
+    void TearDown() override {
+        // The other tests of the process find the defaults again, and no option file of a removed folder.
+        const fs::path folder = TempDir() / "reset";
+        fs::create_directories(folder);
+        Load(folder);
+        Set(u"IMP_DIMBLOCK", u"T");
+        Set(u"IMP_HATCHBLOCK", u"T");
+        Set(u"IMP_PLINECIRCLE", u"1");
+        Set(u"EXP_DXFPREC", u"10");
+        Load(TempDir() / "no such folder");
+        DxfTest::TearDown();
+    }
+};
+
+std::string OptionText(int precision, int dim, int hatch, int circle) {
+    return "EXP_FILEVER=0\nEXP_DXFPREC=" + std::to_string(precision) + "\nIMP_DIMBLOCK=" + std::to_string(dim) +
+           "\nIMP_HATCHBLOCK=" + std::to_string(hatch) + "\nIMP_PLINECIRCLE=" + std::to_string(circle) + "\n";
+}
+
+TEST_F(DxfPluginTest, TheEngineListsTheDxfTypeForReadingAndWriting) {
+    // The engine's plug-in records name the plug-in: its options are reached by its file title.
+    EXPECT_EQ(vzPlugSetOption(u"Plugin_Xchg", u"EXP_DXFPREC", u"10", 0), 1);
+    EXPECT_EQ(vzPlugSetOption(u"Plugin_Xchg", u"NO_SUCH_OPTION", u"1", 0), 0);
+    // A saved drawing with the extension goes to the writer.
+    vzBlockAddLine(model, 0, 0, 1, 1);
+    const fs::path path = Save("plan.DXF");
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(ReadBytes(path).rfind("  0\r\nSECTION\r\n", 0), 0u);
+}
+
+TEST_F(DxfPluginTest, InterfacesTheirKindsNamesAndExtensions) {
+    EXPECT_EQ(plugin.Entry<int (*)()>("VzPlug_CountIfaces")(), 2);
+    auto kind = plugin.Entry<int (*)(int)>("VzPlug_GetIType");
+    EXPECT_EQ(kind(0), 2);
+    EXPECT_EQ(kind(1), 3);
+    EXPECT_EQ(kind(2), 0);
+    EXPECT_EQ(kind(-1), 0);
+
+    auto names = plugin.Entry<void (*)(int, char*, char*, char*)>("VzPlug_GetIName");
+    auto ext = plugin.Entry<void (*)(int, char*, char*)>("VzPlug_GetFileExt");
+    struct Case {
+        int iface;
+        const char *name, *description;
+    } const cases[] = {
+        {0, "Read AutoCAD drawing (DXF)", "Allows to read a drawing of AutoCAD DXF format"},
+        {1, "Write AutoCAD drawing (DXF)", "Allows to write a drawing of AutoCAD DXF format"},
+    };
+    for (const Case& c : cases) {
+        char name[64], description[256], author[64], extension[16], filter[64];
+        std::memset(author, 'x', sizeof author);
+        names(c.iface, name, description, author);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_STREQ(description, c.description);
+        EXPECT_GT(std::strlen(author), 0u);
+        EXPECT_LT(std::strlen(author), 64u);
+        ext(c.iface, extension, filter);
+        EXPECT_STREQ(extension, "dxf");
+        EXPECT_STREQ(filter, "AutoCAD Drawing eXchange Format (*.dxf)|*.dxf|");
+    }
+    // Another index leaves every buffer as the host filled it.
+    for (int iface : {2, -1}) {
+        char name[64], description[256], author[64], extension[16], filter[64];
+        std::memset(name, 'n', sizeof name);
+        std::memset(description, 'd', sizeof description);
+        std::memset(author, 'a', sizeof author);
+        std::memset(extension, 'e', sizeof extension);
+        std::memset(filter, 'f', sizeof filter);
+        names(iface, name, description, author);
+        ext(iface, extension, filter);
+        EXPECT_EQ(std::string(name, sizeof name), std::string(sizeof name, 'n'));
+        EXPECT_EQ(std::string(description, sizeof description), std::string(sizeof description, 'd'));
+        EXPECT_EQ(std::string(author, sizeof author), std::string(sizeof author, 'a'));
+        EXPECT_EQ(std::string(extension, sizeof extension), std::string(sizeof extension, 'e'));
+        EXPECT_EQ(std::string(filter, sizeof filter), std::string(sizeof filter, 'f'));
+    }
+    char16_t value[256];
+    std::fill(std::begin(value), std::end(value), u'v');
+    EXPECT_EQ(plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_DXFPREC", value), 0);
+    EXPECT_EQ(value[0], u'v');
+    char preview[16] = {};
+    EXPECT_EQ(plugin.Entry<int (*)(const char16_t*, void*, int)>("VzPlug_GetPreview")(u"x.dxf", preview, 16), 0);
+}
+
+TEST_F(DxfPluginTest, WrongInterfacesAndTheReaderChangeNothing) {
+    vzBlockAddLine(model, 0, 0, 1, 1);
+    const fs::path target = TempDir() / "wrong.dxf";
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+    auto importFn = plugin.Entry<ImportFn>("VzPlug_Import");
+    EXPECT_EQ(exportFn(0, drawing, U16(target).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(exportFn(2, drawing, U16(target).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(fs::exists(target));
+
+    // The reader is not offered yet: it answers failure, leaves the drawing and writes no message.
+    const fs::path source = TempDir() / "in.dxf";
+    WriteBytes(source, "  0\r\nEOF\r\n");
+    char16_t error[64];
+    std::fill(std::begin(error), std::end(error), u'e');
+    for (int iface : {0, 1}) {
+        EXPECT_EQ(importFn(iface, drawing, U16(source).c_str(), nullptr, error), 0);
+        EXPECT_EQ(vzPropGetInt(model, VZ_PROP_BLOCK_NENTS), 1);
+        EXPECT_EQ(error[0], u'e');
+    }
+}
+
+TEST_F(DxfPluginTest, ExportThatCannotBeWrittenFailsAndLeavesNoFile) {
+    vzBlockAddLine(model, 0, 0, 1, 1);
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+
+    // A folder that does not exist.
+    const fs::path missing = TempDir() / "missing" / "out.dxf";
+    EXPECT_EQ(exportFn(1, drawing, U16(missing).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_EQ(vzDrwSave(drawing, U16(missing).c_str(), 0, nullptr), 0);
+
+    // A "folder" that is a file.
+    WriteBytes(TempDir() / "plain", "x");
+    EXPECT_EQ(exportFn(1, drawing, U16(TempDir() / "plain" / "out.dxf").c_str(), nullptr, 0, nullptr, nullptr), 0);
+
+    // A handle that is no drawing writes nothing.
+    const fs::path stray = TempDir() / "stray.dxf";
+    int notADrawing = 0;
+    EXPECT_EQ(exportFn(1, &notADrawing, U16(stray).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(exportFn(1, nullptr, U16(stray).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(fs::exists(stray));
+}
+
+TEST_F(DxfPluginTest, ExportIntoAReadOnlyFolderKeepsTheEarlierFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    vzBlockAddLine(model, 0, 0, 1, 1);
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+    const fs::path folder = TempDir() / "readonly";
+    fs::create_directories(folder);
+    WriteBytes(folder / "old.dxf", "earlier contents");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_EQ(exportFn(1, drawing, U16(folder / "old.dxf").c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(vzDrwSave(drawing, U16(folder / "old.dxf").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(vzDrwSave(drawing, U16(folder / "new.dxf").c_str(), 0, nullptr), 0);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(folder / "old.dxf"), "earlier contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// The process may write files of a few kilobytes only, as on a disk that is full: the write fails half-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(DxfPluginTest, ExportThatRunsOutOfSpaceFailsAndKeepsTheEarlierFile) {
+    for (int i = 0; i < 2000; ++i)
+        vzBlockAddLine(model, i, 0, i, 1);
+    const fs::path folder = TempDir() / "full";
+    fs::create_directories(folder);
+    WriteBytes(folder / "old.dxf", "earlier contents");
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+    {
+        const FileSizeLimit limit(16384);
+        EXPECT_EQ(exportFn(1, drawing, U16(folder / "old.dxf").c_str(), nullptr, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(vzDrwSave(drawing, U16(folder / "old.dxf").c_str(), 0, nullptr), 0);
+        EXPECT_EQ(vzDrwSave(drawing, U16(folder / "new.dxf").c_str(), 0, nullptr), 0);
+    }
+    EXPECT_EQ(ReadBytes(folder / "old.dxf"), "earlier contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    // With room enough the same export succeeds.
+    EXPECT_EQ(exportFn(1, drawing, U16(folder / "old.dxf").c_str(), nullptr, 0, nullptr, nullptr), 1);
+    EXPECT_GT(fs::file_size(folder / "old.dxf"), 16384u);
+}
+
+TEST_F(DxfPluginTest, ExportDirectlyReplacesTheFileWhole) {
+    vzBlockAddCircle(model, 1, 2, 3, 0);
+    const fs::path target = TempDir() / "direct.dxf";
+    WriteBytes(target, "old");
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+    EXPECT_EQ(exportFn(1, drawing, U16(target).c_str(), nullptr, 0, nullptr, nullptr), 1);
+    const std::vector<Row> rows = ReadWithEzdxf(target);
+    EXPECT_EQ(RowsOf(rows, "ENT").size(), 1u);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(TempDir())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);  // no temporary file left beside it
+}
+
+TEST_F(DxfPluginTest, SettingOptionsAndTheirFile) {
+    const fs::path folder = TempDir() / "config";
+    fs::create_directories(folder);
+    Load(folder);
+    struct Case {
+        const char16_t *key, *value;
+        int result;
+        std::string file;  // the option file afterwards
+    } const cases[] = {
+        {u"EXP_DXFPREC", u"16", 1, OptionText(16, 1, 1, 1)},
+        {u"EXP_DXFPREC", u"17", 0, OptionText(16, 1, 1, 1)},
+        {u"EXP_DXFPREC", u"-1", 0, OptionText(16, 1, 1, 1)},
+        {u"EXP_DXFPREC", u"  4 mm", 1, OptionText(4, 1, 1, 1)},
+        {u"EXP_DXFPREC", u"abc", 1, OptionText(0, 1, 1, 1)},
+        {u"exp_dxfprec", u"5", 0, OptionText(0, 1, 1, 1)},
+        {u"EXP_DXFPREC ", u"5", 0, OptionText(0, 1, 1, 1)},
+        {u"IMP_DIMBLOCK", u"1", 1, OptionText(0, 0, 1, 1)},
+        {u"IMP_DIMBLOCK", u"t", 1, OptionText(0, 1, 1, 1)},
+        {u"IMP_HATCHBLOCK", u"F", 1, OptionText(0, 1, 0, 1)},
+        {u"IMP_HATCHBLOCK", u"T", 1, OptionText(0, 1, 1, 1)},
+        {u"IMP_PLINECIRCLE", u"T", 1, OptionText(0, 1, 1, 0)},
+        {u"IMP_PLINECIRCLE", u"1", 1, OptionText(0, 1, 1, 1)},
+        {u"EXP_FILEVER", u"12", 1, OptionText(0, 1, 1, 1)},
+        {u"NOTHING", u"1", 0, OptionText(0, 1, 1, 1)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        fs::remove(folder / "dxf.cfg");
+        EXPECT_EQ(Set(cases[i].key, cases[i].value), cases[i].result);
+        // An accepted change rewrites the file; a refused one leaves it alone.
+        EXPECT_EQ(fs::exists(folder / "dxf.cfg"), cases[i].result == 1);
+        EXPECT_EQ(Options(folder), cases[i].file);
+    }
+}
+
+TEST_F(DxfPluginTest, OptionFileRoundTripAndDamagedFiles) {
+    const fs::path folder = TempDir() / "config";
+    fs::create_directories(folder);
+    Load(folder);
+    ASSERT_EQ(Set(u"EXP_DXFPREC", u"7"), 1);
+    ASSERT_EQ(Set(u"IMP_PLINECIRCLE", u"0"), 1);
+    const std::string written = ReadBytes(folder / "dxf.cfg");
+    EXPECT_EQ(written, OptionText(7, 1, 1, 0));
+    // Other values in memory, then the file read again: the file's values come back.
+    ASSERT_EQ(Set(u"EXP_DXFPREC", u"12"), 1);
+    ASSERT_EQ(Set(u"IMP_PLINECIRCLE", u"1"), 1);
+    WriteBytes(folder / "dxf.cfg", written);
+    EXPECT_EQ(Options(folder), written);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string after;  // the options from a start of 7, 1, 1, 0
+    } const cases[] = {
+        {"out of range precision", "EXP_DXFPREC=20\n", OptionText(7, 1, 1, 0)},
+        {"negative precision", "EXP_DXFPREC=-3\n", OptionText(7, 1, 1, 0)},
+        {"zero precision", "EXP_DXFPREC=0\n", OptionText(0, 1, 1, 0)},
+        {"keys of any case, Windows line ends", "exp_dxfprec=3\r\nimp_dimblock=0\r\n", OptionText(3, 0, 1, 0)},
+        {"last line without line feed", "IMP_DIMBLOCK=0\nEXP_DXFPREC=2", OptionText(7, 0, 1, 0)},
+        {"binary garbage", std::string("\x00\xff\xfe=\x01\x02\nEXP\x00=9\n", 14), OptionText(7, 1, 1, 0)},
+        {"empty", "", OptionText(7, 1, 1, 0)},
+        {"no equals signs", "EXP_DXFPREC 3\nIMP_DIMBLOCK\n", OptionText(7, 1, 1, 0)},
+        {"huge number", "EXP_DXFPREC=99999999999999999999\n", OptionText(7, 1, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Set(u"EXP_DXFPREC", u"7"), 1);
+        ASSERT_EQ(Set(u"IMP_DIMBLOCK", u"T"), 1);
+        ASSERT_EQ(Set(u"IMP_PLINECIRCLE", u"0"), 1);
+        WriteBytes(folder / "dxf.cfg", c.file);
+        EXPECT_EQ(Options(folder), c.after);
+    }
+
+    // No option file at all: the options keep their values, and the next change creates the file.
+    fs::remove(folder / "dxf.cfg");
+    Load(folder);
+    EXPECT_FALSE(fs::exists(folder / "dxf.cfg"));
+    ASSERT_EQ(Set(u"IMP_HATCHBLOCK", u"no"), 1);
+    EXPECT_EQ(ReadBytes(folder / "dxf.cfg"), OptionText(7, 1, 0, 0));
+}
+
+TEST_F(DxfPluginTest, OptionsWithoutAUsableFolderStayInMemory) {
+    // A folder whose path would be too long, and one that does not exist: accepted changes return 1 and
+    // write nothing.
+    const fs::path longFolder = TempDir() / std::string(300, 'x');
+    Load(longFolder);
+    EXPECT_EQ(Set(u"EXP_DXFPREC", u"3"), 1);
+    const fs::path missing = TempDir() / "missing";
+    Load(missing);
+    EXPECT_EQ(Set(u"EXP_DXFPREC", u"4"), 1);
+    EXPECT_FALSE(fs::exists(missing));
+    // The precision took effect all the same.
+    vzBlockAddLine(model, 1.0 / 3.0, 0, 1, 1);
+    const fs::path path = Save();
+    ASSERT_EQ(saved, 1);
+    EXPECT_NE(ReadBytes(path).find(" 10\r\n0.3333\r\n"), std::string::npos);
+}
+
+}  // namespace dxf_plugin_test
