@@ -130,6 +130,9 @@ public:
         int Groupe = 1;
     };
     std::vector<TypeObjet> TypesObjets;
+    // Where the tree takes its object types from at every rebuild (the object-type dialog's tree);
+    // TypesObjets is kept as it is while unset.
+    std::function<std::vector<TypeObjet>()> ListeTypes;
     // The object-type dialog's drawing (its layers are the object types), shown in the preview view
     // CadApercu when a type is selected; null until the program sets it.
     std::function<HANDLE()> DessinTypes;

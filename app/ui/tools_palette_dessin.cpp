@@ -15,6 +15,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
 #include "ui/tools_palette_zorv.h"
@@ -61,21 +62,6 @@ std::vector<cFrameCalage*> Cadres() {
             if (f && f->hDrw)
                 out.push_back(f);
     return out;
-}
-
-// The working drawing's layer of an object type: the layer of the same name (compared without case), made
-// with the type's colour and the object-type mark when the drawing has none.
-HANDLE CalqueDeTravail(HANDLE hDrw, HANDLE hType) {
-    const QString name = NomCalque(hType);
-    if (name.isEmpty())
-        return nullptr;
-    if (const HANDLE l = vzDrwGetObjectByName(hDrw, VZ_TABLE_LAYER, VzText(name)))
-        return l;
-    // Made after the type's layer (colour, line type, weight), with its object-type mark.
-    const HANDLE l = vzDrwAddLayer2(hDrw, VzText(name), hType);
-    if (l != nullptr)
-        vzPropPutInt(l, VZ_PROP_TREC_INT4, vzPropGetInt(hType, VZ_PROP_TREC_INT4));
-    return l;
 }
 
 }  // namespace
@@ -133,6 +119,8 @@ void TFZorvTools::BuildDessin() {
 void TFZorvTools::ChargeTVDessin() {
     const QSignalBlocker quiet(TV);
     TV->clear();
+    if (ListeTypes)
+        TypesObjets = ListeTypes();
     const HANDLE redresse = Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr;
     for (int g = 0; g < 3; ++g) {
         auto* groupe = new QTreeWidgetItem(TV, {QString::fromUtf16(kGroupes[g])});
@@ -249,7 +237,7 @@ int TFZorvTools::TVSelectLayer(HANDLE hLayer) {
     type->parent()->setExpanded(true);
     TV->setCurrentItem(type);
     for (cFrameCalage* f : Cadres())
-        if (const HANDLE l = CalqueDeTravail(f->hDrw, HandleDe(type)))
+        if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, HandleDe(type)))
             vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
     int index = 0;
     for (QTreeWidgetItemIterator it(TV); *it && *it != type; ++it)
@@ -264,7 +252,7 @@ HANDLE TFZorvTools::ActiveLayer() {
     if (type != nullptr) {
         layer = HandleDe(type);
         for (cFrameCalage* f : Cadres())
-            if (const HANDLE l = CalqueDeTravail(f->hDrw, layer))
+            if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, layer))
                 vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
     }
     if (item == nullptr || type != nullptr)

@@ -15,6 +15,9 @@
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg.h"
+#include "ui/param.h"
+#include "ui/startup.h"
 #include "ui/main_window.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -63,6 +66,15 @@ void FocusSource(cZorv& z) {
 using namespace zorv_document_detail;
 
 cZorv::~cZorv() {
+    // The dialogs this document made go first (the object-type dialog's view lives in the engine).
+    if (FParam != nullptr && FParam->property("ZorvDocument").value<void*>() == this) {
+        delete FParam;
+        FParam = nullptr;
+    }
+    if (LayerDlg != nullptr && LayerDlg->property("ZorvDocument").value<void*>() == this) {
+        delete LayerDlg;
+        LayerDlg = nullptr;
+    }
     // The palette's pages go back to the palette before it goes (the main window shows them in its tools
     // column); the frames go before the panels that host them.
     if (FZorvTools != nullptr && Vue == FZorvTools) {
@@ -106,8 +118,41 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
                 FZorvTools->TVSelectLayer(layer);
         };
     }
+    CreeDialogues(Owner);
     QApplication::processEvents();
     InitFenetres();
+}
+
+void cZorv::CreeDialogues(QWidget* Owner) {
+    // The parameter table, bound to the general folder's values (its prototype made when missing).
+    if (FParam == nullptr) {
+        FParam = new TFParam(nullptr);
+        FParam->setProperty("ZorvDocument", QVariant::fromValue(static_cast<void*>(this)));
+        if (!MesDoc.isEmpty()) {
+            EcritProtoStandard(MesDoc);
+            FParam->SetFichier(MesDoc + QStringLiteral("/ZorvParam.par"));
+            ZorvParametres(*this, FParam->Tables);
+        }
+    }
+    // The object types: the palette lists the dialog's types, shows its drawing and manages them with it.
+    if (LayerDlg == nullptr) {
+        LayerDlg = new TLayerDlg(Owner);
+        LayerDlg->setProperty("ZorvDocument", QVariant::fromValue(static_cast<void*>(this)));
+    }
+    if (FZorvTools != nullptr) {
+        FZorvTools->ListeTypes = [] {
+            std::vector<TFZorvTools::TypeObjet> out;
+            if (LayerDlg != nullptr)
+                for (const TypeListe& t : LayerDlg->Types())
+                    out.push_back({t.hLayer, t.Groupe});
+            return out;
+        };
+        FZorvTools->DessinTypes = [] { return LayerDlg != nullptr ? LayerDlg->Dessin() : nullptr; };
+        FZorvTools->GestionTypes = [] {
+            if (LayerDlg != nullptr)
+                LayerDlg->exec();
+        };
+    }
 }
 
 void cZorv::InitFenetres() {
