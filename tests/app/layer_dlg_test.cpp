@@ -70,7 +70,7 @@ private:
     MessageBoxHandler previous_;
 };
 
-class TypesTest : public cadlink_fixture::EngineTest {
+class ObjectTypesTest : public cadlink_fixture::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -81,7 +81,7 @@ protected:
     HANDLE proto = nullptr;
 };
 
-TEST_F(TypesTest, NewTypesTakeTheFirstFreeNumber) {
+TEST_F(ObjectTypesTest, NewTypesTakeTheFirstFreeNumber) {
     cLayer a, b;
     a.Add(proto, QStringLiteral("Nouveau 1"), QStringLiteral("7"), nullptr, 0);
     b.Add(proto, QStringLiteral("NOUVEAU 3"), QStringLiteral("7"), nullptr, 0);
@@ -101,7 +101,7 @@ TEST_F(TypesTest, NewTypesTakeTheFirstFreeNumber) {
     EXPECT_EQ(AjouteType(proto, kGroupeLineaire, QStringLiteral("a|b")), nullptr);
 }
 
-TEST_F(TypesTest, NamesAreUniqueWithoutRegardToCaseNotEmptyAndFreeOfSeparators) {
+TEST_F(ObjectTypesTest, NamesAreUniqueWithoutRegardToCaseNotEmptyAndFreeOfSeparators) {
     const HANDLE murs = AjouteType(proto, kGroupeLineaire, QStringLiteral("Murs"));
     const HANDLE portes = AjouteType(proto, kGroupeSurface, QStringLiteral("Portes"));
     cLayer plain;
@@ -143,7 +143,7 @@ TEST_F(TypesTest, NamesAreUniqueWithoutRegardToCaseNotEmptyAndFreeOfSeparators) 
     EXPECT_EQ(MessageRefusNom(RefusNom::Existe), QStringLiteral("Ce nom existe déjà"));
 }
 
-TEST_F(TypesTest, LoadingTheTreeCleansThePrototypeAndListsGroupsOneToThree) {
+TEST_F(ObjectTypesTest, LoadingTheTreeCleansThePrototypeAndListsGroupsOneToThree) {
     const HANDLE lin = AjouteType(proto, kGroupeLineaire, QStringLiteral("Lin"));
     const HANDLE surf = AjouteType(proto, kGroupeSurface, QStringLiteral("Surf"));
     const HANDLE g4 = AjouteType(proto, 4, QStringLiteral("Quatre"));
@@ -170,7 +170,7 @@ TEST_F(TypesTest, LoadingTheTreeCleansThePrototypeAndListsGroupsOneToThree) {
     EXPECT_EQ(Layer(proto, u"Quatre"), g4);
 }
 
-TEST_F(TypesTest, ACopiedTypeBecomesTheCurrentLayerWithTheTypesValues) {
+TEST_F(ObjectTypesTest, ACopiedTypeBecomesTheCurrentLayerWithTheTypesValues) {
     const HANDLE t = AjouteType(proto, kGroupeSurface, QStringLiteral("Fenêtres"));
     vzPropPutInt(t, VZ_PROP_LAYER_COLORT, 0x123456);
     vzPropPutInt(t, VZ_PROP_LAYER_FCOLORT, 0x00FFFF);
@@ -194,10 +194,10 @@ TEST_F(TypesTest, ACopiedTypeBecomesTheCurrentLayerWithTheTypesValues) {
 }
 
 // Both frames and the document, as the mirroring runs them.
-class WorkTest : public TypesTest {
+class ObjectTypesWorkTest : public ObjectTypesTest {
 protected:
     void SetUp() override {
-        TypesTest::SetUp();
+        ObjectTypesTest::SetUp();
         window = std::make_unique<QWidget>();
         window->resize(800, 300);
         auto* row = new QHBoxLayout(window.get());
@@ -235,7 +235,7 @@ protected:
         S.reset();
         window.reset();
         QApplication::processEvents();
-        TypesTest::TearDown();
+        ObjectTypesTest::TearDown();
     }
     HANDLE Pline(TFrame1& f, HANDLE layer, double x) {
         HANDLE pl = vzBlockAddPolyline(f.Model(), 0, 0, 0);
@@ -256,7 +256,7 @@ protected:
     cZorv doc;
 };
 
-TEST_F(WorkTest, ATypeCreatedRenamedAndDeletedCarriesOverToBothDrawingsAndTheirTwins) {
+TEST_F(ObjectTypesWorkTest, ATypeCreatedRenamedAndDeletedCarriesOverToBothDrawingsAndTheirTwins) {
     const HANDLE t = AjouteType(proto, kGroupeSurface, QStringLiteral("Enduits"));
     const HANDLE vide = AjouteType(proto, kGroupeLineaire, QStringLiteral("Fissures"));
     ASSERT_TRUE(t && vide);
@@ -313,10 +313,10 @@ TEST_F(WorkTest, ATypeCreatedRenamedAndDeletedCarriesOverToBothDrawingsAndTheirT
 }
 
 // The dialog over a general folder of its own.
-class DialogTest : public WorkTest {
+class LayerDlgTest : public ObjectTypesWorkTest {
 protected:
     void SetUp() override {
-        WorkTest::SetUp();
+        ObjectTypesWorkTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         previousMesDoc_ = MesDoc;
         MesDoc = dir.path();
@@ -325,7 +325,7 @@ protected:
     void TearDown() override {
         dlg.reset();
         MesDoc = previousMesDoc_;
-        WorkTest::TearDown();
+        ObjectTypesWorkTest::TearDown();
     }
     void Make() {
         dlg = std::make_unique<TLayerDlg>();
@@ -348,7 +348,7 @@ private:
     QString previousMesDoc_;
 };
 
-TEST_F(DialogTest, AUserWithoutPrototypeGetsTheDefaultTypesAndASaveWritesThem) {
+TEST_F(LayerDlgTest, AUserWithoutPrototypeGetsTheDefaultTypesAndASaveWritesThem) {
     Make();
     EXPECT_TRUE(boxes.asked.empty());
     ASSERT_EQ(dlg->TV->topLevelItemCount(), 3);
@@ -374,7 +374,7 @@ TEST_F(DialogTest, AUserWithoutPrototypeGetsTheDefaultTypesAndASaveWritesThem) {
     EXPECT_EQ(vzPropGetInt(other->Types()[3].hLayer, VZ_PROP_TREC_INT1), 75);
 }
 
-TEST_F(DialogTest, OpeningRefusesDrawingsThatAreNoPrototypeAndStartsMissingOnes) {
+TEST_F(LayerDlgTest, OpeningRefusesDrawingsThatAreNoPrototypeAndStartsMissingOnes) {
     Make();
     // A drawing without the mark.
     const QString plain = dir.filePath(QStringLiteral("plan.vzd"));
@@ -409,7 +409,7 @@ TEST_F(DialogTest, OpeningRefusesDrawingsThatAreNoPrototypeAndStartsMissingOnes)
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("absent"))).exists());
 }
 
-TEST_F(DialogTest, AddingRenamingAndDeletingThroughTheDialog) {
+TEST_F(LayerDlgTest, AddingRenamingAndDeletingThroughTheDialog) {
     Make();
     // A point type gets only its name and the red line colour from the panel.
     dlg->TV->setCurrentItem(dlg->Groupes[2]);
@@ -479,7 +479,7 @@ TEST_F(DialogTest, AddingRenamingAndDeletingThroughTheDialog) {
     EXPECT_EQ(Listed(0), QStringList({"Fissures", "Corniches"}));
 }
 
-TEST_F(DialogTest, ThePaletteListsTheDialogsTypesAndDrawsOnThemInBothDrawings) {
+TEST_F(LayerDlgTest, ThePaletteListsTheDialogsTypesAndDrawsOnThemInBothDrawings) {
     Make();
     TFZorvTools pal;
     pal.ListeTypes = [this] {
@@ -507,7 +507,7 @@ TEST_F(DialogTest, ThePaletteListsTheDialogsTypesAndDrawsOnThemInBothDrawings) {
     EXPECT_EQ(pal.TV->topLevelItem(0)->childCount(), 4);
 }
 
-TEST_F(DialogTest, Screenshot) {
+TEST_F(LayerDlgTest, Screenshot) {
     Make();
     dlg->TV->setCurrentItem(dlg->Groupes[1]->child(0));
     dlg->show();

@@ -46,7 +46,7 @@ void Ecrit(const QString& path, const QByteArray& bytes) {
 }
 
 // A table bound to a parameter file in a fresh folder that also serves as the general folder.
-class TablesTest : public ::testing::Test {
+class ParamTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -58,7 +58,7 @@ protected:
     cTableParam t;
 };
 
-TEST_F(TablesTest, WhatIsWrittenReadsBackTheSame) {
+TEST_F(ParamTablesTest, WhatIsWrittenReadsBackTheSame) {
     t.Proto = ProtoStandard();
     t.Proto[1][1] = QStringLiteral("0.0");
     t.Proto << QStringList{QStringLiteral("Légende « été »"), QStringLiteral("€ œ"), QStringLiteral("2"),
@@ -87,7 +87,7 @@ TEST_F(TablesTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(Lit(t.Fichier), values);
 }
 
-TEST_F(TablesTest, FilesWrittenOnWindowsReadTheSame) {
+TEST_F(ParamTablesTest, FilesWrittenOnWindowsReadTheSame) {
     // The bytes come from python's own Windows-1252 and UTF-16 encoders.
     const std::string script =
         "import sys\n"
@@ -119,7 +119,7 @@ TEST_F(TablesTest, FilesWrittenOnWindowsReadTheSame) {
     EXPECT_EQ(t.GetParam(2), QStringLiteral("Arène €"));
 }
 
-TEST_F(TablesTest, TheColumnCountStopsAtTheFirstEmptyTitle) {
+TEST_F(ParamTablesTest, TheColumnCountStopsAtTheFirstEmptyTitle) {
     Ecrit(Proto(), "A\tB\t\tD\t\r\n1\t2\t3\t4\t\r\nx\r\n");
     t.ChargeProto();
     ASSERT_EQ(t.Proto.size(), 3);
@@ -131,7 +131,7 @@ TEST_F(TablesTest, TheColumnCountStopsAtTheFirstEmptyTitle) {
     EXPECT_EQ(Lit(Proto()), QByteArray("A\tB\t\r\n1\t2\t\r\nx\t\t\r\n"));
 }
 
-TEST_F(TablesTest, DamagedAndMissingFilesNeverBreakTheTables) {
+TEST_F(ParamTablesTest, DamagedAndMissingFilesNeverBreakTheTables) {
     // Neither prototype: the table stays, the status says so, the missing path is named.
     t.Proto = {{QStringLiteral("T")}, {QStringLiteral("gardé")}};
     QString manque;
@@ -169,7 +169,7 @@ TEST_F(TablesTest, DamagedAndMissingFilesNeverBreakTheTables) {
     EXPECT_EQ(t.ChargeParam(), QStringLiteral("Table par défaut chargée"));
 }
 
-TEST_F(TablesTest, ModesListsAndBoxKindsReadAsIntegersOrZero) {
+TEST_F(ParamTablesTest, ModesListsAndBoxKindsReadAsIntegersOrZero) {
     t.Proto = {{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("m"), QStringLiteral("l")}};
     struct Cas {
         const char* mode;
@@ -194,7 +194,7 @@ TEST_F(TablesTest, ModesListsAndBoxKindsReadAsIntegersOrZero) {
     EXPECT_TRUE(cTableParam::Liste(-1).isEmpty());
 }
 
-TEST_F(TablesTest, TheDocumentReadsItsRowsByPosition) {
+TEST_F(ParamTablesTest, TheDocumentReadsItsRowsByPosition) {
     app_engine::StartEngineOnce();
     t.Proto = ProtoStandard();
     // Values in another order than the captions say, and fewer rows than the prototype.
@@ -218,7 +218,7 @@ TEST_F(TablesTest, TheDocumentReadsItsRowsByPosition) {
     EXPECT_TRUE(Lit(t.Fichier).startsWith("Param\xC3\xA8tre\tv\t\r\nD\xC3\xA9" "cimales Distances\t0.0\t\r\n"));
 }
 
-TEST_F(TablesTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
+TEST_F(ParamTablesTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
     t.Proto = ProtoStandard();
     t.ChargeTableSaisie();
     // A folder that does not exist.
@@ -249,10 +249,10 @@ TEST_F(TablesTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
 
 // ---- the dialog ----
 
-class ParamFormTest : public TablesTest {
+class ParamFormTest : public ParamTablesTest {
 protected:
     void SetUp() override {
-        TablesTest::SetUp();
+        ParamTablesTest::SetUp();
         cadlink_fixture::EnsureApplication();
         previous_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
