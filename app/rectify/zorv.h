@@ -95,6 +95,9 @@ struct cZorvDialogues {
     std::function<void()> InfosDossier;
     // The entry of the four real points of the quadrilateral.
     std::function<void()> Mode4Points;
+    // A loaded source drawing names its parameter file (name only, or a path): the parameter table is
+    // bound to it and the document reads its values again.
+    std::function<void(const QString& fileName)> FichierParametres;
 };
 
 // Calibration modes.

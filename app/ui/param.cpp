@@ -89,6 +89,11 @@ TFParam::TFParam(QWidget* owner) : QDialog(owner) {
     Tables.Fichier = MesDoc + QStringLiteral("/zorvparam.qrn");
 }
 
+TFParam::~TFParam() {
+    if (FParam == this)
+        FParam = nullptr;
+}
+
 void TFParam::Build() {
     setObjectName(QStringLiteral("FParam"));
     setWindowTitle(QStringLiteral("FZorvParam"));

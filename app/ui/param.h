@@ -22,6 +22,7 @@ class TFParam : public QDialog {
     Q_OBJECT
 public:
     explicit TFParam(QWidget* owner = nullptr);
+    ~TFParam() override;
 
     cTableParam Tables;
 

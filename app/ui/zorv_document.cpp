@@ -134,6 +134,14 @@ void cZorv::CreeDialogues(QWidget* Owner) {
             ZorvParametres(*this, FParam->Tables);
         }
     }
+    Dialogues.FichierParametres = [this](const QString& fileName) {
+        if (FParam == nullptr)
+            return;
+        // A bare name (as the drawing's record keeps it) lives in the general folder.
+        const QString path = fileName.contains(u'/') ? fileName : MesDoc + u'/' + fileName;
+        FParam->SetFichier(path);
+        ZorvParametres(*this, FParam->Tables);
+    };
     // The object types: the palette lists the dialog's types, shows its drawing and manages them with it.
     if (LayerDlg == nullptr) {
         LayerDlg = new TLayerDlg(Owner);
@@ -151,6 +159,11 @@ void cZorv::CreeDialogues(QWidget* Owner) {
         FZorvTools->GestionTypes = [] {
             if (LayerDlg != nullptr)
                 LayerDlg->exec();
+        };
+        // The palette's tree follows every change of the dialog's types.
+        LayerDlg->TypesChanges = [] {
+            if (FZorvTools != nullptr)
+                FZorvTools->ChargeTVDessin();
         };
     }
 }

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -29,6 +30,7 @@
 #include "ui/frame.h"
 #include "ui/layer_dlg.h"
 #include "ui/layer_dlg_model.h"
+#include "ui/param.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -518,6 +520,38 @@ TEST_F(LayerDlgTest, Screenshot) {
     QApplication::processEvents();
     cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("layer_dialog"));
     SUCCEED();
+}
+
+}  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+// The document makes the one dialog and gives the palette its types, its drawing and its manage button.
+TEST_F(LayerDlgTest, TheDocumentMakesTheDialogAndThePaletteUsesIt) {
+    TFZorvTools pal;
+    FZorvTools = &pal;
+    doc.CreeDialogues(window.get());
+    ASSERT_NE(LayerDlg, nullptr);
+    ASSERT_TRUE(pal.DessinTypes && pal.ListeTypes && pal.GestionTypes);
+    EXPECT_EQ(pal.DessinTypes(), LayerDlg->Dessin());
+    pal.ChargeTVDessin();
+    EXPECT_EQ(pal.TV->topLevelItem(0)->childCount(), 3);
+    // Managing shows the dialog modally; a type added there reaches the palette's tree.
+    bool shown = false;
+    QTimer::singleShot(0, LayerDlg, [&] {
+        shown = LayerDlg->isVisible() && TLayerDlg::Actif == 1;
+        LayerDlg->TV->setCurrentItem(LayerDlg->Groupes[2]);
+        LayerDlg->bAjouteClick();
+        LayerDlg->BitBtn2->click();
+    });
+    pal.bGestion->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(TLayerDlg::Actif, 0);
+    EXPECT_EQ(pal.TV->topLevelItem(2)->childCount(), 2);
+    EXPECT_EQ(pal.TV->topLevelItem(2)->child(1)->text(0), QStringLiteral("Nouveau 1"));
+    FZorvTools = nullptr;
+    delete LayerDlg;
+    delete FParam;
 }
 
 }  // namespace layer_dlg_test

@@ -28,6 +28,7 @@
 #include "ui/param.h"
 #include "ui/param_files.h"
 #include "ui/param_model.h"
+#include "ui/startup.h"
 #include "ui/tools.h"
 
 namespace param_test {
@@ -376,6 +377,41 @@ TEST_F(ParamFormTest, Screenshot) {
     QApplication::processEvents();
     cadlink_fixture::SaveScreenshot(*form, QStringLiteral("param_dialog_expert"));
     SUCCEED();
+}
+
+}  // namespace param_test
+
+namespace param_test {
+
+// The document makes the parameter table bound to the general folder's values, and a loaded source
+// drawing's record binds it to the file it names.
+TEST_F(ParamTablesTest, TheDocumentBindsTheTableAndFollowsTheFileADrawingNames) {
+    cadlink_fixture::EnsureApplication();
+    cadlink_fixture::EnsureEngineStarted();
+    const QString previous = MesDoc;
+    MesDoc = dir.path();
+    Ecrit(dir.filePath(QStringLiteral("ZorvParam.par")), "t\tv\t\r\nd\t0.0\t\r\na\t0.0\t\r\ns\t0.0\t\r\n\r\nc\t255\t\r\n");
+    Ecrit(dir.filePath(QStringLiteral("Chantier.par")), "t\tv\t\r\nd\t0.00000\t\r\n");
+    {
+        cZorv z;
+        z.CreeDialogues(nullptr);
+        ASSERT_NE(FParam, nullptr);
+        // The general prototype was made, the values read into the document.
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("zorvparam.qrn"))));
+        EXPECT_EQ(z.FormatDist, QStringLiteral("0.0"));
+        EXPECT_EQ(z.CoulCadre, 255);
+        // Field 19 of a source drawing's record names the parameter file.
+        QStringList fields(30, QStringLiteral("0"));
+        fields[0] = QStringLiteral("ZORV");
+        fields[18] = QStringLiteral("Chantier.par");
+        z.ChargeVariablesSource(fields.join(u'|'));
+        EXPECT_EQ(FParam->Tables.Fichier, dir.filePath(QStringLiteral("Chantier.par")));
+        EXPECT_EQ(z.FormatDist, QStringLiteral("0.00000"));
+        EXPECT_EQ(z.CoulCadre, 0);  // the shorter file has no colour row
+        EXPECT_EQ(z.EpCadre, 3);
+    }
+    EXPECT_EQ(FParam, nullptr);
+    MesDoc = previous;
 }
 
 }  // namespace param_test
