@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -91,7 +92,8 @@ void TFZorvTools::BuildDessin() {
     TV->setHeaderHidden(true);
     TV->setIndentation(19);
     TV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A type's name is edited in place (F2) when the object types can be renamed.
+    TV->setEditTriggers(QAbstractItemView::EditKeyPressed);
     TV->setRootIsDecorated(true);
     Panel1 = new QWidget(split);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -111,6 +113,10 @@ void TFZorvTools::BuildDessin() {
     // The check boxes of the groups and types say which object types are shown (a group's box carries its
     // change to its types and shows whether they are all, some or none shown).
     connect(TV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && Niveau(item) == 1 && item->text(0) != NomCalque(HandleDe(item))) {
+            TVEdited(item);
+            return;
+        }
         if (column == 0 && Niveau(item) <= 1)
             TVUpdateState();
     });
@@ -133,7 +139,7 @@ void TFZorvTools::ChargeTVDessin() {
                 continue;
             auto* type = new QTreeWidgetItem(groupe, {NomCalque(t.hLayer)});
             type->setData(0, kRoleData, QVariant::fromValue(reinterpret_cast<qulonglong>(t.hLayer)));
-            type->setFlags(type->flags() | Qt::ItemIsUserCheckable);
+            type->setFlags(type->flags() | Qt::ItemIsUserCheckable | (RenommeType ? Qt::ItemIsEditable : Qt::NoItemFlags));
             // Shown unless the rectified drawing's layer of the type is hidden.
             const HANDLE travail =
                 redresse ? vzDrwGetObjectByName(redresse, VZ_TABLE_LAYER, vzPropGetStr(t.hLayer, VZ_PROP_TREC_NAME))
@@ -185,6 +191,21 @@ void TFZorvTools::TVChange(QTreeWidgetItem* item) {
         CadApercu->Resize();
         CadApercu->ZoomAll();
     }
+}
+
+void TFZorvTools::TVEdited(QTreeWidgetItem* item) {
+    if (Niveau(item) != 1)
+        return;
+    const HANDLE type = HandleDe(item);
+    const QString nom = item->text(0);
+    if (nom == NomCalque(type))
+        return;
+    // Renamed once the tree is done with the edit (a rename may rebuild the tree); a refused name gives the
+    // node its type's name back.
+    QTimer::singleShot(0, this, [this, type, nom] {
+        if (!RenommeType || !RenommeType(type, nom))
+            ChargeTVDessin();
+    });
 }
 
 void TFZorvTools::TVClick(QTreeWidgetItem* item) {

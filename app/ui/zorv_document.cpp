@@ -160,6 +160,9 @@ void cZorv::CreeDialogues(QWidget* Owner) {
             if (LayerDlg != nullptr)
                 LayerDlg->exec();
         };
+        FZorvTools->RenommeType = [](HANDLE hLayer, const QString& name) {
+            return LayerDlg != nullptr && LayerDlg->TVEdited(LayerDlg->Noeud(hLayer), name);
+        };
         // The palette's tree follows every change of the dialog's types.
         LayerDlg->TypesChanges = [] {
             if (FZorvTools != nullptr)

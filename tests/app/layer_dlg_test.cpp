@@ -555,3 +555,69 @@ TEST_F(LayerDlgTest, TheDocumentMakesTheDialogAndThePaletteUsesIt) {
 }
 
 }  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+TEST_F(LayerDlgTest, DrawingOnAHiddenTypeAsksAndShowsItInBothDrawings) {
+    Make();
+    dlg->TV->setCurrentItem(dlg->Groupes[1]->child(1));  // Portes
+    const HANDLE t = dlg->TypeSelectionne();
+    dlg->MAJLayers(S->Cad.get());
+    dlg->MAJLayers(D->Cad.get());
+    // Every type copied; the last one stays current.
+    for (TFrame1* f : {S.get(), D.get()}) {
+        for (const TypeListe& type : dlg->Types())
+            EXPECT_TRUE(EstTypeObjet(Layer(f->hDrw, VzText(NomType(type.hLayer))))) << NomType(type.hLayer).toStdString();
+        EXPECT_EQ(NomType(vzPropGetHandle(f->hDrw, VZ_PROP_DRW_LAYER)), QStringLiteral("Points de repère"));
+    }
+    vzPropPutBool(t, VZ_PROP_LAYER_VISIBLE, 0);
+    for (TFrame1* f : {S.get(), D.get()})
+        vzPropPutBool(Layer(f->hDrw, u"Portes"), VZ_PROP_LAYER_VISIBLE, 0);
+    boxes.yes = false;
+    dlg->bDessinerClick();
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Impossible de dessiner sur un calque invisible\nOn active le Layer ?"));
+    EXPECT_FALSE(vzPropGetBool(t, VZ_PROP_LAYER_VISIBLE));
+    EXPECT_FALSE(vzPropGetBool(Layer(S->hDrw, u"Portes"), VZ_PROP_LAYER_VISIBLE));
+    boxes.yes = true;
+    dlg->bDessinerClick();
+    EXPECT_TRUE(vzPropGetBool(t, VZ_PROP_LAYER_VISIBLE));
+    EXPECT_TRUE(vzPropGetBool(Layer(S->hDrw, u"Portes"), VZ_PROP_LAYER_VISIBLE));
+    EXPECT_TRUE(vzPropGetBool(Layer(D->hDrw, u"Portes"), VZ_PROP_LAYER_VISIBLE));
+    // A visible type asks nothing.
+    const size_t asked = boxes.asked.size();
+    dlg->bDessinerClick();
+    EXPECT_EQ(boxes.asked.size(), asked);
+}
+
+}  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+TEST_F(LayerDlgTest, ATypeRenamedInThePalettesTreeFollowsTheNamingRules) {
+    TFZorvTools pal;
+    FZorvTools = &pal;
+    doc.CreeDialogues(window.get());
+    ASSERT_NE(LayerDlg, nullptr);
+    pal.ChargeTVDessin();
+    const HANDLE fissures = LayerDlg->Types()[1].hLayer;
+    TLayerDlg::ActiveLayer(D->hDrw, fissures);
+    auto node = [&] { return pal.TV->topLevelItem(0)->child(1); };
+    ASSERT_TRUE(node()->flags() & Qt::ItemIsEditable);
+    // A taken name: the message, the type and the node keep their name.
+    node()->setText(0, QStringLiteral("MURS"));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Ce nom existe déjà"));
+    EXPECT_EQ(NomType(fissures), QStringLiteral("Fissures"));
+    EXPECT_EQ(node()->text(0), QStringLiteral("Fissures"));
+    // A free name: the type, the rectified drawing's layer and the tree.
+    node()->setText(0, QStringLiteral("Lézardes"));
+    QApplication::processEvents();
+    EXPECT_EQ(NomType(fissures), QStringLiteral("Lézardes"));
+    EXPECT_NE(Layer(D->hDrw, u"Lézardes"), nullptr);
+    EXPECT_EQ(node()->text(0), QStringLiteral("Lézardes"));
+    FZorvTools = nullptr;
+    delete LayerDlg;
+    delete FParam;
+}
+
+}  // namespace layer_dlg_test
