@@ -519,7 +519,15 @@ TEST_F(LayerDlgTest, Screenshot) {
     dlg->Cad->Redraw();
     QApplication::processEvents();
     cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("layer_dialog"));
-    SUCCEED();
+    // While the dialog shows, a selected type leaves the delete button off; the menu item deletes all the same.
+    EXPECT_EQ(TLayerDlg::Actif, 1);
+    dlg->TV->setCurrentItem(dlg->Groupes[1]->child(1));
+    EXPECT_FALSE(dlg->bSupprime->isEnabled());
+    EXPECT_TRUE(dlg->bAjoute->isEnabled());
+    dlg->bSupprimeClick();
+    EXPECT_EQ(Listed(1), QStringList({"Fenêtres", "Enduits"}));
+    dlg->reject();
+    EXPECT_EQ(TLayerDlg::Actif, 0);
 }
 
 }  // namespace layer_dlg_test
@@ -618,6 +626,33 @@ TEST_F(LayerDlgTest, ATypeRenamedInThePalettesTreeFollowsTheNamingRules) {
     FZorvTools = nullptr;
     delete LayerDlg;
     delete FParam;
+}
+
+}  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+TEST_F(LayerDlgTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
+    Make();
+    ASSERT_TRUE(dlg->SauveProto(Proto()));
+    const QByteArray first = [&] {
+        QFile f(Proto());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(first.isEmpty());
+    // A target that cannot be replaced (a folder of that name).
+    const QString blocked = dir.filePath(QStringLiteral("bloque.vzd"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bloque.vzd")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const size_t asked = boxes.asked.size();
+    EXPECT_FALSE(dlg->SauveProto(blocked));
+    EXPECT_EQ(boxes.asked.size(), asked + 1);
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Ecriture de ") + blocked + QStringLiteral(" impossible"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    // The earlier prototype reads as it was written.
+    QFile f(Proto());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
 }
 
 }  // namespace layer_dlg_test
