@@ -27,6 +27,7 @@
 #include "cadlink_fixture.h"
 #include "rectify/table_handles.h"
 #include "rectify/zorv.h"
+#include "ui/file_dialogs.h"
 #include "ui/frame.h"
 #include "ui/layer_dlg.h"
 #include "ui/layer_dlg_model.h"
@@ -653,6 +654,86 @@ TEST_F(LayerDlgTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
     QFile f(Proto());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), first);
+}
+
+}  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+TEST_F(LayerDlgTest, TheFileButtonsOpenSaveAndConfirm) {
+    Make();
+    // "Save as": written under the chosen name, the current name stays.
+    const QString copie = dir.filePath(QStringLiteral("copie.vzd"));
+    QString offered;
+    dlg->ChoixSauve = [&](const QString& defaut) {
+        offered = defaut;
+        return copie;
+    };
+    AjouteType(dlg->Dessin(), kGroupePonctuel, QStringLiteral("Repères GPS"));
+    dlg->bSave->click();
+    EXPECT_EQ(offered, Proto());
+    EXPECT_TRUE(QFile::exists(copie));
+    EXPECT_EQ(dlg->FichierProto, Proto());
+    // The confirm button asks before saving under the current name.
+    boxes.yes = false;
+    dlg->BitBtn1->click();
+    EXPECT_EQ(boxes.asked.back(), QStringLiteral("Ou sauvegarde la table de définition courante ?"));
+    EXPECT_FALSE(QFile::exists(Proto()));
+    boxes.yes = true;
+    dlg->BitBtn1->click();
+    EXPECT_TRUE(QFile::exists(Proto()));
+    // Browsing opens another prototype and lists its types.
+    OpenFileRequest asked;
+    const OpenFileHandler previous = SetOpenFileHandler([&](const OpenFileRequest& r) {
+        asked = r;
+        return copie;
+    });
+    dlg->bParcourir->click();
+    SetOpenFileHandler(previous);
+    EXPECT_EQ(asked.title, QStringLiteral("Ouverture d'un prototype Dessin"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Zorv Proto (*.VZD)|*.vzd"));
+    EXPECT_EQ(dlg->FichierProto, copie);
+    EXPECT_EQ(dlg->OpenTable->text(), copie);
+    EXPECT_EQ(Listed(2), QStringList({"Points de repère", "Repères GPS"}));
+}
+
+}  // namespace layer_dlg_test
+
+namespace layer_dlg_test {
+
+TEST_F(LayerDlgTest, ThePanelWritesColoursTransparencyAndThicknessIntoTheType) {
+    Make();
+    dlg->TV->setCurrentItem(dlg->Groupes[1]->child(2));  // Enduits
+    const HANDLE t = dlg->TypeSelectionne();
+    int offered = -1;
+    dlg->ChoixCouleur = [&](int& c) {
+        offered = c;
+        c = 0x00AA5500;
+        return true;
+    };
+    dlg->bCoulTraitClick();
+    EXPECT_EQ(offered, 0x00008000);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_LAYER_COLORT), 0x00AA5500);
+    EXPECT_EQ(vzPropGetInt(dlg->hApercu, VZ_PROP_ENT_COLORT), 0x00AA5500);
+    dlg->ChoixCouleur = [&](int& c) {
+        c = 0x0000FF00;
+        return false;  // cancelled
+    };
+    dlg->bCoulTrameClick();
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_LAYER_FCOLORT), 0x0080FF80);
+    // Moving the transparency writes the panel into the type at once.
+    dlg->seTrait->setValue(7);
+    dlg->Memo1->setPlainText(QStringLiteral("À reprendre"));
+    dlg->tbTrans->setValue(200);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TREC_INT1), 200);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_LAYER_LWIDTH), 7);
+    EXPECT_EQ(FromVzText(vzPropGetStr(t, VZ_PROP_TREC_DESCR)), QStringLiteral("À reprendre"));
+    EXPECT_EQ(vzPropGetInt(dlg->hApercu, VZ_PROP_ENT_FALPHA), 200);
+    // A group node hides the panel and writes nothing.
+    dlg->TV->setCurrentItem(dlg->Groupes[0]);
+    EXPECT_TRUE(dlg->panAffiche->isHidden());
+    dlg->tbTrans->setValue(10);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TREC_INT1), 200);
 }
 
 }  // namespace layer_dlg_test
