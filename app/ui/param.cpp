@@ -92,6 +92,9 @@ TFParam::TFParam(QWidget* owner) : QDialog(owner) {
 TFParam::~TFParam() {
     if (FParam == this)
         FParam = nullptr;
+    // A values panel lent to the palette goes with the dialog (it paints from the dialog's tables).
+    if (PanelParam != nullptr && PanelParam->parentWidget() != this)
+        delete PanelParam;
 }
 
 void TFParam::Build() {
@@ -236,10 +239,22 @@ void TFParam::Build() {
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
+void TFParam::showEvent(QShowEvent* event) {
+    // The palette's parameters page may have borrowed the values panel: the dialog takes it back.
+    if (PanelParam->parentWidget() != this) {
+        PanelParam->setParent(this);
+        PanelParam->show();
+    }
+    QDialog::showEvent(event);
+    resizeEvent(nullptr);
+}
+
 void TFParam::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    if (event != nullptr)
+        QDialog::resizeEvent(event);
     const int h = height() - stBar->sizeHint().height();
-    PanelParam->setGeometry(0, 0, kLargeurSaisie, h);
+    if (PanelParam->parentWidget() == this)
+        PanelParam->setGeometry(0, 0, kLargeurSaisie, h);
     if (QWidget* e = findChild<QWidget*>(QStringLiteral("PanelExpert")))
         e->setGeometry(kLargeurSaisie, 0, kLargeurExpert - kLargeurSaisie, h);
     stBar->setGeometry(0, h, width(), stBar->sizeHint().height());

@@ -68,6 +68,8 @@ using namespace zorv_document_detail;
 cZorv::~cZorv() {
     // The dialogs this document made go first (the object-type dialog's view lives in the engine).
     if (FParam != nullptr && FParam->property("ZorvDocument").value<void*>() == this) {
+        if (FZorvTools != nullptr && FZorvTools->PanelParam == FParam->PanelParam)
+            FZorvTools->PanelParam = nullptr;
         delete FParam;
         FParam = nullptr;
     }
@@ -148,6 +150,8 @@ void cZorv::CreeDialogues(QWidget* Owner) {
         LayerDlg->setProperty("ZorvDocument", QVariant::fromValue(static_cast<void*>(this)));
     }
     if (FZorvTools != nullptr) {
+        // The palette's parameters page shows the values panel of the parameter table.
+        FZorvTools->PanelParam = FParam->PanelParam;
         FZorvTools->ListeTypes = [] {
             std::vector<TFZorvTools::TypeObjet> out;
             if (LayerDlg != nullptr)

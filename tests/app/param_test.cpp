@@ -13,7 +13,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <unistd.h>
@@ -412,6 +414,32 @@ TEST_F(ParamTablesTest, TheDocumentBindsTheTableAndFollowsTheFileADrawingNames) 
     }
     EXPECT_EQ(FParam, nullptr);
     MesDoc = previous;
+}
+
+}  // namespace param_test
+
+namespace param_test {
+
+// The palette's parameters page borrows the values panel; the dialog takes it back when it shows.
+TEST_F(ParamFormTest, TheValuesPanelComesBackFromThePalette) {
+    QWidget page;
+    auto* l = new QVBoxLayout(&page);
+    form->PanelParam->setParent(&page);
+    l->addWidget(form->PanelParam);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->PanelParam->parentWidget(), &page);
+    QTimer::singleShot(0, form.get(), [this] {
+        EXPECT_EQ(form->PanelParam->parentWidget(), form.get());
+        EXPECT_TRUE(form->TabSaisie->isVisible());
+        form->BitBtn2->click();
+    });
+    EXPECT_EQ(form->exec(), QDialog::Rejected);
+    // Lent again and the dialog deleted: the panel goes with it.
+    form->PanelParam->setParent(&page);
+    QPointer<QWidget> panel = form->PanelParam;
+    form.reset();
+    EXPECT_TRUE(panel.isNull());
 }
 
 }  // namespace param_test
