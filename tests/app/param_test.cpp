@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -27,6 +28,8 @@
 #include "app_python.h"
 #include "cadlink_fixture.h"
 #include "rectify/zorv.h"
+#include "ui/layer_dlg.h"
+#include "ui/main_window.h"
 #include "ui/param.h"
 #include "ui/param_files.h"
 #include "ui/param_model.h"
@@ -440,6 +443,53 @@ TEST_F(ParamFormTest, TheValuesPanelComesBackFromThePalette) {
     QPointer<QWidget> panel = form->PanelParam;
     form.reset();
     EXPECT_TRUE(panel.isNull());
+}
+
+}  // namespace param_test
+
+namespace param_test {
+
+// The main window's commands show both dialogs; a confirmed parameter dialog gives the document its values.
+TEST_F(ParamTablesTest, TheMainWindowsCommandsShowBothDialogs) {
+    cadlink_fixture::EnsureApplication();
+    cadlink_fixture::EnsureEngineStarted();
+    const QString previous = MesDoc;
+    MesDoc = dir.path();
+    std::vector<QString> asked;
+    const MessageBoxHandler boxes = SetMessageBoxHandler([&](MessageKind kind, const QString& text) {
+        asked.push_back(text);
+        return kind == MessageKind::Confirmation ? int(mrYes) : int(mrOk);
+    });
+    {
+        TForm1 form;
+        form.ArreteMoteur = false;
+        form.show();
+        QApplication::processEvents();
+        ASSERT_NE(FParam, nullptr);
+        ASSERT_NE(LayerDlg, nullptr);
+        bool typesShown = false;
+        QTimer::singleShot(0, LayerDlg, [&] {
+            typesShown = LayerDlg->isVisible();
+            LayerDlg->BitBtn2->click();
+        });
+        form.ParamDessin->trigger();
+        EXPECT_TRUE(typesShown);
+        QTimer::singleShot(0, FParam, [&] {
+            FParam->Tables.SetValeur(1, 1, QStringLiteral("0.0"));
+            FParam->BitBtn1->click();
+        });
+        form.aParametres->trigger();
+        EXPECT_EQ(asked.back(), QStringLiteral("On enregistre les modifications ?"));
+        EXPECT_EQ(Zorv->FormatDist, QStringLiteral("0.0"));
+        cTableParam back;
+        back.Fichier = dir.filePath(QStringLiteral("ZorvParam.par"));
+        EXPECT_EQ(back.ChargeParam(), QStringLiteral("TableSaisie Chargée"));
+        EXPECT_EQ(back.GetParam(1), QStringLiteral("0.0"));
+    }
+    EXPECT_EQ(FParam, nullptr);
+    EXPECT_EQ(LayerDlg, nullptr);
+    SetMessageBoxHandler(boxes);
+    MesDoc = previous;
 }
 
 }  // namespace param_test
