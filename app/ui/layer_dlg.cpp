@@ -37,6 +37,7 @@ int TLayerDlg::Actif = 0;
 namespace layer_dlg_detail {
 
 constexpr int kRole = Qt::UserRole;
+constexpr int kCommandeCalques = 501;  // the engine's layer dialog
 constexpr int kRouge = 0x000000FF;
 constexpr int kJaune = 0x0000FFFF;
 const char16_t* const kNomsGroupes[3] = {u"LINEAIRES", u"SURFACES", u"PONCTUELS"};
@@ -181,6 +182,10 @@ void TLayerDlg::Build() {
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuler"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // The engine's layer dialog over the dialog's drawing (kept hidden).
+    Button3 = new QPushButton(QStringLiteral("Button3"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->hide();
     boutons->addWidget(BitBtn1);
     boutons->addWidget(BitBtn2);
     droite->addLayout(boutons);
@@ -228,6 +233,10 @@ void TLayerDlg::Build() {
     });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        if (Cad && Cad->GethWin() != nullptr)
+            vzWndExeCommand(Cad->GethWin(), kCommandeCalques, 0);
+    });
 }
 
 bool TLayerDlg::eventFilter(QObject* watched, QEvent* event) {

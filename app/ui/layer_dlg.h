@@ -51,6 +51,7 @@ public:
     QWidget* Panel1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
+    QPushButton* Button3 = nullptr;  // hidden: the engine's layer dialog
     QMenu* PopupMenu1 = nullptr;
 
     // ---- state ----
