@@ -95,6 +95,9 @@ struct cZorvDialogues {
     std::function<void()> InfosDossier;
     // The entry of the four real points of the quadrilateral.
     std::function<void()> Mode4Points;
+    // A loaded source drawing names its parameter file (name only, or a path): the parameter table is
+    // bound to it and the document reads its values again.
+    std::function<void(const QString& fileName)> FichierParametres;
 };
 
 // Calibration modes.
@@ -184,6 +187,9 @@ public:
     // Makes the tools palette (the global FZorvTools, the document's view) and the two frames on the
     // panels, captions the panels, then resets everything (InitFenetres).
     void CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* CadDe, QWidget* CadPS1, QWidget* CadPD1);
+    // Makes the parameter table (bound to the general folder's values, read into the document) and the
+    // object-type dialog, and gives the palette its object types from that dialog.
+    void CreeDialogues(QWidget* Owner);
     // Init, then the window part of the reset: the engine's events on, the progress window of drawing
     // loads and saves, both frames on new empty drawings, the palette on its first page, the typed points
     // from the (now empty) quadrilateral, the photo memo emptied.

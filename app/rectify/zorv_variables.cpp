@@ -117,6 +117,8 @@ void cZorv::ChargeVariablesSource(const QString& s) {
         P4P[i].x = real(24 + 2 * i, 0);
         P4P[i].y = real(25 + 2 * i, 0);
     }
+    if (Dialogues.FichierParametres && !FichierParam.isEmpty())
+        Dialogues.FichierParametres(FichierParam);
 }
 
 QString LitVariablesFichier(const QString& fileName) {

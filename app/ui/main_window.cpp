@@ -26,7 +26,9 @@
 #include "ui/about_box.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg.h"
 #include "ui/metre_window.h"
+#include "ui/param.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -283,6 +285,14 @@ void TForm1::BuildMenus() {
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });
+    connect(ParamDessin, &QAction::triggered, this, [] {
+        if (LayerDlg != nullptr)
+            LayerDlg->exec();
+    });
+    connect(aParametres, &QAction::triggered, this, [] {
+        if (Zorv != nullptr && FParam != nullptr)
+            ZorvParam(*Zorv, *FParam);
+    });
     connect(aAide, &QAction::triggered, this, [this] { AideClick(); });
     connect(aAPropos, &QAction::triggered, this, [this] { AProposClick(); });
 }

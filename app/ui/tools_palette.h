@@ -130,6 +130,12 @@ public:
         int Groupe = 1;
     };
     std::vector<TypeObjet> TypesObjets;
+    // Where the tree takes its object types from at every rebuild (the object-type dialog's tree);
+    // TypesObjets is kept as it is while unset.
+    std::function<std::vector<TypeObjet>()> ListeTypes;
+    // Renames an object type (its layer) to the name typed in the tree; false when refused. The type
+    // nodes are editable only while it is set.
+    std::function<bool(HANDLE hLayer, const QString& name)> RenommeType;
     // The object-type dialog's drawing (its layers are the object types), shown in the preview view
     // CadApercu when a type is selected; null until the program sets it.
     std::function<HANDLE()> DessinTypes;
@@ -178,6 +184,8 @@ public:
     void TVMouseDown(QTreeWidgetItem* item);
     // The tree's selection moved to item (null: none).
     void TVChange(QTreeWidgetItem* item);
+    // A type node's text was edited: the type is renamed, or the node gets its name back.
+    void TVEdited(QTreeWidgetItem* item);
     // A click on an entity node: selects the entity in both drawings and shows its information.
     void TVClick(QTreeWidgetItem* item);
     // The information memo of an entity node: its measure at the document's scale and the totals of its

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
 #include "ui/tools_palette_zorv.h"
@@ -64,21 +66,6 @@ std::vector<cFrameCalage*> Cadres() {
     return out;
 }
 
-// The working drawing's layer of an object type: the layer of the same name (compared without case), made
-// with the type's colour and the object-type mark when the drawing has none.
-HANDLE CalqueDeTravail(HANDLE hDrw, HANDLE hType) {
-    const QString name = NomCalque(hType);
-    if (name.isEmpty())
-        return nullptr;
-    if (const HANDLE l = vzDrwGetObjectByName(hDrw, VZ_TABLE_LAYER, VzText(name)))
-        return l;
-    // Made after the type's layer (colour, line type, weight), with its object-type mark.
-    const HANDLE l = vzDrwAddLayer2(hDrw, VzText(name), hType);
-    if (l != nullptr)
-        vzPropPutInt(l, VZ_PROP_TREC_INT4, vzPropGetInt(hType, VZ_PROP_TREC_INT4));
-    return l;
-}
-
 }  // namespace
 
 void TFZorvTools::BuildDessin() {
@@ -106,7 +93,8 @@ void TFZorvTools::BuildDessin() {
     TV->setHeaderHidden(true);
     TV->setIndentation(19);
     TV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A type's name is edited in place (F2) when the object types can be renamed.
+    TV->setEditTriggers(QAbstractItemView::EditKeyPressed);
     TV->setRootIsDecorated(true);
     Panel1 = new QWidget(split);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -124,6 +112,11 @@ void TFZorvTools::BuildDessin() {
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TVChange(item); });
     // The boxes of the groups and types say which object types are shown; a press on an entity shows it.
     TVInstalleEtats(TV, [this](QTreeWidgetItem* item) { TVMouseDown(item); });
+    // A type's name edited in place (F2) renames the type.
+    connect(TV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && Niveau(item) == 1 && item->text(0) != NomCalque(HandleDe(item)))
+            TVEdited(item);
+    });
 }
 
 void TFZorvTools::TVMouseDown(QTreeWidgetItem* item) {
@@ -138,6 +131,8 @@ void TFZorvTools::TVMouseDown(QTreeWidgetItem* item) {
 void TFZorvTools::ChargeTVDessin() {
     const QSignalBlocker quiet(TV);
     TV->clear();
+    if (ListeTypes)
+        TypesObjets = ListeTypes();
     const HANDLE redresse = Zorv && Zorv->CadD ? Zorv->CadD->hDrw : nullptr;
     for (int g = 0; g < 3; ++g) {
         auto* groupe = new QTreeWidgetItem(TV, {QString::fromUtf16(kGroupes[g])});
@@ -149,6 +144,8 @@ void TFZorvTools::ChargeTVDessin() {
                 continue;
             auto* type = new QTreeWidgetItem(groupe, {NomCalque(t.hLayer)});
             type->setData(0, kRoleData, QVariant::fromValue(reinterpret_cast<qulonglong>(t.hLayer)));
+            if (RenommeType)
+                type->setFlags(type->flags() | Qt::ItemIsEditable);
             // Shown unless the rectified drawing's layer of the type is hidden.
             const HANDLE travail =
                 redresse ? vzDrwGetObjectByName(redresse, VZ_TABLE_LAYER, vzPropGetStr(t.hLayer, VZ_PROP_TREC_NAME))
@@ -202,6 +199,21 @@ void TFZorvTools::TVChange(QTreeWidgetItem* item) {
     }
 }
 
+void TFZorvTools::TVEdited(QTreeWidgetItem* item) {
+    if (Niveau(item) != 1)
+        return;
+    const HANDLE type = HandleDe(item);
+    const QString nom = item->text(0);
+    if (nom == NomCalque(type))
+        return;
+    // Renamed once the tree is done with the edit (a rename may rebuild the tree); a refused name gives the
+    // node its type's name back.
+    QTimer::singleShot(0, this, [this, type, nom] {
+        if (!RenommeType || !RenommeType(type, nom))
+            ChargeTVDessin();
+    });
+}
+
 void TFZorvTools::TVClick(QTreeWidgetItem* item) {
     if (Niveau(item) != 2 || item->data(0, kRoleData).toInt() < kFirstUserKey)
         return;
@@ -252,7 +264,7 @@ int TFZorvTools::TVSelectLayer(HANDLE hLayer) {
     type->parent()->setExpanded(true);
     TV->setCurrentItem(type);
     for (cFrameCalage* f : Cadres())
-        if (const HANDLE l = CalqueDeTravail(f->hDrw, HandleDe(type)))
+        if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, HandleDe(type)))
             vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
     int index = 0;
     for (QTreeWidgetItemIterator it(TV); *it && *it != type; ++it)
@@ -267,7 +279,7 @@ HANDLE TFZorvTools::ActiveLayer() {
     if (type != nullptr) {
         layer = HandleDe(type);
         for (cFrameCalage* f : Cadres())
-            if (const HANDLE l = CalqueDeTravail(f->hDrw, layer))
+            if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, layer))
                 vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
     }
     if (item == nullptr || type != nullptr)

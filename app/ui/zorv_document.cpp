@@ -17,6 +17,9 @@
 #include "ui/caption_panel.h"
 #include "ui/divers.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg.h"
+#include "ui/param.h"
+#include "ui/startup.h"
 #include "ui/main_window.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -79,6 +82,17 @@ void FocusSource(cZorv& z) {
 using namespace zorv_document_detail;
 
 cZorv::~cZorv() {
+    // The dialogs this document made go first (the object-type dialog's view lives in the engine).
+    if (FParam != nullptr && FParam->property("ZorvDocument").value<void*>() == this) {
+        if (FZorvTools != nullptr && FZorvTools->PanelParam == FParam->PanelParam)
+            FZorvTools->PanelParam = nullptr;
+        delete FParam;
+        FParam = nullptr;
+    }
+    if (LayerDlg != nullptr && LayerDlg->property("ZorvDocument").value<void*>() == this) {
+        delete LayerDlg;
+        LayerDlg = nullptr;
+    }
     // The palette's pages go back to the palette before it goes (the main window shows them in its tools
     // column); the frames go before the panels that host them.
     if (FZorvTools != nullptr && Vue == FZorvTools) {
@@ -134,6 +148,7 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
                 FZorvTools->TVSelectLayer(layer);
         };
     }
+    CreeDialogues(Owner);
     // The drawing files: the document's own operations, asked by its save questions and the palette.
     Dialogues.SauvePlanS = [this](const QString& f) { SauvePlanS(f); };
     Dialogues.SauvePlanD = [this](const QString& f) { SauvePlanD(f); };
@@ -144,6 +159,56 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     FZorvTools->Export = [this](int kind) { Export(kind, QString()); };
     QApplication::processEvents();
     InitFenetres();
+}
+
+void cZorv::CreeDialogues(QWidget* Owner) {
+    // The parameter table, bound to the general folder's values (its prototype made when missing).
+    if (FParam == nullptr) {
+        FParam = new TFParam(nullptr);
+        FParam->setProperty("ZorvDocument", QVariant::fromValue(static_cast<void*>(this)));
+        if (!MesDoc.isEmpty()) {
+            EcritProtoStandard(MesDoc);
+            FParam->SetFichier(MesDoc + QStringLiteral("/ZorvParam.par"));
+            ZorvParametres(*this, FParam->Tables);
+        }
+    }
+    Dialogues.FichierParametres = [this](const QString& fileName) {
+        if (FParam == nullptr)
+            return;
+        // A bare name (as the drawing's record keeps it) lives in the general folder.
+        const QString path = fileName.contains(u'/') ? fileName : MesDoc + u'/' + fileName;
+        FParam->SetFichier(path);
+        ZorvParametres(*this, FParam->Tables);
+    };
+    // The object types: the palette lists the dialog's types, shows its drawing and manages them with it.
+    if (LayerDlg == nullptr) {
+        LayerDlg = new TLayerDlg(Owner);
+        LayerDlg->setProperty("ZorvDocument", QVariant::fromValue(static_cast<void*>(this)));
+    }
+    if (FZorvTools != nullptr) {
+        // The palette's parameters page shows the values panel of the parameter table.
+        FZorvTools->PanelParam = FParam->PanelParam;
+        FZorvTools->ListeTypes = [] {
+            std::vector<TFZorvTools::TypeObjet> out;
+            if (LayerDlg != nullptr)
+                for (const TypeListe& t : LayerDlg->Types())
+                    out.push_back({t.hLayer, t.Groupe});
+            return out;
+        };
+        FZorvTools->DessinTypes = [] { return LayerDlg != nullptr ? LayerDlg->Dessin() : nullptr; };
+        FZorvTools->GestionTypes = [] {
+            if (LayerDlg != nullptr)
+                LayerDlg->exec();
+        };
+        FZorvTools->RenommeType = [](HANDLE hLayer, const QString& name) {
+            return LayerDlg != nullptr && LayerDlg->TVEdited(LayerDlg->Noeud(hLayer), name);
+        };
+        // The palette's tree follows every change of the dialog's types.
+        LayerDlg->TypesChanges = [] {
+            if (FZorvTools != nullptr)
+                FZorvTools->ChargeTVDessin();
+        };
+    }
 }
 
 void cZorv::InitFenetres() {
