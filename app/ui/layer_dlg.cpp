@@ -183,7 +183,7 @@ void TLayerDlg::Build() {
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuler"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // The engine's layer dialog over the dialog's drawing (kept hidden).
-    Button3 = new QPushButton(QStringLiteral("Button3"), this);
+    Button3 = new QPushButton(QStringLiteral("Calques"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->hide();
     boutons->addWidget(BitBtn1);

@@ -175,7 +175,10 @@ void cZorv::CreeDialogues(QWidget* Owner) {
     Dialogues.FichierParametres = [this](const QString& fileName) {
         if (FParam == nullptr)
             return;
-        // A bare name (as the drawing's record keeps it) lives in the general folder.
+        // A bare name (as the drawing's record keeps it) lives in the general folder, whose standard
+        // prototype is made again when it has gone.
+        FParam->Tables.Dossier = MesDoc;
+        EcritProtoStandard(MesDoc);
         const QString path = fileName.contains(u'/') ? fileName : MesDoc + u'/' + fileName;
         FParam->SetFichier(path);
         ZorvParametres(*this, FParam->Tables);

@@ -683,11 +683,11 @@ TEST_F(ZorvFilesTest, ReplacingAskedFirstAndCancelWritesNothing) {
     EXPECT_EQ(vzPropGetBool(Z().CadS->Image.hTab, VZ_PROP_IMAGE_EMBED), 1);
 }
 
-TEST_F(ZorvFilesTest, ExportWithoutItsPlugInSaysSoAndWritesNothing) {
+TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne) {
     Prepare();
-    // No export plug-in is loaded: every format is offered as unavailable.
+    // The DXF plug-in lies beside the engine; the other formats have none and are offered as unavailable.
     const QString filter = FiltreExport();
-    EXPECT_EQ(filter, QStringLiteral("Fichier DXF (non disponible)|*.DXF|Adobe illustrator (*.AI) (non disponible)|*.AI|"
+    EXPECT_EQ(filter, QStringLiteral("Fichier DXF|*.DXF|Adobe illustrator (*.AI) (non disponible)|*.AI|"
                                      "Dessin HPGL (*.PLT) (non disponible)|*.PLT|Dessin SVG (*.SVG) (non disponible)|*.SVG"));
     struct Case {
         int type;
@@ -725,8 +725,16 @@ TEST_F(ZorvFilesTest, ExportWithoutItsPlugInSaysSoAndWritesNothing) {
         EXPECT_EQ(saveRequests[0].fileName, c.proposed);
         EXPECT_EQ(saveRequests[0].filter, filter);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Sauvegarde de ") + c.written + QStringLiteral(" impossible !")))
-            << messages[0].toStdString();
+        if (c.written.endsWith(QStringLiteral(".DXF"))) {
+            // A DXF file of the drawing: its first group opens a section.
+            EXPECT_EQ(messages[0], QStringLiteral("Fichier ") + c.written + QStringLiteral(" sauvegardé"));
+            EXPECT_TRUE(ReadAll(c.written).startsWith("  0\r\nSECTION\r\n")) << ReadAll(c.written).left(40).toStdString();
+            QFile::remove(c.written);
+        } else {
+            EXPECT_TRUE(
+                messages[0].startsWith(QStringLiteral("Sauvegarde de ") + c.written + QStringLiteral(" impossible !")))
+                << messages[0].toStdString();
+        }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
     }
     // Another kind of drawing: nothing written, the failure said.
@@ -786,7 +794,7 @@ TEST_F(ZorvFilesTest, TheExportDialogAsAUserSeesIt) {
     QFileDialog dialog(form.get());
     SetUpSaveFileDialog(dialog, request);
     const QStringList expected = {
-        QStringLiteral("Fichier DXF (non disponible) (*.DXF)"),
+        QStringLiteral("Fichier DXF (*.DXF)"),
         QStringLiteral("Adobe illustrator (*.AI) (non disponible) (*.AI)"),
         QStringLiteral("Dessin HPGL (*.PLT) (non disponible) (*.PLT)"),
         QStringLiteral("Dessin SVG (*.SVG) (non disponible) (*.SVG)"),
