@@ -259,6 +259,10 @@ void TForm1::BuildMenus() {
     connect(aNouvelleImage, &QAction::triggered, this, [this] { Init(); });
     connect(aOuvrirDessin, &QAction::triggered, this, [this] { OuvrirDessin(); });
     connect(aOrthoPhoto, &QAction::triggered, this, [this] { bOrthoClick(); });
+    connect(aImprimer, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->Imprime();
+    });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });

@@ -98,6 +98,10 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     CadD = FrameD;
     if (CadDest != nullptr)
         CadDest->SetCaption(QStringLiteral("IMAGE REDRESSEE"));
+    // "Imprimer" of the palette and each frame's "Imprimer le plan" write the calculation report.
+    FZorvTools->Imprime = [this] { Imprime(); };
+    FrameS->Imprime = [this] { Imprime(); };
+    FrameD->Imprime = [this] { Imprime(); };
     QApplication::processEvents();
     InitFenetres();
 }
