@@ -387,6 +387,19 @@ TEST_F(ReportTest, AnEmptyListAndNoPhotoStillGiveAValidPage) {
     EXPECT_EQ(QString::fromStdString(tidy).trimmed(), QStringLiteral("rc 0")) << tidy;
 }
 
+TEST_F(ReportTest, ADocumentWithoutFramesStillWritesAPage) {
+    doc.CadS = doc.CadD = nullptr;
+    rows = {{QStringLiteral("Ligne|Murs||||2|2.00|3.000|0.000|"), QString()}};
+    Boxes boxes;
+    doc.Imprime();
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ(shell.size(), 1u);
+    // No rectified drawing, so no measurement list to ask for.
+    EXPECT_EQ(Sections(), (QStringList{"SECTION0", "SECTION1", "SECTION2", "SECTION3", "SECTION4", "SECTION7",
+                                       "SECTION8", "SECTION9"}));
+    ExpectEveryPictureBesideThePage();
+}
+
 TEST_F(ReportTest, MissingTemplateOrFolderGiveTheirResults) {
     {
         // No template: an empty page is written and opened.
