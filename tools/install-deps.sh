@@ -17,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf poppler-utils
-  libimage-exiftool-perl xvfb
+  libimage-exiftool-perl xvfb tidy
 )
 
 missing=()

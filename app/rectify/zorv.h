@@ -81,6 +81,14 @@ class TFrame1;
 class TPanneauTitre;
 class cCad;
 
+// One row of the measurement list as the report shows it: the row's text (nine fields each followed by
+// "|": type, layer, block, linetype, text style, key, key "0.00", total length, total area) and the detail
+// line of its first entity (key, length, area, each followed by "|"; empty when it is not a polyline).
+struct cMetreLigneRapport {
+    QString Ligne;
+    QString Detail;
+};
+
 // What the window operations ask of dialogs and files that other parts of the program provide; each does
 // nothing (or answers 0) while it is not set.
 struct cZorvDialogues {
@@ -98,6 +106,12 @@ struct cZorvDialogues {
     // A loaded source drawing names its parameter file (name only, or a path): the parameter table is
     // bound to it and the document reads its values again.
     std::function<void(const QString& fileName)> FichierParametres;
+    // The report: the report-items dialog (1 when the user confirms; while not set, the report goes on),
+    // whether report item n (1-16) is ticked (while not set, every item is), and the measurement list of a
+    // drawing (while not set, the report has none).
+    std::function<int()> HTMImprime;
+    std::function<int(int n)> HTMOk;
+    std::function<QList<cMetreLigneRapport>(HANDLE hDrw)> MetreRapport;
 };
 
 // Calibration modes.
@@ -271,6 +285,11 @@ public:
     // Rectifies the photo for the area the rectified view shows, one picture pixel per screen pixel;
     // hBloc is the block shown, null for the rectified model space.
     void TransformePartiel(HANDLE hBloc);
+
+    // ---- calculation report ----
+    // Writes the calculation report Temp.HTML from the template ZORVIX_v2.HTML of MesDoc into MesTemp,
+    // with the pictures of both views, and opens it.
+    void Imprime();
 
     // ---- results text ----
     QString Resultats();

@@ -282,6 +282,10 @@ void TForm1::BuildMenus() {
         if (Computed())
             OuvreMetre(Zorv, this);
     });
+    connect(aImprimer, &QAction::triggered, this, [] {
+        if (Zorv != nullptr)
+            Zorv->Imprime();
+    });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });

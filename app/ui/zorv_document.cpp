@@ -17,6 +17,7 @@
 #include "ui/caption_panel.h"
 #include "ui/divers.h"
 #include "ui/frame.h"
+#include "ui/metre.h"
 #include "ui/layer_dlg.h"
 #include "ui/param.h"
 #include "ui/startup.h"
@@ -135,6 +136,17 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
         if (FDivers != nullptr)
             FDivers->Dossier(Parent);
     };
+    // The report asks which of its parts the user wants, and reads the rectified drawing's measurement list.
+    Dialogues.HTMImprime = [this] { return FDivers != nullptr ? FDivers->HTMImprime(Parent) : 1; };
+    Dialogues.HTMOk = [](int n) { return FDivers != nullptr ? FDivers->HTMOk(n) : 1; };
+    Dialogues.MetreRapport = [this](HANDLE hDrw) {
+        QList<cMetreLigneRapport> lignes;
+        cMetre metre;
+        metre.Calcul(vzPropGetHandle(hDrw, VZ_PROP_DRW_BLOCK_MODEL), nullptr);
+        for (int i = 0; i < metre.Count(); ++i)
+            lignes.push_back({metre.MetreIndex(i), metre.Row(i)->InfosEnt(0, FormatDist, FormatSurf)});
+        return lignes;
+    };
     // Both frames draw on the object type chosen in the palette's tree, and their type lists choose it there;
     // the dimension style they set is the rectified drawing's.
     for (TFrame1* f : {FrameS, FrameD}) {
@@ -157,6 +169,10 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     FZorvTools->SauvePlanS = [this] { SauvePlanS(QString()); };
     FZorvTools->SauvePlanD = [this] { SauvePlanD(QString()); };
     FZorvTools->Export = [this](int kind) { Export(kind, QString()); };
+    // "Imprimer" of the palette and each frame's "Imprimer le plan" write the calculation report.
+    FZorvTools->Imprime = [this] { Imprime(); };
+    FrameS->Imprime = [this] { Imprime(); };
+    FrameD->Imprime = [this] { Imprime(); };
     QApplication::processEvents();
     InitFenetres();
 }

@@ -254,6 +254,15 @@ TEST_F(PictureTest, AViewIsRenderedOneThousandTwentyFourPixelsWide) {
         inLine = line;
     }
     EXPECT_EQ(runs, 4);  // line, circle, circle, line
+    // A negative margin counts screen pixels: -10 grows the area by 10 pixels' worth of units on each side,
+    // which the picture's proportions show.
+    const double m = 10 * vzPropGetFloat(win, VZ_PROP_WND_PIXELSIZE);
+    ASSERT_GT(m, 0);
+    const QString grown = h.CreerJPG(win, -10, QStringLiteral("grown"), 1000, 80);
+    EXPECT_EQ(QImageReader(grown).size(), QSize(1024, int(std::lround(1024 * (ht + 2 * m) / (w + 2 * m)))));
+    // A positive margin counts drawing units.
+    const QString units = h.CreerJPG(win, 40, QStringLiteral("units"), 1000, 80);
+    EXPECT_EQ(QImageReader(units).size(), QSize(1024, int(std::lround(1024 * (ht + 80) / (w + 80)))));
     // exiftool reads the same size from the file.
     const std::string out = app_python::RunPythonText(
         "import subprocess,sys\n"
