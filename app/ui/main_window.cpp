@@ -24,6 +24,7 @@
 #include "cadlink/engine_text.h"
 #include "rectify/zorv.h"
 #include "ui/about_box.h"
+#include "ui/calibrer.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
 #include "ui/program_icon.h"
@@ -259,6 +260,7 @@ void TForm1::BuildMenus() {
     connect(aNouvelleImage, &QAction::triggered, this, [this] { Init(); });
     connect(aOuvrirDessin, &QAction::triggered, this, [this] { OuvrirDessin(); });
     connect(aOrthoPhoto, &QAction::triggered, this, [this] { bOrthoClick(); });
+    connect(aCalibrer, &QAction::triggered, this, [this] { MontreCalibrer(this); });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });
