@@ -18,7 +18,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -32,6 +35,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
+#include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/program_icon.h"
@@ -47,7 +51,7 @@ TFCalibrer::ExecHandler& Handler() {
     return handler;
 }
 
-constexpr int kLargeursTable[] = {20, 200, 110, 130, 80, 60, 60, 70, 70, 100, 24};
+constexpr int kLargeursTable[] = {20, 200, 100, 120, 80, 65, 65, 75, 80, 110, 24};
 const char16_t* const kTitresTable[] = {u"",        u"Nom",     u"Fabricant", u"Modèle", u"No Série", u"Largeur",
                                         u"Hauteur", u"Focale",  u"Foc 35mm",  u"Coefficient", u"D"};
 const char16_t* const kTitresRes[] = {u"Réel", u"Dist", u"Coef", u"Ecart/Moy"};
@@ -97,6 +101,18 @@ QTableWidget* NouvelleGrille(QWidget* parent, const char* nom, int colonnes) {
 QString FichierModeles() {
     return MesDoc.isEmpty() ? QString() : MesDoc + u'/' + QString::fromUtf16(calibrer::kNomFichier);
 }
+
+// The floating-point editor of the four-point grid: a number with '.' as the point.
+class EditeurReel : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* e = new QLineEdit(parent);
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?")), e));
+        return e;
+    }
+};
 
 QLabel* Etiquette(QWidget* parent, const QString& texte) {
     auto* l = new QLabel(texte, parent);
@@ -153,7 +169,7 @@ TFCalibrer::TFCalibrer(QWidget* owner) : QDialog(owner) {
     corps->setSpacing(6);
     auto* gauche = new QWidget(this);
     gauche->setObjectName(QStringLiteral("Panel1"));
-    gauche->setFixedWidth(290);
+    gauche->setFixedWidth(350);
     ConstruitMesure(gauche);
     corps->addWidget(gauche);
 
@@ -236,7 +252,7 @@ void TFCalibrer::ConstruitMesure(QWidget* panel) {
     TableRes = NouvelleGrille(panel, "TableRes", 4);
     TableRes->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int c = 0; c < 4; ++c)
-        TableRes->setColumnWidth(c, c == 3 ? 74 : 64);
+        TableRes->setColumnWidth(c, c == 2 ? 135 : (c == 3 ? 85 : 50));
     PoseTitres(TableRes, kTitresRes, 4);
     l->addWidget(TableRes, 1);
 
@@ -262,7 +278,7 @@ void TFCalibrer::ConstruitMesure(QWidget* panel) {
     BitBtn2->setToolTip(QStringLiteral("Valide et enregistre la table des définitions"));
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuler"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Annule les modifications après vérification"));
+    BitBtn1->setToolTip(QStringLiteral("Annule les modificationaprès vérification"));
     boutons->addWidget(BitBtn2);
     boutons->addWidget(BitBtn1);
     l->addLayout(boutons);
@@ -352,18 +368,21 @@ void TFCalibrer::ConstruitCaches() {
     pan4Points = new QWidget(this);
     pan4Points->setObjectName(QStringLiteral("pan4Points"));
     auto* l4 = new QVBoxLayout(pan4Points);
-    l4->addWidget(new QLabel(QStringLiteral("Indiquez les coordonnées résultat des 4 points de l'image redressée"),
+    l4->addWidget(new QLabel(QStringLiteral("Indiquez les corrdonnées résultat des 4 points de l'image redressée"),
                              pan4Points));
     Table4P = new QTableWidget(5, 5, pan4Points);
     Table4P->setObjectName(QStringLiteral("Table4P"));
     Table4P->horizontalHeader()->hide();
     Table4P->horizontalHeader()->setMinimumSectionSize(16);
     Table4P->verticalHeader()->hide();
-    const int largeurs[] = {20, 80, 80, 94, 94};
-    const char16_t* titres[] = {u"", u"x Image", u"y Image", u"X Reel", u"Y Reel"};
+    const int largeurs[] = {32, 80, 80, 94, 94};  // the first wide enough for its title "No"
+    const char16_t* titres[] = {u"", u"x ilmage", u"y Image", u"X Reel", u"Y Reel"};
     for (int c = 0; c < 5; ++c)
         Table4P->setColumnWidth(c, largeurs[c]);
     PoseTitres(Table4P, titres, 5);
+    Table4P->setItemDelegate(new EditeurReel(Table4P));
+    Table4P->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    Table4P->setFixedSize(32 + 80 + 80 + 94 + 94 + 4, 5 * 30 + 4);
     l4->addWidget(Table4P);
     pan4Points->hide();
 }
@@ -731,6 +750,57 @@ void TFCalibrer::CalibrationModifiee(HANDLE hWin) {
         return;
     eDPixel->setText(FormatNombre(QStringLiteral("0.0000"), LongueurLigne()));
     CalculCoef();
+}
+
+// ---- four-point input ------------------------------------------------------------------------------------
+
+void TFCalibrer::Mode4Points(cZorv& z) {
+    const char16_t* titres[] = {u"No", u"X pix", u"Y pix", u"X reel", u"Y reel"};
+    PoseTitres(Table4P, titres, 5);
+    for (int j = 0; j < 4; ++j) {
+        const double x = z.CadS != nullptr ? z.CadS->Cadre.GetX(j) : 0.0;
+        const double y = z.CadS != nullptr ? z.CadS->Cadre.GetY(j) : 0.0;
+        const QString textes[5] = {QString::number(j), FormatNombre(z.FormatDist, x), FormatNombre(z.FormatDist, y),
+                                   FormatNombre(z.FormatDist, z.P4P[j].x), FormatNombre(z.FormatDist, z.P4P[j].y)};
+        for (int c = 0; c < 5; ++c) {
+            auto* it = new QTableWidgetItem(textes[c]);
+            // The first three columns are fixed; the real coordinates are typed.
+            it->setFlags(c < 3 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            if (c < 3)
+                it->setBackground(Table4P->palette().button());
+            Table4P->setItem(j + 1, c, it);
+        }
+    }
+    for (;;) {
+        QDialog saisie(z.Parent);
+        saisie.setObjectName(QStringLiteral("FDiagStandard"));
+        saisie.setWindowTitle(QStringLiteral("Saisie des 4 points de calage"));
+        auto* l = new QVBoxLayout(&saisie);
+        pan4Points->setParent(&saisie);
+        l->addWidget(pan4Points);
+        pan4Points->show();
+        auto* boutons = new QDialogButtonBox(&saisie);
+        boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+        l->addWidget(boutons);
+        connect(boutons, &QDialogButtonBox::accepted, &saisie, &QDialog::accept);
+        connect(boutons, &QDialogButtonBox::rejected, &saisie, &QDialog::reject);
+        const int resultat = Exec(saisie);
+        Table4P->setCurrentItem(nullptr);  // an editor still open gives its text to the grid
+        l->removeWidget(pan4Points);
+        pan4Points->hide();
+        pan4Points->setParent(this);
+        if (resultat != QDialog::Accepted)
+            break;
+        QString cellules[4][2];
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 2; ++k)
+                cellules[j][k] = Texte(Table4P, j + 1, 3 + k).trimmed();
+        if (z.Lit4Points(cellules) == 0)
+            break;
+        Info(QStringLiteral("Erreur de saisie des valseurs numériques"));
+    }
+    z.Calcul();
 }
 
 // ---- coefficient choice ---------------------------------------------------------------------------------

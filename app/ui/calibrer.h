@@ -31,6 +31,7 @@ class QTableWidget;
 class QToolButton;
 class TFloatEdit;
 class cCad;
+class cZorv;
 
 class TFCalibrer : public QDialog {
 public:
@@ -129,6 +130,12 @@ public:
     // A grip or a property changed in the engine window hWin: when it is this dialog's view, the pixel
     // length and the coefficient follow the line.
     void CalibrationModifiee(HANDLE hWin);
+
+    // ---- four-point input of the rectification's mode 5 ----
+    // Shows the quadrilateral's vertices of the source frame with the real coordinates of Zorv->P4P in
+    // Table4P, asks for the real coordinates in the "Saisie des 4 points de calage" dialog until they read
+    // as numbers or the user cancels, then recalculates.
+    void Mode4Points(cZorv& z);
 
     // ---- coefficient choice ----
     double Coefficient(HANDLE hImage);

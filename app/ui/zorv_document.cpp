@@ -91,6 +91,11 @@ void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* Ca
     CreeCalibrer(Owner);
     if (!Dialogues.Coefficient)
         Dialogues.Coefficient = [](HANDLE hImage) { return FCalibrer != nullptr ? FCalibrer->Coefficient(hImage) : 0.0; };
+    if (!Dialogues.Mode4Points)
+        Dialogues.Mode4Points = [this] {
+            if (FCalibrer != nullptr)
+                FCalibrer->Mode4Points(*this);
+        };
     FZorvTools = new TFZorvTools(nullptr);
     Vue = FZorvTools;
     CadSource = CadSo;

@@ -373,8 +373,9 @@ TEST(CalibrerModel, TheCoefficientIsTheRootOfTheFocalLengthInPixels) {
     for (const Cas& c : cas) {
         const MesureCoef m = CalculCoef(c.reel, c.pixels, c.distance);
         EXPECT_EQ(m.Ok, c.ok) << c.reel << " " << c.pixels << " " << c.distance;
-        if (c.texte)
+        if (c.texte) {
             EXPECT_EQ(m.Texte, QString::fromUtf16(c.texte));
+        }
         if (c.ok) {
             EXPECT_DOUBLE_EQ(m.Coef, std::sqrt(c.pixels / c.reel * c.distance));
             EXPECT_NEAR(m.Texte.toDouble(), m.Coef, 1e-13 * m.Coef);  // 15 significant digits

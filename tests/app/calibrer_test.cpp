@@ -39,6 +39,7 @@
 #include "ui/main_window.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
+#include "zorv_fixture.h"
 
 namespace calibrer_test {
 
@@ -350,6 +351,8 @@ TEST_F(CalibrerTest, TheCoefficientOfAKnownTargetIsTheRootOfTheFocalLengthInPixe
     EXPECT_TRUE(dlg->lMoyenne->text().startsWith(QStringLiteral("Moyenne : 50.0")));
     EXPECT_TRUE(dlg->bSauve->isEnabled());
     dlg->eDReel->setText(QStringLiteral("2.5"));
+    dlg->Cad->Regen(nullptr);
+    dlg->Cad->Redraw();
     cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("calibrer_mesures"));
 }
 
@@ -479,6 +482,11 @@ TEST_F(CalibrerTest, MergingAndDeletingTheSelectedDefinitions) {
     Montre();
     OuvrePhoto();
     EXPECT_EQ(NomsAffiches(), (QStringList{QStringLiteral("Def2"), QStringLiteral("Def5"), QStringLiteral("Def7")}));
+    dlg->Button4->click();
+    dlg->ckTout->click();
+    SelectionneRangees({3, 6});
+    cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("calibrer_definitions"));
+    dlg->ckTout->click();
 
     // Fewer than two rows: told, nothing merged.
     SelectionneRangees({1});
@@ -690,6 +698,96 @@ TEST_F(CalibrerFenetreTest, TheCommandShowsTheDialogAndNewPhotosTakeTheirCoeffic
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(Zorv->Coef, 47.5);
     EXPECT_FALSE(Zorv->CoefNul);
+}
+
+// The four-point input of mode 5: the quadrilateral's vertices shown, the typed real coordinates read
+// (asked again while a cell is no number), the rectification then maps the photo onto them.
+class QuatrePointsTest : public zorv_test::ZorvTest {
+protected:
+    void SetUp() override {
+        app_engine::EnsureOffscreenApplication();
+        ZorvTest::SetUp();
+        previousMessages_ = SetMessageBoxHandler([this](MessageKind, const QString& text) {
+            messages.push_back(text);
+            return int(mrOk);
+        });
+        dlg = std::make_unique<TFCalibrer>();
+    }
+    void TearDown() override {
+        dlg.reset();
+        TFCalibrer::SetExecHandler(nullptr);
+        SetMessageBoxHandler(previousMessages_);
+        ZorvTest::TearDown();
+    }
+    std::unique_ptr<TFCalibrer> dlg;
+    std::vector<QString> messages;
+
+private:
+    MessageBoxHandler previousMessages_;
+};
+
+TEST_F(QuatrePointsTest, TheTypedCoordinatesAreReadAgainUntilTheyAreNumbers) {
+    SetCamera({22, -17, 50});
+    const double s = 0.02;
+    for (int i = 0; i < 4; ++i) {
+        Put(S.Cadre, i, zorv_test::kRect[i][0], zorv_test::kRect[i][1]);
+        doc.P4P[i] = {0, 0};
+    }
+    doc.Mode = kModeQuatrePoints;
+    int tours = 0;
+    TFCalibrer::SetExecHandler([&](QDialog& d) {
+        ++tours;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Saisie des 4 points de calage"));
+        EXPECT_TRUE(d.isAncestorOf(dlg->Table4P));
+        QTableWidget* t = dlg->Table4P;
+        if (tours == 1) {
+            const QStringList titres{QStringLiteral("No"), QStringLiteral("X pix"), QStringLiteral("Y pix"),
+                                     QStringLiteral("X reel"), QStringLiteral("Y reel")};
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(Cellule(t, 0, c), titres[c]);
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(Cellule(t, j + 1, 0), QString::number(j));
+                EXPECT_EQ(Cellule(t, j + 1, 1), FormatNombre(QStringLiteral("0.000"), S.Cadre.GetX(j)));
+                EXPECT_EQ(Cellule(t, j + 1, 2), FormatNombre(QStringLiteral("0.000"), S.Cadre.GetY(j)));
+                EXPECT_EQ(Cellule(t, j + 1, 3), QStringLiteral("0.000"));
+                EXPECT_FALSE(t->item(j + 1, 1)->flags() & Qt::ItemIsEditable);
+                EXPECT_TRUE(t->item(j + 1, 3)->flags() & Qt::ItemIsEditable);
+            }
+            d.show();
+            cadlink_fixture::SaveScreenshot(d, QStringLiteral("calibrer_4points"));
+            for (int j = 0; j < 4; ++j) {
+                t->item(j + 1, 3)->setText(FloatToStrGeneral(zorv_test::kRect[j][0] * s));
+                t->item(j + 1, 4)->setText(FloatToStrGeneral(zorv_test::kRect[j][1] * s));
+            }
+            t->item(3, 4)->setText(QStringLiteral("1,5"));  // a comma: no number
+            return int(QDialog::Accepted);
+        }
+        // Asked again with what was typed kept.
+        EXPECT_EQ(Cellule(t, 3, 4), QStringLiteral("1,5"));
+        t->item(3, 4)->setText(FloatToStrGeneral(zorv_test::kRect[2][1] * s));
+        return int(QDialog::Accepted);
+    });
+    dlg->Mode4Points(doc);
+    EXPECT_EQ(tours, 2);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Erreur de saisie des valseurs numériques")});
+    EXPECT_TRUE(dlg->pan4Points->isHidden());
+    EXPECT_EQ(dlg->pan4Points->parentWidget(), dlg.get());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(doc.P4P[i].x, zorv_test::kRect[i][0] * s);
+        EXPECT_DOUBLE_EQ(doc.P4P[i].y, zorv_test::kRect[i][1] * s);
+    }
+    // The calculation ran on them: a photographed plane point lands on its real coordinates.
+    EXPECT_TRUE(doc.CalculOk);
+    const auto ph = cam.Photo(123, -321);
+    gPoint q;
+    doc.CalculPoint(kFrameSource, ph[0], ph[1], q);
+    EXPECT_NEAR(q.x, 123 * s, 1e-9);
+    EXPECT_NEAR(q.y, -321 * s, 1e-9);
+
+    // Cancelled: the coordinates stay as they were.
+    TFCalibrer::SetExecHandler([](QDialog&) { return int(QDialog::Rejected); });
+    dlg->Mode4Points(doc);
+    EXPECT_DOUBLE_EQ(doc.P4P[2].y, zorv_test::kRect[2][1] * s);
 }
 
 }  // namespace calibrer_test
