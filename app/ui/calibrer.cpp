@@ -616,6 +616,9 @@ void TFCalibrer::bSauveClick() {
             return;
         }
         NomDefinition = inpNom.textValue();
+        // A definition without a name would never be shown in the grid: the name is asked again.
+        if (NomDefinition.trimmed().isEmpty())
+            continue;
         if (ChercheNom(NomDefinition) < 0)
             break;
         if (OuiNon(QStringLiteral("Cette définition est déjà dans la liste\nOn remplace ?")) == 1) {

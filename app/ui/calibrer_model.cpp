@@ -192,7 +192,11 @@ QList<int> cDefinitions::LignesAffichees(bool tout, const QString& cle) const {
 }
 
 QList<int> cDefinitions::Correspondances(const QString& cle) const {
-    return LignesAffichees(false, cle);
+    QList<int> r;
+    for (int i = 0; i < Count(); ++i)
+        if (ChercheModele(i, cle))
+            r << i;
+    return r;
 }
 
 int cDefinitions::Ajoute(const QString& nom, const QString& cle, double coef) {

@@ -79,7 +79,7 @@ public:
     int ChercheNom(const QString& nom) const;
     // The lines the grid shows, in order: every named line, or with tout false only those containing cle.
     QList<int> LignesAffichees(bool tout, const QString& cle) const;
-    // The named lines that contain the key, in order.
+    // The lines that contain the key, in order (the coefficient choice offers them all, named or not).
     QList<int> Correspondances(const QString& cle) const;
 
     // Appends a definition; its index.

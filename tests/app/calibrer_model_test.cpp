@@ -176,7 +176,7 @@ TEST_F(CalibrerFichier, DamagedLinesAreKeptAndReadAsTheyCan) {
     // Lines without a name are never shown; every other line is.
     EXPECT_EQ(d.LignesAffichees(true, QString()), (QList<int>{0, 1, 5, 6, 7}));
     // Only the complete definition of the camera matches it.
-    EXPECT_EQ(d.Correspondances(kCleCanon), (QList<int>{1, 6}));
+    EXPECT_EQ(d.Correspondances(kCleCanon), (QList<int>{1, 6}));  // the huge line holds no key
     // Saved, everything comes back, the huge line too.
     ASSERT_TRUE(d.Sauve());
     cDefinitions e;
@@ -259,7 +259,7 @@ TEST(CalibrerModel, MatchingFindsTheDefinitionsOfTheCamera) {
     d.Ajoute(QStringLiteral("Nikon"), kCleNikon, 50);
     d.Lignes << QString();
     d.Ajoute(QStringLiteral("Canon B"), kCleCanon, 52);
-    d.Lignes << QStringLiteral(" ||") + kCleCanon + QStringLiteral("60|");  // no name: never offered
+    d.Lignes << QStringLiteral(" ||") + kCleCanon + QStringLiteral("60|");  // no name: offered, never shown
     struct Cas {
         QString cle;
         QList<int> attendu;
@@ -276,10 +276,13 @@ TEST(CalibrerModel, MatchingFindsTheDefinitionsOfTheCamera) {
         {canonMinuscule, {}}, // case counts
         {vide, {}},           // the key of no photo
     };
-    for (const Cas& c : cas) {
-        EXPECT_EQ(d.Correspondances(c.cle), c.attendu) << c.cle.toStdString();
+    for (const Cas& c : cas)
         EXPECT_EQ(d.LignesAffichees(false, c.cle), c.attendu) << c.cle.toStdString();
-    }
+    // The coefficient choice also offers the line without a name.
+    EXPECT_EQ(d.Correspondances(kCleCanon), (QList<int>{0, 3, 4}));
+    EXPECT_EQ(d.Correspondances(kCleNikon), QList<int>{1});
+    EXPECT_EQ(d.Correspondances(canonPortrait), QList<int>{});
+    EXPECT_EQ(d.ItemChoix(4), QStringLiteral("     "));
     EXPECT_EQ(vide, QStringLiteral("|||0|0|||"));
     EXPECT_EQ(d.LignesAffichees(true, kCleNikon), (QList<int>{0, 1, 3}));
     EXPECT_EQ(d.ItemChoix(3), QStringLiteral("   Canon B  "));

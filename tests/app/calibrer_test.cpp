@@ -419,7 +419,7 @@ TEST_F(CalibrerTest, SavingADefinitionAsksItsNameAndReplacesOnlyWhenTold) {
     OuvrePhoto();
     Mesure(QStringLiteral("12"), QStringLiteral("50"));  // 50
     std::vector<QString> proposes;
-    std::vector<QString> noms{QStringLiteral(" Canon_CANON EOS 5D"), QStringLiteral("Mon Canon")};
+    std::vector<QString> noms{QStringLiteral("   "), QStringLiteral(" Canon_CANON EOS 5D"), QStringLiteral("Mon Canon")};
     modal = [&](QDialog& d) {
         auto* input = qobject_cast<QInputDialog*>(&d);
         EXPECT_NE(input, nullptr);
@@ -431,12 +431,12 @@ TEST_F(CalibrerTest, SavingADefinitionAsksItsNameAndReplacesOnlyWhenTold) {
         noms.erase(noms.begin());
         return int(QDialog::Accepted);
     };
-    // The first name exists (other case, blanks): No asks again, the second is new.
+    // An empty name is asked again; the next exists (other case, blanks): No asks again, the last is new.
     answers = {false};
     dlg->bSauve->click();
-    ASSERT_EQ(proposes.size(), 2u);
-    EXPECT_EQ(proposes[0], QStringLiteral("CANON_CANON EOS 5D"));
-    EXPECT_EQ(proposes[1], QStringLiteral("CANON_CANON EOS 5D"));
+    ASSERT_EQ(proposes.size(), 3u);
+    for (const QString& p : proposes)
+        EXPECT_EQ(p, QStringLiteral("CANON_CANON EOS 5D"));
     EXPECT_EQ(messages.back(), QStringLiteral("Cette définition est déjà dans la liste\nOn remplace ?"));
     ASSERT_EQ(dlg->Definitions.Count(), 2);
     EXPECT_EQ(dlg->Definitions.Lignes.at(1), QStringLiteral(" |Mon Canon|") + Cle() + QStringLiteral("50|"));
