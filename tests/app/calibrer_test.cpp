@@ -356,6 +356,51 @@ TEST_F(CalibrerTest, TheCoefficientOfAKnownTargetIsTheRootOfTheFocalLengthInPixe
     cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("calibrer_mesures"));
 }
 
+TEST_F(CalibrerTest, PhotoInformationAndPhotosThatCannotBeOpened) {
+    Montre();
+    // Without a photo the list says so; leaving it restores its title.
+    QEvent entre(QEvent::Enter), sort(QEvent::Leave);
+    QApplication::sendEvent(dlg->InfoImage, &entre);
+    EXPECT_EQ(dlg->InfoImage->currentText(), QStringLiteral("Pas d'image chargée"));
+    QApplication::sendEvent(dlg->InfoImage, &sort);
+    EXPECT_EQ(dlg->InfoImage->currentText(), QStringLiteral("Info sur l'image"));
+
+    // Cancelled: nothing changes.
+    photoAnswer.clear();
+    dlg->Ouvrir->click();
+    EXPECT_EQ(dlg->Image.hTab, nullptr);
+    EXPECT_EQ(dlg->Ligne.hEnt, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Calibration"));
+    EXPECT_TRUE(messages.empty());
+
+    // A file that is no picture: told, no photo and no line; the coefficient has no pixel length.
+    photoAnswer = dir.filePath(QStringLiteral("faux.jpg"));
+    {
+        QFile f(photoAnswer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+    }
+    dlg->Ouvrir->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("Chargement de l'image '") + photoAnswer + QStringLiteral("' impossible"));
+    EXPECT_EQ(dlg->Image.hTab, nullptr);
+    EXPECT_EQ(dlg->Ligne.hEnt, nullptr);
+    dlg->eDReel->setText(QStringLiteral("2"));
+    dlg->eDDist->setText(QStringLiteral("10"));
+    EXPECT_EQ(dlg->eCoef->text(), QStringLiteral("Dist pixel nulle !!"));
+    EXPECT_FALSE(dlg->bAjoute->isEnabled());
+    EXPECT_EQ(vzDrwGetObjectByName(dlg->Cad->GethDrw(), VZ_TABLE_IMAGE, u"IMAGE"), nullptr);
+
+    // With a photo the list holds its summary, the maker and model among it.
+    OuvrePhoto();
+    QApplication::sendEvent(dlg->InfoImage, &entre);
+    QStringList items;
+    for (int i = 0; i < dlg->InfoImage->count(); ++i)
+        items << dlg->InfoImage->itemText(i);
+    EXPECT_EQ(items.size(), 14);
+    EXPECT_TRUE(items.join(u'\n').contains(QStringLiteral("Canon EOS 5D"))) << items.join(u'\n').toStdString();
+}
+
 TEST_F(CalibrerTest, MeasurementsTheirMeanAndDeviations) {
     Montre();
     OuvrePhoto();
@@ -681,6 +726,24 @@ TEST_F(CalibrerFenetreTest, TheCommandShowsTheDialogAndNewPhotosTakeTheirCoeffic
     form->aCalibrer->trigger();
     EXPECT_TRUE(vu);
     EXPECT_FALSE(FCalibrer->isVisible());
+
+    // The document's view passes the changes of the dialog's own window on to it.
+    FCalibrer->show();
+    photoAnswer = PhotoCible(dir.filePath(QStringLiteral("cible.jpg")), 600, 400);
+    FCalibrer->Ouvrir->click();
+    ASSERT_NE(FCalibrer->Ligne.hEnt, nullptr);
+    EXPECT_EQ(FCalibrer->eDPixel->text(), QStringLiteral("300.0000"));
+    // The engine reports the changed line to the document, whose view passes it on.
+    FCalibrer->Ligne.SetX(1, 0);
+    vzEntUpdate(FCalibrer->Ligne.hEnt);
+    QApplication::processEvents();
+    EXPECT_EQ(FCalibrer->eDPixel->text(), QStringLiteral("150.0000"));
+    FCalibrer->eDPixel->clear();
+    Zorv->Vue->CalibrationModifiee(Zorv->FrameS->Cad->GethWin());  // another window: nothing
+    EXPECT_EQ(FCalibrer->eDPixel->text(), QString());
+    Zorv->Vue->CalibrationModifiee(FCalibrer->Cad->GethWin());
+    EXPECT_EQ(FCalibrer->eDPixel->text(), QStringLiteral("150.0000"));
+    FCalibrer->hide();
 
     // A definition for the photo's camera: the new rectification uses its coefficient.
     photoAnswer = PhotoCible(dir.filePath(QStringLiteral("facade.jpg")), 400, 300);
