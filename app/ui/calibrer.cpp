@@ -540,6 +540,8 @@ int TFCalibrer::OuvrirImage(const QString& Fic) {
     eDReel->setText(QStringLiteral("0.000"));
     eDDist->setText(QStringLiteral("0.000"));
     VideMesures();
+    // The measurements went with the previous photo: a definition saved now would get a mean of 0.
+    bSauve->setEnabled(false);
     if (!Cad || Cad->GethDrw() == nullptr)
         return 0;
     Cad->New(QString());

@@ -415,6 +415,7 @@ TEST_F(CalibrerTest, MeasurementsTheirMeanAndDeviations) {
         EXPECT_EQ(dlg->eCoef->text(), QString::fromLatin1(c.coef));
     }
     EXPECT_EQ(dlg->lMoyenne->text(), QStringLiteral("Moyenne : 50.00000"));
+    EXPECT_TRUE(dlg->bSauve->isEnabled());
     EXPECT_EQ(Cellule(dlg->TableRes, 1, 3), QStringLiteral("2.000"));
     EXPECT_EQ(Cellule(dlg->TableRes, 2, 3), QStringLiteral("0.000"));
     EXPECT_EQ(Cellule(dlg->TableRes, 3, 3), QStringLiteral("-2.000"));
@@ -456,6 +457,16 @@ TEST_F(CalibrerTest, MeasurementsTheirMeanAndDeviations) {
     }
     EXPECT_FALSE(dlg->bSauve->isEnabled());
     EXPECT_DOUBLE_EQ(dlg->Moyenne(), 0.0);
+
+    // Another photo empties the measurements, and no definition can be saved from none.
+    Mesure(QStringLiteral("12"), QStringLiteral("50"));
+    EXPECT_TRUE(dlg->bSauve->isEnabled());
+    OuvrePhoto(800, 600);
+    EXPECT_EQ(dlg->TableRes->rowCount(), 2);
+    EXPECT_EQ(Cellule(dlg->TableRes, 1, 0), QString());
+    EXPECT_EQ(dlg->eDReel->text(), QStringLiteral("0.000"));
+    EXPECT_FALSE(dlg->bSauve->isEnabled());
+    EXPECT_EQ(dlg->eDPixel->text(), QStringLiteral("400.0000"));
 }
 
 TEST_F(CalibrerTest, SavingADefinitionAsksItsNameAndReplacesOnlyWhenTold) {
