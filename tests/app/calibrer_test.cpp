@@ -354,6 +354,20 @@ TEST_F(CalibrerTest, TheCoefficientOfAKnownTargetIsTheRootOfTheFocalLengthInPixe
     dlg->Cad->Regen(nullptr);
     dlg->Cad->Redraw();
     cadlink_fixture::SaveScreenshot(*dlg, QStringLiteral("calibrer_mesures"));
+
+    // Not selected, the line shows yellow over the photo.
+    dlg->Cad->UnSelect();
+    dlg->Cad->Redraw();
+    QApplication::processEvents();
+    const QImage vue = dlg->Panel3->grab().toImage();
+    int jaunes = 0;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x) {
+            const QRgb px = vue.pixel(x, y);
+            jaunes += qRed(px) > 220 && qGreen(px) > 220 && qBlue(px) < 60;
+        }
+    EXPECT_GT(jaunes, 200);
+    cadlink_fixture::SaveScreenshot(*dlg->Panel3, QStringLiteral("calibrer_ligne"));
 }
 
 TEST_F(CalibrerTest, PhotoInformationAndPhotosThatCannotBeOpened) {
