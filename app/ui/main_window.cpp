@@ -24,6 +24,7 @@
 #include "cadlink/engine_text.h"
 #include "rectify/zorv.h"
 #include "ui/about_box.h"
+#include "ui/calibrer.h"
 #include "ui/caption_panel.h"
 #include "ui/frame.h"
 #include "ui/layer_dlg.h"
@@ -286,6 +287,7 @@ void TForm1::BuildMenus() {
         if (Zorv != nullptr)
             Zorv->Imprime();
     });
+    connect(aCalibrer, &QAction::triggered, this, [this] { MontreCalibrer(this); });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
     connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });

@@ -11,6 +11,7 @@
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "ui/calibrer.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/tools.h"
@@ -459,4 +460,9 @@ QStringList TFZorvTools::MemoImage_() const { return LignesImage(); }
 
 QStringList TFZorvTools::LignesImage() const {
     return MemoImage && !MemoImage->toPlainText().isEmpty() ? MemoImage->toPlainText().split(u'\n') : QStringList();
+}
+
+void TFZorvTools::CalibrationModifiee(HANDLE hWin) {
+    if (FCalibrer != nullptr)
+        FCalibrer->CalibrationModifiee(hWin);
 }

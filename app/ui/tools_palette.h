@@ -219,6 +219,8 @@ public:
     QImage ImageOrtho();
     // The orthophoto frame changed in the rectified drawing: the page follows it.
     void CalculOrtho() override;
+    // The calibration dialog follows the line of its own view.
+    void CalibrationModifiee(HANDLE hWin) override;
 
     // ---- handlers ----
     void cbModeChange();

@@ -14,6 +14,7 @@
 #include "api/vizenta_ids.h"
 #include "rectify/photo.h"
 #include "rectify/zorv.h"
+#include "ui/calibrer.h"
 #include "ui/caption_panel.h"
 #include "ui/divers.h"
 #include "ui/frame.h"
@@ -111,11 +112,22 @@ cZorv::~cZorv() {
     delete FrameS;
     delete FrameD;
     FrameS = FrameD = nullptr;
+    if (FCalibrer != nullptr && FCalibrer->parentWidget() == Parent)
+        delete FCalibrer;  // its destructor clears FCalibrer
 }
 
 void cZorv::CreeFenetres(QWidget* Owner, TPanneauTitre* CadSo, TPanneauTitre* CadDe, QWidget* CadPS1,
                          QWidget* CadPD1) {
     Parent = Owner;
+    // The camera calibration dialog answers the coefficient of each new photo.
+    CreeCalibrer(Owner);
+    if (!Dialogues.Coefficient)
+        Dialogues.Coefficient = [](HANDLE hImage) { return FCalibrer != nullptr ? FCalibrer->Coefficient(hImage) : 0.0; };
+    if (!Dialogues.Mode4Points)
+        Dialogues.Mode4Points = [this] {
+            if (FCalibrer != nullptr)
+                FCalibrer->Mode4Points(*this);
+        };
     FZorvTools = new TFZorvTools(nullptr);
     Vue = FZorvTools;
     CadSource = CadSo;
