@@ -278,7 +278,7 @@ void TFCalibrer::ConstruitMesure(QWidget* panel) {
     BitBtn2->setToolTip(QStringLiteral("Valide et enregistre la table des définitions"));
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuler"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Annule les modificationaprès vérification"));
+    BitBtn1->setToolTip(QStringLiteral("Annule les modifications après vérification"));
     boutons->addWidget(BitBtn2);
     boutons->addWidget(BitBtn1);
     l->addLayout(boutons);
@@ -368,7 +368,7 @@ void TFCalibrer::ConstruitCaches() {
     pan4Points = new QWidget(this);
     pan4Points->setObjectName(QStringLiteral("pan4Points"));
     auto* l4 = new QVBoxLayout(pan4Points);
-    l4->addWidget(new QLabel(QStringLiteral("Indiquez les corrdonnées résultat des 4 points de l'image redressée"),
+    l4->addWidget(new QLabel(QStringLiteral("Indiquez les coordonnées résultat des 4 points de l'image redressée"),
                              pan4Points));
     Table4P = new QTableWidget(5, 5, pan4Points);
     Table4P->setObjectName(QStringLiteral("Table4P"));
@@ -376,7 +376,7 @@ void TFCalibrer::ConstruitCaches() {
     Table4P->horizontalHeader()->setMinimumSectionSize(16);
     Table4P->verticalHeader()->hide();
     const int largeurs[] = {32, 80, 80, 94, 94};  // the first wide enough for its title "No"
-    const char16_t* titres[] = {u"", u"x ilmage", u"y Image", u"X Reel", u"Y Reel"};
+    const char16_t* titres[] = {u"", u"x Image", u"y Image", u"X Reel", u"Y Reel"};
     for (int c = 0; c < 5; ++c)
         Table4P->setColumnWidth(c, largeurs[c]);
     PoseTitres(Table4P, titres, 5);
@@ -803,7 +803,7 @@ void TFCalibrer::Mode4Points(cZorv& z) {
                 cellules[j][k] = Texte(Table4P, j + 1, 3 + k).trimmed();
         if (z.Lit4Points(cellules) == 0)
             break;
-        Info(QStringLiteral("Erreur de saisie des valseurs numériques"));
+        Info(QStringLiteral("Erreur de saisie des valeurs numériques"));
     }
     z.Calcul();
 }

@@ -857,7 +857,7 @@ TEST_F(QuatrePointsTest, TheTypedCoordinatesAreReadAgainUntilTheyAreNumbers) {
     });
     dlg->Mode4Points(doc);
     EXPECT_EQ(tours, 2);
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Erreur de saisie des valseurs numériques")});
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Erreur de saisie des valeurs numériques")});
     EXPECT_TRUE(dlg->pan4Points->isHidden());
     EXPECT_EQ(dlg->pan4Points->parentWidget(), dlg.get());
     for (int i = 0; i < 4; ++i) {
