@@ -41,6 +41,9 @@ bool EndTextBox(HWND dialog, uint32_t message, uintptr_t wParam, int editId, int
     }
 }
 
+// The OK and Cancel buttons of the text boxes, in the engine's language.
+constexpr VzKeyedText kOkCancelTexts[] = {{IDOK, u"DG_OK"}, {IDCANCEL, u"DG_CANCEL"}};
+
 // ---- Input box -----------------------------------------------------------------------------------------
 
 constexpr int kInputPrompt = 101;
@@ -69,7 +72,8 @@ InputBoxState g_inputBox;
 intptr_t InputBoxProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     InputBoxState& s = g_inputBox;
     if (message == WM_INITDIALOG) {
-        // The caller's caption and prompt; OK and Cancel keep the template's texts.
+        // The caller's caption and prompt; OK and Cancel in the engine's language.
+        ApplyDialogTexts(dialog, kOkCancelTexts);
         ApplyDialogPlacement(dialog, s.placement);
         SetWindowText(dialog, s.caption);
         SetDlgItemText(dialog, kInputPrompt, s.prompt);
@@ -124,7 +128,6 @@ const VzDialogTemplate kTextEntryTemplate{
     }};
 const VzDialogTemplateRegistrar kRegisterTextEntry(&kTextEntryTemplate);
 
-constexpr VzKeyedText kTextEntryTexts[] = {{IDOK, u"DG_OK"}, {IDCANCEL, u"DG_CANCEL"}};
 
 struct TextEntryState {
     bool running = false;
@@ -146,7 +149,7 @@ intptr_t TextEntryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
         const VzFontSpec font = DefaultGuiFont();
         SendMessage(edit, WM_SETFONT, 0, reinterpret_cast<intptr_t>(&font));
         SetWindowText(dialog, s.caption);
-        ApplyDialogTexts(dialog, kTextEntryTexts);
+        ApplyDialogTexts(dialog, kOkCancelTexts);
         StartTextBox(dialog, kTextEntryEdit, s.working);
         return 0;
     }

@@ -92,6 +92,19 @@ TEST_F(DialogTest, InputBoxOpensAtTheParentsPointOrCentredOnIt) {
     RunInputDialog(parent.Handle(), VzPoint{-1, 20}, u"Name", u"Layer name:", text, 100);
 }
 
+TEST_F(DialogTest, InputBoxButtonsSpeakTheLanguage) {
+    EngineLangTable().Set(u"DG_OK", u"Valider");
+    EngineLangTable().Set(u"DG_CANCEL", u"Annuler");
+    std::u16string text;
+    ExpectDialog(kInputDialogId, [&](HWND dialog) {
+        EXPECT_EQ(GetDlgItemText(dialog, IDOK), u"Valider");
+        EXPECT_EQ(GetDlgItemText(dialog, IDCANCEL), u"Annuler");
+        EXPECT_EQ(GetDlgItemText(dialog, 101), u"Hauteur :");  // the caller's prompt stays
+        TestClick(dialog, IDCANCEL);
+    });
+    RunInputDialog(nullptr, VzPoint{-1, -1}, u"Texte", u"Hauteur :", text, 100);
+}
+
 // ---- Value box -----------------------------------------------------------------------------------------
 
 TEST_F(DialogTest, ValueBoxStoresOnEnterAndKeepsOnEscape) {
