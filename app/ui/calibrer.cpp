@@ -132,6 +132,9 @@ TFCalibrer::ExecHandler TFCalibrer::SetExecHandler(ExecHandler handler) {
 int TFCalibrer::Exec(QDialog& dialog) {
     if (Handler())
         return Handler()(dialog);
+    // Where nobody can answer (offscreen), the dialog counts as cancelled.
+    if (CannotAsk(dialog.windowTitle()))
+        return QDialog::Rejected;
     return dialog.exec();
 }
 

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 
+#include "ui/text_files.h"
 #include "ui/tools.h"
 
 namespace calibrer {
@@ -39,49 +39,7 @@ QString LigneDefinition(const QString& nom, const QString& cle, double coef) {
     return QStringLiteral(" |") + nom.trimmed() + u'|' + cle + FloatToStrGeneral(coef) + u'|';
 }
 
-QString DepuisWindows1252(const QByteArray& octets) {
-    // 0x80-0x9F; the undefined bytes 81, 8D, 8F, 90 and 9D keep their own value.
-    static constexpr char16_t kHaut[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s(octets.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < octets.size(); ++i) {
-        const auto b = static_cast<unsigned char>(octets[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHaut[b - 0x80]) : QChar(static_cast<char16_t>(b));
-    }
-    return s;
-}
-
-QStringList DecodeLignes(const QByteArray& octets) {
-    QString texte;
-    if (octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(octets.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        texte = dec.decode(octets.mid(2));
-    } else {
-        const QByteArray corps = octets.startsWith("\xEF\xBB\xBF") ? octets.mid(3) : octets;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        texte = utf8.decode(corps);
-        if (utf8.hasError())
-            texte = DepuisWindows1252(corps);
-    }
-    QStringList lignes;
-    qsizetype debut = 0;
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte.at(i);
-        if (c == u'\n' || c == u'\r') {
-            lignes << texte.mid(debut, i - debut);
-            if (c == u'\r' && i + 1 < n && texte.at(i + 1) == u'\n')
-                ++i;
-            debut = i + 1;
-        }
-    }
-    if (debut < n)
-        lignes << texte.mid(debut);
-    return lignes;
-}
+QStringList DecodeLignes(const QByteArray& octets) { return LignesTexte(DecodeTexte(octets)); }
 
 MesureCoef CalculCoef(double reel, double pixels, double distance) {
     MesureCoef m;

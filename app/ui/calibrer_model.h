@@ -37,8 +37,6 @@ QString LigneDefinition(const QString& nom, const QString& cle, double coef);
 // are not valid UTF-8; a UTF-16 file announced by its byte-order mark is read as such. Lines end at LF, a
 // CR before it is dropped, a lone CR ends a line too; a final line end adds no empty line.
 QStringList DecodeLignes(const QByteArray& octets);
-// Windows-1252 bytes as text (the five bytes the code page leaves undefined keep their Latin-1 value).
-QString DepuisWindows1252(const QByteArray& octets);
 
 // The coefficient of one measurement: the square root of the calibration line's pixel length divided by
 // the real length and multiplied by the camera distance. Texte is the coefficient in the general form, or

@@ -33,36 +33,6 @@ void RemetShell(const QString& verb, const QString& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-// The characters 0x80-0x9F of Windows-1252 (the rest of its upper half is Latin-1).
-constexpr char16_t kWindows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeTexte(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
-        const QByteArray body = bytes.mid(2);
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()), body.size() / 2);
-    }
-    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
-        QString text;
-        text.reserve(bytes.size() / 2);
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
-            text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
-        return text;
-    }
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const uchar b = uchar(c);
-        text.append(QChar(b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : char16_t(b)));
-    }
-    return text;
-}
-
 bool LigneContient(const QString& line, const QString& marker) { return line.contains(marker, Qt::CaseSensitive); }
 
 }  // namespace
@@ -73,46 +43,6 @@ QString NomFichierSeul(const QString& path) {
 }
 
 HtmlShellHandler SetHtmlShellHandler(HtmlShellHandler handler) { return std::exchange(ShellHandler(), std::move(handler)); }
-
-QString TexteLignes(const QStringList& lines) {
-    QString text;
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-QStringList LignesTexte(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
-bool ChargeLignes(const QString& fileName, QStringList& lines) {
-    lines.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    lines = LignesTexte(DecodeTexte(file.readAll()));
-    return true;
-}
 
 QString HtmlEchappe(const QString& s) {
     QString out;

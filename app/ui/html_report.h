@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "api/vizenta_types.h"
+#include "ui/text_files.h"
 
 // What the report asks of the system: "open" shows the file in the program registered for it, "print"
 // prints it. Tests install a recorder; the program's default opens the file's URL with the desktop.
@@ -24,13 +25,6 @@ using HtmlShellHandler = std::function<void(const QString& verb, const QString& 
 // Installs handler (the desktop's when empty) and returns the one it replaces.
 HtmlShellHandler SetHtmlShellHandler(HtmlShellHandler handler);
 
-// Line-list helpers of the report: the lines joined, each followed by CR LF; a text split at CR LF, CR or LF
-// (a final line break makes no empty last line).
-QString TexteLignes(const QStringList& lines);
-QStringList LignesTexte(const QString& text);
-// The lines of a text file: a byte-order mark selects UTF-8 or UTF-16; otherwise UTF-8 when the bytes are
-// valid UTF-8, else Windows-1252. False when the file cannot be read (lines left empty).
-bool ChargeLignes(const QString& fileName, QStringList& lines);
 
 // The file-name part of a path written with '/' or '\' (a name from a drawing made on Windows loses its
 // folders too).

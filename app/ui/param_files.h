@@ -12,8 +12,6 @@
 // The largest table file read; a larger one is refused rather than loaded into memory.
 inline constexpr qint64 kTailleMaxTable = 16 * 1024 * 1024;
 
-// The text of 8-bit bytes as the readers take them (byte-order mark, UTF-8, else Windows-1252).
-QString DecodeTexteTable(const QByteArray& bytes);
 
 // The lines of a text file (without their ends; a last line without an end counts, a final line end adds
 // no empty line). False when the file cannot be read or exceeds kTailleMaxTable; Lines is then empty.

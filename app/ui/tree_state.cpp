@@ -1,6 +1,7 @@
 #include "ui/tree_state.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QObject>
 #include <QTreeWidget>
