@@ -1,7 +1,6 @@
 #include "ui/divers.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QFile>
 #include <QFontComboBox>
 #include <QGridLayout>
@@ -70,8 +69,6 @@ QLineEdit* Champ(QWidget* parent, QGridLayout* grid, int row, const char* name, 
     return e;
 }
 
-QColor CouleurQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-int CouleurBgr(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
 }  // namespace divers_detail
 
@@ -315,7 +312,7 @@ void TFDivers::BuildCotations() {
 
 void TFDivers::MontreCouleur() {
     bDimColor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
-                                 .arg(divers_detail::CouleurQt(DimColor).name()));
+                                 .arg(CouleurQt(DimColor).name()));
 }
 
 void TFDivers::DimChange(QWidget* owner) {
@@ -354,13 +351,7 @@ void TFDivers::tBarChanged(int position) {
 
 void TFDivers::bDimColorClick() {
     int chosen = -1;
-    if (ChoisitCouleur) {
-        chosen = ChoisitCouleur(DimColor);
-    } else if (!CannotAsk(QStringLiteral("Couleur"))) {
-        const QColor c = QColorDialog::getColor(divers_detail::CouleurQt(DimColor), this);
-        if (c.isValid())
-            chosen = divers_detail::CouleurBgr(c);
-    }
+    chosen = ChoisitCouleur ? ChoisitCouleur(DimColor) : ::ChoisitCouleur(this, DimColor);
     if (chosen < 0)
         return;
     DimColor = chosen;

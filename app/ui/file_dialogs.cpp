@@ -1,6 +1,8 @@
 #include "ui/file_dialogs.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -75,6 +77,17 @@ bool CannotAsk(const QString& title) {
                          "answered as cancelled\n",
                  qPrintable(title), qPrintable(platform));
     return true;
+}
+
+QColor CouleurQt(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+int CouleurBgr(const QColor& colour) { return colour.red() | colour.green() << 8 | colour.blue() << 16; }
+
+int ChoisitCouleur(QWidget* parent, int bgr) {
+    if (CannotAsk(QStringLiteral("Couleur")))
+        return -1;
+    const QColor chosen = QColorDialog::getColor(CouleurQt(bgr), parent);
+    return chosen.isValid() ? CouleurBgr(chosen) : -1;
 }
 
 QStringList OpenFileNameFilters(const QString& filter) {

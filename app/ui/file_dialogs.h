@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QColor;
 class QFileDialog;
 class QWidget;
 
@@ -24,6 +25,13 @@ struct OpenFileRequest {
 // True (and said on the error output) when no modal dialog can be shown: no QApplication, or a platform
 // where nobody sees windows (offscreen, minimal). Such a dialog counts as cancelled.
 bool CannotAsk(const QString& title);
+
+// Colours as the engine and the program's files keep them (0x00BBGGRR) and as Qt shows them.
+QColor CouleurQt(int bgr);
+int CouleurBgr(const QColor& colour);
+// The standard colour dialog opened on bgr: the colour chosen (0x00BBGGRR), -1 when the user cancels or
+// nobody can answer (CannotAsk).
+int ChoisitCouleur(QWidget* parent, int bgr);
 
 // The filter text as Qt's name filters "Description (*.a *.b)", one per description/patterns pair; a pair
 // without patterns is left out, a description left empty is replaced by its patterns.

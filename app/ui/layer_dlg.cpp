@@ -2,7 +2,6 @@
 
 #include "ui/layer_dlg.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -556,40 +555,23 @@ void TLayerDlg::eNomExit() {
         TypesChanges();
 }
 
-void TLayerDlg::bCoulTraitClick() {
-    const HANDLE t = TypeSelectionne();
-    int c = CouleurDe(bCoulTrait);
-    bool ok = false;
-    if (ChoixCouleur) {
-        ok = ChoixCouleur(c);
-    } else {
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
-        ok = q.isValid();
-        c = q.red() | q.green() << 8 | q.blue() << 16;
-    }
-    if (!ok)
-        return;
-    CouleurChamp(bCoulTrait, c);
-    if (t != nullptr) {
-        UpdateLayer(t);
-        UpdateDessin(t);
-    }
-}
+void TLayerDlg::bCoulTraitClick() { ChoisitCouleurChamp(bCoulTrait); }
 
-void TLayerDlg::bCoulTrameClick() {
+void TLayerDlg::bCoulTrameClick() { ChoisitCouleurChamp(bCoulTrame); }
+
+void TLayerDlg::ChoisitCouleurChamp(QLineEdit* champ) {
     const HANDLE t = TypeSelectionne();
-    int c = CouleurDe(bCoulTrame);
+    int c = CouleurDe(champ);
     bool ok = false;
     if (ChoixCouleur) {
         ok = ChoixCouleur(c);
     } else {
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
-        ok = q.isValid();
-        c = q.red() | q.green() << 8 | q.blue() << 16;
+        c = ChoisitCouleur(this, c);
+        ok = c >= 0;
     }
     if (!ok)
         return;
-    CouleurChamp(bCoulTrame, c);
+    CouleurChamp(champ, c);
     if (t != nullptr) {
         UpdateLayer(t);
         UpdateDessin(t);

@@ -118,6 +118,8 @@ private:
     void CreeGroupes();
     void ApparenceVue();
     void CouleurChamp(QLineEdit* champ, int colour);
+    // The colour dialog for a swatch; the chosen colour goes to the swatch and the selected type.
+    void ChoisitCouleurChamp(QLineEdit* champ);
     int CouleurDe(const QLineEdit* champ) const;
     bool remplissage_ = false;
 };

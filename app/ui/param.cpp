@@ -3,7 +3,6 @@
 #include "ui/param.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,8 +33,6 @@ constexpr int kLargeurExpert = 870;
 constexpr int kHauteurLigne = 20;
 constexpr int kLargeurLibelle = 142;  // wide enough for the standard captions
 
-QColor CouleurWindows(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int ValeurWindows(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
 // Draws the colour swatch of the colour rows' value cells after the cell itself.
 class SwatchDelegate : public QStyledItemDelegate {
@@ -47,7 +44,7 @@ public:
         if (index.column() != 1 || t_.GetMode(row) != kSaisieBoite || t_.GetcbType(row) != kBoiteCouleur)
             return;
         const QRect r(option.rect.left(), option.rect.top() + 3, 50, std::max(option.rect.height() - 6, 0));
-        p->fillRect(r, CouleurWindows(StrToIntDef(index.data().toString(), 0)));
+        p->fillRect(r, CouleurQt(StrToIntDef(index.data().toString(), 0)));
     }
 
 private:
@@ -457,9 +454,8 @@ void TFParam::AfficheBoiteDans(QTableWidget* grid, int row) {
         if (ChoixCouleur) {
             ok = ChoixCouleur(colour);
         } else {
-            const QColor c = QColorDialog::getColor(CouleurWindows(colour), this);
-            ok = c.isValid();
-            colour = ValeurWindows(c);
+            colour = ChoisitCouleur(this, colour);
+            ok = colour >= 0;
         }
         if (!ok)
             return;
