@@ -36,6 +36,7 @@
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "rectify/zorv.h"
+#include "ui/confirm_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/program_icon.h"
@@ -780,24 +781,13 @@ void TFCalibrer::Mode4Points(cZorv& z) {
         }
     }
     for (;;) {
-        QDialog saisie(z.Parent);
-        saisie.setObjectName(QStringLiteral("FDiagStandard"));
-        saisie.setWindowTitle(QStringLiteral("Saisie des 4 points de calage"));
-        auto* l = new QVBoxLayout(&saisie);
-        pan4Points->setParent(&saisie);
-        l->addWidget(pan4Points);
-        pan4Points->show();
-        auto* boutons = new QDialogButtonBox(&saisie);
-        boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-        l->addWidget(boutons);
-        connect(boutons, &QDialogButtonBox::accepted, &saisie, &QDialog::accept);
-        connect(boutons, &QDialogButtonBox::rejected, &saisie, &QDialog::reject);
-        const int resultat = Exec(saisie);
-        Table4P->setCurrentItem(nullptr);  // an editor still open gives its text to the grid
-        l->removeWidget(pan4Points);
+        int resultat = 0;
+        {
+            TFDiagStandard saisie(z.Parent, pan4Points, QStringLiteral("Saisie des 4 points de calage"));
+            resultat = Exec(saisie);
+            Table4P->setCurrentItem(nullptr);  // an editor still open gives its text to the grid
+        }
         pan4Points->hide();
-        pan4Points->setParent(this);
         if (resultat != QDialog::Accepted)
             break;
         QString cellules[4][2];
@@ -827,19 +817,7 @@ double TFCalibrer::Coefficient(HANDLE hImage) {
         resultat = GetCoefDbl(cbCoef->itemData(1).toInt());
     } else if (cbCoef->count() > 2) {
         cbCoef->setCurrentIndex(1);
-        QDialog saisie(this);
-        saisie.setObjectName(QStringLiteral("FDiagStandard"));
-        saisie.setWindowTitle(QStringLiteral("Saisie"));
-        auto* l = new QVBoxLayout(&saisie);
-        panCoef->setParent(&saisie);
-        l->addWidget(panCoef);
-        panCoef->show();
-        auto* boutons = new QDialogButtonBox(&saisie);
-        boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-        l->addWidget(boutons);
-        connect(boutons, &QDialogButtonBox::accepted, &saisie, &QDialog::accept);
-        connect(boutons, &QDialogButtonBox::rejected, &saisie, &QDialog::reject);
+        TFDiagStandard saisie(this, panCoef, QStringLiteral("Saisie"));
         if (Exec(saisie) == QDialog::Accepted) {
             // Typed text that is none of the items, or the default item: no coefficient.
             int k = cbCoef->currentIndex();
@@ -848,8 +826,6 @@ double TFCalibrer::Coefficient(HANDLE hImage) {
             if (k >= 1)
                 resultat = GetCoefDbl(cbCoef->itemData(k).toInt());
         }
-        l->removeWidget(panCoef);
-        panCoef->setParent(this);
     }
     panCoef->hide();
     return resultat;

@@ -46,6 +46,7 @@
 #include "cadlink_fixture.h"
 #include "rectify/zorv.h"
 #include "ui/cent_entity.h"
+#include "ui/divers.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
@@ -184,6 +185,9 @@ protected:
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
         form = std::make_unique<TForm1>();
         form->ArreteMoteur = false;  // the engine serves the next tests of the process
+        // The folder dialog a new photo opens is left as it is (cancelled), under Xvfb as offscreen.
+        if (FDivers != nullptr)
+            FDivers->Execute = [](TFDiagStandard&) { return 2; };
         form->resize(1380, 860);
         form->show();
         QApplication::processEvents();
