@@ -350,6 +350,17 @@ void TFParam::PlaceSur(QWidget* w, QTableWidget* grid, int col, int row, int wid
     w->setFocus();
 }
 
+void TFParam::PlaceBoite(QTableWidget* grid, int col, int row) {
+    // The "..." button at the right end of the cell.
+    const QRect r = grid->visualRect(grid->model()->index(row, col));
+    bBoite->setParent(grid->viewport());
+    bBoite->setGeometry(r.right() + 1 - 20, r.top(), 20, r.height());
+    bBoite->setProperty("Tag", row);
+    bBoite->setEnabled(true);
+    bBoite->show();
+    bBoite->setFocus();
+}
+
 void TFParam::TableSelectCell(int col, int row) {
     if (row == Tables.Proto.size() - 1) {
         Tables.AjouteLigne();
@@ -370,16 +381,9 @@ void TFParam::TableSelectCell(int col, int row) {
             ligneValeurs_ = row;
             PlaceSur(cbValeurs, Table, col, row, 100);
             break;
-        case kSaisieBoite: {
-            const QRect r = Table->visualRect(Table->model()->index(row, col));
-            bBoite->setParent(Table->viewport());
-            bBoite->setGeometry(r.right() + 1 - 20, r.top(), 20, r.height());
-            bBoite->setProperty("Tag", row);
-            bBoite->setEnabled(true);
-            bBoite->show();
-            bBoite->setFocus();
+        case kSaisieBoite:
+            PlaceBoite(Table, col, row);
             break;
-        }
         default:
             break;
         }
@@ -413,12 +417,7 @@ void TFParam::TabSaisieSelectCell(int col, int row) {
         PlaceSur(cbValeurs, TabSaisie, col, row, r.width());
         break;
     case kSaisieBoite:
-        bBoite->setParent(TabSaisie->viewport());
-        bBoite->setGeometry(r.right() + 1 - 20, r.top(), 20, r.height());
-        bBoite->setProperty("Tag", row);
-        bBoite->setEnabled(true);
-        bBoite->show();
-        bBoite->setFocus();
+        PlaceBoite(TabSaisie, col, row);
         break;
     default:
         break;

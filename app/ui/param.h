@@ -81,6 +81,8 @@ private:
     void Build();
     void AfficheBoiteDans(QTableWidget* grid, int row);
     void PlaceSur(QWidget* w, QTableWidget* grid, int col, int row, int width);
+    // Shows the box button over the right end of a cell of grid.
+    void PlaceBoite(QTableWidget* grid, int col, int row);
     void SetStatut(const QString& text);
     void AjusteColonnes();
     QTableWidget* grilleValeurs_ = nullptr;  // the grid that holds cbValeurs

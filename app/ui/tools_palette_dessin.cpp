@@ -165,8 +165,7 @@ void TFZorvTools::TVUpdateState() {
         for (int t = 0; t < groupe->childCount(); ++t) {
             QTreeWidgetItem* type = groupe->child(t);
             const BOOL visible = TVEtat(type) == 1;
-            const char16_t* name = vzPropGetStr(HandleDe(type), VZ_PROP_TREC_NAME);
-            const QString nom = FromVzText(name);
+            const QString nom = NomCalque(HandleDe(type));
             for (cFrameCalage* f : cadres)
                 if (const HANDLE l = vzDrwGetObjectByName(f->hDrw, VZ_TABLE_LAYER, VzText(nom)))
                     vzPropPutBool(l, VZ_PROP_LAYER_VISIBLE, visible);
