@@ -256,6 +256,15 @@ size_t VzDbBlock::LiveEntityCount() const {
     return n;
 }
 
+void VzDbBlock::MarkHeldReferences() {
+    bool held = false;
+    for (CQyObject* item = entities_.GetFirst(); item && !held; item = item->GetNextItem()) {
+        const auto* e = static_cast<const VzDbEntity*>(item);
+        held = e->type == kEntTypeBlockRef && !e->IsErased();
+    }
+    flags = held ? (flags | kVzBlockHasRefs) : (flags & ~kVzBlockHasRefs);
+}
+
 // ---- the one physical deletion path ----
 
 size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {

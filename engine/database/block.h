@@ -572,6 +572,9 @@ public:
     size_t EntityCount() const { return entityCount_; }
     // Number of live (not erased) entities (property 4821).
     size_t LiveEntityCount() const;
+    // Sets the mark of held block references (kVzBlockHasRefs) from the live references in the list, as
+    // a saved copy of the block reads it back.
+    void MarkHeldReferences();
     // For operations that reorder the list (sorting, draw order): the list to reorder. Items must not be
     // added or removed through it. The key index catches up with the new order at its next look-up.
     CQyList& EntitiesForReorder();

@@ -149,6 +149,8 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
                 e->Update();
         if (b->kind == kVzBlockDefinition && !table.GetCurrent())
             table.SetCurrentBlock(b);
+        // References erased by the steps above (or kept erased in the file) are not saved again.
+        b->MarkHeldReferences();
     }
 
     // 8. Every block recomputed. The recompute fills a view rectangle that is not set, but one the file left
