@@ -1,0 +1,150 @@
+#include "dxf_groups.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/object_id.h"
+#include "foundation/utf_convert.h"
+
+namespace dxf_group_text {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+size_t SkipBlanks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && dxf_group_text::IsBlank(text[i]))
+        ++i;
+    return i;
+}
+
+}  // namespace dxf_group_text
+
+int DxfTextToInt(std::string_view text) {
+    size_t i = dxf_group_text::SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t{INT_MAX} + 1)
+            value = int64_t{INT_MAX} + 1;  // saturated; further digits change nothing
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+double DxfTextToReal(std::string_view text) {
+    size_t i = dxf_group_text::SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            return 0.0;  // a second sign: no number
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return negative ? -value : value;
+}
+
+uint64_t DxfTextToHandle(std::string_view text) {
+    if (text.empty() || text.size() > 16)
+        return 0;
+    char16_t wide[17];
+    for (size_t i = 0; i < text.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    return ParseHexHandle(std::u16string_view(wide, text.size()));
+}
+
+int CDxfGroup::Int() const { return DxfTextToInt(Text()); }
+double CDxfGroup::Real() const { return DxfTextToReal(Text()); }
+uint64_t CDxfGroup::Handle() const { return DxfTextToHandle(Text()); }
+
+void CDxfGroupStore::Clear() {
+    m_groups.clear();
+    m_groups.shrink_to_fit();
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+}
+
+void CDxfGroupStore::Load(std::string bytes) {
+    Clear();
+    m_bytes = std::move(bytes);
+    m_bytes.push_back('\0');  // ends a last line that has no line feed
+    char* data = m_bytes.data();
+    const size_t end = m_bytes.size() - 1;
+
+    // Cuts the next line at `pos`: terminates it in place and returns it; false at the end of the bytes.
+    size_t pos = 0;
+    auto nextLine = [&](char*& line, size_t& length) {
+        if (pos >= end)
+            return false;
+        const void* lf = std::memchr(data + pos, '\n', end - pos);
+        const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : end;
+        line = data + pos;
+        length = stop - pos;
+        if (lf && length > 0 && line[length - 1] == '\r')
+            --length;  // a CR before the LF is dropped
+        line[length] = '\0';
+        pos = lf ? stop + 1 : end;
+        return true;
+    };
+
+    // About one group per 12 bytes in usual files: one reservation instead of repeated growth.
+    m_groups.reserve(end / 12 + 1);
+    char* codeLine = nullptr;
+    size_t codeLength = 0;
+    char* value = nullptr;
+    size_t valueLength = 0;
+    uint64_t number = 0;
+    while (nextLine(codeLine, codeLength) && nextLine(value, valueLength)) {
+        if (valueLength > 0 && value[0] == '\0')
+            continue;  // a value line that starts with a zero byte
+        // A zero byte inside a line ends its text, as it ends a C string.
+        valueLength = strnlen(value, valueLength);
+        codeLength = strnlen(codeLine, codeLength);
+        CDxfGroup group;
+        group.m_index = number++;
+        group.m_code = DxfTextToInt(std::string_view(codeLine, codeLength));
+        group.m_text = value;
+        group.m_length = static_cast<uint32_t>(valueLength);
+        m_groups.push_back(group);
+        if (group.m_code == 0 && group.Text() == "EOF")
+            break;
+    }
+}
+
+bool CDxfGroupStore::LoadFile(const std::u16string& path) {
+    Clear();
+    std::ifstream in(ToUtf8(path), std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
+        return false;
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size))
+        return false;
+    Load(std::move(bytes));
+    return true;
+}
+
+const CDxfGroup* CDxfGroupStore::Next(const CDxfGroup* group) const {
+    return group ? At(static_cast<size_t>(group - m_groups.data()) + 1) : nullptr;
+}
+
+const CDxfGroup* CDxfGroupStore::Prev(const CDxfGroup* group) const {
+    if (!group || group == m_groups.data())
+        return nullptr;
+    return group - 1;
+}

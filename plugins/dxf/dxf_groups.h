@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The groups of an ASCII DXF file held in memory for one import: each a group code and its value text, in
+// file order. The file's bytes are kept whole and every value points into them, so storing a group costs
+// no allocation of its own whatever its length.
+
+struct CDxfGroup {
+    uint64_t m_index = 0;       // number of the group in the file, from 0
+    int64_t m_code = 0;         // group code
+    const char* m_text = "";    // the value text, zero-terminated, as the file has it (8-bit, no decoding)
+    uint32_t m_length = 0;      // its length in bytes
+
+    std::string_view Text() const { return {m_text, m_length}; }
+    // The value as an integer, read as the C library's atoi reads it (leading blanks, a sign, digits; the
+    // rest is ignored; no number gives 0), saturated at the int range.
+    int Int() const;
+    // The value as a real: leading blanks, then the longest prefix that is a decimal number ('.' whatever
+    // the locale; no number gives 0). Infinite and undefined values read as 0.
+    double Real() const;
+    // The value as a hexadecimal handle: 1 to 16 digits of either case; empty or longer text gives 0.
+    uint64_t Handle() const;
+};
+
+// atoi-like and strtod-like readings of any 8-bit text, with the rules of CDxfGroup::Int and Real.
+int DxfTextToInt(std::string_view text);
+double DxfTextToReal(std::string_view text);
+// Hexadecimal handle of an 8-bit text (ParseHexHandle of the bytes widened one to one).
+uint64_t DxfTextToHandle(std::string_view text);
+
+class CDxfGroupStore {
+public:
+    // Largest file the import reads, in bytes; a larger file is refused whole.
+    static constexpr uint64_t kMaxFileBytes = uint64_t{4} << 30;
+
+    // Splits the bytes of a DXF file into groups: line pairs of code and value. A CR before a LF is dropped
+    // and the LF ends the line; a last line without LF ends at the end of the bytes. The code is the
+    // integer of its line (a line without digits gives 0). A value line whose first byte is zero is
+    // dropped with its code line; a code line without a value line after it is dropped. Leading and
+    // trailing blanks stay in the value. Reading stops after a group of code 0 whose value is exactly
+    // "EOF" (that group is kept). Lines of any length are taken whole. Replaces what the store held.
+    void Load(std::string bytes);
+    // Reads the file and loads its bytes; false (the store emptied) when it cannot be read or exceeds
+    // kMaxFileBytes.
+    bool LoadFile(const std::u16string& path);
+    void Clear();
+
+    size_t Count() const { return m_groups.size(); }
+    // The group numbered `index`, or null past the last.
+    const CDxfGroup* At(size_t index) const { return index < m_groups.size() ? &m_groups[index] : nullptr; }
+    // The first group, the one after `group`, the one before it; null where there is none.
+    const CDxfGroup* First() const { return At(0); }
+    const CDxfGroup* Next(const CDxfGroup* group) const;
+    const CDxfGroup* Prev(const CDxfGroup* group) const;
+
+private:
+    std::string m_bytes;
+    std::vector<CDxfGroup> m_groups;
+};

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf_decode.h"
+#include "dxf_entities.h"
+#include "dxf_groups.h"
+#include "dxf_records.h"
+
+// One DXF import: the file's groups, the records read from them and the cursor all section and entity
+// readers share. Load reads a file in three steps: the groups are stored, the sections parsed into
+// records, and the records linked to each other. The import into the engine drawing then reads the
+// records; nothing here touches the engine.
+
+class CDxfReader {
+public:
+    // Progress of a load: phase 0 with the number of groups stored (once), phase 1 with the number (from
+    // 1) of the group the section loops reach, phase 2 with 0 at the end.
+    using Progress = std::function<void(int phase, uint64_t value)>;
+
+    CDxfReader();
+    ~CDxfReader();
+    CDxfReader(const CDxfReader&) = delete;
+    CDxfReader& operator=(const CDxfReader&) = delete;
+
+    // ---- loading (groups, sections, links) ----
+    // Resets the reader, reads the file and parses it; true when the parse succeeded. The decoding state
+    // starts anew for every load.
+    bool Load(const std::u16string& fileName);
+    // The same for the bytes of a file held in memory.
+    bool LoadBytes(std::string bytes);
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
+
+    // Empties everything: groups, records, header, handles, current pointers.
+    void Clear();
+    // Clear, then the default records (ByBlock, ByLayer, Continuous, layer "0", style "Standard",
+    // "*Model_Space"); m_maxHandle is 0x1F after it.
+    void Reset();
+
+    // ---- cursor over the groups ----
+    const CDxfGroup* FirstGroup() const { return m_groups.First(); }
+    const CDxfGroup* NextGroup(const CDxfGroup* g) const { return m_groups.Next(g); }
+    const CDxfGroup* PrevGroup(const CDxfGroup* g) const { return m_groups.Prev(g); }
+    void StepNext() { m_cursor = m_groups.Next(m_cursor); }
+    void StepBack() { m_cursor = m_groups.Prev(m_cursor); }
+    // The decoded wide text of a group's value.
+    std::u16string GroupText(const CDxfGroup& g) const { return m_decoder.Decode(g.Text()); }
+    // Phase 1 of the progress for a group the loops look at.
+    void ReportGroup(const CDxfGroup& g) const;
+
+    // ---- sections (the parse) ----
+    bool Parse();
+    bool ReadHeader();
+    bool ReadTables();
+    bool ReadLtypeTable();
+    bool ReadLayerTable();
+    bool ReadStyleTable();
+    bool ReadBlockRecordTable();
+    bool ReadBlocks();
+    bool ReadBlockHeader();
+    bool ReadEntities();
+    void LinkRecords();
+
+    // ---- entity readers (cursor on the first group after the entity's group 0) ----
+    bool ReadCommonGroup(CDxfEntity& record);
+    bool Read3dFace();
+    bool ReadArc();
+    bool ReadAttdef();
+    bool ReadAttrib();
+    bool ReadCircle();
+    bool ReadDimension();
+    bool ReadEllipse();
+    bool ReadHatch();
+    bool ReadInsert();
+    bool ReadLine();
+    bool ReadLWPolyline();
+    bool ReadMText();
+    bool ReadPoint();
+    bool ReadPolyline();
+    bool ReadRay();
+    bool ReadSolid();
+    bool ReadSpline();
+    bool ReadText();
+    bool ReadTrace();
+    bool ReadVertex();
+    bool ReadViewport();
+    bool ReadWipeout();
+    bool ReadXline();
+    // Stores a finished entity record by the storing rules (current block, else its owner block, else the
+    // model space); returns the record kept, or null when it was dropped.
+    CDxfEntity* StoreEntity(std::unique_ptr<CDxfEntity> record);
+
+    // ---- table records ----
+    CDxfLtype* MergeLtype(const CDxfLtype& read);
+    CDxfLayer* MergeLayer(const CDxfLayer& read);
+    CDxfStyle* MergeStyle(const CDxfStyle& read);
+    CDxfBlock* MergeBlockRecord(const CDxfBlock& read);
+    CDxfLtype* FindLtype(std::u16string_view name) const;
+    CDxfLayer* FindLayer(std::u16string_view name) const;
+    CDxfStyle* FindStyle(std::u16string_view name) const;
+    CDxfBlock* FindBlock(std::u16string_view name) const;
+    CDxfBlock* FindBlockByHandle(uint64_t handle) const;
+    // A new layer of that name (defaults, handle m_maxHandle + 1); null when the name exists.
+    CDxfLayer* AddLayer(std::u16string_view name);
+    // A new block of that name (handle m_maxHandle + 1).
+    CDxfBlock* AddBlock(std::u16string_view name);
+    // The next handle for a record without one: m_maxHandle + 1, which m_maxHandle then becomes.
+    uint64_t TakeHandle() { return ++m_maxHandle; }
+    // Raises m_maxHandle to `handle` when larger.
+    void SeeHandle(uint64_t handle) {
+        if (handle > m_maxHandle)
+            m_maxHandle = handle;
+    }
+    // Number of entity records in all blocks.
+    uint64_t EntityCount() const;
+
+    // ---- state ----
+    std::u16string m_fileName;
+    CDxfGroupStore m_groups;
+    const CDxfGroup* m_cursor = nullptr;
+    uint64_t m_maxHandle = 0;
+    std::vector<std::unique_ptr<CDxfBlock>> m_blocks;
+    std::vector<std::unique_ptr<CDxfLtype>> m_ltypes;
+    std::vector<std::unique_ptr<CDxfLayer>> m_layers;
+    std::vector<std::unique_ptr<CDxfStyle>> m_styles;
+    CDxfBlock* m_curBlock = nullptr;
+    CDxfLtype* m_ltByLayer = nullptr;
+    CDxfLayer* m_layer0 = nullptr;
+    CDxfBlock* m_modelSpace = nullptr;
+    CDxfHeader m_header;
+    CDxfEntPolyline* m_curPolyline = nullptr;
+    CDxfEntInsert* m_curInsert = nullptr;
+    DxfTextDecoder m_decoder;
+    int m_ltypeElement = -1;  // element index of the LTYPE record being read
+
+private:
+    // Parse and link the stored groups; the common end of Load and LoadBytes.
+    bool ParseStored(const std::u16string* fileName);
+
+    Progress m_progress;
+};
