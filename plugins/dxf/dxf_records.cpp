@@ -1,0 +1,90 @@
+#include "dxf_records.h"
+
+#include "dxf_decode.h"
+#include "dxf_entities.h"
+
+namespace dxf_records {
+
+// Lower case of the ASCII and Latin-1 letters, enough for the names of DXF tables.
+char16_t Folded(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char16_t>(c + 32);
+    return c;
+}
+
+std::u16string_view Cut(std::u16string_view name) { return name.substr(0, std::min(name.size(), kDxfMaxName)); }
+
+}  // namespace dxf_records
+
+bool DxfSameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (dxf_records::Folded(a[i]) != dxf_records::Folded(b[i]))
+            return false;
+    return true;
+}
+
+int CDxfHeader::SetCodePage(std::u16string_view name) {
+    m_codePage = DxfCodePageNumber(name);
+    return m_codePage;
+}
+
+void CDxfLayer::SetName(std::u16string_view name) {
+    m_name = dxf_records::Cut(name);
+    m_isLayer0 = m_name == u"0";
+}
+
+void CDxfLayer::SetColor(int color) {
+    if (color >= 1 && color <= 255)
+        m_color = color;
+}
+
+void CDxfLayer::SetTrueColor(int color) { m_trueColor = color < 0 ? -1 : (color & 0xFFFFFF); }
+
+void CDxfLayer::SetLineWeight(int weight) {
+    if (weight == -3 || (weight >= 0 && weight <= 1000))
+        m_lineWeight = weight;
+}
+
+void CDxfLayer::SetLtypeName(std::u16string_view name) {
+    m_ltypeName = dxf_records::Cut(name);
+    m_ltype = nullptr;
+}
+
+void CDxfLtype::SetName(std::u16string_view name) {
+    m_name = dxf_records::Cut(name);
+    if (DxfSameName(m_name, u"Continuous"))
+        m_kind = 1;
+    else if (DxfSameName(m_name, u"ByLayer"))
+        m_kind = 2;
+    else if (DxfSameName(m_name, u"ByBlock"))
+        m_kind = 3;
+    else
+        m_kind = 0;
+}
+
+void CDxfLtype::SetElementCount(int count) {
+    m_elements.clear();
+    if (count > 0)
+        m_elements.resize(static_cast<size_t>(count));
+}
+
+void CDxfStyle::SetName(std::u16string_view name) {
+    m_name = dxf_records::Cut(name);
+    if (DxfSameName(m_name, u"Standard"))
+        m_isStandard = true;
+}
+
+CDxfBlock::CDxfBlock() = default;
+CDxfBlock::~CDxfBlock() = default;
+
+void CDxfBlock::SetName(std::u16string_view name) {
+    m_name = dxf_records::Cut(name);
+    if (DxfSameName(m_name, u"*Model_Space"))
+        m_space = 1;
+    else if (m_name.size() >= 12 && DxfSameName(std::u16string_view(m_name).substr(0, 12), u"*Paper_Space"))
+        m_space = 2;
+    else
+        m_space = 0;
+}
