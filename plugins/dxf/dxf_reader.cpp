@@ -80,6 +80,100 @@ void CDxfReader::Reset() {
     m_blocks.push_back(std::move(model));
 }
 
+// ---- merges of the table records read from the file ----
+
+namespace dxf_reader {
+
+// The list's record of the read record's name, appended with the class defaults when there is none.
+template <typename Record>
+Record& RecordFor(CDxfReader& reader, std::vector<std::unique_ptr<Record>>& list, const Record& read) {
+    if (Record* found = FindByName(list, read.Name()))
+        return *found;
+    auto record = std::make_unique<Record>();
+    record->m_owner = &reader;
+    list.push_back(std::move(record));
+    return *list.back();
+}
+
+// The handle of a merged record: the file's when it gave one; else the record keeps its own, and one
+// without any gets the next free handle.
+void MergeHandle(CDxfReader& reader, CDxfTableRecord& record, uint64_t read) {
+    if (read != 0) {
+        record.m_handle = read;
+        reader.SeeHandle(read);
+    } else if (record.m_handle == 0) {
+        record.m_handle = reader.TakeHandle();
+    }
+}
+
+}  // namespace dxf_reader
+
+CDxfLtype* CDxfReader::MergeLtype(const CDxfLtype& read) {
+    CDxfLtype& record = dxf_reader::RecordFor(*this, m_ltypes, read);
+    record.SetName(read.Name());
+    record.m_description = read.m_description;
+    record.m_kind = read.m_kind;
+    record.m_flags = read.m_flags;
+    record.m_elements = read.m_elements;
+    record.m_patternLength = read.m_patternLength;
+    dxf_reader::MergeHandle(*this, record, read.m_handle);
+    return &record;
+}
+
+CDxfLayer* CDxfReader::MergeLayer(const CDxfLayer& read) {
+    CDxfLayer& record = dxf_reader::RecordFor(*this, m_layers, read);
+    record.SetName(read.Name());
+    record.m_ltypeName = read.m_ltypeName;
+    record.m_isLayer0 = read.m_isLayer0;
+    record.m_color = read.m_color;
+    record.m_trueColor = read.m_trueColor;
+    record.m_off = read.m_off;
+    record.m_frozen = read.m_frozen;
+    record.m_frozenNewVp = read.m_frozenNewVp;
+    record.m_locked = read.m_locked;
+    record.m_plot = read.m_plot;
+    record.m_lineWeight = read.m_lineWeight;
+    record.m_ltype = read.m_ltype;
+    dxf_reader::MergeHandle(*this, record, read.m_handle);
+    return &record;
+}
+
+CDxfStyle* CDxfReader::MergeStyle(const CDxfStyle& read) {
+    CDxfStyle& record = dxf_reader::RecordFor(*this, m_styles, read);
+    record.SetName(read.Name());
+    record.m_font = read.m_font;
+    record.m_bigFont = read.m_bigFont;
+    record.m_height = read.m_height;
+    record.m_lastHeight = read.m_lastHeight;
+    record.m_widthFactor = read.m_widthFactor;
+    record.m_oblique = read.m_oblique;
+    record.m_backward = read.m_backward;
+    record.m_upsideDown = read.m_upsideDown;
+    record.m_fontFlags = read.m_fontFlags;
+    record.m_shapeFile = read.m_shapeFile;
+    record.m_vertical = read.m_vertical;
+    record.m_isStandard = read.m_isStandard;
+    dxf_reader::MergeHandle(*this, record, read.m_handle);
+    return &record;
+}
+
+CDxfBlock* CDxfReader::MergeBlockRecord(const CDxfBlock& read) {
+    CDxfBlock& record = dxf_reader::RecordFor(*this, m_blocks, read);
+    record.SetName(read.Name());
+    record.m_description = read.m_description;
+    record.m_xrefPath = read.m_xrefPath;
+    record.m_base = read.m_base;
+    record.m_recordFlags = read.m_recordFlags;
+    record.m_explodable = read.m_explodable;
+    record.m_scalable = read.m_scalable;
+    record.m_flags = read.m_flags;
+    record.m_space = read.m_space;
+    // The entities the block already holds stay: a BLOCK_RECORD table after the entities (or a second
+    // one) must neither lose them nor leave the current POLYLINE or INSERT pointing at freed records.
+    dxf_reader::MergeHandle(*this, record, read.m_handle);
+    return &record;
+}
+
 CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const { return dxf_reader::FindByName(m_ltypes, name); }
 CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const { return dxf_reader::FindByName(m_layers, name); }
 CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const { return dxf_reader::FindByName(m_styles, name); }

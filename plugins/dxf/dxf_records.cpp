@@ -1,7 +1,10 @@
 #include "dxf_records.h"
 
+#include <algorithm>
+
 #include "dxf_decode.h"
 #include "dxf_entities.h"
+#include "foundation/number_text.h"
 
 namespace dxf_records {
 
@@ -23,6 +26,13 @@ bool DxfSameName(std::u16string_view a, std::u16string_view b) {
         if (dxf_records::Folded(a[i]) != dxf_records::Folded(b[i]))
             return false;
     return true;
+}
+
+std::u16string DxfFoldedName(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded)
+        c = dxf_records::Folded(c);
+    return folded;
 }
 
 int CDxfHeader::SetCodePage(std::u16string_view name) {
@@ -68,6 +78,56 @@ void CDxfLtype::SetElementCount(int count) {
     m_elements.clear();
     if (count > 0)
         m_elements.resize(static_cast<size_t>(count));
+}
+
+bool CDxfLtype::PatternText(std::u16string& out) const {
+    out.clear();
+    if (m_elements.empty())
+        return false;
+    auto number = [&out](double value) { out += FormatDecimal(value, 5, true); };
+    for (const CDxfLtypeElement& e : m_elements) {
+        number(e.m_length);
+        out += u',';
+        if ((e.m_shape != 0 || !e.m_text.empty()) && e.m_style) {
+            out += u'[';
+            if (e.m_shape != 0) {
+                out += IntToText(e.m_shape);
+                out += u',';
+                out += e.m_style->m_font;
+            } else {
+                out += u'"';
+                out += e.m_text;
+                out += u"\",";
+                out += e.m_style->Name();
+            }
+            if (e.m_scale > 0.0) {
+                out += u",S=";
+                number(e.m_scale);
+            }
+            if (e.m_rotation != 0.0) {
+                out += e.m_absRotation ? u",A=" : u",R=";
+                number(e.m_rotation);
+            }
+            if (e.m_offsetX != 0.0) {
+                out += u",X=";
+                number(e.m_offsetX);
+            }
+            if (e.m_offsetY != 0.0) {
+                out += u",Y=";
+                number(e.m_offsetY);
+            }
+            out += u"],";
+        }
+    }
+    if (!out.empty() && out.back() == u',')
+        out.pop_back();
+    if (out.size() > kMaxPatternText)
+        out.resize(kMaxPatternText);
+    if (out.size() < 2) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 void CDxfStyle::SetName(std::u16string_view name) {

@@ -22,6 +22,8 @@ inline constexpr size_t kDxfMaxName = 255;
 
 // True when the two names are equal without regard to case (ASCII and Latin letters).
 bool DxfSameName(std::u16string_view a, std::u16string_view b);
+// The name with its letters folded as DxfSameName folds them: equal folded names are the same name.
+std::u16string DxfFoldedName(std::u16string_view name);
 
 // The HEADER variables the import keeps, at their defaults until read.
 struct CDxfHeader {
