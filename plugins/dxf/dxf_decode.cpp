@@ -96,9 +96,11 @@ std::u16string DxfTextDecoder::Decode(std::string_view bytes) const {
     }
     if (text.size() > kMaxText)
         text.resize(kMaxText);
-    if (text.find(u"\\M+") == std::u16string::npos)
-        return text;
-    return ReplaceMultibyteEscapes(text);
+    if (text.find(u"\\M+") != std::u16string::npos)
+        text = ReplaceMultibyteEscapes(text);
+    if (text.find(u"\\U+") != std::u16string::npos)
+        text = ReplaceUnicodeEscapes(text);
+    return text;
 }
 
 int DxfCodePageNumber(std::u16string_view name) {
@@ -156,6 +158,27 @@ std::u16string ReplaceMultibyteEscapes(std::u16string_view text) {
                     i += 8;
                     continue;
                 }
+            }
+        }
+        out.push_back(text[i++]);
+    }
+    return out;
+}
+
+std::u16string ReplaceUnicodeEscapes(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'\\' && text.size() - i >= 7 && text[i + 1] == u'U' && text[i + 2] == u'+') {
+            bool digits = true;
+            for (size_t k = 3; k < 7; ++k)
+                digits = digits && dxf_decode::HexDigit(text[i + k], true) >= 0;
+            const auto c = digits ? static_cast<char16_t>(HexToUInt64(text.substr(i + 3, 4), 4)) : u'\0';
+            if (c != 0) {
+                out.push_back(c);
+                i += 7;
+                continue;
             }
         }
         out.push_back(text[i++]);

@@ -19,7 +19,7 @@ struct DxfTextDecoder {
 
     // The value decoded: UTF-8 from version 1021 on; before that by the code page (the single-byte
     // Windows tables 1250-1257 and 874, the double-byte tables 932, 936, 949 and 950, else the system's
-    // 8-bit code page, Windows-1252); then the "\M+nXXXX" escapes replaced.
+    // 8-bit code page, Windows-1252); then the "\M+nXXXX" and "\U+XXXX" escapes replaced.
     std::u16string Decode(std::string_view bytes) const;
 };
 
@@ -33,6 +33,10 @@ std::u16string Utf8ToWide(std::string_view bytes, size_t capacity = DxfTextDecod
 // Replaces every "\M+nXXXX" escape (n from 1 to 5, XXXX four hexadecimal digits) by the character of the
 // two bytes XXXX in the double-byte code page of n; other text stays as it is.
 std::u16string ReplaceMultibyteEscapes(std::u16string_view text);
+
+// Replaces every "\U+XXXX" escape (XXXX four hexadecimal digits, not 0000) by the character U+XXXX, the
+// form in which files before AC1021 carry characters their code page cannot hold; other text stays.
+std::u16string ReplaceUnicodeEscapes(std::u16string_view text);
 
 // The value of the first `count` (1..16) characters as hexadecimal digits of either case (a character that
 // is no digit counts 0); 0 for a count of 0 or above 16, or when the text is shorter.

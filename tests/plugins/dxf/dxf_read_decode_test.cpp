@@ -66,6 +66,14 @@ TEST(DxfReadDecode, TableOfCases) {
         // Digits that are no hexadecimal digits, or a pair that is no character: the escape stays.
         {1015, "", "\\M+5B0G1z", u"\\M+5B0G1z"},
         {1015, "", "\\M+50000z", u"\\M+50000z"},
+        // Unicode escapes, in any version.
+        {1015, "", "\\U+0421\\U+0442a", u"\u0421\u0442a"},
+        {1021, "", "x\\U+00e9", u"x\u00E9"},
+        {1015, "ANSI_936", "\\U+554A\\M+5B0A1", u"\u554A\u554A"},
+        {1015, "", "\\U+00", u"\\U+00"},          // cut short
+        {1015, "", "\\U+0000z", u"\\U+0000z"},    // no character
+        {1015, "", "\\U+12G4", u"\\U+12G4"},
+        {1015, "", "\\u+0041", u"\\u+0041"},
         {1015, "", "", u""},
     };
     for (const Case& c : cases) {
