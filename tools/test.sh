@@ -24,7 +24,7 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 # Only what runs below is built.
-cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz database_tests entities_tests editing_tests --parallel "$(nproc)"
+cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz database_tests entities_tests editing_tests --parallel "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/bitmap_corpus"
@@ -59,6 +59,12 @@ cp "$root"/fuzz/bri_corpus/* "$work/bri_corpus/"
 run_job bri_reader_fuzz "$san_build/bin/bri_reader_fuzz" \
   -max_total_time=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/bri-" "$work/bri_corpus"
+# The DXF import's reader: half a minute from seed files of several versions, written by hand and by ezdxf.
+mkdir "$work/dxf_corpus"
+cp "$root"/fuzz/dxf_corpus/* "$work/dxf_corpus/"
+run_job dxf_reader_fuzz "$san_build/bin/dxf_reader_fuzz" \
+  -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix="$san_build/artifacts/dxf-" "$work/dxf_corpus"
 for shard in 0 1; do
   GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard run_job "database_tests_$shard" \
     "$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1

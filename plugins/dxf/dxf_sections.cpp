@@ -580,6 +580,7 @@ bool CDxfReader::ReadEntities() {
         {"VIEWPORT", &CDxfReader::ReadViewport}, {"WIPEOUT", &CDxfReader::ReadWipeout},
         {"XLINE", &CDxfReader::ReadXline},
     };
+    const CDxfGroup* start = m_cursor;
     while (m_cursor) {
         ReportGroup(*m_cursor);
         if (m_cursor->m_code != 0) {
@@ -588,7 +589,10 @@ bool CDxfReader::ReadEntities() {
         }
         const std::string_view value = m_cursor->Text();
         if (value == "ENDBLK" || value == "ENDSEC") {
-            StepBack();
+            // The cursor goes back to the last group before the end, so that the caller steps onto it;
+            // an end met at once (an ENDBLK among the ENTITIES) stays where it is and is passed over.
+            if (m_cursor != start)
+                StepBack();
             return true;
         }
         if (value == "SEQEND" || value == "IMAGE") {

@@ -353,6 +353,7 @@ TEST(DxfReadEntities, Dispatch) {
         {"groups end after entities", {{0, "LINE"}, {8, "0"}, {0, "WHATEVER"}, {1, "x"}}, true, -1},
         {"entity without groups at the end", {{0, "LINE"}}, true, -1},
         {"empty entities", {{0, "LINE"}, {0, "ARC"}, {0, "HATCH"}, {0, "ENDSEC"}}, true, 2},
+        {"started on an end", {{0, "ENDBLK"}, {0, "LINE"}}, true, 0},
     };
     for (const Case& c : cases) {
         Walk walk(c.groups);
@@ -399,6 +400,11 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
         {"skipped table cut off", DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}}), false},
         {"TABLES cut off between tables",
          DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "APPID"}, {0, "ENDTAB"}}), false},
+        {"ENDBLK among the entities", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDBLK"}, {0, "ENDSEC"}}), true},
+        {"ENDTAB and ENDBLK in odd places",
+         DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDTAB"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"},
+                  {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDTAB"}, {0, "ENDSEC"}}),
+         true},
         {"unknown table passed over", Table("ACME", {{0, "ACME"}, {2, "x"}}) + Eof(), true},
     };
     for (const Case& c : cases) {
