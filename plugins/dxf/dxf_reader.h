@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dxf_decode.h"
@@ -138,9 +139,25 @@ public:
     DxfTextDecoder m_decoder;
     int m_ltypeElement = -1;  // element index of the LTYPE record being read
 
+    // Indices that make the look-ups by name and by handle take constant time (entity readers look up a
+    // layer, a linetype and an owner block for every entity). They follow the lists as records are
+    // appended; a hit is checked against the record, and a miss falls back to a walk through the list, so
+    // a record renamed in place is still found.
+    struct NameIndex {
+        size_t covered = 0;  // records of the list entered so far
+        std::unordered_map<std::u16string, size_t> at;  // folded name -> position of its first record
+    };
+    struct HandleIndex {
+        size_t covered = 0;
+        std::unordered_map<uint64_t, size_t> at;  // handle -> position of its first block
+    };
+
 private:
     // Parse and link the stored groups; the common end of Load and LoadBytes.
     bool ParseStored(const std::u16string* fileName);
+
+    mutable NameIndex m_ltypeIndex, m_layerIndex, m_styleIndex, m_blockIndex;
+    mutable HandleIndex m_blockHandleIndex;
 
     Progress m_progress;
 };

@@ -440,3 +440,36 @@ TEST(DxfReadParse, ALoadStartsAnew) {
 }
 
 }  // namespace dxf_read_sections_test
+
+namespace dxf_read_sections_test {
+
+TEST(DxfReadLookups, FollowRenamesAndNewRecords) {
+    CDxfReader reader;
+    reader.Reset();
+    CDxfLayer* a = reader.AddLayer(u"A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reader.AddLayer(u"a"), nullptr);  // the name exists, in any case
+    EXPECT_EQ(reader.FindLayer(u"a"), a);
+    a->SetName(u"B");
+    EXPECT_EQ(reader.FindLayer(u"A"), nullptr);
+    EXPECT_EQ(reader.FindLayer(u"b"), a);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_NE(reader.AddLayer(u"L" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + std::u16string(static_cast<size_t>(i / 10 + 1), u'x')), nullptr);
+    EXPECT_EQ(reader.m_layers.size(), 502u);
+    EXPECT_NE(reader.FindLayer(u"L9XXXXX"), nullptr);
+
+    CDxfBlock* block = reader.AddBlock(u"Door");
+    const uint64_t first = block->m_handle;
+    EXPECT_EQ(reader.FindBlockByHandle(first), block);
+    block->m_handle = 0x999;
+    EXPECT_EQ(reader.FindBlockByHandle(0x999), block);
+    EXPECT_EQ(reader.FindBlockByHandle(first), nullptr);
+
+    reader.Reset();  // the lists start anew, and so do their look-ups
+    EXPECT_EQ(reader.FindLayer(u"b"), nullptr);
+    EXPECT_EQ(reader.FindBlockByHandle(0x999), nullptr);
+    EXPECT_EQ(reader.FindBlockByHandle(0x1F), reader.m_modelSpace);
+    EXPECT_EQ(reader.FindLayer(u"0"), reader.m_layer0);
+}
+
+}  // namespace dxf_read_sections_test
