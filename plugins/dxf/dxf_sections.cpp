@@ -218,7 +218,9 @@ bool CDxfReader::Parse() {
             StepNext();
             if (!m_cursor)
                 return false;
-            if (m_cursor->m_code == 2) {
+            if (m_cursor->m_code != 2) {
+                StepBack();  // no name: the group after SECTION is walked like any other
+            } else {
                 const std::string_view name = m_cursor->Text();
                 bool ok = true;
                 if (name == "HEADER") {
@@ -295,8 +297,10 @@ bool CDxfReader::ReadTables() {
         StepNext();
         if (!m_cursor)
             return false;
-        if (m_cursor->m_code != 2)
+        if (m_cursor->m_code != 2) {
+            StepBack();  // no name: the group after TABLE is walked like any other
             continue;
+        }
         const std::string_view name = m_cursor->Text();
         bool ok = true;
         if (name == "LTYPE")

@@ -405,6 +405,9 @@ TEST(DxfReadParse, FilesRefusedOrRead) {
          DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDTAB"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"},
                   {0, "ENDBLK"}, {0, "LINE"}, {0, "ENDTAB"}, {0, "ENDSEC"}}),
          true},
+        {"SECTION without name before a whole section",
+         DxfText({{0, "SECTION"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}), true},
+        {"TABLE without name before ENDSEC", DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {0, "ENDSEC"}, {0, "EOF"}}), true},
         {"unknown table passed over", Table("ACME", {{0, "ACME"}, {2, "x"}}) + Eof(), true},
     };
     for (const Case& c : cases) {
