@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -473,6 +474,29 @@ TEST(DxfReadLookups, FollowRenamesAndNewRecords) {
     EXPECT_EQ(reader.FindBlockByHandle(0x999), nullptr);
     EXPECT_EQ(reader.FindBlockByHandle(0x1F), reader.m_modelSpace);
     EXPECT_EQ(reader.FindLayer(u"0"), reader.m_layer0);
+}
+
+}  // namespace dxf_read_sections_test
+
+namespace dxf_read_sections_test {
+
+// A BLOCK_RECORD merged after entities were read (a second TABLES section, or tables after the
+// entities) keeps the block's entities, and with them the current POLYLINE the reader points at.
+TEST(DxfReadTables, LateBlockRecordKeepsTheEntities) {
+    CDxfReader reader;
+    reader.Reset();
+    auto polyline = std::make_unique<CDxfEntPolyline>();
+    CDxfEntPolyline* kept = polyline.get();
+    ASSERT_EQ(reader.StoreEntity(std::move(polyline)), kept);
+    reader.m_curPolyline = kept;
+    CDxfBlock record;
+    record.SetName(u"*MODEL_SPACE");
+    record.m_handle = 0x70;
+    EXPECT_EQ(reader.MergeBlockRecord(record), reader.m_modelSpace);
+    ASSERT_EQ(reader.m_modelSpace->m_entities.size(), 1u);
+    EXPECT_EQ(reader.m_modelSpace->m_entities[0].get(), kept);
+    EXPECT_EQ(reader.m_modelSpace->m_handle, 0x70u);
+    EXPECT_EQ(reader.m_modelSpace->Name(), u"*MODEL_SPACE");
 }
 
 }  // namespace dxf_read_sections_test
