@@ -110,8 +110,9 @@ public:
     CDxfLayer* AddLayer(std::u16string_view name);
     // A new block of that name (handle m_maxHandle + 1).
     CDxfBlock* AddBlock(std::u16string_view name);
-    // The next handle for a record without one: m_maxHandle + 1, which m_maxHandle then becomes.
-    uint64_t TakeHandle() { return ++m_maxHandle; }
+    // The next handle for a record without one: m_maxHandle + 1, which m_maxHandle then becomes. A file
+    // that used the largest handle leaves no new one: the largest is given again rather than 0 ("none").
+    uint64_t TakeHandle() { return m_maxHandle == UINT64_MAX ? m_maxHandle : ++m_maxHandle; }
     // Raises m_maxHandle to `handle` when larger.
     void SeeHandle(uint64_t handle) {
         if (handle > m_maxHandle)
