@@ -1,14 +1,176 @@
-// The HATCH reader. (Placeholder: the groups are passed over.)
+// The HATCH reader: the pattern settings and each boundary path rebuilt as an outline of straight segments,
+// one point loop per path, for the engine's hatch.
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dxf_entities.h"
+#include "dxf_entity_read_loop.h"
 #include "dxf_reader.h"
 
-bool CDxfReader::ReadHatch() {
-    while (m_cursor) {
-        if (m_cursor->m_code == 0) {
-            StepBack();
-            return true;
+namespace dxf_hatch_reader {
+
+// Where the path counters stand when no path is being counted; they are compared for equality only.
+constexpr int64_t kIdleCounter = 100000;
+// A point this close to the outline's last one, in x and in y, is not added again.
+constexpr double kSamePoint = 1e-7;
+// Longest pattern name kept, in characters.
+constexpr size_t kMaxPatternName = 254;
+
+// The working values of one HATCH: the loops finished so far and the outline being built.
+struct LoopBuilder {
+    std::vector<DxfHatchLoop> loops;
+    DxfHatchLoop outline;
+    bool polylineMode = false;  // the current path is a polyline path (92 with bit value 2)
+    int64_t expectedVertices = 0;
+    int64_t vertexCounter = kIdleCounter;
+    bool bulgeFlag = false;
+    bool closedFlag = false;
+    int64_t expectedEdges = 0;
+    int64_t edgeCounter = kIdleCounter;
+    int edgeType = 0;  // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
+    double x = 0.0, y = 0.0;    // last 10, 20
+    double x2 = 0.0, y2 = 0.0;  // last 11, 21
+    int64_t sourceRefs = 0;     // 330 groups still to come as the path's source boundary objects
+
+    void AddPoint(double px, double py, double bulge) {
+        if (!outline.m_points.empty()) {
+            const DxfHatchLoop::Point& last = outline.m_points.back();
+            if (std::fabs(last.x - px) <= kSamePoint && std::fabs(last.y - py) <= kSamePoint)
+                return;
         }
-        StepNext();
+        outline.m_points.push_back({px, py, bulge});
     }
-    return false;
+    void FinishLoop(bool closed) {
+        outline.m_closed = closed;
+        loops.push_back(std::move(outline));
+        outline = DxfHatchLoop{};
+    }
+    void CountVertex() {
+        if (++vertexCounter == expectedVertices) {
+            FinishLoop(closedFlag);
+            bulgeFlag = false;
+        }
+    }
+    void CountEdge() {
+        if (++edgeCounter == expectedEdges) {
+            FinishLoop(false);
+            edgeCounter = kIdleCounter;
+        }
+    }
+
+    // Takes a group that is not a common one into the record or the loops.
+    void Take(const CDxfReader& r, const CDxfGroup& g, CDxfEntHatch& e) {
+        switch (g.m_code) {
+            case 2: {
+                std::u16string name = r.GroupText(g);
+                if (name.size() > kMaxPatternName)
+                    name.resize(kMaxPatternName);
+                e.m_pattern = std::move(name);
+                break;
+            }
+            case 10: x = g.Real(); break;
+            case 11: x2 = g.Real(); break;
+            case 20:
+                y = g.Real();
+                if (polylineMode && !bulgeFlag) {
+                    AddPoint(x, y, 0.0);
+                    CountVertex();
+                }
+                break;
+            case 21:
+                y2 = g.Real();
+                if (edgeType == 1) {
+                    AddPoint(x, y, 0.0);
+                    edgeType = 0;
+                    AddPoint(x2, y2, 0.0);
+                    CountEdge();
+                }
+                break;
+            case 23:  // the end tangent of a spline edge, its last group
+                edgeType = 0;
+                CountEdge();
+                break;
+            case 41: e.m_patternScale = g.Real(); break;
+            case 42:
+                if (bulgeFlag) {
+                    AddPoint(x, y, g.Real());
+                    CountVertex();
+                }
+                break;
+            case 52: e.m_patternAngle = g.Real(); break;
+            case 70: e.m_solid = g.Int() != 0; break;
+            case 71: e.m_associative = g.Int() != 0; break;
+            case 72:
+                if (polylineMode)
+                    bulgeFlag = g.Int() != 0;
+                else
+                    edgeType = g.Int();
+                break;
+            case 73:
+                if (polylineMode) {
+                    closedFlag = g.Int() != 0;
+                } else if (edgeType == 2 || edgeType == 3) {  // the last group of an arc edge
+                    edgeType = 0;
+                    CountEdge();
+                }
+                break;
+            case 75: e.m_hatchStyle = g.Int(); break;
+            case 76: e.m_patternType = g.Int(); break;
+            case 77: e.m_patternDouble = g.Int() != 0; break;
+            case 78: e.m_patternLines = g.Int(); break;
+            case 91: e.m_loopCount = g.Int(); break;
+            case 92:
+                // A new path: its 72 and 73 come before its 93 and say whether it has bulges and is closed.
+                polylineMode = (g.Int() & 2) != 0;
+                bulgeFlag = false;
+                closedFlag = false;
+                break;
+            case 93:
+                if (polylineMode) {
+                    expectedVertices = g.Int();
+                    vertexCounter = 0;
+                    outline = DxfHatchLoop{};
+                } else {
+                    expectedEdges = g.Int();
+                    edgeCounter = 0;
+                    edgeType = 0;
+                }
+                break;
+            case 97: sourceRefs = g.Int(); break;
+            default: break;  // elevation z, pattern lines, seed count, gradient, spline edge data
+        }
+    }
+};
+
+}  // namespace dxf_hatch_reader
+
+bool CDxfReader::ReadHatch() {
+    using namespace dxf_entity_readers;
+    auto record = Start<CDxfEntHatch>(*this);
+    CDxfEntHatch& e = *record;
+    dxf_hatch_reader::LoopBuilder builder;
+    // The 330 groups right after a path's 97 name the objects the path was made from, not the owner block: the
+    // owner stays what the hatch's own 330 said.
+    auto sourceReference = [&](const CDxfGroup& g) {
+        if (builder.sourceRefs <= 0)
+            return false;
+        if (g.m_code != 330) {
+            builder.sourceRefs = 0;
+            return false;
+        }
+        --builder.sourceRefs;
+        return true;
+    };
+    if (!ReadGroupsFirst(*this, record.get(), sourceReference,
+                         [&](const CDxfGroup& g) { builder.Take(*this, g, e); }))
+        return false;
+    // Points after the last finished loop (seed points, an unfinished path) are dropped.
+    e.m_loops = std::move(builder.loops);
+    StoreEntity(std::move(record));
+    return true;
 }

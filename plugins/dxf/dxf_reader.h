@@ -10,6 +10,7 @@
 #include "dxf_decode.h"
 #include "dxf_entities.h"
 #include "dxf_groups.h"
+#include "dxf_lookup.h"
 #include "dxf_records.h"
 
 // One DXF import: the file's groups, the records read from them and the cursor all section and entity
@@ -137,6 +138,9 @@ public:
     CDxfEntInsert* m_curInsert = nullptr;
     DxfTextDecoder m_decoder;
     int m_ltypeElement = -1;  // element index of the LTYPE record being read
+    // Where the entity readers last found layers, linetypes, styles and owner blocks (checked before use,
+    // so it needs no clearing when the lists change).
+    DxfLookupCache m_lookup;
 
 private:
     // Parse and link the stored groups; the common end of Load and LoadBytes.

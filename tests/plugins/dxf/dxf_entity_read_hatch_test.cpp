@@ -1,0 +1,235 @@
+// The HATCH reader on groups written in the test: its fields, polyline and edge boundary paths rebuilt as
+// point loops, repeated points, unfinished paths and its owner.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dxf_entities.h"
+#include "dxf_entity_read_fixture.h"
+#include "dxf_reader.h"
+
+namespace dxf_entity_read_hatch_test {
+
+using dxf_entity_read::Entity;
+using dxf_entity_read::Groups;
+using dxf_entity_read::Reader;
+
+using Points = std::vector<std::vector<double>>;  // x, y, bulge
+
+// A real as a group value, every digit kept.
+std::string Num(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// The groups of a hatch: its head, the boundary paths, then the pattern groups and one seed point.
+Groups Hatch(const Groups& paths, const char* pathCount = "1") {
+    Groups groups = {{10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"}, {2, "ANSI31"},
+                     {70, "0"}, {71, "1"}, {91, pathCount}};
+    groups.insert(groups.end(), paths.begin(), paths.end());
+    const Groups tail = {{75, "1"}, {76, "1"}, {52, "45"}, {41, "2.5"}, {77, "1"}, {78, "1"}, {53, "45"},
+                         {43, "0"}, {44, "0"}, {45, "-1"}, {46, "1"}, {79, "0"}, {98, "1"}, {10, "7"}, {20, "7"}};
+    groups.insert(groups.end(), tail.begin(), tail.end());
+    return groups;
+}
+
+// A polyline path: 92 = 2 (with the external bit), 72, 73, 93, then 10, 20 (and 42 when bulges are given)
+// per vertex.
+Groups PolylinePath(const Points& points, bool bulges, bool closed, int count = -1) {
+    Groups groups = {{92, "3"}, {72, bulges ? "1" : "0"}, {73, closed ? "1" : "0"},
+                     {93, std::to_string(count < 0 ? static_cast<int>(points.size()) : count)}};
+    for (const auto& p : points) {
+        groups.push_back({10, Num(p[0])});
+        groups.push_back({20, Num(p[1])});
+        if (bulges && p.size() > 2)
+            groups.push_back({42, Num(p[2])});
+    }
+    groups.push_back({97, "0"});
+    return groups;
+}
+
+Groups LineEdge(double x1, double y1, double x2, double y2) {
+    return {{72, "1"}, {10, Num(x1)}, {20, Num(y1)}, {11, Num(x2)},
+            {21, Num(y2)}};
+}
+
+Groups ArcEdge(double cx, double cy, double r) {
+    return {{72, "2"}, {10, Num(cx)}, {20, Num(cy)}, {40, Num(r)},
+            {50, "-90"}, {51, "90"}, {73, "1"}};
+}
+
+Groups EllipseEdge() {
+    return {{72, "3"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {50, "0"}, {51, "180"}, {73, "1"}};
+}
+
+Groups SplineEdge(bool endTangent) {
+    Groups g = {{72, "4"}, {94, "3"}, {73, "0"}, {74, "0"}, {95, "8"}, {96, "4"}};
+    for (const char* k : {"0", "0", "0", "0", "1", "1", "1", "1"})
+        g.push_back({40, k});
+    for (int i = 0; i < 4; ++i) {
+        g.push_back({10, std::to_string(i)});
+        g.push_back({20, std::to_string(i % 2)});
+    }
+    g.push_back({97, "0"});
+    if (endTangent)
+        g.insert(g.end(), {{12, "1"}, {22, "0"}, {13, "1"}, {23, "0"}});
+    return g;
+}
+
+Groups EdgePath(const std::vector<Groups>& edges, int count = -1) {
+    Groups g = {{92, "1"}, {93, std::to_string(count < 0 ? static_cast<int>(edges.size()) : count)}};
+    for (const Groups& e : edges)
+        g.insert(g.end(), e.begin(), e.end());
+    g.push_back({97, "0"});
+    return g;
+}
+
+Groups Join(std::vector<Groups> parts) {
+    Groups g;
+    for (const Groups& p : parts)
+        g.insert(g.end(), p.begin(), p.end());
+    return g;
+}
+
+const CDxfEntHatch* ReadHatch(Reader& reader, const Groups& groups) {
+    reader.Load(Entity("HATCH", groups));
+    EXPECT_TRUE(reader.ReadOne());
+    return reader.Get<CDxfEntHatch>();
+}
+
+// The points of a loop as (x, y, bulge) triples.
+Points PointsOf(const DxfHatchLoop& loop) {
+    Points out;
+    for (const auto& p : loop.m_points)
+        out.push_back({p.x, p.y, p.bulge});
+    return out;
+}
+
+TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
+    const Points square = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    const Points bulged = {{0, 0, 0.5}, {4, 0, 0}, {4, 3, -0.25}, {0, 3, 1}};
+    struct Case {
+        const char* name;
+        Groups paths;
+        std::vector<Points> loops;
+        std::vector<bool> closed;
+    } const cases[] = {
+        {"polyline path, closed", PolylinePath(square, false, true),
+         {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}}, {true}},
+        {"polyline path, open", PolylinePath(square, false, false),
+         {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}}, {false}},
+        {"polyline path with bulges", PolylinePath(bulged, true, true),
+         {{{0, 0, 0.5}, {4, 0, 0}, {4, 3, -0.25}, {0, 3, 1}}}, {true}},
+        // A vertex without its 42 is neither added nor counted: the loop never reaches its count.
+        {"bulge missing", PolylinePath({{0, 0, 0.5}, {4, 0}, {4, 3, 0.5}, {0, 3, 0.5}}, true, true), {}, {}},
+        {"repeated vertex counted, not added", PolylinePath({{0, 0}, {4, 0}, {4.00000005, 0}, {4, 3}}, false, true),
+         {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}}, {true}},
+        {"count 0: never finished", PolylinePath(square, false, true, 0), {}, {}},
+        {"edge square", EdgePath({LineEdge(0, 0, 4, 0), LineEdge(4, 0, 4, 3), LineEdge(4, 3, 0, 3),
+                                  LineEdge(0, 3, 0, 0)}),
+         {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {0, 0, 0}}}, {false}},
+        {"edge slot", EdgePath({LineEdge(0, 0, 2, 0), ArcEdge(2, 0.5, 0.5), LineEdge(2, 1, 0, 1),
+                                ArcEdge(0, 0.5, 0.5)}),
+         {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}}, {false}},
+        {"ellipse and spline edges add no point",
+         EdgePath({LineEdge(0, 0, 1, 0), EllipseEdge(), SplineEdge(true), LineEdge(5, 5, 6, 6)}),
+         {{{0, 0, 0}, {1, 0, 0}, {5, 5, 0}, {6, 6, 0}}}, {false}},
+        {"edge count 0: never finished", EdgePath({LineEdge(0, 0, 1, 0)}, 0), {}, {}},
+        // Without its end tangent a spline edge is never counted: the next edge path joins the same outline.
+        {"spline without end tangent",
+         Join({EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false)}), EdgePath({LineEdge(1, 0, 2, 2)})}),
+         {{{0, 0, 0}, {1, 0, 0}, {2, 2, 0}}}, {false}},
+        {"two paths in file order",
+         Join({EdgePath({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1)}), PolylinePath(square, false, true)}),
+         {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}}, {false, true}},
+        {"no path", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader reader({});
+        const CDxfEntHatch* h = ReadHatch(reader, Hatch(c.paths));
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->m_loops.size(), c.loops.size());
+        for (size_t i = 0; i < c.loops.size(); ++i) {
+            EXPECT_EQ(PointsOf(h->m_loops[i]), c.loops[i]) << i;
+            EXPECT_EQ(h->m_loops[i].m_closed, c.closed[i]) << i;
+        }
+        EXPECT_EQ(h->m_loopCount, 1);  // group 91 as written
+    }
+}
+
+TEST(DxfHatchReadTest, PatternFields) {
+    Reader reader({});
+    const CDxfEntHatch* h = ReadHatch(reader, Hatch(PolylinePath({{0, 0}, {1, 0}, {1, 1}}, false, true), "3"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->m_kind, kDxfHatch);
+    EXPECT_EQ(h->m_pattern, u"ANSI31");
+    EXPECT_FALSE(h->m_solid);
+    EXPECT_TRUE(h->m_associative);
+    EXPECT_EQ(h->m_loopCount, 3);
+    EXPECT_EQ(h->m_hatchStyle, 1);
+    EXPECT_EQ(h->m_patternType, 1);
+    EXPECT_EQ(h->m_patternAngle, 45.0);  // degrees, as read
+    EXPECT_EQ(h->m_patternScale, 2.5);
+    EXPECT_TRUE(h->m_patternDouble);
+    EXPECT_EQ(h->m_patternLines, 1);
+    EXPECT_EQ(h->m_extrusion, (DxfPoint{0, 0, 1}));
+    ASSERT_EQ(h->m_loops.size(), 1u);  // the seed point after the path is dropped
+    EXPECT_EQ(h->m_loops[0].m_points.size(), 3u);
+
+    const CDxfEntHatch* solid = ReadHatch(reader, {{2, "SOLID"}, {70, "1"}, {2, std::string(300, 'P')}});
+    ASSERT_NE(solid, nullptr);
+    EXPECT_TRUE(solid->m_solid);
+    EXPECT_EQ(solid->m_pattern, std::u16string(254, u'P'));
+}
+
+TEST(DxfHatchReadTest, HatchWithoutPathsHasTheDefaults) {
+    Reader reader({});
+    const CDxfEntHatch* h = ReadHatch(reader, {{8, "0"}});
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->m_loops.empty());
+    EXPECT_TRUE(h->m_pattern.empty());
+    EXPECT_EQ(h->m_patternScale, 1.0);
+    EXPECT_EQ(h->m_patternAngle, 0.0);
+    EXPECT_FALSE(h->m_solid || h->m_associative || h->m_patternDouble);
+    EXPECT_EQ(h->m_loopCount + h->m_hatchStyle + h->m_patternType + h->m_patternLines, 0);
+}
+
+TEST(DxfHatchReadTest, SourceBoundaryReferencesDoNotReplaceTheOwner) {
+    Reader reader({});
+    CDxfBlock* paper = reader.r.AddBlock(u"*Paper_Space");  // handle 0x20
+    CDxfBlock* other = reader.r.AddBlock(u"B");             // handle 0x21
+    Groups path = PolylinePath({{0, 0}, {1, 0}, {1, 1}}, false, true);
+    path.pop_back();  // the path's 97 0
+    path.insert(path.end(), {{97, "2"}, {330, "21"}, {330, "5A"}});
+    Groups groups = {{5, "80"}, {330, "20"}, {100, "AcDbEntity"}, {8, "0"}, {2, "SOLID"}, {70, "1"}, {91, "1"}};
+    groups.insert(groups.end(), path.begin(), path.end());
+    groups.insert(groups.end(), {{75, "0"}, {76, "1"}, {98, "0"}});
+    reader.r.m_groups.Load(dxf_entity_read::GroupText(Entity("HATCH", groups)));
+    reader.r.m_cursor = reader.r.FirstGroup();
+    ASSERT_TRUE(reader.ReadOne());
+    EXPECT_TRUE(reader.Model().empty());
+    EXPECT_TRUE(other->m_entities.empty());
+    ASSERT_EQ(paper->m_entities.size(), 1u);
+    const auto* h = dynamic_cast<const CDxfEntHatch*>(paper->m_entities[0].get());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->m_owner, paper);
+    EXPECT_EQ(h->m_handle, 0x80u);
+    ASSERT_EQ(h->m_loops.size(), 1u);
+    EXPECT_TRUE(h->m_loops[0].m_closed);
+
+    // A 330 that is no source reference still names the owner.
+    Reader later({});
+    CDxfBlock* block = later.r.AddBlock(u"B");
+    later.r.m_groups.Load(dxf_entity_read::GroupText(
+        Entity("HATCH", {{97, "1"}, {330, "77"}, {8, "0"}, {330, std::string("20")}})));
+    later.r.m_cursor = later.r.FirstGroup();
+    ASSERT_TRUE(later.ReadOne());
+    EXPECT_EQ(block->m_entities.size(), 1u);
+}
+
+}  // namespace dxf_entity_read_hatch_test
