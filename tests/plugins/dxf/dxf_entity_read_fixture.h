@@ -69,11 +69,13 @@ public:
     }
 
     // Reads every entity from the cursor on as the section walk does (SEQEND ends the current polyline and
-    // insert, names without a reader are passed over); false when a reader fails.
+    // insert, names without a reader are passed over) up to ENDSEC; false when a reader fails.
     bool ReadAll() {
         while (r.m_cursor) {
             if (r.m_cursor->m_code == 0) {
                 const std::string name(r.m_cursor->Text());
+                if (name == "ENDSEC")
+                    return true;
                 if (name == "SEQEND") {
                     r.m_curPolyline = nullptr;
                     r.m_curInsert = nullptr;
