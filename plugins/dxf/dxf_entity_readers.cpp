@@ -89,7 +89,7 @@ bool TakeTextGroup(CDxfReader& r, const CDxfGroup& g, Record& t, int vAlignCode)
     }
     switch (g.m_code) {
         case 7:
-            t.m_style = r.m_lookup.styles.Find(r.m_styles, NameOf(r, g));
+            t.m_style = r.FindStyle(NameOf(r, g));
             return true;
         case 40:
             t.m_height = g.Real();
@@ -206,12 +206,12 @@ bool CDxfReader::ReadCommonGroup(CDxfEntity& record) {
             SeeHandle(record.m_handle);
             break;
         case 6:
-            if (CDxfLtype* ltype = m_lookup.ltypes.Find(m_ltypes, dxf_entity_readers::NameOf(*this, g)))
+            if (CDxfLtype* ltype = FindLtype(dxf_entity_readers::NameOf(*this, g)))
                 record.m_ltype = ltype;
             break;
         case 8: {
             const std::u16string name = dxf_entity_readers::NameOf(*this, g);
-            CDxfLayer* layer = m_lookup.layers.Find(m_layers, name);
+            CDxfLayer* layer = FindLayer(name);
             record.m_layer = layer ? layer : AddLayer(name);
             break;
         }
@@ -412,7 +412,7 @@ bool CDxfReader::ReadMText() {
                     e.m_text.append(piece, 0, std::min(piece.size(), kMaxMTextLength - e.m_text.size()));
                 }
                 break;
-            case 7: e.m_style = m_lookup.styles.Find(m_styles, NameOf(*this, g)); break;
+            case 7: e.m_style = FindStyle(NameOf(*this, g)); break;
             case 40: e.m_height = g.Real(); break;
             case 41: e.m_refWidth = g.Real(); break;
             case 42: e.m_charWidth = g.Real(); break;

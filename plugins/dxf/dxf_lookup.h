@@ -9,57 +9,55 @@
 
 #include "dxf_records.h"
 
-// Quick look-ups of the reader's table records for the entity readers: a file of many entities names a
-// layer, a linetype and an owner block in each of them, and a search through the whole list each time would
-// make the read quadratic in the number of records. Each cache remembers WHERE in a list a name or a handle
-// was found (a position, never a pointer) and checks the record at that position again before answering, so
-// it can never hand out a record that is gone or renamed: a stale entry only costs one search of the list.
+// Quick look-ups of the reader's table records by name and of its blocks by handle. A file of many entities
+// names a layer, a linetype and an owner block in each of them, and may bring thousands of layers of its
+// own: a search through the whole list each time would make the read quadratic.
 
 // A hash of a name that equal names without regard to case share.
 uint64_t DxfNameKey(std::u16string_view name);
 
-class CDxfNameCache {
+// The positions of a record list's names, taken in as records are appended. It relies on what the reader
+// does with its lists: records are appended, renamed only to a name equal without regard to case (the
+// merges), and the lists are emptied only by CDxfReader::Clear, which clears the index too. A list that
+// shrank or whose last indexed record changed is indexed anew.
+class CDxfNameIndex {
 public:
     // The first record of `list` named `name` without regard to case, or null.
     template <typename Record>
     Record* Find(const std::vector<std::unique_ptr<Record>>& list, std::u16string_view name) {
-        const uint64_t key = DxfNameKey(name);
-        if (m_lastKey == key && Holds(list, m_last, name))
-            return list[m_last].get();
-        const auto known = m_positions.find(key);
-        if (known != m_positions.end() && Holds(list, known->second, name))
-            return Remember(list, key, known->second);
-        for (size_t i = 0; i < list.size(); ++i)
-            if (DxfSameName(list[i]->Name(), name))
-                return Remember(list, key, i);
-        return nullptr;
+        CatchUp(list);
+        const auto range = m_positions.equal_range(DxfNameKey(name));
+        size_t first = SIZE_MAX;
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second < first && DxfSameName(list[it->second]->Name(), name))
+                first = it->second;
+        return first == SIZE_MAX ? nullptr : list[first].get();
     }
 
     void Clear() {
         m_positions.clear();
-        m_last = SIZE_MAX;
-        m_lastKey = 0;
+        m_indexed = 0;
+        m_last = nullptr;
     }
 
 private:
     template <typename Record>
-    static bool Holds(const std::vector<std::unique_ptr<Record>>& list, size_t at, std::u16string_view name) {
-        return at < list.size() && DxfSameName(list[at]->Name(), name);
-    }
-    template <typename Record>
-    Record* Remember(const std::vector<std::unique_ptr<Record>>& list, uint64_t key, size_t at) {
-        m_positions[key] = at;
-        m_last = at;
-        m_lastKey = key;
-        return list[at].get();
+    void CatchUp(const std::vector<std::unique_ptr<Record>>& list) {
+        if (list.size() < m_indexed || (m_indexed > 0 && list[m_indexed - 1].get() != m_last))
+            Clear();
+        for (size_t i = m_indexed; i < list.size(); ++i)
+            m_positions.emplace(DxfNameKey(list[i]->Name()), i);
+        m_indexed = list.size();
+        m_last = m_indexed > 0 ? list[m_indexed - 1].get() : nullptr;
     }
 
-    std::unordered_map<uint64_t, size_t> m_positions;
-    size_t m_last = SIZE_MAX;
-    uint64_t m_lastKey = 0;
+    std::unordered_multimap<uint64_t, size_t> m_positions;
+    size_t m_indexed = 0;
+    const void* m_last = nullptr;
 };
 
-// The same for the blocks by handle (group 330).
+// Where blocks were found by handle (group 330). Block handles change while the tables and blocks are read,
+// so a position found is checked before it is used and the list is searched when it does not hold.
 class CDxfHandleCache {
 public:
     CDxfBlock* Find(const std::vector<std::unique_ptr<CDxfBlock>>& blocks, uint64_t handle);
@@ -71,9 +69,9 @@ private:
 
 // The caches of one reader.
 struct DxfLookupCache {
-    CDxfNameCache layers;
-    CDxfNameCache ltypes;
-    CDxfNameCache styles;
+    CDxfNameIndex layers;
+    CDxfNameIndex ltypes;
+    CDxfNameIndex styles;
     CDxfHandleCache blocks;
 
     void Clear() {

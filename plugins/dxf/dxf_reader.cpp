@@ -36,6 +36,7 @@ void CDxfReader::Clear() {
     m_blocks.clear();
     m_decoder = DxfTextDecoder{};
     m_ltypeElement = -1;
+    m_lookup.Clear();
 }
 
 void CDxfReader::Reset() {
@@ -80,9 +81,9 @@ void CDxfReader::Reset() {
     m_blocks.push_back(std::move(model));
 }
 
-CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const { return dxf_reader::FindByName(m_ltypes, name); }
-CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const { return dxf_reader::FindByName(m_layers, name); }
-CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const { return dxf_reader::FindByName(m_styles, name); }
+CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const { return m_lookup.ltypes.Find(m_ltypes, name); }
+CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const { return m_lookup.layers.Find(m_layers, name); }
+CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const { return m_lookup.styles.Find(m_styles, name); }
 CDxfBlock* CDxfReader::FindBlock(std::u16string_view name) const { return dxf_reader::FindByName(m_blocks, name); }
 
 CDxfBlock* CDxfReader::FindBlockByHandle(uint64_t handle) const {

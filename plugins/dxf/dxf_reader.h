@@ -138,9 +138,9 @@ public:
     CDxfEntInsert* m_curInsert = nullptr;
     DxfTextDecoder m_decoder;
     int m_ltypeElement = -1;  // element index of the LTYPE record being read
-    // Where the entity readers last found layers, linetypes, styles and owner blocks (checked before use,
-    // so it needs no clearing when the lists change).
-    DxfLookupCache m_lookup;
+    // The name indexes of FindLayer, FindLtype and FindStyle and where owner blocks were found by handle;
+    // emptied by Clear.
+    mutable DxfLookupCache m_lookup;
 
 private:
     // Parse and link the stored groups; the common end of Load and LoadBytes.

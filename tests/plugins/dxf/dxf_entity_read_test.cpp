@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dxf_entities.h"
 #include "dxf_entity_read_fixture.h"
+#include "dxf_lookup.h"
 #include "dxf_reader.h"
 
 namespace dxf_entity_read_test {
@@ -196,6 +198,33 @@ TEST(DxfEntityReadTest, LookupsStayRightWhenTheListsChangeUnderThem) {
     ASSERT_EQ(reader.r.m_layers.size(), 3u);
     EXPECT_EQ(reader.Model().back()->m_layer, reader.r.m_layers[2].get());
     EXPECT_EQ(reader.r.m_layers[2]->Name(), u"a");
+}
+
+TEST(DxfEntityReadTest, NameIndexFollowsItsList) {
+    std::vector<std::unique_ptr<CDxfLayer>> list;
+    auto add = [&list](std::u16string_view name) {
+        list.push_back(std::make_unique<CDxfLayer>());
+        list.back()->SetName(name);
+        return list.back().get();
+    };
+    CDxfNameIndex index;
+    CDxfLayer* a = add(u"Walls");
+    EXPECT_EQ(index.Find(list, u"WALLS"), a);
+    EXPECT_EQ(index.Find(list, u"Wall"), nullptr);
+    CDxfLayer* later = add(u"\u00c9tage");  // appended after the index was built
+    CDxfLayer* twin = add(u"walls");
+    EXPECT_EQ(index.Find(list, u"\u00e9TAGE"), later);  // Latin-1 letters without regard to case too
+    EXPECT_EQ(index.Find(list, u"walls"), a);           // the first of equal names
+    list.erase(list.begin());                           // a list that shrank is indexed anew
+    EXPECT_EQ(index.Find(list, u"Walls"), twin);
+    // A list emptied and refilled to the same length with other records.
+    list.clear();
+    add(u"One");
+    add(u"Two");
+    CDxfLayer* three = add(u"Walls2");
+    EXPECT_EQ(index.Find(list, u"walls"), nullptr);
+    EXPECT_EQ(index.Find(list, u"WALLS2"), three);
+    EXPECT_EQ(DxfNameKey(u"Abc\u00c0"), DxfNameKey(u"aBC\u00e0"));
 }
 
 TEST(DxfEntityReadTest, RecordsGoToTheCurrentBlockElseTheirOwnerElseTheModelSpace) {
