@@ -78,6 +78,14 @@ bool ReadAndStore(CDxfReader& r, std::unique_ptr<Record> record, Own&& own) {
 // The first text style of the reader, the style of a TEXT, ATTRIB or ATTDEF that names none it knows.
 CDxfStyle* DefaultStyle(const CDxfReader& r) { return r.m_styles.empty() ? nullptr : r.m_styles.front().get(); }
 
+// The current POLYLINE or INSERT when it is still the last entity of the block that received it, else null.
+template <typename Record>
+Record* StillCurrent(Record* record, const CDxfBlock* block) {
+    if (!record || !block)
+        return record;
+    return !block->m_entities.empty() && block->m_entities.back().get() == record ? record : nullptr;
+}
+
 // The groups TEXT, ATTRIB and ATTDEF share; `vAlignCode` is the code of their vertical justification.
 template <typename Record>
 bool TakeTextGroup(CDxfReader& r, const CDxfGroup& g, Record& t, int vAlignCode) {
@@ -367,8 +375,8 @@ bool CDxfReader::ReadAttrib() {
     if (!e.m_style)
         e.m_style = DefaultStyle(*this);
     // An attribute belongs to the INSERT before it; without one it is dropped.
-    if (m_curInsert)
-        m_curInsert->m_attribs.push_back(std::move(e));
+    if (CDxfEntInsert* insert = StillCurrent(m_curInsert, m_curInsertBlock))
+        insert->m_attribs.push_back(std::move(e));
     return true;
 }
 
@@ -468,8 +476,10 @@ bool CDxfReader::ReadInsert() {
     if (!ended)
         return false;
     CDxfEntity* stored = StoreEntity(std::move(record));
-    if (stored && attributesFollow)
+    if (stored && attributesFollow) {
         m_curInsert = static_cast<CDxfEntInsert*>(stored);
+        m_curInsertBlock = stored->m_owner;
+    }
     return true;
 }
 
@@ -513,7 +523,9 @@ bool CDxfReader::ReadPolyline() {
     });
     if (!ended)
         return false;
-    m_curPolyline = static_cast<CDxfEntPolyline*>(StoreEntity(std::move(record)));
+    CDxfEntity* stored = StoreEntity(std::move(record));
+    m_curPolyline = static_cast<CDxfEntPolyline*>(stored);
+    m_curPolylineBlock = stored ? stored->m_owner : nullptr;
     return true;
 }
 
@@ -541,8 +553,8 @@ bool CDxfReader::ReadVertex() {
     });
     if (!ended)
         return false;
-    if (m_curPolyline)
-        m_curPolyline->m_vertices.push_back(v);
+    if (CDxfEntPolyline* polyline = StillCurrent(m_curPolyline, m_curPolylineBlock))
+        polyline->m_vertices.push_back(v);
     return true;
 }
 

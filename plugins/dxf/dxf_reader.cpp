@@ -30,6 +30,8 @@ void CDxfReader::Clear() {
     m_modelSpace = nullptr;
     m_curPolyline = nullptr;
     m_curInsert = nullptr;
+    m_curPolylineBlock = nullptr;
+    m_curInsertBlock = nullptr;
     m_styles.clear();
     m_layers.clear();
     m_ltypes.clear();

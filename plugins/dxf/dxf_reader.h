@@ -136,6 +136,11 @@ public:
     CDxfHeader m_header;
     CDxfEntPolyline* m_curPolyline = nullptr;
     CDxfEntInsert* m_curInsert = nullptr;
+    // The blocks that received m_curPolyline and m_curInsert. A VERTEX or ATTRIB reaches its record only
+    // while that record is still the last entity of its block: a damaged file can have the block's list
+    // emptied (a later merge of its record) before its SEQEND, which frees the record. Null: not checked.
+    CDxfBlock* m_curPolylineBlock = nullptr;
+    CDxfBlock* m_curInsertBlock = nullptr;
     DxfTextDecoder m_decoder;
     int m_ltypeElement = -1;  // element index of the LTYPE record being read
     // The name indexes of FindLayer, FindLtype and FindStyle and where owner blocks were found by handle;

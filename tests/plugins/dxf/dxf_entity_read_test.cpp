@@ -600,6 +600,32 @@ TEST(DxfEntityReadTest, VertexWithoutPolylineIsDropped) {
     EXPECT_EQ(reader.r.EntityCount(), 0u);
 }
 
+TEST(DxfEntityReadTest, VertexOrAttribAfterItsRecordWasFreedIsDropped) {
+    // A damaged file can have a block's entity list emptied (a later merge of its record) between a
+    // POLYLINE or INSERT and its SEQEND: the vertices and attributes after it must not reach the freed record.
+    for (const char* head : {"POLYLINE", "INSERT"}) {
+        SCOPED_TRACE(head);
+        Reader reader(Groups{{0, head}, {66, "1"}, {0, "VERTEX"}, {10, "1"}, {0, "ATTRIB"}, {2, "T"},
+                             {0, "ENDSEC"}});
+        ASSERT_TRUE(reader.ReadOne());
+        ASSERT_EQ(reader.Model().size(), 1u);
+        reader.r.m_modelSpace->m_entities.clear();
+        reader.r.StepNext();
+        ASSERT_TRUE(reader.ReadOne());  // VERTEX
+        reader.r.StepNext();
+        ASSERT_TRUE(reader.ReadOne());  // ATTRIB
+        EXPECT_TRUE(reader.Model().empty());
+        // Another entity stored since then also ends them.
+        reader.Load(Groups{{0, head}, {66, "1"}, {0, "LINE"}, {0, "VERTEX"}, {0, "ATTRIB"}, {0, "ENDSEC"}});
+        ASSERT_TRUE(reader.ReadAll());
+        ASSERT_EQ(reader.Model().size(), 2u);
+        if (const auto* p = reader.Get<CDxfEntPolyline>(0))
+            EXPECT_TRUE(p->m_vertices.empty());
+        if (const auto* i = reader.Get<CDxfEntInsert>(0))
+            EXPECT_TRUE(i->m_attribs.empty());
+    }
+}
+
 TEST(DxfEntityReadTest, LWPolylineKeepsOneVertexPerGroup10) {
     Reader reader(Entity("LWPOLYLINE", {{90, "5"}, {70, "129"}, {38, "1.5"}, {43, "0.2"}, {20, "99"}, {42, "9"},
                                         {10, "0"}, {20, "0"}, {42, "0.5"}, {10, "1"}, {20, "0"}, {40, "0.1"},
