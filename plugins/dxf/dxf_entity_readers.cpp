@@ -51,19 +51,26 @@ void TurnOnBits(int value, const int (&bits)[N], bool (&flags)[N]) {
             flags[i] = true;
 }
 
-// Number of groups after `g` in the store.
-size_t GroupsAfter(const CDxfReader& r, const CDxfGroup& g) {
-    const size_t at = static_cast<size_t>(&g - r.m_groups.First());
-    return r.m_groups.Count() - at - 1;
+// Number of groups after `g` up to the end of its entity (the next group 0 or the end of the store); `end`
+// remembers where the entity ends, so that an entity is looked through once whatever its counts.
+size_t GroupsLeftInEntity(const CDxfReader& r, const CDxfGroup& g, const CDxfGroup*& end) {
+    if (!end) {
+        end = &g;
+        while (end && end->m_code != 0)
+            end = r.NextGroup(end);
+    }
+    const size_t last = end ? static_cast<size_t>(end - r.m_groups.First()) : r.m_groups.Count();
+    return last - static_cast<size_t>(&g - r.m_groups.First()) - 1;
 }
 
-// An array length read from the file: none for zero or less, and never more than the groups still to come
-// can fill (each element takes at least one group), so a damaged count allocates no more than the file holds.
-size_t ArrayLength(const CDxfReader& r, const CDxfGroup& g) {
+// An array length read from the file: none for zero or less, and never more than the entity's groups still
+// to come can fill (each element takes at least one group), so a damaged count allocates no more than the
+// entity holds.
+size_t ArrayLength(const CDxfReader& r, const CDxfGroup& g, const CDxfGroup*& entityEnd) {
     const int count = g.Int();
     if (count <= 0)
         return 0;
-    return std::min(static_cast<size_t>(count), GroupsAfter(r, g));
+    return std::min(static_cast<size_t>(count), GroupsLeftInEntity(r, g, entityEnd));
 }
 
 // Reads the groups of `record` with its own groups taken by `own`, then stores it; the reader's result.
@@ -609,6 +616,7 @@ bool CDxfReader::ReadSpline() {
     int64_t knot = -1;
     int64_t ctrl = -1;
     int64_t fit = -1;
+    const CDxfGroup* entityEnd = nullptr;
     auto at = [](int64_t index, size_t count) { return index >= 0 && static_cast<uint64_t>(index) < count; };
     auto takePoint = [&](const CDxfGroup& g, int first, std::vector<DxfPoint>& points, int64_t& index) {
         const int64_t offset = g.m_code - first;
@@ -622,15 +630,15 @@ bool CDxfReader::ReadSpline() {
             return;
         switch (g.m_code) {
             case 72:
-                e.m_knots.assign(ArrayLength(*this, g), 0.0);
+                e.m_knots.assign(ArrayLength(*this, g, entityEnd), 0.0);
                 e.m_knotCount = static_cast<uint32_t>(e.m_knots.size());
                 break;
             case 73:
-                e.m_ctrlPoints.assign(ArrayLength(*this, g), DxfPoint{});
+                e.m_ctrlPoints.assign(ArrayLength(*this, g, entityEnd), DxfPoint{});
                 e.m_ctrlCount = static_cast<uint32_t>(e.m_ctrlPoints.size());
                 break;
             case 74:
-                e.m_fitPoints.assign(ArrayLength(*this, g), DxfPoint{});
+                e.m_fitPoints.assign(ArrayLength(*this, g, entityEnd), DxfPoint{});
                 e.m_fitCount = static_cast<uint32_t>(e.m_fitPoints.size());
                 break;
             case 40:

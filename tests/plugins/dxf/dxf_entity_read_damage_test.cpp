@@ -97,8 +97,9 @@ TEST(DxfEntityReadDamageTest, CutAfterAnyGroup) {
         r.m_groups.Load(dxf_entity_read::GroupText(cut));
         const int failed = ReadChecked(r);
         // Only an entity cut before its end fails; the whole section reads.
-        if (keep == all.size())
+        if (keep == all.size()) {
             EXPECT_EQ(failed, 0);
+        }
         // Also the bytes cut in the middle of a line: the store drops the lone code line.
         const std::string text = dxf_entity_read::GroupText(all);
         r.Reset();

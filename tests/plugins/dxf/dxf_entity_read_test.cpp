@@ -619,10 +619,12 @@ TEST(DxfEntityReadTest, VertexOrAttribAfterItsRecordWasFreedIsDropped) {
         reader.Load(Groups{{0, head}, {66, "1"}, {0, "LINE"}, {0, "VERTEX"}, {0, "ATTRIB"}, {0, "ENDSEC"}});
         ASSERT_TRUE(reader.ReadAll());
         ASSERT_EQ(reader.Model().size(), 2u);
-        if (const auto* p = reader.Get<CDxfEntPolyline>(0))
+        if (const auto* p = reader.Get<CDxfEntPolyline>(0)) {
             EXPECT_TRUE(p->m_vertices.empty());
-        if (const auto* i = reader.Get<CDxfEntInsert>(0))
+        }
+        if (const auto* i = reader.Get<CDxfEntInsert>(0)) {
             EXPECT_TRUE(i->m_attribs.empty());
+        }
     }
 }
 
@@ -704,8 +706,8 @@ TEST(DxfEntityReadTest, SplineCountsAreBoundByWhatTheFileStillHolds) {
         {"-1", 0},            // a negative count allocates nothing
         {"-2147483648", 0},
         {"0", 0},
-        {"2147483647", 7},    // no more than the 7 groups after it (6 and the ending group 0)
-        {"99999999999999", 7},
+        {"2147483647", 6},    // no more than the 6 groups of the entity after it
+        {"99999999999999", 6},
         {"abc", 0},
         {"3", 3},
     };
@@ -723,6 +725,22 @@ TEST(DxfEntityReadTest, SplineCountsAreBoundByWhatTheFileStillHolds) {
             EXPECT_EQ(count, c.kept) << code;
             EXPECT_EQ(size, c.kept) << code;
         }
+    }
+    // Counts bound by the entity, not by the whole store: many damaged splines allocate no more than the
+    // file holds.
+    Groups many;
+    for (int i = 0; i < 50; ++i)
+        many.insert(many.end(), {{0, "SPLINE"}, {72, "2147483647"}, {73, "2147483647"}, {40, "1"}});
+    many.push_back({0, "ENDSEC"});
+    Reader bound(many);
+    ASSERT_TRUE(bound.ReadAll());
+    ASSERT_EQ(bound.Model().size(), 50u);
+    for (const auto& e : bound.Model()) {
+        const auto* s = dynamic_cast<const CDxfEntSpline*>(e.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_knotCount, 2u);  // 73 and 40 follow it
+        EXPECT_EQ(s->m_ctrlCount, 1u);
+        EXPECT_EQ(s->m_knots, (std::vector<double>{1, 0}));
     }
     // A later count replaces the array; the running position goes on.
     Reader again(Entity("SPLINE", {{72, "2"}, {40, "1"}, {72, "3"}, {40, "2"}, {40, "3"}, {40, "4"}}));
