@@ -1,5 +1,7 @@
-// The HATCH reader: the pattern settings and each boundary path rebuilt as an outline of straight segments,
-// one point loop per path, for the engine's hatch.
+// The HATCH reader: the pattern settings and each boundary path rebuilt as one point loop for the engine's
+// hatch: points joined by straight segments or, where a point carries a bulge, by circular arcs. Line edges
+// give their end points and circular arc edges their points with the arc's bulge; elliptic arc and spline
+// edges give no point of their own (the outline runs straight across them).
 
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,7 @@ constexpr int64_t kIdleCounter = 100000;
 constexpr double kSamePoint = 1e-7;
 // Longest pattern name kept, in characters.
 constexpr size_t kMaxPatternName = 254;
+constexpr double kRadian = 0.0174532925199433;  // one degree
 
 // The working values of one HATCH: the loops finished so far and the outline being built.
 struct LoopBuilder {
@@ -35,6 +38,10 @@ struct LoopBuilder {
     int edgeType = 0;  // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
     double x = 0.0, y = 0.0;    // last 10, 20
     double x2 = 0.0, y2 = 0.0;  // last 11, 21
+    double radius = 0.0;        // last 40
+    double startAngle = 0.0;    // last 50, degrees
+    double endAngle = 0.0;      // last 51, degrees
+    bool splinePending = false; // a spline edge without end tangent, counted where the next edge or path starts
     int64_t sourceRefs = 0;     // 330 groups still to come as the path's source boundary objects
 
     void AddPoint(double px, double py, double bulge) {
@@ -44,6 +51,41 @@ struct LoopBuilder {
                 return;
         }
         outline.m_points.push_back({px, py, bulge});
+    }
+    // An arc edge: its start point carrying the bulge of the arc to its end point (a point already at the
+    // start takes the bulge), in pieces of at most half a turn. Angles are degrees; a clockwise arc has its
+    // angles written negated.
+    void AddArc(bool counterClockwise) {
+        if (!(radius > 0.0))
+            return;  // no arc: the outline goes straight on
+        const double a0 = counterClockwise ? startAngle : -startAngle;
+        double sweep = std::fmod((counterClockwise ? endAngle : -endAngle) - a0, 360.0);
+        if (counterClockwise && sweep <= 0.0)
+            sweep += 360.0;  // equal angles: the whole circle
+        if (!counterClockwise && sweep >= 0.0)
+            sweep -= 360.0;
+        const int pieces = std::fabs(sweep) > 180.0 ? 2 : 1;
+        const double piece = sweep / pieces;
+        const double bulge = std::tan(piece * kRadian / 4.0);
+        for (int i = 0; i <= pieces; ++i) {
+            const double a = (a0 + piece * i) * kRadian;
+            const double px = x + radius * std::cos(a);
+            const double py = y + radius * std::sin(a);
+            const double b = i < pieces ? bulge : 0.0;
+            if (!outline.m_points.empty() && std::fabs(outline.m_points.back().x - px) <= kSamePoint &&
+                std::fabs(outline.m_points.back().y - py) <= kSamePoint) {
+                if (i < pieces)
+                    outline.m_points.back().bulge = b;
+                continue;
+            }
+            outline.m_points.push_back({px, py, b});
+        }
+    }
+    void CountPendingSpline() {
+        if (splinePending) {
+            splinePending = false;
+            CountEdge();
+        }
     }
     void FinishLoop(bool closed) {
         outline.m_closed = closed;
@@ -93,8 +135,12 @@ struct LoopBuilder {
                 break;
             case 23:  // the end tangent of a spline edge, its last group
                 edgeType = 0;
+                splinePending = false;
                 CountEdge();
                 break;
+            case 40: radius = g.Real(); break;
+            case 50: startAngle = g.Real(); break;
+            case 51: endAngle = g.Real(); break;
             case 41: e.m_patternScale = g.Real(); break;
             case 42:
                 if (bulgeFlag) {
@@ -106,25 +152,34 @@ struct LoopBuilder {
             case 70: e.m_solid = g.Int() != 0; break;
             case 71: e.m_associative = g.Int() != 0; break;
             case 72:
-                if (polylineMode)
+                if (polylineMode) {
                     bulgeFlag = g.Int() != 0;
-                else
+                } else {
+                    CountPendingSpline();
                     edgeType = g.Int();
+                    splinePending = edgeType == 4;
+                }
                 break;
             case 73:
                 if (polylineMode) {
                     closedFlag = g.Int() != 0;
                 } else if (edgeType == 2 || edgeType == 3) {  // the last group of an arc edge
+                    if (edgeType == 2)
+                        AddArc(g.Int() != 0);
                     edgeType = 0;
                     CountEdge();
                 }
                 break;
-            case 75: e.m_hatchStyle = g.Int(); break;
+            case 75:
+                CountPendingSpline();
+                e.m_hatchStyle = g.Int();
+                break;
             case 76: e.m_patternType = g.Int(); break;
             case 77: e.m_patternDouble = g.Int() != 0; break;
             case 78: e.m_patternLines = g.Int(); break;
             case 91: e.m_loopCount = g.Int(); break;
             case 92:
+                CountPendingSpline();
                 // A new path: its 72 and 73 come before its 93 and say whether it has bulges and is closed.
                 polylineMode = (g.Int() & 2) != 0;
                 bulgeFlag = false;

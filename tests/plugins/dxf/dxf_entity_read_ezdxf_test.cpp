@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -311,6 +313,50 @@ std::optional<Value> Mine(const CDxfEntity& e, const std::string& key, size_t lo
     return std::nullopt;
 }
 
+// The outline of a hatch loop as points: straight segments as they are, each bulge arc in fine steps.
+std::vector<std::array<double, 2>> Flatten(const DxfHatchLoop& loop) {
+    std::vector<std::array<double, 2>> out;
+    const auto& p = loop.m_points;
+    for (size_t i = 0; i < p.size(); ++i) {
+        out.push_back({p[i].x, p[i].y});
+        if (i + 1 == p.size() || p[i].bulge == 0.0)
+            continue;
+        const double dx = p[i + 1].x - p[i].x;
+        const double dy = p[i + 1].y - p[i].y;
+        const double chord = std::hypot(dx, dy);
+        const double sweep = 4.0 * std::atan(p[i].bulge);
+        const double h = chord / 2.0 / std::tan(sweep / 2.0);  // from the chord's middle to the centre, leftwards
+        const double cx = p[i].x + dx / 2.0 - dy / chord * h;
+        const double cy = p[i].y + dy / 2.0 + dx / chord * h;
+        const double r = std::hypot(p[i].x - cx, p[i].y - cy);
+        const double a0 = std::atan2(p[i].y - cy, p[i].x - cx);
+        for (int k = 1; k < 512; ++k) {
+            const double a = a0 + sweep * k / 512.0;
+            out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+    }
+    return out;
+}
+
+// The largest distance from a point of `from` to the polyline `to`.
+double Farthest(const std::vector<std::array<double, 2>>& from, const std::vector<std::array<double, 2>>& to) {
+    double worst = 0.0;
+    for (const auto& q : from) {
+        double best = HUGE_VAL;
+        for (size_t i = 0; i < to.size(); ++i) {
+            const auto& a = to[i];
+            const auto& b = to[i + 1 < to.size() ? i + 1 : i];
+            const double vx = b[0] - a[0], vy = b[1] - a[1];
+            const double len = vx * vx + vy * vy;
+            double t = len > 0 ? ((q[0] - a[0]) * vx + (q[1] - a[1]) * vy) / len : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            best = std::min(best, std::hypot(q[0] - a[0] - t * vx, q[1] - a[1] - t * vy));
+        }
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
 // What ezdxf printed for a key, in the form Mine gives it.
 Value Theirs(const std::string& key, const Row& row) {
     Value v;
@@ -380,6 +426,21 @@ TEST_P(DxfEntityReadEzdxfTest, EveryEntityReadsAsEzdxfReadsIt) {
         const auto found = byHandle.find(handle);
         ASSERT_NE(found, byHandle.end());
         const std::string& key = row[1];
+        if (key == "loopshape") {
+            // An edge path: the same shape as ezdxf draws it, whatever the points.
+            ASSERT_EQ(found->second->m_kind, kDxfHatch);
+            const auto& hatch = static_cast<const CDxfEntHatch&>(*found->second);
+            const size_t at = loops[row[0]]++;
+            ASSERT_LT(at, hatch.m_loops.size());
+            std::vector<std::array<double, 2>> theirs;
+            for (size_t i = 2; i + 1 < row.size(); i += 2)
+                theirs.push_back({Number(row[i]), Number(row[i + 1])});
+            const auto mine = Flatten(hatch.m_loops[at]);
+            EXPECT_LT(Farthest(theirs, mine), 2e-3);
+            EXPECT_LT(Farthest(mine, theirs), 2e-3);
+            ++compared;
+            continue;
+        }
         const std::optional<Value> mine = Mine(*found->second, key, key == "loop" ? loops[row[0]]++ : 0);
         ASSERT_TRUE(mine.has_value()) << "no value for this key";
         const Value theirs = Theirs(key, row);

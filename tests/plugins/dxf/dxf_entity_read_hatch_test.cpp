@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ using dxf_entity_read::Groups;
 using dxf_entity_read::Reader;
 
 using Points = std::vector<std::vector<double>>;  // x, y, bulge
+
+constexpr double kDegree = 0.0174532925199433;
 
 // A real as a group value, every digit kept.
 std::string Num(double v) {
@@ -57,9 +60,9 @@ Groups LineEdge(double x1, double y1, double x2, double y2) {
             {21, Num(y2)}};
 }
 
-Groups ArcEdge(double cx, double cy, double r) {
+Groups ArcEdge(double cx, double cy, double r, double start, double end, bool ccw = true) {
     return {{72, "2"}, {10, Num(cx)}, {20, Num(cy)}, {40, Num(r)},
-            {50, "-90"}, {51, "90"}, {73, "1"}};
+            {50, Num(start)}, {51, Num(end)}, {73, ccw ? "1" : "0"}};
 }
 
 Groups EllipseEdge() {
@@ -132,17 +135,29 @@ TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
         {"edge square", EdgePath({LineEdge(0, 0, 4, 0), LineEdge(4, 0, 4, 3), LineEdge(4, 3, 0, 3),
                                   LineEdge(0, 3, 0, 0)}),
          {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {0, 0, 0}}}, {false}},
-        {"edge slot", EdgePath({LineEdge(0, 0, 2, 0), ArcEdge(2, 0.5, 0.5), LineEdge(2, 1, 0, 1),
-                                ArcEdge(0, 0.5, 0.5)}),
-         {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}}, {false}},
+        // Arc edges keep their arcs: the point where each starts carries the bulge of its half circle.
+        {"edge slot", EdgePath({LineEdge(0, 0, 2, 0), ArcEdge(2, 0.5, 0.5, -90, 90), LineEdge(2, 1, 0, 1),
+                                ArcEdge(0, 0.5, 0.5, 90, 270)}),
+         {{{0, 0, 0}, {2, 0, 1}, {2, 1, 0}, {0, 1, 1}, {0, 0, 0}}}, {false}},
+        // A whole circle in two halves; a quarter written clockwise (angles negated).
+        {"edge circle", EdgePath({ArcEdge(1, 1, 2, 0, 360)}), {{{3, 1, 1}, {-1, 1, 1}, {3, 1, 0}}}, {false}},
+        {"clockwise quarter", EdgePath({LineEdge(1, 0, 0, 0), LineEdge(0, 0, 0, 1), ArcEdge(0, 0, 1, 270, 360, false)}),
+         {{{1, 0, 0}, {0, 0, 0}, {0, 1, std::tan(-22.5 * kDegree)}, {1, 0, 0}}}, {false}},
+        {"arc of no radius", EdgePath({LineEdge(0, 0, 1, 0), ArcEdge(1, 0, 0, 0, 90)}), {{{0, 0, 0}, {1, 0, 0}}},
+         {false}},
         {"ellipse and spline edges add no point",
          EdgePath({LineEdge(0, 0, 1, 0), EllipseEdge(), SplineEdge(true), LineEdge(5, 5, 6, 6)}),
          {{{0, 0, 0}, {1, 0, 0}, {5, 5, 0}, {6, 6, 0}}}, {false}},
         {"edge count 0: never finished", EdgePath({LineEdge(0, 0, 1, 0)}, 0), {}, {}},
-        // Without its end tangent a spline edge is never counted: the next edge path joins the same outline.
-        {"spline without end tangent",
+        // A spline edge without end tangent counts where the next edge or path starts.
+        {"spline without end tangent, last edge",
          Join({EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false)}), EdgePath({LineEdge(1, 0, 2, 2)})}),
-         {{{0, 0, 0}, {1, 0, 0}, {2, 2, 0}}}, {false}},
+         {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2, 2, 0}}}, {false, false}},
+        {"spline without end tangent, then a line",
+         EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false), LineEdge(3, 1, 0, 0)}),
+         {{{0, 0, 0}, {1, 0, 0}, {3, 1, 0}, {0, 0, 0}}}, {false}},
+        {"spline without end tangent, the only path", EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false)}),
+         {{{0, 0, 0}, {1, 0, 0}}}, {false}},
         {"two paths in file order",
          Join({EdgePath({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1)}), PolylinePath(square, false, true)}),
          {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}}, {false, true}},
@@ -155,7 +170,12 @@ TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->m_loops.size(), c.loops.size());
         for (size_t i = 0; i < c.loops.size(); ++i) {
-            EXPECT_EQ(PointsOf(h->m_loops[i]), c.loops[i]) << i;
+            const Points got = PointsOf(h->m_loops[i]);
+            ASSERT_EQ(got.size(), c.loops[i].size()) << i;
+            for (size_t k = 0; k < got.size(); ++k)
+                for (size_t j = 0; j < 3; ++j)
+                    EXPECT_NEAR(got[k][j], j < c.loops[i][k].size() ? c.loops[i][k][j] : 0.0, 1e-12)
+                        << "loop " << i << " point " << k << " value " << j;
             EXPECT_EQ(h->m_loops[i].m_closed, c.closed[i]) << i;
         }
         EXPECT_EQ(h->m_loopCount, 1);  // group 91 as written

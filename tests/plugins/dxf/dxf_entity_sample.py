@@ -8,6 +8,7 @@ import math
 import sys
 
 import ezdxf
+import ezdxf.path
 
 
 def r(v):
@@ -72,6 +73,16 @@ def build(path, version):
     edges.add_arc((10, 0.5), 0.5, 90, 270)
     solid = msp.add_hatch(color=3)
     solid.paths.add_edge_path().add_line((0, 0), (1, 0))
+    round_hatch = msp.add_hatch(color=4)
+    round_hatch.paths.add_edge_path().add_arc((3, 4), 2.5, 0, 360)
+    quarter = round_hatch.paths.add_edge_path()
+    quarter.add_line((1, 0), (0, 0))
+    quarter.add_line((0, 0), (0, 1))
+    quarter.add_arc((0, 0), 1, 0, 90, ccw=False)
+    bay = round_hatch.paths.add_edge_path()
+    bay.add_line((10, 0), (14, 0))
+    bay.add_arc((14, 2), 2, 270, 45)
+    bay.add_line((14 + 2 ** 0.5, 2 + 2 ** 0.5), (10, 0))
     dim = msp.add_linear_dim(base=(0, 2), p1=(0, 0), p2=(5, 0))
     dim.render()
     msp.add_wipeout([(0, 0), (4, 0), (4, 2), (0, 2)])
@@ -181,14 +192,9 @@ def rows(e):
                     values += [r(x), r(y), r(b)]
                 yield ['loop', str(int(path.is_closed))] + values
             else:
-                # line edges give their end points, a point equal to the one before it once
-                points = []
-                for edge in path.edges:
-                    if edge.type.name == 'LINE':
-                        for p in (edge.start, edge.end):
-                            if not points or points[-1] != (p[0], p[1]):
-                                points.append((p[0], p[1]))
-                yield ['loop', '0'] + [x for p in points for x in (r(p[0]), r(p[1]), '0.0')]
+                # the shape of an edge path as ezdxf draws it, within 0.001
+                shape = ezdxf.path.from_hatch_boundary_path(path)
+                yield ['loopshape'] + [x for v in shape.flattening(0.001) for x in (r(v.x), r(v.y))]
     elif t == 'DIMENSION':
         yield ['dimblock', d.geometry]
         yield ['dimtype', str(d.dimtype)]
