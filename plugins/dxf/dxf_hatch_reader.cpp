@@ -1,8 +1,9 @@
 // The HATCH reader: the pattern settings and each boundary path rebuilt as one point loop for the engine's
 // hatch: points joined by straight segments or, where a point carries a bulge, by circular arcs. Line edges
-// give their end points and circular arc edges their points with the arc's bulge; elliptic arc and spline
-// edges give no point of their own (the outline runs straight across them).
+// give their end points, circular arc edges their points with the arc's bulge, elliptic arc edges points
+// along them; spline edges give no point of their own (the outline runs straight across them).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@ constexpr double kSamePoint = 1e-7;
 // Longest pattern name kept, in characters.
 constexpr size_t kMaxPatternName = 254;
 constexpr double kRadian = 0.0174532925199433;  // one degree
+constexpr double kPi = 3.14159265358979323846;
+// Points of a whole ellipse drawn as an elliptic arc edge (fewer for a part of it).
+constexpr int kEllipseSteps = 128;
 
 // The working values of one HATCH: the loops finished so far and the outline being built.
 struct LoopBuilder {
@@ -79,6 +83,43 @@ struct LoopBuilder {
                 continue;
             }
             outline.m_points.push_back({px, py, b});
+        }
+    }
+    // An elliptic arc edge as points along it (radius holds the ratio of the minor to the major axis, x2 and
+    // y2 the end of the major axis from the centre). Its angles are directions seen from the centre, measured
+    // from the major axis; a clockwise arc has them written negated.
+    void AddEllipticArc(bool counterClockwise) {
+        const double major = std::hypot(x2, y2);
+        const double ratio = radius;
+        if (!(major > 0.0) || !(ratio > 0.0))
+            return;
+        const double a0 = counterClockwise ? startAngle : -startAngle;
+        double sweep = std::fmod((counterClockwise ? endAngle : -endAngle) - a0, 360.0);
+        if (counterClockwise && sweep <= 0.0)
+            sweep += 360.0;
+        if (!counterClockwise && sweep >= 0.0)
+            sweep -= 360.0;
+        // The ellipse parameter of a direction.
+        auto param = [ratio](double degrees) {
+            const double a = degrees * kRadian;
+            return std::atan2(std::sin(a) / ratio, std::cos(a));
+        };
+        const double t0 = param(a0);
+        double tSweep = param(a0 + sweep) - t0;
+        if (std::fabs(std::fabs(sweep) - 360.0) < 1e-12)
+            tSweep = sweep > 0.0 ? 2.0 * kPi : -2.0 * kPi;
+        else if (sweep > 0.0 && tSweep <= 0.0)
+            tSweep += 2.0 * kPi;
+        else if (sweep < 0.0 && tSweep >= 0.0)
+            tSweep -= 2.0 * kPi;
+        const double turns = std::fabs(tSweep) / (2.0 * kPi);
+        const int steps = std::max(1, static_cast<int>(std::ceil(turns * kEllipseSteps - 1e-9)));
+        const double ux = x2 / major, uy = y2 / major;  // the major axis direction
+        for (int i = 0; i <= steps; ++i) {
+            const double t = t0 + tSweep * i / steps;
+            const double u = major * std::cos(t);
+            const double v = major * ratio * std::sin(t);
+            AddPoint(x + u * ux - v * uy, y + u * uy + v * ux, 0.0);
         }
     }
     void CountPendingSpline() {
@@ -166,6 +207,8 @@ struct LoopBuilder {
                 } else if (edgeType == 2 || edgeType == 3) {  // the last group of an arc edge
                     if (edgeType == 2)
                         AddArc(g.Int() != 0);
+                    else
+                        AddEllipticArc(g.Int() != 0);
                     edgeType = 0;
                     CountEdge();
                 }

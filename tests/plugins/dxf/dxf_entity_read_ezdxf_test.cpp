@@ -436,8 +436,10 @@ TEST_P(DxfEntityReadEzdxfTest, EveryEntityReadsAsEzdxfReadsIt) {
             for (size_t i = 2; i + 1 < row.size(); i += 2)
                 theirs.push_back({Number(row[i]), Number(row[i + 1])});
             const auto mine = Flatten(hatch.m_loops[at]);
-            EXPECT_LT(Farthest(theirs, mine), 2e-3);
-            EXPECT_LT(Farthest(mine, theirs), 2e-3);
+            // ezdxf draws within 0.001 of the curve, the reader's elliptic arcs within 0.002 (a chord of 1/128
+            // of a turn of an ellipse 5 across); a chord across an arc is far beyond.
+            EXPECT_LT(Farthest(theirs, mine), 4e-3);
+            EXPECT_LT(Farthest(mine, theirs), 4e-3);
             ++compared;
             continue;
         }

@@ -65,8 +65,10 @@ Groups ArcEdge(double cx, double cy, double r, double start, double end, bool cc
             {50, Num(start)}, {51, Num(end)}, {73, ccw ? "1" : "0"}};
 }
 
-Groups EllipseEdge() {
-    return {{72, "3"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {50, "0"}, {51, "180"}, {73, "1"}};
+// An elliptic arc edge centred at (1, 2) whose major axis, 4 long, points along (0, 1); minor axis 2.
+Groups EllipseEdge(const char* start, const char* end, bool ccw) {
+    return {{72, "3"}, {10, "1"}, {20, "2"}, {11, "0"}, {21, "4"}, {40, "0.5"}, {50, start}, {51, end},
+            {73, ccw ? "1" : "0"}};
 }
 
 Groups SplineEdge(bool endTangent) {
@@ -145,8 +147,7 @@ TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
          {{{1, 0, 0}, {0, 0, 0}, {0, 1, std::tan(-22.5 * kDegree)}, {1, 0, 0}}}, {false}},
         {"arc of no radius", EdgePath({LineEdge(0, 0, 1, 0), ArcEdge(1, 0, 0, 0, 90)}), {{{0, 0, 0}, {1, 0, 0}}},
          {false}},
-        {"ellipse and spline edges add no point",
-         EdgePath({LineEdge(0, 0, 1, 0), EllipseEdge(), SplineEdge(true), LineEdge(5, 5, 6, 6)}),
+        {"spline edges add no point", EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(true), LineEdge(5, 5, 6, 6)}),
          {{{0, 0, 0}, {1, 0, 0}, {5, 5, 0}, {6, 6, 0}}}, {false}},
         {"edge count 0: never finished", EdgePath({LineEdge(0, 0, 1, 0)}, 0), {}, {}},
         // A spline edge without end tangent counts where the next edge or path starts.
@@ -179,6 +180,46 @@ TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
             EXPECT_EQ(h->m_loops[i].m_closed, c.closed[i]) << i;
         }
         EXPECT_EQ(h->m_loopCount, 1);  // group 91 as written
+    }
+}
+
+TEST(DxfHatchReadTest, EllipticArcEdgesGivePointsAlongThem) {
+    struct Case {
+        const char* name;
+        Groups edge;
+        std::vector<double> first, last;  // x, y
+        size_t points;
+    } const cases[] = {
+        // Directions from the centre measured from the major axis (0, 1): 0 is (1, 6), 90 is (-1, 2).
+        {"whole, counter-clockwise", EllipseEdge("0", "360", true), {1, 6}, {1, 6}, 129},
+        {"quarter, counter-clockwise", EllipseEdge("0", "90", true), {1, 6}, {-1, 2}, 33},
+        {"quarter, clockwise (angles negated)", EllipseEdge("270", "360", false), {-1, 2}, {1, 6}, 33},
+        {"no ratio", {{72, "3"}, {11, "1"}, {40, "0"}, {50, "0"}, {51, "90"}, {73, "1"}}, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader reader({});
+        const CDxfEntHatch* h = ReadHatch(reader, Hatch(EdgePath({c.edge, LineEdge(50, 50, 50, 60)}, 2)));
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->m_loops.size(), 1u);
+        const auto& p = h->m_loops[0].m_points;
+        ASSERT_EQ(p.size(), c.points + 2);
+        if (c.points == 0)
+            continue;
+        EXPECT_NEAR(p.front().x, c.first[0], 1e-12);
+        EXPECT_NEAR(p.front().y, c.first[1], 1e-12);
+        EXPECT_NEAR(p[c.points - 1].x, c.last[0], 1e-12);
+        EXPECT_NEAR(p[c.points - 1].y, c.last[1], 1e-12);
+        for (size_t i = 0; i < c.points; ++i) {
+            // On the ellipse: ((x - 1) / 2)^2 + ((y - 2) / 4)^2 = 1, no bulge.
+            const double u = (p[i].x - 1) / 2, v = (p[i].y - 2) / 4;
+            EXPECT_NEAR(u * u + v * v, 1.0, 1e-12) << i;
+            EXPECT_EQ(p[i].bulge, 0.0);
+        }
+        // The quarters run through the quadrant between their ends (x >= 1 - 2, y >= 2).
+        if (c.points == 33)
+            for (const auto& q : std::vector<DxfHatchLoop::Point>(p.begin(), p.begin() + 33))
+                EXPECT_TRUE(q.x <= 1 + 1e-12 && q.y >= 2 - 1e-12) << q.x << " " << q.y;
     }
 }
 
