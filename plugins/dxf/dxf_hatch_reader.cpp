@@ -1,9 +1,10 @@
 // The HATCH reader: the pattern settings and each boundary path rebuilt as one point loop for the engine's
 // hatch: points joined by straight segments or, where a point carries a bulge, by circular arcs. Line edges
-// give their end points, circular arc edges their points with the arc's bulge, elliptic arc edges points
-// along them; spline edges give no point of their own (the outline runs straight across them).
+// give their end points, circular arc edges their points with the arc's bulge, elliptic arc and spline edges
+// points along them.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,60 @@ constexpr double kRadian = 0.0174532925199433;  // one degree
 constexpr double kPi = 3.14159265358979323846;
 // Points of a whole ellipse drawn as an elliptic arc edge (fewer for a part of it).
 constexpr int kEllipseSteps = 128;
+// Most points drawn along one spline edge, and the highest degree drawn (the files' splines stay far below).
+constexpr size_t kMaxSplineSamples = 4096;
+constexpr size_t kMaxSplineDegree = 25;
+
+// The data of a spline edge, gathered as its groups come (each list grows by one group at a time).
+struct SplineEdge {
+    int degree = 0;
+    bool rational = false;
+    std::vector<double> knots;
+    std::vector<std::array<double, 2>> controls;
+    std::vector<double> weights;
+    std::vector<std::array<double, 2>> fits;
+
+    // Points along the curve: the B-spline of the control points when its knots and degree fit them, else
+    // the fit points; none when neither is usable.
+    std::vector<std::array<double, 2>> Points() const {
+        const size_t n = controls.size();
+        const size_t p = degree > 0 ? static_cast<size_t>(degree) : 0;
+        bool usable = p >= 1 && p <= kMaxSplineDegree && n > p && knots.size() == n + p + 1 && knots[p] < knots[n];
+        for (size_t i = 1; usable && i < knots.size(); ++i)
+            usable = knots[i - 1] <= knots[i];
+        const bool weighted = rational && weights.size() == n;
+        for (size_t i = 0; weighted && usable && i < n; ++i)
+            usable = weights[i] > 0.0;
+        if (!usable)
+            return fits.size() >= 2 ? fits : std::vector<std::array<double, 2>>{};
+        const size_t samples = std::min<size_t>(32 * n, kMaxSplineSamples);
+        std::vector<std::array<double, 2>> out;
+        out.reserve(samples + 1);
+        std::vector<std::array<double, 3>> d(p + 1);  // x w, y w, w
+        size_t span = p;  // knots[span] <= u < knots[span + 1], the last span for the end; u only grows
+        for (size_t k = 0; k <= samples; ++k) {
+            const double u = knots[p] + (knots[n] - knots[p]) * static_cast<double>(k) / static_cast<double>(samples);
+            while (span + 1 < n && knots[span + 1] <= u)
+                ++span;
+            for (size_t j = 0; j <= p; ++j) {
+                const size_t i = span - p + j;
+                const double w = weighted ? weights[i] : 1.0;
+                d[j] = {controls[i][0] * w, controls[i][1] * w, w};
+            }
+            // de Boor's algorithm.
+            for (size_t r = 1; r <= p; ++r)
+                for (size_t j = p; j >= r; --j) {
+                    const size_t i = span - p + j;
+                    const double denom = knots[i + p + 1 - r] - knots[i];
+                    const double alpha = denom > 0.0 ? (u - knots[i]) / denom : 0.0;
+                    for (int c = 0; c < 3; ++c)
+                        d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
+                }
+            out.push_back({d[p][0] / d[p][2], d[p][1] / d[p][2]});
+        }
+        return out;
+    }
+};
 
 // The working values of one HATCH: the loops finished so far and the outline being built.
 struct LoopBuilder {
@@ -46,6 +101,7 @@ struct LoopBuilder {
     double startAngle = 0.0;    // last 50, degrees
     double endAngle = 0.0;      // last 51, degrees
     bool splinePending = false; // a spline edge without end tangent, counted where the next edge or path starts
+    SplineEdge spline;          // the spline edge being read
     int64_t sourceRefs = 0;     // 330 groups still to come as the path's source boundary objects
 
     void AddPoint(double px, double py, double bulge) {
@@ -122,11 +178,17 @@ struct LoopBuilder {
             AddPoint(x + u * ux - v * uy, y + u * uy + v * ux, 0.0);
         }
     }
+    // The end of a spline edge: its points, then the edge counted.
+    void EndSplineEdge() {
+        splinePending = false;
+        for (const auto& point : spline.Points())
+            AddPoint(point[0], point[1], 0.0);
+        spline = SplineEdge{};
+        CountEdge();
+    }
     void CountPendingSpline() {
-        if (splinePending) {
-            splinePending = false;
-            CountEdge();
-        }
+        if (splinePending)
+            EndSplineEdge();
     }
     void FinishLoop(bool closed) {
         outline.m_closed = closed;
@@ -156,10 +218,20 @@ struct LoopBuilder {
                 e.m_pattern = std::move(name);
                 break;
             }
-            case 10: x = g.Real(); break;
-            case 11: x2 = g.Real(); break;
+            case 10:
+                x = g.Real();
+                if (splinePending)
+                    spline.controls.push_back({x, 0.0});
+                break;
+            case 11:
+                x2 = g.Real();
+                if (splinePending)
+                    spline.fits.push_back({x2, 0.0});
+                break;
             case 20:
                 y = g.Real();
+                if (splinePending && !spline.controls.empty())
+                    spline.controls.back()[1] = y;
                 if (polylineMode && !bulgeFlag) {
                     AddPoint(x, y, 0.0);
                     CountVertex();
@@ -167,6 +239,8 @@ struct LoopBuilder {
                 break;
             case 21:
                 y2 = g.Real();
+                if (splinePending && !spline.fits.empty())
+                    spline.fits.back()[1] = y2;
                 if (edgeType == 1) {
                     AddPoint(x, y, 0.0);
                     edgeType = 0;
@@ -176,10 +250,20 @@ struct LoopBuilder {
                 break;
             case 23:  // the end tangent of a spline edge, its last group
                 edgeType = 0;
-                splinePending = false;
-                CountEdge();
+                if (splinePending)
+                    EndSplineEdge();
+                else
+                    CountEdge();
                 break;
-            case 40: radius = g.Real(); break;
+            case 40:
+                radius = g.Real();
+                if (splinePending)
+                    spline.knots.push_back(radius);
+                break;
+            case 94:
+                if (splinePending)
+                    spline.degree = g.Int();
+                break;
             case 50: startAngle = g.Real(); break;
             case 51: endAngle = g.Real(); break;
             case 41: e.m_patternScale = g.Real(); break;
@@ -187,6 +271,8 @@ struct LoopBuilder {
                 if (bulgeFlag) {
                     AddPoint(x, y, g.Real());
                     CountVertex();
+                } else if (splinePending) {
+                    spline.weights.push_back(g.Real());
                 }
                 break;
             case 52: e.m_patternAngle = g.Real(); break;
@@ -204,6 +290,8 @@ struct LoopBuilder {
             case 73:
                 if (polylineMode) {
                     closedFlag = g.Int() != 0;
+                } else if (splinePending) {
+                    spline.rational = g.Int() != 0;
                 } else if (edgeType == 2 || edgeType == 3) {  // the last group of an arc edge
                     if (edgeType == 2)
                         AddArc(g.Int() != 0);

@@ -71,10 +71,13 @@ Groups EllipseEdge(const char* start, const char* end, bool ccw) {
             {73, ccw ? "1" : "0"}};
 }
 
-Groups SplineEdge(bool endTangent) {
+// A cubic spline edge on the control points (0, 0), (1, 1), (2, 0), (3, 1); with `usable` false its knots do
+// not fit them (and it has no fit points), so it gives no point.
+Groups SplineEdge(bool endTangent, bool usable = true) {
     Groups g = {{72, "4"}, {94, "3"}, {73, "0"}, {74, "0"}, {95, "8"}, {96, "4"}};
     for (const char* k : {"0", "0", "0", "0", "1", "1", "1", "1"})
-        g.push_back({40, k});
+        if (usable || k[0] == '0')
+            g.push_back({40, k});
     for (int i = 0; i < 4; ++i) {
         g.push_back({10, std::to_string(i)});
         g.push_back({20, std::to_string(i % 2)});
@@ -147,17 +150,18 @@ TEST(DxfHatchReadTest, BoundaryPathsBecomePointLoops) {
          {{{1, 0, 0}, {0, 0, 0}, {0, 1, std::tan(-22.5 * kDegree)}, {1, 0, 0}}}, {false}},
         {"arc of no radius", EdgePath({LineEdge(0, 0, 1, 0), ArcEdge(1, 0, 0, 0, 90)}), {{{0, 0, 0}, {1, 0, 0}}},
          {false}},
-        {"spline edges add no point", EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(true), LineEdge(5, 5, 6, 6)}),
+        {"unusable spline edge adds no point",
+         EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(true, false), LineEdge(5, 5, 6, 6)}),
          {{{0, 0, 0}, {1, 0, 0}, {5, 5, 0}, {6, 6, 0}}}, {false}},
         {"edge count 0: never finished", EdgePath({LineEdge(0, 0, 1, 0)}, 0), {}, {}},
         // A spline edge without end tangent counts where the next edge or path starts.
         {"spline without end tangent, last edge",
-         Join({EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false)}), EdgePath({LineEdge(1, 0, 2, 2)})}),
+         Join({EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false, false)}), EdgePath({LineEdge(1, 0, 2, 2)})}),
          {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {2, 2, 0}}}, {false, false}},
         {"spline without end tangent, then a line",
-         EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false), LineEdge(3, 1, 0, 0)}),
+         EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false, false), LineEdge(3, 1, 0, 0)}),
          {{{0, 0, 0}, {1, 0, 0}, {3, 1, 0}, {0, 0, 0}}}, {false}},
-        {"spline without end tangent, the only path", EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false)}),
+        {"spline without end tangent, the only path", EdgePath({LineEdge(0, 0, 1, 0), SplineEdge(false, false)}),
          {{{0, 0, 0}, {1, 0, 0}}}, {false}},
         {"two paths in file order",
          Join({EdgePath({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 0, 1)}), PolylinePath(square, false, true)}),
@@ -221,6 +225,33 @@ TEST(DxfHatchReadTest, EllipticArcEdgesGivePointsAlongThem) {
             for (const auto& q : std::vector<DxfHatchLoop::Point>(p.begin(), p.begin() + 33))
                 EXPECT_TRUE(q.x <= 1 + 1e-12 && q.y >= 2 - 1e-12) << q.x << " " << q.y;
     }
+}
+
+TEST(DxfHatchReadTest, SplineEdgesGivePointsAlongTheCurve) {
+    for (bool endTangent : {true, false}) {
+        SCOPED_TRACE(endTangent);
+        Reader reader({});
+        const CDxfEntHatch* h = ReadHatch(reader, Hatch(EdgePath({SplineEdge(endTangent), LineEdge(3, 1, 0, 0)})));
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->m_loops.size(), 1u);
+        const auto& p = h->m_loops[0].m_points;
+        ASSERT_EQ(p.size(), 130u);  // 129 along the curve, then the line's end
+        const double expected[][2] = {{0, 0}, {1.5, 0.5}, {3, 1}, {0, 0}};  // its ends and its middle
+        const size_t at[] = {0, 64, 128, 129};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(p[at[i]].x, expected[i][0], 1e-12) << at[i];
+            EXPECT_NEAR(p[at[i]].y, expected[i][1], 1e-12) << at[i];
+        }
+    }
+    // Only fit points: the outline runs through them.
+    Groups fitOnly = {{72, "4"}, {94, "3"}, {73, "0"}, {74, "0"}, {95, "0"}, {96, "0"}, {97, "3"}, {11, "0"},
+                      {21, "0"}, {11, "1"}, {21, "2"}, {11, "3"}, {21, "1"}, {12, "1"}, {22, "0"}, {13, "1"},
+                      {23, "0"}};
+    Reader reader({});
+    const CDxfEntHatch* h = ReadHatch(reader, Hatch(EdgePath({fitOnly})));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->m_loops.size(), 1u);
+    EXPECT_EQ(PointsOf(h->m_loops[0]), (Points{{0, 0, 0}, {1, 2, 0}, {3, 1, 0}}));
 }
 
 TEST(DxfHatchReadTest, PatternFields) {
