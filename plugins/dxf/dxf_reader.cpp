@@ -12,21 +12,6 @@ Record* FindByName(const std::vector<std::unique_ptr<Record>>& list, std::u16str
     return nullptr;
 }
 
-template <typename Record>
-Record* FindByName(const std::vector<std::unique_ptr<Record>>& list, std::u16string_view name,
-                   CDxfReader::NameIndex& index) {
-    if (index.covered > list.size()) {  // the list was emptied
-        index.at.clear();
-        index.covered = 0;
-    }
-    for (; index.covered < list.size(); ++index.covered)
-        index.at.emplace(DxfFoldedName(list[index.covered]->Name()), index.covered);
-    const auto it = index.at.find(DxfFoldedName(name));
-    if (it != index.at.end() && it->second < list.size() && DxfSameName(list[it->second]->Name(), name))
-        return list[it->second].get();
-    return FindByName(list, name);
-}
-
 }  // namespace dxf_reader
 
 CDxfReader::CDxfReader() { Clear(); }
@@ -45,17 +30,15 @@ void CDxfReader::Clear() {
     m_modelSpace = nullptr;
     m_curPolyline = nullptr;
     m_curInsert = nullptr;
+    m_curPolylineBlock = nullptr;
+    m_curInsertBlock = nullptr;
     m_styles.clear();
     m_layers.clear();
     m_ltypes.clear();
     m_blocks.clear();
     m_decoder = DxfTextDecoder{};
     m_ltypeElement = -1;
-    m_ltypeIndex = {};
-    m_layerIndex = {};
-    m_styleIndex = {};
-    m_blockIndex = {};
-    m_blockHandleIndex = {};
+    m_lookup.Clear();
 }
 
 void CDxfReader::Reset() {
@@ -194,36 +177,18 @@ CDxfBlock* CDxfReader::MergeBlockRecord(const CDxfBlock& read) {
     return &record;
 }
 
-CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const {
-    return dxf_reader::FindByName(m_ltypes, name, m_ltypeIndex);
-}
-CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const {
-    return dxf_reader::FindByName(m_layers, name, m_layerIndex);
-}
-CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const {
-    return dxf_reader::FindByName(m_styles, name, m_styleIndex);
-}
+CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const { return m_lookup.ltypes.Find(m_ltypes, name); }
+CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const { return m_lookup.layers.Find(m_layers, name); }
+CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const { return m_lookup.styles.Find(m_styles, name); }
 CDxfBlock* CDxfReader::FindBlock(std::u16string_view name) const {
-    return dxf_reader::FindByName(m_blocks, name, m_blockIndex);
+    // A block renamed at the end of the BLOCKS section ("$Paper_Space" to "*Paper_Space") leaves its old
+    // name in the index: a miss is looked up in the list itself.
+    if (CDxfBlock* block = m_lookup.blockNames.Find(m_blocks, name))
+        return block;
+    return dxf_reader::FindByName(m_blocks, name);
 }
 
-CDxfBlock* CDxfReader::FindBlockByHandle(uint64_t handle) const {
-    HandleIndex& index = m_blockHandleIndex;
-    if (index.covered > m_blocks.size()) {
-        index.at.clear();
-        index.covered = 0;
-    }
-    for (; index.covered < m_blocks.size(); ++index.covered)
-        index.at.emplace(m_blocks[index.covered]->m_handle, index.covered);
-    const auto it = index.at.find(handle);
-    if (it != index.at.end() && it->second < m_blocks.size() && m_blocks[it->second]->m_handle == handle)
-        return m_blocks[it->second].get();
-    // Handles change after a block is entered (a BLOCK's own handle, a merged record's): walk the list.
-    for (const auto& block : m_blocks)
-        if (block->m_handle == handle)
-            return block.get();
-    return nullptr;
-}
+CDxfBlock* CDxfReader::FindBlockByHandle(uint64_t handle) const { return m_lookup.blocks.Find(m_blocks, handle); }
 
 CDxfLayer* CDxfReader::AddLayer(std::u16string_view name) {
     if (FindLayer(name))

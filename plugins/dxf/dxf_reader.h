@@ -11,6 +11,7 @@
 #include "dxf_decode.h"
 #include "dxf_entities.h"
 #include "dxf_groups.h"
+#include "dxf_lookup.h"
 #include "dxf_records.h"
 
 // One DXF import: the file's groups, the records read from them and the cursor all section and entity
@@ -137,28 +138,20 @@ public:
     CDxfHeader m_header;
     CDxfEntPolyline* m_curPolyline = nullptr;
     CDxfEntInsert* m_curInsert = nullptr;
+    // The blocks that received m_curPolyline and m_curInsert. A VERTEX or ATTRIB reaches its record only
+    // while that record is still the last entity of its block: a damaged file can have the block's list
+    // emptied (a later merge of its record) before its SEQEND, which frees the record. Null: not checked.
+    CDxfBlock* m_curPolylineBlock = nullptr;
+    CDxfBlock* m_curInsertBlock = nullptr;
     DxfTextDecoder m_decoder;
     int m_ltypeElement = -1;  // element index of the LTYPE record being read
-
-    // Indices that make the look-ups by name and by handle take constant time (entity readers look up a
-    // layer, a linetype and an owner block for every entity). They follow the lists as records are
-    // appended; a hit is checked against the record, and a miss falls back to a walk through the list, so
-    // a record renamed in place is still found.
-    struct NameIndex {
-        size_t covered = 0;  // records of the list entered so far
-        std::unordered_map<std::u16string, size_t> at;  // folded name -> position of its first record
-    };
-    struct HandleIndex {
-        size_t covered = 0;
-        std::unordered_map<uint64_t, size_t> at;  // handle -> position of its first block
-    };
+    // The name indexes of FindLayer, FindLtype, FindStyle and FindBlock and where blocks were found by
+    // handle; emptied by Clear.
+    mutable DxfLookupCache m_lookup;
 
 private:
     // Parse and link the stored groups; the common end of Load and LoadBytes.
     bool ParseStored(const std::u16string* fileName);
-
-    mutable NameIndex m_ltypeIndex, m_layerIndex, m_styleIndex, m_blockIndex;
-    mutable HandleIndex m_blockHandleIndex;
 
     Progress m_progress;
 };
