@@ -66,6 +66,9 @@ public:
     bool ReadBlocks();
     bool ReadBlockHeader();
     bool ReadEntities();
+    // The reader of an entity name ("LINE" ...), null for the names no reader takes.
+    using EntityReader = bool (CDxfReader::*)();
+    static EntityReader EntityReaderOf(std::string_view name);
     void LinkRecords();
 
     // ---- entity readers (cursor on the first group after the entity's group 0) ----

@@ -568,9 +568,8 @@ bool CDxfReader::ReadBlockHeader() {
     return true;
 }
 
-bool CDxfReader::ReadEntities() {
-    using Reader = bool (CDxfReader::*)();
-    static const std::unordered_map<std::string_view, Reader> readers = {
+CDxfReader::EntityReader CDxfReader::EntityReaderOf(std::string_view name) {
+    static const std::unordered_map<std::string_view, EntityReader> readers = {
         {"3DFACE", &CDxfReader::Read3dFace},     {"ARC", &CDxfReader::ReadArc},
         {"ATTDEF", &CDxfReader::ReadAttdef},     {"ATTRIB", &CDxfReader::ReadAttrib},
         {"CIRCLE", &CDxfReader::ReadCircle},     {"DIMENSION", &CDxfReader::ReadDimension},
@@ -584,6 +583,11 @@ bool CDxfReader::ReadEntities() {
         {"VIEWPORT", &CDxfReader::ReadViewport}, {"WIPEOUT", &CDxfReader::ReadWipeout},
         {"XLINE", &CDxfReader::ReadXline},
     };
+    const auto it = readers.find(name);
+    return it == readers.end() ? nullptr : it->second;
+}
+
+bool CDxfReader::ReadEntities() {
     const CDxfGroup* start = m_cursor;
     while (m_cursor) {
         ReportGroup(*m_cursor);
@@ -612,8 +616,8 @@ bool CDxfReader::ReadEntities() {
                 return false;
             continue;
         }
-        const auto it = readers.find(value);
-        if (it == readers.end()) {
+        const EntityReader read = EntityReaderOf(value);
+        if (!read) {
             StepNext();  // an entity kind not read: its groups are passed over one by one
             continue;
         }
@@ -621,7 +625,7 @@ bool CDxfReader::ReadEntities() {
         StepNext();
         if (!m_cursor)
             return true;  // the entity has no groups: the groups ended
-        if (!(this->*(it->second))())
+        if (!(this->*read)())
             return false;
         // A reader leaves the cursor on its entity's last group; never let the walk go backwards.
         if (m_cursor && m_cursor->m_index < entity->m_index)

@@ -27,27 +27,10 @@ inline std::string GroupText(const Groups& groups) {
     return text;
 }
 
-using ReaderFn = bool (CDxfReader::*)();
+using ReaderFn = CDxfReader::EntityReader;
 
 // The reader of an entity name, null for names no reader takes.
-inline ReaderFn ReaderOf(const std::string& name) {
-    static const std::map<std::string, ReaderFn> readers = {
-        {"3DFACE", &CDxfReader::Read3dFace},     {"ARC", &CDxfReader::ReadArc},
-        {"ATTDEF", &CDxfReader::ReadAttdef},     {"ATTRIB", &CDxfReader::ReadAttrib},
-        {"CIRCLE", &CDxfReader::ReadCircle},     {"DIMENSION", &CDxfReader::ReadDimension},
-        {"ELLIPSE", &CDxfReader::ReadEllipse},   {"HATCH", &CDxfReader::ReadHatch},
-        {"INSERT", &CDxfReader::ReadInsert},     {"LINE", &CDxfReader::ReadLine},
-        {"LWPOLYLINE", &CDxfReader::ReadLWPolyline}, {"MTEXT", &CDxfReader::ReadMText},
-        {"POINT", &CDxfReader::ReadPoint},       {"POLYLINE", &CDxfReader::ReadPolyline},
-        {"RAY", &CDxfReader::ReadRay},           {"SOLID", &CDxfReader::ReadSolid},
-        {"SPLINE", &CDxfReader::ReadSpline},     {"TEXT", &CDxfReader::ReadText},
-        {"TRACE", &CDxfReader::ReadTrace},       {"VERTEX", &CDxfReader::ReadVertex},
-        {"VIEWPORT", &CDxfReader::ReadViewport}, {"WIPEOUT", &CDxfReader::ReadWipeout},
-        {"XLINE", &CDxfReader::ReadXline},
-    };
-    const auto found = readers.find(name);
-    return found == readers.end() ? nullptr : found->second;
-}
+inline ReaderFn ReaderOf(const std::string& name) { return CDxfReader::EntityReaderOf(name); }
 
 // A reset reader holding `groups`, its cursor on the first group.
 class Reader {
