@@ -20,12 +20,13 @@
 #include "dxf_entities.h"
 #include "dxf_entity_read_fixture.h"
 #include "dxf_reader.h"
+#include "dxf_script_rows.h"
 #include "foundation/utf_convert.h"
 
 namespace dxf_entity_read_ezdxf_test {
 
 namespace fs = std::filesystem;
-using Row = std::vector<std::string>;
+using dxf_test::Row;
 
 constexpr double kDegree = 0.0174532925199433;
 
@@ -33,35 +34,7 @@ std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
 
 // What the sample script printed: rows of handle, key, values; empty when it failed.
 std::vector<Row> RunSample(const fs::path& file, const char* version) {
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
-                                "/tests/plugins/dxf/dxf_entity_sample.py' '" + file.string() + "' " + version;
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        if (::pclose(p) != 0)
-            out.clear();
-    }
-    std::vector<Row> rows;
-    size_t start = 0;
-    while (start < out.size()) {
-        const size_t end = out.find('\n', start);
-        const std::string line = out.substr(start, end - start);
-        start = end == std::string::npos ? out.size() : end + 1;
-        Row row;
-        size_t f = 0;
-        while (true) {
-            const size_t tab = line.find('\t', f);
-            row.push_back(line.substr(f, tab - f));
-            if (tab == std::string::npos)
-                break;
-            f = tab + 1;
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return dxf_test::RunScriptRows("dxf_entity_sample.py", "'" + file.string() + "' " + version);
 }
 
 double Number(const std::string& text) {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "dxf_script_rows.h"
 #include "engine/api/host/host_fixture.h"
 
 namespace dxf_test {
 
 namespace fs = std::filesystem;
 
-using Row = std::vector<std::string>;
 
 inline std::u16string U16(const fs::path& p) {
     std::u16string out;
@@ -64,38 +64,7 @@ inline std::vector<std::string> FileLines(const fs::path& p) {
 
 // What ezdxf reads of a DXF file: rows of tab-separated fields; empty when ezdxf failed.
 inline std::vector<Row> ReadWithEzdxf(const fs::path& file) {
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
-                                "/tests/plugins/dxf/dxf_dump.py' '" + file.string() + "'";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        if (::pclose(p) != 0)
-            out.clear();
-    }
-    std::vector<Row> rows;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos)
-            end = out.size();
-        Row row;
-        size_t f = start;
-        while (true) {
-            const size_t tab = out.find('\t', f);
-            if (tab == std::string::npos || tab > end) {
-                row.push_back(out.substr(f, end - f));
-                break;
-            }
-            row.push_back(out.substr(f, tab - f));
-            f = tab + 1;
-        }
-        rows.push_back(std::move(row));
-        start = end + 1;
-    }
-    return rows;
+    return RunScriptRows("dxf_dump.py", "'" + file.string() + "'");
 }
 
 // The rows of one kind (first field), and of one owner (second field) when given.

@@ -11,43 +11,19 @@
 #include <vector>
 
 #include "dxf_reader.h"
+#include "dxf_script_rows.h"
 #include "foundation/utf_convert.h"
 
 namespace dxf_read_ezdxf_test {
 
 namespace fs = std::filesystem;
-using Row = std::vector<std::string>;
+using dxf_test::Row;
 
 constexpr double kPi = 3.14159265358979323846;
 
 // Runs the script that writes the file and prints ezdxf's reading of it; no rows when it failed.
 std::vector<Row> WriteWithEzdxf(const std::string& version, const fs::path& file) {
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
-                                "/tests/plugins/dxf/dxf_read_tables.py' " + version + " '" + file.string() + "'";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        if (::pclose(p) != 0)
-            out.clear();
-    }
-    std::vector<Row> rows;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos)
-            end = out.size();
-        Row row;
-        size_t f = start;
-        for (size_t tab; (tab = out.find('\t', f)) < end; f = tab + 1)
-            row.push_back(out.substr(f, tab - f));
-        row.push_back(out.substr(f, end - f));
-        rows.push_back(std::move(row));
-        start = end + 1;
-    }
-    return rows;
+    return dxf_test::RunScriptRows("dxf_read_tables.py", version + " '" + file.string() + "'");
 }
 
 double Num(const std::string& text) {
