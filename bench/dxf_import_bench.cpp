@@ -1,0 +1,182 @@
+// Reading DXF files into an engine drawing with the DXF plug-in's import, reaching the engine through its
+// exports as the plug-in does. The cost must stay linear in the number of entities: 10,000 and 100,000
+// entities are timed side by side. bench/dxf_import_speed.py writes a file with ezdxf, times ezdxf.readfile on
+// it and this benchmark's import of the same file (VZ_DXF_IMPORT_FILE names it), and prints the ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "api/vizenta.h"
+#include "dxf_import.h"
+#include "dxf_reader.h"
+#include "engine_calls.h"
+#include "foundation/utf_convert.h"
+
+namespace dxf_import_bench {
+
+// The engine linked into the benchmarks has no 3D faces (the shared engine library answers them with a failure).
+HANDLE NoFace(HANDLE, int, double, double, double, double, double, double, double, double, double) { return nullptr; }
+
+// The import's engine calls, bound to the engine linked into the benchmark program.
+DxfEngineCalls LinkedEngine() {
+    DxfEngineCalls c;
+    c.propGetInt = &vzPropGetInt;
+    c.propGetFloat = &vzPropGetFloat;
+    c.propGetStr = &vzPropGetStr;
+    c.propGetBool = &vzPropGetBool;
+    c.propGetHandle = &vzPropGetHandle;
+    c.propPutInt = &vzPropPutInt;
+    c.drwCountObjects = &vzDrwCountObjects;
+    c.drwGetFirstObject = &vzDrwGetFirstObject;
+    c.drwGetNextObject = &vzDrwGetNextObject;
+    c.blockGetFirstEnt = &vzBlockGetFirstEnt;
+    c.blockGetNextEnt = &vzBlockGetNextEnt;
+    c.plineGetFirstVer = &vzPlineGetFirstVer;
+    c.plineGetNextVer = &vzPlineGetNextVer;
+    c.colorGetIndex = &vzColorGetIndex;
+    c.propPutFloat = &vzPropPutFloat;
+    c.propPutStr = &vzPropPutStr;
+    c.propPutBool = &vzPropPutBool;
+    c.propPutHandle = &vzPropPutHandle;
+    c.drwNew = &vzDrwNew;
+    c.drwGetObjectByIDH = &vzDrwGetObjectByIDH;
+    c.drwAddLinetype = &vzDrwAddLinetype;
+    c.drwAddLayer = &vzDrwAddLayer;
+    c.drwAddTextStyle = &vzDrwAddTextStyle;
+    c.drwAddBlock = &vzDrwAddBlock;
+    c.blockAddPoint = &vzBlockAddPoint;
+    c.blockAddLine = &vzBlockAddLine;
+    c.blockAddCircle = &vzBlockAddCircle;
+    c.blockAddArc = &vzBlockAddArc;
+    c.blockAddEllipse = &vzBlockAddEllipse;
+    c.blockAddXline = &vzBlockAddXline;
+    c.blockAddText2 = &vzBlockAddText2;
+    c.blockAddMText = &vzBlockAddMText;
+    c.blockAddAttDef = &vzBlockAddAttDef;
+    c.blockAddBlockRef = &vzBlockAddBlockRef;
+    c.blockAddFace = &NoFace;
+    c.blockAddPolyline = &vzBlockAddPolyline;
+    c.plineAddVer = &vzPlineAddVer;
+    c.plineEnd = &vzPlineEnd;
+    c.blockAddBezier = &vzBlockAddBezier;
+    c.bezierAddVer = &vzBezierAddVer;
+    c.bezierSetVerPrm = &vzBezierSetVerPrm;
+    c.bezierEnd = &vzBezierEnd;
+    c.blkRefAddAtt = &vzBlkRefAddAtt;
+    c.blockAddHatch = &vzBlockAddHatch;
+    c.hatchBoundStart = &vzHatchBoundStart;
+    c.hatchBoundPoint = &vzHatchBoundPoint;
+    c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
+    c.hatchBoundEnd = &vzHatchBoundEnd;
+    return c;
+}
+
+// One of the mixed entities of the generated drawings: lines, circles, arcs and light polylines, on ten
+// layers, each with its own handle.
+void AppendEntity(std::string& out, int64_t i) {
+    const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
+    const std::string handle = std::to_string(0x100 + i);  // decimal digits read as hexadecimal: unique
+    const std::string layer = "L" + std::to_string(i % 10);
+    const std::string xs = std::to_string(x), ys = std::to_string(y);
+    switch (i % 4) {
+    case 0:
+        out += "0\nLINE\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys + "\n30\n0.0\n11\n" +
+               std::to_string(x + 1.25) + "\n21\n" + std::to_string(y + 0.5) + "\n31\n0.0\n";
+        break;
+    case 1:
+        out += "0\nCIRCLE\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys + "\n30\n0.0\n40\n0.5\n";
+        break;
+    case 2:
+        out += "0\nARC\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys +
+               "\n30\n0.0\n40\n0.5\n50\n15.0\n51\n200.0\n";
+        break;
+    default:
+        out += "0\nLWPOLYLINE\n5\n" + handle + "\n8\n" + layer + "\n90\n3\n70\n0\n10\n" + xs + "\n20\n" + ys +
+               "\n10\n" + std::to_string(x + 1) + "\n20\n" + ys + "\n42\n0.5\n10\n" + std::to_string(x + 1) +
+               "\n20\n" + std::to_string(y + 0.5) + "\n";
+        break;
+    }
+}
+
+// A DXF file of `count` mixed entities in the system's temporary folder, written once per count.
+std::filesystem::path GeneratedFile(int64_t count) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vz_dxf_import_bench_" + std::to_string(::getpid()) + "_" +
+                                        std::to_string(count) + ".dxf");
+    if (!std::filesystem::exists(path)) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n10\n";
+        for (int l = 0; l < 10; ++l)
+            text += "0\nLAYER\n5\n" + std::to_string(0x40 + l) + "\n2\nL" + std::to_string(l) + "\n70\n0\n62\n" +
+                    std::to_string(l + 1) + "\n6\nCONTINUOUS\n";
+        text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int64_t i = 0; i < count; ++i)
+            AppendEntity(text, i);
+        text += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    return path;
+}
+
+HANDLE BenchDrawing() {
+    static HANDLE drawing = vzCreateDrawing();
+    return drawing;
+}
+
+// The whole import of a file: the file named by VZ_DXF_IMPORT_FILE when set, else a generated one.
+void BM_DxfImportFile(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    const char* named = std::getenv("VZ_DXF_IMPORT_FILE");
+    const std::filesystem::path path = named && *named ? std::filesystem::path(named) : GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (!named || !*named) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+}
+BENCHMARK(BM_DxfImportFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, from records built in memory (lines on ten layers), into an emptied drawing.
+void BM_DxfConvertRecords(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    CDxfReader reader;
+    reader.Reset();
+    CDxfLayer* layers[10];
+    for (int l = 0; l < 10; ++l)
+        layers[l] = reader.AddLayer(u"L" + std::u16string(1, static_cast<char16_t>(u'0' + l)));
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto line = std::make_unique<CDxfEntLine>();
+        line->m_handle = reader.TakeHandle();
+        line->m_layer = layers[i % 10];
+        line->m_ltype = reader.m_ltByLayer;
+        line->m_start = {static_cast<double>(i % 1000), static_cast<double>(i / 1000), 0.0};
+        line->m_end = {line->m_start[0] + 1.0, line->m_start[1] + 0.5, 0.0};
+        reader.m_modelSpace->m_entities.push_back(std::move(line));
+    }
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        ConvertReader(engine, drawing, reader, DxfImportSettings{});
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfConvertRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace dxf_import_bench
