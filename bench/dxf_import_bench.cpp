@@ -151,6 +151,39 @@ void BM_DxfImportFile(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfImportFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The reader alone (groups stored, sections parsed, records linked), without the engine.
+void BM_DxfReadFile(benchmark::State& state) {
+    const std::filesystem::path path = GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    for (auto _ : state) {
+        CDxfReader reader;
+        if (!reader.Load(file))
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(reader.EntityCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfReadFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The emptying of a drawing that holds the entities of an earlier import, which every import begins with.
+void BM_DxfEmptyDrawing(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    const std::filesystem::path path = GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportDxfFile(engine, drawing, file, DxfImportSettings{});
+        state.ResumeTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfEmptyDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The conversion alone, from records built in memory (lines on ten layers), into an emptied drawing.
 void BM_DxfConvertRecords(benchmark::State& state) {
     const DxfEngineCalls engine = LinkedEngine();

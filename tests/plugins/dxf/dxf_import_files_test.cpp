@@ -3,6 +3,8 @@
 // geometry, block structure and identities. And the round trip: a drawing saved by the DXF writer and read
 // back is the same drawing.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -27,6 +29,13 @@ std::string Narrow(const char16_t* text) {
     for (; text && *text; ++text)
         out += static_cast<char>(*text);
     return out;
+}
+
+// Names match without regard to case (the writer writes them in upper case, as DXF release 10 does).
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 class DxfImportFilesTest : public DxfTest {
@@ -217,7 +226,7 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
     for (size_t i = 0; i < after.size(); ++i) {
         const Seen s = describe(after[i]);
         EXPECT_EQ(s.type, before[i].type) << i;
-        EXPECT_EQ(s.layer, before[i].layer) << i;
+        EXPECT_TRUE(SameName(s.layer, before[i].layer)) << i << ": " << s.layer << " " << before[i].layer;
         ExpectClose(s.a, before[i].a, "first value of entity " + std::to_string(i));
         ExpectClose(s.b, before[i].b, "second value of entity " + std::to_string(i));
         EXPECT_EQ(Narrow(vzPropGetStr(after[i], VZ_PROP_ENT_ID)), ids[i]) << "the handle is the id";

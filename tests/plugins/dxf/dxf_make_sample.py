@@ -47,7 +47,7 @@ if version != 'R12':
     spline.dxf.degree = 3
     spline.control_points = [(0, 0, 0), (1, 2, 0), (3, 2, 0), (4, 0, 0)]
     spline.knots = [0, 0, 0, 0, 1, 1, 1, 1]
-    hatch = msp.add_hatch(dxfattribs={'color': 2})
-    hatch.set_pattern_fill('ANSI31', scale=2.0, angle=45.0)
+    hatch = msp.add_hatch()
+    hatch.set_pattern_fill('ANSI31', color=2, scale=2.0, angle=45.0)
     hatch.paths.add_polyline_path([(0, 0), (5, 0), (5, 5), (0, 5)], is_closed=True)
 doc.saveas(path)
