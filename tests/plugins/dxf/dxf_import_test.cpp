@@ -278,6 +278,7 @@ TEST_F(DxfImportTest, ArcCases) {
         {"mirrored", 3, 4, 2, 0.0, kPi / 2, -1, VZ_ENT_ARC, -3, 4, kPi, -kPi / 2},
         {"radius 0", 3, 4, 0, 0.0, 1.0, 1, 0, 0, 0, 0, 0},
         {"negative radius", 3, 4, -1, 0.0, 1.0, 1, 0, 0, 0, 0, 0},
+        {"radius not a number", 3, 4, std::nan(""), 0.0, 1.0, 1, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -460,6 +461,104 @@ TEST_F(DxfImportTest, CircleEllipseMTextAndDimension) {
     EXPECT_EQ(vzPropGetHandle(all[3], VZ_PROP_BLKREF_NAME), vzDrwGetObjectByName(drawing, 10, u"*D1"));
 }
 
+TEST_F(DxfImportTest, EllipseArcSeenFromBelowKeepsItsPoints) {
+    // With the extrusion (0, 0, -1) the parameters run clockwise: 0 to pi/2 covers the quarter below the
+    // major axis, which is the quarter from 3 pi/2 to 2 pi counter-clockwise.
+    auto& below = Add<CDxfEntEllipse>();
+    below.m_majorAxis = {2, 0, 0};
+    below.m_ratio = 0.5;
+    below.m_startParam = 0.0;
+    below.m_endParam = kPi / 2;
+    below.m_extrusion = {0, 0, -1};
+    Convert();
+    HANDLE e = Only();
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(F(e, VZ_PROP_ELL_ANGSTA), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(F(e, VZ_PROP_ELL_ANGARC), kPi / 2, 1e-12);
+}
+
+TEST_F(DxfImportTest, WipeoutOutlineFromItsClipVertices) {
+    auto wipeout = [this](int count, int held) {
+        auto& w = Add<CDxfEntWipeout>();
+        w.m_insPoint = {10, 20, 0};
+        w.m_uVector = {2, 0, 0};
+        w.m_vVector = {0, 4, 0};
+        w.m_clipCount = count;
+        const DxfPoint corners[4] = {{-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {-0.5, 0.5, 0}};
+        for (int i = 0; i < held; ++i) {
+            CVertex v;
+            v.m_pos = corners[i];
+            w.m_clipVertices.push_back(v);
+        }
+    };
+    wipeout(4, 4);
+    wipeout(2, 2);  // too few: nothing
+    wipeout(4, 2);  // fewer held than counted (a damaged file): nothing
+    Convert();
+    HANDLE e = Only();
+    ASSERT_NE(e, nullptr);
+    ExpectPoints(Vertices(e), {{10, 24}, {12, 24}, {12, 20}, {10, 20}}, "wipeout");
+    EXPECT_TRUE(vzPropGetBool(e, VZ_PROP_PLINE_CLOSED));
+    EXPECT_EQ(I(e, VZ_PROP_ENT_COLORT), I(drawing, VZ_PROP_DRW_COLORBACKM));
+    // The outline is complete: its length is known.
+    EXPECT_NEAR(F(e, VZ_PROP_PLINE_LENGTH), 12.0, 1e-9);
+    EXPECT_EQ(F(e, VZ_PROP_ENT_XMIN), 10.0);
+    EXPECT_EQ(F(e, VZ_PROP_ENT_YMAX), 24.0);
+}
+
+// The entities the engine announced as added, in order.
+std::vector<HANDLE>& Announced() {
+    static std::vector<HANDLE> announced;
+    return announced;
+}
+void RecordAdded(void* event) { Announced().push_back(vzPropGetHandle(event, VZ_PROP_EVENT_ENTITY)); }
+
+TEST_F(DxfImportTest, EveryPolylineMadeIsAnnouncedToTheHost) {
+    // Polylines are made empty and filled vertex by vertex; each one is announced once complete.
+    CVertex v;
+    auto& solid = Add<CDxfEntSolid>();
+    solid.m_corners[1] = {1, 0, 0};
+    solid.m_corners[2] = {0, 1, 0};
+    auto& trace = Add<CDxfEntTrace>();
+    trace.m_corners[1] = {1, 0, 0};
+    trace.m_corners[2] = {0, 1, 0};
+    trace.m_corners[3] = {1, 1, 0};
+    auto& pline = Add<CDxfEntPolyline>();
+    v.m_pos = {0, 0, 0};
+    pline.m_vertices.push_back(v);
+    v.m_pos = {1, 0, 0};
+    pline.m_vertices.push_back(v);
+    auto& wipeout = Add<CDxfEntWipeout>();
+    wipeout.m_clipCount = 3;
+    wipeout.m_uVector = {1, 0, 0};
+    wipeout.m_vVector = {0, 1, 0};
+    for (double x : {0.0, 1.0, 0.5}) {
+        v.m_pos = {x, x == 0.5 ? 1.0 : 0.0, 0};
+        wipeout.m_clipVertices.push_back(v);
+    }
+    Announced().clear();
+    vzEventsEnable(1);
+    vzEventSetProc(VZ_EVENT_ADDENTITY, &RecordAdded, 0, nullptr);
+    Convert();
+    vzEventSetProc(VZ_EVENT_ADDENTITY, nullptr, 0, nullptr);
+    EXPECT_EQ(Announced(), Entities(model));
+    EXPECT_EQ(Announced().size(), 4u);
+}
+
+TEST_F(DxfImportTest, RecordsSharingAHandleKeepTheirOwnLayers) {
+    // A damaged file may give two layers one handle; each entity still lands on the layer it names.
+    CDxfLayer* first = reader.AddLayer(u"First");
+    CDxfLayer* second = reader.AddLayer(u"Second");
+    second->m_handle = first->m_handle;
+    Add<CDxfEntPoint>().m_layer = first;
+    Add<CDxfEntPoint>().m_layer = second;
+    Convert();
+    const std::vector<HANDLE> points = Entities(model);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(vzPropGetHandle(points[0], VZ_PROP_ENT_LAYER), vzDrwGetObjectByName(drawing, 1, u"First"));
+    EXPECT_EQ(vzPropGetHandle(points[1], VZ_PROP_ENT_LAYER), vzDrwGetObjectByName(drawing, 1, u"Second"));
+}
+
 // ---- polylines, splines, block references ----
 
 TEST_F(DxfImportTest, CircularLWPolylineFollowsTheOption) {
@@ -614,6 +713,9 @@ TEST_F(DxfImportTest, InsertWithScaleRotationAndAttribute) {
     attrib.m_widthFactor = 1.0;
     attrib.m_height = 3.0;
     insert.m_attribs.push_back(attrib);
+    CDxfEntAttrib longTag = attrib;
+    longTag.m_tag.assign(300, u'A');
+    insert.m_attribs.push_back(longTag);
     auto& orphan = Add<CDxfEntInsert>();  // its block is missing: nothing
     orphan.m_attribs.push_back(attrib);
     Convert();
@@ -627,6 +729,10 @@ TEST_F(DxfImportTest, InsertWithScaleRotationAndAttribute) {
     ASSERT_NE(att, nullptr);
     EXPECT_EQ(Text(vzPropGetStr(att, VZ_PROP_ATTDEF_TAG)), u"NUMBER");
     EXPECT_EQ(Text(vzPropGetStr(att, VZ_PROP_ATTDEF_VALUE)), u"42");
+    // A tag longer than 255 characters is cut.
+    HANDLE second = vzBlkRefGetNextAtt(ref, att);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Text(vzPropGetStr(second, VZ_PROP_ATTDEF_TAG)), std::u16string(255, u'A'));
 }
 
 TEST_F(DxfImportTest, ConversionSendsEntityProgress) {
