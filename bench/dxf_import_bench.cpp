@@ -190,8 +190,11 @@ void BM_DxfConvertRecords(benchmark::State& state) {
     CDxfReader reader;
     reader.Reset();
     CDxfLayer* layers[10];
-    for (int l = 0; l < 10; ++l)
-        layers[l] = reader.AddLayer(u"L" + std::u16string(1, static_cast<char16_t>(u'0' + l)));
+    for (int l = 0; l < 10; ++l) {
+        std::u16string name = u"L";
+        name += static_cast<char16_t>(u'0' + l);
+        layers[l] = reader.AddLayer(name);
+    }
     for (int64_t i = 0; i < state.range(0); ++i) {
         auto line = std::make_unique<CDxfEntLine>();
         line->m_handle = reader.TakeHandle();

@@ -47,9 +47,10 @@ TEST(DxfImportGeometry, ArbitraryAxesFollowTheDxfRule) {
         ArbitraryAxes(c.n, ax, ay);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(ax[i], c.ax[i], 1e-12) << i;
-        if (c.ay != DxfPoint{})
+        if (c.ay != DxfPoint{}) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(ay[i], c.ay[i], 1e-12) << i;
+        }
         // The axes are unit vectors at right angles.
         EXPECT_NEAR(ax[0] * ay[0] + ax[1] * ay[1] + ax[2] * ay[2], 0.0, 1e-12);
         EXPECT_NEAR(std::hypot(ay[0], ay[1], ay[2]), 1.0, 1e-12);
@@ -174,8 +175,9 @@ TEST(DxfImportGeometry, SplineForms) {
     for (const Case& c : cases) {
         std::vector<DxfPoint> points;
         EXPECT_EQ(BezierSplinePoints(c.spline, &points), c.form) << c.what;
-        if (!c.points.empty())
+        if (!c.points.empty()) {
             EXPECT_EQ(points, c.points) << c.what;
+        }
     }
 }
 
