@@ -5,6 +5,7 @@
 // entities of every block. Every record's DXF handle becomes its engine id, so that an imported entity keeps its handle
 // when the drawing is written out again.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ enum class DxfSplineForm { kBSpline, kBezier, kStraight };
 // uses: for a straight chain the first control point and every segment's last one, otherwise all control points but the
 // first of every segment after the first.
 DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoint>* points);
+
+// Appends the points that stand for the arc of a bulged segment from (x1, y1) to (x2, y2) between its ends
+// (neither end itself), at most 5 degrees apart; nothing for a bulge of 0 or a segment of no length.
+void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,
+                       std::vector<std::array<double, 2>>& out);
 
 // Where an attribute of a block reference lies in the block's own coordinates, before the reference's scale and
 // rotation, and the text values that follow from the reference's scales. A scale of 0 counts as 1.

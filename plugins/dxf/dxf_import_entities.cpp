@@ -2,7 +2,9 @@
 // definitions, MTEXT, SOLID and TRACE, construction lines and rays, 3D faces, wipeouts, dimensions (as references of
 // their picture blocks) and hatches.
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "dxf_import_convert.h"
 
@@ -320,9 +322,22 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
         vz_.propPutBool(e, VZ_PROP_HATCH_SOLID, 1);
     vz_.propPutBool(e, VZ_PROP_HATCH_ASSOC, 0);
     vz_.hatchBoundStart(e);
+    // A bulged boundary segment is an arc: points along it keep the boundary's shape (a circle's boundary is
+    // two points with bulges).
+    std::vector<std::array<double, 2>> arc;
     for (const DxfHatchLoop& loop : r.m_loops) {
-        for (const DxfHatchLoop::Point& p : loop.m_points)
+        const size_t n = loop.m_points.size();
+        for (size_t i = 0; i < n; ++i) {
+            const DxfHatchLoop::Point& p = loop.m_points[i];
             vz_.hatchBoundPoint(e, p.x, p.y);
+            if (p.bulge == 0.0 || n < 2)
+                continue;
+            const DxfHatchLoop::Point& q = loop.m_points[(i + 1) % n];
+            arc.clear();
+            AppendBulgePoints(p.x, p.y, q.x, q.y, p.bulge, arc);
+            for (const auto& a : arc)
+                vz_.hatchBoundPoint(e, a[0], a[1]);
+        }
         vz_.hatchBoundEndLoop(e);
     }
     vz_.hatchBoundEnd(e);

@@ -1,6 +1,7 @@
 // The geometry the import works out before it calls the engine: object coordinates, text alignments, ellipse angles,
 // circles hidden in polylines and the Bezier chains hidden in splines.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -235,4 +236,26 @@ DxfAttribPlacement PlaceAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& inse
     out.y = (dx * s + dy * c) / sy;
     out.z = dz / sz;
     return out;
+}
+
+void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,
+                       std::vector<std::array<double, 2>>& out) {
+    using namespace dxf_import_geometry;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double chord = std::hypot(dx, dy);
+    if (bulge == 0.0 || !std::isfinite(bulge) || !(chord > 0.0))
+        return;
+    // The included angle, counter-clockwise for a positive bulge, and the centre on the chord's normal.
+    const double sweep = 4.0 * std::atan(bulge);
+    const double offset = chord / 2.0 / std::tan(sweep / 2.0);
+    const double cx = (x1 + x2) / 2.0 - dy / chord * offset;
+    const double cy = (y1 + y2) / 2.0 + dx / chord * offset;
+    const double radius = std::hypot(x1 - cx, y1 - cy);
+    const double start = std::atan2(y1 - cy, x1 - cx);
+    constexpr double kStep = kGeomPi / 36.0;
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / kStep)));
+    for (int k = 1; k < steps; ++k) {
+        const double a = start + sweep * k / steps;
+        out.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+    }
 }

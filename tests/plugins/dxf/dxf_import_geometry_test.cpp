@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -179,6 +180,35 @@ TEST(DxfImportGeometry, SplineForms) {
             EXPECT_EQ(points, c.points) << c.what;
         }
     }
+}
+
+TEST(DxfImportGeometry, BulgedSegmentsBecomeArcPoints) {
+    struct Case {
+        const char* what;
+        double bulge;
+        double cx, cy, r;
+        size_t count;  // points between the ends
+        double side;   // sign of y of the points (the chord lies on y = 0)
+    } const cases[] = {
+        {"half circle counter-clockwise", 1.0, 1, 0, 1, 35, -1},
+        {"half circle clockwise", -1.0, 1, 0, 1, 35, 1},
+        {"quarter circle", std::tan(kPi / 8), 1, 1, std::sqrt(2.0), 17, -1},
+        {"three quarters", std::tan(3 * kPi / 8), 1, -1, std::sqrt(2.0), 53, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::array<double, 2>> points;
+        AppendBulgePoints(0, 0, 2, 0, c.bulge, points);
+        EXPECT_EQ(points.size(), c.count) << c.what;
+        for (const auto& p : points) {
+            EXPECT_NEAR(std::hypot(p[0] - c.cx, p[1] - c.cy), c.r, 1e-12) << c.what;
+            EXPECT_GT(p[1] * c.side, 0.0) << c.what;
+        }
+    }
+    std::vector<std::array<double, 2>> none;
+    AppendBulgePoints(0, 0, 2, 0, 0.0, none);
+    AppendBulgePoints(1, 1, 1, 1, 1.0, none);
+    AppendBulgePoints(0, 0, 2, 0, std::nan(""), none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(DxfImportGeometry, AttributePlacementInTheBlocksOwnCoordinates) {

@@ -477,6 +477,22 @@ TEST_F(DxfImportTest, EllipseArcSeenFromBelowKeepsItsPoints) {
     EXPECT_NEAR(F(e, VZ_PROP_ELL_ANGARC), kPi / 2, 1e-12);
 }
 
+TEST_F(DxfImportTest, HatchBoundaryOfBulgedSegmentsKeepsItsArcs) {
+    // A circle of radius 2 about (5, 5) as a boundary of two points with bulges.
+    auto& hatch = Add<CDxfEntHatch>();
+    hatch.m_solid = true;
+    DxfHatchLoop loop;
+    loop.m_points = {{3, 5, 1}, {7, 5, 1}};
+    loop.m_closed = true;
+    hatch.m_loops.push_back(loop);
+    Convert();
+    HANDLE e = Only();
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(F(e, VZ_PROP_ENT_YMIN), 3.0, 1e-9);
+    EXPECT_NEAR(F(e, VZ_PROP_ENT_YMAX), 7.0, 1e-9);
+    EXPECT_NEAR(F(e, VZ_PROP_ENT_XMIN), 3.0, 1e-9);
+}
+
 TEST_F(DxfImportTest, WipeoutOutlineFromItsClipVertices) {
     auto wipeout = [this](int count, int held) {
         auto& w = Add<CDxfEntWipeout>();
