@@ -188,22 +188,35 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
     HANDLE block = vzDrwAddBlock(drawing, u"MARK", 0, 0);
     vzBlockAddLine(block, 0, 0, 1, 1);
     vzBlockAddBlockRef(model, block, 5, 6, 1.0, 0.25);
+    HANDLE pline = vzBlockAddPolyline(model, 0, 1, 0);
+    vzPlineAddVer2(pline, nullptr, 0, 0, 0.5, 0, 0);
+    vzPlineAddVer2(pline, nullptr, 4, 0, 0, 0, 0);
+    vzPlineAddVer2(pline, nullptr, 4, 3, 0, 0, 0);
+    vzPlineEnd(pline);
+    HANDLE text = vzBlockAddText2(model, u"Room 4", 2, 3, 0, 0.5, 1.0, 0.25, 0.0);
+    vzPropPutInt(text, VZ_PROP_ENT_COLORI, 3);
     struct Seen {
         int type;
         std::string layer;
         double a, b;
+        int color;
     };
     auto describe = [this](HANDLE e) {
         const int type = I(e, VZ_PROP_ENT_TYPE);
+        Seen seen{type, LayerName(e), 0, 0, I(e, VZ_PROP_ENT_COLORI)};
         switch (type) {
-        case VZ_ENT_LINE: return Seen{type, LayerName(e), F(e, VZ_PROP_LINE_XSTA), F(e, VZ_PROP_LINE_YEND)};
-        case VZ_ENT_CIRCLE: return Seen{type, LayerName(e), F(e, VZ_PROP_CIRCLE_XCEN), F(e, VZ_PROP_CIRCLE_RADIUS)};
-        case VZ_ENT_ARC: return Seen{type, LayerName(e), F(e, VZ_PROP_ARC_ANGSTA), F(e, VZ_PROP_ARC_ANGARC)};
-        case VZ_ENT_POINT: return Seen{type, LayerName(e), F(e, VZ_PROP_POINT_POSX), F(e, VZ_PROP_POINT_POSY)};
-        case VZ_ENT_BLOCKREF:
-            return Seen{type, LayerName(e), F(e, VZ_PROP_BLKREF_POSX), F(e, VZ_PROP_BLKREF_ROTATION)};
-        default: return Seen{type, LayerName(e), 0, 0};
+        case VZ_ENT_LINE: seen.a = F(e, VZ_PROP_LINE_XSTA), seen.b = F(e, VZ_PROP_LINE_YEND); break;
+        case VZ_ENT_CIRCLE: seen.a = F(e, VZ_PROP_CIRCLE_XCEN), seen.b = F(e, VZ_PROP_CIRCLE_RADIUS); break;
+        case VZ_ENT_ARC: seen.a = F(e, VZ_PROP_ARC_ANGSTA), seen.b = F(e, VZ_PROP_ARC_ANGARC); break;
+        case VZ_ENT_POINT: seen.a = F(e, VZ_PROP_POINT_POSX), seen.b = F(e, VZ_PROP_POINT_POSY); break;
+        case VZ_ENT_BLOCKREF: seen.a = F(e, VZ_PROP_BLKREF_POSX), seen.b = F(e, VZ_PROP_BLKREF_ROTATION); break;
+        case VZ_ENT_POLYLINE:
+            seen.a = F(vzPlineGetFirstVer(e), VZ_PROP_VER_BULGE), seen.b = F(e, VZ_PROP_PLINE_LENGTH);
+            break;
+        case VZ_ENT_TEXT: seen.a = F(e, VZ_PROP_TEXT_HEIGHT), seen.b = F(e, VZ_PROP_TEXT_ROTATION); break;
+        default: break;
         }
+        return seen;
     };
     std::vector<Seen> before;
     std::vector<std::string> ids;
@@ -226,6 +239,7 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
     for (size_t i = 0; i < after.size(); ++i) {
         const Seen s = describe(after[i]);
         EXPECT_EQ(s.type, before[i].type) << i;
+        EXPECT_EQ(s.color, before[i].color) << i;
         EXPECT_TRUE(SameName(s.layer, before[i].layer)) << i << ": " << s.layer << " " << before[i].layer;
         ExpectClose(s.a, before[i].a, "first value of entity " + std::to_string(i));
         ExpectClose(s.b, before[i].b, "second value of entity " + std::to_string(i));
