@@ -174,6 +174,14 @@ TEST_F(DxfImportFilesTest, EzdxfSamplesOfEveryVersion) {
         ExpectClose(F(hatch, VZ_PROP_HATCH_ANGLE), kPi / 4, "hatch angle");
         ExpectClose(F(hatch, VZ_PROP_HATCH_SCALE), 2, "hatch scale");
         EXPECT_EQ(I(hatch, VZ_PROP_ENT_COLORI), 2);
+
+        // The dimension is a reference of its picture block, which holds the drawn lines and texts.
+        HANDLE dimension = all[n++];
+        ASSERT_EQ(I(dimension, VZ_PROP_ENT_TYPE), VZ_ENT_BLOCKREF);
+        HANDLE picture = vzPropGetHandle(dimension, VZ_PROP_BLKREF_NAME);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GE(Entities(picture).size(), 3u);
+        EXPECT_EQ(F(dimension, VZ_PROP_BLKREF_POSX), 0.0);
     }
 }
 

@@ -50,4 +50,6 @@ if version != 'R12':
     hatch = msp.add_hatch()
     hatch.set_pattern_fill('ANSI31', color=2, scale=2.0, angle=45.0)
     hatch.paths.add_polyline_path([(0, 0), (5, 0), (5, 5), (0, 5)], is_closed=True)
+    # A dimension with its picture block: the import places the block.
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(5, 0)).render()
 doc.saveas(path)
