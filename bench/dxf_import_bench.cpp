@@ -82,26 +82,37 @@ DxfEngineCalls LinkedEngine() {
 // One of the mixed entities of the generated drawings: lines, circles, arcs and light polylines, on ten
 // layers, each with its own handle.
 void AppendEntity(std::string& out, int64_t i) {
+    auto group = [&out](const char* code, const std::string& value) {
+        out += code;
+        out += '\n';
+        out += value;
+        out += '\n';
+    };
+    auto real = [](double v) { return std::to_string(v); };
     const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
-    const std::string handle = std::to_string(0x100 + i);  // decimal digits read as hexadecimal: unique
-    const std::string layer = "L" + std::to_string(i % 10);
-    const std::string xs = std::to_string(x), ys = std::to_string(y);
+    static const char* const kKinds[4] = {"LINE", "CIRCLE", "ARC", "LWPOLYLINE"};
+    group("0", kKinds[i % 4]);
+    group("5", std::to_string(0x100 + i));  // decimal digits read as hexadecimal: unique
+    std::string layer = "L";
+    layer += std::to_string(i % 10);
+    group("8", layer);
     switch (i % 4) {
     case 0:
-        out += "0\nLINE\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys + "\n30\n0.0\n11\n" +
-               std::to_string(x + 1.25) + "\n21\n" + std::to_string(y + 0.5) + "\n31\n0.0\n";
+        group("10", real(x)), group("20", real(y)), group("30", "0.0");
+        group("11", real(x + 1.25)), group("21", real(y + 0.5)), group("31", "0.0");
         break;
     case 1:
-        out += "0\nCIRCLE\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys + "\n30\n0.0\n40\n0.5\n";
+        group("10", real(x)), group("20", real(y)), group("30", "0.0"), group("40", "0.5");
         break;
     case 2:
-        out += "0\nARC\n5\n" + handle + "\n8\n" + layer + "\n10\n" + xs + "\n20\n" + ys +
-               "\n30\n0.0\n40\n0.5\n50\n15.0\n51\n200.0\n";
+        group("10", real(x)), group("20", real(y)), group("30", "0.0"), group("40", "0.5");
+        group("50", "15.0"), group("51", "200.0");
         break;
     default:
-        out += "0\nLWPOLYLINE\n5\n" + handle + "\n8\n" + layer + "\n90\n3\n70\n0\n10\n" + xs + "\n20\n" + ys +
-               "\n10\n" + std::to_string(x + 1) + "\n20\n" + ys + "\n42\n0.5\n10\n" + std::to_string(x + 1) +
-               "\n20\n" + std::to_string(y + 0.5) + "\n";
+        group("90", "3"), group("70", "0");
+        group("10", real(x)), group("20", real(y));
+        group("10", real(x + 1)), group("20", real(y)), group("42", "0.5");
+        group("10", real(x + 1)), group("20", real(y + 0.5));
         break;
     }
 }

@@ -157,8 +157,10 @@ void DxfImporter::ConvertTextStyles() {
         vz_.propPutBool(record, VZ_PROP_TSTYLE_BACKWARD, style->m_backward);
         vz_.propPutBool(record, VZ_PROP_TSTYLE_UPSIDEDOWN, style->m_upsideDown);
         std::u16string description = style->m_font;
-        if (!style->m_bigFont.empty())
-            description += u" + " + style->m_bigFont;
+        if (!style->m_bigFont.empty()) {
+            description += u" + ";
+            description += style->m_bigFont;
+        }
         vz_.propPutStr(record, VZ_PROP_TREC_DESCR, description.c_str());
         if (vz_.propGetBool(record, VZ_PROP_TSTYLE_TTF))
             vz_.propPutBool(record, VZ_PROP_TSTYLE_SOLID, 1);
