@@ -116,9 +116,11 @@ VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileN
     if (iface != kReadInterface)
         return 0;
     const RunningCall call(progress, drawing);
-    DxfEngineCalls engine;
-    if (!fileName || !BindEngineCalls(engine))
+    if (!fileName)
         return 0;
+    // Each side needs only its own functions: ImportDxfFile checks the import's.
+    DxfEngineCalls engine;
+    BindEngineCalls(engine);
     DxfImportSettings settings;
     settings.progress = progress;
     settings.plineCircle = DxfState().plineCircle;
@@ -134,7 +136,8 @@ VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileN
         return 0;
     const RunningCall call(progress, drawing);
     DxfEngineCalls engine;
-    if (!BindEngineCalls(engine))
+    BindEngineCalls(engine);
+    if (!engine.Complete())
         return 0;
     return ExportDxfFile(engine, drawing, HostText(fileName), DxfState().precision) ? 1 : 0;
 }
