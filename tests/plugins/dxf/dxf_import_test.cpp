@@ -751,6 +751,56 @@ TEST_F(DxfImportTest, InsertWithScaleRotationAndAttribute) {
     EXPECT_EQ(Text(vzPropGetStr(second, VZ_PROP_ATTDEF_TAG)), std::u16string(255, u'A'));
 }
 
+TEST_F(DxfImportTest, DamagedRecordsConvertWithoutHarm) {
+    const double nan = std::nan(""), inf = INFINITY;
+    // A block that holds a reference of itself, and a dimension that shows the block it lies in.
+    CDxfBlock* loop = reader.AddBlock(u"Loop");
+    Add<CDxfEntInsert>(loop).m_block = loop;
+    Add<CDxfEntDim>(loop).m_block = loop;
+    Add<CDxfEntInsert>().m_block = loop;
+    auto& flat = Add<CDxfEntEllipse>();
+    flat.m_majorAxis = {2, 0, 0};
+    flat.m_ratio = 0.0;
+    auto& lost = Add<CDxfEntEllipse>();
+    lost.m_majorAxis = {nan, 0, 0};
+    auto& arc = Add<CDxfEntArc>();
+    arc.m_radius = 1;
+    arc.m_startAngle = nan;
+    arc.m_endAngle = inf;
+    auto& text = Add<CDxfEntText>();
+    text.m_text = u"x";
+    text.m_height = nan;
+    text.m_hAlign = 3;
+    text.m_alignPos = {inf, 0, 0};
+    auto& pline = Add<CDxfEntLWPolyline>();
+    CVertex v;
+    v.m_pos = {nan, inf, 0};
+    v.m_bulge = nan;
+    pline.m_vertices = {v, v};
+    pline.m_count = 2;
+    pline.m_closed = true;
+    auto& spline = Add<CDxfEntSpline>();
+    spline.m_ctrlCount = 1000000;  // as the file said; four points were held
+    spline.m_ctrlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
+    spline.m_knotCount = 1000004;
+    spline.m_degree = 3;
+    spline.m_flagBits[3] = true;
+    auto& hatch = Add<CDxfEntHatch>();
+    hatch.m_loops.resize(3);  // loops without points
+    hatch.m_loops[1].m_points = {{0, 0, nan}, {1, 0, inf}};
+    auto& insert = Add<CDxfEntInsert>();
+    insert.m_block = loop;
+    insert.m_scale = {0, 0, 0};
+    CDxfEntAttrib attrib;
+    attrib.m_tag = u"T";
+    insert.m_attribs.assign(3, attrib);
+    Convert();
+    // Whatever the engine accepted, the conversion came through and the drawing is usable.
+    EXPECT_GE(Entities(model).size(), 1u);
+    EXPECT_LE(Entities(model).size(), 10u);
+    EXPECT_LE(Entities(vzDrwGetObjectByName(drawing, 10, u"Loop")).size(), 2u);
+}
+
 TEST_F(DxfImportTest, ConversionSendsEntityProgress) {
     settings.progress = &RecordEvent;
     CDxfBlock* block = reader.AddBlock(u"B");
