@@ -65,6 +65,7 @@ DxfEngineCalls LinkedEngine() {
     c.blockAddFace = &NoFace;
     c.blockAddPolyline = &vzBlockAddPolyline;
     c.plineAddVer = &vzPlineAddVer;
+    c.plineAddVer2 = &vzPlineAddVer2;
     c.plineEnd = &vzPlineEnd;
     c.blockAddBezier = &vzBlockAddBezier;
     c.bezierAddVer = &vzBezierAddVer;
@@ -195,7 +196,46 @@ void BM_DxfEmptyDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfEmptyDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The conversion alone, from records built in memory (lines on ten layers), into an emptied drawing.
+// A record of the mixed kinds of the generated files: lines, circles, arcs and light polylines.
+std::unique_ptr<CDxfEntity> MixedRecord(int64_t i, bool linesOnly) {
+    const double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000);
+    switch (linesOnly ? 0 : i % 4) {
+    case 0: {
+        auto line = std::make_unique<CDxfEntLine>();
+        line->m_start = {x, y, 0.0};
+        line->m_end = {x + 1.0, y + 0.5, 0.0};
+        return line;
+    }
+    case 1: {
+        auto circle = std::make_unique<CDxfEntCircle>();
+        circle->m_center = {x, y, 0.0};
+        circle->m_radius = 0.5;
+        return circle;
+    }
+    case 2: {
+        auto arc = std::make_unique<CDxfEntArc>();
+        arc->m_center = {x, y, 0.0};
+        arc->m_radius = 0.5;
+        arc->m_startAngle = 0.25;
+        arc->m_endAngle = 3.5;
+        return arc;
+    }
+    default: {
+        auto pline = std::make_unique<CDxfEntLWPolyline>();
+        CVertex v;
+        for (int k = 0; k < 3; ++k) {
+            v.m_pos = {x + (k > 0 ? 1.0 : 0.0), y + (k > 1 ? 0.5 : 0.0), 0.0};
+            v.m_bulge = k == 1 ? 0.5 : 0.0;
+            pline->m_vertices.push_back(v);
+        }
+        pline->m_count = 3;
+        return pline;
+    }
+    }
+}
+
+// The conversion alone, from records built in memory on ten layers, into an emptied drawing: lines only
+// (second argument 0) or the mixed kinds (1).
 void BM_DxfConvertRecords(benchmark::State& state) {
     const DxfEngineCalls engine = LinkedEngine();
     CDxfReader reader;
@@ -207,13 +247,11 @@ void BM_DxfConvertRecords(benchmark::State& state) {
         layers[l] = reader.AddLayer(name);
     }
     for (int64_t i = 0; i < state.range(0); ++i) {
-        auto line = std::make_unique<CDxfEntLine>();
-        line->m_handle = reader.TakeHandle();
-        line->m_layer = layers[i % 10];
-        line->m_ltype = reader.m_ltByLayer;
-        line->m_start = {static_cast<double>(i % 1000), static_cast<double>(i / 1000), 0.0};
-        line->m_end = {line->m_start[0] + 1.0, line->m_start[1] + 0.5, 0.0};
-        reader.m_modelSpace->m_entities.push_back(std::move(line));
+        std::unique_ptr<CDxfEntity> record = MixedRecord(i, state.range(1) == 0);
+        record->m_handle = reader.TakeHandle();
+        record->m_layer = layers[i % 10];
+        record->m_ltype = reader.m_ltByLayer;
+        reader.m_modelSpace->m_entities.push_back(std::move(record));
     }
     HANDLE drawing = BenchDrawing();
     for (auto _ : state) {
@@ -224,6 +262,11 @@ void BM_DxfConvertRecords(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DxfConvertRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfConvertRecords)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench

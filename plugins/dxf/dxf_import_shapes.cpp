@@ -23,15 +23,13 @@ using namespace vzapi;
 using namespace dxf_import_shapes;
 
 void DxfImporter::AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth) {
-    Handle vertex = vz_.plineAddVer(pline, nullptr, p[0], p[1]);
-    if (!vertex)
-        return;
     // A polyline of one constant width gives it to every vertex that has no width of its own.
     const bool ownWidth = v.m_startWidth != 0.0 || v.m_endWidth != 0.0;
-    vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
-    vz_.propPutFloat(vertex, VZ_PROP_VER_WSTA, ownWidth ? v.m_startWidth : constantWidth);
-    vz_.propPutFloat(vertex, VZ_PROP_VER_WEND, ownWidth ? v.m_endWidth : constantWidth);
-    vz_.propPutFloat(vertex, VZ_PROP_VER_BULGE, bulgeSign * v.m_bulge);
+    // The bulge and the widths come with the vertex; a new vertex lies at z 0 until told otherwise.
+    Handle vertex = vz_.plineAddVer2(pline, nullptr, p[0], p[1], bulgeSign * v.m_bulge,
+                                     ownWidth ? v.m_startWidth : constantWidth, ownWidth ? v.m_endWidth : constantWidth);
+    if (vertex && p[2] != 0.0)
+        vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
 }
 
 void DxfImporter::ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block) {

@@ -25,9 +25,9 @@ bool DxfEngineCalls::ImportComplete() const {
            propPutHandle && drwNew && drwGetObjectByIDH && drwAddLinetype && drwAddLayer && drwAddTextStyle &&
            drwAddBlock && blockAddPoint && blockAddLine && blockAddCircle && blockAddArc && blockAddEllipse &&
            blockAddXline && blockAddText2 && blockAddMText && blockAddAttDef && blockAddBlockRef && blockAddFace &&
-           blockAddPolyline && plineAddVer && plineEnd && blockAddBezier && bezierAddVer && bezierSetVerPrm &&
-           bezierEnd && blkRefAddAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint && hatchBoundEndLoop &&
-           hatchBoundEnd;
+           blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
+           bezierSetVerPrm && bezierEnd && blkRefAddAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
+           hatchBoundEndLoop && hatchBoundEnd;
 }
 
 bool BindEngineCalls(DxfEngineCalls& calls) {
@@ -70,6 +70,7 @@ bool BindEngineCalls(DxfEngineCalls& calls) {
     Bind(engine, "vzBlockAddFace", calls.blockAddFace);
     Bind(engine, "vzBlockAddPolyline", calls.blockAddPolyline);
     Bind(engine, "vzPlineAddVer", calls.plineAddVer);
+    Bind(engine, "vzPlineAddVer2", calls.plineAddVer2);
     Bind(engine, "vzPlineEnd", calls.plineEnd);
     Bind(engine, "vzBlockAddBezier", calls.blockAddBezier);
     Bind(engine, "vzBezierAddVer", calls.bezierAddVer);

@@ -46,6 +46,7 @@ struct DxfEngineCalls {
     decltype(&vzBlockAddFace) blockAddFace = nullptr;
     decltype(&vzBlockAddPolyline) blockAddPolyline = nullptr;
     decltype(&vzPlineAddVer) plineAddVer = nullptr;
+    decltype(&vzPlineAddVer2) plineAddVer2 = nullptr;
     decltype(&vzPlineEnd) plineEnd = nullptr;
     decltype(&vzBlockAddBezier) blockAddBezier = nullptr;
     decltype(&vzBezierAddVer) bezierAddVer = nullptr;
