@@ -239,23 +239,21 @@ void DxfImporter::ConvertMText(const CDxfEntMText& r, Handle block) {
 }
 
 void DxfImporter::ConvertSolid(const CDxfEntSolid& r, Handle block) {
+    // SOLID and TRACE store their corners crosswise: the outline runs 1, 2, 4, 3 (a TRACE taken in file order
+    // would be drawn as a bow tie); a fourth corner equal to the third makes a triangle.
     const DxfPoint* c = r.m_corners;
     Handle e = vz_.blockAddPolyline(block, 0, 1, 1);
     if (!e)
         return;
-    if (r.m_kind == kDxfTrace) {
-        for (int i = 0; i < 4; ++i)
-            vz_.plineAddVer(e, nullptr, c[i][0], c[i][1]);
-    } else {
-        const bool triangle = c[3] == c[2];
-        const int order[4] = {0, 1, 3, 2};
-        const double sx = MirroredExtrusion(r) ? -1.0 : 1.0;
-        for (int i = 0; i < (triangle ? 3 : 4); ++i) {
-            const DxfPoint& p = c[triangle ? i : order[i]];
-            vz_.plineAddVer(e, nullptr, sx * p[0], p[1]);
-        }
-        vz_.propPutBool(e, VZ_PROP_ENT_FILLED, 1);
+    const bool triangle = c[3] == c[2];
+    const int order[4] = {0, 1, 3, 2};
+    const double sx = MirroredExtrusion(r) ? -1.0 : 1.0;
+    for (int i = 0; i < (triangle ? 3 : 4); ++i) {
+        const DxfPoint& p = c[triangle ? i : order[i]];
+        vz_.plineAddVer(e, nullptr, sx * p[0], p[1]);
     }
+    if (r.m_kind == kDxfSolid)
+        vz_.propPutBool(e, VZ_PROP_ENT_FILLED, 1);
     // The polyline is announced and brought up to date once its vertices are in.
     vz_.plineEnd(e);
     ApplyEntityProperties(e, r);

@@ -155,6 +155,17 @@ TEST_F(DxfImportFilesTest, EzdxfSamplesOfEveryVersion) {
         ASSERT_EQ(I(solid, VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
         EXPECT_EQ(I(solid, VZ_PROP_PLINE_NVERS), 3);
         EXPECT_TRUE(vzPropGetBool(solid, VZ_PROP_ENT_FILLED));
+
+        // The outline of the TRACE as ezdxf draws it.
+        HANDLE trace = all[n++];
+        ASSERT_EQ(I(trace, VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE);
+        const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        int corner = 0;
+        for (HANDLE v = vzPlineGetFirstVer(trace); v && corner < 4; v = vzPlineGetNextVer(trace, v), ++corner) {
+            ExpectClose(F(v, VZ_PROP_VER_X), corners[corner][0], "trace x");
+            ExpectClose(F(v, VZ_PROP_VER_Y), corners[corner][1], "trace y");
+        }
+        EXPECT_EQ(corner, 4);
         if (version == "R12")
             continue;
 

@@ -417,7 +417,8 @@ TEST_F(DxfImportTest, RayXlineHatchSolidTraceAndPoint) {
     EXPECT_TRUE(vzPropGetBool(all[3], VZ_PROP_ENT_FILLED));
     EXPECT_TRUE(vzPropGetBool(all[3], VZ_PROP_PLINE_CLOSED));
     ExpectPoints(Vertices(all[4]), {{0, 0}, {-1, 0}, {-1, 1}, {0, 1}}, "mirrored solid, corners 1 2 4 3");
-    ExpectPoints(Vertices(all[5]), {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, "trace in file order");
+    // A TRACE stores its corners crosswise as a SOLID does (ezdxf draws it 1, 2, 4, 3 too).
+    ExpectPoints(Vertices(all[5]), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "trace outline");
 
     EXPECT_EQ(F(all[6], VZ_PROP_POINT_POSX), 5.0);
     EXPECT_EQ(F(all[6], VZ_PROP_ENT_Z), 7.0);

@@ -38,6 +38,7 @@ else:
     msp.add_lwpolyline(outline, format='xyseb', close=True, dxfattribs={'layer': 'Walls'})
 msp.add_polyline3d([(0, 0, 1), (1, 0, 2), (1, 1, 3)])
 msp.add_solid([(0, 0), (2, 0), (0, 2)])
+msp.add_trace([(0, 0), (1, 0), (0, 1), (1, 1)])
 if version != 'R12':
     msp.add_ellipse((3, 3), major_axis=(4, 0), ratio=0.5, start_param=0, end_param=math.pi)
     msp.add_mtext('Two\\Plines', dxfattribs={'insert': (2, 7), 'char_height': 0.5})
