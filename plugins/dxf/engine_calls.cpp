@@ -20,6 +20,16 @@ bool DxfEngineCalls::Complete() const {
            plineGetFirstVer && plineGetNextVer && colorGetIndex;
 }
 
+bool DxfEngineCalls::ImportComplete() const {
+    return propGetHandle && propGetInt && propGetBool && propPutInt && propPutFloat && propPutStr && propPutBool &&
+           propPutHandle && drwNew && drwGetObjectByIDH && drwAddLinetype && drwAddLayer && drwAddTextStyle &&
+           drwAddBlock && blockAddPoint && blockAddLine && blockAddCircle && blockAddArc && blockAddEllipse &&
+           blockAddXline && blockAddText2 && blockAddMText && blockAddAttDef && blockAddBlockRef && blockAddFace &&
+           blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
+           bezierSetVerPrm && bezierEnd && blkRefAddAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
+           hatchBoundEndLoop && hatchBoundEnd;
+}
+
 bool BindEngineCalls(DxfEngineCalls& calls) {
     // RTLD_NOLOAD: only a library already in the process; the plug-in never loads an engine of its own.
     void* engine = ::dlopen("libVizenta64.so", RTLD_NOW | RTLD_NOLOAD);
@@ -37,8 +47,43 @@ bool BindEngineCalls(DxfEngineCalls& calls) {
     Bind(engine, "vzPlineGetFirstVer", calls.plineGetFirstVer);
     Bind(engine, "vzPlineGetNextVer", calls.plineGetNextVer);
     Bind(engine, "vzColorGetIndex", calls.colorGetIndex);
+    Bind(engine, "vzPropPutFloat", calls.propPutFloat);
+    Bind(engine, "vzPropPutStr", calls.propPutStr);
+    Bind(engine, "vzPropPutBool", calls.propPutBool);
+    Bind(engine, "vzPropPutHandle", calls.propPutHandle);
+    Bind(engine, "vzDrwNew", calls.drwNew);
+    Bind(engine, "vzDrwGetObjectByIDH", calls.drwGetObjectByIDH);
+    Bind(engine, "vzDrwAddLinetype", calls.drwAddLinetype);
+    Bind(engine, "vzDrwAddLayer", calls.drwAddLayer);
+    Bind(engine, "vzDrwAddTextStyle", calls.drwAddTextStyle);
+    Bind(engine, "vzDrwAddBlock", calls.drwAddBlock);
+    Bind(engine, "vzBlockAddPoint", calls.blockAddPoint);
+    Bind(engine, "vzBlockAddLine", calls.blockAddLine);
+    Bind(engine, "vzBlockAddCircle", calls.blockAddCircle);
+    Bind(engine, "vzBlockAddArc", calls.blockAddArc);
+    Bind(engine, "vzBlockAddEllipse", calls.blockAddEllipse);
+    Bind(engine, "vzBlockAddXline", calls.blockAddXline);
+    Bind(engine, "vzBlockAddText2", calls.blockAddText2);
+    Bind(engine, "vzBlockAddMText", calls.blockAddMText);
+    Bind(engine, "vzBlockAddAttDef", calls.blockAddAttDef);
+    Bind(engine, "vzBlockAddBlockRef", calls.blockAddBlockRef);
+    Bind(engine, "vzBlockAddFace", calls.blockAddFace);
+    Bind(engine, "vzBlockAddPolyline", calls.blockAddPolyline);
+    Bind(engine, "vzPlineAddVer", calls.plineAddVer);
+    Bind(engine, "vzPlineAddVer2", calls.plineAddVer2);
+    Bind(engine, "vzPlineEnd", calls.plineEnd);
+    Bind(engine, "vzBlockAddBezier", calls.blockAddBezier);
+    Bind(engine, "vzBezierAddVer", calls.bezierAddVer);
+    Bind(engine, "vzBezierSetVerPrm", calls.bezierSetVerPrm);
+    Bind(engine, "vzBezierEnd", calls.bezierEnd);
+    Bind(engine, "vzBlkRefAddAtt", calls.blkRefAddAtt);
+    Bind(engine, "vzBlockAddHatch", calls.blockAddHatch);
+    Bind(engine, "vzHatchBoundStart", calls.hatchBoundStart);
+    Bind(engine, "vzHatchBoundPoint", calls.hatchBoundPoint);
+    Bind(engine, "vzHatchBoundEndLoop", calls.hatchBoundEndLoop);
+    Bind(engine, "vzHatchBoundEnd", calls.hatchBoundEnd);
     // The reference taken by dlopen is dropped again: the engine stays loaded by whoever loaded it.
     if (engine)
         ::dlclose(engine);
-    return calls.Complete();
+    return calls.Complete() && calls.ImportComplete();
 }

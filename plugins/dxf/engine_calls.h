@@ -22,10 +22,49 @@ struct DxfEngineCalls {
     decltype(&vzPlineGetNextVer) plineGetNextVer = nullptr;
     decltype(&vzColorGetIndex) colorGetIndex = nullptr;
 
-    // True when every function is there.
+    // The import's functions.
+    decltype(&vzPropPutFloat) propPutFloat = nullptr;
+    decltype(&vzPropPutStr) propPutStr = nullptr;
+    decltype(&vzPropPutBool) propPutBool = nullptr;
+    decltype(&vzPropPutHandle) propPutHandle = nullptr;
+    decltype(&vzDrwNew) drwNew = nullptr;
+    decltype(&vzDrwGetObjectByIDH) drwGetObjectByIDH = nullptr;
+    decltype(&vzDrwAddLinetype) drwAddLinetype = nullptr;
+    decltype(&vzDrwAddLayer) drwAddLayer = nullptr;
+    decltype(&vzDrwAddTextStyle) drwAddTextStyle = nullptr;
+    decltype(&vzDrwAddBlock) drwAddBlock = nullptr;
+    decltype(&vzBlockAddPoint) blockAddPoint = nullptr;
+    decltype(&vzBlockAddLine) blockAddLine = nullptr;
+    decltype(&vzBlockAddCircle) blockAddCircle = nullptr;
+    decltype(&vzBlockAddArc) blockAddArc = nullptr;
+    decltype(&vzBlockAddEllipse) blockAddEllipse = nullptr;
+    decltype(&vzBlockAddXline) blockAddXline = nullptr;
+    decltype(&vzBlockAddText2) blockAddText2 = nullptr;
+    decltype(&vzBlockAddMText) blockAddMText = nullptr;
+    decltype(&vzBlockAddAttDef) blockAddAttDef = nullptr;
+    decltype(&vzBlockAddBlockRef) blockAddBlockRef = nullptr;
+    decltype(&vzBlockAddFace) blockAddFace = nullptr;
+    decltype(&vzBlockAddPolyline) blockAddPolyline = nullptr;
+    decltype(&vzPlineAddVer) plineAddVer = nullptr;
+    decltype(&vzPlineAddVer2) plineAddVer2 = nullptr;
+    decltype(&vzPlineEnd) plineEnd = nullptr;
+    decltype(&vzBlockAddBezier) blockAddBezier = nullptr;
+    decltype(&vzBezierAddVer) bezierAddVer = nullptr;
+    decltype(&vzBezierSetVerPrm) bezierSetVerPrm = nullptr;
+    decltype(&vzBezierEnd) bezierEnd = nullptr;
+    decltype(&vzBlkRefAddAtt) blkRefAddAtt = nullptr;
+    decltype(&vzBlockAddHatch) blockAddHatch = nullptr;
+    decltype(&vzHatchBoundStart) hatchBoundStart = nullptr;
+    decltype(&vzHatchBoundPoint) hatchBoundPoint = nullptr;
+    decltype(&vzHatchBoundEndLoop) hatchBoundEndLoop = nullptr;
+    decltype(&vzHatchBoundEnd) hatchBoundEnd = nullptr;
+
+    // True when every function the writer calls is there.
     bool Complete() const;
+    // True when every function the import calls is there.
+    bool ImportComplete() const;
 };
 
 // Looks the functions up in the engine library already loaded in the process (libVizenta64.so), else among
-// the symbols the program shows to the libraries it loads. Fills what it finds; true when all are found.
+// the symbols the program shows to the libraries it loads. Fills what it finds; true when all (the writer's and the import's) are found.
 bool BindEngineCalls(DxfEngineCalls& calls);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "dxf_import.h"
 #include "dxf_options.h"
 #include "dxf_writer.h"
 #include "engine_calls.h"
@@ -115,9 +116,15 @@ VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileN
     if (iface != kReadInterface)
         return 0;
     const RunningCall call(progress, drawing);
-    (void)fileName;
-    // Reading DXF files is not offered yet: the drawing is left as it was.
-    return 0;
+    if (!fileName)
+        return 0;
+    // Each side needs only its own functions: ImportDxfFile checks the import's.
+    DxfEngineCalls engine;
+    BindEngineCalls(engine);
+    DxfImportSettings settings;
+    settings.progress = progress;
+    settings.plineCircle = DxfState().plineCircle;
+    return ImportDxfFile(engine, drawing, std::u16string(fileName), settings);
 }
 
 VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileName, const void* preview,
@@ -129,7 +136,8 @@ VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileN
         return 0;
     const RunningCall call(progress, drawing);
     DxfEngineCalls engine;
-    if (!BindEngineCalls(engine))
+    BindEngineCalls(engine);
+    if (!engine.Complete())
         return 0;
     return ExportDxfFile(engine, drawing, HostText(fileName), DxfState().precision) ? 1 : 0;
 }

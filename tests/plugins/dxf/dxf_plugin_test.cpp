@@ -111,7 +111,7 @@ TEST_F(DxfPluginTest, InterfacesTheirKindsNamesAndExtensions) {
     EXPECT_EQ(plugin.Entry<int (*)(const char16_t*, void*, int)>("VzPlug_GetPreview")(u"x.dxf", preview, 16), 0);
 }
 
-TEST_F(DxfPluginTest, WrongInterfacesAndTheReaderChangeNothing) {
+TEST_F(DxfPluginTest, WrongInterfacesAndUnreadableFilesChangeNothing) {
     vzBlockAddLine(model, 0, 0, 1, 1);
     const fs::path target = TempDir() / "wrong.dxf";
     auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
@@ -120,16 +120,20 @@ TEST_F(DxfPluginTest, WrongInterfacesAndTheReaderChangeNothing) {
     EXPECT_EQ(exportFn(2, drawing, U16(target).c_str(), nullptr, 0, nullptr, nullptr), 0);
     EXPECT_FALSE(fs::exists(target));
 
-    // The reader is not offered yet: it answers failure, leaves the drawing and writes no message.
+    // The write interface does not read, and a file that cannot be read leaves the drawing; neither writes a
+    // message.
     const fs::path source = TempDir() / "in.dxf";
-    WriteBytes(source, "  0\r\nEOF\r\n");
+    WriteBytes(source, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     char16_t error[64];
     std::fill(std::begin(error), std::end(error), u'e');
-    for (int iface : {0, 1}) {
-        EXPECT_EQ(importFn(iface, drawing, U16(source).c_str(), nullptr, error), 0);
-        EXPECT_EQ(vzPropGetInt(model, VZ_PROP_BLOCK_NENTS), 1);
-        EXPECT_EQ(error[0], u'e');
-    }
+    EXPECT_EQ(importFn(1, drawing, U16(source).c_str(), nullptr, error), 0);
+    EXPECT_EQ(importFn(0, drawing, U16(TempDir() / "missing.dxf").c_str(), nullptr, error), 0);
+    EXPECT_EQ(importFn(0, drawing, nullptr, nullptr, error), 0);
+    EXPECT_EQ(vzPropGetInt(model, VZ_PROP_BLOCK_NENTS), 1);
+    // The read interface reads the file into the drawing, which it empties first.
+    EXPECT_EQ(importFn(0, drawing, U16(source).c_str(), nullptr, error), 1);
+    EXPECT_EQ(vzPropGetInt(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), VZ_PROP_BLOCK_NENTS), 0);
+    EXPECT_EQ(error[0], u'e');
 }
 
 TEST_F(DxfPluginTest, ExportThatCannotBeWrittenFailsAndLeavesNoFile) {

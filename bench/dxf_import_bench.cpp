@@ -1,0 +1,272 @@
+// Reading DXF files into an engine drawing with the DXF plug-in's import, reaching the engine through its
+// exports as the plug-in does. The cost must stay linear in the number of entities: 10,000 and 100,000
+// entities are timed side by side. bench/dxf_import_speed.py writes a file with ezdxf, times ezdxf.readfile on
+// it and this benchmark's import of the same file (VZ_DXF_IMPORT_FILE names it), and prints the ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "api/vizenta.h"
+#include "dxf_import.h"
+#include "dxf_reader.h"
+#include "engine_calls.h"
+#include "foundation/utf_convert.h"
+
+namespace dxf_import_bench {
+
+// The engine linked into the benchmarks has no 3D faces (the shared engine library answers them with a failure).
+HANDLE NoFace(HANDLE, int, double, double, double, double, double, double, double, double, double) { return nullptr; }
+
+// The import's engine calls, bound to the engine linked into the benchmark program.
+DxfEngineCalls LinkedEngine() {
+    DxfEngineCalls c;
+    c.propGetInt = &vzPropGetInt;
+    c.propGetFloat = &vzPropGetFloat;
+    c.propGetStr = &vzPropGetStr;
+    c.propGetBool = &vzPropGetBool;
+    c.propGetHandle = &vzPropGetHandle;
+    c.propPutInt = &vzPropPutInt;
+    c.drwCountObjects = &vzDrwCountObjects;
+    c.drwGetFirstObject = &vzDrwGetFirstObject;
+    c.drwGetNextObject = &vzDrwGetNextObject;
+    c.blockGetFirstEnt = &vzBlockGetFirstEnt;
+    c.blockGetNextEnt = &vzBlockGetNextEnt;
+    c.plineGetFirstVer = &vzPlineGetFirstVer;
+    c.plineGetNextVer = &vzPlineGetNextVer;
+    c.colorGetIndex = &vzColorGetIndex;
+    c.propPutFloat = &vzPropPutFloat;
+    c.propPutStr = &vzPropPutStr;
+    c.propPutBool = &vzPropPutBool;
+    c.propPutHandle = &vzPropPutHandle;
+    c.drwNew = &vzDrwNew;
+    c.drwGetObjectByIDH = &vzDrwGetObjectByIDH;
+    c.drwAddLinetype = &vzDrwAddLinetype;
+    c.drwAddLayer = &vzDrwAddLayer;
+    c.drwAddTextStyle = &vzDrwAddTextStyle;
+    c.drwAddBlock = &vzDrwAddBlock;
+    c.blockAddPoint = &vzBlockAddPoint;
+    c.blockAddLine = &vzBlockAddLine;
+    c.blockAddCircle = &vzBlockAddCircle;
+    c.blockAddArc = &vzBlockAddArc;
+    c.blockAddEllipse = &vzBlockAddEllipse;
+    c.blockAddXline = &vzBlockAddXline;
+    c.blockAddText2 = &vzBlockAddText2;
+    c.blockAddMText = &vzBlockAddMText;
+    c.blockAddAttDef = &vzBlockAddAttDef;
+    c.blockAddBlockRef = &vzBlockAddBlockRef;
+    c.blockAddFace = &NoFace;
+    c.blockAddPolyline = &vzBlockAddPolyline;
+    c.plineAddVer = &vzPlineAddVer;
+    c.plineAddVer2 = &vzPlineAddVer2;
+    c.plineEnd = &vzPlineEnd;
+    c.blockAddBezier = &vzBlockAddBezier;
+    c.bezierAddVer = &vzBezierAddVer;
+    c.bezierSetVerPrm = &vzBezierSetVerPrm;
+    c.bezierEnd = &vzBezierEnd;
+    c.blkRefAddAtt = &vzBlkRefAddAtt;
+    c.blockAddHatch = &vzBlockAddHatch;
+    c.hatchBoundStart = &vzHatchBoundStart;
+    c.hatchBoundPoint = &vzHatchBoundPoint;
+    c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
+    c.hatchBoundEnd = &vzHatchBoundEnd;
+    return c;
+}
+
+// One of the mixed entities of the generated drawings: lines, circles, arcs and light polylines, on ten
+// layers, each with its own handle.
+void AppendEntity(std::string& out, int64_t i) {
+    auto group = [&out](const char* code, const std::string& value) {
+        out += code;
+        out += '\n';
+        out += value;
+        out += '\n';
+    };
+    auto real = [](double v) { return std::to_string(v); };
+    const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
+    static const char* const kKinds[4] = {"LINE", "CIRCLE", "ARC", "LWPOLYLINE"};
+    group("0", kKinds[i % 4]);
+    group("5", std::to_string(0x100 + i));  // decimal digits read as hexadecimal: unique
+    std::string layer = "L";
+    layer += std::to_string(i % 10);
+    group("8", layer);
+    switch (i % 4) {
+    case 0:
+        group("10", real(x)), group("20", real(y)), group("30", "0.0");
+        group("11", real(x + 1.25)), group("21", real(y + 0.5)), group("31", "0.0");
+        break;
+    case 1:
+        group("10", real(x)), group("20", real(y)), group("30", "0.0"), group("40", "0.5");
+        break;
+    case 2:
+        group("10", real(x)), group("20", real(y)), group("30", "0.0"), group("40", "0.5");
+        group("50", "15.0"), group("51", "200.0");
+        break;
+    default:
+        group("90", "3"), group("70", "0");
+        group("10", real(x)), group("20", real(y));
+        group("10", real(x + 1)), group("20", real(y)), group("42", "0.5");
+        group("10", real(x + 1)), group("20", real(y + 0.5));
+        break;
+    }
+}
+
+// A DXF file of `count` mixed entities in the system's temporary folder, written once per count.
+std::filesystem::path GeneratedFile(int64_t count) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vz_dxf_import_bench_" + std::to_string(::getpid()) + "_" +
+                                        std::to_string(count) + ".dxf");
+    if (!std::filesystem::exists(path)) {
+        std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n10\n";
+        for (int l = 0; l < 10; ++l)
+            text += "0\nLAYER\n5\n" + std::to_string(0x40 + l) + "\n2\nL" + std::to_string(l) + "\n70\n0\n62\n" +
+                    std::to_string(l + 1) + "\n6\nCONTINUOUS\n";
+        text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int64_t i = 0; i < count; ++i)
+            AppendEntity(text, i);
+        text += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    return path;
+}
+
+HANDLE BenchDrawing() {
+    static HANDLE drawing = vzCreateDrawing();
+    return drawing;
+}
+
+// The whole import of a file: the file named by VZ_DXF_IMPORT_FILE when set, else a generated one.
+void BM_DxfImportFile(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    const char* named = std::getenv("VZ_DXF_IMPORT_FILE");
+    const std::filesystem::path path = named && *named ? std::filesystem::path(named) : GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
+    state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (!named || !*named) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+}
+BENCHMARK(BM_DxfImportFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reader alone (groups stored, sections parsed, records linked), without the engine.
+void BM_DxfReadFile(benchmark::State& state) {
+    const std::filesystem::path path = GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    for (auto _ : state) {
+        CDxfReader reader;
+        if (!reader.Load(file))
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(reader.EntityCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfReadFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The emptying of a drawing that holds the entities of an earlier import, which every import begins with.
+void BM_DxfEmptyDrawing(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    const std::filesystem::path path = GeneratedFile(state.range(0));
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportDxfFile(engine, drawing, file, DxfImportSettings{});
+        state.ResumeTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfEmptyDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A record of the mixed kinds of the generated files: lines, circles, arcs and light polylines.
+std::unique_ptr<CDxfEntity> MixedRecord(int64_t i, bool linesOnly) {
+    const double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000);
+    switch (linesOnly ? 0 : i % 4) {
+    case 0: {
+        auto line = std::make_unique<CDxfEntLine>();
+        line->m_start = {x, y, 0.0};
+        line->m_end = {x + 1.0, y + 0.5, 0.0};
+        return line;
+    }
+    case 1: {
+        auto circle = std::make_unique<CDxfEntCircle>();
+        circle->m_center = {x, y, 0.0};
+        circle->m_radius = 0.5;
+        return circle;
+    }
+    case 2: {
+        auto arc = std::make_unique<CDxfEntArc>();
+        arc->m_center = {x, y, 0.0};
+        arc->m_radius = 0.5;
+        arc->m_startAngle = 0.25;
+        arc->m_endAngle = 3.5;
+        return arc;
+    }
+    default: {
+        auto pline = std::make_unique<CDxfEntLWPolyline>();
+        CVertex v;
+        for (int k = 0; k < 3; ++k) {
+            v.m_pos = {x + (k > 0 ? 1.0 : 0.0), y + (k > 1 ? 0.5 : 0.0), 0.0};
+            v.m_bulge = k == 1 ? 0.5 : 0.0;
+            pline->m_vertices.push_back(v);
+        }
+        pline->m_count = 3;
+        return pline;
+    }
+    }
+}
+
+// The conversion alone, from records built in memory on ten layers, into an emptied drawing: lines only
+// (second argument 0) or the mixed kinds (1).
+void BM_DxfConvertRecords(benchmark::State& state) {
+    const DxfEngineCalls engine = LinkedEngine();
+    CDxfReader reader;
+    reader.Reset();
+    CDxfLayer* layers[10];
+    for (int l = 0; l < 10; ++l) {
+        std::u16string name = u"L";
+        name += static_cast<char16_t>(u'0' + l);
+        layers[l] = reader.AddLayer(name);
+    }
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        std::unique_ptr<CDxfEntity> record = MixedRecord(i, state.range(1) == 0);
+        record->m_handle = reader.TakeHandle();
+        record->m_layer = layers[i % 10];
+        record->m_ltype = reader.m_ltByLayer;
+        reader.m_modelSpace->m_entities.push_back(std::move(record));
+    }
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        ConvertReader(engine, drawing, reader, DxfImportSettings{});
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfConvertRecords)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace dxf_import_bench

@@ -1,0 +1,91 @@
+"""Compares the DXF plug-in's import with ezdxf.readfile on the same files: writes a file of N mixed entities
+(lines, circles, arcs, light polylines, texts on ten layers) with ezdxf for each N, times ezdxf.readfile on it
+and the plug-in's import of it (BM_DxfImportFile of build/bin/vz_bench, which reads the file that
+VZ_DXF_IMPORT_FILE names), and prints both times and their ratio, and how the time grows with N.
+
+    python3 bench/dxf_import_speed.py [vz_bench] [N ...]        (default: build/bin/vz_bench 10000 100000)
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import ezdxf
+
+
+def write_file(path, count):
+    doc = ezdxf.new('R2000')
+    for layer in range(10):
+        doc.layers.add('L%d' % layer, color=layer + 1)
+    msp = doc.modelspace()
+    for i in range(count):
+        x, y = (i % 1000) * 1.5, (i // 1000) * 0.75
+        attribs = {'layer': 'L%d' % (i % 10)}
+        kind = i % 5
+        if kind == 0:
+            msp.add_line((x, y), (x + 1.25, y + 0.5), dxfattribs=attribs)
+        elif kind == 1:
+            msp.add_circle((x, y), 0.5, dxfattribs=attribs)
+        elif kind == 2:
+            msp.add_arc((x, y), 0.5, 15, 200, dxfattribs=attribs)
+        elif kind == 3:
+            msp.add_lwpolyline([(x, y, 0, 0, 0.5), (x + 1, y), (x + 1, y + 0.5)], dxfattribs=attribs)
+        else:
+            msp.add_text('T%d' % i, dxfattribs=dict(attribs, insert=(x, y), height=0.25))
+    doc.saveas(path)
+
+
+def time_ezdxf(path, runs=3):
+    best = None
+    for _ in range(runs):
+        start = time.perf_counter()
+        ezdxf.readfile(path)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def time_plugin(bench, path, count):
+    env = dict(os.environ, VZ_DXF_IMPORT_FILE=path)
+    out = subprocess.run([bench, '--benchmark_filter=BM_DxfImportFile/%d$' % count, '--benchmark_format=json',
+                          '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
+                         env=env, check=True, capture_output=True, text=True).stdout
+    report = json.loads(out)
+    for b in report['benchmarks']:
+        if b.get('aggregate_name') == 'min' or b['name'].endswith('_mean'):
+            unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b['time_unit']]
+            entities = b.get('entities', 0)
+            return b['real_time'] * unit, entities
+    raise RuntimeError('no benchmark result')
+
+
+def main():
+    args = sys.argv[1:]
+    bench = 'build/bin/vz_bench'
+    if args and not args[0].isdigit():
+        bench = args.pop(0)
+    counts = [int(a) for a in args] or [10000, 100000]
+    results = []
+    for count in counts:
+        path = os.path.join(tempfile.gettempdir(), 'vz_dxf_import_speed_%d_%d.dxf' % (os.getpid(), count))
+        try:
+            write_file(path, count)
+            size = os.path.getsize(path)
+            ez = time_ezdxf(path)
+            plug, entities = time_plugin(bench, path, count)
+        finally:
+            if os.path.exists(path):
+                os.remove(path)
+        results.append((count, ez, plug))
+        print('%7d entities (%d bytes): ezdxf.readfile %.0f ms, plug-in import %.1f ms (%d entities made), '
+              'ezdxf / plug-in = %.1f' % (count, size, ez * 1000,
+                                          plug * 1000, entities, ez / plug))
+    if len(results) > 1:
+        (n0, _, t0), (n1, _, t1) = results[0], results[-1]
+        print('plug-in time grows %.1f times for %.0f times the entities' % (t1 / t0, n1 / n0))
+
+
+if __name__ == '__main__':
+    main()

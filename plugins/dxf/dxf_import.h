@@ -1,0 +1,83 @@
+#pragma once
+
+// The import of a DXF file into an engine drawing: the reader loads and parses the file, then the drawing is emptied
+// and the reader's records become engine objects, tables first (linetypes, layers, text styles, blocks), then the
+// entities of every block. Every record's DXF handle becomes its engine id, so that an imported entity keeps its handle
+// when the drawing is written out again.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dxf_entities.h"
+#include "dxf_options.h"
+#include "engine_calls.h"
+
+class CDxfReader;
+
+// What an import takes besides the file: the host's progress procedure (null: nothing is sent) and the IMP_PLINECIRCLE
+// option.
+struct DxfImportSettings {
+    DxfProgressProc progress = nullptr;
+    bool plineCircle = true;
+};
+
+// Reads the file into the drawing: 1 when it was read, else 0 with the drawing exactly as it was.
+int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16string& fileName,
+                  const DxfImportSettings& settings);
+
+// Converts the records of a reader that has loaded a file into the drawing, which the caller has emptied: header
+// settings, linetypes, layers, text styles, blocks and entities, in that order.
+void ConvertReader(const DxfEngineCalls& engine, void* drawing, const CDxfReader& reader,
+                   const DxfImportSettings& settings);
+
+// Sends the reader's load progress on to the host: phase 0 (groups stored) as event 2, phase 1 (group reached) as event
+// 4, nothing for other phases. Values beyond the range of int are sent as its largest.
+void RelayReaderProgress(DxfProgressProc progress, void* drawing, int phase, uint64_t value);
+
+// ---- geometry of the conversions (no engine involved) ----
+
+// The object coordinate axes of the extrusion direction n (the DXF arbitrary axis rule); n is taken as it stands.
+void ArbitraryAxes(const DxfPoint& n, DxfPoint& ax, DxfPoint& ay);
+// The drawing point of (x, y, z) given in the object coordinates of n.
+DxfPoint ObjectToDrawing(const DxfPoint& n, const DxfPoint& p);
+
+// The engine text alignment of a DXF horizontal and vertical justification; -1 when none is set.
+int DxfTextAlignment(int hAlign, int vAlign);
+
+// The engine's MTEXT alignment of a DXF attachment point.
+int DxfMTextAlignment(int attach);
+
+// The polar angle (0 to 2 pi) of the ellipse point of parameter t, for the ratio a / b of its radii.
+double EllipseAngle(double t, double aOverB);
+
+// Whether a LWPOLYLINE forms one full circle (in its object coordinates): then its centre and radius.
+bool IsCircularPolyline(const CDxfEntLWPolyline& record, double& cx, double& cy, double& radius);
+
+// The forms a SPLINE of degree 3 takes: a cubic B-spline, or a chain of Bezier segments, curved or straight.
+enum class DxfSplineForm { kBSpline, kBezier, kStraight };
+
+// Decides the form of a spline; for a chain of Bezier segments `points` (when given) receives the points the conversion
+// uses: for a straight chain the first control point and every segment's last one, otherwise all control points but the
+// first of every segment after the first.
+DxfSplineForm BezierSplinePoints(const CDxfEntSpline& record, std::vector<DxfPoint>* points);
+
+// Appends the points that stand for the arc of a bulged segment from (x1, y1) to (x2, y2) between its ends
+// (neither end itself), at most 5 degrees apart; nothing for a bulge of 0 or a segment of no length.
+void AppendBulgePoints(double x1, double y1, double x2, double y2, double bulge,
+                       std::vector<std::array<double, 2>>& out);
+
+// Where an attribute of a block reference lies in the block's own coordinates, before the reference's scale and
+// rotation, and the text values that follow from the reference's scales. A scale of 0 counts as 1.
+struct DxfAttribPlacement {
+    double x = 0.0, y = 0.0,
+           z = 0.0;  // the reference point: insertion or alignment point
+    double adX = 0.0,
+           adY = 0.0;  // the second point of an aligned or fitted attribute
+    int align = -1;    // engine alignment, -1 none
+    double widthFactor = 1.0;
+    double height = 0.0;
+    double rotation = 0.0;
+};
+DxfAttribPlacement PlaceAttrib(const CDxfEntAttrib& attrib, const CDxfEntInsert& insert);

@@ -1,0 +1,74 @@
+#pragma once
+
+// The conversion of one loaded reader into an engine drawing, shared by the files that convert tables, plain entities
+// and the entities that need more than a mapping of values (polylines, splines, block references). Engine records are
+// remembered per reader record, so that the tens of thousands of entities that name one layer find it without a search.
+
+#include <string>
+#include <unordered_map>
+
+#include "dxf_entities.h"
+#include "dxf_import.h"
+#include "dxf_reader.h"
+
+class DxfImporter {
+public:
+    DxfImporter(const DxfEngineCalls& engine, void* drawing, const CDxfReader& reader,
+                const DxfImportSettings& settings)
+            : vz_(engine), drawing_(drawing), reader_(reader), settings_(settings) {}
+
+    void Run();
+
+    void ConvertHeaderSettings();
+    void ConvertLinetypes();
+    void ConvertLayers();
+    void ConvertTextStyles();
+    void ConvertBlocks();
+    void ConvertEntities();
+
+private:
+    using Handle = void*;
+
+    // The engine record made for a reader record; null when none was made.
+    Handle EngineRecord(const CDxfTableRecord* record) const;
+    // The engine text style of a record, else the drawing's "Standard".
+    Handle StyleOrStandard(const CDxfStyle* style) const;
+    void Remember(const CDxfTableRecord& record, Handle engineRecord);
+    void Progress(int event, int value) const;
+
+    void ConvertEntity(const CDxfEntity& record, Handle block);
+    void ApplyEntityProperties(Handle entity, const CDxfEntity& record);
+    void SetZ(Handle entity, double z);
+
+    // dxf_import_entities.cpp
+    void ConvertPoint(const CDxfEntPoint& r, Handle block);
+    void ConvertLine(const CDxfEntLine& r, Handle block);
+    void ConvertCircle(const CDxfEntCircle& r, Handle block);
+    void ConvertArc(const CDxfEntArc& r, Handle block);
+    void ConvertEllipse(const CDxfEntEllipse& r, Handle block);
+    void ConvertText(const CDxfEntText& r, Handle block);
+    void ConvertAttdef(const CDxfEntAttdef& r, Handle block);
+    void ConvertMText(const CDxfEntMText& r, Handle block);
+    void ConvertSolid(const CDxfEntSolid& r, Handle block);
+    void ConvertXline(const CDxfEntRay& r, Handle block, bool ray);
+    void Convert3dFace(const CDxfEnt3dFace& r, Handle block);
+    void ConvertWipeout(const CDxfEntWipeout& r, Handle block);
+    void ConvertDimension(const CDxfEntDim& r, Handle block);
+    void ConvertHatch(const CDxfEntHatch& r, Handle block);
+
+    // dxf_import_shapes.cpp
+    void ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block);
+    void ConvertPolyline(const CDxfEntPolyline& r, Handle block);
+    void ConvertSpline(const CDxfEntSpline& r, Handle block);
+    void ConvertInsert(const CDxfEntInsert& r, Handle block);
+    void ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference);
+    // Appends a vertex with its z, widths and bulge.
+    void AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth);
+
+    const DxfEngineCalls& vz_;
+    Handle drawing_;
+    const CDxfReader& reader_;
+    DxfImportSettings settings_;
+    Handle standardStyle_ = nullptr;
+    std::unordered_map<const CDxfTableRecord*, Handle> records_;
+};

@@ -1,0 +1,161 @@
+// The entity kinds that need more than a mapping of values: a LWPOLYLINE may be a circle, a POLYLINE a 3D polyline or a
+// mesh, a SPLINE a chain of Bezier segments, and an INSERT carries attributes whose placement is expressed in the
+// block's own coordinates.
+
+#include <cmath>
+
+#include "dxf_import_convert.h"
+
+namespace dxf_import_shapes {
+
+using namespace vzapi;
+
+constexpr size_t kMaxTagLength = 255;
+constexpr size_t kMaxValueLength = 4095;
+
+// Seen from below (a negative z in the extrusion) the object coordinates are mirrored, and an arc that turns
+// counter-clockwise there turns clockwise in the drawing: its bulge changes sign.
+double BulgeSign(const DxfPoint& extrusion) { return extrusion[2] < 0.0 ? -1.0 : 1.0; }
+
+}  // namespace dxf_import_shapes
+
+using namespace vzapi;
+using namespace dxf_import_shapes;
+
+void DxfImporter::AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth) {
+    // A polyline of one constant width gives it to every vertex that has no width of its own.
+    const bool ownWidth = v.m_startWidth != 0.0 || v.m_endWidth != 0.0;
+    // The bulge and the widths come with the vertex; a new vertex lies at z 0 until told otherwise.
+    Handle vertex = vz_.plineAddVer2(pline, nullptr, p[0], p[1], bulgeSign * v.m_bulge,
+                                     ownWidth ? v.m_startWidth : constantWidth, ownWidth ? v.m_endWidth : constantWidth);
+    if (vertex && p[2] != 0.0)
+        vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
+}
+
+void DxfImporter::ConvertLWPolyline(const CDxfEntLWPolyline& r, Handle block) {
+    double cx = 0.0, cy = 0.0, radius = 0.0;
+    if (settings_.plineCircle && IsCircularPolyline(r, cx, cy, radius)) {
+        const DxfPoint centre = ObjectToDrawing(r.m_extrusion, {cx, cy, r.m_elevation});
+        Handle e = vz_.blockAddCircle(block, centre[0], centre[1], radius, 0);
+        if (e)
+            ApplyEntityProperties(e, r);
+        return;
+    }
+    Handle e = vz_.blockAddPolyline(block, 0, 0, 0);
+    if (!e)
+        return;
+    ApplyEntityProperties(e, r);
+    vz_.propPutBool(e, VZ_PROP_PLINE_CLOSED, r.m_closed);
+    SetZ(e, r.m_elevation);
+    const double sign = BulgeSign(r.m_extrusion);
+    for (const CVertex& v : r.m_vertices) {
+        const DxfPoint p = ObjectToDrawing(r.m_extrusion, {v.m_pos[0], v.m_pos[1], r.m_elevation});
+        AddVertex(e, p, v, sign, r.m_width);
+    }
+    vz_.plineEnd(e);
+}
+
+void DxfImporter::ConvertPolyline(const CDxfEntPolyline& r, Handle block) {
+    const int fit = r.m_smoothType == 5 || r.m_smoothType == 6 ? r.m_smoothType : 0;
+    const bool closed = r.m_flagBits[0];
+    const bool is3d = r.m_flagBits[3];
+    if (!is3d && (r.m_flagBits[4] || r.m_flagBits[6]))
+        return;  // polygon and polyface meshes
+    Handle e = vz_.blockAddPolyline(block, fit, closed ? 1 : 0, 0);
+    if (!e)
+        return;
+    ApplyEntityProperties(e, r);
+    if (!is3d)
+        SetZ(e, r.m_elevation);
+    const double sign = is3d ? 1.0 : BulgeSign(r.m_extrusion);
+    for (const CVertex& v : r.m_vertices) {
+        // A spline-fit polyline carries the points of its fitted curve beside its frame; the engine draws the curve
+        // from the frame itself.
+        if (fit != 0 && v.m_flagBits[2])
+            continue;
+        const DxfPoint p = is3d ? v.m_pos : ObjectToDrawing(r.m_extrusion, {v.m_pos[0], v.m_pos[1], r.m_elevation});
+        AddVertex(e, p, v, sign, 0.0);
+    }
+    vz_.plineEnd(e);
+}
+
+void DxfImporter::ConvertSpline(const CDxfEntSpline& r, Handle block) {
+    if (r.m_ctrlPoints.empty() || !r.m_flagBits[3] || r.m_degree != 3)
+        return;
+    const bool closed = r.m_flagBits[0];
+    std::vector<DxfPoint> points;
+    const DxfSplineForm form = BezierSplinePoints(r, &points);
+    if (form == DxfSplineForm::kBezier) {
+        Handle e = vz_.blockAddBezier(block);
+        if (!e)
+            return;
+        ApplyEntityProperties(e, r);
+        DxfPoint p0 = points[0];
+        Handle previous = vz_.bezierAddVer(e, nullptr, p0[0], p0[1]);
+        for (size_t k = 1; k + 2 < points.size(); k += 3) {
+            const DxfPoint &p1 = points[k], &p2 = points[k + 1], &p3 = points[k + 2];
+            Handle vertex = vz_.bezierAddVer(e, nullptr, p3[0], p3[1]);
+            if (previous)
+                vz_.bezierSetVerPrm(e, previous, 1, p1[0], p1[1]);
+            if (vertex)
+                vz_.bezierSetVerPrm(e, vertex, 0, p2[0], p2[1]);
+            previous = vertex;
+            p0 = p3;
+        }
+        vz_.bezierEnd(e);
+        return;
+    }
+    const bool straight = form == DxfSplineForm::kStraight;
+    Handle e = vz_.blockAddPolyline(block, straight ? 0 : 6, closed ? 1 : 0, 0);
+    if (!e)
+        return;
+    ApplyEntityProperties(e, r);
+    for (const DxfPoint& p : straight ? points : r.m_ctrlPoints) {
+        Handle vertex = vz_.plineAddVer(e, nullptr, p[0], p[1]);
+        if (vertex)
+            vz_.propPutFloat(vertex, VZ_PROP_VER_Z, p[2]);
+    }
+    vz_.plineEnd(e);
+}
+
+void DxfImporter::ConvertInsert(const CDxfEntInsert& r, Handle block) {
+    Handle definition = EngineRecord(r.m_block);
+    if (!definition)
+        return;
+    Handle e = vz_.blockAddBlockRef(block, definition, r.m_pos[0], r.m_pos[1], 1.0, r.m_rotation);
+    if (!e)
+        return;
+    SetZ(e, r.m_pos[2]);
+    ApplyEntityProperties(e, r);
+    vz_.propPutFloat(e, VZ_PROP_BLKREF_SCX, r.m_scale[0]);
+    vz_.propPutFloat(e, VZ_PROP_BLKREF_SCY, r.m_scale[1]);
+    for (const CDxfEntAttrib& a : r.m_attribs)
+        ConvertAttrib(a, r, e);
+}
+
+void DxfImporter::ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference) {
+    const std::u16string tag = a.m_tag.substr(0, kMaxTagLength);
+    const std::u16string value = a.m_value.substr(0, kMaxValueLength);
+    Handle e = vz_.blkRefAddAtt(reference, tag.c_str(), value.c_str());
+    if (!e)
+        return;
+    // The placement in the block's own coordinates; the engine's attribute record keeps what it holds of it.
+    const DxfAttribPlacement at = PlaceAttrib(a, insert);
+    vz_.propPutInt(e, VZ_PROP_ATTDEF_FLAGS, a.m_flags & 0x3F);
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_W, at.widthFactor);
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_HEIGHT, at.height);
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_ROTATION, at.rotation);
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_OBL, a.m_oblique);
+    vz_.propPutHandle(e, VZ_PROP_ATTDEF_TEXTSTYLE, StyleOrStandard(a.m_style));
+    vz_.propPutBool(e, VZ_PROP_ATTDEF_BACKWARD, a.m_backward);
+    vz_.propPutBool(e, VZ_PROP_ATTDEF_UPDOWN, a.m_upsideDown);
+    if (at.align == 11 || at.align == 12) {
+        vz_.propPutFloat(e, VZ_PROP_ATTDEF_ADX, at.adX);
+        vz_.propPutFloat(e, VZ_PROP_ATTDEF_ADY, at.adY);
+    }
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_POSX, at.x);
+    vz_.propPutFloat(e, VZ_PROP_ATTDEF_POSY, at.y);
+    SetZ(e, at.z);
+    if (at.align >= 0)
+        vz_.propPutInt(e, VZ_PROP_ATTDEF_ALIGN, at.align);
+}
