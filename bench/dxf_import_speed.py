@@ -47,18 +47,21 @@ def time_ezdxf(path, runs=3):
     return best
 
 
-def time_plugin(bench, path, count):
+def time_plugin(bench, path, count, runs=3):
+    """The best of `runs` imports, each the one import of a fresh process into a new drawing, as a user's
+    first import is: every size is measured the same way, so the times compare across sizes."""
     env = dict(os.environ, VZ_DXF_IMPORT_FILE=path)
-    out = subprocess.run([bench, '--benchmark_filter=BM_DxfImportFile/%d$' % count, '--benchmark_format=json',
-                          '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
-                         env=env, check=True, capture_output=True, text=True).stdout
-    report = json.loads(out)
-    for b in report['benchmarks']:
-        if b.get('aggregate_name') == 'min' or b['name'].endswith('_mean'):
-            unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b['time_unit']]
-            entities = b.get('entities', 0)
-            return b['real_time'] * unit, entities
-    raise RuntimeError('no benchmark result')
+    best, entities = None, 0
+    for _ in range(runs):
+        out = subprocess.run([bench, '--benchmark_filter=BM_DxfImportFile/%d$' % count, '--benchmark_format=json',
+                              '--benchmark_min_time=0.000001'],
+                             env=env, check=True, capture_output=True, text=True).stdout
+        b = json.loads(out)['benchmarks'][0]
+        unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b['time_unit']]
+        elapsed = b['real_time'] * unit
+        entities = b.get('entities', 0)
+        best = elapsed if best is None else min(best, elapsed)
+    return best, entities
 
 
 def main():

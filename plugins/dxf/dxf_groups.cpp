@@ -1,5 +1,6 @@
 #include "dxf_groups.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -98,8 +99,8 @@ void CDxfGroupStore::Load(std::string bytes) {
         return true;
     };
 
-    // About one group per 12 bytes in usual files: one reservation instead of repeated growth.
-    m_groups.reserve(end / 12 + 1);
+    // At most one group per two lines: one reservation instead of repeated growth and copies.
+    m_groups.reserve(static_cast<size_t>(std::count(data, data + end, '\n')) / 2 + 1);
     char* codeLine = nullptr;
     size_t codeLength = 0;
     char* value = nullptr;
@@ -132,7 +133,9 @@ bool CDxfGroupStore::LoadFile(const std::u16string& path) {
     if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
         return false;
     in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size) + 1);  // room for the terminator Load appends
+    bytes.resize(static_cast<size_t>(size));
     if (size > 0 && !in.read(bytes.data(), size))
         return false;
     Load(std::move(bytes));

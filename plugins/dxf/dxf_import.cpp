@@ -245,9 +245,3 @@ void DxfImporter::ApplyEntityProperties(Handle entity, const CDxfEntity& r) {
 }
 
 void DxfImporter::SetZ(Handle entity, double z) { vz_.propPutFloat(entity, VZ_PROP_ENT_Z, z); }
-
-// Stands in for the table reader's pattern text in builds without it; the reader's definition replaces it.
-__attribute__((weak)) bool CDxfLtype::PatternText(std::u16string& out) const {
-    out.clear();
-    return false;
-}

@@ -221,9 +221,10 @@ TEST(DxfHatchReadTest, EllipticArcEdgesGivePointsAlongThem) {
             EXPECT_EQ(p[i].bulge, 0.0);
         }
         // The quarters run through the quadrant between their ends (x >= 1 - 2, y >= 2).
-        if (c.points == 33)
+        if (c.points == 33) {
             for (const auto& q : std::vector<DxfHatchLoop::Point>(p.begin(), p.begin() + 33))
                 EXPECT_TRUE(q.x <= 1 + 1e-12 && q.y >= 2 - 1e-12) << q.x << " " << q.y;
+        }
     }
 }
 
