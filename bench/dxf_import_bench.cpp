@@ -15,6 +15,7 @@
 #include <string>
 
 #include "api/vizenta.h"
+#include "dxf_bench_engine.h"
 #include "dxf_import.h"
 #include "dxf_reader.h"
 #include "engine_calls.h"
@@ -22,63 +23,7 @@
 
 namespace dxf_import_bench {
 
-// The engine linked into the benchmarks has no 3D faces (the shared engine library answers them with a failure).
-HANDLE NoFace(HANDLE, int, double, double, double, double, double, double, double, double, double) { return nullptr; }
-
-// The import's engine calls, bound to the engine linked into the benchmark program.
-DxfEngineCalls LinkedEngine() {
-    DxfEngineCalls c;
-    c.propGetInt = &vzPropGetInt;
-    c.propGetFloat = &vzPropGetFloat;
-    c.propGetStr = &vzPropGetStr;
-    c.propGetBool = &vzPropGetBool;
-    c.propGetHandle = &vzPropGetHandle;
-    c.propPutInt = &vzPropPutInt;
-    c.drwCountObjects = &vzDrwCountObjects;
-    c.drwGetFirstObject = &vzDrwGetFirstObject;
-    c.drwGetNextObject = &vzDrwGetNextObject;
-    c.blockGetFirstEnt = &vzBlockGetFirstEnt;
-    c.blockGetNextEnt = &vzBlockGetNextEnt;
-    c.plineGetFirstVer = &vzPlineGetFirstVer;
-    c.plineGetNextVer = &vzPlineGetNextVer;
-    c.colorGetIndex = &vzColorGetIndex;
-    c.propPutFloat = &vzPropPutFloat;
-    c.propPutStr = &vzPropPutStr;
-    c.propPutBool = &vzPropPutBool;
-    c.propPutHandle = &vzPropPutHandle;
-    c.drwNew = &vzDrwNew;
-    c.drwGetObjectByIDH = &vzDrwGetObjectByIDH;
-    c.drwAddLinetype = &vzDrwAddLinetype;
-    c.drwAddLayer = &vzDrwAddLayer;
-    c.drwAddTextStyle = &vzDrwAddTextStyle;
-    c.drwAddBlock = &vzDrwAddBlock;
-    c.blockAddPoint = &vzBlockAddPoint;
-    c.blockAddLine = &vzBlockAddLine;
-    c.blockAddCircle = &vzBlockAddCircle;
-    c.blockAddArc = &vzBlockAddArc;
-    c.blockAddEllipse = &vzBlockAddEllipse;
-    c.blockAddXline = &vzBlockAddXline;
-    c.blockAddText2 = &vzBlockAddText2;
-    c.blockAddMText = &vzBlockAddMText;
-    c.blockAddAttDef = &vzBlockAddAttDef;
-    c.blockAddBlockRef = &vzBlockAddBlockRef;
-    c.blockAddFace = &NoFace;
-    c.blockAddPolyline = &vzBlockAddPolyline;
-    c.plineAddVer = &vzPlineAddVer;
-    c.plineAddVer2 = &vzPlineAddVer2;
-    c.plineEnd = &vzPlineEnd;
-    c.blockAddBezier = &vzBlockAddBezier;
-    c.bezierAddVer = &vzBezierAddVer;
-    c.bezierSetVerPrm = &vzBezierSetVerPrm;
-    c.bezierEnd = &vzBezierEnd;
-    c.blkRefAddAtt = &vzBlkRefAddAtt;
-    c.blockAddHatch = &vzBlockAddHatch;
-    c.hatchBoundStart = &vzHatchBoundStart;
-    c.hatchBoundPoint = &vzHatchBoundPoint;
-    c.hatchBoundEndLoop = &vzHatchBoundEndLoop;
-    c.hatchBoundEnd = &vzHatchBoundEnd;
-    return c;
-}
+using dxf_bench::LinkedEngine;
 
 // One of the mixed entities of the generated drawings: lines, circles, arcs and light polylines, on ten
 // layers, each with its own handle.

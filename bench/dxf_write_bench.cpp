@@ -13,6 +13,7 @@
 #include <string>
 
 #include "api/vizenta.h"
+#include "dxf_bench_engine.h"
 #include "dxf_output.h"
 #include "dxf_writer.h"
 #include "engine_calls.h"
@@ -20,25 +21,7 @@
 
 namespace dxf_write_bench {
 
-// The writer's engine calls, bound to the engine linked into the benchmark program.
-DxfEngineCalls LinkedEngine() {
-    DxfEngineCalls calls;
-    calls.propGetInt = &vzPropGetInt;
-    calls.propGetFloat = &vzPropGetFloat;
-    calls.propGetStr = &vzPropGetStr;
-    calls.propGetBool = &vzPropGetBool;
-    calls.propGetHandle = &vzPropGetHandle;
-    calls.propPutInt = &vzPropPutInt;
-    calls.drwCountObjects = &vzDrwCountObjects;
-    calls.drwGetFirstObject = &vzDrwGetFirstObject;
-    calls.drwGetNextObject = &vzDrwGetNextObject;
-    calls.blockGetFirstEnt = &vzBlockGetFirstEnt;
-    calls.blockGetNextEnt = &vzBlockGetNextEnt;
-    calls.plineGetFirstVer = &vzPlineGetFirstVer;
-    calls.plineGetNextVer = &vzPlineGetNextVer;
-    calls.colorGetIndex = &vzColorGetIndex;
-    return calls;
-}
+using dxf_bench::LinkedEngine;
 
 // A drawing of `count` lines (the same for every run), made once per count.
 HANDLE LinesDrawing(int64_t count) {
