@@ -3,7 +3,7 @@
 and the plug-in's import of it (BM_DxfImportFile of build/bin/vz_bench, which reads the file that
 VZ_DXF_IMPORT_FILE names), and prints both times and their ratio, and how the time grows with N.
 
-    python3 bench/dxf_import_speed.py [vz_bench] [N ...]        (default: build/bin/vz_bench 10000 100000)
+    python3 bench/dxf_import_speed.py [vz_bench] [N ...]        (default: build/bin/vz_bench 10000 100000 200000)
 """
 import json
 import os
@@ -69,7 +69,7 @@ def main():
     bench = 'build/bin/vz_bench'
     if args and not args[0].isdigit():
         bench = args.pop(0)
-    counts = [int(a) for a in args] or [10000, 100000]
+    counts = [int(a) for a in args] or [10000, 100000, 200000]
     results = []
     for count in counts:
         path = os.path.join(tempfile.gettempdir(), 'vz_dxf_import_speed_%d_%d.dxf' % (os.getpid(), count))
@@ -85,9 +85,10 @@ def main():
         print('%7d entities (%d bytes): ezdxf.readfile %.0f ms, plug-in import %.1f ms (%d entities made), '
               'ezdxf / plug-in = %.1f' % (count, size, ez * 1000,
                                           plug * 1000, entities, ez / plug))
-    if len(results) > 1:
-        (n0, _, t0), (n1, _, t1) = results[0], results[-1]
-        print('plug-in time grows %.1f times for %.0f times the entities' % (t1 / t0, n1 / n0))
+    # Linear time shows as a steady time per entity; small files run from the processor's caches, so the
+    # step from the smallest size may look steeper than the steps between large ones.
+    for (n0, _, t0), (n1, _, t1) in zip(results, results[1:]):
+        print('plug-in time grows %.2f times for %.2f times the entities (%d to %d)' % (t1 / t0, n1 / n0, n0, n1))
 
 
 if __name__ == '__main__':
