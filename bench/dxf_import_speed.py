@@ -47,13 +47,14 @@ def time_ezdxf(path, runs=3):
     return best
 
 
-def time_plugin(bench, path, count, runs=3):
+def time_plugin(bench, path, runs=3):
     """The best of `runs` imports, each the one import of a fresh process into a new drawing, as a user's
     first import is: every size is measured the same way, so the times compare across sizes."""
     env = dict(os.environ, VZ_DXF_IMPORT_FILE=path)
     best, entities = None, 0
     for _ in range(runs):
-        out = subprocess.run([bench, '--benchmark_filter=BM_DxfImportFile/%d$' % count, '--benchmark_format=json',
+        # The file named in the environment is imported whatever the benchmark's own size argument.
+        out = subprocess.run([bench, '--benchmark_filter=BM_DxfImportFile/10000$', '--benchmark_format=json',
                               '--benchmark_min_time=0.000001'],
                              env=env, check=True, capture_output=True, text=True).stdout
         b = json.loads(out)['benchmarks'][0]
@@ -77,7 +78,7 @@ def main():
             write_file(path, count)
             size = os.path.getsize(path)
             ez = time_ezdxf(path)
-            plug, entities = time_plugin(bench, path, count)
+            plug, entities = time_plugin(bench, path)
         finally:
             if os.path.exists(path):
                 os.remove(path)

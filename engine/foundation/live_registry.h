@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 // Kinds of engine objects whose handles reach a host.
 enum class VzLiveKind : uint8_t {
@@ -27,27 +27,39 @@ enum class VzLiveKind : uint8_t {
 // same address can be told from its successor (VzLiveWatch).
 class VzLiveRegistry {
 public:
-    void Add(const void* object, VzLiveKind kind) { objects_[object] = Entry{kind, ++lastSerial_}; }
-    void Remove(const void* object) { objects_.erase(object); }
+    void Add(const void* object, VzLiveKind kind);
+    void Remove(const void* object);
 
-    bool IsLive(const void* object) const { return object && objects_.count(object) != 0; }
+    bool IsLive(const void* object) const { return Find(object) != nullptr; }
     bool IsLive(const void* object, VzLiveKind kind) const { return SerialOf(object, kind) != 0; }
     // The serial of the object's registration while it is live as the kind; 0 otherwise (no serial is 0).
     uint64_t SerialOf(const void* object, VzLiveKind kind) const {
-        if (!object)
-            return 0;
-        const auto it = objects_.find(object);
-        return it != objects_.end() && it->second.kind == kind ? it->second.serial : 0;
+        const Slot* slot = Find(object);
+        return slot && slot->kind == kind ? slot->serial : 0;
     }
-    size_t Count() const { return objects_.size(); }
-    void Reserve(size_t count) { objects_.reserve(count); }
+    size_t Count() const { return count_; }
+    // Makes room for `count` objects without growing again.
+    void Reserve(size_t count);
 
 private:
-    struct Entry {
-        VzLiveKind kind;
-        uint64_t serial;
+    // An open-addressing table (linear probing, removal by shifting back the slots that follow), so that
+    // registering the many objects of a large drawing costs no allocation of its own per object. A slot
+    // with a null object is free.
+    struct Slot {
+        const void* object = nullptr;
+        uint64_t serial = 0;
+        VzLiveKind kind = VzLiveKind::Other;
     };
-    std::unordered_map<const void*, Entry> objects_;
+    size_t Home(const void* object) const {
+        // Objects are aligned: the low bits carry little; the multiplication spreads the rest.
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 3) * 0x9E3779B97F4A7C15ull >> shift_);
+    }
+    const Slot* Find(const void* object) const;
+    void Rebuild(size_t capacity);
+
+    std::vector<Slot> slots_;  // a power of two in size, or empty
+    size_t count_ = 0;
+    unsigned shift_ = 64;      // 64 minus the number of bits of the slot index
     uint64_t lastSerial_ = 0;
 };
 

@@ -105,7 +105,6 @@ void CDxfGroupStore::Load(std::string bytes) {
     size_t codeLength = 0;
     char* value = nullptr;
     size_t valueLength = 0;
-    uint64_t number = 0;
     while (nextLine(codeLine, codeLength) && nextLine(value, valueLength)) {
         if (valueLength > 0 && value[0] == '\0')
             continue;  // a value line that starts with a zero byte
@@ -113,7 +112,6 @@ void CDxfGroupStore::Load(std::string bytes) {
         valueLength = strnlen(value, valueLength);
         codeLength = strnlen(codeLine, codeLength);
         CDxfGroup group;
-        group.m_index = number++;
         group.m_code = DxfTextToInt(std::string_view(codeLine, codeLength));
         group.m_text = value;
         group.m_length = static_cast<uint32_t>(valueLength);

@@ -8,13 +8,12 @@
 
 // The groups of an ASCII DXF file held in memory for one import: each a group code and its value text, in
 // file order. The file's bytes are kept whole and every value points into them, so storing a group costs
-// no allocation of its own whatever its length.
+// no allocation of its own whatever its length, and a group takes 16 bytes.
 
 struct CDxfGroup {
-    uint64_t m_index = 0;       // number of the group in the file, from 0
-    int64_t m_code = 0;         // group code
     const char* m_text = "";    // the value text, zero-terminated, as the file has it (8-bit, no decoding)
-    uint32_t m_length = 0;      // its length in bytes
+    int32_t m_code = 0;         // group code
+    uint32_t m_length = 0;      // length of the value in bytes
 
     std::string_view Text() const { return {m_text, m_length}; }
     // The value as an integer, read as the C library's atoi reads it (leading blanks, a sign, digits; the
@@ -51,6 +50,8 @@ public:
     void Clear();
 
     size_t Count() const { return m_groups.size(); }
+    // The number of a group of the store in the file, from 0.
+    size_t IndexOf(const CDxfGroup* group) const { return static_cast<size_t>(group - m_groups.data()); }
     // The group numbered `index`, or null past the last.
     const CDxfGroup* At(size_t index) const { return index < m_groups.size() ? &m_groups[index] : nullptr; }
     // The first group, the one after `group`, the one before it; null where there is none.

@@ -230,7 +230,7 @@ uint64_t CDxfReader::EntityCount() const {
 
 void CDxfReader::ReportGroup(const CDxfGroup& g) const {
     if (m_progress)
-        m_progress(1, g.m_index + 1);
+        m_progress(1, m_groups.IndexOf(&g) + 1);
 }
 
 bool CDxfReader::Load(const std::u16string& fileName) {

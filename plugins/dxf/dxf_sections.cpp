@@ -43,7 +43,7 @@ bool SkipTo(CDxfReader& r, std::string_view value) {
 uint64_t GroupsLeft(const CDxfReader& r) {
     if (!r.m_cursor)
         return 0;
-    return r.m_groups.Count() - r.m_cursor->m_index - 1;
+    return r.m_groups.Count() - r.m_groups.IndexOf(r.m_cursor) - 1;
 }
 
 // ---- HEADER ----
@@ -628,7 +628,7 @@ bool CDxfReader::ReadEntities() {
         if (!(this->*read)())
             return false;
         // A reader leaves the cursor on its entity's last group; never let the walk go backwards.
-        if (m_cursor && m_cursor->m_index < entity->m_index)
+        if (m_cursor && m_cursor < entity)
             m_cursor = entity;
         StepNext();
     }

@@ -106,7 +106,7 @@ TEST(DxfReadGroups, CursorWalksBothWays) {
     const CDxfGroup* g = store.At(999);
     const CDxfGroup* next = store.Next(g);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->m_index, 1000u);
+    EXPECT_EQ(store.IndexOf(next), 1000u);
     EXPECT_EQ(next->Text(), "1000");
     EXPECT_EQ(store.Prev(next), g);
     EXPECT_EQ(store.Prev(store.First()), nullptr);

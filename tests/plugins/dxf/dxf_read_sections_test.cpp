@@ -334,7 +334,7 @@ struct Walk {
         EXPECT_TRUE(reader.LoadBytes(DxfText(groups)));
         reader.m_cursor = reader.FirstGroup();
     }
-    int64_t At() const { return reader.m_cursor ? static_cast<int64_t>(reader.m_cursor->m_index) : -1; }
+    int64_t At() const { return reader.m_cursor ? static_cast<int64_t>(reader.m_groups.IndexOf(reader.m_cursor)) : -1; }
 };
 
 TEST(DxfReadEntities, Dispatch) {
