@@ -80,6 +80,7 @@ CQyCtrlTabs::~CQyCtrlTabs() {
         DestroyWindow(window);
     }
     current_ = nullptr;
+    ++removals_;
     tabs_.Clear();
 }
 
@@ -183,11 +184,12 @@ bool CQyCtrlTabs::AddTab(CQyBaseTab* tab) {
 bool CQyCtrlTabs::SelectTab(CQyBaseTab* tab, bool askOwner) {
     if (!HasTab(tab))
         return false;
+    const uint64_t removalsBefore = removals_;
     if (askOwner && !CanSelectTab(tab))
         return false;
     // The owner may have rebuilt the tabs while answering and chosen the current one itself: the tab asked
     // about is then gone, and the owner's choice stands.
-    if (!HasTab(tab))
+    if (removals_ != removalsBefore || !HasTab(tab))
         return true;
     current_ = tab;
     Layout();
@@ -204,7 +206,10 @@ bool CQyCtrlTabs::SetCurrentTab(CQyBaseTab* tab) {
 bool CQyCtrlTabs::RemoveTab(CQyBaseTab* tab) {
     if (!tab)
         tab = current_;
-    if (!HasTab(tab) || !CanCloseTab(tab) || !HasTab(tab))
+    if (!HasTab(tab))
+        return false;
+    const uint64_t removalsBefore = removals_;
+    if (!CanCloseTab(tab) || removals_ != removalsBefore || !HasTab(tab))
         return false;
     const bool wasCurrent = tab == current_;
     CQyBaseTab* heir = NextTab(tab);
@@ -215,6 +220,7 @@ bool CQyCtrlTabs::RemoveTab(CQyBaseTab* tab) {
     if (wasCurrent)
         current_ = nullptr;
     tabs_.Remove(tab);
+    ++removals_;
     if (wasCurrent && heir && SelectTab(heir, true))
         return true;
     Layout();
@@ -226,6 +232,7 @@ void CQyCtrlTabs::ClearTabs() {
         OnTabRemoved(tab);
     current_ = nullptr;
     tooltipTab_ = nullptr;
+    ++removals_;
     tabs_.Clear();
     totalWidth_ = 0;
     Invalidate();

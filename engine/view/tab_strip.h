@@ -213,6 +213,9 @@ private:
     bool closeButtonShown_ = true;
     CQyList tabs_;
     CQyBaseTab* current_ = nullptr;
+    // Counts the tabs removed: an owner that rebuilds the tabs while answering may get new tabs at the
+    // addresses of the old ones, so the tab asked about is known gone by this count, not by its address.
+    uint64_t removals_ = 0;
     COLORREF colors_[kColorCount] = {RGB(255, 255, 255), RGB(245, 241, 211), RGB(0, 0, 0), RGB(0, 0, 0),
                                      RGB(200, 200, 200), RGB(0, 0, 0),       RGB(0, 0, 0)};
 };
