@@ -124,6 +124,8 @@ struct LoopBuilder {
             sweep += 360.0;  // equal angles: the whole circle
         if (!counterClockwise && sweep >= 0.0)
             sweep -= 360.0;
+        if (!std::isfinite(sweep))
+            return;  // angles too large to take a difference of: no arc
         const int pieces = std::fabs(sweep) > 180.0 ? 2 : 1;
         const double piece = sweep / pieces;
         const double bulge = std::tan(piece * kRadian / 4.0);
@@ -155,6 +157,8 @@ struct LoopBuilder {
             sweep += 360.0;
         if (!counterClockwise && sweep >= 0.0)
             sweep -= 360.0;
+        if (!std::isfinite(sweep))
+            return;
         // The ellipse parameter of a direction.
         auto param = [ratio](double degrees) {
             const double a = degrees * kRadian;

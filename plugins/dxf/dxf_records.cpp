@@ -5,35 +5,17 @@
 #include "dxf_decode.h"
 #include "dxf_entities.h"
 #include "foundation/number_text.h"
+#include "foundation/text_case.h"
 
 namespace dxf_records {
-
-// Lower case of the ASCII and Latin-1 letters, enough for the names of DXF tables.
-char16_t Folded(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char16_t>(c + 32);
-    return c;
-}
 
 std::u16string_view Cut(std::u16string_view name) { return name.substr(0, std::min(name.size(), kDxfMaxName)); }
 
 }  // namespace dxf_records
 
-bool DxfSameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (dxf_records::Folded(a[i]) != dxf_records::Folded(b[i]))
-            return false;
-    return true;
-}
+bool DxfSameName(std::u16string_view a, std::u16string_view b) { return EqualsNoCase(a, b); }
 
-std::u16string DxfFoldedName(std::u16string_view name) {
-    std::u16string folded(name);
-    for (char16_t& c : folded)
-        c = dxf_records::Folded(c);
-    return folded;
-}
+std::u16string DxfFoldedName(std::u16string_view name) { return ToLowerText(name); }
 
 int CDxfHeader::SetCodePage(std::u16string_view name) {
     m_codePage = DxfCodePageNumber(name);

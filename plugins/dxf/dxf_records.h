@@ -20,7 +20,7 @@ using DxfPoint = std::array<double, 3>;  // x, y, z
 
 inline constexpr size_t kDxfMaxName = 255;
 
-// True when the two names are equal without regard to case (ASCII and Latin letters).
+// True when the two names are equal without regard to case (the engine's case folding, EqualsNoCase).
 bool DxfSameName(std::u16string_view a, std::u16string_view b);
 // The name with its letters folded as DxfSameName folds them: equal folded names are the same name.
 std::u16string DxfFoldedName(std::u16string_view name);
