@@ -26,7 +26,7 @@ void ShowNotFoundBox(const char* szFuncName) {
         std::fprintf(stderr, "Not found: %s\n", name.toLatin1().constData());
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Not found"), name, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Introuvable"), name, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

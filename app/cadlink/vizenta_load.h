@@ -2,7 +2,7 @@
 
 // The program's side of loading the engine library: the library is looked up beside the program first, then
 // through the system's library search, and every export is bound by name. An engine file that lacks an
-// export is told to the user in one box captioned "Not found" that names the first missing export; the
+// export is told to the user in one box captioned "Introuvable" that names the first missing export; the
 // program goes on either way, with the exports bound before it usable and the others answering zero.
 
 #include "api/vizenta_binding.h"
@@ -14,7 +14,7 @@ using NotFoundBox = void (*)(const char* szFuncName);
 NotFoundBox SetNotFoundBox(NotFoundBox box);
 
 // The program's own box: owner the active window (none when there is none), the export's name as its text,
-// the caption "Not found", one OK button and no icon. Without a QApplication nothing can be shown: the name
+// the caption "Introuvable", one OK button and no icon. Without a QApplication nothing can be shown: the name
 // goes to the standard error instead.
 void ShowNotFoundBox(const char* szFuncName);
 

@@ -133,9 +133,9 @@ QString TypeNom(int type) {
     case 135: return QStringLiteral("Cotation diametre");
     case 136: return QStringLiteral("Cotation angulaire");
     case 137: return QStringLiteral("Annotation");
-    case 141: return QStringLiteral("Road plan");
+    case 141: return QStringLiteral("Plan routier");
     case 150: return QStringLiteral("Code barre");
-    case 160: return QStringLiteral("Shape");
+    case 160: return QStringLiteral("Forme");
     case 303: return QStringLiteral("Camera");
     case 1102:
     case 1127: return QStringLiteral("Contour");

@@ -242,7 +242,7 @@ void TFrame1::BuildControls() {
     cbLayer->setMinimumWidth(140);
     cbLayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bLayer = NewButton(panMenuGen, "bLayer", QString());
-    bLayer->setText(QStringLiteral("Layer"));
+    bLayer->setText(QStringLiteral("Calques"));
     bLayer->setMenu(popDim);
     bLayer->setPopupMode(QToolButton::MenuButtonPopup);
     bDist = NewButton(panMenuGen, "bDist", QStringLiteral("Mesure de distances"));
@@ -469,7 +469,7 @@ void TFrame1::bDessinClick() {
         return;
     }
     if (vzPropGetInt(layer, VZ_PROP_TREC_INT4) != kObjectTypeSlot) {
-        Info(QStringLiteral("Le Layer '") + FromVzText(vzPropGetStr(layer, VZ_PROP_TREC_NAME)) +
+        Info(QStringLiteral("Le calque '") + FromVzText(vzPropGetStr(layer, VZ_PROP_TREC_NAME)) +
              QStringLiteral("' n'est pas compatible\remprendre la gestion des objets"));
         return;
     }

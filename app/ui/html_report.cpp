@@ -2,17 +2,16 @@
 
 #include "ui/html_report.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
+#include "ui/navigateur.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
 
@@ -30,7 +29,7 @@ void RemetShell(const QString& verb, const QString& file) {
     }
     // The desktop shows the page in the browser; printing is the browser's own business there too.
     (void)verb;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    MontrePage(file);
 }
 
 bool LigneContient(const QString& line, const QString& marker) { return line.contains(marker, Qt::CaseSensitive); }

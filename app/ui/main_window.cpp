@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,7 +14,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "api/vizenta.h"
@@ -29,6 +27,7 @@
 #include "ui/frame.h"
 #include "ui/layer_dlg.h"
 #include "ui/metre_window.h"
+#include "ui/navigateur.h"
 #include "ui/param.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
@@ -394,7 +393,7 @@ void TForm1::bOrthoClick() {
     }
 }
 
-void TForm1::AideClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(FichierAide())); }
+void TForm1::AideClick() { OuvreAide(); }
 
 void TForm1::AProposClick() {
     TAboutBox1 box(this);

@@ -24,6 +24,7 @@
 #include "cadlink/cad.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
+#include "ui/qt_translations.h"
 #include "ui/tools.h"
 
 namespace metre_window_detail {
@@ -32,7 +33,7 @@ constexpr int kColonnes = 11;
 constexpr int kLargeurDefaut = 64;
 constexpr int kHauteurLigne = 20;
 
-const char16_t* const kEntetes[kColonnes] = {u"",        u"Layer",     u"Type", u"Bloc",     u"Ligne",  u"Couleur",
+const char16_t* const kEntetes[kColonnes] = {u"",        u"Calque",    u"Type", u"Bloc",     u"Ligne",  u"Couleur",
                                              u"Epaisseur", u"Nbre",    u"Longueur", u"Surface", u"ID"};
 
 bool ColonneNombre(int c) { return c >= 5 && c <= 9; }
@@ -111,6 +112,7 @@ public:
                          [this] { Vue->setCurrentPage(std::min(Vue->pageCount(), Vue->currentPage() + 1)); });
         QObject::connect(Imprimer, &QPushButton::clicked, this, [this] {
             QPrintDialog setup(&printer_, this);
+            FranciseDialogueImpression(setup);
             if (setup.exec() != QDialog::Accepted)
                 return;
             Vue->print();

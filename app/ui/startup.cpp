@@ -9,10 +9,11 @@
 
 #include <clocale>
 
+#include "ui/qt_translations.h"
 #include "ui/tools.h"
 
 QString ProgVersion = QStringLiteral("2.8.1");
-QString FicAide = QStringLiteral("Zorvix.chm");
+QString FicAide = QStringLiteral("data/aide/index.html");
 QString NOM_SOFT;
 QString MesDoc;
 QString MesModeles;
@@ -118,12 +119,14 @@ int VerifAppli() {
 }
 
 void DemarrageProgramme() {
-    FicAide = QStringLiteral("Zorvix.chm");
+    FicAide = QStringLiteral("data/aide/index.html");
     ProgVersion = QStringLiteral("2.8.1");
     // Numbers are written and read with '.' whatever the user's locale. Qt's default locale is fixed once
     // and never follows later changes of the regional settings; the C library's numeric category, which
     // QApplication set from the environment, goes back to "C" for any library code that formats through it.
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
+    // The toolkit's own dialogs and buttons in French, as the rest of the program.
+    ChargeTraductionsQt();
     VerifAppli();
 }

@@ -15,7 +15,7 @@
 
 // Version text shown to the user.
 extern QString ProgVersion;
-// Help file name, in the program folder.
+// Help page, relative to the program folder (a French HTML page shown in the user's browser).
 extern QString FicAide;
 // Product name; also the name of the per-user folder. Set by VerifAppli.
 extern QString NOM_SOFT;
@@ -31,7 +31,7 @@ extern int StopProcess;
 
 // The program's start, before its main window is made (the QApplication must exist): the version and help
 // file values, numbers written and read with '.' whatever the user's locale (Qt's default locale and the C
-// library's numeric category), then VerifAppli.
+// library's numeric category), the toolkit's French texts, then VerifAppli.
 void DemarrageProgramme();
 
 // Sets NOM_SOFT to "ZORVIX" and prepares the per-user folders (VerifMesDoc). Returns 1.

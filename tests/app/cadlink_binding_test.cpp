@@ -1,5 +1,5 @@
 // Loading and binding the engine as the program does: an engine file that lacks exports is told in one
-// "Not found" box naming the first missing export, a missing engine file in none, and the program goes on
+// "Introuvable" box naming the first missing export, a missing engine file in none, and the program goes on
 // with every unbound wrapper answering the zero of its result.
 
 #include <QAbstractButton>
@@ -119,7 +119,7 @@ TEST(NotFoundBoxTest, NamesTheExportUnderNotFoundWithOneButtonAndNoIcon) {
     });
     ShowNotFoundBox("vzWndResize");
     ASSERT_TRUE(answered);
-    EXPECT_EQ(caption, QStringLiteral("Not found"));
+    EXPECT_EQ(caption, QStringLiteral("Introuvable"));
     EXPECT_EQ(text, QStringLiteral("vzWndResize"));
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(icon, QMessageBox::NoIcon);

@@ -202,7 +202,7 @@ TEST_F(FrameTest, ButtonsCarryTheirHints) {
     };
     for (const auto& [widget, hint] : hints)
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(hint)) << widget->objectName().toStdString();
-    EXPECT_EQ(f.bLayer->text(), QStringLiteral("Layer"));
+    EXPECT_EQ(f.bLayer->text(), QStringLiteral("Calques"));
     ASSERT_EQ(f.popDim->actions().size(), 1);
     EXPECT_EQ(f.popDim->actions()[0]->text(), QStringLiteral("Hauteur, Couleur, Fonte"));
     EXPECT_EQ(f.bDim->menu(), f.popDim);
@@ -648,7 +648,7 @@ TEST_F(FrameTest, DrawingNeedsAnObjectTypeLayer) {
     const Case cases[] = {
         {"none chosen", nullptr, QStringLiteral("Sélectionnez un type d'objet à dessiner")},
         {"not an object type", plainLayer,
-         QStringLiteral("Le Layer 'Divers' n'est pas compatible\remprendre la gestion des objets")},
+         QStringLiteral("Le calque 'Divers' n'est pas compatible\remprendre la gestion des objets")},
         {"an object type", typeLayer, QString()},
     };
     for (const Case& c : cases) {

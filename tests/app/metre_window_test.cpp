@@ -135,7 +135,7 @@ TEST_F(MetreWindowTest, ThreeOutlinesMakeOneLine) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Métré"));
     ASSERT_EQ(w.Table->columnCount(), 11);
     ASSERT_EQ(w.Table->rowCount(), 2);  // the line and the empty line below it (the header is the header)
-    const char* headers[] = {"", "Layer", "Type", "Bloc", "Ligne", "Couleur", "Epaisseur", "Nbre", "Longueur",
+    const char* headers[] = {"", "Calque", "Type", "Bloc", "Ligne", "Couleur", "Epaisseur", "Nbre", "Longueur",
                              "Surface", "ID"};
     for (int c = 0; c < 11; ++c)
         EXPECT_EQ(w.Table->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c]));
@@ -203,10 +203,10 @@ TEST_F(MetreWindowTest, SavesByTheExtensionOfTheName) {
         const char* starts;  // the file's first bytes; null: nothing written
     };
     const Case cases[] = {
-        {"liste.txt", "Layer"},
-        {"liste2.TXT", "Layer"},
-        {"liste.asc", "Layer"},
-        {"liste.Csv", "Layer;Type;"},
+        {"liste.txt", "Calque"},
+        {"liste2.TXT", "Calque"},
+        {"liste.asc", "Calque"},
+        {"liste.Csv", "Calque;Type;"},
         {"liste.xls", "<?xml"},
         {"liste.doc", "{\\rtf1"},
         {"liste", nullptr},

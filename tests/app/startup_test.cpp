@@ -312,8 +312,8 @@ TEST(StartupTest, TheStartFixesTheNumberFormatAndPreparesTheUsersFolders) {
     NOM_SOFT.clear();
     DemarrageProgramme();
     EXPECT_EQ(ProgVersion, "2.8.1");
-    EXPECT_EQ(FicAide, "Zorvix.chm");
-    EXPECT_EQ(FichierAide(), RepProg() + "Zorvix.chm");
+    EXPECT_EQ(FicAide, "data/aide/index.html");
+    EXPECT_EQ(FichierAide(), RepProg() + "data/aide/index.html");
     EXPECT_EQ(NOM_SOFT, "ZORVIX");
     EXPECT_EQ(StopProcess, 0);
     EXPECT_EQ(MesDoc, documents + "/ZORVIX/general");
