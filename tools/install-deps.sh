@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build ccache lld pkg-config python3
   # libraries the engine and the program link or load
   qt6-base-dev libgl-dev zlib1g-dev libfreeimage3
+  # the toolkit's own texts (dialogs, standard buttons) in French
+  qt6-translations-l10n
   libfontconfig-dev libfreetype-dev
   # fonts shipped with the program
   fonts-liberation fonts-dejavu-core hershey-fonts-data
@@ -18,6 +20,8 @@ packages=(
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf poppler-utils
   libimage-exiftool-perl xvfb tidy
+  # word lists that tell English words from French ones in the program's windows
+  wamerican wfrench
 )
 
 missing=()
