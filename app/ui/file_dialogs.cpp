@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -26,7 +27,8 @@ SaveFileHandler& InstalledSaveHandler() {
 }
 
 // The file list's column titles in French (the toolkit's own are English when no translation of it is
-// installed).
+// installed), and the kind of each entry: the toolkit's kinds are English ("Folder", the system's type
+// names in the program's C locale).
 class FrenchHeaders : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -35,6 +37,17 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
             return QString::fromUtf8(titles[section]);
         return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files != nullptr && index.column() == 2 && role == Qt::DisplayRole) {
+            const QModelIndex source = mapToSource(index);
+            if (files->isDir(source))
+                return QStringLiteral("Dossier");
+            const QString suffix = files->fileInfo(source).suffix().toUpper();
+            return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
+        }
+        return QIdentityProxyModel::data(index, role);
     }
 };
 

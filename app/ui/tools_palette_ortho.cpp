@@ -17,6 +17,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "rectify/orthophoto.h"
+#include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/image_viewer.h"
@@ -138,10 +139,14 @@ void TFZorvTools::BuildOrtho() {
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
 
     // What a user answers; tests replace them.
+    // The program's own save dialog (French whatever the desktop), which asks before replacing a file.
     DemandeFichier = [this](const QString& defaut) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Sauvegarde de l'OthoPhoto"), defaut,
-                                            QStringLiteral("Fichier Image JPEG (*.JPG *.jpg);;Fichier Bitmap "
-                                                           "(*.BMP *.bmp);;Fichier TIF (*.TIF *.tif)"));
+        SaveFileRequest request;
+        request.title = QStringLiteral("Sauvegarde de l'OthoPhoto");
+        request.filter = QStringLiteral("Fichier Image JPEG|*.JPG;*.jpg|Fichier Bitmap|*.BMP;*.bmp|Fichier TIF|*.TIF;*.tif");
+        request.fileName = defaut;
+        request.confirmOverwrite = true;
+        return QrnSaveFile(this, request).fileName;
     };
     Apercu = [this](const QImage& image) {
         TVisuImage visu(this);

@@ -227,13 +227,29 @@ TEST(FrenchToolkitTest, TheProgramsStartInstallsTheToolkitsFrenchTexts) {
 // The toolkit's dialogs as the program opens them: the file dialogs of its photos, drawings and exports,
 // the orthophoto page's save dialog and its questions, the colour and print dialogs, the message boxes.
 TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
+    // A folder to list: a sub-folder, a photo, a drawing.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("archives")));
+    MakePhoto(dir.filePath(QStringLiteral("façade.jpg")));
+    QFile drawing(dir.filePath(QStringLiteral("plan.vzd")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.close();
+    auto lists = [](QFileDialog& d) {
+        // The folder is read in the background: wait until it is listed.
+        for (int i = 0; i < 200; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            auto* list = d.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            if (list != nullptr && list->model() != nullptr && list->model()->rowCount(list->rootIndex()) >= 3)
+                return;
+        }
+    };
     {
         QFileDialog open;
         SetUpOpenFileDialog(open, {QStringLiteral("Ouvrir une image"),
                                    QStringLiteral("Images supportées |*.jpg;*.bmp|Tous les fichiers (*.*)|*.*"), 1,
                                    dir.path()});
+        open.setViewMode(QFileDialog::Detail);
         open.show();
-        QApplication::processEvents();
+        lists(open);
         Lis(&open, QStringLiteral("ouverture"));
     }
     {
@@ -241,16 +257,32 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
         SaveFileRequest request;
         request.title = QStringLiteral("Sauvegarde du métré");
         request.filter = QStringLiteral("Fichier Texte (*.TXT)|*.TXT|Fichier CSV (*.CSV)|*.CSV");
-        request.fileName = dir.filePath(QStringLiteral("metre.txt"));
+        request.fileName = dir.filePath(QStringLiteral("métré.txt"));
         SetUpSaveFileDialog(save, request);
+        save.setNameFilter(QStringLiteral("Tous (*)"));
+        save.setViewMode(QFileDialog::Detail);
         save.show();
-        QApplication::processEvents();
+        lists(save);
         Lis(&save, QStringLiteral("enregistrement"));
     }
-    // The orthophoto page asks through the toolkit's own calls.
-    EXPECT_EQ(LisPendant(QStringLiteral("orthophoto enregistrement"),
-                         [] { FZorvTools->DemandeFichier(QStringLiteral("ortho_R.jpg")); }),
-              1);
+    // The orthophoto page's questions.
+    {
+        // The orthophoto page asks for its file through the program's save dialog.
+        SaveFileRequest asked;
+        const SaveFileHandler previous = SetSaveFileHandler([&asked](const SaveFileRequest& r) {
+            asked = r;
+            return SaveFileAnswer{};
+        });
+        FZorvTools->DemandeFichier(dir.filePath(QStringLiteral("façade_R.jpg")));
+        SetSaveFileHandler(previous);
+        EXPECT_EQ(asked.title, QStringLiteral("Sauvegarde de l'OthoPhoto"));
+        QFileDialog ortho;
+        SetUpSaveFileDialog(ortho, asked);
+        ortho.setViewMode(QFileDialog::Detail);
+        ortho.show();
+        lists(ortho);
+        Lis(&ortho, QStringLiteral("orthophoto enregistrement"));
+    }
     EXPECT_EQ(LisPendant(QStringLiteral("orthophoto question"),
                          [] { FZorvTools->Question(QStringLiteral("On arrete le Calcul ?")); }),
               1);

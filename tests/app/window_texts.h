@@ -2,8 +2,8 @@
 
 // Every text a user can read in a window: its title, the labels, buttons, group and tab titles, list,
 // tree and table headers and cells, combo box items, hints, placeholders, memo contents, the menus (with
-// their sub-menus) and the context menu of its edits. The files a file dialog lists are the user's, not the
-// program's, and are left out.
+// their sub-menus) and the context menu of its edits. The names of the files a file dialog lists are the
+// user's, not the program's, and are left out; the kinds it gives them are read.
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -75,14 +75,15 @@ public:
         }
     }
 
-    void Modele(const QString& where, const QAbstractItemModel* model, bool cells) {
+    // The headers and cells of a view's model; only the cells of column `only` when it is not -1.
+    void Modele(const QString& where, const QAbstractItemModel* model, int only = -1,
+                const QModelIndex& root = QModelIndex()) {
         if (model == nullptr)
             return;
         const int columns = model->columnCount();
         for (int c = 0; c < columns; ++c)
             Ajoute(where + QStringLiteral(" (titre de colonne)"), model->headerData(c, Qt::Horizontal).toString());
-        if (cells)
-            Cellules(where, model, QModelIndex(), 0);
+        Cellules(where, model, root, 0, only);
     }
 
     // Every control the window shows.
@@ -108,15 +109,18 @@ private:
         return false;
     }
 
-    void Cellules(const QString& where, const QAbstractItemModel* model, const QModelIndex& parent, int depth) {
+    void Cellules(const QString& where, const QAbstractItemModel* model, const QModelIndex& parent, int depth,
+                  int only) {
         const int rows = std::min(model->rowCount(parent), 300);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < model->columnCount(parent); ++c) {
                 const QModelIndex i = model->index(r, c, parent);
+                if (only >= 0 && c != only)
+                    continue;
                 Ajoute(where + QStringLiteral(" (case)"), i.data(Qt::DisplayRole).toString());
                 Ajoute(where + QStringLiteral(" (bulle de case)"), i.data(Qt::ToolTipRole).toString());
                 if (c == 0 && depth < 4 && model->hasChildren(i))
-                    Cellules(where, model, i, depth + 1);
+                    Cellules(where, model, i, depth + 1, only);
             }
         }
     }
@@ -176,8 +180,14 @@ private:
             Actions(where, bar->actions());
         if (auto* menu = qobject_cast<QMenu*>(w))
             Actions(where, menu->actions());
-        if (auto* view = qobject_cast<QAbstractItemView*>(w))
-            Modele(where, view->model(), !DansDialogueFichiers(w));
+        // A file dialog's lists show the user's files: only the kind of each (its third column) is the
+        // program's word; the side bar's places are the user's.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (!DansDialogueFichiers(w))
+                Modele(where, view->model());
+            else if (view->objectName() != u"sidebar")
+                Modele(where, view->model(), 2, view->rootIndex());
+        }
     }
 
     std::vector<Texte>& out_;
