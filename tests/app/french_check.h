@@ -98,7 +98,7 @@ private:
             QStringLiteral("html"), QStringLiteral("ascii"), QStringLiteral("ansi"), QStringLiteral("excel"),
             QStringLiteral("word"), QStringLiteral("adobe"), QStringLiteral("illustrator"), QStringLiteral("iso"),
             QStringLiteral("ledger"), QStringLiteral("internet"), QStringLiteral("web"), QStringLiteral("email"),
-            QStringLiteral("mail"), QStringLiteral("pdf"), QStringLiteral("jp"), QStringLiteral("rom"),
+            QStringLiteral("mail"), QStringLiteral("pdf"), QStringLiteral("temp") /* the program's folder */, QStringLiteral("jp"), QStringLiteral("rom"),
             // words French uses as they are
             QStringLiteral("ok"), QStringLiteral("info"), QStringLiteral("bitmap"), QStringLiteral("raster"),
             QStringLiteral("spline"), QStringLiteral("splines"), QStringLiteral("scan"), QStringLiteral("calibration"),

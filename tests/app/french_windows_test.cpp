@@ -40,6 +40,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/metre_window.h"
+#include "ui/navigateur.h"
 #include "ui/qt_translations.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -198,6 +199,22 @@ private:
 TEST(FrenchToolkitTest, TheProgramsStartInstallsTheToolkitsFrenchTexts) {
     cadlink_fixture::EnsureApplication();
     QTemporaryDir base;
+    // The start's folders and settings go back as they were for the next tests of the process.
+    const bool configSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString doc = MesDoc, modeles = MesModeles, temp = MesTemp;
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        if (configSet)
+            qputenv("XDG_CONFIG_HOME", config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        MesDoc = doc;
+        MesModeles = modeles;
+        MesTemp = temp;
+    }};
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.filePath(QStringLiteral("config"))));
     QDir().mkpath(base.filePath(QStringLiteral("config")));
     QFile dirs(base.filePath(QStringLiteral("config/user-dirs.dirs")));
@@ -292,6 +309,9 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     // The program's own boxes.
     EXPECT_EQ(LisPendant(QStringLiteral("information"),
                          [] { ShowStandardMessageBox(MessageKind::Information, QStringLiteral("Essai")); }),
+              1);
+    EXPECT_EQ(LisPendant(QStringLiteral("sans navigateur"),
+                         [] { ShowStandardMessageBox(MessageKind::Information, MessageSansNavigateur(FichierAide())); }),
               1);
     EXPECT_EQ(LisPendant(QStringLiteral("confirmation"),
                          [] { ShowStandardMessageBox(MessageKind::Confirmation, QStringLiteral("Essai ?")); }),
