@@ -310,6 +310,15 @@ TEST(StartupTest, TheStartFixesTheNumberFormatAndPreparesTheUsersFolders) {
     FrenchUser user;
     ProgVersion = "2.8";
     NOM_SOFT.clear();
+    // The folders go back as they were: the next tests of the process read their files there.
+    struct Folders {
+        QString doc = MesDoc, modeles = MesModeles, temp = MesTemp;
+        ~Folders() {
+            MesDoc = doc;
+            MesModeles = modeles;
+            MesTemp = temp;
+        }
+    } folders;
     DemarrageProgramme();
     EXPECT_EQ(ProgVersion, "2.8.1");
     EXPECT_EQ(FicAide, "data/aide/index.html");
