@@ -116,7 +116,7 @@ TEST_F(HelpTest, AMissingHelpPageIsSaidNotHandedToTheBrowser) {
     EXPECT_TRUE(messages.front().contains(QStringLiteral("absente.html"))) << messages.front().toStdString();
 }
 
-// The page: UTF-8 French HTML, well formed (tidy), every picture beside it, every link to a part of it
+// The page: UTF-8 French HTML, well formed (tidy), every picture beside it, every link to a section of it
 // leading somewhere; it names what the window shows (buttons, pages, modes, the views' tools) and reads in
 // French throughout.
 TEST_F(HelpTest, ThePageIsFrenchWellFormedAndNamesWhatTheWindowShows) {
@@ -148,10 +148,10 @@ TEST_F(HelpTest, ThePageIsFrenchWellFormedAndNamesWhatTheWindowShows) {
     }
 
     const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
-    // The parts a user looks for.
-    for (const char* part : {"Charger une photo", "Le calage", "Les modes de calage", "Les distances",
+    // The sections a user looks for.
+    for (const char* section : {"Charger une photo", "Le calage", "Les modes de calage", "Les distances",
                              "Dessiner", "Le métré", "L'orthophoto", "Le rapport", "Les fichiers"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(section))) << section;
     // What the window shows, with its own words.
     QStringList names;
     for (QPushButton* b : {form->bNew, form->bCalage, form->bDessin, form->bMetre, form->bFichier, form->bOrtho})
