@@ -310,6 +310,15 @@ TEST(StartupTest, TheStartFixesTheNumberFormatAndPreparesTheUsersFolders) {
     FrenchUser user;
     ProgVersion = "2.8";
     NOM_SOFT.clear();
+    // The user's folders go back to the test program's when this test's own go with it.
+    struct KeepFolders {
+        QString doc = MesDoc, modeles = MesModeles, temp = MesTemp;
+        ~KeepFolders() {
+            MesDoc = doc;
+            MesModeles = modeles;
+            MesTemp = temp;
+        }
+    } keep;
     DemarrageProgramme();
     EXPECT_EQ(ProgVersion, "2.8.1");
     EXPECT_EQ(FicAide, "Zorvix.chm");
