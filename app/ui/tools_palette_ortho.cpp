@@ -17,6 +17,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "rectify/orthophoto.h"
+#include "rectify/photo_load.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
@@ -318,9 +319,13 @@ QImage TFZorvTools::ImageOrtho() {
     const double angle = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_ANGLE) : 0.0;
     const double cx = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_XCEN) : (Xmin + Xmax) / 2;
     const double cy = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_YCEN) : (Ymin + Ymax) / 2;
-    QImage photo = PhotoSource ? PhotoSource() : QImage();
-    if (photo.isNull() && src && !src->FileImage.isEmpty())
-        photo = QImage(src->FileImage);
+    // The photo's pixels as the engine holds them since the photo was opened (the file is not read again).
+    bool sansPhoto = true;
+    QImage photo = PhotoSource ? PhotoSource() : ImagePhoto(src ? src->Image.hTab : nullptr, &sansPhoto);
+    if (photo.isNull() && !sansPhoto) {
+        Info(QStringLiteral("La mémoire manque pour lire la photo : l'orthophoto n'est pas calculée."));
+        return QImage();
+    }
     if (photo.isNull()) {
         // No photo pixels: every output pixel is white.
         photo = QImage(std::max(1, src ? src->GetWPix() : 1), std::max(1, src ? src->GetHPix() : 1),

@@ -13,6 +13,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "rectify/photo.h"
+#include "rectify/photo_load.h"
 #include "rectify/zorv.h"
 #include "ui/calibrer.h"
 #include "ui/caption_panel.h"
@@ -60,19 +61,32 @@ bool PhotoLisible(const QString& file) {
     return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
 }
 
-// Whether the engine makes a picture of the file, tried in a drawing of its own that goes at once: a
-// file whose header reads well may still hold a picture the engine cannot decode, and the frames are
-// emptied only for a photo that will be placed.
-bool PhotoChargeable(const QString& file) {
-    const HANDLE drw = vzCreateDrawing();
-    if (drw == nullptr)
-        return false;
-    cImage essai;
-    const bool ok = essai.Add(drw, QStringLiteral("ESSAI"), file) != nullptr && essai.GetWPix() > 0 &&
-                    essai.GetHPix() > 0;
-    vzDeleteDrawing(drw);
-    return ok;
-}
+// The photo read by the engine in a drawing of its own, before anything of the work in progress is
+// emptied: a file whose header reads well may still hold a picture the engine cannot decode, and the frames
+// are emptied only for a photo that will be placed. The trial drawing is kept until the frames have loaded
+// the photo: they then share its pixels instead of reading the file again.
+class EssaiPhoto {
+public:
+    EssaiPhoto() = default;
+    EssaiPhoto(const EssaiPhoto&) = delete;
+    EssaiPhoto& operator=(const EssaiPhoto&) = delete;
+    ~EssaiPhoto() {
+        if (drw_ != nullptr)
+            vzDeleteDrawing(drw_);
+    }
+    bool Charge(const QString& file) {
+        drw_ = vzCreateDrawing();
+        if (drw_ == nullptr)
+            return false;
+        image_.Add(drw_, QStringLiteral("ESSAI"), file);
+        return image_.hTab != nullptr && image_.GetWPix() > 0 && image_.GetHPix() > 0;
+    }
+    bool Endommagee() const { return PhotoEndommagee(image_.hTab); }
+
+private:
+    HANDLE drw_ = nullptr;
+    cImage image_;
+};
 
 void FocusSource(cZorv& z) {
     if (HANDLE w = WinOf(z.FrameS))
@@ -265,10 +279,19 @@ void cZorv::InitFenetres() {
 QString cZorv::New() {
     vzEventsEnable(0);
     QString s = FrameS != nullptr ? FrameS->OuvreImage() : QString();
-    if (!s.isEmpty() && (!PhotoLisible(s) || !PhotoChargeable(s))) {
-        // The rectification in progress stays as it is.
-        Info(QStringLiteral("Chargement de l'image '") + s + QStringLiteral("' impossible"));
-        s.clear();
+    EssaiPhoto essai;
+    if (!s.isEmpty()) {
+        // A photo refused leaves the rectification in progress as it is.
+        QString refus = PhotoTropGrande(s);
+        if (refus.isEmpty()) {
+            ProgressionPhoto progression(static_cast<QWidget*>(FrameS), s);
+            if (!PhotoLisible(s) || !essai.Charge(s))
+                refus = MessagePhotoImpossible(s);
+        }
+        if (!refus.isEmpty()) {
+            Info(refus);
+            s.clear();
+        }
     }
     if (!s.isEmpty()) {
         // The palette starts afresh with the new photo only: reset on a cancelled or refused choice, its
@@ -312,6 +335,8 @@ QString cZorv::New() {
             FZorvTools->ChargeTVDessin();
             FZorvTools->TVUpdate(FrameD != nullptr ? FrameD->Cad.get() : nullptr, nullptr);
         }
+        if (essai.Endommagee() && !FrameS->FileImage.isEmpty())
+            Info(MessagePhotoEndommagee(FrameS->FileImage));
     }
     MAJOk = 1;
     vzEventsEnable(1);

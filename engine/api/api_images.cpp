@@ -24,9 +24,14 @@ namespace {
 VzDbImage* AsImage(HANDLE handle) { return static_cast<VzDbImage*>(AsTableRecordOfKind(handle, kVzRecImage)); }
 
 // The record's picture when it has one with pixels.
-CQyDib* PictureOf(VzDbImage* image) {
-    CQyDib* p = image ? image->GetPicture() : nullptr;
+const CQyDib* PictureOf(VzDbImage* image) {
+    const CQyDib* p = image ? image->GetPicture() : nullptr;
     return p && p->IsValid() ? p : nullptr;
+}
+
+// The same to be changed: the record's own (a picture it shares with other records is copied first).
+CQyDib* PictureToChange(VzDbImage* image) {
+    return PictureOf(image) ? image->PictureForWriting() : nullptr;
 }
 
 bool Inside(const CQyDib& p, int64_t x, int64_t y) {
@@ -149,7 +154,7 @@ VZ_API BOOL vzImageGetPalColor(HANDLE hImage, UINT Index, int* pRed, int* pGreen
 VZ_API BOOL vzImageSetPalColor(HANDLE hImage, UINT Index, int Red, int Green, int Blue) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbImage* image = AsImage(hImage);
-        CQyDib* p = PictureOf(image);
+        CQyDib* p = PictureToChange(image);
         if (!p || !p->SetPaletteEntry(Index, static_cast<uint8_t>(Red), static_cast<uint8_t>(Green),
                                       static_cast<uint8_t>(Blue)))
             return 0;
@@ -189,7 +194,7 @@ VZ_API BOOL vzImageGetPixelRGB(HANDLE hImage, int X, int Y, int* pRed, int* pGre
 VZ_API BOOL vzImageSetPixelI(HANDLE hImage, int X, int Y, int Index) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbImage* image = AsImage(hImage);
-        CQyDib* p = PictureOf(image);
+        CQyDib* p = PictureToChange(image);
         if (!p || p->BitCount() != 8 || !Inside(*p, X, Y))
             return 0;
         p->SetPixel8(static_cast<uint32_t>(X), static_cast<uint32_t>(Y), static_cast<uint8_t>(Index));
@@ -201,7 +206,7 @@ VZ_API BOOL vzImageSetPixelI(HANDLE hImage, int X, int Y, int Index) {
 VZ_API BOOL vzImageSetPixelRGB(HANDLE hImage, int X, int Y, int Red, int Green, int Blue) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbImage* image = AsImage(hImage);
-        CQyDib* p = PictureOf(image);
+        CQyDib* p = PictureToChange(image);
         if (!p || p->BitCount() != 24 || !Inside(*p, X, Y))
             return 0;
         p->SetPixel24(static_cast<uint32_t>(X), static_cast<uint32_t>(Y), static_cast<uint8_t>(Red),
@@ -232,7 +237,7 @@ VZ_API BOOL vzImageCopyQuad(HANDLE hImageDest, HANDLE hImageSource, int Width, i
 VZ_API BOOL vzImageProc(HANDLE hImage, int Operation) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbImage* image = AsImage(hImage);
-        CQyDib* p = PictureOf(image);
+        CQyDib* p = PictureToChange(image);
         if (!p)
             return 0;
         bool changed = false;

@@ -3,6 +3,7 @@
 
 #include "api/api_progress.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +31,16 @@ void RegisterCloseAtExit() {
 }  // namespace
 
 VzHostProgressState& HostProgressState() { return g_hostProgress; }
+
+void HostProgressFollowsPicture(uint64_t done, uint64_t total) {
+    VzProgressBox& box = g_hostProgress.box;
+    if (!box.IsOpen() || box.CountMode() || total == 0)
+        return;
+    const int64_t span = box.High() - box.Low();
+    const int64_t at = box.Low() + static_cast<int64_t>(static_cast<double>(span) * (static_cast<double>(std::min(done, total)) / static_cast<double>(total)));
+    if (at > box.Position() && at < box.High())
+        box.SetPos(at);
+}
 
 VZ_API BOOL vzProgressCreate(HANDLE hParent, int Width, int Height, const char16_t* szCaption) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {

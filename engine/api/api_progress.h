@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dialogs/progress_box.h"
 #include "platform/win_defs.h"
 
@@ -17,3 +19,8 @@ struct VzHostProgressState {
 };
 
 VzHostProgressState& HostProgressState();
+
+// While the host's progress box is open (in percentage mode), a picture file being read moves it across
+// its range with the share of the file read: the host opens the box before it adds a large photo and sees
+// the reading go. Installed as the pictures' progress hook when the engine starts.
+void HostProgressFollowsPicture(uint64_t done, uint64_t total);

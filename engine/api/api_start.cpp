@@ -1,5 +1,6 @@
 // Engine start-up and shutdown: vzInitialize and vzUninitialize.
 #include "api/api_frame.h"
+#include "api/api_progress.h"
 #include "api/vizenta.h"
 #include "database/qy_dib_hooks.h"
 #include "dialogs/drawing_progress_box.h"
@@ -36,6 +37,7 @@ VZ_API BOOL vzInitialize() {
             ReportBrokenEcwLibrary();
         if (!EnginePictureMessages().show)
             EnginePictureMessages().show = ShowPictureMessage;
+        EnginePictureProgress().advance = HostProgressFollowsPicture;
         // Loads and saves show their progress (their plug-ins' too) in the progress box of the call.
         RegisterDrawingProgressBox();
         return started;

@@ -827,6 +827,7 @@ inline constexpr int VZ_PROP_IMAGE_RAW = 4410;
 inline constexpr int VZ_PROP_IMAGE_PALETTE = 4411;
 inline constexpr int VZ_PROP_IMAGE_BITS = 4412;
 inline constexpr int VZ_PROP_IMAGE_DIB = 4413;
+inline constexpr int VZ_PROP_IMAGE_DAMAGED = 4414;  // bool, read only: the file lacked part of the picture (filled grey)
 
 // ---- Block properties ---------------------------------------------------------------------------
 inline constexpr int VZ_PROP_BLOCK_XBASE = 4801;

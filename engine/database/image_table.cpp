@@ -1,5 +1,7 @@
 #include "database/image_table.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -32,6 +34,7 @@ enum : int32_t {
     VZ_PROP_IMAGE_PALETTE = 4411,
     VZ_PROP_IMAGE_BITS = 4412,
     VZ_PROP_IMAGE_DIB = 4413,
+    VZ_PROP_IMAGE_DAMAGED = 4414,
 };
 
 // Base of the names of records added without one.
@@ -40,10 +43,50 @@ constexpr char16_t kUnnamedBase[] = u"Image";
 constexpr uint64_t kMaxInflateRatio = 1100;
 
 CameraPictureHook g_cameraPicture;
+LoadedPictures g_loadedPictures;
 
 }  // namespace
 
 CameraPictureHook& EngineCameraPicture() { return g_cameraPicture; }
+LoadedPictures& EngineLoadedPictures() { return g_loadedPictures; }
+
+// ---- LoadedPictures ------------------------------------------------------------------------------------
+
+bool LoadedPictures::Describe(const std::u16string& path, Entry& out) {
+    struct stat st {};
+    out.path = ToNativePath(path);
+    if (::stat(out.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    out.size = static_cast<uint64_t>(st.st_size);
+    out.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    out.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+std::shared_ptr<CQyDib> LoadedPictures::Find(const Entry& file) {
+    // Entries whose pictures went are dropped on the way.
+    std::erase_if(entries, [](const Entry& e) { return e.picture.expired(); });
+    for (const Entry& e : entries)
+        if (e.SameFile(file))
+            return e.picture.lock();
+    return nullptr;
+}
+
+void LoadedPictures::Add(Entry file, const std::shared_ptr<CQyDib>& picture) {
+    std::erase_if(entries, [&](const Entry& e) { return e.picture.expired() || e.SameFile(file); });
+    file.picture = picture;
+    entries.push_back(std::move(file));
+}
+
+void LoadedPictures::Forget(const CQyDib* picture) {
+    if (picture)
+        std::erase_if(entries, [&](const Entry& e) {
+            const std::shared_ptr<CQyDib> p = e.picture.lock();
+            return !p || p.get() == picture;
+        });
+}
 
 // ---- VzDbImage ---------------------------------------------------------------------------------------
 
@@ -51,10 +94,32 @@ VzDbImage::VzDbImage(VzDrawing* drawing, std::u16string_view name) : VzDbTableRe
     SetFileName(name);
 }
 
-VzDbImage::~VzDbImage() {
-    // A picture that is not the record's own belongs to someone else.
-    if (flags & IMG_NOTOWNER)
-        (void)picture.release();
+// A record with IMG_NOTOWNER never gets a picture (every way of giving it one refuses, and a record read
+// from a file clears the flag), so the record frees only what it holds itself.
+VzDbImage::~VzDbImage() = default;
+
+CQyDib* VzDbImage::PictureForWriting() {
+    if (!picture)
+        return nullptr;
+    if (pictureOfFile) {
+        EngineLoadedPictures().Forget(picture.get());
+        pictureOfFile = false;
+    }
+    if (picture.use_count() > 1) {
+        auto own = std::make_shared<CQyDib>();
+        if (!own->Copy(*picture))
+            return nullptr;
+        picture = std::move(own);
+    }
+    return picture.get();
+}
+
+CQyDib* VzDbImage::PictureForHost() {
+    if (pictureOfFile) {
+        EngineLoadedPictures().Forget(picture.get());
+        pictureOfFile = false;
+    }
+    return picture.get();
 }
 
 VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* source) {
@@ -159,11 +224,20 @@ bool VzDbImage::Load() {
     if (found.size() <= kMaxFileName)
         fileName = found;
 
-    // BMP files through the picture's own reader, other formats through the image library.
-    auto loaded = std::make_unique<CQyDib>();
-    if (!loaded->LoadFile(found) || !loaded->IsValid())
-        return false;
+    // A file another record holds, unchanged since, is not read again: its picture is shared.
+    LoadedPictures::Entry file;
+    const bool described = LoadedPictures::Describe(found, file);
+    std::shared_ptr<CQyDib> loaded = described ? EngineLoadedPictures().Find(file) : nullptr;
+    if (!loaded) {
+        // BMP files through the picture's own reader, other formats through the image library.
+        loaded = std::make_shared<CQyDib>();
+        if (!loaded->LoadFile(found) || !loaded->IsValid())
+            return false;
+        if (described)
+            EngineLoadedPictures().Add(std::move(file), loaded);
+    }
     picture = std::move(loaded);
+    pictureOfFile = described;
     ++pictureSerial;
     flags |= IMG_LOADED | IMG_CHANGED;
     return true;
@@ -305,13 +379,16 @@ bool VzDbImage::GetProp(int32_t id) {
         x.SetBool((flags & IMG_RAW) != 0);
         return true;
     case VZ_PROP_IMAGE_PALETTE:
-        x.handle = p && CQyDib::PaletteEntriesOf(p->BitCount()) != 0 ? picture->palette.data() : nullptr;
+        x.handle = p && CQyDib::PaletteEntriesOf(p->BitCount()) != 0 ? PictureForHost()->palette.data() : nullptr;
         return true;
     case VZ_PROP_IMAGE_BITS:
-        x.handle = p ? picture->Bits() : nullptr;
+        x.handle = p ? PictureForHost()->Bits() : nullptr;
         return true;
     case VZ_PROP_IMAGE_DIB:
-        x.handle = p ? picture.get() : nullptr;
+        x.handle = p ? PictureForHost() : nullptr;
+        return true;
+    case VZ_PROP_IMAGE_DAMAGED:
+        x.SetBool(p && p->damaged);
         return true;
     default:
         return GetCommonProp(id);
@@ -320,7 +397,10 @@ bool VzDbImage::GetProp(int32_t id) {
 
 bool VzDbImage::PutProp(int32_t id, int32_t kind) {
     const VzPropExchange& x = EnginePropExchange();
-    CQyDib* p = picture && picture->IsValid() ? picture.get() : nullptr;
+    const bool writes = x.handle && picture &&
+                        (id == VZ_PROP_IMAGE_BITS ||
+                         (id == VZ_PROP_IMAGE_PALETTE && CQyDib::PaletteEntriesOf(picture->BitCount()) != 0));
+    CQyDib* p = picture && picture->IsValid() ? (writes ? PictureForWriting() : picture.get()) : nullptr;
     switch (id) {
     case VZ_PROP_TREC_NAME: {
         VzDrawing* d = GetDrawing();
@@ -353,6 +433,7 @@ bool VzDbImage::PutProp(int32_t id, int32_t kind) {
     case VZ_PROP_IMAGE_NOPALETTE:
     case VZ_PROP_IMAGE_RAW:
     case VZ_PROP_IMAGE_DIB:
+    case VZ_PROP_IMAGE_DAMAGED:
         return false;
     default:
         return SetCommonProp(id, kind);

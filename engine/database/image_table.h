@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/qy_dib.h"
 #include "database/symbol_table.h"
@@ -40,7 +41,7 @@ public:
     // or an embedded picture cannot be read.
     bool Load(VzStream& s) override;
     bool IsDefault() const override { return false; }
-    // 4002 (put: unique names), 4401-4413; the common record ids otherwise.
+    // 4002 (put: unique names), 4401-4414; the common record ids otherwise.
     bool GetProp(int32_t id) override;
     bool PutProp(int32_t id, int32_t kind) override;
 
@@ -73,13 +74,22 @@ public:
     void SetChanged(bool on);
     bool IsCurrent() const;
 
+    // The picture to read. Records that loaded the same unchanged file hold one picture between them.
     CQyDib* GetPicture() const { return picture.get(); }
+    // The picture to change in place: a picture shared with other records is copied first, so that only this
+    // record's changes; it then no longer stands for its file's pixels. Null without a picture or when the
+    // copy cannot be made.
+    CQyDib* PictureForWriting();
+    // The picture whose address goes to a host (pixel and palette addresses, the picture object): the host
+    // may write through them, so the picture no longer stands for its file for later loads; it is not copied.
+    CQyDib* PictureForHost();
     int32_t width = 0;   // as read from the drawing file
     int32_t height = 0;
 
 private:
     std::u16string fileName;
-    std::unique_ptr<CQyDib> picture;
+    std::shared_ptr<CQyDib> picture;
+    bool pictureOfFile = false;  // the picture may be listed in EngineLoadedPictures as its file's
     uint64_t pictureSerial = 0;
 };
 
@@ -92,6 +102,33 @@ struct CameraPictureHook {
     void Reset() { *this = CameraPictureHook{}; }
 };
 CameraPictureHook& EngineCameraPicture();
+
+// The pictures loaded from files that image records hold, by file (path, device, inode, size, change time):
+// a record that loads a file another record has loaded, unchanged since, shares that record's picture
+// instead of reading the file again. Only pictures that still stand for their file are kept, and only
+// while a record holds them.
+struct LoadedPictures {
+    struct Entry {
+        std::string path;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t seconds = 0, nanoseconds = 0;
+        std::weak_ptr<CQyDib> picture;
+        bool SameFile(const Entry& o) const {
+            return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+                   seconds == o.seconds && nanoseconds == o.nanoseconds;
+        }
+    };
+    std::vector<Entry> entries;
+
+    // The file's entry (picture not set); false when the file cannot be looked at.
+    static bool Describe(const std::u16string& path, Entry& out);
+    std::shared_ptr<CQyDib> Find(const Entry& file);
+    void Add(Entry file, const std::shared_ptr<CQyDib>& picture);
+    // The picture no longer stands for its file.
+    void Forget(const CQyDib* picture);
+    void Reset() { entries.clear(); }
+};
+LoadedPictures& EngineLoadedPictures();
 
 // The drawing's image table (kind 6). Names are unique without regard to case; new records take the
 // drawing's next id and become current when the table has none.

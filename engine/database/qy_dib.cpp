@@ -18,11 +18,13 @@ bool IsCreateDepth(uint32_t bitCount) {
 
 PictureLibraryHooks g_pictureLibrary;
 PictureMessageHook g_pictureMessages;
+PictureProgressHook g_pictureProgress;
 
 }  // namespace
 
 PictureLibraryHooks& EnginePictureLibrary() { return g_pictureLibrary; }
 PictureMessageHook& EnginePictureMessages() { return g_pictureMessages; }
+PictureProgressHook& EnginePictureProgress() { return g_pictureProgress; }
 
 uint8_t GreyLevel(uint8_t red, uint8_t green, uint8_t blue) {
     const double level = 0.299 * red + 0.587 * green + 0.114 * blue + 0.5;
@@ -54,9 +56,15 @@ void CQyDib::Clear() {
     stride = 0;
     fileSize = 0;
     rows = 0;
+    damaged = false;
 }
 
-void CQyDib::FreePixels::operator()(uint8_t* p) const { std::free(p); }
+void CQyDibPixelRelease::operator()(uint8_t* p) const {
+    if (release)
+        release(owner);
+    else
+        std::free(p);
+}
 
 bool CQyDib::AllocateBits(uint64_t size) {
     bits.reset();
@@ -74,7 +82,8 @@ bool CQyDib::AllocateBits(uint64_t size) {
     } else {
         p = std::malloc(size);
     }
-    bits.reset(static_cast<uint8_t*>(p));
+    // A fresh holder: pixels adopted before were given back through their own release, these are freed.
+    bits = std::unique_ptr<uint8_t[], FreePixels>(static_cast<uint8_t*>(p));
     return bits != nullptr;
 }
 
@@ -123,15 +132,31 @@ bool CQyDib::TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBy
         std::memcpy(bits.get(), pixels, size);
     else
         std::memset(bits.get(), 0, size);
+    SetLayout(info, paletteBytes, entries, rowCount, rowStride);
+    return true;
+}
+
+bool CQyDib::AdoptPixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries,
+                         uint8_t* pixels, uint32_t rowCount, uint32_t rowStride, void (*release)(void* owner),
+                         void* owner) {
+    Clear();
+    if (!pixels || entries > 256 || uint64_t{rowCount} * rowStride > kMaxImageSize)
+        return false;
+    bits = std::unique_ptr<uint8_t[], FreePixels>(pixels, FreePixels{release, owner});
+    SetLayout(info, paletteBytes, entries, rowCount, rowStride);
+    return true;
+}
+
+void CQyDib::SetLayout(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries,
+                       uint32_t rowCount, uint32_t rowStride) {
     if (entries != 0)
         std::memcpy(palette.data(), paletteBytes, size_t{entries} * 4);
     header = info;
     header.size = kInfoHeaderSize;
     header.compression = 0;
-    header.imageSize = static_cast<uint32_t>(size);
+    header.imageSize = static_cast<uint32_t>(uint64_t{rowCount} * rowStride);
     stride = rowStride;
     rows = rowCount;
-    return true;
 }
 
 bool CQyDib::Copy(const CQyDib& source) {
@@ -146,6 +171,7 @@ bool CQyDib::Copy(const CQyDib& source) {
     stride = source.stride;
     fileSize = source.fileSize;
     rows = source.rows;
+    damaged = source.damaged;
     drawMode = source.drawMode;
     transparentColor = source.transparentColor;
     constantAlpha = source.constantAlpha;
@@ -161,6 +187,7 @@ void CQyDib::SwapPixels(CQyDib& other) {
     std::swap(stride, other.stride);
     std::swap(fileSize, other.fileSize);
     std::swap(rows, other.rows);
+    std::swap(damaged, other.damaged);
 }
 
 uint32_t CQyDib::InfoSize() const { return static_cast<uint32_t>(kInfoHeaderSize) + 4 * PaletteEntriesOf(header.bitCount); }

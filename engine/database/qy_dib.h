@@ -32,6 +32,13 @@ enum : uint32_t {
     kDibDrawAlpha = 2,        // blended with the constant alpha
 };
 
+// How a picture lets its pixels go: freed, or handed back to the object they were adopted from.
+struct CQyDibPixelRelease {
+    void (*release)(void* owner) = nullptr;
+    void* owner = nullptr;
+    void operator()(uint8_t* p) const;
+};
+
 // The engine's in-memory raster picture, a device-independent bitmap: info header, 256 palette entries
 // (blue, green, red, reserved), pixel rows padded to 4 bytes, plus the attributes its owners draw it with.
 // Rows are addressed in storage order everywhere: row 0 is the first stored row, the bottom one of a
@@ -161,6 +168,11 @@ public:
     // Exchanges the pixels, header and palette with `other`; the drawing attributes stay with each picture.
     void SwapPixels(CQyDib& other);
 
+    // Set by a file reader when the file lacked part of the picture (cut short, or with damaged data): what
+    // the file did not give is filled with one colour (grey, bytes 0x80) rather than left as it happened to
+    // be. Cleared with the pixels.
+    bool damaged = false;
+
     // Bytes of one stored row: ceil(width x bit count / 8) rounded up to a multiple of 4.
     static uint64_t RowStride(uint64_t width, uint32_t bitCount);
     // Palette entries the depth uses in files: 2, 16, 256, or 0.
@@ -195,14 +207,21 @@ public:
     // be allocated.
     bool TakePixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries,
                     const uint8_t* pixels, uint32_t rowCount, uint32_t rowStride);
+    // The same without a copy: the rows x stride bytes at `pixels` become the picture's own, and when the
+    // picture lets them go, `release` is called with `owner` instead of freeing them (a decoder's bitmap that
+    // holds them is released whole). A picture taken over this way is held once in memory. False (nothing
+    // taken, `release` not called) for a null pointer.
+    bool AdoptPixels(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries, uint8_t* pixels,
+                     uint32_t rowCount, uint32_t rowStride, void (*release)(void* owner), void* owner);
 
 private:
     // Frees the old pixels and allocates `size` bytes (uninitialised); false when that fails.
     bool AllocateBits(uint64_t size);
 
-    struct FreePixels {
-        void operator()(uint8_t* p) const;
-    };
+    using FreePixels = CQyDibPixelRelease;
+    // Sets the header, palette and row layout of pixels just placed in `bits`.
+    void SetLayout(const VzBitmapInfoHeader& info, const uint8_t* paletteBytes, uint32_t entries, uint32_t rowCount,
+                   uint32_t rowStride);
     std::unique_ptr<uint8_t[], FreePixels> bits;
     uint32_t stride = 0;
     uint32_t fileSize = 0;

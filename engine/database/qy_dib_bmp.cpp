@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,7 @@ constexpr char16_t kReadCaption[] = u"CQyDib::Load";
 
 // How a form of bitmap counts its palette and which depths and headers it takes.
 struct DibRules {
+    bool shortRows = false;  // a file cut short: rows that lie beyond its end are allowed (they are not read)
     bool allow16 = true;
     bool largerHeaders = false;  // info headers above 40 bytes (the clipboard's newer header forms)
     bool paletteOfColorsUsed = true;  // else exactly the entries of the depth
@@ -116,7 +118,7 @@ bool ParseDib(const uint8_t* data, size_t size, bool withFileHeader, const DibRu
                                               : static_cast<uint64_t>(info.height);
     const uint64_t rowStride = CQyDib::RowStride(static_cast<uint64_t>(info.width), depth);
     const uint64_t imageSize = rowStride * rowCount;
-    if (imageSize < 4 || imageSize > CQyDib::kMaxImageSize || imageSize > size - at)
+    if (imageSize < 4 || imageSize > CQyDib::kMaxImageSize || (imageSize > size - at && !rules.shortRows))
         return false;
     out.pixels = data + at;
     out.rows = static_cast<uint32_t>(rowCount);
@@ -175,6 +177,7 @@ public:
         return true;
     }
     size_t Size() const { return size_; }
+    int Descriptor() const { return fd_; }
     const uint8_t* Data() const { return static_cast<const uint8_t*>(data_); }
 
 private:
@@ -302,10 +305,33 @@ bool CQyDib::ReadBmp(std::u16string_view fileName, std::u16string* error) {
         ShowReadFailure(u"MapViewOfFile() error", error);
         return false;
     }
+    // The headers and the palette are read from the mapping; the rows go straight from the file into the
+    // picture, so that a large photo is held once in memory rather than once more in the mapping's pages.
+    // A file cut short gives the rows it holds, the others grey.
     DibLayout layout;
-    if (!ParseDib(file.Data(), file.Size(), true, DibRules{}, layout) ||
-        !TakePixels(layout.info, layout.palette, layout.entries, layout.pixels, layout.rows, layout.stride))
+    if (!ParseDib(file.Data(), file.Size(), true, DibRules{true}, layout))
         return false;
+    const uint64_t size = uint64_t{layout.rows} * layout.stride;
+    const uint64_t offset = static_cast<uint64_t>(layout.pixels - file.Data());
+    const uint64_t present = std::min<uint64_t>(size, file.Size() - offset);
+    if (present < layout.stride || !AllocateBits(size))
+        return false;
+    SetLayout(layout.info, layout.palette, layout.entries, layout.rows, layout.stride);
+    const PictureProgressHook& progress = EnginePictureProgress();
+    constexpr uint64_t kChunk = uint64_t{8} << 20;
+    uint64_t done = 0;
+    while (done < present) {
+        const size_t want = static_cast<size_t>(std::min(kChunk, present - done));
+        const ssize_t got = ::pread(file.Descriptor(), bits.get() + done, want, static_cast<off_t>(offset + done));
+        if (got <= 0)
+            break;
+        done += static_cast<uint64_t>(got);
+        progress.Report(done, size);
+    }
+    if (done < size) {
+        std::memset(bits.get() + done, 0x80, static_cast<size_t>(size - done));
+        damaged = true;
+    }
     if (header.bitCount == 32)
         PremultiplyRows(*this);
     return true;

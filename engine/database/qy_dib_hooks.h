@@ -32,3 +32,15 @@ struct PictureMessageHook {
     void Reset() { *this = PictureMessageHook{}; }
 };
 PictureMessageHook& EnginePictureMessages();
+
+// Follows the reading of a picture file while it goes: told how much of the file has been read (bytes done
+// of total), so that a window can show the progress of a long read. Set by the layer that shows progress.
+struct PictureProgressHook {
+    void (*advance)(uint64_t done, uint64_t total) = nullptr;
+    void Report(uint64_t done, uint64_t total) const {
+        if (advance)
+            advance(done, total);
+    }
+    void Reset() { *this = PictureProgressHook{}; }
+};
+PictureProgressHook& EnginePictureProgress();

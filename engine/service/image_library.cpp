@@ -1,6 +1,9 @@
 #include "service/image_library.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <cmath>
 #include <cstring>
@@ -161,6 +164,124 @@ bool FromLibraryBitmap(CQyDib& picture, FIBITMAP* bitmap, bool topDown) {
     return true;
 }
 
+// ---- reading a file through the library without a second copy of its pixels ----
+
+// The library's file access callbacks (its FreeImageIO) and its message callback.
+using ReadFn = unsigned (*)(void* buffer, unsigned size, unsigned count, void* handle);
+using SeekFn = int (*)(void* handle, long offset, int origin);
+using TellFn = long (*)(void* handle);
+struct LibraryIO {
+    ReadFn read;
+    ReadFn write;
+    SeekFn seek;
+    TellFn tell;
+};
+
+// One file being read by the library: its reads are followed for the progress and for reads past its end,
+// and the library's messages during the read are counted.
+struct LibraryRead {
+    std::FILE* file = nullptr;
+    uint64_t size = 0;
+    bool pastEnd = false;
+    int messages = 0;
+
+    LibraryRead() = default;
+    LibraryRead(const LibraryRead&) = delete;
+    LibraryRead& operator=(const LibraryRead&) = delete;
+    ~LibraryRead() {
+        if (file)
+            std::fclose(file);
+    }
+    bool Open(const std::string& name) {
+        file = std::fopen(name.c_str(), "rb");
+        if (!file)
+            return false;
+        struct stat st {};
+        if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        size = static_cast<uint64_t>(st.st_size);
+        return true;
+    }
+};
+LibraryRead* g_read = nullptr;  // the file the library is reading now
+
+unsigned ReadProc(void* buffer, unsigned size, unsigned count, void* handle) {
+    auto* r = static_cast<LibraryRead*>(handle);
+    const size_t got = std::fread(buffer, size, count, r->file);
+    if (got == 0 && size != 0 && count != 0)
+        r->pastEnd = true;
+    const off_t at = ::ftello(r->file);
+    EnginePictureProgress().Report(at > 0 ? static_cast<uint64_t>(at) : 0, r->size);
+    return static_cast<unsigned>(got);
+}
+unsigned WriteProc(void*, unsigned, unsigned, void*) { return 0; }
+int SeekProc(void* handle, long offset, int origin) {
+    return ::fseeko(static_cast<LibraryRead*>(handle)->file, offset, origin);
+}
+long TellProc(void* handle) { return static_cast<long>(::ftello(static_cast<LibraryRead*>(handle)->file)); }
+
+void OnLibraryMessage(int /*format*/, const char* /*message*/) {
+    if (g_read)
+        ++g_read->messages;
+}
+
+// Library bitmaps whose pixels pictures hold: the library stays loaded while any is left, and the unload
+// entry point they go back through is the one they came from.
+using UnloadFn = void (*)(FIBITMAP*);
+struct AdoptedBitmaps {
+    uint64_t live = 0;
+    UnloadFn unload = nullptr;
+    void* closeWhenNone = nullptr;  // the library, unloaded while bitmaps were still held
+};
+AdoptedBitmaps g_adopted;
+
+void ReleaseAdoptedBitmap(void* owner) {
+    if (g_adopted.unload)
+        g_adopted.unload(static_cast<FIBITMAP*>(owner));
+    if (g_adopted.live > 0 && --g_adopted.live == 0 && g_adopted.closeWhenNone) {
+        ::dlclose(g_adopted.closeWhenNone);
+        g_adopted.closeWhenNone = nullptr;
+        g_adopted.unload = nullptr;
+    }
+}
+
+// The library bitmap's pixels become the picture's without a copy (rows bottom-up, padded to 4 bytes as
+// the picture's own); the bitmap is then the picture's and `bitmap` lets it go. A layout the picture cannot
+// hold as it is goes through a copy.
+bool AdoptLibraryBitmap(CQyDib& picture, LibBitmap& bitmap) {
+    const LibInfoHeader* libInfo = InfoOf(bitmap.p);
+    uint8_t* bits = BitsOf(bitmap.p);
+    const auto unload = Entry<UnloadFn>("FreeImage_Unload");
+    if (!libInfo || !bits || !unload || !IsPictureDepth(libInfo->bitCount) || libInfo->width <= 0 ||
+        libInfo->height <= 0)
+        return FromLibraryBitmap(picture, bitmap.p, false);
+    const uint32_t rows = static_cast<uint32_t>(libInfo->height);
+    const uint64_t stride = CQyDib::RowStride(static_cast<uint64_t>(libInfo->width), libInfo->bitCount);
+    if (PitchOf(bitmap.p) != stride || stride * rows < 4 || stride * rows > CQyDib::kMaxImageSize)
+        return FromLibraryBitmap(picture, bitmap.p, false);
+    VzBitmapInfoHeader info;
+    info.width = libInfo->width;
+    info.height = static_cast<int32_t>(rows);
+    info.planes = 1;
+    info.bitCount = libInfo->bitCount;
+    info.xPelsPerMeter = libInfo->xPelsPerMeter;
+    info.yPelsPerMeter = libInfo->yPelsPerMeter;
+    info.colorsImportant = libInfo->colorsImportant;
+    uint32_t entries = CQyDib::PaletteEntriesOf(info.bitCount);
+    if (entries != 0 && libInfo->colorsUsed != 0 && libInfo->colorsUsed < entries)
+        entries = libInfo->colorsUsed;
+    const uint8_t* pal = entries ? PaletteOf(bitmap.p) : nullptr;
+    if (entries != 0 && !pal)
+        return FromLibraryBitmap(picture, bitmap.p, false);
+    g_adopted.unload = unload;
+    if (!picture.AdoptPixels(info, pal, entries, bits, rows, static_cast<uint32_t>(stride), ReleaseAdoptedBitmap,
+                             bitmap.p))
+        return false;
+    ++g_adopted.live;
+    bitmap.p = nullptr;  // the picture's now
+    return true;
+}
+
 int FormatOfExtension(std::u16string_view ext) {
     if (ext == u"bmp")
         return kFifBmp;
@@ -224,6 +345,8 @@ bool LoadImageLibrary(VzImageLibrary& library, std::u16string_view engineFolder)
     g_active = &library;
     if (auto init = Entry<void (*)(LibBool)>("FreeImage_Initialise"))
         init(1);
+    if (auto messages = Entry<void (*)(void (*)(int, const char*))>("FreeImage_SetOutputMessage"))
+        messages(OnLibraryMessage);
     InstallHooks();
     return true;
 }
@@ -236,6 +359,12 @@ void UnloadImageLibrary(VzImageLibrary& library) {
         if (auto deinit = Entry<void (*)()>("FreeImage_DeInitialise"))
             deinit();
         g_active = nullptr;
+    }
+    // Pictures still holding the library's bitmaps give them back through it: it goes with the last one.
+    if (g_adopted.live > 0) {
+        g_adopted.closeWhenNone = library.handle;
+        library.handle = nullptr;
+        return;
     }
     if (::dlclose(library.handle) == 0)
         library.handle = nullptr;
@@ -251,9 +380,18 @@ bool LoadImageFile(CQyDib& picture, std::u16string_view path) {
         format = Call<int>("FreeImage_GetFIFFromFilename", kFifUnknown, name.c_str());
     if (format == kFifUnknown || !Call<LibBool>("FreeImage_FIFSupportsReading", 0, format))
         return false;
-    LibBitmap loaded(Call<FIBITMAP*>("FreeImage_Load", nullptr, format, name.c_str(), 0));
-    if (!loaded.p || !FromLibraryBitmap(picture, loaded.p, false))
+    LibraryRead read;
+    if (!read.Open(name))
         return false;
+    g_read = &read;
+    LibraryIO io{ReadProc, WriteProc, SeekProc, TellProc};
+    LibBitmap loaded(Call<FIBITMAP*>("FreeImage_LoadFromHandle", nullptr, format, &io, static_cast<void*>(&read), 0));
+    g_read = nullptr;
+    if (!loaded.p || !AdoptLibraryBitmap(picture, loaded))
+        return false;
+    // A JPEG decoder warns about data it had to make up (a file cut short, damaged segments) and fills the
+    // blocks it lacked with grey; any format is damaged when its reader wanted bytes past the file's end.
+    picture.damaged = read.pastEnd || (format == kFifJpeg && read.messages > 0);
     if (picture.BitCount() == 32)
         for (uint32_t r = 0; r < picture.Rows(); ++r) {
             uint8_t* p = picture.Row(r);

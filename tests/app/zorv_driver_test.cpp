@@ -62,7 +62,7 @@ public:
     // Photo position (column, row from the top left corner) of plane point (u, v).
     QPointF Pixel(double u, double v) const {
         const auto xy = cam.Photo(u, v);
-        return {xy[0] + kW / 2.0, kH / 2.0 - xy[1]};
+        return {zoom * (xy[0] + kW / 2.0), zoom * (kH / 2.0 - xy[1])};
     }
     QString Pos(double u, double v) const {
         const QPointF p = Pixel(u, v);
@@ -117,6 +117,7 @@ protected:
     QTemporaryDir dir;
     Camera cam;
     QString photoFile;
+    double zoom = 1;  // photo pixels per pixel of the scene's kW × kH photo
 };
 
 struct ModeCase {
@@ -193,6 +194,35 @@ TEST_F(ZorvDriverTest, EveryScaledModeRectifiesThePhotographedRectangle) {
         EXPECT_TRUE(QFile::exists(dir.filePath(out + QStringLiteral("/rectified.vzd"))));
         CheckOrthophoto(dir.filePath(out + QStringLiteral("/orthophoto.png")));
     }
+}
+
+// A photo of 58 megapixels (the scene photographed 5.5 times finer, as JPEG) is read, rectified, and its
+// orthophoto shows the rectangle at its true size, as a small photo's does.
+TEST_F(ZorvDriverTest, AFiftyEightMegapixelPhotoRectifies) {
+    zoom = 5.5;
+    const int w = int(kW * zoom), h = int(kH * zoom);
+    {
+        QImage photo(w, h, QImage::Format_RGB888);
+        photo.fill(QColor(90, 90, 90));
+        QPainter painter(&photo);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(230, 20, 20));
+        QPolygonF poly;
+        for (const auto& v : kRect)
+            poly << Pixel(v[0], v[1]);
+        painter.drawPolygon(poly);
+        painter.end();
+        photoFile = dir.filePath(QStringLiteral("grande.jpg"));
+        ASSERT_TRUE(photo.save(photoFile, "JPG", 90));
+    }
+    const QString calibration =
+        QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\npixel %5\n")
+            .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400))
+            .arg(kPixel);
+    const DriverRun r = Rectify(calibration, QStringLiteral("grande"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("zorvix_rectify:"))) << r.err.toStdString();
+    CheckOrthophoto(dir.filePath(QStringLiteral("grande/orthophoto.png")));
 }
 
 // Bad input: a clear message and status, nothing solved.

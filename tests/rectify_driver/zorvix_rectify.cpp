@@ -19,6 +19,8 @@
 #include "cadlink/vizenta_load.h"
 #include "rectify/frame_elements.h"
 #include "rectify/orthophoto.h"
+#include "rectify/photo.h"
+#include "rectify/photo_load.h"
 #include "rectify/zorv.h"
 #include "ui/tools.h"
 
@@ -163,9 +165,32 @@ QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cF
     return QString();
 }
 
-int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
-    QImage photo(photoFile);
+// The photo as the program reads it: by the engine (any size memory can hold; a file cut short gives its
+// missing part grey, with a warning), then as a picture of the toolkit for the calculation. Null, with the
+// program's message on the standard error, when it cannot be read.
+QImage ReadPhoto(const QString& photoFile, HANDLE hDrw) {
+    const QString refus = PhotoTropGrande(photoFile);
+    if (!refus.isEmpty()) {
+        Fail(refus);
+        return QImage();
+    }
+    cImage record;
+    record.Add(hDrw, QStringLiteral("IMGSOURCE"), photoFile);
+    bool sansPhoto = true;
+    const QImage photo = ImagePhoto(record.hTab, &sansPhoto);
     if (photo.isNull())
+        Fail(sansPhoto ? MessagePhotoImpossible(photoFile)
+                       : QStringLiteral("La mémoire manque pour lire la photo '%1'").arg(photoFile));
+    else if (PhotoEndommagee(record.hTab))
+        std::fprintf(stderr, "zorvix_rectify: %s\n", qPrintable(MessagePhotoEndommagee(photoFile)));
+    // From here on the photo is read as the toolkit's picture only.
+    if (record.hTab != nullptr)
+        vzDrwDeleteObject(hDrw, record.hTab);
+    return photo;
+}
+
+int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
+    if (!QFileInfo(photoFile).isFile())
         return Fail(QStringLiteral("cannot read the photo %1").arg(photoFile));
     if (!QDir().mkpath(outFolder))
         return Fail(QStringLiteral("cannot make the folder %1").arg(outFolder));
@@ -178,7 +203,10 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     S.hDrw = vzCreateDrawing();
     D.hDrw = vzCreateDrawing();
     int status = 0;
-    {
+    const QImage photo = ReadPhoto(photoFile, S.hDrw);
+    if (photo.isNull())
+        status = 2;
+    else {
         S.FileImage = D.FileImage = QFileInfo(photoFile).absoluteFilePath();
         S.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
         D.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);

@@ -194,12 +194,15 @@ TEST_F(PictureTest, PaletteOfColoursUsed) {
 }
 
 // Headers that lie are refused by every reader, with nothing read past the bytes and no huge allocation.
+// A file whose headers are sound but whose rows stop short (cut, or a header that asks more rows than it
+// holds) is read as a damaged picture by the file reader: the rows it holds, the rest grey.
 TEST_F(PictureTest, LyingHeadersAreRefused) {
     const CQyDib source = PatternPicture(7, 5, 8);
     const std::vector<uint8_t> good = source.SaveToMemory();
     struct Case {
         const char* what;
         void (*change)(std::vector<uint8_t>&);
+        bool shortRows = false;
     };
     const Case cases[] = {
         {"signature", [](std::vector<uint8_t>& b) { b[1] = 'A'; }},
@@ -207,16 +210,16 @@ TEST_F(PictureTest, LyingHeadersAreRefused) {
         {"header size 124", [](std::vector<uint8_t>& b) { Put32(b, 14, 124); }},
         {"width 0", [](std::vector<uint8_t>& b) { Put32(b, 18, 0); }},
         {"negative width", [](std::vector<uint8_t>& b) { Put32(b, 18, 0xFFFFFFF0u); }},
-        {"wider than the data", [](std::vector<uint8_t>& b) { Put32(b, 18, 9); }},
+        {"wider than the data", [](std::vector<uint8_t>& b) { Put32(b, 18, 9); }, true},
         {"huge width", [](std::vector<uint8_t>& b) { Put32(b, 18, 0x7FFFFFFF); }},
         {"height 0", [](std::vector<uint8_t>& b) { Put32(b, 22, 0); }},
         {"lowest height", [](std::vector<uint8_t>& b) { Put32(b, 22, 0x80000000u); }},
         {"huge height", [](std::vector<uint8_t>& b) { Put32(b, 22, 0x7FFFFFFF); }},
-        {"taller than the data", [](std::vector<uint8_t>& b) { Put32(b, 22, 6); }},
+        {"taller than the data", [](std::vector<uint8_t>& b) { Put32(b, 22, 6); }, true},
         {"bit count 0", [](std::vector<uint8_t>& b) { Put16(b, 28, 0); }},
         {"bit count 2", [](std::vector<uint8_t>& b) { Put16(b, 28, 2); }},
         {"bit count 64", [](std::vector<uint8_t>& b) { Put16(b, 28, 64); }},
-        {"bit count 24 of too few bytes", [](std::vector<uint8_t>& b) { Put16(b, 28, 24); }},
+        {"bit count 24 of too few bytes", [](std::vector<uint8_t>& b) { Put16(b, 28, 24); }, true},
         {"run-length compression", [](std::vector<uint8_t>& b) { Put32(b, 30, 1); }},
         {"compression 2", [](std::vector<uint8_t>& b) { Put32(b, 30, 2); }},
         {"jpeg compression", [](std::vector<uint8_t>& b) { Put32(b, 30, 4); }},
@@ -224,8 +227,8 @@ TEST_F(PictureTest, LyingHeadersAreRefused) {
         {"4 billion colours", [](std::vector<uint8_t>& b) { Put32(b, 46, 0xFFFFFFFFu); }},
         {"offset inside the palette", [](std::vector<uint8_t>& b) { Put32(b, 10, 60); }},
         {"offset past the end", [](std::vector<uint8_t>& b) { Put32(b, 10, 0xFFFFFF00u); }},
-        {"offset leaves too few rows", [](std::vector<uint8_t>& b) { Put32(b, 10, 54 + 1024 + 4); }},
-        {"truncated by a byte", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+        {"offset leaves too few rows", [](std::vector<uint8_t>& b) { Put32(b, 10, 54 + 1024 + 4); }, true},
+        {"truncated by a byte", [](std::vector<uint8_t>& b) { b.pop_back(); }, true},
         {"truncated in the palette", [](std::vector<uint8_t>& b) { b.resize(300); }},
         {"truncated in the header", [](std::vector<uint8_t>& b) { b.resize(30); }},
         {"file header only", [](std::vector<uint8_t>& b) { b.resize(14); }},
@@ -244,14 +247,49 @@ TEST_F(PictureTest, LyingHeadersAreRefused) {
         std::memcpy(exact.get(), bytes.data(), bytes.size());
         EXPECT_FALSE(p.LoadFromMemory(exact.get(), bytes.size(), true));
         WriteFile(folder.File("lie.bmp"), bytes);
-        EXPECT_FALSE(p.LoadFile(folder.File("lie.bmp")));
-        EXPECT_FALSE(p.IsValid());
+        if (c.shortRows) {
+            ASSERT_TRUE(p.LoadFile(folder.File("lie.bmp")));
+            EXPECT_TRUE(p.damaged);
+            EXPECT_EQ(p.Bits()[p.ImageSize() - 1], 0x80);  // the last byte is always missing here
+        } else {
+            EXPECT_FALSE(p.LoadFile(folder.File("lie.bmp")));
+            EXPECT_FALSE(p.IsValid());
+        }
     }
     CQyDib p;
     EXPECT_TRUE(p.LoadFromMemory(good.data(), good.size(), true));
     EXPECT_TRUE(SamePicture(p, source));
     EXPECT_FALSE(p.LoadFromMemory(nullptr, 100, true));
     EXPECT_FALSE(p.IsValid());
+}
+
+// A BMP file cut short reads the rows it holds as they are and fills the others with grey bytes, the same
+// at every read; the picture says it is damaged. The whole file is not.
+TEST_F(PictureTest, FileCutShortGivesItsRowsAndGreyForTheRest) {
+    PictureFolder folder;
+    const CQyDib source = PatternPicture(301, 200, 24);
+    const std::vector<uint8_t> whole = source.SaveToMemory();
+    const size_t header = whole.size() - source.ImageSize();
+    const size_t kept = 77 * source.Stride() + 100;  // 77 rows and part of the next
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(header + kept));
+    WriteFile(folder.File("cut.bmp"), cut);
+    WriteFile(folder.File("whole.bmp"), whole);
+    CQyDib a, b, full;
+    ASSERT_TRUE(a.LoadFile(folder.File("cut.bmp")));
+    ASSERT_TRUE(b.LoadFile(folder.File("cut.bmp")));
+    ASSERT_TRUE(full.LoadFile(folder.File("whole.bmp")));
+    EXPECT_TRUE(a.damaged);
+    EXPECT_FALSE(full.damaged);
+    ASSERT_EQ(a.ImageSize(), source.ImageSize());
+    EXPECT_EQ(std::memcmp(a.Bits(), source.Bits(), kept), 0);
+    for (size_t i = kept; i < a.ImageSize(); ++i)
+        ASSERT_EQ(a.Bits()[i], 0x80) << i;
+    EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), a.ImageSize()), 0);
+    EXPECT_TRUE(SamePicture(full, source));
+    // Not one whole row: nothing to show.
+    cut.resize(header + source.Stride() - 1);
+    WriteFile(folder.File("cut.bmp"), cut);
+    EXPECT_FALSE(a.LoadFile(folder.File("cut.bmp")));
 }
 
 TEST_F(PictureTest, FileThatCannotBeMappedShowsItsText) {

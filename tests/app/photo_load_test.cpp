@@ -1,0 +1,324 @@
+// Opening photos in the main window: a photo is read once and held once (its peak memory measured in a
+// process of its own), photos above the toolkit's default picture size limit open and give their
+// orthophoto, a photo too large for the memory left is refused with a message, a photo cut short opens
+// with its missing part grey and the user told, the reading shows its progress, and image records of
+// one file share its pixels until one of them changes them.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "cadlink_fixture.h"
+#include "rectify/image_pixels.h"
+#include "rectify/photo.h"
+#include "rectify/photo_load.h"
+#include "rectify/zorv.h"
+#include "ui/divers.h"
+#include "ui/file_dialogs.h"
+#include "ui/float_edit.h"
+#include "ui/frame.h"
+#include "ui/main_window.h"
+#include "ui/tools.h"
+#include "ui/tools_palette.h"
+
+namespace photo_load_test {
+
+using namespace vzapi;
+
+// A photo of flat coloured blocks (64 × 64 pixels each, none of them white or grey), which survive JPEG
+// exactly enough to be told apart: the block in column bx, row by (from the top) is BlockColour(bx, by).
+QRgb BlockColour(int bx, int by) { return qRgb(40 + (bx * 37) % 180, 30 + (by * 53) % 190, 200 - (bx + by) % 7 * 20); }
+
+QString SaveBlocks(const QString& file, int w, int h, const char* format) {
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = BlockColour(x / 64, y / 64);
+            line[3 * x] = uchar(qRed(c));
+            line[3 * x + 1] = uchar(qGreen(c));
+            line[3 * x + 2] = uchar(qBlue(c));
+        }
+    }
+    EXPECT_TRUE(img.save(file, format, 92));
+    return file;
+}
+
+// The file's first `part` of its bytes, written to `cut`.
+QString CutFile(const QString& whole, const QString& cut, double part) {
+    QFile in(whole);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    QFile out(cut);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(int(bytes.size() * part)));
+    return cut;
+}
+
+// A /proc/self/status value in bytes.
+int64_t Status(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).simplified().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+class PhotoWindowTest : public cadlink_fixture::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
+            messages.push_back(text);
+            return kind == MessageKind::Confirmation ? int(mrNo) : int(mrOk);
+        });
+        previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
+        form = std::make_unique<TForm1>();
+        form->ArreteMoteur = false;
+        if (FDivers != nullptr)
+            FDivers->Execute = [](TFDiagStandard&) { return 2; };
+        form->resize(1380, 860);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        SetOpenFileHandler(previousFiles_);
+        SetMessageBoxHandler(previousMessages_);
+    }
+    void Open(const QString& file) {
+        photoAnswer = file;
+        messages.clear();
+        form->bNew->click();
+        form->repaint();
+        QApplication::processEvents();
+    }
+    // The photo's pixel (column c, row r from the top) as the engine holds it.
+    QRgb Pixel(int c, int r) {
+        const PixelBuffer b = BufferOf(Zorv->FrameS->Image.hTab);
+        EXPECT_EQ(b.bitCount, 24);
+        const uint8_t* p = b.bits + int64_t(b.height - 1 - r) * b.stride + 3 * int64_t(c);
+        return qRgb(p[2], p[1], p[0]);
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<QString> messages;
+    QString photoAnswer;
+    QTemporaryDir dir;
+
+private:
+    MessageBoxHandler previousMessages_;
+    OpenFileHandler previousFiles_;
+};
+
+bool Near(QRgb a, QRgb b, int tol) {
+    return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
+           std::abs(qBlue(a) - qBlue(b)) <= tol;
+}
+
+// A JPEG or BMP file cut in half opens: the part the file holds as the photo, the rest one grey (128, 128,
+// 128) at every opening, and the user is told the photo is damaged. Whole files say nothing.
+TEST_F(PhotoWindowTest, APhotoCutShortOpensGreyWhereItEndsAndIsSaidDamaged) {
+    constexpr int w = 1280, h = 832;
+    struct Case {
+        const char* format;
+        bool missingAtTop;  // BMP rows run from the bottom of the picture, JPEG rows from the top
+    };
+    for (const Case& c : {Case{"JPG", false}, Case{"BMP", true}}) {
+        SCOPED_TRACE(c.format);
+        const QString ext = QString::fromLatin1(c.format).toLower();
+        const QString whole = SaveBlocks(dir.filePath(QStringLiteral("entiere.") + ext), w, h, c.format);
+        Open(whole);
+        ASSERT_EQ(Zorv->FrameS->FileImage, whole);
+        for (const QString& m : messages)
+            EXPECT_FALSE(m.contains(QStringLiteral("endommagée"))) << m.toStdString();
+
+        const QString cut = CutFile(whole, dir.filePath(QStringLiteral("coupee.") + ext), 0.5);
+        std::vector<QRgb> first;
+        for (int round = 0; round < 2; ++round) {
+            Open(cut);
+            ASSERT_EQ(Zorv->FrameS->FileImage, cut);
+            // (The save questions of the drawings are not this test's business.)
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), MessagePhotoEndommagee(cut)), 1);
+            EXPECT_EQ(messages.back(), MessagePhotoEndommagee(cut));
+            ASSERT_EQ(Zorv->FrameS->GetWPix(), w);
+            ASSERT_EQ(Zorv->FrameS->GetHPix(), h);
+            // The part held: the blocks; the part missing (a quarter of the photo away from the cut): grey.
+            const int held = c.missingAtTop ? h - 40 : 40, missing = c.missingAtTop ? h / 5 : h - h / 5;
+            std::vector<QRgb> row;
+            for (int x = 10; x < w; x += 97) {
+                EXPECT_TRUE(Near(Pixel(x, held), BlockColour(x / 64, held / 64), 12)) << x;
+                EXPECT_EQ(Pixel(x, missing), qRgb(128, 128, 128)) << x;
+                row.push_back(Pixel(x, h / 2));
+            }
+            if (round == 0) {
+                first = row;
+                cadlink_fixture::SaveScreenshot(*form, QStringLiteral("photo_cut_") + ext);
+            }
+            else
+                EXPECT_EQ(row, first);  // nothing left to chance near the cut either
+            // Photos read from files are not shared between openings of a damaged file's work: the
+            // second opening reads the file again (the first photo was let go with its drawings).
+        }
+    }
+}
+
+// While the photo is read, the engine's progress box shows over the source view, titled in French, and
+// moves as the file is read.
+TEST_F(PhotoWindowTest, ReadingAPhotoShowsItsProgress) {
+    struct Watch : QObject {
+        int shown = 0, paints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* wdg = qobject_cast<QWidget*>(o);
+            if (wdg != nullptr && wdg->isWindow() && wdg->windowTitle() == QStringLiteral("Chargement de la photo")) {
+                shown += e->type() == QEvent::Show;
+                paints += e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
+            }
+            return false;
+        }
+    } watch;
+    const QString file = SaveBlocks(dir.filePath(QStringLiteral("photo.jpg")), 4000, 3000, "JPG");
+    qApp->installEventFilter(&watch);
+    Open(file);
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_GE(watch.paints, 3);
+    // The box as it shows half way, for a look at it (VZ_SCREENSHOT_DIR).
+    ProgressionPhoto again(static_cast<QWidget*>(Zorv->FrameS), file);
+    ASSERT_TRUE(again.Ouverte());
+    vzProgressSetPos(600);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Chargement de la photo"))
+            cadlink_fixture::SaveScreenshot(*w, QStringLiteral("photo_progress"));
+}
+
+// Image records of two drawings that load one file hold one picture; a pixel written into one record
+// gives it a picture of its own and leaves the other's as the file has it. A file changed since is read
+// again.
+TEST_F(PhotoWindowTest, RecordsOfOneFileShareItsPixelsUntilOneChangesThem) {
+    const QString file = SaveBlocks(dir.filePath(QStringLiteral("commune.bmp")), 640, 384, "BMP");
+    const HANDLE a = vzCreateDrawing(), b = vzCreateDrawing(), c = vzCreateDrawing();
+    cImage ia, ib, ic;
+    ASSERT_NE(ia.Add(a, QStringLiteral("P"), file), nullptr);
+    ASSERT_NE(ib.Add(b, QStringLiteral("P"), file), nullptr);
+    const PixelBuffer pa = BufferOf(ia.hTab), pb = BufferOf(ib.hTab);
+    ASSERT_NE(pa.bits, nullptr);
+    EXPECT_EQ(pa.bits, pb.bits);
+    int r = 0, g = 0, bl = 0;
+    ASSERT_TRUE(vzImageSetPixelRGB(ib.hTab, 5, 7, 1, 2, 3));
+    EXPECT_NE(BufferOf(ib.hTab).bits, pa.bits);
+    ASSERT_TRUE(vzImageGetPixelRGB(ib.hTab, 5, 7, &r, &g, &bl));
+    EXPECT_EQ(qRgb(r, g, bl), qRgb(1, 2, 3));
+    ASSERT_TRUE(vzImageGetPixelRGB(ia.hTab, 5, 7, &r, &g, &bl));
+    EXPECT_EQ(qRgb(r, g, bl), BlockColour(0, 5));
+    // Written anew, the file is another picture.
+    SaveBlocks(file, 320, 192, "BMP");
+    ASSERT_NE(ic.Add(c, QStringLiteral("P"), file), nullptr);
+    EXPECT_EQ(ic.GetWPix(), 320);
+    EXPECT_EQ(ia.GetWPix(), 640);
+    for (HANDLE d : {a, b, c})
+        vzDeleteDrawing(d);
+}
+
+// ---- memory, in a process of its own ----
+
+// Run by the test below in a child process (PHOTO_LOAD_CHILD names the photo): a fresh main window opens
+// a 36-megapixel photo (beyond the toolkit's default picture limit); the peak memory of the opening stays
+// within 1.2 times the photo's pixel bytes over what the process held before; the orthophoto page computes
+// the photo's orthophoto, not a white picture; then, with the memory of the process limited, a larger
+// photo is refused with a message and the work stays.
+TEST_F(PhotoWindowTest, ChildOpensALargePhoto) {
+    const QByteArray photo = qgetenv("PHOTO_LOAD_CHILD");
+    if (photo.isEmpty())
+        GTEST_SKIP() << "run by PhotoLoadMemory in a process of its own";
+    const QString file = QFile::decodeName(photo);
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly));
+        reset.write("5");  // the peak starts again from what the process holds now
+    }
+    const int64_t base = Status("VmRSS:");
+    Open(file);
+    const int64_t peak = Status("VmHWM:");
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    const int w = Zorv->FrameS->GetWPix(), h = Zorv->FrameS->GetHPix();
+    ASSERT_EQ(w, 7200);
+    ASSERT_EQ(h, 5000);
+    const int64_t pixels = RowStride(w, 24) * h;
+    std::printf("opening peak %.1f MB over %.1f MB, pixels %.1f MB\n", (peak - base) / 1048576.0, base / 1048576.0,
+                pixels / 1048576.0);
+    EXPECT_LE(peak - base, pixels * 12 / 10);
+    EXPECT_TRUE(messages.empty());
+    for (int x : {10, 3333, 7100})
+        EXPECT_TRUE(Near(Pixel(x, 4000), BlockColour(x / 64, 4000 / 64), 12)) << x;
+
+    // The orthophoto of the page, a quarter of the photo's width: the photo's colours, hardly any white.
+    FZorvTools->OrthoInit();
+    FZorvTools->edUPix->SetValue(FZorvTools->edUPix->Value() * 4);
+    FZorvTools->OrthoUpdate();
+    const QImage ortho = FZorvTools->ImageOrtho();
+    ASSERT_FALSE(ortho.isNull());
+    int64_t white = 0;
+    for (int y = 0; y < ortho.height(); y += 3)
+        for (int x = 0; x < ortho.width(); x += 3)
+            white += (ortho.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_LT(white * 9, int64_t{ortho.width()} * ortho.height() / 2) << "a white orthophoto";
+
+    // Too large for what the process may still take: refused, the work in progress kept.
+    const QString larger = QFile::decodeName(qgetenv("PHOTO_LOAD_LARGER"));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+    limit.rlim_cur = rlim_t(Status("VmSize:") + (64 << 20));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    Open(larger);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("La photo '") + larger +
+                                       QStringLiteral("' est trop grande pour la mémoire disponible")))
+        << messages[0].toStdString();
+    EXPECT_EQ(Zorv->FrameS->FileImage, file);
+}
+
+TEST(PhotoLoadMemory, ALargePhotoIsHeldOnceAndGivesItsOrthophoto) {
+    if (!qgetenv("PHOTO_LOAD_CHILD").isEmpty())
+        GTEST_SKIP();
+    cadlink_fixture::EnsureApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = SaveBlocks(dir.filePath(QStringLiteral("photo_36mp.jpg")), 7200, 5000, "JPG");
+    const QString larger = SaveBlocks(dir.filePath(QStringLiteral("photo_48mp.jpg")), 8000, 6000, "JPG");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PHOTO_LOAD_CHILD"), photo);
+    env.insert(QStringLiteral("PHOTO_LOAD_LARGER"), larger);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PhotoWindowTest.ChildOpensALargePhoto")});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("opening peak")))
+            std::printf("%s\n", qPrintable(line));
+}
+
+}  // namespace photo_load_test
