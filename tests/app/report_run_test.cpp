@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -137,6 +139,15 @@ TEST_F(ReportRunTest, TheReportIsDatedInFrenchAndListsOnlyWhatTheUserDrew) {
     EXPECT_TRUE(messages.empty());
     const QString page = PageText();
     ASSERT_FALSE(page.isEmpty());
+    if (const char* shots = std::getenv("VZ_SCREENSHOT_DIR")) {
+        // The page and its pictures, to be looked at in a browser.
+        const QString keep = QString::fromUtf8(shots) + QStringLiteral("/report_run");
+        QDir().mkpath(keep);
+        for (const QString& f : QDir(MesTemp).entryList(QDir::Files)) {
+            QFile::remove(keep + u'/' + f);
+            QFile::copy(MesTemp + u'/' + f, keep + u'/' + f);
+        }
+    }
     // The page's text is escaped HTML: "é" may stand as a character reference.
     const QString words = QString(page).replace(QStringLiteral("&#233;"), QStringLiteral("é"))
                               .replace(QStringLiteral("&#251;"), QStringLiteral("û"));
@@ -146,7 +157,7 @@ TEST_F(ReportRunTest, TheReportIsDatedInFrenchAndListsOnlyWhatTheUserDrew) {
     EXPECT_TRUE(page.contains(QStringLiteral("Murs")));
     for (const char16_t* internal : {kLayerCadre, kLayerImage})
         EXPECT_FALSE(page.contains(QString::fromUtf16(internal))) << QString::fromUtf16(internal).toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("12.000")));  // the surface's perimeter
+    EXPECT_TRUE(page.contains(QStringLiteral("12.000")));  // the surface's area
 }
 
 }  // namespace report_run_test

@@ -300,6 +300,15 @@ private:
 
 TEST(StartupTest, TheStartFixesTheNumberFormatAndPreparesTheUsersFolders) {
     app_engine::EnsureOffscreenApplication();
+    // The user's folders go back as they were: the later tests of the process work in them.
+    struct Folders {
+        QString doc = MesDoc, modeles = MesModeles, temp = MesTemp;
+        ~Folders() {
+            MesDoc = doc;
+            MesModeles = modeles;
+            MesTemp = temp;
+        }
+    } restored;
     QTemporaryDir base;
     // The desktop's user folders name the documents folder: a fresh one.
     const QString documents = base.filePath("Mes documents");
