@@ -119,7 +119,6 @@ ZV_HOOK(OnMouseLbUp)
 ZV_HOOK(OnMouseDblClick)
 ZV_HOOK(OnMouseRbDown)
 ZV_HOOK(OnMouseRbUp)
-ZV_HOOK(OnMouseKeyDown)
 ZV_HOOK(OnViewBlock)
 ZV_HOOK(OnExtents)
 ZV_HOOK(OnMouseSnap)
@@ -149,6 +148,13 @@ ZV_HOOK(OnWndTab)
 void cEvent::OnAddCmd(HANDLE hE) {
     Observe("OnAddCmd", hE);
     AddProgramCommands(hE);
+}
+
+// Enter and Space end the program's drawing commands; every other key is left to the engine.
+void cEvent::OnMouseKeyDown(HANDLE hE) {
+    Observe("OnMouseKeyDown", hE);
+    if (CmdKeyDown(hE))
+        vzEventReturnCode(1);
 }
 
 void cEvent::OnCCmd(HANDLE hE) {

@@ -14,6 +14,8 @@ HANDLE cCmd::Create(HANDLE Win, int Id, const char16_t* Name) {
 int cCmd::GetID() const { return vzPropGetInt(hCmd, vzapi::VZ_PROP_CMD_ID); }
 int cCmd::GetInt0() const { return vzPropGetInt(hCmd, vzapi::VZ_PROP_CMD_INT0); }
 void cCmd::SetInt0(int Value) { vzPropPutInt(hCmd, vzapi::VZ_PROP_CMD_INT0, Value); }
+bool cCmd::GetEnded() const { return vzPropGetInt(hCmd, vzapi::VZ_PROP_CMD_INT1) != 0; }
+void cCmd::SetEnded(bool Value) { vzPropPutInt(hCmd, vzapi::VZ_PROP_CMD_INT1, Value ? 1 : 0); }
 HANDLE cCmd::GethBlock() const { return vzPropGetHandle(hCmd, vzapi::VZ_PROP_CMD_BLOCK); }
 HANDLE cCmd::GethWin() const { return vzPropGetHandle(hCmd, vzapi::VZ_PROP_CMD_WND); }
 HANDLE cCmd::GethDrw() const { return vzPropGetHandle(hCmd, vzapi::VZ_PROP_CMD_DRW); }
@@ -27,6 +29,12 @@ cCmd ProgramCommand(HANDLE hEvent) {
     if (id != kCmdLigne && id != kCmdSurface)
         return cCmd();
     return cmd;
+}
+
+// Ends the user's run: its finish step makes the polyline of the points taken.
+void EndRun(cCmd& cmd) {
+    cmd.SetEnded(true);
+    vzCmdExit(cmd.hCmd);
 }
 
 }  // namespace
@@ -71,6 +79,7 @@ void CmdStart(HANDLE hEvent) {
     if (cmd.hCmd == nullptr)
         return;
     cmd.SetInt0(0);
+    cmd.SetEnded(false);
     Closed = cmd.GetID() == kCmdSurface ? 1 : 0;
     vzPaint_PtbufClear(hPtBuf);
     // Keeps the command running until a right click, Esc or another command ends it.
@@ -100,11 +109,14 @@ void CmdFinish(HANDLE hEvent) {
     vzWndRedraw(cmd.GethWin());
     vzPaint_PtbufClear(hPtBuf);
     cmd.SetInt0(0);
+    cmd.SetEnded(false);
 }
 
 void CmdLBDown(HANDLE hEvent) {
     cCmd cmd = ProgramCommand(hEvent);
-    if (cmd.hCmd == nullptr)
+    // A run the user has ended takes no more points: clicks already queued behind the key or the right
+    // click that ended it still reach the command before its loop is left.
+    if (cmd.hCmd == nullptr || cmd.GetEnded())
         return;
     const cEvent event(hEvent);
     const double x = event.GetFloat1();
@@ -122,11 +134,25 @@ void CmdLBDown(HANDLE hEvent) {
 
 void CmdLBUp(HANDLE) {}
 
+bool CmdKeyDown(HANDLE hEvent) {
+    constexpr int kReturn = 0x0D, kSpace = 0x20;  // the virtual-key codes the engine reports
+    const cEvent event(hEvent);
+    const int key = event.GetInt1();
+    if (key != kReturn && key != kSpace)
+        return false;
+    const HANDLE win = event.GetWin();
+    cCmd cmd(win != nullptr ? vzPropGetHandle(win, vzapi::VZ_PROP_WND_COMMAND) : nullptr);
+    if (cmd.hCmd == nullptr || (cmd.GetID() != kCmdLigne && cmd.GetID() != kCmdSurface))
+        return false;
+    EndRun(cmd);
+    return true;
+}
+
 void CmdRBDown(HANDLE hEvent) {
     cCmd cmd = ProgramCommand(hEvent);
     if (cmd.hCmd == nullptr)
         return;
-    vzCmdExit(cmd.hCmd);
+    EndRun(cmd);
 }
 
 void CmdRBUp(HANDLE) {}

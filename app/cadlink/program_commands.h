@@ -28,6 +28,8 @@ public:
     int GetID() const;          // the command's id
     int GetInt0() const;        // the command's integer slot 0
     void SetInt0(int Value);    // sets it (the engine's answer is dropped)
+    bool GetEnded() const;      // the user has ended the run (integer slot 1): it takes no more points
+    void SetEnded(bool Value);
     HANDLE GethBlock() const;   // the block the command draws into
     HANDLE GethWin() const;     // the view window the command runs in
     HANDLE GethDrw() const;     // the drawing of the block the command draws into
@@ -47,6 +49,11 @@ void AddProgramCommands(HANDLE hEvent);
 // down, 6 left button up, 7 right button down, 8 right button up, 9 mouse move, 10 paint, 11 snap. Any
 // other mode, and any command but the program's two, does nothing.
 void ProcCmd(HANDLE hEvent);
+
+// A key pressed in a view (the engine's key event hEvent): Enter (either key) and Space end a run of one
+// of the program's two commands, as the engine's own polyline ends on Enter: the points taken become the
+// polyline, as with a right click. True when the key was taken (the engine then leaves it alone).
+bool CmdKeyDown(HANDLE hEvent);
 
 // The step handlers ProcCmd calls; each acts only for the program's two commands.
 void CmdCreate(HANDLE hEvent);

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
@@ -39,6 +41,18 @@ constexpr int kIconSize = 20;
 
 // The value of a layer's integer slot 4 that marks it as an object type of the object-type dialog.
 constexpr int kObjectTypeSlot = 1;
+
+// The widest coordinates the status bar's first panel is made for at first: the cursor's x and y in the
+// source frame; x, y, the height above the plane and the distance in the rectified frame (photos of up
+// to 100000 pixels a side, drawings of up to 100 km).
+constexpr const char16_t* kStatutSource = u"-00000.000  -00000.000";
+constexpr const char16_t* kStatutRedresse = u"-000000.000  -000000.000   -000000.000   E: 000000.000";
+
+// The width a status panel needs to show text whole.
+int LargeurStatut(const QLabel& panel, const QString& text) {
+    constexpr int kMarge = 6;  // a few pixels between the text and the panel's edge
+    return panel.fontMetrics().horizontalAdvance(text) + panel.width() - panel.contentsRect().width() + kMarge;
+}
 
 void MakeMapCibleShared() {
     if (gMapCibleUsers++ > 0 && MapCible != nullptr)
@@ -341,7 +355,10 @@ void TFrame1::Init() {
     vzPropPutInt(hDrw, VZ_PROP_DRW_LWDISPLAY, source ? 2 : 0);
     vzPropPutFloat(hDrw, VZ_PROP_DRW_LWSCALE, source ? 3.0 : 1.0);
     bDim->setVisible(!source);
-    stPanel[0]->setFixedWidth(source ? 100 : 300);
+    // At least the width the coordinates usually take, so that the panel does not grow at the first moves.
+    stPanel[0]->setFixedWidth(std::max(source ? 100 : 300,
+                                       LargeurStatut(*stPanel[0], QString::fromUtf16(source ? kStatutSource
+                                                                                           : kStatutRedresse))));
 
     Cad->New(QString());
     vzPropPutBool(nullptr, VZ_PROP_G_RASFILL, 1);
@@ -455,8 +472,14 @@ void TFrame1::Redessine() {
 }
 
 void TFrame1::Statut(int panel, const QString& text) {
-    if (panel >= 0 && panel < 2 && stPanel[panel] != nullptr)
-        stPanel[panel]->setText(text);
+    if (panel < 0 || panel >= 2 || stPanel[panel] == nullptr)
+        return;
+    QLabel& label = *stPanel[panel];
+    label.setText(text);
+    // The coordinates are shown whole: the panel grows for a longer text (it never shrinks back, so that
+    // it does not jump while the mouse moves).
+    if (panel == 0 && LargeurStatut(label, text) > label.width())
+        label.setFixedWidth(LargeurStatut(label, text));
 }
 
 void TFrame1::RunCommand(int id, int param) { vzWndExeCommand(Cad->GethWin(), id, param); }

@@ -2,6 +2,7 @@
 
 #include "ui/metre.h"
 
+#include <QHash>
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/frame_elements.h"
 #include "ui/cent_entity.h"
 #include "ui/tools.h"
 
@@ -205,6 +207,11 @@ void cMetre::Clear() {
     index_.clear();
 }
 
+bool CalqueInterne(HANDLE hLayer) {
+    const QString name = NomTable(hLayer);
+    return name == QString::fromUtf16(kLayerCadre) || name == QString::fromUtf16(kLayerImage);
+}
+
 int cMetre::Calcul(HANDLE hBloc, HANDLE hLayer) {
     Clear();
     // No engine event reaches the program while the list is built; the switch goes back as it was, so
@@ -213,8 +220,14 @@ int cMetre::Calcul(HANDLE hBloc, HANDLE hLayer) {
     {
         cSelect tous;
         tous.SelectAll(hBloc, hLayer, false, false);
+        // The layers are looked at once each: a drawing has few layers and many entities.
+        QHash<HANDLE, bool> compte;
         for (HANDLE e : tous) {
-            if (!vzPropGetBool(vzPropGetHandle(e, VZ_PROP_ENT_LAYER), VZ_PROP_LAYER_VISIBLE))
+            const HANDLE layer = vzPropGetHandle(e, VZ_PROP_ENT_LAYER);
+            auto it = compte.constFind(layer);
+            if (it == compte.constEnd())
+                it = compte.insert(layer, vzPropGetBool(layer, VZ_PROP_LAYER_VISIBLE) && !CalqueInterne(layer));
+            if (!it.value())
                 continue;
             if (vzPropGetBool(e, VZ_PROP_ENT_DELETED) || !vzPropGetBool(e, VZ_PROP_ENT_VISIBLE))
                 continue;

@@ -71,6 +71,9 @@ public:
 
 // The name of a table record (layer, block, line type, style); empty for a null handle.
 QString NomTable(HANDLE hRecord);
+// True for a layer the program keeps for itself in its drawings: the photo's ("LAYERIMAGE") and the
+// calibration frame's ("LAYERCADRE"). What they hold is no part of a survey.
+bool CalqueInterne(HANDLE hLayer);
 
 // Comparison functions of the sorts: -1, 0 or 1 as the first row's value is smaller, equal or greater.
 // Names compare by UTF-16 code units.
@@ -100,8 +103,9 @@ public:
     cUnMetre* Row(int i) const;
 
     // Computes the list of the entities of block hBloc (of layer hLayer when it is not null) that are on a
-    // layer switched on, not erased and visible; the rows sorted by type name. The engine's events are off
-    // meanwhile and back as they were afterwards. The number of rows; 0 for a null or wrong block.
+    // layer switched on, not erased and visible; the rows sorted by type name. The layers the program keeps
+    // for itself (CalqueInterne) are never measured. The engine's events are off meanwhile and back as they
+    // were afterwards. The number of rows; 0 for a null or wrong block.
     int Calcul(HANDLE hBloc, HANDLE hLayer);
     // Counts hEnt into the row of its key (a new row at the end when none has it); an entity that is not
     // measured is left out.

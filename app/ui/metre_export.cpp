@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "ui/tools.h"
 
 namespace metre_export_detail {
 
@@ -127,6 +128,20 @@ FormatMetre FormatMetreExt(const QString& ext) {
     if (e == QLatin1String(".DOC"))
         return FormatMetre::Document;
     return FormatMetre::None;
+}
+
+QString NomFichierMetre(const QString& name, const QString& filter, int filterIndex) {
+    if (name.isEmpty() || FormatMetreExt(QrnFileExt(name)) != FormatMetre::None)
+        return name;
+    // The first pattern of the chosen type ("*.TXT" gives ".TXT"); the first type when the index is wrong.
+    const QStringList parts = filter.split(u'|');
+    const qsizetype pair = filterIndex >= 1 && 2 * qsizetype(filterIndex) <= parts.size() ? filterIndex - 1 : 0;
+    const QString pattern = parts.value(2 * pair + 1).section(u';', 0, 0).trimmed();
+    const QString ext = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(1) : QStringLiteral(".TXT");
+    QString base = name;
+    while (base.endsWith(u'.'))
+        base.chop(1);
+    return base + ext;
 }
 
 QString TexteMetre(const cTableMetre& t) {

@@ -3,6 +3,7 @@
 #include "ui/metre_window.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -297,14 +298,19 @@ void TFMetre::Button1Click() {
     request.title = QString::fromUtf16(kTitreSauveMetre);
     request.filter = QString::fromUtf16(kFiltreMetre);
     request.confirmOverwrite = true;
-    const QString name = QrnSaveFile(this, request).fileName;
-    if (name.isEmpty())
+    const SaveFileAnswer answer = QrnSaveFile(this, request);
+    if (answer.fileName.isEmpty())
         return;
-    const FormatMetre format = FormatMetreExt(QrnFileExt(name));
-    if (format == FormatMetre::None)
+    const QString name = NomFichierMetre(answer.fileName, request.filter, answer.filterIndex);
+    // The dialog asked about the name it gave; a name that got its extension here is asked about now.
+    const bool remplace = name != answer.fileName && QFileInfo::exists(name);
+    if (remplace && OuiNon(QStringLiteral("Le fichier ") + name +
+                           QStringLiteral(" existe déjà. Voulez-vous le remplacer ?")) != 1)
         return;
-    if (!EcritMetre(TableExport(), name, format))
-        Info(QStringLiteral("Impossible d'écrire le fichier ") + name, QString());
+    if (!EcritMetre(TableExport(), name, FormatMetreExt(QrnFileExt(name))))
+        Info(QStringLiteral("Impossible d'écrire le fichier ") + name +
+                 QStringLiteral(".\nVérifiez que le dossier existe et que vous pouvez y écrire."),
+             QString());
 }
 
 std::function<void(QDialog& preview)>& TFMetre::PreviewHandler() {

@@ -225,9 +225,10 @@ void TFZorvTools::TVAfficheInfos(QTreeWidgetItem* item) {
     const HANDLE model = Zorv && Zorv->CadD ? Zorv->CadD->Model() : nullptr;
     if (model == nullptr || Niveau(item) != 2)
         return;
-    const double echelle = Zorv->Echelle;
-    auto longueur = [&](double v) { return FormatNombre(FormatLongueur, v * echelle); };
-    auto surface = [&](double v) { return FormatNombre(FormatSurface, v * echelle * echelle); };
+    // The rectified drawing is drawn at the scale already (its units are the measured ones): its lengths
+    // and areas are shown as they stand, like the tree's "S= " and "L= " texts.
+    auto longueur = [&](double v) { return FormatNombre(FormatLongueur, v); };
+    auto surface = [&](double v) { return FormatNombre(FormatSurface, v); };
     QStringList lines;
     const HANDLE e = vzBlockGetEntByKey(model, item->data(0, kRoleData).toInt());
     if (e && vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POLYLINE) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "api/vizenta.h"
@@ -46,6 +47,17 @@ void GripDeplace(cZorv& z, HANDLE hEnt) {
         z.MAJEnt(hEnt);
     if (key >= kKeyDist1 && key <= kKeyDist1 + 4 && z.AutoDraw != 0)
         z.Calcul();
+}
+
+// Fills the W × H pixels of a 24-bit picture (rows of stride bytes; blue, green, red) with the engine
+// colour bgr (0x00BBGGRR).
+void RemplitFond(std::vector<uint8_t>& picture, int64_t stride, int W, int H, int bgr) {
+    const uint8_t pixel[3] = {uint8_t(bgr >> 16), uint8_t(bgr >> 8), uint8_t(bgr)};
+    for (int r = 0; r < H; ++r) {
+        uint8_t* out = picture.data() + r * stride;
+        for (int c = 0; c < W; ++c, out += 3)
+            std::memcpy(out, pixel, 3);
+    }
 }
 
 void StatutSouris(cZorv& z, const cEvent& e) {
@@ -199,6 +211,10 @@ void cZorv::TransformePartiel(HANDLE hBloc) {
     }
     const int64_t stride = RowStride(W, 24);
     std::vector<uint8_t> picture(static_cast<size_t>(stride * H), 0);
+    // Where no photo pixel falls, the picture shows the view's own background, so that the rectified
+    // photo stands on the drawing's background colour as the source photo does (and the black frame
+    // outline stays visible around it).
+    RemplitFond(picture, stride, W, H, vzPropGetInt(CadD->hDrw, VZ_PROP_DRW_COLORBACKM));
     // The source pixel holding a point is found by rounding down, on both sides of the photo's centre
     // alike (truncation toward zero would repeat the centre column and row).
     for (int r = 0; r < H; ++r) {

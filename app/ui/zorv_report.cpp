@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLocale>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "rectify/zorv.h"
+#include "ui/date_texte.h"
 #include "ui/html_report.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -90,7 +90,7 @@ void cZorv::Imprime() {
         html.RemplaceTexte(QStringLiteral("COMMENT"), QStringLiteral(" "));
         html.RemplaceTexte(QStringLiteral("Fichier"), QrnFileName(photo));
         html.RemplaceTexte(QStringLiteral("FichierComplet"), photo);
-        html.RemplaceTexte(QStringLiteral("DATE"), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        html.RemplaceTexte(QStringLiteral("DATE"), DateEnLettres(QDate::currentDate()));
     }
 
     if (ok(2)) {

@@ -252,11 +252,11 @@ class CCmd_PLINE : public CPolylineCmd {
 public:
     using CPolylineCmd::CPolylineCmd;
 
-    // Enter finishes a polyline of more than one vertex; a point typed before it is placed first, so that
-    // it is not lost. With fewer vertices the line goes on as typed text.
+    // Enter, or Space on an empty line, finishes a polyline of more than one vertex; a point typed before
+    // Enter is placed first, so that it is not lost. With fewer vertices the line goes on as typed text.
     bool TakeTypedText(std::u16string_view text, bool enter) override {
         ForgetDeleted();
-        if (enter && TempEntity && TempEntity->VertexCount() > 1) {
+        if ((enter || text.empty()) && TempEntity && TempEntity->VertexCount() > 1) {
             VzDbPolyline* before = TempEntity;
             if (!text.empty())
                 OnText(text);
@@ -266,6 +266,14 @@ public:
             return true;
         }
         return CBaseCmd::TakeTypedText(text, enter);
+    }
+
+    bool TakeEndKey() override {
+        ForgetDeleted();
+        if (Finished || !TempEntity || TempEntity->VertexCount() < 2)
+            return false;
+        FinishPolyline();
+        return true;
     }
 
     void OnText(std::u16string_view text) override {

@@ -97,8 +97,13 @@ bool ParsePointInput(VzWindow& window, std::u16string_view text, VzDPoint& out, 
 // ---- the view's command line -----------------------------------------------------------------------------
 
 void VzCmdView::SubmitCommandText(std::u16string_view text, uintptr_t key) {
-    if (!CmdWindowShown())
+    if (!CmdWindowShown()) {
+        // Nobody sees the typed text: it is dropped. Enter and Space still end the polyline being drawn,
+        // as they do in every drawing program.
+        if ((key == VK_RETURN || key == VK_SPACE) && command_ != nullptr)
+            command_->TakeEndKey();
         return;
+    }
     if (gripDrag_) {
         VzDPoint point{};
         if (ParsePointInput(*this, text, point, true, false)) {

@@ -78,6 +78,10 @@ public:
     virtual void EndRun(bool cancel) = 0;
     // Text typed into the view, handed on by Space or Enter (`enter`); true when the command took it.
     virtual bool TakeTypedText(std::u16string_view /*text*/, bool /*enter*/) { return false; }
+    // Enter or Space pressed where no typed text is taken (the view has no command window shown): ends
+    // what the command is building when that can end so (a polyline of two vertices or more); true when
+    // it did.
+    virtual bool TakeEndKey() { return false; }
     // The command's rubber band at the cursor, drawn on every mouse move into the overlay (a fresh copy of
     // the last frame, so nothing needs erasing); the device context's pen and brush are in `color`.
     virtual void DrawCursor(VzDC& /*dc*/, const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,

@@ -183,7 +183,8 @@ TEST_F(FrameTest, EachKindOfFrameGetsItsDrawingSettings) {
         EXPECT_EQ(f.bDim->isVisibleTo(f.panMenuGen), c.dimShown);
         EXPECT_FALSE(f.Button1->isVisibleTo(f.panMenuGen));
         EXPECT_FALSE(f.cbFonctions->isVisibleTo(f.panMenuGen));
-        EXPECT_EQ(f.stPanel[0]->width(), c.firstPanel);
+        // At least the kind's width, wider where the coordinates need it (they are shown whole).
+        EXPECT_GE(f.stPanel[0]->width(), c.firstPanel);
         EXPECT_EQ(f.cbLayer->count(), 0);
         EXPECT_EQ(f.Panel2->height(), 30);
         frames.clear();

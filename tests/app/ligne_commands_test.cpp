@@ -557,4 +557,78 @@ TEST_F(LigneTest, ASurfaceRunAsTheUserSeesIt) {
     EXPECT_TRUE(marked);
 }
 
+// Enter, the keypad's Enter and Space, pressed in the view, end a run as a right click does: the points
+// taken so far make the polyline, and the clicks after the key start nothing. The keys then reach no
+// other command: a second key press does nothing more.
+TEST_F(LigneTest, EnterAndSpaceEndARun) {
+    using K = Input::Kind;
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const KeyCase keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+                            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")},
+                            {"Space", Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")}};
+    const double tol = PixelSize() * 1.01;
+    auto postKey = [this](const KeyCase& k) {
+        QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+        QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
+    };
+    for (const int id : {kCmdLigne, kCmdSurface})
+        for (const KeyCase& k : keys) {
+            SCOPED_TRACE(std::string(k.name) + (id == kCmdLigne ? " in LIGNE" : " in SURFACE"));
+            const int before = EntityCount();
+            const HANDLE last = vzBlockGetLastEnt(Model());
+            std::vector<Step> steps;
+            {
+                WatchingSteps watching(steps);
+                for (const Input& in : std::vector<Input>{{K::Left, {4, 4}}, {K::Left, {30, 5}}, {K::Left, {28, 24}}})
+                    Post(in);
+                postKey(k);
+                // Clicks after the key: the run is over, they must not become vertices.
+                for (const Input& in : std::vector<Input>{{K::Left, {10, 20}}, {K::Left, {36, 27}}})
+                    Post(in);
+                postKey(k);
+                vzWndExeCommand(Win(), id, 0);
+                QApplication::processEvents();
+            }
+            // The run finished with the three points taken before the key.
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps.back().mode, 4);
+            EXPECT_EQ(steps.back().count, 3);
+            EXPECT_EQ(vzPropGetHandle(Win(), VZ_PROP_WND_COMMAND), nullptr);
+            const HANDLE pline = vzBlockGetLastEnt(Model());
+            ASSERT_NE(pline, last);
+            EXPECT_EQ(EntityCount(), before + 1);
+            EXPECT_EQ(vzPropGetInt(pline, VZ_PROP_PLINE_CLOSED), id == kCmdSurface ? 1 : 0);
+            ExpectSamePoints(Vertices(pline), {Reported({4, 4}), Reported({30, 5}), Reported({28, 24})}, tol);
+            vzBlockSelectEnt(Model(), nullptr, 0);
+        }
+}
+
+// A key other than Enter or Space, or Enter when none of the program's commands runs, is left to the
+// engine: the run goes on, and the key changes nothing.
+TEST_F(LigneTest, OtherKeysLeaveTheRunGoing) {
+    using K = Input::Kind;
+    for (const Input& in : std::vector<Input>{{K::Left, {4, 4}}, {K::Left, {30, 5}}})
+        Post(in);
+    QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QCoreApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    Post({K::Left, {28, 24}});
+    Post({K::Esc, {}});
+    vzWndExeCommand(Win(), kCmdLigne, 0);
+    QApplication::processEvents();
+    const HANDLE pline = vzBlockGetLastEnt(Model());
+    ASSERT_NE(pline, nullptr);
+    EXPECT_EQ(Vertices(pline).size(), 3u);
+    // No command: Enter reaches the engine's own handling and adds nothing.
+    const int before = EntityCount();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(view_, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(EntityCount(), before);
+}
+
 }  // namespace ligne_commands_test

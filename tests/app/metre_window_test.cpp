@@ -56,13 +56,15 @@ protected:
     void SetUp() override {
         tools_fixture::EnsureOffscreenApplication();
         EngineTest::SetUp();
-        previousBox = SetMessageBoxHandler([this](MessageKind, const QString& text) {
+        previousBox = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages << text;
+            if (kind == MessageKind::Confirmation)
+                return int(oui ? mrYes : mrNo);
             return int(mrOk);
         });
         previousSave = SetSaveFileHandler([this](const SaveFileRequest& r) {
             requests.push_back(r);
-            return SaveFileAnswer{answer, r.filterIndex};
+            return SaveFileAnswer{answer, answerFilter > 0 ? answerFilter : r.filterIndex};
         });
         dir = app_engine::FreshFolder("zorvix_metre_");
     }
@@ -122,6 +124,8 @@ protected:
     QStringList messages;
     std::vector<SaveFileRequest> requests;
     QString answer;
+    int answerFilter = 0;  // the file type chosen in the dialog, from 1; 0: the one it opened with
+    bool oui = true;       // the answer to the questions
     std::filesystem::path dir;
 };
 
@@ -195,34 +199,45 @@ TEST_F(MetreWindowTest, ANewWindowRecomputesTheList) {
     EXPECT_EQ(Cell(b, 0, 7), QStringLiteral("2"));
 }
 
-TEST_F(MetreWindowTest, SavesByTheExtensionOfTheName) {
+TEST_F(MetreWindowTest, SavesByTheExtensionOfTheNameOrOfTheChosenType) {
     Dessin();
     TFMetre w(nullptr, model);
     struct Case {
-        const char* name;
-        const char* starts;  // the file's first bytes; null: nothing written
+        const char* name;    // the name typed
+        int type;            // the type chosen in the dialog (1 text, 2 CSV, 3 Excel, 4 Word, 5 ASCII)
+        const char* file;    // the file written
+        const char* starts;  // its first bytes
     };
     const Case cases[] = {
-        {"liste.txt", "Calque"},
-        {"liste2.TXT", "Calque"},
-        {"liste.asc", "Calque"},
-        {"liste.Csv", "Calque;Type;"},
-        {"liste.xls", "<?xml"},
-        {"liste.doc", "{\\rtf1"},
-        {"liste", nullptr},
-        {"liste.pdf", nullptr},
-        {"liste.txt.bak", nullptr},
+        {"liste.txt", 1, "liste.txt", "Calque"},
+        {"liste2.TXT", 1, "liste2.TXT", "Calque"},
+        {"liste.asc", 1, "liste.asc", "Calque"},
+        {"liste.Csv", 1, "liste.Csv", "Calque;Type;"},  // the name's own extension decides
+        {"liste.xls", 2, "liste.xls", "<?xml"},
+        {"liste.doc", 1, "liste.doc", "{\\rtf1"},
+        // No extension, or one the list does not write: the chosen type's extension is added.
+        {"liste", 1, "liste.TXT", "Calque"},
+        {"liste", 2, "liste.CSV", "Calque;Type;"},
+        {"liste", 3, "liste.XLS", "<?xml"},
+        {"liste", 4, "liste.DOC", "{\\rtf1"},
+        {"liste", 5, "liste.ASC", "Calque"},
+        {"liste.", 2, "liste.CSV", "Calque;Type;"},
+        {"liste.pdf", 1, "liste.pdf.TXT", "Calque"},
+        {"liste.txt.bak", 3, "liste.txt.bak.XLS", "<?xml"},
+        {"métré 2026", 9, "métré 2026.TXT", "Calque"},  // a type the filter lacks: the first one
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " as type " + std::to_string(c.type));
+        answerFilter = c.type;
         const auto files = SaveAs(w, QString::fromUtf8(c.name));
-        const bool written = std::filesystem::exists(dir / c.name);
-        EXPECT_EQ(written, c.starts != nullptr) << c.name;
-        if (written)
-            EXPECT_EQ(Lire(dir / c.name).rfind(c.starts, 0), 0u) << c.name;
+        EXPECT_EQ(files, std::vector<std::string>{c.file});
+        EXPECT_EQ(Lire(dir / std::filesystem::u8path(c.file)).rfind(c.starts, 0), 0u);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
+    EXPECT_TRUE(messages.isEmpty());
     // Cancelled: nothing.
+    answerFilter = 0;
     EXPECT_TRUE(SaveAs(w, QString()).empty());
     EXPECT_TRUE(messages.isEmpty());
     ASSERT_FALSE(requests.empty());
@@ -233,6 +248,32 @@ TEST_F(MetreWindowTest, SavesByTheExtensionOfTheName) {
     EXPECT_TRUE(requests.back().confirmOverwrite);
 }
 
+// The dialog asks about the name it gives; a file that gets its extension afterwards is asked about here.
+TEST_F(MetreWindowTest, AnExistingFileNamedByTheChosenTypeIsReplacedOnlyWhenTheUserSaysSo) {
+    Dessin();
+    TFMetre w(nullptr, model);
+    {
+        std::ofstream old(dir / "liste.CSV");
+        old << "ancien";
+    }
+    answerFilter = 2;
+    oui = false;
+    SaveAs(w, QStringLiteral("liste"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("liste.CSV")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("existe déjà")));
+    EXPECT_EQ(Lire(dir / "liste.CSV"), "ancien");
+    oui = true;
+    messages.clear();
+    SaveAs(w, QStringLiteral("liste"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Lire(dir / "liste.CSV").rfind("Calque;Type;", 0), 0u);
+    // A name the dialog gave as it is was asked about by the dialog: no second question.
+    messages.clear();
+    SaveAs(w, QStringLiteral("liste.CSV"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     Dessin();
     TFMetre w(nullptr, model);
@@ -241,10 +282,14 @@ TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Impossible d'écrire le fichier ")));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "occupe.csv"));
-    // A missing folder.
+    // A missing folder, the name given without its extension: the message names the file as written.
     messages.clear();
-    SaveAs(w, QStringLiteral("absent/liste.txt"));
-    EXPECT_EQ(messages.size(), 1);
+    answerFilter = 3;
+    SaveAs(w, QStringLiteral("absent/liste"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Impossible d'écrire le fichier ")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent/liste.XLS")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
 }
 
 // The grid of the drawing read back from every export by python.
@@ -497,13 +542,14 @@ TEST_F(MetreWindowTest, OpensOnTheRectifiedDrawingWithoutPhotoAndFrame) {
     ASSERT_EQ(D.InitCadre(800, 600, 255, 0xFF0000, 3, 3), 1);
     Poly(QString::fromUtf16(u"Murs"), true, {{0, 0}, {4, 0}, {4, 3}});
     zorv.CadD = &D;
-    // Before: the frame outline counts.
+    // The frame outline is never measured, even with its layer on.
+    ASSERT_TRUE(vzPropGetBool(D.LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
     cMetre avant;
     avant.Calcul(model, nullptr);
-    bool cadre = false;
+    QStringList avantLayers;
     for (const auto& r : avant.LMetre)
-        cadre = cadre || r->GetNomLayer() == QString::fromUtf16(kLayerCadre);
-    EXPECT_TRUE(cadre);
+        avantLayers << r->GetNomLayer();
+    EXPECT_EQ(avantLayers, QStringList{QStringLiteral("Murs")});
 
     QStringList layers;
     MetreShowHandler() = [&layers](TFMetre& w) {

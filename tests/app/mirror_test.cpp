@@ -489,8 +489,9 @@ protected:
     }
 };
 
-// numpy solves the homography from the four point pairs itself and resamples by rounding down; pixels whose
-// source point lies within 1e-7 of a pixel edge may go either way and are not counted.
+// numpy solves the homography from the four point pairs itself and resamples by rounding down, the pixels
+// outside the photo in the drawing's background colour; pixels whose source point lies within 1e-7 of a
+// pixel edge may go either way and are not counted.
 const char* kNumpyCheck = R"PY(
 import sys, numpy as np
 d = sys.stdin.read().split()
@@ -503,6 +504,7 @@ def take(n, conv=float):
 src = np.array(take(8)).reshape(4, 2); dst = np.array(take(8)).reshape(4, 2)
 xmin, ymax, pix = take(3)
 W, H, pw, ph = take(4, int)
+background = take(3, int)
 photo = np.array(take(pw * ph * 3, int)).reshape(ph, pw, 3)
 got = np.array(take(W * H * 3, int)).reshape(H, W, 3)
 A = []; b = []
@@ -516,7 +518,8 @@ den = h[6] * x + h[7] * y + 1
 xs = (h[0] * x + h[1] * y + h[2]) / den; ys = (h[3] * x + h[4] * y + h[5]) / den
 col = np.floor(xs).astype(np.int64) + pw // 2; row = np.floor(ys).astype(np.int64) + ph // 2
 inside = (col >= 0) & (col < pw) & (row >= 0) & (row < ph)
-want = np.zeros((H, W, 3), dtype=np.int64)
+want = np.empty((H, W, 3), dtype=np.int64)
+want[:] = background
 want[inside] = photo[row[inside], col[inside]]
 edge = (np.abs(xs - np.round(xs)) < 1e-7) | (np.abs(ys - np.round(ys)) < 1e-7)
 bad = np.any(want != got, axis=2) & ~edge
@@ -572,6 +575,8 @@ TEST_F(PartialTest, TheRectifiedViewShowsThePhotoResampledAsNumpyDoesAcrossTheCe
             in << kSource.x[i] << ' ' << kSource.y[i] << ' ';
         in << doc.xminold << ' ' << vzPropGetFloat(win, VZ_PROP_WND_YMAX) << ' ' << doc.pixold << ' ' << W << ' ' << H
            << ' ' << pw << ' ' << ph << '\n';
+        const int background = vzPropGetInt(D->hDrw, VZ_PROP_DRW_COLORBACKM);  // 0x00BBGGRR
+        in << (background & 0xFF) << ' ' << ((background >> 8) & 0xFF) << ' ' << ((background >> 16) & 0xFF) << '\n';
         for (int v : Pixels(S->Image.hTab, pw, ph))
             in << v << ' ';
         for (int v : Pixels(img, W, H))
@@ -627,8 +632,13 @@ TEST_F(PartialTest, EveryPhotoDepthGivesTheSamePicture) {
     const std::vector<int> p24 = pictureOf(24, u"P24");
     EXPECT_EQ(pictureOf(8, u"P8"), p24);
     EXPECT_EQ(pictureOf(32, u"P32"), p24);
-    // Most of the view shows the photo (not all black).
-    EXPECT_GT(std::count_if(p24.begin(), p24.end(), [](int v) { return v != 0; }), W * H / 4);
+    // Much of the view shows the photo, not the drawing's background.
+    const int background = vzPropGetInt(D->hDrw, VZ_PROP_DRW_COLORBACKM);  // 0x00BBGGRR
+    int photoPixels = 0;
+    for (size_t i = 0; i + 2 < p24.size(); i += 3)
+        photoPixels += p24[i] != (background & 0xFF) || p24[i + 1] != ((background >> 8) & 0xFF) ||
+                       p24[i + 2] != ((background >> 16) & 0xFF);
+    EXPECT_GT(photoPixels, W * H / 8);
 }
 
 TEST_F(PartialTest, NothingIsBuiltWithoutAPhotoOrWhenSwitchedOff) {

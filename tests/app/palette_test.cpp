@@ -875,7 +875,9 @@ TEST_F(TreeTest, TheSelectedTypeBecomesTheCurrentLayerOfBothDrawings) {
     EXPECT_EQ(Current(D), ownFenetres);
 }
 
-TEST_F(TreeTest, AnEntitysInformationGivesItsMeasuresAtTheScaleAndItsTypesTotals) {
+// The rectified drawing is at the scale already: an entity's measures are its own, whatever the scale
+// (here 2 units a pixel), and the same as the tree's text of it.
+TEST_F(TreeTest, AnEntitysInformationGivesItsMeasuresAsDrawnAndItsTypesTotals) {
     doc.Echelle = 2;
     Pline(ownMurs[1], 105, true, {{0, 0}, {4, 0}, {4, 3}, {0, 3}});  // area 12, perimeter 14
     Pline(ownMurs[1], 106, false, {{0, 0}, {3, 4}, {3, 10}});        // length 11
@@ -883,14 +885,25 @@ TEST_F(TreeTest, AnEntitysInformationGivesItsMeasuresAtTheScaleAndItsTypesTotals
     pal->TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
     ASSERT_EQ(tMurs->childCount(), 2);
     pal->TVClick(tMurs->child(0));
-    EXPECT_EQ(pal->MemoInfo->toPlainText(), QStringLiteral("MURS\nSURFACE\nSurf 48.00 Perim 28.000\n \nTOTAL :\n"
-                                                           "Surfaces : 48.00\nLongueur : 50.000"));
+    EXPECT_EQ(tMurs->child(0)->text(0), QStringLiteral("S= 12.00"));
+    EXPECT_EQ(pal->MemoInfo->toPlainText(), QStringLiteral("MURS\nSURFACE\nSurf 12.00 Perim 14.000\n \nTOTAL :\n"
+                                                           "Surfaces : 12.00\nLongueur : 25.000"));
     pal->TVClick(tMurs->child(1));
+    EXPECT_EQ(tMurs->child(1)->text(0), QStringLiteral("L= 11.000"));
     EXPECT_EQ(pal->MemoInfo->toPlainText(),
-              QStringLiteral("MURS\nPerim 22.000\n \nTOTAL :\nSurfaces : 48.00\nLongueur : 50.000"));
+              QStringLiteral("MURS\nPerim 11.000\n \nTOTAL :\nSurfaces : 12.00\nLongueur : 25.000"));
     // A click on a type or a group shows nothing new.
     pal->TVClick(tMurs);
     EXPECT_TRUE(pal->MemoInfo->toPlainText().startsWith(QStringLiteral("MURS\nPerim")));
+    // A scale of a few millimetres a pixel, as a facade gives: a surface of 1.96 m² stays 1.96 m².
+    doc.Echelle = 0.0054;
+    Pline(ownMurs[1], 108, true, {{0, 0}, {1.4, 0}, {1.4, 1.4}, {0, 1.4}});
+    pal->TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+    ASSERT_EQ(tMurs->childCount(), 3);
+    pal->TVClick(tMurs->child(2));
+    EXPECT_EQ(tMurs->child(2)->text(0), QStringLiteral("S= 1.96"));
+    EXPECT_TRUE(pal->MemoInfo->toPlainText().startsWith(QStringLiteral("MURS\nSURFACE\nSurf 1.96 Perim 5.600\n")))
+        << pal->MemoInfo->toPlainText().toStdString();
 
     // The drawing page as the user sees it: the page's first showing makes the preview view once.
     pal->resize(260, 620);

@@ -436,4 +436,50 @@ TEST_F(DrawPlineTest, SplinePopupOffersWhatTheStepAllows) {
     EXPECT_NEAR(plines[1]->endAngle, 0.0, 1e-9);
 }
 
+// Space on an empty line finishes the polyline as Enter does; Space after a typed point only places it.
+TEST_F(DrawPlineTest, SpaceOnAnEmptyLineFinishesAsEnterDoes) {
+    EXPECT_TRUE(RunCommand(kPline, [&] {
+        Click(20, 20);
+        TestKey(Wnd(), VK_SPACE, u' ');  // one vertex: nothing to finish
+        for (char16_t c : std::u16string(u"60,20"))
+            TestKey(Wnd(), VkOf(c), c);
+        TestKey(Wnd(), VK_SPACE, u' ');  // the typed point, placed
+        Click(60, 70);
+        TestKey(Wnd(), VK_SPACE, u' ');  // finished
+        Click(150, 20);
+        Click(150, 80);
+        Exit();
+    }));
+    const std::vector<VzDbPolyline*> plines = Polylines();
+    ASSERT_EQ(plines.size(), 1u);
+    ExpectPoints(plines[0], {{20, 20}, {60, 20}, {60, 70}});
+    EXPECT_FALSE(plines[0]->IsClosed());
+}
+
+// A view whose host shows no command window: typed text goes nowhere, but Enter and Space still finish a
+// polyline of two vertices or more (with one vertex they do nothing), and the command goes on with the next.
+TEST_F(DrawPlineTest, WithoutACommandWindowEnterAndSpaceStillFinishThePolyline) {
+    ASSERT_TRUE(vzWndSetCmdwin(h_, nullptr));
+    for (const int vk : {VK_RETURN, VK_SPACE}) {
+        SCOPED_TRACE(vk);
+        const char16_t ch = vk == VK_RETURN ? u'\r' : u' ';
+        const size_t before = Polylines().size();
+        EXPECT_TRUE(RunCommand(kPline, [&] {
+            Click(20, 20);
+            TestKey(Wnd(), vk, ch);  // one vertex: nothing to finish
+            Click(60, 20);
+            TestKey(Wnd(), 'A', u'a');  // typed, seen by nobody: dropped
+            Click(60, 70);
+            TestKey(Wnd(), vk, ch);
+            Click(150, 20);  // the next polyline, left unfinished
+            Exit();
+        }));
+        const std::vector<VzDbPolyline*> plines = Polylines();
+        ASSERT_EQ(plines.size(), before + 1);
+        ExpectPoints(plines.back(), {{20, 20}, {60, 20}, {60, 70}});
+        EXPECT_FALSE(plines.back()->IsClosed());
+        EXPECT_EQ(HiddenCount(), 0u);
+    }
+}
+
 }  // namespace draw_pline_test
