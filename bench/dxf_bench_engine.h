@@ -58,6 +58,7 @@ inline DxfEngineCalls LinkedEngine() {
     c.bezierSetVerPrm = &vzBezierSetVerPrm;
     c.bezierEnd = &vzBezierEnd;
     c.blkRefAddAtt = &vzBlkRefAddAtt;
+    c.blkRefGetAtt = &vzBlkRefGetAtt;
     c.blockAddHatch = &vzBlockAddHatch;
     c.hatchBoundStart = &vzHatchBoundStart;
     c.hatchBoundPoint = &vzHatchBoundPoint;

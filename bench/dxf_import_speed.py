@@ -4,6 +4,13 @@ and the plug-in's import of it (BM_DxfImportFile of build/bin/vz_bench, which re
 VZ_DXF_IMPORT_FILE names), and prints both times and their ratio, and how the time grows with N.
 
     python3 bench/dxf_import_speed.py [vz_bench] [N ...]        (default: build/bin/vz_bench 10000 100000 200000)
+
+Given DXF files instead of counts, it compares the opening of each file as the program opens it (the engine
+library hands the file to the plug-in, then fixes the drawing up: BM_DxfOpenFile of zorvix_bench, beside
+vz_bench, in a fresh process for each run) with ezdxf.readfile, and prints the process's memory peak above
+the engine's base (the peak of opening a file of one line) beside three times the file's size:
+
+    python3 bench/dxf_import_speed.py [vz_bench] FILE.dxf ...
 """
 import json
 import os
@@ -65,11 +72,55 @@ def time_plugin(bench, path, runs=3):
     return best, entities
 
 
+def open_file(open_bench, path):
+    """One opening of the file in a fresh process: its time in seconds, the entities of the drawing and the
+    process's memory peak in bytes."""
+    env = dict(os.environ, VZ_DXF_OPEN_FILE=os.path.abspath(path), QT_QPA_PLATFORM='offscreen')
+    child = subprocess.Popen([open_bench, '--benchmark_filter=BM_DxfOpenFile$', '--benchmark_format=json',
+                              '--benchmark_min_time=0.000001'], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True)
+    out = child.stdout.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        raise RuntimeError('%s failed on %s' % (open_bench, path))
+    b = json.loads(out)['benchmarks'][0]
+    if b.get('error_occurred'):
+        raise RuntimeError('%s: %s' % (path, b.get('error_message')))
+    unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b['time_unit']]
+    return b['real_time'] * unit, int(b.get('entities', 0)), usage.ru_maxrss * 1024
+
+
+def compare_files(bench, files, runs=3):
+    open_bench = os.path.join(os.path.dirname(bench) or '.', 'zorvix_bench')
+    tiny = os.path.join(tempfile.gettempdir(), 'vz_dxf_open_base_%d.dxf' % os.getpid())
+    with open(tiny, 'w') as f:
+        f.write('0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n')
+    try:
+        base = min(open_file(open_bench, tiny)[2] for _ in range(runs))
+    finally:
+        os.remove(tiny)
+    print('engine base (a file of one line): peak %.1f MB' % (base / 1e6))
+    for path in files:
+        size = os.path.getsize(path)
+        ez = time_ezdxf(path, runs)
+        results = [open_file(open_bench, path) for _ in range(runs)]
+        plug = min(r[0] for r in results)
+        peak = min(r[2] for r in results)
+        print('%s (%d bytes, %d entities): ezdxf.readfile %.0f ms, opened %.1f ms, ezdxf / open = %.1f; '
+              'peak above the base %.1f MB (%.1f times the file), 3 times the file %.1f MB'
+              % (os.path.basename(path), size, results[0][1], ez * 1000, plug * 1000, ez / plug,
+                 (peak - base) / 1e6, (peak - base) / size, 3 * size / 1e6))
+
+
 def main():
     args = sys.argv[1:]
     bench = 'build/bin/vz_bench'
-    if args and not args[0].isdigit():
+    if args and not args[0].isdigit() and not args[0].lower().endswith('.dxf'):
         bench = args.pop(0)
+    files = [a for a in args if a.lower().endswith('.dxf')]
+    if files:
+        compare_files(bench, files)
+        return
     counts = [int(a) for a in args] or [10000, 100000, 200000]
     results = []
     for count in counts:

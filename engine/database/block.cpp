@@ -256,6 +256,13 @@ size_t VzDbBlock::LiveEntityCount() const {
     return n;
 }
 
+bool VzDbBlock::HasLiveEntity() const {
+    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem())
+        if (!static_cast<VzDbEntity*>(item)->IsErased())
+            return true;
+    return false;
+}
+
 void VzDbBlock::MarkHeldReferences() {
     bool held = false;
     for (CQyObject* item = entities_.GetFirst(); item && !held; item = item->GetNextItem()) {

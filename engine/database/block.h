@@ -572,6 +572,8 @@ public:
     size_t EntityCount() const { return entityCount_; }
     // Number of live (not erased) entities (property 4821).
     size_t LiveEntityCount() const;
+    // Whether at least one entity is live: stops at the first one.
+    bool HasLiveEntity() const;
     // Sets the mark of held block references (kVzBlockHasRefs) from the live references in the list, as
     // a saved copy of the block reads it back.
     void MarkHeldReferences();

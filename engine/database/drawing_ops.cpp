@@ -2,6 +2,7 @@
 // block, counting record use and measuring the system fonts of the text styles. Exploding the model space
 // builds lines and polylines: it lives with the entity classes (entities/block_ops/drawing_explode.cpp).
 
+#include <unordered_set>
 #include <vector>
 
 #include "database/block.h"
@@ -44,6 +45,31 @@ bool SomeHatchRefersTo(const std::vector<const VzDbEntity*>& hatches, const VzDb
         if (h->RefersToEntity(entity))
             return true;
     return false;
+}
+
+// Erases every live reference whose block holds no live entity. `order` lists each block after the
+// blocks it references (no loops left), so a block is settled before any reference to it is judged, and a
+// chain of blocks that only hold references ending in an empty block empties in one walk.
+void EraseReferencesToEmptyBlocks(const std::vector<VzDbBlock*>& order) {
+    for (VzDbBlock* b : order)
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
+            if (e->IsErased())
+                continue;
+            const VzDbBlock* referenced = e->ReferencedBlock();
+            // Resolving again finds the block empty and unbinds it.
+            if (referenced && !referenced->HasLiveEntity() && !ResolveAfterLoad(*e))
+                e->flags |= kEntErased;  // quietly: nothing of the drawing has been shown yet
+        }
+}
+
+// The blocks that some entity of the drawing, erased or live, still names.
+std::unordered_set<const VzDbBlock*> BlocksSomeEntityNames(const VzDbBlockTable& table) {
+    std::unordered_set<const VzDbBlock*> named;
+    for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            if (const VzDbBlock* referenced = e->ReferencedBlock())
+                named.insert(referenced);
+    return named;
 }
 
 }  // namespace
@@ -143,6 +169,9 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
     }
     // A file may hold references that make a block draw itself: those go before anything follows them.
     BreakBlockReferenceLoops();
+    // A reference to a block left with nothing live (its entities erased above, or only references to
+    // empty blocks) goes too, so that no live reference names a block that step 9 removes.
+    EraseReferencesToEmptyBlocks(BlocksAfterTheirReferences());
     for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b)) {
         for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
             if (!e->IsErased() && RecomputedAfterLoad(e->type) && !OnLayerThatIsOff(*e))
@@ -177,9 +206,12 @@ bool VzDrawing::PostLoad(VzProgressBox* progress) {
         for (VzDbBlock* b = table.FirstBlock(); b; b = table.NextBlock(b))
             if (b->IsDeleted())
                 doomed.push_back(b);
-        // A block something still refers to (an erased reference kept for undo) stays, marked.
+        // A block something still refers to (an erased reference, a point style) stays, marked: nothing
+        // may be left pointing at a freed block.
+        const std::unordered_set<const VzDbBlock*> referenced = BlocksSomeEntityNames(table);
         for (VzDbBlock* b : doomed)
-            table.Remove(b);
+            if (!referenced.contains(b))
+                table.Remove(b);
     }
 
     // 10. The colours entities use are offered as choices.

@@ -76,14 +76,14 @@ int HexDigit(char16_t c, bool lowerToo) {
 
 }  // namespace dxf_decode
 
-std::u16string DxfTextDecoder::Decode(std::string_view bytes) const {
+std::u16string DxfTextDecoder::Decode(std::string_view bytes, size_t limit) const {
     std::u16string text;
     if (bytes.empty())
         return text;
     if (version >= 1021) {
-        text = Utf8ToWide(bytes, kMaxText);
+        text = Utf8ToWide(bytes, limit);
     } else if (const DxfSingleByteTable* table = dxf_decode::SingleByteTable(codePage)) {
-        const size_t n = std::min(bytes.size(), kMaxText);
+        const size_t n = std::min(bytes.size(), limit);
         text.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -92,10 +92,10 @@ std::u16string DxfTextDecoder::Decode(std::string_view bytes) const {
     } else if (const int kind = dxf_decode::DoubleByteKind(codePage)) {
         text = MultiByteToWideCp(bytes, kind);
     } else {
-        text = AnsiToWide(bytes.substr(0, std::min(bytes.size(), kMaxText)));
+        text = AnsiToWide(bytes.substr(0, std::min(bytes.size(), limit)));
     }
-    if (text.size() > kMaxText)
-        text.resize(kMaxText);
+    if (text.size() > limit)
+        text.resize(limit);
     if (text.find(u"\\M+") != std::u16string::npos)
         text = ReplaceMultibyteEscapes(text);
     if (text.find(u"\\U+") != std::u16string::npos)

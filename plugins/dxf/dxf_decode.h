@@ -14,13 +14,15 @@ struct DxfTextDecoder {
     // Longest decoded text, in characters; the rest of a longer value is dropped.
     static constexpr size_t kMaxText = 8093;
 
-    int version = 0;   // 1006, 1009, 1012, 1014, 1015, 1018, 1021 or 1024; 0 before a $ACADVER group
+    int version = 0;   // the release number of $ACADVER (1009 for AC1009 ...); 0 before a $ACADVER group
     int codePage = 0;  // DXF code page number 0..44 (DxfCodePageNumber)
 
     // The value decoded: UTF-8 from version 1021 on; before that by the code page (the single-byte
     // Windows tables 1250-1257 and 874, the double-byte tables 932, 936, 949 and 950, else the system's
     // 8-bit code page, Windows-1252); then the "\M+nXXXX" and "\U+XXXX" escapes replaced.
-    std::u16string Decode(std::string_view bytes) const;
+    std::u16string Decode(std::string_view bytes) const { return Decode(bytes, kMaxText); }
+    // The same with room for `limit` characters (a text a record joins from several groups).
+    std::u16string Decode(std::string_view bytes, size_t limit) const;
 };
 
 // The number of a $DWGCODEPAGE name ("ANSI_1252", "DOS850" ...; any case), 0 for a name not listed.

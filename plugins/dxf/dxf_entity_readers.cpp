@@ -24,6 +24,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Longest MTEXT text kept, in characters; what its groups hold beyond it is dropped.
 constexpr size_t kMaxMTextLength = 32001;
+// The bytes of a multi-line text kept for decoding: enough for its longest text in UTF-8.
+constexpr size_t kMaxMTextBytes = 3 * kMaxMTextLength;
 
 // Sets x, y or z of `p` from a group of code `first`, `first` + 10 or `first` + 20; false for other codes.
 bool TakeCoord(const CDxfGroup& g, int first, DxfPoint& p) {
@@ -404,6 +406,7 @@ bool CDxfReader::ReadMText() {
     auto record = Start<CDxfEntMText>(*this);
     CDxfEntMText& e = *record;
     DxfPoint direction{};  // the x-axis direction, 11, 21, 31
+    std::string bytes;     // the text's pieces as the file gives them
     // Group 48 is the linetype scale among the common groups and the column width among MTEXT's own ones,
     // which follow the subclass marker "AcDbMText".
     bool ownGroups = false;
@@ -421,11 +424,10 @@ bool CDxfReader::ReadMText() {
         switch (g.m_code) {
             case 1:
             case 3:
-                // The text comes in pieces of groups 3 and a last group 1, joined in file order.
-                if (e.m_text.size() < kMaxMTextLength) {
-                    const std::u16string piece = GroupText(g);
-                    e.m_text.append(piece, 0, std::min(piece.size(), kMaxMTextLength - e.m_text.size()));
-                }
+                // The text comes in pieces of groups 3 and a last group 1, joined in file order before it
+                // is decoded: writers cut the pieces anywhere, inside an escape or a character's bytes.
+                if (bytes.size() < kMaxMTextBytes)
+                    bytes.append(g.Text().substr(0, kMaxMTextBytes - bytes.size()));
                 break;
             case 7: e.m_style = FindStyle(NameOf(*this, g)); break;
             case 40: e.m_height = g.Real(); break;
@@ -450,6 +452,7 @@ bool CDxfReader::ReadMText() {
     });
     if (!ended)
         return false;
+    e.m_text = m_decoder.Decode(bytes, kMaxMTextLength);
     // The x-axis direction, when given, says the rotation whatever group 50 said.
     if (direction[0] != 0.0 || direction[1] != 0.0 || direction[2] != 0.0)
         e.m_rotation = DirectionAngle(direction);

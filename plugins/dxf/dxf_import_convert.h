@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dxf_entities.h"
 #include "dxf_import.h"
@@ -61,7 +62,10 @@ private:
     void ConvertPolyline(const CDxfEntPolyline& r, Handle block);
     void ConvertSpline(const CDxfEntSpline& r, Handle block);
     void ConvertInsert(const CDxfEntInsert& r, Handle block);
-    void ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference);
+    // The attribute of the file on the new reference: the reference's attribute of that tag when it has one
+    // that no earlier attribute of the file took (`fromFile`), else a new one. The attribute, or null.
+    Handle ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference,
+                         const std::vector<Handle>& fromFile);
     // Appends a vertex with its z, widths and bulge.
     void AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth);
 

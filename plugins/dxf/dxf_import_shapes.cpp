@@ -2,7 +2,9 @@
 // mesh, a SPLINE a chain of Bezier segments, and an INSERT carries attributes whose placement is expressed in the
 // block's own coordinates.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dxf_import_convert.h"
 
@@ -129,16 +131,25 @@ void DxfImporter::ConvertInsert(const CDxfEntInsert& r, Handle block) {
     ApplyEntityProperties(e, r);
     vz_.propPutFloat(e, VZ_PROP_BLKREF_SCX, r.m_scale[0]);
     vz_.propPutFloat(e, VZ_PROP_BLKREF_SCY, r.m_scale[1]);
+    // A reference to a block whose definitions are already converted comes with their attributes at their
+    // defaults: the file's attribute of a tag takes the place of its default rather than joining it.
+    std::vector<Handle> fromFile;
     for (const CDxfEntAttrib& a : r.m_attribs)
-        ConvertAttrib(a, r, e);
+        if (Handle attribute = ConvertAttrib(a, r, e, fromFile))
+            fromFile.push_back(attribute);
 }
 
-void DxfImporter::ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference) {
+DxfImporter::Handle DxfImporter::ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& insert, Handle reference,
+                                               const std::vector<Handle>& fromFile) {
     const std::u16string tag = a.m_tag.substr(0, kMaxTagLength);
     const std::u16string value = a.m_value.substr(0, kMaxValueLength);
-    Handle e = vz_.blkRefAddAtt(reference, tag.c_str(), value.c_str());
+    Handle e = vz_.blkRefGetAtt(reference, tag.c_str());
+    if (e && std::find(fromFile.begin(), fromFile.end(), e) == fromFile.end())
+        vz_.propPutStr(e, VZ_PROP_ATTDEF_VALUE, value.c_str());
+    else
+        e = vz_.blkRefAddAtt(reference, tag.c_str(), value.c_str());
     if (!e)
-        return;
+        return nullptr;
     // The placement in the block's own coordinates; the engine's attribute record keeps what it holds of it.
     const DxfAttribPlacement at = PlaceAttrib(a, insert);
     vz_.propPutInt(e, VZ_PROP_ATTDEF_FLAGS, a.m_flags & 0x3F);
@@ -158,4 +169,5 @@ void DxfImporter::ConvertAttrib(const CDxfEntAttrib& a, const CDxfEntInsert& ins
     SetZ(e, at.z);
     if (at.align >= 0)
         vz_.propPutInt(e, VZ_PROP_ATTDEF_ALIGN, at.align);
+    return e;
 }

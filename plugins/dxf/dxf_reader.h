@@ -70,6 +70,8 @@ public:
     using EntityReader = bool (CDxfReader::*)();
     static EntityReader EntityReaderOf(std::string_view name);
     void LinkRecords();
+    // Entities that share a handle with an earlier one get new handles (the last step of LinkRecords).
+    void GiveDuplicateHandlesNewOnes();
 
     // ---- entity readers (cursor on the first group after the entity's group 0) ----
     bool ReadCommonGroup(CDxfEntity& record);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dxf_entities.h"
 #include "dxf_reader.h"
@@ -81,15 +82,21 @@ const std::unordered_map<std::string_view, VarInfo>& HeaderVariables() {
     return table;
 }
 
+// The number of a version text "AC" and four digits (AC1009, AC1032 ...), 0 for any other text. Every
+// release has its own number, those after the last one known here included: from AC1021 on, texts are
+// UTF-8 whatever the number.
 int VersionOf(std::string_view text) {
-    static constexpr std::pair<std::string_view, int> kVersions[] = {
-        {"AC1006", 1006}, {"AC1009", 1009}, {"AC1012", 1012}, {"AC1014", 1014},
-        {"AC1015", 1015}, {"AC1018", 1018}, {"AC1021", 1021}, {"AC1024", 1024},
-    };
-    for (const auto& [name, number] : kVersions)
-        if (text == name)
-            return number;
-    return 0;
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() != 6 || text[0] != 'A' || text[1] != 'C')
+        return 0;
+    int number = 0;
+    for (char c : text.substr(2)) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
 // Stores one variable from its value groups (values[0..count-1], count as the table says).
@@ -677,4 +684,18 @@ void CDxfReader::LinkRecords() {
             }
         }
     }
+    GiveDuplicateHandlesNewOnes();
+}
+
+void CDxfReader::GiveDuplicateHandlesNewOnes() {
+    // A handle names one entity: the first entity of a handle keeps it, a later one (a damaged or merged
+    // file, or a handle taken before a larger one was read) gets a new handle above every handle read.
+    std::unordered_set<uint64_t> taken;
+    taken.reserve(static_cast<size_t>(EntityCount()));
+    for (const auto& block : m_blocks)
+        for (const auto& entity : block->m_entities)
+            if (!taken.insert(entity->m_handle).second) {
+                entity->m_handle = TakeHandle();
+                taken.insert(entity->m_handle);
+            }
 }

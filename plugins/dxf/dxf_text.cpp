@@ -88,6 +88,8 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
             ch = '_';
         else if (kind == DxfTextKind::Layer && IsForbiddenInLayer(c))
             ch = '_';
+        else if (isName && c == '?')
+            ch = '_';  // no name may hold it, and it stands for each character the code page lacks
     }
     return out;
 }

@@ -16,7 +16,8 @@ std::string DxfReal(double value, int decimals);
 // code page lacks).
 enum class DxfTextKind {
     Layer,      // upper case, blanks and the characters no layer name may hold become '_', 255 bytes
-    Name,       // linetype, text style and block names: upper case, blanks become '_', 255 bytes
+    Name,       // linetype, text style and block names: upper case, blanks and '?' (a character the code
+                // page lacks) become '_', 255 bytes
     FontFile,   // the font file name without its extension, 255 bytes
     Description,// a linetype's description, 499 bytes
     Text,       // a text string, 499 bytes

@@ -164,10 +164,14 @@ private:
                 blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
     }
 
-    // Only ordinary blocks: the model space and the layouts are no blocks of the file.
+    // Only ordinary blocks: the model space and the layouts are no blocks of the file. A paper space read
+    // from another file is a block of the engine named "*Paper_Space..."; a release 10 file has no paper
+    // space, and readers take such a block for a layout without its records, so it is left out.
     bool IsWrittenBlock(void* block) {
-        return Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED);
+        return Bool(block, VZ_PROP_BLOCK_ISBLOCK) && !Bool(block, VZ_PROP_TREC_DELETED) &&
+               !IsPaperSpaceName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name));
     }
+    static bool IsPaperSpaceName(const std::string& name) { return name.rfind("*PAPER_SPACE", 0) == 0; }
 
     void WriteHeader() {
         out_.Text(0, "SECTION");
@@ -358,6 +362,8 @@ private:
             break;
         }
         case VZ_ENT_BLOCKREF: {
+            if (!blocks_.count(vz_.propGetHandle(e, VZ_PROP_BLKREF_NAME)))
+                break;  // a reference to a block the file does not hold
             EntityHeader(e, "INSERT");
             out_.Text(2, BlockName(vz_.propGetHandle(e, VZ_PROP_BLKREF_NAME)));
             out_.Real(10, Float(e, VZ_PROP_BLKREF_POSX));

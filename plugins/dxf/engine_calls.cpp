@@ -26,7 +26,7 @@ bool DxfEngineCalls::ImportComplete() const {
            drwAddBlock && blockAddPoint && blockAddLine && blockAddCircle && blockAddArc && blockAddEllipse &&
            blockAddXline && blockAddText2 && blockAddMText && blockAddAttDef && blockAddBlockRef && blockAddFace &&
            blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
-           bezierSetVerPrm && bezierEnd && blkRefAddAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
+           bezierSetVerPrm && bezierEnd && blkRefAddAtt && blkRefGetAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
            hatchBoundEndLoop && hatchBoundEnd;
 }
 
@@ -77,6 +77,7 @@ bool BindEngineCalls(DxfEngineCalls& calls) {
     Bind(engine, "vzBezierSetVerPrm", calls.bezierSetVerPrm);
     Bind(engine, "vzBezierEnd", calls.bezierEnd);
     Bind(engine, "vzBlkRefAddAtt", calls.blkRefAddAtt);
+    Bind(engine, "vzBlkRefGetAtt", calls.blkRefGetAtt);
     Bind(engine, "vzBlockAddHatch", calls.blockAddHatch);
     Bind(engine, "vzHatchBoundStart", calls.hatchBoundStart);
     Bind(engine, "vzHatchBoundPoint", calls.hatchBoundPoint);

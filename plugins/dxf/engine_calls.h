@@ -53,6 +53,7 @@ struct DxfEngineCalls {
     decltype(&vzBezierSetVerPrm) bezierSetVerPrm = nullptr;
     decltype(&vzBezierEnd) bezierEnd = nullptr;
     decltype(&vzBlkRefAddAtt) blkRefAddAtt = nullptr;
+    decltype(&vzBlkRefGetAtt) blkRefGetAtt = nullptr;
     decltype(&vzBlockAddHatch) blockAddHatch = nullptr;
     decltype(&vzHatchBoundStart) hatchBoundStart = nullptr;
     decltype(&vzHatchBoundPoint) hatchBoundPoint = nullptr;

@@ -102,7 +102,7 @@ bool VzDbBlockRef::SetBlockById(uint64_t id) {
 bool VzDbBlockRef::ResolveBlock() {
     VzDrawing* drawing = GetDrawing();
     block_ = drawing ? drawing->Blocks().FindBlockById(blockId_) : nullptr;
-    if (!block_ || !block_->FirstEntity()) {
+    if (!block_ || !block_->HasLiveEntity()) {
         block_ = nullptr;
         return false;
     }

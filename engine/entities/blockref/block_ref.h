@@ -137,8 +137,9 @@ public:
     bool SetBlockById(uint64_t id);
     // Stores the id only; the reader binds it later.
     void SetBlockId(uint64_t id) { blockId_ = id; }
-    // Looks the id up in the block table; false when none or when the block holds no entity. Otherwise the
-    // attributes are rebuilt keeping their values (or cleared when the block has no definitions).
+    // Looks the id up in the block table; false (and no block bound) when none or when the block holds no
+    // live entity. Otherwise the attributes are rebuilt keeping their values (or cleared when the block has
+    // no definitions).
     bool ResolveBlock();
 
     // ---- placement setters (block_ref_setters.cpp) ----

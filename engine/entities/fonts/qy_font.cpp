@@ -289,10 +289,7 @@ bool CQyFont::CopyFrom(const CQyFont& other) {
     for (size_t i = 0; i < index.size(); ++i) {
         index[i].code = other.index[i].code;
         index[i].offset = other.index[i].offset;
-        if (other.index[i].glyph) {
-            index[i].glyph = std::make_unique<CQyGlyph>(other.index[i].glyph.get());
-            index[i].glyph->name = other.index[i].glyph->name;
-        }
+        index[i].glyph = other.index[i].glyph;
     }
     // A font that reads its glyphs on demand keeps doing so from its own handle on the same file.
     if (other.file)

@@ -51,7 +51,7 @@ public:
     // Frees every glyph and the index, closes the file and the face, clears name and file name.
     void Close();
     // Closes this font and copies the other's name, file name, flags, counts, version, units, memory use,
-    // index and built glyphs. A copy of a font that reads its glyphs on demand opens its own handle on the
+    // index and built glyphs (the glyphs shared, not copied). A copy of a font that reads its glyphs on demand opens its own handle on the
     // same file. False (this font closed) when the other has no index entry; TrueType faces are not copied.
     bool CopyFrom(const CQyFont& other);
     // Closes this font and takes over everything the other holds (vector font or face), leaving the other
@@ -92,7 +92,9 @@ public:
     struct IndexEntry {
         uint16_t code = 0;
         uint64_t offset = 0;                // of the glyph record from the start of the file
-        std::unique_ptr<CQyGlyph> glyph;    // null until read
+        // Null until read. A glyph never changes once stored, so a copy of the font (every text style that
+        // opens a loaded font holds one) shares it rather than holding glyphs of its own.
+        std::shared_ptr<const CQyGlyph> glyph;
     };
 
     std::u16string name;

@@ -148,8 +148,16 @@ TEST(DxfReadDecode, HeaderSetsTheDecodingOfTheFile) {
     EXPECT_EQ(LayerOf(reader, {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$CLAYER"}, {8, "\xC0"}}), u"\u00C0");
     EXPECT_EQ(reader.m_decoder.codePage, 0);
 
-    // A version the reader does not know changes nothing.
-    LayerOf(reader, {{9, "$ACADVER"}, {1, "AC1032"}});
+    // Releases after AC1024 (and any later one) decode as UTF-8 too, whatever code page the file names.
+    for (const char* version : {"AC1027", "AC1032", "AC1040"}) {
+        EXPECT_EQ(LayerOf(reader, {{9, "$ACADVER"}, {1, version}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"},
+                                   {9, "$CLAYER"}, {8, "60\xC2\xB0"}}),
+                  u"60\u00B0")
+            << version;
+        EXPECT_EQ(reader.m_decoder.version, std::stoi(std::string(version).substr(2)));
+    }
+    // A text that is no version changes nothing.
+    LayerOf(reader, {{9, "$ACADVER"}, {1, "ACAD"}});
     EXPECT_EQ(reader.m_decoder.version, 0);
     EXPECT_EQ(reader.m_header.m_version, 1021);
 }

@@ -62,6 +62,10 @@ TEST(DxfTextTest, NamesAndTextsByKind) {
         {u"caf\u00e9", DxfTextKind::Layer, "CAF\xE9"},         // only ASCII letters change case
         {u"dash dot", DxfTextKind::Name, "DASH_DOT"},
         {u"a/b", DxfTextKind::Name, "A/B"},
+        // Characters the code page lacks leave a readable name; the writer makes it unique.
+        {u"\u0415\u041b\u041a\u0410 2", DxfTextKind::Name, "_____2"},
+        {u"\u0415\u041b\u041a\u0410 2", DxfTextKind::Layer, "_____2"},
+        {u"why?", DxfTextKind::Name, "WHY_"},
         {u"Plan \u20ac \u03a9", DxfTextKind::Text, "Plan \x80 ?"},
         {u"two\r\nlines", DxfTextKind::Text, "two  lines"},    // a value is one line of the file
         {u"tab\tname", DxfTextKind::Name, "TAB_NAME"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/vector_font_format.h"
@@ -200,6 +202,27 @@ TEST(VectorFont, CopiesAreIndependentOfTheirSource) {
     CQyFont empty;
     EXPECT_FALSE(copy.CopyFrom(empty));
     EXPECT_FALSE(copy.HasSource());
+}
+
+// Every text style that opens a loaded font holds a copy of it: the copies share the glyphs already built
+// (a drawing of a thousand styles holds the glyphs once), and a glyph outlives the font it was read by.
+TEST(VectorFont, CopiesShareTheGlyphsOfTheirSource) {
+    const std::string bytes = BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs());
+    auto source = std::make_unique<CQyFont>();
+    ASSERT_TRUE(source->OpenMem(bytes.data(), bytes.size()));
+    const CQyGlyph* a = source->GetGlyph(u'A', false);
+    ASSERT_NE(a, nullptr);
+    std::vector<std::unique_ptr<CQyFont>> copies;
+    for (int i = 0; i < 1000; ++i) {
+        copies.push_back(std::make_unique<CQyFont>());
+        ASSERT_TRUE(copies.back()->CopyFrom(*source));
+        ASSERT_EQ(copies.back()->GetGlyph(u'A', false), a);
+    }
+    source.reset();
+    const CQyGlyph* kept = copies.front()->GetGlyph(u'A', false);
+    ASSERT_EQ(kept, a);
+    EXPECT_EQ(kept->name, u"Alpha");
+    EXPECT_FALSE(kept->points.empty());
 }
 
 TEST(VectorFont, NamesAndFileNames) {
