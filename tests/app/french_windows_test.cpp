@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -394,6 +395,11 @@ TEST_F(FrenchWindowsTest, EveryWindowAndMessageOfTheProgramSpeaksFrench) {
 // The engine's texts the program shows, from its language file: every key of the engine's own table is
 // found there, and none reads in English.
 TEST_F(FrenchWindowsTest, TheEnginesTextsAreFrench) {
+    // The texts as the program's start leaves them: its French file read into the engine (an earlier test of
+    // the process may have reloaded another table).
+    QDir program = QFileInfo(QString::fromUtf8(VZ_TEST_FRENCH_TEXTS)).dir();
+    ASSERT_TRUE(program.cdUp());
+    ASSERT_EQ(LoadEngineTexts(program.path()), 1);
     QFile table(QStringLiteral(VZ_TEST_SOURCE_DIR "/engine/service/default_texts.inc"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
     const QRegularExpression entry(QStringLiteral("^\\{u\"((?:[^\"\\\\]|\\\\.)*)\", u\""));
