@@ -8,6 +8,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/cent_entity.h"
 #include "ui/tools.h"
@@ -231,13 +232,19 @@ int cZorv::SupprimeEnt(HANDLE hEnt) {
     const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
     if (key < kKeyUser || CadS == nullptr || CadD == nullptr)
         return 0;
-    // The engine reports an entity brought back (an undone erasure) by the same event: that is no erasure
-    // to ask about, and its twin stays as it is.
-    if (!vzPropGetBool(hEnt, VZ_PROP_ENT_DELETED))
+    // The engine reports an entity brought back (an undone erasure, a redone drawing) by the same event:
+    // that is no erasure to ask about; its twin comes back with it.
+    if (!vzPropGetBool(hEnt, VZ_PROP_ENT_DELETED)) {
+        RetablitEnt(hEnt);
         return 0;
-    if (OuiNon(QStringLiteral("On supprime cet objet ?")) != 1)
+    }
+    if (OuiNon(QStringLiteral("On supprime cet objet ?")) != 1) {
+        if (Vue)
+            Vue->TVAMettreAJour();
         return 0;
-    const HANDLE other = DrawingOf(hEnt) == CadS->hDrw ? CadD->hDrw : CadS->hDrw;
+    }
+    const HANDLE own = DrawingOf(hEnt);
+    const HANDLE other = own == CadS->hDrw ? CadD->hDrw : CadS->hDrw;
     if (const HANDLE twin = vzDrwGetEntByKey(other, key)) {
         EventsOff off;
         // One undo step of the twin's own drawing.
@@ -246,9 +253,48 @@ int cZorv::SupprimeEnt(HANDLE hEnt) {
         if (group)
             vzDrwUndoRecord(other, 1);
     }
+    // The answer 1 keeps the engine from recording the erasure, and from counting it as a change of the
+    // entity's drawing: it is one all the same. Both views show the drawings without the pair at once.
+    MarqueModifie(own, true);
+    Redraw();
     if (Vue)
         Vue->TVUpdate(CadD->hDrw, nullptr);
     return 1;
+}
+
+HANDLE cZorv::JumeauEfface(HANDLE hModel, int key) {
+    // Erased entities are found only while the walk is asked to return them; the most recent ones lie at
+    // the end of the block, where the walk starts.
+    const BOOL before = vzPropGetBool(nullptr, VZ_PROP_G_ENUMDELETED);
+    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
+    HANDLE found = nullptr;
+    for (HANDLE e = vzBlockGetLastEnt(hModel); e != nullptr && found == nullptr; e = vzBlockGetPrevEnt(hModel, e))
+        if (vzPropGetInt(e, VZ_PROP_ENT_KEY) == key && vzPropGetBool(e, VZ_PROP_ENT_DELETED))
+            found = e;
+    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, before);
+    return found;
+}
+
+HANDLE cZorv::RetablitEnt(HANDLE hEnt) {
+    const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
+    if (MAJOk == 0 || key <= kKeyUser || CadS == nullptr || CadD == nullptr)
+        return nullptr;
+    cFrameCalage* other = DrawingOf(hEnt) == CadS->hDrw ? CadD : CadS;
+    // The twin erased with the entity comes back itself (one undo step of its own drawing), so that the
+    // other drawing never holds two entities of one key once its own undo brings the old one back too.
+    if (vzBlockGetEntByKey(other->Model(), key) == nullptr)
+        if (const HANDLE twin = JumeauEfface(other->Model(), key)) {
+            EventsOff off;
+            const bool group = vzDrwUndoRecord(other->hDrw, 0) != 0;
+            vzEntErase(twin, 0);
+            if (group)
+                vzDrwUndoRecord(other->hDrw, 1);
+        }
+    // Placed through the homography of now (a new twin when none was kept), both views redrawn.
+    const HANDLE twin = MAJEnt(hEnt);
+    if (Vue)
+        Vue->TVAMettreAJour();
+    return twin;
 }
 
 void cZorv::RecalculTout() {

@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 #include "cadlink/engine_text.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/photo.h"
 #include "rectify/zorv.h"
 #include "ui/calibrer.h"
@@ -270,12 +272,15 @@ QString cZorv::New() {
         Info(QStringLiteral("Chargement de l'image '") + s + QStringLiteral("' impossible"));
         s.clear();
     }
+    // The changed drawings are offered for saving first; a save asked for that did not happen keeps the
+    // rectification in progress.
+    if (!s.isEmpty() && !SauveModif())
+        s.clear();
     if (!s.isEmpty()) {
         // The palette starts afresh with the new photo only: reset on a cancelled or refused choice, its
         // distance edit would recalculate the rectification in progress with no distance.
         if (FZorvTools != nullptr)
             FZorvTools->Init();
-        SauveModif();
         InitFenetres();
         FrameS->ChargeImage(s);
         QStringList lines;
@@ -312,19 +317,40 @@ QString cZorv::New() {
             FZorvTools->ChargeTVDessin();
             FZorvTools->TVUpdate(FrameD != nullptr ? FrameD->Cad.get() : nullptr, nullptr);
         }
+        // Both drawings are what the photo made of them: nothing the user would save yet.
+        for (cFrameCalage* f : {CadS, CadD})
+            if (f != nullptr)
+                MarqueModifie(f->hDrw, false);
     }
     MAJOk = 1;
     vzEventsEnable(1);
     return FrameS != nullptr ? FrameS->FileImage : QString();
 }
 
-void cZorv::SauveModif() {
-    if (CadS != nullptr && CadS->hDrw != nullptr && vzPropGetBool(CadS->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
-        OuiNon(QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanS)
-        Dialogues.SauvePlanS(QString());
-    if (CadD != nullptr && CadD->hDrw != nullptr && vzPropGetBool(CadD->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
-        OuiNon(QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanD)
-        Dialogues.SauvePlanD(QString());
+bool cZorv::SauveModif() {
+    struct Plan {
+        cFrameCalage* frame;
+        const char16_t* question;
+        const std::function<void(const QString&)>& sauve;
+    };
+    const Plan plans[] = {{CadS, u"Le plan SOURCE a été modifié, on l'enregistre ?", Dialogues.SauvePlanS},
+                          {CadD, u"Le plan REDRESSE a été modifié, on l'enregistre ?", Dialogues.SauvePlanD}};
+    for (const Plan& p : plans) {
+        if (p.frame == nullptr || !DessinModifie(p.frame->hDrw))
+            continue;
+        const int answer = OuiNon(QString::fromUtf16(p.question));
+        // A box closed without an answer keeps everything as it is.
+        if (answer != 1 && answer != 2)
+            return false;
+        if (answer == 2 || !p.sauve)
+            continue;
+        p.sauve(QString());
+        // The save the user asked for did not happen (its dialog cancelled, a file that could not be
+        // written): the work stays, and what was to follow waits.
+        if (DessinModifie(p.frame->hDrw))
+            return false;
+    }
+    return true;
 }
 
 int cZorv::ActiveMode(int Mod) {
@@ -347,7 +373,11 @@ void cZorv::ClickMode() {
     UnselectModel(CadD);
     if (CadS == nullptr)
         return;
-    CadS->LayerCadre.SetLocked(0);
+    {
+        // The layer unlocked for the editing changes nothing to save.
+        const cGardeModifie garde({CadS->hDrw});
+        CadS->LayerCadre.SetLocked(0);
+    }
     const HANDLE model = CadS->Model();
     switch (Mode) {
     case kModeParalleles:

@@ -8,6 +8,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/homography.h"
 #include "rectify/image_pixels.h"
 #include "rectify/zorv.h"
@@ -42,8 +43,11 @@ void GripDeplace(cZorv& z, HANDLE hEnt) {
     }
     if (key == kKeyOrtho && z.Vue)
         z.Vue->OrthoUpdate();
-    if (key > kKeyUser)
+    if (key > kKeyUser) {
         z.MAJEnt(hEnt);
+        if (z.Vue)
+            z.Vue->TVAMettreAJour();  // its measure in the tree
+    }
     if (key >= kKeyDist1 && key <= kKeyDist1 + 4 && z.AutoDraw != 0)
         z.Calcul();
 }
@@ -98,11 +102,14 @@ void ZorvEvent(HANDLE hEvent) {
             z.CadD->Redessine();
         }
         break;
-    case VZ_EVENT_MOUSEMOVE:
+    case VZ_EVENT_MOUSEMOVE: {
+        // Lines drawn out again and coordinates shown: no change of the drawings.
+        const cGardeModifie garde({z.CadS ? z.CadS->hDrw : nullptr, z.CadD ? z.CadD->hDrw : nullptr});
         z.LigneInfinie();
         StatutSouris(z, e);
         code = 1;
         break;
+    }
     case 109:  // right button down
         code = 0;
         break;
@@ -111,7 +118,9 @@ void ZorvEvent(HANDLE hEvent) {
             z.Dessiner(e);
         break;
     case VZ_EVENT_ADDENTITY:
-        z.MAJEnt(e.GetEntity());
+        // The tree of the drawing page lists a new entity with its twin at once.
+        if (z.MAJEnt(e.GetEntity()) != nullptr && z.Vue)
+            z.Vue->TVAMettreAJour();
         break;
     case VZ_EVENT_ENTPROP:
         if (z.Vue) {
@@ -151,6 +160,9 @@ void ZorvEvent(HANDLE hEvent) {
 }
 
 void cZorv::Dessiner(const cEvent& Event) {
+    // The view brought up to date with what the drawings already are: the rectified elements of a solution
+    // (a change counted when the solution was made) and the picture of the photo change nothing to save.
+    const cGardeModifie garde({CadS ? CadS->hDrw : nullptr, CadD ? CadD->hDrw : nullptr});
     if (HomoChange != 0)
         CalculCadreDest();
     if (CadD && Event.hEvent != nullptr && Event.GetDrw() == CadD->hDrw)
