@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 
 #include "api/vizenta_types.h"
 #include "rectify/frame_elements.h"
@@ -284,10 +285,13 @@ public:
     // Brings back the twin of a user entity brought back: the twin erased with it when the other drawing
     // still holds it, else a new one; the twin, or null when nothing was mirrored.
     HANDLE RetablitEnt(HANDLE hEnt);
-    // The erased entity of a key in a model space, the most recent first; null when none.
-    static HANDLE JumeauEfface(HANDLE hModel, int key);
+    // The erased user entity of a key in a model space (the most recent of that key); null when none.
+    HANDLE JumeauEfface(HANDLE hModel, int key);
     // Mirrors every entity of the source model space again and puts LastKey above every key in use.
     void RecalculTout();
+    // An undo or redo step of drawing hDrw (one of the two) is done: the twins of its user entities follow
+    // them.
+    void SuitAnnulation(HANDLE hDrw);
     // Registers the document's event procedure for the engine events it follows.
     void InitEvent();
     // Brings the rectified view up to date before it paints (the rectified calibration elements after a
@@ -331,6 +335,13 @@ public:
     QString VerifSource(cFrameCalage* Frame);
 
 private:
+    // A batch of twins (RecalculTout, SuitAnnulation) redraws the views once, at its end.
+    void DebutLot();
+    void FinLot();
+    int lot_ = 0;
+    bool redessinAttendu_ = false;
+    // The erased user entities by key of each model space, from the last walk of it (see JumeauEfface).
+    std::unordered_map<HANDLE, std::unordered_map<int, HANDLE>> effaces_;
     // The rectified quadrilateral of the plane coordinates pr at the given scale.
     void PoseCadreRedresse(double echelle);
     // Writes the vertices of a source polyline, mapped through Homo, into its rectified twin (those that

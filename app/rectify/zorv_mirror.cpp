@@ -4,6 +4,7 @@
 // the document's event procedure.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -130,10 +131,24 @@ void StyleEtCalque(cFrameCalage* own, HANDLE hEnt, cFrameCalage* twinFrame, HAND
 }  // namespace
 
 void cZorv::Redraw() {
+    // Within a batch of twins the views are redrawn once, at its end.
+    if (lot_ > 0) {
+        redessinAttendu_ = true;
+        return;
+    }
     if (CadS)
         CadS->Redessine();
     if (CadD)
         CadD->Redessine();
+}
+
+void cZorv::DebutLot() { ++lot_; }
+
+void cZorv::FinLot() {
+    if (lot_ > 0 && --lot_ == 0 && redessinAttendu_) {
+        redessinAttendu_ = false;
+        Redraw();
+    }
 }
 
 HANDLE cZorv::MAJEnt(HANDLE hEnt) {
@@ -263,16 +278,27 @@ int cZorv::SupprimeEnt(HANDLE hEnt) {
 }
 
 HANDLE cZorv::JumeauEfface(HANDLE hModel, int key) {
-    // Erased entities are found only while the walk is asked to return them; the most recent ones lie at
-    // the end of the block, where the walk starts.
+    // An erased entity is still of the model, erased, and of its key (a handle kept from an earlier walk
+    // may name something else since).
+    auto erased = [&](HANDLE e) {
+        return e != nullptr && vzPropGetHandle(e, VZ_PROP_ENT_BLOCK) == hModel && vzPropGetInt(e, VZ_PROP_ENT_KEY) == key &&
+               vzPropGetBool(e, VZ_PROP_ENT_DELETED) != 0;
+    };
+    std::unordered_map<int, HANDLE>& known = effaces_[hModel];
+    if (const auto it = known.find(key); it != known.end() && erased(it->second))
+        return it->second;
+    // One walk of the model space lists every erased user entity (erased entities are returned only while
+    // the walk is asked for them): an undo that brings many back walks it once, not once per entity.
+    known.clear();
     const BOOL before = vzPropGetBool(nullptr, VZ_PROP_G_ENUMDELETED);
     vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
-    HANDLE found = nullptr;
-    for (HANDLE e = vzBlockGetLastEnt(hModel); e != nullptr && found == nullptr; e = vzBlockGetPrevEnt(hModel, e))
-        if (vzPropGetInt(e, VZ_PROP_ENT_KEY) == key && vzPropGetBool(e, VZ_PROP_ENT_DELETED))
-            found = e;
+    for (HANDLE e = vzBlockGetFirstEnt(hModel); e != nullptr; e = vzBlockGetNextEnt(hModel, e))
+        if (vzPropGetBool(e, VZ_PROP_ENT_DELETED))
+            if (const int k = vzPropGetInt(e, VZ_PROP_ENT_KEY); k > kKeyUser)
+                known[k] = e;  // the last of a key: the most recent
     vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, before);
-    return found;
+    const auto it = known.find(key);
+    return it != known.end() ? it->second : nullptr;
 }
 
 HANDLE cZorv::RetablitEnt(HANDLE hEnt) {
@@ -307,10 +333,33 @@ void cZorv::RecalculTout() {
     for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
         keyDer = std::max(keyDer, vzPropGetInt(e, VZ_PROP_ENT_KEY));
     LastKey = keyDer + 1;
+    DebutLot();
     for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
         MAJEnt(e);
+    FinLot();
     if (Vue && CadD)
         Vue->TVUpdate(CadD->hDrw, nullptr);
+}
+
+void cZorv::SuitAnnulation(HANDLE hDrw) {
+    if (MAJOk == 0 || CadS == nullptr || CadD == nullptr || hDrw == nullptr ||
+        (hDrw != CadS->hDrw && hDrw != CadD->hDrw))
+        return;
+    cFrameCalage* own = hDrw == CadS->hDrw ? CadS : CadD;
+    const HANDLE otherModel = (own == CadS ? CadD : CadS)->Model();
+    // A step of the engine's undo reports the entities it erases and brings back (their twins follow
+    // them through the erase event), not the vertices it puts back: every user entity whose twin is there
+    // is mirrored again. A twin the user erased on its own stays erased.
+    DebutLot();
+    const HANDLE model = own->Model();
+    for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e)) {
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        if (key > kKeyUser && vzBlockGetEntByKey(otherModel, key) != nullptr)
+            MAJEnt(e);
+    }
+    FinLot();
+    if (Vue)
+        Vue->TVAMettreAJour();
 }
 
 void ZORVSelect(int Key) {

@@ -22,7 +22,12 @@ namespace {
 // The engine events the document follows, in the order they are registered.
 constexpr int kZorvEvents[] = {VZ_EVENT_GRIPMOVE, VZ_EVENT_ADDENTITY, VZ_EVENT_SELECT,   VZ_EVENT_ENTERASE,
                                VZ_EVENT_PAINT,    VZ_EVENT_WNDVIEW,   VZ_EVENT_MOUSEMOVE, VZ_EVENT_ENTPROP,
-                               VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109};
+                               VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109,
+                               VZ_EVENT_EXECMD};
+
+// The view commands of undo and redo.
+constexpr int kCmdAnnuler = 404;
+constexpr int kCmdRefaire = 405;
 
 QString Nombre(double v) { return FormatNombre(QStringLiteral("0.000"), v); }
 
@@ -148,6 +153,12 @@ void ZorvEvent(HANDLE hEvent) {
             GripDeplace(z, e.GetEntity());
         if (z.Vue)
             z.Vue->CalibrationModifiee(win);
+        break;
+    case VZ_EVENT_EXECMD:
+        // An undo or a redo run in either view: the other drawing follows.
+        if (win != nullptr && (win == winS || win == winD) &&
+            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire))
+            z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw);
         break;
     case VZ_EVENT_WNDTAB:
         if (win != nullptr && win == winD && z.Vue)

@@ -79,6 +79,8 @@ TEST_F(TwinsAndViewsTest, UndoAndRedoKeepTheDrawingsTwins) {
         EXPECT_EQ(TreeKeys(), std::vector<int>{key});
         const int quantities = Quantities();
         EXPECT_EQ(quantities, 1);
+        TFrame1* o = f == Zorv->FrameS ? Zorv->FrameD : Zorv->FrameS;
+        const HANDLE twin = vzBlockGetEntByKey(o->Model(), key);
 
         for (int cycle = 0; cycle < 3; ++cycle) {
             SCOPED_TRACE(testing::Message() << "cycle " << cycle);
@@ -96,6 +98,8 @@ TEST_F(TwinsAndViewsTest, UndoAndRedoKeepTheDrawingsTwins) {
             Commande(f, kWndCmdRedo);
             EXPECT_TRUE(questions.empty());
             ExpectTwins(key, true);
+            // The same twin back, not a copy that the other drawing's own undo would double.
+            EXPECT_EQ(vzBlockGetEntByKey(o->Model(), key), twin);
             EXPECT_EQ(TreeKeys(), std::vector<int>{key});
             EXPECT_EQ(Quantities(), quantities);
             for (TFrame1* v : {Zorv->FrameS, Zorv->FrameD})
@@ -119,6 +123,35 @@ TEST_F(TwinsAndViewsTest, UndoAndRedoKeepTheDrawingsTwins) {
     }
 }
 
+// A corner of the user's window dragged by its grip, then the drag undone and redone: the twin follows the
+// entity every time.
+TEST_F(TwinsAndViewsTest, AnUndoneGripMoveIsMirroredToo) {
+    const HANDLE e = Dessine(Zorv->FrameS, Fenetre(Zorv->FrameS));
+    ASSERT_NE(e, nullptr);
+    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    cPline pl(e);
+    const Pt from{pl.GetX(2), pl.GetY(2)}, to{from.x + 40, from.y + 30};
+    vzBlockSelectEnt(Zorv->FrameS->Model(), e, 1);
+    Zorv->FrameS->Redessine();
+    QApplication::processEvents();
+    DragVertex(pl, 2, to);
+    ASSERT_NEAR(pl.GetX(2), to.x, 1.5);
+    ExpectTwins(key, true);
+    // Saved as it is (the flags of a written drawing), then undone: both drawings hold a change again.
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+        vzPropPutBool(f->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    Commande(Zorv->FrameS, kWndCmdUndo);
+    EXPECT_NEAR(pl.GetX(2), from.x, 1e-9);
+    ExpectTwins(key, true);
+    EXPECT_TRUE(Changed(Zorv->FrameS));
+    EXPECT_TRUE(Changed(Zorv->FrameD));
+    EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+    Commande(Zorv->FrameS, kWndCmdRedo);
+    EXPECT_NEAR(pl.GetX(2), to.x, 1.5);
+    ExpectTwins(key, true);
+    EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+}
+
 // The undo of the twin's own drawing brings the pair back together too.
 TEST_F(TwinsAndViewsTest, TheOtherDrawingsUndoBringsThePairBack) {
     const HANDLE e = Dessine(Zorv->FrameS, Fenetre(Zorv->FrameS));
@@ -127,8 +160,12 @@ TEST_F(TwinsAndViewsTest, TheOtherDrawingsUndoBringsThePairBack) {
     answers = {true};
     Commande(Zorv->FrameS, kWndCmdUndo);
     ExpectTwins(key, false);
-    // The rectified drawing's own step (its twin's erasure) undone there: the source entity comes back.
+    // The rectified drawing's own step (its twin's erasure) undone there: the source entity comes back,
+    // the very one the source's redo would bring back.
     Commande(Zorv->FrameD, kWndCmdUndo);
+    ExpectTwins(key, true);
+    EXPECT_EQ(vzBlockGetEntByKey(Zorv->FrameS->Model(), key), e);
+    Commande(Zorv->FrameS, kWndCmdRedo);
     ExpectTwins(key, true);
     EXPECT_EQ(TreeKeys(), std::vector<int>{key});
     for (TFrame1* v : {Zorv->FrameS, Zorv->FrameD})

@@ -173,6 +173,8 @@ TEST_F(UnsavedWorkTest, TheSessionsAnswersAreNotAskedAgainWhenTheWindowCloses) {
 }
 
 TEST_F(UnsavedWorkTest, ADrawingNothingChangedIsNotAskedAbout) {
+    // The folder box that follows a new photo is answered (confirmed as it stands).
+    FDivers->Execute = [](TFDiagStandard&) { return 1; };
     OpenPhoto(QStringLiteral("premiere.png"));
     EXPECT_FALSE(Changed(Zorv->FrameS));
     EXPECT_FALSE(Changed(Zorv->FrameD));
