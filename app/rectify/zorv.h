@@ -219,6 +219,12 @@ public:
     // False when the work must stay as it is: a save the user asked for did not happen (the drawing is
     // still changed), or a question was closed without an answer; the questions after it are not asked.
     bool SauveModif();
+    // Whether a frame's drawing holds work not saved: a change of the drawing, or values of its record
+    // (mode, coefficient, distances, folder) changed since it was opened or saved (then marked changed).
+    bool PlanModifie(cFrameCalage* Frame);
+    // Both drawings as they are now count as saved (a new photo, a drawing just opened): their records
+    // are written into them and they are marked unchanged.
+    void PlansEnregistres();
     // Shows the calibration elements of a mode in both frames and recalculates.
     int ActiveMode(int Mod);
     // Puts the mode's calibration elements into editing (selected in the source window).

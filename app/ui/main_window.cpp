@@ -407,9 +407,7 @@ bool TForm1::FinDeSession() {
     // The answers stand until the program ends with the session: the drawings the user chose not to save
     // count as unchanged, so that closing the window after them asks nothing again.
     if (Zorv != nullptr)
-        for (cFrameCalage* f : {Zorv->CadS, Zorv->CadD})
-            if (f != nullptr)
-                MarqueModifie(f->hDrw, false);
+        Zorv->PlansEnregistres();
     return true;
 }
 

@@ -262,6 +262,8 @@ void cZorv::InitFenetres() {
     CoefNul = false;
     if (FZorvTools != nullptr && FZorvTools->MemoImage != nullptr)
         FZorvTools->MemoImage->clear();
+    // Two empty drawings: nothing to save.
+    PlansEnregistres();
 }
 
 QString cZorv::New() {
@@ -318,9 +320,7 @@ QString cZorv::New() {
             FZorvTools->TVUpdate(FrameD != nullptr ? FrameD->Cad.get() : nullptr, nullptr);
         }
         // Both drawings are what the photo made of them: nothing the user would save yet.
-        for (cFrameCalage* f : {CadS, CadD})
-            if (f != nullptr)
-                MarqueModifie(f->hDrw, false);
+        PlansEnregistres();
     }
     MAJOk = 1;
     vzEventsEnable(1);
@@ -336,7 +336,7 @@ bool cZorv::SauveModif() {
     const Plan plans[] = {{CadS, u"Le plan SOURCE a été modifié, on l'enregistre ?", Dialogues.SauvePlanS},
                           {CadD, u"Le plan REDRESSE a été modifié, on l'enregistre ?", Dialogues.SauvePlanD}};
     for (const Plan& p : plans) {
-        if (p.frame == nullptr || !DessinModifie(p.frame->hDrw))
+        if (!PlanModifie(p.frame))
             continue;
         const int answer = OuiNon(QString::fromUtf16(p.question));
         // A box closed without an answer keeps everything as it is.
@@ -351,6 +351,34 @@ bool cZorv::SauveModif() {
             return false;
     }
     return true;
+}
+
+bool cZorv::PlanModifie(cFrameCalage* Frame) {
+    if (Frame == nullptr || Frame->hDrw == nullptr)
+        return false;
+    if (DessinModifie(Frame->hDrw))
+        return true;
+    // The values the drawing keeps in its record (mode, coefficient, distances, folder) may have been
+    // typed since it was opened or saved without touching an entity.
+    const QString avant = FromVzText(vzPropGetStr(Frame->hDrw, VZ_PROP_DRW_DESCR));
+    QString maintenant;
+    {
+        const cGardeModifie garde({Frame->hDrw});
+        maintenant = SauveVariables(Frame);
+    }
+    if (maintenant == avant)
+        return false;
+    MarqueModifie(Frame->hDrw, true);
+    return true;
+}
+
+void cZorv::PlansEnregistres() {
+    for (cFrameCalage* f : {CadS, CadD}) {
+        if (f == nullptr || f->hDrw == nullptr)
+            continue;
+        SauveVariables(f);
+        MarqueModifie(f->hDrw, false);
+    }
 }
 
 int cZorv::ActiveMode(int Mod) {

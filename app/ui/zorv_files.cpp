@@ -456,8 +456,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
     vzEventsEnable(1);
     // The source drawing is the file just read (the calculation only put its elements where they were),
     // the rectified drawing what it makes: closing them asks nothing until the user changes them.
-    MarqueModifie(FrameS->hDrw, false);
-    MarqueModifie(FrameD->hDrw, false);
+    PlansEnregistres();
     if (HANDLE w = FrameS->Win())
         vzWndSetFocus(w);
     Redessine(FrameD);
@@ -533,8 +532,7 @@ void cZorv::LoadPlanD(const QString& Fic) {
     MAJOk = 1;
     vzEventsEnable(1);
     // The rectified drawing is the file just read, the source drawing empty: nothing to save yet.
-    MarqueModifie(FrameS->hDrw, false);
-    MarqueModifie(FrameD->hDrw, false);
+    PlansEnregistres();
     Redessine(FrameD);
     Redessine(FrameS);
 }

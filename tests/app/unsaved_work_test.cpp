@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/float_edit.h"
 #include "window_run_fixture.h"
 
 namespace unsaved_work_test {
@@ -155,6 +156,26 @@ TEST_F(UnsavedWorkTest, ANewPhotoKeepsTheWorkWhenItsSaveDidNotHappen) {
     QApplication::processEvents();
     EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
     EXPECT_EQ(Zorv->FrameS->FileImage, photoAnswer);
+}
+
+// Values typed on the calibration page (a measured distance, the camera coefficient) are kept in the
+// drawings' records: quitting asks about both drawings.
+TEST_F(UnsavedWorkTest, TypedValuesAreWorkToSave) {
+    OpenPhoto(QStringLiteral("mur.png"));
+    form->bCalage->click();
+    QApplication::processEvents();
+    FZorvTools->edDist->setFocus();
+    FZorvTools->edDist->selectAll();
+    FZorvTools->edDist->insert(QStringLiteral("6.250"));
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(FZorvTools->edDist, &ret);
+    QApplication::processEvents();
+    ASSERT_EQ(Zorv->DistR[0], 6.25);
+    questions.clear();
+    answers = {false, false};
+    form->close();
+    EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
+    EXPECT_FALSE(form->isVisible());
 }
 
 // After the session's questions are answered the program may still be closed by the desktop: it does not
