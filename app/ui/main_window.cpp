@@ -24,7 +24,6 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
-#include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/about_box.h"
 #include "ui/calibrer.h"

@@ -24,7 +24,6 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
-#include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
 #include "ui/file_dialogs.h"
