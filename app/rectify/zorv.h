@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 
 #include "api/vizenta_types.h"
 #include "rectify/frame_elements.h"
@@ -64,6 +65,9 @@ public:
     virtual void SelectBouton(HANDLE hEnt) { (void)hEnt; }
     // Repaints the entity tree at once.
     virtual void TVRepaint() {}
+    // Rebuilds the entity tree of the rectified drawing once the work in hand is done: entities added,
+    // brought back or erased one after the other rebuild it once.
+    virtual void TVAMettreAJour() {}
     // The orthophoto page follows the orthophoto frame.
     virtual void OrthoUpdate() {}
     // Recomputes the orthophoto of the rectified frame's layout.
@@ -211,8 +215,16 @@ public:
     // Asks for a photo and starts a new rectification with it; the source frame's photo file name (the
     // previous one when the user cancels).
     QString New();
-    // Asks, for each frame whose drawing changed, whether to save it (source first).
-    void SauveModif();
+    // Asks, for each frame whose drawing changed, whether to save it (source first), and saves it on Yes.
+    // False when the work must stay as it is: a save the user asked for did not happen (the drawing is
+    // still changed), or a question was closed without an answer; the questions after it are not asked.
+    bool SauveModif();
+    // Whether a frame's drawing holds work not saved: a change of the drawing, or values of its record
+    // (mode, coefficient, distances, folder) changed since it was opened or saved (then marked changed).
+    bool PlanModifie(cFrameCalage* Frame);
+    // Both drawings as they are now count as saved (a new photo, a drawing just opened): their records
+    // are written into them and they are marked unchanged.
+    void PlansEnregistres();
     // Shows the calibration elements of a mode in both frames and recalculates.
     int ActiveMode(int Mod);
     // Puts the mode's calibration elements into editing (selected in the source window).
@@ -273,10 +285,19 @@ public:
     // Makes or updates the twin of hEnt in the other drawing (source → rectified through Homo, rectified →
     // source through HomoDS); the twin, or null when nothing was mirrored.
     HANDLE MAJEnt(HANDLE hEnt);
-    // The erase question for an erased user entity: 1 when its twin was erased too, else 0.
+    // The erase event of a user entity. Erased: the erase question, 1 when its twin was erased too, else 0.
+    // Brought back (an undone erasure, a redone drawing): its twin comes back too (RetablitEnt), 0.
     int SupprimeEnt(HANDLE hEnt);
+    // Brings back the twin of a user entity brought back: the twin erased with it when the other drawing
+    // still holds it, else a new one; the twin, or null when nothing was mirrored.
+    HANDLE RetablitEnt(HANDLE hEnt);
+    // The erased user entity of a key in a model space (the most recent of that key); null when none.
+    HANDLE JumeauEfface(HANDLE hModel, int key);
     // Mirrors every entity of the source model space again and puts LastKey above every key in use.
     void RecalculTout();
+    // An undo or redo step of drawing hDrw (one of the two) is done: the twins of its user entities follow
+    // them.
+    void SuitAnnulation(HANDLE hDrw);
     // Registers the document's event procedure for the engine events it follows.
     void InitEvent();
     // Brings the rectified view up to date before it paints (the rectified calibration elements after a
@@ -320,6 +341,13 @@ public:
     QString VerifSource(cFrameCalage* Frame);
 
 private:
+    // A batch of twins (RecalculTout, SuitAnnulation) redraws the views once, at its end.
+    void DebutLot();
+    void FinLot();
+    int lot_ = 0;
+    bool redessinAttendu_ = false;
+    // The erased user entities by key of each model space, from the last walk of it (see JumeauEfface).
+    std::unordered_map<HANDLE, std::unordered_map<int, HANDLE>> effaces_;
     // The rectified quadrilateral of the plane coordinates pr at the given scale.
     void PoseCadreRedresse(double echelle);
     // Writes the vertices of a source polyline, mapped through Homo, into its rectified twin (those that

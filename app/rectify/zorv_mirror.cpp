@@ -4,10 +4,12 @@
 // the document's event procedure.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/cent_entity.h"
 #include "ui/tools.h"
@@ -129,10 +131,24 @@ void StyleEtCalque(cFrameCalage* own, HANDLE hEnt, cFrameCalage* twinFrame, HAND
 }  // namespace
 
 void cZorv::Redraw() {
+    // Within a batch of twins the views are redrawn once, at its end.
+    if (lot_ > 0) {
+        redessinAttendu_ = true;
+        return;
+    }
     if (CadS)
         CadS->Redessine();
     if (CadD)
         CadD->Redessine();
+}
+
+void cZorv::DebutLot() { ++lot_; }
+
+void cZorv::FinLot() {
+    if (lot_ > 0 && --lot_ == 0 && redessinAttendu_) {
+        redessinAttendu_ = false;
+        Redraw();
+    }
 }
 
 HANDLE cZorv::MAJEnt(HANDLE hEnt) {
@@ -231,13 +247,19 @@ int cZorv::SupprimeEnt(HANDLE hEnt) {
     const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
     if (key < kKeyUser || CadS == nullptr || CadD == nullptr)
         return 0;
-    // The engine reports an entity brought back (an undone erasure) by the same event: that is no erasure
-    // to ask about, and its twin stays as it is.
-    if (!vzPropGetBool(hEnt, VZ_PROP_ENT_DELETED))
+    // The engine reports an entity brought back (an undone erasure, a redone drawing) by the same event:
+    // that is no erasure to ask about; its twin comes back with it.
+    if (!vzPropGetBool(hEnt, VZ_PROP_ENT_DELETED)) {
+        RetablitEnt(hEnt);
         return 0;
-    if (OuiNon(QStringLiteral("On supprime cet objet ?")) != 1)
+    }
+    if (OuiNon(QStringLiteral("On supprime cet objet ?")) != 1) {
+        if (Vue)
+            Vue->TVAMettreAJour();
         return 0;
-    const HANDLE other = DrawingOf(hEnt) == CadS->hDrw ? CadD->hDrw : CadS->hDrw;
+    }
+    const HANDLE own = DrawingOf(hEnt);
+    const HANDLE other = own == CadS->hDrw ? CadD->hDrw : CadS->hDrw;
     if (const HANDLE twin = vzDrwGetEntByKey(other, key)) {
         EventsOff off;
         // One undo step of the twin's own drawing.
@@ -246,9 +268,59 @@ int cZorv::SupprimeEnt(HANDLE hEnt) {
         if (group)
             vzDrwUndoRecord(other, 1);
     }
+    // The answer 1 keeps the engine from recording the erasure, and from counting it as a change of the
+    // entity's drawing: it is one all the same. Both views show the drawings without the pair at once.
+    MarqueModifie(own, true);
+    Redraw();
     if (Vue)
         Vue->TVUpdate(CadD->hDrw, nullptr);
     return 1;
+}
+
+HANDLE cZorv::JumeauEfface(HANDLE hModel, int key) {
+    // An erased entity is still of the model, erased, and of its key (a handle kept from an earlier walk
+    // may name something else since).
+    auto erased = [&](HANDLE e) {
+        return e != nullptr && vzPropGetHandle(e, VZ_PROP_ENT_BLOCK) == hModel && vzPropGetInt(e, VZ_PROP_ENT_KEY) == key &&
+               vzPropGetBool(e, VZ_PROP_ENT_DELETED) != 0;
+    };
+    std::unordered_map<int, HANDLE>& known = effaces_[hModel];
+    if (const auto it = known.find(key); it != known.end() && erased(it->second))
+        return it->second;
+    // One walk of the model space lists every erased user entity (erased entities are returned only while
+    // the walk is asked for them): an undo that brings many back walks it once, not once per entity.
+    known.clear();
+    const BOOL before = vzPropGetBool(nullptr, VZ_PROP_G_ENUMDELETED);
+    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, 1);
+    for (HANDLE e = vzBlockGetFirstEnt(hModel); e != nullptr; e = vzBlockGetNextEnt(hModel, e))
+        if (vzPropGetBool(e, VZ_PROP_ENT_DELETED))
+            if (const int k = vzPropGetInt(e, VZ_PROP_ENT_KEY); k > kKeyUser)
+                known[k] = e;  // the last of a key: the most recent
+    vzPropPutBool(nullptr, VZ_PROP_G_ENUMDELETED, before);
+    const auto it = known.find(key);
+    return it != known.end() ? it->second : nullptr;
+}
+
+HANDLE cZorv::RetablitEnt(HANDLE hEnt) {
+    const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
+    if (MAJOk == 0 || key <= kKeyUser || CadS == nullptr || CadD == nullptr)
+        return nullptr;
+    cFrameCalage* other = DrawingOf(hEnt) == CadS->hDrw ? CadD : CadS;
+    // The twin erased with the entity comes back itself (one undo step of its own drawing), so that the
+    // other drawing never holds two entities of one key once its own undo brings the old one back too.
+    if (vzBlockGetEntByKey(other->Model(), key) == nullptr)
+        if (const HANDLE twin = JumeauEfface(other->Model(), key)) {
+            EventsOff off;
+            const bool group = vzDrwUndoRecord(other->hDrw, 0) != 0;
+            vzEntErase(twin, 0);
+            if (group)
+                vzDrwUndoRecord(other->hDrw, 1);
+        }
+    // Placed through the homography of now (a new twin when none was kept), both views redrawn.
+    const HANDLE twin = MAJEnt(hEnt);
+    if (Vue)
+        Vue->TVAMettreAJour();
+    return twin;
 }
 
 void cZorv::RecalculTout() {
@@ -261,10 +333,33 @@ void cZorv::RecalculTout() {
     for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
         keyDer = std::max(keyDer, vzPropGetInt(e, VZ_PROP_ENT_KEY));
     LastKey = keyDer + 1;
+    DebutLot();
     for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e))
         MAJEnt(e);
+    FinLot();
     if (Vue && CadD)
         Vue->TVUpdate(CadD->hDrw, nullptr);
+}
+
+void cZorv::SuitAnnulation(HANDLE hDrw) {
+    if (MAJOk == 0 || CadS == nullptr || CadD == nullptr || hDrw == nullptr ||
+        (hDrw != CadS->hDrw && hDrw != CadD->hDrw))
+        return;
+    cFrameCalage* own = hDrw == CadS->hDrw ? CadS : CadD;
+    const HANDLE otherModel = (own == CadS ? CadD : CadS)->Model();
+    // A step of the engine's undo reports the entities it erases and brings back (their twins follow
+    // them through the erase event), not the vertices it puts back: every user entity whose twin is there
+    // is mirrored again. A twin the user erased on its own stays erased.
+    DebutLot();
+    const HANDLE model = own->Model();
+    for (HANDLE e = vzBlockGetFirstEnt(model); e != nullptr; e = vzBlockGetNextEnt(model, e)) {
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        if (key > kKeyUser && vzBlockGetEntByKey(otherModel, key) != nullptr)
+            MAJEnt(e);
+    }
+    FinLot();
+    if (Vue)
+        Vue->TVAMettreAJour();
 }
 
 void ZORVSelect(int Key) {

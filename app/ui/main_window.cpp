@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -95,6 +97,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         resize(screen->availableGeometry().width() - 2, screen->availableGeometry().height() - 2);
     else
         resize(1024, 768);
+
+    SuitLaSession();
 
     // The creation event: the layout, then (development switch) the engine's property windows, which
     // need a property page of the palette; the switch is cleared either way.
@@ -393,11 +397,54 @@ void TForm1::bOrthoClick() {
     }
 }
 
+bool TForm1::SauveAvantDeQuitter() { return Zorv == nullptr || Zorv->SauveModif(); }
+
+bool TForm1::FinDeSession() {
+    if (!SauveAvantDeQuitter())
+        return false;
+    // The answers stand until the program ends with the session: the drawings the user chose not to save
+    // count as unchanged, so that closing the window after them asks nothing again.
+    if (Zorv != nullptr)
+        Zorv->PlansEnregistres();
+    return true;
+}
+
 void TForm1::AideClick() { OuvreAide(); }
 
 void TForm1::AProposClick() {
     TAboutBox1 box(this);
     box.exec();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // "Quitter" and the window's close box: the changed drawings are offered for saving first; a save
+    // asked for that did not happen keeps the program with its work.
+    if (!SauveAvantDeQuitter()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::SuitLaSession() {
+#ifndef QT_NO_SESSIONMANAGER
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr)
+        return;
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Nothing can be asked without the user's attention, and nothing is saved behind their back.
+        if (!manager.allowsInteraction())
+            return;
+        const bool fin = FinDeSession();
+        manager.release();
+        if (!fin)
+            manager.cancel();
+    });
+    // The work lives in the files the user saved: a session opened later does not start the program again
+    // on an empty window.
+    connect(app, &QGuiApplication::saveStateRequest, this,
+            [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+#endif
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -66,7 +66,7 @@ public:
     QAction* aOrthoPhoto = nullptr;       // the palette's orthophoto button
     QAction* aImprimer = nullptr;         // the report
     QAction* aQuitter = nullptr;
-    QAction* aQuitter2 = nullptr;         // "Quitter l'application": offered, does nothing
+    QAction* aQuitter2 = nullptr;         // "Quitter l'application": quits as "Quitter" does
     QAction* aAfficheSource = nullptr;
     QAction* aAfficheDestination = nullptr;
     QAction* aAfficheOutils = nullptr;
@@ -94,6 +94,12 @@ public:
     // The tail of a new photo or an opened drawing: the source label, the calibration page, the layout.
     void ApresChargement();
 
+    // Offers each changed drawing for saving before the program ends (as a new photo does); false when the
+    // program must stay with its work (a save the user asked for did not happen).
+    bool SauveAvantDeQuitter();
+    // The desktop session is ending: the questions of quitting; false when the user keeps the program.
+    bool FinDeSession();
+
     // The button handlers.
     void bCalageClick();
     void bDessinClick();
@@ -103,11 +109,15 @@ public:
     void AProposClick();
 
 protected:
+    // "Quitter" and the close box end the program only once the changed drawings are settled.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The desktop session's end asks the questions of quitting.
+    void SuitLaSession();
     void BuildLayout();
     void BuildMenus();
     bool shownOnce_ = false;

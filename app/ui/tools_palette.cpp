@@ -9,8 +9,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <optional>
+
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/drawing_changed.h"
 #include "ui/calibrer.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
@@ -277,6 +281,11 @@ void TFZorvTools::PagesChange() {
     if (!Zorv)
         return;
     cFrameCalage* frames[2] = {Zorv->CadS, Zorv->CadD};
+    // A page switch shows the drawings another way (layers locked or shown, the orthophoto frame, the
+    // current object type) and changes nothing the user would save; the calibration editing it may start
+    // is the user's own work.
+    std::optional<cGardeModifie> garde(std::in_place, std::initializer_list<HANDLE>{
+                                           frames[0] ? frames[0]->hDrw : nullptr, frames[1] ? frames[1]->hDrw : nullptr});
     // Leaving any page locks the calibration layer, hides the orthophoto frame and clears the selections.
     for (cFrameCalage* f : frames) {
         if (!f)
@@ -286,8 +295,11 @@ void TFZorvTools::PagesChange() {
         if (HANDLE model = f->Model())
             vzBlockSelectEnt(model, nullptr, 0);
     }
-    if (Zorv->CadD && Zorv->CadD->hRect)
+    // The frame leaves the rectified view at once, not at its next redraw.
+    if (Zorv->CadD && Zorv->CadD->hRect && !vzPropGetBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN)) {
         vzPropPutBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN, 1);
+        Zorv->CadD->Redessine();
+    }
     ChargeTVDessin();
 
     auto calage = [&](bool edition) {
@@ -301,6 +313,7 @@ void TFZorvTools::PagesChange() {
         initialising_ = true;
         Pages->setCurrentWidget(PageCalage);
         initialising_ = false;
+        garde.reset();
         if (edition)
             palette_zorv::ClickMode(Zorv);
     };
@@ -326,6 +339,10 @@ void TFZorvTools::PagesChange() {
         Pages->setCurrentWidget(PageProp);
         break;
     case 4:
+        // The orthophoto frame lies on the calibration layer, which the drawing page switches off: the
+        // page shows it whichever page the user comes from.
+        if (Zorv->CadD && Zorv->CadD->LayerCadre.hTab)
+            Zorv->CadD->LayerCadre.SetVisible(1);
         PagesInvisibles();
         MontreTab(4, true);
         Pages->setCurrentWidget(PageOrthophoto);

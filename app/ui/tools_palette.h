@@ -170,6 +170,8 @@ public:
     // The same for the drawing hDrw (null: the rectified frame's).
     void TVUpdate(HANDLE hDrw, HANDLE hEnt) override;
     void TVRepaint() override;
+    // The entity tree rebuilt once control returns to the event loop (one rebuild for many requests).
+    void TVAMettreAJour() override;
     void ChargeTVDessin();
     void TVVide();
     QTreeWidgetItem* TVGetLayer(HANDLE hLayer) const;
@@ -260,6 +262,7 @@ private:
     void ResetCalage();
     void Info(const QString& message);
     bool initialising_ = false;  // the page switch itself changes the active tab
+    bool tvEnAttente_ = false;   // a rebuild of the entity tree is on its way
     int requete_ = 0;            // the tag Active asked for, while its page change runs
 };
 

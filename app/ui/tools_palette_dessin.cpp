@@ -382,3 +382,13 @@ int TFZorvTools::TVSelectEnt(HANDLE hEnt) {
     }
     return -1;
 }
+
+void TFZorvTools::TVAMettreAJour() {
+    if (tvEnAttente_)
+        return;
+    tvEnAttente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        tvEnAttente_ = false;
+        TVUpdate(static_cast<HANDLE>(nullptr), nullptr);
+    });
+}

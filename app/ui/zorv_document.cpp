@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 #include "cadlink/engine_text.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
@@ -274,6 +276,8 @@ void cZorv::InitFenetres() {
     CoefNul = false;
     if (FZorvTools != nullptr && FZorvTools->MemoImage != nullptr)
         FZorvTools->MemoImage->clear();
+    // Two empty drawings: nothing to save.
+    PlansEnregistres();
 }
 
 QString cZorv::New() {
@@ -293,12 +297,15 @@ QString cZorv::New() {
             s.clear();
         }
     }
+    // The changed drawings are offered for saving first; a save asked for that did not happen keeps the
+    // rectification in progress.
+    if (!s.isEmpty() && !SauveModif())
+        s.clear();
     if (!s.isEmpty()) {
         // The palette starts afresh with the new photo only: reset on a cancelled or refused choice, its
         // distance edit would recalculate the rectification in progress with no distance.
         if (FZorvTools != nullptr)
             FZorvTools->Init();
-        SauveModif();
         InitFenetres();
         FrameS->ChargeImage(s);
         QStringList lines;
@@ -337,19 +344,66 @@ QString cZorv::New() {
         }
         if (essai.Endommagee() && !FrameS->FileImage.isEmpty())
             Info(MessagePhotoEndommagee(FrameS->FileImage));
+        // Both drawings are what the photo made of them: nothing the user would save yet.
+        PlansEnregistres();
     }
     MAJOk = 1;
     vzEventsEnable(1);
     return FrameS != nullptr ? FrameS->FileImage : QString();
 }
 
-void cZorv::SauveModif() {
-    if (CadS != nullptr && CadS->hDrw != nullptr && vzPropGetBool(CadS->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
-        OuiNon(QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanS)
-        Dialogues.SauvePlanS(QString());
-    if (CadD != nullptr && CadD->hDrw != nullptr && vzPropGetBool(CadD->hDrw, VZ_PROP_DRW_CHANGED) != 0 &&
-        OuiNon(QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?")) == 1 && Dialogues.SauvePlanD)
-        Dialogues.SauvePlanD(QString());
+bool cZorv::SauveModif() {
+    struct Plan {
+        cFrameCalage* frame;
+        const char16_t* question;
+        const std::function<void(const QString&)>& sauve;
+    };
+    const Plan plans[] = {{CadS, u"Le plan SOURCE a été modifié, on l'enregistre ?", Dialogues.SauvePlanS},
+                          {CadD, u"Le plan REDRESSE a été modifié, on l'enregistre ?", Dialogues.SauvePlanD}};
+    for (const Plan& p : plans) {
+        if (!PlanModifie(p.frame))
+            continue;
+        const int answer = OuiNon(QString::fromUtf16(p.question));
+        // A box closed without an answer keeps everything as it is.
+        if (answer != 1 && answer != 2)
+            return false;
+        if (answer == 2 || !p.sauve)
+            continue;
+        p.sauve(QString());
+        // The save the user asked for did not happen (its dialog cancelled, a file that could not be
+        // written): the work stays, and what was to follow waits.
+        if (DessinModifie(p.frame->hDrw))
+            return false;
+    }
+    return true;
+}
+
+bool cZorv::PlanModifie(cFrameCalage* Frame) {
+    if (Frame == nullptr || Frame->hDrw == nullptr)
+        return false;
+    if (DessinModifie(Frame->hDrw))
+        return true;
+    // The values the drawing keeps in its record (mode, coefficient, distances, folder) may have been
+    // typed since it was opened or saved without touching an entity.
+    const QString avant = FromVzText(vzPropGetStr(Frame->hDrw, VZ_PROP_DRW_DESCR));
+    QString maintenant;
+    {
+        const cGardeModifie garde({Frame->hDrw});
+        maintenant = SauveVariables(Frame);
+    }
+    if (maintenant == avant)
+        return false;
+    MarqueModifie(Frame->hDrw, true);
+    return true;
+}
+
+void cZorv::PlansEnregistres() {
+    for (cFrameCalage* f : {CadS, CadD}) {
+        if (f == nullptr || f->hDrw == nullptr)
+            continue;
+        SauveVariables(f);
+        MarqueModifie(f->hDrw, false);
+    }
 }
 
 int cZorv::ActiveMode(int Mod) {
@@ -372,7 +426,11 @@ void cZorv::ClickMode() {
     UnselectModel(CadD);
     if (CadS == nullptr)
         return;
-    CadS->LayerCadre.SetLocked(0);
+    {
+        // The layer unlocked for the editing changes nothing to save.
+        const cGardeModifie garde({CadS->hDrw});
+        CadS->LayerCadre.SetLocked(0);
+    }
     const HANDLE model = CadS->Model();
     switch (Mode) {
     case kModeParalleles:

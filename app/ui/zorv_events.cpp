@@ -9,6 +9,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/homography.h"
 #include "rectify/image_pixels.h"
 #include "rectify/zorv.h"
@@ -22,7 +23,12 @@ namespace {
 // The engine events the document follows, in the order they are registered.
 constexpr int kZorvEvents[] = {VZ_EVENT_GRIPMOVE, VZ_EVENT_ADDENTITY, VZ_EVENT_SELECT,   VZ_EVENT_ENTERASE,
                                VZ_EVENT_PAINT,    VZ_EVENT_WNDVIEW,   VZ_EVENT_MOUSEMOVE, VZ_EVENT_ENTPROP,
-                               VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109};
+                               VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109,
+                               VZ_EVENT_EXECMD};
+
+// The view commands of undo and redo.
+constexpr int kCmdAnnuler = 404;
+constexpr int kCmdRefaire = 405;
 
 QString Nombre(double v) { return FormatNombre(QStringLiteral("0.000"), v); }
 
@@ -43,8 +49,11 @@ void GripDeplace(cZorv& z, HANDLE hEnt) {
     }
     if (key == kKeyOrtho && z.Vue)
         z.Vue->OrthoUpdate();
-    if (key > kKeyUser)
+    if (key > kKeyUser) {
         z.MAJEnt(hEnt);
+        if (z.Vue)
+            z.Vue->TVAMettreAJour();  // its measure in the tree
+    }
     if (key >= kKeyDist1 && key <= kKeyDist1 + 4 && z.AutoDraw != 0)
         z.Calcul();
 }
@@ -110,11 +119,14 @@ void ZorvEvent(HANDLE hEvent) {
             z.CadD->Redessine();
         }
         break;
-    case VZ_EVENT_MOUSEMOVE:
+    case VZ_EVENT_MOUSEMOVE: {
+        // Lines drawn out again and coordinates shown: no change of the drawings.
+        const cGardeModifie garde({z.CadS ? z.CadS->hDrw : nullptr, z.CadD ? z.CadD->hDrw : nullptr});
         z.LigneInfinie();
         StatutSouris(z, e);
         code = 1;
         break;
+    }
     case 109:  // right button down
         code = 0;
         break;
@@ -123,7 +135,9 @@ void ZorvEvent(HANDLE hEvent) {
             z.Dessiner(e);
         break;
     case VZ_EVENT_ADDENTITY:
-        z.MAJEnt(e.GetEntity());
+        // The tree of the drawing page lists a new entity with its twin at once.
+        if (z.MAJEnt(e.GetEntity()) != nullptr && z.Vue)
+            z.Vue->TVAMettreAJour();
         break;
     case VZ_EVENT_ENTPROP:
         if (z.Vue) {
@@ -152,6 +166,12 @@ void ZorvEvent(HANDLE hEvent) {
         if (z.Vue)
             z.Vue->CalibrationModifiee(win);
         break;
+    case VZ_EVENT_EXECMD:
+        // An undo or a redo run in either view: the other drawing follows.
+        if (win != nullptr && (win == winS || win == winD) &&
+            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire))
+            z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw);
+        break;
     case VZ_EVENT_WNDTAB:
         if (win != nullptr && win == winD && z.Vue)
             z.Vue->CalculOrtho();
@@ -163,6 +183,9 @@ void ZorvEvent(HANDLE hEvent) {
 }
 
 void cZorv::Dessiner(const cEvent& Event) {
+    // The view brought up to date with what the drawings already are: the rectified elements of a solution
+    // (a change counted when the solution was made) and the picture of the photo change nothing to save.
+    const cGardeModifie garde({CadS ? CadS->hDrw : nullptr, CadD ? CadD->hDrw : nullptr});
     if (HomoChange != 0)
         CalculCadreDest();
     if (CadD && Event.hEvent != nullptr && Event.GetDrw() == CadD->hDrw)

@@ -387,7 +387,8 @@ void cZorv::LoadPlanS(const QString& Fic) {
         Info(manque);
         return;
     }
-    SauveModif();
+    if (!SauveModif())
+        return;  // a save the user asked for did not happen: the work in progress stays
 
     vzEventsEnable(0);
     Vide(*this);
@@ -452,9 +453,9 @@ void cZorv::LoadPlanS(const QString& Fic) {
     }
     MAJOk = 1;
     vzEventsEnable(1);
-    // The source drawing is the file just read (the calculation only put its elements where they were):
-    // closing it asks nothing until the user changes it.
-    vzPropPutBool(FrameS->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    // The source drawing is the file just read (the calculation only put its elements where they were),
+    // the rectified drawing what it makes: closing them asks nothing until the user changes them.
+    PlansEnregistres();
     if (HANDLE w = FrameS->Win())
         vzWndSetFocus(w);
     Redessine(FrameD);
@@ -480,7 +481,8 @@ void cZorv::LoadPlanD(const QString& Fic) {
         Info(QStringLiteral("Impossible de charger le fichier"));
         return;
     }
-    SauveModif();
+    if (!SauveModif())
+        return;  // a save the user asked for did not happen: the work in progress stays
 
     vzEventsEnable(0);
     Vide(*this);
@@ -528,6 +530,8 @@ void cZorv::LoadPlanD(const QString& Fic) {
     }
     MAJOk = 1;
     vzEventsEnable(1);
+    // The rectified drawing is the file just read, the source drawing empty: nothing to save yet.
+    PlansEnregistres();
     Redessine(FrameD);
     Redessine(FrameS);
 }

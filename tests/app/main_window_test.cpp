@@ -407,13 +407,16 @@ TEST_F(MainWindowTest, ChangedDrawingsAreOfferedForSavingSourceFirst) {
                           {true, true, {false, true}, {qS, qD}, 0, 1},
                           {true, true, {false, false}, {qS, qD}, 0, 0}};
     int savesS = 0, savesD = 0;
+    // Each save writes its drawing, which then counts as unchanged.
     Zorv->Dialogues.SauvePlanS = [&](const QString& name) {
         EXPECT_TRUE(name.isEmpty());
         ++savesS;
+        vzPropPutBool(Zorv->CadS->hDrw, VZ_PROP_DRW_CHANGED, 0);
     };
     Zorv->Dialogues.SauvePlanD = [&](const QString& name) {
         EXPECT_TRUE(name.isEmpty());
         ++savesD;
+        vzPropPutBool(Zorv->CadD->hDrw, VZ_PROP_DRW_CHANGED, 0);
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -817,8 +817,7 @@ TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoO
     vzPlineEnd(pl);
     const int key = vzPropGetInt(pl, VZ_PROP_ENT_KEY);
     ASSERT_NE(vzBlockGetEntByKey(Zorv->FrameD->Model(), key), nullptr);
-    vzPropPutBool(Zorv->CadS->hDrw, VZ_PROP_DRW_CHANGED, 0);
-    vzPropPutBool(Zorv->CadD->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    Zorv->PlansEnregistres();  // the work as it was saved
 
     struct State {
         QString photo;
@@ -922,8 +921,7 @@ TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoO
     }
 
     // A 50-megapixel photo (8660 × 5774, grey to keep the test's memory down) opens and calculates.
-    vzPropPutBool(Zorv->CadS->hDrw, VZ_PROP_DRW_CHANGED, 0);
-    vzPropPutBool(Zorv->CadD->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    Zorv->PlansEnregistres();
     const int bw = 8660, bh = 5774;
     photoAnswer = dir.filePath(QStringLiteral("grande.jpg"));
     {

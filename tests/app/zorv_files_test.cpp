@@ -308,6 +308,9 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
 
     Other();
     ASSERT_NE(Z().FrameS->FileImage, before.source.empty() ? QString() : dir.filePath(QStringLiteral("facade.png")));
+    // The user moves a corner of the new photo's quadrilateral.
+    Z().CadS->Cadre.SetX(0, Z().CadS->Cadre.GetX(0) - 10);
+    Z().CadS->Cadre.Update();
 
     openAnswer = file;
     form->aOuvrirDessin->trigger();

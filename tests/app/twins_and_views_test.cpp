@@ -1,0 +1,197 @@
+// Undo and redo of the user's drawing keep the source and the rectified drawings twins, so that the
+// drawing page's tree and the quantities list see what the user sees; and the views show the drawings as
+// they are at once: an entity undone leaves the rectified view, the orthophoto frame leaves it with its page,
+// a new entity is listed in the tree without waiting for a page change.
+
+#include <QPushButton>
+
+#include <cmath>
+#include <string>
+
+#include "ui/metre.h"
+#include "window_run_fixture.h"
+
+namespace twins_and_views_test {
+
+using namespace window_run;
+
+class TwinsAndViewsTest : public WindowRunTest {
+protected:
+    void SetUp() override {
+        WindowRunTest::SetUp();
+        OpenPhoto(QStringLiteral("facade.png"));
+        ChooseType(QStringLiteral("Fenêtres"));
+    }
+
+    // A window drawn on the wall of the photo, in a frame's drawing units.
+    std::vector<Pt> Fenetre(TFrame1* f) const {
+        const std::vector<Pt> photo = {{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}};
+        if (f == Zorv->FrameS)
+            return photo;
+        std::vector<Pt> out;
+        for (const Pt& p : photo) {
+            Pt q;
+            EXPECT_EQ(Zorv->Homo.CalcPt(p.x, p.y, &q.x, &q.y, 0), 1);
+            out.push_back(q);
+        }
+        return out;
+    }
+    // The two drawings hold the entity of key and its twin, live, once each, the twin's vertices the
+    // entity's mapped (or neither of them when gone).
+    void ExpectTwins(int key, bool live) {
+        const int n = live ? 1 : 0;
+        EXPECT_EQ(CountKey(Zorv->FrameS, key), n);
+        EXPECT_EQ(CountKey(Zorv->FrameD, key), n);
+        if (!live)
+            return;
+        cPline s(vzBlockGetEntByKey(Zorv->FrameS->Model(), key)), d(vzBlockGetEntByKey(Zorv->FrameD->Model(), key));
+        ASSERT_EQ(s.GetNVers(), d.GetNVers());
+        for (int i = 0; i < s.GetNVers(); ++i) {
+            double x = 0, y = 0;
+            ASSERT_EQ(Zorv->Homo.CalcPt(s.GetX(i), s.GetY(i), &x, &y, 0), 1);
+            EXPECT_NEAR(d.GetX(i), x, 1e-6 * (1 + std::fabs(x))) << i;
+            EXPECT_NEAR(d.GetY(i), y, 1e-6 * (1 + std::fabs(y))) << i;
+        }
+    }
+    // The windows the rectified drawing's quantities list counts.
+    static int Quantities() {
+        cMetre metre;
+        metre.Calcul(Zorv->FrameD->Model(), nullptr);
+        int n = 0;
+        for (int i = 0; i < metre.Count(); ++i)
+            if (metre.Row(i)->GetNomLayer() == QStringLiteral("Fenêtres"))
+                n += metre.Row(i)->Nb;
+        return n;
+    }
+};
+
+// A window drawn on either side, then undone and redone again and again, in the drawing it was drawn on:
+// each step leaves both drawings, the tree, the quantities list and both views in step.
+TEST_F(TwinsAndViewsTest, UndoAndRedoKeepTheDrawingsTwins) {
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD}) {
+        SCOPED_TRACE(f == Zorv->FrameS ? "drawn on the source" : "drawn on the rectified drawing");
+        const HANDLE e = Dessine(f, Fenetre(f));
+        ASSERT_NE(e, nullptr);
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        ASSERT_GT(key, 100);
+        ExpectTwins(key, true);
+        // Listed in the tree at once, without a page change.
+        EXPECT_EQ(TreeKeys(), std::vector<int>{key});
+        const int quantities = Quantities();
+        EXPECT_EQ(quantities, 1);
+        TFrame1* o = f == Zorv->FrameS ? Zorv->FrameD : Zorv->FrameS;
+        const HANDLE twin = vzBlockGetEntByKey(o->Model(), key);
+
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle);
+            questions.clear();
+            answers = {true};  // the twin goes with it
+            Commande(f, kWndCmdUndo);
+            EXPECT_EQ(Lignes(questions), Lignes({QStringLiteral("On supprime cet objet ?")}));
+            ExpectTwins(key, false);
+            EXPECT_TRUE(TreeKeys().empty());
+            EXPECT_EQ(Quantities(), quantities - 1);
+            for (TFrame1* v : {Zorv->FrameS, Zorv->FrameD})
+                EXPECT_EQ(StalePixels(v), 0) << "the " << (v == Zorv->FrameS ? "source" : "rectified") << " view";
+
+            questions.clear();
+            Commande(f, kWndCmdRedo);
+            EXPECT_TRUE(questions.empty());
+            ExpectTwins(key, true);
+            // The same twin back, not a copy that the other drawing's own undo would double.
+            EXPECT_EQ(vzBlockGetEntByKey(o->Model(), key), twin);
+            EXPECT_EQ(TreeKeys(), std::vector<int>{key});
+            EXPECT_EQ(Quantities(), quantities);
+            for (TFrame1* v : {Zorv->FrameS, Zorv->FrameD})
+                EXPECT_EQ(StalePixels(v), 0) << "the " << (v == Zorv->FrameS ? "source" : "rectified") << " view";
+        }
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("twins_redone"));
+
+        // The twin kept at the undo (No): the redone entity finds it, no second one is made.
+        answers = {false};
+        Commande(f, kWndCmdUndo);
+        EXPECT_EQ(CountKey(f, key), 0);
+        EXPECT_EQ(CountKey(f == Zorv->FrameS ? Zorv->FrameD : Zorv->FrameS, key), 1);
+        Commande(f, kWndCmdRedo);
+        ExpectTwins(key, true);
+
+        // Undone for good: both go.
+        answers = {true};
+        Commande(f, kWndCmdUndo);
+        ExpectTwins(key, false);
+        EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+    }
+}
+
+// A corner of the user's window dragged by its grip, then the drag undone and redone: the twin follows the
+// entity every time.
+TEST_F(TwinsAndViewsTest, AnUndoneGripMoveIsMirroredToo) {
+    const HANDLE e = Dessine(Zorv->FrameS, Fenetre(Zorv->FrameS));
+    ASSERT_NE(e, nullptr);
+    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    cPline pl(e);
+    const Pt from{pl.GetX(2), pl.GetY(2)}, to{from.x + 40, from.y + 30};
+    vzBlockSelectEnt(Zorv->FrameS->Model(), e, 1);
+    Zorv->FrameS->Redessine();
+    QApplication::processEvents();
+    DragVertex(pl, 2, to);
+    ASSERT_NEAR(pl.GetX(2), to.x, 1.5);
+    ExpectTwins(key, true);
+    // Saved as it is (the flags of a written drawing), then undone: both drawings hold a change again.
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+        vzPropPutBool(f->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    Commande(Zorv->FrameS, kWndCmdUndo);
+    EXPECT_NEAR(pl.GetX(2), from.x, 1e-9);
+    ExpectTwins(key, true);
+    EXPECT_TRUE(Changed(Zorv->FrameS));
+    EXPECT_TRUE(Changed(Zorv->FrameD));
+    EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+    Commande(Zorv->FrameS, kWndCmdRedo);
+    EXPECT_NEAR(pl.GetX(2), to.x, 1.5);
+    ExpectTwins(key, true);
+    EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+}
+
+// The undo of the twin's own drawing brings the pair back together too.
+TEST_F(TwinsAndViewsTest, TheOtherDrawingsUndoBringsThePairBack) {
+    const HANDLE e = Dessine(Zorv->FrameS, Fenetre(Zorv->FrameS));
+    ASSERT_NE(e, nullptr);
+    const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+    answers = {true};
+    Commande(Zorv->FrameS, kWndCmdUndo);
+    ExpectTwins(key, false);
+    // The rectified drawing's own step (its twin's erasure) undone there: the source entity comes back,
+    // the very one the source's redo would bring back.
+    Commande(Zorv->FrameD, kWndCmdUndo);
+    ExpectTwins(key, true);
+    EXPECT_EQ(vzBlockGetEntByKey(Zorv->FrameS->Model(), key), e);
+    Commande(Zorv->FrameS, kWndCmdRedo);
+    ExpectTwins(key, true);
+    EXPECT_EQ(TreeKeys(), std::vector<int>{key});
+    for (TFrame1* v : {Zorv->FrameS, Zorv->FrameD})
+        EXPECT_EQ(StalePixels(v), 0);
+}
+
+// The orthophoto frame is shown on its page only: leaving the page takes it off the rectified view at once.
+// The page is reached from each page of the button strip and left for each.
+TEST_F(TwinsAndViewsTest, TheOrthophotoFrameLeavesTheViewWithItsPage) {
+    for (QPushButton* leave : {form->bDessin, form->bCalage, form->bFichier, form->bDessin}) {
+        SCOPED_TRACE(leave->text().toStdString());
+        form->bOrtho->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(vzPropGetBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN));
+        const QImage shown = Picture(Zorv->FrameD);
+        EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("ortho_frame_shown_") + leave->text());
+        leave->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(vzPropGetBool(Zorv->CadD->hRect, VZ_PROP_ENT_HIDDEN));
+        const QImage left = Picture(Zorv->FrameD);
+        // The frame covers most of the view while it is shown.
+        EXPECT_GT(Differences(shown, left), shown.width() * shown.height() / 4) << "the frame is not shown, or stays";
+        EXPECT_EQ(StalePixels(Zorv->FrameD), 0);
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("ortho_frame_left_") + leave->text());
+    }
+}
+
+}  // namespace twins_and_views_test

@@ -1,0 +1,250 @@
+// Unsaved work when the program ends or a new photo is opened: every way out (the menu's "Quitter", the
+// window's close box, the desktop session ending) asks about each drawing the user changed, as opening a
+// new photo does, and stays when a save the user asked for did not happen; a drawing nothing changed
+// (only opened, looked at, zoomed, its pages visited, or saved since) is not asked about.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <functional>
+#include <string>
+
+#include "ui/float_edit.h"
+#include "window_run_fixture.h"
+
+namespace unsaved_work_test {
+
+using namespace window_run;
+
+const QString kQuestionS = QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?");
+const QString kQuestionD = QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?");
+const QString kQuestionImage = QStringLiteral("On enregistre l'image dans le dessin ?");
+
+class UnsavedWorkTest : public WindowRunTest {
+protected:
+    // A fresh main window, as the program starts.
+    void Restart() {
+        form.reset();
+        form = std::make_unique<TForm1>();
+        form->ArreteMoteur = false;
+        if (FDivers != nullptr)
+            FDivers->Execute = [](TFDiagStandard&) { return 2; };
+        form->resize(1300, 820);
+        form->show();
+        QApplication::processEvents();
+    }
+    // The user's change: a corner of the calibration quadrilateral dragged on the calibration page (the
+    // automatic calculation follows, so both drawings change).
+    void MoveACorner() {
+        form->bCalage->click();
+        QApplication::processEvents();
+        cPline& cadre = Zorv->CadS->Cadre;
+        const Pt to{cadre.GetX(0) - 25, cadre.GetY(0) - 15};
+        DragVertex(cadre, 0, to);
+        ASSERT_NEAR(cadre.GetX(0), to.x, 2.0);
+        ASSERT_TRUE(Changed(Zorv->FrameS));
+        ASSERT_TRUE(Changed(Zorv->FrameD));
+    }
+    // Looks the work over without changing it: the mouse over both views, the rectified view zoomed and
+    // panned, every page of the button strip visited.
+    void LookAround() {
+        for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+            Survole(f);
+        const HANDLE w = Zorv->FrameD->Win();
+        vzWndZoomRect(w, -1, -1, 1, 1);
+        QApplication::processEvents();
+        vzWndZoomRect(w, -0.5, -2, 2.5, 0.5);
+        QApplication::processEvents();
+        for (QPushButton* b : {form->bCalage, form->bDessin, form->bOrtho, form->bFichier, form->bCalage, form->bDessin})
+            b->click();
+        QApplication::processEvents();
+        FZorvTools->Active(1);
+        QApplication::processEvents();
+        Survole(Zorv->FrameD);
+    }
+};
+
+// The ways out of the program. Each ends the program when it returns true.
+struct WayOut {
+    const char* name;
+    std::function<bool(TForm1&)> run;
+};
+const WayOut kWaysOut[] = {
+    {"Fichier > Quitter",
+     [](TForm1& w) {
+         w.aQuitter->trigger();
+         QApplication::processEvents();
+         return !w.isVisible();
+     }},
+    {"close box",
+     [](TForm1& w) {
+         QCloseEvent close;
+         QApplication::sendEvent(&w, &close);
+         if (close.isAccepted())
+             w.hide();
+         return close.isAccepted();
+     }},
+    {"session ending", [](TForm1& w) { return w.FinDeSession(); }},
+};
+
+TEST_F(UnsavedWorkTest, EveryWayOutAsksAboutEveryChangedDrawing) {
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        // Both drawings are asked about, source first; No to both lets the program end.
+        Restart();
+        OpenPhoto(QStringLiteral("mur.png"));
+        MoveACorner();
+        questions.clear();
+        answers = {false, false};
+        EXPECT_TRUE(way.run(*form));
+        EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
+
+        // Yes, then the save dialog cancelled: nothing was saved, so the program stays with its work and
+        // asks nothing more.
+        Restart();
+        OpenPhoto(QStringLiteral("mur.png"));
+        MoveACorner();
+        const double x0 = Zorv->CadS->Cadre.GetX(0);
+        questions.clear();
+        answers = {true, false};
+        saveAnswers.clear();
+        EXPECT_FALSE(way.run(*form));
+        EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionImage}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Zorv->CadS->Cadre.GetX(0), x0);
+        EXPECT_TRUE(Changed(Zorv->FrameS));
+        EXPECT_TRUE(Changed(Zorv->FrameD));
+
+        // Yes with a file for the source, No for the rectified drawing: the source is written, the program
+        // ends.
+        const QString saved = dir.filePath(QStringLiteral("mur_S.VZD"));
+        QFile::remove(saved);
+        questions.clear();
+        answers = {true, false, false};
+        saveAnswers = {saved};
+        EXPECT_TRUE(way.run(*form));
+        EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionImage, kQuestionD}));
+        EXPECT_TRUE(QFileInfo::exists(saved));
+        EXPECT_FALSE(Changed(Zorv->FrameS));
+    }
+}
+
+// A new photo asks the same questions: a save the user asked for that did not happen keeps the work.
+TEST_F(UnsavedWorkTest, ANewPhotoKeepsTheWorkWhenItsSaveDidNotHappen) {
+    OpenPhoto(QStringLiteral("mur.png"));
+    MoveACorner();
+    const QString first = photoAnswer;
+    const double x0 = Zorv->CadS->Cadre.GetX(0);
+    ASSERT_TRUE(dir.isValid());
+    QImage other(300, 200, QImage::Format_RGB32);
+    other.fill(Qt::darkGreen);
+    photoAnswer = dir.filePath(QStringLiteral("autre.png"));
+    ASSERT_TRUE(other.save(photoAnswer));
+    questions.clear();
+    answers = {true, false};  // save the source, without the photo in it; then the dialog is cancelled
+    form->bNew->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionImage}));
+    EXPECT_EQ(Zorv->FrameS->FileImage, first);
+    EXPECT_EQ(Zorv->CadS->Cadre.GetX(0), x0);
+    EXPECT_TRUE(Changed(Zorv->FrameS));
+    // No to both: the new photo replaces the work.
+    questions.clear();
+    answers = {false, false};
+    form->bNew->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
+    EXPECT_EQ(Zorv->FrameS->FileImage, photoAnswer);
+}
+
+// Values typed on the calibration page (a measured distance, the camera coefficient) are kept in the
+// drawings' records: quitting asks about both drawings.
+TEST_F(UnsavedWorkTest, TypedValuesAreWorkToSave) {
+    OpenPhoto(QStringLiteral("mur.png"));
+    form->bCalage->click();
+    QApplication::processEvents();
+    FZorvTools->edDist->setFocus();
+    FZorvTools->edDist->selectAll();
+    FZorvTools->edDist->insert(QStringLiteral("6.250"));
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(FZorvTools->edDist, &ret);
+    QApplication::processEvents();
+    ASSERT_EQ(Zorv->DistR[0], 6.25);
+    questions.clear();
+    answers = {false, false};
+    form->close();
+    EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// After the session's questions are answered the program may still be closed by the desktop: it does not
+// ask the same questions again.
+TEST_F(UnsavedWorkTest, TheSessionsAnswersAreNotAskedAgainWhenTheWindowCloses) {
+    OpenPhoto(QStringLiteral("mur.png"));
+    MoveACorner();
+    questions.clear();
+    answers = {false, false};
+    EXPECT_TRUE(form->FinDeSession());
+    EXPECT_EQ(questions.size(), 2u);
+    questions.clear();
+    form->close();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(UnsavedWorkTest, ADrawingNothingChangedIsNotAskedAbout) {
+    // The folder box that follows a new photo is answered (confirmed as it stands).
+    FDivers->Execute = [](TFDiagStandard&) { return 1; };
+    OpenPhoto(QStringLiteral("premiere.png"));
+    EXPECT_FALSE(Changed(Zorv->FrameS));
+    EXPECT_FALSE(Changed(Zorv->FrameD));
+    LookAround();
+    EXPECT_FALSE(Changed(Zorv->FrameS));
+    EXPECT_FALSE(Changed(Zorv->FrameD));
+    questions.clear();
+    // Another photo: nothing to ask.
+    OpenPhoto(QStringLiteral("seconde.png"), 640, 480);
+    EXPECT_TRUE(questions.empty()) << questions.front().toStdString();
+    LookAround();
+
+    // A change, saved through the files page: from then on the drawings are unchanged again, whatever
+    // the user looks at.
+    MoveACorner();
+    form->bFichier->click();
+    QApplication::processEvents();
+    answers = {false};  // the photo is not put in the source drawing
+    saveAnswers = {dir.filePath(QStringLiteral("seconde_S.VZD")), dir.filePath(QStringLiteral("seconde_R.VZD"))};
+    FZorvTools->Button8->click();
+    FZorvTools->Button9->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(saveAnswers.empty());
+    LookAround();
+    EXPECT_FALSE(Changed(Zorv->FrameS));
+    EXPECT_FALSE(Changed(Zorv->FrameD));
+    questions.clear();
+    form->aQuitter->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(questions.empty()) << questions.front().toStdString();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// The user's entity erased with its twin (the erase question answered Yes) is a change of both drawings.
+TEST_F(UnsavedWorkTest, AnEntityErasedWithItsTwinIsAChangeOfBothDrawings) {
+    OpenPhoto(QStringLiteral("mur.png"));
+    ChooseType(QStringLiteral("Fenêtres"));
+    const HANDLE e = Dessine(Zorv->FrameS, {{-150, -60}, {-150, 40}, {-60, 40}, {-60, -60}});
+    ASSERT_NE(e, nullptr);
+    for (TFrame1* f : {Zorv->FrameS, Zorv->FrameD})
+        vzPropPutBool(f->hDrw, VZ_PROP_DRW_CHANGED, 0);
+    answers = {true};
+    vzEntErase(e, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(CountKey(Zorv->FrameD, vzPropGetInt(e, VZ_PROP_ENT_KEY)), 0);
+    questions.clear();
+    answers = {false, false};
+    form->close();
+    EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionD}));
+}
+
+}  // namespace unsaved_work_test
