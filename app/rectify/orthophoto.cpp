@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rectify/image_pixels.h"
+
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y) {
     x = col - photo.width() / 2.0;
     y = photo.height() / 2.0 - row;
@@ -58,12 +60,32 @@ QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, 
 
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
-    if (photo.isNull() || W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) ||
-        !std::isfinite(angle))
+    if (photo.isNull())
         return QImage();
     QImage held;
-    return ResampleOrtho(PixelsHeld(photo, held), homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0,
-                         goOn);
+    return OrthophotoCadre(PixelsHeld(photo, held), homoDS, cx, cy, angle, upix, W, H, goOn);
+}
+
+QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
+    if (W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle))
+        return QImage();
+    return ResampleOrtho(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0, goOn);
+}
+
+PhotoPixels PixelsOfRecord(HANDLE record) {
+    const PixelBuffer b = BufferOf(record);
+    PhotoPixels p;
+    if (b.bits == nullptr || b.bitCount != 24)
+        return p;
+    // Bottom row first in the buffer: the top row is the last one, and a row down is a stride back.
+    p.top = b.bits + (b.height - 1) * b.stride;
+    p.step = -b.stride;
+    p.width = b.width;
+    p.height = b.height;
+    p.bytes = 3;
+    p.format = QImage::Format_BGR888;  // blue, green, red
+    return p;
 }
 
 OrthoGrid OrthoGridCadre(double cx, double cy, double angle, double upix, int W, int H) {

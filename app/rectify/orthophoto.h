@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "api/vizenta_types.h"
 #include "rectify/homography.h"
 #include "rectify/orthophoto_resample.h"
 
@@ -43,6 +44,14 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row);
 // gives a null picture. A null picture as well when W or H is not positive, upix or the frame is not
 // finite, the photo is null or the picture cannot be held.
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
+
+// The pixels of an engine image record of 24 bits a pixel (the photo as the source frame holds it), read in
+// place; none (top null) for any other record.
+PhotoPixels PixelsOfRecord(HANDLE record);
+
+// The same from a photo's pixels read in place (the engine's record of the photo, for one).
+QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
 
 // Where OrthophotoCadre's pixels lie in the rectified drawing, for ResampleOrtho.
