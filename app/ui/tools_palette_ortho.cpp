@@ -348,6 +348,7 @@ QImage TFZorvTools::ImageOrtho() {
     // and once it shows nothing but its stop button takes any. A stop request is asked about once: Yes
     // ends the work with nothing, No goes on.
     StopProcess = 0;
+    bool stopped = false;
     std::unique_ptr<TFProgressStop> progress;
     QElapsedTimer clock;
     clock.start();
@@ -369,11 +370,17 @@ QImage TFZorvTools::ImageOrtho() {
         if (StopProcess == 0)
             return true;
         StopProcess = 0;
-        return Question && !Question(QStringLiteral("On arrete le Calcul ?"));
+        stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
+        return !stopped;
     };
     const double upix = edUPix->Value();
-    return record.top != nullptr ? OrthophotoCadre(record, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn)
-                                 : OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn);
+    const QImage out = record.top != nullptr ? OrthophotoCadre(record, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn)
+                                             : OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn);
+    progress.reset();
+    if (out.isNull() && !stopped)
+        Info(QStringLiteral("Mémoire insuffisante pour une orthophoto de ") + QString::number(W) +
+             QStringLiteral(" x ") + QString::number(H) + QStringLiteral(" pixels"));
+    return out;
 }
 
 void TFZorvTools::CalculOrtho() { OrthoUpdate(); }
