@@ -1,9 +1,9 @@
 #include "rectify/orthophoto_resample.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -110,7 +110,6 @@ void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, i
 
 // Rows i0 to i1 − 1 (at most kTileRows), in tiles of kTileColumns columns: a tile's photo pixels lie close
 // together, so that they stay in the cache while the tile is made, whatever the homography's turn.
-
 template <int kBytes>
 void ResampleOrthoTiles(const OrthoJob& job, int i0, int i1) {
     OrthoRowMap maps[kTileRows];
@@ -128,7 +127,7 @@ void ResampleOrthoTiles(const OrthoJob& job, int i0, int i1) {
 struct OrthoRowQueue {
     const OrthoJob& job;
     const int H;
-    std::atomic<int> next{0};
+    std::atomic<int64_t> next{0};  // wide: it runs past H by a group for each thread
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
 
@@ -136,10 +135,11 @@ struct OrthoRowQueue {
     bool TakeOne() {
         if (stop.load())
             return false;
-        const int i = next.fetch_add(kTileRows);
-        if (i >= H)
+        const int64_t first = next.fetch_add(kTileRows);
+        if (first >= H)
             return false;
-        const int last = std::min(H, i + kTileRows);
+        const int i = static_cast<int>(first);
+        const int last = static_cast<int>(std::min<int64_t>(H, first + kTileRows));
         if (job.photo.bytes == 3)
             ResampleOrthoTiles<3>(job, i, last);
         else
@@ -192,18 +192,18 @@ QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const Ortho
     // A small picture is not worth waking threads for; no thread goes without a group of rows.
     if (int64_t{W} * H < (int64_t{1} << 16))
         threads = 1;
-    threads = std::min(threads, (H + kTileRows - 1) / kTileRows);
+    threads = std::min(threads, H / kTileRows + 1);
     OrthoRowQueue queue{job, H};
     {
         const OrthoHelpers helpers(queue, threads - 1);
         // The calling thread makes rows as well; it asks goOn at each band's start once every row before
         // it is made (they may be made in any order), and stops the helpers when told to.
         const int band = OrthoBandRows(W, H);
-        for (int begin = 0; begin < H; begin += band) {
+        for (int64_t begin = 0; begin < H; begin += band) {
             for (int done = queue.done.load(); done < begin; done = queue.done.load())
                 if (!queue.TakeOne())
                     queue.done.wait(done);
-            if (goOn && !goOn(begin))
+            if (goOn && !goOn(static_cast<int>(begin)))
                 return QImage();
         }
         while (queue.TakeOne()) {
