@@ -18,7 +18,7 @@ packages=(
   # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # independent tools the tests check against
-  python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf poppler-utils
+  python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
   libimage-exiftool-perl xvfb tidy
   # word lists that tell English words from French ones in the program's windows
   wamerican wfrench

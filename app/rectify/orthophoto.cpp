@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rectify/image_pixels.h"
+
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y) {
     x = col - photo.width() / 2.0;
     y = photo.height() / 2.0 - row;
@@ -27,30 +29,16 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row) {
 
 namespace {
 
-// The photo's pixels as the pixel loops read them: PixelPhoto's rule (a point inside the photo takes the
-// pixel it falls on, rounded down) on the picture's own rows, white outside.
-struct PhotoLookup {
-    const QRgb* bits;
-    qsizetype perLine;
-    int w, h;
-    double halfW, halfH;
-
-    explicit PhotoLookup(const QImage& src)
-        : bits(reinterpret_cast<const QRgb*>(src.constBits())),
-          perLine(src.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-          w(src.width()),
-          h(src.height()),
-          halfW(src.width() / 2.0),
-          halfH(src.height() / 2.0) {}
-
-    // The colour at source-drawing point (x, y); a NaN or infinite point is outside.
-    QRgb At(double x, double y) const {
-        const double c = x + halfW, r = halfH - y;
-        if (!(c >= 0 && r >= 0 && c < w && r < h))
-            return qRgb(255, 255, 255);
-        return bits[static_cast<qsizetype>(r) * perLine + static_cast<int>(c)];
+// The photo's pixels for the pixel loop: read in place when held in a layout it copies, else as RGB32.
+// The copy, when one is made, lives in `held`.
+PhotoPixels PixelsHeld(const QImage& photo, QImage& held) {
+    PhotoPixels p = PixelsOf(photo);
+    if (p.top == nullptr) {
+        held = photo.convertToFormat(QImage::Format_RGB32);
+        p = PixelsOf(held);
     }
-};
+    return p;
+}
 
 }  // namespace
 
@@ -59,53 +47,60 @@ QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, 
     if (photo.isNull() || W <= 0 || H <= 0 || !(pix > 0) || !std::isfinite(pix) || !std::isfinite(xmin) ||
         !std::isfinite(ymax))
         return QImage();
-    const QImage src = photo.convertToFormat(QImage::Format_RGB32);
-    QImage out(W, H, QImage::Format_RGB32);
-    if (out.isNull())
-        return QImage();  // too large to hold
-    // The homography and the photo lookup are applied in the loop: the numbers of CalcPt and PixelPhoto
-    // without a call per pixel.
-    const PhotoLookup lookup(src);
-    const double* m = homoDS.Mr;
-    for (int r = 0; r < H; ++r) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
-        const double y = ymax - (r + 0.5) * pix;
-        for (int c = 0; c < W; ++c) {
-            double xs, ys;
-            HomoMap(m, xmin + (c + 0.5) * pix, y, xs, ys);
-            line[c] = lookup.At(xs, ys);
-        }
-    }
-    return out;
+    QImage held;
+    const PhotoPixels pixels = PixelsHeld(photo, held);
+    // Pixel (c, r) shows the centre of its square: (xmin + (c + 0.5)·pix, ymax − (r + 0.5)·pix).
+    OrthoGrid grid;
+    grid.x0 = xmin + 0.5 * pix;
+    grid.y0 = ymax - 0.5 * pix;
+    grid.ux = pix;
+    grid.vy = -pix;
+    return ResampleOrtho(pixels, homoDS.Mr, grid, W, H);
 }
 
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
-                       double upix, int W, int H, const std::function<bool(int row)>& goOn) {
-    if (photo.isNull() || W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) ||
-        !std::isfinite(angle))
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
+    if (photo.isNull())
         return QImage();
-    const QImage src = photo.convertToFormat(QImage::Format_RGB32);
-    QImage out(W, H, QImage::Format_RGB32);
-    if (out.isNull() || src.isNull())
+    QImage held;
+    return OrthophotoCadre(PixelsHeld(photo, held), homoDS, cx, cy, angle, upix, W, H, goOn);
+}
+
+QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
+    if (W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle))
         return QImage();
+    return ResampleOrtho(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0, goOn);
+}
+
+PhotoPixels PixelsOfRecord(HANDLE record) {
+    const PixelBuffer b = BufferOf(record);
+    PhotoPixels p;
+    if (b.bits == nullptr || b.bitCount != 24)
+        return p;
+    // Bottom row first in the buffer: the top row is the last one, and a row down is a stride back.
+    p.top = b.bits + (b.height - 1) * b.stride;
+    p.step = -b.stride;
+    p.width = b.width;
+    p.height = b.height;
+    p.bytes = 3;
+    p.format = QImage::Format_BGR888;  // blue, green, red
+    return p;
+}
+
+OrthoGrid OrthoGridCadre(double cx, double cy, double angle, double upix, int W, int H) {
     const double s = upix * std::sin(angle), c = upix * std::cos(angle);
     const int b0 = -W / 2, r0 = -H / 2;  // integer halves, truncated toward zero
-    const PhotoLookup lookup(src);
-    const double* m = homoDS.Mr;
-    for (int i = 0; i < H; ++i) {
-        if (goOn && !goOn(i))
-            return QImage();
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(H - 1 - i));
-        const double r = i + r0;
-        for (int j = 0; j < W; ++j) {
-            const double b = j + b0;
-            const double X = cx + b * c - r * s, Y = cy + b * s + r * c;
-            double xs, ys;
-            HomoMap(m, X, Y, xs, ys);
-            line[j] = lookup.At(xs, ys);
-        }
-    }
-    return out;
+    // The top row is i = H − 1 counted from the bottom, that is r = H − 1 + r0; a row down lowers r by one.
+    const double rTop = H - 1 + r0;
+    OrthoGrid g;
+    g.x0 = cx + b0 * c - rTop * s;
+    g.y0 = cy + b0 * s + rTop * c;
+    g.ux = c;
+    g.uy = s;
+    g.vx = s;
+    g.vy = -c;
+    return g;
 }
 
 bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double& y1, double& x2, double& y2) {

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+#include "api/vizenta_types.h"
 #include "rectify/homography.h"
+#include "rectify/orthophoto_resample.h"
 
 // The source-drawing point of photo position (col, row), both continuous from the photo's top left
 // corner, and back.
@@ -23,7 +25,8 @@ bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double&
 // A W × H picture of the rectified drawing whose pixel (c, r) shows the drawing point
 // (xmin + (c + 0.5)·pix, ymax − (r + 0.5)·pix), taken from the nearest photo pixel through homoDS
 // (coefficient set 0, rectified drawing → source drawing). Points that have no photo pixel are white.
-// A null picture when W or H is not positive, pix is not a positive number, or the photo is null.
+// Computed with every core. A null picture when W or H is not positive, pix is not a positive number, the
+// photo is null or the picture cannot be held.
 QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
                   int H);
 
@@ -36,8 +39,20 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row);
 // row i shows the drawing point (cx + b·c − r·s, cy + b·s + r·c) with b = j − W/2, r = i − H/2 (halves
 // truncated toward zero: W = 5 gives b from −2 to 2), c = upix·cos(angle), s = upix·sin(angle), taken from
 // the photo pixel that point falls on through homoDS (coefficient set 0, rectified drawing → source
-// drawing); white where it has none. Before each row (bottom row first) goOn, when given, is asked
-// whether to go on with the row index: false stops and gives a null picture. A null picture as well when
-// W or H is not positive, upix or the frame is not finite, the photo is null or the picture cannot be held.
+// drawing); white where it has none. Computed with every core, in bands of rows from the top: before each
+// band goOn, when given, is asked whether to go on with the number of rows done (0 first); false stops and
+// gives a null picture. A null picture as well when W or H is not positive, upix or the frame is not
+// finite, the photo is null or the picture cannot be held.
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
-                       double upix, int W, int H, const std::function<bool(int row)>& goOn = {});
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
+
+// The pixels of an engine image record of 24 bits a pixel (the photo as the source frame holds it), read in
+// place; none (top null) for any other record.
+PhotoPixels PixelsOfRecord(HANDLE record);
+
+// The same from a photo's pixels read in place (the engine's record of the photo, for one).
+QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                       double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
+
+// Where OrthophotoCadre's pixels lie in the rectified drawing, for ResampleOrtho.
+OrthoGrid OrthoGridCadre(double cx, double cy, double angle, double upix, int W, int H);

@@ -114,6 +114,8 @@ public:
     // The photo of the source frame as a picture; null when there is none (set by the program; without it
     // the photo file is read).
     std::function<QImage()> PhotoSource;
+    // How long (ms) the orthophoto is computed before its progress window shows.
+    int DelaiProgression = 300;
     // The last information box shown (tests read it).
     QString DernierMessage;
 

@@ -3,16 +3,20 @@
 // homography, previewed and saved as JPEG, BMP or TIFF.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -22,6 +26,7 @@
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/image_viewer.h"
+#include "ui/progress_stop.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
 #include "ui/tools_palette.h"
@@ -73,6 +78,20 @@ int Tronque(double v) {
     if (v <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(v);
+}
+
+// Writes the picture to the file through a temporary file in its folder, renamed over it when complete:
+// a failed write leaves no part of a picture and keeps the file that was there.
+bool EcritImage(const QImage& image, const QString& fileName, const char* format) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, format);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 const QString kTropGrand = QStringLiteral(
@@ -319,41 +338,61 @@ QImage TFZorvTools::ImageOrtho() {
     const double angle = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_ANGLE) : 0.0;
     const double cx = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_XCEN) : (Xmin + Xmax) / 2;
     const double cy = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_YCEN) : (Ymin + Ymax) / 2;
-    // The photo's pixels as the engine holds them since the photo was opened (the file is not read again).
-    bool sansPhoto = true;
-    QImage photo = PhotoSource ? PhotoSource() : ImagePhoto(src ? src->Image.hTab : nullptr, &sansPhoto);
-    if (photo.isNull() && !sansPhoto) {
-        Info(QStringLiteral("La mémoire manque pour lire la photo : l'orthophoto n'est pas calculée."));
-        return QImage();
+    // The photo's pixels: the picture PhotoSource gives, else the photo the source frame holds (the engine's
+    // record, read in place: nothing is copied and the file is not read again; a record of another depth is
+    // converted once).
+    QImage photo = PhotoSource ? PhotoSource() : QImage();
+    const PhotoPixels record = photo.isNull() && src ? PixelsOfRecord(src->Image.hTab) : PhotoPixels();
+    if (record.top == nullptr && photo.isNull() && src) {
+        bool sansPhoto = true;
+        photo = ImagePhoto(src->Image.hTab, &sansPhoto);
+        if (photo.isNull() && !sansPhoto) {
+            Info(QStringLiteral("La mémoire manque pour lire la photo : l'orthophoto n'est pas calculée."));
+            return QImage();
+        }
     }
-    if (photo.isNull()) {
+    if (record.top == nullptr && photo.isNull()) {
         // No photo pixels: every output pixel is white.
         photo = QImage(std::max(1, src ? src->GetWPix() : 1), std::max(1, src ? src->GetHPix() : 1),
                        QImage::Format_RGB32);
         photo.fill(Qt::white);
     }
-    auto* frame = dynamic_cast<TFrame1*>(dst);
-    const bool progress = frame && frame->Win() &&
-                          vzProgressCreate(frame->Win(), 300, 80, u"Calcul de l'image redressée");
-    if (progress)
-        vzProgressStart(0, H);
+    // The progress window shows once the work has lasted DelaiProgression ms; until then user input waits,
+    // and once it shows nothing but its stop button takes any. A stop request is asked about once: Yes
+    // ends the work with nothing, No goes on.
     StopProcess = 0;
     bool stopped = false;
-    const QImage out = OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, edUPix->Value(), W, H, [&](int row) {
-        if (progress)
-            vzProgressSetPos(row);
-        QApplication::processEvents();
-        if (StopProcess != 0 && Question && Question(QStringLiteral("On arrete le Calcul ?"))) {
-            StopProcess = 0;
-            stopped = true;
-            return false;
+    std::unique_ptr<TFProgressStop> progress;
+    QElapsedTimer clock;
+    clock.start();
+    const auto goOn = [&](int rowsDone) {
+        if (!progress && clock.elapsed() >= DelaiProgression) {
+            progress = std::make_unique<TFProgressStop>(
+                window(), QStringLiteral("Calcul de l'image redressée"),
+                QStringLiteral("Orthophoto de ") + QString::number(W) + QStringLiteral(" x ") + QString::number(H) +
+                    QStringLiteral(" pixels"),
+                H);
+            progress->show();
         }
-        return true;
-    });
-    if (progress)
-        vzProgressDelete();
-    if (stopped)
-        return QImage();
+        if (progress) {
+            progress->Position(rowsDone);
+            QApplication::processEvents();
+        } else {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (StopProcess == 0)
+            return true;
+        StopProcess = 0;
+        stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
+        return !stopped;
+    };
+    const double upix = edUPix->Value();
+    const QImage out = record.top != nullptr ? OrthophotoCadre(record, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn)
+                                             : OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn);
+    progress.reset();
+    if (out.isNull() && !stopped)
+        Info(QStringLiteral("Mémoire insuffisante pour une orthophoto de ") + QString::number(W) +
+             QStringLiteral(" x ") + QString::number(H) + QStringLiteral(" pixels"));
     return out;
 }
 
@@ -374,7 +413,7 @@ QString TFZorvTools::OrthoImage(const QString& fileName) {
                          : ext == QStringLiteral("BMP") ? "BMP"
                          : ext == QStringLiteral("TIF") ? "TIF"
                                                         : nullptr;
-    const bool saved = format && out.convertToFormat(QImage::Format_RGB888).save(fileName, format);
+    const bool saved = format && EcritImage(out.convertToFormat(QImage::Format_RGB888), fileName, format);
     if (!saved) {
         Info(QStringLiteral("Sauvegerde de l'orthophoto ") + fileName + QStringLiteral(" Impossible!"));
         return QString();

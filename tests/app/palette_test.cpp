@@ -605,6 +605,24 @@ TEST_F(PaletteTest, TheOutputIsLimitedToTenTimesThePhotoAndNullSizesAreRefused) 
     }
 }
 
+TEST_F(PaletteTest, AnOrthophotoTooLargeToHoldIsSaidSoAndNothingIsWritten) {
+    const QImage photo = PhotoBruitee(4, 3);
+    pal->PhotoSource = [&] { return photo; };
+    S.WPhoto = 100000;  // within ten times the photo: refused by the memory, not by the size rule
+    S.HPhoto = 6000;
+    const double sq[8] = {-2, -1.5, -2, 1.5, 2, 1.5, 2, -1.5};
+    PoseHomographie(doc.HomoDS, sq, sq);
+    PoseCadre(D, 0, 0, 4, 3, 0);
+    pal->LargeurRes = 600000000;  // a row wider than a picture can be
+    pal->HauteurRes = 1;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("o.jpg"));
+    EXPECT_TRUE(pal->OrthoImage(file).isEmpty());
+    EXPECT_EQ(messages.value(0), QStringLiteral("Mémoire insuffisante pour une orthophoto de 600000000 x 1 pixels"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(previewed.isNull());
+}
+
 TEST_F(PaletteTest, ATurnedFrameKeepsItsSizeAndAZeroResolutionIsRefused) {
     PoseCadre(D, 10, 20, 100, 50, 0.6);
     pal->edUPix->SetValue(0.5);

@@ -13,14 +13,17 @@
 // (QT_QPA_PLATFORM=xcb) the windows are real ones.
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -52,6 +55,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/tools.h"
+#include "ui/startup.h"
 #include "ui/tools_palette.h"
 #include "zorv_fixture.h"
 
@@ -561,6 +565,140 @@ TEST_F(UserRunTest, AGreyPhotoShowsInTheRectifiedView) {
         for (int x = 0; x < shot.width(); x += 7, ++all)
             lit += qGray(shot.pixel(x, y)) > 40;
     EXPECT_GT(lit, all / 3) << "the rectified view is black";
+}
+
+// ---- the orthophoto ----
+
+// Answers the windows the orthophoto shows while it is computed, each as it shows: its progress window
+// (pictured, and its stop button pressed when told) and the message boxes (the stop question answered as
+// told, any other question Yes, any other box closed by its default button).
+class OrthoResponder : public QObject {
+public:
+    OrthoResponder() { qApp->installEventFilter(this); }
+    ~OrthoResponder() override { qApp->removeEventFilter(this); }
+    bool arreter = false;  // press "Arrêter" once the progress window shows
+    bool stopYes = true;   // the answer to "On arrete le Calcul ?"
+    int progressShown = 0;
+    QString progressTitle;
+    QStringList progressTexts;  // its labels' and buttons' texts
+    QImage progressPicture;
+    QStringList boxes;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Show || w == nullptr || !w->isWindow())
+            return false;
+        if (w->objectName() == QStringLiteral("FProgressStop")) {
+            ++progressShown;
+            progressTitle = w->windowTitle();
+            for (QLabel* l : w->findChildren<QLabel*>())
+                progressTexts << l->text();
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                progressTexts << b->text();
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, [this, window] {
+                if (window.isNull())
+                    return;
+                progressPicture = window->grab().toImage();
+                if (arreter)
+                    window->findChild<QPushButton*>(QStringLiteral("bArreter"))->click();
+            });
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            boxes << box->text();
+            const bool stop = box->text() == QStringLiteral("On arrete le Calcul ?");
+            QAbstractButton* b = box->button(stop && !stopYes ? QMessageBox::No : QMessageBox::Yes);
+            if (b == nullptr)
+                b = box->defaultButton();
+            QPointer<QAbstractButton> button(b);
+            QTimer::singleShot(0, [button] {
+                if (!button.isNull())
+                    button->click();
+            });
+        }
+        return false;
+    }
+};
+
+// The orthophoto is saved from the orthophoto page's "Enregistrer": a progress window with a stop button
+// shows while it is computed; stopped, it writes nothing (a file of that name stays as it was) and leaves
+// the drawings as they were; the stop answered No goes on to the end. It is made from the photo the
+// program holds, although the photo's file is gone.
+TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkAsItWas) {
+    OpenWallPhoto();
+    CalibrateOnTheWall();
+    form->bOrtho->click();
+    QApplication::processEvents();
+    TFZorvTools& pal = *FZorvTools;
+    ASSERT_GT(pal.LargeurRes, 100);
+    ASSERT_GT(pal.HauteurRes, 100);
+    pal.DelaiProgression = 0;  // at once: the work is short here
+    QImage previewed;
+    pal.Apercu = [&](const QImage& image) {
+        previewed = image;
+        return true;
+    };
+    const QString target = dir.filePath(QStringLiteral("facade_R.jpg"));
+    pal.DemandeFichier = [&](const QString&) { return target; };
+    ASSERT_TRUE(QFile::remove(photoAnswer));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("ancienne orthophoto");
+    }
+    auto frameState = [&] {
+        const HANDLE r = Zorv->CadD->hRect;
+        return std::vector<double>{vzPropGetFloat(r, VZ_PROP_RECT_XCEN),  vzPropGetFloat(r, VZ_PROP_RECT_YCEN),
+                                   vzPropGetFloat(r, VZ_PROP_RECT_WIDTH), vzPropGetFloat(r, VZ_PROP_RECT_HEIGHT),
+                                   vzPropGetFloat(r, VZ_PROP_RECT_ANGLE), pal.edUPix->Value(),
+                                   double(pal.LargeurRes),                double(pal.HauteurRes),
+                                   double(vzPropGetBool(Zorv->FrameS->hDrw, VZ_PROP_DRW_CHANGED)),
+                                   double(vzPropGetBool(Zorv->FrameD->hDrw, VZ_PROP_DRW_CHANGED))};
+    };
+    struct Case {
+        bool stopYes;
+        bool written;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopYes ? "stop: Yes" : "stop: No");
+        OrthoResponder responder;
+        responder.arreter = true;
+        responder.stopYes = c.stopYes;
+        const std::vector<double> before = frameState();
+        previewed = QImage();
+        pal.Button12->click();
+        QApplication::processEvents();
+        EXPECT_EQ(responder.progressShown, 1);
+        EXPECT_EQ(responder.progressTitle.toStdString(), "Calcul de l'image redressée");
+        EXPECT_TRUE(responder.progressTexts.contains(QStringLiteral("Arrêter"))) << responder.progressTexts.join(u'|').toStdString();
+        EXPECT_EQ(responder.boxes.count(QStringLiteral("On arrete le Calcul ?")), 1) << responder.boxes.join(u'|').toStdString();
+        EXPECT_EQ(StopProcess, 0);
+        EXPECT_EQ(frameState(), before);
+        // Nothing but the target in the folder: no temporary file is left behind.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("facade_R.jpg")});
+        if (!c.written) {
+            EXPECT_TRUE(previewed.isNull());
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("ancienne orthophoto"));
+            cadlink_fixture::SaveScreenshot(*form, QStringLiteral("user_run_ortho_stopped"));
+            const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                responder.progressPicture.save(shots + QStringLiteral("/user_run_ortho_progress.png"));
+        } else {
+            const QImage saved(target);
+            ASSERT_EQ(saved.size(), QSize(pal.LargeurRes, pal.HauteurRes));
+            EXPECT_EQ(previewed.size(), saved.size());
+            // The wall, taken from the photo the program holds.
+            int wall = 0, all = 0;
+            for (int y = 0; y < saved.height(); y += 9)
+                for (int x = 0; x < saved.width(); x += 9, ++all) {
+                    const QColor p = saved.pixelColor(x, y);
+                    wall += std::abs(p.red() - 215) < 30 && std::abs(p.green() - 190) < 30 && std::abs(p.blue() - 150) < 30;
+                }
+            EXPECT_GT(wall, all / 6);
+        }
+    }
 }
 
 // ---- drawing on either side ----

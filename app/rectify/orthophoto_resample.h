@@ -1,0 +1,55 @@
+#pragma once
+
+// The orthophoto's pixel loop: every output pixel is a point of the rectified drawing, mapped through the
+// homography onto the photo and given the colour of the photo pixel it falls on (rounded down on both
+// axes, as PixelPhoto does), white where it falls outside the photo. The mapping runs incrementally along
+// each row (one reciprocal a pixel) and the rows are shared among the machine's cores; every pixel is
+// computed from its own row and column alone, so the picture does not depend on the number of threads.
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+// A photo's pixels as the loop reads them. A pixel is `bytes` bytes (3 or 4) copied as they stand into a
+// picture of `format`, whose pixels have the same bytes in the same order. `top` is the first byte of the
+// top row and `step` the byte distance from a row to the row below it (negative for a buffer stored
+// bottom row first, as the engine's image records are). The point (x, y) of the source drawing lies at
+// column x + width/2, row height/2 − y.
+struct PhotoPixels {
+    const uint8_t* top = nullptr;
+    int64_t step = 0;
+    int width = 0;
+    int height = 0;
+    int bytes = 4;
+    QImage::Format format = QImage::Format_RGB32;
+};
+
+// The pixels of a picture held as RGB32, RGB888 or BGR888, read in place; any other picture has no pixels
+// here (top null): convert it to RGB32 first.
+PhotoPixels PixelsOf(const QImage& photo);
+
+// Where the output pixels lie in the rectified drawing: pixel (j, i), rows i counted from the top, shows
+// the point (x0 + i·vx + j·ux, y0 + i·vy + j·uy).
+struct OrthoGrid {
+    double x0 = 0, y0 = 0;  // pixel (0, 0)
+    double ux = 0, uy = 0;  // one column to the right
+    double vx = 0, vy = 0;  // one row down
+};
+
+// The W × H picture of grid through homoDS (8 coefficients, rectified drawing → source drawing) from
+// photo, in the photo's format. The rows are computed in bands from the top; before each band goOn, when
+// given, is asked whether to go on, with the number of rows done before it (0 first): false stops and gives
+// a null picture. threads: how many threads share the rows (0 or less: one for each core). A null picture
+// as well when W or H is not positive, the photo has no pixels, or the picture cannot be held.
+QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
+                     int threads = 0, const std::function<bool(int rowsDone)>& goOn = {});
+
+// How many rows a band of a picture W pixels wide and H rows high holds: at most a sixteenth of the
+// picture, at most about two million pixels, at least one row.
+int OrthoBandRows(int W, int H);
+
+// A W × H picture of format, uninitialised. A large one (4 MB and more) lies on huge pages where the system
+// offers them (2 MB pages: far fewer page faults and address translation misses while a loop writes or
+// reads it in one pass); the picture frees its memory when it goes. A null picture when it cannot be held.
+QImage LargePicture(int W, int H, QImage::Format format);

@@ -1,0 +1,253 @@
+// The orthophoto's pixel loop: its pictures against OpenCV's nearest-pixel warpPerspective on the same
+// photo and mapping, for every layout of photo it reads in place (4 bytes a pixel, 3 bytes in either byte
+// order, rows stored bottom first as the engine holds them); the same picture whatever the number of
+// threads; the stop asked between bands; mappings that send rows to infinity.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_python.h"
+#include "rectify/homography.h"
+#include "rectify/orthophoto.h"
+#include "rectify/orthophoto_resample.h"
+
+namespace orthophoto_resample_test {
+
+// A photo whose every pixel has its own colour, from a fixed sequence, in the given format.
+QImage Noise(int w, int h, QImage::Format format) {
+    QImage img(w, h, QImage::Format_RGB32);
+    uint32_t v = 987654321u;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            v = v * 1664525u + 1013904223u;
+            img.setPixel(c, r, qRgb((v >> 24) & 255, (v >> 14) & 255, (v >> 4) & 255));
+        }
+    return img.convertToFormat(format);
+}
+
+// Rectified drawing → source drawing: a facade seen in perspective, its four corners onto a quadrilateral
+// that lies partly outside the photo.
+gHomographie Perspective(double a, double b) {
+    gHomographie h;
+    h.Source(-a, -b, a, -b, a, b, -a, b);
+    h.Dest(-a * 0.9137, -b * 0.7719, a * 1.0213, -b * 1.0471, a * 1.1383, b * 0.9317, -a * 0.8543, b * 0.9061);
+    EXPECT_EQ(h.InitCoef(0), 1);
+    return h;
+}
+
+std::string Number(double v) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
+// The same picture made by OpenCV: the photo file read by cv2, the matrix that takes an output pixel to
+// the photo position OpenCV rounds (half a pixel before the one the program rounds down), white outside.
+// Writes OpenCV's picture to outFile and returns the output pixels (row, column) whose photo point lies
+// within 1e-9 of an edge between photo pixels, where the two rounding rules may part; "error" lines when
+// python or OpenCV could not run.
+std::string OpenCvPicture(const QString& photoFile, const QImage& photo, const double* m, const OrthoGrid& g, int W,
+                          int H, const QString& outFile) {
+    std::ostringstream in;
+    in << photoFile.toStdString() << '\n' << outFile.toStdString() << '\n';
+    for (int i = 0; i < 8; ++i)
+        in << Number(m[i]) << ' ';
+    for (double v : {g.x0, g.y0, g.ux, g.uy, g.vx, g.vy})
+        in << Number(v) << ' ';
+    in << W << ' ' << H << ' ' << photo.width() << ' ' << photo.height() << '\n';
+    const std::string script = R"PY(
+import sys
+try:
+    import cv2, numpy as np
+except ImportError as e:
+    print('error', e); sys.exit()
+photo_file, out_file, numbers = sys.stdin.read().split('\n')[:3]
+v = [float(t) for t in numbers.split()]
+hds = np.append(np.array(v[:8]), 1.0).reshape(3, 3)
+x0, y0, ux, uy, vx, vy = v[8:14]
+W, H, pw, ph = (int(t) for t in v[14:18])
+grid = np.array([[ux, vx, x0], [uy, vy, y0], [0, 0, 1]])
+to_photo = np.array([[1, 0, pw / 2.0], [0, -1, ph / 2.0], [0, 0, 1]])
+half = np.array([[1, 0, -0.5], [0, 1, -0.5], [0, 0, 1]])
+m = half @ to_photo @ hds @ grid
+photo = cv2.imread(photo_file, cv2.IMREAD_COLOR)
+if photo is None:
+    print('error photo not read'); sys.exit()
+cv2.setNumThreads(1)
+out = cv2.warpPerspective(photo, m, (W, H), flags=cv2.INTER_NEAREST | cv2.WARP_INVERSE_MAP,
+                          borderMode=cv2.BORDER_CONSTANT, borderValue=(255, 255, 255))
+cv2.imwrite(out_file, out)
+i, j = np.mgrid[0:H, 0:W].astype(float)
+q = np.tensordot(m, np.stack([j, i, np.ones_like(i)]), axes=1)
+u, w = q[0] / q[2], q[1] / q[2]
+edge = (np.abs(u - np.floor(u) - 0.5) < 1e-9) | (np.abs(w - np.floor(w) - 0.5) < 1e-9)
+print('ok', ' '.join('%d,%d' % (a, b) for a, b in np.argwhere(edge)))
+)PY";
+    return app_python::RunPythonText(script, in.str());
+}
+
+// The photo held bottom row first, as the engine's records hold it: the same pixels read through a
+// negative step.
+PhotoPixels BottomUp(const QImage& photo, QImage& flipped) {
+    flipped = photo.mirrored(false, true);
+    PhotoPixels p = PixelsOf(flipped);
+    p.top = flipped.constScanLine(flipped.height() - 1);
+    p.step = -flipped.bytesPerLine();
+    return p;
+}
+
+TEST(OrthophotoResample, EveryPhotoLayoutGivesOpenCvsNearestPixelPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int pw = 171, ph = 121;  // smaller than the quadrilateral: the picture crosses every edge of the photo
+    const gHomographie h = Perspective(100, 70);
+    OrthoGrid plain;  // one drawing unit a pixel from the top left corner, as the driver's orthophoto
+    plain.x0 = -104.5 + 0.5 * 1.07;
+    plain.y0 = 73.25 - 0.5 * 1.07;
+    plain.ux = 1.07;
+    plain.vy = -1.07;
+    const OrthoGrid turned = OrthoGridCadre(3.1, -2.3, 0.47, 0.83, 233, 171);  // the palette's turned frame
+    struct Case {
+        QImage::Format format;
+        bool bottomUp;
+        const OrthoGrid* grid;
+        int W, H;
+    } cases[] = {{QImage::Format_RGB32, false, &plain, 196, 137},  {QImage::Format_BGR888, false, &turned, 233, 171},
+                 {QImage::Format_RGB888, false, &plain, 196, 137}, {QImage::Format_BGR888, true, &plain, 196, 137},
+                 {QImage::Format_RGB32, true, &turned, 233, 171}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << (c.bottomUp ? " bottom up" : ""));
+        const QImage photo = Noise(pw, ph, c.format);
+        const QString photoFile = dir.filePath(QStringLiteral("photo.png"));
+        const QString cvFile = dir.filePath(QStringLiteral("opencv.png"));
+        ASSERT_TRUE(photo.save(photoFile));
+        QImage flipped;
+        const PhotoPixels pixels = c.bottomUp ? BottomUp(photo, flipped) : PixelsOf(photo);
+        ASSERT_NE(pixels.top, nullptr);
+        const QImage ours = ResampleOrtho(pixels, h.Mr, *c.grid, c.W, c.H, 1);
+        ASSERT_EQ(ours.size(), QSize(c.W, c.H));
+        EXPECT_EQ(ours.format(), c.format);
+
+        const std::string said = OpenCvPicture(photoFile, photo, h.Mr, *c.grid, c.W, c.H, cvFile);
+        ASSERT_EQ(said.substr(0, 2), "ok") << said;
+        std::set<std::pair<int, int>> edges;
+        std::istringstream list(said.substr(2));
+        for (std::string cell; list >> cell;) {
+            const auto comma = cell.find(',');
+            edges.insert({std::stoi(cell.substr(0, comma)), std::stoi(cell.substr(comma + 1))});
+        }
+        const QImage theirs(cvFile);
+        ASSERT_EQ(theirs.size(), ours.size());
+        int differ = 0, white = 0, onEdges = 0;
+        for (int i = 0; i < c.H; ++i)
+            for (int j = 0; j < c.W; ++j) {
+                if (edges.count({i, j})) {
+                    ++onEdges;
+                    continue;
+                }
+                const QRgb a = ours.pixel(j, i) & 0xFFFFFF, b = theirs.pixel(j, i) & 0xFFFFFF;
+                differ += a != b;
+                white += a == 0xFFFFFF;
+                if (a != b && differ <= 5)
+                    ADD_FAILURE() << "pixel " << j << ", " << i << ": " << std::hex << a << " against " << b;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_LT(onEdges, c.W * c.H / 1000);
+        // The picture holds both the photo and white beyond it.
+        EXPECT_GT(white, c.W * c.H / 50);
+        EXPECT_LT(white, c.W * c.H / 2);
+    }
+}
+
+TEST(OrthophotoResample, ThePictureIsTheSameOnAnyNumberOfThreadsAndTheStopComesBetweenBands) {
+    const QImage photo = Noise(640, 480, QImage::Format_BGR888);
+    const gHomographie h = Perspective(330, 250);
+    const int W = 733, H = 519;  // odd sizes: the last group of rows and the last band are short
+    const OrthoGrid grid = OrthoGridCadre(-4.2, 2.6, -0.31, 0.93, W, H);
+    const QImage one = ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, 1);
+    ASSERT_EQ(one.size(), QSize(W, H));
+    const int band = OrthoBandRows(W, H);
+    ASSERT_GT(H / band, 4);
+    for (int threads : {2, 3, 8, 0}) {
+        std::vector<int> asked;
+        const QImage many = ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, threads, [&](int rowsDone) {
+            asked.push_back(rowsDone);
+            return true;
+        });
+        ASSERT_EQ(many.size(), one.size()) << threads;
+        EXPECT_TRUE(many == one) << threads << " threads";
+        // Asked once a band, from 0, with the rows before the band.
+        ASSERT_EQ(asked.size(), static_cast<size_t>((H + band - 1) / band)) << threads;
+        for (size_t k = 0; k < asked.size(); ++k)
+            EXPECT_EQ(asked[k], static_cast<int>(k) * band);
+    }
+    // The orthophoto of the frame is that same picture.
+    EXPECT_TRUE(OrthophotoCadre(photo, h, -4.2, 2.6, -0.31, 0.93, W, H) == one);
+
+    // Told to stop before the third band: a null picture, and nothing asked afterwards.
+    for (int threads : {1, 8}) {
+        int calls = 0;
+        const QImage stopped =
+            ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, threads, [&](int) { return ++calls < 3; });
+        EXPECT_TRUE(stopped.isNull()) << threads;
+        EXPECT_EQ(calls, 3) << threads;
+    }
+}
+
+TEST(OrthophotoResample, RowsThroughTheLineAtInfinityAndBadInputGiveWhiteOrNothing) {
+    const QImage photo = Noise(64, 48, QImage::Format_RGB32);
+    // A homography whose denominator 1 + 0.01·x vanishes on the column x = −100: the row crosses it, the
+    // points around it map far away or to infinity, and the points beyond come back mirrored.
+    const double m[8] = {1, 0.013, 0.37, -0.021, 1, 0.19, 0.01, 0};
+    OrthoGrid g;
+    g.x0 = -150;
+    g.y0 = 20.29;
+    g.ux = 1;
+    g.vy = -1;
+    const QImage out = ResampleOrtho(PixelsOf(photo), m, g, 200, 40, 1);
+    ASSERT_EQ(out.size(), QSize(200, 40));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(out.pixel(50, i), qRgb(255, 255, 255)) << i;  // x = −100: the denominator is 0
+    // Beyond, each pixel is the photo pixel its point falls on, as PixelPhoto finds it.
+    for (int i = 0; i < 40; i += 3)
+        for (int j = 0; j < 200; j += 7) {
+            const double X = g.x0 + j, Y = g.y0 - i;
+            double x, y;
+            HomoMap(m, X, Y, x, y);
+            int col, row;
+            const double c = x + 32, r = 24 - y;
+            if (std::fabs(c - std::round(c)) < 1e-9 || std::fabs(r - std::round(r)) < 1e-9)
+                continue;  // on a pixel edge: either side is right
+            const QRgb expected = PixelPhoto(photo, x, y, col, row) ? photo.pixel(col, row) : qRgb(255, 255, 255);
+            EXPECT_EQ(out.pixel(j, i), expected) << j << ", " << i;
+        }
+
+    // A homography of NaNs: every pixel white, no crash.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double bad[8] = {nan, 0, 0, 0, nan, 0, 0, 0};
+    const QImage blank = ResampleOrtho(PixelsOf(photo), bad, g, 30, 20, 1);
+    ASSERT_EQ(blank.size(), QSize(30, 20));
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 30; ++j)
+            ASSERT_EQ(blank.pixel(j, i), qRgb(255, 255, 255));
+
+    // Nothing to make or nothing to read: a null picture.
+    EXPECT_TRUE(ResampleOrtho(PixelsOf(photo), m, g, 0, 10).isNull());
+    EXPECT_TRUE(ResampleOrtho(PixelsOf(photo), m, g, 10, -1).isNull());
+    EXPECT_TRUE(ResampleOrtho(PhotoPixels(), m, g, 10, 10).isNull());
+    EXPECT_EQ(PixelsOf(QImage(8, 8, QImage::Format_Grayscale8)).top, nullptr);  // read after conversion only
+    EXPECT_FALSE(Orthophoto(QImage(8, 8, QImage::Format_Grayscale8), Perspective(4, 4), -4, 4, 1, 8, 8).isNull());
+}
+
+}  // namespace orthophoto_resample_test
