@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,15 @@ public:
                       VzDPoint& point) override;
     int32_t AddRecentCommandItems(std::vector<VzMenuItem>& menu) override;
 
+    // ---- the context menu's value boxes (cmd_view_value_boxes.cpp) ----
+    // The Input box at the cursor (centred on the view while the cursor has no place on it), redrawing the
+    // view afterwards: true with the number typed, when it is one of 0 or more.
+    bool InputRadiusValue(double& value, int32_t kind, double maximum) override;
+    bool InputBulgeText(std::u16string& text) override;
+    // Asks for a radius of at least half the chord (again while it is smaller) and rebuilds the arc through
+    // the same end points, in one undo step; false when cancelled or when no such arc exists.
+    bool InputArcRadius(VzDbEntity& arc) override;
+
 protected:
     VzCmdView() = default;
     // Builds the command list (every id-only command and every command class) and tells the host (event
@@ -118,6 +128,10 @@ private:
     void ExitLoopsOf(const CBaseCmd* command);
     void PushRecent(int32_t id);
     void PostCommandReset(int32_t id);
+    // Where the value boxes open, in the view's client coordinates (-1, -1: centred on it).
+    VzPoint ValueBoxPoint() const;
+    // The Input box of the value boxes over the view; false when cancelled or when the view went away.
+    bool AskValueText(std::u16string_view caption, std::u16string_view prompt, std::u16string& text);
 
     CQyList commands_;
     std::array<int32_t, kRecentCount> recent_{};

@@ -119,6 +119,22 @@ void VzDbLinetype::CopyFromOther(const VzDbLinetype& other) {
     }
 }
 
+void VzDbLinetype::CopyRenderedFrom(const VzDbLinetype& other) {
+    if (&other == this)
+        return;
+    CopyFromOther(other);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        VzLtElement& e = elements[i];
+        const VzLtElement& from = other.elements[i];
+        e.text = from.text;  // a shape given by name holds its code once rendered
+        e.contourCount = from.contourCount;
+        e.contourPoints = from.contourPoints;
+        e.contourClosed = from.contourClosed;
+        e.points = from.points;
+        e.extent = from.extent;
+    }
+}
+
 bool VzDbLinetype::SelectElement(int32_t index) {
     if (index < 0 || static_cast<uint32_t>(index) >= count)
         return false;

@@ -141,6 +141,10 @@ public:
     void RenderElements();
     // The pattern of another linetype: elements (without render data), count, lengths, scale, definition.
     void CopyFromOther(const VzDbLinetype& other);
+    // The same with the texts and shapes as the other linetype has them rendered, so that the copy draws
+    // exactly as the other does whatever styles and fonts its own drawing holds (previews of a linetype of
+    // another drawing).
+    void CopyRenderedFrom(const VzDbLinetype& other);
     // Copies element n into the engine's selected element; false when n is not below the count.
     bool SelectElement(int32_t index);
     void ClearElement(int32_t index);

@@ -70,11 +70,12 @@ void VzLinetypePreview::Show(const VzDbLinetype* linetype) {
     if (!linetype || !line_ || !view_)
         return;
     EventsOff quiet;
-    // The special linetypes draw the line solid; any other lends its pattern and scale to the copy.
+    // The special linetypes draw the line solid; any other lends its pattern and scale to the copy, with
+    // its texts and shapes as the edited drawing's styles and fonts rendered them (the preview's drawing
+    // has none of those styles).
     VzDbLinetype* shown = drawing_->Linetypes().FindContinuous();
     if (!linetype->IsSpecial() && pattern_) {
-        pattern_->CopyFromOther(*linetype);
-        pattern_->RenderElements();
+        pattern_->CopyRenderedFrom(*linetype);
         shown = pattern_;
     }
     const double scaled = linetype->IsSpecial() ? 0.0 : linetype->scale * linetype->PatternLength();

@@ -86,6 +86,7 @@ void VzWindow::MenuEditDone() {
 }
 
 bool VzWindow::OnContextMenuCommand(int32_t id) {
+    InUse hold(this);  // the items' boxes run message loops, in which the host may delete the view
     ignoreNextLeftPress_ = false;
     if (id >= kMenuPlineCurrent && id <= kMenuPlineFromFile)
         RunPlineItem(id);
@@ -131,6 +132,11 @@ void VzWindow::RunPlineItem(int32_t id) {
         RestoreFocus();
         return;
     }
+    // An input box runs a message loop: afterwards the view, the polyline and the vertex must still be there.
+    const auto targetsKept = [&] {
+        return IsValid() && LiveTarget<VzDbPolyline>(menuTargets_.polyline, kEntTypePolyline, LiveBlock()) == p &&
+               MenuVertices().plineVertex.Get() == v && p->IndexOfVertex(v) == index;
+    };
     switch (id) {
     case kMenuPlineCurrent:
         p->SetCurrentIndex(index);
@@ -193,7 +199,8 @@ void VzWindow::RunPlineItem(int32_t id) {
                 maximum = arc.radius;
         }
         double radius = FilletRadius();
-        if (!InputRadiusValue(radius, kRadiusFillet, maximum) || !std::isfinite(radius) || radius < 0) {
+        if (!InputRadiusValue(radius, kRadiusFillet, maximum) || !std::isfinite(radius) || radius < 0 ||
+            !targetsKept()) {
             RestoreFocus();
             return;
         }
@@ -213,7 +220,7 @@ void VzWindow::RunPlineItem(int32_t id) {
     }
     case kMenuPlineBulge: {
         std::u16string text = FormatNumber(v->bulge, 7, true, true);
-        if (!InputBulgeText(text)) {
+        if (!InputBulgeText(text) || !targetsKept()) {
             Redraw();
             RestoreFocus();
             return;
@@ -252,7 +259,7 @@ void VzWindow::RunPlineItem(int32_t id) {
     }
     case kMenuPlineRadius: {
         double value = v->bulge;
-        if (!InputRadiusValue(value, kRadiusRound, 0.0) || !std::isfinite(value) || value < 0) {
+        if (!InputRadiusValue(value, kRadiusRound, 0.0) || !std::isfinite(value) || value < 0 || !targetsKept()) {
             RestoreFocus();
             return;
         }
@@ -266,7 +273,7 @@ void VzWindow::RunPlineItem(int32_t id) {
     }
     case kMenuPlineRadiusAll: {
         double value = RoundRadiusAll();
-        if (!InputRadiusValue(value, kRadiusRound, 0.0) || !std::isfinite(value) || value < 0) {
+        if (!InputRadiusValue(value, kRadiusRound, 0.0) || !std::isfinite(value) || value < 0 || !targetsKept()) {
             RestoreFocus();
             return;
         }
@@ -506,8 +513,14 @@ void VzWindow::RunArcItem(int32_t id) {
     }
     case kMenuArcRadius:
         InputArcRadius(*arc);
-        arc->MarkChanged();
-        arc->Update();
+        // The box ran a message loop: the arc is recomputed only when it is still there.
+        if (!IsValid())
+            return;
+        if (VzDbBlock* shown = LiveBlock(); LiveTarget<VzDbArc>(menuTargets_.entity, kEntTypeArc, shown) == arc) {
+            arc->MarkChanged();
+            arc->Update();
+            shown->UpdateExtents(nullptr);
+        }
         MenuEditDone();
         return;
     default:

@@ -10,11 +10,14 @@
 
 #include "database/drawing.h"
 #include "database/linetype.h"
+#include "database/text_style.h"
 #include "dialog_test_support.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/linetype_dialogs.h"
 #include "dialogs/linetype_preview.h"
+#include "entities/fonts/qy_font.h"
 #include "entities/linear/line.h"
+#include "platform/bitmap.h"
 
 namespace linetype_dialogs_test {
 
@@ -249,6 +252,35 @@ TEST_F(LinetypeDialogsTest, SelectLinetypePreviewFollowsTheRowAndOkGivesTheHighl
     }, 2);
     EXPECT_FALSE(RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen));
     EXPECT_EQ(chosen, byLayer);
+}
+
+TEST_F(LinetypeDialogsTest, SelectLinetypePreviewWritesTheTextsOfAComplexLinetype) {
+    // The text of the linetype is in a style of the edited drawing; the preview shows its letters, not dots.
+    VzDbTextStyle* style = drawing->TextStyles().Add(u"Reseau", u"", false);
+    style->SetFont(u"DejaVu Sans", true);
+    if (!style->Font() || !style->Font()->IsTrueType())
+        GTEST_SKIP() << "no system face could be opened";
+    VzDbLinetype* chosen = drawing->Linetypes().Add(u"Gaz", u"A,12,-1,[\"GAZ\",Reseau,S=2.5,X=0,Y=-1.25],-7", u"Gaz");
+    ASSERT_TRUE(chosen);
+    VzBitmap picture;
+    ExpectDialogEnded(kSelectLinetypeDialogId, [&](HWND dialog) {
+        ProcessPendingEvents();
+        EXPECT_TRUE(GrabWindow(GetDlgItem(dialog, kSelectLinetypePreviewId), picture));
+        SaveDialogPicture(dialog, "select_linetype_text");
+    }, 2);
+    RunSelectLinetypeDialog(nullptr, nullptr, *drawing, chosen);
+    // White pixels off the line's own row are the letters standing above and below it.
+    int bestRow = -1, bestCount = 0, all = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.Width(); ++x)
+            count += picture.PixelColor(x, y) == VzLinetypePreview::kForeground;
+        all += count;
+        if (count > bestCount)
+            bestRow = y, bestCount = count;
+    }
+    ASSERT_GE(bestRow, 0);
+    EXPECT_GT(all - bestCount, 8 * 10);  // eight texts of three letters
 }
 
 TEST_F(LinetypeDialogsTest, SelectLinetypeKeepsItsPlaceAndLaysThePreviewUnderTheGrid) {

@@ -9,11 +9,14 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/linetype.h"
+#include "database/text_style.h"
+#include "entities/fonts/qy_font.h"
 #include "dialog_test_support.h"
 #include "dialogs/linetype_preview.h"
 #include "entities/linear/line.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "view/view_window.h"
 
 namespace linetype_preview_test {
 
@@ -157,6 +160,83 @@ TEST_F(LinetypePreviewTest, PictureShowsTheDashesWhiteOnBlackWithAMargin) {
     VzBitmap none(1, 1, 0xFF808080u);
     VzDC dc(none);
     preview.Paint(dc, VzRect{0, 0, 0, 0});
+}
+
+// The picture a view of the edited drawing itself gives of a line of the linetype, framed as the preview frames
+// its line: the texts and shapes of a complex linetype must look the same in both.
+VzBitmap ViewPicture(VzDrawing& drawing, const VzDbLinetype& linetype, double length, int width, int height) {
+    drawing.units.modelForeColor = VzLinetypePreview::kForeground;
+    drawing.units.modelBackColor = VzLinetypePreview::kBackground;
+    VzDbBlock* model = drawing.ModelSpace();
+    VzDbLine* line = model->AddLine({0.0, 0.0}, {length, 0.0});
+    line->color = 0x80000007u;
+    line->SetLinetype(const_cast<VzDbLinetype*>(&linetype));
+    line->Update();
+    model->UpdateExtents(nullptr);
+    VzWindow view;
+    view.SuspendViewNotifications(true);
+    view.Settings().basePointMarker = false;
+    view.SetClientSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), false);
+    view.SetBlock(model, false);
+    view.ZoomExtents();
+    view.ZoomByFactor(0.95, false, 0.0, 0.0);
+    VzBitmap picture(width, height, 0xFF000000u);
+    VzDC dc(picture);
+    view.RenderView(dc, VzWindow::kRenderSecondary);
+    view.SetBlock(nullptr, false);
+    return picture;
+}
+
+TEST_F(LinetypePreviewTest, TextsOfComplexLinetypesLookAsTheViewDrawsThem) {
+    // Texts in a style the preview's own drawing does not have, and in the drawing's "Standard" given a face
+    // of its own: both are drawn from the edited drawing's styles.
+    VzDbTextStyle* face = drawing->TextStyles().Add(u"Reseau", u"", false);
+    face->SetFont(u"DejaVu Sans", true);
+    VzDbTextStyle* standard = drawing->TextStyles().FindStyle(u"Standard");
+    ASSERT_TRUE(standard);
+    standard->SetFont(u"DejaVu Sans", true);
+    if (!face->Font() || !face->Font()->IsTrueType() || !standard->Font() || !standard->Font()->IsTrueType())
+        GTEST_SKIP() << "no system face could be opened";
+    const struct {
+        const char* what;
+        const char16_t* definition;
+    } cases[] = {
+        {"style of its own", u"A,12,-1,[\"GAS\",Reseau,S=2.5,R=0.0,X=0,Y=-1.25],-7"},
+        {"Standard of the drawing", u"A,12,-1,[\"HW\",Standard,S=2.5,R=0.0,X=0,Y=-1.25],-5"},
+    };
+    constexpr int kWidth = 400, kHeight = 38;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VzDbLinetype* lt = Add(FromUtf8(c.what).c_str(), c.definition);
+        ASSERT_TRUE(lt);
+        ASSERT_GT(lt->Element(1).contourCount, 0);  // the view has the text's outline
+        VzLinetypePreview preview;
+        preview.Show(lt);
+        const VzBitmap shown = Picture(preview, kWidth, kHeight);
+        VzDrawing edited;
+        edited.ResetToDefaults();
+        VzDbTextStyle* copy = edited.TextStyles().FindOrCopy(lt->Element(1).style == u"Standard" ? standard : face);
+        ASSERT_TRUE(copy);
+        if (copy->GetName() == u"Standard")
+            copy->SetFont(u"DejaVu Sans", true);
+        VzDbLinetype* same = edited.Linetypes().Add(u"Same", c.definition);
+        ASSERT_TRUE(same);
+        const VzBitmap expected = ViewPicture(edited, *same, Length(preview), kWidth, kHeight);
+        // The letters stand above and below the line: many lit pixels off its row, not a dot per text.
+        const Run line = BrightestRow(shown);
+        int off = 0, differ = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                off += y != line.row && shown.PixelColor(x, y) == 0xFFFFFF;
+                differ += shown.PixelColor(x, y) != expected.PixelColor(x, y);
+            }
+        EXPECT_GT(off, 8 * 10);
+        EXPECT_EQ(differ, 0);
+        if (const char* folder = std::getenv("VZ_SCREENSHOT_DIR")) {
+            const std::string path = std::string(folder) + "/linetype_preview_text_" + std::to_string(&c - cases) + ".png";
+            shown.SavePng(std::u16string(path.begin(), path.end()));
+        }
+    }
 }
 
 }  // namespace linetype_preview_test
