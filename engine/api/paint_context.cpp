@@ -3,7 +3,9 @@
 #include "view/view_window.h"
 
 VzWindow* PaintingView(const void* handle) {
-    VzWindow* view = VzWindow::FromHandle(handle);
+    // A view paints without a window of its own too: the temporary view of a print, or one rendering a
+    // picture. While it paints, the host's paint calls draw into it.
+    VzWindow* view = VzWindow::FromHandleForDelete(handle);
     return view && view->PaintDC() ? view : nullptr;
 }
 

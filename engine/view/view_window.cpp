@@ -175,6 +175,16 @@ void VzWindow::RefreshPropertyWindow(bool rebuild) {
 }
 
 void VzWindow::OnRender(VzDC& dc) {
+    // Every pass that renders translucent fills (on screen, printed or into a picture) has their scratch
+    // picture at the pass's client size, unless its caller made one; it is freed when the pass ends.
+    struct AlphaPass {
+        VzWindow& view;
+        bool made;
+        ~AlphaPass() {
+            if (made)
+                view.FreeAlphaBuffer();
+        }
+    } alpha{*this, settings_.translucent && !alphaBuffer_ && CreateAlphaBuffer(dc)};
     RenderView(dc, kRenderMain);
 }
 

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "api_fixture.h"
 #include "database/block_table.h"
+#include "database/events.h"
 #include "entities/linear/line.h"
 #include "entities/linear/rect.h"
 #include "database/layout_page.h"
@@ -77,6 +79,15 @@ struct Margins {
     double left, top, right, bottom;
 };
 
+// What the host draws over the block in the paint event of the view that prints.
+std::function<void(HANDLE view)> g_hostPaint;
+
+void OnHostPaint(void* event) {
+    auto* r = static_cast<VzEventRecord*>(event);
+    if (r->ints[0] == 1 && g_hostPaint)
+        g_hostPaint(r->window);
+}
+
 class PrintApiTest : public ApiTest {
 protected:
     void SetUp() override {
@@ -97,6 +108,8 @@ protected:
         line->color = 0xFFFFFF;  // the fixture's line stays out of the checks
     }
     void TearDown() override {
+        g_hostPaint = nullptr;
+        vzEventSetProc(VZ_EVENT_PAINT, nullptr, 0, nullptr);
         VzTestResponder::Clear();
         PrinterRelease();
         EnginePrintSettings().Reset();
@@ -356,6 +369,98 @@ TEST_F(PrintApiTest, SelectionIsNotPrintedAndTheSecondOptionPrintsBlack) {
         }
         EXPECT_GT(inked, 20);
     }
+}
+
+TEST_F(PrintApiTest, TranslucentFillsPrintOverWhatLiesBelowThem) {
+    if (!HasProgram("pdftoppm"))
+        GTEST_SKIP() << "poppler tools missing";
+    // Black squares 10 x 10 centred at (30, 50), (70, 50) and (30, 15); over them blue rectangles 30 x 20 of
+    // the drawing (half alpha at (35, 50), opaque at (65, 50)) and one the host paints at half alpha over
+    // the block, 20..50 x 5..25.
+    for (const CGePoint c : {CGePoint{30, 50}, CGePoint{70, 50}, CGePoint{30, 15}}) {
+        VzDbRect* black = ms->AddRect(c, 10, 10, 0, 0, 0);
+        black->color = 0;
+        black->SetFilledFlag(true);
+        black->fillColor = 0;
+        black->MarkChanged();
+    }
+    struct Square {
+        double cx;
+        int alpha;
+    };
+    for (const Square s : {Square{35, 128}, Square{65, 255}}) {
+        VzDbRect* square = ms->AddRect({s.cx, 50}, 30, 20, 0, 0, 0);
+        square->color = RGB(0, 0, 255);
+        square->SetFilledFlag(true);
+        square->fillColor = RGB(0, 0, 255);
+        square->SetFillAlpha(s.alpha);
+        square->MarkChanged();
+    }
+    HANDLE area = vzPaint_CreateMpgon();
+    HANDLE ring = vzPaint_CreatePtbuf();
+    ASSERT_TRUE(area && ring);
+    ASSERT_TRUE(vzPaint_PtbufAddRect(ring, 35, 15, 30, 20, 0, 0, 0));
+    ASSERT_TRUE(vzPaint_MpgonAddPgon(area, ring));
+    int hostPaints = 0;
+    g_hostPaint = [&](HANDLE view) {
+        ++hostPaints;
+        ASSERT_TRUE(vzPaint_BrushSelect(view, vzPaint_BrushCreate(view, 1, RGB(0, 0, 255), 0, 128)));
+        vzPaint_DrawMpgon(view, area, 1, 0);
+    };
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_PAINT, &OnHostPaint, 0, nullptr), nullptr);
+
+    struct Mode {
+        const char* what;
+        bool raster;
+    };
+    for (const Mode m : {Mode{"vectors", false}, Mode{"raster", true}}) {
+        SCOPED_TRACE(m.what);
+        EngineSettings().rasterPrintOn = m.raster;
+        hostPaints = 0;
+        const std::filesystem::path pdf = UsePdf("translucent.pdf", 210, 297, {5, 5, 5, 5});
+        ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, 20, 20, 0), 1);
+        EXPECT_GT(hostPaints, 0);
+        const std::filesystem::path prefix = Scratch("translucent");
+        files_.push_back(prefix.string() + ".ppm");
+        CommandOutput("pdftoppm -r 72 -singlefile '" + pdf.string() + "' '" + prefix.string() + "' 2>/dev/null");
+        ColourPage page;
+        ASSERT_TRUE(ReadPpm(prefix.string() + ".ppm", page));
+        if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(prefix.string() + ".ppm",
+                                       std::string(dir) + "/print_translucent_" + m.what + ".ppm",
+                                       std::filesystem::copy_options::overwrite_existing);
+        // Drawing point (x, y) on the 72 dpi page: the area's corner 20 mm in from the sheet's left and top.
+        const auto at = [&](double x, double y) {
+            return page.At(int(std::lround(Px(20 + x))), int(std::lround(Px(120 - y))));
+        };
+        struct Probe {
+            const char* what;
+            double x, y;
+            int r, g, b;
+        };
+        // Half blue over white paper is light blue, over black dark blue; the opaque rectangle is pure
+        // blue and hides the black square below it.
+        const Probe probes[] = {
+            {"drawing's translucent fill over paper", 22, 42, 127, 127, 255},
+            {"drawing's translucent fill over black", 30, 50, 0, 0, 128},
+            {"opaque over paper", 78, 42, 0, 0, 255},
+            {"opaque over black", 70, 50, 0, 0, 255},
+            {"host's translucent fill over paper", 22, 7, 127, 127, 255},
+            {"host's translucent fill over black", 30, 15, 0, 0, 128},
+            {"paper", 5, 50, 255, 255, 255},
+        };
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(p.what);
+            const uint8_t* c = at(p.x, p.y);
+            EXPECT_NEAR(c[0], p.r, 12);
+            EXPECT_NEAR(c[1], p.g, 12);
+            EXPECT_NEAR(c[2], p.b, 12);
+        }
+    }
+    EngineSettings().rasterPrintOn = false;
+    g_hostPaint = nullptr;
+    vzPaint_DeleteMpgon(area);
+    vzPaint_DeletePtbuf(ring);
 }
 
 TEST_F(PrintApiTest, LineWeightsInMillimetresOfPaperOrInDrawingUnits) {

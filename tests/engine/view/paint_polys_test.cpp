@@ -167,6 +167,26 @@ TEST_F(PaintPolysTest, TranslucentFillAndOutline) {
     EXPECT_EQ(At(20, 50), kBlue);  // the outline
 }
 
+// The painted window: a view with translucent fills on gives the host's translucent fill its scratch
+// picture for every paint, so the fill shows on screen as it prints.
+TEST_F(PaintPolysTest, TranslucentFillShowsInThePaintedWindow) {
+    Polygon(mpgon, {{20, 20}, {80, 20}, {80, 80}, {20, 80}});
+    g_paint = [&](VzDC&) {
+        vzPaint_BrushSelect(h_, vzPaint_BrushCreate(h_, 1, kRed, 0, 128));
+        vzPaint_DrawMpgon(h_, mpgon, 1, 0);
+    };
+    View().Settings().translucent = true;
+    VzBitmap shot;
+    ASSERT_TRUE(GrabWindow(Wnd(), shot));
+    const VzPixelPoint p = Pixel(50, 50);
+    const COLORREF c = shot.PixelColor(p.x, p.y);
+    // Half red over the white background.
+    EXPECT_EQ(GetRValue(c), 255);
+    EXPECT_NEAR(static_cast<int>(GetGValue(c)), 127, 3);
+    EXPECT_NEAR(static_cast<int>(GetBValue(c)), 127, 3);
+    EXPECT_FALSE(View().HasAlphaBuffer());  // freed after the paint
+}
+
 // A buffer of more distinct pixels than one polyline of the view holds is drawn whole: a long run of
 // points back and forth over two pixels, then a line across the view and back to the start when closed.
 TEST_F(PaintPolysTest, LongBufferDrawnWhole) {
