@@ -11,6 +11,10 @@ vz_bench, in a fresh process for each run) with ezdxf.readfile, and prints the p
 the engine's base (the peak of opening a file of one line) beside three times the file's size:
 
     python3 bench/dxf_import_speed.py [vz_bench] FILE.dxf ...
+
+Beside it, the drawing alone: each file's drawing saved in the engine's own format and opened from there,
+with its peak above the same base (the file of one line saved so), shows what the engine's entities of
+that file cost, whatever the reading of the DXF file costs.
 """
 import json
 import os
@@ -72,10 +76,13 @@ def time_plugin(bench, path, runs=3):
     return best, entities
 
 
-def open_file(open_bench, path):
+def open_file(open_bench, path, save_as=None):
     """One opening of the file in a fresh process: its time in seconds, the entities of the drawing and the
-    process's memory peak in bytes."""
+    process's memory peak in bytes. With `save_as`, the drawing is saved there after it is opened."""
     env = dict(os.environ, VZ_DXF_OPEN_FILE=os.path.abspath(path), QT_QPA_PLATFORM='offscreen')
+    env.pop('VZ_DXF_OPEN_SAVE_AS', None)
+    if save_as:
+        env['VZ_DXF_OPEN_SAVE_AS'] = os.path.abspath(save_as)
     child = subprocess.Popen([open_bench, '--benchmark_filter=BM_DxfOpenFile$', '--benchmark_format=json',
                               '--benchmark_min_time=0.000001'], env=env, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
@@ -95,21 +102,32 @@ def compare_files(bench, files, runs=3):
     tiny = os.path.join(tempfile.gettempdir(), 'vz_dxf_open_base_%d.dxf' % os.getpid())
     with open(tiny, 'w') as f:
         f.write('0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n')
+    own = os.path.join(tempfile.gettempdir(), 'vz_dxf_open_own_%d.vzd' % os.getpid())
     try:
         base = min(open_file(open_bench, tiny)[2] for _ in range(runs))
+        open_file(open_bench, tiny, own)
+        own_base = min(open_file(open_bench, own)[2] for _ in range(runs))
     finally:
         os.remove(tiny)
-    print('engine base (a file of one line): peak %.1f MB' % (base / 1e6))
-    for path in files:
-        size = os.path.getsize(path)
-        ez = time_ezdxf(path, runs)
-        results = [open_file(open_bench, path) for _ in range(runs)]
-        plug = min(r[0] for r in results)
-        peak = min(r[2] for r in results)
-        print('%s (%d bytes, %d entities): ezdxf.readfile %.0f ms, opened %.1f ms, ezdxf / open = %.1f; '
-              'peak above the base %.1f MB (%.1f times the file), 3 times the file %.1f MB'
-              % (os.path.basename(path), size, results[0][1], ez * 1000, plug * 1000, ez / plug,
-                 (peak - base) / 1e6, (peak - base) / size, 3 * size / 1e6))
+    print('engine base (a file of one line): peak %.1f MB; its drawing alone %.1f MB' % (base / 1e6, own_base / 1e6))
+    try:
+        for path in files:
+            size = os.path.getsize(path)
+            ez = time_ezdxf(path, runs)
+            results = [open_file(open_bench, path) for _ in range(runs)]
+            plug = min(r[0] for r in results)
+            peak = min(r[2] for r in results)
+            open_file(open_bench, path, own)
+            own_peak = min(open_file(open_bench, own)[2] for _ in range(runs))
+            print('%s (%d bytes, %d entities): ezdxf.readfile %.0f ms, opened %.1f ms, ezdxf / open = %.1f; '
+                  'peak above the base %.1f MB (%.1f times the file), 3 times the file %.1f MB; '
+                  'the drawing alone %.1f MB (%.1f times the file)'
+                  % (os.path.basename(path), size, results[0][1], ez * 1000, plug * 1000, ez / plug,
+                     (peak - base) / 1e6, (peak - base) / size, 3 * size / 1e6,
+                     (own_peak - own_base) / 1e6, (own_peak - own_base) / size))
+    finally:
+        if os.path.exists(own):
+            os.remove(own)
 
 
 def main():

@@ -5,6 +5,10 @@
 // memory peak with the file's size.
 //
 //     VZ_DXF_OPEN_FILE=file.dxf build/bin/zorvix_bench --benchmark_filter=BM_DxfOpenFile
+//
+// With VZ_DXF_OPEN_SAVE_AS naming a .vzd file, the drawing opened is saved there afterwards (outside the
+// timing): opening that file (any format the engine opens goes through the same benchmark) measures what
+// the engine's own drawing costs, without the plug-in's reading.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +46,9 @@ void BM_DxfOpenFile(benchmark::State& state) {
         if (vzDrwLoad(drawing, name.c_str(), nullptr) != 1)
             state.SkipWithError("the file was not opened");
     }
+    const char* saveAs = std::getenv("VZ_DXF_OPEN_SAVE_AS");
+    if (saveAs && *saveAs && vzDrwSave(drawing, Wide(saveAs).c_str(), 0, nullptr) != 1)
+        state.SkipWithError("the drawing was not saved");
     long long entities = 0;
     for (HANDLE b = vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); b; b = vzDrwGetNextObject(drawing, b))
         entities += vzPropGetInt(b, VZ_PROP_BLOCK_NENTS);

@@ -98,7 +98,8 @@ void VzDbLinetype::ClearRender(int32_t index) {
     e.contourCount = 0;
     e.contourPoints.fill(0);
     e.contourClosed.fill(0);
-    e.points.fill(CGePoint{});
+    e.points.clear();
+    e.points.shrink_to_fit();
     e.extent = 0.0;
 }
 

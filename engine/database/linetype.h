@@ -70,7 +70,8 @@ struct VzLtElement {
     std::array<int32_t, kMaxContours> contourPoints{};
     // 1 for a contour that is a closed outline (its last point joins back to its first), 0 for a stroke.
     std::array<uint8_t, kMaxContours> contourClosed{};
-    std::array<CGePoint, kMaxPoints> points{};
+    // The rendered points, at most kMaxPoints; none until rendered (most elements are plain dashes).
+    std::vector<CGePoint> points;
     double extent = 0.0;  // largest x of the rendered points
 
     // Whether the element carries a text or a shape.

@@ -30,8 +30,7 @@ bool AppendGlyph(VzLtElement& e, int32_t& used, const CQyGlyph& glyph, const VzT
             return false;
         const int32_t room = VzLtElement::kMaxPoints - used;
         const int32_t take = std::min<int32_t>(room, static_cast<int32_t>(points.size()));
-        for (int32_t i = 0; i < take; ++i)
-            e.points[static_cast<size_t>(used + i)] = points[static_cast<size_t>(i)];
+        e.points.insert(e.points.end(), points.begin(), points.begin() + take);
         // Outlines of quadratic glyphs are closed shapes (unless cut short); vector-font strokes stay open.
         const bool closed = glyph.HasFlags() && take > 2 && take == static_cast<int32_t>(points.size());
         e.contourClosed[static_cast<size_t>(e.contourCount)] = closed ? 1 : 0;
@@ -50,6 +49,8 @@ void RenderCodes(VzLtElement& e, CQyFont& font, const std::u16string& codes) {
     place.Set(CGePoint{}, e.scale, 1.0, e.rotation, 0.0, false, false, 0.0);
     CGePoint pen{};
     int32_t used = 0;
+    e.points.clear();
+    e.points.reserve(VzLtElement::kMaxPoints);
     for (char16_t code : codes) {
         const CQyGlyph* glyph = font.GetGlyph(code, true);
         if (!glyph)
@@ -67,6 +68,7 @@ void RenderCodes(VzLtElement& e, CQyFont& font, const std::u16string& codes) {
         p.y += e.dy;
         e.extent = std::max(e.extent, p.x);
     }
+    e.points.shrink_to_fit();
     if (used == 0)
         e.contourCount = 0;
 }

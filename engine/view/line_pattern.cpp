@@ -81,7 +81,7 @@ void VzLinePattern::Prepare(const VzDbLinetype& linetype) {
         int32_t first = 0;
         for (int32_t c = 0; c < lt.contourCount && c < VzLtElement::kMaxContours; ++c) {
             const int32_t size = lt.contourPoints[static_cast<size_t>(c)];
-            if (size < 0 || first + size > VzLtElement::kMaxPoints)
+            if (size < 0 || static_cast<size_t>(first + size) > lt.points.size())
                 break;
             const bool closed = lt.contourClosed[static_cast<size_t>(c)] != 0 && size >= 2;
             if (!AddShape(size + (closed ? 1 : 0)))

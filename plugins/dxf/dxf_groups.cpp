@@ -108,15 +108,12 @@ void CDxfGroupStore::Load(std::string bytes) {
     while (nextLine(codeLine, codeLength) && nextLine(value, valueLength)) {
         if (valueLength > 0 && value[0] == '\0')
             continue;  // a value line that starts with a zero byte
-        // A zero byte inside a line ends its text, as it ends a C string.
-        valueLength = strnlen(value, valueLength);
-        codeLength = strnlen(codeLine, codeLength);
+        // A zero byte inside a line ends its text, as it ends a C string (the code's digits stop there too).
         CDxfGroup group;
         group.m_code = DxfTextToInt(std::string_view(codeLine, codeLength));
         group.m_text = value;
-        group.m_length = static_cast<uint32_t>(valueLength);
         m_groups.push_back(group);
-        if (group.m_code == 0 && group.Text() == "EOF")
+        if (group.m_code == 0 && std::strcmp(value, "EOF") == 0)
             break;
     }
 }

@@ -8,14 +8,15 @@
 
 // The groups of an ASCII DXF file held in memory for one import: each a group code and its value text, in
 // file order. The file's bytes are kept whole and every value points into them, so storing a group costs
-// no allocation of its own whatever its length, and a group takes 16 bytes.
+// no allocation of its own whatever its length, and a group takes 12 bytes (its value's length is where its
+// terminator is: a file of a million groups holds them in 12 MB beside its bytes).
 
+#pragma pack(push, 4)
 struct CDxfGroup {
     const char* m_text = "";    // the value text, zero-terminated, as the file has it (8-bit, no decoding)
     int32_t m_code = 0;         // group code
-    uint32_t m_length = 0;      // length of the value in bytes
 
-    std::string_view Text() const { return {m_text, m_length}; }
+    std::string_view Text() const { return std::string_view(m_text); }
     // The value as an integer, read as the C library's atoi reads it (leading blanks, a sign, digits; the
     // rest is ignored; no number gives 0), saturated at the int range.
     int Int() const;
@@ -25,6 +26,8 @@ struct CDxfGroup {
     // The value as a hexadecimal handle: 1 to 16 digits of either case; empty or longer text gives 0.
     uint64_t Handle() const;
 };
+#pragma pack(pop)
+static_assert(sizeof(CDxfGroup) == 12);
 
 // atoi-like and strtod-like readings of any 8-bit text, with the rules of CDxfGroup::Int and Real.
 int DxfTextToInt(std::string_view text);

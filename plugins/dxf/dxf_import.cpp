@@ -41,6 +41,8 @@ int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16str
     });
     if (!reader->Load(fileName))
         return 0;
+    // The records hold all the file gave: its bytes and groups go before the drawing grows.
+    reader->ReleaseGroups();
     if (!engine.drwNew(drawing, nullptr, nullptr))
         return 0;
     engine.propPutStr(drawing, VZ_PROP_DRW_FILENAME, fileName.c_str());
@@ -48,7 +50,7 @@ int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16str
     return 1;
 }
 
-void ConvertReader(const DxfEngineCalls& engine, void* drawing, const CDxfReader& reader,
+void ConvertReader(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
                    const DxfImportSettings& settings) {
     DxfImporter(engine, drawing, reader, settings).Run();
 }
@@ -184,14 +186,20 @@ void DxfImporter::ConvertBlocks() {
 
 void DxfImporter::ConvertEntities() {
     Progress(2, dxf_import::ClampToInt(reader_.EntityCount()));
+    // The parse's pointers to records being read would outlive the records.
+    reader_.m_curPolyline = nullptr;
+    reader_.m_curInsert = nullptr;
     for (const auto& block : reader_.m_blocks) {
         Handle engineBlock = EngineRecord(block.get());
         if (!engineBlock)
             continue;
-        for (const auto& record : block->m_entities) {
+        for (auto& record : block->m_entities) {
             Progress(3, 0);
             ConvertEntity(*record, engineBlock);
+            record.reset();
         }
+        block->m_entities.clear();
+        block->m_entities.shrink_to_fit();
     }
 }
 

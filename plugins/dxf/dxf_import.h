@@ -28,8 +28,9 @@ int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16str
                   const DxfImportSettings& settings);
 
 // Converts the records of a reader that has loaded a file into the drawing, which the caller has emptied: header
-// settings, linetypes, layers, text styles, blocks and entities, in that order.
-void ConvertReader(const DxfEngineCalls& engine, void* drawing, const CDxfReader& reader,
+// settings, linetypes, layers, text styles, blocks and entities, in that order. The entity records are freed as
+// they are converted (the reader's table records stay).
+void ConvertReader(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
                    const DxfImportSettings& settings);
 
 // Sends the reader's load progress on to the host: phase 0 (groups stored) as event 2, phase 1 (group reached) as event

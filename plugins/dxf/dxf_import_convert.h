@@ -14,7 +14,7 @@
 
 class DxfImporter {
 public:
-    DxfImporter(const DxfEngineCalls& engine, void* drawing, const CDxfReader& reader,
+    DxfImporter(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
                 const DxfImportSettings& settings)
             : vz_(engine), drawing_(drawing), reader_(reader), settings_(settings) {}
 
@@ -25,6 +25,8 @@ public:
     void ConvertLayers();
     void ConvertTextStyles();
     void ConvertBlocks();
+    // Converts the entities of every block, freeing each record once converted: the drawing's entities
+    // grow as the reader's records shrink.
     void ConvertEntities();
 
 private:
@@ -71,7 +73,7 @@ private:
 
     const DxfEngineCalls& vz_;
     Handle drawing_;
-    const CDxfReader& reader_;
+    CDxfReader& reader_;  // its entity records are freed as they are converted
     DxfImportSettings settings_;
     Handle standardStyle_ = nullptr;
     std::unordered_map<const CDxfTableRecord*, Handle> records_;

@@ -87,10 +87,11 @@ void CDxfReader::Reset() {
 
 namespace dxf_reader {
 
-// The list's record of the read record's name, appended with the class defaults when there is none.
+// The list's record of the read record's name (`found`, as the reader's name index gives it), appended with
+// the class defaults when there is none.
 template <typename Record>
-Record& RecordFor(CDxfReader& reader, std::vector<std::unique_ptr<Record>>& list, const Record& read) {
-    if (Record* found = FindByName(list, read.Name()))
+Record& RecordFor(CDxfReader& reader, std::vector<std::unique_ptr<Record>>& list, Record* found) {
+    if (found)
         return *found;
     auto record = std::make_unique<Record>();
     record->m_owner = &reader;
@@ -112,7 +113,7 @@ void MergeHandle(CDxfReader& reader, CDxfTableRecord& record, uint64_t read) {
 }  // namespace dxf_reader
 
 CDxfLtype* CDxfReader::MergeLtype(const CDxfLtype& read) {
-    CDxfLtype& record = dxf_reader::RecordFor(*this, m_ltypes, read);
+    CDxfLtype& record = dxf_reader::RecordFor(*this, m_ltypes, FindLtype(read.Name()));
     record.SetName(read.Name());
     record.m_description = read.m_description;
     record.m_kind = read.m_kind;
@@ -124,7 +125,7 @@ CDxfLtype* CDxfReader::MergeLtype(const CDxfLtype& read) {
 }
 
 CDxfLayer* CDxfReader::MergeLayer(const CDxfLayer& read) {
-    CDxfLayer& record = dxf_reader::RecordFor(*this, m_layers, read);
+    CDxfLayer& record = dxf_reader::RecordFor(*this, m_layers, FindLayer(read.Name()));
     record.SetName(read.Name());
     record.m_ltypeName = read.m_ltypeName;
     record.m_isLayer0 = read.m_isLayer0;
@@ -142,7 +143,7 @@ CDxfLayer* CDxfReader::MergeLayer(const CDxfLayer& read) {
 }
 
 CDxfStyle* CDxfReader::MergeStyle(const CDxfStyle& read) {
-    CDxfStyle& record = dxf_reader::RecordFor(*this, m_styles, read);
+    CDxfStyle& record = dxf_reader::RecordFor(*this, m_styles, FindStyle(read.Name()));
     record.SetName(read.Name());
     record.m_font = read.m_font;
     record.m_bigFont = read.m_bigFont;
@@ -161,7 +162,7 @@ CDxfStyle* CDxfReader::MergeStyle(const CDxfStyle& read) {
 }
 
 CDxfBlock* CDxfReader::MergeBlockRecord(const CDxfBlock& read) {
-    CDxfBlock& record = dxf_reader::RecordFor(*this, m_blocks, read);
+    CDxfBlock& record = dxf_reader::RecordFor(*this, m_blocks, FindBlock(read.Name()));
     record.SetName(read.Name());
     record.m_description = read.m_description;
     record.m_xrefPath = read.m_xrefPath;

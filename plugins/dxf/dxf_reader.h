@@ -38,6 +38,11 @@ public:
     bool LoadBytes(std::string bytes);
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
 
+    // Frees the file's bytes and groups once the records are read (the cursor goes with them).
+    void ReleaseGroups() {
+        m_cursor = nullptr;
+        m_groups.Clear();
+    }
     // Empties everything: groups, records, header, handles, current pointers.
     void Clear();
     // Clear, then the default records (ByBlock, ByLayer, Continuous, layer "0", style "Standard",

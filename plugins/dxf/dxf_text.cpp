@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "dxf_name_latin.h"
 #include "foundation/ansi_text.h"
 
 void AppendDxfReal(std::string& out, double value, int decimals) {
@@ -73,11 +74,12 @@ std::string DxfText(std::u16string_view text, DxfTextKind kind) {
         if (dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash))
             text = text.substr(0, dot);
     }
-    std::string out = WideToAnsi(text);
+    const bool isName = kind == DxfTextKind::Layer || kind == DxfTextKind::Name;
+    // A name keeps readable and apart from the others where the code page lacks its letters.
+    std::string out = isName ? WideToAnsi(DxfLatinName(text)) : WideToAnsi(text);
     const size_t limit = DxfTextLimit(kind);
     if (out.size() > limit)
         out.resize(limit);
-    const bool isName = kind == DxfTextKind::Layer || kind == DxfTextKind::Name;
     for (char& ch : out) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20)

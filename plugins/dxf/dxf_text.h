@@ -13,11 +13,12 @@ void AppendDxfReal(std::string& out, double value, int decimals);
 std::string DxfReal(double value, int decimals);
 
 // How a name or text is turned into the 8-bit text of the file (Windows-1252, '?' for the characters the
-// code page lacks).
+// code page lacks). Every name (layers, linetypes, text styles, blocks) follows one rule for the characters
+// the code page lacks: Latin letters in their place where they have a transliteration (DxfLatinName), else
+// '_'.
 enum class DxfTextKind {
     Layer,      // upper case, blanks and the characters no layer name may hold become '_', 255 bytes
-    Name,       // linetype, text style and block names: upper case, blanks and '?' (a character the code
-                // page lacks) become '_', 255 bytes
+    Name,       // linetype, text style and block names: upper case, blanks and '?' become '_', 255 bytes
     FontFile,   // the font file name without its extension, 255 bytes
     Description,// a linetype's description, 499 bytes
     Text,       // a text string, 499 bytes

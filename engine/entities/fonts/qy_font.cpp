@@ -118,8 +118,7 @@ CQyFont::~CQyFont() { Close(); }
 
 void CQyFont::Close() {
     index.clear();
-    for (auto& page : ttGlyphs)
-        page.reset();
+    ttGlyphs.clear();
     ttAbsent.clear();
     face.reset();
     if (file) {
@@ -142,7 +141,7 @@ bool CQyFont::TakeHeader(const uint8_t* bytes) {
     units = header.units;
     filled = (header.flags & 1) ? 1 : 0;
     widePoints = header.widePoints ? 1 : 0;
-    index.resize(header.glyphCount);
+    index.Edit().resize(header.glyphCount);
     memoryUsed += kVectorFontIndexEntrySize * header.glyphCount;
     return true;
 }
@@ -180,7 +179,7 @@ bool CQyFont::Open(std::u16string_view path, bool readAll) {
         Close();
         return false;
     }
-    FillIndex(index, indexBytes.data(), U32(header + 64));
+    FillIndex(index.Edit(), indexBytes.data(), U32(header + 64));
     if (readAll) {
         for (size_t i = 0; i < index.size(); ++i)
             ReadGlyph(i);
@@ -206,7 +205,7 @@ bool CQyFont::OpenMem(const void* data, size_t size) {
         Close();
         return false;
     }
-    FillIndex(index, bytes + kVectorFontHeaderSize, U32(bytes + 64));
+    FillIndex(index.Edit(), bytes + kVectorFontHeaderSize, U32(bytes + 64));
     for (size_t i = 0; i < index.size(); ++i) {
         if (index[i].offset < size)
             ReadGlyph(i, bytes + index[i].offset, size - index[i].offset);
@@ -218,7 +217,7 @@ bool CQyFont::OpenMem(const void* data, size_t size) {
 bool CQyFont::ReadGlyph(size_t entry, const uint8_t* record, size_t recordSize) {
     if (entry >= index.size())
         return false;
-    IndexEntry& e = index[entry];
+    IndexEntry& e = index.Edit()[entry];
     auto glyph = std::make_unique<CQyGlyph>();
     int16_t right = 0;
     int16_t advance = 0;
@@ -259,9 +258,11 @@ const CQyGlyph* CQyFont::GetGlyph(uint32_t code, bool placeholder) {
         auto it = std::lower_bound(index.begin(), index.end(), code,
                                    [](const IndexEntry& e, uint32_t c) { return e.code < c; });
         if (it != index.end() && it->code == code) {
+            // Reading the glyph may give this font an index of its own: the entry is found again by number.
+            const size_t entry = static_cast<size_t>(it - index.begin());
             if (!it->glyph && file)
-                ReadGlyph(static_cast<size_t>(it - index.begin()));
-            found = it->glyph.get();
+                ReadGlyph(entry);
+            found = index[entry].glyph.get();
         }
     }
     if (!found && placeholder)
@@ -285,12 +286,7 @@ bool CQyFont::CopyFrom(const CQyFont& other) {
     units = other.units;
     memoryUsed = other.memoryUsed;
     missingGlyph.MakeMissingGlyph(false);
-    index.resize(other.index.size());
-    for (size_t i = 0; i < index.size(); ++i) {
-        index[i].code = other.index[i].code;
-        index[i].offset = other.index[i].offset;
-        index[i].glyph = other.index[i].glyph;
-    }
+    index.ShareWith(other.index);
     // A font that reads its glyphs on demand keeps doing so from its own handle on the same file.
     if (other.file)
         file = std::fopen(ToNativePath(fileName).c_str(), "rb");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entities/fonts/font_index.h"
 #include "entities/fonts/qy_glyph.h"
 #include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
@@ -51,8 +52,9 @@ public:
     // Frees every glyph and the index, closes the file and the face, clears name and file name.
     void Close();
     // Closes this font and copies the other's name, file name, flags, counts, version, units, memory use,
-    // index and built glyphs (the glyphs shared, not copied). A copy of a font that reads its glyphs on demand opens its own handle on the
-    // same file. False (this font closed) when the other has no index entry; TrueType faces are not copied.
+    // index and built glyphs (index and glyphs shared, not copied). A copy of a font that reads its glyphs on
+    // demand opens its own handle on the same file. False (this font closed) when the other has no index
+    // entry; TrueType faces are not copied.
     bool CopyFrom(const CQyFont& other);
     // Closes this font and takes over everything the other holds (vector font or face), leaving the other
     // closed. The object keeps its identity, so handles to it stay valid.
@@ -89,13 +91,7 @@ public:
     std::u16string FaceStyle() const;
 
     // One entry of the glyph index of a vector font.
-    struct IndexEntry {
-        uint16_t code = 0;
-        uint64_t offset = 0;                // of the glyph record from the start of the file
-        // Null until read. A glyph never changes once stored, so a copy of the font (every text style that
-        // opens a loaded font holds one) shares it rather than holding glyphs of its own.
-        std::shared_ptr<const CQyGlyph> glyph;
-    };
+    using IndexEntry = CQyFontIndexEntry;
 
     std::u16string name;
     std::u16string fileName;
@@ -108,7 +104,7 @@ public:
     int version = 0;
     double units = 1.0;
     double monoWidth = 0.0;     // the text style's monospace character width (0..3), kept with its font
-    std::vector<IndexEntry> index;
+    CQyFontIndex index;
     uint64_t memoryUsed = 0;
     CQyGlyph missingGlyph;
 
@@ -130,9 +126,10 @@ private:
 
     std::FILE* file = nullptr;
     std::unique_ptr<TrueTypeFace> face;
-    // Glyphs of a TrueType face, by code: 256 pages of 256 entries, each page made on first use.
+    // Glyphs of a TrueType face, by code: 256 pages of 256 entries, the pages listed and each made on first
+    // use (a vector font, as most text styles hold, needs none of them).
     using GlyphPage = std::array<std::unique_ptr<CQyGlyph>, 256>;
-    std::array<std::unique_ptr<GlyphPage>, 256> ttGlyphs;
+    std::vector<std::unique_ptr<GlyphPage>> ttGlyphs;
     std::vector<uint8_t> ttAbsent;  // one bit per code: the face has no outline for it
     VzLiveMark live{this, VzLiveKind::Other};
 };

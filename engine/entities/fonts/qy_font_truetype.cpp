@@ -177,6 +177,8 @@ std::unique_ptr<CQyGlyph> CQyFont::BuildTrueTypeGlyph(uint32_t code) {
 const CQyGlyph* CQyFont::GetTrueTypeGlyph(uint32_t code, bool placeholder) {
     const CQyGlyph* found = nullptr;
     if (face && code <= 0xFFFF) {
+        if (ttGlyphs.empty())
+            ttGlyphs.resize(256);
         auto& page = ttGlyphs[code >> 8];
         if (page && (*page)[code & 0xFF]) {
             found = (*page)[code & 0xFF].get();

@@ -3,7 +3,6 @@
 #include "entities/linear/polyline_fit.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "database/drawing.h"
 #include "entities/linear/polyline.h"
@@ -210,11 +209,6 @@ bool VzFitSink::AddSpline(const CGePolyline& knots, int n, int32_t knotOffset, i
     return ok;
 }
 
-void VzFitSink::ClearVertexNumbers() {
-    if (IsShared())
-        std::memset(GeState().SharedPointVertex, 0, sizeof(GeState().SharedPointVertex));
-}
-
 // ---- step counts ----
 
 namespace {
@@ -327,7 +321,6 @@ const VzVertex* PrevOf(const VzFitInput& in, const VzVertex* v) {
 
 void FitVertexBulge(const VzFitInput& in, const VzFitRequest& rq, VzFitSink& sink) {
     sink.Begin();
-    sink.ClearVertexNumbers();
     const bool culling = !rq.chain && rq.unitsPerPixel > 0.0 && in.viewBox;
     int32_t k = 0;
     for (const VzVertex* v = in.first; v; v = v->Next(), ++k) {
@@ -416,7 +409,6 @@ void FitVertexRound(const VzFitInput& in, const VzFitRequest& rq, VzFitSink& sin
 
 void FitVertexQuad(const VzFitInput& in, const VzFitRequest& rq, VzFitSink& sink) {
     sink.Begin();
-    sink.ClearVertexNumbers();
     if (!in.first)
         return;
     if (!in.closed && in.count <= 2) {

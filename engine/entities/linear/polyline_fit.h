@@ -37,8 +37,10 @@ bool IsKnownFitKind(int32_t kind);
 //
 // The shared sink writes into the geometry library's shared point buffer (GeState().SharedPointBuffer,
 // SharedPointVertex, SharedPointCount) with that buffer's limits: drawing uses it, and the wide-line
-// operations of the draw buffer read it. The growing sink writes into vectors without limit: measuring
-// uses it so that no point of a polyline of any size is lost.
+// operations of the draw buffer read it. Every point written gets its vertex number, so the numbers past
+// the count are never read and never cleared (clearing all 64,016 of them cost more than drawing most
+// polylines). The growing sink writes into vectors without limit: measuring uses it so that no point of a
+// polyline of any size is lost.
 class VzFitSink {
 public:
     // Points the lines-and-arcs fit writes into the shared buffer at most.
@@ -76,9 +78,6 @@ public:
     // inner points and its end knot); the shared sink writes nothing when the buffer cannot take all of
     // them. Span i carries vertex number i - knotOffset (within 0 .. lastVertex).
     bool AddSpline(const CGePolyline& knots, int n, int32_t knotOffset, int32_t lastVertex);
-    // Sets every vertex number of the shared buffer to 0 (the lines-and-arcs and quadratic fits do this
-    // first); nothing for a growing sink.
-    void ClearVertexNumbers();
 
 private:
     VzFitSink() = default;

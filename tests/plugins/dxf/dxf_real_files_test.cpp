@@ -30,6 +30,14 @@ std::string FromHex(const std::string& hex) {
 
 std::string Utf8(const char16_t* text) { return text ? ToUtf8(text) : std::string("<null>"); }
 
+// A name as readers compare names: without regard to the case of ASCII letters.
+std::string NameKeyOf(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
 // The files of the folder's manifest, in its order.
 std::vector<fs::path> ManifestFiles() {
     const fs::path folder = kShared / "dxf-real";
@@ -299,6 +307,40 @@ TEST_F(DxfRealFilesTest, SmallFilesOfEachFault) {
                 if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_BLOCKREF)
                     used.insert(vzPropGetHandle(e, VZ_PROP_BLKREF_NAME));
         EXPECT_EQ(referenced.size(), used.size());
+    }
+}
+
+// Names whose letters the file's code page lacks: the blocks of the Cyrillic file and records of every other
+// table named in Cyrillic, Greek and Chinese letters read back in ezdxf in Latin letters, each table's names
+// apart from each other; a character without a Latin form becomes '_'.
+TEST_F(DxfRealFilesTest, NamesInLettersTheCodePageLacksStayReadableAndApart) {
+    ASSERT_TRUE(Open(kShared / "dxf-repro" / "cyrillic_block_names.dxf"));
+    for (const char16_t* name : {u"\u0421\u043b\u043e\u0439 1", u"\u0421\u043b\u043e\u0439 2", u"\u6728", u"\u6797"})
+        ASSERT_NE(vzDrwAddLayer(drawing, name, u"7", nullptr, 0), nullptr);
+    ASSERT_NE(vzDrwAddLinetype(drawing, u"\u041b\u0438\u043d\u0438\u044f", u"A,1,-0.5"), nullptr);
+    ASSERT_NE(vzDrwAddLinetype(drawing, u"\u039b\u03b9\u03bd\u03af\u03b1", u"A,1,-0.25"), nullptr);
+    ASSERT_NE(vzDrwAddTextStyle(drawing, u"\u0421\u0442\u0438\u043b\u044c \u03a9", u"simplex", 0), nullptr);
+    const std::vector<Row> rows = SaveAndRead("names.dxf");
+
+    std::map<std::string, std::vector<std::string>> names;  // kind -> the names ezdxf reads
+    for (const char* kind : {"BLOCK", "LAYER", "LTYPE", "STYLE"})
+        for (const Row& r : RowsOf(rows, kind))
+            names[kind].push_back(r[1]);
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"BLOCK", {"BLOK", "SHCHIT"}},
+        {"LAYER", {"0", "SLOY_1", "SLOY_2", "_", "__2"}},
+        {"LTYPE", {"LINIYA", "LINIA"}},
+        {"STYLE", {"STIL_O"}},
+    };
+    for (const auto& [kind, wanted] : expected) {
+        SCOPED_TRACE(kind);
+        std::set<std::string> distinct;
+        for (const std::string& name : names[kind]) {
+            EXPECT_TRUE(distinct.insert(NameKeyOf(name)).second) << "two records named " << name;
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; })) << name;
+        }
+        for (const std::string& name : wanted)
+            EXPECT_TRUE(distinct.count(name)) << name << " is not among the names read back";
     }
 }
 

@@ -62,9 +62,20 @@ TEST(DxfTextTest, NamesAndTextsByKind) {
         {u"caf\u00e9", DxfTextKind::Layer, "CAF\xE9"},         // only ASCII letters change case
         {u"dash dot", DxfTextKind::Name, "DASH_DOT"},
         {u"a/b", DxfTextKind::Name, "A/B"},
-        // Characters the code page lacks leave a readable name; the writer makes it unique.
-        {u"\u0415\u041b\u041a\u0410 2", DxfTextKind::Name, "_____2"},
-        {u"\u0415\u041b\u041a\u0410 2", DxfTextKind::Layer, "_____2"},
+        // Letters the code page lacks become Latin letters in every kind of name, the same rule for all: Cyrillic
+        // and Greek by their transliteration, Latin letters with a mark by their plain letter; a character
+        // without one becomes '_'. The writer makes the names unique.
+        {u"\u0415\u043b\u043a\u0430 2", DxfTextKind::Name, "ELKA_2"},
+        {u"\u0415\u043b\u043a\u0430 2", DxfTextKind::Layer, "ELKA_2"},
+        {u"\u0429\u0418\u0422", DxfTextKind::Name, "SHCHIT"},
+        {u"\u0449\u0438\u0442", DxfTextKind::Layer, "SHCHIT"},
+        {u"\u0411\u041b\u041e\u041a", DxfTextKind::Name, "BLOK"},
+        {u"\u041e\u0431\u044a\u0435\u043a\u0442", DxfTextKind::Name, "OBEKT"},   // the hard sign has no letter
+        {u"\u042c", DxfTextKind::Name, "_"},                                  // nor the soft sign: never an empty name
+        {u"\u0407\u0436\u0430\u043a \u0490", DxfTextKind::Name, "YIZHAK_G"},     // Ukrainian letters
+        {u"\u0394\u03ad\u03bb\u03c4\u03b1 \u03a8", DxfTextKind::Name, "DELTA_PS"}, // Greek, accents too
+        {u"\u00e9t\u00e9 \u010d\u0142\u0151", DxfTextKind::Name, "\xE9T\xE9_CLO"},  // Windows-1252 keeps its own
+        {u"\u6728 \u03a9", DxfTextKind::Layer, "__O"},                         // no Latin form: '_'
         {u"why?", DxfTextKind::Name, "WHY_"},
         {u"Plan \u20ac \u03a9", DxfTextKind::Text, "Plan \x80 ?"},
         {u"two\r\nlines", DxfTextKind::Text, "two  lines"},    // a value is one line of the file

@@ -225,6 +225,35 @@ TEST(VectorFont, CopiesShareTheGlyphsOfTheirSource) {
     EXPECT_FALSE(kept->points.empty());
 }
 
+// The index is shared too, until a copy changes it: a copy that reads a glyph on demand takes its own index
+// first, and neither its source nor the other copies see that glyph appear.
+TEST(VectorFont, CopiesShareTheIndexUntilOneReadsAGlyphOfItsOwn) {
+    const fs::path dir = FreshTempFolder();
+    WriteBytes(dir / "f.vzf", BuildVectorFont("02", "sample", 100, 0, false, SampleGlyphs()));
+    CQyFont source;
+    ASSERT_TRUE(source.Open(U(dir / "f.vzf"), false));  // glyphs on demand
+    ASSERT_NE(source.GetGlyph(u'A', false), nullptr);
+    CQyFont reading;
+    CQyFont other;
+    ASSERT_TRUE(reading.CopyFrom(source));
+    ASSERT_TRUE(other.CopyFrom(source));
+    EXPECT_TRUE(reading.index.SharesWith(source.index));
+    EXPECT_TRUE(other.index.SharesWith(source.index));
+
+    ASSERT_NE(reading.GetGlyph(u'B', false), nullptr);
+    EXPECT_FALSE(reading.index.SharesWith(source.index));
+    EXPECT_TRUE(other.index.SharesWith(source.index));
+    ASSERT_EQ(source.index.size(), 2u);
+    EXPECT_EQ(source.index[1].code, u'B');
+    EXPECT_EQ(source.index[1].glyph, nullptr);
+    EXPECT_EQ(reading.GetGlyph(u'A', false), source.GetGlyph(u'A', false));  // the glyph read before: shared
+
+    source.Close();
+    EXPECT_TRUE(source.index.empty());
+    ASSERT_NE(other.GetGlyph(u'B', false), nullptr);
+    EXPECT_EQ(other.index.size(), 2u);
+}
+
 TEST(VectorFont, NamesAndFileNames) {
     const fs::path dir = FreshTempFolder();
     WriteBytes(dir / "Romans.vzf", BuildVectorFont("02", "a-font-name-longer-than-thirty-characters", 100, 0, false,
