@@ -18,6 +18,8 @@ packages=(
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf poppler-utils
   libimage-exiftool-perl xvfb tidy
+  # OpenCV's homography and perspective transform, against the rectified extent of a photo
+  python3-opencv
 )
 
 missing=()
