@@ -1,7 +1,8 @@
 // Through the main window: a calibration that cannot stand (corners on one line, a camera coefficient of
 // zero) is refused with its reason in a box and the result in place stays on screen (rectified
-// quadrilateral, results memo); what is still to be entered is said in the status line without a box. Then a road photographed with its horizon across the photo: the
-// rectified view's frame and the orthophoto page's frame are the road in front of the camera, and the
+// quadrilateral, results memo); what is still to be entered is said in the status line without a box.
+// Then a road photographed with its horizon across the photo: the rectified view's frame and the
+// orthophoto page's frame are the road in front of the camera, the rectified view shows no sky, and the
 // orthophoto is the road, not a white picture.
 //
 // Screenshots of the main window go to VZ_SCREENSHOT_DIR when it is set; under an X server
@@ -271,6 +272,20 @@ TEST_F(CalageFenetreTest, TheFrameOfARoadPhotoStopsShortOfTheHorizon) {
     ASSERT_TRUE(EtendueImage(Zorv->Homo, kW / 2 * 1.2, kH / 2 * 1.2, r1, s1, r2, s2));
     EXPECT_NEAR(vzPropGetFloat(rect, VZ_PROP_RECT_WIDTH), r2 - r1, 1e-6 * (r2 - r1));
     EXPECT_NEAR(vzPropGetFloat(rect, VZ_PROP_RECT_HEIGHT), s2 - s1, 1e-6 * (s2 - s1));
+    // The rectified view shows the road and nothing of the sky (the plane behind the camera has no pixel).
+    form->repaint();
+    QApplication::processEvents();
+    const QImage view = Zorv->FrameD->Inner->grab().toImage();
+    ASSERT_FALSE(view.isNull());
+    long road = 0, skyInView = 0;
+    for (int row = 0; row < view.height(); ++row)
+        for (int col = 0; col < view.width(); ++col) {
+            const QRgb c = view.pixel(col, row) & 0xFFFFFF;
+            skyInView += c == 0x78AAE6;
+            road += c == 0x5A5A5A || c == 0x969696;
+        }
+    EXPECT_EQ(skyInView, 0);
+    EXPECT_GT(road, view.width() * view.height() / 10);
     Shot("calage_route_redresse");
 
     // The orthophoto page frames the photo alone.
