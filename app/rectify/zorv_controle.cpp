@@ -147,7 +147,6 @@ QString cZorv::ControleHomographies() const {
 }
 
 QString cZorv::ControleQuadrilateres() const {
-    using namespace zorv_controle;
     if (!CadS || !CadD)
         return MessageCadre();
     double sx[4], sy[4];
