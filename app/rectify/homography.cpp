@@ -275,6 +275,30 @@ int gHomographie::Init() {
     return first && second ? 1 : 0;
 }
 
+bool QuatrePointsLibres(const double x[4], const double y[4]) {
+    double t[4][4] = {};
+    for (int i = 0; i < 4; ++i) {
+        t[i][0] = x[i];
+        t[i][1] = y[i];
+    }
+    return homography_solve::GeneralPosition(t, 0);
+}
+
+int SigneDenominateur(const gHomographie& h, double X, double Y) {
+    const double d = h.Mr[6] * X + h.Mr[7] * Y + 1.0;
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+
+int SigneDevant(const gHomographie& h) {
+    if (h.Resolu == 0)
+        return 0;
+    const int s = SigneDenominateur(h, h.Mt[0][2], h.Mt[0][3]);
+    for (int i = 1; i < 4; ++i)
+        if (SigneDenominateur(h, h.Mt[i][2], h.Mt[i][3]) != s)
+            return 0;
+    return s;
+}
+
 int HOMOTransCoord(double x, double y, double /*z*/, double* X, double* Y, double* /*Z*/, int /*Flag*/) {
     if (!gHomo)
         return 0;

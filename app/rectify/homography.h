@@ -80,6 +80,18 @@ inline void HomoMap(const double* h, double X, double Y, double& x, double& y) {
     y = (h[3] * X + h[4] * Y + h[5]) / d;
 }
 
+// True when the four points (x[i], y[i]) are finite and no three of them lie on one line (coincident points
+// included): the points then fix a homography with any other four such points.
+bool QuatrePointsLibres(const double x[4], const double y[4]);
+
+// The sign of the denominator of coefficient set 0 at source point (X, Y): 1, −1, or 0 on the line the
+// transform sends to infinity. Points of a photo whose denominators have the sign of the calibration points
+// lie, as those do, in front of the camera; the others lie beyond the horizon of the photographed plane.
+int SigneDenominateur(const gHomographie& h, double X, double Y);
+// The sign of the denominator shared by the four source points of the solved point table, 0 when the
+// homography is not solved or when they do not all share one (the points straddle the horizon).
+int SigneDevant(const gHomographie& h);
+
 // The active homography, null when there is none. Not owned.
 extern gHomographie* gHomo;
 

@@ -103,12 +103,53 @@ OrthoGrid OrthoGridCadre(double cx, double cy, double angle, double upix, int W,
     return g;
 }
 
+namespace {
+
+// The frame takes in the plane as far as this many times the distance from the camera of the farthest
+// calibration point. Farther, towards the horizon, a photo pixel covers ever more of the plane (a hundred
+// times the ground of a pixel at the calibration already at ten times the distance) and the extent grows
+// without bound: a frame reaching the horizon would make a picture of almost nothing but white.
+constexpr double kProfondeurMax = 10.0;
+
+struct PointPhoto {
+    double x, y;
+};
+
+}  // namespace
+
 bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double& y1, double& x2, double& y2) {
-    const double cx[4] = {-a, -a, a, a}, cy[4] = {-b, b, b, -b};
-    bool any = false;
+    // The denominator w of the homography is the ratio of the camera distances (along its axis) of the
+    // photo centre's point of the plane and of the point itself; its sign tells the points in front of the
+    // camera from those beyond the horizon, whose rays meet the plane behind it. The calibration points lie
+    // in front, and the farthest of them has the smallest |w|.
+    const int sens = SigneDevant(h);
+    if (sens == 0)
+        return false;
+    auto w = [&h, sens](double X, double Y) { return sens * (h.Mr[6] * X + h.Mr[7] * Y + 1.0); };
+    double wCalage = w(h.Mt[0][2], h.Mt[0][3]);
+    for (int i = 1; i < 4; ++i)
+        wCalage = std::min(wCalage, w(h.Mt[i][2], h.Mt[i][3]));
+    const double limite = wCalage / kProfondeurMax;
+
+    // The photo rectangle clipped to the half-plane w ≥ limite (w is affine in the photo's coordinates).
+    const PointPhoto coins[4] = {{-a, -b}, {-a, b}, {a, b}, {a, -b}};
+    PointPhoto garde[8];
+    int n = 0;
     for (int i = 0; i < 4; ++i) {
+        const PointPhoto& P = coins[i];
+        const PointPhoto& Q = coins[(i + 1) % 4];
+        const double gP = w(P.x, P.y) - limite, gQ = w(Q.x, Q.y) - limite;
+        if (gP >= 0)
+            garde[n++] = P;
+        if ((gP >= 0) != (gQ >= 0)) {
+            const double t = gP / (gP - gQ);
+            garde[n++] = {P.x + t * (Q.x - P.x), P.y + t * (Q.y - P.y)};
+        }
+    }
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
         double x, y;
-        if (!h.CalcPt(cx[i], cy[i], &x, &y, 0))
+        if (!h.CalcPt(garde[i].x, garde[i].y, &x, &y, 0))
             continue;
         x1 = any ? std::min(x1, x) : x;
         y1 = any ? std::min(y1, y) : y;

@@ -17,9 +17,12 @@
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y);
 void DessinVersPhoto(const QImage& photo, double x, double y, double& col, double& row);
 
-// The bounding box (x1, y1)–(x2, y2) of the images through h (coefficient set 0) of the rectangle's
-// corners (±a, ±b); corners beyond the plane's horizon have none and are left out. False when no corner
-// has an image.
+// The bounding box (x1, y1)–(x2, y2) of the image through h (coefficient set 0, source drawing →
+// rectified drawing) of the rectangle (±a, ±b) of the source drawing, as far as the plane lies in front of
+// the camera: corners beyond the plane's horizon are left out and the rectangle is clipped short of it,
+// where the plane lies ten times as far from the camera as the farthest of h's four source points (the
+// calibration points). False when h is not solved, its source points straddle the horizon, or nothing of
+// the rectangle is left.
 bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double& y1, double& x2, double& y2);
 
 // A W × H picture of the rectified drawing whose pixel (c, r) shows the drawing point

@@ -38,6 +38,10 @@ void cZorv::Init() {
         P4P[i].y = CadS ? CadS->Cadre.GetY(i) : 0.0;
     }
     CoefNul = false;
+    // A new photo or drawing starts without a solution: the homographies of the previous one would map its
+    // entities, and a calculation that fails on it would keep them as its result.
+    Homo.Clear();
+    HomoDS.Clear();
 }
 
 int cZorv::LigneInfinie() {

@@ -167,6 +167,7 @@ public:
     bool Verrou = false;   // the calculation is locked (shown in the results)
     bool DistOk = false;   // a distance has been entered
     bool CalculOk = false; // a calculation has completed since the last Init
+    QString DernierEchec;  // why the last calculation gave no result; empty after one that gave one
     double Coef = 0;       // camera coefficient: the camera lies Coef² pixels from the photo plane
     double Dcc = 0;        // z of the camera, −Coef²
     double Dcc1 = 0;       // distance from the camera to the plane's origin, drawing units
@@ -247,8 +248,20 @@ public:
     void InitVariables(TFrame1* Frame);
 
     // ---- calculation chain ----
-    // The whole calculation: the results text, the calibration message, or empty when nothing was solved.
+    // The whole calculation: the results text, or the reason it could not be made (a calibration message,
+    // also shown in an information box; what is still to be entered, the two distances of mode 6 or the
+    // four typed points of mode 5, is shown in the status line and the results memo instead). A
+    // calculation that fails leaves the previous result as it was.
     QString Calcul();
+    // The failure messages of the calculation.
+    static QString MessageCoefficient();
+    static QString MessageDeuxDistances();
+    static QString MessageRecherche();
+    static QString MessageHorizon();
+    static QString MessageCadre();
+    static QString MessagePointsNonSaisis();
+    static QString MessagePointsAlignes();
+    static QString MessageEchelle();
     // Builds the source quadrilateral from the mode's calibration elements; the messages of parallel lines.
     QString AppliqueMode();
     // One grid pass of the orientation search; the smallest residual found (best pair left in AX, AY).
@@ -258,8 +271,9 @@ public:
     // The crossing of the camera ray through the image point (x, y) with the turned plane into pt; the
     // distance from the camera to it, 0 when the ray misses the plane (pt unchanged).
     double ProjetePoint(double Xa, double Ya, double Za, double x, double y, gPoint& pt);
-    // Scale, rectified quadrilateral, homographies, frame and results of the solution in pr.
-    void Solution();
+    // Scale, rectified quadrilateral, homographies, frame and results of the solution in pr. Empty when
+    // done; otherwise the reason in French, and the previous solution stays as it was.
+    QString Solution();
     // Sets both homographies from the source and rectified quadrilaterals.
     void InitFlag(bool Value);
     // Maps (x, y) through the active homography (made Homo first for Mode 1001) into pt.x, pt.y.
@@ -348,6 +362,29 @@ private:
     bool redessinAttendu_ = false;
     // The erased user entities by key of each model space, from the last walk of it (see JumeauEfface).
     std::unordered_map<HANDLE, std::unordered_map<int, HANDLE>> effaces_;
+    // What a calculation changes, so that one that fails can put the previous result back. Its copies of
+    // the homographies leave no homography active when they go: the calculation makes Homo active again.
+    struct cResultatCalcul {
+        double AX = 0, AY = 0, AZ = 0, Echelle = 1, Dcc1 = 0;
+        gPoint p[4], pr[4];
+        gHomographie Homo, HomoDS;
+        bool cadre = false;  // the rectified quadrilateral's vertices below were read
+        double vx[4] = {}, vy[4] = {}, vz[4] = {};
+    };
+    bool SansPhoto() const;
+    void SauveResultat(cResultatCalcul& r) const;
+    void RestaureResultat(const cResultatCalcul& r);
+    // The calculation and the solution without the putting back: empty, or the reason of the failure.
+    QString CalculeSolution();
+    QString PoseSolution();
+    // The end of the orientation search at the angles (grades): the pair inside the searched window, the
+    // calibration points in front of the camera, the mode's residual small against the figure. Leaves pr
+    // projected at these angles. Empty when the search found a solution.
+    QString ControleRecherche(double Xa, double Ya);
+    // The source quadrilateral (and in mode 5 the typed points) can fix a homography.
+    QString ControleQuadrilateres() const;
+    // The homographies just made keep the four calibration points on one side of the horizon.
+    QString ControleHomographies() const;
     // The rectified quadrilateral of the plane coordinates pr at the given scale.
     void PoseCadreRedresse(double echelle);
     // Writes the vertices of a source polyline, mapped through Homo, into its rectified twin (those that

@@ -22,30 +22,44 @@ gPlan PlanTourne(double Xa, double Ya, double Za) {
     return plan;
 }
 
-// True when three of the four points lie on one line (coincident points included), to the precision of
-// their coordinates.
-bool TroisAlignes(const double* x, const double* y) {
-    double size = 0;
-    for (int i = 0; i < 4; ++i)
-        size = std::max({size, std::fabs(x[i]), std::fabs(y[i])});
-    const double tolerance = 1e-9 * std::max(size * size, 1e-300);
-    for (int a = 0; a < 4; ++a)
-        for (int b = a + 1; b < 4; ++b)
-            for (int c = b + 1; c < 4; ++c) {
-                const double cross = (x[b] - x[a]) * (y[c] - y[a]) - (y[b] - y[a]) * (x[c] - x[a]);
-                if (!(std::fabs(cross) > tolerance))
-                    return true;
-            }
-    return false;
-}
-
 }  // namespace
 
 // ---- the whole calculation ----
 
+// Nothing to calculate on while the frames hold no calibration elements (no photo was opened yet).
+bool cZorv::SansPhoto() const {
+    return !CadS || !CadD || !CadS->Cadre.hEnt || !CadD->Cadre.hEnt;
+}
+
 QString cZorv::Calcul() {
-    if (SansSource || !CadS || !CadD)
+    if (SansSource || SansPhoto())
         return QString();
+    QString echec;
+    {
+        cResultatCalcul avant;
+        SauveResultat(avant);
+        echec = CalculeSolution();
+        if (!echec.isEmpty())
+            RestaureResultat(avant);
+    }
+    Homo.Active();
+    DernierEchec = echec;
+    if (echec.isEmpty()) {
+        CalculOk = true;
+        return Resultats();
+    }
+    if (echec == MessageDeuxDistances() || echec == MessagePointsNonSaisis()) {
+        // What is still to be entered: a reminder in the status line and the results, not a box at each
+        // step (the mode is chosen before its points or distances are entered).
+        if (Vue)
+            Vue->AfficheResultats(echec.trimmed(), {echec.trimmed()});
+    } else {
+        Info(echec);
+    }
+    return echec;
+}
+
+QString cZorv::CalculeSolution() {
     double Ecart = 9e99;
     AX = AY = AZ = 0;
     if (Vue)
@@ -56,19 +70,23 @@ QString cZorv::Calcul() {
         if (DistR[i] != 0)
             ++nbDist;
     if (Mode == kModeDistancesMultiples && nbDist < 2)
-        return QString();
+        return MessageDeuxDistances();
 
     if (Mode == kModeQuatrePoints) {
+        if (const QString s = ControleQuadrilateres(); !s.isEmpty())
+            return s;
         for (int i = 0; i < 4; ++i) {
             pr[i].x = P4P[i].x;
             pr[i].y = P4P[i].y;
         }
     } else {
-        const QString s = AppliqueMode();
-        if (!s.isEmpty()) {
-            Info(s);
+        if (const QString s = AppliqueMode(); !s.isEmpty())
             return s;
-        }
+        // The camera must stand in front of the photo.
+        if (!(Dcc < 0) || !std::isfinite(Dcc))
+            return MessageCoefficient();
+        if (const QString s = ControleQuadrilateres(); !s.isEmpty())
+            return s;
         for (int i = 0; i < 4; ++i) {
             p[i].x = CadS->Cadre.GetX(i);
             p[i].y = CadS->Cadre.GetY(i);
@@ -111,6 +129,8 @@ QString cZorv::Calcul() {
                 Vue->TraceAjoute(FloatToStrPoint(AX, 4) + QStringLiteral("  ") + FloatToStrPoint(AY, 4) +
                                  QStringLiteral(" ") + FloatToStrPoint(Pas, 5));
         }
+        if (const QString s = ControleRecherche(rx, ry); !s.isEmpty())
+            return s;
         AX = rx;
         AY = ry;
         Projete(AX, AY, AZ);
@@ -119,9 +139,7 @@ QString cZorv::Calcul() {
         for (gPoint& pt : pr)
             q1.Rotation(pt.x, pt.y, pt.z, pt.x, pt.y, pt.z);
     }
-    Solution();
-    CalculOk = true;
-    return Resultats();
+    return PoseSolution();
 }
 
 double cZorv::Ajuste(double AXmin, double AYmin, double Delta, double Pas) {
@@ -209,7 +227,7 @@ QString cZorv::AppliqueMode() {
         // Two measured lines that share an end, or lie on one line, make no quadrilateral a homography
         // can stand on. Any four points of the plane serve once the orientation is found: the square of
         // the photo's inner quarters then does.
-        if (n < 4 || TroisAlignes(vx, vy)) {
+        if (n < 4 || !QuatrePointsLibres(vx, vy)) {
             const double x4 = f.GetWPix() / 4, y4 = f.GetHPix() / 4;
             const double qx[4] = {-x4, -x4, x4, x4}, qy[4] = {-y4, y4, y4, -y4};
             for (int i = 0; i < 4; ++i) {
@@ -258,19 +276,46 @@ void cZorv::PoseCadreRedresse(double echelle) {
     }
 }
 
-void cZorv::Solution() {
+QString cZorv::Solution() {
+    if (SansPhoto())
+        return QString();
+    QString echec;
+    {
+        cResultatCalcul avant;
+        SauveResultat(avant);
+        echec = PoseSolution();
+        if (!echec.isEmpty())
+            RestaureResultat(avant);
+    }
+    Homo.Active();
+    return echec;
+}
+
+QString cZorv::PoseSolution() {
     if (!CadS || !CadD)
-        return;
+        return MessageCadre();
     // The scale is measured through the homography onto the plane coordinates themselves (scale 1), so
     // that it does not depend on the rectified quadrilateral of an earlier solution: one calculation gives
     // the final scale.
     PoseCadreRedresse(1.0);
     InitFlag(true);
-    Echelle = CalculEchelle();
-    // The rectified drawing's dimensions follow its scale.
-    CadD->TailleCotes(CadS->GetHPix() / kHauteursParPhoto * Echelle);
+    if (Homo.Resolu == 0 || HomoDS.Resolu == 0) {
+        const QString s = ControleQuadrilateres();
+        return s.isEmpty() ? MessageCadre() : s;
+    }
+    if (const QString s = ControleHomographies(); !s.isEmpty())
+        return s;
+    const double echelle = CalculEchelle();
+    if (!(echelle > 0) || !std::isfinite(echelle))
+        return MessageEchelle();
+    Echelle = echelle;
     PoseCadreRedresse(Echelle);
     InitFlag(true);
+    // A scale so large or so small that the rectified figure's coordinates overflow or vanish.
+    if (Homo.Resolu == 0 || HomoDS.Resolu == 0 || SigneDevant(Homo) == 0)
+        return MessageEchelle();
+    // The rectified drawing's dimensions follow its scale.
+    CadD->TailleCotes(CadS->GetHPix() / kHauteursParPhoto * Echelle);
     CadD->Cadre.Update();
     if (Vue)
         Vue->RedessineRedresse();
@@ -283,6 +328,7 @@ void cZorv::Solution() {
     HomoPrec = Homo;
     HomoDSPrec = HomoDS;
     Homo.Active();
+    return QString();
 }
 
 void cZorv::InitFlag(bool Value) {

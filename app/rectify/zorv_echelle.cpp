@@ -121,9 +121,16 @@ double cZorv::AjusteCoef() {
         // stands for it) and stop.
         if (!std::isfinite(dcc) || dcc >= 0)
             break;
+        const double CoefOld = Coef;
         Dcc = dcc;
         Coef = std::sqrt(-Dcc);
         Calcul();
+        if (!DernierEchec.isEmpty()) {
+            // No result for this coefficient (the calculation said why): the last one stands.
+            Dcc = DccOld;
+            Coef = CoefOld;
+            break;
+        }
         if (!(std::fabs(DccOld - Dcc) > 0.01))
             break;
     }
@@ -205,13 +212,23 @@ void cZorv::Recadre() {
 void cZorv::CalculCadreDest() {
     if (!CadS || !CadD)
         return;
-    if (Mode == kModeQuatrePoints) {
-        for (int i = 0; i < 4; ++i) {
-            CadD->Cadre.SetX(i, P4P[i].x);
-            CadD->Cadre.SetY(i, P4P[i].y);
+    if (Mode == kModeQuatrePoints && ControleQuadrilateres().isEmpty()) {
+        // The moved quadrilateral onto the typed points, unless they fix no usable homography together:
+        // the result in place then stays.
+        {
+            cResultatCalcul avant;
+            SauveResultat(avant);
+            for (int i = 0; i < 4; ++i) {
+                CadD->Cadre.SetX(i, P4P[i].x);
+                CadD->Cadre.SetY(i, P4P[i].y);
+            }
+            InitFlag(true);
+            if (Homo.Resolu == 0 || HomoDS.Resolu == 0 || !ControleHomographies().isEmpty())
+                RestaureResultat(avant);
+            else
+                HomoChange = 1;
         }
-        InitFlag(true);
-        HomoChange = 1;
+        Homo.Active();
     }
     double x, y;
     if (Homo.CalcPt(CadS->PCible.GetX(), CadS->PCible.GetY(), &x, &y, 0)) {

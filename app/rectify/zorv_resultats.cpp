@@ -71,8 +71,19 @@ QString cZorv::Resultats() {
     const QString statut = QrnRemplaceCar(s, QStringLiteral("\n"), QStringLiteral(" "));
     s += QStringLiteral(" \n");
 
-    // The rectified quadrilateral; its missing vertices count as the origin.
+    // The two quadrilaterals the homographies stand on, once solved: after a calculation that failed they
+    // are still those of the result in place, whatever calibration elements were moved since. Without a
+    // solution (or without the source), the quadrilaterals as drawn. Missing vertices count as the origin.
+    std::vector<Sommet> source = CadS ? Sommets(CadS->Cadre) : std::vector<Sommet>{};
     std::vector<Sommet> redresse = CadD ? Sommets(CadD->Cadre) : std::vector<Sommet>{};
+    if (Homo.Resolu != 0 && SansSource == 0) {
+        source.assign(4, Sommet{});
+        redresse.assign(4, Sommet{});
+        for (int i = 0; i < 4; ++i) {
+            source[i] = {Homo.Mt[i][2], Homo.Mt[i][3]};
+            redresse[i] = {Homo.Mt[i][0], Homo.Mt[i][1]};
+        }
+    }
     Sommet V[4];
     for (size_t i = 0; i < 4 && i < redresse.size(); ++i)
         V[i] = redresse[i];
@@ -83,8 +94,7 @@ QString cZorv::Resultats() {
 
     if (Mode == kModeRectangle || Mode == kModeParallelesRectangle || Mode == kModeQuatrePoints) {
         s += QStringLiteral("Cadre Source\n");
-        if (CadS)
-            s += LignesSommets(Sommets(CadS->Cadre));
+        s += LignesSommets(source);
         s += QStringLiteral(" \n");
         s += QStringLiteral("Cadre résultats\n");
         s += LignesSommets(redresse);

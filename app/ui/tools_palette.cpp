@@ -433,6 +433,8 @@ void TFZorvTools::edCoefExit() {
     if (v == Zorv->Coef)
         return;  // leaving the edit without a change starts no calculation
     Zorv->Coef = v;
+    // The calculation places the camera by Dcc: the coefficient typed is the one it uses.
+    Zorv->Dcc = -v * v;
     Zorv->Calcul();
 }
 

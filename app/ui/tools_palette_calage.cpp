@@ -265,7 +265,9 @@ void TFZorvTools::edDistChange() {
     Zorv->DistOk = false;
     Zorv->Dist = edDist->Value();
     Zorv->DistOk = true;
-    Zorv->Solution();
+    // A distance that gives no usable scale leaves the result in place, and says so.
+    if (const QString echec = Zorv->Solution(); !echec.isEmpty())
+        ::Info(echec);
     Zorv->Recadre();
     Zorv->DistR[0] = Zorv->Dist;
     // Writing edMes1 runs no handler of its own: only a confirmed value does.

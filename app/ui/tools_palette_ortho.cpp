@@ -197,22 +197,9 @@ void TFZorvTools::OrthoInit() {
         OrthoUpdate();
         return;
     }
-    // The photo's corners through the direct homography.
+    // The photo through the direct homography, as far as the plane lies in front of the camera.
     const int hw = Largeur / 2, hh = Hauteur / 2;
-    const double cx[4] = {-double(hw), -double(hw), double(hw), double(hw)};
-    const double cy[4] = {-double(hh), double(hh), double(hh), -double(hh)};
-    bool first = true;
-    for (int i = 0; i < 4; ++i) {
-        double x, y;
-        if (!Zorv->Homo.CalcPt(cx[i], cy[i], &x, &y, 0))
-            continue;  // a corner with no image does not bound the frame
-        if (first || x < Xmin) Xmin = x;
-        if (first || x > Xmax) Xmax = x;
-        if (first || y < Ymin) Ymin = y;
-        if (first || y > Ymax) Ymax = y;
-        first = false;
-    }
-    if (first) {
+    if (!EtendueImage(Zorv->Homo, hw, hh, Xmin, Ymin, Xmax, Ymax)) {
         OrthoUpdate();
         return;
     }

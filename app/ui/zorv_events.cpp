@@ -239,13 +239,18 @@ void cZorv::TransformePartiel(HANDLE hBloc) {
     // outline stays visible around it).
     RemplitFond(picture, stride, W, H, vzPropGetInt(CadD->hDrw, VZ_PROP_DRW_COLORBACKM));
     // The source pixel holding a point is found by rounding down, on both sides of the photo's centre
-    // alike (truncation toward zero would repeat the centre column and row).
+    // alike (truncation toward zero would repeat the centre column and row). A point of the plane behind
+    // the camera (the sign of the reverse homography's denominator not that of the calibration points)
+    // has no pixel: through the camera it would land, upside down, on the sky of a road photo.
+    const int devant = SigneDevant(HomoDS);
     for (int r = 0; r < H; ++r) {
         const double y = ymax - r * pix;
         uint8_t* out = picture.data() + r * stride;
         for (int c = 0; c < W; ++c, out += 3) {
             const double x = xmin + c * pix;
             double xs = 0, ys = 0, zs = 0;
+            if (devant != 0 && SigneDenominateur(HomoDS, x, y) != devant)
+                continue;
             if (!HOMOTransCoord(x, y, 0, &xs, &ys, &zs, 0))
                 continue;
             const double col = std::floor(xs) + W2, row = std::floor(ys) + H2;

@@ -300,6 +300,12 @@ private:
 
 TEST(StartupTest, TheStartFixesTheNumberFormatAndPreparesTheUsersFolders) {
     app_engine::EnsureOffscreenApplication();
+    // The user's folders of the process go back to the tests' own when this test ends: its folders go
+    // with it, and the tests after it would find no parameter files.
+    struct Dossiers {
+        QString doc = MesDoc, modeles = MesModeles, temp = MesTemp;
+        ~Dossiers() { MesDoc = doc, MesModeles = modeles, MesTemp = temp; }
+    } dossiers;
     QTemporaryDir base;
     // The desktop's user folders name the documents folder: a fresh one.
     const QString documents = base.filePath("Mes documents");

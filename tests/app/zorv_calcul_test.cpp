@@ -428,11 +428,11 @@ TEST_F(ZorvCalculTest, ParallelLinesAndTooFewDistancesAreReported) {
     doc.Mode = kModeAngleDroit;
     EXPECT_EQ(doc.Calcul(), QStringLiteral(" Les lignes 1 et 2 sont parralleles ou confondues\n"));
 
-    // Multiple distances with one entered length: nothing is solved, nothing is said.
+    // Multiple distances with one entered length: nothing is solved; the reason is the text, with no box.
     shown.clear();
     doc.Mode = kModeDistancesMultiples;
     doc.DistR[3] = 5;
-    EXPECT_EQ(doc.Calcul(), QString());
+    EXPECT_EQ(doc.Calcul(), cZorv::MessageDeuxDistances());
     EXPECT_EQ(doc.nbDist, 1);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(doc.CalculOk);

@@ -238,7 +238,7 @@ TEST_F(ZorvDriverTest, BadInputIsRefusedWithAMessage) {
         {QStringLiteral("mode 0\ndistance 12,5\n"), 2, "\"12,5\" is not a number"},
         {QStringLiteral("frobnicate 1\n"), 2, "unknown keyword"},
         {QStringLiteral("mode 1\nline1 0 0 0 100\nline3 10 0 10 100\n"), 1, "Les lignes 1 et 3 sont parralleles"},
-        {QStringLiteral("mode 6\ndistline1 0 0 100 0 5\n"), 1, ""},
+        {QStringLiteral("mode 6\ndistline1 0 0 100 0 5\n"), 1, "Il faut au moins deux distances mesurées"},
     };
     for (const auto& b : cases) {
         SCOPED_TRACE(b.calibration.toStdString());

@@ -21,6 +21,7 @@
 #include "app_engine.h"
 #include "rectify/frame_elements.h"
 #include "rectify/zorv.h"
+#include "ui/tools.h"
 
 namespace zorv_test {
 
@@ -81,9 +82,18 @@ protected:
         ASSERT_EQ(D.InitCadre(4000, 3000, 255, 0xFF0000, 3, 3), 1);
         doc.CadS = &S;
         doc.CadD = &D;
+        // The camera a photo without calibration gets when it is opened.
+        doc.Coef = std::sqrt(4000.0);
+        doc.Dcc = -4000;
+        // A box the test did not expect is recorded rather than left waiting for an answer.
+        previousHandler = SetMessageBoxHandler([this](MessageKind, const QString& text) {
+            boxes.push_back(text);
+            return 1;
+        });
     }
 
     void TearDown() override {
+        SetMessageBoxHandler(previousHandler);
         doc.CadS = doc.CadD = nullptr;
         vzDeleteDrawing(S.hDrw);
         vzDeleteDrawing(D.hDrw);
@@ -112,6 +122,8 @@ protected:
     static std::array<double, 2> Vertex(cPline& pl, int i) { return {pl.GetX(i), pl.GetY(i)}; }
 
     Camera cam;
+    std::vector<QString> boxes;  // the texts of the boxes shown while no test handler was set
+    MessageBoxHandler previousHandler;
     cFrameCalage S{kFrameSource};
     cFrameCalage D{kFrameRectified};
     cZorv doc;

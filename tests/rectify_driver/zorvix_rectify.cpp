@@ -33,7 +33,8 @@ Rectifies PHOTO as the calibration file CALIBRATION describes and writes into OU
   orthophoto.png   the rectified photo
   results.txt      the results text of the calculation (UTF-8)
 The variable record read back from rectified.vzd is printed on the standard output.
-Exit status: 0 done, 1 the calculation gave a calibration message or nothing, 2 bad arguments or files.
+Exit status: 0 done, 1 the calculation could not be made (the reason, in French, on the standard error),
+2 bad arguments or files.
 
 Calibration file: UTF-8 text, one statement per line, a keyword and numbers separated by blanks; numbers
 use '.' as the decimal point; '#' starts a comment; empty lines are ignored. Photo positions are pixels
@@ -204,6 +205,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     D.hDrw = vzCreateDrawing();
     int status = 0;
     const QImage photo = ReadPhoto(photoFile, S.hDrw);
+    bool said = false;  // a calibration message was written
     if (photo.isNull())
         status = 2;
     else {
@@ -224,12 +226,16 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
             }
             doc.Dcc = -doc.Coef * doc.Coef;
             // Calibration messages go to the standard error instead of a box.
-            SetMessageBoxHandler([](MessageKind, const QString& text) {
-                std::fprintf(stderr, "%s", qPrintable(text));
+            SetMessageBoxHandler([&said](MessageKind, const QString& text) {
+                std::fprintf(stderr, "%s", text.toUtf8().constData());
+                said = true;
                 return 1;
             });
             const QString results = doc.Calcul();
             if (!doc.CalculOk) {
+                // The reason is the text of the calculation, when no box said it already.
+                if (!said)
+                    std::fprintf(stderr, "%s", results.toUtf8().constData());
                 status = 1;
             } else {
                 doc.CalculCadreDest();

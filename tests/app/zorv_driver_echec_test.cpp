@@ -1,0 +1,187 @@
+// The command-line rectifier on calibrations that cannot stand (it stops with status 1 and the reason in
+// French, writing nothing) and on a road photographed with its horizon across the photo (the orthophoto is
+// the road in front of the camera, not a white picture of what lies beyond the horizon).
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app_engine.h"
+
+namespace zorv_driver_echec_test {
+
+constexpr int kW = 1600, kH = 1200;
+
+// A camera 1.5 m above a level road, pitched down by 15 degrees, 800 pixels from its photo: the horizon
+// crosses the photo 214 pixels above its centre. Ground point (X, Z): X to the right, Z ahead, metres.
+struct Route {
+    double f = 800, h = 1.5, pitch = 15 * M_PI / 180;
+    // Photo position (column, row from the top left corner) of a ground point.
+    std::array<double, 2> Pixel(double X, double Z) const {
+        const double vy = -h, vz = Z;
+        const double depth = vy * -std::sin(pitch) + vz * std::cos(pitch);
+        const double up = vy * std::cos(pitch) + vz * std::sin(pitch);
+        return {kW / 2.0 + f * X / depth, kH / 2.0 - f * up / depth};
+    }
+    // The photo: sky above the horizon, a road of grey metre squares below, a red 4 m × 6 m rectangle
+    // from 8 m to 14 m ahead.
+    QImage Photo() const {
+        QImage image(kW, kH, QImage::Format_RGB32);
+        for (int row = 0; row < kH; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int col = 0; col < kW; ++col) {
+                const double x = col + 0.5 - kW / 2.0, y = kH / 2.0 - row - 0.5;
+                // The ray x·right + y·up + f·forward, up = (cos p, sin p) and forward = (−sin p, cos p) in
+                // the (height, ahead) plane.
+                const double ry = y * std::cos(pitch) - f * std::sin(pitch);
+                const double rz = y * std::sin(pitch) + f * std::cos(pitch);
+                if (!(ry < 0)) {
+                    line[col] = qRgb(120, 170, 230);
+                    continue;
+                }
+                const double t = h / -ry, X = t * x, Z = t * rz;
+                if (X >= -2 && X <= 2 && Z >= 8 && Z <= 14)
+                    line[col] = qRgb(230, 20, 20);
+                else
+                    line[col] = (int(std::floor(X)) + int(std::floor(Z))) % 2 ? qRgb(90, 90, 90) : qRgb(150, 150, 150);
+            }
+        }
+        return image;
+    }
+};
+
+struct Sortie {
+    int status = -1;
+    QString err;
+};
+
+class ZorvDriverEchecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_engine::EnsureOffscreenApplication();
+        ASSERT_TRUE(dir.isValid());
+        if (qEnvironmentVariableIsSet("ZORVIX_KEEP_OUTPUT")) {
+            dir.setAutoRemove(false);
+            std::printf("output in %s\n", qPrintable(dir.path()));
+        }
+    }
+    Sortie Rectify(const QString& photo, const QString& calibration, const QString& out) {
+        const QString file = dir.filePath(QStringLiteral("calage.txt"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(calibration.toUtf8());
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {photo, file, dir.filePath(out)});
+        Sortie r;
+        if (!p.waitForFinished(120000))
+            return r;
+        r.status = p.exitCode();
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    static QString Pos(const std::array<double, 2>& p) {
+        return QString::number(p[0], 'g', 17) + u' ' + QString::number(p[1], 'g', 17);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWritesNothing) {
+    QImage grey(kW, kH, QImage::Format_RGB32);
+    grey.fill(QColor(90, 90, 90));
+    const QString photo = dir.filePath(QStringLiteral("gris.png"));
+    ASSERT_TRUE(grey.save(photo));
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(QColor(90, 90, 90));
+    const QString pixel = dir.filePath(QStringLiteral("pixel.png"));
+    ASSERT_TRUE(one.save(pixel));
+    struct Case {
+        const char* what;
+        QString photo;
+        QString calibration;
+        const char* message;
+    };
+    const QString quad = QStringLiteral("quad 400 300 400 900 1200 900 1100 300\n");
+    const std::vector<Case> cases = {
+        {"coincident corners", photo, QStringLiteral("mode 0\nquad 100 100 100 100 100 100 100 100\n"),
+         "Trois sommets du cadre de calage sont alignés ou confondus"},
+        {"corners on one line", photo, QStringLiteral("mode 0\nquad 100 100 200 200 300 300 400 400\n"),
+         "Trois sommets du cadre de calage sont alignés ou confondus"},
+        {"four points never typed", photo, QStringLiteral("mode 5\n") + quad,
+         "Les coordonnées réelles des 4 points de calage ne sont pas saisies"},
+        {"four typed points on one line", photo, QStringLiteral("mode 5\n") + quad + QStringLiteral("points 0 0 1 1 2 2 3 3\n"),
+         "Trois des 4 points XY saisis sont alignés ou confondus"},
+        {"a photo of one pixel", pixel, QStringLiteral("mode 0\n"), "Trois sommets du cadre de calage"},
+        {"crossed sides", photo, QStringLiteral("mode 0\nquad 400 300 1200 900 400 900 1200 300\n"),
+         "Aucune orientation du plan ne répond au mode de calage"},
+        {"a search ending past 70 grades", photo, QStringLiteral("mode 0\nquad 100 300 700 310 1500 320 900 330\n"),
+         "Aucune orientation du plan ne répond au mode de calage"},
+        {"a coefficient of 0.001", photo, QStringLiteral("mode 0\ncoefficient 0.001\n") + quad,
+         "Les points de calage ne sont pas tous devant l'appareil"},
+        {"a distance of 1e300", photo,
+         QStringLiteral("mode 0\n") + quad + QStringLiteral("distline1 400 300 400 900\ndistance 1e300\n"),
+         "L'échelle tirée des distances saisies est inutilisable"},
+        {"one measured line in mode 6", photo, QStringLiteral("mode 6\ndistline1 0 0 100 0 5\n"),
+         "Il faut au moins deux distances mesurées"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sortie r = Rectify(c.photo, c.calibration, QStringLiteral("sortie"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        for (const char* name : {"rectified.vzd", "orthophoto.png", "results.txt"})
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/") + QString::fromLatin1(name)))) << name;
+    }
+}
+
+TEST_F(ZorvDriverEchecTest, TheOrthophotoOfARoadIsTheRoadInFrontOfTheCamera) {
+    const Route route;
+    const QString photo = dir.filePath(QStringLiteral("route.png"));
+    ASSERT_TRUE(route.Photo().save(photo));
+    // Four points: the red rectangle's corners and their ground coordinates; 20 cm orthophoto pixels.
+    const double corners[4][2] = {{-2, 8}, {-2, 14}, {2, 14}, {2, 8}};
+    QString quad = QStringLiteral("quad"), points = QStringLiteral("points");
+    for (const auto& c : corners) {
+        quad += u' ' + Pos(route.Pixel(c[0], c[1]));
+        points += QStringLiteral(" %1 %2").arg(c[0]).arg(c[1]);
+    }
+    const Sortie r = Rectify(photo, QStringLiteral("mode 5\n") + quad + u'\n' + points + QStringLiteral("\npixel 0.2\n"),
+                          QStringLiteral("route"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage ortho(dir.filePath(QStringLiteral("route/orthophoto.png")));
+    ASSERT_FALSE(ortho.isNull());
+    // The ground within ten times the farthest corner's distance: a few hundred metres, not the far side
+    // of the horizon.
+    EXPECT_LT(ortho.width(), 2000);
+    EXPECT_LT(ortho.height(), 1000);
+    long white = 0, red = 0, sky = 0;
+    int x1 = ortho.width(), y1 = ortho.height(), x2 = -1, y2 = -1;
+    for (int row = 0; row < ortho.height(); ++row)
+        for (int col = 0; col < ortho.width(); ++col) {
+            const QColor q = ortho.pixelColor(col, row);
+            white += q == QColor(255, 255, 255);
+            sky += q == QColor(120, 170, 230);
+            if (q.red() > 200 && q.green() < 60) {
+                ++red;
+                x1 = std::min(x1, col), x2 = std::max(x2, col), y1 = std::min(y1, row), y2 = std::max(y2, row);
+            }
+        }
+    const double all = double(ortho.width()) * ortho.height();
+    EXPECT_LT(white / all, 0.6) << "white " << white / all;
+    EXPECT_EQ(sky, 0);  // nothing beyond the horizon
+    // The rectangle at its size: 4 m × 6 m is 20 × 30 pixels.
+    EXPECT_NEAR(x2 - x1 + 1, 20, 2);
+    EXPECT_NEAR(y2 - y1 + 1, 30, 2);
+    EXPECT_GT(red, 18 * 28);
+}
+
+}  // namespace zorv_driver_echec_test
