@@ -13,7 +13,7 @@
 namespace {
 
 // The installed catalogue; owned by the application, so it goes with it.
-QPointer<QTranslator>& Installe() {
+QPointer<QTranslator>& TraducteurInstalle() {
     static QPointer<QTranslator> translator;
     return translator;
 }
@@ -34,7 +34,7 @@ bool ChargeTraductionsQt() {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)
         return false;
-    if (!Installe().isNull())
+    if (!TraducteurInstalle().isNull())
         return true;
     const QString file = FichierTraductionsQt();
     if (file.isEmpty())
@@ -44,7 +44,7 @@ bool ChargeTraductionsQt() {
         delete translator;
         return false;
     }
-    Installe() = translator;
+    TraducteurInstalle() = translator;
     return true;
 }
 
