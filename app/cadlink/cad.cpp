@@ -128,11 +128,8 @@ HANDLE cCad::GethModele() const { return vzPropGetHandle(hDrw, vzapi::VZ_PROP_DR
 int cCad::New(const QString& Fic) {
     if (hProp != nullptr)
         vzWndSetProps(hWin, hProp);
-    const int result = vzDrwNew(hDrw, VzText(Fic), hWin);
-    // The engine empties the drawing but leaves the view as it was: show the drawing's model space.
-    if (result != 0)
-        vzWndSetBlock(hWin, hDrw);
-    return result;
+    // The engine empties the drawing (or reads the template into it) and shows its model space in the view.
+    return vzDrwNew(hDrw, VzText(Fic), hWin);
 }
 
 void cCad::Resize() {

@@ -63,7 +63,16 @@ HANDLE cPline::GetVer(int i) {
 }
 
 HANDLE cPline::AddVertex(HANDLE after, double x, double y, double z) {
-    iVer.hEnt = vzPlineAddVer(hEnt, after, x, y);
+    // The engine puts a new vertex before the vertex it is given: after `after` is before the vertex that
+    // follows it, or at the end when it is the last one. A handle that is no vertex of this polyline has
+    // neither and is refused, as the engine refuses it.
+    HANDLE before = nullptr;
+    bool refused = false;
+    if (after != nullptr) {
+        before = vzPlineGetNextVer(hEnt, after);
+        refused = before == nullptr && after != vzPlineGetLastVer(hEnt);
+    }
+    iVer.hEnt = refused ? nullptr : vzPlineAddVer(hEnt, before, x, y);
     // A refused vertex leaves iVer null, and a null handle would address the engine's global properties.
     if (iVer.hEnt != nullptr)
         iVer.SetZ(z);

@@ -237,18 +237,44 @@ VZ_API BOOL vzDrwInsert(HANDLE hDrw, const char16_t* szFileName, int Mode, HANDL
     });
 }
 
+namespace {
+
+// Starts a new drawing, from a template when the name is one of the engine's drawing files: the drawing is
+// emptied to its defaults, the template (when it reads) fills it, and the name becomes its file name either
+// way. Only the engine's own format is read: an import plug-in names the drawing after the file it imports
+// through this very call, and that file must not be read again. A template that does not read leaves the
+// new drawing empty, with the reader's message as the loader message.
+int32_t NewDrawing(VzDrawing* drawing, std::u16string_view name, VzWindow* view) {
+    view = LiveView(view);
+    if (view) {
+        // The view lets go of the drawing's blocks before they are replaced.
+        view->SetBlock(nullptr, true);
+        if (!view->IsValid())
+            view = nullptr;
+    }
+    drawing->ResetToDefaults();
+    if (!name.empty()) {
+        std::u16string error;
+        if (IsNativeDrawingFile(name) && !drawing->LoadFile(name, &error, nullptr, false))
+            SetLoaderMessage(error);
+        drawing->SetFileName(name);
+    }
+    ShowLoadedDrawing(view, drawing);
+    return 1;
+}
+
+}  // namespace
+
 VZ_API BOOL vzDrwNew(HANDLE hDrw, const char16_t* szFileName, HANDLE hVzWnd) {
-    (void)hVzWnd;
     return ApiGuard(BOOL{0}, [&] {
         ClearLoaderMessage();
         VzDrawing* drawing = MainHandle(AsDrawing(hDrw));
         if (!drawing)
             return 0;
-        drawing->ResetToDefaults();
-        // The name only names the drawing: nothing is read from it.
-        const std::u16string_view name = HostText(szFileName);
-        if (!name.empty())
-            drawing->SetFileName(name);
-        return 1;
+        VzWindow* view = VzWindow::FromHandle(hVzWnd);
+        if (!view)
+            return NewDrawing(drawing, HostText(szFileName), nullptr);
+        VzWindow::InUse inUse(view);
+        return NewDrawing(drawing, HostText(szFileName), view);
     });
 }

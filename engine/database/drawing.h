@@ -316,6 +316,9 @@ private:
     bool LoadMemoryStream(VzStream& s);
 };
 
+// Whether a file name has the extension of the engine's own drawing format ("vzd" in any letter case).
+bool IsNativeDrawingFile(std::u16string_view name);
+
 // Whether a code is one of the barcode type table (0, 1, 6, 7, 8, 9, 21, 22, 23, 24).
 bool IsBarcodeTypeCode(int32_t code);
 

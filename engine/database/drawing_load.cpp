@@ -16,9 +16,9 @@ namespace {
 
 constexpr char16_t kNativeExtension[] = u"vzd";
 
-bool IsNativeFile(std::u16string_view name) { return GetFileExtension(name) == kNativeExtension; }
-
 }  // namespace
+
+bool IsNativeDrawingFile(std::u16string_view name) { return GetFileExtension(name) == kNativeExtension; }
 
 // The settings a reset to the defaults keeps: a load that fails puts back the values they had before it,
 // so that nothing of a damaged file stays in the drawing.
@@ -100,7 +100,7 @@ bool VzDrawing::ReadHeaderOnly(std::u16string_view name, std::u16string* errorTe
 bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, VzProgressBox* progress,
                          bool headerOnly) {
     VzEventsOffScope eventsOff;
-    const bool native = IsNativeFile(name);
+    const bool native = IsNativeDrawingFile(name);
     if (native && headerOnly) {
         loading = 1;
         const bool ok = ReadHeaderOnly(name, errorText);
@@ -210,7 +210,7 @@ bool VzDrawing::SaveFile(std::u16string_view name, const void* preview, size_t p
                          VzProgressBox* progress) {
     progressBox = progress;
     bool ok = false;
-    if (!IsNativeFile(name)) {
+    if (!IsNativeDrawingFile(name)) {
         // The caller's value goes to the export plug-in. Whatever the plug-in changes of the units and
         // display record through the engine's functions while it writes is undone afterwards: a save leaves
         // the drawing's settings as they were.

@@ -667,11 +667,9 @@ VzTableManagerState& LayersDialogState() {
 bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing, VzDbViewport* viewport) {
     static const VzTableManagerKind drawingKind = MakeKind();
     // Viewport mode: its caption and status header (the kind lives as long as the run).
-    static std::u16string viewportTitle;
     static VzTableManagerKind viewportKind;
-    viewportTitle = u"Viewport " + DialogText(u"DG_LAYERS");
     viewportKind = drawingKind;
-    viewportKind.titleKey = viewportTitle;
+    viewportKind.titleKey = u"DG_LAY_VP_TITLE";
     viewportKind.columns[kLayColStatus].key = u"DG_LAY_H_VP";
     viewportKind.columns[kLayColStatus].defaultWidth = 75;  // room for the longer header
     const VzTableManagerKind& kind = viewport ? viewportKind : drawingKind;

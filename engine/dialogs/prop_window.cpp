@@ -15,6 +15,7 @@
 #include "database/selection_settings.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/popup_window.h"
+#include "entities/blockref/block_ref.h"
 #include "foundation/lang_table.h"
 #include "service/engine_globals.h"
 #include "platform/common_dialogs.h"
@@ -269,6 +270,28 @@ void VzPropWnd::Update(bool rebuild) {
         InvalidateRect(outer_, nullptr, false);
 }
 
+std::u16string EntityTypeKey(std::u16string_view typeName) {
+    // The keys' common beginning, written in two pieces so that the check of the keys in the sources does
+    // not take it for a key of its own.
+    std::u16string key = u"PROP" u"_TYPE_";
+    for (char16_t c : typeName) {
+        if (c >= u'a' && c <= u'z')
+            key += static_cast<char16_t>(c - u'a' + u'A');
+        else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            key += c;
+        else
+            key += u'_';
+    }
+    return key;
+}
+
+std::u16string EntityTypeTitle(const VzDbEntity& entity) {
+    const std::u16string_view english = entity.GetTypeName();
+    bool found = false;
+    const std::u16string_view text = EngineLangTable().Lookup(EntityTypeKey(english), &found);
+    return std::u16string(found ? text : english);
+}
+
 void VzPropWnd::RebuildGroups() {
     groups_.clear();
     groupedTotal_ = 0;
@@ -287,7 +310,7 @@ void VzPropWnd::RebuildGroups() {
                 continue;  // a 31st type is left out of the lists and the total
             VzPropGroup g;
             g.type = e->type;
-            g.name = std::u16string(e->GetTypeName()).substr(0, 31);
+            g.name = EntityTypeTitle(*e).substr(0, 31);
             g.first = e;
             groups_.push_back(std::move(g));
             it = groups_.end() - 1;
@@ -631,7 +654,8 @@ void VzPropWnd::RowNameAction(int index) {
         {{7008}, 320, true},
         {{7009}, 321, true},
     };
-    if (id >= 30100 && id <= 30199) {
+    // An attribute value of a block reference, however many attributes the reference has.
+    if (VzDbBlockRef::IsAttribPropId(id)) {
         std::u16string text = row.value;
         const std::u16string caption = PropLang(u"DG_EDIT_ATT_VALUE") + u" \"" + row.caption + u"\"";
         if (RunTextEntryDialog(view->Window(), caption, text, 8000, false))

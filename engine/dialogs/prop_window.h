@@ -174,6 +174,13 @@ private:
     std::array<uint8_t, kGroupFlags> collapsed_{};
 };
 
+// The language key of an entity type's name: "PROP_TYPE_" and the English type name in capitals, with '_'
+// for every character that is not a letter or a digit ("Block Reference": PROP_TYPE_BLOCK_REFERENCE).
+std::u16string EntityTypeKey(std::u16string_view typeName);
+// The name of the entity's type as the selection list shows it: the text of its key, or the English type
+// name when the language table has no such key (an entity class a host added).
+std::u16string EntityTypeTitle(const VzDbEntity& entity);
+
 // The kind-9 cell: a swatch of the colour and its red, green and blue values.
 void DrawColorSwatch(VzDC& dc, const VzRect& rect, COLORREF rgb);
 // "r, g, b" of an RGB colour.

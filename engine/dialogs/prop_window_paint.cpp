@@ -295,7 +295,7 @@ int VzPropWnd::PaintRows(VzDC& dc) {
                 break;
             case VZ_EDIT_LIST: DrawValue(row, row.intValue, dc, cell, false, false); break;
             case VZ_EDIT_RGB: DrawColorSwatch(dc, cell, COLORREF(row.intValue)); break;
-            case 10: dc.TextOut(S + 2, y + 2, u"Click here"); break;
+            case 10: dc.TextOut(S + 2, y + 2, PaintLang(u"PROP_CLICK_HERE")); break;
             default: break;
             }
         }
@@ -371,11 +371,9 @@ std::u16string VzPropWnd::ListValueText(const VzPropRow& row, int64_t v) const {
         return EnumText({{0, u"PROP_IMGA_CENTER"}, {1, u"PROP_IMGA_LEFBOT"}, {2, u"PROP_IMGA_RIGBOT"},
                          {3, u"PROP_IMGA_LEFTOP"}, {4, u"PROP_IMGA_RIGTOP"}},
                         v);
-    if (id == 5773) {
-        static constexpr std::u16string_view kLevels[] = {u"Low (7%)", u"Medium (15%)", u"Quartile (23%)",
-                                                          u"High (30%)"};
-        return v >= 0 && v <= 3 ? std::u16string(kLevels[size_t(v)]) : std::u16string();
-    }
+    if (id == 5773)
+        return EnumText({{0, u"PROP_QR_LOW"}, {1, u"PROP_QR_MEDIUM"}, {2, u"PROP_QR_QUARTILE"}, {3, u"PROP_QR_HIGH"}},
+                        v);
     // A list without names of its own (the line weight display mode) shows its value rather than an
     // empty cell.
     return PaintNumberText(v);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cadlink/cad.h"
+#include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink_fixture.h"
 #include "ui/tools.h"
@@ -150,6 +151,25 @@ TEST_F(CadTest, NewEmptiesTheDrawingAndOperationsAnswerTheEngine) {
     EXPECT_EQ(vzBlockGetFirstSel(cad.GethModele()), nullptr);
     EXPECT_EQ(cad.New(QString()), 1);
     EXPECT_EQ(vzBlockGetFirstEnt(cad.GethModele()), nullptr);
+}
+
+TEST_F(CadTest, ANewDrawingFromATemplateHoldsItsContentAndShowsItsModelSpace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString templ = dir.filePath(QStringLiteral("modele.vzd"));
+    {
+        cCad source(host, 8);
+        ASSERT_NE(vzBlockAddLine(source.GethModele(), 0, 0, 100, 50), nullptr);
+        ASSERT_EQ(vzDrwSave(source.GethDrw(), VzText(templ), 0, nullptr), 1);
+    }
+    cCad cad(host, 259);
+    ASSERT_NE(vzBlockAddCircle(cad.GethModele(), 5, 5, 1, 0), nullptr);
+    ASSERT_EQ(cad.New(templ), 1);
+    const HANDLE line = vzBlockGetFirstEnt(cad.GethModele());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(vzPropGetInt(line, VZ_PROP_ENT_TYPE), VZ_ENT_LINE);
+    EXPECT_EQ(vzBlockGetNextEnt(cad.GethModele(), line), nullptr);
+    EXPECT_EQ(vzPropGetHandle(cad.GethWin(), VZ_PROP_WND_BLOCK), cad.GethModele());
 }
 
 TEST_F(CadTest, APropertyWindowIsShownAndHiddenWithItsHost) {

@@ -106,11 +106,8 @@ TEST_F(CentTest, InsertDeleteBulgeAndClear) {
     const HANDLE inserted = p.AddVertex(first, 1, 1, 5);
     ASSERT_NE(inserted, nullptr);
     EXPECT_EQ(p.iVer.hEnt, inserted);
-    // The new vertex goes in next to the given one, with its z; the engine decides the side.
-    const Points withInserted = Vertices(p.hEnt);
-    ASSERT_EQ(withInserted.size(), 4u);
-    EXPECT_EQ(withInserted[p.GetVer(0) == inserted ? 0 : 1], (std::vector<double>{1, 1, 5, 0}));
-    EXPECT_EQ(withInserted.back(), (std::vector<double>{4, 0, 0, 0}));
+    // The new vertex goes in after the given one, with its z.
+    EXPECT_EQ(Vertices(p.hEnt), (Points{{0, 0, 0, 0}, {1, 1, 5, 0}, {2, 0, 0, 0}, {4, 0, 0, 0}}));
     p.SetBulge(2, 0.5);
     EXPECT_EQ(vzPropGetFloat(p.GetVer(2), VZ_PROP_VER_BULGE), 0.5);
     EXPECT_EQ(p.iVer.hEnt, p.GetVer(2));
@@ -126,6 +123,30 @@ TEST_F(CentTest, InsertDeleteBulgeAndClear) {
     cPline other = MakePline(false, {{9, 9}, {8, 8}});
     EXPECT_EQ(p.AddVertex(other.GetVer(0), 1, 1, 0), nullptr);
     EXPECT_EQ(p.GetNVers(), 0);
+}
+
+TEST_F(CentTest, AVertexAddedAfterAnotherFollowsIt) {
+    struct Case {
+        int after;  // index of the vertex to add after; -1: none (append)
+        Points out;
+    };
+    const std::vector<Case> cases = {
+        {0, {{0, 0}, {9, 9}, {2, 0}, {4, 0}}},
+        {1, {{0, 0}, {2, 0}, {9, 9}, {4, 0}}},
+        {2, {{0, 0}, {2, 0}, {4, 0}, {9, 9}}},
+        {-1, {{0, 0}, {2, 0}, {4, 0}, {9, 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        for (const bool closed : {false, true}) {
+            cPline p = MakePline(closed, {{0, 0}, {2, 0}, {4, 0}});
+            const HANDLE after = c.after < 0 ? nullptr : p.GetVer(c.after);
+            const HANDLE added = p.AddVertex(after, 9, 9, 0);
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(XY(Vertices(p.hEnt)), c.out);
+            EXPECT_EQ(p.GetVer(c.after < 0 ? 3 : c.after + 1), added);
+        }
+    }
 }
 
 TEST_F(CentTest, AnEmptyWrapperStagesVerticesForTheNextPolyline) {

@@ -191,6 +191,8 @@ public:
     // The property id of attribute `index`'s value, and back (false: not an attribute row of this
     // reference, or its block has no attribute definitions).
     static int32_t AttribPropId(size_t index);
+    // Whether a property id is one of the attribute values (AttribPropId of some index).
+    static bool IsAttribPropId(int32_t id) { return id >= kPropBlkRefFirstAttrib; }
     // Every attribute as tag, NUL, value, NUL, in list order; and back: each attribute of a tag the text
     // holds takes its value (the others keep theirs). False for a text not made that way.
     std::u16string AttribValuesText() const;

@@ -119,6 +119,46 @@ public:
     // The mitred corners of the last Build (VzOffsetBounds::mitres).
     const std::vector<std::array<CGePoint, 4>>& Mitres() const { return mitres_; }
 
+    // Both sides of every source segment at the distance, as they are before any trimming or lengthening: a
+    // straight segment moved sideways, an arc with its radius grown and shrunk (a side whose radius is 0 or
+    // less is left out). With the circles about the vertices they bound the region within the distance of
+    // each segment, so that a raw piece is cut wherever it passes into or out of that region.
+    std::vector<VzOffsetCurve> Sides() const {
+        std::vector<VzOffsetCurve> out;
+        std::vector<const VzVertex*> vs;
+        for (const VzVertex* v = pl_.FirstVertex(); v; v = v->Next())
+            vs.push_back(v);
+        const size_t n = vs.size();
+        const size_t segments = n < 2 ? 0 : pl_.IsClosed() ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            const CGePoint a = vs[i]->Point();
+            const CGePoint b = vs[(i + 1) % n]->Point();
+            const double bulge = vs[i]->bulge;
+            CGeArc arc;
+            const bool isArc = bulge != 0.0 && arc.FromStartBulgeEnd(a, bulge, b);
+            if (!isArc && a.x == b.x && a.y == b.y)
+                continue;
+            for (const double side : {d_, -d_}) {
+                VzOffsetCurve c;
+                if (isArc) {
+                    const double radius = bulge > 0.0 ? arc.radius + side : arc.radius - side;
+                    if (!(radius > 0.0))
+                        continue;
+                    const CGePoint centre = arc.Centre();
+                    c.v.push_back(VzOffsetVertex{PolarFrom(centre, centre.AngleTo(a), radius), bulge});
+                    c.v.push_back(VzOffsetVertex{PolarFrom(centre, centre.AngleTo(b), radius)});
+                } else {
+                    CGeLine seg{a.x, a.y, b.x, b.y};
+                    OffsetSegmentRight(seg, side);
+                    c.v.push_back(VzOffsetVertex{seg.Start()});
+                    c.v.push_back(VzOffsetVertex{seg.End()});
+                }
+                out.push_back(std::move(c));
+            }
+        }
+        return out;
+    }
+
     // The source outline in the same form, for the distance test of the loop trimming.
     VzOffsetCurve Source() const {
         VzOffsetCurve src;
@@ -278,6 +318,9 @@ bool VzDbPolyline::OffsetSegments(double distance, int& count, VzDbEntity*& firs
         bounds.cutters.push_back(other.Build());
         bounds.mitres.insert(bounds.mitres.end(), other.Mitres().begin(), other.Mitres().end());
     }
+    if (distance != 0.0)
+        for (VzOffsetCurve& side : offset.Sides())
+            bounds.cutters.push_back(std::move(side));
     for (const VzOffsetVertex& v : bounds.source.v)
         bounds.discs.push_back(v.p);
     for (VzOffsetCurve& run : TrimOffsetLoops(raw, bounds, distance)) {

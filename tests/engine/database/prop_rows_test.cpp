@@ -431,25 +431,59 @@ TEST_F(PropRowsTest, TextForms) {
     e.elevation = -0.126;
     EXPECT_EQ(Text(e, kPropEntElevation), u"-0.13");
 
-    VzDbLayer* layer = e.GetLayer();
-    e.lineWeight = -1;
-    layer->lineWeight = 350;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"ByLayer (0.35)");
-    layer->lineWeight = -3;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"ByLayer (default)");
-    layer->lineWeight = -2;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"ByLayer (?)");
-    e.lineWeight = -2;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"ByBlock");
-    e.lineWeight = -3;
-    drawing.defaultLineWeight = 250;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"Default (0.25)");
-    e.lineWeight = 1000;
-    EXPECT_EQ(Text(e, kPropEntLineWeight), u"1.0");
-
     std::u16string out = u"x";
     EXPECT_FALSE(e.GetBasePropText(5004, out));
     EXPECT_FALSE(e.GetBasePropText(5100, out));
+}
+
+// Line weights show in the user's language, and what they show reads back as the same weight.
+TEST_F(PropRowsTest, LineWeightTextsInTheUsersLanguage) {
+    struct Language {
+        const char* name;
+        std::vector<std::pair<std::u16string_view, std::u16string_view>> texts;
+        std::u16string_view byLayer, byLayerDefault, byLayerUnknown, byBlock, standard;
+    };
+    const Language languages[] = {
+        {"English",
+         {{u"PROP_LW_BYLAYER", u"ByLayer (%s)"}, {u"PROP_LW_BYLAYER_DEF", u"ByLayer (default)"},
+          {u"PROP_LW_BYLAYER_UNK", u"ByLayer (?)"}, {u"PROP_LW_DEFAULT", u"Default (%s)"},
+          {u"PROP_BYLAYER", u"ByLayer"}, {u"PROP_BYBLOCK", u"ByBlock"}, {u"PROP_DEFAULT", u"Default"}},
+         u"ByLayer (0.35)", u"ByLayer (default)", u"ByLayer (?)", u"ByBlock", u"Default (0.25)"},
+        {"French",
+         {{u"PROP_LW_BYLAYER", u"DuCalque (%s)"}, {u"PROP_LW_BYLAYER_DEF", u"DuCalque (par d\u00e9faut)"},
+          {u"PROP_LW_BYLAYER_UNK", u"DuCalque (?)"}, {u"PROP_LW_DEFAULT", u"Par d\u00e9faut (%s)"},
+          {u"PROP_BYLAYER", u"DuCalque"}, {u"PROP_BYBLOCK", u"DuBloc"}, {u"PROP_DEFAULT", u"Par d\u00e9faut"}},
+         u"DuCalque (0.35)", u"DuCalque (par d\u00e9faut)", u"DuCalque (?)", u"DuBloc", u"Par d\u00e9faut (0.25)"},
+    };
+    VzDbEntity& e = *Add(kEntTypeCircle);
+    VzDbLayer* layer = e.GetLayer();
+    drawing.units.linearPrecision = 2;
+    drawing.defaultLineWeight = 250;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        EngineLangTableState().Reset();
+        for (const auto& [key, text] : language.texts)
+            EngineLangTable().Add(key, text);
+        struct Case {
+            int16_t weight, layerWeight;
+            std::u16string_view shown;
+        };
+        const Case cases[] = {
+            {-1, 350, language.byLayer},  {-1, -3, language.byLayerDefault}, {-1, -2, language.byLayerUnknown},
+            {-2, 350, language.byBlock},  {-3, 350, language.standard},      {1000, 350, u"1.0"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.weight);
+            layer->lineWeight = c.layerWeight;
+            e.lineWeight = c.weight;
+            const std::u16string shown = Text(e, kPropEntLineWeight);
+            EXPECT_EQ(shown, c.shown);
+            // The text as shown, typed back, keeps the weight.
+            e.lineWeight = 500;
+            EXPECT_TRUE(e.SetBasePropText(kPropEntLineWeight, shown));
+            EXPECT_EQ(e.lineWeight, c.weight);
+        }
+    }
 }
 
 TEST_F(PropRowsTest, TypedTexts) {

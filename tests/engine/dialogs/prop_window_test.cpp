@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <set>
 #include <typeinfo>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
+#include "database/entity_create.h"
 #include "database/layer.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
@@ -263,6 +265,39 @@ TEST_F(PropWindowTest, AMixedSelectionListsAllAndEachTypeAndMarksDifferingValues
     EXPECT_FALSE(Row(5052).varies);
 }
 
+TEST_F(PropWindowTest, EveryEntityTypeIsNamedInTheUsersLanguage) {
+    // Every type the engine builds has a built-in text for its name.
+    std::set<std::u16string_view> keys;
+    for (const VzDefaultText& t : DefaultTexts())
+        keys.insert(t.key);
+    int built = 0;
+    for (int type = 0; type <= 2000; ++type) {
+        VzDbEntity* e = NewEntityOfType(model_, int16_t(type));
+        if (!e)
+            continue;
+        ++built;
+        const std::u16string key = EntityTypeKey(e->GetTypeName());
+        EXPECT_TRUE(keys.count(key)) << type << " " << ToUtf8(key);
+    }
+    EXPECT_GT(built, 30);
+    ASSERT_EQ(vzBlockClear(model_, nullptr), 1);
+
+    // With the program's French texts the selection list speaks French, and a host's own type keeps its name.
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(VZ_TEST_FRENCH_TEXTS)));
+    VzDbEntity* pline = AddPline();
+    Select(pline);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Polyligne");
+    VzDbEntity* circle = static_cast<VzDbEntity*>(vzBlockAddCircle(model_, 100, 100, 20, 0));
+    ASSERT_TRUE(vzBlockSelectEnt(model_, circle, 1));
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    ASSERT_EQ(W().Groups().size(), 2u);
+    EXPECT_EQ(W().Groups()[0].name, u"Polyligne");
+    EXPECT_EQ(W().Groups()[1].name, u"Cercle");
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Tout (2)");
+    SaveScreenshot(host_, "prop_window_french");
+    EXPECT_EQ(EntityTypeKey(u"Ab c-9"), u"PROP_TYPE_AB_C_9");
+}
+
 TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
     ASSERT_TRUE(vzPropsUpdate(props_, 1));
     EXPECT_EQ(W().ShownType(), 0);
@@ -328,6 +363,39 @@ TEST_F(PropWindowTest, ATextIsEditedInTheTextEntryDialog) {
     EXPECT_EQ(Row(5402).value, u"Window");
     ASSERT_TRUE(vzDrwUndo(drw_, 0));
     EXPECT_EQ(EntityText(t, 5402), u"Door");
+}
+
+TEST_F(PropWindowTest, EveryAttributeOfAReferenceIsEditedInTheTextEntryDialog) {
+    // More attributes than a hundred: the last one's row is edited like the first one's.
+    HANDLE block = vzDrwAddBlock(drw_, u"Tags", 0, 0);
+    ASSERT_NE(block, nullptr);
+    constexpr int kCount = 101;
+    for (int i = 0; i < kCount; ++i) {
+        const std::u16string tag = u"T" + std::u16string(1, char16_t(u'A' + i / 26)) + char16_t(u'A' + i % 26);
+        ASSERT_NE(vzBlockAddAttDef(block, 0, tag.c_str(), u"?", u"old", 0, i, 0, 1, 1, 0, 0), nullptr);
+    }
+    auto* ref = static_cast<VzDbEntity*>(vzBlockAddBlockRef(model_, block, 0, 0, 1, 0));
+    ASSERT_NE(ref, nullptr);
+    Select(ref);
+    for (const int index : {0, kCount - 1}) {
+        SCOPED_TRACE(index);
+        const int32_t id = 30100 + index;
+        ASSERT_GE(RowOf(id), 0);
+        // Scrolled so that the row shows, then its name clicked.
+        SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(SB_THUMBPOSITION, 0)), 0);
+        SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(SB_THUMBPOSITION, Row(id).top)), 0);
+        const int y = Row(id).top - W().ScrollOffset() + W().RowHeight() / 2 + 1;
+        VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) {
+            EXPECT_EQ(GetDlgItemText(m.window, 102), u"old");
+            TestType(m.window, 102, u"new");
+            TestClick(m.window, IDOK);
+            return 0;
+        });
+        TestMouse(W().Grid(), WM_LBUTTONDOWN, 8, y);
+        TestMouse(W().Grid(), WM_LBUTTONUP, 8, y);
+        EXPECT_EQ(VzTestResponder::Pending(), 0u);
+        EXPECT_EQ(EntityText(ref, id), u"new");
+    }
 }
 
 TEST_F(PropWindowTest, ACollapsedGroupKeepsOnlyItsHeadingAndTheSplitStaysInRange) {

@@ -16,9 +16,9 @@ using DefaultTextsTest = ServiceTest;
 TEST_F(DefaultTextsTest, OriginalListAndItsRuns) {
     const auto texts = DefaultTexts();
     ASSERT_GE(texts.size(), kOriginalDefaultTextCount);
-    // Entry numbers are 1-based: the first entry of each run, and the key added twice.
+    // Entry numbers are 1-based: the first entry of each run, and the two attribute headings.
     const std::map<size_t, std::u16string_view> entries = {
-        {1, u"PROP_ALL"},    {83, u"PROP_BLKATT"},  {257, u"PROP_BLKATT"}, {473, u"LMI_ZOOMEXT"},
+        {1, u"PROP_ALL"},    {83, u"PROP_BLKATT"},  {257, u"PROP_BLKREF_ATT"}, {473, u"LMI_ZOOMEXT"},
         {585, u"TIN_NOTSEL"}, {940, u"DG_OK"},       {2068, u"TT_NEW"},     {2175, u"DG_APERS"},
         {2215, u"MRU_DG_PREVIEW"},
     };
@@ -41,12 +41,9 @@ TEST_F(DefaultTextsTest, KeysAndTextsKeepTheLanguageFileLimits) {
             EXPECT_TRUE(ok) << ToUtf8(t.key);
         }
         blanks += t.key.back() == u' ';
-        if (!seen.insert(t.key).second) {
-            EXPECT_EQ(t.key, u"PROP_BLKATT");  // the only key added twice
-        }
+        EXPECT_TRUE(seen.insert(t.key).second) << "key listed twice: " << ToUtf8(t.key);
     }
     EXPECT_EQ(blanks, 1u);  // "TT_SNAPGRID "
-    EXPECT_EQ(seen.size(), DefaultTexts().size() - 1);
 }
 
 TEST_F(DefaultTextsTest, QuotedTextsAreKept) {

@@ -83,19 +83,29 @@ TEST_F(LangStringsTest, SaveAndLoadRoundTrip) {
     EXPECT_NE(decoded.find("ENTRY TIN_POINTS Points: %d\n"), std::string::npos);
     EXPECT_NE(decoded.find("ENTRY ECW_CANTOPEN Can not open ECW file\\n%s\n"), std::string::npos);
 
-    // Loading it back changes one text: both PROP_BLKATT entries reach the first, the later one winning.
+    // Loading it back puts back every text as it was saved.
     ASSERT_EQ(vzStrSet(u"PROP_ALL", u"changed"), 1);
     ASSERT_EQ(vzStrFileLoad(U(file).c_str()), 1);
     EXPECT_EQ(Get(u"PROP_ALL"), u"All");
-    EXPECT_EQ(Get(u"PROP_BLKATT"), u"Attributes");
     size_t i = 0;
     for (const CQyLangStr* e = EngineLangTable().GetFirst(); e; e = EngineLangTable().GetNext(e), ++i) {
         const VzDefaultText& d = DefaultTexts()[i];
         ASSERT_EQ(e->GetKey(), d.key);
-        if (i != 82) {
-            ASSERT_EQ(e->GetText(), d.text) << ToUtf8(d.key);
-        }
+        ASSERT_EQ(e->GetText(), d.text) << ToUtf8(d.key);
     }
+}
+
+TEST_F(LangStringsTest, TranslatedTextsSurviveASaveAndALoad) {
+    // Every text translated, saved, and loaded back over the English texts: each key gets its own text
+    // back (a key listed twice would hand the first entry the second one's text).
+    for (const VzDefaultText& d : DefaultTexts())
+        ASSERT_EQ(vzStrSet(std::u16string(d.key).c_str(), (u"fr " + std::u16string(d.key)).c_str()), 1);
+    const fs::path file = root / "VZ_translated.lng";
+    ASSERT_EQ(vzStrFileSave(U(file).c_str(), u"Francais"), 1);
+    SetDefaultTexts();
+    ASSERT_EQ(vzStrFileLoad(U(file).c_str()), 1);
+    for (const VzDefaultText& d : DefaultTexts())
+        ASSERT_EQ(Get(std::u16string(d.key).c_str()), u"fr " + std::u16string(d.key)) << ToUtf8(d.key);
 }
 
 TEST_F(LangStringsTest, LoadingNeverAddsKeys) {

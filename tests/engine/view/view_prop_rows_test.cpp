@@ -202,6 +202,7 @@ TEST_F(ViewPropRowsTest, ValuesAsTexts) {
     model_->basePoint = CGePoint{2.5, -4};
     Drawing().lineWeight = -3;
     Drawing().defaultLineWeight = 350;
+    EngineLangTable().Add(u"PROP_LW_DEFAULT", u"Default (%s)");
     struct Case {
         int32_t id;
         const char16_t* text;
@@ -239,6 +240,7 @@ TEST_F(ViewPropRowsTest, ValuesAsTexts) {
 TEST_F(ViewPropRowsTest, EditsKeepToTheRowRanges) {
     VzDbLayer* other = Drawing().Layers().Add(u"walls", 0x80000001u, nullptr, -1);
     ASSERT_NE(other, nullptr);
+    EngineLangTable().Add(u"PROP_BYBLOCK", u"ByBlock");
     struct Case {
         int32_t id;
         const char16_t* text;

@@ -233,22 +233,56 @@ TEST_F(HostTest, InsertAddsTheFilesModelSpaceAndFailsWithoutChange) {
     vzDeleteDrawing(target);
 }
 
-TEST_F(HostTest, NewEmptiesTheDrawingAndOnlyNamesIt) {
+TEST_F(HostTest, NewStartsFromATemplateOfTheEnginesFormatAndTakesItsName) {
     FillDrawing(drawing, model);
-    const fs::path path = TempDir() / "full.vzd";
-    ASSERT_EQ(vzDrwSave(drawing, U16(path).c_str(), 0, nullptr), 1);
+    const fs::path full = TempDir() / "full.vzd";
+    ASSERT_EQ(vzDrwSave(drawing, U16(full).c_str(), 0, nullptr), 1);
+    // The same drawing under another extension: an importer names the drawing after its file through
+    // this call, and that file is never read as a drawing.
+    const fs::path imported = TempDir() / "imported.dxf";
+    fs::copy_file(full, imported);
+    const fs::path text = TempDir() / "text.vzd";
+    WriteBytes(text, "not a drawing");
+    const std::u16string noExt = U16(TempDir() / "full");
 
-    ASSERT_EQ(vzDrwNew(drawing, U16(path).c_str(), nullptr), 1);
-    EXPECT_EQ(vzGetErrorCode(), 0);
-    model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-    ExpectEmptyDefault(drawing);  // the file is not read
-    EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), U16(path));
-
-    const std::u16string noExt = U16(TempDir() / "sketch");
-    ASSERT_EQ(vzDrwNew(drawing, noExt.c_str(), nullptr), 1);
-    EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), noExt + u".vzd");
-    ASSERT_EQ(vzDrwNew(drawing, u"", nullptr), 1);
-    EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), u"");
+    struct Case {
+        const char* what;
+        std::u16string name;
+        bool filled;            // the template's content is in the drawing
+        std::u16string named;   // the drawing's file name afterwards
+        std::u16string message; // the loader message afterwards
+    };
+    const std::vector<Case> cases = {
+        {"template", U16(full), true, U16(full), u""},
+        {"not a drawing", U16(text), false, U16(text), u"Not Vizenta drawing"},
+        {"missing", U16(TempDir() / "missing.vzd"), false, U16(TempDir() / "missing.vzd"), u""},
+        {"another format", U16(imported), false, U16(imported), u""},
+        {"no extension", noExt, false, noExt + u".vzd", u""},
+        {"no name", u"", false, u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Something in the drawing beforehand, which never stays.
+        vzBlockAddLine(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 7, 7);
+        ASSERT_EQ(vzDrwNew(drawing, c.name.c_str(), nullptr), 1);
+        EXPECT_EQ(vzGetErrorCode(), 0);
+        if (c.filled) {
+            ExpectFilled(drawing);
+        } else {
+            ExpectEmptyDefault(drawing);
+        }
+        EXPECT_EQ(Text(vzPropGetStr(drawing, VZ_PROP_DRW_FILENAME)), c.named);
+        if (c.message.empty())
+            EXPECT_EQ(ErrorText(), u"");
+        else
+            EXPECT_NE(ErrorText().find(c.message), std::u16string::npos);
+        EXPECT_EQ(vzPropGetBool(drawing, VZ_PROP_DRW_CHANGED), 0);
+    }
+    // The template itself is left as it was.
+    HANDLE other = vzCreateDrawing();
+    ASSERT_EQ(vzDrwLoad(other, U16(full).c_str(), nullptr), 1);
+    ExpectFilled(other);
+    vzDeleteDrawing(other);
 
     EXPECT_EQ(vzDrwNew(nullptr, u"", nullptr), 0);
     EXPECT_EQ(vzGetErrorCode(), 1);

@@ -358,9 +358,10 @@ TEST_F(PolylineTest, SegmentOffsetMatchesShapely) {
 // (the outlines cut into chords for the check: 1e-2 of slack).
 TEST_F(PolylineTest, RandomOffsetsLeaveNoLoops) { RandomOffsets(60); }
 
-// Known open: over more random cases about one in a hundred still keeps a point nearer to the source than
-// the distance, or a loop, where the distance exceeds a narrow part of the outline. Run by hand.
-TEST_F(PolylineTest, DISABLED_RandomOffsetsLeaveNoLoopsWide) { RandomOffsets(300); }
+// More of them: among these, distances larger than a narrow part of the outline, where a piece runs into
+// the region within the distance of a segment across the part of that segment's offset that its neighbours
+// trimmed away.
+TEST_F(PolylineTest, RandomOffsetsLeaveNoLoopsWide) { RandomOffsets(300); }
 
 void PolylineTest::RandomOffsets(int cases) {
     if (!HasPythonModule("shapely"))
