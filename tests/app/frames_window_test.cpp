@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
