@@ -55,7 +55,7 @@ QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, 
     grid.y0 = ymax - 0.5 * pix;
     grid.ux = pix;
     grid.vy = -pix;
-    return ResampleOrtho(pixels, homoDS.Mr, grid, W, H);
+    return ResampleOrtho(pixels, homoDS.Mr, grid, W, H, 0, {}, SigneDevant(homoDS));
 }
 
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
@@ -70,7 +70,8 @@ QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, dou
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
     if (W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle))
         return QImage();
-    return ResampleOrtho(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0, goOn);
+    return ResampleOrtho(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0, goOn,
+                         SigneDevant(homoDS));
 }
 
 PhotoPixels PixelsOfRecord(HANDLE record) {

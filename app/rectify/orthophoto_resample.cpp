@@ -74,6 +74,7 @@ struct OrthoJob {
     int W;
     uint8_t* out;
     int64_t outStep;
+    double front;  // 1 or −1: the denominator's sign in front of the camera; 0: any
 
     // The homography and the drawing → photo placement folded into the row's three linear forms.
     OrthoRowMap Row(int i) const {
@@ -88,7 +89,8 @@ struct OrthoJob {
 
 // Columns j0 to j1 − 1 of one row, for pixels of kBytes bytes. A point is inside when it is tested so (a
 // NaN or an infinite point, from a row that crosses the line the homography sends to infinity, is
-// outside); inside, truncation rounds down. The column number counts up in a double: exact, and the same
+// outside), and so is a point beyond the horizon (its denominator's sign not that of the points in front:
+// its ray meets the plane behind the camera); inside, truncation rounds down. The column number counts up in a double: exact, and the same
 // value whatever column the run starts at.
 template <int kBytes>
 void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, int j0, int j1) {
@@ -100,7 +102,7 @@ void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, i
     for (int j = j0; j < j1; ++j, out += kBytes, t += 1.0) {
         const double inv = 1.0 / (k.d0 + t * k.d1);
         const double c = (k.c0 + t * k.c1) * inv, r = (k.r0 + t * k.r1) * inv;
-        if (c >= 0 && r >= 0 && c < fw && r < fh)
+        if (c >= 0 && r >= 0 && c < fw && r < fh && inv * job.front >= 0)
             std::memcpy(out, top + static_cast<int>(r) * step + static_cast<int64_t>(static_cast<int>(c)) * kBytes,
                         kBytes);
         else
@@ -177,14 +179,14 @@ struct OrthoHelpers {
 }  // namespace
 
 QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
-                     int threads, const std::function<bool(int rowsDone)>& goOn) {
+                     int threads, const std::function<bool(int rowsDone)>& goOn, int front) {
     if (photo.top == nullptr || photo.width <= 0 || photo.height <= 0 || (photo.bytes != 3 && photo.bytes != 4) ||
         W <= 0 || H <= 0 || homoDS == nullptr)
         return QImage();
     QImage out = LargePicture(W, H, photo.format);
     if (out.isNull())
         return QImage();  // too large to hold
-    OrthoJob job{photo, {}, grid, W, out.bits(), out.bytesPerLine()};
+    OrthoJob job{photo, {}, grid, W, out.bits(), out.bytesPerLine(), front > 0 ? 1.0 : front < 0 ? -1.0 : 0.0};
     std::copy(homoDS, homoDS + 8, job.m);
 
     if (threads <= 0)

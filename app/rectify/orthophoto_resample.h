@@ -42,8 +42,11 @@ struct OrthoGrid {
 // given, is asked whether to go on, with the number of rows done before it (0 first): false stops and gives
 // a null picture. threads: how many threads share the rows (0 or less: one for each core). A null picture
 // as well when W or H is not positive, the photo has no pixels, or the picture cannot be held.
+// front: the sign (1 or −1) the homography's denominator takes at the points of the plane in front of the
+// camera; a point where it takes the other sign lies beyond the horizon (its ray meets the plane behind the
+// camera) and is white. 0 takes every point as it maps.
 QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
-                     int threads = 0, const std::function<bool(int rowsDone)>& goOn = {});
+                     int threads = 0, const std::function<bool(int rowsDone)>& goOn = {}, int front = 0);
 
 // How many rows a band of a picture W pixels wide and H rows high holds: at most a sixteenth of the
 // picture, at most about two million pixels, at least one row.

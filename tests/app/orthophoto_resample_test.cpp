@@ -233,6 +233,25 @@ TEST(OrthophotoResample, RowsThroughTheLineAtInfinityAndBadInputGiveWhiteOrNothi
             EXPECT_EQ(out.pixel(j, i), expected) << j << ", " << i;
         }
 
+    // Beyond the horizon of 1 + 0.05·x (x < −20) the points map back onto the photo mirrored (x = −60 falls
+    // on x = 30); told which side lies in front of the camera, the loop leaves them white and keeps the rest.
+    const double h[8] = {1, 0, 0, 0, 1, 0, 0.05, 0};
+    OrthoGrid gh = g;
+    gh.x0 = -79.5;
+    const QImage any = ResampleOrtho(PixelsOf(photo), h, gh, 180, 40, 1);
+    const QImage front = ResampleOrtho(PixelsOf(photo), h, gh, 180, 40, 1, {}, 1);
+    const QImage behind = ResampleOrtho(PixelsOf(photo), h, gh, 180, 40, 3, {}, -1);
+    int mirrored = 0;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 180; ++j) {
+            const bool beyond = j < 60;
+            if (beyond && any.pixel(j, i) != qRgb(255, 255, 255))
+                ++mirrored;
+            ASSERT_EQ(front.pixel(j, i), beyond ? qRgb(255, 255, 255) : any.pixel(j, i)) << j << ", " << i;
+            ASSERT_EQ(behind.pixel(j, i), beyond ? any.pixel(j, i) : qRgb(255, 255, 255)) << j << ", " << i;
+        }
+    EXPECT_GT(mirrored, 1000);  // the case shows something to leave out
+
     // A homography of NaNs: every pixel white, no crash.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double bad[8] = {nan, 0, 0, 0, nan, 0, 0, 0};
