@@ -244,7 +244,11 @@ void cZorv::SauvePlanS(const QString& Fic) {
     if (CadS == nullptr || CadS->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_S.vzd")) : Fic;
-    SauveVariables(CadS);
+    // A record that cannot be written refuses the save before anything is asked.
+    if (SauveVariables(CadS).isEmpty()) {
+        Info(RefusVariables());
+        return;
+    }
     const int embed = OuiNon(QStringLiteral("On enregistre l'image dans le dessin ?")) == 1 ? 1 : 0;
     if (CadS->Image.hTab != nullptr)
         vzPropPutBool(CadS->Image.hTab, VZ_PROP_IMAGE_EMBED, embed);
@@ -262,7 +266,11 @@ void cZorv::SauvePlanD(const QString& Fic) {
     if (CadD == nullptr || CadD->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_R.vzd")) : Fic;
-    SauveVariables(CadD);
+    // A record that cannot be written refuses the save before anything is asked.
+    if (SauveVariables(CadD).isEmpty()) {
+        Info(RefusVariables());
+        return;
+    }
     if (CadD->Image.hTab != nullptr)
         vzPropPutBool(CadD->Image.hTab, VZ_PROP_IMAGE_EMBED, 1);
     const SaveFileAnswer answer =

@@ -567,6 +567,36 @@ TEST_F(ZorvFilesTest, FilesThatCannotServeAreRefusedAndTheDocumentKept) {
     }
 }
 
+// A folder text holding the record's separator would shift the record's later fields: both saves are
+// refused before anything is asked, nothing is written, and the drawings stay marked as changed.
+TEST_F(ZorvFilesTest, ASaveWhoseRecordCannotBeWrittenIsRefusedBeforeAnyQuestion) {
+    Prepare();
+    Z().Societe = QStringLiteral("Relevés | Cie");
+    const QString message = QStringLiteral("Sauvegarde impossible : le caractère « | » n'est pas admis dans « Société ».\n"
+                                           "Retirez-le, puis enregistrez à nouveau.");
+    for (int frame : {kFrameSource, kFrameRectified}) {
+        SCOPED_TRACE(frame);
+        messages.clear();
+        if (frame == kFrameSource)
+            Z().SauvePlanS(QString());
+        else
+            Z().SauvePlanD(QString());
+        EXPECT_TRUE(saveRequests.empty()) << "no file dialog";
+        ASSERT_EQ(messages.size(), 1u) << "no question either";
+        EXPECT_EQ(messages[0], message);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.vzd"), QStringLiteral("*.VZD")}).isEmpty());
+    EXPECT_TRUE(Z().PlanModifie(Z().CadS));
+
+    // Taken out, the save goes through and the record reads back whole.
+    Z().Societe = QStringLiteral("Relevés et Cie");
+    const QString file = SaveSource();
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    const QString record = LitVariablesFichier(file);
+    EXPECT_EQ(STR(record, 13, QStringLiteral("|")), QStringLiteral("Relevés et Cie"));
+    EXPECT_EQ(record.count(u'|'), 31);
+}
+
 TEST_F(ZorvFilesTest, AFailedWriteLeavesNothingHalfWritten) {
     Prepare();
     // The target is a folder: the engine writes its temporary file, cannot put it in place and says so.
