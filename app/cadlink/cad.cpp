@@ -132,6 +132,21 @@ int cCad::New(const QString& Fic) {
     return vzDrwNew(hDrw, VzText(Fic), hWin);
 }
 
+void cCad::Adopte(HANDLE hNew) {
+    if (hNew == nullptr || hNew == hDrw)
+        return;
+    const HANDLE former = hDrw;
+    hDrw = hNew;
+    // The view shows the layout the drawing was saved on (its model space when none), as after a load, and
+    // lets go of the former drawing's blocks before they are freed.
+    HANDLE block = vzPropGetHandle(hDrw, vzapi::VZ_PROP_DRW_LAYOUT);
+    if (block == nullptr)
+        block = GethModele();
+    vzWndSetBlock(hWin, block != nullptr ? block : hDrw);
+    if (former != nullptr)
+        vzDeleteDrawing(former);
+}
+
 void cCad::Resize() {
     if (hProp != nullptr && wProp != nullptr) {
         vzPropsResize(hProp, 0, 25, wProp->width(), wProp->height());

@@ -43,6 +43,9 @@ public:
     // Empties the drawing, loads the template Fic into it when Fic is not empty and shows its model space
     // in the view: 1, or 0 when the drawing is not valid.
     int New(const QString& Fic);
+    // Makes hNew, a drawing read on its own, the drawing of this object in place of the one it had: the view
+    // shows its active layout (its model space when none) and the former drawing is deleted. Nothing for a null or the same handle.
+    void Adopte(HANDLE hNew);
     // Fits the property window and the view to their hosts, then redraws the view.
     void Resize();
     // Binds the property window to the view again, then fits them.

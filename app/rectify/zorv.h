@@ -331,8 +331,14 @@ public:
     void InfoComplete(QStringList& Sl);
 
     // ---- variable record ----
-    // The record of a frame's drawing (also stored as that drawing's description).
+    // The record of a frame's drawing (also stored as that drawing's description). Empty, and the
+    // drawing's description left as it was, when a text of the record holds the separator.
     QString SauveVariables(cFrameCalage* Frame);
+    // The name of the first folder or file text that holds the record's separator, as the folder dialog
+    // labels it; empty when the record can be written.
+    QString ChampAvecSeparateur() const;
+    // The message that refuses a save whose record cannot be written; empty when it can.
+    QString RefusVariables() const;
     void ChargeVariablesSource(const QString& s);
 
     // ---- drawing files (an empty name: the proposed one, or for LoadPlanS the open dialog) ----
@@ -406,6 +412,10 @@ void ZORVLayerVisible(HANDLE hLay);
 void ZORVSelect(int Key);
 // Clears the selection of both drawings and redraws both windows.
 void ZORVUnSelect();
+
+// The separator of the variable record's fields. The record has no escape, so no text it carries may
+// hold it.
+inline constexpr char16_t kSepVariables = u'|';
 
 // Reads the variable record of a drawing file without loading the drawing; empty when the file holds none.
 QString LitVariablesFichier(const QString& fileName);

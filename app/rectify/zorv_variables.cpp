@@ -4,7 +4,11 @@
 // The record is 31 fields, each followed by "|": the tag ("ZORVIX_SOURCE" for the source frame, otherwise
 // "ZORVIX_DEST"), Mode, ModeAxe, the frame's type, Coef, DistR[0..4], the eight folder texts, the file
 // name of the parameter table, AX, AY, AZ, Echelle and the four typed points x, y. Texts are written
-// unchanged (there is no escape); integers in decimal, reals in the general form of FloatToStrGeneral.
+// unchanged; integers in decimal, reals in the general form of FloatToStrGeneral.
+//
+// The record has no escape: a "|" inside a text would shift every later field when the record is read
+// back. The writer therefore refuses a record whose texts hold one (the folder dialog refuses the
+// character as it is typed); records written before are read as they always were.
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +25,7 @@ namespace zorv_variables {
 
 using namespace vzapi;
 
-const QString kSep = QStringLiteral("|");
+const QString kSep = QString(kSepVariables);
 
 // The engine keeps at most this many characters of a drawing's description.
 constexpr qsizetype kMaxRecord = 7999;
@@ -60,9 +64,38 @@ void FitTexts(std::array<QString, 9>& texts, qsizetype budget) {
 
 }  // namespace zorv_variables
 
+QString cZorv::ChampAvecSeparateur() const {
+    struct Champ {
+        const QString& texte;
+        const char16_t* nom;
+    };
+    // In record order, named as the folder dialog labels them.
+    const Champ champs[] = {
+        {NoDossier, u"No Dossier"}, {Dossier, u"Dossier"}, {Societe, u"Société"}, {Adresse, u"Adresse"},
+        {CPVille, u"CP - VILLE"},   {Tel, u"Tél"},         {Mail, u"E-Mail"},     {Logo, u"Logo"},
+    };
+    for (const Champ& c : champs)
+        if (c.texte.contains(kSepVariables))
+            return QString::fromUtf16(c.nom);
+    if (QrnFileName(FichierParam).contains(kSepVariables))
+        return QStringLiteral("Fichier de paramètres");
+    return QString();
+}
+
+QString cZorv::RefusVariables() const {
+    const QString champ = ChampAvecSeparateur();
+    if (champ.isEmpty())
+        return QString();
+    return QStringLiteral("Sauvegarde impossible : le caractère « | » n'est pas admis dans « ") + champ +
+           QStringLiteral(" ».\nRetirez-le, puis enregistrez à nouveau.");
+}
+
 QString cZorv::SauveVariables(cFrameCalage* Frame) {
     using namespace zorv_variables;
     if (!Frame)
+        return QString();
+    // A text holding the separator would shift the fields after it: no record rather than a wrong one.
+    if (!ChampAvecSeparateur().isEmpty())
         return QString();
 
     const QString head = QString(Frame->Type == kFrameSource ? QStringLiteral("ZORVIX_SOURCE") : QStringLiteral("ZORVIX_DEST")) +

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -56,6 +57,28 @@ const char16_t* const kElementsHTM[] = {
     u"1;Metre;15",
     u"2; Détail;16",
 };
+
+// The folder texts travel in the variable record of every saved drawing, whose fields the separator
+// divides: a text holding it is refused as it is typed or pasted.
+class SansSeparateur : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.contains(kSepVariables) ? Invalid : Acceptable;
+    }
+};
+
+// Said under the fields when a typed "|" has been refused.
+const char16_t kRefusFrappe[] =
+    u"Le caractère « | » n'est pas admis : il sépare les valeurs que le dessin enregistre.";
+
+// The name a field's label gives it ("Société " gives "Société").
+QString NomDuChamp(QLineEdit* edit) {
+    for (QLabel* label : edit->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == edit)
+            return label->text().trimmed();
+    return edit->objectName();
+}
 
 QLineEdit* Champ(QWidget* parent, QGridLayout* grid, int row, const char* name, const QString& label,
                  const QString& vide) {
@@ -134,7 +157,23 @@ void TFDivers::BuildDossier() {
     iLogo->setAlignment(Qt::AlignCenter);
     iLogo->setFrameShape(QFrame::StyledPanel);
     grid->addWidget(iLogo, 8, 1, Qt::AlignLeft);
-    grid->setRowStretch(9, 1);
+    logoLabel->setBuddy(edLogo);
+    lbSeparateur = new QLabel(QString::fromUtf16(divers_detail::kRefusFrappe), panDossier);
+    lbSeparateur->setObjectName(QStringLiteral("lbSeparateur"));
+    lbSeparateur->setWordWrap(true);
+    lbSeparateur->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Its line is kept while it is hidden, so that the dialog does not grow when it shows.
+    QSizePolicy garde = lbSeparateur->sizePolicy();
+    garde.setRetainSizeWhenHidden(true);
+    lbSeparateur->setSizePolicy(garde);
+    lbSeparateur->hide();
+    grid->addWidget(lbSeparateur, 9, 0, 1, 2);
+    grid->setRowStretch(10, 1);
+    for (QLineEdit* e : ChampsDossier()) {
+        e->setValidator(new divers_detail::SansSeparateur(e));
+        connect(e, &QLineEdit::inputRejected, this, [this] { lbSeparateur->show(); });
+        connect(e, &QLineEdit::textChanged, this, [this] { lbSeparateur->hide(); });
+    }
     connect(edLogo, &QLineEdit::textChanged, this, [this] { edLogoChange(); });
     connect(bLogo, &QToolButton::clicked, this, [this] {
         OpenFileRequest request;
@@ -142,9 +181,23 @@ void TFDivers::BuildDossier() {
         request.filter = QStringLiteral(
             " Jpeg (*.jpg)|*.jpg|Fichier GIF (*.GIF)|*.GIF|Fichier PNG|*.PNG|Tous|*.jpg;*.png;*.gif");
         const QString chosen = QrnOpenFile(panDossier, request);
-        if (!chosen.isEmpty())
+        if (chosen.contains(kSepVariables))
+            Info(QStringLiteral("Le nom du fichier ") + chosen +
+                 QStringLiteral(" contient le caractère « | », qui n'est pas admis.\nRenommez le fichier ou choisissez-en un autre."));
+        else if (!chosen.isEmpty())
             edLogo->setText(chosen);
     });
+}
+
+std::array<QLineEdit*, 8> TFDivers::ChampsDossier() const {
+    return {edNoDossier, edDossier, edSociete, edAdresse, edCPVille, edTel, edMail, edLogo};
+}
+
+QLineEdit* TFDivers::ChampAvecSeparateur() const {
+    for (QLineEdit* e : ChampsDossier())
+        if (e->text().contains(kSepVariables))
+            return e;
+    return nullptr;
 }
 
 QString TFDivers::FichierLibelle() { return MesDoc + QStringLiteral("/ZorvLibelle.Txt"); }
@@ -200,11 +253,24 @@ void TFDivers::edLogoChange() {
 
 int TFDivers::Dossier(QWidget* owner) {
     DOSLireLibelle();
-    TFDiagStandard dialog(owner, panDossier, QStringLiteral("Informations sur le Dossier"));
-    if (Run(dialog) == 1) {
+    lbSeparateur->hide();
+    for (;;) {
+        TFDiagStandard dialog(owner, panDossier, QStringLiteral("Informations sur le Dossier"));
+        if (Run(dialog) != 1)
+            break;
+        // A text read from the company block's file (written by hand or by an earlier version) may hold
+        // the separator that typing refuses: the dialog comes back until it is gone.
+        if (QLineEdit* e = ChampAvecSeparateur()) {
+            Info(QStringLiteral("Le caractère « | » n'est pas admis dans « ") + divers_detail::NomDuChamp(e) +
+                 QStringLiteral(" » : il sépare les valeurs que le dessin enregistre.\nRetirez-le avant de valider."));
+            lbSeparateur->show();
+            e->setFocus();
+            continue;
+        }
         DOSUpdate();
         if (!DOSSauveLibelle())
             Info(QStringLiteral("Sauvegarde de ") + FichierLibelle() + QStringLiteral(" impossible !"));
+        break;
     }
     return 1;
 }

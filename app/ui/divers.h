@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QFontComboBox;
@@ -37,6 +38,12 @@ public:
               *edCPVille = nullptr, *edTel = nullptr, *edMail = nullptr, *edLogo = nullptr;
     QToolButton* bLogo = nullptr;  // the logo's open-file button
     QLabel* iLogo = nullptr;
+    // Shown under the fields when a typed or pasted "|" has been refused.
+    QLabel* lbSeparateur = nullptr;
+    // The eight folder texts in the order of the document's fields.
+    std::array<QLineEdit*, 8> ChampsDossier() const;
+    // The first folder text holding the variable record's separator, or null.
+    QLineEdit* ChampAvecSeparateur() const;
 
     // ---- report items page ----
     QWidget* panTVHTM = nullptr;
@@ -66,7 +73,7 @@ public:
     int HTMOk(int n) const;
 
     // Shows the folder dialog; on confirmation the folder texts go to the document and the company block to
-    // its file. 1.
+    // its file. A confirmation while a text holds "|" is refused with a message and the dialog shown again. 1.
     int Dossier(QWidget* owner);
     void DOSLireLibelle();
     // Writes the six lines of the company block; false when the file could not be written.

@@ -4,8 +4,8 @@
 //
 // A file is checked before the open document is given up: it must exist, carry the program's variable
 // record, load into a drawing of its own and, for a source drawing, hold every calibration element. Only
-// then are the frames emptied and the file loaded into them, so that a damaged or foreign file leaves the
-// rectification in progress as it was.
+// then are the frames emptied and the drawing read becomes the frame's own (the file is read once), so
+// that a damaged or foreign file leaves the rectification in progress as it was.
 
 #include "ui/zorv_files.h"
 
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -113,21 +114,40 @@ QString Manques(const cFrameCalage& f, HANDLE raster) {
     return list;
 }
 
-// Loads the file into a drawing of its own, which goes again: whether the engine read it (it has shown
-// its error box when not). For a frame kind that must hold the calibration elements (the source), what
-// the loaded drawing lacks goes into manque.
-bool EssaieDessin(const QString& name, int type, QString* manque) {
-    const HANDLE h = vzCreateDrawing();
-    if (h == nullptr)
-        return false;
-    const bool ok = vzDrwLoad(h, VzText(name), nullptr) != 0;
-    if (ok && manque != nullptr) {
-        cFrameCalage f(type);
-        f.hDrw = h;
-        *manque = Manques(f, Relie(f));
+// A drawing file read once into a drawing of its own, which goes with this object unless a frame takes it
+// (Cede). The handle is null when the engine could not read the file (it has shown its error box).
+class DessinLu {
+public:
+    explicit DessinLu(const QString& name) : h_(vzCreateDrawing()) {
+        if (h_ != nullptr && !vzDrwLoad(h_, VzText(name), nullptr)) {
+            vzDeleteDrawing(h_);
+            h_ = nullptr;
+        }
     }
-    vzDeleteDrawing(h);
-    return ok;
+    ~DessinLu() {
+        if (h_ != nullptr)
+            vzDeleteDrawing(h_);
+    }
+    DessinLu(const DessinLu&) = delete;
+    DessinLu& operator=(const DessinLu&) = delete;
+    HANDLE Get() const { return h_; }
+    HANDLE Cede() { return std::exchange(h_, nullptr); }
+
+private:
+    HANDLE h_ = nullptr;
+};
+
+// What a source drawing read on its own lacks of the calibration elements; empty when nothing.
+QString ManquesSource(HANDLE hDrw) {
+    cFrameCalage f(kFrameSource);
+    f.hDrw = hDrw;
+    return Manques(f, Relie(f));
+}
+
+// The frame takes the drawing read for it as its own: no second read of the file. Its former drawing goes.
+void Adopte(TFrame1* f, DessinLu& lu) {
+    f->Cad->Adopte(lu.Cede());
+    f->hDrw = f->Cad->GethDrw();
 }
 
 // Asks to replace an existing file: true when there is none or the user says Yes.
@@ -244,7 +264,11 @@ void cZorv::SauvePlanS(const QString& Fic) {
     if (CadS == nullptr || CadS->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_S.vzd")) : Fic;
-    SauveVariables(CadS);
+    // A record that cannot be written refuses the save before anything is asked.
+    if (SauveVariables(CadS).isEmpty()) {
+        Info(RefusVariables());
+        return;
+    }
     const int embed = OuiNon(QStringLiteral("On enregistre l'image dans le dessin ?")) == 1 ? 1 : 0;
     if (CadS->Image.hTab != nullptr)
         vzPropPutBool(CadS->Image.hTab, VZ_PROP_IMAGE_EMBED, embed);
@@ -262,7 +286,11 @@ void cZorv::SauvePlanD(const QString& Fic) {
     if (CadD == nullptr || CadD->hDrw == nullptr)
         return;
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), QStringLiteral("_R.vzd")) : Fic;
-    SauveVariables(CadD);
+    // A record that cannot be written refuses the save before anything is asked.
+    if (SauveVariables(CadD).isEmpty()) {
+        Info(RefusVariables());
+        return;
+    }
     if (CadD->Image.hTab != nullptr)
         vzPropPutBool(CadD->Image.hTab, VZ_PROP_IMAGE_EMBED, 1);
     const SaveFileAnswer answer =
@@ -376,14 +404,15 @@ void cZorv::LoadPlanS(const QString& Fic) {
         Info(QStringLiteral("Le fichier '") + name + QStringLiteral("' n'est pas un plan ZORVIX"));
         return;
     }
-    // The file is read once on its own: a file the engine cannot read, or a drawing that lacks
-    // calibration elements, is refused before the rectification in progress is given up.
-    QString manque;
-    if (!EssaieDessin(name, kFrameSource, &manque)) {
+    // The file is read once, into a drawing of its own: a file the engine cannot read, or a drawing that
+    // lacks calibration elements, is refused before the rectification in progress is given up; a file
+    // that serves becomes the source frame's drawing as it was read.
+    DessinLu lu(name);
+    if (lu.Get() == nullptr) {
         Info(QStringLiteral("Impossible de charger le fichier"));
         return;
     }
-    if (!manque.isEmpty()) {
+    if (const QString manque = ManquesSource(lu.Get()); !manque.isEmpty()) {
         Info(manque);
         return;
     }
@@ -392,12 +421,7 @@ void cZorv::LoadPlanS(const QString& Fic) {
 
     vzEventsEnable(0);
     Vide(*this);
-    if (!vzDrwLoad(FrameS->hDrw, VzText(name), FrameS->Win())) {
-        Info(QStringLiteral("Impossible de charger le fichier"));
-        Vide(*this);
-        vzEventsEnable(1);
-        return;
-    }
+    Adopte(FrameS, lu);
     Regenere(FrameS);
     FrameS->panMenuGen->show();
     ChargeVariablesSource(record);
@@ -477,7 +501,9 @@ void cZorv::LoadPlanD(const QString& Fic) {
         Info(QStringLiteral("Le fichier '") + Fic + QStringLiteral("' n'est pas un plan ZORVIX"));
         return;
     }
-    if (!EssaieDessin(Fic, kFrameRectified, nullptr)) {
+    // Read once, as the source drawing is (LoadPlanS).
+    DessinLu lu(Fic);
+    if (lu.Get() == nullptr) {
         Info(QStringLiteral("Impossible de charger le fichier"));
         return;
     }
@@ -486,12 +512,7 @@ void cZorv::LoadPlanD(const QString& Fic) {
 
     vzEventsEnable(0);
     Vide(*this);
-    if (!vzDrwLoad(FrameD->hDrw, VzText(Fic), FrameD->Win())) {
-        Info(QStringLiteral("Impossible de charger le fichier"));
-        Vide(*this);
-        vzEventsEnable(1);
-        return;
-    }
+    Adopte(FrameD, lu);
     SansSource = 1;
     ChargeVariablesSource(record);
     // The source frame gets an empty drawing; the rectified frame is bound to what it loaded, so that no

@@ -56,6 +56,30 @@ TEST_F(CadTest, ANewDrawingWindowShowsAnEmptyModelSpaceOverItsWholeHost) {
     EXPECT_TRUE(cad.Info.isEmpty());
 }
 
+// A drawing read on its own becomes the window's drawing without being read again: the view shows its model
+// space, lookups by drawing find the window, and the drawing it replaces is freed.
+TEST_F(CadTest, ADrawingReadOnItsOwnIsAdoptedAndTheFormerOneFreed) {
+    cCad cad(host, 259);
+    const HANDLE former = cad.GethDrw();
+    const HANDLE read = vzCreateDrawing();
+    ASSERT_NE(read, nullptr);
+    const HANDLE line = vzBlockAddLine(vzPropGetHandle(read, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 10, 5);
+    ASSERT_NE(line, nullptr);
+    cad.Adopte(nullptr);
+    cad.Adopte(former);
+    EXPECT_EQ(cad.GethDrw(), former) << "a null or the same drawing changes nothing";
+    cad.Adopte(read);
+    EXPECT_EQ(cad.GethDrw(), read);
+    EXPECT_EQ(vzPropGetHandle(cad.GethWin(), VZ_PROP_WND_DRAWING), read);
+    EXPECT_EQ(vzPropGetHandle(cad.GethWin(), VZ_PROP_WND_BLOCK), cad.GethModele());
+    EXPECT_EQ(vzBlockGetFirstEnt(cad.GethModele()), line);
+    EXPECT_EQ(QrnCad(read), &cad);
+    EXPECT_EQ(QrnCad(former), nullptr);
+    // The former drawing is no live object any more: the engine refuses its handle.
+    EXPECT_EQ(vzPropGetHandle(former, VZ_PROP_DRW_BLOCK_MODEL), nullptr);
+    EXPECT_TRUE(cad.Redraw());
+}
+
 struct Setting {
     const char* label;
     bool global;     // an engine-wide setting rather than the view's

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontComboBox>
@@ -193,6 +195,111 @@ TEST_F(DiversTest, TheLogoShowsAPictureShrunkToFitAndNothingForAFileThatIsNone) 
     text.close();
     divers->edLogo->setText(text.fileName());
     EXPECT_TRUE(divers->iLogo->pixmap().isNull());
+}
+
+// ---- the separator of the drawing's record ----
+
+// Types text into a field as the keyboard gives it, one key at a time.
+void Tape(QLineEdit* edit, const QString& text) {
+    for (QChar c : text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, c == u'|' ? Qt::Key_Bar : Qt::Key_A, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &e);
+        }
+    }
+}
+
+TEST_F(DiversTest, AFolderTextRefusesTheSeparatorAsItIsTypedOrPasted) {
+    divers->Execute = [&](TFDiagStandard& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        for (QLineEdit* e : divers->ChampsDossier()) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            e->clear();
+            EXPECT_FALSE(divers->lbSeparateur->isVisible());
+            Tape(e, QStringLiteral("Mur|nord"));
+            EXPECT_EQ(e->text(), QStringLiteral("Murnord")) << "the key is refused, the rest typed";
+            // The refusal is said under the fields until the next key that is taken.
+            Tape(e, QStringLiteral("|"));
+            EXPECT_TRUE(divers->lbSeparateur->isVisible());
+            EXPECT_EQ(divers->lbSeparateur->text(),
+                      QStringLiteral("Le caractère « | » n'est pas admis : il sépare les valeurs que le dessin enregistre."));
+            cadlink_fixture::SaveScreenshot(dialog, QStringLiteral("divers_dossier_refus"));
+            Tape(e, QStringLiteral("s"));
+            EXPECT_FALSE(divers->lbSeparateur->isVisible());
+            // A paste holding it is refused whole.
+            QApplication::clipboard()->setText(QStringLiteral(" a|b"));
+            e->paste();
+            EXPECT_EQ(e->text(), QStringLiteral("Murnords"));
+            e->setText(QStringLiteral("Mur nord"));
+        }
+        return 1;
+    };
+    divers->Dossier(owner.get());
+    EXPECT_TRUE(messages.isEmpty());
+    for (const QString* t : {&doc.NoDossier, &doc.Dossier, &doc.Societe, &doc.Adresse, &doc.CPVille, &doc.Tel,
+                             &doc.Mail, &doc.Logo})
+        EXPECT_EQ(*t, QStringLiteral("Mur nord"));
+}
+
+// A company block file written by hand (or by an earlier version) may hold the separator: confirming is
+// refused, naming the field, and the dialog comes back until it is gone; nothing reaches the document or
+// the file before.
+TEST_F(DiversTest, ATextReadWithTheSeparatorIsRefusedAtConfirmation) {
+    WriteBytes("Durand | Fils\r\nrue Haute\r\n\r\n\r\n\r\n\r\n");
+    doc.Societe = QStringLiteral("before");
+    int shown = 0;
+    divers->Execute = [&](TFDiagStandard& dialog) {
+        ++shown;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Informations sur le Dossier"));
+        if (shown == 1) {
+            EXPECT_EQ(divers->edSociete->text(), QStringLiteral("Durand | Fils"));
+            return 1;
+        }
+        // Back with the refusal said, the texts as they were.
+        EXPECT_TRUE(divers->lbSeparateur->isVisibleTo(divers->panDossier));
+        EXPECT_EQ(divers->edSociete->text(), QStringLiteral("Durand | Fils"));
+        EXPECT_EQ(doc.Societe, QStringLiteral("before"));
+        divers->edSociete->setText(QStringLiteral("Durand et Fils"));
+        return 1;
+    };
+    divers->Dossier(owner.get());
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Le caractère « | » n'est pas admis dans « Société » : il sépare les valeurs "
+                                          "que le dessin enregistre.\nRetirez-le avant de valider."));
+    EXPECT_EQ(doc.Societe, QStringLiteral("Durand et Fils"));
+    EXPECT_TRUE(FileBytes().startsWith("Durand et Fils\r\n"));
+
+    // Cancelling the dialog that came back keeps everything as it was.
+    WriteBytes("A|B\r\n");
+    messages.clear();
+    shown = 0;
+    divers->Execute = [&](TFDiagStandard&) { return ++shown == 1 ? 1 : 2; };
+    divers->Dossier(owner.get());
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(doc.Societe, QStringLiteral("Durand et Fils"));
+    EXPECT_EQ(FileBytes(), QByteArray("A|B\r\n"));
+}
+
+// A logo chosen in the file dialog whose name holds the separator is refused with a message.
+TEST_F(DiversTest, ALogoFileNamedWithTheSeparatorIsRefused) {
+    QString answer;
+    const OpenFileHandler before = SetOpenFileHandler([&](const OpenFileRequest&) { return answer; });
+    answer = folder.filePath(QStringLiteral("logo|2.png"));
+    divers->edLogo->setText(QStringLiteral("/logos/ancien.png"));
+    divers->bLogo->click();
+    EXPECT_EQ(divers->edLogo->text(), QStringLiteral("/logos/ancien.png"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Le nom du fichier ") + answer +
+                               QStringLiteral(" contient le caractère « | », qui n'est pas admis.\nRenommez le fichier ou "
+                                              "choisissez-en un autre."));
+    answer = folder.filePath(QStringLiteral("logo 2.png"));
+    divers->bLogo->click();
+    EXPECT_EQ(divers->edLogo->text(), answer);
+    EXPECT_EQ(messages.size(), 1);
+    SetOpenFileHandler(before);
 }
 
 // ---- the report's parts ----

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
 #include "rectify/zorv.h"
@@ -178,6 +179,8 @@ protected:
             if (kind != MessageKind::Confirmation)
                 infos.push_back(text);
             if (kind == MessageKind::Confirmation) {
+                if (onQuestion)
+                    onQuestion(text);
                 const bool yes = answers.empty() ? defaultYes : answers.front();
                 if (!answers.empty())
                     answers.erase(answers.begin());
@@ -275,6 +278,7 @@ protected:
     std::vector<QString> infos;     // the information boxes
     std::vector<bool> answers;
     bool defaultYes = false;  // the answer to questions left unscripted
+    std::function<void(const QString&)> onQuestion;  // what happens while a question is on screen
     QString openAnswer;
     std::vector<OpenFileRequest> openRequests;
     QString saveAnswer;  // null: accept the proposed name
@@ -564,6 +568,100 @@ TEST_F(ZorvFilesTest, FilesThatCannotServeAreRefusedAndTheDocumentKept) {
         Z().LoadPlanD(c.file);
         EXPECT_FALSE(messages.empty());
         Compare(before, Releve(Z()));
+    }
+}
+
+// A folder text holding the record's separator would shift the record's later fields: both saves are
+// refused before anything is asked, nothing is written, and the drawings stay marked as changed.
+TEST_F(ZorvFilesTest, ASaveWhoseRecordCannotBeWrittenIsRefusedBeforeAnyQuestion) {
+    Prepare();
+    Z().Societe = QStringLiteral("Relevés | Cie");
+    const QString message = QStringLiteral("Sauvegarde impossible : le caractère « | » n'est pas admis dans « Société ».\n"
+                                           "Retirez-le, puis enregistrez à nouveau.");
+    for (int frame : {kFrameSource, kFrameRectified}) {
+        SCOPED_TRACE(frame);
+        messages.clear();
+        if (frame == kFrameSource)
+            Z().SauvePlanS(QString());
+        else
+            Z().SauvePlanD(QString());
+        EXPECT_TRUE(saveRequests.empty()) << "no file dialog";
+        ASSERT_EQ(messages.size(), 1u) << "no question either";
+        EXPECT_EQ(messages[0], message);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.vzd"), QStringLiteral("*.VZD")}).isEmpty());
+    EXPECT_TRUE(Z().PlanModifie(Z().CadS));
+
+    // Taken out, the save goes through and the record reads back whole.
+    Z().Societe = QStringLiteral("Relevés et Cie");
+    const QString file = SaveSource();
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    const QString record = LitVariablesFichier(file);
+    EXPECT_EQ(STR(record, 13, QStringLiteral("|")), QStringLiteral("Relevés et Cie"));
+    EXPECT_EQ(record.count(u'|'), 31);
+}
+
+// A drawing file is read once: the drawing checked is the drawing opened. A file changed on disk while the
+// user answers the question about the work in progress (a synchronised folder, another program writing it)
+// cannot take its place half-written.
+TEST_F(ZorvFilesTest, TheDrawingCheckedIsTheDrawingOpened) {
+    Prepare();
+    const Etat before = Releve(Z());
+    const QString source = SaveSource();
+    saveAnswer = QString();
+    Z().SauvePlanD(QString());
+    const QString rectified = dir.filePath(QStringLiteral("facade.png_R.VZD"));
+    ASSERT_TRUE(QFileInfo(rectified).isFile());
+    const auto rectifiedEntities = Entities(Z().FrameD->Model());
+
+    struct Case {
+        QString file;
+        const char16_t* question;
+    };
+    for (const Case& c : {Case{source, u"Le plan SOURCE a été modifié, on l'enregistre ?"},
+                          Case{rectified, u"Le plan REDRESSE a été modifié, on l'enregistre ?"}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QByteArray bytes = ReadAll(c.file);
+        Other();
+        // Work in progress, so that its save is offered before it goes.
+        Z().CadS->Cadre.SetX(0, Z().CadS->Cadre.GetX(0) - 10);
+        Z().CadS->Cadre.Update();
+        Z().CadD->Cadre.SetX(0, Z().CadD->Cadre.GetX(0) - 10);
+        Z().CadD->Cadre.Update();
+        int cut = 0;
+        onQuestion = [&](const QString& text) {
+            if (text == QString::fromUtf16(c.question) && cut++ == 0)
+                WriteAll(c.file, bytes.left(bytes.size() / 2));
+        };
+        Load(c.file);
+        onQuestion = nullptr;
+        EXPECT_EQ(cut, 1);
+        EXPECT_FALSE(Said(QStringLiteral("Impossible de charger le fichier")));
+        WriteAll(c.file, bytes);
+        TFrame1* frame = c.file == source ? Z().FrameS : Z().FrameD;
+        if (c.file == source) {
+            EXPECT_TRUE(infos.empty()) << infos.front().toStdString();
+            Compare(before, Releve(Z()));
+        } else {
+            EXPECT_EQ(Z().SansSource, 1);
+            const auto loaded = Entities(Z().FrameD->Model());
+            EXPECT_EQ(loaded.size(), rectifiedEntities.size());
+            EXPECT_NE(Z().FrameD->Cadre.hEnt, nullptr);
+        }
+        // The frame's view shows the drawing read, which is the frame's own, with the file's settings.
+        EXPECT_EQ(frame->Cad->GethDrw(), frame->hDrw);
+        EXPECT_EQ(vzPropGetHandle(frame->Win(), VZ_PROP_WND_DRAWING), frame->hDrw);
+        EXPECT_EQ(QrnCad(frame->hDrw), frame->Cad.get());
+        const bool isSource = frame == Z().FrameS;
+        EXPECT_EQ(vzPropGetInt(frame->hDrw, VZ_PROP_DRW_LWDISPLAY), isSource ? 2 : 0);
+        EXPECT_EQ(vzPropGetFloat(frame->hDrw, VZ_PROP_DRW_LWSCALE), isSource ? 3.0 : 1.0);
+        EXPECT_EQ(vzPropGetInt(frame->hDrw, VZ_PROP_DRW_COLORBACKM), 192 | (192 << 8) | (192 << 16));
+        EXPECT_EQ(vzPropGetBool(frame->hDrw, VZ_PROP_DRW_CHANGED), 0);
+        // Drawn on and undone as any drawing of the frame.
+        const HANDLE t = vzBlockAddText2(frame->Model(), u"Après", 1, 2, 0, 1, 1, 0, 0);
+        ASSERT_NE(t, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(vzPropGetHandle(t, VZ_PROP_ENT_BLOCK), frame->Model());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -510,23 +512,63 @@ TEST_F(ZorvRecordTest, EmptyRecordClearsEveryField) {
     EXPECT_EQ(z.DistR[5], 9) << "only the five distance lines are stored";
 }
 
-TEST_F(ZorvRecordTest, SeparatorInAFolderTextShiftsTheLaterFields) {
+// The record has no escape: a text holding the separator would shift every later field. Such a record is
+// refused whole, naming the text, and the drawing keeps the description it had.
+TEST_F(ZorvRecordTest, ATextHoldingTheSeparatorRefusesTheRecord) {
+    const QString names[9] = {QStringLiteral("No Dossier"), QStringLiteral("Dossier"),    QStringLiteral("Société"),
+                              QStringLiteral("Adresse"),    QStringLiteral("CP - VILLE"), QStringLiteral("Tél"),
+                              QStringLiteral("E-Mail"),     QStringLiteral("Logo"),       QStringLiteral("Fichier de paramètres")};
+    const QString good[9] = {QStringLiteral("N"),  QStringLiteral("Mur nord"), QStringLiteral("Soc"),
+                             QStringLiteral("Adr"), QStringLiteral("CP"),      QStringLiteral("Tel"),
+                             QStringLiteral("Mail"), QStringLiteral("/logos/l.png"), QStringLiteral("P.par")};
     cZorv& z = *doc;
-    z.Mode = 2;
-    z.AX = 11;
-    z.AY = 22;
-    z.AZ = 33;
     z.Echelle = 0.5;
-    z.P4P[0] = gPoint(44, 55);
-    const QString texts[9] = {QStringLiteral("N"), QStringLiteral("Mur|nord"), QStringLiteral("Soc"), QStringLiteral("Adr"),
-                              QStringLiteral("CP"), QStringLiteral("Tel"), QStringLiteral("Mail"), QStringLiteral("Logo"),
-                              QStringLiteral("P.par")};
-    SetTexts(z, texts);
-    const QString record = z.SauveVariables(&S);
-    EXPECT_NE(record.indexOf(QStringLiteral("|Mur|nord|Soc|")), -1) << "written unchanged";
+    SetTexts(z, good);
+    EXPECT_EQ(z.ChampAvecSeparateur(), QString());
+    EXPECT_EQ(z.RefusVariables(), QString());
+    const QString kept = z.SauveVariables(&S);
+    ASSERT_EQ(STR(kept, 12, Sep()), QStringLiteral("Mur nord"));
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        for (const QString& bad : {QStringLiteral("Mur|nord"), QStringLiteral("|"), QStringLiteral("fin|")}) {
+            QString texts[9];
+            std::copy(std::begin(good), std::end(good), texts);
+            // The parameter table is written by its file name only: a "|" in its folder is harmless.
+            texts[i] = i == 8 ? QStringLiteral("/a|b/") + bad + QStringLiteral(".par") : bad;
+            SetTexts(z, texts);
+            EXPECT_EQ(z.ChampAvecSeparateur(), names[i]);
+            EXPECT_EQ(z.RefusVariables(), QStringLiteral("Sauvegarde impossible : le caractère « | » n'est pas admis dans « ") +
+                                              names[i] + QStringLiteral(" ».\nRetirez-le, puis enregistrez à nouveau."));
+            EXPECT_EQ(z.SauveVariables(&S), QString());
+            EXPECT_EQ(Description(S.hDrw), kept) << "the drawing keeps its former record";
+        }
+    }
+    // Two texts holding it: the first in record order is named.
+    z.Tel = QStringLiteral("01|02");
+    z.Dossier = QStringLiteral("a|b");
+    EXPECT_EQ(z.ChampAvecSeparateur(), QStringLiteral("Dossier"));
+    // The folder of the parameter table alone is not written.
+    SetTexts(z, good);
+    z.FichierParam = QStringLiteral("/home/x|y/ZorvParam.par");
+    EXPECT_EQ(z.ChampAvecSeparateur(), QString());
+    EXPECT_EQ(STR(z.SauveVariables(&S), 19, Sep()), QStringLiteral("ZorvParam.par"));
+}
+
+// A record written before the writer refused the separator, with "|" inside the job name: it still reads,
+// each field taken by its position as it always was (the later fields shifted by one).
+TEST_F(ZorvRecordTest, RecordsWrittenBeforeWithTheSeparatorStillRead) {
+    const QString old = QStringLiteral(
+        "ZORVIX_SOURCE|2|0|1001|0|0|0|0|0|0|N|Mur|nord|Soc|Adr|CP|Tel|Mail|Logo|P.par|11|22|33|0.5|44|55|0|0|0|0|0|0|");
+    // As read from a drawing file of that time.
+    vzPropPutStr(S.hDrw, VZ_PROP_DRW_DESCR, reinterpret_cast<const char16_t*>(old.utf16()));
+    const std::filesystem::path file = TempFile("ancien.vzd");
+    ASSERT_TRUE(vzDrwSave(S.hDrw, reinterpret_cast<const char16_t*>(Native(file).utf16()), 0, nullptr));
+    const QString read = LitVariablesFichier(Native(file));
+    ASSERT_EQ(read, old);
     cZorv r;
-    r.ChargeVariablesSource(record);
+    r.ChargeVariablesSource(read);
     EXPECT_EQ(r.Mode, 2);
+    EXPECT_EQ(r.NoDossier, QStringLiteral("N"));
     EXPECT_EQ(r.Dossier, QStringLiteral("Mur"));
     EXPECT_EQ(r.Societe, QStringLiteral("nord"));
     EXPECT_EQ(r.Adresse, QStringLiteral("Soc"));
@@ -538,6 +580,10 @@ TEST_F(ZorvRecordTest, SeparatorInAFolderTextShiftsTheLaterFields) {
     EXPECT_EQ(r.Echelle, 33);
     EXPECT_EQ(r.P4P[0].x, 0.5);
     EXPECT_EQ(r.P4P[0].y, 44);
+    // What it read has no separator left in its texts: saved again, the record is whole.
+    EXPECT_EQ(r.ChampAvecSeparateur(), QString());
+    cFrameCalage frame{kFrameSource};
+    EXPECT_EQ(STR(r.SauveVariables(&frame), 12, Sep()), QStringLiteral("Mur"));
 }
 
 TEST_F(ZorvRecordTest, ParserTouchesNothingElse) {
