@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "database/drawing.h"
@@ -40,7 +41,7 @@ TextStyleState& EngineTextStyleState() { return g_textStyleState; }
 // ---- VzDbTextStyle ---------------------------------------------------------------------------------------
 
 VzDbTextStyle::VzDbTextStyle(VzDrawing* drawing, std::u16string_view name, bool windows)
-    : VzDbTableRecord(drawing, kVzRecTextStyle), font(new CQyFont()) {
+    : VzDbTableRecord(drawing, kVzRecTextStyle), font(std::make_shared<CQyFont>()) {
     name = CutCText(name, kMaxFontNameGiven);
     if (name.empty()) {
         fontName = u"simplex";
@@ -51,10 +52,7 @@ VzDbTextStyle::VzDbTextStyle(VzDrawing* drawing, std::u16string_view name, bool 
     }
 }
 
-VzDbTextStyle::~VzDbTextStyle() {
-    if (font)
-        font->Close();
-}
+VzDbTextStyle::~VzDbTextStyle() = default;  // the last style to hold the font object closes it
 
 bool VzDbTextStyle::CheckName(std::u16string_view newName) {
     if (EqualsNoCase(newName, u"Standard"))
@@ -89,16 +87,47 @@ bool VzDbTextStyle::SetFont(std::u16string_view name, bool windows) {
     return true;
 }
 
-void VzDbTextStyle::LoadFont() {
-    fontFound = 0;
-    fillable = 0;
-    // The monospace width is the style's setting, kept in the font object across reopening.
-    const double mono = font->monoWidth;
-    font->Close();
+void VzDbTextStyle::OpenFont(double mono) {
+    // A new object: the old one may be shared with other styles.
+    font = std::make_shared<CQyFont>();
     font->bold = (flags & kVzTextStyleBold) ? 1 : 0;
     // A font that is not installed draws with the fallback font.
     fontMissing = OpenFontByName(EngineFonts(), *font, fontName, windowsFont != 0) == kFontFallback ? 1 : 0;
     font->monoWidth = mono;
+}
+
+void VzDbTextStyle::LoadFont() {
+    fontFound = 0;
+    fillable = 0;
+    VzDrawing* drawing = GetDrawing();
+    VzDbTextStyleTable* table = drawing ? &drawing->TextStyles() : nullptr;
+    if (table && table->IsMember(this)) {
+        // Many styles of one drawing often open the same font: they share one open font object.
+        const double mono = font->monoWidth;
+        uint64_t monoBits = 0;
+        static_assert(sizeof monoBits == sizeof mono);
+        std::memcpy(&monoBits, &mono, sizeof mono);
+        std::u16string key = fontName;
+        key += u'\0';
+        key += static_cast<char16_t>(windowsFont ? 1 : 0);
+        key += static_cast<char16_t>((flags & kVzTextStyleBold) ? 1 : 0);
+        for (int i = 0; i < 4; ++i)
+            key += static_cast<char16_t>(monoBits >> (16 * i) & 0xFFFF);
+        VzDbTextStyleTable::SharedFont& shared = table->sharedFonts[key];
+        const uint8_t bold = (flags & kVzTextStyleBold) ? 1 : 0;
+        std::shared_ptr<CQyFont> open = shared.font.lock();
+        if (open && open->monoWidth == mono && open->bold == bold) {
+            font = std::move(open);
+            fontMissing = shared.missing;
+        } else {
+            OpenFont(mono);
+            shared.font = font;
+            shared.missing = fontMissing;
+        }
+    } else {
+        // The monospace width is the style's setting, kept in the font object across reopening.
+        OpenFont(font->monoWidth);
+    }
     if (font->IsTrueType()) {
         windowsFont = 1;
         fontFound = 1;
@@ -177,6 +206,13 @@ void VzDbTextStyle::SetFactor2(double value) {
 bool VzDbTextStyle::SetMonoWidth(double value) {
     if (!(value >= 0.0 && value <= kMaxFactor))
         return false;
+    if (font->monoWidth == value)
+        return true;
+    if (font.use_count() > 1) {
+        // Styles of another width share the open font: this one opens its own with the new width.
+        OpenFont(value);
+        return true;
+    }
     font->monoWidth = value;
     return true;
 }
@@ -249,7 +285,7 @@ bool VzDbTextStyle::Save(VzStream& s) const {
 
 bool VzDbTextStyle::Load(VzStream& s) {
     const int32_t version = RecordVersion(s);
-    font->Close();
+    font = std::make_shared<CQyFont>();
     fontName.clear();
     capHeightRatio = 1.0;
     avgWidthRatio = 1.0;
@@ -320,6 +356,7 @@ bool VzDbTextStyleTable::Rename(VzDbTextStyle* style, std::u16string_view name) 
 }
 
 void VzDbTextStyleTable::ReloadFonts() {
+    sharedFonts.clear();
     for (VzDbTableRecord* r = First(); r; r = Next(r))
         static_cast<VzDbTextStyle*>(r)->LoadFont();
     UpdateWinFonts();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "database/symbol_table.h"
 #include "database/table_record.h"
@@ -104,7 +105,8 @@ public:
     // True.
     bool SetFont(std::u16string_view name, bool windowsFont);
     // Opens the font object through the engine's font registry; sets the Windows-font, font-found and
-    // fillable bytes from what opened, and solid 0 when the font cannot be filled.
+    // fillable bytes from what opened, and solid 0 when the font cannot be filled. A style of the drawing
+    // shares the open font object of another style of the same font name, kind, weight and monospace width.
     void LoadFont();
     // A Windows font: the cap height and average width ratios from the open face. False (ratios
     // unchanged) when the style's font is no open system face.
@@ -157,7 +159,10 @@ public:
     double avgWidthRatio = 1.0;
 
 private:
-    std::unique_ptr<CQyFont> font;
+    // Opens the style's font into a new font object of the monospace width (the old object may be shared).
+    void OpenFont(double mono);
+
+    std::shared_ptr<CQyFont> font;
 };
 
 // The drawing's text style table (kind 3).
@@ -189,4 +194,14 @@ public:
     void ReloadFonts();
     // MeasureWinFont on every Windows-font style.
     void UpdateWinFonts();
+
+private:
+    friend class VzDbTextStyle;
+    // The open font objects the styles share, by font name, kind, weight and monospace width, while a style
+    // holds them; ReloadFonts opens them afresh.
+    struct SharedFont {
+        std::weak_ptr<CQyFont> font;
+        uint8_t missing = 0;
+    };
+    std::unordered_map<std::u16string, SharedFont> sharedFonts;
 };

@@ -56,7 +56,7 @@ void VzLiveRegistry::Add(const void* object, VzLiveKind kind) {
         i = (i + 1) & mask;
     if (!slots_[i].object)
         ++count_;
-    slots_[i] = Slot{object, ++lastSerial_, kind};
+    slots_[i] = Slot{object, ++lastSerial_ << 8 | static_cast<uint8_t>(kind)};
 }
 
 void VzLiveRegistry::Remove(const void* object) {

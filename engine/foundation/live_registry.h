@@ -35,7 +35,7 @@ public:
     // The serial of the object's registration while it is live as the kind; 0 otherwise (no serial is 0).
     uint64_t SerialOf(const void* object, VzLiveKind kind) const {
         const Slot* slot = Find(object);
-        return slot && slot->kind == kind ? slot->serial : 0;
+        return slot && slot->Kind() == kind ? slot->Serial() : 0;
     }
     size_t Count() const { return count_; }
     // Makes room for `count` objects without growing again.
@@ -44,11 +44,14 @@ public:
 private:
     // An open-addressing table (linear probing, removal by shifting back the slots that follow), so that
     // registering the many objects of a large drawing costs no allocation of its own per object. A slot
-    // with a null object is free.
+    // with a null object is free. The serial and the kind share one word (the serial above the kind's
+    // byte), so that a slot takes 16 bytes: a drawing of a million entities keeps no more of them than it
+    // needs.
     struct Slot {
         const void* object = nullptr;
-        uint64_t serial = 0;
-        VzLiveKind kind = VzLiveKind::Other;
+        uint64_t serialAndKind = 0;
+        uint64_t Serial() const { return serialAndKind >> 8; }
+        VzLiveKind Kind() const { return static_cast<VzLiveKind>(serialAndKind & 0xFF); }
     };
     size_t Home(const void* object) const {
         // Objects are aligned: the low bits carry little; the multiplication spreads the rest.

@@ -31,6 +31,12 @@ constexpr int kEllipseSteps = 128;
 // Most points drawn along one spline edge, and the highest degree drawn (the files' splines stay far below).
 constexpr size_t kMaxSplineSamples = 4096;
 constexpr size_t kMaxSplineDegree = 25;
+// How far the straight segments drawn along a spline edge may stray from the curve, as a share of the
+// edge's size (the larger side of its control points' box): half a thousandth keeps the outline true to a
+// pixel of a symbol shown two thousand pixels wide, with a few points for a gentle span and none wasted on a
+// straight one. Each span gets from 1 to kMaxSpanSteps segments.
+constexpr double kSplineFlatness = 5e-4;
+constexpr size_t kMaxSpanSteps = 64;
 
 // The data of a spline edge, gathered as its groups come (each list grows by one group at a time).
 struct SplineEdge {
@@ -54,15 +60,41 @@ struct SplineEdge {
             usable = weights[i] > 0.0;
         if (!usable)
             return fits.size() >= 2 ? fits : std::vector<std::array<double, 2>>{};
-        const size_t samples = std::min<size_t>(32 * n, kMaxSplineSamples);
+        // Segments of each span (knots[s] < knots[s + 1]) from the bound on a polynomial's deviation from its
+        // chords: N segments stray at most p (p - 1) M / (8 N^2), M the largest second difference of the
+        // span's control points. A rational edge gets the most in every span: weights bend it past that bound.
+        double minX = controls[0][0], maxX = minX, minY = controls[0][1], maxY = minY;
+        for (const auto& c : controls) {
+            minX = std::min(minX, c[0]);
+            maxX = std::max(maxX, c[0]);
+            minY = std::min(minY, c[1]);
+            maxY = std::max(maxY, c[1]);
+        }
+        const double tolerance = kSplineFlatness * std::max(maxX - minX, maxY - minY);
+        std::vector<size_t> steps(n, 0);  // by span index, 0 for an empty span
+        size_t total = 0;
+        for (size_t s = p; s < n; ++s) {
+            if (!(knots[s] < knots[s + 1]))
+                continue;
+            size_t count = kMaxSpanSteps;
+            if (!weighted) {
+                double m = 0.0;
+                for (size_t i = s - p + 1; i < s; ++i)
+                    m = std::max(m, std::hypot(controls[i - 1][0] - 2 * controls[i][0] + controls[i + 1][0],
+                                               controls[i - 1][1] - 2 * controls[i][1] + controls[i + 1][1]));
+                const double need = tolerance > 0.0 ? std::sqrt(static_cast<double>(p * (p - 1)) * m / (8 * tolerance)) : 1.0;
+                count = need < static_cast<double>(kMaxSpanSteps) ? std::max<size_t>(1, static_cast<size_t>(std::ceil(need)))
+                                                                   : kMaxSpanSteps;
+            }
+            steps[s] = count;
+            total += count;
+        }
+        // Too many points for one edge: every span gets its share of the most.
+        const double share = total > kMaxSplineSamples ? static_cast<double>(kMaxSplineSamples) / static_cast<double>(total) : 1.0;
         std::vector<std::array<double, 2>> out;
-        out.reserve(samples + 1);
+        out.reserve(std::min(total, kMaxSplineSamples + n) + 1);
         std::vector<std::array<double, 3>> d(p + 1);  // x w, y w, w
-        size_t span = p;  // knots[span] <= u < knots[span + 1], the last span for the end; u only grows
-        for (size_t k = 0; k <= samples; ++k) {
-            const double u = knots[p] + (knots[n] - knots[p]) * static_cast<double>(k) / static_cast<double>(samples);
-            while (span + 1 < n && knots[span + 1] <= u)
-                ++span;
+        auto at = [&](size_t span, double u) {
             for (size_t j = 0; j <= p; ++j) {
                 const size_t i = span - p + j;
                 const double w = weighted ? weights[i] : 1.0;
@@ -78,7 +110,17 @@ struct SplineEdge {
                         d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
                 }
             out.push_back({d[p][0] / d[p][2], d[p][1] / d[p][2]});
+        };
+        size_t last = p;
+        for (size_t s = p; s < n; ++s) {
+            if (steps[s] == 0)
+                continue;
+            const size_t count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(steps[s]) * share));
+            for (size_t k = 0; k < count; ++k)
+                at(s, knots[s] + (knots[s + 1] - knots[s]) * static_cast<double>(k) / static_cast<double>(count));
+            last = s;
         }
+        at(last, knots[n]);  // the end, on the last span
         return out;
     }
 };

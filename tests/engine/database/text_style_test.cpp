@@ -304,3 +304,67 @@ TEST_F(TextStyleTest, SystemFacesAreMeasured) {
 }
 
 }  // namespace
+
+namespace {
+
+// Styles of one drawing that open the same font share one font object; a style whose monospace width, weight
+// or font differs holds its own, and a width set on one style never reaches the others.
+TEST_F(TextStyleTest, StylesOfOneFontShareItsObject) {
+    VzDbTextStyle* a = styles->Add(u"A", u"simplex", false);
+    VzDbTextStyle* b = styles->Add(u"B", u"simplex", false);
+    VzDbTextStyle* c = styles->Add(u"C", u"romans", false);
+    ASSERT_TRUE(a && b && c);
+    a->LoadFont();
+    b->LoadFont();
+    c->LoadFont();
+    EXPECT_EQ(a->Font(), b->Font());
+    EXPECT_NE(a->Font(), c->Font());
+    EXPECT_EQ(a->fontMissing, b->fontMissing);
+    EXPECT_EQ(a->fillable, b->fillable);
+
+    EXPECT_TRUE(b->SetMonoWidth(0.5));
+    EXPECT_NE(a->Font(), b->Font());
+    EXPECT_EQ(a->GetMonoWidth(), 0.0);
+    EXPECT_EQ(b->GetMonoWidth(), 0.5);
+    EXPECT_EQ(b->Font()->IsOpen(), a->Font()->IsOpen());  // b's own object is open as well
+    EXPECT_EQ(b->Font()->name, a->Font()->name);
+
+    // A width set on a font no other style holds stays in it; a style loaded later with the old width does not
+    // take that object.
+    EXPECT_TRUE(a->SetMonoWidth(1.0));
+    VzDbTextStyle* d = styles->Add(u"D", u"simplex", false);
+    ASSERT_NE(d, nullptr);
+    d->LoadFont();
+    EXPECT_EQ(d->GetMonoWidth(), 0.0);
+    EXPECT_EQ(a->GetMonoWidth(), 1.0);
+    EXPECT_NE(d->Font(), a->Font());
+
+    // A style that changes its font leaves the object it shared to the others.
+    VzDbTextStyle* e = styles->Add(u"E", u"simplex", false);
+    ASSERT_NE(e, nullptr);
+    e->LoadFont();
+    EXPECT_EQ(e->Font(), d->Font());
+    const std::u16string before = d->Font()->name;
+    EXPECT_TRUE(e->SetFont(u"romans", false));
+    EXPECT_EQ(d->Font()->name, before);
+    EXPECT_EQ(e->Font(), c->Font());
+
+    // The bold weight is part of what is shared.
+    VzDbTextStyle* f = styles->Add(u"F", u"simplex", false);
+    ASSERT_NE(f, nullptr);
+    f->SetBold(true);
+    f->LoadFont();
+    EXPECT_NE(f->Font(), d->Font());
+    EXPECT_EQ(f->Font()->bold, 1);
+    EXPECT_EQ(d->Font()->bold, 0);
+
+    // Freeing styles leaves the font objects of the others open.
+    EXPECT_TRUE(styles->Delete(d));
+    EXPECT_TRUE(e->Font()->IsOpen() || !c->Font()->IsOpen());
+    styles->ReloadFonts();
+    EXPECT_EQ(a->GetMonoWidth(), 1.0);
+    EXPECT_EQ(b->GetMonoWidth(), 0.5);
+    EXPECT_EQ(c->Font(), e->Font());
+}
+
+}  // namespace

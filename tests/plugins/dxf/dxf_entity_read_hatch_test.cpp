@@ -236,13 +236,35 @@ TEST(DxfHatchReadTest, SplineEdgesGivePointsAlongTheCurve) {
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->m_loops.size(), 1u);
         const auto& p = h->m_loops[0].m_points;
-        ASSERT_EQ(p.size(), 130u);  // 129 along the curve, then the line's end
-        const double expected[][2] = {{0, 0}, {1.5, 0.5}, {3, 1}, {0, 0}};  // its ends and its middle
-        const size_t at[] = {0, 64, 128, 129};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(p[at[i]].x, expected[i][0], 1e-12) << at[i];
-            EXPECT_NEAR(p[at[i]].y, expected[i][1], 1e-12) << at[i];
+        // The curve is x = 3t, y = 3t (1 - t)^2 + t^3: the points lie on it from end to end, then the line's
+        // end follows; the chords stray from it by at most half a thousandth of the edge's size (3), and no more
+        // points are drawn than that needs.
+        const auto curveY = [](double x) {
+            const double t = x / 3;
+            return 3 * t * (1 - t) * (1 - t) + t * t * t;
+        };
+        ASSERT_GE(p.size(), 10u);
+        EXPECT_LE(p.size(), 40u);
+        const size_t last = p.size() - 2;
+        EXPECT_NEAR(p[0].x, 0, 1e-12);
+        EXPECT_NEAR(p[0].y, 0, 1e-12);
+        EXPECT_NEAR(p[last].x, 3, 1e-12);
+        EXPECT_NEAR(p[last].y, 1, 1e-12);
+        EXPECT_EQ(p.back().x, 0);
+        EXPECT_EQ(p.back().y, 0);
+        double stray = 0;
+        for (size_t i = 0; i <= last; ++i) {
+            EXPECT_NEAR(p[i].y, curveY(p[i].x), 1e-12) << i;
+            if (i == 0)
+                continue;
+            EXPECT_GT(p[i].x, p[i - 1].x) << i;
+            for (int k = 1; k < 8; ++k) {  // points of the chord against the curve above them
+                const double x = p[i - 1].x + (p[i].x - p[i - 1].x) * k / 8;
+                const double y = p[i - 1].y + (p[i].y - p[i - 1].y) * k / 8;
+                stray = std::max(stray, std::abs(y - curveY(x)));
+            }
         }
+        EXPECT_LE(stray, 1.5e-3);
     }
     // Only fit points: the outline runs through them.
     Groups fitOnly = {{72, "4"}, {94, "3"}, {73, "0"}, {74, "0"}, {95, "0"}, {96, "0"}, {97, "3"}, {11, "0"},
