@@ -82,6 +82,25 @@ uint8_t* BitsOf(FIBITMAP* b) { return Call<uint8_t*>("FreeImage_GetBits", nullpt
 uint8_t* PaletteOf(FIBITMAP* b) { return Call<uint8_t*>("FreeImage_GetPalette", nullptr, b); }
 uint32_t PitchOf(FIBITMAP* b) { return Call<uint32_t>("FreeImage_GetPitch", 0u, b); }
 
+// The picture's header for a library bitmap's (height negative for rows stored top row first).
+VzBitmapInfoHeader PictureHeaderOf(const LibInfoHeader& lib, int32_t height) {
+    VzBitmapInfoHeader info;
+    info.width = lib.width;
+    info.height = height;
+    info.planes = 1;
+    info.bitCount = lib.bitCount;
+    info.xPelsPerMeter = lib.xPelsPerMeter;
+    info.yPelsPerMeter = lib.yPelsPerMeter;
+    info.colorsImportant = lib.colorsImportant;
+    return info;
+}
+
+// The palette entries a library bitmap holds: those its depth has, fewer when it says it uses fewer.
+uint32_t PaletteEntriesOf(const LibInfoHeader& lib) {
+    const uint32_t entries = CQyDib::PaletteEntriesOf(lib.bitCount);
+    return entries != 0 && lib.colorsUsed != 0 && lib.colorsUsed < entries ? lib.colorsUsed : entries;
+}
+
 bool IsPictureDepth(uint32_t depth) {
     return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
 }
@@ -143,17 +162,9 @@ bool FromLibraryBitmap(CQyDib& picture, FIBITMAP* bitmap, bool topDown) {
     const uint32_t pitch = PitchOf(bitmap);
     if (stride * rows < 4 || stride * rows > CQyDib::kMaxImageSize || pitch < stride)
         return false;
-    VzBitmapInfoHeader info;
-    info.width = libInfo->width;
-    info.height = topDown ? -static_cast<int32_t>(rows) : static_cast<int32_t>(rows);
-    info.planes = 1;
-    info.bitCount = libInfo->bitCount;
-    info.xPelsPerMeter = libInfo->xPelsPerMeter;
-    info.yPelsPerMeter = libInfo->yPelsPerMeter;
-    info.colorsImportant = libInfo->colorsImportant;
-    uint32_t entries = CQyDib::PaletteEntriesOf(info.bitCount);
-    if (entries != 0 && libInfo->colorsUsed != 0 && libInfo->colorsUsed < entries)
-        entries = libInfo->colorsUsed;
+    const int32_t height = static_cast<int32_t>(rows);
+    const VzBitmapInfoHeader info = PictureHeaderOf(*libInfo, topDown ? -height : height);
+    const uint32_t entries = PaletteEntriesOf(*libInfo);
     const uint8_t* pal = entries ? PaletteOf(bitmap) : nullptr;
     if (!picture.TakePixels(info, pal, pal ? entries : 0, pitch == stride && !topDown ? bits : nullptr, rows,
                             static_cast<uint32_t>(stride)))
@@ -259,17 +270,8 @@ bool AdoptLibraryBitmap(CQyDib& picture, LibBitmap& bitmap) {
     const uint64_t stride = CQyDib::RowStride(static_cast<uint64_t>(libInfo->width), libInfo->bitCount);
     if (PitchOf(bitmap.p) != stride || stride * rows < 4 || stride * rows > CQyDib::kMaxImageSize)
         return FromLibraryBitmap(picture, bitmap.p, false);
-    VzBitmapInfoHeader info;
-    info.width = libInfo->width;
-    info.height = static_cast<int32_t>(rows);
-    info.planes = 1;
-    info.bitCount = libInfo->bitCount;
-    info.xPelsPerMeter = libInfo->xPelsPerMeter;
-    info.yPelsPerMeter = libInfo->yPelsPerMeter;
-    info.colorsImportant = libInfo->colorsImportant;
-    uint32_t entries = CQyDib::PaletteEntriesOf(info.bitCount);
-    if (entries != 0 && libInfo->colorsUsed != 0 && libInfo->colorsUsed < entries)
-        entries = libInfo->colorsUsed;
+    const VzBitmapInfoHeader info = PictureHeaderOf(*libInfo, static_cast<int32_t>(rows));
+    const uint32_t entries = PaletteEntriesOf(*libInfo);
     const uint8_t* pal = entries ? PaletteOf(bitmap.p) : nullptr;
     if (entries != 0 && !pal)
         return FromLibraryBitmap(picture, bitmap.p, false);
