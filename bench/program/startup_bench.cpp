@@ -9,26 +9,14 @@
 
 #include <cstdlib>
 
+#include "bench_window.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 
 namespace startup_bench {
 
-// The offscreen application of the benchmark program, with the program's own start-up done once.
-void EnsureApplication() {
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "zorvix_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives as long as the benchmark program
-    DemarrageProgramme();
-}
-
 void BM_MainWindowShown(benchmark::State& state) {
-    EnsureApplication();
+    zorvix_bench::EnsureApplication();
     for (auto _ : state) {
         TForm1 window;
         window.ArreteMoteur = false;
