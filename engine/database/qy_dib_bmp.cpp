@@ -40,6 +40,9 @@ constexpr size_t kBitFieldMasks = 12;  // three colour masks after a 40-byte hea
 constexpr uint64_t kMaxInflateRatio = 1100;
 constexpr char16_t kReadCaption[] = u"CQyDib::Load";
 
+// A bitmap file cut short is read when it holds at least this fraction (1/n) of its rows' bytes.
+constexpr uint64_t kShortFileShare = 64;
+
 // How a form of bitmap counts its palette and which depths and headers it takes.
 struct DibRules {
     bool shortRows = false;  // a file cut short: rows that lie beyond its end are allowed (they are not read)
@@ -314,7 +317,9 @@ bool CQyDib::ReadBmp(std::u16string_view fileName, std::u16string* error) {
     const uint64_t size = uint64_t{layout.rows} * layout.stride;
     const uint64_t offset = static_cast<uint64_t>(layout.pixels - file.Data());
     const uint64_t present = std::min<uint64_t>(size, file.Size() - offset);
-    if (present < layout.stride || !AllocateBits(size))
+    // A file cut short must still hold a fair share of its picture: the header alone would otherwise make
+    // a few bytes ask for gigabytes of grey.
+    if (present < layout.stride || present < size / kShortFileShare || !AllocateBits(size))
         return false;
     SetLayout(layout.info, layout.palette, layout.entries, layout.rows, layout.stride);
     const PictureProgressHook& progress = EnginePictureProgress();

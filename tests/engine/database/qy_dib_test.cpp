@@ -286,6 +286,14 @@ TEST_F(PictureTest, FileCutShortGivesItsRowsAndGreyForTheRest) {
         ASSERT_EQ(a.Bits()[i], 0x80) << i;
     EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), a.ImageSize()), 0);
     EXPECT_TRUE(SamePicture(full, source));
+    // A header that claims far more rows than the file holds (77 of 40,000) makes no picture: a few bytes
+    // cannot ask for a gigabyte-sized grey picture.
+    std::vector<uint8_t> tall = cut;
+    const uint32_t rows = 40000;
+    std::memcpy(tall.data() + 22, &rows, 4);  // the info header's height
+    WriteFile(folder.File("tall.bmp"), tall);
+    CQyDib c;
+    EXPECT_FALSE(c.LoadFile(folder.File("tall.bmp")));
     // Not one whole row: nothing to show.
     cut.resize(header + source.Stride() - 1);
     WriteFile(folder.File("cut.bmp"), cut);
