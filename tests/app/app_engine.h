@@ -14,6 +14,7 @@
 #include <string>
 
 #include "api/vizenta_binding.h"
+#include "test_paths.h"
 
 namespace app_engine {
 
@@ -44,7 +45,7 @@ inline void StartEngineOnce() {
     static const std::filesystem::path config = FreshFolder("zorvix_app_tests_config_");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     if (!VzBinding().ghLibInst || VzBinding().boundCount != VZ_EXPORT_COUNT) {
-        ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError << VzBinding().missingName;
+        ASSERT_EQ(VzLoadLibFrom(kVzTestEngineLibrary), 1) << VzBinding().loadError << VzBinding().missingName;
     }
     if (!started)
         vzInitialize();  // 0 when another fixture's program start came first: the engine runs either way

@@ -12,6 +12,7 @@
 
 #include "cadlink/vizenta_load.h"
 #include "cadlink_fixture.h"
+#include "test_paths.h"
 
 namespace cadlink_binding_test {
 
@@ -44,11 +45,11 @@ TEST_F(LoadingTest, EngineFilesWithAndWithoutTheirExports) {
     const LoadCase cases[] = {
         {"no file", "/nonexistent/libVizenta64.so", 0, 0, {}},
         {"empty path", "", 0, 0, {}},
-        {"complete, with a further export", VZ_TEST_STAND_IN_COMPLETE, 1, VZ_EXPORT_COUNT, {}},
-        {"lacks the first name", VZ_TEST_STAND_IN_LACKS_FIRST, 0, 0, {"vzEventSetProc"}},
+        {"complete, with a further export", kVzTestStandInComplete, 1, VZ_EXPORT_COUNT, {}},
+        {"lacks the first name", kVzTestStandInLacksFirst, 0, 0, {"vzEventSetProc"}},
         // It lacks vzWndResize, vzFontAddRes and vzPaint_FontSelect: only the first one is told.
-        {"lacks three, the first at 25", VZ_TEST_STAND_IN_LACKS_25, 0, 24, {"vzWndResize"}},
-        {"lacks the last name", VZ_TEST_STAND_IN_LACKS_LAST, 0, VZ_EXPORT_COUNT - 1, {"vzPaint_FontSelect"}},
+        {"lacks three, the first at 25", kVzTestStandInLacks25, 0, 24, {"vzWndResize"}},
+        {"lacks the last name", kVzTestStandInLacksLast, 0, VZ_EXPORT_COUNT - 1, {"vzPaint_FontSelect"}},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -63,7 +64,7 @@ TEST_F(LoadingTest, EngineFilesWithAndWithoutTheirExports) {
 }
 
 TEST_F(LoadingTest, BindingStopsAtTheFirstMissingNameAndKeepsWhatWasBound) {
-    ASSERT_EQ(LoadEngineLibraryFrom(VZ_TEST_STAND_IN_LACKS_25), 0);
+    ASSERT_EQ(LoadEngineLibraryFrom(kVzTestStandInLacks25), 0);
     EXPECT_NE(pfvzEventSetProc, nullptr);     // position 1
     EXPECT_NE(pfvzDeleteWindow, nullptr);     // position 24, just before the missing one
     EXPECT_EQ(pfvzWndResize, nullptr);        // position 25, missing
@@ -94,7 +95,7 @@ TEST_F(LoadingTest, UnboundWrappersAnswerZeroAndLeaveOutValuesAlone) {
     EXPECT_EQ(y, -2.25);
     EXPECT_EQ(dist, 4.0);
     // An engine file that lacks a later export: the wrappers past it still answer zero.
-    ASSERT_EQ(LoadEngineLibraryFrom(VZ_TEST_STAND_IN_LACKS_25), 0);
+    ASSERT_EQ(LoadEngineLibraryFrom(kVzTestStandInLacks25), 0);
     EXPECT_EQ(vzWndResize(nullptr, 0, 0, 10, 10), 0);
     EXPECT_EQ(vzFontGetName(nullptr), nullptr);
 }

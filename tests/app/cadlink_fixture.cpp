@@ -12,6 +12,7 @@
 
 #include "cadlink/cad.h"
 #include "cadlink/vizenta_load.h"
+#include "test_paths.h"
 
 namespace cadlink_fixture {
 
@@ -20,7 +21,7 @@ bool BoundToBuiltEngine() {
     const VzBindingState& binding = VzBinding();
     if (binding.ghLibInst == nullptr || binding.boundCount != VZ_EXPORT_COUNT)
         return false;
-    void* engine = dlopen(VZ_TEST_ENGINE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    void* engine = dlopen(kVzTestEngineLibrary, RTLD_NOW | RTLD_NOLOAD);
     if (engine == nullptr)
         return false;
     dlclose(engine);
@@ -46,7 +47,7 @@ void EnsureEngineStarted() {
     const VzBindingState& binding = VzBinding();
     if (!BoundToBuiltEngine()) {
         ResetBinding();
-        ASSERT_EQ(LoadEngineLibraryFrom(VZ_TEST_ENGINE_LIBRARY), 1) << binding.loadError;
+        ASSERT_EQ(LoadEngineLibraryFrom(kVzTestEngineLibrary), 1) << binding.loadError;
     }
     QrnInitCad();
     ASSERT_EQ(IsInit, 1);

@@ -6,6 +6,7 @@
 #define VZ_API_CONSTANTS_GLOBAL
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
+#include "test_paths.h"
 
 // The ids in the global namespace, whichever file of a batch included their header first.
 using namespace vzapi;
@@ -16,7 +17,7 @@ TEST(EngineLinkTest, WrappersAnswerZeroUntilTheEngineIsBoundThenCallThrough) {
     ResetBinding();
     EXPECT_EQ(vzColorRGB(1, 2, 3), 0);
     EXPECT_EQ(vzDrwGetFirstObject(nullptr, 1), nullptr);
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1);
+    ASSERT_EQ(VzLoadLibFrom(kVzTestEngineLibrary), 1);
     EXPECT_EQ(VzBinding().boundCount, VZ_EXPORT_COUNT);
     EXPECT_NE(vzColorRGB(1, 2, 3), 0);
 }

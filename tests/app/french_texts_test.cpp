@@ -14,6 +14,7 @@
 #include "api/vizenta_binding.h"
 #include "app_engine.h"
 #include "cadlink/cad.h"
+#include "test_paths.h"
 
 namespace french_texts_test {
 
@@ -40,8 +41,8 @@ protected:
 };
 
 TEST_F(FrenchTextsTest, TheBuiltLanguageFileSitsInTheProgramsDataFolder) {
-    const QFileInfo file(QString::fromUtf8(VZ_TEST_FRENCH_TEXTS));
-    ASSERT_TRUE(file.isFile()) << VZ_TEST_FRENCH_TEXTS;
+    const QFileInfo file(QString::fromUtf8(kVzTestFrenchTexts));
+    ASSERT_TRUE(file.isFile()) << kVzTestFrenchTexts;
     EXPECT_EQ(file.dir().dirName(), QStringLiteral("data"));
     EXPECT_EQ(file.fileName(), QStringLiteral("vz_francais.lng"));
     EXPECT_GT(file.size(), 50000);  // every key with its text, not a stub
@@ -49,7 +50,7 @@ TEST_F(FrenchTextsTest, TheBuiltLanguageFileSitsInTheProgramsDataFolder) {
 
 TEST_F(FrenchTextsTest, TheProgramsStartLoadsThemAndTheEngineAnswersInFrench) {
     ASSERT_EQ(vzStrSet(u"DG_LAYERS", u"Layers"), 1);
-    QDir program = QFileInfo(QString::fromUtf8(VZ_TEST_FRENCH_TEXTS)).dir();
+    QDir program = QFileInfo(QString::fromUtf8(kVzTestFrenchTexts)).dir();
     ASSERT_TRUE(program.cdUp());
     ASSERT_EQ(LoadEngineTexts(program.path()), 1);
 

@@ -34,6 +34,7 @@
 #include "cadlink_fixture.h"
 #include "french_check.h"
 #include "rectify/zorv.h"
+#include "test_paths.h"
 #include "ui/cent_entity.h"
 #include "ui/confirm_dialog.h"
 #include "ui/divers.h"
@@ -397,10 +398,10 @@ TEST_F(FrenchWindowsTest, EveryWindowAndMessageOfTheProgramSpeaksFrench) {
 TEST_F(FrenchWindowsTest, TheEnginesTextsAreFrench) {
     // The texts as the program's start leaves them: its French file read into the engine (an earlier test of
     // the process may have reloaded another table).
-    QDir program = QFileInfo(QString::fromUtf8(VZ_TEST_FRENCH_TEXTS)).dir();
+    QDir program = QFileInfo(QString::fromUtf8(kVzTestFrenchTexts)).dir();
     ASSERT_TRUE(program.cdUp());
     ASSERT_EQ(LoadEngineTexts(program.path()), 1);
-    QFile table(QStringLiteral(VZ_TEST_SOURCE_DIR "/engine/service/default_texts.inc"));
+    QFile table(QString::fromUtf8(kVzTestSourceDir) + QStringLiteral("/engine/service/default_texts.inc"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
     const QRegularExpression entry(QStringLiteral("^\\{u\"((?:[^\"\\\\]|\\\\.)*)\", u\""));
     QTextStream in(&table);

@@ -10,6 +10,7 @@
 
 #include "cadlink/freeimage.h"
 #include "photo_fixture.h"
+#include "test_paths.h"
 
 namespace photo_freeimage_test {
 
@@ -160,7 +161,7 @@ namespace photo_freeimage_test {
 // A library that lacks some functions: only those answer their zero result; the others work, and the
 // library is initialised once, with FALSE.
 TEST(PhotoFreeImageTest, AMissingFunctionFallsBackAlone) {
-    cFreeImage fi(VZ_TEST_PARTIAL_FREEIMAGE);
+    cFreeImage fi(kVzTestPartialFreeimage);
     ASSERT_NE(fi.FreeLib, nullptr) << fi.LoadError();
     EXPECT_EQ(fi.BoundCount(), 8);
     EXPECT_EQ(fi.pfFreeRescale, nullptr);
@@ -187,7 +188,7 @@ namespace photo_freeimage_test {
 // Reading the metadata loads the photo file once, header only (no 50-megapixel decode for a few tags), and
 // releases the bitmap before returning; a second summary of a photo without maker loads it again.
 TEST_F(PhotoOtherLibraryTest, MetadataIsReadWithoutThePixelsAndReleased) {
-    static cFreeImage stand_in(VZ_TEST_PARTIAL_FREEIMAGE);
+    static cFreeImage stand_in(kVzTestPartialFreeimage);
     ASSERT_NE(stand_in.FreeLib, nullptr);
     using Query = int (*)();
     const auto loads = reinterpret_cast<Query>(dlsym(stand_in.FreeLib, "PartialFreeImageLoads"));

@@ -81,6 +81,10 @@ protected:
         // Let the temporary folder go even when a test made parts of it read-only.
         for (const QString& path : {documents, data})
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The later tests of the process find the folders the program's start gave, not these, which go.
+        MesDoc = savedDoc;
+        MesModeles = savedModeles;
+        MesTemp = savedTemp;
     }
 
     QString Root() const { return documents + "/ZORVIX"; }
@@ -89,6 +93,7 @@ protected:
     QTemporaryDir base;
     QString documents;
     QString data;
+    const QString savedDoc = MesDoc, savedModeles = MesModeles, savedTemp = MesTemp;
 };
 
 TEST_F(StartupFoldersTest, FirstRunMakesTheThreeFoldersAndCopiesTheShippedFiles) {

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "app_engine.h"
+#include "test_paths.h"
 #include "zorv_fixture.h"
 
 namespace zorv_driver_test {
@@ -77,7 +78,7 @@ protected:
         f.write(calibration.toUtf8());
         f.close();
         QProcess p;
-        p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {photoFile, file, dir.filePath(out)});
+        p.start(QString::fromUtf8(kVzTestRectifyDriver), {photoFile, file, dir.filePath(out)});
         DriverRun r;
         if (!p.waitForFinished(120000))
             return r;
@@ -249,7 +250,7 @@ TEST_F(ZorvDriverTest, BadInputIsRefusedWithAMessage) {
     }
     // No photo.
     QProcess p;
-    p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {dir.filePath(QStringLiteral("none.png")), photoFile, dir.path()});
+    p.start(QString::fromUtf8(kVzTestRectifyDriver), {dir.filePath(QStringLiteral("none.png")), photoFile, dir.path()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
 }

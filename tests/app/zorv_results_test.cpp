@@ -24,6 +24,7 @@
 #include "app_python.h"
 #include "rectify/frame_elements.h"
 #include "rectify/zorv.h"
+#include "test_paths.h"
 #include "tools_fixture.h"
 #include "ui/cent_entity.h"
 #include "ui/tools.h"
@@ -258,7 +259,7 @@ protected:
 
     // Compares the text with its golden file, or writes the file when asked to.
     static void CompareGolden(const QString& text, const char* name) {
-        const QString path = QStringLiteral(VZ_TEST_SOURCE_DIR "/tests/app/data/results/") + QString::fromUtf8(name);
+        const QString path = QString::fromUtf8(kVzTestSourceDir) + QStringLiteral("/tests/app/data/results/") + QString::fromUtf8(name);
         const QByteArray bytes = text.toUtf8();
         if (const char* update = std::getenv("ZORVIX_UPDATE_GOLDEN"); update && std::string(update) == "1") {
             QFile out(path);

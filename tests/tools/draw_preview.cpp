@@ -49,6 +49,7 @@
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct Options {
     int width = 0;
     int height = 0;
     std::optional<CGeLine> window;
-    std::string fonts = std::string(VZ_SOURCE_DIR) + "/data/fonts";
+    std::string fonts = std::string(kVzTestSourceDir) + "/data/fonts";
     std::optional<QColor> background;
     bool samples = false;  // the sample of every kind
     bool texts = false;    // the table of text cases
@@ -508,7 +509,7 @@ int PreviewHatches(const Options& o) {
     VzDrawing d;
     d.ResetToDefaults();
     VzDbBlock* model = d.ModelSpace();
-    const std::u16string file = FromUtf8(std::string(VZ_SOURCE_DIR) + "/data/hatches.pat");
+    const std::u16string file = FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat");
     const std::vector<std::vector<CGePoint>> nested = {
         {{0, 0}, {60, 0}, {60, 50}, {0, 50}},
         {{8, 6}, {52, 6}, {52, 44}, {8, 44}},

@@ -6,11 +6,12 @@
 #include "api/vizenta.h"
 #include "entities/fonts/font_registry.h"
 #include "entities/fonts/qy_font.h"
+#include "test_paths.h"
 
 namespace {
 
 const std::u16string kSimplex = [] {
-    const std::string path = std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts/simplex.vzf";
+    const std::string path = std::string(kVzTestSourceDir) + "/data/fonts/simplex.vzf";
     return std::u16string(path.begin(), path.end());
 }();
 

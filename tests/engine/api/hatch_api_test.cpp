@@ -19,6 +19,7 @@
 #include "entities/hatch/hatch_pattern_places.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_globals.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ TEST_F(HatchApiTest, StagedPatternLinesAreLimitedAndAnEmptyStagingChangesNothing
 
 TEST_F(HatchApiTest, SetPatternFromFilesAndTexts) {
     const std::u16string mine = FromUtf8(WritePatternFiles().string());
-    const std::u16string shipped = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
+    const std::u16string shipped = FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat");
     const std::u16string text = u"30, 0,0, 0,0.5\n120, 0,0, 0,0.5";
     struct Case {
         const char* what;

@@ -9,6 +9,7 @@
 
 #include "drawing_file_fixture.h"
 #include "entity_samples.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(DrawingFileTest, EveryKindFuzzSeedHoldsEveryEntitySample) {
         ASSERT_NE(maker(*d->ModelSpace()), nullptr) << type;
     Settle(*d);
 
-    const std::u16string seed = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/fuzz/corpus/every_kind.vzd");
+    const std::u16string seed = FromUtf8(std::string(kVzTestSourceDir) + "/fuzz/corpus/every_kind.vzd");
     if (std::getenv("VZ_WRITE_FUZZ_SEED"))
         ASSERT_TRUE(d->SaveFile(seed, nullptr, 0, nullptr, nullptr));
 

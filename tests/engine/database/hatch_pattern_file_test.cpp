@@ -11,6 +11,7 @@
 
 #include "foundation/text_file.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool ReadNumber(std::string field, double& value) {
 
 TEST(HatchPatternFile, EveryPatternReads) {
     std::u16string text;
-    ASSERT_TRUE(ReadTextFile(FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat"), text));
+    ASSERT_TRUE(ReadTextFile(FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat"), text));
     const std::string bytes = ToUtf8(text);
 
     std::set<std::string> names;

@@ -8,6 +8,7 @@
 
 #include "database/linetype.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace lin_file_read_test {
 
@@ -71,7 +72,7 @@ TEST(LinFileReadTest, TextsAreSplitAndCut) {
 TEST(LinFileReadTest, TheShippedFileListsAllItsLinetypes) {
     // Counted independently of the engine: 38 headers, each followed by its pattern.
     std::vector<VzLinFileDefinition> defs;
-    ASSERT_TRUE(LoadLinFileDefinitions(FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/acadiso.lin"), defs));
+    ASSERT_TRUE(LoadLinFileDefinitions(FromUtf8(std::string(kVzTestSourceDir) + "/data/acadiso.lin"), defs));
     ASSERT_EQ(defs.size(), 38u);
     EXPECT_EQ(defs.front().name, u"DASHED");
     EXPECT_EQ(defs.front().description, u"Dashed __ __ __ __ __ __ __ __ __ __ __ __");

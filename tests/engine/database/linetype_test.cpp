@@ -19,6 +19,7 @@
 #include "foundation/text_file.h"
 #include "foundation/utf_convert.h"
 #include "tables_fixture.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST_F(LinetypeTest, AddFromFileReadsOneLinetype) {
 }
 
 TEST_F(LinetypeTest, TheShippedLinetypeFileHasTheStandardPatterns) {
-    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/acadiso.lin");
+    const std::u16string file = FromUtf8(std::string(kVzTestSourceDir) + "/data/acadiso.lin");
     struct Case {
         std::u16string name;
         std::vector<double> lengths;
@@ -416,7 +417,7 @@ TEST_F(LinetypeTest, TextElementsAreRenderedWithTheirStyle) {
 }
 
 TEST_F(LinetypeTest, VectorFontTextsAndShapesAreRendered) {
-    const std::u16string fonts = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts");
+    const std::u16string fonts = FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts");
     if (!fs::exists(ToUtf8(fonts) + "/simplex.vzf"))
         GTEST_SKIP() << "the built-in vector fonts are not generated";
     VzFontRegistry& reg = EngineFonts();

@@ -10,6 +10,7 @@
 #include "database/drawing.h"
 #include "database/qy_dib.h"
 #include "platform/bitmap.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(FilePreviewTest, APictureLargerThanTheBlockGivesNone) {
 }
 
 TEST_F(FilePreviewTest, TheFirstEnabledReaderOfTheExtensionDelivers) {
-    void* library = ::dlopen(VZ_TEST_PREVIEW_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(kVzTestPreviewPlugin, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << ::dlerror();
     VzPluginRecord& reader = AddPlugin(kVzPluginImport, u"abc,TST", u"Test (*.tst)|*.tst|", library);
     WriteFile("pic.tst", "x");
@@ -177,14 +178,14 @@ TEST_F(FilePreviewTest, TheFirstEnabledReaderOfTheExtensionDelivers) {
     // A disabled reader is not asked; a writer of the extension is never asked.
     reader.enabled = false;
     EXPECT_FALSE(FilePreviewPicture(PathOf("pic.tst"), shown));
-    AddPlugin(kVzPluginExport, u"tst", u"Test (*.tst)|*.tst|", ::dlopen(VZ_TEST_PREVIEW_PLUGIN, RTLD_NOW));
+    AddPlugin(kVzPluginExport, u"tst", u"Test (*.tst)|*.tst|", ::dlopen(kVzTestPreviewPlugin, RTLD_NOW));
     EXPECT_FALSE(FilePreviewPicture(PathOf("pic.tst"), shown));
 }
 
 TEST_F(FilePreviewTest, OnlyTheFirstMatchingReaderIsAsked) {
     // The first reader of the extension has no library: no preview, though a later one could give it.
     AddPlugin(kVzPluginImport, u"tst", u"Test (*.tst)|*.tst|", nullptr);
-    AddPlugin(kVzPluginImport, u"tst", u"Test (*.tst)|*.tst|", ::dlopen(VZ_TEST_PREVIEW_PLUGIN, RTLD_NOW));
+    AddPlugin(kVzPluginImport, u"tst", u"Test (*.tst)|*.tst|", ::dlopen(kVzTestPreviewPlugin, RTLD_NOW));
     WriteFile("pic.tst", "x");
     std::vector<uint8_t> block;
     EXPECT_EQ(LoadFilePreview(PathOf("pic.tst"), block), 0u);

@@ -19,6 +19,7 @@
 #include "dialogs/linetypes_manager.h"
 #include "entities/linear/line.h"
 #include "service/engine_settings.h"
+#include "test_paths.h"
 
 namespace french_dialogs_test {
 
@@ -26,7 +27,7 @@ class FrenchDialogsTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(VZ_TEST_FRENCH_TEXTS))) << VZ_TEST_FRENCH_TEXTS;
+        ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
         EngineSettings().Reset();
     }
     void TearDown() override {

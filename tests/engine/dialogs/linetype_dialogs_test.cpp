@@ -18,6 +18,7 @@
 #include "entities/fonts/qy_font.h"
 #include "entities/linear/line.h"
 #include "platform/bitmap.h"
+#include "test_paths.h"
 
 namespace linetype_dialogs_test {
 
@@ -38,7 +39,7 @@ protected:
         DialogTest::TearDown();
     }
     static std::string ShippedFile() {
-        return (fs::path(__FILE__).parent_path() / "../../../data/acadiso.lin").lexically_normal().string();
+        return (fs::path(kVzTestSourceDir) / "data" / "acadiso.lin").string();
     }
     static std::u16string Utf16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
     std::string Write(const std::string& name, const std::string& text) {

@@ -17,6 +17,7 @@
 #include "dialogs/linetype_preview.h"
 #include "dialogs/linetypes_manager.h"
 #include "entities/linear/line.h"
+#include "test_paths.h"
 
 namespace linetypes_manager_test {
 
@@ -32,7 +33,7 @@ public:
         hidden = drawing->Linetypes().Add(u"Hidden", u"A,.25,-.125", u"Hidden _ _ _");
         used = drawing->Linetypes().Add(u"Used", u"A,1,-1", u"Held by a layer");
         drawing->Layers().Add(u"Walls", 0x80000001u, used, -3);
-        const std::string lin = (fs::path(__FILE__).parent_path() / "../../../data/acadiso.lin").lexically_normal();
+        const std::string lin = (fs::path(kVzTestSourceDir) / "data" / "acadiso.lin").string();
         RememberedLinetypeFile() = std::u16string(lin.begin(), lin.end());
     }
     bool Run(std::function<void(HWND)> act, int end = 901) {

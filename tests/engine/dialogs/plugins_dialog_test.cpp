@@ -18,6 +18,7 @@
 #include "service/engine_settings.h"
 #include "service/plugin_host.h"
 #include "service/plugin_records.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(PluginsDialogTest, TheButtonTogglesTheSelectedRowAndReopeningSelectsItAga
 }
 
 TEST_F(PluginsDialogTest, OptionsRunsThePluginsOwnDialogForItsInterface) {
-    void* library = ::dlopen(VZ_TEST_PREVIEW_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(kVzTestPreviewPlugin, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << ::dlerror();
     auto calls = reinterpret_cast<int (*)(int*, void**, int*)>(::dlsym(library, "TestPlug_OptionsCalls"));
     ASSERT_NE(calls, nullptr);

@@ -7,6 +7,7 @@
 
 #include "service/default_texts.h"
 #include "service_fixture.h"
+#include "test_paths.h"
 
 namespace vz_service_test {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(DefaultTextsTest, EveryKeyTheEngineUsesHasAText) {
     const std::regex literal(R"re(u"([A-Z][A-Z0-9]*)(_[A-Z0-9_]+ ?)")re");
     std::map<std::string, std::string> missing;
     for (const char* folder : {"engine", "app"}) {
-        const fs::path base = fs::path(VZ_TEST_SOURCE_DIR) / folder;
+        const fs::path base = fs::path(kVzTestSourceDir) / folder;
         if (!fs::exists(base))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(base)) {

@@ -15,6 +15,7 @@
 #include "service/camera_grabber.h"
 #include "service/ecw_library.h"
 #include "service_fixture.h"
+#include "test_paths.h"
 
 namespace vz_service_test {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(RasterBindingTest, PlaceholderIsTheEnginesOwnPicture) {
 // ---- the ECW reader through its stand-in ----
 
 TEST_F(RasterBindingTest, EcwStandInServesItsPicture) {
-    UseStandIn(VZ_TEST_ECW_STAND_IN, "libNCSEcw.so");
+    UseStandIn(kVzTestEcwStandIn, "libNCSEcw.so");
     ASSERT_TRUE(EngineGlobals().ecwLibrary.IsAvailable());
     ASSERT_TRUE(IsEcwReaderAvailable());
     WriteBytes(engine / "map.ecw", "STANDIN 400 300 3");
@@ -184,7 +185,7 @@ TEST_F(RasterBindingTest, EcwStandInServesItsPicture) {
     EngineDetach();
     EXPECT_FALSE(IsEcwReaderAvailable());
     EXPECT_FALSE(ReadEcwRegion(image->View(), VzEcwRegion{0, 0, 1, 1, 2, 2}, 8, small.data(), small.size(), w, h));
-    UseStandIn(VZ_TEST_ECW_STAND_IN, "libNCSEcw.so");
+    UseStandIn(kVzTestEcwStandIn, "libNCSEcw.so");
     ASSERT_TRUE(IsEcwReaderAvailable());
     EXPECT_FALSE(ReadEcwRegion(image->View(), VzEcwRegion{0, 0, 1, 1, 2, 2}, 8, small.data(), small.size(), w, h));
     VzEcwFileInfo stale;
@@ -196,7 +197,7 @@ TEST_F(RasterBindingTest, EcwStandInServesItsPicture) {
 // ---- the camera through its stand-in ----
 
 TEST_F(RasterBindingTest, CameraStandInConnectsAndDeliversFrames) {
-    UseStandIn(VZ_TEST_CAMERA_STAND_IN, "libqrngrabber.so");
+    UseStandIn(kVzTestCameraStandIn, "libqrngrabber.so");
     EXPECT_EQ(vzQRN_InitLibrary(std::u16string(255, u'x').c_str(), 0), 0);  // too long an initialisation text
     EXPECT_EQ(vzQRN_InitLibrary(u"fail", 0), 0);
     EXPECT_EQ(CameraObject(), nullptr);

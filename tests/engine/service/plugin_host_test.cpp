@@ -21,11 +21,12 @@
 #include "platform/test_responder.h"
 #include "service/recent_files.h"
 #include "service_fixture.h"
+#include "test_paths.h"
 
 namespace vz_service_test {
 namespace {
 
-const fs::path kBuilt = VZ_TEST_PLUGIN_DIR;
+const fs::path kBuilt = kVzTestPluginDir;
 
 // What the test plug-ins record of the last call made to them.
 struct LastCall {

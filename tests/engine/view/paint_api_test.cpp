@@ -19,6 +19,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "service/paint_settings.h"
+#include "test_paths.h"
 #include "view/view_paint_objects.h"
 #include "window_api_fixture.h"
 #include "windowless_view.h"
@@ -59,7 +60,7 @@ protected:
         EnginePaintSettings().Reset();
         View().Settings().basePointMarker = false;
         if (!GetLoadedFont(EngineFonts(), 0))
-            LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts"));
+            LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts"));
         ASSERT_NE(GetLoadedFont(EngineFonts(), 0), nullptr);
     }
     void TearDown() override {

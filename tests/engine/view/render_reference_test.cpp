@@ -70,6 +70,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
+#include "test_paths.h"
 #include "view/view_window.h"
 
 namespace render_reference_test {
@@ -101,7 +102,7 @@ bool Differs(COLORREF a, COLORREF b) {
 }
 
 std::string ReferencePath(const std::string& name) {
-    return std::string(VZ_TEST_SOURCE_DIR) + "/tests/data/render_references/" + name + ".png";
+    return std::string(kVzTestSourceDir) + "/tests/data/render_references/" + name + ".png";
 }
 
 bool UpdatingReferences() {
@@ -169,7 +170,7 @@ protected:
     void SetUp() override {
         // The engine's built-in vector fonts, as its start-up loads them: texts show their glyphs.
         static const int fonts =
-            LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts"));
+            LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts"));
         ASSERT_GE(fonts, 1) << "the built-in fonts in data/fonts";
         EngineSelSettings().Reset();
         drawing_.ResetToDefaults();

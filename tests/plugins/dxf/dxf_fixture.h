@@ -15,6 +15,7 @@
 
 #include "dxf_script_rows.h"
 #include "engine/api/host/host_fixture.h"
+#include "test_paths.h"
 
 namespace dxf_test {
 
@@ -90,7 +91,7 @@ enum EntField { kOwner = 1, kType = 2, kHandle = 3, kLayer = 4, kLinetype = 5, k
 // The plug-in library the engine loaded, opened once more to reach its entry points directly.
 class PluginLibrary {
 public:
-    PluginLibrary() : handle_(::dlopen(VZ_TEST_DXF_PLUGIN, RTLD_NOW | RTLD_LOCAL)) {}
+    PluginLibrary() : handle_(::dlopen(kVzTestDxfPlugin, RTLD_NOW | RTLD_LOCAL)) {}
     ~PluginLibrary() {
         if (handle_)
             ::dlclose(handle_);
@@ -116,7 +117,7 @@ class DxfTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_TRUE(plugin.Loaded()) << VZ_TEST_DXF_PLUGIN;
+        ASSERT_TRUE(plugin.Loaded()) << kVzTestDxfPlugin;
         // Every test starts from the default precision, whatever an earlier test of the process set.
         ASSERT_EQ(SetPrecision(10), 1);
     }

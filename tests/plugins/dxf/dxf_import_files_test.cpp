@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "test_paths.h"
 
 namespace dxf_import_files_test {
 
@@ -54,7 +55,7 @@ protected:
     // Writes the sample drawing with ezdxf in `version`; the path, empty when ezdxf failed.
     fs::path MakeSample(const std::string& version) {
         const fs::path path = TempDir() / ("sample_" + version + ".dxf");
-        const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
+        const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                     "/tests/plugins/dxf/dxf_make_sample.py' " + version + " '" + path.string() + "'";
         return std::system(command.c_str()) == 0 ? path : fs::path();
     }

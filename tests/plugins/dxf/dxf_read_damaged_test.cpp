@@ -12,11 +12,12 @@
 
 #include "dxf_reader.h"
 #include "dxf_read_text.h"
+#include "test_paths.h"
 
 namespace dxf_read_damaged_test {
 
 std::string Seed(const char* name) {
-    std::ifstream in(std::string(VZ_TEST_SOURCE_DIR) + "/fuzz/dxf_corpus/" + name, std::ios::binary);
+    std::ifstream in(std::string(kVzTestSourceDir) + "/fuzz/dxf_corpus/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -14,12 +14,13 @@
 
 #include "dxf_fixture.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace dxf_real_files_test {
 
 using namespace dxf_test;
 
-const fs::path kShared = fs::path(VZ_TEST_SOURCE_DIR) / ".." / "shared" / "data";
+const fs::path kShared = fs::path(kVzTestSourceDir) / ".." / "shared" / "data";
 
 std::string FromHex(const std::string& hex) {
     std::string bytes;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
+
 namespace dxf_test {
 
 using Row = std::vector<std::string>;
@@ -14,7 +16,7 @@ using Row = std::vector<std::string>;
 // Runs tests/plugins/dxf/`script` with `arguments` (already quoted as the shell needs); the rows it
 // printed, none when it failed.
 inline std::vector<Row> RunScriptRows(const std::string& script, const std::string& arguments) {
-    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + VZ_TEST_SOURCE_DIR +
+    const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + kVzTestSourceDir +
                                 "/tests/plugins/dxf/" + script + "' " + arguments;
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {

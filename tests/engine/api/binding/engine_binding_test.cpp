@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/vizenta_binding.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(EngineBinding, ListHoldsDistinctNamesInBindingOrder) {
 
 // The real engine library: every one of the 584 names binds. A failure names the first missing export.
 TEST_F(EngineBinding, BindsEveryExportOfTheBuiltEngine) {
-    BOOL ok = VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY, RecordMissing);
+    BOOL ok = VzLoadLibFrom(kVzTestEngineLibrary, RecordMissing);
     ASSERT_NE(VzBinding().ghLibInst, nullptr) << VzBinding().loadError;
     EXPECT_EQ(ok, 1) << "first export missing from the engine: " << VzBinding().missingName;
     EXPECT_EQ(VzBinding().boundCount, VZ_EXPORT_COUNT);
@@ -88,7 +89,7 @@ TEST_F(EngineBinding, NoLibraryLeavesEveryPointerNullAndReportsNothing) {
 }
 
 TEST_F(EngineBinding, StandInWithEveryExportAndAnExtraOneBindsCompletely) {
-    EXPECT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_COMPLETE, RecordMissing), 1);
+    EXPECT_EQ(VzLoadLibFrom(kVzTestStandInComplete, RecordMissing), 1);
     EXPECT_EQ(VzBinding().boundCount, VZ_EXPORT_COUNT);
     EXPECT_TRUE(VzBinding().missingName.empty());
     EXPECT_TRUE(gReports.names.empty());
@@ -97,7 +98,7 @@ TEST_F(EngineBinding, StandInWithEveryExportAndAnExtraOneBindsCompletely) {
 // Lacking vzWndResize (25th), vzFontAddRes and vzPaint_FontSelect: only the first is reported; 1-24
 // are bound, 25 is null and the later pointers are not touched.
 TEST_F(EngineBinding, StopsAtTheFirstMissingNameAndReportsItOnce) {
-    EXPECT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_LACKS_25, RecordMissing), 0);
+    EXPECT_EQ(VzLoadLibFrom(kVzTestStandInLacks25, RecordMissing), 0);
     ASSERT_NE(VzBinding().ghLibInst, nullptr);
     EXPECT_EQ(VzBinding().missingName, "vzWndResize");
     ASSERT_EQ(gReports.names.size(), 1u);
@@ -110,16 +111,16 @@ TEST_F(EngineBinding, StopsAtTheFirstMissingNameAndReportsItOnce) {
 }
 
 TEST_F(EngineBinding, RebindingOverwritesInOrderAndLeavesLaterPointersUntouched) {
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_COMPLETE), 1);
+    ASSERT_EQ(VzLoadLibFrom(kVzTestStandInComplete), 1);
     void* lastBefore = BoundAddress(VZ_EXPORT_COUNT);
     ASSERT_NE(lastBefore, nullptr);
-    EXPECT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_LACKS_25, RecordMissing), 0);
+    EXPECT_EQ(VzLoadLibFrom(kVzTestStandInLacks25, RecordMissing), 0);
     EXPECT_EQ(BoundAddress(25), nullptr);
     EXPECT_EQ(BoundAddress(VZ_EXPORT_COUNT), lastBefore);  // not looked up again
 }
 
 TEST_F(EngineBinding, MissingFirstNameBindsNothing) {
-    EXPECT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_LACKS_FIRST, RecordMissing), 0);
+    EXPECT_EQ(VzLoadLibFrom(kVzTestStandInLacksFirst, RecordMissing), 0);
     EXPECT_EQ(VzBinding().missingName, "vzEventSetProc");
     EXPECT_EQ(VzBinding().boundCount, 0);
     for (void* address : AllBoundAddresses())
@@ -127,7 +128,7 @@ TEST_F(EngineBinding, MissingFirstNameBindsNothing) {
 }
 
 TEST_F(EngineBinding, MissingLastNameBindsAllOthers) {
-    EXPECT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_LACKS_LAST, RecordMissing), 0);
+    EXPECT_EQ(VzLoadLibFrom(kVzTestStandInLacksLast, RecordMissing), 0);
     EXPECT_EQ(VzBinding().missingName, "vzPaint_FontSelect");
     EXPECT_EQ(VzBinding().boundCount, VZ_EXPORT_COUNT - 1);
     EXPECT_EQ(IndexOf("vzPaint_FontSelect"), VZ_EXPORT_COUNT - 1);
@@ -137,14 +138,14 @@ TEST_F(EngineBinding, MissingLastNameBindsAllOthers) {
 
 // Names are matched exactly, case included.
 TEST_F(EngineBinding, NamesAreMatchedWithTheirCase) {
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_COMPLETE), 1);
+    ASSERT_EQ(VzLoadLibFrom(kVzTestStandInComplete), 1);
     EXPECT_NE(dlsym(VzBinding().ghLibInst, "vzWndResize"), nullptr);
     EXPECT_EQ(dlsym(VzBinding().ghLibInst, "vzwndresize"), nullptr);
     EXPECT_EQ(dlsym(VzBinding().ghLibInst, "VzWndResize"), nullptr);
 }
 
 TEST_F(EngineBinding, FreeLibClearsTheHandleButKeepsThePointers) {
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_STAND_IN_COMPLETE), 1);
+    ASSERT_EQ(VzLoadLibFrom(kVzTestStandInComplete), 1);
     vzFreeLib();
     EXPECT_EQ(VzBinding().ghLibInst, nullptr);
     EXPECT_NE(pfvzEventSetProc, nullptr);

@@ -1,4 +1,5 @@
 #include "host_fixture.h"
+#include "test_paths.h"
 
 #include <cstdlib>
 #include <random>
@@ -24,7 +25,7 @@ void HostTest::SetUpTestSuite() {
     // The engine keeps its settings under XDG_CONFIG_HOME: keep the tests away from the user's own.
     static const std::filesystem::path config = FreshFolder("vz_host_config_");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ASSERT_EQ(VzLoadLibFrom(VZ_TEST_ENGINE_LIBRARY), 1) << VzBinding().loadError << VzBinding().missingName;
+    ASSERT_EQ(VzLoadLibFrom(kVzTestEngineLibrary), 1) << VzBinding().loadError << VzBinding().missingName;
     ASSERT_EQ(vzInitialize(), 1);
 }
 

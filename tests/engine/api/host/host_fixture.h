@@ -5,7 +5,7 @@
 // vzCreateDrawing and its model space; the drawing is deleted after the test.
 //
 // The library is loaded and started (vzInitialize, with the settings folder in a fresh temporary folder)
-// once per test program; ctest runs every test in a process of its own.
+// once per process.
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace fonttest {
 
@@ -39,7 +40,7 @@ inline std::string ReadBytes(const fs::path& p) {
 }
 
 // The folder of the built-in fonts in the source tree.
-inline fs::path DataFonts() { return fs::path(VZ_TEST_SOURCE_DIR) / "data" / "fonts"; }
+inline fs::path DataFonts() { return fs::path(kVzTestSourceDir) / "data" / "fonts"; }
 
 // ---- vector font files written for tests ----
 

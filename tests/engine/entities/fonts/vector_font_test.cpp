@@ -8,6 +8,7 @@
 #include "entities/fonts/qy_font.h"
 #include "entities/fonts/vector_font_format.h"
 #include "font_test_support.h"
+#include "test_paths.h"
 
 using namespace fonttest;
 
@@ -335,7 +336,7 @@ TEST(VectorFont, CommittedFontsAreWhatTheGeneratorWrites) {
         GTEST_SKIP() << "hershey-fonts-data is not installed";
     const fs::path dir = FreshTempFolder();
     const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " " +
-                                (fs::path(VZ_TEST_SOURCE_DIR) / "tools" / "gen_vector_fonts.py").string() +
+                                (fs::path(kVzTestSourceDir) / "tools" / "gen_vector_fonts.py").string() +
                                 " --out " + dir.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file : {"simplex.vzf", "complex.vzf", "monotxt.vzf"})

@@ -12,6 +12,7 @@
 #include "entities/hatch/hatch_pattern.h"
 #include "entities/hatch/hatch_pattern_file.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ TEST_F(HatchPatternFileTest, TakesABareNameFromTheEngineFolderAndRefusesBadFiles
 }
 
 TEST(HatchPatternFile, EveryPatternOfTheShippedFileReads) {
-    const std::u16string path = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
-    std::ifstream in(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
+    const std::u16string path = FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat");
+    std::ifstream in(std::string(kVzTestSourceDir) + "/data/hatches.pat");
     std::string row;
     int patterns = 0;
     while (std::getline(in, row)) {

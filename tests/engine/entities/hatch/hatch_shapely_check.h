@@ -21,13 +21,14 @@
 #include "entities/hatch/hatch_pattern_file.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 // Patterns of the shipped pattern file the checks fill with: lines of every direction and a crosshatch.
 inline constexpr const char16_t* kShapelyPatterns[] = {u"LINE", u"DIAG2", u"NET45", u"VLINE"};
 
 // The lines of a pattern of the shipped data/hatches.pat; empty (with a test failure) when it cannot be read.
 inline std::vector<VzHatchPatternLine> ShippedPatternLines(const char16_t* name) {
-    const std::u16string file = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/hatches.pat");
+    const std::u16string file = FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat");
     std::u16string text;
     std::vector<VzHatchPatternLine> lines;
     EXPECT_TRUE(ReadHatchPatternFile(file, u"", name, text) && ParseHatchPatternText(text, lines)) << ToUtf8(name);

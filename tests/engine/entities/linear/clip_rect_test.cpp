@@ -17,6 +17,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(ClipRectTest, DrawsFrameAndTurnedLabel) {
     EXPECT_EQ(b.runFlags[0], kRunClosed);
     EXPECT_EQ(b.runLengths[0], 5u);
 
-    ASSERT_GT(LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts")), 0);
+    ASSERT_GT(LoadBuiltinFonts(EngineFonts(), FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts")), 0);
     r->SetNumber(17);
     b.Reset();
     r->Draw(b);

@@ -24,6 +24,7 @@
 #include "foundation/geometry/geom_state.h"
 #include "foundation/utf_convert.h"
 #include "record_test_bytes.h"
+#include "test_paths.h"
 
 namespace undo_test {
 namespace {
@@ -449,7 +450,7 @@ TEST_F(PointTest, CopiesKeepEverythingAndCountTheStyle) {
 // The label path the main program uses for its target point: a style with a text style of a vector font.
 TEST_F(PointTest, LabelIsDrawnPickedAndCountedInTheExtents) {
     namespace fs = std::filesystem;
-    const std::string folder = std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts";
+    const std::string folder = std::string(kVzTestSourceDir) + "/data/fonts";
     if (!fs::exists(folder + "/simplex.vzf"))
         GTEST_SKIP() << "the built-in vector fonts are not generated";
     VzFontRegistry& reg = EngineFonts();

@@ -33,6 +33,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace undo_test {
 namespace {
@@ -74,7 +75,7 @@ protected:
         // The built-in vector fonts, so that characters have their strokes rather than the missing box.
         VzFontRegistry& reg = EngineFonts();
         savedFolder_ = reg.fontFolder;
-        reg.fontFolder = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts");
+        reg.fontFolder = FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts");
         LoadBuiltinFonts(reg, reg.fontFolder);
         drawing.TextStyles().ReloadFonts();
         log.Listen({VZ_EVENT_ENTPROP, VZ_EVENT_ADDENTITY});

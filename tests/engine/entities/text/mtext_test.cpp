@@ -25,6 +25,7 @@
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "test_paths.h"
 
 namespace undo_test {
 namespace {
@@ -66,7 +67,7 @@ protected:
     }
 
     void LoadBuiltinFontsOrSkip() {
-        const std::u16string folder = FromUtf8(std::string(VZ_TEST_SOURCE_DIR) + "/data/fonts");
+        const std::u16string folder = FromUtf8(std::string(kVzTestSourceDir) + "/data/fonts");
         if (LoadBuiltinFonts(EngineFonts(), folder) < 1)
             GTEST_SKIP() << "the built-in vector fonts are not available";
         drawing.TextStyles().ReloadFonts();
