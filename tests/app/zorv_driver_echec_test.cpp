@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "test_paths.h"
 #include "app_engine.h"
 
 namespace zorv_driver_echec_test {
@@ -81,7 +82,7 @@ protected:
         f.write(calibration.toUtf8());
         f.close();
         QProcess p;
-        p.start(QStringLiteral(VZ_TEST_RECTIFY_DRIVER), {photo, file, dir.filePath(out)});
+        p.start(QString::fromUtf8(kVzTestRectifyDriver), {photo, file, dir.filePath(out)});
         Sortie r;
         if (!p.waitForFinished(120000))
             return r;

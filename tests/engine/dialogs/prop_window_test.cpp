@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <string>
 
+#include "test_paths.h"
 #include "api/api_create_state.h"
 #include "api/vizenta.h"
 #include "database/block.h"
@@ -283,7 +284,7 @@ TEST_F(PropWindowTest, EveryEntityTypeIsNamedInTheUsersLanguage) {
     ASSERT_EQ(vzBlockClear(model_, nullptr), 1);
 
     // With the program's French texts the selection list speaks French, and a host's own type keeps its name.
-    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(VZ_TEST_FRENCH_TEXTS)));
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
     VzDbEntity* pline = AddPline();
     Select(pline);
     EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Polyligne");
