@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -75,12 +76,18 @@ protected:
         WriteFile(data + "/general/.cachee", "fichier caché\n");
         WriteFile(data + "/general/Rapports/modele.rtf", "{\\rtf1}");
         WriteFile(data + "/Modeles/Facade.dwg", "modele");
+        saved_ = {MesDoc, MesModeles, MesTemp};
         MesDoc = MesModeles = MesTemp = QString();
     }
     void TearDown() override {
         // Let the temporary folder go even when a test made parts of it read-only.
         for (const QString& path : {documents, data})
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The tests that follow in this process find the program's folders as they were, not the folders
+        // of this test's temporary folder, which goes.
+        MesDoc = saved_[0];
+        MesModeles = saved_[1];
+        MesTemp = saved_[2];
     }
 
     QString Root() const { return documents + "/ZORVIX"; }
@@ -89,6 +96,9 @@ protected:
     QTemporaryDir base;
     QString documents;
     QString data;
+
+private:
+    std::array<QString, 3> saved_;
 };
 
 TEST_F(StartupFoldersTest, FirstRunMakesTheThreeFoldersAndCopiesTheShippedFiles) {

@@ -125,7 +125,7 @@ TEST(DxfReadDamaged, OddFiles) {
         bool result;
     };
     const Case cases[] = {
-        {"binary DXF sentinel", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x01\x02", 27), true},
+        {"binary DXF sentinel", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x01\x02", 25), true},
         {"only blanks", std::string(1000, ' '), true},
         {"only line feeds", std::string(1000, '\n'), true},
         {"handle beyond 64 bits", DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "123456789ABCDEF01"}, {0, "ENDSEC"}}), true},

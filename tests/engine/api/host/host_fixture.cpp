@@ -1,5 +1,7 @@
 #include "host_fixture.h"
 
+#include "support/bound_engine_stop.h"
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -15,6 +17,12 @@ std::filesystem::path FreshFolder(const char* stem) {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// The engine started once for the test program is stopped at its end.
+const bool registered = [] {
+    ::testing::AddGlobalTestEnvironment(new BoundEngineStop);
+    return true;
+}();
 
 }  // namespace
 
