@@ -12,10 +12,12 @@ export QT_QPA_PLATFORM=offscreen
 # include.
 "$root/tools/check_includes.sh"
 
-# The sanitizer build (clang): the drawing reader's fuzz target and the drawing database's tests, with
-# AddressSanitizer and UndefinedBehaviorSanitizer on everything they link. Any memory error or undefined
-# behaviour fails the run. The fuzz target runs for a minute from the committed seed drawings; a crash, a
-# sanitizer report or a drawing it accepts that does not save, reopen and save the same bytes fails it.
+# The sanitizer build (clang): the fuzz targets and every test program (the engine's, the DXF plug-in's
+# and the program's, with the program itself and its driver, which the program's tests start), with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer on everything they link. Any memory error,
+# leak or undefined behaviour fails the run. The fuzz targets run from their committed seeds; a crash, a
+# sanitizer report or a drawing the drawing reader accepts that does not save, reopen and save the same
+# bytes fails them.
 san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
 # Built without optimisation and with line tables only: enough for the sanitizers' stack traces, and far
 # quicker to compile than an optimised or full debug build.
@@ -23,8 +25,11 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
-# Only what runs below is built.
-cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz database_tests entities_tests editing_tests --parallel "$(nproc)"
+# Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
+san_tests=(database_tests entities_tests editing_tests view_tests api_tests api_host_tests api_binding_tests
+  platform_tests dialogs_tests commands_tests dxf_tests app_tests)
+cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
+  "${san_tests[@]}" --parallel "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/bitmap_corpus"
@@ -33,18 +38,30 @@ cp "$root"/fuzz/bitmap_corpus/* "$work/bitmap_corpus/"
 # Inputs that fail are kept in build-fuzz/artifacts.
 mkdir -p "$san_build/artifacts"
 
-# The fuzz run and the sanitized tests run side by side: the tests of a program in one process each
-# (starting a sanitized process per test would cost more than the tests), the database tests split in two
-# halves (gtest shards) so that no single process holds up the run. The tests that time a million entities
-# are left to the plain build, where their timings mean something.
+# The fuzz runs and the sanitized tests run side by side, a few processes per core at most (a sanitized
+# test program holds up to a gigabyte): the fuzz runs, which last a set time, first, then the test programs,
+# the longest first. The tests of a program run in one process (starting a sanitized process per test would
+# cost more than the tests), the long programs split into a few processes (gtest shards), so that no single
+# process holds up the run. The tests that time a million entities, or that measure how a time grows with
+# the size of the work, are left to the plain build, where their timings mean something.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
-names=() pids=()
-run_job() {  # name, command...: runs in the background, output to $work/name.log
+max_jobs=$(( $(nproc) + 2 ))
+names=()
+run_job() {  # name, command...: runs in the background, output to $work/name.log, status to $work/name.status
   local name=$1
   shift
-  "$@" >"$work/$name.log" 2>&1 &
+  while [ "$(jobs -pr | wc -l)" -ge "$max_jobs" ]; do
+    wait -n || true
+  done
+  ( status=0; "$@" >"$work/$name.log" 2>&1 || status=$?; echo "$status" >"$work/$name.status" ) &
   names+=("$name")
-  pids+=($!)
+}
+run_shards() {  # name, shard count, command...: the program's tests split into that many processes
+  local name=$1 count=$2 shard
+  shift 2
+  for ((shard = 0; shard < count; shard++)); do
+    GTEST_TOTAL_SHARDS=$count GTEST_SHARD_INDEX=$shard run_job "${name}_$shard" "$@"
+  done
 }
 run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
   -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
@@ -65,22 +82,38 @@ cp "$root"/fuzz/dxf_corpus/* "$work/dxf_corpus/"
 run_job dxf_reader_fuzz "$san_build/bin/dxf_reader_fuzz" \
   -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/dxf-" "$work/dxf_corpus"
-for shard in 0 1; do
-  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard run_job "database_tests_$shard" \
-    "$san_build/bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
-done
-run_job entities_tests "$san_build/bin/entities_tests" --gtest_brief=1
-run_job editing_tests "$san_build/bin/editing_tests" --gtest_brief=1
+bin=$san_build/bin
+# The program's user run through every calibration mode is its longest test: a process of its own.
+user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
+run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
+run_shards view_tests 2 "$bin/view_tests" --gtest_brief=1
+run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:*InTime*:*LinearTime*" \
+  --gtest_brief=1
+run_shards api_tests 2 "$bin/api_tests" --gtest_brief=1
+run_shards database_tests 2 "$bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
+run_job dxf_tests "$bin/dxf_tests" --gtest_brief=1
+run_job entities_tests "$bin/entities_tests" --gtest_brief=1
+run_job api_host_tests "$bin/api_host_tests" --gtest_brief=1
+run_job commands_tests "$bin/commands_tests" --gtest_brief=1
+run_job dialogs_tests "$bin/dialogs_tests" --gtest_brief=1
+run_job platform_tests "$bin/platform_tests" --gtest_brief=1
+run_job editing_tests "$bin/editing_tests" --gtest_brief=1
+# The binding tests unload the engine, and with it the toolkit it brought in, whose hash library's OpenMP
+# runtime leaves its start-up allocation behind; once unloaded, no suppression can name it (its frames
+# belong to no module any more): the runtime is kept loaded for the whole process, as it is in a program
+# that uses the toolkit itself.
+LD_PRELOAD=libgomp.so.1 run_job api_binding_tests "$bin/api_binding_tests" --gtest_brief=1
+wait
 san_failed=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
-    case ${names[$i]} in
-      *_fuzz) grep -E '^Done [0-9]+ runs' "$work/${names[$i]}.log" || true ;;
-      *) echo "${names[$i]} (sanitized): $(grep -E '^\[  PASSED  \]' "$work/${names[$i]}.log" | tail -n 1)" ;;
+for name in "${names[@]}"; do
+  if [ "$(cat "$work/$name.status")" = 0 ]; then
+    case $name in
+      *_fuzz) grep -E '^Done [0-9]+ runs' "$work/$name.log" || true ;;
+      *) echo "$name (sanitized): $(grep -E '^\[  PASSED  \]' "$work/$name.log" | tail -n 1)" ;;
     esac
   else
-    tail -n 80 "$work/${names[$i]}.log"
-    echo "${names[$i]} failed under the sanitizers"
+    tail -n 80 "$work/$name.log"
+    echo "$name failed under the sanitizers"
     san_failed=1
   fi
 done

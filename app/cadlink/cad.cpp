@@ -119,6 +119,8 @@ cCad::cCad(QWidget* hPanel, int Mode) : Panel(hPanel) {
 cCad::~cCad() {
     vzDeleteProps(hProp);
     vzDeleteWindow(hWin);
+    // The drawing was made for this object alone: it goes with it (at the program's end too).
+    vzDeleteDrawing(hDrw);
     // This very object leaves the list: several cCad may show the same (or no) drawing.
     LCad.removeOne(this);
 }

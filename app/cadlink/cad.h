@@ -30,7 +30,7 @@ public:
     // tabs, 8 a sunken edge) on hPanel, sets the view up, lists the object in LCad and fits the view to its
     // host. With no engine the handles stay null and every call does nothing.
     cCad(QWidget* hPanel, int Mode);
-    // Destroys the property window and the view window and leaves LCad. The drawing stays the engine's.
+    // Destroys the property window and the view window, frees the drawing it made and leaves LCad.
     ~cCad();
     cCad(const cCad&) = delete;
     cCad& operator=(const cCad&) = delete;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "rectify/zorv.h"
+#include "ui/detache_controles.h"
 #include "ui/file_dialogs.h"
 #include "ui/startup.h"
 #include "ui/tools.h"
@@ -87,6 +88,8 @@ TFParam::TFParam(QWidget* owner) : QDialog(owner) {
 }
 
 TFParam::~TFParam() {
+    // The values panel may be lent to the palette.
+    DetacheControles(this, {this, PanelParam});
     if (FParam == this)
         FParam = nullptr;
     // A values panel lent to the palette goes with the dialog (it paints from the dialog's tables).

@@ -16,6 +16,7 @@
 #include "api/vizenta_ids.h"
 #include "rectify/drawing_changed.h"
 #include "ui/calibrer.h"
+#include "ui/detache_controles.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/tools.h"
@@ -111,6 +112,8 @@ TFZorvTools::TFZorvTools(QWidget* parent) : QWidget(parent) {
 }
 
 TFZorvTools::~TFZorvTools() {
+    // The pages may be shown elsewhere (the main window's tools column) when the palette goes.
+    DetacheControles(this, {this, Pages});
     if (FZorvTools == this)
         FZorvTools = nullptr;
     if (Zorv && Zorv->Vue == this)

@@ -17,7 +17,8 @@ VzApiCreateState g_createState;
 VzApiCreateState::VzApiCreateState() = default;
 
 // The one instance ends with the process, when the registry of live objects the staging polyline would
-// leave may already be gone: the polyline is left to the process's end (Reset frees it properly).
+// leave may already be gone: the polyline is not freed here. The engine's last stop (vzUninitialize) frees
+// it through Reset.
 VzApiCreateState::~VzApiCreateState() { (void)stage.release(); }
 
 VzDbPolyline& VzApiCreateState::Stage() {

@@ -1,4 +1,5 @@
 // Engine start-up and shutdown: vzInitialize and vzUninitialize.
+#include "api/api_create_state.h"
 #include "api/api_frame.h"
 #include "api/api_progress.h"
 #include "api/vizenta.h"
@@ -45,5 +46,11 @@ VZ_API BOOL vzInitialize() {
 }
 
 VZ_API BOOL vzUninitialize(BOOL bSave) {
-    return ApiGuard(BOOL{0}, [&] { return EngineUninitialize(bSave); });
+    return ApiGuard(BOOL{0}, [&] {
+        const int ended = EngineUninitialize(bSave);
+        // The creators' staging polyline goes with the engine (a new start makes a new one).
+        if (ended)
+            ApiCreateState().Reset();
+        return ended;
+    });
 }

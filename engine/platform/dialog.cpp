@@ -23,12 +23,10 @@ struct TemplateRegistry {
     std::map<int, const VzDialogTemplate*> byId;
 };
 // Templates register themselves while the library's static objects are made, in any order: the registry
-// is made by the first registration (the pointer is null before any of them runs).
-TemplateRegistry* templates = nullptr;
+// is made by the first registration, and goes when the library is unloaded (or the process ends).
 TemplateRegistry& Templates() {
-    if (!templates)
-        templates = new TemplateRegistry;
-    return *templates;
+    static TemplateRegistry templates;
+    return templates;
 }
 
 // The parent a dialog runs over: the given window or host widget, or the active window. False for a

@@ -1,6 +1,6 @@
 // The program's drawing windows: a cCad shows one engine drawing in a view inside a widget of the program,
 // follows its host's size or its own rectangle, lists itself for lookups by drawing, and destroys its
-// windows (not its drawing) when it goes.
+// windows and frees its drawing when it goes.
 
 #include <QComboBox>
 #include <QDir>
@@ -155,9 +155,10 @@ TEST_F(CadTest, LookupsByDrawingFollowTheListThroughCreationAndDeletion) {
     first.reset();
     EXPECT_EQ(QrnCadIndex(second.GethDrw()), before);
     EXPECT_EQ(QrnCad(firstDrawing), nullptr);
-    // The view window went with it; the drawing is still the engine's.
+    // The view window and the drawing went with it.
     EXPECT_EQ(vzWndRedraw(firstView), 0);
-    EXPECT_NE(vzPropGetHandle(firstDrawing, VZ_PROP_DRW_BLOCK_MODEL), nullptr);
+    EXPECT_EQ(vzPropGetHandle(firstDrawing, VZ_PROP_DRW_BLOCK_MODEL), nullptr);
+    EXPECT_EQ(vzDeleteDrawing(firstDrawing), 0);
     EXPECT_EQ(ViewsArea(*host), QRect(0, 0, 640, 480));   // the second view is still there
 }
 

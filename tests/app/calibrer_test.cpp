@@ -637,16 +637,17 @@ protected:
     // A photo of the Canon in the document's drawing: its engine image.
     HANDLE PhotoDocument(int w, int h) {
         const QString file = PhotoCible(dir.filePath(QStringLiteral("doc_%1x%2.jpg").arg(w).arg(h)), w, h);
-        drawing = vzCreateDrawing();
+        const HANDLE drawing = vzCreateDrawing();
+        drawings.push_back(drawing);
         cImage image;
         return image.Add(drawing, QStringLiteral("IMAGE SOURCE"), file);
     }
     void TearDown() override {
-        if (drawing)
+        for (HANDLE drawing : drawings)
             vzDeleteDrawing(drawing);
         CalibrerTest::TearDown();
     }
-    HANDLE drawing = nullptr;
+    std::vector<HANDLE> drawings;  // every drawing the test made
 };
 
 TEST_F(CoefficientTest, NoneOneOrAChoiceAmongSeveral) {

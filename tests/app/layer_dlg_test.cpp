@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink_fixture.h"
+#include "engine_boxes.h"
 #include "rectify/table_handles.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
@@ -341,6 +343,19 @@ protected:
         return out;
     }
     QString Proto() const { return dir.filePath(QStringLiteral("ZorvProto.vzd")); }
+    // Runs an operation that the engine reports in a box of its own before the dialog's message: under an
+    // X server the box is a real window, answered here and checked; offscreen the engine answers it itself.
+    template <class Operation>
+    auto WithEngineBox(const QString& said, Operation&& operation) {
+        EngineBoxes engineBoxes;
+        const auto result = operation();
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            EXPECT_EQ(engineBoxes.texts.size(), 1) << engineBoxes.texts.join(u'|').toStdString();
+            if (!engineBoxes.texts.isEmpty())
+                EXPECT_TRUE(engineBoxes.texts[0].contains(said)) << engineBoxes.texts[0].toStdString();
+        }
+        return result;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TLayerDlg> dlg;
@@ -397,7 +412,7 @@ TEST_F(LayerDlgTest, OpeningRefusesDrawingsThatAreNoPrototypeAndStartsMissingOne
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("VZD\x01 not a drawing at all");
     f.close();
-    EXPECT_EQ(dlg->OuvreProto(bad), 0);
+    EXPECT_EQ(WithEngineBox(QStringLiteral("Impossible de charger le fichier"), [&] { return dlg->OuvreProto(bad); }), 0);
     EXPECT_EQ(boxes.asked.back(), QStringLiteral("Ouverture de ") + bad + QStringLiteral(" impossible"));
     // A missing file: an empty prototype under that name, nothing written.
     const QString fresh = dir.filePath(QStringLiteral("neuf.vzd"));
@@ -407,7 +422,8 @@ TEST_F(LayerDlgTest, OpeningRefusesDrawingsThatAreNoPrototypeAndStartsMissingOne
     EXPECT_TRUE(EstPrototype(dlg->Dessin()));
     // A save into a folder that cannot be written: reported, nothing made.
     const size_t before = boxes.asked.size();
-    EXPECT_FALSE(dlg->SauveProto(dir.filePath(QStringLiteral("absent/p.vzd"))));
+    EXPECT_FALSE(WithEngineBox(QStringLiteral("Impossible d'enregistrer le fichier"),
+                               [&] { return dlg->SauveProto(dir.filePath(QStringLiteral("absent/p.vzd"))); }));
     EXPECT_EQ(boxes.asked.size(), before + 1);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("absent"))).exists());
 }
@@ -646,7 +662,7 @@ TEST_F(LayerDlgTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("bloque.vzd")));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     const size_t asked = boxes.asked.size();
-    EXPECT_FALSE(dlg->SauveProto(blocked));
+    EXPECT_FALSE(WithEngineBox(QStringLiteral("Impossible d'enregistrer le fichier"), [&] { return dlg->SauveProto(blocked); }));
     EXPECT_EQ(boxes.asked.size(), asked + 1);
     EXPECT_EQ(boxes.asked.back(), QStringLiteral("Ecriture de ") + blocked + QStringLiteral(" impossible"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);

@@ -26,6 +26,7 @@
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
+#include "support/sanitizer_build.h"
 #include "ui/divers.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
@@ -298,6 +299,10 @@ TEST_F(PhotoWindowTest, ChildOpensALargePhoto) {
 TEST(PhotoLoadMemory, ALargePhotoIsHeldOnceAndGivesItsOrthophoto) {
     if (!qgetenv("PHOTO_LOAD_CHILD").isEmpty())
         GTEST_SKIP();
+    // The sanitizer's shadow memory and its own address-space reservation make the peak and the memory
+    // limit meaningless there.
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "memory peaks and limits are measured in the plain build";
     cadlink_fixture::EnsureApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -308,6 +313,9 @@ TEST(PhotoLoadMemory, ALargePhotoIsHeldOnceAndGivesItsOrthophoto) {
     env.insert(QStringLiteral("PHOTO_LOAD_CHILD"), photo);
     env.insert(QStringLiteral("PHOTO_LOAD_LARGER"), larger);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child runs its one test whatever shard of the test program this process is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),

@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <string>
 

@@ -247,6 +247,8 @@ TEST_F(TableHandlesTest, ZoomRectShowsTheRectangleInTheView) {
     EXPECT_TRUE(std::abs((xmax - xmin) - 40) < 1 || std::abs((ymax - ymin) - 30) < 1)
         << xmin << " " << ymin << " " << xmax << " " << ymax;
     EXPECT_EQ(win.Parent, &host);
+    // The view is the test's own (a cWin does not own it).
+    EXPECT_EQ(vzDeleteWindow(win.hWin), 1);
 }
 
 }  // namespace tools_table_handles_test

@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "engine_boxes.h"
 #include "ui/metre.h"
 #include "window_run_fixture.h"
 
@@ -17,8 +19,13 @@ using namespace window_run;
 
 class TwinsAndViewsTest : public WindowRunTest {
 protected:
+    // The engine's own boxes an undo may open are cancelled under an X server as offscreen (made once the
+    // application is).
+    std::optional<EngineBoxes> engineBoxes;
+
     void SetUp() override {
         WindowRunTest::SetUp();
+        engineBoxes.emplace();
         OpenPhoto(QStringLiteral("facade.png"));
         ChooseType(QStringLiteral("Fenêtres"));
     }

@@ -47,6 +47,7 @@
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
+#include "engine_boxes.h"
 #include "rectify/zorv.h"
 #include "ui/cent_entity.h"
 #include "ui/divers.h"
@@ -940,6 +941,9 @@ TEST_F(DrawingRunTest, EntitiesDrawnWithTheEnginesCommandsGetTheirTwinsBothWays)
 // ---- photos that cannot be opened, and a very large one ----
 
 TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoOpens) {
+    // A photo the engine cannot read is reported by the program; a box of the engine's own (under an X
+    // server a real window) is answered, and fails the test.
+    EngineBoxes engineBoxes;
     OpenWallPhoto();
     CalibrateOnTheWall();
     // The work in progress: the photo, the calibration, a user's polyline on an object type and its twin.
@@ -1090,6 +1094,7 @@ TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoO
     EXPECT_LT(seconds, 60.0);
     std::printf("50 MP photo opened in %.2f s\n", seconds);
     Shot("user_run_50mp");
+    EXPECT_TRUE(engineBoxes.texts.isEmpty()) << engineBoxes.texts.join(u'|').toStdString();
 }
 
 }  // namespace user_run_test

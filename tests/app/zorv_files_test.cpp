@@ -25,13 +25,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
+#include "engine_boxes.h"
 #include "rectify/zorv.h"
+#include "ui/calibrer.h"
 #include "ui/caption_panel.h"
+#include "ui/divers.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
@@ -201,12 +205,19 @@ protected:
         });
         form = std::make_unique<TForm1>();
         form->ArreteMoteur = false;
+        // The folder box a new photo opens and the calibration's own boxes (the typed points) are cancelled,
+        // under an X server as offscreen.
+        if (FDivers != nullptr)
+            FDivers->Execute = [](TFDiagStandard&) { return 2; };
+        previousExec_ = TFCalibrer::SetExecHandler([](QDialog&) { return int(QDialog::Rejected); });
+        engineBoxes_.emplace();
         form->resize(1200, 800);
         form->show();
         QApplication::processEvents();
     }
     void TearDown() override {
         form.reset();
+        TFCalibrer::SetExecHandler(previousExec_);
         SetSaveFileHandler(previousSave_);
         SetOpenFileHandler(previousOpen_);
         SetMessageBoxHandler(previousMessages_);
@@ -289,6 +300,10 @@ private:
     MessageBoxHandler previousMessages_;
     OpenFileHandler previousOpen_;
     SaveFileHandler previousSave_;
+    TFCalibrer::ExecHandler previousExec_;
+    // The engine's own boxes (a file it cannot read) are cancelled under an X server as offscreen (made once
+    // the application is).
+    std::optional<EngineBoxes> engineBoxes_;
 };
 
 TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {

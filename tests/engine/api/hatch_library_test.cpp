@@ -14,6 +14,7 @@
 #include "foundation/file_search.h"
 #include "foundation/utf_convert.h"
 #include "support/command_output.h"
+#include "support/plain_process.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ print('SOLID', lib.vzHatchSetPattern(h, s(''), s('sOlId'), 5, 1), lib.vzPropGetB
       lib.vzPropGetFloat(h, 5633))
 )PY";
     const std::string out =
-        CommandOutput("QT_QPA_PLATFORM=offscreen " + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + script + "' '" +
+        CommandOutput("QT_QPA_PLATFORM=offscreen " + PlainProcessPrefix() + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + script + "' '" +
                           library + "' 2>&1",
                       &status);
     std::filesystem::remove(script);

@@ -23,6 +23,7 @@
 #include "platform/test_responder.h"
 #include "platform/window.h"
 #include "support/command_output.h"
+#include "support/plain_process.h"
 
 class ProgressExportTest : public ::testing::Test {
 protected:
@@ -155,7 +156,7 @@ if sys.argv[2] == 'unload':
 )PY";
     for (const char* mode : {"exit", "unload"}) {
         SCOPED_TRACE(mode);
-        const std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" +
+        const std::string command = "QT_QPA_PLATFORM=offscreen " + PlainProcessPrefix() + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" +
                                     script + "' '" + library + "' " + mode + " 2>/dev/null";
         int status = -1;
         const std::string out = CommandOutput(command, &status);

@@ -6,6 +6,7 @@
 
 #include "foundation/file_search.h"
 #include "service_fixture.h"
+#include "support/plain_process.h"
 
 namespace vz_service_test {
 namespace {
@@ -57,7 +58,7 @@ protected:
         ScopedEnv display("DISPLAY", std::nullopt);
         ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
         ScopedEnv qpa("QT_QPA_PLATFORM", std::nullopt);
-        const std::string command = std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + (root / "host.py").string() + "' '" +
+        const std::string command = PlainProcessPrefix() + std::string(VZ_TEST_SYSTEM_PYTHON) + " '" + (root / "host.py").string() + "' '" +
                                     library.string() + "' " + mode + " 2>&1";
         std::string out;
         if (FILE* p = ::popen(command.c_str(), "r")) {

@@ -1,6 +1,8 @@
 #include "host_fixture.h"
 #include "test_paths.h"
 
+#include "support/bound_engine_stop.h"
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -16,6 +18,12 @@ std::filesystem::path FreshFolder(const char* stem) {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+// The engine started once for the test program is stopped at its end.
+const bool registered = [] {
+    ::testing::AddGlobalTestEnvironment(new BoundEngineStop);
+    return true;
+}();
 
 }  // namespace
 
