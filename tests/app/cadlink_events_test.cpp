@@ -141,6 +141,9 @@ TEST_F(EventsTest, ANewViewAndAMouseMoveInItArriveFromTheEngine) {
     EXPECT_EQ(gSeen[0].win, cad.GethWin());
     EXPECT_EQ(gSeen[0].prm2, static_cast<HANDLE>(Event));
 
+    // The window's pending layout and activation are handled first, so that the view has its size and
+    // keeps the focus given to it.
+    QApplication::processEvents();
     QWidget* view = host.childAt(200, 150);
     ASSERT_NE(view, nullptr);
     const QPoint at = view->mapFrom(&host, QPoint(200, 150));
