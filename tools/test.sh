@@ -45,6 +45,7 @@ mkdir -p "$san_build/artifacts"
 # process holds up the run. The tests that time a million entities, or that measure how a time grows with
 # the size of the work, are left to the plain build, where their timings mean something.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+san_start=$SECONDS
 max_jobs=$(( $(nproc) + 2 ))
 names=()
 run_job() {  # name, command...: runs in the background, output to $work/name.log, status to $work/name.status
@@ -63,6 +64,11 @@ run_shards() {  # name, shard count, command...: the program's tests split into 
     GTEST_TOTAL_SHARDS=$count GTEST_SHARD_INDEX=$shard run_job "${name}_$shard" "$@"
   done
 }
+bin=$san_build/bin
+# The drawing reader's damaged-counts test reads a drawing damaged at every offset: by far the longest under
+# the sanitizers, it starts first, in a process of its own.
+file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
+run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
 run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
   -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/" "$work/corpus"
@@ -82,7 +88,6 @@ cp "$root"/fuzz/dxf_corpus/* "$work/dxf_corpus/"
 run_job dxf_reader_fuzz "$san_build/bin/dxf_reader_fuzz" \
   -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$san_build/artifacts/dxf-" "$work/dxf_corpus"
-bin=$san_build/bin
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
@@ -90,7 +95,7 @@ run_shards view_tests 2 "$bin/view_tests" --gtest_brief=1
 run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:*InTime*:*LinearTime*" \
   --gtest_brief=1
 run_shards api_tests 2 "$bin/api_tests" --gtest_brief=1
-run_shards database_tests 2 "$bin/database_tests" --gtest_filter='-*Million*' --gtest_brief=1
+run_job database_tests "$bin/database_tests" --gtest_filter="-*Million*:$file_damage" --gtest_brief=1
 run_job dxf_tests "$bin/dxf_tests" --gtest_brief=1
 run_job entities_tests "$bin/entities_tests" --gtest_brief=1
 run_job api_host_tests "$bin/api_host_tests" --gtest_brief=1
@@ -117,6 +122,7 @@ for name in "${names[@]}"; do
     san_failed=1
   fi
 done
+echo "sanitized runs: $((SECONDS - san_start)) s"
 [ "$san_failed" = 0 ] || exit 1
 unset LSAN_OPTIONS UBSAN_OPTIONS
 

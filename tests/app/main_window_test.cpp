@@ -40,6 +40,7 @@
 #include "cadlink_fixture.h"
 #include "rectify/zorv.h"
 #include "ui/caption_panel.h"
+#include "ui/divers.h"
 #include "ui/file_dialogs.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
@@ -91,6 +92,9 @@ protected:
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
         form = std::make_unique<TForm1>();
         form->ArreteMoteur = false;  // the engine serves the next tests of the process
+        // The folder box a new photo opens is cancelled, under an X server as offscreen.
+        if (FDivers != nullptr)
+            FDivers->Execute = [](TFDiagStandard&) { return 2; };
         form->resize(1200, 800);
         form->show();
         QApplication::processEvents();
