@@ -27,6 +27,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink_fixture.h"
+#include "road_photo.h"
 #include "rectify/orthophoto.h"
 #include "rectify/zorv.h"
 #include "ui/divers.h"
@@ -43,38 +44,7 @@ using namespace vzapi;
 
 constexpr int kW = 1600, kH = 1200;
 
-// A camera 1.5 m above a level road, pitched down by 15 degrees, 800 pixels behind its photo. Ground point
-// (X, Z): X to the right, Z ahead, metres; source-drawing point (x, y): the photo centred, y up.
-struct Route {
-    double f = 800, h = 1.5, pitch = 15 * M_PI / 180;
-    std::array<double, 2> Dessin(double X, double Z) const {
-        const double depth = h * std::sin(pitch) + Z * std::cos(pitch);
-        const double up = -h * std::cos(pitch) + Z * std::sin(pitch);
-        return {f * X / depth, f * up / depth};
-    }
-    // Sky above the horizon, grey metre squares below, a red 4 m × 6 m rectangle from 8 m to 14 m ahead.
-    QImage Photo() const {
-        QImage image(kW, kH, QImage::Format_RGB32);
-        for (int row = 0; row < kH; ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-            for (int col = 0; col < kW; ++col) {
-                const double x = col + 0.5 - kW / 2.0, y = kH / 2.0 - row - 0.5;
-                const double ry = y * std::cos(pitch) - f * std::sin(pitch);
-                const double rz = y * std::sin(pitch) + f * std::cos(pitch);
-                if (!(ry < 0)) {
-                    line[col] = qRgb(120, 170, 230);
-                    continue;
-                }
-                const double t = h / -ry, X = t * x, Z = t * rz;
-                if (X >= -2 && X <= 2 && Z >= 8 && Z <= 14)
-                    line[col] = qRgb(230, 20, 20);
-                else
-                    line[col] = (int(std::floor(X)) + int(std::floor(Z))) % 2 ? qRgb(90, 90, 90) : qRgb(150, 150, 150);
-            }
-        }
-        return image;
-    }
-};
+using road_photo::Route;
 const double kCoins[4][2] = {{-2, 8}, {-2, 14}, {2, 14}, {2, 8}};
 
 class CalageFenetreTest : public cadlink_fixture::EngineTest {
