@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "road_photo.h"
+#include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "app_engine.h"
 
@@ -25,10 +26,7 @@ constexpr int kW = 1600, kH = 1200;
 
 using road_photo::Route;
 
-struct Sortie {
-    int status = -1;
-    QString err;
-};
+using Sortie = rectify_driver_run::DriverRun;
 
 class ZorvDriverEchecTest : public ::testing::Test {
 protected:
@@ -41,19 +39,8 @@ protected:
         }
     }
     Sortie Rectify(const QString& photo, const QString& calibration, const QString& out) {
-        const QString file = dir.filePath(QStringLiteral("calage.txt"));
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(calibration.toUtf8());
-        f.close();
-        QProcess p;
-        p.start(QString::fromUtf8(kVzTestRectifyDriver), {photo, file, dir.filePath(out)});
-        Sortie r;
-        if (!p.waitForFinished(120000))
-            return r;
-        r.status = p.exitCode();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return rectify_driver_run::RunDriver(photo, calibration, dir.filePath(QStringLiteral("calage.txt")),
+                                             dir.filePath(out));
     }
     static QString Pos(const std::array<double, 2>& p) {
         return QString::number(p[0], 'g', 17) + u' ' + QString::number(p[1], 'g', 17);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "app_engine.h"
+#include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "zorv_fixture.h"
 
@@ -28,10 +29,7 @@ constexpr int kW = 1600, kH = 1200;
 constexpr double kScale = 0.01;  // drawing units (m) per plane unit
 constexpr double kPixel = 0.02;  // orthophoto pixel, drawing units
 
-struct DriverRun {
-    int status = -1;
-    QString out, err;
-};
+using rectify_driver_run::DriverRun;
 
 class ZorvDriverTest : public ::testing::Test {
 protected:
@@ -72,20 +70,8 @@ public:
 
 protected:
     DriverRun Rectify(const QString& calibration, const QString& out = QStringLiteral("out")) {
-        const QString file = dir.filePath(QStringLiteral("calibration.txt"));
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(calibration.toUtf8());
-        f.close();
-        QProcess p;
-        p.start(QString::fromUtf8(kVzTestRectifyDriver), {photoFile, file, dir.filePath(out)});
-        DriverRun r;
-        if (!p.waitForFinished(120000))
-            return r;
-        r.status = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return rectify_driver_run::RunDriver(photoFile, calibration, dir.filePath(QStringLiteral("calibration.txt")),
+                                             dir.filePath(out));
     }
 
     // The red rectangle of the orthophoto: its bounding box and how much of the box it fills.
