@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink_fixture.h"
@@ -70,13 +71,7 @@ protected:
             return ShowStandardMessageBox(kind, text);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;  // the engine serves the next tests of the process
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };
-        form->resize(1380, 860);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1380, 860);
     }
     void TearDown() override {
         form.reset();

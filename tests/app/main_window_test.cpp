@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
@@ -90,14 +91,7 @@ protected:
             return int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;  // the engine serves the next tests of the process
-        // The folder box a new photo opens is cancelled, under an X server as offscreen.
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };
-        form->resize(1200, 800);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1200, 800);
     }
     void TearDown() override {
         form.reset();

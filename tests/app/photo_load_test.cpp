@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "cadlink_fixture.h"
 #include "rectify/image_pixels.h"
 #include "rectify/photo.h"
@@ -90,13 +91,7 @@ protected:
             return kind == MessageKind::Confirmation ? int(mrNo) : int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };
-        form->resize(1380, 860);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1380, 860);
     }
     void TearDown() override {
         form.reset();

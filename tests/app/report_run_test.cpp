@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "cadlink/cad.h"
 #include "cadlink_fixture.h"
 #include "rectify/frame_elements.h"
@@ -79,13 +80,7 @@ protected:
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photo; });
         previousShell_ = SetHtmlShellHandler([this](const QString&, const QString& file) { opened.push_back(file); });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;  // the engine serves the next tests of the process
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };  // the folder box a new photo opens
-        form->resize(1280, 800);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1280, 800);
         savedDoc_ = MesDoc;
         savedTemp_ = MesTemp;
         MesDoc = DossierDonneesProgramme() + QStringLiteral("/general");

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
@@ -188,14 +189,7 @@ protected:
             return int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;  // the engine serves the next tests of the process
-        // The folder dialog a new photo opens is left as it is (cancelled), under Xvfb as offscreen.
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };
-        form->resize(1380, 860);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1380, 860);
     }
     void TearDown() override {
         form.reset();

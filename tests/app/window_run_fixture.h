@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_for_test.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
@@ -73,13 +74,7 @@ protected:
             }
             return SaveFileAnswer{name, r.filterIndex};
         });
-        form = std::make_unique<TForm1>();
-        form->ArreteMoteur = false;  // the engine serves the next tests of the process
-        if (FDivers != nullptr)
-            FDivers->Execute = [](TFDiagStandard&) { return 2; };  // the folder box: cancelled
-        form->resize(1300, 820);
-        form->show();
-        QApplication::processEvents();
+        form = main_window_for_test::Open(1300, 820);
     }
     void TearDown() override {
         form.reset();
