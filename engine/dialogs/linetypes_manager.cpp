@@ -25,15 +25,15 @@ struct ManagerRun {
     VzDrawing* drawing = nullptr;
     VzLinetypePreview* preview = nullptr;
 };
-ManagerRun run;
+ManagerRun ltRun;
 
-bool Locked() { return run.drawing && run.drawing->locked != 0; }
+bool Locked() { return ltRun.drawing && ltRun.drawing->locked != 0; }
 
 VzDbLinetype* RowLinetype(const CQyTRow* row) { return row ? static_cast<const CLtRow*>(row)->Linetype() : nullptr; }
 
 double ScaledLength(const VzDbLinetype& l) { return l.scale * l.PatternLength(); }
 
-int Sign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int SignOf(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 class LinetypesTable : public VzSymbolTableManager {
 public:
@@ -48,11 +48,11 @@ public:
         return !Locked() && (static_cast<VzDbLinetype*>(record)->flags & kLinetypeProtected) == 0;
     }
     void* NewRecord() override {
-        if (Locked() || !run.state)
+        if (Locked() || !ltRun.state)
             return nullptr;
         VzDbLinetype* loaded = nullptr;
         bool reloaded = false;
-        if (!RunLoadLinetypesDialog(run.state->dialog, *run.drawing, loaded, reloaded))
+        if (!RunLoadLinetypesDialog(ltRun.state->dialog, *ltRun.drawing, loaded, reloaded))
             return nullptr;
         return loaded;
     }
@@ -64,21 +64,21 @@ public:
 
 // The preview shows the linetype of the current row (and follows changes of its scale).
 void ShowInPreview(const VzDbLinetype* linetype) {
-    if (!run.preview || !linetype)
+    if (!ltRun.preview || !linetype)
         return;
-    run.preview->Show(linetype);
-    if (run.state && run.state->dialog)
-        InvalidateRect(GetDlgItem(run.state->dialog, kLinetypesPreviewId), nullptr, false);
+    ltRun.preview->Show(linetype);
+    if (ltRun.state && ltRun.state->dialog)
+        InvalidateRect(GetDlgItem(ltRun.state->dialog, kLinetypesPreviewId), nullptr, false);
 }
 
-void OnCurrentRowChanged(CQyGridWnd*, CQyTRow* row) { ShowInPreview(RowLinetype(row)); }
+void OnLinetypeRowChanged(CQyGridWnd*, CQyTRow* row) { ShowInPreview(RowLinetype(row)); }
 
-void OnDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int column) {
+void OnDrawLinetypeCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int column) {
     const VzDbLinetype* l = RowLinetype(row);
-    if (!dc || !l || column != kLtColStatus || !run.drawing)
+    if (!dc || !l || column != kLtColStatus || !ltRun.drawing)
         return;
     COLORREF fill = RGB(255, 255, 255);
-    if (run.drawing->Linetypes().GetCurrent() == l)
+    if (ltRun.drawing->Linetypes().GetCurrent() == l)
         fill = RGB(0, 160, 0);
     else if (l->IsDeleted())
         fill = RGB(210, 30, 30);
@@ -92,29 +92,29 @@ void OnDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int col
     dc->RestoreDC(-1);
 }
 
-void OnCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
-    if (!run.state || !row)
+void OnLinetypeCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
+    if (!ltRun.state || !row)
         return;
     const bool textColumn = column == kLtColName || column == kLtColScale || column == kLtColDescription;
-    if (TableManagerClickTwice(*run.state, row, column, textColumn) && edit && !Locked())
+    if (TableManagerClickTwice(*ltRun.state, row, column, textColumn) && edit && !Locked())
         *edit = true;
     grid->Invalidate();
 }
 
-void OnCellDoubleClick(CQyGridWnd*, CQyTRow* row, int column, bool* edit) {
-    if (column < kLtColStatus || column > kLtColScale || !run.state)
+void OnLinetypeCellDoubleClick(CQyGridWnd*, CQyTRow* row, int column, bool* edit) {
+    if (column < kLtColStatus || column > kLtColScale || !ltRun.state)
         return;
     if (edit)
         *edit = false;
     if (!Locked())
-        TableManagerMakeCurrent(*run.state, RowLinetype(row));
+        TableManagerMakeCurrent(*ltRun.state, RowLinetype(row));
 }
 
 void LinetypesTable::ConfigureGrid(CQyGridWnd& grid) {
-    grid.OnDrawCell = &OnDrawCell;
-    grid.OnCellClick = &OnCellClick;
-    grid.OnCellDoubleClick = &OnCellDoubleClick;
-    grid.OnCurrentRowChanged = &OnCurrentRowChanged;
+    grid.OnDrawCell = &OnDrawLinetypeCell;
+    grid.OnCellClick = &OnLinetypeCellClick;
+    grid.OnCellDoubleClick = &OnLinetypeCellDoubleClick;
+    grid.OnCurrentRowChanged = &OnLinetypeRowChanged;
 }
 
 void LinetypesTable::OnLayout(HWND dialog, const VzRect& grid) {
@@ -126,13 +126,13 @@ bool LinetypesTable::OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t
     if (message != WM_DRAWITEM)
         return false;
     const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-    if (!item || item->ctlId != kLinetypesPreviewId || !run.preview)
+    if (!item || item->ctlId != kLinetypesPreviewId || !ltRun.preview)
         return false;
-    run.preview->Paint(*item);
+    ltRun.preview->Paint(*item);
     return true;
 }
 
-VzTableManagerKind MakeKind() {
+VzTableManagerKind MakeLinetypesKind() {
     VzTableManagerKind kind;
     kind.titleKey = u"DG_LINETYPES";
     kind.currentKey = u"DG_LT_CURRENT";
@@ -204,7 +204,7 @@ void CLtRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             break;
         case kLtColScale:
             l->SetScale(LeadingNumber(text));
-            if (run.state && run.state->grid.CurrentRow() == this)
+            if (ltRun.state && ltRun.state->grid.CurrentRow() == this)
                 ShowInPreview(l);
             break;
         case kLtColDescription:
@@ -221,18 +221,18 @@ int CLtRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     int order = 0;
     switch (columnId) {
         case kLtColStatus: {
-            const VzDbTableRecord* current = run.drawing ? run.drawing->Linetypes().GetCurrent() : nullptr;
-            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : Sign(a.useCount - b.useCount);
+            const VzDbTableRecord* current = ltRun.drawing ? ltRun.drawing->Linetypes().GetCurrent() : nullptr;
+            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : SignOf(a.useCount - b.useCount);
             break;
         }
         case kLtColName:
-            order = Sign(a.GetDisplayName().substr(0, 255).compare(b.GetDisplayName().substr(0, 255)));
+            order = SignOf(a.GetDisplayName().substr(0, 255).compare(b.GetDisplayName().substr(0, 255)));
             break;
-        case kLtColLength: order = Sign(ScaledLength(a) - ScaledLength(b)); break;
-        case kLtColScale: order = Sign(a.scale - b.scale); break;
-        case kLtColRefs: order = Sign(a.useCount - b.useCount); break;
-        case kLtColDescription: order = Sign(a.GetDescription().compare(b.GetDescription())); break;
-        case kLtColFormat: order = Sign(a.GetDefinitionText().compare(b.GetDefinitionText())); break;
+        case kLtColLength: order = SignOf(ScaledLength(a) - ScaledLength(b)); break;
+        case kLtColScale: order = SignOf(a.scale - b.scale); break;
+        case kLtColRefs: order = SignOf(a.useCount - b.useCount); break;
+        case kLtColDescription: order = SignOf(a.GetDescription().compare(b.GetDescription())); break;
+        case kLtColFormat: order = SignOf(a.GetDefinitionText().compare(b.GetDefinitionText())); break;
         default: break;
     }
     return ascending ? order : -order;
@@ -243,19 +243,19 @@ VzTableManagerState& LinetypesManagerState() {
     return state;
 }
 
-const VzLinetypePreview* LinetypesManagerPreview() { return run.preview; }
+const VzLinetypePreview* LinetypesManagerPreview() { return ltRun.preview; }
 
 bool RunLinetypesManager(const VzDialogView* view, VzDrawing& drawing) {
-    static const VzTableManagerKind kind = MakeKind();
+    static const VzTableManagerKind kind = MakeLinetypesKind();
     LinetypesTable table(drawing.Linetypes());
     VzTableManagerState& state = LinetypesManagerState();
     VzLinetypePreview preview;
-    run = ManagerRun{&state, &drawing, &preview};
+    ltRun = ManagerRun{&state, &drawing, &preview};
     // The host hears nothing while the manager runs (the records change at every click).
     const bool eventsWere = SetEventsEnabled(false);
     const bool confirmed = RunTableManager(kind, state, table, view);
     SetEventsEnabled(eventsWere);
-    run = ManagerRun{};
+    ltRun = ManagerRun{};
     RestoreDialogViewFocus(view);
     return confirmed;
 }
