@@ -9,7 +9,7 @@
 
 #include "database/drawing.h"
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "entities/text/mtext_layout.h"
 #include "foundation/utf_convert.h"
 

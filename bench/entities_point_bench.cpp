@@ -14,7 +14,7 @@
 #include "database/drawing.h"
 #include "database/point_style.h"
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "entities/linear/point.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/utf_convert.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/utf_convert.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "database/drawing.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

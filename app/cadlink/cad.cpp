@@ -11,7 +11,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink/vizenta_load.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 int IsInit = 0;
 cEvent* Event = nullptr;

@@ -21,7 +21,7 @@
 #include "api/vizenta_types.h"
 #include "rectify/photo.h"
 #include "rectify/table_handles.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 inline constexpr int kFrameSource = 1001;
 inline constexpr int kFrameRectified = 1002;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace geometry_detail {
 

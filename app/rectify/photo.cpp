@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "api/vizenta_ids.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 cFreeImage* PhotoLibrary = &FreeImage;
 

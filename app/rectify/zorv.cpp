@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "api/vizenta.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 cZorv* Zorv = nullptr;
 

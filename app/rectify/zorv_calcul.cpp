@@ -7,7 +7,7 @@
 
 #include "rectify/quaternion.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

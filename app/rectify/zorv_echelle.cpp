@@ -9,7 +9,7 @@
 #include "api/vizenta_ids.h"
 #include "rectify/orthophoto.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "cadlink/engine_text.h"
 #include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
-#include "ui/cent_entity.h"
-#include "ui/tools.h"
+#include "base/cent_entity.h"
+#include "base/tools.h"
 
 using namespace vzapi;
 

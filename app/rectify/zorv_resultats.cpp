@@ -6,8 +6,8 @@
 
 #include "rectify/geometry.h"
 #include "rectify/zorv.h"
-#include "ui/cent_entity.h"
-#include "ui/tools.h"
+#include "base/cent_entity.h"
+#include "base/tools.h"
 
 namespace zorv_resultats_detail {
 

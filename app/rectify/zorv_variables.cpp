@@ -19,7 +19,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace zorv_variables {
 

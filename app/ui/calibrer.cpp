@@ -41,7 +41,7 @@
 #include "ui/float_edit.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 TFCalibrer* FCalibrer = nullptr;
 

@@ -17,7 +17,7 @@
 #include "rectify/photo.h"
 #include "rectify/table_handles.h"
 #include "ui/calibrer_model.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 class QAction;
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/text_files.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace calibrer {
 

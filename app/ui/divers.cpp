@@ -26,7 +26,7 @@
 #include "ui/html_report.h"
 #include "ui/startup.h"
 #include "ui/text_files.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tree_state.h"
 
 using namespace vzapi;

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "ui/tools.h"
+#include "base/tools.h"
 
 class TFloatEdit : public QLineEdit {
 public:

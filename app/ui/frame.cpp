@@ -21,7 +21,7 @@
 #include "cadlink/program_commands.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 QImage* MapCible = nullptr;
 

@@ -20,7 +20,7 @@
 
 #include "cadlink/cad.h"
 #include "rectify/frame_elements.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 class QComboBox;
 class QLabel;

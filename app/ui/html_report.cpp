@@ -13,7 +13,7 @@
 
 #include "ui/navigateur.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
 #include "ui/html_report.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 using namespace vzapi;
 

@@ -13,7 +13,7 @@
 
 #include "cadlink/cad.h"
 #include "ui/program_icon.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace image_viewer_detail {
 

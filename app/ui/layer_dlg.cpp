@@ -26,7 +26,7 @@
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 using namespace vzapi;
 

@@ -33,7 +33,7 @@
 #include "ui/param.h"
 #include "ui/program_icon.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 int ModeDev = 1;

@@ -12,8 +12,8 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
 #include "rectify/frame_elements.h"
-#include "ui/cent_entity.h"
-#include "ui/tools.h"
+#include "base/cent_entity.h"
+#include "base/tools.h"
 
 using namespace vzapi;
 

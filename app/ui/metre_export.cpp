@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace metre_export_detail {
 

@@ -26,7 +26,7 @@
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/qt_translations.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace metre_window_detail {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

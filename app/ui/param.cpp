@@ -23,7 +23,7 @@
 #include "ui/detache_controles.h"
 #include "ui/file_dialogs.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 TFParam* FParam = nullptr;
 

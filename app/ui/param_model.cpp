@@ -6,7 +6,7 @@
 
 #include "rectify/zorv.h"
 #include "ui/param_files.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

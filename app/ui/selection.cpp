@@ -4,7 +4,7 @@
 #include <string>
 
 #include "api/vizenta_ids.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 using namespace vzapi;
 

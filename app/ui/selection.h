@@ -14,7 +14,7 @@
 #include <QString>
 
 #include "api/vizenta.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 class QPainter;
 

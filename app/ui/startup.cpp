@@ -10,7 +10,7 @@
 #include <clocale>
 
 #include "ui/qt_translations.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 QString ProgVersion = QStringLiteral("2.8.1");
 QString FicAide = QStringLiteral("data/aide/index.html");

@@ -19,7 +19,7 @@
 #include "ui/detache_controles.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette_zorv.h"
 
 using namespace vzapi;

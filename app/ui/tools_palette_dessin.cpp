@@ -17,7 +17,7 @@
 #include "cadlink/cad.h"
 #include "ui/frame.h"
 #include "ui/layer_dlg.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 #include "ui/tools_palette_zorv.h"
 #include "ui/tree_state.h"

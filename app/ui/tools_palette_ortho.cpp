@@ -28,7 +28,7 @@
 #include "ui/image_viewer.h"
 #include "ui/progress_stop.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 using namespace vzapi;

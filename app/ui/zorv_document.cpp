@@ -26,7 +26,7 @@
 #include "ui/param.h"
 #include "ui/startup.h"
 #include "ui/main_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 using namespace vzapi;

@@ -14,7 +14,7 @@
 #include "rectify/image_pixels.h"
 #include "rectify/zorv.h"
 #include "ui/frame.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 using namespace vzapi;
 

@@ -30,7 +30,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 using namespace vzapi;

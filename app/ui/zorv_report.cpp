@@ -17,7 +17,7 @@
 #include "ui/date_texte.h"
 #include "ui/html_report.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

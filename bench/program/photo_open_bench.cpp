@@ -21,7 +21,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace photo_open_bench {
 

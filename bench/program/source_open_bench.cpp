@@ -21,7 +21,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace source_open_bench {
 

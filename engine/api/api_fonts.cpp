@@ -4,8 +4,8 @@
 
 #include "api/api_frame.h"
 #include "api/vizenta.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "service/engine_globals.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "api/paint_objects.h"
 #include "api/vizenta.h"
 #include "database/selection_settings.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "service/paint_settings.h"
 #include "view/paint_text_layout.h"
 #include "view/view_window.h"

@@ -10,8 +10,8 @@
 #include "api/prop_families.h"
 #include "api/vizenta.h"
 #include "database/prop_exchange.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
 

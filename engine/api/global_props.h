@@ -7,7 +7,7 @@
 // geometry (201..204) with the navigator (view/view_navigator.h), the dialog icons with the
 // dialogs (dialogs/dialog_icons.h), the ruler-corner picture (22) and the object-snap display (226..230)
 // with the views (view/view_rulers.h, view/view_settings.h) and the smallest text drawn in outlines (41)
-// with the texts (entities/fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours
+// with the texts (fonts/text_outline.h, EngineTextDisplay); this record holds the rest. Colours
 // are 0x00BBGGRR.
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "database/block.h"
 #include "database/selection_settings.h"
 #include "dialogs/dialog_icons.h"
-#include "entities/fonts/text_outline.h"
+#include "fonts/text_outline.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
 #include "service/camera_grabber.h"

@@ -7,11 +7,11 @@
 #include "database/drawing.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "foundation/path_text.h"
 
 namespace {

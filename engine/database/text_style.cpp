@@ -7,8 +7,8 @@
 
 #include "database/drawing.h"
 #include "database/record_io.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "foundation/lang_table.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"

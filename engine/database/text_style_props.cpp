@@ -3,7 +3,7 @@
 #include "database/drawing.h"
 #include "database/prop_exchange.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 
 namespace {
 

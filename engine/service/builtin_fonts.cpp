@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "service/engine_globals.h"
 
 // The built-in fonts ship in the program's data/fonts folder beside the engine library.

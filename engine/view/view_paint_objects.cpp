@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "view/view_paint_objects.h"

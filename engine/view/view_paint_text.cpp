@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "foundation/geometry/polygon_list.h"
 #include "service/paint_settings.h"
 #include "view/paint_text_layout.h"

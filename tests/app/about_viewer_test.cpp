@@ -29,7 +29,7 @@
 #include "ui/about_box.h"
 #include "ui/image_viewer.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace about_viewer_test {
 

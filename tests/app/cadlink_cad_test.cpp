@@ -15,7 +15,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink_fixture.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace cadlink_cad_test {
 

@@ -9,7 +9,7 @@
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace cadlink_start_form_test {
 

@@ -36,7 +36,7 @@
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace calage_fenetre_test {

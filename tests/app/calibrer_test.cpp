@@ -38,7 +38,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "zorv_fixture.h"
 
 namespace calibrer_test {

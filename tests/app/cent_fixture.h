@@ -19,8 +19,8 @@
 #include "api/vizenta_binding.h"
 #include "api/vizenta_ids.h"
 #include "app_engine.h"
-#include "ui/cent_entity.h"
-#include "ui/cent_xdata.h"
+#include "base/cent_entity.h"
+#include "base/cent_xdata.h"
 
 // QString values in test messages as UTF-8 text (gtest finds the printer beside QString's own namespace).
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

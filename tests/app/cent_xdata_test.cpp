@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cent_fixture.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace cent_xdata_test {
 

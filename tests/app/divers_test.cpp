@@ -26,7 +26,7 @@
 #include "ui/confirm_dialog.h"
 #include "ui/divers.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tree_state.h"
 #include "zorv_fixture.h"
 

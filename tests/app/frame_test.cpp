@@ -37,7 +37,7 @@
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/frame.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace frame_test {
 

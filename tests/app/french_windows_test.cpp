@@ -35,7 +35,7 @@
 #include "french_check.h"
 #include "rectify/zorv.h"
 #include "test_paths.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 #include "ui/confirm_dialog.h"
 #include "ui/divers.h"
 #include "ui/file_dialogs.h"
@@ -45,7 +45,7 @@
 #include "ui/navigateur.h"
 #include "ui/qt_translations.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 #include "window_texts.h"
 

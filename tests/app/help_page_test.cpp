@@ -27,7 +27,7 @@
 #include "ui/main_window.h"
 #include "ui/navigateur.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace help_page_test {

@@ -18,7 +18,7 @@
 #include "app_python.h"
 #include "cadlink_fixture.h"
 #include "ui/html_report.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace html_test {
 

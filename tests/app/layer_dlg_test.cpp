@@ -35,7 +35,7 @@
 #include "ui/layer_dlg_model.h"
 #include "ui/param.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace layer_dlg_test {

@@ -46,7 +46,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace main_window_test {

@@ -18,7 +18,7 @@
 #include "ui/frame.h"
 #include "ui/main_window.h"
 #include "ui/metre_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace metre_main_test {
 

@@ -22,7 +22,7 @@
 #include "app_python.h"
 #include "tools_fixture.h"
 #include "ui/metre.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace metre_test {
 

@@ -30,7 +30,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/metre_export.h"
 #include "ui/metre_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace metre_window_test {
 

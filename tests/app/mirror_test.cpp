@@ -32,9 +32,9 @@
 #include "cadlink_fixture.h"
 #include "rectify/homography.h"
 #include "rectify/zorv.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 #include "ui/frame.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace mirror_test {
 

@@ -29,7 +29,7 @@
 
 #include "app_python.h"
 #include "rectify/orthophoto.h"
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 #include "ui/float_edit.h"
 #include "ui/startup.h"
 #include "ui/tools_palette.h"

@@ -34,7 +34,7 @@
 #include "ui/param_files.h"
 #include "ui/param_model.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace param_test {
 

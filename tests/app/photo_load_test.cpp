@@ -33,7 +33,7 @@
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace photo_load_test {

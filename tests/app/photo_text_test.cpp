@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "rectify/photo.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace photo_text_test {
 

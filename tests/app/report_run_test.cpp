@@ -33,7 +33,7 @@
 #include "ui/html_report.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace report_run_test {
 

@@ -37,7 +37,7 @@
 #include "ui/main_window.h"
 #include "ui/tools_palette.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace report_test {
 

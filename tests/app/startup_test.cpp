@@ -26,7 +26,7 @@
 #include "app_engine.h"
 #include "app_python.h"
 #include "ui/startup.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace startup_test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools_fixture.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace tools_grid_box_test {
 

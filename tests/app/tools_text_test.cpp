@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tools_fixture.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace tools_text_test {
 

@@ -27,7 +27,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "ui/tools_palette.h"
 
 namespace window_run {

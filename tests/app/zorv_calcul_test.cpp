@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "rectify/quaternion.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "zorv_fixture.h"
 
 namespace zorv_calcul_test {

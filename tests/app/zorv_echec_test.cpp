@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "rectify/orthophoto.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 #include "zorv_fixture.h"
 
 namespace zorv_echec_test {

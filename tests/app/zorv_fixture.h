@@ -21,7 +21,7 @@
 #include "app_engine.h"
 #include "rectify/frame_elements.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace zorv_test {
 

@@ -32,7 +32,7 @@
 #include "api/vizenta_ids.h"
 #include "rectify/frame_elements.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace zorv_record_test {
 

@@ -26,8 +26,8 @@
 #include "rectify/zorv.h"
 #include "test_paths.h"
 #include "tools_fixture.h"
-#include "ui/cent_entity.h"
-#include "ui/tools.h"
+#include "base/cent_entity.h"
+#include "base/tools.h"
 
 namespace zorv_results_test {
 

@@ -22,7 +22,7 @@
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
-#include "ui/tools.h"
+#include "base/tools.h"
 
 namespace {
 

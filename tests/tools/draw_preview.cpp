@@ -40,7 +40,7 @@
 #include "database/text_style.h"
 #include "engine/database/entity_samples.h"
 #include "entities/block_ops/entity_kinds.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_pattern_file.h"
 #include "entities/linear/circle.h"

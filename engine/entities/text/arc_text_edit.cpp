@@ -6,9 +6,9 @@
 
 #include "database/drawing.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_place.h"
 #include "entities/linear/polyline.h"
 #include "entities/text/arc_text.h"
 #include "foundation/geometry/angles.h"

@@ -9,7 +9,7 @@
 #include "database/entity_create.h"
 #include "database/table_record.h"
 #include "database/text_style.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/text_place.h"
 #include "entities/text/text_chars.h"
 
 VzDbAttdef::VzDbAttdef(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeAttdef) {}

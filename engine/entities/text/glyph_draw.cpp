@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_outline.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_outline.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 

@@ -8,9 +8,9 @@
 #include "database/entity_create.h"
 #include "database/table_record.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 
 VzDbMText::VzDbMText(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeMText) { flags |= kEntTextClass; }
 

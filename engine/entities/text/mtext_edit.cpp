@@ -5,8 +5,8 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity_edit.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/text_place.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text_glyphs.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
 #include "foundation/text_case.h"
 
 namespace {

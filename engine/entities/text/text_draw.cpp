@@ -9,7 +9,7 @@
 #include "database/selection.h"
 #include "database/snap_request.h"
 #include "database/text_style.h"
-#include "entities/fonts/text_outline.h"
+#include "fonts/text_outline.h"
 #include "entities/text/text.h"
 #include "entities/text/glyph_draw.h"
 #include "entities/text/text_glyphs.h"

@@ -4,7 +4,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity_edit.h"
-#include "entities/fonts/text_outline.h"
+#include "fonts/text_outline.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/polyline_fit.h"
 #include "entities/text/text.h"

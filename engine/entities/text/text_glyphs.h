@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_place.h"
 
 class VzDbEntity;
 class VzEntityWatch;

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "entities/text/text_glyphs.h"
 #include "entities/text/text.h"
 #include "foundation/geometry/draw_buffer.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/ge_box.h"

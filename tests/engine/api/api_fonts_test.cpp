@@ -4,8 +4,8 @@
 #include <string>
 
 #include "api/vizenta.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "test_paths.h"
 
 namespace {

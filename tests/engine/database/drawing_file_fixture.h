@@ -16,7 +16,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/prop_exchange.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"

@@ -11,7 +11,7 @@
 #include "database/events.h"
 #include "database/prop_exchange.h"
 #include "database/table_record.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
 #include "foundation/vz_stream.h"

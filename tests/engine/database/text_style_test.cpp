@@ -8,7 +8,7 @@
 #include "database/prop_exchange.h"
 #include "database/record_io.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "tables_fixture.h"
 
 namespace {

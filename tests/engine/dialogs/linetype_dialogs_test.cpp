@@ -15,7 +15,7 @@
 #include "dialogs/input_dialogs.h"
 #include "dialogs/linetype_dialogs.h"
 #include "dialogs/linetype_preview.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "entities/linear/line.h"
 #include "platform/bitmap.h"
 #include "test_paths.h"

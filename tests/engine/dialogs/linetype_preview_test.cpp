@@ -10,7 +10,7 @@
 #include "database/drawing.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "dialog_test_support.h"
 #include "dialogs/linetype_preview.h"
 #include "entities/linear/line.h"

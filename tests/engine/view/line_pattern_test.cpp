@@ -14,7 +14,7 @@
 #include "database/drawing.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"

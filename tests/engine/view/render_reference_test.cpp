@@ -38,7 +38,7 @@
 #include "entities/annotation/leader.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/custom/custom.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "entities/hatch/hatch.h"
 #include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"

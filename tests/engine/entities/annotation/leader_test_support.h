@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../../database/event_log.h"
-#include "../fonts/font_test_support.h"
+#include "../../fonts/font_test_support.h"
 #include "database/dim_style.h"
 #include "database/prop_exchange.h"
 #include "database/text_style.h"
 #include "entities/annotation/leader.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 

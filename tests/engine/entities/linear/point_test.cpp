@@ -18,7 +18,7 @@
 #include "database/selection.h"
 #include "database/snap_request.h"
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "entities/linear/point.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/geometry/ge_point.h"
-#include "../fonts/font_test_support.h"
+#include "../../fonts/font_test_support.h"
 #include "../../foundation/text_test_python.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
-#include "entities/fonts/font_registry.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_registry.h"
+#include "fonts/qy_font.h"
 #include "entities/text/mtext_layout.h"
 #include "foundation/utf_convert.h"
 

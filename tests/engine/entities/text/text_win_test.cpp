@@ -20,7 +20,7 @@
 #include "database/selection.h"
 #include "database/snap_request.h"
 #include "database/text_style.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/polyline.h"

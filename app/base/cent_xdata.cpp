@@ -1,13 +1,13 @@
 // The extended data parser and the entity methods that read and rewrite an entity's extended text.
 
-#include "ui/cent_xdata.h"
+#include "base/cent_xdata.h"
 
 #include <QList>
 
 #include <limits>
 
-#include "ui/cent_entity.h"
-#include "ui/tools.h"
+#include "base/cent_entity.h"
+#include "base/tools.h"
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "entities/fonts/outline_convert.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/outline_convert.h"
+#include "fonts/qy_font.h"
 #include "font_test_support.h"
 
 using namespace fonttest;

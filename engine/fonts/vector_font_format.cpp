@@ -1,4 +1,4 @@
-#include "entities/fonts/vector_font_format.h"
+#include "fonts/vector_font_format.h"
 
 #include <cstring>
 #include <string_view>

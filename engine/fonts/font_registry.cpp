@@ -1,12 +1,12 @@
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "entities/fonts/font_face_cache.h"
-#include "entities/fonts/system_fonts.h"
+#include "fonts/font_face_cache.h"
+#include "fonts/system_fonts.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "font_test_support.h"
 #include "foundation/text_case.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 #include "foundation/live_registry.h"
 #include "foundation/qy_list.h"
 #include "foundation/qy_object.h"

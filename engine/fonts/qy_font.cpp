@@ -1,11 +1,11 @@
-#include "entities/fonts/qy_font.h"
+#include "fonts/qy_font.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "entities/fonts/truetype_face.h"
-#include "entities/fonts/vector_font_format.h"
+#include "fonts/truetype_face.h"
+#include "fonts/vector_font_format.h"
 #include "foundation/ansi_text.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"

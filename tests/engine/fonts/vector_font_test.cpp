@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/vector_font_format.h"
+#include "fonts/qy_font.h"
+#include "fonts/vector_font_format.h"
 #include "font_test_support.h"
 #include "test_paths.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "entities/fonts/font_index.h"
-#include "entities/fonts/qy_glyph.h"
+#include "fonts/font_index.h"
+#include "fonts/qy_glyph.h"
 #include "foundation/live_registry.h"
 #include "foundation/qy_object.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "entities/fonts/font_face_cache.h"
-#include "entities/fonts/qy_font.h"
+#include "fonts/font_face_cache.h"
+#include "fonts/qy_font.h"
 #include "font_test_support.h"
 #include "foundation/utf_convert.h"
 

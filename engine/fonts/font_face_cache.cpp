@@ -1,4 +1,4 @@
-#include "entities/fonts/font_face_cache.h"
+#include "fonts/font_face_cache.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "entities/fonts/truetype_face.h"
+#include "fonts/truetype_face.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "entities/fonts/system_fonts.h"
+#include "fonts/system_fonts.h"
 
 // The process-wide cache of system faces. Every text style of every drawing load opens its face by name;
 // asking the font configuration and opening the file through FreeType each time would cost more than the

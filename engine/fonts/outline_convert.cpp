@@ -1,4 +1,4 @@
-#include "entities/fonts/outline_convert.h"
+#include "fonts/outline_convert.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The base entity wrapper: the operations every entity kind shares, the shape class and pivot, the wrapper
 // factory, the type names and the palette conversion.
 
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"

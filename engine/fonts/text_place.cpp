@@ -1,4 +1,4 @@
-#include "entities/fonts/text_place.h"
+#include "fonts/text_place.h"
 
 #include <cmath>
 

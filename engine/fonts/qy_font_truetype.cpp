@@ -12,11 +12,11 @@
 #include <mutex>
 #include <system_error>
 
-#include "entities/fonts/font_face_cache.h"
-#include "entities/fonts/outline_convert.h"
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/system_fonts.h"
-#include "entities/fonts/truetype_face.h"
+#include "fonts/font_face_cache.h"
+#include "fonts/outline_convert.h"
+#include "fonts/qy_font.h"
+#include "fonts/system_fonts.h"
+#include "fonts/truetype_face.h"
 #include "foundation/ansi_text.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/cent_entity.h"
+#include "base/cent_entity.h"
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"

@@ -1,8 +1,8 @@
-#include "entities/fonts/qy_glyph.h"
+#include "fonts/qy_glyph.h"
 
 #include <cmath>
 
-#include "entities/fonts/text_place.h"
+#include "fonts/text_place.h"
 
 CQyGlyph::CQyGlyph(const CQyGlyph* other) {
     if (other)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "entities/fonts/qy_font.h"
-#include "entities/fonts/system_fonts.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_font.h"
+#include "fonts/system_fonts.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"
 

@@ -1,4 +1,4 @@
-#include "ui/tools.h"
+#include "base/tools.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "entities/fonts/text_outline.h"
+#include "fonts/text_outline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_place.h"
 #include "foundation/geometry/curve_fit.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/polyline.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "entities/fonts/qy_glyph.h"
-#include "entities/fonts/text_outline.h"
-#include "entities/fonts/text_place.h"
+#include "fonts/qy_glyph.h"
+#include "fonts/text_outline.h"
+#include "fonts/text_place.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/geom_state.h"
 #include "foundation/geometry/polyline.h"

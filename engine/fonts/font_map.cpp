@@ -1,7 +1,7 @@
 // The font substitution list and its file, the font map: one "font;replacement" line per substitution.
 #include <string>
 
-#include "entities/fonts/font_registry.h"
+#include "fonts/font_registry.h"
 #include "foundation/ansi_text.h"
 #include "foundation/safe_file.h"
 #include "foundation/text_case.h"

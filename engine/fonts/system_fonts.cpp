@@ -1,4 +1,4 @@
-#include "entities/fonts/system_fonts.h"
+#include "fonts/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

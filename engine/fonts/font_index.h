@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "entities/fonts/qy_glyph.h"
+#include "fonts/qy_glyph.h"
 
 // One entry of the glyph index of a vector font.
 struct CQyFontIndexEntry {
