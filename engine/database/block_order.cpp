@@ -43,7 +43,7 @@ public:
         if (open_) {
             display_->Step();
         } else if (n == kOpenAt) {
-            display_->Open(EngineLangTable().Lookup(u"LAYERS_ORDER"), u"Sorting entities...",
+            display_->Open(EngineLangTable().Lookup(u"LAYERS_ORDER"), EngineLangTable().Lookup(u"LAYERS_SORTING"),
                            2 * static_cast<uint64_t>(total_), kOpenAt);
             open_ = true;
         }

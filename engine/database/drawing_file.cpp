@@ -25,6 +25,7 @@
 #include "database/notify.h"
 #include "database/record_io.h"
 #include "foundation/compression.h"
+#include "foundation/lang_table.h"
 #include "foundation/object_id.h"
 #include "foundation/vz_stream.h"
 #include "foundation/geometry/curve_util.h"
@@ -1003,7 +1004,7 @@ bool VzDrawing::Read(VzStream& s, std::u16string* errorText, bool headerOnly) {
     if (std::memcmp(magic, "VZD", 3) != 0) {
         s.result = kVzReadNotDrawing;
         if (errorText)
-            *errorText = u"Not Vizenta drawing";
+            *errorText = EngineLangTable().Lookup(u"FILE_NOT_DRAWING");
         return false;
     }
     int32_t v = 0;
@@ -1011,13 +1012,13 @@ bool VzDrawing::Read(VzStream& s, std::u16string* errorText, bool headerOnly) {
     if (v < kVzDrawingFileOldest || v > kVzDrawingFileVersion) {
         s.result = kVzReadOldVersion;
         if (errorText)
-            *errorText = u"Old file format version";
+            *errorText = EngineLangTable().Lookup(u"FILE_OLD_VERSION");
         return false;
     }
     if (v > kVzDrawingFileLastOld && v < kVzDrawingFileFirstNew) {
         s.result = kVzReadUnsupported;
         if (errorText)
-            *errorText = FormatMessageWithNumber(u"Unsupported file format version", v);
+            *errorText = FormatMessageWithNumber(EngineLangTable().Lookup(u"FILE_UNSUPPORTED_VERSION"), v);
         return false;
     }
     s.version = v;

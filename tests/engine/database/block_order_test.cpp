@@ -5,6 +5,7 @@
 
 #include "database/block_order.h"
 #include "database/layer.h"
+#include "foundation/lang_table.h"
 #include "db_entity_fixture.h"
 
 namespace {
@@ -89,6 +90,7 @@ TEST_F(BlockOrderTest, OrderByLayersKeepsEntitiesWithoutATableLayer) {
 
 TEST_F(BlockOrderTest, OrderByLayersShowsProgressFromTheTenThousandthEntity) {
     constexpr size_t kCount = 10005;
+    EngineLangTable().Add(u"LAYERS_SORTING", u"Tri des entités...");
     for (size_t i = 0; i < kCount; ++i)
         AddLine(0, 0, 1, 1);
     CountingProgress progress;
@@ -97,7 +99,7 @@ TEST_F(BlockOrderTest, OrderByLayersShowsProgressFromTheTenThousandthEntity) {
     EXPECT_EQ(progress.closed, 1);
     EXPECT_EQ(progress.range, 2 * kCount);
     EXPECT_EQ(progress.start, 10000u);
-    EXPECT_EQ(progress.text, u"Sorting entities...");
+    EXPECT_EQ(progress.text, u"Tri des entités...");
     EXPECT_EQ(progress.steps, (kCount - 10000) + kCount);
 }
 

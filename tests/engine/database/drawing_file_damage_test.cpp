@@ -8,6 +8,7 @@
 #include "database/drawing_file.h"
 #include "drawing_file_fixture.h"
 #include "entity_samples.h"
+#include "foundation/lang_table.h"
 #include "foundation/vz_stream.h"
 #include "support/sanitizer_build.h"
 
@@ -94,19 +95,23 @@ TEST_F(DrawingFileTest, TruncatedFilesKeepTheFileNameAndLeaveTheDefaults) {
 }
 
 TEST_F(DrawingFileTest, MagicAndVersionErrorsGiveTheirCodesAndMessages) {
+    // The messages are the language table's texts (the program's are French).
+    EngineLangTable().Add(u"FILE_UNSUPPORTED_VERSION", u"Version non prise en charge");
+    EngineLangTable().Add(u"FILE_OLD_VERSION", u"Version non reconnue");
+    EngineLangTable().Add(u"FILE_NOT_DRAWING", u"Pas un dessin");
     struct Case {
         const char* magic;
         int64_t result;
         const char16_t* message;
     };
     const Case cases[] = {
-        {"VZD0065", kVzReadUnsupported, u"Unsupported file format version (65)"},
-        {"VZD0099", kVzReadUnsupported, u"Unsupported file format version (99)"},
-        {"VZD0030", kVzReadOldVersion, u"Old file format version"},
-        {"VZD0161", kVzReadOldVersion, u"Old file format version"},
-        {"VZDabcd", kVzReadOldVersion, u"Old file format version"},
-        {"ABC0160", kVzReadNotDrawing, u"Not Vizenta drawing"},
-        {"vzd0160", kVzReadNotDrawing, u"Not Vizenta drawing"},
+        {"VZD0065", kVzReadUnsupported, u"Version non prise en charge (65)"},
+        {"VZD0099", kVzReadUnsupported, u"Version non prise en charge (99)"},
+        {"VZD0030", kVzReadOldVersion, u"Version non reconnue"},
+        {"VZD0161", kVzReadOldVersion, u"Version non reconnue"},
+        {"VZDabcd", kVzReadOldVersion, u"Version non reconnue"},
+        {"ABC0160", kVzReadNotDrawing, u"Pas un dessin"},
+        {"vzd0160", kVzReadNotDrawing, u"Pas un dessin"},
     };
     auto bytes = Image(*SampleDrawing());
     const std::u16string path = PathOf("version.vzd");

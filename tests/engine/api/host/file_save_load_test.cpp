@@ -135,6 +135,29 @@ TEST_F(HostTest, FailedLoadSetsItsCodeAndLeavesAnEmptyDrawing) {
     EXPECT_EQ(ErrorText(), u"");
 }
 
+TEST_F(HostTest, WhyAFileIsRefusedIsSaidInTheEnginesLanguage) {
+    // The reasons come from the language table like every other text, so a French program says them in
+    // French.
+    const fs::path notDrawing = TempDir() / "text.vzd";
+    WriteBytes(notDrawing, "hello, world\n");
+    const fs::path old = TempDir() / "old.vzd";
+    WriteBytes(old, std::string("VZD0020\0\0\0\0\0", 12));
+    const fs::path never = TempDir() / "never.vzd";
+    WriteBytes(never, std::string("VZD0070\0\0\0\0\0", 12));
+    ASSERT_EQ(vzStrSet(u"FILE_NOT_DRAWING", u"Ce fichier n'est pas un dessin Vizenta"), 1);
+    ASSERT_EQ(vzStrSet(u"FILE_OLD_VERSION", u"Version du format de fichier non reconnue"), 1);
+    ASSERT_EQ(vzStrSet(u"FILE_UNSUPPORTED_VERSION", u"Version non prise en charge"), 1);
+    EXPECT_EQ(vzDrwLoad(drawing, U16(notDrawing).c_str(), nullptr), 0);
+    EXPECT_EQ(ErrorText(), u"Ce fichier n'est pas un dessin Vizenta");
+    EXPECT_EQ(vzDrwLoad(drawing, U16(old).c_str(), nullptr), 0);
+    EXPECT_EQ(ErrorText(), u"Version du format de fichier non reconnue");
+    EXPECT_EQ(vzDrwLoad(drawing, U16(never).c_str(), nullptr), 0);
+    EXPECT_EQ(ErrorText(), u"Version non prise en charge (70)");
+    vzStrSet(u"FILE_NOT_DRAWING", u"Not Vizenta drawing");
+    vzStrSet(u"FILE_OLD_VERSION", u"Old file format version");
+    vzStrSet(u"FILE_UNSUPPORTED_VERSION", u"Unsupported file format version");
+}
+
 TEST_F(HostTest, LoadAskingForANameIsCancelledAndChangesNothing) {
     HANDLE freed = vzCreateDrawing();
     vzDeleteDrawing(freed);
