@@ -13,6 +13,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity.h"
 #include "database/selection.h"
 
 namespace {
