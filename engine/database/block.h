@@ -670,6 +670,8 @@ public:
     void SetUnits(int32_t code);
     double GetUnitsFactor() const;
     void SetBasePoint(const CGePoint& p) { basePoint = p; }
+    // SetBasePoint with an undo record (kind 23) when the drawing's undo list collects.
+    void SetBasePointRecorded(const CGePoint& p);
     void SetViewRect(const CGeLine& box) { viewRect = box; }
     // Whether the view rectangle is set (four zeros: not set; the block's update fills it from the extents).
     bool HasViewRect() const { return !viewRect.IsAllZero(); }
@@ -830,6 +832,13 @@ public:
     // Each selected entity in selection order to the head (bottom) / tail (top); then Unselect.
     void SelToBottom();
     void SelToTop();
+    // The draw-order moves of the interactive commands: as the moves above, and one undo record (kind 22)
+    // when the drawing's undo list collects. `b` is the reference entity of Above and Under and the
+    // partner of Swap. False when nothing moved.
+    enum class OrderMove { ToTop, ToBottom, Above, Under, Swap };
+    bool OrderEntity(OrderMove how, VzDbEntity* a, VzDbEntity* b = nullptr);
+    // SelToTop / SelToBottom with one undo record for all the moves.
+    void SelOrderRecorded(bool toTop);
 
     // (block_transform.cpp) Slots 15-18 on every live entity; no recompute, no undo. Skipped for a (0, 0)
     // vector, a factor not above 0 and an angle of 0.

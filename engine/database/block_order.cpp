@@ -11,6 +11,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/layer.h"
+#include "database/undo.h"
 #include "foundation/lang_table.h"
 #include "foundation/sim_list.h"
 
@@ -174,28 +175,89 @@ std::vector<VzDbEntity*> SelectedInOrder(const VzSelection& selection) {
     return out;
 }
 
-}  // namespace
-
-void VzDbBlock::SelToBottom() {
-    const std::vector<VzDbEntity*> selected = SelectedInOrder(selection);
-    if (!selected.empty()) {
-        CQyList& list = EntitiesForReorder();
-        for (VzDbEntity* e : selected) {
-            if (IsMember(e))
-                list.MoveToHead(e);
-        }
-    }
-    Unselect();
+// The id of the entity just before `e` in its list; 0 at the head.
+uint64_t OrderIdBefore(const VzDbEntity* e) {
+    const CQyObject* prev = e->GetPrevItem();
+    return prev ? prev->key : 0;
 }
 
-void VzDbBlock::SelToTop() {
-    const std::vector<VzDbEntity*> selected = SelectedInOrder(selection);
+// The selection to the head or the tail, each entity in selection order; the moves that changed the order
+// are given to `moves` when it is not null.
+void SelToListEnd(VzDbBlock& block, bool toTop, std::vector<CUndoEntOrder::Move>* moves) {
+    const std::vector<VzDbEntity*> selected = SelectedInOrder(block.selection);
     if (!selected.empty()) {
-        CQyList& list = EntitiesForReorder();
+        CQyList& list = block.EntitiesForReorder();
         for (VzDbEntity* e : selected) {
-            if (IsMember(e))
+            if (!block.IsMember(e))
+                continue;
+            const uint64_t before = OrderIdBefore(e);
+            if (toTop)
                 list.MoveToTail(e);
+            else
+                list.MoveToHead(e);
+            const uint64_t after = OrderIdBefore(e);
+            if (moves && after != before)
+                moves->push_back({e->key, before, after});
         }
     }
-    Unselect();
+    block.Unselect();
+}
+
+// The drawing's undo list while it collects (a group is open), else null.
+VzUndoList* OrderCollectingUndo(VzDbBlock& block) {
+    VzDrawing* drawing = block.GetDrawing();
+    return drawing && drawing->undo.IsCollecting() ? &drawing->undo : nullptr;
+}
+
+}  // namespace
+
+void VzDbBlock::SelToBottom() { SelToListEnd(*this, false, nullptr); }
+
+void VzDbBlock::SelToTop() { SelToListEnd(*this, true, nullptr); }
+
+void VzDbBlock::SelOrderRecorded(bool toTop) {
+    std::vector<CUndoEntOrder::Move> moves;
+    SelToListEnd(*this, toTop, &moves);
+    if (VzUndoList* undo = OrderCollectingUndo(*this))
+        undo->AddEntOrder(std::move(moves));
+}
+
+bool VzDbBlock::OrderEntity(OrderMove how, VzDbEntity* a, VzDbEntity* b) {
+    if (!IsMember(a))
+        return false;
+    const bool twoEntities = how == OrderMove::Above || how == OrderMove::Under || how == OrderMove::Swap;
+    if (twoEntities && (!IsMember(b) || a == b))
+        return false;
+    std::vector<CUndoEntOrder::Move> moves;
+    if (how == OrderMove::Swap) {
+        // A swap is replayed as moves of single entities: a after b, then (when they were apart) b where a
+        // was. Worked out before the swap, from the order it changes.
+        const uint64_t beforeA = OrderIdBefore(a), beforeB = OrderIdBefore(b);
+        if (a->GetNextItem() == b) {
+            moves.push_back({a->key, beforeA, b->key});
+        } else if (b->GetNextItem() == a) {
+            moves.push_back({b->key, beforeB, a->key});
+        } else {
+            moves.push_back({a->key, beforeA, b->key});
+            moves.push_back({b->key, beforeB, beforeA});
+        }
+        if (!SwapEntities(a, b))
+            return false;
+    } else {
+        const uint64_t before = OrderIdBefore(a);
+        switch (how) {
+        case OrderMove::ToTop: MoveEntityToTop(a); break;
+        case OrderMove::ToBottom: MoveEntityToBottom(a); break;
+        case OrderMove::Above: MoveEntityAfter(a, b); break;
+        case OrderMove::Under: MoveEntityBefore(a, b); break;
+        case OrderMove::Swap: break;
+        }
+        const uint64_t after = OrderIdBefore(a);
+        if (after == before)
+            return false;
+        moves.push_back({a->key, before, after});
+    }
+    if (VzUndoList* undo = OrderCollectingUndo(*this))
+        undo->AddEntOrder(std::move(moves));
+    return true;
 }

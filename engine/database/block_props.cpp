@@ -236,3 +236,11 @@ bool VzDbBlock::PutProp(int32_t id, int32_t valueKind) {
         return false;
     }
 }
+
+void VzDbBlock::SetBasePointRecorded(const CGePoint& p) {
+    const CGePoint old = basePoint;
+    basePoint = p;
+    VzDrawing* drawing = GetDrawing();
+    if (drawing && drawing->undo.IsCollecting())
+        drawing->undo.AddBlockBase(old.x, old.y, p.x, p.y);
+}

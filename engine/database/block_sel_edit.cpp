@@ -366,7 +366,11 @@ int32_t VzDbBlock::SelAlign(int32_t mode, const CGePoint& p) {
     const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
     CQyList moves;  // CUndoEntMove items
     {
-        SelEditRecording rec(GetDrawing());
+        VzDrawing* drawing = GetDrawing();
+        // The geometry before the moves goes with the undo record: undo then restores it exactly.
+        const bool keepBefore = drawing && drawing->undo.IsCollecting();
+        std::vector<std::vector<uint8_t>> before;
+        SelEditRecording rec(drawing);
         for (const VzLiveWatch<VzDbEntity>& watched : selected) {
             if (!self.Get())
                 return static_cast<int32_t>(selected.size());  // the host freed the drawing meanwhile
@@ -378,6 +382,8 @@ int32_t VzDbBlock::SelAlign(int32_t mode, const CGePoint& p) {
             const CGePoint v = AlignVector(mode, e->extents, p);
             // The key first: the move reports, and the host may free the entity while it hears of it.
             moves.Append(new CUndoEntMove(e->key, v.x, v.y));
+            if (keepBefore)
+                before.push_back(GeometrySnapshot(*e));
             EditEntity(*e, [&v](VzDbEntity& x) { x.Move(v); });
         }
         if (!self.Get())
@@ -386,7 +392,7 @@ int32_t VzDbBlock::SelAlign(int32_t mode, const CGePoint& p) {
         if (!self.Get())
             return static_cast<int32_t>(selected.size());
         if (VzUndoList* undo = rec.Restore())
-            undo->AddSelAlign(moves);
+            undo->AddSelAlign(moves)->before = std::move(before);
     }
     return static_cast<int32_t>(selected.size());
 }

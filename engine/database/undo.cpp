@@ -206,12 +206,14 @@ CUndoSelEdit* VzUndoList::AddSelMirror(std::span<VzDbEntity* const> entities, do
 
 void VzUndoList::AddSelCopy(std::span<VzDbEntity* const> copies) { Append(new CUndoSelCopy(IdsOf(copies))); }
 
-void VzUndoList::AddSelAlign(const CQyList& moves) {
+CUndoSelAlign* VzUndoList::AddSelAlign(const CQyList& moves) {
     std::vector<CUndoSelAlign::Move> list;
     for (CQyObject* item = moves.GetFirst(); item; item = item->GetNextItem())
         if (const auto* m = dynamic_cast<const CUndoEntMove*>(item))
             list.push_back({m->key, m->dx, m->dy});
-    Append(new CUndoSelAlign(std::move(list)));
+    auto* record = new CUndoSelAlign(std::move(list));
+    Append(record);
+    return record;
 }
 
 void VzUndoList::AddExplode(std::span<const uint64_t> ids) {
@@ -418,13 +420,30 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
             EraseById(id, !redo);
         RequestExtents(block_);
         return;
-    case kUndoSelAlign:
-        for (const CUndoSelAlign::Move& m : static_cast<const CUndoSelAlign*>(record)->moves) {
+    case kUndoSelAlign: {
+        const auto* r = static_cast<const CUndoSelAlign*>(record);
+        for (size_t i = 0; i < r->moves.size(); ++i) {
+            const CUndoSelAlign::Move& m = r->moves[i];
             if (VzDbEntity* e = FindInBlock(m.id))
-                EditEntity(*e, [&](VzDbEntity& x) { x.Move(redo ? CGePoint{m.dx, m.dy} : CGePoint{-m.dx, -m.dy}); });
+                EditEntity(
+                    *e, [&](VzDbEntity& x) { x.Move(redo ? CGePoint{m.dx, m.dy} : CGePoint{-m.dx, -m.dy}); },
+                    [&](VzDbEntity& x) {
+                        if (!redo && i < r->before.size() && !r->before[i].empty())
+                            x.PutGeometrySnapshot(r->before[i]);
+                    });
         }
         RequestExtents(block_);
         return;
+    }
+    case kUndoEntOrder:
+        ReplayEntOrder(*static_cast<const CUndoEntOrder*>(record), redo);
+        return;
+    case kUndoBlockBase: {
+        const auto* r = static_cast<const CUndoBlockBase*>(record);
+        if (IsLiveBlock(block_))
+            block_->SetBasePoint(redo ? CGePoint{r->newX, r->newY} : CGePoint{r->oldX, r->oldY});
+        return;
+    }
     case kUndoExplode: {
         // Groups of: source id, count k, then k piece ids. A count larger than what is left is cut.
         const std::vector<uint64_t>& ids = static_cast<const CUndoExplode*>(record)->ids;

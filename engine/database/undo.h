@@ -53,6 +53,8 @@ enum VzUndoKind : int16_t {
     kUndoJoin = 19,
     kUndoCreBlock = 20,
     kUndoResizeImage = 21,
+    kUndoEntOrder = 22,
+    kUndoBlockBase = 23,
 };
 
 // `tag` of the text form of kind 11, so that the 32-bit pair reads 0x1000B.
@@ -208,6 +210,30 @@ public:
     };
     explicit CUndoSelAlign(std::vector<Move> moves);
     std::vector<Move> moves;
+    // Per move, the entity's geometry record before it (empty: none kept); undo puts it back after the
+    // inverse move, so that rounding leaves no trace.
+    std::vector<std::vector<uint8_t>> before;
+};
+
+// Kind 22: draw-order moves of entities in their block's list. Each move puts an entity right after
+// another one (0: at the head); undo replays the moves backwards with the old neighbours, redo forwards with
+// the new ones, which gives back exactly the list order before and after.
+class CUndoEntOrder : public CQyObject {
+public:
+    struct Move {
+        uint64_t id;
+        uint64_t afterBefore;  // the id of the entity before it in the list before the move (0: none)
+        uint64_t afterAfter;   // the same after the move
+    };
+    explicit CUndoEntOrder(std::vector<Move> moves);
+    std::vector<Move> moves;
+};
+
+// Kind 23: the base point of the block undo and redo are given.
+class CUndoBlockBase : public CQyObject {
+public:
+    CUndoBlockBase(double oldX, double oldY, double newX, double newY);
+    double oldX, oldY, newX, newY;
 };
 
 // Kind 18: explosions. The ids are a sequence of groups: the source's id, the number k of pieces, then
@@ -317,7 +343,10 @@ public:
     CUndoSelEdit* AddSelMirror(std::span<VzDbEntity* const> entities, double x1, double y1, double x2, double y2);
     void AddSelCopy(std::span<VzDbEntity* const> copies);  // 16
     // 17: from the align operation's list of CUndoEntMove items.
-    void AddSelAlign(const CQyList& moves);
+    CUndoSelAlign* AddSelAlign(const CQyList& moves);
+    // 22 and 23.
+    void AddEntOrder(std::vector<CUndoEntOrder::Move> moves);
+    void AddBlockBase(double oldX, double oldY, double newX, double newY);
     // 18 and 19: the values of the id items in their order.
     void AddExplode(std::span<const uint64_t> ids);
     void AddJoin(std::span<const uint64_t> ids, int32_t mode);
@@ -352,6 +381,7 @@ private:
     void Append(CQyObject* record);
     void ReplayRecord(CQyObject* record, bool redo);
     void ReplaySelEdit(const CUndoSelEdit& record, bool redo);
+    void ReplayEntOrder(const CUndoEntOrder& record, bool redo);
     // The entity of an id in the block of the running undo or redo; null when it is not there.
     VzDbEntity* FindInBlock(uint64_t id) const;
     void EraseById(uint64_t id, bool erase);

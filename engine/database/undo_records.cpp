@@ -102,6 +102,11 @@ CUndoSelCopy::CUndoSelCopy(std::vector<uint64_t> ids) : CQyObject(0, kUndoSelCop
 
 CUndoSelAlign::CUndoSelAlign(std::vector<Move> moves) : CQyObject(0, kUndoSelAlign), moves(std::move(moves)) {}
 
+CUndoEntOrder::CUndoEntOrder(std::vector<Move> moves) : CQyObject(0, kUndoEntOrder), moves(std::move(moves)) {}
+
+CUndoBlockBase::CUndoBlockBase(double oldX, double oldY, double newX, double newY)
+    : CQyObject(0, kUndoBlockBase), oldX(oldX), oldY(oldY), newX(newX), newY(newY) {}
+
 CUndoExplode::CUndoExplode(std::vector<uint64_t> ids) : CQyObject(0, kUndoExplode), ids(std::move(ids)) {}
 
 CUndoJoin::CUndoJoin(int32_t mode, std::vector<uint64_t> ids)

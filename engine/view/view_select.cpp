@@ -12,6 +12,7 @@
 #include "foundation/lang_table.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "view/view_pick_scope.h"
 #include "view/view_window.h"
 
 namespace {
@@ -23,28 +24,6 @@ VzEventBox BoxOf(const VzDRect& r) {
 bool Finite(const VzDRect& r) {
     return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
 }
-
-// For the time of one pick: the block knows which view picks (the host's veto events name it) and the
-// curves' hit reach follows the view's units per pixel; both put back afterwards.
-class ViewPickScope {
-public:
-    ViewPickScope(VzWindow& view, VzDbBlock& block)
-        : block_(block), savedWindow_(block.pickWindow), savedPixel_(EntityState().hitPixelSize) {
-        block.pickWindow = &view;
-        EntityState().hitPixelSize = view.UnitsPerPixel();
-    }
-    ~ViewPickScope() {
-        block_.pickWindow = savedWindow_;
-        EntityState().hitPixelSize = savedPixel_;
-    }
-    ViewPickScope(const ViewPickScope&) = delete;
-    ViewPickScope& operator=(const ViewPickScope&) = delete;
-
-private:
-    VzDbBlock& block_;
-    void* savedWindow_;
-    double savedPixel_;
-};
 
 }  // namespace
 
@@ -59,7 +38,7 @@ int32_t VzWindow::SelectByPick(const VzDRect& box, bool shift, bool ctrl) {
     const VzSelSettings& sel = EngineSelSettings();
     VzDbEntity* e = nullptr;
     {
-        ViewPickScope scope(*this, *block);
+        VzViewPickScope scope(*this, *block);
         const double margin = double(std::max(sel.pickBoxSize, 0)) * UnitsPerPixel();
         e = block->PickEntByPoint(CGeLine{box.x0, box.y0, box.x1, box.y1}, margin, clipRectMode_);
     }
@@ -110,7 +89,7 @@ void VzWindow::SelectByRect(const VzDRect& rect, bool crossing, bool shift, bool
     const uint64_t listStamp = block->Entities().ChangeCount();
     size_t hits = 0;
     {
-        ViewPickScope scope(*this, *block);
+        VzViewPickScope scope(*this, *block);
         if (indexed) {
             for (VzDbEntity* e : near)
                 e->SetPickMark(false);
