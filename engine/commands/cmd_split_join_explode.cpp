@@ -10,6 +10,8 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity.h"
+#include "database/selection.h"
 #include "database/undo.h"
 #include "dialogs/input_dialogs.h"
 #include "foundation/lang_table.h"
@@ -118,6 +120,11 @@ bool CCmd_JOIN::Start(int32_t /*param*/) {
         return false;
     bool joined = false;
     sel_edit_cmd::RunSelectionEdit(*this, *block, [&joined](VzDbBlock& b) {
+        // The tolerance comes from the entities' present boxes: one changed since it was last drawn (by the
+        // host, or never drawn yet) is recomputed first.
+        for (const CQyObject* n = b.selection.Entities().GetFirst(); n; n = n->GetNextItem())
+            if (VzDbEntity* e = static_cast<const VzEntPtr*>(n)->entity; e->IsChanged())
+                e->Update();
         CGeLine box;
         const double tolerance = b.GetSelExtents(box)
                                      ? std::hypot(box.x2 - box.x1, box.y2 - box.y1) * sel_edit_cmd::kJoinToleranceFraction
