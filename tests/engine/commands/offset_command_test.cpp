@@ -16,7 +16,10 @@
 #include "edit_commands_support.h"
 #include "entities/linear/ellipse.h"
 #include "entities/linear/xline.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
+#include "test_paths.h"
 
 namespace offset_command_test {
 
@@ -482,6 +485,50 @@ TEST_F(OffsetTest, EscLeavesTheDrawingAsItWas) {
     }, 2));
     EXPECT_TRUE(Bytes() == before);
     EXPECT_FALSE(drawing_->undo.Undo(ms_)) << "no undo step";
+}
+
+}  // namespace offset_command_test
+
+namespace offset_command_test {
+
+// In French, as the program shows it: the prompt, the cursor texts, the menu and the distance box.
+TEST_F(OffsetTest, FrenchTextsOfThePromptTheMenuAndTheBox) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    ms_->AddLine({20, 50}, {180, 50});
+    ForgetSetUp();
+    Offset().Distance = 2.5;
+    std::vector<VzMenuItem> menu;
+    BoxSeen shown;
+    std::u16string prompt;
+    EXPECT_FALSE(RunCommand(kOffsetId, [&] {
+        prompt = Prompt();
+        MoveTo(60, 20);
+        EXPECT_EQ(Cursor(), u"Sélectionnez l'objet à décaler");
+        Click(60, 50);
+        MoveTo(60, 20);
+        EXPECT_EQ(Cursor(), u"Indiquez un point du côté du décalage");
+        SaveScreenshot(Wnd(), "offset_side_step_fr");
+        Popup(100, 20, 0, &menu);
+        AnswerPopup(CCmd_OFFSET::kItemInputDistance);
+        VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+            shown.caption = m.caption;
+            SaveScreenshot(m.window, "offset_distance_box_fr");
+            EXPECT_EQ(GetDlgItemText(m.window, 101), u"Indiquez la distance de décalage");
+            TestClick(m.window, IDCANCEL);
+            return 0;
+        });
+        RightClick(100, 20);
+        Refocus();
+        Escape();
+    }, 2));
+    EXPECT_EQ(prompt, u" Décaler (Distance <2.5>) ");
+    ASSERT_EQ(menu.size(), 8u);
+    EXPECT_EQ(menu[0].text, u"Par un point");
+    EXPECT_EQ(menu[1].text, u"Distance <2.5>");
+    EXPECT_EQ(menu[3].text, u"Multiple");
+    EXPECT_EQ(menu[5].text, u"Saisir la distance...");
+    EXPECT_EQ(menu[7].text, u"Quitter");
+    EXPECT_EQ(shown.caption, u"OFFSET") << "the box's caption is the command's word";
 }
 
 }  // namespace offset_command_test

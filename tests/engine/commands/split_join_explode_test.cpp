@@ -14,7 +14,10 @@
 #include "database/block_table.h"
 #include "edit_commands_support.h"
 #include "entities/blockref/block_ref.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
+#include "test_paths.h"
 
 namespace split_join_explode_test {
 
@@ -312,6 +315,8 @@ TEST_F(SelEditCommandTest, ExplodeTurnsTextsAndHatchesIntoPiecesAndLeavesDimensi
     ForgetSetUp();
     SelectAll({text, dim, hatch});
     const size_t listed = ListCount();
+    view_->UpdateFromBlock();
+    view_->Redraw();
     SaveScreenshot(Wnd(), "explode_before");
     Run(kExplodeId);
     SaveScreenshot(Wnd(), "explode_after");
@@ -352,6 +357,43 @@ TEST_F(SelEditCommandTest, ExplodeTurnsTextsAndHatchesIntoPiecesAndLeavesDimensi
     EXPECT_FALSE(hatch->IsErased());
     EXPECT_EQ(LiveAfter(listed).size(), 0u);
     EXPECT_FALSE(drawing_->undo.Undo(ms_));
+}
+
+}  // namespace split_join_explode_test
+
+namespace split_join_explode_test {
+
+// In French, as the program shows them: the parts box and the messages.
+TEST_F(SelEditCommandTest, FrenchTextsOfThePartsBoxAndTheMessages) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    VzDbEntity* a = ms_->AddLine({20, 50}, {80, 50});
+    VzDbEntity* b = ms_->AddLine({120, 50}, {180, 50});
+    ForgetSetUp();
+    std::u16string caption, prompt;
+    ms_->SelectEntity(a, true);
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        caption = m.caption;
+        prompt = GetDlgItemText(m.window, 101);
+        SaveScreenshot(m.window, "split_parts_box_fr");
+        TestClick(m.window, IDCANCEL);
+        return 0;
+    });
+    Run(kSplitId);
+    EXPECT_EQ(caption, u"Scinder");
+    EXPECT_EQ(prompt, u"Entrez le nombre de parties :");
+
+    SelectAll({a, b});
+    MessageSeen seen;
+    WatchMessage(seen);
+    Run(kJoinId);
+    EXPECT_EQ(seen.caption, u"Joindre des entités");
+    EXPECT_EQ(seen.text, u"Impossible de joindre les objets");
+
+    ms_->Unselect();
+    WatchMessage(seen);
+    Run(kExplodeId);
+    EXPECT_EQ(seen.caption, u"Décomposer");
+    EXPECT_EQ(seen.text, u"Aucune entité sélectionnée");
 }
 
 }  // namespace split_join_explode_test
