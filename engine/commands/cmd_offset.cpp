@@ -46,6 +46,11 @@ std::u16string CCmd_OFFSET::ModeText(int32_t mode) const {
            FormatDecimal(Distance, offset_cmd::kDistanceDecimals, true) + u">";
 }
 
+void CCmd_OFFSET::UpdatePrompt() {
+    const std::u16string prompt = offset_cmd::Text(u"CMD_OFFSET") + u" (" + ModeText(Mode) + u")";
+    SetPromptText(prompt.c_str());
+}
+
 bool CCmd_OFFSET::Start(int32_t param) {
     EditBlock = Block();
     VzSelSettings& sel = EngineSelSettings();
@@ -55,8 +60,7 @@ bool CCmd_OFFSET::Start(int32_t param) {
         Mode = kThroughPoint;
     else if (param == 2)
         Mode = kDistance;
-    const std::u16string prompt = offset_cmd::Text(u"CMD_OFFSET") + u" (" + ModeText(Mode) + u")";
-    SetPromptText(prompt.c_str());
+    UpdatePrompt();
     ResetCounters();
     Object = nullptr;
     if (EditBlock && EditBlock->selection.Count() == 1) {
@@ -248,6 +252,7 @@ void CCmd_OFFSET::RunMenuItem(int32_t item, const VzDPoint& at) {
         if (Step > kStepObject)
             Step = kStepThrough;
         ResetCounters();
+        UpdatePrompt();
         Window->RestoreFocus();
         return;
     case kItemDistance:
@@ -260,6 +265,7 @@ void CCmd_OFFSET::RunMenuItem(int32_t item, const VzDPoint& at) {
         if (Step > kStepObject)
             Step = kStepSide;
         ResetCounters();
+        UpdatePrompt();
         Window->RestoreFocus();
         return;
     case kItemInputPoint: {
@@ -287,6 +293,7 @@ void CCmd_OFFSET::RunMenuItem(int32_t item, const VzDPoint& at) {
         if (!Window->IsValid())
             return;
         ResetCounters();
+        UpdatePrompt();
         Window->RestoreFocus();
         return;
     case kItemMultiple:

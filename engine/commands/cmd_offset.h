@@ -65,4 +65,7 @@ private:
     // The distance box; true when a distance was entered.
     bool AskDistance();
     void ResetCounters() { NegativeCount = PositiveCount = 1; }
+    // The prompt: the command and its mode, with the distance in distance mode. Written again whenever
+    // the menu changes the mode or the distance, so that it never tells a mode the command is not in.
+    void UpdatePrompt();
 };

@@ -382,6 +382,7 @@ TEST_F(OffsetTest, DistanceBoxSetsTheDistanceAndRefusesWhatIsNoDistance) {
         EXPECT_EQ(Offset().Step, CCmd_OFFSET::kStepThrough);
         PopupBox(100, 20, CCmd_OFFSET::kItemDistance, u"7,5", false, &shown);  // a comma reads as a point
         EXPECT_EQ(Offset().Step, CCmd_OFFSET::kStepSide) << "a held object goes to the side step";
+        EXPECT_EQ(Prompt(), u" Offset (Distance <7.5>) ") << "the prompt tells the mode chosen in the menu";
         Click(60, 70);
         Escape();
     }, 1));
@@ -403,6 +404,7 @@ TEST_F(OffsetTest, DistanceBoxSetsTheDistanceAndRefusesWhatIsNoDistance) {
     // A negative distance swaps the sides.
     EXPECT_FALSE(RunCommand(kOffsetId, [&] {
         PopupBox(100, 20, CCmd_OFFSET::kItemInputDistance, u"-2");
+        EXPECT_EQ(Prompt(), u" Offset (Distance <-2.0>) ");
         Click(60, 50);
         Click(60, 70);
         Escape();
@@ -529,6 +531,32 @@ TEST_F(OffsetTest, FrenchTextsOfThePromptTheMenuAndTheBox) {
     EXPECT_EQ(menu[5].text, u"Saisir la distance...");
     EXPECT_EQ(menu[7].text, u"Quitter");
     EXPECT_EQ(shown.caption, u"OFFSET") << "the box's caption is the command's word";
+}
+
+}  // namespace offset_command_test
+
+namespace offset_command_test {
+
+int g_pickClaims = 0;
+void ClaimPick(void*) {
+    ++g_pickClaims;
+    vzEventReturnCode(1);
+}
+
+TEST_F(OffsetTest, APickTheHostClaimsGivesNoObject) {
+    ms_->AddLine({20, 50}, {180, 50});
+    ForgetSetUp();
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_PICKENT, &ClaimPick, 0, nullptr), nullptr);
+    g_pickClaims = 0;
+    EXPECT_FALSE(RunCommand(kOffsetId, [&] {
+        Click(60, 50);
+        EXPECT_EQ(g_pickClaims, 1) << "the host heard of the hit";
+        EXPECT_EQ(Offset().Object, nullptr);
+        EXPECT_EQ(Offset().Step, CCmd_OFFSET::kStepObject);
+        Escape();
+    }, 2));
+    vzEventSetProc(VZ_EVENT_PICKENT, nullptr, 0, nullptr);
+    EXPECT_EQ(EntityCount(), 1u);
 }
 
 }  // namespace offset_command_test
