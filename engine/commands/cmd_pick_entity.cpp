@@ -1,26 +1,35 @@
+// The one-entity pick of the editing commands.
+
 #include "commands/cmd_pick_entity.h"
 
 #include <cmath>
 
 #include "commands/cmd_view.h"
 #include "database/block.h"
+#include "database/entity.h"
 #include "foundation/live_registry.h"
 #include "view/view_pick_scope.h"
 
-VzDbEntity* PickEntityAt(VzCmdView& view, const VzDPoint& point) {
-    VzDbBlock* block = view.ShownBlock();
-    if (!block || !std::isfinite(point.x) || !std::isfinite(point.y))
+VzDbEntity* PickCommandEntity(VzCmdView& view, VzDbBlock& block, const VzDPoint& point) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return nullptr;
     const double half = view.PickTolerance();
     const CGeLine box{point.x - half, point.y - half, point.x + half, point.y + half};
-    VzDbEntity* e = nullptr;
+    VzDbEntity* hit = nullptr;
+    bool blockLives = false;
     {
-        VzViewPickScope scope(view, *block);
-        e = block->PickEntByPoint(box, half, false);
+        VzViewPickScope scope(view, block);
+        hit = block.PickEntByPoint(box, half, false);
+        blockLives = scope.Block() != nullptr;
     }
-    // The host heard of the hit and may have closed the view or freed the entity meanwhile.
-    if (!e || e == VzDbBlock::PickRefused() || !view.IsValid() || view.ShownBlock() != block ||
-        !LiveObjects().IsLive(e, VzLiveKind::Entity) || !block->IsMember(e))
+    // The host heard of the hit (event 152) and may have closed the view or freed the drawing meanwhile.
+    if (!blockLives || !hit || hit == VzDbBlock::PickRefused() || !view.IsValid() || view.ShownBlock() != &block ||
+        !LiveObjects().IsLive(hit, VzLiveKind::Entity) || !block.IsMember(hit))
         return nullptr;
-    return e;
+    return hit;
+}
+
+VzDbEntity* PickEntityAt(VzCmdView& view, const VzDPoint& point) {
+    VzDbBlock* block = view.ShownBlock();
+    return block ? PickCommandEntity(view, *block, point) : nullptr;
 }

@@ -129,6 +129,7 @@ bool IsOffsetCurve(const VzDbEntity* entity) {
     case kEntTypeCircle:
     case kEntTypeArc:
     case kEntTypeXline:
+    case kEntTypeEllipse:
     case kEntTypeRect:
         return true;
     default:

@@ -27,7 +27,7 @@ bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& point, double
 // Whether the entity can take part in a fillet: a line, a circle, an open polyline or an arc that is not
 // a sector. Writes the type id (0 for null).
 bool IsFilletCurve(const VzDbEntity* entity, int16_t& type);
-// Whether the entity can be offset: line, polyline, circle, arc, construction line or rectangle.
+// Whether the entity can be offset: line, polyline, circle, arc, construction line, ellipse or rectangle.
 bool IsOffsetCurve(const VzDbEntity* entity);
 // Zeroes both outputs, then the entity's own offset (slot 20); false for null.
 bool OffsetEntity(VzDbEntity* entity, double distance, int& count, VzDbEntity*& result);

@@ -90,6 +90,7 @@ TEST_F(EntityQueriesTest, QualificationOfFilletAndOffsetCurves) {
         {closed, kEntTypePolyline, false, true},
         {ms->AddXline(CGePoint{0, 0}, 0, true), kEntTypeXline, false, true},
         {ms->AddRect(CGePoint{0, 0}, 2, 2, 0, 0, 0), kEntTypeRect, false, true},
+        {ms->AddEllipse(CGePoint{0, 0}, 2, 1, 0, 0, 0), kEntTypeEllipse, false, true},
         {ms->AddArc(CGePoint{0, 0}, 1, 0, 1), kEntTypeArc, true, true},
         {sector, kEntTypeArc, false, true},
         {ms->AddPoint(CGePoint{0, 0}), kEntTypePoint, false, false},
