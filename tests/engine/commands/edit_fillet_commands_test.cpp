@@ -13,7 +13,10 @@
 #include "commands/cmd_fillet.h"
 #include "commands/cmd_view.h"
 #include "edit_commands_fixture.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
+#include "test_paths.h"
 
 namespace edit_fillet_commands_test {
 
@@ -272,6 +275,86 @@ TEST_F(FilletCommandTest, GripsAndSelectionDuringTheRun) {
     EXPECT_TRUE(gripsOff);
     EXPECT_EQ(selected, 1u);
     EXPECT_EQ(secondText, u"Select 2nd entity");
+}
+
+}  // namespace edit_fillet_commands_test
+
+namespace edit_fillet_commands_test {
+
+// What a user of the French program sees: the prompts, the radius box and the failure message in French.
+class FrenchEditCommandsTest : public FilletCommandTest {
+public:
+    void SetUp() override {
+        FilletCommandTest::SetUp();
+        ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    }
+    void TearDown() override {
+        SetDefaultTexts();
+        FilletCommandTest::TearDown();
+    }
+};
+
+TEST_F(FrenchEditCommandsTest, FilletSpeaksFrench) {
+    Line(20, 20, 40, 20);
+    Line(60, 30, 60, 40);
+    std::vector<std::u16string> cursor;
+    SeenBox box;
+    std::u16string message;
+    EXPECT_FALSE(RunCommand(kFillet, [&] {
+        MoveTo(100, 80);
+        cursor.push_back(view_->CursorText());
+        Click(30, 20);
+        MoveTo(100, 80);
+        cursor.push_back(view_->CursorText());
+        VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+            box.caption = GetWindowText(m.window);
+            SaveScreenshot(m.window, "fillet_radius_box_fr");
+            TestType(m.window, 102, u"60");
+            TestClick(m.window, IDOK);
+            return 0;
+        });
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+            message = m.text;
+            SaveScreenshot(m.window, "fillet_error_fr");
+            return IDOK;
+        });
+        Click(60, 35);
+        EscapeFocused();
+    }));
+    ExpectCleanEnd();
+    EXPECT_EQ(cursor, (std::vector<std::u16string>{u"Sélectionnez la 1re entité ou une intersection",
+                                                   u"Sélectionnez la 2e entité"}));
+    EXPECT_EQ(box.caption, u"Raccord");
+    EXPECT_EQ(message, u"Impossible d'insérer un arc de raccord de rayon 60.0");
+}
+
+TEST_F(FrenchEditCommandsTest, TrimAndBreakSpeakFrench) {
+    Line(100, 5, 100, 95);
+    Line(20, 30, 180, 30);
+    std::vector<std::u16string> seen;
+    EXPECT_FALSE(RunCommand(441, [&] {
+        seen.push_back(view_->CommandPrompt());
+        Click(100, 90);
+        RightClick(5, 95);
+        MoveTo(60, 70);
+        seen.push_back(view_->CursorText());
+        SaveScreenshot(host_, "trim_objects_step_fr");
+        Escape();
+    }));
+    EXPECT_FALSE(RunCommand(444, [&] {
+        Click(150, 30);
+        RightClick(5, 95);
+        Click(60, 30);
+        MoveTo(130, 60);
+        seen.push_back(view_->CursorText());
+        SaveScreenshot(host_, "break_points_step_fr");
+        Escape();
+    }));
+    ExpectCleanEnd();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find(u"Ajuster (<Maj> pour prolonger)"), std::u16string::npos);
+    EXPECT_EQ(seen[1], u"Sélectionnez l'objet à ajuster");
+    EXPECT_EQ(seen[2], u"Indiquez le point de rupture");
 }
 
 }  // namespace edit_fillet_commands_test
