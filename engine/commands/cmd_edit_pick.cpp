@@ -22,7 +22,7 @@ CEditPickScope::~CEditPickScope() {
 }
 
 VzDbBlock* CEditPickCmd::EditBlock() const {
-    VzDbBlock* shown = Window->ShownBlock();
+    VzDbBlock* shown = Window->IsValid() ? Window->ShownBlock() : nullptr;
     return shown && shown == Block ? shown : nullptr;
 }
 
@@ -56,6 +56,9 @@ void CEditPickCmd::DrawPickSquare(VzDC& dc, const VzDPoint& point, bool enlarged
 
 bool CEditPickCmd::StartPicking(const char16_t* promptKey, bool keepSelection) {
     Step = 1;
+    // Saved first, so that an end that follows a refused start puts back what it found.
+    VzSelSettings& settings = EngineSelSettings();
+    SavedGrips = settings.enableGrips;
     Block = Window->ShownBlock();
     if (!Block)
         return false;
@@ -63,8 +66,6 @@ bool CEditPickCmd::StartPicking(const char16_t* promptKey, bool keepSelection) {
     HideCursor();
     if (!keepSelection)
         Block->Unselect();
-    VzSelSettings& settings = EngineSelSettings();
-    SavedGrips = settings.enableGrips;
     settings.enableGrips = false;
     Window->Redraw();
     return true;

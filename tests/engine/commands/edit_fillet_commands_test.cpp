@@ -253,6 +253,31 @@ TEST_F(FilletCommandTest, ClosedPolylinesAndSectorsAreRefused) {
     EXPECT_EQ(texts[1], u"Select 1st entity or Intersection");
 }
 
+// A click where a line crosses a closed polyline: the entities are taken in the block's order, so the line
+// drawn first becomes the first entity and the pair stops there; drawn after the polyline, it is not taken.
+TEST_F(FilletCommandTest, CrossingWithARefusedEntity) {
+    for (const bool lineFirst : {true, false}) {
+        SCOPED_TRACE(lineFirst ? "line first" : "polyline first");
+        ms_->Clear(nullptr);
+        if (lineFirst)
+            Line(20, 50, 110, 50);
+        Pline({{100, 20}, {180, 20}, {180, 90}, {100, 90}}, true);
+        if (!lineFirst)
+            Line(20, 50, 110, 50);
+        int32_t step = 0;
+        size_t selected = 0;
+        EXPECT_FALSE(RunCommand(kFillet, [&] {
+            Click(100, 50);
+            step = Command()->Step;
+            selected = ms_->selection.Count();
+            Escape();
+        }));
+        ExpectCleanEnd();
+        EXPECT_EQ(step, lineFirst ? 2 : 1);
+        EXPECT_EQ(selected, lineFirst ? 1u : 0u);
+    }
+}
+
 // The grips are off while the command runs and as they were afterwards; the first entity stays
 // highlighted until the second is picked.
 TEST_F(FilletCommandTest, GripsAndSelectionDuringTheRun) {

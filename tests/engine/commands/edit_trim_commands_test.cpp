@@ -230,6 +230,22 @@ TEST_F(TrimCommandTest, RightButtonWithoutEdgesEndsAtOnce) {
     EXPECT_FALSE(drawing_->undo.Undo(ms_));
 }
 
+// A view showing no block: the run ends at once and the grips keep their setting.
+TEST_F(TrimCommandTest, NoBlockEndsAtOnceAndKeepsTheGrips) {
+    EngineSelSettings().enableGrips = false;
+    ASSERT_TRUE(view_->SetBlock(nullptr, false));
+    for (int32_t id : {kTrim, kExtend, edit_commands_fixture::kBreak, edit_commands_fixture::kFillet}) {
+        vzWndExeCommand(h_, id, 0);
+        EXPECT_EQ(view_->CurrentCommand(), nullptr) << id;
+        EXPECT_FALSE(EngineSelSettings().enableGrips) << id;
+    }
+    EngineSelSettings().enableGrips = true;
+    for (int32_t id : {kTrim, kExtend, edit_commands_fixture::kBreak, edit_commands_fixture::kFillet}) {
+        vzWndExeCommand(h_, id, 0);
+        EXPECT_TRUE(EngineSelSettings().enableGrips) << id;
+    }
+}
+
 // Only lines, polylines, circles, arcs, construction lines, ellipses and rectangles become edges.
 TEST_F(TrimCommandTest, EdgeTypes) {
     VzDbEntity* xline = Ready(ms_->AddXline({100, 50}, kPi / 2, false));
