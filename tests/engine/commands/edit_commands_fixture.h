@@ -120,8 +120,9 @@ public:
             list.AddVertexXY(v.x, v.y, v.bulge);
         list.closed = closed ? 1 : 0;
         VzDbPolyline* p = ms_->AddPolylineFromPoints(list);
-        if (p && fit != kFitBulge)
+        if (p && fit != kFitBulge) {
             EXPECT_TRUE(p->SetFit(fit));
+        }
         // The creator takes the points only: the bulges are given to the vertices afterwards.
         size_t i = 0;
         for (VzVertex* v = p ? p->FirstVertex() : nullptr; v && i < vertices.size(); v = v->Next(), ++i)
