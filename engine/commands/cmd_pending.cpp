@@ -36,10 +36,6 @@ CBaseCmd* NewCCmd_MOVE(VzCmdView& v, int32_t id, const char16_t* w, const char16
 CBaseCmd* NewCCmd_ROTATE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_SCALE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_MIRROR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_TRIM(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_EXTEND(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_BREAK(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_FILLET(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_IMAGE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_IMGPOS(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_PASTE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }

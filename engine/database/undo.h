@@ -297,6 +297,9 @@ public:
     // Closes the open group (clears the flag; with recording on appends the end record and marks the
     // group's records closed). Nothing without an open group or while a step replays.
     void EndGroup();
+    // Closes the open group as EndGroup does, but a group that collected nothing is removed instead of
+    // becoming a step that undoes nothing. True when the group was kept as a step.
+    bool EndGroupOrDrop();
 
     // One step back / forward, replayed against the block (entities named by id are looked up in it; ids
     // it does not hold are skipped). False when there is nothing to undo or redo, and while a step is

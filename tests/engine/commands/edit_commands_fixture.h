@@ -1,0 +1,254 @@
+#pragma once
+
+// What the tests of the picking edit commands (trim, extend, break, fillet) share: the command view with
+// entities made ready for picking, the state of model space as the file records of its live entities (to
+// compare before a command and after its undo), the points of the pieces a command made, and the Input box
+// answered through its controls.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/input_dialogs.h"
+#include "draw_commands_fixture.h"
+#include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/ellipse.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "entities/linear/polyline_fit.h"
+#include "entities/linear/rect.h"
+#include "entities/linear/vertex.h"
+#include "entities/linear/xline.h"
+#include "foundation/geometry/polyline.h"
+#include "foundation/vz_stream.h"
+#include "platform/dialog.h"
+#include "platform/test_responder.h"
+
+namespace edit_commands_fixture {
+
+using draw_commands_fixture::kPi;
+using Points = std::vector<CGePoint>;
+
+constexpr int32_t kTrim = 441;
+constexpr int32_t kExtend = 442;
+constexpr int32_t kBreak = 444;
+constexpr int32_t kFillet = 446;
+
+// One vertex of a test polyline: its point and the bulge of the segment that follows it.
+struct PV {
+    double x, y, bulge = 0.0;
+};
+
+// The points of an arc from its centre, radius, start angle and signed sweep, `steps` chords.
+inline Points ArcPoints(double cx, double cy, double r, double start, double sweep, int steps = 1024) {
+    Points out;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = start + sweep * i / steps;
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return out;
+}
+
+// The points a polyline with bulges runs through, each bulge turned into its arc: sweep 4 atan(bulge),
+// turning left for a positive bulge.
+inline Points BulgePathPoints(const std::vector<PV>& vertices, bool closed) {
+    Points out;
+    const size_t n = vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const PV& a = vertices[i];
+        if (i + 1 == n && !closed) {
+            out.push_back({a.x, a.y});
+            break;
+        }
+        const PV& b = vertices[(i + 1) % n];
+        if (a.bulge == 0.0) {
+            out.push_back({a.x, a.y});
+            continue;
+        }
+        const double sweep = 4.0 * std::atan(a.bulge);
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        const double r = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+        // The centre lies on the chord's perpendicular bisector, to the left for a left turn of less than
+        // half a circle.
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        const double ux = (b.x - a.x) / chord, uy = (b.y - a.y) / chord;
+        const double h = r * std::cos(sweep / 2.0) * (sweep > 0 ? 1.0 : -1.0);
+        const double cx = mx - uy * h, cy = my + ux * h;
+        const double start = std::atan2(a.y - cy, a.x - cx);
+        Points arc = ArcPoints(cx, cy, r, start, sweep, 512);
+        arc.pop_back();
+        out.insert(out.end(), arc.begin(), arc.end());
+    }
+    if (closed)
+        out.push_back(out.front());
+    return out;
+}
+
+// Public, so that the case tables' functions given the fixture can use it.
+class EditCommandTest : public draw_commands_fixture::DrawCommandTest {
+public:
+    using CommandViewTest::ms_;
+    using DrawCommandTest::Entities;
+
+protected:
+    void TearDown() override {
+        EXPECT_EQ(VzTestResponder::Clear(), 0u) << "a box that was expected did not open";
+        DrawCommandTest::TearDown();
+    }
+
+public:
+    // An entity made by a block creator, recomputed and in the extents, so that picks find it.
+    template <class T>
+    T* Ready(T* e) {
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            e->Update();
+            ms_->UpdateExtents(e);
+        }
+        return e;
+    }
+    VzDbLine* Line(double x1, double y1, double x2, double y2) { return Ready(ms_->AddLine({x1, y1}, {x2, y2})); }
+    VzDbPolyline* Pline(const std::vector<PV>& vertices, bool closed, int32_t fit = kFitBulge) {
+        CGePolyline list;
+        for (const PV& v : vertices)
+            list.AddVertexXY(v.x, v.y, v.bulge);
+        list.closed = closed ? 1 : 0;
+        VzDbPolyline* p = ms_->AddPolylineFromPoints(list);
+        if (p && fit != kFitBulge) {
+            EXPECT_TRUE(p->SetFit(fit));
+        }
+        // The creator takes the points only: the bulges are given to the vertices afterwards.
+        size_t i = 0;
+        for (VzVertex* v = p ? p->FirstVertex() : nullptr; v && i < vertices.size(); v = v->Next(), ++i)
+            v->bulge = vertices[i].bulge;
+        return Ready(p);
+    }
+
+protected:
+    // Model space as the file records of its live entities, by id.
+    static std::vector<uint8_t> RecordOf(const VzDbEntity& e) {
+        VzStream counter;
+        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
+        EXPECT_TRUE(e.Save(counter));
+        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);
+        VzStream s;
+        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
+        EXPECT_TRUE(e.Save(s));
+        bytes.resize(static_cast<size_t>(s.count));
+        return bytes;
+    }
+    std::map<uint64_t, std::vector<uint8_t>> State() const {
+        std::map<uint64_t, std::vector<uint8_t>> out;
+        for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
+            if (!e->IsErased())
+                out[e->key] = RecordOf(*e);
+        return out;
+    }
+    // The live entities added after the entity id `last`.
+    std::vector<VzDbEntity*> AddedAfter(uint64_t last) const {
+        std::vector<VzDbEntity*> out;
+        for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
+            if (!e->IsErased() && e->key > last)
+                out.push_back(e);
+        return out;
+    }
+    uint64_t LastId() const { return ms_->LastEntity() ? ms_->LastEntity()->key : 0; }
+
+    // The undo history holds `steps` steps since it was cleared: undoing them one by one ends at `before`
+    // exactly, no further step is left, and redoing them all gives `after` again.
+    void ExpectUndoSteps(size_t steps, const std::map<uint64_t, std::vector<uint8_t>>& before,
+                         const std::map<uint64_t, std::vector<uint8_t>>& after, const std::string& what) {
+        for (size_t i = 0; i < steps; ++i)
+            ASSERT_TRUE(drawing_->undo.Undo(ms_)) << what << ": step " << i;
+        EXPECT_TRUE(State() == before) << what << ": undo gives back the drawing before";
+        EXPECT_FALSE(drawing_->undo.Undo(ms_)) << what << ": more steps than " << steps;
+        for (size_t i = 0; i < steps; ++i)
+            ASSERT_TRUE(drawing_->undo.Redo(ms_)) << what << ": redo " << i;
+        EXPECT_TRUE(State() == after) << what << ": redo gives back the drawing after";
+    }
+
+    // Esc as a user presses it after a box: the view takes the focus back once the toolkit has seen the
+    // box go.
+    void EscapeFocused() {
+        ProcessPendingEvents();
+        view_->RestoreFocus();
+        ProcessPendingEvents();
+        Escape();
+    }
+
+    // After a run: nothing selected, grips as before the run, no temporary entity left.
+    void ExpectCleanEnd(bool grips = true) {
+        EXPECT_EQ(ms_->selection.Count(), 0u);
+        EXPECT_EQ(EngineSelSettings().enableGrips, grips);
+        EXPECT_EQ(HiddenCount(), 0u);
+        EXPECT_EQ(view_->CurrentCommand(), nullptr);
+    }
+
+    // The points a piece runs through: a line's ends, a polyline's drawn points, arcs and elliptic arcs
+    // sampled finely.
+    static Points PiecePoints(const VzDbEntity& e) {
+        Points out;
+        if (const auto* line = dynamic_cast<const VzDbLine*>(&e)) {
+            out = {line->Start(), line->End()};
+        } else if (const auto* pl = dynamic_cast<const VzDbPolyline*>(&e)) {
+            CGePolyline path;
+            EXPECT_TRUE(pl->GetPoints(path, true, true));
+            for (const CGeVertex* v = path.First(); v; v = v->Next())
+                out.push_back(v->Point());
+        } else if (const auto* circle = dynamic_cast<const VzDbCircle*>(&e)) {
+            out = ArcPoints(circle->circle.cx, circle->circle.cy, circle->circle.radius, 0, 2 * kPi, 512);
+        } else if (const auto* rect = dynamic_cast<const VzDbRect*>(&e)) {
+            CGePolyline path;
+            EXPECT_GE(rect->GetOutlineList(path, 128), 2);
+            for (const CGeVertex* v = path.First(); v; v = v->Next())
+                out.push_back(v->Point());
+        } else if (const auto* arc = dynamic_cast<const VzDbArc*>(&e)) {
+            out = ArcPoints(arc->cx, arc->cy, arc->radius, arc->startAngle, arc->sweep, 512);
+        } else if (const auto* el = dynamic_cast<const VzDbEllipse*>(&e)) {
+            constexpr int kSteps = 1024;
+            const double sweep = el->sweep == 0.0 ? 2 * kPi : el->sweep;
+            for (int i = 0; i <= kSteps; ++i) {
+                CGePoint p;
+                el->PointAtAngle(el->startAngle + sweep * i / kSteps, &p);
+                out.push_back(p);
+            }
+        } else {
+            ADD_FAILURE() << "piece of type " << e.type;
+        }
+        return out;
+    }
+
+    // The Input box is expected next: its texts are kept in `seen` (caption, prompt, proposed value), then
+    // `typed` is confirmed with OK, or the box cancelled when `typed` is null.
+    struct SeenBox {
+        int opened = 0;
+        std::u16string caption, prompt, proposed;
+    };
+    static void ExpectInputBox(const char16_t* typed, SeenBox* seen = nullptr) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [typed, seen](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.templateId, kInputDialogId);
+            constexpr int kPromptId = 101, kEditId = 102;
+            if (seen) {
+                ++seen->opened;
+                seen->caption = GetWindowText(m.window);
+                seen->prompt = GetDlgItemText(m.window, kPromptId);
+                seen->proposed = GetDlgItemText(m.window, kEditId);
+            }
+            if (typed) {
+                TestType(m.window, kEditId, typed);
+                TestClick(m.window, IDOK);
+            } else {
+                TestClick(m.window, IDCANCEL);
+            }
+            return 0;
+        });
+    }
+};
+
+}  // namespace edit_commands_fixture
