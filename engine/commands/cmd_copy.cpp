@@ -157,11 +157,15 @@ void CCmd_COPY::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) {
     items.push_back(DrawMenuSeparator());
     items.push_back(DrawMenuItem(kMenuExit, u"CMD_MENU_EXIT"));
     const int32_t chosen = View().TrackCommandPopup(items, true);
+    if (chosen == 0)
+        return;  // dismissed: the press that closed the popup is not taken as a click
+    // An item was chosen: no press closed the popup, so the next click of the view counts.
+    View().SetSwallowClick(false);
     if (chosen == kMenuExit) {
         Done();
         return;
     }
-    // Another mode starts the command again in it; the current one or a dismissed popup changes nothing.
+    // Another mode starts the command again in it; the current one changes nothing.
     if (chosen >= 1 && chosen <= 6 && chosen - 1 != Mode) {
         Mode = chosen - 1;
         if (!Start(0))

@@ -29,7 +29,7 @@ void PickRectSpacings(VzArrayPrm& prm, const CGePoint& p);
 // array's turning direction (a magnitude); 1.0 when there is none (the object point on the centre, or a
 // sweep of 1e-4 radians or less).
 double PickArraySweep(const VzArrayPrm& prm, const CGePoint& p);
-// The block's array records of the parameters (a circular record completed first).
+// The block's array records of the parameters (a circular record as CompleteCircArray leaves it).
 VzSelArrayRectParams RectArrayParams(const VzArrayPrm& prm);
 VzSelArrayPolarParams PolarArrayParams(const VzArrayPrm& prm);
 

@@ -124,9 +124,7 @@ VzSelArrayRectParams RectArrayParams(const VzArrayPrm& prm) {
     return r;
 }
 
-VzSelArrayPolarParams PolarArrayParams(const VzArrayPrm& prm) {
-    VzArrayPrm c = prm;
-    CompleteCircArray(c);
+VzSelArrayPolarParams PolarArrayParams(const VzArrayPrm& c) {
     // Completed, the record says the items and the step between them whatever its method: the block is
     // given those, so that the array it makes is the one the preview showed.
     VzSelArrayPolarParams p;

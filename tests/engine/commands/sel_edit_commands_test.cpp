@@ -288,6 +288,23 @@ TEST_F(SelEditCommandsTest, WithoutSelectionEveryCommandSaysSoAndDoesNotRun) {
     EXPECT_EQ(UndoSteps(), 0u);
 }
 
+TEST_F(SelEditCommandsTest, GripsFollowTheMovedSelection) {
+    ASSERT_TRUE(vzPropPutBool(h_, 360, 0));
+    VzDbEntity* line = ms_->AddLine(CGePoint{60, 40}, CGePoint{75, 47});
+    ms_->selection.Select(line, true);
+    ms_->selection.BuildGrips(false);
+    const size_t grips = ms_->selection.GripCount();
+    ASSERT_GT(grips, 0u);
+    EXPECT_TRUE(RunCommand(kMove, [&] { Click(20, 20); Click(30, 25); }));
+    ASSERT_EQ(ms_->selection.GripCount(), grips);
+    std::vector<CGePoint> gripPoints;
+    for (const CQyObject* g = ms_->selection.Grips().GetFirst(); g; g = g->GetNextItem())
+        gripPoints.push_back(static_cast<const VzGrip*>(g)->point);
+    std::string why;
+    EXPECT_TRUE(sel_edit_fixture::SamePointSet(sel_edit_fixture::DefiningPoints(*line), gripPoints, 1e-12, why)) << why;
+    EXPECT_NEAR(gripPoints.front().x, 70.0, 1e-12);
+}
+
 TEST_F(SelEditCommandsTest, EraseIsOneUndoStepThatGivesEverythingBack) {
     MakeDrawingOfEachKind();
     const std::vector<uint8_t> before = Saved();
