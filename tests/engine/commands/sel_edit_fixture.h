@@ -135,9 +135,13 @@ protected:
         Add(b.AddEllipse(CGePoint{85, 65}, 6, 3, 0.4, 0.0, 2.0 * kPi));
         Add(b.AddRect(CGePoint{70, 35}, 8, 4, 0.2, 0.0, 0));
         Add(b.AddText(u"Mur", CGePoint{95, 35}, 3, 0.25));
-        VzDbBlock* placed = drawing_->Blocks().FindOrAdd(u"Porte", nullptr);
-        placed->AddLine(CGePoint{0, 0}, CGePoint{4, 2});
-        placed->Update();
+        VzDbBlock* placed = drawing_->Blocks().FindBlock(u"Porte");
+        if (!placed) {
+            placed = drawing_->Blocks().FindOrAdd(u"Porte", nullptr);
+            ASSERT_NE(placed, nullptr);
+            placed->AddLine(CGePoint{0, 0}, CGePoint{4, 2});
+            placed->Update();
+        }
         VzDbBlockRef* r = VzDbBlockRef::Create(ms_);
         ms_->AddEntity(r);
         r->SetBlock(placed);
