@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/cmd_copy.h"
+#include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
 #include "sel_edit_fixture.h"
 
@@ -71,6 +72,10 @@ TEST_F(SelEditPicturesTest, ScaleAndMirrorPreviews) {
 }
 
 TEST_F(SelEditPicturesTest, ArrayPickPreviews) {
+    // The prompts in the program's French (the next test's set-up puts the default texts back).
+    EngineLangTable().Set(u"CMD_COPY", u"Copier");
+    EngineLangTable().Set(u"COPY_ARRRECT", u"R\u00e9seau rectangulaire");
+    EngineLangTable().Set(u"COPY_ARRCIRC", u"R\u00e9seau circulaire");
     std::u16string rect, circ;
     Copy().ArrayDialog = [](const VzDialogView*, VzArrayPrm& prm, int32_t mode) {
         prm.Columns = 3;
