@@ -83,7 +83,9 @@ void CompleteCircArray(VzArrayPrm& prm) {
                 prm.Items = static_cast<int32_t>(items);
             }
         } else if (step) {
-            const double items = std::trunc(prm.FillAngle / prm.BetweenAngle + 0.001) + 1.0;
+            double items = std::trunc(prm.FillAngle / prm.BetweenAngle + 0.001) + 1.0;
+            if (!std::isfinite(items))
+                items = 1.0;  // a fill angle that is no number
             prm.Items = static_cast<int32_t>(std::clamp(items, 1.0, copy_array_cmd::kMaxItems));
         } else {
             prm.Items = 2;
