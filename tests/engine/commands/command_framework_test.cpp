@@ -165,14 +165,17 @@ TEST_F(CommandFrameworkTest, NavigationLeavesTheRunningCommandRunning) {
 }
 
 TEST_F(CommandFrameworkTest, RecentListKeepsRecordableCommandsMostRecentFirst) {
-    // LINE, then MOVE (never recorded), then LINE.
+    // LINE, then MOVE (never recorded; with nothing selected it says so and does not run), then LINE.
     for (int32_t id : {202, 412, 202}) {
         if (id == 202)
             VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
                 Escape();
                 return 0;
             });
+        else
+            VzTestResponder::Expect(VzModalKind::MessageBox, [](VzModal&) -> intptr_t { return IDOK; });
         vzWndExeCommand(h_, id, 0);
+        ProcessPendingEvents();
     }
     EXPECT_EQ(view_->RecentIds()[0], 202);
     EXPECT_EQ(view_->RecentIds()[1], 0);

@@ -1,0 +1,91 @@
+// MOVE: moves the selection by the way from a base point to a second point; with Shift or Ctrl held at the
+// second click it places moved copies instead and waits for further ones.
+
+#include <string_view>
+
+#include "commands/cmd_base.h"
+#include "commands/cmd_classes.h"
+#include "commands/cmd_draw_common.h"
+#include "commands/cmd_sel_edit.h"
+#include "commands/cmd_view.h"
+
+namespace move_cmd {
+
+class CCmd_MOVE : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+
+    bool Start(int32_t /*param*/) override {
+        if (!SelEditHasSelection(*this))
+            return false;
+        Step = 1;
+        View().SetSwallowClick(false);
+        SetPromptText(u"CMD_MOVE");
+        return true;
+    }
+
+    void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {
+        if (Step == 1) {
+            SetBase(point);
+            return;
+        }
+        if (Step == 2)
+            Place(ToGe(point), shift || ctrl);
+    }
+
+    void OnText(std::u16string_view text) override {
+        VzDPoint p{};
+        if (!ParsePointInput(View(), text, p, false, false))
+            return;
+        if (Step == 1 && !text.empty() && text[0] == u'@') {
+            // A relative point at the first prompt is the displacement itself: from the reference point
+            // when there is one, else from the origin.
+            VzDPoint ref{};
+            GetRefPoint(ref);
+            BasePoint = ToGe(ref);
+            Place(ToGe(p), false);
+            return;
+        }
+        if (Step == 1)
+            SetBase(p);
+        else if (Step == 2)
+            Place(ToGe(p), false);
+    }
+
+    void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override { Done(); }
+
+    void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
+        if (Step == 1)
+            PreviewPickPoint(*this, point, nullptr);
+        else if (Step == 2)
+            PreviewMove(*this, dc, Points(), point);
+    }
+
+    CGePoint BasePoint;
+
+private:
+    SelEditPoints Points() const {
+        SelEditPoints pts;
+        pts.base = BasePoint;
+        return pts;
+    }
+
+    void SetBase(const VzDPoint& point) {
+        BasePoint = ToGe(point);
+        SetRefPoint(&point);
+        Step = 2;
+    }
+
+    // Moves the selection to the point (and ends), or places copies there and stays for more.
+    void Place(const CGePoint& p, bool copies) {
+        ApplySelEdit(*this, MoveXform(Points(), p), copies);
+        if (!copies)
+            Done();
+    }
+};
+
+}  // namespace move_cmd
+
+CBaseCmd* NewCCmd_MOVE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) {
+    return new move_cmd::CCmd_MOVE(v, id, w, k);
+}
