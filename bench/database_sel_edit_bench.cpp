@@ -1,5 +1,5 @@
-// Selection edits at drawing scale: moving a large selection as one undo step, undoing it, and a
-// rectangular array of a small selection into many copies.
+// Selection edits at drawing scale: moving a large selection as one undo step and undoing it (the arrays:
+// database_sel_array_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -36,23 +36,5 @@ void BM_SelMoveAndUndo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SelMoveAndUndo)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_SelArrayRect(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto drawing = DrawingWithSelectedLines(4);
-        state.ResumeTiming();
-        VzSelArrayRectParams p;
-        p.columns = static_cast<int32_t>(state.range(0));
-        p.rows = static_cast<int32_t>(state.range(0));
-        p.columnSpacing = 10.0;
-        p.rowSpacing = 10.0;
-        drawing->undo.BeginGroup();
-        drawing->ModelSpace()->SelArrayRect(p);
-        drawing->undo.EndGroup();
-        benchmark::DoNotOptimize(drawing->ModelSpace()->EntityCount());
-    }
-}
-BENCHMARK(BM_SelArrayRect)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace database_sel_edit_bench

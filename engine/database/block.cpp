@@ -146,14 +146,22 @@ void VzDbBlock::RescanIds(const std::vector<uint64_t>& ids) {
 }
 
 void VzDbBlock::IndexKey(VzDbEntity* e) {
-    if (e->userKey == 0 || orderStale_)
+    if (orderStale_)
         return;  // a stale key index is rebuilt as a whole at its next use
+    if (e->type == kEntTypeAttdef)
+        attdefIndex_.emplace_hint(attdefIndex_.end(), e->orderStamp_, e);
+    if (e->userKey == 0)
+        return;
     KeyBucket& bucket = keyIndex_[e->userKey];
     bucket.emplace_hint(bucket.end(), e->orderStamp_, e);
 }
 
 void VzDbBlock::UnindexKey(VzDbEntity* e) {
-    if (e->userKey == 0 || orderStale_)
+    if (orderStale_)
+        return;
+    if (e->type == kEntTypeAttdef)
+        attdefIndex_.erase(e->orderStamp_);
+    if (e->userKey == 0)
         return;
     const auto it = keyIndex_.find(e->userKey);
     if (it == keyIndex_.end())
@@ -182,10 +190,13 @@ void VzDbBlock::OnUserKeyChanged(VzDbEntity* e, int32_t oldKey) {
 
 void VzDbBlock::RefreshOrder() const {
     keyIndex_.clear();
+    attdefIndex_.clear();
     uint64_t stamp = 1;
     for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
         auto* e = static_cast<VzDbEntity*>(item);
         e->orderStamp_ = stamp++;
+        if (e->type == kEntTypeAttdef)
+            attdefIndex_.emplace_hint(attdefIndex_.end(), e->orderStamp_, e);
         if (e->userKey != 0) {
             KeyBucket& bucket = keyIndex_[e->userKey];
             bucket.emplace_hint(bucket.end(), e->orderStamp_, e);
@@ -198,7 +209,14 @@ void VzDbBlock::RefreshOrder() const {
 CQyList& VzDbBlock::EntitiesForReorder() {
     orderStale_ = true;
     keyIndex_.clear();
+    attdefIndex_.clear();
     return entities_;
+}
+
+const std::map<uint64_t, VzDbEntity*>& VzDbBlock::AttdefsInListOrder() const {
+    if (orderStale_)
+        RefreshOrder();
+    return attdefIndex_;
 }
 
 // ---- look-ups ----

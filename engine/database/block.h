@@ -580,6 +580,9 @@ public:
     // For operations that reorder the list (sorting, draw order): the list to reorder. Items must not be
     // added or removed through it. The key index catches up with the new order at its next look-up.
     CQyList& EntitiesForReorder();
+    // The attribute definitions of the list (type 120, erased ones too) in list order, keyed by order
+    // stamp: choosing a copy's default tag reads them without walking every entity of the block.
+    const std::map<uint64_t, VzDbEntity*>& AttdefsInListOrder() const;
 
     // ---- extents ----
     // Recomputes changed entities and the extents from the live entities (clip rectangles and
@@ -967,6 +970,8 @@ private:
     // User keys other than 0. Key 0, which every new entity has, is answered by a walk that stops at the
     // first live entity with key 0.
     mutable std::unordered_map<int32_t, KeyBucket> keyIndex_;
+    // The attribute definitions in list order (AttdefsInListOrder); rebuilt with the key index.
+    mutable KeyBucket attdefIndex_;
 };
 
 // True when the object is a block (a table record of kind 10).

@@ -45,6 +45,8 @@ inline constexpr int kArrayPickBetweenAngle = 106;// "Circ Array": the angle bet
 inline constexpr int kArrayCopyDialogId = 0x7be;
 inline constexpr int kCircArrayDialogId = 0x7bf;
 
-// The dialogs, modal over the view (may be null); angles in the view's drawing's angle settings.
+// The dialogs, modal over the view (may be null); the array angle in the view's drawing's angle settings,
+// the angles to fill and between items in its angle units. The record changes only when the dialog ends
+// with IDOK or a pick code. -1 when the dialog cannot run (it is open already, no application).
 int RunArrayCopyDialog(const VzDialogView* view, VzArrayPrm& prm);
 int RunCircArrayDialog(const VzDialogView* view, VzArrayPrm& prm);

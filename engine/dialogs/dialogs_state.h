@@ -20,6 +20,8 @@ struct VzDialogsState {
     VzKeptPlace colorPlace;      // Select Color
     VzKeptPlace pluginsPlace;    // Plugins
     VzKeptPlace selectLinetypePlace;  // Select Linetype
+    VzKeptPlace arrayCopyPlace;  // Array copy (rectangular array)
+    VzKeptPlace circArrayPlace;  // Circ Array (circular array)
     int pluginsRow = -1;         // the row of the Plugins list selected last (-1: none yet, the first)
     // The coordinate system of the coordinate input: 0 Cartesian absolute, 1 Cartesian relative, 2 polar
     // absolute, 3 polar relative.

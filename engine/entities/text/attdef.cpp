@@ -1,8 +1,9 @@
 // The attribute definition's life cycle, copying, geometry record, texts, default tags and attaching.
 #include "entities/text/attdef.h"
 
+#include <bitset>
 #include <cmath>
-#include <set>
+#include <string>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -91,24 +92,48 @@ void VzDbAttdef::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
         AssignRecordRef(style_, target->TextStyles().FindOrCopy(from->style_));
 }
 
+namespace {
+
+// The number n of a tag that reads "TAG<n>" once normalised (n = 1 .. kMaxDefaultTags written without
+// leading zeros; upper case as NormalizeAttribTag makes it, where only 't', 'a' and 'g' become 'T', 'A' and
+// 'G'), else 0. Read in place: no normalised copy is made.
+int DefaultTagNumber(std::u16string_view tag) {
+    const auto is = [](char16_t c, char16_t upper) { return c == upper || c == upper + 32; };
+    if (tag.size() < 4 || tag.size() > 7 || !is(tag[0], u'T') || !is(tag[1], u'A') || !is(tag[2], u'G') ||
+        tag[3] == u'0')
+        return 0;
+    int n = 0;
+    for (char16_t c : tag.substr(3)) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n <= VzDbAttdef::kMaxDefaultTags ? n : 0;
+}
+
+}  // namespace
+
 bool VzDbAttdef::AssignDefaultTag() {
-    std::set<std::u16string> taken;
+    // Which of TAG1 .. TAG1000 the first 1000 other live definitions of the block carry. Only the block's
+    // definitions are read, so that copying definitions into a large block (an array) stays linear.
+    std::bitset<kMaxDefaultTags + 1> taken;
     if (owner) {
         int seen = 0;
         std::u16string text;
-        for (CQyObject* item = owner->Entities().GetFirst(); item && seen < kMaxDefaultTags; item = item->GetNextItem()) {
-            auto* e = static_cast<VzDbEntity*>(item);
+        for (const auto& [stamp, e] : owner->AttdefsInListOrder()) {
+            if (seen >= kMaxDefaultTags)
+                break;
             if (e == this || e->IsErased() || !e->GetAttdefTag(text))
                 continue;
-            taken.insert(NormalizeAttribTag(text));
+            taken.set(static_cast<size_t>(DefaultTagNumber(text)));
             ++seen;
         }
     }
     for (int n = 1; n <= kMaxDefaultTags; ++n) {
-        std::u16string candidate = u"TAG";
-        for (char c : std::to_string(n))
-            candidate.push_back(static_cast<char16_t>(c));
-        if (!taken.count(candidate)) {
+        if (!taken.test(static_cast<size_t>(n))) {
+            std::u16string candidate = u"TAG";
+            for (char c : std::to_string(n))
+                candidate.push_back(static_cast<char16_t>(c));
             tag_ = std::move(candidate);
             MarkChanged();
             return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -305,6 +306,77 @@ TEST_F(AttdefTest, DefaultTagsRunOutAfterAThousand) {
     first->SetErased(true);
     EXPECT_TRUE(copy->AssignDefaultTag());
     EXPECT_EQ(copy->Tag(), u"TAG1");
+}
+
+// A default tag is taken by a tag that reads the same without regard to case, and only by that.
+TEST_F(AttdefTest, DefaultTagsAreTakenOnlyByTheSameTagInAnyCase) {
+    struct Case {
+        std::vector<std::u16string_view> present;
+        const char16_t* copied;
+    };
+    const Case cases[] = {
+        {{u"TAG01", u"TAG_1", u"XTAG1", u"TAG1X"}, u"TAG1"},
+        {{u"tag1", u"Tag2", u"TAG4"}, u"TAG3"},
+        {{u"TAG1", u"TAG1000", u"TAG10000", u"TAG2"}, u"TAG3"},
+    };
+    for (const Case& c : cases) {
+        model->DestroyAllEntities();
+        VzDbAttdef* first = nullptr;
+        for (std::u16string_view tag : c.present) {
+            VzDbAttdef* a = Def(tag, 0, 0, 1);
+            if (!first)
+                first = a;
+        }
+        auto* copy = static_cast<VzDbAttdef*>(first->CopyToBlock(model));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Tag(), c.copied);
+    }
+}
+
+// The block keeps its definitions in list order through additions, reorders and deletions, so that the
+// default tags still go by the first thousand definitions of the list.
+TEST_F(AttdefTest, TheBlockListsItsDefinitionsInListOrder) {
+    const auto listed = [this] {
+        std::vector<VzDbEntity*> out;
+        for (const auto& [stamp, e] : model->AttdefsInListOrder())
+            out.push_back(e);
+        return out;
+    };
+    VzDbAttdef* a = Def(u"A", 0, 0, 1);
+    Line(0, 0, 1, 1);
+    VzDbAttdef* b = Def(u"B", 0, 0, 1);
+    EXPECT_EQ(listed(), (std::vector<VzDbEntity*>{a, b}));
+    ASSERT_TRUE(model->MoveEntityToBottom(b));
+    EXPECT_EQ(listed(), (std::vector<VzDbEntity*>{b, a}));
+    VzDbAttdef* c = Def(u"C", 0, 0, 1);
+    EXPECT_EQ(listed(), (std::vector<VzDbEntity*>{b, a, c}));
+    ASSERT_TRUE(model->DestroyEntity(a));
+    EXPECT_EQ(listed(), (std::vector<VzDbEntity*>{b, c}));
+    b->SetErased(true);  // erased ones stay listed; the tag choice skips them
+    EXPECT_EQ(listed(), (std::vector<VzDbEntity*>{b, c}));
+}
+
+// Copying a definition within its block reads only the block's definitions: copies in a block full of
+// other entities (an array of them) cost about what they cost in an empty block. They used to walk the
+// whole block for every copy, which made arrays of definitions quadratic.
+TEST_F(AttdefTest, CopiesInABigBlockDoNotWalkItsOtherEntities) {
+    const auto copiesTime = [this](int others) {
+        model->DestroyAllEntities();
+        for (int i = 0; i < others; ++i)
+            model->AddLine(CGePoint{double(i), 0.0}, CGePoint{double(i), 1.0});
+        VzDbAttdef* a = Def(u"TAG1", 0, 0, 1);
+        const auto start = std::chrono::steady_clock::now();
+        VzDbEntity* last = nullptr;
+        for (int i = 0; i < 300; ++i)
+            last = a->CopyToBlock(model);
+        const auto stop = std::chrono::steady_clock::now();
+        EXPECT_EQ(last ? static_cast<VzDbAttdef*>(last)->Tag() : u"", u"TAG301");
+        return std::chrono::duration<double>(stop - start).count();
+    };
+    const double alone = copiesTime(0);
+    const double among = copiesTime(100000);
+    // Walking the 100,000 lines once per copy made this about a hundred times slower.
+    EXPECT_LT(among, 5 * alone + 0.02) << alone << " s alone, " << among << " s among lines";
 }
 
 TEST_F(AttdefTest, AnAttachedAttributeIsLaidOutAtItsPlaceAndTheDefinitionStays) {
