@@ -1,9 +1,11 @@
 #pragma once
 
-// The drawing data of the clipboard: the selection of a block travels inside an image of its whole drawing
-// (the drawing file's bytes), in which the block carries the clipboard mark and each selected entity the
-// copy mark. A paste reads the image into a drawing of its own and copies the marked entities into the
-// target block, finding or making the layers, linetypes, styles and blocks they use by name.
+// The drawing data of the clipboard: the selection of a block travels inside an image of its drawing (the
+// drawing file's bytes: every table, every block), in which the block carries the clipboard mark and each
+// selected entity the copy mark. The marked block is written with its marked entities only (and the hatch
+// boundaries), so that a few entities of a large drawing make a small image. A paste reads the image into a
+// drawing of its own and copies the marked entities into the target block, finding or making the layers,
+// linetypes, styles and blocks they use by name.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,8 @@ inline constexpr uint32_t kVzBlockClipboardMark = 0x8;
 inline constexpr size_t kClipboardDataTail = 40;
 
 // The clipboard data of the block's selection: the image of the block's drawing, written while the block
-// carries the clipboard mark and exactly its selected entities carry the copy mark 0x400, then
+// carries the clipboard mark and exactly its selected entities carry the copy mark 0x400 (the block's other
+// entities, hatch boundaries excepted, are left out of the image), then
 // kClipboardDataTail zero bytes. The marks are cleared again on every entity of the block and on every
 // block. False, `out` empty, when the block has no drawing or no selection, or when the measuring and the
 // writing pass give different sizes.

@@ -192,6 +192,13 @@ TEST_F(ClipboardTest, ThreeLinesCopiedArriveAloneInAnotherDrawingWithTheirRecord
     for (const VzDbEntity* e : three)
         EXPECT_EQ(e->flags & kEntCopyMark, 0u);
 
+    // The image holds the three lines of model space, not the hundred others.
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(GetClipboardData(DrawingFormat(), data));
+    VzDrawing image;
+    ASSERT_TRUE(image.LoadFromMemory(data.data(), data.size()));
+    EXPECT_EQ(LiveEntities(*image.ModelSpace()).size(), 3u);
+
     VzDbBlock* target = ShowOther();
     other_->undo.Clear();
     ASSERT_TRUE(view_->PasteFromClipboard(nullptr));
