@@ -29,6 +29,10 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
+    // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
+    case 401: window.CopySelectionToClipboard(true); break;
+    case 402: window.CopySelectionToClipboard(false); break;
+    case 32205: window.CopyPolylinesToClipboard(); break;
     case 404: UndoStep(window, false); break;
     case 405: UndoStep(window, true); break;
     case 406: ClearUndo(window); break;

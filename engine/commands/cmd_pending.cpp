@@ -32,7 +32,6 @@ CBaseCmd* NewCCmd_FACE(VzCmdView& v, int32_t id, const char16_t* w, const char16
 CBaseCmd* NewCCmd_RPLAN(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_IMAGE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_IMGPOS(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_PASTE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_CLRECT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_BLOCK(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_BLOCKS(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }

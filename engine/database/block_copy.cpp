@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 
@@ -16,12 +17,21 @@ void EmptyBlock(VzDbBlock& block) {
     block.UpdateExtents(nullptr);
 }
 
+// The block of the target drawing that a copy of a reference to `from` (a block of another drawing) is
+// bound to: the block of that name, kept, or emptied and refilled from `from` as the mode says, or a new
+// block definition of that name filled from `from`. Null when none can be had.
+VzDbBlock* ImportReferencedBlock(VzDrawing& target, const VzDbBlock& from, int32_t mode, void* window) {
+    bool fill = false;
+    VzDbBlock* block = target.Blocks().TakeImportTarget(from.GetName(), &from, mode, window, fill);
+    if (block && fill)
+        block->CopyEntitiesFrom(&from, true, false, mode, window);
+    return block;
+}
+
 }  // namespace
 
 size_t VzDbBlock::CopyEntitiesFrom(const VzDbBlock* source, bool clearFirst, bool onlyMarked, int32_t importMode,
                                    void* window) {
-    (void)importMode;
-    (void)window;
     if (!source || source == this)
         return 0;
     for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e))
@@ -29,8 +39,18 @@ size_t VzDbBlock::CopyEntitiesFrom(const VzDbBlock* source, bool clearFirst, boo
     if (clearFirst)
         EmptyBlock(*this);
 
-    const VzDrawing* target = GetDrawing();
-    const bool sameDrawing = source->GetDrawing() == target;
+    VzDrawing* target = GetDrawing();
+    const VzDrawing* from = source->GetDrawing();
+    const bool sameDrawing = from == target;
+    // Between a drawing and a copy of itself (same identifier) the blocks of the same name are the same
+    // blocks: they are used as they are.
+    if (from && target && from->identifier == target->identifier)
+        importMode = 0;
+    // Marked as filled from the start, so that a nested reference to a block of this block's name finds it
+    // as it is instead of emptying it while it is being filled (the copy of such a reference is then
+    // refused, as it would make the block draw itself).
+    if (!sameDrawing)
+        flags |= kVzBlockImportFilled;
     // Copying adds to this block only; when the source is this drawing's block, the entities it holds now
     // are the ones copied.
     std::vector<const VzDbEntity*> originals;
@@ -43,9 +63,19 @@ size_t VzDbBlock::CopyEntitiesFrom(const VzDbBlock* source, bool clearFirst, boo
     }
     size_t count = 0;
     for (const VzDbEntity* e : originals) {
+        // A reference into another drawing needs its block there first (by name, made when missing).
+        const VzDbBlock* referenced = sameDrawing ? nullptr : e->ReferencedBlock();
+        if (referenced && target && !ImportReferencedBlock(*target, *referenced, importMode, window))
+            continue;
         VzDbEntity* copy = sameDrawing ? e->Clone(this, nullptr) : e->CopyToDrawing(this);
         if (!copy)
             continue;
+        // Bound to its block only now, the copy is checked again: a reference that found no block, or one
+        // whose block leads back to this block (which would then draw itself without end), is dropped.
+        if (referenced && (!copy->ReferencedBlock() || !CanReferenceBlock(copy->ReferencedBlock()))) {
+            DestroyEntity(copy);
+            continue;
+        }
         if (onlyMarked && !sameDrawing && IsMember(copy))
             selection.Add(copy);
         ++count;

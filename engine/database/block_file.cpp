@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/block.h"
+#include "database/drawing_clipboard.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
@@ -32,15 +33,22 @@ bool VzDbBlock::Save(VzStream& s) const {
     PutValue<double>(s, viewRect.x2);
     PutValue<double>(s, viewRect.y2);
     PutValue<uint8_t>(s, lock ? 1 : 0);
+    // In the clipboard's image of a drawing the copied block holds only what a paste takes from it: the
+    // entities marked for copy, and the hatch boundaries, without which a marked hatch would not read back.
+    // A large drawing is then not written whole for a few entities.
+    const bool clipboardImage = (flags & kVzBlockClipboardMark) != 0;
+    auto written = [clipboardImage](const VzDbEntity* e) {
+        return !e->IsErased() && (!clipboardImage || (e->flags & (kEntCopyMark | kEntHatchBoundary)) != 0);
+    };
     uint32_t live = 0;
     for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
-        if (!static_cast<const VzDbEntity*>(item)->IsErased())
+        if (written(static_cast<const VzDbEntity*>(item)))
             ++live;
     }
     PutValue<uint32_t>(s, live);
     for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem()) {
         const auto* e = static_cast<const VzDbEntity*>(item);
-        if (e->IsErased())
+        if (!written(e))
             continue;
         PutValue<int16_t>(s, e->type);
         if (!e->Save(s))

@@ -106,6 +106,11 @@ public:
                                  void* window);
     // Clears the import marks 0x2 and 0x4 on every block.
     void ClearImportMarks();
+    // Steps shared by the imports (and the copies of references between drawings): the existing block of
+    // `name` (kept, refilled or asked about) or a new block definition of that name. `fill` tells whether
+    // the caller is to copy into it.
+    VzDbBlock* TakeImportTarget(std::u16string_view name, const VzDbBlock* source, int32_t importMode,
+                                void* window, bool& fill);
 
     // ---- removing, current block, counting ----
     // Unlinks and deletes a block; when it was the current block there is none afterwards. A block that is
@@ -136,10 +141,6 @@ protected:
     void OnRecordRemoving(VzDbTableRecord* record) override;
 
 private:
-    // Steps shared by the imports: the existing block of `name` (kept, refilled or asked about) or a new
-    // block definition of that name. `fill` tells whether the caller is to copy into it.
-    VzDbBlock* TakeImportTarget(std::u16string_view name, const VzDbBlock* source, int32_t importMode,
-                                void* window, bool& fill);
     // Marks every entity changed and recomputes every block.
     void UpdateAllBlocks();
 };

@@ -114,7 +114,6 @@ double VzWindow::MenuPickTolerance() const {
 }
 
 int32_t VzWindow::AddRecentCommandItems(std::vector<VzMenuItem>&) { return 0; }
-bool VzWindow::ClipboardHasData() { return false; }
 
 bool VzWindow::BuildContextMenu(std::vector<VzMenuItem>& menu, const VzDPoint& point, bool, bool) {
     VzDbBlock* block = LiveBlock();

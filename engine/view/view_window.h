@@ -725,8 +725,20 @@ public:
     virtual bool InputArcRadius(VzDbEntity& arc);
     // The recent commands of the command layer as items; how many were added (the base view has none).
     virtual int32_t AddRecentCommandItems(std::vector<VzMenuItem>& menu);
-    // Whether the clipboard holds drawing data the paste command takes (the command layer knows).
+    // ---- the drawing clipboard (view_clipboard.cpp) ----
+    // Whether the clipboard holds drawing data ("CF_VIZENTA3") or polylines ("CF_VZPLINES").
     virtual bool ClipboardHasData();
+    // Copy (401 with `cut`, 402 without) of the displayed block's selection as drawing data: after a copy
+    // nothing is selected, after a cut the selection is erased (one undo step). False, nothing done, without
+    // a selection or a clipboard; a failed write shows "CB_ERRWRITE" and keeps the selection.
+    bool CopySelectionToClipboard(bool cut);
+    // Pastes the clipboard's drawing data (or else its polylines) into the displayed block as one undo step;
+    // exactly the pasted entities are selected afterwards. With a point, the lower-left corner of their
+    // common box lands on it. Data that cannot be read shows "CB_ERRREAD" and adds nothing.
+    bool PasteFromClipboard(const VzDPoint* point);
+    // The polylines of the displayed block's geometry inside the first selected clip rectangle that cuts
+    // any (32205) onto the clipboard; then the running command, the selection and print preview end.
+    bool CopyPolylinesToClipboard();
     // ---- end context menus ----
     // Menu command ids: context-menu items, the colour item and the commands they lead to.
     static constexpr int32_t kContextMenuFirst = 32101, kContextMenuLast = 32199;
