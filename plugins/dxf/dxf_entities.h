@@ -42,17 +42,18 @@ public:
     explicit CDxfEntity(int kind) : m_kind(kind) {}
     virtual ~CDxfEntity() = default;
 
+    // The whole values first, then the narrow ones together: no padding between them.
     uint64_t m_handle = 0;
-    int m_kind;
     CDxfBlock* m_owner = nullptr;
     CDxfLayer* m_layer = nullptr;   // the reader's layer "0" until group 8
     CDxfLtype* m_ltype = nullptr;   // the reader's "ByLayer" until group 6
     double m_ltScale = 1.0;
+    double m_thickness = 0.0;
+    DxfPoint m_extrusion{0.0, 0.0, 1.0};
+    int m_kind;
     int m_lineWeight = -1;
     int m_color = 256;
     int m_trueColor = -1;  // 0x00BBGGRR, -1 none
-    double m_thickness = 0.0;
-    DxfPoint m_extrusion{0.0, 0.0, 1.0};
     bool m_invisible = false;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "foundation/object_id.h"
 #include "foundation/utf_convert.h"
@@ -72,18 +73,26 @@ uint64_t CDxfGroup::Handle() const { return DxfTextToHandle(Text()); }
 void CDxfGroupStore::Clear() {
     m_groups.clear();
     m_groups.shrink_to_fit();
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
+    m_bytes.reset();
+    m_textBytes = 0;
 }
 
 void CDxfGroupStore::Load(std::string bytes) {
     Clear();
-    m_bytes = std::move(bytes);
-    m_bytes.push_back('\0');  // ends a last line that has no line feed
-    char* data = m_bytes.data();
-    const size_t end = m_bytes.size() - 1;
+    const size_t size = bytes.size();
+    m_bytes.reset(static_cast<char*>(std::malloc(size + 1)));
+    if (!m_bytes)
+        throw std::bad_alloc();
+    std::memcpy(m_bytes.get(), bytes.data(), size);
+    std::string().swap(bytes);  // the caller's copy goes before the groups are made
+    Split(size);
+}
 
-    // Cuts the next line at `pos`: terminates it in place and returns it; false at the end of the bytes.
+void CDxfGroupStore::Split(size_t end) {
+    char* data = m_bytes.get();
+    data[end] = '\0';  // ends a last line that has no line feed
+
+    // The next line from `pos`: its start and length (a CR before the LF dropped); false at the end.
     size_t pos = 0;
     auto nextLine = [&](char*& line, size_t& length) {
         if (pos >= end)
@@ -93,14 +102,16 @@ void CDxfGroupStore::Load(std::string bytes) {
         line = data + pos;
         length = stop - pos;
         if (lf && length > 0 && line[length - 1] == '\r')
-            --length;  // a CR before the LF is dropped
-        line[length] = '\0';
+            --length;
         pos = lf ? stop + 1 : end;
         return true;
     };
 
     // At most one group per two lines: one reservation instead of repeated growth and copies.
     m_groups.reserve(static_cast<size_t>(std::count(data, data + end, '\n')) / 2 + 1);
+    // Each value moves down to `packed` with its terminator. It never overtakes the lines still to be read:
+    // a group's code line and line feed give at least the byte the terminator takes.
+    size_t packed = 0;
     char* codeLine = nullptr;
     size_t codeLength = 0;
     char* value = nullptr;
@@ -111,10 +122,24 @@ void CDxfGroupStore::Load(std::string bytes) {
         // A zero byte inside a line ends its text, as it ends a C string (the code's digits stop there too).
         CDxfGroup group;
         group.m_code = DxfTextToInt(std::string_view(codeLine, codeLength));
-        group.m_text = value;
+        std::memmove(data + packed, value, valueLength);
+        data[packed + valueLength] = '\0';
+        group.m_text = data + packed;
+        packed += valueLength + 1;
         m_groups.push_back(group);
-        if (group.m_code == 0 && std::strcmp(value, "EOF") == 0)
+        if (group.m_code == 0 && std::strcmp(group.m_text, "EOF") == 0)
             break;
+    }
+    m_textBytes = packed;
+
+    // The block shrinks to the values; should it move, the groups follow it.
+    const uintptr_t oldBase = reinterpret_cast<uintptr_t>(data);
+    if (char* shrunk = static_cast<char*>(std::realloc(m_bytes.get(), std::max<size_t>(packed, 1)))) {
+        (void)m_bytes.release();
+        m_bytes.reset(shrunk);
+        if (reinterpret_cast<uintptr_t>(shrunk) != oldBase)
+            for (CDxfGroup& g : m_groups)
+                g.m_text = shrunk + (reinterpret_cast<uintptr_t>(g.m_text) - oldBase);
     }
 }
 
@@ -128,12 +153,15 @@ bool CDxfGroupStore::LoadFile(const std::u16string& path) {
     if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
         return false;
     in.seekg(0, std::ios::beg);
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(size) + 1);  // room for the terminator Load appends
-    bytes.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(bytes.data(), size))
+    // The file goes straight into the block the values are packed in (one more byte for the terminator).
+    m_bytes.reset(static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)));
+    if (!m_bytes)
         return false;
-    Load(std::move(bytes));
+    if (size > 0 && !in.read(m_bytes.get(), size)) {
+        Clear();
+        return false;
+    }
+    Split(static_cast<size_t>(size));
     return true;
 }
 

@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The groups of an ASCII DXF file held in memory for one import: each a group code and its value text, in
-// file order. The file's bytes are kept whole and every value points into them, so storing a group costs
-// no allocation of its own whatever its length, and a group takes 12 bytes (its value's length is where its
-// terminator is: a file of a million groups holds them in 12 MB beside its bytes).
+// file order. The value texts are kept in one block, packed in place over the file's bytes as the lines are
+// split (the code lines and line ends dropped, each value followed by its terminator), and every group points
+// into it: storing a group costs no allocation of its own whatever its length, and a group takes 12 bytes
+// (its value's length is where its terminator is: a file of a million groups holds them in 12 MB beside its
+// values).
 
 #pragma pack(push, 4)
 struct CDxfGroup {
@@ -51,6 +55,8 @@ public:
     // kMaxFileBytes.
     bool LoadFile(const std::u16string& path);
     void Clear();
+    // Bytes the value texts take, terminators included (what is left of the file's bytes once split).
+    size_t TextBytes() const { return m_textBytes; }
 
     size_t Count() const { return m_groups.size(); }
     // The number of a group of the store in the file, from 0.
@@ -63,6 +69,14 @@ public:
     const CDxfGroup* Prev(const CDxfGroup* group) const;
 
 private:
-    std::string m_bytes;
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    // Splits the `size` bytes of m_bytes (one more byte allocated past them) into groups, packing the values
+    // to the front of the block, which then shrinks to them.
+    void Split(size_t size);
+
+    std::unique_ptr<char[], FreeBytes> m_bytes;  // from malloc: the block shrinks in place with realloc
+    size_t m_textBytes = 0;
     std::vector<CDxfGroup> m_groups;
 };

@@ -238,6 +238,8 @@ struct LoopBuilder {
     }
     void FinishLoop(bool closed) {
         outline.m_closed = closed;
+        // The record keeps the loop until the hatch is made: no room left over from the growth.
+        outline.m_points.shrink_to_fit();
         loops.push_back(std::move(outline));
         outline = DxfHatchLoop{};
     }

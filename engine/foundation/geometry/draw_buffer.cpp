@@ -21,9 +21,9 @@ void VzDrawBuffer::Allocate(uint64_t pointCap, uint64_t runCap) {
     if (runCap == 0)
         runCap = kDefaultRunCapacity;
     Free();
-    points.assign(pointCap + kSparePoints, CGePoint{});
-    runLengths.assign(runCap + kSpareRuns, 0);
-    runFlags.assign(runCap + kSpareRuns, 0);
+    points.resize(pointCap + kSparePoints);
+    runLengths.resize(runCap + kSpareRuns);
+    runFlags.resize(runCap + kSpareRuns);
     pointCapacity = pointCap;
     runCapacity = runCap;
     Reset();
@@ -62,9 +62,9 @@ const VzDrawBuffer& VzDrawBuffer::PointSet(size_t index) const {
 
 void VzDrawBuffer::Free() {
     // Released for real: a buffer that only dropped its pointers would keep the memory.
-    std::vector<CGePoint>().swap(points);
-    std::vector<uint64_t>().swap(runLengths);
-    std::vector<uint8_t>().swap(runFlags);
+    decltype(points)().swap(points);
+    decltype(runLengths)().swap(runLengths);
+    decltype(runFlags)().swap(runFlags);
     pointCapacity = 0;
     runCapacity = 0;
     pointCount = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/geometry/ge_point.h"
+#include "foundation/zeroed_allocator.h"
 
 struct TransformLink;
 class CGePolyline;
@@ -154,10 +155,11 @@ public:
     // ---- the header, in order ----
     uint64_t pointCapacity = 0;
     uint64_t runCapacity = 0;
-    std::vector<CGePoint> points;        // pointCapacity + kSparePoints entries
+    // The arrays are zeroed by the system, not written: a buffer costs memory only for what is drawn in it.
+    std::vector<CGePoint, ZeroedAllocator<CGePoint>> points;   // pointCapacity + kSparePoints entries
     uint64_t pointCount = 0;
-    std::vector<uint64_t> runLengths;    // runCapacity + kSpareRuns entries
-    std::vector<uint8_t> runFlags;       // runCapacity + kSpareRuns entries
+    std::vector<uint64_t, ZeroedAllocator<uint64_t>> runLengths;  // runCapacity + kSpareRuns entries
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> runFlags;      // runCapacity + kSpareRuns entries
     uint64_t runCount = 0;
     // Drawing state that the view keeps beside the runs (the first word holds a byte flag). Reset clears
     // the first two, ClearHeader all four; nothing here reads them. The painters read the first as "draw

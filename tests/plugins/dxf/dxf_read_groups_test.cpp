@@ -61,6 +61,26 @@ TEST(DxfReadGroups, ValuesOfAnyLengthReadBackUnchanged) {
     EXPECT_EQ(pairs[3].value, " lead and trail ");  // blanks stay part of the value
 }
 
+TEST(DxfReadGroups, OnlyTheValuesStayHeld) {
+    // The code lines and line ends are dropped as the lines are split: the store keeps each value and its
+    // terminator, whatever the codes' width and the line ends.
+    std::string bytes;
+    size_t valueBytes = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string value = i % 3 == 0 ? "LINE" : std::to_string(i * 0.125);
+        bytes += (i % 2 ? "  10\r\n" : "  8\n") + value + (i % 2 ? "\r\n" : "\n");
+        valueBytes += value.size() + 1;
+    }
+    CDxfGroupStore store;
+    store.Load(bytes);
+    ASSERT_EQ(store.Count(), 3000u);
+    EXPECT_EQ(store.TextBytes(), valueBytes);
+    EXPECT_EQ(store.At(0)->Text(), "LINE");
+    EXPECT_EQ(store.At(0)->m_code, 8);
+    EXPECT_EQ(store.At(2999)->Text(), std::to_string(2999 * 0.125));
+    EXPECT_EQ(store.At(2999)->m_code, 10);
+}
+
 TEST(DxfReadGroups, LineRules) {
     struct Case {
         const char* what;
