@@ -16,6 +16,7 @@
 #include "edit_commands_support.h"
 #include "entities/linear/ellipse.h"
 #include "entities/linear/xline.h"
+#include "entities/text/text.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"

@@ -8,7 +8,7 @@
 namespace undo_group_drop_test {
 namespace {
 
-class UndoGroupDropTest : public ::testing::Test, public DrawingFixtureBase {
+class UndoGroupDropTest : public ::testing::Test, public undo_test::DrawingFixtureBase {
 protected:
     VzUndoList& undo = drawing.undo;
 
