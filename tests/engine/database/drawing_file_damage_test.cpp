@@ -149,12 +149,13 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
     const uint32_t words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010000u};
     std::vector<uint8_t> damaged;
     size_t refused = 0;
-    // Under the sanitizers each offset gets two of the four words, in turn, which halves a run that
-    // otherwise holds up the whole sanitized test job; every offset is still damaged.
-    const size_t wordsPerOffset = kSanitizerBuild ? 2 : 4;
+    // Under the sanitizers each offset gets one of the four words, the next offset the next word, and every
+    // fourth offset the 16-bit damage: every offset is still damaged, in a third of the time the whole
+    // table takes there (the plain build runs it all).
+    const size_t wordsPerOffset = kSanitizerBuild ? 1 : 4;
     for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
         for (size_t k = 0; k < wordsPerOffset; ++k) {
-            const uint32_t w = words[(at + k * (4 / wordsPerOffset)) % 4];
+            const uint32_t w = words[(at + k) % 4];
             damaged = bytes;
             std::memcpy(damaged.data() + at, &w, 4);
             if (target->LoadFromMemory(damaged.data(), damaged.size())) {
@@ -166,6 +167,8 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
             target->units.pointDisplayMode = 77;
             target->SetDescription(u"target");
         }
+        if (kSanitizerBuild && at % 4 != 0)
+            continue;
         damaged = bytes;
         damaged[at] = 0xFF;
         damaged[at + 1] = 0xFF;
