@@ -19,10 +19,12 @@ export QT_QPA_PLATFORM=offscreen
 # sanitizer report or a drawing the drawing reader accepts that does not save, reopen and save the same
 # bytes fails them.
 san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
-# Built without optimisation and with line tables only: enough for the sanitizers' stack traces, and far
-# quicker to compile than an optimised or full debug build.
+# Built with light optimisation and line tables only: enough for the sanitizers' stack traces, and quicker
+# to compile than an optimised or full debug build. The engine's code runs several times faster than without
+# optimisation (the fuzz runs try that many more inputs, the sanitized tests end sooner), for about a quarter
+# more compile time; the test programs' own code stays unoptimised (tests/CMakeLists.txt).
 cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
