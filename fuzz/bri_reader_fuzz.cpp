@@ -19,8 +19,8 @@ constexpr uint64_t kBudget = 64ull << 20;
 constexpr uint32_t kMaxTilesRead = 4;
 
 const std::string& InputPath() {
-    static const std::string path = FuzzTempPath("bri_fuzz", ".bri");
-    return path;
+    static const FuzzTempFile file("bri_fuzz", ".bri");
+    return file.Path();
 }
 
 }  // namespace

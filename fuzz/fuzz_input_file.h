@@ -9,10 +9,27 @@
 #include <cstdio>
 #include <string>
 
-// "/tmp/vz_<tag>_<pid><suffix>": one name per target and process, so parallel fuzz jobs do not collide.
+// "<folder>/vz_<tag>_<pid><suffix>": one name per target and process, so parallel fuzz jobs do not collide.
+// The folder is the shared memory one when the system has it: every input is written there, and on a disk
+// the writes (and the flushes of files saved through a temporary file) would cost more than the reading.
 inline std::string FuzzTempPath(const char* tag, const char* suffix) {
-    return std::string("/tmp/vz_") + tag + "_" + std::to_string(::getpid()) + suffix;
+    const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/vz_" + tag + "_" + std::to_string(::getpid()) + suffix;
 }
+
+// A temporary file of the process (a function-local static of the target), removed when the process ends.
+class FuzzTempFile {
+public:
+    FuzzTempFile(const char* tag, const char* suffix) : path_(FuzzTempPath(tag, suffix)) {}
+    ~FuzzTempFile() { std::remove(path_.c_str()); }
+    FuzzTempFile(const FuzzTempFile&) = delete;
+    FuzzTempFile& operator=(const FuzzTempFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Writes the input bytes as the whole file; false when the file could not be written in full.
 inline bool WriteFuzzInput(const std::string& path, const uint8_t* data, size_t size) {

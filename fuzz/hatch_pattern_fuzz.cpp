@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.loopSizes = sizes;
     input.angle = lines.empty() ? 0.0 : lines[0].x0;
     input.scale = AdjustHatchScale(input.extents, HatchPatternExtent(lines), 1.0);
-    std::vector<VzHatchDash> out;
+    // The fill's output, kept from one input to the next (the fill empties it first): a fill may reach
+    // hundreds of thousands of segments, and growing a new vector to that for each input costs more than
+    // the fill itself.
+    static std::vector<VzHatchDash> out;
     const VzHatchFillResult result = FillHatch(input, lines, out);
     if (result.segments != out.size() || out.size() > kHatchMaxSegments) std::abort();
     return 0;

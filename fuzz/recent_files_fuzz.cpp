@@ -15,14 +15,17 @@
 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string input = FuzzTempPath("mru_fuzz", ".mru");
-    static const std::string copy = FuzzTempPath("mru_fuzz", "_copy.mru");
+    static const FuzzTempFile inputFile("mru_fuzz", ".mru");
+    static const FuzzTempFile copyFile("mru_fuzz", "_copy.mru");
+    const std::string& input = inputFile.Path();
+    const std::string& copy = copyFile.Path();
     if (!WriteFuzzInput(input, data, size))
         return 0;
 
     VzMruList list;
     MruLoad(list, FromUtf8(input));
-    std::vector<uint8_t> picture(kMruPictureBufferBytes);
+    // The previews' buffer, made once: half a megabyte cleared for each input would cost more than the rest.
+    static std::vector<uint8_t> picture(kMruPictureBufferBytes);
     for (CQyObject* o = list.items.GetFirst(); o; o = o->GetNextItem())
         (void)MruUnpackPreview(*static_cast<CItemFile*>(o), picture.data(), picture.size());
     if (list.items.IsEmpty())

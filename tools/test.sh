@@ -19,22 +19,21 @@ export QT_QPA_PLATFORM=offscreen
 # sanitizer report or a drawing the drawing reader accepts that does not save, reopen and save the same
 # bytes fails them.
 san_build=${SANITIZE_BUILD_DIR:-$root/build-fuzz}
-# Built without optimisation and with line tables only: enough for the sanitizers' stack traces, and far
-# quicker to compile than an optimised or full debug build.
+# Built with light optimisation and line tables only: enough for the sanitizers' stack traces, and quicker
+# to compile than an optimised or full debug build. The engine's code runs several times faster than without
+# optimisation (the fuzz runs try that many more inputs, the sanitized tests end sooner), for about a quarter
+# more compile time; the test programs' own code stays unoptimised (tests/CMakeLists.txt).
 cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only" \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
 san_tests=(database_tests entities_tests editing_tests view_tests api_tests api_host_tests api_binding_tests
   platform_tests dialogs_tests commands_tests dxf_tests app_tests)
 cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
-  "${san_tests[@]}" --parallel "$(nproc)"
+  hatch_pattern_fuzz recent_files_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/corpus" "$work/bitmap_corpus"
-cp "$root"/fuzz/corpus/* "$work/corpus/"
-cp "$root"/fuzz/bitmap_corpus/* "$work/bitmap_corpus/"
 # Inputs that fail are kept in build-fuzz/artifacts.
 mkdir -p "$san_build/artifacts"
 
@@ -57,6 +56,17 @@ run_job() {  # name, command...: runs in the background, output to $work/name.lo
   ( status=0; "$@" >"$work/$name.log" 2>&1 || status=$?; echo "$status" >"$work/$name.status" ) &
   names+=("$name")
 }
+# A fuzz run: the target for a set time from a copy of its committed seeds (the inputs it adds go to the
+# copy). libFuzzer's plain schedule: its default (entropic) one, for targets that reach thousands of edges,
+# spends more of a short run on its bookkeeping of rare features than on the inputs, and reaches less code.
+run_fuzz() {  # target, seconds, largest input, seed folder under fuzz/, more libFuzzer options...
+  local target=$1 seconds=$2 max_len=$3 seeds=$4
+  shift 4
+  mkdir "$work/$target.corpus"
+  cp "$root/fuzz/$seeds"/* "$work/$target.corpus/"
+  run_job "$target" "$san_build/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
+    -entropic=0 -print_final_stats=1 -artifact_prefix="$san_build/artifacts/$target-" "$@" "$work/$target.corpus"
+}
 run_shards() {  # name, shard count, command...: the program's tests split into that many processes
   local name=$1 count=$2 shard
   shift 2
@@ -69,25 +79,18 @@ bin=$san_build/bin
 # the sanitizers, it starts first, in a process of its own.
 file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
 run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
-run_job drawing_reader_fuzz "$san_build/bin/drawing_reader_fuzz" \
-  -max_total_time=60 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-  -artifact_prefix="$san_build/artifacts/" "$work/corpus"
-# The pictures' bitmap readers, half a minute from seed bitmaps of every depth.
-run_job bitmap_reader_fuzz "$san_build/bin/bitmap_reader_fuzz" \
-  -max_total_time=30 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$san_build/artifacts/" "$work/bitmap_corpus"
-# The big raster file reader: a short run from its own seed files, beside the others.
-mkdir "$work/bri_corpus"
-cp "$root"/fuzz/bri_corpus/* "$work/bri_corpus/"
-run_job bri_reader_fuzz "$san_build/bin/bri_reader_fuzz" \
-  -max_total_time=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
-  -artifact_prefix="$san_build/artifacts/bri-" "$work/bri_corpus"
-# The DXF import's reader: half a minute from seed files of several versions, written by hand and by ezdxf.
-mkdir "$work/dxf_corpus"
-cp "$root"/fuzz/dxf_corpus/* "$work/dxf_corpus/"
-run_job dxf_reader_fuzz "$san_build/bin/dxf_reader_fuzz" \
-  -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-  -artifact_prefix="$san_build/artifacts/dxf-" "$work/dxf_corpus"
+# The drawing reader, from memory images and files of drawings (one of them holds every entity kind).
+run_fuzz drawing_reader_fuzz 45 65536 corpus
+# The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
+run_fuzz dxf_reader_fuzz 25 65536 dxf_corpus -timeout=10
+# The pictures' bitmap readers, from seed bitmaps of every depth.
+run_fuzz bitmap_reader_fuzz 15 4096 bitmap_corpus
+# The big raster file reader, from its own seed files.
+run_fuzz bri_reader_fuzz 15 16384 bri_corpus
+# Hatch pattern text and the fill it drives, from patterns of the program's own pattern file.
+run_fuzz hatch_pattern_fuzz 20 4096 hatch_corpus
+# The recent-files list file, from files of two versions.
+run_fuzz recent_files_fuzz 20 16384 recent_files_corpus
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1

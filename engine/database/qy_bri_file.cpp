@@ -297,9 +297,12 @@ std::shared_ptr<const CQyDib> CQyBri::ReadTile(const Tile& tile) {
         return nullptr;
     if (!packed_)
         return file_->ReadAt(tile.offset, pixels->Bits(), kTileBytes) ? pixels : nullptr;
+    // The buffer grows to the largest packed tile read so far, not to the room a packed tile may take: packed
+    // tiles are mostly far smaller, and the buffer's bytes count against the cache's budget.
     std::vector<uint8_t>& buffer = file_->PackBuffer();
     try {
-        buffer.resize(kPackBufferSize);
+        if (buffer.size() < tile.packedSize)
+            buffer.resize(tile.packedSize);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -29,7 +29,7 @@ public:
     // Ends sequential reading and frees its buffer.
     void EndSequential();
 
-    // The buffer packed tiles are read into before unpacking, made once and kept.
+    // The buffer packed tiles are read into before unpacking: grown to the largest one read, and kept.
     std::vector<uint8_t>& PackBuffer() { return pack_; }
     // Bytes of the buffers held now.
     uint64_t BufferBytes() const { return buffer_.capacity() + pack_.capacity(); }

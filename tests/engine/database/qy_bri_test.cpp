@@ -415,6 +415,28 @@ TEST_F(BriTest, DamagedPackedPixelsAreFoundWhenTheTileIsRead) {
     EXPECT_EQ(bri.CachedTileBytes(), 0u);
 }
 
+// The unpacking buffer takes the room of the packed tiles read, not of a whole unpacked tile: a budget of two
+// tiles keeps two well-packed tiles in the cache.
+TEST_F(BriTest, PackedTilesLeaveTheBudgetToTheCache) {
+    std::vector<uint8_t> b = Header{}.Bytes();
+    for (uint8_t value : {0x10, 0x20}) {
+        const std::vector<uint8_t> tile = PackedTileRecord(value);
+        b.insert(b.end(), tile.begin(), tile.end());
+    }
+    for (int i = 0; i < 2; ++i)
+        Put32(b, 0);
+    WriteBytes(Path("two.bri"), b);
+    CQyBri bri;
+    bri.SetMemoryBudget(2 * uint64_t(CQyBri::kTileBytes) + (64u << 10));
+    ASSERT_TRUE(bri.Load(Path("two.bri"))) << ToUtf8(BriErrorText(bri.LastError()));
+    const auto first = bri.GetTile(0, 0, 0);
+    const auto second = bri.GetTile(0, 1, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Pixel(*first, 0, 0)[0], 0x10);
+    EXPECT_EQ(Pixel(*second, 1349, 1349)[2], 0x20);
+    EXPECT_EQ(bri.CachedTileBytes(), 2 * uint64_t(CQyBri::kTileBytes));
+}
+
 // A file far larger than the raster's memory budget: loading reads its header and tile index only, tiles come
 // one by one as they are asked for, and the cache never goes beyond the budget.
 TEST_F(BriTest, FileLargerThanTheBudgetIsReadOnDemand) {

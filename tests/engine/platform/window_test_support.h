@@ -98,6 +98,9 @@ protected:
         winRecorder = WinRecorder();
     }
     void TearDown() override {
+        // The test's hook may hold references to the test's own variables, gone now: the windows' last
+        // messages go to the recorder alone.
+        winRecorder.hook = nullptr;
         for (HWND w : made_)
             if (IsWindow(w))
                 DestroyWindow(w);
