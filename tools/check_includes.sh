@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CHECK_BUILD_DIR:-$root/build-check}
 source "$root/tools/compiler_cache.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O0" -DCMAKE_C_FLAGS="-O0" \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DZORVIX_UNITY_BUILD=OFF -DZORVIX_BUILD_TESTS=OFF -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 # Every object file of an engine or plug-in source, in a stable order.
 mapfile -t objects < <(ninja -C "$build" -t targets all | sed -n 's/^\(\(engine\|plugins\)\/[^:]*\.cpp\.o\): .*/\1/p' | sort)

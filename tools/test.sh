@@ -5,6 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
+echo "plain build: $SECONDS s"
 source "$root/tools/compiler_cache.sh"
 export QT_QPA_PLATFORM=offscreen
 
@@ -27,11 +28,13 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
+echo "include check: $SECONDS s"
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
-san_tests=(database_tests entities_tests editing_tests view_tests api_tests api_host_tests api_binding_tests
-  platform_tests dialogs_tests commands_tests dxf_tests app_tests)
+san_tests=(foundation_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
+  api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests app_tests)
 cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
   hatch_pattern_fuzz recent_files_fuzz "${san_tests[@]}" --parallel "$(nproc)"
+echo "sanitizer build: $SECONDS s"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Inputs that fail are kept in build-fuzz/artifacts.
@@ -41,8 +44,8 @@ mkdir -p "$san_build/artifacts"
 # test program holds up to a gigabyte): the fuzz runs, which last a set time, first, then the test programs,
 # the longest first. The tests of a program run in one process (starting a sanitized process per test would
 # cost more than the tests), the long programs split into a few processes (gtest shards), so that no single
-# process holds up the run. The tests that time a million entities, or that measure how a time grows with
-# the size of the work, are left to the plain build, where their timings mean something.
+# process holds up the run. Every test runs here once, except those that time work or measure memory
+# (tests/measure_tests.txt), which are left to the plain build, where their figures mean something.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
 san_start=$SECONDS
 max_jobs=$(( $(nproc) + 2 ))
@@ -75,6 +78,8 @@ run_shards() {  # name, shard count, command...: the program's tests split into 
   done
 }
 bin=$san_build/bin
+# The tests that time work or measure memory run in the plain build only (below).
+measure=$(tr -d '[:space:]' <"$root/tests/measure_tests.txt")
 # The drawing reader's damaged-counts test reads a drawing damaged at every offset: by far the longest under
 # the sanitizers, it starts first, in a process of its own.
 file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
@@ -94,18 +99,14 @@ run_fuzz recent_files_fuzz 20 16384 recent_files_corpus
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
-run_shards view_tests 2 "$bin/view_tests" --gtest_brief=1
-run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:*InTime*:*LinearTime*" \
-  --gtest_brief=1
-run_shards api_tests 2 "$bin/api_tests" --gtest_brief=1
-run_job database_tests "$bin/database_tests" --gtest_filter="-*Million*:$file_damage" --gtest_brief=1
-run_job dxf_tests "$bin/dxf_tests" --gtest_brief=1
-run_job entities_tests "$bin/entities_tests" --gtest_brief=1
-run_job api_host_tests "$bin/api_host_tests" --gtest_brief=1
-run_job commands_tests "$bin/commands_tests" --gtest_brief=1
-run_job dialogs_tests "$bin/dialogs_tests" --gtest_brief=1
-run_job platform_tests "$bin/platform_tests" --gtest_brief=1
-run_job editing_tests "$bin/editing_tests" --gtest_brief=1
+run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_brief=1
+run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
+run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
+run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
+for program in dxf_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
+  editing_tests foundation_tests; do
+  run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
+done
 # The binding tests unload the engine, and with it the toolkit it brought in, whose hash library's OpenMP
 # runtime leaves its start-up allocation behind; once unloaded, no suppression can name it (its frames
 # belong to no module any more): the runtime is kept loaded for the whole process, as it is in a program
@@ -129,4 +130,8 @@ echo "sanitized runs: $((SECONDS - san_start)) s"
 [ "$san_failed" = 0 ] || exit 1
 unset LSAN_OPTIONS UBSAN_OPTIONS
 
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+# The plain build: the tests that time work or measure memory, the tests that need a process of their own
+# or a virtual X server, the program's start, the checks of sources and texts. The test programs' other
+# tests (their shards) have all run above, under the sanitizers.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -E '_shard_[0-9]+_of_[0-9]+$'
+echo "whole test command: $SECONDS s"

@@ -922,6 +922,9 @@ public:
     bool EditMark = false;
     uint64_t viewId = 0;
     void* pickWindow = nullptr;
+    // The walk of ReachesBlock that last met this block (each walk takes a new number), so that a walk
+    // marks the blocks it has seen without a set of its own.
+    mutable uint64_t reachWalk = 0;
     bool lock = false;
     void* progressProc = nullptr;
     void* progressUser = nullptr;

@@ -3,7 +3,6 @@
 // loops included, and cost no call stack however deep the nesting.
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "database/block.h"
@@ -14,7 +13,11 @@
 bool VzDbBlock::ReachesBlock(const VzDbBlock* target) const {
     if (!target)
         return false;
-    std::unordered_set<const VzDbBlock*> seen{this};
+    // Every reference added asks this of the block it names, so a deep nesting asks it again and again:
+    // the blocks seen are marked with the walk's number rather than gathered in a set.
+    static uint64_t walks = 0;
+    const uint64_t walk = ++walks;
+    reachWalk = walk;
     std::vector<const VzDbBlock*> pending{this};
     while (!pending.empty()) {
         const VzDbBlock* b = pending.back();
@@ -25,8 +28,10 @@ bool VzDbBlock::ReachesBlock(const VzDbBlock* target) const {
             if (e->IsErased())
                 continue;
             const VzDbBlock* next = e->ReferencedBlock();
-            if (next && seen.insert(next).second)
+            if (next && next->reachWalk != walk) {
+                next->reachWalk = walk;
                 pending.push_back(next);
+            }
         }
     }
     return false;

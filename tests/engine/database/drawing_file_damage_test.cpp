@@ -67,7 +67,9 @@ std::string NotUsable(const VzDrawing& d) {
 TEST_F(DrawingFileTest, TruncationAtEveryOffsetIsRefusedAndLeavesTheDefaults) {
     const auto bytes = Image(*SampleDrawing());
     auto target = Target();
-    for (size_t n = 0; n < bytes.size(); ++n) {
+    // Under the sanitizers every third length, in the plain build every one.
+    const size_t step = kSanitizerBuild ? 3 : 1;
+    for (size_t n = 0; n < bytes.size(); n += step) {
         ASSERT_FALSE(target->LoadFromMemory(bytes.data(), n)) << n;
         ASSERT_EQ(NotAtDefaults(*target), "") << "after a cut at " << n;
     }

@@ -434,8 +434,9 @@ TEST_F(ArrayDialogsTest, CircularPickButtonsStoreWhatWasTypedAndEndWithTheirCode
                                            {kPickFill, kArrayPickFillAngle},
                                            {kPickBetween, kArrayPickBetweenAngle}};
     int n = 0;
-    for (const auto& [button, code] : buttons) {
+    for (const auto& [pressed, code] : buttons) {
         ++n;
+        const int button = pressed;  // a lambda may not name a structured binding (C++17 rules of clang 14)
         prm.Method = button == kPickBetween ? 1 : 0;  // the count and the button's angle enabled
         const std::u16string typed(1, static_cast<char16_t>(u'0' + n + 1));
         EXPECT_EQ(RunCirc([&](HWND dialog) {
