@@ -233,7 +233,7 @@ public:
             // The typed value itself must stay below a whole turn, whatever the drawing's base angle.
             const double angle = ParseAngleInput(view, text);
             if (TypedTextIsNumber(text) && std::isfinite(angle) && std::fabs(angle - base) < kXlineTwoPi) {
-                FixedAngle = angle;
+                FixedAngle = NormalizeAngle(angle);
                 view.Redraw();
                 view.RestoreFocus();
                 return true;
@@ -295,9 +295,9 @@ private:
     }
 
     // A typed offset in the angle mode: the parallel line that far to the right of the last one (negative:
-    // to the left). 0 and texts without a number do nothing.
+    // to the left). 0, points and texts without a number do nothing.
     void TypedOffset(std::u16string_view text) {
-        if (!TypedTextIsNumber(text))
+        if (text.find_first_of(u",<@") != std::u16string_view::npos || !TypedTextIsNumber(text))
             return;
         const double offset = TextToDouble(text);
         if (offset == 0.0 || !std::isfinite(offset))
