@@ -374,4 +374,21 @@ TEST_F(DrawXlineEllipseTest, RefusedWhenTheCurrentLayerIsOffAndTheUserSaysNo) {
     EXPECT_EQ(drawing_->nextId, idsBefore);
 }
 
+TEST_F(DrawXlineEllipseTest, AnOffCurrentLayerIsAskedAboutOnceARunAndNotForTheRayOption) {
+    // An unexpected question would be reported by the responder.
+    drawing_->Layers().CurrentLayer()->flags |= kVzLayerOff;
+    EXPECT_TRUE(vzWndExeCommand(h_, kXlineId, 5));
+    AnswerMessage(IDYES);
+    EXPECT_TRUE(RunCommand(kEllipseId, [&] {
+        Click(20, 60);
+        Click(40, 40);
+        Click(100, 60);
+        Click(140, 30);
+        AnswerPopup(1);
+        RightClick(190, 90);
+    }, 3));
+    EXPECT_EQ(Ellipses().size(), 2u);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+}
+
 }  // namespace draw_xline_ellipse_test
