@@ -77,7 +77,7 @@ public:
             LastCenter = p;
             SetRefPoint(&point);
             TempEntity->SetCenter(p);
-            Step = 2;
+            ToStep(2);
             break;
         case 2: {
             const double r = PointDistance(LastCenter, p);
@@ -90,7 +90,7 @@ public:
         case 3:
             FirstPoint = p;
             SetRefPoint(&point);
-            Step = 4;
+            ToStep(4);
             View().Redraw();
             break;
         case 4:
@@ -101,7 +101,7 @@ public:
                     Commit();
             } else {
                 View().Redraw();
-                Step = 5;
+                ToStep(5);
             }
             break;
         case 5: {
@@ -208,17 +208,30 @@ private:
         const std::u16string mode =
             std::u16string(texts.Lookup(u"CIRCLE_MODE")) + u"  " + std::u16string(texts.Lookup(kCircleModeKeys[Mode]));
         View().ShowCommandPrompt(mode.c_str());
-        if (Mode == kCircleCentreRadius) {
-            Step = 1;
-            const std::u16string centre = FormatDecimal(LastCenter.x, 4, true) + u"," + FormatDecimal(LastCenter.y, 4, true);
-            const std::u16string ask = FormatLangText(texts.Lookup(u"CIRCLE_CENTER"), {centre});
-            View().ShowCommandPrompt(ask.c_str());
-        } else {
-            Step = 3;
-            View().ShowCommandPrompt(u"CIRCLE_1P");
-        }
+        ToStep(FirstStep());
         SetBlockSilent(block, true);
         return true;
+    }
+
+    int32_t FirstStep() const { return Mode == kCircleCentreRadius ? 1 : 3; }
+
+    // The step and what the command window asks for in it.
+    void ToStep(int32_t step) {
+        Step = step;
+        switch (step) {
+        case 1: {
+            // The centre of the last circle is offered.
+            const std::u16string centre = FormatDecimal(LastCenter.x, 4, true) + u"," + FormatDecimal(LastCenter.y, 4, true);
+            const std::u16string ask = FormatLangText(EngineLangTable().Lookup(u"CIRCLE_CENTER"), {centre});
+            View().ShowCommandPrompt(ask.c_str());
+            break;
+        }
+        case 2: View().ShowCommandPrompt(u"CIRCLE_RADIUS2"); break;
+        case 3: View().ShowCommandPrompt(u"CIRCLE_1P"); break;
+        case 4: View().ShowCommandPrompt(u"CIRCLE_2P"); break;
+        case 5: View().ShowCommandPrompt(u"CIRCLE_3P"); break;
+        default: break;
+        }
     }
 
     // The circle on the diameter a-b; false when the points coincide.
@@ -250,13 +263,14 @@ private:
             Done();
             return;
         }
-        Step = Mode == kCircleCentreRadius ? 1 : 3;
+        // The next circle from the mode's first step; the command window asks for its first point again.
+        ToStep(FirstStep());
     }
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
         if (!Held(TempEntity) && !Finished && NewTempCircle())
-            Step = Mode == kCircleCentreRadius ? 1 : 3;
+            ToStep(FirstStep());
     }
 
     bool NewTempCircle() {

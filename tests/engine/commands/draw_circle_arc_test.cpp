@@ -163,9 +163,12 @@ TEST_F(DrawCircleArcTest, CirclePromptsAndReadouts) {
         MoveTo(20, 30);
         centreReadout = view_->CursorText();
         Type(u"2.5,7");
+        EXPECT_EQ(view_->CurrentPrompt(), u"Specify radius of circle:");
         MoveTo(10, 7);
         radiusReadout = view_->CursorText();
         Type(u"3");
+        // The next circle: its centre is asked for again, the last one offered.
+        EXPECT_EQ(view_->CurrentPrompt(), u"Specify center point for circle <2.5,7.0>:");
         AnswerPopup(1);
         RightClick(100, 90);
     }, 1));
@@ -182,6 +185,7 @@ TEST_F(DrawCircleArcTest, CirclePromptsAndReadouts) {
     RunCommand(kCircleId, [&] {
         EXPECT_EQ(view_->CurrentPrompt(), u"Specify first point on circle:");
         Click(10, 50);
+        EXPECT_EQ(view_->CurrentPrompt(), u"Specify second point on circle:");
         MoveTo(16, 50);
         diameterReadout = view_->CursorText();
         Escape();
@@ -190,6 +194,7 @@ TEST_F(DrawCircleArcTest, CirclePromptsAndReadouts) {
     RunCommand(kCircleId, [&] {
         Click(10, 50);
         Click(30, 50);
+        EXPECT_EQ(view_->CurrentPrompt(), u"Specify third point on circle:");
         MoveTo(20, 60);
         threeReadout = view_->CursorText();
         Escape();
