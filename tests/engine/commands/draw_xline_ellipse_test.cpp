@@ -391,4 +391,58 @@ TEST_F(DrawXlineEllipseTest, AnOffCurrentLayerIsAskedAboutOnceARunAndNotForTheRa
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
 }
 
+// Every command: one entity is one undo step that gives back exactly the drawing before (its saved bytes),
+// redone it gives the drawing after; a run left half-way with Esc changes nothing at all.
+TEST_F(DrawXlineEllipseTest, EachCommandIsOneUndoStepAndEscHalfWayChangesNothing) {
+    struct Case {
+        const char* name;
+        int32_t id, mode;
+        std::function<void(DrawXlineEllipseTest&)> finish, halfWay;
+    };
+    const std::vector<Case> cases = {
+        {"construction line", kXlineId, 1, [](auto& t) { t.Click(10, 10); t.Click(30, 40); },
+         [](auto& t) { t.Click(10, 10); t.MoveTo(30, 40); }},
+        {"parallel construction line", kXlineId, 2, [](auto& t) { t.Click(10, 10); },
+         [](auto& t) { t.MoveTo(30, 40); }},
+        {"circle", 209, 3, [](auto& t) { t.Click(10, 10); t.Click(30, 10); t.Click(20, 30); },
+         [](auto& t) { t.Click(10, 10); t.Click(30, 10); t.MoveTo(20, 30); }},
+        {"arc", 210, 4, [](auto& t) { t.Click(10, 10); t.Click(30, 10); t.Click(10, 30); },
+         [](auto& t) { t.Click(10, 10); t.Click(30, 10); t.MoveTo(10, 30); }},
+        {"ellipse", kEllipseId, 2, [](auto& t) { t.Click(50, 50); t.Type(u"20"); t.Type(u"10"); t.Click(70, 70); },
+         [](auto& t) { t.Click(50, 50); t.Type(u"20"); t.Type(u"10"); t.MoveTo(70, 70); }},
+    };
+    const auto saved = [this] {
+        const int64_t size = drawing_->SaveToMemory(nullptr, 0);
+        std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+        if (size > 0) {
+            EXPECT_EQ(drawing_->SaveToMemory(bytes.data(), bytes.size()), size);
+        }
+        return bytes;
+    };
+    SetOneShot(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> before = saved();
+        const uint64_t ids = drawing_->nextId;
+        RunCommand(c.id, [&] {
+            c.halfWay(*this);
+            Escape();
+        }, c.mode);
+        EXPECT_EQ(drawing_->nextId, ids);
+        EXPECT_EQ(saved(), before);
+        EXPECT_FALSE(drawing_->undo.Undo(ms_));
+        EXPECT_TRUE(RunCommand(c.id, [&] { c.finish(*this); }, c.mode));
+        EXPECT_EQ(EntityCount(), 1u);
+        const std::vector<uint8_t> after = saved();
+        ASSERT_TRUE(drawing_->undo.Undo(ms_));
+        EXPECT_EQ(EntityCount(), 0u);
+        EXPECT_EQ(saved(), before);
+        EXPECT_FALSE(drawing_->undo.Undo(ms_));
+        ASSERT_TRUE(drawing_->undo.Redo(ms_));
+        EXPECT_EQ(saved(), after);
+        // The next case starts from the empty drawing with nothing to undo.
+        ASSERT_TRUE(drawing_->undo.Undo(ms_));
+    }
+}
+
 }  // namespace draw_xline_ellipse_test
