@@ -51,10 +51,13 @@ public:
     void OnText(std::u16string_view text) override {
         RenewIfDeleted();
         if (Step == 2) {
-            // A radius; points are not taken here.
+            // A radius, or "D=" and the diameter; points are not taken here.
+            const bool diameter = text.size() > 2 && (text[0] == u'D' || text[0] == u'd') && text[1] == u'=';
+            if (diameter)
+                text.remove_prefix(2);
             if (text.find_first_of(u",<@") != std::u16string_view::npos || !TypedTextIsNumber(text))
                 return;
-            const double r = TextToDouble(text);
+            const double r = TextToDouble(text) / (diameter ? 2.0 : 1.0);
             if (r > VzDbCircle::kMinSize && std::isfinite(r) && TempEntity) {
                 // The setter refuses the radius the preview already gave it, which is still the one wanted.
                 TempEntity->SetRadius(r);

@@ -102,6 +102,8 @@ TEST_F(DrawCircleArcTest, EachCircleMethodMakesTheCircleOfItsPoints) {
     const std::vector<Case> cases = {
         {"centre and radius clicked", 1, [](auto& t) { t.Click(10, 10); t.Click(13, 14); }, {10, 10}, 5},
         {"radius typed", 1, [](auto& t) { t.Click(50, 50); t.Type(u"2"); }, {50, 50}, 2},
+        {"diameter typed", 1, [](auto& t) { t.Click(50, 50); t.Type(u"D=9"); }, {50, 50}, 4.5},
+        {"diameter typed in lower case", 1, [](auto& t) { t.Click(50, 50); t.Type(u"d=0"); t.Type(u"d=3"); }, {50, 50}, 1.5},
         {"points are no radius", 1,
          [](auto& t) { t.Click(50, 50); t.Type(u"3,4"); t.Type(u"@3,4"); t.Type(u"0"); t.Type(u"x"); t.Click(50, 60); },
          {50, 50}, 10},
