@@ -13,6 +13,7 @@
 #include "api/vizenta_ids.h"
 #include "commands/cmd_base.h"
 #include "commands/cmd_view.h"
+#include "commands/cmd_xline.h"
 #include "database/drawing_aids.h"
 #include "database/prop_exchange.h"
 #include "database/selection_settings.h"
@@ -157,8 +158,10 @@ bool PutSpecial(VzWindow& view, int32_t id, int32_t kind) {
         return s.SetKeyAngle(d);
     case VZ_PROP_WND_KEYSCALE:
         return s.SetKeyScale(d);
-    case VZ_PROP_WND_XLINEANGLE:
-        return false;  // the view's command list holds no construction-line command yet
+    case VZ_PROP_WND_XLINEANGLE: {
+        VzCmdView* commands = VzCmdView::Of(&view);
+        return commands && SetXlineCommandAngle(*commands, d);
+    }
     case VZ_PROP_WND_BKIMAGE:
         if (kind == kVzPropText)
             return view.SetBackgroundImage(x.text);
@@ -302,7 +305,13 @@ bool WindowPropGet(VzWindow& view, int32_t id, int32_t kind) {
     case VZ_PROP_WND_KEYSTEP: x.doubleValue = s.keyStep; return true;
     case VZ_PROP_WND_KEYANGLE: x.doubleValue = s.keyAngle; return true;
     case VZ_PROP_WND_KEYSCALE: x.doubleValue = s.keyScale; return true;
-    case VZ_PROP_WND_XLINEANGLE: return true;  // 0 while there is no construction-line command
+    case VZ_PROP_WND_XLINEANGLE: {
+        // 0 when the view's command list holds no construction line command.
+        const VzCmdView* commands = VzCmdView::Of(&view);
+        if (!commands || !XlineCommandAngle(*commands, x.doubleValue))
+            x.doubleValue = 0.0;
+        return true;
+    }
     case VZ_PROP_WND_BKIMAGE:
         x.SetBool(view.BackgroundShown());
         x.SetText(view.BackgroundFile());

@@ -118,6 +118,7 @@ protected:
         case u'@': return '2';
         case u'<': return 0xBC;
         case u'_': return 0xBD;
+        case u'=': return 0xBB;
         default: return 0;
         }
     }
