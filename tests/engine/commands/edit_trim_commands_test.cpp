@@ -13,6 +13,7 @@
 #include "commands/cmd_trim.h"
 #include "edit_commands_fixture.h"
 #include "engine/foundation/text_test_python.h"
+#include "entities/text/text.h"
 #include "gui_support/screenshots.h"
 
 namespace edit_trim_commands_test {
