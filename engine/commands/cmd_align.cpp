@@ -8,10 +8,10 @@
 #include "commands/cmd_classes.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
-#include "commands/cmd_undo_step.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/selection.h"
+#include "database/undo_step.h"
 #include "platform/win_defs.h"
 
 namespace {
@@ -57,7 +57,7 @@ public:
         if (!block)
             return;
         {
-            CmdUndoStep step(Drawing());
+            VzUndoStep step(Drawing());
             block->SelAlign(Mode, CGePoint{point.x, point.y});
             // The host hears of every move and may close the view or its drawing meanwhile.
             if (Block() == block)

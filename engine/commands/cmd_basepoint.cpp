@@ -6,9 +6,9 @@
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
 #include "commands/cmd_readouts.h"
-#include "commands/cmd_undo_step.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
+#include "database/undo_step.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ public:
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
         if (VzDbBlock* block = Block()) {
-            CmdUndoStep step(Drawing());
+            VzUndoStep step(Drawing());
             block->SetBasePointRecorded(CGePoint{point.x, point.y});
         }
         View().Redraw();

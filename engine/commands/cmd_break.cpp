@@ -11,7 +11,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/selection.h"
-#include "database/undo.h"
+#include "database/undo_step.h"
 #include "foundation/live_registry.h"
 
 bool CCmd_BREAK::IsBreakType(int16_t type) {
@@ -106,9 +106,8 @@ bool CCmd_BREAK::BreakSelection() {
     for (const CQyObject* n = block->selection.Entities().GetFirst(); n; n = n->GetNextItem())
         if (VzDbEntity* e = static_cast<const VzEntPtr*>(n)->entity)
             entities.emplace_back(e, VzLiveKind::Entity);
-    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
     // One step for the whole break, however many entities it cuts.
-    drawing->undo.BeginGroup();
+    VzUndoStep step(drawing);
     bool broken = false;
     for (const VzLiveWatch<VzDbEntity>& watch : entities) {
         VzDbBlock* live = EditBlock();
@@ -116,8 +115,7 @@ bool CCmd_BREAK::BreakSelection() {
         if (live && e && live->BreakEntity(e, BreakPoints, size_t(BreakCount), PickSize()))
             broken = true;
     }
-    if (drawingWatch.Get())
-        drawing->undo.EndGroupOrDrop();
+    step.End();
     return broken;
 }
 

@@ -6,7 +6,6 @@
 // again). The selection itself stays as it is and stays selected.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "commands/cmd_base.h"
@@ -58,8 +57,6 @@ public:
     // The selection's box at Start: (xmin, ymin), (xmin, ymax), (xmax, ymax), (xmax, ymin), centre.
     CGePoint SelFrame[5];
     VzArrayPrm Array;
-    // The array dialog of a mode (4 or 5); empty: the engine's own dialogs. Tests put scripted ones here.
-    std::function<int(const VzDialogView* view, VzArrayPrm& prm, int32_t mode)> ArrayDialog;
 
 private:
     SelEditPoints Points() const;

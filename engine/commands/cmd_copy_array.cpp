@@ -146,11 +146,7 @@ VzSelArrayPolarParams PolarArrayParams(const VzArrayPrm& c) {
 bool CCmd_COPY::RunArrayMode() {
     const bool circular = Mode == kArrayCirc;
     const VzDialogView dialogView = DialogViewOf(View());
-    int code = IDCANCEL;
-    if (ArrayDialog)
-        code = ArrayDialog(&dialogView, Array, Mode);
-    else
-        code = circular ? RunCircArrayDialog(&dialogView, Array) : RunArrayCopyDialog(&dialogView, Array);
+    const int code = circular ? RunCircArrayDialog(&dialogView, Array) : RunArrayCopyDialog(&dialogView, Array);
     bool picking = true;
     switch (code) {
     case IDOK:

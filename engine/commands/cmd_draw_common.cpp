@@ -2,7 +2,11 @@
 
 #include "commands/cmd_draw_common.h"
 
+#include <vector>
+
+#include "commands/cmd_base.h"
 #include "commands/cmd_readouts.h"
+#include "commands/cmd_view.h"
 #include "database/block.h"
 #include "foundation/lang_table.h"
 
@@ -18,6 +22,16 @@ VzMenuItem DrawMenuSeparator() {
     VzMenuItem item;
     item.separator = true;
     return item;
+}
+
+void ResumeOrExitPopup(CBaseCmd& command) {
+    const std::vector<VzMenuItem> items{DrawMenuItem(kDrawMenuResume, u"CMD_MENU_RESUME"), DrawMenuSeparator(),
+                                        DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT")};
+    const int32_t chosen = command.View().TrackCommandPopup(items, true);
+    if (chosen == kDrawMenuExit)
+        command.Done();
+    else if (chosen == kDrawMenuResume)
+        command.View().SetSwallowClick(false);
 }
 
 void SetBlockSilent(VzDbBlock* block, bool on) {

@@ -10,6 +10,7 @@
 #include "platform/menu.h"
 #include "view/coord_space.h"
 
+class CBaseCmd;
 class VzDbBlock;
 class VzDrawing;
 
@@ -19,6 +20,9 @@ enum : int32_t { kDrawMenuExit = 1, kDrawMenuResume = 2 };
 // An item of an option popup: the language text of `key`, ticked when `checked`.
 VzMenuItem DrawMenuItem(int32_t id, const char16_t* key, bool checked = false);
 VzMenuItem DrawMenuSeparator();
+// The popup of a command that waits for one point: "Resume" lets the next click count, "Exit" ends the
+// command; dismissed, the swallow-click flag stays, so the click that closed the menu does nothing.
+void ResumeOrExitPopup(CBaseCmd& command);
 
 // The block's silent flag: while set, changes of its entities post no events and record no undo.
 void SetBlockSilent(VzDbBlock* block, bool on);

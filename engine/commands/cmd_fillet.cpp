@@ -10,7 +10,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
-#include "database/undo.h"
+#include "database/undo_step.h"
 #include "dialogs/input_dialogs.h"
 #include "entities/block_ops/entity_queries.h"
 #include "foundation/lang_table.h"
@@ -158,21 +158,14 @@ bool CCmd_FILLET::MakeFillet() {
     VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing || !Held(First) || !Held(Second))
         return false;
-    VzUndoList& undo = drawing->undo;
-    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
-    undo.BeginGroup();
+    VzUndoStep step(drawing);
     VzDbEntity* arc = nullptr;
     const bool made = block->FilletEntities(First, Second, FirstPoint, SecondPoint, Radius, &arc);
-    if (!drawingWatch.Get())
-        return made;
-    const bool recorded = undo.EndGroupOrDrop();
-    if (!made && recorded && EditBlock()) {
-        // A fillet that found no arc may already have brought the entities to their corner: the message
-        // says nothing was made, so nothing stays changed, and the step is not left to be redone.
-        undo.Undo(block);
-        undo.BeginGroup();
-        undo.EndGroupOrDrop();
-    }
+    // A fillet that found no arc may already have brought the entities to their corner: the message says
+    // nothing was made, so nothing stays changed and no step is left.
+    if (!made)
+        step.Cancel(EditBlock());
+    step.End();
     return made;
 }
 

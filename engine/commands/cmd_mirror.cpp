@@ -16,11 +16,7 @@ public:
     using CBaseCmd::CBaseCmd;
 
     bool Start(int32_t /*param*/) override {
-        if (!SelEditHasSelection(*this))
-            return false;
-        Step = 1;
-        SetPromptText(u"CMD_MIRROR");
-        return true;
+        return StartSelEdit(*this, u"CMD_MIRROR");
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {

@@ -16,11 +16,9 @@ public:
     using CBaseCmd::CBaseCmd;
 
     bool Start(int32_t /*param*/) override {
-        if (!SelEditHasSelection(*this))
+        if (!StartSelEdit(*this, u"CMD_MOVE"))
             return false;
-        Step = 1;
         View().SetSwallowClick(false);
-        SetPromptText(u"CMD_MOVE");
         return true;
     }
 

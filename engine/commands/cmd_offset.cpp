@@ -13,7 +13,7 @@
 #include "database/entity.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
-#include "database/undo.h"
+#include "database/undo_step.h"
 #include "dialogs/dialog_view_of.h"
 #include "dialogs/input_dialogs.h"
 #include "entities/block_ops/entity_queries.h"
@@ -172,17 +172,17 @@ void CCmd_OFFSET::MakeOffset() {
     const bool counted = Multiple && Mode == kDistance;
     const int32_t factor = counted ? (NegativeSide ? NegativeCount : PositiveCount) : 1;
     const double d = (NegativeSide ? -Distance : Distance) * factor;
-    VzDrawing* drawing = Drawing();
-    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
-    if (drawing)
-        drawing->undo.BeginGroup();
+    VzUndoStep step(Drawing());
     int count = 0;
     VzDbEntity* first = nullptr;
     const bool made = std::isfinite(d) && OffsetEntity(Object, d, count, first) && count > 0;
-    // The host heard of the new curve and may have freed the drawing meanwhile.
-    if (!drawingWatch.Get() || !Window->IsValid())
+    // An offset that made nothing leaves no step (and the steps that could be redone stay).
+    if (!made)
+        step.Cancel(EditBlock);
+    step.End();
+    // The host heard of the new curve and may have freed the drawing or the view meanwhile.
+    if (!Window->IsValid())
         return;
-    drawing->undo.EndGroup();
     if (VzDbBlock* block = Block(); block && block == EditBlock)
         block->UpdateExtents(nullptr);
     if (!made)

@@ -9,12 +9,12 @@
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_pick_entity.h"
 #include "commands/cmd_readouts.h"
-#include "commands/cmd_undo_step.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/selection.h"
+#include "database/undo_step.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
             return false;
         if ((Mode == kOrderFront || Mode == kOrderBack) && block->selection.Count() > 0) {
             if (SelOrderChanges(*block, Mode == kOrderFront)) {
-                CmdUndoStep step(Drawing());
+                VzUndoStep step(Drawing());
                 block->SelOrderRecorded(Mode == kOrderFront);
             } else {
                 block->Unselect();
@@ -179,7 +179,7 @@ private:
         if (!OrderMoveChanges(block, how, a, b))
             return;
         {
-            CmdUndoStep step(Drawing());
+            VzUndoStep step(Drawing());
             block.OrderEntity(how, a, b);
         }
         View().Redraw();

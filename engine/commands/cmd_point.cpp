@@ -51,14 +51,7 @@ public:
             Done();
             return;
         }
-        const std::vector<VzMenuItem> items{DrawMenuItem(kDrawMenuResume, u"CMD_MENU_RESUME"), DrawMenuSeparator(),
-                                            DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT")};
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit)
-            Done();
-        else if (chosen == kDrawMenuResume)
-            View().SetSwallowClick(false);
-        // Dismissed: the swallow-click flag stays, so the click that closed the menu adds nothing.
+        ResumeOrExitPopup(*this);
     }
 
     void OnMouseMove(VzDC&, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {

@@ -27,12 +27,8 @@ public:
     bool Start(int32_t param) override {
         if (param == 1 || param == 2)
             Mode = param - 1;
-        if (!SelEditHasSelection(*this))
-            return false;
-        Step = 1;
         const std::u16string prompt = ModePromptText(u"CMD_ROTATE", kModeKeys[Mode == kCentreTwoPoints ? 1 : 0]);
-        SetPromptText(prompt.c_str());
-        return true;
+        return StartSelEdit(*this, prompt.c_str());
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {

@@ -18,11 +18,7 @@ public:
     using CBaseCmd::CBaseCmd;
 
     bool Start(int32_t /*param*/) override {
-        if (!SelEditHasSelection(*this))
-            return false;
-        Step = 1;
-        SetPromptText(u"CMD_SCALE");
-        return true;
+        return StartSelEdit(*this, u"CMD_SCALE");
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {

@@ -14,7 +14,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/selection.h"
-#include "database/undo.h"
+#include "database/undo_step.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
 #include "foundation/geometry/angles.h"
@@ -32,16 +32,12 @@ int32_t EditSelection(CBaseCmd& command, const std::function<int32_t(VzDbBlock&)
     if (!block)
         return 0;
     // Host procedures hearing of the edit may free the block or the drawing: neither is touched once gone.
-    VzDrawing* drawing = command.Drawing();
     const VzLiveWatch<VzDbBlock> blockWatch(block, VzLiveKind::Block);
-    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
-    // Inside a group someone else opened, the edit joins that group.
-    const bool ownGroup = drawing && !drawing->undo.IsGroupOpen();
-    if (ownGroup)
-        drawing->undo.BeginGroup();
+    // Inside a group someone else opened, the edit joins that group; an edit that changed nothing leaves
+    // no step.
+    VzUndoStep step(command.Drawing(), block);
     const int32_t count = edit(*block);
-    if (ownGroup && drawingWatch.Get())
-        drawing->undo.EndGroup();
+    step.End();
     VzCmdView& view = command.View();
     if (!view.IsValid())
         return count;
@@ -60,6 +56,14 @@ bool SelEditHasSelection(CBaseCmd& command) {
     // Message redraws the view and gives it the focus back.
     command.Message(u"NOSELENTS", MB_OK | MB_ICONERROR);
     return false;
+}
+
+bool StartSelEdit(CBaseCmd& command, const char16_t* prompt) {
+    if (!SelEditHasSelection(command))
+        return false;
+    command.Step = 1;
+    command.SetPromptText(prompt);
+    return true;
 }
 
 int32_t ApplySelEdit(CBaseCmd& command, const VzPreviewXform& t, bool copy) {

@@ -23,6 +23,9 @@ inline constexpr int kSelEditMarkerHalf = 2;
 // The selection check of Start: with nothing selected in the displayed block, the "No selected entities"
 // box (error icon, the command's name as caption), the focus back to the view, and false.
 bool SelEditHasSelection(CBaseCmd& command);
+// The Start of a command that picks points for an edit of the selection: the selection check above, then
+// the first step and the prompt.
+bool StartSelEdit(CBaseCmd& command, const char16_t* prompt);
 
 // Runs an edit of the displayed block's selection inside one undo group of the drawing (joining a group
 // someone else opened), then rebuilds the grips, brings the view up to date and redraws it. The edit's

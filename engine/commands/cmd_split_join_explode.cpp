@@ -7,12 +7,13 @@
 #include <string>
 
 #include "commands/cmd_classes.h"
+#include "commands/cmd_sel_edit.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/selection.h"
-#include "database/undo.h"
+#include "database/undo_step.h"
 #include "dialogs/input_dialogs.h"
 #include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
@@ -28,26 +29,16 @@ constexpr double kJoinToleranceFraction = 1.0 / 1000.0;
 
 // The view's block with a selection; otherwise the error box "No selected entities" captioned with the
 // command's text, and null.
-VzDbBlock* SelectionBlock(CBaseCmd& command) {
-    VzDbBlock* block = command.Block();
-    if (block && block->selection.Count() > 0)
-        return block;
-    command.Message(u"NOSELENTS", MB_OK | MB_ICONERROR);
-    return nullptr;
-}
+VzDbBlock* SelectionBlock(CBaseCmd& command) { return SelEditHasSelection(command) ? command.Block() : nullptr; }
 
 // Runs one edit of the block's selection inside one undo group of its drawing, then brings the view up to
 // date with the block.
 template <class Edit>
 void RunSelectionEdit(CBaseCmd& command, VzDbBlock& block, Edit edit) {
-    VzDrawing* drawing = block.GetDrawing();
-    const VzLiveWatch<VzDrawing> drawingWatch(drawing, VzLiveKind::Drawing);
-    if (drawing)
-        drawing->undo.BeginGroup();
+    VzUndoStep step(block.GetDrawing(), &block);
     edit(block);
-    // The host heard of the changes and may have freed the drawing meanwhile.
-    if (VzDrawing* live = drawingWatch.Get())
-        live->undo.EndGroup();
+    // A refused edit (a join that found nothing to join) leaves no step.
+    step.End();
     VzCmdView& view = command.View();
     if (view.IsValid()) {
         view.UpdateFromBlock();

@@ -6,6 +6,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/entity.h"
+#include "entities/block_ops/entity_queries.h"
 
 CCmd_TRIM::CCmd_TRIM(VzCmdView& view, int32_t id, const char16_t* word, const char16_t* key)
     : CEditPickCmd(view, id, word, key) {}
@@ -15,20 +16,7 @@ CCmd_EXTEND::CCmd_EXTEND(VzCmdView& view, int32_t id, const char16_t* word, cons
     ExtendByDefault = true;
 }
 
-bool CCmd_TRIM::IsEdgeType(int16_t type) {
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeXline:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
-}
+bool CCmd_TRIM::IsEdgeType(int16_t type) { return IsEditCurveType(type); }
 
 bool CCmd_TRIM::Start(int32_t /*param*/) {
     return StartPicking(ExtendByDefault ? u"CMD_EXTEND2" : u"CMD_TRIM2", false);

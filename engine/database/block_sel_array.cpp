@@ -125,7 +125,8 @@ void VzDbBlock::SelArrayPolar(const VzSelArrayPolarParams& p) {
     UpdateExtents(nullptr);
     if (!self.Get())
         return;
-    if (VzUndoList* undo = rec.Restore())
+    // An array of one item copies nothing and records nothing: it leaves no undo step.
+    if (VzUndoList* undo = rec.Restore(); undo && !ids.empty())
         undo->AddSelCopy(EntitiesOfIds(*this, ids));
 }
 
@@ -181,7 +182,8 @@ void VzDbBlock::SelArrayRect(const VzSelArrayRectParams& p) {
     if (!self.Get())
         return;
     if (VzUndoList* undo = rec.Restore()) {
-        undo->AddSelCopy(EntitiesOfIds(*this, copyIds));
+        if (!copyIds.empty())
+            undo->AddSelCopy(EntitiesOfIds(*this, copyIds));
         // Turning the selection cannot be said by the record of the copies: it gets its own.
         if (!rotatedIds.empty())
             KeepGeometryBefore(*undo->AddSelRotate(EntitiesOfIds(*this, rotatedIds), c.x, c.y, p.angle),

@@ -154,6 +154,26 @@ bool VzDbSymbolTable::Remove(VzDbTableRecord* record) {
     return true;
 }
 
+bool VzDbSymbolTable::DetachRecord(VzDbTableRecord* record) {
+    if (!IsMember(record))
+        return false;
+    const bool wasCurrent = current == record;
+    UnindexMember(record);
+    CQyList::Detach(record);
+    if (wasCurrent)
+        current = First();
+    return true;
+}
+
+void VzDbSymbolTable::ReattachRecord(VzDbTableRecord* record) {
+    if (!record || IsMember(record))
+        return;
+    Append(record);
+    IndexMember(record);
+    if (!current)
+        current = record;
+}
+
 size_t VzDbSymbolTable::Clear() {
     size_t kept = 0;
     VzDbTableRecord* r = First();

@@ -77,6 +77,12 @@ public:
     // Deletes a member; when it was current the first remaining record becomes current. False, nothing
     // changed, when it is not a member or something still refers to it.
     bool Remove(VzDbTableRecord* record);
+    // Unlinks a member without deleting it and hands it to the caller (an undo taking back the record's
+    // addition; the entities that still point to it are erased). A current record leaves the first
+    // remaining one current. False for a record that is not a member.
+    bool DetachRecord(VzDbTableRecord* record);
+    // Links a record that DetachRecord handed out back at the end of the list, with its id.
+    void ReattachRecord(VzDbTableRecord* record);
     // Deletes every record; no current record. Records still referred to are kept (they stay members);
     // returns their number, 0 when the table is empty afterwards.
     size_t Clear();

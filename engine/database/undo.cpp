@@ -54,10 +54,12 @@ void VzUndoList::Clear() {
                 static_cast<CUndoEntityRecord*>(r)->Forget();
         clearPending_ = true;
         groupOpen_ = false;
+        openBegin_ = nullptr;
         return;
     }
     records_.Clear();
     groupOpen_ = false;
+    openBegin_ = nullptr;
     position_ = nullptr;
     clearPending_ = false;
     sweepPending_ = false;
@@ -80,21 +82,28 @@ void VzUndoList::BeginGroup() {
     // While a step replays, the host (from an event) cannot restructure the list under the replay.
     if (!recording_ || replaying_)
         return;
-    if (position_) {
-        // The undone groups can no longer be redone.
-        for (CQyObject* r = position_; r; r = r->GetNextItem())
-            r->key = 0;
-        records_.RemoveZeroIds();
-        position_ = nullptr;
-    }
     if (!records_.IsEmpty() && records_.GetLast()->type != kUndoGroupEnd) {
         // Records appended outside a closed group, or a group left open.
         records_.RemoveZeroIds();
         if (!records_.IsEmpty() && records_.GetLast()->type != kUndoGroupEnd)
             return;
     }
+    // The undone groups stay where they are until the group closes as a step: a group that records
+    // nothing (an edit that was refused) leaves them to be redone.
     groupOpen_ = true;
-    Append(new CQyObject(0, kUndoGroupBegin));
+    openBegin_ = new CQyObject(0, kUndoGroupBegin);
+    Append(openBegin_);
+}
+
+void VzUndoList::DropUndoneGroups(const CQyObject* openBegin) {
+    if (!position_)
+        return;
+    for (CQyObject* r = position_; r && r != openBegin;) {
+        CQyObject* next = r->GetNextItem();
+        records_.Delete(r);
+        r = next;
+    }
+    position_ = nullptr;
 }
 
 void VzUndoList::EndGroup() {
@@ -103,9 +112,11 @@ void VzUndoList::EndGroup() {
     if (!groupOpen_ || replaying_)
         return;
     groupOpen_ = false;
+    // The undone groups can no longer be redone.
+    DropUndoneGroups(openBegin_);
+    openBegin_ = nullptr;
     if (!recording_)
         return;
-    position_ = nullptr;
     CQyObject* end = new CQyObject(0, kUndoGroupEnd);
     Append(end);
     for (CQyObject* r = end; r && r->key != 1; r = r->GetPrevItem())
@@ -271,7 +282,8 @@ void VzUndoList::AddDrwPropDouble(int32_t propId, double oldValue, double newVal
 // ---- undo and redo --------------------------------------------------------------------------------
 
 bool VzUndoList::Undo(VzDbBlock* block) {
-    if (replaying_)
+    // While a group is open the steps stay as they are (the group may still leave none).
+    if (replaying_ || groupOpen_)
         return false;
     block_ = block;
     drawing_ = IsLiveBlock(block) ? block->GetDrawing() : nullptr;
@@ -293,7 +305,7 @@ bool VzUndoList::Undo(VzDbBlock* block) {
 }
 
 bool VzUndoList::Redo(VzDbBlock* block) {
-    if (replaying_)
+    if (replaying_ || groupOpen_)
         return false;
     block_ = block;
     drawing_ = IsLiveBlock(block) ? block->GetDrawing() : nullptr;
@@ -437,6 +449,16 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
     }
     case kUndoEntOrder:
         ReplayEntOrder(*static_cast<const CUndoEntOrder*>(record), redo);
+        return;
+    case kUndoBlockFlags: {
+        const auto* r = static_cast<const CUndoBlockFlags*>(record);
+        constexpr uint32_t held = kVzBlockHasRefs | kVzBlockHasAttdefs;
+        if (IsLiveBlock(block_))
+            block_->flags = (block_->flags & ~held) | ((redo ? r->newFlags : r->oldFlags) & held);
+        return;
+    }
+    case kUndoTableAdds:
+        static_cast<CUndoTableAdds*>(record)->Replay(redo);
         return;
     case kUndoBlockBase: {
         const auto* r = static_cast<const CUndoBlockBase*>(record);

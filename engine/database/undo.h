@@ -35,6 +35,7 @@
 class VzDrawing;
 class VzDbBlock;
 class VzDbEntity;
+class VzDbTableRecord;
 
 // Record kinds: the root part's `type`.
 enum VzUndoKind : int16_t {
@@ -55,6 +56,8 @@ enum VzUndoKind : int16_t {
     kUndoResizeImage = 21,
     kUndoEntOrder = 22,
     kUndoBlockBase = 23,
+    kUndoTableAdds = 24,
+    kUndoBlockFlags = 25,
 };
 
 // `tag` of the text form of kind 11, so that the 32-bit pair reads 0x1000B.
@@ -236,6 +239,37 @@ public:
     double oldX, oldY, newX, newY;
 };
 
+// Kind 24: table records a step added (the layers, linetypes, styles and blocks a paste brought, the block
+// of a hatch an explode made), named by kind and id in the order added. Undo unlinks them from their
+// tables and holds them (the entities of the step that point to them are erased by the same step), so
+// that the drawing is the one before the step; redo links them back. Records still held when the record
+// is deleted go back to their tables when anything points to them (and blocks always: their entities go
+// only through their table), the others are freed.
+class CUndoTableAdds : public CQyObject {
+public:
+    struct Added {
+        int32_t kind;
+        uint64_t id;
+    };
+    CUndoTableAdds(VzDrawing* drawing, std::vector<Added> added);
+    ~CUndoTableAdds() override;
+    CUndoTableAdds(const CUndoTableAdds&) = delete;
+    CUndoTableAdds& operator=(const CUndoTableAdds&) = delete;
+    void Replay(bool redo);
+
+    VzDrawing* drawing;
+    std::vector<Added> added;
+    std::vector<VzDbTableRecord*> held;  // unlinked by the last undo, in the order added
+};
+
+// Kind 25: what the block undo and redo are given holds (its flags of block references and attribute
+// definitions), which an edit that added such entities changed.
+class CUndoBlockFlags : public CQyObject {
+public:
+    CUndoBlockFlags(uint32_t oldFlags, uint32_t newFlags);
+    uint32_t oldFlags, newFlags;
+};
+
 // Kind 18: explosions. The ids are a sequence of groups: the source's id, the number k of pieces, then
 // the k pieces' ids.
 class CUndoExplode : public CQyObject {
@@ -291,19 +325,24 @@ public:
     // Clear, and the list no longer remembers the drawing and block of the last undo or redo.
     void Free();
 
-    // Opens a group (nothing while recording is off or a step replays). After an undo it first deletes
-    // the undone groups; records left outside a closed group are deleted.
+    // Opens a group (nothing while recording is off or a step replays); records left outside a closed
+    // group are deleted. Undone groups stay until the group is closed as a step.
     void BeginGroup();
-    // Closes the open group (clears the flag; with recording on appends the end record and marks the
-    // group's records closed). Nothing without an open group or while a step replays.
+    // Closes the open group (clears the flag, deletes the undone groups; with recording on appends the end
+    // record and marks the group's records closed). Nothing without an open group or while a step replays.
     void EndGroup();
     // Closes the open group as EndGroup does, but a group that collected nothing is removed instead of
-    // becoming a step that undoes nothing. True when the group was kept as a step.
+    // becoming a step that undoes nothing, and the undone steps stay to be redone. True when the group was
+    // kept as a step.
     bool EndGroupOrDrop();
+    // Closes the open group taking back what it recorded (its records replayed as an undo against the
+    // block) and removes it: an edit refused after it had changed something leaves the drawing and the
+    // steps as they were. False without an open group.
+    bool CancelGroup(VzDbBlock* block);
 
     // One step back / forward, replayed against the block (entities named by id are looked up in it; ids
-    // it does not hold are skipped). False when there is nothing to undo or redo, and while a step is
-    // already replaying (a host procedure called from inside the replay). The extents of the blocks the
+    // it does not hold are skipped). False when there is nothing to undo or redo, while a group is open,
+    // and while a step is already replaying (a host procedure called from inside the replay). The extents of the blocks the
     // step touched are recomputed once, after the whole step.
     bool Undo(VzDbBlock* block);
     bool Redo(VzDbBlock* block);
@@ -350,6 +389,10 @@ public:
     // 22 and 23.
     void AddEntOrder(std::vector<CUndoEntOrder::Move> moves);
     void AddBlockBase(double oldX, double oldY, double newX, double newY);
+    // 25: the held-entity flags of the block before and after a step.
+    void AddBlockFlags(uint32_t oldFlags, uint32_t newFlags);
+    // 24: the records a step added to the drawing's tables.
+    void AddTableAdds(VzDrawing* drawing, std::vector<CUndoTableAdds::Added> added);
     // 18 and 19: the values of the id items in their order.
     void AddExplode(std::span<const uint64_t> ids);
     void AddJoin(std::span<const uint64_t> ids, int32_t mode);
@@ -382,6 +425,8 @@ public:
 
 private:
     void Append(CQyObject* record);
+    // Deletes the undone groups (from the position up to the open group's begin record, or to the end).
+    void DropUndoneGroups(const CQyObject* openBegin);
     void ReplayRecord(CQyObject* record, bool redo);
     void ReplaySelEdit(const CUndoSelEdit& record, bool redo);
     void ReplayEntOrder(const CUndoEntOrder& record, bool redo);
@@ -400,6 +445,7 @@ private:
     void Sweep();
 
     bool groupOpen_ = false;
+    CQyObject* openBegin_ = nullptr;  // the begin record of the open group
     CQyList records_;
     CQyObject* position_ = nullptr;
     VzDrawing* drawing_ = nullptr;

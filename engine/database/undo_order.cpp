@@ -11,6 +11,10 @@ void VzUndoList::AddEntOrder(std::vector<CUndoEntOrder::Move> moves) {
         Append(new CUndoEntOrder(std::move(moves)));
 }
 
+void VzUndoList::AddBlockFlags(uint32_t oldFlags, uint32_t newFlags) {
+    Append(new CUndoBlockFlags(oldFlags, newFlags));
+}
+
 void VzUndoList::AddBlockBase(double oldX, double oldY, double newX, double newY) {
     Append(new CUndoBlockBase(oldX, oldY, newX, newY));
 }

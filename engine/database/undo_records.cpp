@@ -104,6 +104,9 @@ CUndoSelAlign::CUndoSelAlign(std::vector<Move> moves) : CQyObject(0, kUndoSelAli
 
 CUndoEntOrder::CUndoEntOrder(std::vector<Move> moves) : CQyObject(0, kUndoEntOrder), moves(std::move(moves)) {}
 
+CUndoBlockFlags::CUndoBlockFlags(uint32_t oldFlags, uint32_t newFlags)
+    : CQyObject(0, kUndoBlockFlags), oldFlags(oldFlags), newFlags(newFlags) {}
+
 CUndoBlockBase::CUndoBlockBase(double oldX, double oldY, double newX, double newY)
     : CQyObject(0, kUndoBlockBase), oldX(oldX), oldY(oldY), newX(newX), newY(newY) {}
 

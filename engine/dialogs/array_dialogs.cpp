@@ -28,6 +28,9 @@
 namespace {
 namespace array_dlg {
 
+using namespace array_copy_ids;
+using namespace circ_array_ids;
+
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 // ---- what the two share ---------------------------------------------------------------------------------
@@ -103,24 +106,6 @@ int RunArrayDialog(State& s, int templateId, const VzDialogView* view, VzArrayPr
 
 // ---- "Array copy" ---------------------------------------------------------------------------------------
 
-constexpr int kDimsGroup = 101;
-constexpr int kColumnsLabel = 102;
-constexpr int kColumnsEdit = 103;
-constexpr int kRowsLabel = 104;
-constexpr int kRowsEdit = 105;
-constexpr int kDistGroup = 106;
-constexpr int kColumnDistLabel = 107;
-constexpr int kColumnDistEdit = 108;
-constexpr int kRowDistLabel = 109;
-constexpr int kRowDistEdit = 110;
-constexpr int kPickDistances = 111;
-constexpr int kAngleLabel = 112;
-constexpr int kAngleEdit = 113;
-constexpr int kPickAngle = 114;
-constexpr int kRotateCheck = 115;
-constexpr int kOrderGroup = 120;
-constexpr int kOrderRadios[4] = {121, 123, 125, 127};
-constexpr int kOrderPictures[4] = {122, 124, 126, 128};
 constexpr int kArrayCopyHelpNumber = 52;
 
 constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -310,26 +295,6 @@ intptr_t ArrayCopyProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
 
 // ---- "Circ Array" ---------------------------------------------------------------------------------------
 
-constexpr int kObjectLabel = 101;
-constexpr int kObjectX = 103;
-constexpr int kObjectY = 105;
-constexpr int kPickObject = 106;
-constexpr int kCentreLabel = 107;
-constexpr int kCentreX = 109;
-constexpr int kCentreY = 111;
-constexpr int kPickCentre = 112;
-constexpr int kMethodGroup = 121;
-constexpr int kMethodList = 122;
-constexpr int kItemsLabel = 123;
-constexpr int kItemsEdit = 124;
-constexpr int kFillLabel = 125;
-constexpr int kFillEdit = 126;
-constexpr int kPickFill = 127;
-constexpr int kBetweenLabel = 128;
-constexpr int kBetweenEdit = 129;
-constexpr int kPickBetween = 130;
-constexpr int kClockwiseCheck = 131;
-constexpr int kCircRotateCheck = 132;
 constexpr int kCircArrayHelpNumber = 53;
 
 const VzDialogTemplate kCircArrayTemplate{

@@ -41,6 +41,52 @@ inline constexpr int kArrayPickCentre = 104;      // "Circ Array": the centre
 inline constexpr int kArrayPickFillAngle = 105;   // "Circ Array": the angle to fill
 inline constexpr int kArrayPickBetweenAngle = 106;// "Circ Array": the angle between items
 
+// Control ids of "Array copy" (a script fills and presses them as a user would).
+namespace array_copy_ids {
+inline constexpr int kDimsGroup = 101;
+inline constexpr int kColumnsLabel = 102;
+inline constexpr int kColumnsEdit = 103;
+inline constexpr int kRowsLabel = 104;
+inline constexpr int kRowsEdit = 105;
+inline constexpr int kDistGroup = 106;
+inline constexpr int kColumnDistLabel = 107;
+inline constexpr int kColumnDistEdit = 108;
+inline constexpr int kRowDistLabel = 109;
+inline constexpr int kRowDistEdit = 110;
+inline constexpr int kPickDistances = 111;
+inline constexpr int kAngleLabel = 112;
+inline constexpr int kAngleEdit = 113;
+inline constexpr int kPickAngle = 114;
+inline constexpr int kRotateCheck = 115;
+inline constexpr int kOrderGroup = 120;
+inline constexpr int kOrderRadios[4] = {121, 123, 125, 127};
+inline constexpr int kOrderPictures[4] = {122, 124, 126, 128};
+}  // namespace array_copy_ids
+
+// Control ids of "Circ Array".
+namespace circ_array_ids {
+inline constexpr int kObjectLabel = 101;
+inline constexpr int kObjectX = 103;
+inline constexpr int kObjectY = 105;
+inline constexpr int kPickObject = 106;
+inline constexpr int kCentreLabel = 107;
+inline constexpr int kCentreX = 109;
+inline constexpr int kCentreY = 111;
+inline constexpr int kPickCentre = 112;
+inline constexpr int kMethodGroup = 121;
+inline constexpr int kMethodList = 122;
+inline constexpr int kItemsLabel = 123;
+inline constexpr int kItemsEdit = 124;
+inline constexpr int kFillLabel = 125;
+inline constexpr int kFillEdit = 126;
+inline constexpr int kPickFill = 127;
+inline constexpr int kBetweenLabel = 128;
+inline constexpr int kBetweenEdit = 129;
+inline constexpr int kPickBetween = 130;
+inline constexpr int kClockwiseCheck = 131;
+inline constexpr int kCircRotateCheck = 132;
+}  // namespace circ_array_ids
+
 // Template ids.
 inline constexpr int kArrayCopyDialogId = 0x7be;
 inline constexpr int kCircArrayDialogId = 0x7bf;

@@ -10,6 +10,7 @@
 #include "database/drawing_clipboard.h"
 #include "database/entity.h"
 #include "database/undo.h"
+#include "database/undo_step.h"
 #include "entities/linear/polyline.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
@@ -23,19 +24,10 @@ namespace {
 uint32_t DrawingFormat() { return RegisterClipboardFormat(kDrawingClipboardFormat); }
 uint32_t PolylinesFormat() { return RegisterClipboardFormat(kPolygonListClipboardFormat); }
 
-// The pasted entities as one undo step, as copies made (undo erases them, redo brings them back); it joins
-// a group the caller has open. Nothing for an empty paste.
+// The pasted entities as copies made (undo erases them, redo brings them back), in the paste's undo step.
 void RecordPasteStep(VzDrawing& drawing, std::span<VzDbEntity* const> pasted) {
-    VzUndoList& undo = drawing.undo;
-    if (pasted.empty())
-        return;
-    const bool ownGroup = !undo.IsGroupOpen();
-    if (ownGroup)
-        undo.BeginGroup();
-    if (undo.IsCollecting())
-        undo.AddSelCopy(pasted);
-    if (ownGroup)
-        undo.EndGroup();
+    if (!pasted.empty() && drawing.undo.IsCollecting())
+        drawing.undo.AddSelCopy(pasted);
 }
 
 // The polylines of the clipboard's list, each added to the block as an open polyline with the drawing's
@@ -77,13 +69,8 @@ bool VzWindow::CopySelectionToClipboard(bool cut) {
     }
     if (VzDbBlock* shown = LiveBlock()) {
         if (cut) {
-            VzUndoList& undo = shown->GetDrawing()->undo;
-            const bool ownGroup = !undo.IsGroupOpen();
-            if (ownGroup)
-                undo.BeginGroup();
+            const VzUndoStep step(shown->GetDrawing());
             shown->SelErase();
-            if (ownGroup)
-                undo.EndGroup();
         } else {
             shown->Unselect();
         }
@@ -103,7 +90,9 @@ bool VzWindow::PasteFromClipboard(const VzDPoint* point) {
     std::vector<VzDbEntity*> pasted;
     bool ok = false;
     bool unreadable = false;
-    // The additions record nothing one by one: the paste is one record of them all.
+    // One step: the entities added (which record nothing one by one: the paste is one record of them all)
+    // and the layers, linetypes, styles and blocks the paste made for them.
+    VzUndoStep step(drawing, block);
     if (GetClipboardData(DrawingFormat(), data)) {
         {
             const VzUndoRecordingOffScope quiet(drawing->undo);
@@ -125,6 +114,7 @@ bool VzWindow::PasteFromClipboard(const VzDPoint* point) {
             unreadable = true;
         }
     }
+    step.End();
     if (unreadable)
         ShowMessage(EngineLangTable().Lookup(u"CB_ERRREAD"), MB_OK | MB_ICONERROR);
     if (!IsValid())

@@ -120,10 +120,10 @@ bool IsFilletCurve(const VzDbEntity* entity, int16_t& type) {
     }
 }
 
-bool IsOffsetCurve(const VzDbEntity* entity) {
-    if (!entity)
-        return false;
-    switch (entity->type) {
+bool IsOffsetCurve(const VzDbEntity* entity) { return entity && IsEditCurveType(entity->type); }
+
+bool IsEditCurveType(int16_t type) {
+    switch (type) {
     case kEntTypeLine:
     case kEntTypePolyline:
     case kEntTypeCircle:

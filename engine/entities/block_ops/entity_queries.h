@@ -29,5 +29,8 @@ bool EntityPointDistance(const VzDbEntity* entity, const CGePoint& point, double
 bool IsFilletCurve(const VzDbEntity* entity, int16_t& type);
 // Whether the entity can be offset: line, polyline, circle, arc, construction line, ellipse or rectangle.
 bool IsOffsetCurve(const VzDbEntity* entity);
+// The curve types the geometry editing offsets and trims against: lines, polylines, circles, arcs,
+// construction lines, ellipses and rectangles.
+bool IsEditCurveType(int16_t type);
 // Zeroes both outputs, then the entity's own offset (slot 20); false for null.
 bool OffsetEntity(VzDbEntity* entity, double distance, int& count, VzDbEntity*& result);

@@ -281,6 +281,53 @@ TEST_F(ClipboardTest, ReferencesBringTheirBlocksTextsTheirStylesAndExistingLayer
     EXPECT_NEAR(pastedRef->extents.y2, 28.0, 1e-9);
 }
 
+// Undo of a paste gives back the drawing exactly as before: the layers, linetype, text style and blocks
+// the paste made go with the pasted entities; redo brings all of them back.
+TEST_F(ClipboardTest, UndoOfAPasteTakesBackTheRecordsItMade) {
+    FillSource();
+    VzDbTextStyle* title = drawing_->TextStyles().Add(u"Titre", u"Arial", true);
+    VzDbText* text = ms_->AddText(u"Façade sud", CGePoint{50, 50}, 2.5, 0);
+    ASSERT_NE(text, nullptr);
+    text->SetStyle(title);
+    VzDbBlockRef* ref = ms_->AddBlockRef(drawing_->Blocks().FindBlock(u"Porte"), CGePoint{60, 10}, 2, 2, 0);
+    ASSERT_NE(ref, nullptr);
+    ref->SetLayer(drawing_->Layers().FindLayer(u"Murs"));
+    Select({text, ref});
+    Run(kCopy);
+
+    VzDbBlock* target = ShowOther();
+    other_->undo.Clear();
+    const std::vector<uint8_t> before = DrawingImage(*other_);
+    const size_t layers = other_->Layers().Count(), linetypes = other_->Linetypes().Count();
+    const size_t styles = other_->TextStyles().Count(), blocks = other_->Blocks().Count();
+    ASSERT_TRUE(view_->PasteFromClipboard(nullptr));
+    ASSERT_NE(other_->Blocks().FindBlock(u"Porte"), nullptr);
+    ASSERT_NE(other_->Layers().FindLayer(u"Murs"), nullptr);
+    const std::vector<uint8_t> after = DrawingImage(*other_);
+    ASSERT_NE(after, before);
+
+    ASSERT_TRUE(other_->undo.Undo(target));
+    EXPECT_TRUE(DrawingImage(*other_) == before) << "the drawing as before the paste";
+    EXPECT_EQ(other_->Layers().Count(), layers);
+    EXPECT_EQ(other_->Linetypes().Count(), linetypes);
+    EXPECT_EQ(other_->TextStyles().Count(), styles);
+    EXPECT_EQ(other_->Blocks().Count(), blocks);
+    EXPECT_EQ(other_->Blocks().FindBlock(u"Porte"), nullptr);
+    EXPECT_EQ(other_->Layers().FindLayer(u"Murs"), nullptr);
+    ASSERT_TRUE(other_->undo.Redo(target));
+    EXPECT_TRUE(DrawingImage(*other_) == after) << "the paste again";
+    ASSERT_TRUE(other_->undo.Undo(target));
+    EXPECT_TRUE(DrawingImage(*other_) == before);
+    EXPECT_FALSE(other_->undo.Undo(target));
+    // A new step drops the undone paste; the records it held go back to their tables only while something
+    // still points to them (its erased entities), and the drawing stays whole.
+    other_->undo.BeginGroup();
+    target->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+    other_->undo.EndGroup();
+    EXPECT_FALSE(other_->undo.Redo(target));
+    other_->UpdateAllBlocks();
+}
+
 // A block of the same name: pasted from another drawing its definition is replaced by the copied one; pasted
 // back into the drawing it came from, the drawing's own block is used as it is.
 TEST_F(ClipboardTest, ABlockOfTheSameNameIsReplacedFromAnotherDrawingAndKeptFromTheSameOne) {

@@ -1,16 +1,21 @@
 // COPY in its six modes over a drawing of one entity of each kind: copies displaced, rotated, scaled and
 // mirrored as computed in the test, one undo step per set of copies, the mode popup, and the two array
-// modes with their dialogs' end codes (the dialogs answered through the command's dialog slot), their pick
-// steps, the completion of the circular parameters and one undo step per array.
+// modes through their real dialogs (fields typed, OK, Cancel, the close box and the buttons that take a
+// value from the view, answered by control id), their pick steps, the items each circular method gives
+// and one undo step per array.
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/cmd_copy.h"
+#include "dialogs/array_dialogs.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
 #include "sel_edit_fixture.h"
 
 namespace copy_command_test {
@@ -27,38 +32,52 @@ class CopyCommandTest : public sel_edit_fixture::SelEditTest {
 protected:
     CCmd_COPY& Copy() { return *static_cast<CCmd_COPY*>(view_->FindCommandById(kCopy)); }
 
-    // The array dialogs answer from this queue, one answer per opening: the record is edited as the user
-    // would, then the end code given back. The mode each opening was for is noted.
-    struct DialogAnswer {
-        std::function<void(VzArrayPrm&)> edit;
-        int code;
+    // What the user does in one opening of an array dialog: `act` fills it, then the button `press` (0:
+    // the close box) ends it unless `act` did.
+    struct DialogTurn {
+        std::function<void(HWND)> act;
+        int press;
     };
-    void ScriptArrayDialogs(std::vector<DialogAnswer> answers) {
-        answers_.assign(answers.begin(), answers.end());
-        Copy().ArrayDialog = [this](const VzDialogView*, VzArrayPrm& prm, int32_t mode) -> int {
-            openedFor_.push_back(mode);
-            if (answers_.empty()) {
-                ADD_FAILURE() << "an array dialog opened without an answer";
-                return IDCANCEL;
-            }
-            DialogAnswer a = answers_.front();
-            answers_.pop_front();
-            if (a.edit)
-                a.edit(prm);
-            seen_.push_back(prm);
-            return a.code;
-        };
+    // Queues the turns for the next openings of the dialog of the array mode (5 or 6).
+    void ExpectArrayDialogs(int32_t param, const std::vector<DialogTurn>& turns) {
+        const int templateId = param == 5 ? kArrayCopyDialogId : kCircArrayDialogId;
+        for (const DialogTurn& turn : turns)
+            VzTestResponder::Expect(VzModalKind::Dialog, [this, templateId, turn](VzModal& m) -> intptr_t {
+                EXPECT_EQ(m.templateId, templateId);
+                ++openings_;
+                if (turn.act)
+                    turn.act(m.window);
+                if (IsDialogRunning(m.window))
+                    turn.press == 0 ? TestClose(m.window) : TestClick(m.window, turn.press);
+                return 0;
+            });
     }
-    void TearDown() override {
-        if (view_ && view_->FindCommandById(kCopy))
-            Copy().ArrayDialog = nullptr;
-        EXPECT_TRUE(answers_.empty()) << answers_.size() << " dialog answer(s) left unused";
-        SelEditTest::TearDown();
+    // Runs COPY in an array mode: the first dialog's turn, then `picks` on the view (each pick opens the
+    // dialog again: `later` answers those openings in order).
+    bool RunArray(int32_t param, const DialogTurn& first, const std::function<void()>& picks,
+                  const std::vector<DialogTurn>& later) {
+        ExpectArrayDialogs(param, {first});
+        if (!picks) {
+            EXPECT_TRUE(later.empty());
+            return vzWndExeCommand(h_, kCopy, param) != 0;
+        }
+        VzTestResponder::Expect(VzModalKind::CommandLoop, [picks](VzModal&) -> intptr_t {
+            picks();
+            return 0;
+        });
+        ExpectArrayDialogs(param, later);
+        return vzWndExeCommand(h_, kCopy, param) != 0;
+    }
+    static std::u16string Field(HWND dialog, int id) { return GetDlgItemText(dialog, id); }
+    // A number as the dialog shows it, read by the test itself ("." decimal point).
+    static double FieldNumber(HWND dialog, int id) {
+        const std::string text = Narrow(GetDlgItemText(dialog, id));
+        double value = std::nan("");
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
     }
 
-    std::deque<DialogAnswer> answers_;
-    std::vector<int32_t> openedFor_;
-    std::vector<VzArrayPrm> seen_;  // the record as each dialog closed
+    int openings_ = 0;
 };
 
 TEST_F(CopyCommandTest, EachModePlacesCopiesAsComputedOneUndoStepPerClick) {
@@ -205,7 +224,8 @@ TEST_F(CopyCommandTest, RelativePointAtTheFirstPromptIsTheDisplacementEvenAfterA
 
 // ---- the array modes ----
 
-TEST_F(CopyCommandTest, RectangularArrayPicksTheSpacingsAndTheAngleThenMakesTheArrayInOneUndoStep) {
+TEST_F(CopyCommandTest, RectangularArrayThroughItsDialogPicksTheSpacingsAndTheAngleInOneUndoStep) {
+    using namespace array_copy_ids;
     MakeDrawingOfEachKind();
     const size_t n = kinds_.size();
     CGeLine box;
@@ -214,36 +234,53 @@ TEST_F(CopyCommandTest, RectangularArrayPicksTheSpacingsAndTheAngleThenMakesTheA
     const auto shapes = Shapes();
     const auto radii = Radii();
     const std::vector<uint8_t> before = Saved();
-    ScriptArrayDialogs({
-        {[](VzArrayPrm& p) { p.Columns = 3; p.Rows = 2; p.RotateItems = false; p.Order = 1; }, kArrayPickSpacings},
-        {nullptr, kArrayPickAngle},
-        {nullptr, IDOK},
-    });
-    std::u16string spacingReadout, angleReadout;
     // The spacings of a click about 30 right of and 20 above the centre; the angle of a click about 30
     // straight up from it (clicks land on whole units).
     const double px = std::round(centre.x) + 30, py = std::round(centre.y) + 20;
     const double qx = std::round(centre.x), qy = std::round(centre.y) + 30;
-    const bool ran = RunCommand(kCopy, [&] {
-        MoveTo(px, py);
-        spacingReadout = view_->CursorText();
-        Click(px, py);
-        MoveTo(qx, qy);
-        angleReadout = view_->CursorText();
-        Click(qx, qy);
-    }, 5);
+    double shownColumn = 0, shownRow = 0, shownAngle = 0;
+    std::u16string shownColumns, spacingReadout, angleReadout;
+    const bool ran = RunArray(
+        5,
+        {[](HWND d) {
+             TestType(d, kColumnsEdit, u"3");
+             TestType(d, kRowsEdit, u"2");
+             TestClick(d, kRotateCheck);      // off
+             TestClick(d, kOrderRadios[1]);  // rows, one direction
+         },
+         kPickDistances},
+        [&] {
+            // The view has its focus back once the events of the closed dialog are handled.
+            ProcessPendingEvents();
+            MoveTo(px, py);
+            spacingReadout = view_->CursorText();
+            Click(px, py);
+            ProcessPendingEvents();
+            MoveTo(qx, qy);
+            angleReadout = view_->CursorText();
+            Click(qx, qy);
+        },
+        {{[&](HWND d) {
+              // The dialog opens again with what was typed and the spacings picked.
+              shownColumns = Field(d, kColumnsEdit);
+              shownColumn = FieldNumber(d, kColumnDistEdit);
+              shownRow = FieldNumber(d, kRowDistEdit);
+          },
+          kPickAngle},
+         {[&](HWND d) { shownAngle = FieldNumber(d, kAngleEdit) * kPi / 180; }, IDOK}});
     EXPECT_TRUE(ran);
-    EXPECT_EQ(openedFor_, (std::vector<int32_t>{4, 4, 4}));
-    ASSERT_EQ(seen_.size(), 3u);
-    const double col = px - centre.x, row = py - centre.y;
-    const double angle = std::atan2(qy - centre.y, qx - centre.x);
-    EXPECT_NEAR(seen_[1].ColumnDistance, col, 1e-9);
-    EXPECT_NEAR(seen_[1].RowDistance, row, 1e-9);
-    EXPECT_NEAR(seen_[2].Angle, angle, 1e-9);
+    EXPECT_EQ(openings_, 3);
+    EXPECT_EQ(Narrow(shownColumns), "3");
+    // The fields show the spacings to their precision.
+    EXPECT_NEAR(shownColumn, px - centre.x, 1e-4);
+    EXPECT_NEAR(shownRow, py - centre.y, 1e-4);
+    EXPECT_NEAR(shownAngle, std::atan2(qy - centre.y, qx - centre.x), 0.001);
     EXPECT_EQ(Narrow(spacingReadout).substr(0, 2), "@ ");
     EXPECT_EQ(Narrow(angleReadout).substr(0, 2), "A=");
-    // Three columns, two rows, turned by the angle: item (k, r) is moved by (k * col, r * row) turned.
+    // Three columns, two rows, turned by the angle OK read from its field: item (k, r) is moved by
+    // (k * column, r * row) turned.
     ASSERT_EQ(EntityCount(), 6 * n);
+    const double col = shownColumn, row = shownRow, angle = shownAngle;
     const std::vector<CGePoint> offsets = RectArrayOffsets(3, 2, 1);
     for (size_t o = 1; o < offsets.size(); ++o) {
         const std::vector<VzDbEntity*> item = LiveEntitiesFrom(o * n);
@@ -259,7 +296,8 @@ TEST_F(CopyCommandTest, RectangularArrayPicksTheSpacingsAndTheAngleThenMakesTheA
     EXPECT_EQ(Saved(), before);
 }
 
-TEST_F(CopyCommandTest, CircularArrayPicksEachValueAndMakesTheItemsItsMethodGives) {
+TEST_F(CopyCommandTest, CircularArrayThroughItsDialogPicksEachValueAndMakesTheItemsItsMethodGives) {
+    using namespace circ_array_ids;
     MakeDrawingOfEachKind();
     const size_t n = kinds_.size();
     const auto shapes = Shapes();
@@ -267,73 +305,162 @@ TEST_F(CopyCommandTest, CircularArrayPicksEachValueAndMakesTheItemsItsMethodGive
     const std::vector<uint8_t> before = Saved();
     // Object point (60, 50), centre (100, 50), 90 degrees to fill picked clockwise, about 28.5 between
     // picked clockwise, method 2: 4 items (the selection and 3 copies) that far apart clockwise, turned.
-    ScriptArrayDialogs({
-        {[](VzArrayPrm& p) { p.Method = 2; p.Clockwise = true; p.RotateItems = true; }, kArrayPickObjectPoint},
-        {nullptr, kArrayPickCentre},
-        {nullptr, kArrayPickFillAngle},
-        {nullptr, kArrayPickBetweenAngle},
-        {nullptr, IDOK},
-    });
     std::vector<std::u16string> readouts;
-    EXPECT_TRUE(RunCommand(kCopy, [&] {
-        Click(60, 50);
-        Click(100, 50);
-        MoveTo(100, 90);  // clockwise from west to north
-        readouts.push_back(view_->CursorText());
-        Click(100, 90);
-        Click(65, 69);  // about 28.5 degrees clockwise from west
-
-    }, 6));
-    ASSERT_EQ(seen_.size(), 5u);
-    EXPECT_NEAR(seen_[1].BasePoint.x, 60.0, 1e-9);
-    EXPECT_NEAR(seen_[2].Centre.x, 100.0, 1e-9);
-    EXPECT_NEAR(seen_[3].FillAngle, kPi / 2, 1e-9);
-    EXPECT_NEAR(seen_[4].BetweenAngle, kPi - std::atan2(19.0, -35.0), 1e-12);
+    std::u16string objectX, centreX, fill;
+    double between = 0;
+    EXPECT_TRUE(RunArray(
+        6,
+        {[](HWND d) {
+             TestSelect(d, kMethodList, 2);
+             TestClick(d, kClockwiseCheck);
+         },
+         kPickObject},
+        [&] {
+            Click(60, 50);
+            Click(100, 50);
+            ProcessPendingEvents();
+            MoveTo(100, 90);  // clockwise from west to north
+            readouts.push_back(view_->CursorText());
+            Click(100, 90);
+            Click(65, 69);  // about 28.5 degrees clockwise from west
+        },
+        {{[&](HWND d) { objectX = Field(d, kObjectX); }, kPickCentre},
+         {[&](HWND d) { centreX = Field(d, kCentreX); }, kPickFill},
+         {[&](HWND d) { fill = Field(d, kFillEdit); }, kPickBetween},
+         {[&](HWND d) { between = FieldNumber(d, kBetweenEdit) * kPi / 180; }, IDOK}}));
+    EXPECT_EQ(openings_, 5);
+    EXPECT_EQ(Narrow(objectX), "60");
+    EXPECT_EQ(Narrow(centreX), "100");
+    EXPECT_EQ(Narrow(fill), "90.0");
+    EXPECT_NEAR(between, kPi - std::atan2(19.0, -35.0), 0.001);
     EXPECT_EQ(Narrow(readouts[0]), "AF=90.0");
     ASSERT_EQ(EntityCount(), 4 * n);
-    const double step = -seen_[4].BetweenAngle;
     for (int i = 1; i <= 3; ++i) {
         const std::vector<VzDbEntity*> item = LiveEntitiesFrom(size_t(i) * n);
         // The object point carried round the centre, the item turned with it: a rotation about the centre.
         ExpectMapped(std::vector<VzDbEntity*>(item.begin(), item.begin() + n), shapes, radii,
-                     Rotated(100, 50, i * step), 1.0, "item " + std::to_string(i));
+                     Rotated(100, 50, -i * between), 1.0, "item " + std::to_string(i));
     }
     EXPECT_EQ(UndoAll(), (std::vector<size_t>{n}));
     EXPECT_EQ(Saved(), before);
 }
 
-TEST_F(CopyCommandTest, CancelledOrClosedArrayDialogEndsTheCommandAndTheModeGoesBackToMove) {
-    MakeDrawingOfEachKind();
-    for (int code : {IDCANCEL, 0}) {
-        ScriptArrayDialogs({{nullptr, code}});
-        vzWndExeCommand(h_, kCopy, 6);
-        EXPECT_EQ(view_->CurrentCommand(), nullptr) << code;
-        EXPECT_EQ(Copy().Mode, CCmd_COPY::kMove) << code;
+// The items of each circular method, typed into the real dialog: the count the command makes and the
+// angle between neighbours, checked on the copies of one line.
+TEST_F(CopyCommandTest, CircularMethodsGiveTheirItemsThroughTheDialog) {
+    using namespace circ_array_ids;
+    struct Case {
+        const char* name;
+        int method;
+        const char16_t* items;
+        const char16_t* fill;
+        const char16_t* between;
+        size_t wantItems;
+        double wantStepDegrees;
+    };
+    const Case cases[] = {
+        {"method 0, 4 items over a full circle", 0, u"4", u"360", nullptr, 4, 90},
+        {"method 0, 4 items over 180 degrees", 0, u"4", u"180", nullptr, 4, 60},
+        {"method 1, 5 items 30 degrees apart", 1, u"5", nullptr, u"30", 5, 30},
+        {"method 1, 8 items 60 degrees apart: beyond a turn, spread over it", 1, u"8", nullptr, u"60", 8, 45},
+        {"method 2, a full circle at 90 degrees", 2, nullptr, u"360", u"90", 4, 90},
+        {"method 2, 45 degrees to fill at 10", 2, nullptr, u"45", u"10", 5, 10},
+        {"method 2, a full circle at 45 degrees", 2, nullptr, u"360", u"45", 8, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDrawing();
+        Add(ms_->AddLine(CGePoint{60, 50}, CGePoint{70, 50}));
+        ASSERT_TRUE(vzPropPutBool(h_, 360, 0));
+        EXPECT_TRUE(RunArray(6,
+                             {[&](HWND d) {
+                                  TestType(d, kObjectX, u"60");
+                                  TestType(d, kObjectY, u"50");
+                                  TestType(d, kCentreX, u"100");
+                                  TestType(d, kCentreY, u"50");
+                                  TestSelect(d, kMethodList, c.method);
+                                  if (c.items)
+                                      TestType(d, kItemsEdit, c.items);
+                                  if (c.fill)
+                                      TestType(d, kFillEdit, c.fill);
+                                  if (c.between)
+                                      TestType(d, kBetweenEdit, c.between);
+                                  if (IsDlgButtonChecked(d, kClockwiseCheck) == BST_CHECKED)
+                                      TestClick(d, kClockwiseCheck);
+                              },
+                              IDOK},
+                             nullptr, {}));
+        ASSERT_EQ(EntityCount(), c.wantItems);
+        const std::vector<VzDbEntity*> lines = LiveEntitiesFrom(0);
+        const std::vector<std::vector<CGePoint>> line{{CGePoint{60, 50}, CGePoint{65, 50}, CGePoint{70, 50}}};
+        for (size_t i = 1; i < lines.size(); ++i)
+            ExpectMapped({lines[i]}, line, {0.0}, Rotated(100, 50, double(i) * c.wantStepDegrees * kPi / 180), 1.0,
+                         "item " + std::to_string(i));
+        EXPECT_EQ(UndoSteps(), 1u);
     }
-    // Cancelled after a pick: the picked value stays in the record for the next opening.
-    ScriptArrayDialogs({{nullptr, kArrayPickCentre}, {nullptr, IDCANCEL}, {nullptr, IDCANCEL}});
-    EXPECT_TRUE(RunCommand(kCopy, [&] { Click(150, 80); }, 6));
-    vzWndExeCommand(h_, kCopy, 6);
-    ASSERT_EQ(seen_.size(), 5u);
-    EXPECT_NEAR(seen_[4].Centre.x, 150.0, 1e-9);
-    EXPECT_NEAR(seen_[4].Centre.y, 80.0, 1e-9);
+}
+
+TEST_F(CopyCommandTest, CancelOrTheCloseBoxOfEitherDialogEndsTheCommandWithNothingMade) {
+    MakeDrawingOfEachKind();
+    for (const int32_t param : {5, 6})
+        for (const int press : {IDCANCEL, 0}) {
+            SCOPED_TRACE(param * 10 + press);
+            // Typed values are dropped with the dialog.
+            const VzArrayPrm kept = Copy().Array;
+            const int countField = param == 5 ? array_copy_ids::kColumnsEdit : circ_array_ids::kItemsEdit;
+            RunArray(param, {[countField](HWND d) { TestType(d, countField, u"9"); }, press}, nullptr, {});
+            EXPECT_EQ(view_->CurrentCommand(), nullptr);
+            EXPECT_EQ(Copy().Mode, CCmd_COPY::kMove);
+            EXPECT_EQ(Copy().Array.Columns, kept.Columns);
+            EXPECT_EQ(Copy().Array.Items, kept.Items);
+            EXPECT_EQ(EntityCount(), kinds_.size());
+        }
+    EXPECT_EQ(UndoSteps(), 0u);
+}
+
+TEST_F(CopyCommandTest, ValuePickedBeforeACancelIsShownAtTheNextOpening) {
+    using namespace circ_array_ids;
+    MakeDrawingOfEachKind();
+    std::u16string x, y;
+    EXPECT_TRUE(RunArray(6, {nullptr, kPickCentre}, [&] { Click(150, 80); }, {{nullptr, IDCANCEL}}));
+    RunArray(6,
+             {[&](HWND d) {
+                  x = Field(d, kCentreX);
+                  y = Field(d, kCentreY);
+              },
+              IDCANCEL},
+             nullptr, {});
+    EXPECT_EQ(Narrow(x), "150");
+    EXPECT_EQ(Narrow(y), "80");
     EXPECT_EQ(EntityCount(), kinds_.size());
     EXPECT_EQ(UndoSteps(), 0u);
 }
 
-// The engine's own array dialog (no scripted slot): a Cancel ends the command. Until the dialog is built
-// it answers Cancel by itself; once it is, the script below presses its Cancel.
-TEST_F(CopyCommandTest, EnginesArrayDialogCancelledEndsTheCommand) {
+// An array that copies nothing (one column, one row) leaves no undo step and keeps what could be redone.
+TEST_F(CopyCommandTest, ArrayOfOneItemLeavesNoStepAndKeepsTheRedo) {
+    using namespace array_copy_ids;
     MakeDrawingOfEachKind();
-    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
-        TestClick(m.window, IDCANCEL);
-        return 0;
-    });
-    vzWndExeCommand(h_, kCopy, 5);
-    VzTestResponder::Clear();
-    EXPECT_EQ(view_->CurrentCommand(), nullptr);
-    EXPECT_EQ(Copy().Mode, CCmd_COPY::kMove);
-    EXPECT_EQ(EntityCount(), kinds_.size());
+    const size_t n = kinds_.size();
+    EXPECT_TRUE(RunCommand(kCopy, [&] {
+        Type(u"@10,0");
+        AnswerPopup(CCmd_COPY::kMenuExit);
+        RightClick(150, 90);
+    }, 1));
+    ASSERT_EQ(EntityCount(), 2 * n);
+    ASSERT_TRUE(drawing_->undo.Undo(ms_));
+    ms_->selection.Clear();
+    for (VzDbEntity* e : kinds_)
+        ms_->selection.Select(e, true);
+    RunArray(5,
+             {[](HWND d) {
+                  TestType(d, kColumnsEdit, u"1");
+                  TestType(d, kRowsEdit, u"1");
+              },
+              IDOK},
+             nullptr, {});
+    EXPECT_EQ(EntityCount(), n);
+    EXPECT_TRUE(drawing_->undo.Redo(ms_));
+    EXPECT_EQ(EntityCount(), 2 * n);
 }
 
 // ---- the array parameters ----

@@ -1,13 +1,18 @@
-// Pictures of the previews of MOVE, ROTATE, SCALE, MIRROR and of the COPY array picks with their readouts,
-// for people to look at (saved when VZ_SCREENSHOT_DIR is set); the readouts are checked as text.
+// Pictures of the previews of MOVE, ROTATE, SCALE, MIRROR and of the COPY array dialogs and picks in French
+// with their readouts, for people to look at (saved when VZ_SCREENSHOT_DIR is set); the readouts are checked as text.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "commands/cmd_copy.h"
+#include "dialogs/array_dialogs.h"
+#include "foundation/utf_convert.h"
 #include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
+#include "platform/test_responder.h"
+#include "platform/window.h"
+#include "test_paths.h"
 #include "sel_edit_fixture.h"
 
 namespace sel_edit_pictures_test {
@@ -71,37 +76,51 @@ TEST_F(SelEditPicturesTest, ScaleAndMirrorPreviews) {
     EXPECT_EQ(Narrow(mirror), "2: 140.0, 100.0");
 }
 
-TEST_F(SelEditPicturesTest, ArrayPickPreviews) {
-    // The prompts in the program's French (the next test's set-up puts the default texts back).
-    EngineLangTable().Set(u"CMD_COPY", u"Copier");
-    EngineLangTable().Set(u"COPY_ARRRECT", u"R\u00e9seau rectangulaire");
-    EngineLangTable().Set(u"COPY_ARRCIRC", u"R\u00e9seau circulaire");
-    std::u16string rect, circ;
-    Copy().ArrayDialog = [](const VzDialogView*, VzArrayPrm& prm, int32_t mode) {
-        prm.Columns = 3;
-        prm.Rows = 2;
-        prm.Items = 6;
-        prm.Method = 0;
-        prm.RotateItems = true;
-        return mode == CCmd_COPY::kArrayRect ? kArrayPickSpacings : kArrayPickFillAngle;
-    };
+// The array dialogs and their picks as a French user sees them: the dialog filled in, then the preview of
+// the pick it asked for, with the French prompt.
+TEST_F(SelEditPicturesTest, ArrayDialogsAndPickPreviewsInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    std::u16string rect, circ, rectTitle, circTitle, rectPrompt, circPrompt;
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        TestType(m.window, array_copy_ids::kColumnsEdit, u"3");
+        TestType(m.window, array_copy_ids::kRowsEdit, u"2");
+        rectTitle = GetWindowText(m.window);
+        SaveScreenshot(m.window, "copy_array_rect_dialog_fr");
+        TestClick(m.window, array_copy_ids::kPickDistances);
+        return 0;
+    });
     RunCommand(kCopy, [&] {
+        ProcessPendingEvents();  // the view has its focus back once the closed dialog's events are handled
         MoveTo(140, 60);
         rect = view_->CursorText();
+        rectPrompt = view_->CommandPrompt();
         SaveScreenshot(Wnd(), "copy_array_rect_pick");
         Escape();
     }, 5);
     MakeDrawingOfEachKind();  // Esc cleared the selection
     Copy().Array.Centre = CGePoint{40, 90};
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        TestSelect(m.window, circ_array_ids::kMethodList, 0);
+        TestType(m.window, circ_array_ids::kItemsEdit, u"6");
+        circTitle = GetWindowText(m.window);
+        SaveScreenshot(m.window, "copy_array_circ_dialog_fr");
+        TestClick(m.window, circ_array_ids::kPickFill);
+        return 0;
+    });
     RunCommand(kCopy, [&] {
+        ProcessPendingEvents();
         MoveTo(10, 60);
         circ = view_->CursorText();
+        circPrompt = view_->CommandPrompt();
         SaveScreenshot(Wnd(), "copy_array_circ_pick");
         Escape();
     }, 6);
-    Copy().ArrayDialog = nullptr;
+    EXPECT_EQ(rectTitle, u"R\u00e9seau rectangulaire");
+    EXPECT_EQ(circTitle, u"R\u00e9seau polaire");
     EXPECT_EQ(Narrow(rect).substr(0, 2), "@ ");
     EXPECT_EQ(Narrow(circ).substr(0, 3), "AF=");
+    EXPECT_NE(rectPrompt.find(u"Copier"), std::u16string::npos) << Narrow(rectPrompt);
+    EXPECT_NE(circPrompt.find(u"Copier"), std::u16string::npos) << Narrow(circPrompt);
 }
 
 }  // namespace sel_edit_pictures_test

@@ -359,6 +359,27 @@ TEST_F(SelEditCommandTest, ExplodeTurnsTextsAndHatchesIntoPiecesAndLeavesDimensi
     EXPECT_FALSE(drawing_->undo.Undo(ms_));
 }
 
+// The block of pattern lines an exploded hatch makes belongs to the step: undo takes it out of the
+// drawing, which is then exactly as before; redo brings it back.
+TEST_F(SelEditCommandTest, ExplodedHatchUndoesExactlyWithItsBlock) {
+    auto* hatch = static_cast<VzDbEntity*>(vzBlockAddHatch(ms_, u"", u"0, 0,0, 0,10", 1.0, 0.0));
+    ASSERT_NE(hatch, nullptr);
+    ASSERT_TRUE(vzHatchBoundStart(hatch));
+    for (const CGePoint& p : {CGePoint{105, 15}, CGePoint{165, 15}, CGePoint{165, 75}, CGePoint{105, 75}})
+        ASSERT_TRUE(vzHatchBoundPoint(hatch, p.x, p.y));
+    ASSERT_TRUE(vzHatchBoundEndLoop(hatch));
+    ASSERT_TRUE(vzHatchBoundEnd(hatch));
+    ForgetSetUp();
+    SelectAll({hatch});
+    const size_t blocks = drawing_->Blocks().Count();
+    const auto before = Bytes();
+    Run(kExplodeId);
+    ASSERT_EQ(drawing_->Blocks().Count(), blocks + 1) << "the pattern's block";
+    const auto after = Bytes();
+    ExpectOneExactUndoStep(before, after);
+    EXPECT_EQ(drawing_->Blocks().Count(), blocks);
+}
+
 }  // namespace split_join_explode_test
 
 namespace split_join_explode_test {

@@ -1,5 +1,6 @@
-// Closing a group that may have collected nothing: an empty group leaves no step, a group with records
-// becomes one step as EndGroup makes it, and neither touches the steps before it.
+// Closing a group that may have collected nothing, or whose change is taken back: an empty group leaves no
+// step and keeps the steps that could be redone, a group with records becomes one step as EndGroup makes
+// it, and a cancelled group gives back the drawing and the steps as they were.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,45 @@ TEST_F(UndoGroupDropTest, WithoutAnOpenGroupOrWhileNotRecording) {
     EXPECT_FALSE(undo.EndGroupOrDrop());
     EXPECT_FALSE(undo.IsGroupOpen());
     EXPECT_TRUE(undo.Records().IsEmpty());
+}
+
+TEST_F(UndoGroupDropTest, EmptyGroupAfterAnUndoKeepsTheRedo) {
+    VzDbLine* line = Line(0, 0, 1, 0);
+    undo.BeginGroup();
+    line->SetColor(0x80000005);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(model));
+    undo.BeginGroup();
+    EXPECT_FALSE(undo.EndGroupOrDrop());
+    EXPECT_TRUE(undo.Redo(model));
+    EXPECT_EQ(line->color, 0x80000005u);
+    // A group that records drops it, as EndGroup does.
+    ASSERT_TRUE(undo.Undo(model));
+    undo.BeginGroup();
+    line->SetColor(0x80000003);
+    EXPECT_TRUE(undo.EndGroupOrDrop());
+    EXPECT_FALSE(undo.Redo(model));
+    EXPECT_TRUE(undo.Undo(model));
+    EXPECT_EQ(line->color, 0x80000100u);
+}
+
+TEST_F(UndoGroupDropTest, CancelledGroupTakesItsChangeBackAndKeepsTheRedo) {
+    VzDbLine* line = Line(0, 0, 1, 0);
+    undo.BeginGroup();
+    line->SetColor(0x80000005);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(model));
+    const size_t records = RecordCount();
+    undo.BeginGroup();
+    line->SetColor(0x80000003);
+    line->SetColor(0x80000004);
+    EXPECT_TRUE(undo.CancelGroup(model));
+    EXPECT_FALSE(undo.IsGroupOpen());
+    EXPECT_EQ(line->color, 0x80000100u);
+    EXPECT_EQ(RecordCount(), records);
+    EXPECT_TRUE(undo.Redo(model));
+    EXPECT_EQ(line->color, 0x80000005u);
+    EXPECT_FALSE(undo.CancelGroup(model)) << "no group open";
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(UndoTest, StepsUndoOneGroupAtATimeAndRedoForward) {
     EXPECT_EQ(line->fillColor, 0x80000012u);
 }
 
-TEST_F(UndoTest, BeginGroupAfterUndoDropsTheUndoneGroups) {
+// The undone groups stay while the new group is open (it may yet leave no step) and go when it closes.
+TEST_F(UndoTest, GroupClosedAfterUndoDropsTheUndoneGroups) {
     VzDbLine* line = Line(0, 0, 1, 0);
     undo.BeginGroup();
     line->SetColor(0x80000001);
@@ -82,8 +83,10 @@ TEST_F(UndoTest, BeginGroupAfterUndoDropsTheUndoneGroups) {
     undo.EndGroup();
     ASSERT_TRUE(undo.Undo(model));
     undo.BeginGroup();
-    EXPECT_EQ(RecordKinds(undo), (std::vector<int32_t>{1, 11, 2, 1}));
+    EXPECT_EQ(RecordKinds(undo), (std::vector<int32_t>{1, 11, 2, 1, 11, 2, 1}));
+    EXPECT_FALSE(undo.Redo(model)) << "no redo while a group is open";
     undo.EndGroup();
+    EXPECT_EQ(RecordKinds(undo), (std::vector<int32_t>{1, 11, 2, 1, 2}));
     EXPECT_FALSE(undo.Redo(model));
     EXPECT_EQ(line->color, 0x80000001u);
 }

@@ -25,32 +25,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
 constexpr int kIdHelp = 9;
 
-// "Array copy"
-constexpr int kColumns = 103;
-constexpr int kRows = 105;
-constexpr int kColumnDist = 108;
-constexpr int kRowDist = 110;
-constexpr int kPickDistances = 111;
-constexpr int kAngle = 113;
-constexpr int kPickAngle = 114;
-constexpr int kRotate = 115;
-constexpr int kOrderRadios[4] = {121, 123, 125, 127};
-constexpr int kOrderPictures[4] = {122, 124, 126, 128};
-// "Circ Array"
-constexpr int kObjectX = 103;
-constexpr int kObjectY = 105;
-constexpr int kPickObject = 106;
-constexpr int kCentreX = 109;
-constexpr int kCentreY = 111;
-constexpr int kPickCentre = 112;
-constexpr int kMethod = 122;
-constexpr int kItems = 124;
-constexpr int kFill = 126;
-constexpr int kPickFill = 127;
-constexpr int kBetween = 129;
-constexpr int kPickBetween = 130;
-constexpr int kClockwise = 131;
-constexpr int kCircRotate = 132;
+using namespace array_copy_ids;
+using namespace circ_array_ids;
 
 bool g_helpSeen = false;
 int g_helpNumber = 0;
@@ -125,23 +101,23 @@ TEST_F(ArrayDialogsTest, ArrayCopyShowsTheRecordAndStoresWhatIsTyped) {
     prm.Order = 1;
     EXPECT_EQ(RunRect([](HWND dialog) {
         EXPECT_EQ(GetWindowText(dialog), u"Array");
-        EXPECT_EQ(Field(dialog, kColumns), u"2");
-        EXPECT_EQ(Field(dialog, kRows), u"2");
-        EXPECT_EQ(Field(dialog, kColumnDist), u"2.125");
-        EXPECT_EQ(Field(dialog, kRowDist), u"1");
-        EXPECT_EQ(Field(dialog, kAngle), u"30.0");
-        EXPECT_EQ(IsDlgButtonChecked(dialog, kRotate), BST_CHECKED);
+        EXPECT_EQ(Field(dialog, kColumnsEdit), u"2");
+        EXPECT_EQ(Field(dialog, kRowsEdit), u"2");
+        EXPECT_EQ(Field(dialog, kColumnDistEdit), u"2.125");
+        EXPECT_EQ(Field(dialog, kRowDistEdit), u"1");
+        EXPECT_EQ(Field(dialog, kAngleEdit), u"30.0");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kRotateCheck), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(dialog, kOrderRadios[1]), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(dialog, kOrderRadios[0]), BST_UNCHECKED);
         EXPECT_EQ(GetDlgItemText(dialog, 101), u"Dimension");
         EXPECT_EQ(GetDlgItemText(dialog, 120), u"Palette Path");
         EXPECT_EQ(GetDlgItemText(dialog, kPickDistances), u"<<");
-        TestType(dialog, kColumns, u"5");
-        TestType(dialog, kRows, u"3");
-        TestType(dialog, kColumnDist, u"2.5");
-        TestType(dialog, kRowDist, u"-4");
-        TestType(dialog, kAngle, u"-45");
-        TestClick(dialog, kRotate);
+        TestType(dialog, kColumnsEdit, u"5");
+        TestType(dialog, kRowsEdit, u"3");
+        TestType(dialog, kColumnDistEdit, u"2.5");
+        TestType(dialog, kRowDistEdit, u"-4");
+        TestType(dialog, kAngleEdit, u"-45");
+        TestClick(dialog, kRotateCheck);
         TestClick(dialog, kOrderRadios[2]);
     }), IDOK);
     EXPECT_EQ(prm.Columns, 5);
@@ -171,8 +147,8 @@ TEST_F(ArrayDialogsTest, BadCountsKeepTheOldOnesAndOnlyFiveCharactersAreRead) {
         prm.Columns = 7;
         prm.Rows = 9;
         EXPECT_EQ(RunRect([&](HWND dialog) {
-            TestType(dialog, kColumns, c.columns);
-            TestType(dialog, kRows, c.rows);
+            TestType(dialog, kColumnsEdit, c.columns);
+            TestType(dialog, kRowsEdit, c.rows);
         }), IDOK);
         EXPECT_EQ(prm.Columns, c.wantColumns) << "columns typed as " << ToUtf8(c.columns);
         EXPECT_EQ(prm.Rows, c.wantRows) << "rows typed as " << ToUtf8(c.rows);
@@ -181,8 +157,8 @@ TEST_F(ArrayDialogsTest, BadCountsKeepTheOldOnesAndOnlyFiveCharactersAreRead) {
 
 TEST_F(ArrayDialogsTest, UnreadableSpacingsReadZero) {
     EXPECT_EQ(RunRect([](HWND dialog) {
-        TestType(dialog, kColumnDist, u"abc");
-        TestType(dialog, kRowDist, u"3,5");
+        TestType(dialog, kColumnDistEdit, u"abc");
+        TestType(dialog, kRowDistEdit, u"3,5");
     }), IDOK);
     EXPECT_EQ(prm.ColumnDistance, 0.0);
     EXPECT_EQ(prm.RowDistance, 3.0);
@@ -194,24 +170,24 @@ TEST_F(ArrayDialogsTest, TheArrayAngleFollowsTheDrawingsBaseAndDirection) {
     drawing->units.anglesClockwise = 1;
     prm.Angle = 60 * kDeg;  // 30 degrees clockwise from the base
     EXPECT_EQ(RunRect([](HWND dialog) {
-        EXPECT_EQ(Field(dialog, kAngle), u"30.0");
-        TestType(dialog, kAngle, u"45");
+        EXPECT_EQ(Field(dialog, kAngleEdit), u"30.0");
+        TestType(dialog, kAngleEdit, u"45");
     }), IDOK);
     EXPECT_NEAR(prm.Angle, 45 * kDeg, 1e-12);
 }
 
 TEST_F(ArrayDialogsTest, PickButtonsStoreWhatWasTypedAndEndWithTheirCodes) {
     EXPECT_EQ(RunRect([](HWND dialog) {
-        TestType(dialog, kColumns, u"6");
-        TestType(dialog, kAngle, u"10");
+        TestType(dialog, kColumnsEdit, u"6");
+        TestType(dialog, kAngleEdit, u"10");
         TestClick(dialog, kPickDistances);
     }), kArrayPickSpacings);
     EXPECT_EQ(prm.Columns, 6);
     EXPECT_NEAR(prm.Angle, 10 * kDeg, 1e-12);
     // The dialog shows the record again as the command reopens it.
     EXPECT_EQ(RunRect([](HWND dialog) {
-        EXPECT_EQ(Field(dialog, kColumns), u"6");
-        TestType(dialog, kRowDist, u"7.5");
+        EXPECT_EQ(Field(dialog, kColumnsEdit), u"6");
+        TestType(dialog, kRowDistEdit, u"7.5");
         TestClick(dialog, kPickAngle);
     }), kArrayPickAngle);
     EXPECT_EQ(prm.RowDistance, 7.5);
@@ -221,8 +197,8 @@ TEST_F(ArrayDialogsTest, CancelAndTheCloseBoxLeaveTheRecord) {
     for (const int end : {IDCANCEL, 0}) {
         const VzArrayPrm before = prm;
         EXPECT_EQ(RunRect([](HWND dialog) {
-            TestType(dialog, kColumns, u"9");
-            TestClick(dialog, kRotate);
+            TestType(dialog, kColumnsEdit, u"9");
+            TestClick(dialog, kRotateCheck);
             TestClick(dialog, kOrderRadios[3]);
         }, end), end);
         EXPECT_EQ(prm.Columns, before.Columns);
@@ -230,7 +206,7 @@ TEST_F(ArrayDialogsTest, CancelAndTheCloseBoxLeaveTheRecord) {
         EXPECT_EQ(prm.Order, before.Order);
     }
     // Escape is Cancel.
-    EXPECT_EQ(RunRect([](HWND dialog) { TestKey(GetDlgItem(dialog, kColumns), VK_ESCAPE); }), IDCANCEL);
+    EXPECT_EQ(RunRect([](HWND dialog) { TestKey(GetDlgItem(dialog, kColumnsEdit), VK_ESCAPE); }), IDCANCEL);
 }
 
 // The four pictures show the paths of the orders: from the first item (the selection, filled) along the
@@ -319,25 +295,25 @@ TEST_F(ArrayDialogsTest, CircArrayShowsTheRecordAndStoresWhatIsTyped) {
         EXPECT_EQ(Field(dialog, kObjectY), u"-2");
         EXPECT_EQ(Field(dialog, kCentreX), u"10");
         EXPECT_EQ(Field(dialog, kCentreY), u"20.25");
-        EXPECT_EQ(SendDlgItemMessage(dialog, kMethod, CB_GETCOUNT, 0, 0), 3);
-        EXPECT_EQ(SendDlgItemMessage(dialog, kMethod, CB_GETCURSEL, 0, 0), 0);
-        EXPECT_EQ(Field(dialog, kItems), u"4");
-        EXPECT_EQ(Field(dialog, kFill), u"360.0") << "a full turn is not brought to 0";
-        EXPECT_EQ(Field(dialog, kBetween), u"90.0");
-        EXPECT_EQ(IsDlgButtonChecked(dialog, kClockwise), BST_UNCHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(dialog, kCircRotate), BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessage(dialog, kMethodList, CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(SendDlgItemMessage(dialog, kMethodList, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(Field(dialog, kItemsEdit), u"4");
+        EXPECT_EQ(Field(dialog, kFillEdit), u"360.0") << "a full turn is not brought to 0";
+        EXPECT_EQ(Field(dialog, kBetweenEdit), u"90.0");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kClockwiseCheck), BST_UNCHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kCircRotateCheck), BST_CHECKED);
         EXPECT_EQ(GetDlgItemText(dialog, kPickObject), u"<-");
         TestType(dialog, kObjectX, u"3");
         TestType(dialog, kObjectY, u"4.5");
         TestType(dialog, kCentreX, u"-1");
         TestType(dialog, kCentreY, u"x");
-        TestType(dialog, kItems, u"6");
-        TestType(dialog, kFill, u"180");
-        EXPECT_FALSE(TestType(dialog, kBetween, u"30")) << "method 0 does not take the angle between items";
-        TestSelect(dialog, kMethod, 2);
-        TestType(dialog, kBetween, u"30");
-        TestClick(dialog, kClockwise);
-        TestClick(dialog, kCircRotate);
+        TestType(dialog, kItemsEdit, u"6");
+        TestType(dialog, kFillEdit, u"180");
+        EXPECT_FALSE(TestType(dialog, kBetweenEdit, u"30")) << "method 0 does not take the angle between items";
+        TestSelect(dialog, kMethodList, 2);
+        TestType(dialog, kBetweenEdit, u"30");
+        TestClick(dialog, kClockwiseCheck);
+        TestClick(dialog, kCircRotateCheck);
     }), IDOK);
     EXPECT_EQ(prm.BasePoint.x, 3.0);
     EXPECT_EQ(prm.BasePoint.y, 4.5);
@@ -358,15 +334,15 @@ TEST_F(ArrayDialogsTest, TheMethodEnablesTheValuesItGives) {
     const Enabling enabling[3] = {{true, true, false}, {true, false, true}, {false, true, true}};
     prm.Method = 1;
     EXPECT_EQ(RunCirc([&](HWND dialog) {
-        EXPECT_EQ(SendDlgItemMessage(dialog, kMethod, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(SendDlgItemMessage(dialog, kMethodList, CB_GETCURSEL, 0, 0), 1);
         for (const int method : {1, 2, 0, 2}) {
             SCOPED_TRACE(method);
-            if (SendDlgItemMessage(dialog, kMethod, CB_GETCURSEL, 0, 0) != method)
-                TestSelect(dialog, kMethod, method);
-            EXPECT_EQ(Enabled(dialog, kItems), enabling[method].items);
-            EXPECT_EQ(Enabled(dialog, kFill), enabling[method].fill);
+            if (SendDlgItemMessage(dialog, kMethodList, CB_GETCURSEL, 0, 0) != method)
+                TestSelect(dialog, kMethodList, method);
+            EXPECT_EQ(Enabled(dialog, kItemsEdit), enabling[method].items);
+            EXPECT_EQ(Enabled(dialog, kFillEdit), enabling[method].fill);
             EXPECT_EQ(Enabled(dialog, kPickFill), enabling[method].fill);
-            EXPECT_EQ(Enabled(dialog, kBetween), enabling[method].between);
+            EXPECT_EQ(Enabled(dialog, kBetweenEdit), enabling[method].between);
             EXPECT_EQ(Enabled(dialog, kPickBetween), enabling[method].between);
         }
     }), IDOK);
@@ -398,10 +374,10 @@ TEST_F(ArrayDialogsTest, CircularValuesOutOfRangeAreMendedOrKept) {
         prm.BetweenAngle = 10 * kDeg;
         prm.Method = 0;
         EXPECT_EQ(RunCirc([&](HWND dialog) {
-            TestType(dialog, kItems, c.items);
-            TestType(dialog, kFill, c.fill);
-            TestSelect(dialog, kMethod, 2);  // the angle between items enabled
-            TestType(dialog, kBetween, c.between);
+            TestType(dialog, kItemsEdit, c.items);
+            TestType(dialog, kFillEdit, c.fill);
+            TestSelect(dialog, kMethodList, 2);  // the angle between items enabled
+            TestType(dialog, kBetweenEdit, c.between);
         }), IDOK);
         SCOPED_TRACE(ToUtf8(c.fill) + " / " + ToUtf8(c.between));
         EXPECT_EQ(prm.Items, c.wantItems);
@@ -419,10 +395,10 @@ TEST_F(ArrayDialogsTest, SweepsIgnoreTheDrawingsBaseAndDirection) {
     prm.BetweenAngle = 45 * kDeg;
     prm.Method = 2;
     EXPECT_EQ(RunCirc([](HWND dialog) {
-        EXPECT_EQ(Field(dialog, kFill), u"360.0");
-        EXPECT_EQ(Field(dialog, kBetween), u"45.0");
-        TestType(dialog, kFill, u"90");
-        TestType(dialog, kBetween, u"30");
+        EXPECT_EQ(Field(dialog, kFillEdit), u"360.0");
+        EXPECT_EQ(Field(dialog, kBetweenEdit), u"45.0");
+        TestType(dialog, kFillEdit, u"90");
+        TestType(dialog, kBetweenEdit, u"30");
     }), IDOK);
     EXPECT_NEAR(prm.FillAngle, 90 * kDeg, 1e-12);
     EXPECT_NEAR(prm.BetweenAngle, 30 * kDeg, 1e-12);
@@ -440,7 +416,7 @@ TEST_F(ArrayDialogsTest, CircularPickButtonsStoreWhatWasTypedAndEndWithTheirCode
         prm.Method = button == kPickBetween ? 1 : 0;  // the count and the button's angle enabled
         const std::u16string typed(1, static_cast<char16_t>(u'0' + n + 1));
         EXPECT_EQ(RunCirc([&](HWND dialog) {
-            TestType(dialog, kItems, typed);
+            TestType(dialog, kItemsEdit, typed);
             TestType(dialog, kCentreX, typed);
             TestClick(dialog, button);
         }), code);
@@ -453,9 +429,9 @@ TEST_F(ArrayDialogsTest, CircularCancelAndCloseLeaveTheRecord) {
     for (const int end : {IDCANCEL, 0}) {
         const VzArrayPrm before = prm;
         EXPECT_EQ(RunCirc([](HWND dialog) {
-            TestType(dialog, kItems, u"9");
-            TestSelect(dialog, kMethod, 2);
-            TestClick(dialog, kClockwise);
+            TestType(dialog, kItemsEdit, u"9");
+            TestSelect(dialog, kMethodList, 2);
+            TestClick(dialog, kClockwiseCheck);
         }, end), end);
         EXPECT_EQ(prm.Items, before.Items);
         EXPECT_EQ(prm.Method, before.Method);
@@ -469,22 +445,22 @@ TEST_F(ArrayDialogsTest, BothDialogsSpeakFrenchWithoutCuttingTheirTexts) {
     ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
     RunRect([](HWND dialog) {
         EXPECT_EQ(GetWindowText(dialog), u"R\u00e9seau rectangulaire");
-        EXPECT_EQ(GetDlgItemText(dialog, kRotate), u"Faire pivoter les copies");
+        EXPECT_EQ(GetDlgItemText(dialog, kRotateCheck), u"Faire pivoter les copies");
         EXPECT_EQ(GetDlgItemText(dialog, IDCANCEL), u"Annuler");
         ExpectLaidOutWithoutClipping(dialog, {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114,
                                               115, 120, 121, 122, 123, 124, 125, 126, 127, 128, IDOK, IDCANCEL, kIdHelp},
-                                     {{102, kColumns}, {104, kRows}, {107, kColumnDist}, {109, kRowDist},
-                                              {112, kAngle}});
+                                     {{102, kColumnsEdit}, {104, kRowsEdit}, {107, kColumnDistEdit}, {109, kRowDistEdit},
+                                              {112, kAngleEdit}});
         SaveDialogPicture(dialog, "french_array_copy");
     }, IDCANCEL);
     prm.Method = 1;
     RunCirc([](HWND dialog) {
         EXPECT_EQ(GetWindowText(dialog), u"R\u00e9seau polaire");
         EXPECT_EQ(GetDlgItemText(dialog, 121), u"M\u00e9thode et valeurs");
-        EXPECT_EQ(GetDlgItemText(dialog, kClockwise), u"Sens horaire");
+        EXPECT_EQ(GetDlgItemText(dialog, kClockwiseCheck), u"Sens horaire");
         ExpectLaidOutWithoutClipping(dialog, {101, 103, 105, 106, 107, 109, 111, 112, 121, 122, 123, 124, 125, 126,
                                               127, 128, 129, 130, 131, 132, IDOK, IDCANCEL, kIdHelp},
-                                     {{123, kItems}, {125, kFill}, {128, kBetween}});
+                                     {{123, kItemsEdit}, {125, kFillEdit}, {128, kBetweenEdit}});
         SaveDialogPicture(dialog, "french_circ_array");
     }, IDCANCEL);
     SetDefaultTexts();
