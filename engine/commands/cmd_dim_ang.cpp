@@ -164,6 +164,10 @@ void CCmd_DIMANG::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool)
             break;
         dim->SetArcPoint(p);
         dim->Update();
+        // Parallel lines, a leg of no length or an arc point on the vertex give no angle: a dimension that
+        // measures nothing is not added.
+        if (dim->dimFlags & VzDbDimAng::kFlagNoAngle)
+            break;
         CommitPending();
         Done();
         return;

@@ -378,6 +378,51 @@ TEST_F(DimRadialAngularTest, AngularClicksOnTheEarlierPointAreIgnored) {
     EXPECT_EQ(UndoAll().size(), 2u);
 }
 
+// Parallel lines, legs on one ray or an arc position on the vertex measure no angle: the arc click is not
+// taken, nothing is added, and a good arc position is taken afterwards when there is one.
+TEST_F(DimRadialAngularTest, AngularWithoutAnAngleAddsNothing) {
+    auto* command = dynamic_cast<CCmd_DIMANG*>(view_->FindCommandById(kDimAng));
+    ASSERT_NE(command, nullptr);
+    struct Case {
+        const char* name;
+        bool centreForm;
+        std::vector<Pt> points;  // in the order asked
+        Pt arc;
+        bool goodArcAfter;       // a click at (90, 60) gives an angle afterwards
+    };
+    const Case cases[] = {
+        {"parallel lines", false, {{20, 20}, {120, 20}, {20, 50}, {120, 50}}, {70, 35}, false},
+        {"both legs on one ray", true, {{40, 20}, {100, 20}, {160, 20}}, {120, 60}, false},
+        {"arc position on the vertex", true, {{40, 20}, {140, 20}, {40, 90}}, {40, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        command->CenterForm = c.centreForm;
+        const Mark mark = Take();
+        int32_t stepAfter = 0;
+        RunCommand(kDimAng, [&] {
+            for (const Pt& p : c.points)
+                Click(p.x, p.y);
+            ASSERT_EQ(StepOf(kDimAng), 6);
+            Click(c.arc.x, c.arc.y);
+            stepAfter = StepOf(kDimAng);
+            if (c.goodArcAfter)
+                Click(90, 60);
+            else
+                Escape();
+        });
+        EXPECT_EQ(stepAfter, 6);
+        if (c.goodArcAfter) {
+            ASSERT_EQ(Entities<VzDbDimAng>(kEntTypeDimAng).size(), 1u);
+            EXPECT_NEAR(Entities<VzDbDimAng>(kEntTypeDimAng)[0]->MeasuredValue(), kPi / 2, 1e-9);
+            EXPECT_EQ(UndoAll().size(), 1u);
+            ForgetSetUp();
+        } else {
+            ExpectUnchanged(mark);
+        }
+    }
+}
+
 TEST_F(DimRadialAngularTest, AngularFormIsChosenInThePopupBeforeTheFirstPointAndKept) {
     auto* command = dynamic_cast<CCmd_DIMANG*>(view_->FindCommandById(kDimAng));
     ASSERT_NE(command, nullptr);
