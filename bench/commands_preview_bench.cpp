@@ -12,7 +12,9 @@
 #include <string>
 
 #include "api/vizenta.h"
+#include "commands/cmd_base.h"
 #include "commands/cmd_view.h"
+#include "database/block.h"
 #include "database_bench_drawing.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
@@ -67,19 +69,29 @@ struct PreviewScene {
 };
 
 // Runs the command with the parameter, clicks the pixels that bring it to its rubber band, then times mouse
-// moves over the view; the command is cancelled afterwards.
-void TimePreviewMoves(benchmark::State& state, int32_t id, int32_t param, std::initializer_list<VzPoint> clicks) {
+// moves over the view; the command is cancelled afterwards. `prepare` adds what the command needs to the
+// drawing first (a circle to pick ...).
+void TimePreviewMoves(benchmark::State& state, int32_t id, int32_t param, std::initializer_list<VzPoint> clicks,
+                      const std::function<void(PreviewScene&)>& prepare = {}) {
     PreviewScene scene;
     if (!scene.view) {
         state.SkipWithError("no view");
         return;
     }
+    if (prepare) {
+        prepare(scene);
+        scene.view->UpdateFromBlock();
+        ProcessPendingEvents();
+    }
     uint64_t renders = 0;
+    int32_t step = 0;
     bool ran = false;
     VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
         ran = true;
         for (const VzPoint& p : clicks)
             scene.ClickPixel(p.x, p.y);
+        if (const CBaseCmd* command = scene.view->FindCommandById(id))
+            step = command->Step;
         const uint64_t paints = scene.view->PaintCount();
         int i = 0;
         for (auto _ : state) {
@@ -99,10 +111,26 @@ void TimePreviewMoves(benchmark::State& state, int32_t id, int32_t param, std::i
         return;
     }
     state.counters["renders"] = double(renders);
+    state.counters["step"] = double(step);  // the command's step during the moves
 }
 
 void BM_PreviewLine(benchmark::State& state) { TimePreviewMoves(state, 202, 1, {{300, 300}}); }
 BENCHMARK(BM_PreviewLine)->Unit(benchmark::kMicrosecond);
+
+// The radial dimension follows the cursor once a circle is picked (a circle about the view's centre pixel,
+// picked at its right end); the angular one once its centre and two points are given.
+void BM_PreviewDimRadius(benchmark::State& state) {
+    TimePreviewMoves(state, 225, 0, {{500, 300}}, [](PreviewScene& scene) {
+        const VzDPoint centre = scene.view->PixelToDrawing(400, 300);
+        scene.drawing->ModelSpace()->AddCircle(CGePoint{centre.x, centre.y}, 100 * scene.view->UnitsPerPixel());
+    });
+}
+BENCHMARK(BM_PreviewDimRadius)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewDimAngle(benchmark::State& state) {
+    TimePreviewMoves(state, 227, 0, {{400, 300}, {600, 300}, {400, 100}});
+}
+BENCHMARK(BM_PreviewDimAngle)->Unit(benchmark::kMicrosecond);
 
 void BM_PreviewCircleRadius(benchmark::State& state) { TimePreviewMoves(state, 209, 1, {{400, 300}}); }
 BENCHMARK(BM_PreviewCircleRadius)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,8 @@ struct VzDialogsState {
     VzKeptPlace textEntryPlace;  // the multi-line text entry
     VzKeptPlace colorPlace;      // Select Color
     VzKeptPlace pluginsPlace;    // Plugins
+    VzKeptPlace pointTypePlace;  // Set Point Type
+    VzKeptPlace selectTextStylePlace;  // Select Text Style
     VzKeptPlace selectLinetypePlace;  // Select Linetype
     VzKeptPlace arrayCopyPlace;  // Array copy (rectangular array)
     VzKeptPlace circArrayPlace;  // Circ Array (circular array)
