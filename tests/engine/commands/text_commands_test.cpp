@@ -383,9 +383,27 @@ TEST_F(TextCommandsTest, PreviewsDrawTheTextAndTheRectangleWhereTheValuesSay) {
         Click(20, 20);
         MoveTo(150, 80);
         SaveScreenshot(host_, "mtext_rectangle_preview");
-        Escape();
+        // The text box in French, then cancelled: nothing is added.
+        VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.caption, u"Saisissez le texte");
+            TestType(m.window, kTextEntryEdit, u"Salle \u00e0 manger\nEntr\u00e9e");
+            SaveScreenshot(m.window, "mtext_text_box");
+            TestClick(m.window, IDCANCEL);
+            return 0;
+        });
+        Click(150, 80);
     });
     EXPECT_EQ(EntityCount(), 0u);
+    // A placed multi-line text: two lines, inside the width the rectangle gave.
+    RunCommand(kCmdMText, [&] {
+        Click(20, 20);
+        AnswerTextBox(u"Salle \u00e0 manger\nEntr\u00e9e");
+        Click(150, 80);
+    });
+    Refocus();
+    MoveTo(190, 95);
+    SaveScreenshot(host_, "mtext_placed");
+    EXPECT_EQ(EntityCount(), 1u);
     SetDefaultTexts();
 }
 
