@@ -88,6 +88,10 @@ void TimePreviewMoves(benchmark::State& state, int32_t id, int32_t param, std::i
     bool ran = false;
     VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
         ran = true;
+        // A dialog the command showed before its loop (text commands) took the focus for a while.
+        ProcessPendingEvents();
+        scene.view->RestoreFocus();
+        ProcessPendingEvents();
         for (const VzPoint& p : clicks)
             scene.ClickPixel(p.x, p.y);
         if (const CBaseCmd* command = scene.view->FindCommandById(id))
@@ -153,6 +157,21 @@ BENCHMARK(BM_PreviewEllipseAxis)->Unit(benchmark::kMicrosecond);
 
 void BM_PreviewXlineThroughBase(benchmark::State& state) { TimePreviewMoves(state, 203, 1, {{400, 300}}); }
 BENCHMARK(BM_PreviewXlineThroughBase)->Unit(benchmark::kMicrosecond);
+
+// The text commands: MTEXT's rectangle from its first corner; TEXT's text following the cursor to its
+// insertion point once its dialog is confirmed (every value on screen, as the dialog starts).
+void BM_PreviewMTextRectangle(benchmark::State& state) { TimePreviewMoves(state, 215, 0, {{200, 200}}); }
+BENCHMARK(BM_PreviewMTextRectangle)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewTextPosition(benchmark::State& state) {
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+        TestType(m.window, 102, u"Bench");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    TimePreviewMoves(state, 212, 0, {});
+}
+BENCHMARK(BM_PreviewTextPosition)->Unit(benchmark::kMicrosecond);
 
 // What each move would cost if it rendered the drawing again.
 void BM_PreviewComparedFullRedraw(benchmark::State& state) {

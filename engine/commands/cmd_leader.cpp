@@ -9,6 +9,7 @@
 #include "commands/cmd_dim_lin.h"
 #include "commands/cmd_dim_temp.h"
 #include "commands/cmd_readouts.h"
+#include "commands/cmd_text_box.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/dim_style.h"
@@ -25,24 +26,6 @@ constexpr int32_t kPopupArrowFirst = 5;
 constexpr int kLeaderTextSize = 8000;
 // Half width of the previewed arrowhead as a share of its length.
 constexpr double kHeadHalfWidth = 0.1667;
-
-// The text box gives its lines ending in CR LF (a lone CR or LF counts too); the leader's text marks a
-// line break with "\P".
-std::u16string LeaderTextFromBox(std::u16string_view box) {
-    std::u16string text;
-    text.reserve(box.size());
-    for (size_t i = 0; i < box.size(); ++i) {
-        const char16_t c = box[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < box.size() && box[i + 1] == u'\n')
-                ++i;
-            text += u"\\P";
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
 
 }  // namespace leader_cmd
 
@@ -135,7 +118,7 @@ public:
             return;
         }
         TextBuffer = text;
-        leader->SetText(leader_cmd::LeaderTextFromBox(text));
+        leader->SetText(MTextFromTextBox(text));
         CommitPending();
         Done();
         Window->Redraw();

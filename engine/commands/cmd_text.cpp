@@ -11,14 +11,13 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
-#include "dialogs/input_dialogs.h"
+#include "dialogs/dialog_view.h"
+#include "dialogs/dialog_view_of.h"
+#include "dialogs/text_dialogs.h"
 #include "entities/text/text.h"
-#include "foundation/lang_table.h"
 
 namespace text_cmd {
 
-// Characters the text box keeps.
-constexpr int kTextBoxSize = 256;
 // Characters of a typed angle that are read.
 constexpr size_t kAngleChars = 62;
 // Half size in pixels of the marker at the insertion point.
@@ -30,37 +29,28 @@ bool HasDigit(std::u16string_view text) { return text.find_first_of(u"0123456789
 
 }  // namespace text_cmd
 
-VzTextPickChoices& TextPickChoices() {
-    static VzTextPickChoices choices;
-    return choices;
-}
+VzTextPickChoices& TextPickChoices() { return TextDialogsState().text; }
 
-VzTextPickChoices& TextWinPickChoices() {
-    static VzTextPickChoices choices;
-    return choices;
-}
+VzTextPickChoices& TextWinPickChoices() { return TextDialogsState().textWin; }
 
-VzArcTextPickChoices& ArcTextPickChoices() {
-    static VzArcTextPickChoices choices;
-    return choices;
-}
+VzArcTextPickChoices& ArcTextPickChoices() { return TextDialogsState().arcText; }
 
-bool CTextCmdBase::AskTextString(const char16_t* captionKey, std::u16string& value) {
-    VzDbEntity* pending = TempEntity;
-    const VzLangTable& texts = EngineLangTable();
-    const bool confirmed = RunInputDialog(Window->Window(), VzPoint{-1, -1}, texts.Lookup(captionKey),
-                                          texts.Lookup(u"TEXT_DLG_PROMPT"), value, text_cmd::kTextBoxSize);
-    return confirmed && Window->IsValid() && pending && TempEntity == pending;
-}
-
-bool CTextCmdBase::AskTextOrEnd(const char16_t* captionKey, std::u16string& value, bool nonBlank) {
+bool CTextCmdBase::RunDialogUntilText(const std::function<int(const VzDialogView*)>& run, bool anyText) {
     for (;;) {
-        if (!AskTextString(captionKey, value)) {
+        VzDbEntity* pending = LiveEntity();
+        if (!pending)
+            return false;
+        const VzDialogView dialogView = DialogViewOf(*Window);
+        const int end = run(&dialogView);
+        // The dialog ran a message loop: the view and the text may have gone meanwhile.
+        if (!Window->IsValid() || LiveEntity() != pending)
+            return false;
+        if (end != IDOK) {
             if (!Finished)
                 Done();
             return false;
         }
-        if (!nonBlank || text_cmd::HasNonBlank(value))
+        if (anyText || text_cmd::HasNonBlank(PendingText()))
             return true;
     }
 }
@@ -84,8 +74,8 @@ void CTextCmdBase::CommitAndEnd() {
     Done();
 }
 
-void CTextCmdBase::FinishText(std::u16string_view text) {
-    if (TempEntity && !Cancelled && Commit && text_cmd::HasNonBlank(text)) {
+void CTextCmdBase::Finish() {
+    if (TempEntity && !Cancelled && Commit && text_cmd::HasNonBlank(PendingText())) {
         CommitPending();
         if (Window->IsValid())
             Window->RestoreFocus();
@@ -127,10 +117,8 @@ bool CCmd_TEXT::DialogPass() {
     auto* text = static_cast<VzDbText*>(LiveEntity());
     if (!text)
         return false;
-    std::u16string value = text->Text();
-    if (!AskTextOrEnd(u"TEXT_DLG_CAPTION", value, true))
+    if (!RunDialogUntilText([text](const VzDialogView* view) { return RunTextDialog(view, *text); }, false))
         return false;
-    text->SetText(value);
     HasLast = true;
     LastText = text->Text();
     LastHeight = text->EffHeight();
@@ -160,9 +148,9 @@ bool CCmd_TEXT::DialogPass() {
     return true;
 }
 
-void CCmd_TEXT::Finish() {
-    const auto* text = PendingAlive() ? static_cast<const VzDbText*>(TempEntity) : nullptr;
-    FinishText(text ? std::u16string_view(text->Text()) : std::u16string_view());
+std::u16string_view CCmd_TEXT::PendingText() {
+    const auto* text = static_cast<const VzDbText*>(LiveEntity());
+    return text ? std::u16string_view(text->Text()) : std::u16string_view();
 }
 
 VzDPoint CCmd_TEXT::Insertion() const {

@@ -1,40 +1,34 @@
 #pragma once
 
 // The single-line text command: the text is made at the start as the entity under construction, its
-// string asked for in a box, and the values whose "on screen" choice is set are then given by clicks or
+// parameters set in the "Add Text Object" dialog, and the values whose "on screen" choice is set are then given by clicks or
 // typed values (position, height, rotation; for the aligned and fit alignments the two base-line points and
 // the height of a fit text). The last text and its values come back on the next run in the same view.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "commands/cmd_dim_temp.h"
+#include "dialogs/text_dialog_parts.h"
 
-// Which values of a single-line text are given on screen after its box: engine-wide, they outlive the box
-// and every view (the box of a run starts from the choices the last run went on with).
-struct VzTextPickChoices {
-    bool position = true;
-    bool height = false;
-    bool rotation = false;
-};
+// The "Specify on-screen" switches of the three text dialogs (engine-wide: they outlive the dialogs and
+// every view; a command writes its last run's choices into them before its dialog and reads them after).
 VzTextPickChoices& TextPickChoices();
-// The same choices of the system-font text's box.
 VzTextPickChoices& TextWinPickChoices();
-// The choices of the arc text's box: centre, radius, position angle on the arc, height.
-struct VzArcTextPickChoices {
-    bool centre = true;
-    bool radius = false;
-    bool angle = false;
-    bool height = false;
-};
 VzArcTextPickChoices& ArcTextPickChoices();
 
-// What the three text commands share: the box that asks for the string, and the end of a run, which adds
-// the text when it was marked for adding and holds some character other than a blank, and drops it else.
+// What the three text commands share: their parameter dialog run over the view, and the end of a run, which
+// adds the text when it was marked for adding and holds some character other than a blank, and drops it
+// else.
 class CTextCmdBase : public CTempEntityCmd {
 public:
     using CTempEntityCmd::CTempEntityCmd;
+
+    // Adds the text under construction when it was marked for adding, the run was not cancelled and it holds
+    // some character other than a blank; drops it else.
+    void Finish() override;
 
     // The text is added when the run finishes.
     bool Commit = false;
@@ -53,20 +47,19 @@ protected:
     virtual void PlaceAt(const VzDPoint& /*point*/) {}
     virtual void HeightTowards(const VzDPoint& /*point*/) {}
     virtual void RotationTowards(const VzDPoint& /*point*/) {}
-    // The string box over the view with the caption of `captionKey`, starting from `value`; false when it
-    // was cancelled (or the view or the text went meanwhile).
-    bool AskTextString(const char16_t* captionKey, std::u16string& value);
-    // The string box until it is confirmed (with some character other than a blank when `nonBlank`); a
-    // cancelled box ends the run (false).
-    bool AskTextOrEnd(const char16_t* captionKey, std::u16string& value, bool nonBlank);
+    // Runs a parameter dialog (`run` with the view's dialog record) on the text under construction until it
+    // is closed with OK on a text holding some character other than a blank (any text when `anyText`).
+    // False when the run ends instead: the dialog was cancelled or closed (the run is then Done), or the view
+    // or the text went while it was open.
+    bool RunDialogUntilText(const std::function<int(const VzDialogView*)>& run, bool anyText);
     // The on-screen picks of position, height and rotation as `choices` has them: none left commits the
     // text and ends the run (false); else the first step, with the insertion point as reference point when
     // the position is not to be picked.
     bool BeginPicks(const VzTextPickChoices& choices, const VzDPoint& insertion);
     // Marks the text for adding and ends the run.
     void CommitAndEnd();
-    // Adds or drops the text under construction; `text` is its string.
-    void FinishText(std::u16string_view text);
+    // The string of the text under construction (empty without one).
+    virtual std::u16string_view PendingText() { return {}; }
 };
 
 class CCmd_TEXT : public CTextCmdBase {
@@ -74,7 +67,6 @@ public:
     using CTextCmdBase::CTextCmdBase;
 
     bool Start(int32_t param) override;
-    void Finish() override;
     void OnText(std::u16string_view text) override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
@@ -95,8 +87,9 @@ public:
     VzTextPickChoices LastPicks;
 
 private:
-    // The box on the text under construction; true when the command goes on in its loop.
+    // The dialog on the text under construction; true when the command goes on in its loop.
     bool DialogPass();
+    std::u16string_view PendingText() override;
     void PlaceAt(const VzDPoint& point) override;
     void HeightTowards(const VzDPoint& point) override;
     void RotationTowards(const VzDPoint& point) override;

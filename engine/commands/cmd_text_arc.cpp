@@ -10,6 +10,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "dialogs/arc_text_dialog.h"
 #include "entities/text/arc_text.h"
 #include "foundation/geometry/circle.h"
 #include "foundation/geometry/ge_point.h"
@@ -61,9 +62,9 @@ public:
         return true;
     }
 
-    void Finish() override {
-        const VzDbArcText* text = PendingAlive() ? Text() : nullptr;
-        FinishText(text ? std::u16string_view(text->Text()) : std::u16string_view());
+    std::u16string_view PendingText() override {
+        const auto* text = static_cast<const VzDbArcText*>(LiveEntity());
+        return text ? std::u16string_view(text->Text()) : std::u16string_view();
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF color) override {
@@ -253,10 +254,9 @@ private:
         auto* text = static_cast<VzDbArcText*>(LiveEntity());
         if (!text)
             return false;
-        std::u16string value = text->Text();
-        if (!AskTextOrEnd(u"ATEXT_DLG_CAPTION", value, false))
+        // Any text goes on (one of blanks only is dropped when the run ends).
+        if (!RunDialogUntilText([text](const VzDialogView* view) { return RunArcTextDialog(view, *text); }, true))
             return false;
-        text->SetText(value);
         HasLast = true;
         LastText = text->Text();
         LastRadius = text->radius;
@@ -265,7 +265,6 @@ private:
         LastAlign = text->align;
         LastWidthFactor = text->GetEffWidthFactor();
         LastClockwise = text->clockwise;
-        Window->RestoreFocus();
         const VzArcTextPickChoices& choices = ArcTextPickChoices();
         PickCenter = choices.centre;
         PickRadius = choices.radius;

@@ -8,6 +8,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/text_style.h"
+#include "dialogs/text_dialogs.h"
 #include "entities/text/text_style_ref.h"
 #include "entities/text/text_win.h"
 #include "foundation/geometry/angles.h"
@@ -49,9 +50,9 @@ public:
         return true;
     }
 
-    void Finish() override {
-        const auto* text = PendingAlive() ? static_cast<const VzDbTextWin*>(TempEntity) : nullptr;
-        FinishText(text ? std::u16string_view(text->Text()) : std::u16string_view());
+    std::u16string_view PendingText() override {
+        const auto* text = static_cast<const VzDbTextWin*>(LiveEntity());
+        return text ? std::u16string_view(text->Text()) : std::u16string_view();
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
@@ -101,10 +102,9 @@ private:
         auto* text = static_cast<VzDbTextWin*>(LiveEntity());
         if (!text)
             return false;
-        std::u16string value = text->Text();
-        if (!AskTextOrEnd(u"TEXTW_DLG_CAPTION", value, true))
+        // The dialog takes any text: it is shown again until the text holds a character other than a blank.
+        if (!RunDialogUntilText([text](const VzDialogView* view) { return RunWinTextDialog(view, *text); }, false))
             return false;
-        text->SetText(value);
         HasLast = true;
         LastText = text->Text();
         LastHeight = text->GetEffHeight();

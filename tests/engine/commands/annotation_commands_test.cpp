@@ -23,6 +23,8 @@
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
 #include "database/text_style.h"
+#include "dialogs/arc_text_dialog.h"
+#include "dialogs/text_dialogs.h"
 #include "api/vizenta_ids.h"
 #include "gui_support/screenshots.h"
 #include "platform/dialog.h"
@@ -541,14 +543,15 @@ protected:
         AnnotationCommandsTest::TearDown();
     }
     CCmd_TEXT* Command() { return dynamic_cast<CCmd_TEXT*>(view_->FindCommandById(kText)); }
-    // The next text box gets `text` and OK (or Cancel); the text it showed is kept.
+    // The next parameter dialog of a text command (of template `dialogId`) gets `text` typed and OK (or
+    // Cancel); the text it showed is kept.
     void AnswerTextString(std::u16string text, bool ok = true, std::u16string* shown = nullptr,
-                          std::u16string caption = u"Add Text Object") {
-        VzTestResponder::Expect(VzModalKind::Dialog, [text, ok, shown, caption](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.caption, caption);
+                          int dialogId = kTextDialogId) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [text, ok, shown, dialogId](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.templateId, dialogId);
             if (shown)
-                *shown = GetDlgItemText(m.window, kInputEdit);
-            TestType(m.window, kInputEdit, text);
+                *shown = GetDlgItemText(m.window, text_dialog_ids::kTextEdit);
+            TestType(m.window, text_dialog_ids::kTextEdit, text);
             TestClick(m.window, ok ? IDOK : IDCANCEL);
             return 0;
         });
@@ -581,11 +584,24 @@ TEST_F(TextCommandTest, CancelledBoxLeavesNothingAndBlankTextsAskAgain) {
     EXPECT_EQ(ms_->FirstEntity(), nullptr);
     EXPECT_EQ(drawing_->nextId, nextId);
     EXPECT_EQ(drawing_->undo.Records().Count(), 0u);
-    // Blank texts open the box again until a character is given.
-    AnswerTextString(u"");
-    AnswerTextString(u"   ");
-    AnswerTextString(u" A ");
+    // The dialog refuses blank texts with a message and stays open until a character is given.
+    std::vector<std::u16string> messages;
+    VzTestResponder::Expect(VzModalKind::Dialog, [&messages](VzModal& m) -> intptr_t {
+        for (const char16_t* blank : {u"", u"   "}) {
+            VzTestResponder::Expect(VzModalKind::MessageBox, [&messages](VzModal& box) -> intptr_t {
+                messages.push_back(box.text);
+                return IDOK;
+            });
+            TestType(m.window, text_dialog_ids::kTextEdit, blank);
+            TestClick(m.window, IDOK);
+            EXPECT_TRUE(IsDialogRunning(m.window));
+        }
+        TestType(m.window, text_dialog_ids::kTextEdit, u" A ");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
     vzWndExeCommand(h_, kText, 0);
+    EXPECT_EQ(messages, (std::vector<std::u16string>{u"Text string is empty", u"Text string is empty"}));
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
     auto* text = Only<VzDbText>();
     ASSERT_NE(text, nullptr);
@@ -827,7 +843,7 @@ TEST_F(TextCommandTest, TrueTypeTextNeedsAStyleWithATrueTypeFace) {
     ASSERT_NE(face, nullptr);
     ASSERT_TRUE(drawing_->TextStyles().SetCurrent(face));
     TextWinPickChoices() = {true, true, true};
-    AnswerTextString(u"Entrance", true, nullptr, u"Add WinText Object");
+    AnswerTextString(u"Entrance", true, nullptr, kTextWinDialogId);
     std::u16string readout = u"unchanged";
     EXPECT_TRUE(RunCommand(kTextWin, [&] {
         Refocus();
@@ -853,7 +869,7 @@ TEST_F(TextCommandTest, TrueTypeTextNeedsAStyleWithATrueTypeFace) {
 
 TEST_F(TextCommandTest, ArcTextRadiusAndAngleInOneClickThenHeight) {
     ArcTextPickChoices() = {true, true, true, true};
-    AnswerTextString(u"Curve", true, nullptr, u"Add Arc Text Object");
+    AnswerTextString(u"Curve", true, nullptr, kArcTextDialogId);
     std::u16string centreReadout, radiusReadout, heightReadout;
     EXPECT_TRUE(RunCommand(kArcText, [&] {
         Refocus();
@@ -895,7 +911,7 @@ class ArcTextTypedTest : public TextCommandTest, public testing::WithParamInterf
 TEST_P(ArcTextTypedTest, TypedValuesAreTakenOrIgnored) {
     const ArcTypedCase& c = GetParam();
     ArcTextPickChoices() = c.choices;
-    AnswerTextString(u"Arc", true, nullptr, u"Add Arc Text Object");
+    AnswerTextString(u"Arc", true, nullptr, kArcTextDialogId);
     EXPECT_TRUE(RunCommand(kArcText, [&] {
         Refocus();
         for (const std::u16string& t : c.typed)
@@ -934,7 +950,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextCommandTest, ArcTextOfBlanksIsNeverAdded) {
     ArcTextPickChoices() = {false, false, false, false};
     const uint64_t nextId = drawing_->nextId;
-    AnswerTextString(u"   ", true, nullptr, u"Add Arc Text Object");
+    AnswerTextString(u"   ", true, nullptr, kArcTextDialogId);
     vzWndExeCommand(h_, kArcText, 0);
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
     EXPECT_EQ(ms_->FirstEntity(), nullptr);

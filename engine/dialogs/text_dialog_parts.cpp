@@ -1,0 +1,68 @@
+// What the text dialogs share.
+
+#include "dialogs/text_dialog_parts.h"
+
+#include <string>
+
+#include "database/drawing.h"
+#include "database/text_style.h"
+#include "dialogs/dialog_text.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+
+namespace {
+
+VzTextDialogsState g_textDialogsState;
+VzTextStylesManagerRunner g_textStylesManager = nullptr;
+
+}  // namespace
+
+VzTextDialogsState& TextDialogsState() { return g_textDialogsState; }
+
+void SetTextStylesManagerRunner(VzTextStylesManagerRunner runner) { g_textStylesManager = runner; }
+
+VzTextStylesManagerRunner TextStylesManagerRunner() { return g_textStylesManager; }
+
+void FillTextStyleList(HWND dialog, int listId, const VzDrawing* drawing, const VzDbTextStyle* current) {
+    SendDlgItemMessage(dialog, listId, CB_RESETCONTENT, 0, 0);
+    if (!drawing)
+        return;
+    intptr_t selected = -1;
+    for (const VzDbTableRecord* record : drawing->TextStyles().SortedIndex()) {
+        // A style marked deleted leaves with the manager's OK: it is offered only to a text that has it.
+        if (record->IsDeleted() && record != current)
+            continue;
+        const intptr_t line = SendDlgItemMessage(dialog, listId, CB_ADDSTRING, 0,
+                                                 reinterpret_cast<intptr_t>(record->GetName().c_str()));
+        if (line < 0)
+            continue;
+        SendDlgItemMessage(dialog, listId, CB_SETITEMDATA, static_cast<uintptr_t>(line),
+                           static_cast<intptr_t>(record->GetId()));
+        if (record == current)
+            selected = line;
+    }
+    SendDlgItemMessage(dialog, listId, CB_SETCURSEL, static_cast<uintptr_t>(selected < 0 ? 0 : selected), 0);
+}
+
+VzDbTextStyle* SelectedTextStyle(HWND dialog, int listId, const VzDrawing* drawing) {
+    const intptr_t line = SendDlgItemMessage(dialog, listId, CB_GETCURSEL, 0, 0);
+    if (line < 0 || !drawing)
+        return nullptr;
+    const auto id = static_cast<uint64_t>(SendDlgItemMessage(dialog, listId, CB_GETITEMDATA, static_cast<uintptr_t>(line), 0));
+    return static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(id));
+}
+
+void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected) {
+    SendDlgItemMessage(dialog, listId, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const std::u16string text = DialogText(keys[i]);
+        SendDlgItemMessage(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text.c_str()));
+    }
+    SendDlgItemMessage(dialog, listId, CB_SETCURSEL, selected < 0 ? static_cast<uintptr_t>(-1) : static_cast<uintptr_t>(selected), 0);
+}
+
+void EnableDialogItem(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
+
+bool DialogItemChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void CheckDialogItem(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the three text dialogs share ("Add Text Object", "Add WinText Object", "Add Arc Text Object"): the
+// engine-wide "Specify on-screen" switches of each, their kept places, the text style list and the "<<"
+// button that opens the text style manager.
+
+#include <cstdint>
+
+#include "dialogs/dialogs_state.h"
+#include "platform/win_defs.h"
+
+class VzDrawing;
+class VzDbTextStyle;
+struct VzDialogView;
+
+// Which values of a single-line text the command takes from the screen after its dialog.
+struct VzTextPickChoices {
+    bool position = true;
+    bool height = true;
+    bool rotation = true;
+};
+
+// The same for an arc text: centre, radius, position angle on the arc, height.
+struct VzArcTextPickChoices {
+    bool centre = true;
+    bool radius = true;
+    bool angle = true;
+    bool height = true;
+};
+
+// The switches and places of the text dialogs, kept while the engine is loaded (no file holds them).
+struct VzTextDialogsState {
+    VzTextPickChoices text;       // "Add Text Object"
+    VzTextPickChoices textWin;    // "Add WinText Object"
+    VzArcTextPickChoices arcText; // "Add Arc Text Object"
+    VzKeptPlace textPlace;
+    VzKeptPlace textWinPlace;
+    VzKeptPlace arcTextPlace;
+
+    void Reset() { *this = VzTextDialogsState{}; }
+};
+VzTextDialogsState& TextDialogsState();
+
+// The text style manager the "<<" button of the text dialogs runs over the view (true when it was closed with
+// OK). The layer that builds the manager registers it; without one the button is disabled.
+using VzTextStylesManagerRunner = bool (*)(const VzDialogView* view);
+void SetTextStylesManagerRunner(VzTextStylesManagerRunner runner);
+VzTextStylesManagerRunner TextStylesManagerRunner();
+
+// Fills a drop-down list with the drawing's text styles in table order (larger order values first, then by
+// name without regard to case), each line carrying the style's id; selects `current`, else the first line.
+void FillTextStyleList(HWND dialog, int listId, const VzDrawing* drawing, const VzDbTextStyle* current);
+// The style of the selected line, or null.
+VzDbTextStyle* SelectedTextStyle(HWND dialog, int listId, const VzDrawing* drawing);
+// Fills a drop-down list with the texts of language keys and selects line `selected` (none when -1).
+void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected);
+// Enables or disables a control.
+void EnableDialogItem(HWND dialog, int id, bool on);
+// Whether a check box is checked.
+bool DialogItemChecked(HWND dialog, int id);
+// Sets a check box.
+void CheckDialogItem(HWND dialog, int id, bool on);
