@@ -10,8 +10,10 @@
 #include "foundation/geometry/ge_point.h"
 #include "foundation/qy_list.h"
 
+class CUndoPlineVer;
 class VzDrawBuffer;
 struct TransformLink;
+struct VzUndoVertexData;
 
 
 // Property ids of the Bezier curve: the closed bit (as for polylines) and, in events and undo records, the
@@ -144,8 +146,12 @@ public:
     bool PutProp(int32_t id, int32_t kind) override;
     // The drawn curve's length of the last Update.
     double GetLength() const override { return length_; }
-    // Undo and redo of the vertex coordinates a grip move reported (10001, 10002).
+    // Undo and redo of the vertex coordinates a grip move reported (10001, 10002), of the closed state
+    // (5302) and of vertices added or removed (kind 13, modes 1 and 0, the handles in the record's data).
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
+    // The handles of a vertex as the vertex data of a kind 13 record: z and bulge carry the incoming
+    // length and angle, the start and end widths the outgoing ones.
+    static VzUndoVertexData HandleData(const VzBezVertex& v);
 
     // ---- vertices (no property events; each marks the curve changed and resets length and area) ----
     // Appends a vertex and makes it the current vertex; null when the curve cannot take another.
@@ -201,6 +207,8 @@ private:
     // Moves vertex `index` to the point: stored, marked, the bounded hatches recomputed, then each
     // coordinate that changed reported; used by grips and the undo replay. False when it was there.
     bool MoveVertexTo(int32_t index, VzBezVertex& v, const CGePoint& p);
+    // A kind 13 record replayed: the vertex at the record's index taken out or put back.
+    bool ReplayVertexRecord(const CUndoPlineVer& record, bool redo);
 
     uint32_t closedFlags_ = 0;
     CQyList vertices_;

@@ -1,6 +1,7 @@
 // The property side of the Bezier curve: its two own rows (a heading and the closed state, shown read
 // only: the closed state changes through the curve's own operations, not through properties), values
-// through the property exchange, and the undo replay of the vertex coordinates that grip moves report.
+// through the property exchange, and the undo replay of the vertex coordinates that grip moves report, of
+// vertices added or removed (with their handles) and of the closed state.
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/undo.h"
@@ -50,11 +51,28 @@ bool VzDbBezier::SetPropText(int32_t id, std::u16string_view text) {
     return false;
 }
 
+VzUndoVertexData VzDbBezier::HandleData(const VzBezVertex& v) {
+    VzUndoVertexData data;
+    data.z = v.inLength;
+    data.bulge = v.inAngle;
+    data.startWidth = v.outLength;
+    data.endWidth = v.outAngle;
+    return data;
+}
+
 bool VzDbBezier::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
+    if (record.type == kUndoPlineVer)
+        return ReplayVertexRecord(static_cast<const CUndoPlineVer&>(record), redo);
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
-    if (r.IsText() || (r.propId != kPropBezierVertexX && r.propId != kPropBezierVertexY))
+    if (r.IsText())
+        return false;
+    if (r.propId == kPropBezierClosed) {
+        SetClosed(r.IntValue(redo) != 0);
+        return true;
+    }
+    if (r.propId != kPropBezierVertexX && r.propId != kPropBezierVertexY)
         return false;
     VzBezVertex* v = GetVertex(r.index);
     if (!v)
@@ -62,4 +80,17 @@ bool VzDbBezier::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     CGePoint p = v->Point();
     (r.propId == kPropBezierVertexX ? p.x : p.y) = r.DoubleValue(redo);
     return MoveVertexTo(r.index, *v, p);
+}
+
+bool VzDbBezier::ReplayVertexRecord(const CUndoPlineVer& r, bool redo) {
+    if ((r.mode != CUndoPlineVer::kAdded && r.mode != CUndoPlineVer::kDeleted) || r.index < 0)
+        return false;
+    // Undoing an addition and redoing a removal take the vertex out; the other two put it back.
+    const bool insert = (r.mode == CUndoPlineVer::kAdded) == redo;
+    if (!insert)
+        return DeleteVertex(GetVertex(r.index));
+    if (r.index > vertexCount_)
+        return false;
+    const VzUndoVertexData d = r.hasData ? r.data : VzUndoVertexData{};
+    return InsertVertex(GetVertex(r.index), CGePoint{r.x, r.y}, d.z, d.bulge, d.startWidth, d.endWidth) != nullptr;
 }
