@@ -12,6 +12,7 @@
 
 #include "dialogs/vertex_dialog.h"
 #include "draw_commands_fixture.h"
+#include "platform/dialog.h"
 #include "entities/linear/road_plan.h"
 
 namespace draw_rplan_test {

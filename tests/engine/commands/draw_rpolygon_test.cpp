@@ -13,6 +13,7 @@
 
 #include "dialogs/polygon_dialog.h"
 #include "draw_commands_fixture.h"
+#include "platform/dialog.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
 

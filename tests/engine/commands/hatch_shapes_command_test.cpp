@@ -11,6 +11,7 @@
 
 #include "dialogs/hatch_line_dialog.h"
 #include "draw_commands_fixture.h"
+#include "platform/dialog.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/shape.h"
