@@ -31,6 +31,21 @@ void BM_PreviewDimAngle(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDimAngle)->Unit(benchmark::kMicrosecond);
 
+// RPOLYGON after "Draw Polygon" confirmed as it opens (everything on screen): the centre clicked, then the
+// polygon and its circle follow the cursor for the radius and the rotation.
+void BM_PreviewRegularPolygon(benchmark::State& state) {
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    TimePreviewMoves(state, 207, 0, {{400, 300}});
+}
+BENCHMARK(BM_PreviewRegularPolygon)->Unit(benchmark::kMicrosecond);
+
+// RPLAN with two vertices: the road plan's last straight runs to the cursor.
+void BM_PreviewRoadPlan(benchmark::State& state) { TimePreviewMoves(state, 241, 0, {{300, 300}, {400, 250}}); }
+BENCHMARK(BM_PreviewRoadPlan)->Unit(benchmark::kMicrosecond);
+
 void BM_PreviewCircleRadius(benchmark::State& state) { TimePreviewMoves(state, 209, 1, {{400, 300}}); }
 BENCHMARK(BM_PreviewCircleRadius)->Unit(benchmark::kMicrosecond);
 

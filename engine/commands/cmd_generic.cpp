@@ -5,6 +5,7 @@
 
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_view.h"
+#include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
 #include "database/events_view.h"
 
@@ -45,6 +46,9 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
         window.showDrawOrder_ = !window.showDrawOrder_;
         window.Redraw();
         break;
+    // Line hatching of the selected shapes: lines (XHL), polylines (XHP).
+    case 461: HatchSelectedShapes(window, 1); break;
+    case 462: HatchSelectedShapes(window, 2); break;
     case 501: RunLayersForView(window); break;
     // The drawing's current colour and fill colour, or the colour of the selection.
     case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;

@@ -111,6 +111,10 @@ public:
     // the same end points, in one undo step; false when cancelled or when no such arc exists.
     bool InputArcRadius(VzDbEntity& arc) override;
 
+    // ---- context menu items of the command layer (cmd_rplan_vertex.cpp) ----
+    // "Vertex Parameters..." of a road-plan vertex; every other item goes to the view.
+    bool OnContextMenuCommand(int32_t id) override;
+
 protected:
     VzCmdView() = default;
     // Builds the command list (every id-only command and every command class) and tells the host (event

@@ -397,7 +397,7 @@ void VzWindow::RunRPlanItem(int32_t id) {
         MenuEditDone();
         return;
     default:
-        // Continue and Vertex Parameters need the command layer and its dialog.
+        // Continue needs the command layer; Vertex Parameters is run there before the view sees it.
         RestoreFocus();
         return;
     }

@@ -124,6 +124,22 @@ bool VzDbRPlan::SetCurve(VzRPlanRec* vertex, double radius, double transition1, 
     return true;
 }
 
+bool VzDbRPlan::EditVertex(VzRPlanRec* vertex, const CGePoint& p, double radius, double transition1,
+                           double transition2) {
+    if (!vertex || !vertices.Contains(vertex))
+        return false;
+    const std::vector<VzRPlanVertexState> before = Snapshot();
+    bool changed = false;
+    if ((p.x != vertex->x || p.y != vertex->y) && MoveVertex(vertex, p))
+        changed = true;
+    if ((radius != vertex->radius || transition1 != vertex->transition1 || transition2 != vertex->transition2) &&
+        SetCurve(vertex, radius, transition1, transition2))
+        changed = true;
+    if (changed)
+        ReportVertexChanges(before);
+    return changed;
+}
+
 void VzDbRPlan::ClearFailedCurves() {
     for (VzRPlanRec* v = FirstVertex(); v; v = v->Next())
         if (v->failed)

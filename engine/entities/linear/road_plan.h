@@ -120,6 +120,12 @@ public:
     // Gives an inner vertex a curve (R <= 0 removes it); false, nothing changed, at an end vertex, when the
     // transitions do not fit the deflection or the tangents do not fit on the neighbouring straights.
     bool SetCurve(VzRPlanRec* vertex, double radius, double transition1, double transition2);
+    // An edit of one vertex by value, reported and recorded (with the vertex index) unless the block is
+    // quiet: the vertex moves to `p` when that differs (MoveVertex: a move that leaves a curve impossible is
+    // undone), then takes the three curve values together when any differs (SetCurve: refused at an end
+    // vertex and for a curve that does not fit). True when anything changed. Nothing of the road plan may
+    // be used after it returns true: a host told of the change may have deleted it.
+    bool EditVertex(VzRPlanRec* vertex, const CGePoint& p, double radius, double transition1, double transition2);
     // Every failed vertex loses its curve (R, L1, L2 = 0), its mark and its record.
     void ClearFailedCurves();
     bool SetCurrentVertex(int index);

@@ -151,6 +151,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
             ExpectBox(nullptr);
             break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
+        case 461: case 462:                                // the hatch distance and angle
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
