@@ -12,6 +12,7 @@
 #include "commands/cmd_break.h"
 #include "commands/cmd_view.h"
 #include "edit_commands_fixture.h"
+#include "entities/text/text.h"
 #include "gui_support/screenshots.h"
 
 namespace edit_break_commands_test {
