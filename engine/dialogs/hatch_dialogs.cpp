@@ -340,11 +340,12 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
         ApplyDialogTexts(dialog, kSelectTexts);
         // The caller's pattern is found by its name (letter case aside), whatever the description after
         // it; the list is sorted, so its place is looked up once the list is filled.
+        const std::u16string wanted = s.prm.PatternName;
         InitDialog(dialog, s, 0);
-        if (!s.prm.PatternName.empty()) {
+        if (!wanted.empty()) {
             const intptr_t count = SendDlgItemMessage(dialog, kPatternList, LB_GETCOUNT, 0, 0);
             for (intptr_t i = 0; i < count; ++i)
-                if (EqualsNoCase(PatternNameOfEntry(ListEntry(dialog, s, static_cast<int>(i))), s.prm.PatternName)) {
+                if (EqualsNoCase(PatternNameOfEntry(ListEntry(dialog, s, static_cast<int>(i))), wanted)) {
                     SendDlgItemMessage(dialog, kPatternList, LB_SETCURSEL, uintptr_t(i), 0);
                     break;
                 }
