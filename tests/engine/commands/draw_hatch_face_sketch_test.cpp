@@ -16,7 +16,13 @@
 
 #include "database/selection.h"
 #include "database/selection_settings.h"
+#include "database/filling.h"
+#include "dialogs/fill_style_dialog.h"
 #include "dialogs/hatch_dialogs.h"
+#include "foundation/lang_table.h"
+#include "gui_support/screenshots.h"
+#include "service/default_texts.h"
+#include "test_paths.h"
 #include "draw_commands_fixture.h"
 #include "engine/foundation/text_test_python.h"
 #include "entities/hatch/hatch.h"
@@ -435,6 +441,70 @@ TEST_F(DrawHatchFaceSketchTest, HatchWithAPatternThatCannotBeReadIsSolid) {
     vzWndExeCommand(h_, kHatchId, 0);
     ASSERT_EQ(Hatches().size(), 1u);
     EXPECT_TRUE(Hatches()[0]->IsSolid());
+}
+
+// ---- LFILL ----------------------------------------------------------------------------------------------
+
+TEST_F(DrawHatchFaceSketchTest, FillStyleGoesToTheSelectedClosedEntitiesAsOneUndoStep) {
+    VzDbFilling* cross = drawing_->Fillings().Add(u"Cross", kVzFillUser);
+    ASSERT_NE(cross, nullptr);
+    VzDbCircle* c = ms_->AddCircle(CGePoint{50, 50}, 10);
+    VzDbPolyline* p = ClosedPolyline({{0, 0}, {10, 0}, {10, 10}});
+    VzDbLine* l = ms_->AddLine(CGePoint{0, 0}, CGePoint{10, 10});
+    SelectAll({c, p, l});
+    const VzDbFilling* lineStyle = l->GetFilling();
+    const std::vector<uint8_t> before = Saved();
+    int offered = -1;
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        EXPECT_EQ(m.templateId, kFillStyleDialogId);
+        offered = int(SendDlgItemMessage(m.window, fill_style_ids::kStyleList, CB_GETCURSEL, 0, 0));
+        TestSelect(m.window, fill_style_ids::kStyleList, 2);
+        TestClick(m.window, fill_style_ids::kApply);
+        return 0;
+    });
+    vzWndExeCommand(h_, 515, 0);
+    EXPECT_EQ(c->GetFilling(), cross);
+    EXPECT_EQ(p->GetFilling(), cross);
+    EXPECT_EQ(l->GetFilling(), lineStyle);  // a line takes no fill style
+    EXPECT_EQ(ms_->selection.Count(), 0u);
+    EXPECT_GE(offered, 0);
+    EXPECT_EQ(UndoAll(), (std::vector<size_t>{3}));
+    EXPECT_EQ(Saved(), before);
+    // Without a selection there is nothing to fill: no dialog.
+    vzWndExeCommand(h_, 515, 0);
+}
+
+// ---- pictures with the French texts ---------------------------------------------------------------------
+
+TEST_F(DrawHatchFaceSketchTest, FrenchPromptsAndPicturesOfTheRubberBands) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 200));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    ProcessPendingEvents();
+    std::u16string face, sketch;
+    RunCommand(kFaceId, [&] {
+        face = view_->CommandPrompt();
+        Click(40, 20);
+        Click(150, 25);
+        Click(160, 80);
+        MoveTo(50, 85);
+        ProcessPendingEvents();
+        SaveScreenshot(host_, "draw_face_fourth_corner_fr");
+        Escape();
+    }, 2);
+    RunCommand(kSketchId, [&] {
+        sketch = view_->CommandPrompt();
+        std::vector<std::pair<int, int>> wave;
+        for (int i = 1; i <= 120; ++i)
+            wave.emplace_back(2 * i, int(25 * std::sin(i / 10.0)));
+        Drag(30, 50, wave, false);
+        ProcessPendingEvents();
+        SaveScreenshot(host_, "draw_sketch_stroke_fr");
+        Escape();
+    });
+    SetDefaultTexts();
+    EXPECT_EQ(face, u" Face 3D (4 points) ");
+    EXPECT_EQ(sketch, u" Esquisse ");
 }
 
 }  // namespace draw_hatch_face_sketch_test
