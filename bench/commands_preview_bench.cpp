@@ -1,5 +1,5 @@
 // The rubber band of the drawing commands on a drawing of 1,000,000 lines: a mouse move while a circle, arc,
-// ellipse, construction line or line is under construction puts the frame the last paint left back on the
+// ellipse, construction line, line or 3D face is under construction puts the frame the last paint left back on the
 // window and draws the preview over it, so its cost must not grow with the drawing. Each benchmark counts
 // the renders of the drawing during its moves (expected 0) beside the time of one move; the last one times
 // a full redraw of the same view for comparison. Run under QT_QPA_PLATFORM=offscreen without a display.
@@ -82,6 +82,11 @@ void BM_PreviewTextPosition(benchmark::State& state) {
     TimePreviewMoves(state, 212, 0, {});
 }
 BENCHMARK(BM_PreviewTextPosition)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewFaceFourthCorner(benchmark::State& state) {
+    TimePreviewMoves(state, 238, 2, {{300, 300}, {500, 300}, {500, 450}});
+}
+BENCHMARK(BM_PreviewFaceFourthCorner)->Unit(benchmark::kMicrosecond);
 
 // What each move would cost if it rendered the drawing again.
 void BM_PreviewComparedFullRedraw(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "commands/cmd_generic.h"
 
 #include "commands/cmd_generic_ops.h"
+#include "commands/cmd_lfill.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
@@ -54,6 +55,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
+    case 515: RunLinearFillCommand(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;
     // Every other id is the host's: the grid, snap and tracking keys 1011, 1012 and 1015 among them (the
     // view's own keys toggle those directly).

@@ -13,6 +13,8 @@
 #include "database/prop_item.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
+#include "dialogs/dialog_view_of.h"
+#include "dialogs/hatch_dialogs.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/popup_window.h"
 #include "entities/blockref/block_ref.h"
@@ -522,6 +524,19 @@ void VzPropWnd::BeginEdit(bool activate) {
                 Apply(t.id, text);
             break;
         }
+        break;
+    }
+    case VZ_EDIT_HATCH: {
+        // The pattern of the selected hatches, picked in the Select Hatch Pattern dialog.
+        if (!activate)
+            break;
+        const int32_t id = row.id;
+        std::u16string name = row.value;
+        const VzDialogView dialogView = DialogViewOf(*view);
+        if (RunSelectHatchPatternDialog(view->Window(), &dialogView, name) && LiveView())
+            Apply(id, name);
+        if (LiveView())
+            view->RestoreFocus();
         break;
     }
     case VZ_EDIT_CONFIRM: {

@@ -24,6 +24,7 @@
 #include "entities/linear/circle.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/ellipse.h"
+#include "entities/linear/face.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
@@ -75,6 +76,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbClipRect::Create(block);
     case kEntTypeEllipse:
         return VzDbEllipse::Create(block);
+    case kEntTypeFace:
+        return VzDbFace::Create(block);
     case kEntTypeBezier:
         return VzDbBezier::Create(block);
     case kEntTypeRPlan:

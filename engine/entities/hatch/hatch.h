@@ -94,6 +94,10 @@ public:
     bool Explode(int& count, VzDbEntity*& first) override;
     bool RefersToEntity(const VzDbEntity* entity) const override;
     void DropAssociation() override;
+    // An erased hatch no longer bounds its entities: those that no other live hatch of the block refers to
+    // lose their boundary mark, which they get back when the hatch is restored (so that undoing the
+    // creation of a hatch gives back its boundary entities exactly as they were).
+    void ErasedChanged(bool erased) override;
     int GetOwnPropRowCount() const override { return 7; }
     bool GetPropRow(int index, VzPropItem& row) const override;
     bool GetPropText(int32_t id, std::u16string& out) const override;

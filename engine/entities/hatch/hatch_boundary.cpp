@@ -238,6 +238,30 @@ bool VzDbHatch::AddBoundaryEntity(VzDbEntity* entity) {
     return true;
 }
 
+void VzDbHatch::ErasedChanged(bool erased) {
+    if (!owner || associated_.empty())
+        return;
+    if (!erased) {
+        for (size_t i = 0; i < associated_.size(); ++i)
+            if (VzDbEntity* e = AssociatedEntity(i))
+                e->SetHatchBoundary(true);
+        return;
+    }
+    std::vector<const VzDbHatch*> others;
+    for (VzDbEntity* e = owner->FirstEntity(); e; e = owner->NextEntity(e))
+        if (e != this && e->type == kEntTypeHatch && !e->IsErased())
+            others.push_back(static_cast<const VzDbHatch*>(e));
+    for (size_t i = 0; i < associated_.size(); ++i) {
+        VzDbEntity* e = AssociatedEntity(i);
+        if (!e)
+            continue;
+        const bool stillBounds = std::any_of(others.begin(), others.end(),
+                                             [e](const VzDbHatch* h) { return h->RefersToEntity(e); });
+        if (!stillBounds)
+            e->SetHatchBoundary(false);
+    }
+}
+
 bool VzDbHatch::RefersToEntity(const VzDbEntity* entity) const {
     return entity && entity->owner == owner &&
            std::find(associated_.begin(), associated_.end(), entity->GetId()) != associated_.end();

@@ -42,6 +42,8 @@ TEST_F(CreateProtocolTest, EachCreatorLeavesItsNumberOfAddRecords) {
         {"empty polyline", [](HANDLE b) { return vzBlockAddPolyline(b, 0, 0, 0); }, 1},
         {"regular polygon", [](HANDLE b) { return vzBlockAddRPolygon(b, 5, 0, 0, 1, 0, 1, 0); }, 1},
         {"bezier", [](HANDLE b) { return vzBlockAddBezier(b); }, 1},
+        {"face", [](HANDLE b) { return vzBlockAddFace(b, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0); }, 1},
+        {"face4", [](HANDLE b) { return vzBlockAddFace4(b, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0); }, 1},
         {"mline", [](HANDLE b) { return vzBlockAddMline(b, 0, 0); }, 0},
         {"road plan", [](HANDLE b) { return vzBlockAddRPlan(b); }, 0},
         {"shape", [](HANDLE b) { return vzBlockAddShape(b); }, 0},

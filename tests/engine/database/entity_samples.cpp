@@ -29,6 +29,7 @@
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
+#include "entities/linear/face.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/raster/big_raster.h"
 #include "entities/linear/line.h"
@@ -189,6 +190,17 @@ VzDbEntity* MakeEllipse(VzDbBlock& block) {
     SetSampleCommonValues(*e);
     e->SetFilledFlag(true);
     return e;
+}
+
+VzDbEntity* MakeFace(VzDbBlock& block) {
+    // Four corners in space with two edges hidden.
+    auto* f = static_cast<VzDbFace*>(NewEntityOfType(&block, kEntTypeFace));
+    const VzFaceCorner corners[4] = {{0.1, 0.2, 1.0 / 3.0}, {4.5, 0.25, 0.0}, {5.0 / 3.0, 3.75, -2.0}, {-1.0, 2.5, 7.0}};
+    if (!f || !f->SetCorners(corners, 4))
+        return nullptr;
+    f->SetHiddenEdges(6);
+    SetSampleCommonValues(*f);
+    return f;
 }
 
 VzDbEntity* MakeArcText(VzDbBlock& block) {
@@ -646,6 +658,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeRect, MakeRect},
         {kEntTypeCircle, MakeCircle},
         {kEntTypeEllipse, MakeEllipse},
+        {kEntTypeFace, MakeFace},
         {kEntTypeArc, MakeArc},
         {kEntTypeHatch, MakeHatch},
         {kEntTypeBlockRef, MakeBlockRef},

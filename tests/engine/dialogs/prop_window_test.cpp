@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <typeinfo>
 #include <string>
@@ -19,7 +21,9 @@
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/selection_settings.h"
+#include "dialogs/hatch_dialogs.h"
 #include "dialogs/prop_window.h"
+#include "entities/hatch/hatch.h"
 #include "foundation/lang_table.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
@@ -28,6 +32,7 @@
 #include "platform/test_responder.h"
 #include "platform/tooltip.h"
 #include "service/default_texts.h"
+#include "service/engine_globals.h"
 #include "view/view_window.h"
 
 namespace prop_window_test {
@@ -364,6 +369,31 @@ TEST_F(PropWindowTest, ATextIsEditedInTheTextEntryDialog) {
     EXPECT_EQ(Row(5402).value, u"Window");
     ASSERT_TRUE(vzDrwUndo(drw_, 0));
     EXPECT_EQ(EntityText(t, 5402), u"Door");
+}
+
+TEST_F(PropWindowTest, AHatchPatternIsPickedInTheSelectHatchPatternDialog) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vz_prop_window_hatch.pat";
+    std::ofstream(file) << "*LINES,Horizontal lines\n0, 0,0, 0,2\n";
+    const std::u16string saved = EngineGlobals().defaultHatchPatternFile;
+    EngineGlobals().defaultHatchPatternFile = FromUtf8(file.string());
+    auto* h = static_cast<VzDbHatch*>(vzBlockAddHatch(model_, nullptr, nullptr, 1, 0));
+    ASSERT_NE(h, nullptr);
+    Select(h);
+    ASSERT_GE(RowOf(kPropHatchName), 0);
+    ASSERT_EQ(Row(kPropHatchName).kind, VZ_EDIT_HATCH);
+    ClickValue(kPropHatchName);  // the first click makes the row current
+    VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) {
+        EXPECT_EQ(m.templateId, kSelectHatchPatternDialogId);
+        TestSelect(m.window, hatch_dialog_ids::kPatternList, 1);
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    ClickValue(kPropHatchName);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(h->PatternName(), u"LINES");
+    EXPECT_FALSE(h->IsSolid());
+    EngineGlobals().defaultHatchPatternFile = saved;
+    std::filesystem::remove(file);
 }
 
 TEST_F(PropWindowTest, EveryAttributeOfAReferenceIsEditedInTheTextEntryDialog) {
