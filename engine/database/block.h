@@ -537,6 +537,10 @@ public:
     size_t DestroyErasedEntities();
     // Deletes the tail entity and gives its id back (the drawing's next id is decremented when above 0).
     bool RemoveLastEntity();
+    // Moves this block's entities, in their order, into `other` and those of `other` into this block
+    // (block_exchange.cpp): nothing is freed, each entity keeps its id and values. Both selections are
+    // cleared first; the indexes follow the entities. The extents are left to the caller.
+    void ExchangeEntities(VzDbBlock& other);
 
     // ---- copying whole contents (block_copy.cpp) ----
     // Copies the live entities of `source` (a block of this or another drawing) into this block: with

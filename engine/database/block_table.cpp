@@ -269,9 +269,13 @@ VzDbBlock* VzDbBlockTable::TakeImportTarget(std::u16string_view name, const VzDb
                 return nullptr;
         }
         if (reload) {
-            existing->selection.Clear();
-            existing->DestroyAllEntities();
-            existing->UpdateExtents(nullptr);
+            // Inside an undo step that keeps what it replaces, the old contents go aside for its undo.
+            VzDrawing* drawing = GetDrawing();
+            if (!drawing || !drawing->undo.KeepReplacedBlock(*existing)) {
+                existing->selection.Clear();
+                existing->DestroyAllEntities();
+                existing->UpdateExtents(nullptr);
+            }
             existing->flags |= kVzBlockImportReloaded;
             fill = true;
         }

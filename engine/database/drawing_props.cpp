@@ -94,7 +94,7 @@ int16_t CurrentRecordKind(int32_t id) {
     }
 }
 
-void PutRecord(VzPropExchange& x, const VzDbTableRecord* record) {
+void PutCurrentRecordOf(VzPropExchange& x, const VzDbTableRecord* record) {
     x.handle = const_cast<VzDbTableRecord*>(record);
     x.SetText(record ? record->GetName() : std::u16string());
 }
@@ -235,7 +235,7 @@ bool VzDrawing::GetProp(int32_t id) {
         return GetCurrentColor(d, fill ? d.fillColor : d.color, id - (fill ? VZ_PROP_DRW_FCOLOR : VZ_PROP_DRW_COLOR));
     }
     if (const int16_t kind = CurrentRecordKind(id)) {
-        PutRecord(x, d.TableOfKind(kind)->GetCurrent());
+        PutCurrentRecordOf(x, d.TableOfKind(kind)->GetCurrent());
         return true;
     }
     if (uint8_t* option = ExplodeOption(u, id)) {

@@ -15,6 +15,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/notify.h"
+#include "database/undo_block_contents.h"
 #include "foundation/live_registry.h"
 
 namespace {
@@ -37,6 +38,8 @@ bool IsLiveBlock(const VzDbBlock* block) { return LiveObjects().IsLive(block, Vz
 
 // ---- lifetime and groups --------------------------------------------------------------------------
 
+VzUndoList::VzUndoList() { Init(); }
+
 VzUndoList::~VzUndoList() { records_.Clear(); }
 
 void VzUndoList::Init() {
@@ -47,6 +50,9 @@ void VzUndoList::Init() {
 }
 
 void VzUndoList::Clear() {
+    // Definitions kept by a step that has not closed yet: their old contents go (the step records nothing).
+    keepingReplaced_ = false;
+    replaced_.reset();
     if (replaying_) {
         // The replay walks the records: let go of every entity now, delete the records when it ends.
         for (CQyObject* r = records_.GetFirst(); r; r = r->GetNextItem())
@@ -459,6 +465,9 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
     }
     case kUndoTableAdds:
         static_cast<CUndoTableAdds*>(record)->Replay(redo);
+        return;
+    case kUndoBlockContents:
+        static_cast<CUndoBlockContents*>(record)->Replay(redo);
         return;
     case kUndoBlockBase: {
         const auto* r = static_cast<const CUndoBlockBase*>(record);

@@ -22,6 +22,7 @@
 // left with no record at all is removed as a whole (an empty step would undo nothing).
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class VzDrawing;
 class VzDbBlock;
 class VzDbEntity;
 class VzDbTableRecord;
+class CUndoBlockContents;  // undo_block_contents.h
 
 // Record kinds: the root part's `type`.
 enum VzUndoKind : int16_t {
@@ -58,6 +60,7 @@ enum VzUndoKind : int16_t {
     kUndoBlockBase = 23,
     kUndoTableAdds = 24,
     kUndoBlockFlags = 25,
+    kUndoBlockContents = 26,
 };
 
 // `tag` of the text form of kind 11, so that the 32-bit pair reads 0x1000B.
@@ -312,7 +315,7 @@ public:
 
 class VzUndoList {
 public:
-    VzUndoList() { Init(); }
+    VzUndoList();
     ~VzUndoList();
     VzUndoList(const VzUndoList&) = delete;
     VzUndoList& operator=(const VzUndoList&) = delete;
@@ -393,6 +396,15 @@ public:
     void AddBlockFlags(uint32_t oldFlags, uint32_t newFlags);
     // 24: the records a step added to the drawing's tables.
     void AddTableAdds(VzDrawing* drawing, std::vector<CUndoTableAdds::Added> added);
+    // 26 (undo_block_contents.cpp): block definitions a step replaced (a paste from another drawing
+    // replaces those of the references it copies). While keeping is on, the import that replaces a
+    // definition hands it to KeepReplacedBlock, which takes its old contents aside whole instead of freeing
+    // them; EndKeepingReplaced appends them as one record to the open group (with `record`), or frees them.
+    // VzUndoStep keeps for the groups it opens; imports outside such a step free the old contents as always.
+    void StartKeepingReplaced();
+    void EndKeepingReplaced(bool record);
+    // False while keeping is off or when the block was kept already in this step: the caller empties it.
+    bool KeepReplacedBlock(VzDbBlock& block);
     // 18 and 19: the values of the id items in their order.
     void AddExplode(std::span<const uint64_t> ids);
     void AddJoin(std::span<const uint64_t> ids, int32_t mode);
@@ -451,6 +463,9 @@ private:
     VzDrawing* drawing_ = nullptr;
     VzDbBlock* block_ = nullptr;
     bool recording_ = true;
+    // The definitions replaced while keeping is on, not yet appended (see KeepReplacedBlock).
+    bool keepingReplaced_ = false;
+    std::unique_ptr<CUndoBlockContents> replaced_;
     // While a step replays, records are never unlinked (the walk holds them): forgetting marks them, a
     // clear is put off to the end of the step, and groups cannot be opened or closed.
     bool replaying_ = false;

@@ -31,6 +31,7 @@ VzUndoStep::VzUndoStep(VzDrawing* drawing, VzDbBlock* block)
     firstNewId_ = drawing->nextId + 1;
     if (block)
         blockFlags_ = block->flags;
+    drawing->undo.StartKeepingReplaced();
 }
 
 void VzUndoStep::RecordTableAdds(VzDrawing& drawing) {
@@ -59,12 +60,16 @@ bool VzUndoStep::End() {
         return false;
     if (drawing->undo.IsCollecting()) {
         RecordTableAdds(*drawing);
+        // After the records the step added, so that an undo gives the old contents back while the blocks
+        // the new ones use are still there, and a redo brings those blocks back first.
+        drawing->undo.EndKeepingReplaced(true);
         constexpr uint32_t held = kVzBlockHasRefs | kVzBlockHasAttdefs;
         if (const VzDbBlock* block = block_.Get(); block && (block->flags & held) != (blockFlags_ & held) &&
                                                   !drawing->undo.Records().IsEmpty() &&
                                                   drawing->undo.Records().GetLast()->type != kUndoGroupBegin)
             drawing->undo.AddBlockFlags(blockFlags_, block->flags);
     }
+    drawing->undo.EndKeepingReplaced(false);  // a group gone meanwhile: nothing can be recorded
     return drawing->undo.EndGroupOrDrop();
 }
 
@@ -72,6 +77,9 @@ void VzUndoStep::Cancel(VzDbBlock* block) {
     if (!open_)
         return;
     open_ = false;
-    if (VzDrawing* drawing = drawing_.Get())
+    if (VzDrawing* drawing = drawing_.Get()) {
+        // The kept definitions join the group, so that taking it back gives them their old contents.
+        drawing->undo.EndKeepingReplaced(drawing->undo.IsCollecting());
         drawing->undo.CancelGroup(block);
+    }
 }

@@ -4,8 +4,9 @@
 // then joins that group, whose owner closes it) and closes it at its end. A group that recorded nothing (an
 // edit that was refused or changed nothing) leaves no step, and the steps that could be redone stay. The
 // records the edit added to the drawing's tables (layers, linetypes, styles, blocks) are part of the step,
-// so that its undo gives back the drawing exactly. The drawing is watched: a host procedure may free it
-// from inside an event of the edit.
+// and so are the block definitions it replaced (their old contents are kept aside while the step runs, see
+// VzUndoList::KeepReplacedBlock), so that its undo gives back the drawing exactly. The drawing is watched:
+// a host procedure may free it from inside an event of the edit.
 
 #include <array>
 #include <cstdint>

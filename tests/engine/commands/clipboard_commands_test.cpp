@@ -36,8 +36,10 @@
 #include "foundation/geometry/polygon_list.h"
 #include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
+#include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/gui_app.h"
+#include "platform/window.h"
 
 extern char** environ;
 
@@ -357,6 +359,119 @@ TEST_F(ClipboardTest, ABlockOfTheSameNameIsReplacedFromAnotherDrawingAndKeptFrom
     EXPECT_EQ(now[0]->type, kEntTypeLine);
     EXPECT_EQ(now[1]->type, kEntTypeBlockRef);
     EXPECT_EQ(static_cast<VzDbBlockRef*>(LiveEntities(*target)[0])->Block(), theirDoor);
+}
+
+// Undo of a paste that replaced definitions of the same name gives them back: the block of the copied
+// reference and the block it nests take back their own entities (the same ones, with their ids), base point,
+// units and record part, and the references that draw them, directly or through another block, draw them as
+// before. Redo gives the copied definitions again; the saved drawing is the same byte for byte each way.
+TEST_F(ClipboardTest, UndoOfAPasteGivesBackTheDefinitionsItReplaced) {
+    FillSource();
+    VzDbBlockRef* copied = ms_->AddBlockRef(drawing_->Blocks().FindBlock(u"Porte"), CGePoint{60, 10}, 1, 1, 0);
+    ASSERT_NE(copied, nullptr);
+    Select({copied});
+    Run(kCopy);
+
+    // The other drawing's own "Porte" (a circle and a line on a layer of its own) and "Poignee" (a line),
+    // drawn by references in model space, "Porte" also through a block "Cadre".
+    VzDbLayer* frames = other_->Layers().Add(u"Cadres", 0xFF0000, nullptr, -3);
+    VzDbBlock* theirHandle = other_->Blocks().FindOrAdd(u"Poignee", nullptr);
+    theirHandle->AddLine(CGePoint{-3, -3}, CGePoint{3, 3});
+    VzDbBlock* theirDoor = other_->Blocks().FindOrAdd(u"Porte", nullptr);
+    VzDbEntity* circle = theirDoor->AddCircle(CGePoint{5, 5}, 5);
+    theirDoor->AddLine(CGePoint{0, 0}, CGePoint{10, 0})->SetLayer(frames);
+    theirDoor->basePoint = CGePoint{2, 3};
+    theirDoor->units = 4;
+    theirDoor->SetDescription(u"leur porte");
+    theirDoor->extraInts[0] = 7;
+    VzDbBlock* frame = other_->Blocks().FindOrAdd(u"Cadre", nullptr);
+    frame->AddLine(CGePoint{-2, -2}, CGePoint{14, -2});
+    ASSERT_NE(frame->AddBlockRef(theirDoor, CGePoint{0, 0}, 1, 1, 0), nullptr);
+    VzDbBlock* target = ShowOther();
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    VzDbBlockRef* doorRef = target->AddBlockRef(theirDoor, CGePoint{100, 50}, 2, 2, 0);
+    VzDbBlockRef* handleRef = target->AddBlockRef(theirHandle, CGePoint{150, 50}, 2, 2, 0);
+    VzDbBlockRef* frameRef = target->AddBlockRef(frame, CGePoint{20, 60}, 2, 2, 0);
+    ASSERT_TRUE(doorRef && handleRef && frameRef);
+    other_->UpdateAllBlocks();
+    other_->undo.Clear();
+
+    const std::vector<uint8_t> before = DrawingImage(*other_);
+    const std::vector<std::string> doorBefore = BlockState(*theirDoor), handleBefore = BlockState(*theirHandle);
+    const std::vector<VzDbEntity*> doorEntities = LiveEntities(*theirDoor);
+    const uint32_t doorFlags = theirDoor->flags;
+    const CGeLine doorBox = doorRef->extents, handleBox = handleRef->extents, frameBox = frameRef->extents;
+    const auto picture = [this] {
+        view_->Redraw();
+        VzBitmap bitmap;
+        EXPECT_TRUE(GrabWindow(view_->Window(), bitmap));
+        return std::vector<uint32_t>(bitmap.Bits(), bitmap.Bits() + bitmap.Width() * bitmap.Height());
+    };
+    const std::vector<uint32_t> pictureBefore = picture();
+    SaveScreenshot(host_, "clipboard_replaced_before");
+
+    ASSERT_TRUE(view_->PasteFromClipboard(nullptr));
+    // Both definitions are the copied ones now, and the references draw them.
+    EXPECT_EQ(other_->Blocks().FindBlock(u"Porte"), theirDoor);
+    std::vector<VzDbEntity*> now = LiveEntities(*theirDoor);
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[0]->type, kEntTypeLine);
+    ASSERT_EQ(now[1]->type, kEntTypeBlockRef);
+    EXPECT_EQ(static_cast<VzDbBlockRef*>(now[1])->Block(), theirHandle);
+    ASSERT_EQ(LiveEntities(*theirHandle).size(), 1u);
+    EXPECT_EQ(LiveEntities(*theirHandle)[0]->type, kEntTypeCircle);
+    EXPECT_EQ(P(theirDoor->basePoint), XY(0, 0));
+    EXPECT_NE(doorRef->extents.x2, doorBox.x2);
+    const std::vector<uint8_t> after = DrawingImage(*other_);
+    ASSERT_NE(after, before);
+    EXPECT_NE(picture(), pictureBefore);
+    SaveScreenshot(host_, "clipboard_replaced_pasted");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(other_->undo.Undo(target));
+        EXPECT_TRUE(DrawingImage(*other_) == before) << "the drawing as before the paste";
+        EXPECT_EQ(BlockState(*theirDoor), doorBefore);
+        EXPECT_EQ(BlockState(*theirHandle), handleBefore);
+        EXPECT_EQ(LiveEntities(*theirDoor), doorEntities) << "the same entities";
+        EXPECT_EQ(LiveEntities(*theirDoor)[0], circle);
+        EXPECT_EQ(P(theirDoor->basePoint), XY(2, 3));
+        EXPECT_EQ(theirDoor->units, 4);
+        EXPECT_EQ(theirDoor->GetDescription(), u"leur porte");
+        EXPECT_EQ(theirDoor->extraInts[0], 7);
+        EXPECT_EQ(theirDoor->flags, doorFlags);
+        EXPECT_EQ(P(CGePoint{doorRef->extents.x1, doorRef->extents.y1}), P(CGePoint{doorBox.x1, doorBox.y1}));
+        EXPECT_EQ(P(CGePoint{doorRef->extents.x2, doorRef->extents.y2}), P(CGePoint{doorBox.x2, doorBox.y2}));
+        EXPECT_EQ(P(CGePoint{handleRef->extents.x2, handleRef->extents.y2}), P(CGePoint{handleBox.x2, handleBox.y2}));
+        EXPECT_EQ(P(CGePoint{frameRef->extents.x1, frameRef->extents.y1}), P(CGePoint{frameBox.x1, frameBox.y1}));
+        EXPECT_EQ(P(CGePoint{frameRef->extents.x2, frameRef->extents.y2}), P(CGePoint{frameBox.x2, frameBox.y2}));
+        EXPECT_TRUE(picture() == pictureBefore) << "the references draw the old definitions";
+        if (round == 0)
+            SaveScreenshot(host_, "clipboard_replaced_undone");
+
+        ASSERT_TRUE(other_->undo.Redo(target));
+        EXPECT_TRUE(DrawingImage(*other_) == after) << "the paste again";
+        now = LiveEntities(*theirDoor);
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_EQ(static_cast<VzDbBlockRef*>(now[1])->Block(), theirHandle);
+    }
+    ASSERT_TRUE(other_->undo.Undo(target));
+    EXPECT_TRUE(DrawingImage(*other_) == before);
+    EXPECT_FALSE(other_->undo.Undo(target));
+
+    // A new step drops the undone paste and the copied definitions it held; the drawing stays as it was.
+    other_->undo.BeginGroup();
+    target->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+    other_->undo.EndGroup();
+    EXPECT_FALSE(other_->undo.Redo(target));
+    EXPECT_EQ(BlockState(*theirDoor), doorBefore);
+    EXPECT_EQ(BlockState(*theirHandle), handleBefore);
+
+    // Pasted again and left done: the drawing goes with the old definitions its undo list holds.
+    ASSERT_TRUE(view_->PasteFromClipboard(nullptr));
+    EXPECT_EQ(LiveEntities(*theirDoor).size(), 2u);
+    view_->SetBlock(ms_, false);
+    other_.reset();
 }
 
 // The block a paste goes into is never emptied by a nested block of its own name, and keeps its own base
