@@ -43,13 +43,11 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnMouseMove(VzDC&, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
-        SetCursorText(ReadoutPoint(Drawing(), point));
+        PreviewPickPoint(*this, point, nullptr);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {

@@ -34,6 +34,18 @@ void ResumeOrExitPopup(CBaseCmd& command) {
         command.View().SetSwallowClick(false);
 }
 
+bool ClickTypedPoint(CBaseCmd& command, std::u16string_view text, bool noDistance) {
+    VzDPoint p{};
+    if (!ParsePointInput(command.View(), text, p, noDistance, false))
+        return false;
+    command.ClickAt(p);
+    return true;
+}
+
+void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label) {
+    command.SetCursorText(std::u16string(label ? label : u"") + ReadoutPoint(command.Drawing(), cursor));
+}
+
 void SetBlockSilent(VzDbBlock* block, bool on) {
     if (block)
         block->NoNotify = on;

@@ -1,10 +1,12 @@
 #pragma once
 
-// Steps the drawing commands (point, line, rectangle, polyline, spline) share: their option popup items,
-// the block's silent flag while an entity is under construction, and the few readout forms only they show.
+// Steps the drawing and editing commands share: their option popup items, a typed point taken as a click,
+// the coordinate readout of a point step, the block's silent flag while an entity is under construction,
+// and the few readout forms only they show.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/geometry/ge_point.h"
 #include "platform/menu.h"
@@ -23,6 +25,12 @@ VzMenuItem DrawMenuSeparator();
 // The popup of a command that waits for one point: "Resume" lets the next click count, "Exit" ends the
 // command; dismissed, the swallow-click flag stays, so the click that closed the menu does nothing.
 void ResumeOrExitPopup(CBaseCmd& command);
+
+// A point typed at a point step: as a click at it (CBaseCmd::ClickAt). `noDistance` as ParsePointInput's
+// (a bare number is then no point). False, nothing done, when the text reads as no point.
+bool ClickTypedPoint(CBaseCmd& command, std::u16string_view text, bool noDistance);
+// The coordinate readout of a point step beside the cursor, after its label ("C: ", "B: ", "1: " or none).
+void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label);
 
 // The block's silent flag: while set, changes of its entities post no events and record no undo.
 void SetBlockSilent(VzDbBlock* block, bool on);

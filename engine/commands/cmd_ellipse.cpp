@@ -52,12 +52,11 @@ public:
         RenewIfDeleted();
         if (!TempEntity)
             return;
-        VzDPoint p{};
         switch (Step) {
         case 3:
-            if (ParsePointInput(View(), text, p, true, false)) {
-                ClickAt(p);
-            } else if (const double r = TypedRadius(text); r > 0.0) {
+            if (ClickTypedPoint(*this, text, true))
+                return;
+            if (const double r = TypedRadius(text); r > 0.0) {
                 Radius2 = r;
                 const CGePoint centre = AxisCentre();
                 if (SetShape(centre, Radius1, Radius2, Rotation))
@@ -88,8 +87,7 @@ public:
                 Commit(FirstPoint);
             return;
         default:
-            if (ParsePointInput(View(), text, p, true, false))
-                ClickAt(p);
+            ClickTypedPoint(*this, text, true);
             return;
         }
     }

@@ -144,6 +144,39 @@ double SelEditTypedFactor(std::u16string_view text) {
     return f;
 }
 
+// ---- steps --------------------------------------------------------------------------------------------------
+
+void SelEditTakeBase(CBaseCmd& command, SelEditPoints& pts, const VzDPoint& point) {
+    pts.base = ToGe(point);
+    command.SetRefPoint(&point);
+}
+
+bool SelEditTakeScaleReference(SelEditPoints& pts, const CGePoint& p) {
+    const double d = PointDistance(pts.base, p);
+    if (!(d > 0.0))
+        return false;
+    pts.second = p;
+    pts.refDistance = d;
+    return true;
+}
+
+bool SelEditIsMirrorLine(const SelEditPoints& pts, const CGePoint& p) { return p.x != pts.base.x || p.y != pts.base.y; }
+
+bool SelEditTypedDisplacement(CBaseCmd& command, std::u16string_view text, SelEditPoints& pts) {
+    if (text.empty() || text[0] != u'@')
+        return false;
+    VzDPoint ref{};
+    command.GetRefPoint(ref);
+    pts.base = ToGe(ref);
+    return true;
+}
+
+void SelEditDecide(CBaseCmd& command, const VzPreviewXform& transform, bool copies) {
+    ApplySelEdit(command, transform, copies);
+    if (!copies)
+        command.Done();
+}
+
 // ---- previews -----------------------------------------------------------------------------------------------
 
 std::u16string ReadoutAngleAmount(const VzDrawing* drawing, double angle) {
@@ -163,10 +196,6 @@ std::u16string ReadoutTurn(const VzDrawing* drawing, double angle) {
     if (a <= -sel_edit_cmd::kPi)
         a += 2.0 * sel_edit_cmd::kPi;
     return ReadoutAngleAmount(drawing, a);
-}
-
-void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label) {
-    command.SetCursorText(std::u16string(label ? label : u"") + ReadoutPoint(command.Drawing(), cursor));
 }
 
 void PreviewReference(CBaseCmd& command, VzDC& dc, const SelEditPoints& pts, const VzDPoint& cursor) {

@@ -71,14 +71,13 @@ public:
         RenewIfDeleted();
         if (!TempEntity)
             return;
-        VzDPoint p{};
         switch (Step) {
         case 2:
         case 22:
             // A direction point, or the direction typed as an angle.
-            if (ParsePointInput(View(), text, p, true, false)) {
-                ClickAt(p);
-            } else if (TypedTextIsNumber(text)) {
+            if (ClickTypedPoint(*this, text, true))
+                return;
+            if (TypedTextIsNumber(text)) {
                 FixedAngle = ParseAngleInput(View(), text);
                 PlaceThroughBase();
             }
@@ -91,8 +90,7 @@ public:
             break;
         default: break;
         }
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
