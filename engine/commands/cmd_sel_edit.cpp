@@ -15,7 +15,6 @@
 #include "database/drawing.h"
 #include "database/selection.h"
 #include "database/undo_step.h"
-#include "database/units_record.h"
 #include "database/value_text.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/live_registry.h"
@@ -180,14 +179,7 @@ void SelEditDecide(CBaseCmd& command, const VzPreviewXform& transform, bool copi
 // ---- previews -----------------------------------------------------------------------------------------------
 
 std::u16string ReadoutAngleAmount(const VzDrawing* drawing, double angle) {
-    VzUnitsRecord units{};
-    if (drawing)
-        units = drawing->units;
-    else
-        ResetUnitsRecord(units);
-    units.angleBase = 0.0;
-    units.anglesClockwise = 0;
-    return FormatAngleWith(units, angle, -1, false);
+    return FormatAngleWith(AngleAmountUnits(drawing), angle, -1, false);
 }
 
 std::u16string ReadoutTurn(const VzDrawing* drawing, double angle) {
