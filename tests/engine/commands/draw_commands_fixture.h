@@ -1,7 +1,8 @@
 #pragma once
 
 // What the drawing command tests share: the command view fixture with lookups of the entities a run left in
-// model space, the undo steps of the drawing, the popup and message box answers, and the one-shot setting.
+// model space, the undo steps of the drawing, the popup, message box and Input box answers, and the one-shot
+// setting.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "command_view_fixture.h"
 #include "database/layer.h"
 #include "database/undo.h"
+#include "dialogs/input_dialogs.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/test_responder.h"
 
@@ -72,6 +75,34 @@ protected:
             return button;
         });
     }
+    // The next box is the Input box: what it showed is kept in `seen` when given, then `typed` replaces its
+    // text and OK is pressed, or the box is cancelled when `typed` is null.
+    struct InputBoxSeen {
+        int opened = 0;
+        std::u16string caption, prompt, proposed;
+    };
+    static void AnswerInputBox(const char16_t* typed, InputBoxSeen* seen = nullptr) {
+        constexpr int kPromptId = 101, kEditId = 102;
+        const bool cancel = typed == nullptr;
+        VzTestResponder::Expect(VzModalKind::Dialog, [text = std::u16string(typed ? typed : u""), cancel,
+                                                      seen](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.templateId, kInputDialogId);
+            if (seen) {
+                ++seen->opened;
+                seen->caption = GetWindowText(m.window);
+                seen->prompt = GetDlgItemText(m.window, kPromptId);
+                seen->proposed = GetDlgItemText(m.window, kEditId);
+            }
+            if (cancel) {
+                TestClick(m.window, IDCANCEL);
+            } else {
+                TestType(m.window, kEditId, text);
+                TestClick(m.window, IDOK);
+            }
+            return 0;
+        });
+    }
+
     // The ids of a popup's items (separators as -1) and the ids of its ticked items.
     static std::vector<int> Ids(const std::vector<VzMenuItem>& items) {
         std::vector<int> ids;
