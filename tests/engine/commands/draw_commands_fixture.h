@@ -57,6 +57,10 @@ protected:
             counts.push_back(EntityCount());
         return counts;
     }
+    // The closed undo steps the drawing holds, undone ones included / only those that can be undone (before
+    // the undo list's position).
+    size_t UndoSteps() const { return CountUndoSteps(nullptr); }
+    size_t UndoableSteps() const { return CountUndoSteps(drawing_->undo.Position()); }
     void SetOneShot(bool on) { ASSERT_TRUE(vzPropPutBool(h_, 359, on ? 1 : 0)); }
 
     // The next popup over the view answers `id` (0: dismissed); its items are kept in `items` when given.
@@ -116,6 +120,15 @@ protected:
             if (i.checked)
                 ids.push_back(i.id);
         return ids;
+    }
+
+private:
+    size_t CountUndoSteps(const CQyObject* end) const {
+        size_t n = 0;
+        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r && r != end; r = r->GetNextItem())
+            if (r->type == kUndoGroupEnd)
+                ++n;
+        return n;
     }
 };
 

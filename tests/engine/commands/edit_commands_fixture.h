@@ -12,12 +12,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "draw_commands_fixture.h"
+#include "engine/database/entity_records.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -28,7 +28,6 @@
 #include "entities/linear/vertex.h"
 #include "entities/linear/xline.h"
 #include "foundation/geometry/polyline.h"
-#include "foundation/vz_stream.h"
 #include "platform/dialog.h"
 #include "platform/test_responder.h"
 
@@ -160,14 +159,6 @@ protected:
             drawing_->SaveToMemory(bytes.data(), bytes.size());
         return bytes;
     }
-    // The closed undo steps the drawing holds.
-    size_t UndoSteps() const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r; r = r->GetNextItem())
-            if (r->type == kUndoGroupEnd)
-                ++n;
-        return n;
-    }
     // One undo takes the drawing back to `before` and is the only step; redo gives `after` again.
     void ExpectOneExactUndoStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
         ASSERT_TRUE(drawing_->undo.Undo(ms_));
@@ -179,22 +170,11 @@ protected:
     }
 
     // Model space as the file records of its live entities, by id.
-    static std::vector<uint8_t> RecordOf(const VzDbEntity& e) {
-        VzStream counter;
-        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
-        EXPECT_TRUE(e.Save(counter));
-        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);
-        VzStream s;
-        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-        EXPECT_TRUE(e.Save(s));
-        bytes.resize(static_cast<size_t>(s.count));
-        return bytes;
-    }
     std::map<uint64_t, std::vector<uint8_t>> State() const {
         std::map<uint64_t, std::vector<uint8_t>> out;
         for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
             if (!e->IsErased())
-                out[e->key] = RecordOf(*e);
+                out[e->key] = EntityRecord(*e);
         return out;
     }
     // The live entities of model space after the first `before` entries of its list (erased ones counted),
