@@ -197,23 +197,17 @@ TEST_F(AlignBasePointTest, ClickCentresEachEntity) {
 // Without a selection: the error box, captioned with the command's name, and no run.
 TEST_F(AlignBasePointTest, NoSelectionIsRefused) {
     ms_->AddLine(CGePoint{10, 10}, CGePoint{20, 20});
-    std::u16string text, caption;
-    uint32_t type = 0;
-    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-        text = m.text;
-        caption = m.caption;
-        type = m.type;
-        return IDOK;
-    });
+    MessageSeen seen;
+    WatchMessage(seen);
     bool looped = false;
     VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
         looped = true;
         return 0;
     });
     vzWndExeCommand(h_, kCmdAlign, 1);
-    EXPECT_EQ(text, u"No selected entities");
-    EXPECT_EQ(caption, u"Align");
-    EXPECT_EQ(type & 0xF0u, MB_ICONERROR);
+    EXPECT_EQ(seen.text, u"No selected entities");
+    EXPECT_EQ(seen.caption, u"Align");
+    EXPECT_EQ(seen.type & 0xF0u, MB_ICONERROR);
     EXPECT_FALSE(looped);
     VzTestResponder::Clear();
     EXPECT_EQ(UndoableSteps(), 0u);

@@ -20,13 +20,8 @@
 
 namespace copy_command_test {
 
+using namespace sel_edit_fixture;
 using draw_commands_fixture::Narrow;
-using sel_edit_fixture::kPi;
-using sel_edit_fixture::Mirrored;
-using sel_edit_fixture::Moved;
-using sel_edit_fixture::PointMap;
-using sel_edit_fixture::Rotated;
-using sel_edit_fixture::Scaled;
 
 class CopyCommandTest : public sel_edit_fixture::SelEditTest {
 protected:

@@ -79,6 +79,23 @@ protected:
             return button;
         });
     }
+    // The next message box is answered with OK; its caption, text and type are kept and its openings
+    // counted.
+    struct MessageSeen {
+        std::u16string caption;
+        std::u16string text;
+        uint32_t type = 0;
+        int count = 0;
+    };
+    static void WatchMessage(MessageSeen& seen) {
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&seen](VzModal& m) -> intptr_t {
+            seen.caption = m.caption;
+            seen.text = m.text;
+            seen.type = m.type;
+            ++seen.count;
+            return IDOK;
+        });
+    }
     // The next box is the Input box: what it showed is kept in `seen` when given, then `typed` replaces its
     // text and OK is pressed, or the box is cancelled when `typed` is null.
     struct InputBoxSeen {

@@ -11,13 +11,8 @@
 
 namespace sel_edit_commands_test {
 
+using namespace sel_edit_fixture;
 using draw_commands_fixture::Narrow;
-using sel_edit_fixture::kPi;
-using sel_edit_fixture::Mirrored;
-using sel_edit_fixture::Moved;
-using sel_edit_fixture::PointMap;
-using sel_edit_fixture::Rotated;
-using sel_edit_fixture::Scaled;
 
 class SelEditCommandsTest : public sel_edit_fixture::SelEditTest {};
 
@@ -270,18 +265,12 @@ TEST_F(SelEditCommandsTest, WithoutSelectionEveryCommandSaysSoAndDoesNotRun) {
     } cases[] = {{kMove, "Move"}, {kCopy, "Copy"},   {kRotate, "Rotate"},
                  {kScale, "Scale"}, {kMirror, "Mirror"}, {kErase, "Erase"}};
     for (const auto& c : cases) {
-        std::u16string text, caption;
-        uint32_t type = 0;
-        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-            text = m.text;
-            caption = m.caption;
-            type = m.type;
-            return IDOK;
-        });
+        MessageSeen seen;
+        WatchMessage(seen);
         vzWndExeCommand(h_, c.id, 0);
-        EXPECT_EQ(Narrow(text), "No selected entities") << c.caption;
-        EXPECT_EQ(Narrow(caption), c.caption);
-        EXPECT_EQ(type & 0xF0u, MB_ICONERROR) << c.caption;
+        EXPECT_EQ(Narrow(seen.text), "No selected entities") << c.caption;
+        EXPECT_EQ(Narrow(seen.caption), c.caption);
+        EXPECT_EQ(seen.type & 0xF0u, MB_ICONERROR) << c.caption;
         EXPECT_EQ(view_->CurrentCommand(), nullptr) << c.caption;
     }
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
