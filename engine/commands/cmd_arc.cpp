@@ -10,6 +10,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -37,9 +38,9 @@ constexpr const char16_t* kArcModeKeys[] = {u"ARC_MENU_SIE", u"ARC_MENU_SEI", u"
 constexpr double kArcHalfPi = 1.57079632679489661923;
 constexpr double kArcPi = 3.14159265358979323846;
 
-class CCmd_ARC : public CBaseCmd {
+class CCmd_ARC : public CDrawEntityCmd<VzDbArc> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (param >= 1 && param <= 6)
@@ -48,23 +49,13 @@ public:
         if (!block)
             return false;
         View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempArc())
+        if (!Held(TempEntity) && !NewTempEntity())
             return false;
         const std::u16string prompt = ModePromptText(u"CMD_ARC", kArcModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = FirstStep();
         SetBlockSilent(block, true);
         return true;
-    }
-
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
     }
 
     void OnText(std::u16string_view text) override {
@@ -250,7 +241,6 @@ public:
     }
 
     int32_t Mode = kArcStartMidEnd;
-    VzDbArc* TempEntity = nullptr;
     CGePoint FirstPoint{}, SecondPoint{}, ThirdPoint{};
 
 private:
@@ -322,9 +312,7 @@ private:
 
     void Commit() {
         const CGeArc g = TempEntity->Geometry();
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         const VzDPoint end = ToView(g.EndPoint());
         View().SetContinuation(end, g.EndTangentAngle());
         SetRefPoint(&end);
@@ -334,19 +322,11 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempArc())
+        if (Renewed())
             Step = FirstStep();
     }
 
-    bool NewTempArc() {
-        VzDbBlock* block = Block();
-        VzDbArc* arc = block ? block->NewArc() : nullptr;
-        if (!arc)
-            return false;
-        BeginTempEntity(arc);
-        TempEntity = arc;
-        return true;
-    }
+    VzDbArc* MakeEntity(VzDbBlock& block) override { return block.NewArc(); }
 };
 
 }  // namespace

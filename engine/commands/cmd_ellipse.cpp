@@ -8,6 +8,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -26,9 +27,9 @@ enum : int32_t { kEllMenuFirstMode = 101 };  // 101, 102, 103: the modes
 constexpr const char16_t* kEllModeKeys[] = {u"ELL_MENU_AX", u"ELL_MENU_CEN", u"ELL_MENU_RECT"};
 constexpr double kEllHalfPi = 1.57079632679489661923;
 
-class CCmd_ELLIPSE : public CBaseCmd {
+class CCmd_ELLIPSE : public CDrawEntityCmd<VzDbEllipse> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
@@ -36,16 +37,6 @@ public:
         if (param >= 1 && param <= 3)
             Mode = param - 1;
         return Begin();
-    }
-
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
     }
 
     void OnText(std::u16string_view text) override {
@@ -246,7 +237,6 @@ public:
     }
 
     int32_t Mode = kEllAxisEnd;
-    VzDbEllipse* TempEntity = nullptr;
     double Radius1 = 1.0, Radius2 = 1.0, Rotation = 0.0;
     CGePoint FirstPoint{}, SecondPoint{}, ThirdPoint{};
 
@@ -257,7 +247,7 @@ private:
         if (!block)
             return false;
         View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEllipse())
+        if (!Held(TempEntity) && !NewTempEntity())
             return false;
         const std::u16string prompt = ModePromptText(u"CMD_ELLIPSE", kEllModeKeys[Mode]);
         SetPromptText(prompt.c_str());
@@ -298,9 +288,7 @@ private:
     }
 
     void Commit(const CGePoint& centre) {
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         const VzDPoint ref = ToView(centre);
         SetRefPoint(&ref);
         // The next ellipse from the mode's first step; the layer was asked about when the run started.
@@ -310,18 +298,12 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempEllipse())
+        if (Renewed())
             Step = FirstStep();
     }
 
-    bool NewTempEllipse() {
-        VzDbBlock* block = Block();
-        VzDbEntity* made = block ? NewEntityOfType(block, kEntTypeEllipse) : nullptr;
-        if (!made)
-            return false;
-        BeginTempEntity(made);
-        TempEntity = static_cast<VzDbEllipse*>(made);
-        return true;
+    VzDbEllipse* MakeEntity(VzDbBlock& block) override {
+        return static_cast<VzDbEllipse*>(NewEntityOfType(&block, kEntTypeEllipse));
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -35,9 +36,9 @@ constexpr double kXlineTwoPi = 6.28318530717958647692;
 // Characters the angle box keeps.
 constexpr int kXlineAngleBoxSize = 30;
 
-class CCmd_XLINE : public CBaseCmd {
+class CCmd_XLINE : public CDrawEntityCmd<VzDbXline> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         // 4 and 5 only switch the ray option; the command does not run, so the layer is not asked about.
@@ -58,13 +59,7 @@ public:
 
     void Finish() override {
         ShowCursor();
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
+        CDrawEntityCmd::Finish();
     }
 
     void OnText(std::u16string_view text) override {
@@ -241,7 +236,6 @@ public:
     }
 
     int32_t Mode = kXlineBase;
-    VzDbXline* TempEntity = nullptr;
     CGePoint BasePoint{};
     double FixedAngle = 0.0;
     // New construction lines are rays until the option is switched off.
@@ -255,7 +249,7 @@ private:
         if (!block)
             return false;
         View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempXline())
+        if (!Held(TempEntity) && !NewTempEntity())
             return false;
         TempEntity->SetRay(Ray);
         const std::u16string name(EngineLangTable().Lookup(Ray ? u"CMD_RAY" : u"CMD_XLINE"));
@@ -316,11 +310,9 @@ private:
     bool Commit() {
         const CGePoint base = TempEntity->Base();
         const double angle = TempEntity->Angle();
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         View().SetContinuation(ToView(base), angle);
-        if (View().OneShot() || !NewTempXline()) {
+        if (View().OneShot() || !NewTempEntity()) {
             Done();
             return false;
         }
@@ -331,7 +323,7 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (Held(TempEntity) || Finished || !NewTempXline())
+        if (!Renewed())
             return;
         TempEntity->SetRay(Ray);
         TempEntity->SetAngle(FixedAngle);
@@ -339,15 +331,7 @@ private:
         Step = Mode == kXlineBase ? 1 : Mode == kXlineAngle ? 11 : 21;
     }
 
-    bool NewTempXline() {
-        VzDbBlock* block = Block();
-        VzDbXline* xline = block ? block->NewXline() : nullptr;
-        if (!xline)
-            return false;
-        BeginTempEntity(xline);
-        TempEntity = xline;
-        return true;
-    }
+    VzDbXline* MakeEntity(VzDbBlock& block) override { return block.NewXline(); }
 };
 
 // The view's construction line command, or null when its command list holds none.
