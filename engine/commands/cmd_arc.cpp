@@ -135,16 +135,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 6; ++m)
-            items.push_back(DrawMenuItem(kArcMenuFirstMode + m, kArcModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kArcMenuFirstMode && chosen < kArcMenuFirstMode + 6 && chosen - kArcMenuFirstMode != Mode) {
-            Mode = chosen - kArcMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kArcModeKeys, Mode, kArcMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Start(0))
                 Done();
         }

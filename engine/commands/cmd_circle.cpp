@@ -114,17 +114,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 3; ++m)
-            items.push_back(DrawMenuItem(kCircleMenuFirstMode + m, kCircleModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kCircleMenuFirstMode && chosen < kCircleMenuFirstMode + 3 &&
-                   chosen - kCircleMenuFirstMode != Mode) {
-            Mode = chosen - kCircleMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kCircleModeKeys, Mode, kCircleMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Begin())
                 Done();
         }

@@ -5,6 +5,7 @@
 // and the few readout forms only they show.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ enum : int32_t { kDrawMenuExit = 1, kDrawMenuResume = 2 };
 // An item of an option popup: the language text of `key`, ticked when `checked`.
 VzMenuItem DrawMenuItem(int32_t id, const char16_t* key, bool checked = false);
 VzMenuItem DrawMenuSeparator();
+// The mode popup of a command: an item per mode (the language texts of `keys`, ids `firstId` + mode), the
+// current one ticked, a separator and Exit (`exitId`); `swallow` as TrackCommandPopup's. Exit ends the
+// command. The mode chosen when it is another than `current`; -1 otherwise (Exit, the current mode, a
+// dismissed popup: the swallow-click flag then stays).
+int32_t ChooseModePopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t current, int32_t firstId,
+                        int32_t exitId = kDrawMenuExit, bool swallow = true);
 // The popup of a command that waits for one point: "Resume" lets the next click count, "Exit" ends the
 // command; dismissed, the swallow-click flag stays, so the click that closed the menu does nothing.
 void ResumeOrExitPopup(CBaseCmd& command);

@@ -151,16 +151,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 3; ++m)
-            items.push_back(DrawMenuItem(kEllMenuFirstMode + m, kEllModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kEllMenuFirstMode && chosen < kEllMenuFirstMode + 3 && chosen - kEllMenuFirstMode != Mode) {
-            Mode = chosen - kEllMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kEllModeKeys, Mode, kEllMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Begin())
                 Done();
         }

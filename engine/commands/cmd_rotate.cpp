@@ -57,19 +57,8 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
-        const std::vector<VzMenuItem> items = {
-            DrawMenuItem(kCentreAngle + 1, kModeKeys[0], Mode == kCentreAngle),
-            DrawMenuItem(kCentreTwoPoints + 1, kModeKeys[1], Mode == kCentreTwoPoints),
-            DrawMenuSeparator(),
-            DrawMenuItem(kMenuExit, u"CMD_MENU_EXIT"),
-        };
-        const int32_t chosen = View().TrackCommandPopup(items, false);
-        if (chosen == kMenuExit) {
-            Done();
-            return;
-        }
-        if ((chosen == kCentreAngle + 1 || chosen == kCentreTwoPoints + 1) && chosen - 1 != Mode) {
-            Mode = chosen - 1;
+        if (const int32_t mode = ChooseModePopup(*this, kModeKeys, Mode, 1, kMenuExit, false); mode >= 0) {
+            Mode = mode;
             if (!Start(0))
                 Done();
         }
