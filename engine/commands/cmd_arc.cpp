@@ -45,12 +45,9 @@ public:
     bool Start(int32_t param) override {
         if (param >= 1 && param <= 6)
             Mode = param - 1;
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEntity())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_ARC", kArcModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = FirstStep();

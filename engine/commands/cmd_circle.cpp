@@ -178,12 +178,9 @@ public:
 private:
     // The run from the mode's first step: a temporary circle, the prompts of the mode.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEntity())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_CIRCLE", kCircleModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         const VzLangTable& texts = EngineLangTable();

@@ -7,6 +7,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_draw_common.h"
+#include "commands/cmd_view.h"
 
 class VzDbBlock;
 
@@ -32,6 +33,14 @@ protected:
     // A new, empty entity of the kind in the block (the block's creator); null when none can be made.
     virtual T* MakeEntity(VzDbBlock& block) = 0;
 
+    // The start of a run (or of a new mode): false without a displayed block or when no entity under
+    // construction can be had; else the next click counts (none is swallowed) and TempEntity is at hand.
+    bool PrepareRun() {
+        if (!Block())
+            return false;
+        View().SetSwallowClick(false);
+        return Held(TempEntity) || NewTempEntity();
+    }
     // A new entity under construction; false without a displayed block or when none can be made.
     bool NewTempEntity() {
         VzDbBlock* block = Block();

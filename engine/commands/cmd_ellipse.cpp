@@ -235,12 +235,9 @@ public:
 private:
     // The run from the mode's first step with a temporary ellipse.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEntity())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_ELLIPSE", kEllModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = FirstStep();

@@ -27,14 +27,11 @@ public:
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
             return false;
-        VzDbBlock* block = Block();
-        if (!block)
+        if (!PrepareRun())
             return false;
         if (param >= 1 && param <= 3)
             Mode = param - 1;
-        View().SetSwallowClick(false);
-        if (!TempEntity && !NewTempEntity())
-            return false;
+        VzDbBlock* block = Block();
         Step = 1;
         const std::u16string prompt =
             ModePromptText(u"CMD_LINE", Mode == kLineSerial ? u"LINE_MENU_SERIAL" : u"LINE_MENU_SEPARATE");

@@ -33,14 +33,11 @@ public:
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
             return false;
-        VzDbBlock* block = Block();
-        if (!block)
+        if (!PrepareRun())
             return false;
         if (param >= 1 && param <= 3)
             Mode = param - 1;
-        View().SetSwallowClick(false);
-        if (!TempEntity && !NewTempEntity())
-            return false;
+        VzDbBlock* block = Block();
         static constexpr const char16_t* kModeKeys[] = {u"RECT_MODE_2P", u"RECT_MODE_3P", u"RECT_MODE_CSA"};
         const std::u16string prompt = ModePromptText(u"CMD_RECT", kModeKeys[Mode]);
         SetPromptText(prompt.c_str());

@@ -245,12 +245,9 @@ public:
 private:
     // The run from the mode's first step with a temporary construction line.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEntity())
-            return false;
         TempEntity->SetRay(Ray);
         const std::u16string name(EngineLangTable().Lookup(Ray ? u"CMD_RAY" : u"CMD_XLINE"));
         const std::u16string mode(EngineLangTable().Lookup(kXlineModeKeys[Mode]));
