@@ -24,6 +24,15 @@ namespace sel_edit_cmd {
 
 constexpr double kPi = std::numbers::pi;
 
+// A transform of the kind about the base point (rotation, scale, mirror).
+VzPreviewXform XformAboutBase(int32_t kind, const SelEditPoints& pts) {
+    VzPreviewXform t;
+    t.kind = kind;
+    t.baseX = pts.base.x;
+    t.baseY = pts.base.y;
+    return t;
+}
+
 }  // namespace sel_edit_cmd
 
 int32_t EditSelection(CBaseCmd& command, const std::function<int32_t(VzDbBlock&)>& edit) {
@@ -99,28 +108,19 @@ VzPreviewXform MoveXform(const SelEditPoints& pts, const CGePoint& p) {
 }
 
 VzPreviewXform RotateXform(const SelEditPoints& pts, double angle) {
-    VzPreviewXform t;
-    t.kind = 2;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(2, pts);
     t.angle = angle;
     return t;
 }
 
 VzPreviewXform ScaleXform(const SelEditPoints& pts, double factor) {
-    VzPreviewXform t;
-    t.kind = 3;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(3, pts);
     t.factor = factor;
     return t;
 }
 
 VzPreviewXform MirrorXform(const SelEditPoints& pts, const CGePoint& p) {
-    VzPreviewXform t;
-    t.kind = 4;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(4, pts);
     t.secondX = p.x;
     t.secondY = p.y;
     return t;
