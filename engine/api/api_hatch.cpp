@@ -11,6 +11,7 @@
 #include "api/api_frame.h"
 #include "api/vizenta.h"
 #include "database/block.h"
+#include "database/curve_kinds.h"
 #include "database/entity_create.h"
 #include "database/selection.h"
 #include "entities/hatch/hatch.h"
@@ -21,18 +22,7 @@ VzDbHatch* AsHatch(HANDLE handle) { return static_cast<VzDbHatch*>(AsEntityOfTyp
 
 // The selected entities that make a new hatch associative: closed curves (the lines among the selection are
 // then offered too).
-bool IsAssociationTrigger(int16_t type) {
-    switch (type) {
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsAssociationTrigger(int16_t type) { return type != kEntTypeLine && IsPlainCurveType(type); }
 
 // Offers every selected entity, in selection order, as a boundary entity when the selection holds at
 // least one closed-curve kind; true when it did.

@@ -43,13 +43,11 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnMouseMove(VzDC&, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
-        SetCursorText(ReadoutPoint(Drawing(), point));
+        PreviewPickPoint(*this, point, nullptr);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
@@ -72,19 +70,9 @@ public:
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 1; m <= kAlignModes; ++m)
-            items.push_back(DrawMenuItem(kAlignMenuFirstMode + m - 1, kAlignModeKeys[m - 1], m == Mode));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, false);
-        if (chosen == kDrawMenuExit) {
-            Done();
-            return;
-        }
-        const int32_t mode = chosen - kAlignMenuFirstMode + 1;
-        if (mode >= 1 && mode <= kAlignModes && mode != Mode) {
-            Mode = mode;
+        const int32_t mode = ChooseModePopup(*this, kAlignModeKeys, Mode - 1, kAlignMenuFirstMode, kDrawMenuExit, false);
+        if (mode >= 0) {
+            Mode = mode + 1;
             if (!Start(0))
                 Done();  // the selection went meanwhile
         }

@@ -10,6 +10,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -37,34 +38,21 @@ constexpr const char16_t* kArcModeKeys[] = {u"ARC_MENU_SIE", u"ARC_MENU_SEI", u"
 constexpr double kArcHalfPi = 1.57079632679489661923;
 constexpr double kArcPi = 3.14159265358979323846;
 
-class CCmd_ARC : public CBaseCmd {
+class CCmd_ARC : public CDrawEntityCmd<VzDbArc> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (param >= 1 && param <= 6)
             Mode = param - 1;
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempArc())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_ARC", kArcModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = FirstStep();
         SetBlockSilent(block, true);
         return true;
-    }
-
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
     }
 
     void OnText(std::u16string_view text) override {
@@ -83,9 +71,7 @@ public:
                 Commit();
             return;
         }
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {
@@ -146,16 +132,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 6; ++m)
-            items.push_back(DrawMenuItem(kArcMenuFirstMode + m, kArcModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kArcMenuFirstMode && chosen < kArcMenuFirstMode + 6 && chosen - kArcMenuFirstMode != Mode) {
-            Mode = chosen - kArcMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kArcModeKeys, Mode, kArcMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Start(0))
                 Done();
         }
@@ -252,7 +230,6 @@ public:
     }
 
     int32_t Mode = kArcStartMidEnd;
-    VzDbArc* TempEntity = nullptr;
     CGePoint FirstPoint{}, SecondPoint{}, ThirdPoint{};
 
 private:
@@ -324,9 +301,7 @@ private:
 
     void Commit() {
         const CGeArc g = TempEntity->Geometry();
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         const VzDPoint end = ToView(g.EndPoint());
         View().SetContinuation(end, g.EndTangentAngle());
         SetRefPoint(&end);
@@ -336,19 +311,11 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempArc())
+        if (Renewed())
             Step = FirstStep();
     }
 
-    bool NewTempArc() {
-        VzDbBlock* block = Block();
-        VzDbArc* arc = block ? block->NewArc() : nullptr;
-        if (!arc)
-            return false;
-        BeginTempEntity(arc);
-        TempEntity = arc;
-        return true;
-    }
+    VzDbArc* MakeEntity(VzDbBlock& block) override { return block.NewArc(); }
 };
 
 }  // namespace

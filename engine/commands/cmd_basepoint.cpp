@@ -5,6 +5,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
@@ -25,14 +26,12 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnMouseMove(VzDC&, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
         if (Step == 1)
-            SetCursorText(ReadoutPoint(Drawing(), point));
+            PreviewPickPoint(*this, point, nullptr);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {

@@ -8,25 +8,13 @@
 #include "commands/cmd_classes.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
+#include "database/curve_kinds.h"
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/selection.h"
 #include "database/undo_step.h"
 #include "foundation/live_registry.h"
-
-bool CCmd_BREAK::IsBreakType(int16_t type) {
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
-}
+#include "view/view_pick_scope.h"
 
 bool CCmd_BREAK::Start(int32_t /*param*/) {
     BreakCount = 0;
@@ -61,7 +49,7 @@ void CCmd_BREAK::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bo
         return;
     if (Step == 1) {
         VzDbEntity* picked = PickOne(point);
-        if (picked && IsBreakType(picked->type) && block->SelectEntity(picked, true))
+        if (picked && IsPlainCurveType(picked->type) && block->SelectEntity(picked, true))
             Window->Redraw();
         return;
     }
@@ -69,7 +57,7 @@ void CCmd_BREAK::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bo
         return;
     // The point counts when it lies on one of the selected entities.
     const CGeLine box = PickBox(point);
-    const CEditPickScope scope(*Window, *block);
+    const VzViewPickScope scope(*Window, *block);
     for (const CQyObject* n = block->selection.Entities().GetFirst(); n; n = n->GetNextItem()) {
         VzDbEntity* e = static_cast<const VzEntPtr*>(n)->entity;
         if (e && !e->IsErased() && e->HitTest(box, 1, 0)) {

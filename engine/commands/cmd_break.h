@@ -24,9 +24,6 @@ public:
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
 
-    // Whether an entity of this type can be broken: line, polyline, circle, arc, ellipse or rectangle.
-    static bool IsBreakType(int16_t type);
-
     CGePoint BreakPoints[kMaxBreakPoints] = {};
     int32_t BreakCount = 0;
 

@@ -8,6 +8,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -26,9 +27,9 @@ enum : int32_t { kCircleMenuFirstMode = 4 };  // 4, 5, 6: the modes
 
 constexpr const char16_t* kCircleModeKeys[] = {u"CIRCLE_MENU_CR", u"CIRCLE_MENU_2P", u"CIRCLE_MENU_3P"};
 
-class CCmd_CIRCLE : public CBaseCmd {
+class CCmd_CIRCLE : public CDrawEntityCmd<VzDbCircle> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
@@ -36,16 +37,6 @@ public:
         if (param >= 1 && param <= 3)
             Mode = param - 1;
         return Begin();
-    }
-
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
     }
 
     void OnText(std::u16string_view text) override {
@@ -65,9 +56,7 @@ public:
             }
             return;
         }
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
@@ -125,17 +114,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 3; ++m)
-            items.push_back(DrawMenuItem(kCircleMenuFirstMode + m, kCircleModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kCircleMenuFirstMode && chosen < kCircleMenuFirstMode + 3 &&
-                   chosen - kCircleMenuFirstMode != Mode) {
-            Mode = chosen - kCircleMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kCircleModeKeys, Mode, kCircleMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Begin())
                 Done();
         }
@@ -193,18 +173,14 @@ public:
     }
 
     int32_t Mode = kCircleCentreRadius;
-    VzDbCircle* TempEntity = nullptr;
     CGePoint LastCenter{}, FirstPoint{}, SecondPoint{}, ThirdPoint{};
 
 private:
     // The run from the mode's first step: a temporary circle, the prompts of the mode.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempCircle())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_CIRCLE", kCircleModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         const VzLangTable& texts = EngineLangTable();
@@ -259,10 +235,8 @@ private:
     }
 
     void Commit() {
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
-        if (View().OneShot() || !NewTempCircle()) {
+        CommitTemp();
+        if (View().OneShot() || !NewTempEntity()) {
             Done();
             return;
         }
@@ -272,19 +246,11 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempCircle())
+        if (Renewed())
             ToStep(FirstStep());
     }
 
-    bool NewTempCircle() {
-        VzDbBlock* block = Block();
-        VzDbCircle* circle = block ? block->NewCircle() : nullptr;
-        if (!circle)
-            return false;
-        BeginTempEntity(circle);
-        TempEntity = circle;
-        return true;
-    }
+    VzDbCircle* MakeEntity(VzDbBlock& block) override { return block.NewCircle(); }
 };
 
 }  // namespace

@@ -55,14 +55,6 @@ void CCmd_COPY::Finish() {
         Mode = kMove;
 }
 
-SelEditPoints CCmd_COPY::Points() const {
-    SelEditPoints pts;
-    pts.base = BasePoint;
-    pts.second = SecondPoint;
-    pts.refDistance = RefDistance;
-    return pts;
-}
-
 void CCmd_COPY::PlaceCopies(const VzPreviewXform& transform) { ApplySelEdit(*this, transform, true); }
 
 void CCmd_COPY::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
@@ -72,33 +64,26 @@ void CCmd_COPY::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) {
     case 11:
     case 21:
     case 31:
-        BasePoint = p;
-        SetRefPoint(&point);
+        SelEditTakeBase(*this, Points, point);
         ++Step;
         break;
-    case 2: PlaceCopies(MoveXform(Points(), p)); break;
+    case 2: PlaceCopies(MoveXform(Points, p)); break;
     case 12:
-        SecondPoint = p;
+        Points.second = p;
         Step = 13;
         break;
-    case 13: PlaceCopies(RotateXform(Points(), SelEditSweep(Points(), p))); break;
-    case 22: {
-        // A reference point on the base (a typed base point) would give no factor: it is asked again.
-        const double d = PointDistance(BasePoint, p);
-        if (!(d > 0.0))
-            break;
-        SecondPoint = p;
-        RefDistance = d;
-        Step = 23;
+    case 13: PlaceCopies(RotateXform(Points, SelEditSweep(Points, p))); break;
+    case 22:
+        if (SelEditTakeScaleReference(Points, p))
+            Step = 23;
         break;
-    }
     case 23:
-        if (const double f = SelEditScaleFactor(Points(), p); f > 0.0)
-            PlaceCopies(ScaleXform(Points(), f));
+        if (const double f = SelEditScaleFactor(Points, p); f > 0.0)
+            PlaceCopies(ScaleXform(Points, f));
         break;
     case 32:
-        if (p.x != BasePoint.x || p.y != BasePoint.y)
-            PlaceCopies(MirrorXform(Points(), p));
+        if (SelEditIsMirrorLine(Points, p))
+            PlaceCopies(MirrorXform(Points, p));
         break;
     default:
         if (Step >= 111)
@@ -113,36 +98,31 @@ void CCmd_COPY::OnText(std::u16string_view text) {
     case 1:
         if (!ParsePointInput(View(), text, p, false, false))
             return;
-        if (!text.empty() && text[0] == u'@') {
-            // The relative point is the displacement itself (from the reference point when there is one,
-            // else from the origin); the copies are placed at once and the step stays.
-            VzDPoint ref{};
-            GetRefPoint(ref);
-            BasePoint = ToGe(ref);
-            PlaceCopies(MoveXform(Points(), ToGe(p)));
+        if (SelEditTypedDisplacement(*this, text, Points)) {
+            // The copies are placed at once and the step stays.
+            PlaceCopies(MoveXform(Points, ToGe(p)));
             return;
         }
         ClickAt(p);
         return;
     case 12:
-        PlaceCopies(RotateXform(Points(), ParseAngleInput(View(), text)));
+        PlaceCopies(RotateXform(Points, ParseAngleInput(View(), text)));
         return;
     case 22:
         if (const double f = SelEditTypedFactor(text); f > 0.0)
-            PlaceCopies(ScaleXform(Points(), f));
+            PlaceCopies(ScaleXform(Points, f));
         return;
     case 32:
         // A point, or else an angle: the mirror line's direction.
         if (!ParsePointInput(View(), text, p, true, false)) {
             CGePoint q;
-            PolarPoint(BasePoint, q, ParseAngleInput(View(), text), copy_cmd::kMirrorAngleDistance);
+            PolarPoint(Points.base, q, ParseAngleInput(View(), text), copy_cmd::kMirrorAngleDistance);
             p = ToView(q);
         }
         ClickAt(p);
         return;
     default:
-        if (ParsePointInput(View(), text, p, false, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, false);
         return;
     }
 }
@@ -174,7 +154,7 @@ void CCmd_COPY::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) {
 }
 
 void CCmd_COPY::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF color) {
-    const SelEditPoints pts = Points();
+    const SelEditPoints& pts = Points;
     switch (Step) {
     case 1: PreviewPickPoint(*this, point, nullptr); break;
     case 2: PreviewMove(*this, dc, pts, point); break;

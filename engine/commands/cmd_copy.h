@@ -51,15 +51,12 @@ public:
                      COLORREF color) override;
 
     int32_t Mode = kMove;
-    CGePoint BasePoint;
-    CGePoint SecondPoint;
-    double RefDistance = 0.0;
+    SelEditPoints Points;  // the base point, the reference point and its distance of the mode's steps
     // The selection's box at Start: (xmin, ymin), (xmin, ymax), (xmax, ymax), (xmax, ymin), centre.
     CGePoint SelFrame[5];
     VzArrayPrm Array;
 
 private:
-    SelEditPoints Points() const;
     // Places one set of copies (the command stays in its step).
     void PlaceCopies(const VzPreviewXform& transform);
     // The array modes' Start: the dialog and what its end code asks for.

@@ -24,6 +24,23 @@ VzMenuItem DrawMenuSeparator() {
     return item;
 }
 
+int32_t ChooseModePopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t current, int32_t firstId,
+                        int32_t exitId, bool swallow) {
+    std::vector<VzMenuItem> items;
+    const int32_t modes = static_cast<int32_t>(keys.size());
+    for (int32_t m = 0; m < modes; ++m)
+        items.push_back(DrawMenuItem(firstId + m, keys[static_cast<size_t>(m)], m == current));
+    items.push_back(DrawMenuSeparator());
+    items.push_back(DrawMenuItem(exitId, u"CMD_MENU_EXIT"));
+    const int32_t chosen = command.View().TrackCommandPopup(items, swallow);
+    if (chosen == exitId) {
+        command.Done();
+        return -1;
+    }
+    const int32_t mode = chosen - firstId;
+    return mode >= 0 && mode < modes && mode != current ? mode : -1;
+}
+
 void ResumeOrExitPopup(CBaseCmd& command) {
     const std::vector<VzMenuItem> items{DrawMenuItem(kDrawMenuResume, u"CMD_MENU_RESUME"), DrawMenuSeparator(),
                                         DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT")};
@@ -32,6 +49,18 @@ void ResumeOrExitPopup(CBaseCmd& command) {
         command.Done();
     else if (chosen == kDrawMenuResume)
         command.View().SetSwallowClick(false);
+}
+
+bool ClickTypedPoint(CBaseCmd& command, std::u16string_view text, bool noDistance) {
+    VzDPoint p{};
+    if (!ParsePointInput(command.View(), text, p, noDistance, false))
+        return false;
+    command.ClickAt(p);
+    return true;
+}
+
+void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label) {
+    command.SetCursorText(std::u16string(label ? label : u"") + ReadoutPoint(command.Drawing(), cursor));
 }
 
 void SetBlockSilent(VzDbBlock* block, bool on) {

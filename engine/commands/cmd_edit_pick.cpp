@@ -4,22 +4,12 @@
 
 #include <cmath>
 
+#include "commands/cmd_pick_entity.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/selection_settings.h"
 #include "platform/dc.h"
-
-CEditPickScope::CEditPickScope(VzWindow& view, VzDbBlock& block)
-    : block_(block), savedWindow_(block.pickWindow), savedPixel_(EntityState().hitPixelSize) {
-    block.pickWindow = &view;
-    EntityState().hitPixelSize = view.UnitsPerPixel();
-}
-
-CEditPickScope::~CEditPickScope() {
-    block_.pickWindow = savedWindow_;
-    EntityState().hitPixelSize = savedPixel_;
-}
 
 VzDbBlock* CEditPickCmd::EditBlock() const {
     VzDbBlock* shown = Window->IsValid() ? Window->ShownBlock() : nullptr;
@@ -28,18 +18,11 @@ VzDbBlock* CEditPickCmd::EditBlock() const {
 
 double CEditPickCmd::PickSize() const { return Window->PickTolerance(); }
 
-CGeLine CEditPickCmd::PickBox(const VzDPoint& point) const {
-    const double e = PickSize();
-    return CGeLine{point.x - e, point.y - e, point.x + e, point.y + e};
-}
+CGeLine CEditPickCmd::PickBox(const VzDPoint& point) const { return CommandPickBox(*Window, point); }
 
 VzDbEntity* CEditPickCmd::PickOne(const VzDPoint& point) const {
     VzDbBlock* block = EditBlock();
-    if (!block || !std::isfinite(point.x) || !std::isfinite(point.y))
-        return nullptr;
-    const CEditPickScope scope(*Window, *block);
-    VzDbEntity* hit = block->PickEntByPoint(PickBox(point), PickSize(), false);
-    return hit == VzDbBlock::PickRefused() ? nullptr : hit;
+    return block ? PickCommandEntity(*Window, *block, point) : nullptr;
 }
 
 void CEditPickCmd::DrawPickSquare(VzDC& dc, const VzDPoint& point, bool enlarged) const {

@@ -3,27 +3,13 @@
 // What the entity-editing commands that work by picking share (TRIM, EXTEND, BREAK, FILLET): the block they
 // edit, the pick box around a click, the pick square drawn at the cursor, and the grips switched off while
 // they run, so that the entities they select are shown highlighted without grips and nothing stays
-// selected afterwards.
+// selected afterwards. Their own hit tests run inside a VzViewPickScope (view/view_pick_scope.h), so that
+// they reach as the view's picks do.
 
 #include <cstdint>
 
 #include "commands/cmd_base.h"
 #include "foundation/geometry/ge_point.h"
-
-// While it lives, the picks and hit tests of the block are those of the view: the block's pick window is
-// the view and the hit tests' pixel size is the view's (a construction line reaches past the view by it).
-class CEditPickScope {
-public:
-    CEditPickScope(VzWindow& view, VzDbBlock& block);
-    ~CEditPickScope();
-    CEditPickScope(const CEditPickScope&) = delete;
-    CEditPickScope& operator=(const CEditPickScope&) = delete;
-
-private:
-    VzDbBlock& block_;
-    void* savedWindow_;
-    double savedPixel_;
-};
 
 class CEditPickCmd : public CBaseCmd {
 public:
@@ -36,8 +22,9 @@ public:
     double PickSize() const;
     // The square of the pick box around a point.
     CGeLine PickBox(const VzDPoint& point) const;
-    // The entity drawn on top that the pick box around the point hits; null when none (or when the host
-    // refused the one found).
+    // The entity drawn on top that the pick box around the point hits (PickCommandEntity); null when none,
+    // when the host refused the one found, or when the view, its block or the entity went while the host
+    // heard of it.
     VzDbEntity* PickOne(const VzDPoint& point) const;
     // The pick square at the point: the pick box size, or 2 pixels more on each side when enlarged.
     void DrawPickSquare(VzDC& dc, const VzDPoint& point, bool enlarged) const;

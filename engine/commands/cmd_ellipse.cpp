@@ -8,6 +8,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -26,9 +27,9 @@ enum : int32_t { kEllMenuFirstMode = 101 };  // 101, 102, 103: the modes
 constexpr const char16_t* kEllModeKeys[] = {u"ELL_MENU_AX", u"ELL_MENU_CEN", u"ELL_MENU_RECT"};
 constexpr double kEllHalfPi = 1.57079632679489661923;
 
-class CCmd_ELLIPSE : public CBaseCmd {
+class CCmd_ELLIPSE : public CDrawEntityCmd<VzDbEllipse> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
@@ -38,26 +39,15 @@ public:
         return Begin();
     }
 
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
-    }
-
     void OnText(std::u16string_view text) override {
         RenewIfDeleted();
         if (!TempEntity)
             return;
-        VzDPoint p{};
         switch (Step) {
         case 3:
-            if (ParsePointInput(View(), text, p, true, false)) {
-                ClickAt(p);
-            } else if (const double r = TypedRadius(text); r > 0.0) {
+            if (ClickTypedPoint(*this, text, true))
+                return;
+            if (const double r = TypedRadius(text); r > 0.0) {
                 Radius2 = r;
                 const CGePoint centre = AxisCentre();
                 if (SetShape(centre, Radius1, Radius2, Rotation))
@@ -88,8 +78,7 @@ public:
                 Commit(FirstPoint);
             return;
         default:
-            if (ParsePointInput(View(), text, p, true, false))
-                ClickAt(p);
+            ClickTypedPoint(*this, text, true);
             return;
         }
     }
@@ -162,16 +151,8 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        std::vector<VzMenuItem> items;
-        for (int32_t m = 0; m < 3; ++m)
-            items.push_back(DrawMenuItem(kEllMenuFirstMode + m, kEllModeKeys[m], Mode == m));
-        items.push_back(DrawMenuSeparator());
-        items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == kDrawMenuExit) {
-            Done();
-        } else if (chosen >= kEllMenuFirstMode && chosen < kEllMenuFirstMode + 3 && chosen - kEllMenuFirstMode != Mode) {
-            Mode = chosen - kEllMenuFirstMode;
+        if (const int32_t mode = ChooseModePopup(*this, kEllModeKeys, Mode, kEllMenuFirstMode); mode >= 0) {
+            Mode = mode;
             if (!Begin())
                 Done();
         }
@@ -248,19 +229,15 @@ public:
     }
 
     int32_t Mode = kEllAxisEnd;
-    VzDbEllipse* TempEntity = nullptr;
     double Radius1 = 1.0, Radius2 = 1.0, Rotation = 0.0;
     CGePoint FirstPoint{}, SecondPoint{}, ThirdPoint{};
 
 private:
     // The run from the mode's first step with a temporary ellipse.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempEllipse())
-            return false;
         const std::u16string prompt = ModePromptText(u"CMD_ELLIPSE", kEllModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = FirstStep();
@@ -300,9 +277,7 @@ private:
     }
 
     void Commit(const CGePoint& centre) {
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         const VzDPoint ref = ToView(centre);
         SetRefPoint(&ref);
         // The next ellipse from the mode's first step; the layer was asked about when the run started.
@@ -312,18 +287,12 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempEllipse())
+        if (Renewed())
             Step = FirstStep();
     }
 
-    bool NewTempEllipse() {
-        VzDbBlock* block = Block();
-        VzDbEntity* made = block ? NewEntityOfType(block, kEntTypeEllipse) : nullptr;
-        if (!made)
-            return false;
-        BeginTempEntity(made);
-        TempEntity = static_cast<VzDbEllipse*>(made);
-        return true;
+    VzDbEllipse* MakeEntity(VzDbBlock& block) override {
+        return static_cast<VzDbEllipse*>(NewEntityOfType(&block, kEntTypeEllipse));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "foundation/live_registry.h"
 #include "foundation/number_text.h"
 #include "platform/win_defs.h"
+#include "view/view_pick_scope.h"
 
 namespace fillet_cmd {
 
@@ -86,7 +87,7 @@ bool CCmd_FILLET::PickIntersection(const VzDPoint& point) {
         return false;
     size_t hits = 0;
     {
-        const CEditPickScope scope(*Window, *block);
+        const VzViewPickScope scope(*Window, *block);
         hits = block->PickEntsByRect(PickBox(point), 1, 0, false);
     }
     VzDbEntity* a = nullptr;

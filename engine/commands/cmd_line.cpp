@@ -7,6 +7,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
 #include "commands/cmd_view.h"
@@ -19,21 +20,18 @@ namespace {
 enum : int32_t { kLineSerial = 0, kLineSeparate = 1, kLineContinue = 2 };
 enum : int32_t { kLineMenuSerial = 4, kLineMenuSeparate = 5 };
 
-class CCmd_LINE : public CBaseCmd {
+class CCmd_LINE : public CDrawEntityCmd<VzDbLine> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
             return false;
-        VzDbBlock* block = Block();
-        if (!block)
+        if (!PrepareRun())
             return false;
         if (param >= 1 && param <= 3)
             Mode = param - 1;
-        View().SetSwallowClick(false);
-        if (!TempEntity && !NewTempLine())
-            return false;
+        VzDbBlock* block = Block();
         Step = 1;
         const std::u16string prompt =
             ModePromptText(u"CMD_LINE", Mode == kLineSerial ? u"LINE_MENU_SERIAL" : u"LINE_MENU_SEPARATE");
@@ -50,16 +48,10 @@ public:
     }
 
     void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
         // A continued line is a one-off: the next run draws serially again, unless this one was cancelled.
         if (!Cancelled && Mode == kLineContinue)
             Mode = kLineSerial;
-        SetBlockSilent(Block(), false);
+        CDrawEntityCmd::Finish();
     }
 
     void OnText(std::u16string_view text) override {
@@ -95,12 +87,10 @@ public:
         const CGePoint end = EndFor(point);
         TempEntity->SetPoints(TempEntity->Start(), end);
         const CGePoint start = TempEntity->Start();
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         View().SetContinuation(ToView(end), start.AngleTo(end));
         if (Mode != kLineContinue && !View().OneShot()) {
-            if (!NewTempLine()) {
+            if (!NewTempEntity()) {
                 Done();
                 return;
             }
@@ -162,10 +152,9 @@ public:
     int32_t Mode = kLineSerial;
     // An entity under construction deleted behind the command's back: a new one, from the first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempLine())
+        if (Renewed())
             Step = 1;
     }
-    VzDbLine* TempEntity = nullptr;
     CGePoint StartPoint{};
 
 private:
@@ -180,15 +169,7 @@ private:
         return end;
     }
 
-    bool NewTempLine() {
-        VzDbBlock* block = Block();
-        VzDbLine* line = block ? block->NewLine() : nullptr;
-        if (!line)
-            return false;
-        BeginTempEntity(line);
-        TempEntity = line;
-        return true;
-    }
+    VzDbLine* MakeEntity(VzDbBlock& block) override { return block.NewLine(); }
 };
 
 }  // namespace

@@ -20,26 +20,18 @@ public:
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl) override {
-        const CGePoint p = ToGe(point);
         if (Step == 1) {
-            Points.base = p;
-            SetRefPoint(&point);
+            SelEditTakeBase(*this, Points, point);
             Step = 2;
             return;
         }
-        // A second point on the first (typed) gives no line.
-        if (Step != 2 || (p.x == Points.base.x && p.y == Points.base.y))
-            return;
-        const bool copies = shift || ctrl;
-        ApplySelEdit(*this, MirrorXform(Points, p), copies);
-        if (!copies)
-            Done();
+        const CGePoint p = ToGe(point);
+        if (Step == 2 && SelEditIsMirrorLine(Points, p))
+            SelEditDecide(*this, MirrorXform(Points, p), shift || ctrl);
     }
 
     void OnText(std::u16string_view text) override {
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, false, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, false);
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override { Done(); }

@@ -28,26 +28,21 @@ public:
             return;
         }
         if (Step == 2)
-            Place(ToGe(point), shift || ctrl);
+            SelEditDecide(*this, MoveXform(Points, ToGe(point)), shift || ctrl);
     }
 
     void OnText(std::u16string_view text) override {
         VzDPoint p{};
         if (!ParsePointInput(View(), text, p, false, false))
             return;
-        if (Step == 1 && !text.empty() && text[0] == u'@') {
-            // A relative point at the first prompt is the displacement itself: from the reference point
-            // when there is one, else from the origin.
-            VzDPoint ref{};
-            GetRefPoint(ref);
-            BasePoint = ToGe(ref);
-            Place(ToGe(p), false);
+        if (Step == 1 && SelEditTypedDisplacement(*this, text, Points)) {
+            SelEditDecide(*this, MoveXform(Points, ToGe(p)), false);
             return;
         }
         if (Step == 1)
             SetBase(p);
         else if (Step == 2)
-            Place(ToGe(p), false);
+            SelEditDecide(*this, MoveXform(Points, ToGe(p)), false);
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override { Done(); }
@@ -56,29 +51,15 @@ public:
         if (Step == 1)
             PreviewPickPoint(*this, point, nullptr);
         else if (Step == 2)
-            PreviewMove(*this, dc, Points(), point);
+            PreviewMove(*this, dc, Points, point);
     }
 
-    CGePoint BasePoint;
+    SelEditPoints Points;  // the base point
 
 private:
-    SelEditPoints Points() const {
-        SelEditPoints pts;
-        pts.base = BasePoint;
-        return pts;
-    }
-
     void SetBase(const VzDPoint& point) {
-        BasePoint = ToGe(point);
-        SetRefPoint(&point);
+        SelEditTakeBase(*this, Points, point);
         Step = 2;
-    }
-
-    // Moves the selection to the point (and ends), or places copies there and stays for more.
-    void Place(const CGePoint& p, bool copies) {
-        ApplySelEdit(*this, MoveXform(Points(), p), copies);
-        if (!copies)
-            Done();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_common.h"
 #include "commands/cmd_pick_entity.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
@@ -97,9 +98,7 @@ void CCmd_OFFSET::Finish() {
 void CCmd_OFFSET::OnText(std::u16string_view text) {
     if (Step != kStepThrough)
         return;
-    VzDPoint p{};
-    if (ParsePointInput(View(), text, p, true, false))
-        ClickAt(p);
+    ClickTypedPoint(*this, text, true);
 }
 
 void CCmd_OFFSET::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/,

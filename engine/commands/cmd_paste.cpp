@@ -35,9 +35,7 @@ public:
     }
 
     void OnText(std::u16string_view text) override {
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
@@ -49,7 +47,7 @@ public:
 
     void OnMouseMove(VzDC&, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {
         if (Step == 1)
-            SetCursorText(ReadoutPoint(Drawing(), point));
+            PreviewPickPoint(*this, point, nullptr);
     }
 };
 

@@ -10,16 +10,19 @@
 #include "foundation/live_registry.h"
 #include "view/view_pick_scope.h"
 
+CGeLine CommandPickBox(const VzCmdView& view, const VzDPoint& point) {
+    const double half = view.PickTolerance();
+    return CGeLine{point.x - half, point.y - half, point.x + half, point.y + half};
+}
+
 VzDbEntity* PickCommandEntity(VzCmdView& view, VzDbBlock& block, const VzDPoint& point) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return nullptr;
-    const double half = view.PickTolerance();
-    const CGeLine box{point.x - half, point.y - half, point.x + half, point.y + half};
     VzDbEntity* hit = nullptr;
     bool blockLives = false;
     {
         VzViewPickScope scope(view, block);
-        hit = block.PickEntByPoint(box, half, false);
+        hit = block.PickEntByPoint(CommandPickBox(view, point), view.PickTolerance(), false);
         blockLives = scope.Block() != nullptr;
     }
     // The host heard of the hit (event 152) and may have closed the view or freed the drawing meanwhile.

@@ -2,11 +2,15 @@
 
 // The one-entity pick of the editing commands: the view's pick box around a clicked point.
 
+#include "foundation/geometry/ge_point.h"
 #include "view/coord_space.h"
 
 class VzCmdView;
 class VzDbBlock;
 class VzDbEntity;
+
+// The view's pick box around a drawing point: a square of half side the view's pick tolerance.
+CGeLine CommandPickBox(const VzCmdView& view, const VzDPoint& point);
 
 // The entity drawn on top that the pick box around `point` (a drawing point of the view) hits in `block`: a
 // square of half side the view's pick tolerance, that half side also being the hit tolerance, the curves'

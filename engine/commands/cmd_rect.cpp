@@ -7,6 +7,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
 #include "commands/cmd_view.h"
@@ -25,37 +26,24 @@ enum : int32_t { kRectMenuFillet = 7, kRectMenuChamfer = 8, kRectMenuDims = 9, k
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
-class CCmd_RECT : public CBaseCmd {
+class CCmd_RECT : public CDrawEntityCmd<VzDbRect> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         if (!CheckActiveLayer())
             return false;
-        VzDbBlock* block = Block();
-        if (!block)
+        if (!PrepareRun())
             return false;
         if (param >= 1 && param <= 3)
             Mode = param - 1;
-        View().SetSwallowClick(false);
-        if (!TempEntity && !NewTempRect())
-            return false;
+        VzDbBlock* block = Block();
         static constexpr const char16_t* kModeKeys[] = {u"RECT_MODE_2P", u"RECT_MODE_3P", u"RECT_MODE_CSA"};
         const std::u16string prompt = ModePromptText(u"CMD_RECT", kModeKeys[Mode]);
         SetPromptText(prompt.c_str());
         Step = 1;
         SetBlockSilent(block, true);
         return true;
-    }
-
-    void Finish() override {
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
     }
 
     void OnText(std::u16string_view text) override {
@@ -217,10 +205,9 @@ public:
     int32_t Mode = kRectTwoPoints;
     // An entity under construction deleted behind the command's back: a new one, from the first step.
     void RenewIfDeleted() {
-        if (!Held(TempEntity) && !Finished && NewTempRect())
+        if (Renewed())
             Step = 1;
     }
-    VzDbRect* TempEntity = nullptr;
     CGePoint FirstPoint{}, SecondPoint{};
     CGeLine BaseLine{0.0, 0.0, 1.0, 0.0};
     double Width = 0.0, Height = 0.0;
@@ -288,25 +275,15 @@ private:
     }
 
     void Commit() {
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
-        if (View().OneShot() || !NewTempRect()) {
+        CommitTemp();
+        if (View().OneShot() || !NewTempEntity()) {
             Done();
             return;
         }
         Step = 1;
     }
 
-    bool NewTempRect() {
-        VzDbBlock* block = Block();
-        VzDbRect* rect = block ? block->NewRect() : nullptr;
-        if (!rect)
-            return false;
-        BeginTempEntity(rect);
-        TempEntity = rect;
-        return true;
-    }
+    VzDbRect* MakeEntity(VzDbBlock& block) override { return block.NewRect(); }
 };
 
 }  // namespace

@@ -35,44 +35,30 @@ public:
         const CGePoint p = ToGe(point);
         switch (Step) {
         case 1:
-            Points.base = p;
-            SetRefPoint(&point);
+            SelEditTakeBase(*this, Points, point);
             Step = Mode == kCentreTwoPoints ? 3 : 2;
             break;
-        case 2: Turn(Points.base.AngleTo(p), shift || ctrl); break;
+        case 2: SelEditDecide(*this, RotateXform(Points, Points.base.AngleTo(p)), shift || ctrl); break;
         case 3:
             Points.second = p;
             Step = 4;
             break;
-        case 4: Turn(SelEditSweep(Points, p), shift || ctrl); break;
+        case 4: SelEditDecide(*this, RotateXform(Points, SelEditSweep(Points, p)), shift || ctrl); break;
         default: break;
         }
     }
 
     void OnText(std::u16string_view text) override {
         if (Step == 2) {
-            Turn(ParseAngleInput(View(), text), false);
+            SelEditDecide(*this, RotateXform(Points, ParseAngleInput(View(), text)), false);
             return;
         }
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, false, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, false);
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
-        const std::vector<VzMenuItem> items = {
-            DrawMenuItem(kCentreAngle + 1, kModeKeys[0], Mode == kCentreAngle),
-            DrawMenuItem(kCentreTwoPoints + 1, kModeKeys[1], Mode == kCentreTwoPoints),
-            DrawMenuSeparator(),
-            DrawMenuItem(kMenuExit, u"CMD_MENU_EXIT"),
-        };
-        const int32_t chosen = View().TrackCommandPopup(items, false);
-        if (chosen == kMenuExit) {
-            Done();
-            return;
-        }
-        if ((chosen == kCentreAngle + 1 || chosen == kCentreTwoPoints + 1) && chosen - 1 != Mode) {
-            Mode = chosen - 1;
+        if (const int32_t mode = ChooseModePopup(*this, kModeKeys, Mode, 1, kMenuExit, false); mode >= 0) {
+            Mode = mode;
             if (!Start(0))
                 Done();
         }
@@ -90,14 +76,6 @@ public:
 
     SelEditPoints Points;  // the centre and the reference point
     int32_t Mode = kCentreAngle;
-
-private:
-    // Turns the selection (and ends), or places turned copies and stays for more.
-    void Turn(double angle, bool copies) {
-        ApplySelEdit(*this, RotateXform(Points, angle), copies);
-        if (!copies)
-            Done();
-    }
 };
 
 }  // namespace rotate_cmd

@@ -25,23 +25,16 @@ public:
         const CGePoint p = ToGe(point);
         switch (Step) {
         case 1:
-            Points.base = p;
-            SetRefPoint(&point);
+            SelEditTakeBase(*this, Points, point);
             Step = 2;
             break;
-        case 2: {
-            // A reference point on the base (a typed base point) would give no factor: it is asked again.
-            const double d = PointDistance(Points.base, p);
-            if (!(d > 0.0))
-                break;
-            Points.second = p;
-            Points.refDistance = d;
-            Step = 3;
+        case 2:
+            if (SelEditTakeScaleReference(Points, p))
+                Step = 3;
             break;
-        }
         case 3:
             if (const double f = SelEditScaleFactor(Points, p); f > 0.0)
-                Scale(f, shift || ctrl);
+                SelEditDecide(*this, ScaleXform(Points, f), shift || ctrl);
             break;
         default: break;
         }
@@ -50,12 +43,10 @@ public:
     void OnText(std::u16string_view text) override {
         if (Step == 2 || Step == 3) {
             if (const double f = SelEditTypedFactor(text); f > 0.0)
-                Scale(f, false);
+                SelEditDecide(*this, ScaleXform(Points, f), false);
             return;
         }
-        VzDPoint p{};
-        if (ParsePointInput(View(), text, p, false, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, false);
     }
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override { Done(); }
@@ -70,14 +61,6 @@ public:
     }
 
     SelEditPoints Points;  // the base point, the reference point and their distance
-
-private:
-    // Scales the selection (and ends), or places scaled copies and stays for more.
-    void Scale(double factor, bool copies) {
-        ApplySelEdit(*this, ScaleXform(Points, factor), copies);
-        if (!copies)
-            Done();
-    }
 };
 
 }  // namespace scale_cmd

@@ -15,7 +15,6 @@
 #include "database/drawing.h"
 #include "database/selection.h"
 #include "database/undo_step.h"
-#include "database/units_record.h"
 #include "database/value_text.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/live_registry.h"
@@ -24,6 +23,15 @@
 namespace sel_edit_cmd {
 
 constexpr double kPi = std::numbers::pi;
+
+// A transform of the kind about the base point (rotation, scale, mirror).
+VzPreviewXform XformAboutBase(int32_t kind, const SelEditPoints& pts) {
+    VzPreviewXform t;
+    t.kind = kind;
+    t.baseX = pts.base.x;
+    t.baseY = pts.base.y;
+    return t;
+}
 
 }  // namespace sel_edit_cmd
 
@@ -100,28 +108,19 @@ VzPreviewXform MoveXform(const SelEditPoints& pts, const CGePoint& p) {
 }
 
 VzPreviewXform RotateXform(const SelEditPoints& pts, double angle) {
-    VzPreviewXform t;
-    t.kind = 2;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(2, pts);
     t.angle = angle;
     return t;
 }
 
 VzPreviewXform ScaleXform(const SelEditPoints& pts, double factor) {
-    VzPreviewXform t;
-    t.kind = 3;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(3, pts);
     t.factor = factor;
     return t;
 }
 
 VzPreviewXform MirrorXform(const SelEditPoints& pts, const CGePoint& p) {
-    VzPreviewXform t;
-    t.kind = 4;
-    t.baseX = pts.base.x;
-    t.baseY = pts.base.y;
+    VzPreviewXform t = sel_edit_cmd::XformAboutBase(4, pts);
     t.secondX = p.x;
     t.secondY = p.y;
     return t;
@@ -144,17 +143,43 @@ double SelEditTypedFactor(std::u16string_view text) {
     return f;
 }
 
+// ---- steps --------------------------------------------------------------------------------------------------
+
+void SelEditTakeBase(CBaseCmd& command, SelEditPoints& pts, const VzDPoint& point) {
+    pts.base = ToGe(point);
+    command.SetRefPoint(&point);
+}
+
+bool SelEditTakeScaleReference(SelEditPoints& pts, const CGePoint& p) {
+    const double d = PointDistance(pts.base, p);
+    if (!(d > 0.0))
+        return false;
+    pts.second = p;
+    pts.refDistance = d;
+    return true;
+}
+
+bool SelEditIsMirrorLine(const SelEditPoints& pts, const CGePoint& p) { return p.x != pts.base.x || p.y != pts.base.y; }
+
+bool SelEditTypedDisplacement(CBaseCmd& command, std::u16string_view text, SelEditPoints& pts) {
+    if (text.empty() || text[0] != u'@')
+        return false;
+    VzDPoint ref{};
+    command.GetRefPoint(ref);
+    pts.base = ToGe(ref);
+    return true;
+}
+
+void SelEditDecide(CBaseCmd& command, const VzPreviewXform& transform, bool copies) {
+    ApplySelEdit(command, transform, copies);
+    if (!copies)
+        command.Done();
+}
+
 // ---- previews -----------------------------------------------------------------------------------------------
 
 std::u16string ReadoutAngleAmount(const VzDrawing* drawing, double angle) {
-    VzUnitsRecord units{};
-    if (drawing)
-        units = drawing->units;
-    else
-        ResetUnitsRecord(units);
-    units.angleBase = 0.0;
-    units.anglesClockwise = 0;
-    return FormatAngleWith(units, angle, -1, false);
+    return FormatAngleWith(AngleAmountUnits(drawing), angle, -1, false);
 }
 
 std::u16string ReadoutTurn(const VzDrawing* drawing, double angle) {
@@ -163,10 +188,6 @@ std::u16string ReadoutTurn(const VzDrawing* drawing, double angle) {
     if (a <= -sel_edit_cmd::kPi)
         a += 2.0 * sel_edit_cmd::kPi;
     return ReadoutAngleAmount(drawing, a);
-}
-
-void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label) {
-    command.SetCursorText(std::u16string(label ? label : u"") + ReadoutPoint(command.Drawing(), cursor));
 }
 
 void PreviewReference(CBaseCmd& command, VzDC& dc, const SelEditPoints& pts, const VzDPoint& cursor) {

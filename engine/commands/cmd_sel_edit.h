@@ -61,9 +61,25 @@ double SelEditScaleFactor(const SelEditPoints& pts, const CGePoint& p);
 // A typed scale factor: a plain decimal number; 0 when the text is none or the number is not above 0.
 double SelEditTypedFactor(std::u16string_view text);
 
+// ---- the steps the transforming commands share (MOVE, COPY, ROTATE, SCALE, MIRROR) ----
+// The base-point step: the point becomes the base (centre of a rotation, base of a scale, first point of a
+// mirror line) and the reference point of typed relative points.
+void SelEditTakeBase(CBaseCmd& command, SelEditPoints& pts, const VzDPoint& point);
+// The reference step of a scale: the point and its distance from the base are kept. False, nothing kept,
+// for a point on the base (possible when the base was typed): it would give no factor and is asked again.
+bool SelEditTakeScaleReference(SelEditPoints& pts, const CGePoint& p);
+// Whether the point makes a mirror line with the base: a second point on the first gives none.
+bool SelEditIsMirrorLine(const SelEditPoints& pts, const CGePoint& p);
+// A relative point typed at the first prompt of a move is the displacement itself, from the reference point
+// when there is one, else from the origin: true when `text` is one, the base then set to that reference
+// point (the move goes from it to `typed`, the point read from the text).
+bool SelEditTypedDisplacement(CBaseCmd& command, std::u16string_view text, SelEditPoints& pts);
+// The deciding click or typed value of a transforming command: the selection transformed and the command
+// ended, or with `copies` transformed copies placed and the command left waiting for more.
+void SelEditDecide(CBaseCmd& command, const VzPreviewXform& transform, bool copies);
+
 // ---- previews and readouts (into the rubber band's device context; pen and brush in the command colour) ----
-// The coordinate readout of a first step, after its label ("C: ", "B: ", "1: " or none).
-void PreviewPickPoint(CBaseCmd& command, const VzDPoint& cursor, const char16_t* label);
+// (The coordinate readout of a first step is PreviewPickPoint of cmd_draw_common.h.)
 // The reference step: marker at the base, line from it to the cursor, "1: x, y".
 void PreviewReference(CBaseCmd& command, VzDC& dc, const SelEditPoints& pts, const VzDPoint& cursor);
 // The deciding step of a move: line and marker, the selection displaced, "@ dx, dy [ L=...  A=... ]".

@@ -11,6 +11,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_draw_entity.h"
 #include "commands/cmd_curve_common.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -35,9 +36,9 @@ constexpr double kXlineTwoPi = 6.28318530717958647692;
 // Characters the angle box keeps.
 constexpr int kXlineAngleBoxSize = 30;
 
-class CCmd_XLINE : public CBaseCmd {
+class CCmd_XLINE : public CDrawEntityCmd<VzDbXline> {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CDrawEntityCmd::CDrawEntityCmd;
 
     bool Start(int32_t param) override {
         // 4 and 5 only switch the ray option; the command does not run, so the layer is not asked about.
@@ -58,27 +59,20 @@ public:
 
     void Finish() override {
         ShowCursor();
-        Held(TempEntity);
-        if (TempEntity) {
-            VzDbEntity* entity = TempEntity;
-            TempEntity = nullptr;
-            DropTempEntity(entity);
-        }
-        SetBlockSilent(Block(), false);
+        CDrawEntityCmd::Finish();
     }
 
     void OnText(std::u16string_view text) override {
         RenewIfDeleted();
         if (!TempEntity)
             return;
-        VzDPoint p{};
         switch (Step) {
         case 2:
         case 22:
             // A direction point, or the direction typed as an angle.
-            if (ParsePointInput(View(), text, p, true, false)) {
-                ClickAt(p);
-            } else if (TypedTextIsNumber(text)) {
+            if (ClickTypedPoint(*this, text, true))
+                return;
+            if (TypedTextIsNumber(text)) {
                 FixedAngle = ParseAngleInput(View(), text);
                 PlaceThroughBase();
             }
@@ -91,8 +85,7 @@ public:
             break;
         default: break;
         }
-        if (ParsePointInput(View(), text, p, true, false))
-            ClickAt(p);
+        ClickTypedPoint(*this, text, true);
     }
 
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bool) override {
@@ -243,7 +236,6 @@ public:
     }
 
     int32_t Mode = kXlineBase;
-    VzDbXline* TempEntity = nullptr;
     CGePoint BasePoint{};
     double FixedAngle = 0.0;
     // New construction lines are rays until the option is switched off.
@@ -253,12 +245,9 @@ public:
 private:
     // The run from the mode's first step with a temporary construction line.
     bool Begin() {
+        if (!PrepareRun())
+            return false;
         VzDbBlock* block = Block();
-        if (!block)
-            return false;
-        View().SetSwallowClick(false);
-        if (!Held(TempEntity) && !NewTempXline())
-            return false;
         TempEntity->SetRay(Ray);
         const std::u16string name(EngineLangTable().Lookup(Ray ? u"CMD_RAY" : u"CMD_XLINE"));
         const std::u16string mode(EngineLangTable().Lookup(kXlineModeKeys[Mode]));
@@ -318,11 +307,9 @@ private:
     bool Commit() {
         const CGePoint base = TempEntity->Base();
         const double angle = TempEntity->Angle();
-        VzDbEntity* entity = TempEntity;
-        TempEntity = nullptr;
-        CommitTempEntity(entity);
+        CommitTemp();
         View().SetContinuation(ToView(base), angle);
-        if (View().OneShot() || !NewTempXline()) {
+        if (View().OneShot() || !NewTempEntity()) {
             Done();
             return false;
         }
@@ -333,7 +320,7 @@ private:
 
     // An entity under construction deleted behind the command's back: a new one, from the mode's first step.
     void RenewIfDeleted() {
-        if (Held(TempEntity) || Finished || !NewTempXline())
+        if (!Renewed())
             return;
         TempEntity->SetRay(Ray);
         TempEntity->SetAngle(FixedAngle);
@@ -341,15 +328,7 @@ private:
         Step = Mode == kXlineBase ? 1 : Mode == kXlineAngle ? 11 : 21;
     }
 
-    bool NewTempXline() {
-        VzDbBlock* block = Block();
-        VzDbXline* xline = block ? block->NewXline() : nullptr;
-        if (!xline)
-            return false;
-        BeginTempEntity(xline);
-        TempEntity = xline;
-        return true;
-    }
+    VzDbXline* MakeEntity(VzDbBlock& block) override { return block.NewXline(); }
 };
 
 // The view's construction line command, or null when its command list holds none.

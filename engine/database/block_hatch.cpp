@@ -1,24 +1,6 @@
 #include "database/block.h"
+#include "database/curve_kinds.h"
 #include "database/entity.h"
-
-namespace {
-
-// The entity types that count as plain curves for curve-only commands.
-bool IsCurveType(int16_t type) {
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 bool VzDbBlock::UpdateAssocHatches(VzDbEntity* entity) {
     if (!entity)
@@ -51,7 +33,7 @@ bool VzDbBlock::SelAllCurves() const {
     if (selection.Count() == 0)
         return false;
     for (const CQyObject* node = selection.Entities().GetFirst(); node; node = node->GetNextItem()) {
-        if (!IsCurveType(static_cast<const VzEntPtr*>(node)->entity->type))
+        if (!IsPlainCurveType(static_cast<const VzEntPtr*>(node)->entity->type))
             return false;
     }
     return true;

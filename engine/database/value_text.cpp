@@ -24,6 +24,13 @@ std::u16string FormatAngleText(const VzDrawing* drawing, double angle, bool norm
     return drawing ? drawing->FormatAngle(angle, -1, normalise) : FormatAngleWith(NewDrawingUnits(), angle, -1, normalise);
 }
 
+VzUnitsRecord AngleAmountUnits(const VzDrawing* drawing) {
+    VzUnitsRecord units = drawing ? drawing->units : NewDrawingUnits();
+    units.angleBase = 0.0;
+    units.anglesClockwise = 0;
+    return units;
+}
+
 double ParseAngleText(const VzDrawing* drawing, std::u16string_view text) {
     if (!drawing)
         return ParseAngleWith(NewDrawingUnits(), text, -1);

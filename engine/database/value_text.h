@@ -24,6 +24,9 @@ int64_t TextToInt64(std::u16string_view text);
 std::u16string FormatAngleWith(const VzUnitsRecord& record, double angle, int32_t units, bool normalise);
 double ParseAngleWith(const VzUnitsRecord& record, std::u16string_view text, int32_t units);
 std::u16string FormatLengthWith(const VzUnitsRecord& record, double value);
+// The drawing's units (a new drawing's without one) for amounts of angle rather than directions (sweeps,
+// turns, angles between items): its angle unit and precision, without its base angle, counter-clockwise.
+VzUnitsRecord AngleAmountUnits(const VzDrawing* drawing);
 
 // ---- RGB colour texts of the drawing's colour settings ----
 // True only when the text is an RGB colour ("r, g, b"); `value` then gets it masked to 0xFFFFFF and is

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/dialogs_state.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -56,20 +58,6 @@ void ReadCountField(HWND dialog, int id, int least, int32_t& count) {
 
 void WriteCountField(HWND dialog, int id, int32_t count) { SetDlgItemInt(dialog, id, count, true); }
 
-// The angles to fill and between items are sweeps, not directions: they are shown and read in the
-// drawing's angle units and precision without its base angle and direction (the record's own clockwise
-// switch gives the direction of the array).
-VzUnitsRecord SweepUnits(const VzDrawing* drawing) {
-    VzUnitsRecord units{};
-    if (drawing)
-        units = drawing->units;
-    else
-        ResetUnitsRecord(units);
-    units.angleBase = 0.0;
-    units.anglesClockwise = 0;
-    return units;
-}
-
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool on) {
     for (int id : ids)
         EnableWindow(GetDlgItem(dialog, id), on);
@@ -77,15 +65,88 @@ void EnableItems(HWND dialog, std::initializer_list<int> ids, bool on) {
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
+// The state of a run of either dialog (one record per dialog).
+struct ArrayDialogState {
+    bool running = false;
+    const VzDialogView* view = nullptr;
+    const VzDrawing* drawing = nullptr;
+    VzArrayPrm prm;  // the working copy
+};
+
+// A button that stores the typed values and ends the dialog with its code.
+struct ArrayDialogEnd {
+    int control;
+    int code;
+};
+
+// What tells the two dialogs apart for the procedure they share.
+struct ArrayDialogKind {
+    ArrayDialogState& state;
+    VzKeptPlace& (*place)();
+    std::span<const VzKeyedText> texts;
+    void (*fill)(HWND dialog);
+    void (*store)(HWND dialog);  // the typed values into the working copy
+    int helpNumber;
+    std::span<const ArrayDialogEnd> ends;  // OK and the buttons that take a value from the screen
+    // The dialog's other controls (WM_COMMAND) and its owner-drawn pictures (WM_DRAWITEM, null: none).
+    intptr_t (*command)(HWND dialog, int id, int notification);
+    bool (*drawItem)(const VzDrawItem& item);
+};
+
+// The procedure both dialogs run: placement, icons and texts, the end buttons, Cancel, Help and the close
+// box are theirs alike; the rest goes to the kind's own handlers.
+intptr_t ArrayDialogProc(const ArrayDialogKind& kind, HWND dialog, uint32_t message, uintptr_t wParam,
+                         intptr_t lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceKeptDialog(dialog, kind.place());
+        SetDialogIcons(dialog);
+        ApplyDialogTexts(dialog, kind.texts);
+        kind.fill(dialog);
+        return 1;
+    case WM_MOVE:
+        RememberDialogPlace(dialog, kind.place());
+        return 0;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
+        return item && item->dc && kind.drawItem && kind.drawItem(*item) ? 1 : 0;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        for (const ArrayDialogEnd& end : kind.ends) {
+            if (id == end.control) {
+                kind.store(dialog);
+                EndDialog(dialog, end.code);
+                return 1;
+            }
+        }
+        switch (id) {
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return 1;
+        case kIdHelp:
+            FireDialogHelp(kind.state.view, kind.helpNumber);
+            return 1;
+        default:
+            return kind.command(dialog, id, HIWORD(wParam));
+        }
+    }
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // The runner of both dialogs: the working copy goes back to the record unless the dialog was cancelled or
 // closed.
-template <class State>
-int RunArrayDialog(State& s, int templateId, const VzDialogView* view, VzArrayPrm& prm, VzDlgProc proc) {
+int RunArrayDialog(ArrayDialogState& s, int templateId, const VzDialogView* view, VzArrayPrm& prm, VzDlgProc proc) {
     if (s.running)
         return -1;
     intptr_t result = -1;
     {
-        s = State{};
+        s = ArrayDialogState{};
         s.running = true;
         s.view = view;
         s.drawing = DialogViewDrawing(view);
@@ -95,7 +156,7 @@ int RunArrayDialog(State& s, int templateId, const VzDialogView* view, VzArrayPr
             s.prm.Order = 0;
         if (s.prm.Method < 0 || s.prm.Method > 2)
             s.prm.Method = 0;
-        const VzDialogStateReset<State> reset(s);
+        const VzDialogStateReset<ArrayDialogState> reset(s);
         result = DialogBoxParam(templateId, DialogViewWindow(view), proc, 0);
         if (result != IDCANCEL && result > 0)
             prm = s.prm;
@@ -163,13 +224,7 @@ constexpr VzKeyedText kArrayCopyTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct ArrayCopyState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    const VzDrawing* drawing = nullptr;
-    VzArrayPrm prm;  // the working copy
-};
-ArrayCopyState g_arrayCopy;
+ArrayDialogState g_arrayCopy;
 
 void FillArrayCopy(HWND dialog) {
     const VzArrayPrm& prm = g_arrayCopy.prm;
@@ -237,60 +292,35 @@ void DrawOrderPicture(const VzDrawItem& item, int order) {
     dc.SelectPen(old);
 }
 
-intptr_t ArrayCopyProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    ArrayCopyState& s = g_arrayCopy;
-    switch (message) {
-    case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, EngineDialogsState().arrayCopyPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kArrayCopyTexts);
-        FillArrayCopy(dialog);
-        return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, EngineDialogsState().arrayCopyPlace);
-        return 0;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || !item->dc)
-            return 0;
-        for (int order = 0; order < 4; ++order)
-            if (item->ctlId == kOrderPictures[order]) {
-                DrawOrderPicture(*item, order);
-                return 1;
-            }
-        return 0;
-    }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        switch (id) {
-        case IDOK:
-        case kPickDistances:
-        case kPickAngle:
-            StoreArrayCopy(dialog);
-            EndDialog(dialog, id == IDOK ? IDOK : id == kPickDistances ? kArrayPickSpacings : kArrayPickAngle);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kArrayCopyHelpNumber);
-            return 1;
-        case kRotateCheck:
-            s.prm.RotateItems = Checked(dialog, kRotateCheck);
-            return 1;
-        default:
-            for (int order = 0; order < 4; ++order)
-                if (id == kOrderRadios[order] && Checked(dialog, id))
-                    s.prm.Order = order;
-            return 0;
+bool DrawArrayCopyItem(const VzDrawItem& item) {
+    for (int order = 0; order < 4; ++order)
+        if (item.ctlId == kOrderPictures[order]) {
+            DrawOrderPicture(item, order);
+            return true;
         }
-    }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
+    return false;
+}
+
+intptr_t ArrayCopyCommand(HWND dialog, int id, int /*notification*/) {
+    VzArrayPrm& prm = g_arrayCopy.prm;
+    if (id == kRotateCheck) {
+        prm.RotateItems = Checked(dialog, kRotateCheck);
         return 1;
-    default:
-        return 0;
     }
+    for (int order = 0; order < 4; ++order)
+        if (id == kOrderRadios[order] && Checked(dialog, id))
+            prm.Order = order;
+    return 0;
+}
+
+constexpr ArrayDialogEnd kArrayCopyEnds[] = {
+    {IDOK, IDOK}, {kPickDistances, kArrayPickSpacings}, {kPickAngle, kArrayPickAngle}};
+const ArrayDialogKind kArrayCopyKind{
+    g_arrayCopy, []() -> VzKeptPlace& { return EngineDialogsState().arrayCopyPlace; }, kArrayCopyTexts,
+    FillArrayCopy, StoreArrayCopy, kArrayCopyHelpNumber, kArrayCopyEnds, ArrayCopyCommand, DrawArrayCopyItem};
+
+intptr_t ArrayCopyProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return ArrayDialogProc(kArrayCopyKind, dialog, message, wParam, lParam);
 }
 
 // ---- "Circ Array" ---------------------------------------------------------------------------------------
@@ -346,13 +376,7 @@ constexpr VzKeyedText kCircArrayTexts[] = {
 };
 constexpr std::u16string_view kMethodKeys[] = {u"DG_ARR_METHOD0", u"DG_ARR_METHOD1", u"DG_ARR_METHOD2"};
 
-struct CircArrayState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    const VzDrawing* drawing = nullptr;
-    VzArrayPrm prm;  // the working copy
-};
-CircArrayState g_circArray;
+ArrayDialogState g_circArray;
 
 // Which values the method gives: number of items, angle to fill, angle between items.
 void ApplyMethod(HWND dialog) {
@@ -375,7 +399,7 @@ void FillCircArray(HWND dialog) {
     SendDlgItemMessage(dialog, kMethodList, CB_SETCURSEL, static_cast<uintptr_t>(prm.Method), 0);
     WriteCountField(dialog, kItemsEdit, prm.Items);
     // Sweeps are shown as they are: a full turn reads 360, not 0.
-    const VzUnitsRecord sweep = SweepUnits(g_circArray.drawing);
+    const VzUnitsRecord sweep = AngleAmountUnits(g_circArray.drawing);
     SetDlgItemText(dialog, kFillEdit, FormatAngleWith(sweep, prm.FillAngle, -1, false));
     SetDlgItemText(dialog, kBetweenEdit, FormatAngleWith(sweep, prm.BetweenAngle, -1, false));
     CheckDlgButton(dialog, kClockwiseCheck, prm.Clockwise ? BST_CHECKED : BST_UNCHECKED);
@@ -391,7 +415,7 @@ void StoreCircArray(HWND dialog) {
     prm.Centre = CGePoint{ReadNumberField(dialog, kCentreX, kNumberFieldSize),
                           ReadNumberField(dialog, kCentreY, kNumberFieldSize)};
     ReadCountField(dialog, kItemsEdit, 2, prm.Items);
-    const VzUnitsRecord sweep = SweepUnits(g_circArray.drawing);
+    const VzUnitsRecord sweep = AngleAmountUnits(g_circArray.drawing);
     // The angle to fill: a negative one is dropped; none (0) and more than a full turn fill the circle.
     const double fill = ParseAngleWith(sweep, FieldText(dialog, kFillEdit, kAngleFieldSize), -1);
     if (fill == 0.0 || fill > kFullTurn)
@@ -405,65 +429,39 @@ void StoreCircArray(HWND dialog) {
         prm.BetweenAngle = std::min(between, std::fabs(prm.FillAngle));
 }
 
-intptr_t CircArrayProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
-    CircArrayState& s = g_circArray;
-    switch (message) {
-    case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, EngineDialogsState().circArrayPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kCircArrayTexts);
-        FillCircArray(dialog);
+intptr_t CircArrayCommand(HWND dialog, int id, int notification) {
+    VzArrayPrm& prm = g_circArray.prm;
+    switch (id) {
+    case kMethodList:
+        if (notification == CBN_SELCHANGE) {
+            const intptr_t method = SendDlgItemMessage(dialog, kMethodList, CB_GETCURSEL, 0, 0);
+            if (method >= 0 && method <= 2)
+                prm.Method = static_cast<int32_t>(method);
+            ApplyMethod(dialog);
+        }
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, EngineDialogsState().circArrayPlace);
-        return 0;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        switch (id) {
-        case IDOK:
-        case kPickObject:
-        case kPickCentre:
-        case kPickFill:
-        case kPickBetween: {
-            StoreCircArray(dialog);
-            const int end = id == IDOK          ? IDOK
-                            : id == kPickObject ? kArrayPickObjectPoint
-                            : id == kPickCentre ? kArrayPickCentre
-                            : id == kPickFill   ? kArrayPickFillAngle
-                                                : kArrayPickBetweenAngle;
-            EndDialog(dialog, end);
-            return 1;
-        }
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kCircArrayHelpNumber);
-            return 1;
-        case kMethodList:
-            if (HIWORD(wParam) == CBN_SELCHANGE) {
-                const intptr_t method = SendDlgItemMessage(dialog, kMethodList, CB_GETCURSEL, 0, 0);
-                if (method >= 0 && method <= 2)
-                    s.prm.Method = static_cast<int32_t>(method);
-                ApplyMethod(dialog);
-            }
-            return 1;
-        case kClockwiseCheck:
-            s.prm.Clockwise = Checked(dialog, kClockwiseCheck);
-            return 1;
-        case kCircRotateCheck:
-            s.prm.RotateItems = Checked(dialog, kCircRotateCheck);
-            return 1;
-        default:
-            return 0;
-        }
-    }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
+    case kClockwiseCheck:
+        prm.Clockwise = Checked(dialog, kClockwiseCheck);
+        return 1;
+    case kCircRotateCheck:
+        prm.RotateItems = Checked(dialog, kCircRotateCheck);
         return 1;
     default:
         return 0;
     }
+}
+
+constexpr ArrayDialogEnd kCircArrayEnds[] = {{IDOK, IDOK},
+                                             {kPickObject, kArrayPickObjectPoint},
+                                             {kPickCentre, kArrayPickCentre},
+                                             {kPickFill, kArrayPickFillAngle},
+                                             {kPickBetween, kArrayPickBetweenAngle}};
+const ArrayDialogKind kCircArrayKind{
+    g_circArray, []() -> VzKeptPlace& { return EngineDialogsState().circArrayPlace; }, kCircArrayTexts,
+    FillCircArray, StoreCircArray, kCircArrayHelpNumber, kCircArrayEnds, CircArrayCommand, nullptr};
+
+intptr_t CircArrayProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return ArrayDialogProc(kCircArrayKind, dialog, message, wParam, lParam);
 }
 
 }  // namespace array_dlg

@@ -12,6 +12,7 @@
 #include "database/entity.h"
 #include "database/selection.h"
 #include "database/selection_settings.h"
+#include "entities/block_ops/entity_queries.h"
 #include "entities/layout/active_viewport.h"
 #include "entities/layout/viewport.h"
 #include "entities/linear/arc.h"
@@ -72,21 +73,6 @@ Vertex* VertexAt(Vertex* v, const VzDPoint& point, double tol) {
 }
 bool HitInclusive(const CGePoint& c, const VzDPoint& p, double tol) {
     return p.x - tol <= c.x && c.x <= p.x + tol && p.y - tol <= c.y && c.y <= p.y + tol;
-}
-
-bool IsOffsetType(int16_t type) {
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeXline:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Whether the block is a layout whose paper is a fixed size (the custom paper is a plain square).
@@ -259,7 +245,7 @@ void VzWindow::AddSelectionItems(std::vector<VzMenuItem>& menu) {
     Add(menu, kIdExplode, u"LMI_EXPLODE");
     Add(menu, kIdSplit, u"LMI_SPLIT");
     Add(menu, kIdJoin, u"LMI_JOIN");
-    if (single && IsOffsetType(single->type))
+    if (single && IsEditCurveType(single->type))
         Add(menu, kIdOffset, u"LMI_OFFSET");
     Add(menu, kIdAlign, u"LMI_ALIGN");
     Separator(menu);

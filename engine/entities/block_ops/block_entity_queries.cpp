@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "database/block.h"
+#include "database/curve_kinds.h"
 #include "database/entity.h"
 #include "entities/block_ops/entity_queries.h"
 #include "database/sel_edit.h"
@@ -122,20 +123,7 @@ bool IsFilletCurve(const VzDbEntity* entity, int16_t& type) {
 
 bool IsOffsetCurve(const VzDbEntity* entity) { return entity && IsEditCurveType(entity->type); }
 
-bool IsEditCurveType(int16_t type) {
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeXline:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsEditCurveType(int16_t type) { return type == kEntTypeXline || IsPlainCurveType(type); }
 
 bool OffsetEntity(VzDbEntity* entity, double distance, int& count, VzDbEntity*& result) {
     count = 0;

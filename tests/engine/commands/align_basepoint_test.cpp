@@ -116,15 +116,6 @@ protected:
         for (VzDbEntity* e : entities)
             ms_->SelectEntity(e, true);
     }
-    size_t UndoSteps() const {
-        size_t n = 0;
-        // The undone steps (from the list's position on) are not counted.
-        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r && r != drawing_->undo.Position();
-             r = r->GetNextItem())
-            if (r->type == kUndoGroupEnd)
-                ++n;
-        return n;
-    }
     COLORREF ShownColor(int x, int y) {
         ProcessPendingEvents();
         VzBitmap picture(1, 1);
@@ -144,7 +135,7 @@ TEST_F(AlignBasePointTest, EveryModeMovesEachEntityByItsOwnExtents) {
     for (int mode = 1; mode <= 7; ++mode) {
         SCOPED_TRACE(mode);
         SelectAll(entities);
-        const size_t steps = UndoSteps();
+        const size_t steps = UndoableSteps();
         std::u16string prompt;
         RunCommand(
             kCmdAlign,
@@ -158,7 +149,7 @@ TEST_F(AlignBasePointTest, EveryModeMovesEachEntityByItsOwnExtents) {
                                                  u"Center Vertically"};
         EXPECT_EQ(prompt, u" Align (" + std::u16string(kModes[mode - 1]) + u") ");
         EXPECT_EQ(ms_->selection.Count(), 0u);
-        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(UndoableSteps(), steps + 1);
         std::vector<std::vector<uint8_t>> moved;
         for (size_t i = 0; i < entities.size(); ++i) {
             const AlignSubject& s = Subjects()[i];
@@ -206,26 +197,20 @@ TEST_F(AlignBasePointTest, ClickCentresEachEntity) {
 // Without a selection: the error box, captioned with the command's name, and no run.
 TEST_F(AlignBasePointTest, NoSelectionIsRefused) {
     ms_->AddLine(CGePoint{10, 10}, CGePoint{20, 20});
-    std::u16string text, caption;
-    uint32_t type = 0;
-    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-        text = m.text;
-        caption = m.caption;
-        type = m.type;
-        return IDOK;
-    });
+    MessageSeen seen;
+    WatchMessage(seen);
     bool looped = false;
     VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
         looped = true;
         return 0;
     });
     vzWndExeCommand(h_, kCmdAlign, 1);
-    EXPECT_EQ(text, u"No selected entities");
-    EXPECT_EQ(caption, u"Align");
-    EXPECT_EQ(type & 0xF0u, MB_ICONERROR);
+    EXPECT_EQ(seen.text, u"No selected entities");
+    EXPECT_EQ(seen.caption, u"Align");
+    EXPECT_EQ(seen.type & 0xF0u, MB_ICONERROR);
     EXPECT_FALSE(looped);
     VzTestResponder::Clear();
-    EXPECT_EQ(UndoSteps(), 0u);
+    EXPECT_EQ(UndoableSteps(), 0u);
 }
 
 // The popup: the seven modes with the current one ticked, a separator and Exit; a new mode rewrites the
@@ -257,7 +242,7 @@ TEST_F(AlignBasePointTest, PopupModesExitAndEsc) {
     });
     EXPECT_EQ(nextPrompt, u" Align (Center Horizontally) ");
     EXPECT_EQ(GeometryOf(*line), before);
-    EXPECT_EQ(UndoSteps(), 0u);
+    EXPECT_EQ(UndoableSteps(), 0u);
 }
 
 // A typed point becomes the block's base point; the marker is switched on and shows there (a red plus);
@@ -274,7 +259,7 @@ TEST_F(AlignBasePointTest, BasePointFromTypedPoint) {
     EXPECT_EQ(ShownColor(c.x + 8, c.y), 0x0000FFu);
     EXPECT_EQ(ShownColor(c.x, c.y - 8), 0x0000FFu);
     SaveScreenshot(Wnd(), "base_point_marker");
-    EXPECT_EQ(UndoSteps(), 1u);
+    EXPECT_EQ(UndoableSteps(), 1u);
     ASSERT_TRUE(drawing_->undo.Undo(ms_));
     EXPECT_EQ(ms_->basePoint.x, old.x);
     EXPECT_EQ(ms_->basePoint.y, old.y);
@@ -301,7 +286,7 @@ TEST_F(AlignBasePointTest, BasePointClickRightClickAndEsc) {
     RunCommand(kCmdBasePoint, [&] { Escape(); });
     EXPECT_EQ(ms_->basePoint.x, 30.0);
     EXPECT_EQ(ms_->basePoint.y, 70.0);
-    EXPECT_EQ(UndoSteps(), 1u);
+    EXPECT_EQ(UndoableSteps(), 1u);
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
 }
 

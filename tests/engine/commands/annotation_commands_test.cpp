@@ -84,12 +84,6 @@ protected:
             return 0;
         });
     }
-    // After a box or a popup the view takes the focus back once the toolkit has seen the box go.
-    void Refocus() {
-        ProcessPendingEvents();
-        view_->RestoreFocus();
-        ProcessPendingEvents();
-    }
     // The next string box of a text command gets `text` and OK.
     void AnswerTextBoxString(std::u16string text) {
         VzTestResponder::Expect(VzModalKind::Dialog, [text](VzModal& m) -> intptr_t {

@@ -41,7 +41,7 @@
 #include "platform/gui_app.h"
 #include "platform/window.h"
 
-extern char** environ;
+#include "support/test_child_process.h"
 
 namespace clipboard_commands_test {
 
@@ -821,19 +821,8 @@ TEST_F(ClipboardTest, ClipRectangleCopiesTheGeometryInsideItAsPolylines) {
 // Runs this test program again, only `test`, with `variable`=`value` in its environment, while this process
 // keeps answering the clipboard's requests; the child's exit status, -1 when it did not run or end in time.
 int RunChildServingTheClipboard(const char* test, const char* variable, const std::string& value) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(variable) + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = std::string("--gtest_filter=") + test;
-    char* argv[] = {program.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    const pid_t pid = SpawnTestChild(test, variable, value);
+    if (pid < 0)
         return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;

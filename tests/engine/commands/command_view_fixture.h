@@ -89,6 +89,12 @@ protected:
         TestKey(Wnd(), VK_RETURN, u'\r');
     }
     void Escape() { TestKey(Wnd(), VK_ESCAPE); }
+    // After a box or a popup the view takes the focus back once the toolkit has seen the box go.
+    void Refocus() {
+        ProcessPendingEvents();
+        view_->RestoreFocus();
+        ProcessPendingEvents();
+    }
     // Runs a command by id while `script` drives it inside its loop; the result of the execution.
     bool RunCommand(int32_t id, std::function<void()> script, int32_t param = 0) {
         VzTestResponder::Expect(VzModalKind::CommandLoop, [script](VzModal&) -> intptr_t {

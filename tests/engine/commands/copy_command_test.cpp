@@ -20,13 +20,8 @@
 
 namespace copy_command_test {
 
+using namespace sel_edit_fixture;
 using draw_commands_fixture::Narrow;
-using sel_edit_fixture::kPi;
-using sel_edit_fixture::Mirrored;
-using sel_edit_fixture::Moved;
-using sel_edit_fixture::PointMap;
-using sel_edit_fixture::Rotated;
-using sel_edit_fixture::Scaled;
 
 class CopyCommandTest : public sel_edit_fixture::SelEditTest {
 protected:
@@ -112,7 +107,7 @@ TEST_F(CopyCommandTest, EachModePlacesCopiesAsComputedOneUndoStepPerClick) {
         const size_t n = kinds_.size();
         const auto shapes = Shapes();
         const auto radii = Radii();
-        const std::vector<uint8_t> before = Saved();
+        const std::vector<uint8_t> before = Bytes();
         EXPECT_TRUE(RunCommand(kCopy, [&] {
             c.twoPlacements();
             AnswerPopup(CCmd_COPY::kMenuExit);
@@ -127,7 +122,7 @@ TEST_F(CopyCommandTest, EachModePlacesCopiesAsComputedOneUndoStepPerClick) {
         ExpectMapped(kinds_, shapes, radii, Moved(0, 0), 1.0, "sources");
         EXPECT_EQ(Selected(), kinds_);
         EXPECT_EQ(UndoAll(), (std::vector<size_t>{2 * n, n}));
-        EXPECT_EQ(Saved(), before);
+        EXPECT_EQ(Bytes(), before);
     }
 }
 
@@ -233,7 +228,7 @@ TEST_F(CopyCommandTest, RectangularArrayThroughItsDialogPicksTheSpacingsAndTheAn
     const CGePoint centre{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
     const auto shapes = Shapes();
     const auto radii = Radii();
-    const std::vector<uint8_t> before = Saved();
+    const std::vector<uint8_t> before = Bytes();
     // The spacings of a click about 30 right of and 20 above the centre; the angle of a click about 30
     // straight up from it (clicks land on whole units).
     const double px = std::round(centre.x) + 30, py = std::round(centre.y) + 20;
@@ -293,7 +288,7 @@ TEST_F(CopyCommandTest, RectangularArrayThroughItsDialogPicksTheSpacingsAndTheAn
     // The mode goes back to Move when the command ends; one undo takes the whole array back.
     EXPECT_EQ(Copy().Mode, CCmd_COPY::kMove);
     EXPECT_EQ(UndoAll(), (std::vector<size_t>{n}));
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(CopyCommandTest, CircularArrayThroughItsDialogPicksEachValueAndMakesTheItemsItsMethodGives) {
@@ -302,7 +297,7 @@ TEST_F(CopyCommandTest, CircularArrayThroughItsDialogPicksEachValueAndMakesTheIt
     const size_t n = kinds_.size();
     const auto shapes = Shapes();
     const auto radii = Radii();
-    const std::vector<uint8_t> before = Saved();
+    const std::vector<uint8_t> before = Bytes();
     // Object point (60, 50), centre (100, 50), 90 degrees to fill picked clockwise, about 28.5 between
     // picked clockwise, method 2: 4 items (the selection and 3 copies) that far apart clockwise, turned.
     std::vector<std::u16string> readouts;
@@ -342,7 +337,7 @@ TEST_F(CopyCommandTest, CircularArrayThroughItsDialogPicksEachValueAndMakesTheIt
                      Rotated(100, 50, -i * between), 1.0, "item " + std::to_string(i));
     }
     EXPECT_EQ(UndoAll(), (std::vector<size_t>{n}));
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Bytes(), before);
 }
 
 // The items of each circular method, typed into the real dialog: the count the command makes and the

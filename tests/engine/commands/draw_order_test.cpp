@@ -58,15 +58,6 @@ protected:
         const VzPixelPoint p = Pixel(x, y);
         return picture.PixelColor(p.x, p.y);
     }
-    size_t UndoSteps() const {
-        size_t n = 0;
-        // The undone steps (from the list's position on) are not counted.
-        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r && r != drawing_->undo.Position();
-             r = r->GetNextItem())
-            if (r->type == kUndoGroupEnd)
-                ++n;
-        return n;
-    }
 
     std::vector<VzDbEntity*> lines_;
 };
@@ -87,7 +78,7 @@ TEST_F(DrawOrderTest, SelectionToFrontOrBackAtOnce) {
         SCOPED_TRACE(c.mode);
         const std::vector<int> before = Order();
         const std::vector<uint8_t> saved = Saved();
-        const size_t steps = UndoSteps();
+        const size_t steps = UndoableSteps();
         ms_->SelectEntity(lines_[3], true);
         ms_->SelectEntity(lines_[1], true);
         bool looped = false;
@@ -100,7 +91,7 @@ TEST_F(DrawOrderTest, SelectionToFrontOrBackAtOnce) {
         VzTestResponder::Clear();
         EXPECT_EQ(Order(), c.expected);
         EXPECT_EQ(ms_->selection.Count(), 0u);
-        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(UndoableSteps(), steps + 1);
         ASSERT_TRUE(drawing_->undo.Undo(ms_));
         EXPECT_EQ(Order(), before);
         EXPECT_EQ(Saved(), saved);
@@ -115,10 +106,10 @@ TEST_F(DrawOrderTest, SelectionAlreadyInFrontMakesNoStep) {
     AddFiveLines();
     ms_->SelectEntity(lines_[3], true);
     ms_->SelectEntity(lines_[4], true);
-    const size_t steps = UndoSteps();
+    const size_t steps = UndoableSteps();
     vzWndExeCommand(h_, kCmdOrder, 1);
     EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(UndoableSteps(), steps);
     EXPECT_EQ(ms_->selection.Count(), 0u);
 }
 
@@ -188,7 +179,7 @@ TEST_F(DrawOrderTest, TwoPickModes) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " picks " << c.first << ", " << c.second);
         ms_->SelectEntity(lines_[2], true);
         const std::vector<uint8_t> saved = Saved();
-        const size_t steps = UndoSteps();
+        const size_t steps = UndoableSteps();
         std::u16string firstReadout, secondReadout;
         std::vector<int> afterIgnored;
         RunCommand(
@@ -209,7 +200,7 @@ TEST_F(DrawOrderTest, TwoPickModes) {
         EXPECT_EQ(firstReadout, c.firstReadout);
         EXPECT_EQ(secondReadout, c.secondReadout);
         EXPECT_EQ(Order(), c.expected);
-        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(UndoableSteps(), steps + 1);
         ASSERT_TRUE(drawing_->undo.Undo(ms_));
         EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3, 4}));
         ms_->SelectEntity(lines_[2], true);
@@ -246,7 +237,7 @@ TEST_F(DrawOrderTest, SeveralSwapsInOneRun) {
 TEST_F(DrawOrderTest, EscBetweenPicksChangesNothing) {
     AddFiveLines();
     const std::vector<uint8_t> start = Saved();
-    const size_t steps = UndoSteps();
+    const size_t steps = UndoableSteps();
     const bool result = RunCommand(
         kCmdOrder,
         [&] {
@@ -256,7 +247,7 @@ TEST_F(DrawOrderTest, EscBetweenPicksChangesNothing) {
         3);
     EXPECT_FALSE(result);
     EXPECT_EQ(Saved(), start);
-    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(UndoableSteps(), steps);
     EXPECT_EQ(view_->CurrentCommand(), nullptr);
 }
 

@@ -25,7 +25,6 @@ using draw_commands_fixture::Narrow;
 
 constexpr int32_t kLineId = 202, kXlineId = 203, kEllipseId = 211;
 constexpr int32_t kXlineAngleProp = 424;
-constexpr int kInputPromptId = 101, kInputEditId = 102;
 
 class DrawXlineEllipseTest : public DrawCommandTest {
 public:
@@ -57,24 +56,6 @@ protected:
         EXPECT_NEAR(std::sin(2 * e->rotation), std::sin(2 * rotation), 1e-9);
         EXPECT_NEAR(std::cos(2 * e->rotation), std::cos(2 * rotation), 1e-9);
         EXPECT_TRUE(e->IsWhole());
-    }
-    // The Input box answered with `typed` (null: cancelled); its prompt and proposed text are kept.
-    static void AnswerInputBox(const char16_t* typed, std::u16string* prompt = nullptr,
-                               std::u16string* proposed = nullptr) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [typed, prompt, proposed](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, kInputDialogId);
-            if (prompt)
-                *prompt = GetDlgItemText(m.window, kInputPromptId);
-            if (proposed)
-                *proposed = GetDlgItemText(m.window, kInputEditId);
-            if (typed) {
-                TestType(m.window, kInputEditId, typed);
-                TestClick(m.window, IDOK);
-            } else {
-                TestClick(m.window, IDCANCEL);
-            }
-            return 0;
-        });
     }
 };
 
@@ -162,10 +143,11 @@ TEST_F(DrawXlineEllipseTest, ParallelLinesAtTheFixedAngleByClicksAndTypedOffsets
 }
 
 TEST_F(DrawXlineEllipseTest, TheAngleBoxReadsTheDrawingsUnitAndRefusesAWholeTurn) {
-    std::u16string prompt, proposed, warning;
+    InputBoxSeen box;
+    std::u16string warning;
     EXPECT_TRUE(RunCommand(kXlineId, [&] {
         AnswerPopup(6);
-        AnswerInputBox(u"400", &prompt, &proposed);
+        AnswerInputBox(u"400", &box);
         AnswerMessage(IDOK, &warning);
         AnswerInputBox(u"45");
         RightClick(190, 90);
@@ -179,8 +161,8 @@ TEST_F(DrawXlineEllipseTest, TheAngleBoxReadsTheDrawingsUnitAndRefusesAWholeTurn
         AnswerPopup(1);
         RightClick(190, 90);
     }));
-    EXPECT_EQ(prompt, u"Input angle (Decimal Degrees)");
-    EXPECT_EQ(proposed, u"0.0");
+    EXPECT_EQ(box.prompt, u"Input angle (Decimal Degrees)");
+    EXPECT_EQ(box.proposed, u"0.0");
     EXPECT_EQ(warning, u"Invalid value");
     EXPECT_NEAR(vzPropGetFloat(h_, kXlineAngleProp), kPi / 4, 1e-12);
     const std::vector<VzDbXline*> lines = Xlines();

@@ -1,21 +1,23 @@
 #pragma once
 
-// What the tests of the picking edit commands (trim, extend, break, fillet) share: the command view with
-// entities made ready for picking, the state of model space as the file records of its live entities (to
-// compare before a command and after its undo), the points of the pieces a command made, and the Input box
-// answered through its controls.
+// What the tests of the editing commands share (trim, extend, break, fillet, offset, split, join, explode,
+// and through sel_edit_fixture.h move, copy, rotate, scale, mirror, erase): the drawing command fixture with
+// entities made ready for picking, the state of model space as the file records of its live entities and
+// the drawing as it would be saved (to compare before a command and after its undo), the undo steps a
+// command left, the entities a run added, the points of the pieces a command made, and the message boxes
+// watched.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "dialogs/input_dialogs.h"
 #include "draw_commands_fixture.h"
+#include "engine/database/entity_records.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
@@ -26,7 +28,6 @@
 #include "entities/linear/vertex.h"
 #include "entities/linear/xline.h"
 #include "foundation/geometry/polyline.h"
-#include "foundation/vz_stream.h"
 #include "platform/dialog.h"
 #include "platform/test_responder.h"
 
@@ -44,6 +45,25 @@ constexpr int32_t kFillet = 446;
 struct PV {
     double x, y, bulge = 0.0;
 };
+
+// A polyline of (x, y, bulge) vertices added to the block as a user would have drawn it, with the fit type
+// given (the bulges then stay on the vertices as the fitting found them).
+inline VzDbPolyline* AddPolylineTo(VzDbBlock& block, const std::vector<std::array<double, 3>>& vertices, bool closed,
+                                   int32_t fit = kFitBulge) {
+    VzDbPolyline* pl = block.AddPolyline(0, closed, nullptr);
+    if (!pl)
+        return nullptr;
+    for (const auto& v : vertices)
+        pl->AddVertex(CGePoint{v[0], v[1]}, v[2]);
+    pl->SetPendingAdd(false);
+    pl->flags |= kEntChanged;
+    if (fit != kFitBulge) {
+        EXPECT_TRUE(pl->SetFit(fit));
+    }
+    pl->Update();
+    block.UpdateExtents(nullptr);
+    return pl;
+}
 
 // The points of an arc from its centre, radius, start angle and signed sweep, `steps` chords.
 inline Points ArcPoints(double cx, double cy, double r, double start, double sweep, int steps = 1024) {
@@ -115,40 +135,64 @@ public:
     }
     VzDbLine* Line(double x1, double y1, double x2, double y2) { return Ready(ms_->AddLine({x1, y1}, {x2, y2})); }
     VzDbPolyline* Pline(const std::vector<PV>& vertices, bool closed, int32_t fit = kFitBulge) {
-        CGePolyline list;
+        std::vector<std::array<double, 3>> list;
         for (const PV& v : vertices)
-            list.AddVertexXY(v.x, v.y, v.bulge);
-        list.closed = closed ? 1 : 0;
-        VzDbPolyline* p = ms_->AddPolylineFromPoints(list);
-        if (p && fit != kFitBulge) {
-            EXPECT_TRUE(p->SetFit(fit));
-        }
-        // The creator takes the points only: the bulges are given to the vertices afterwards.
-        size_t i = 0;
-        for (VzVertex* v = p ? p->FirstVertex() : nullptr; v && i < vertices.size(); v = v->Next(), ++i)
-            v->bulge = vertices[i].bulge;
-        return Ready(p);
+            list.push_back({v.x, v.y, v.bulge});
+        return AddPolylineTo(*ms_, list, closed, fit);
+    }
+    VzDbPolyline* AddPolyline(const std::vector<std::array<double, 3>>& vertices, bool closed) {
+        return AddPolylineTo(*ms_, vertices, closed);
     }
 
 protected:
-    // Model space as the file records of its live entities, by id.
-    static std::vector<uint8_t> RecordOf(const VzDbEntity& e) {
-        VzStream counter;
-        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
-        EXPECT_TRUE(e.Save(counter));
-        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);
-        VzStream s;
-        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-        EXPECT_TRUE(e.Save(s));
-        bytes.resize(static_cast<size_t>(s.count));
+    // Starts the undo history afresh once a test's drawing is built, so that a command's steps are the
+    // only ones.
+    void ForgetSetUp() {
+        ms_->Unselect();
+        drawing_->undo.Clear();
+    }
+    // The drawing as the engine saves it (the exact state undo must give back).
+    std::vector<uint8_t> Bytes() const {
+        const int64_t size = drawing_->SaveToMemory(nullptr, 0);
+        std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+        if (!bytes.empty())
+            drawing_->SaveToMemory(bytes.data(), bytes.size());
         return bytes;
     }
+    // One undo takes the drawing back to `before` and is the only step; redo gives `after` again.
+    void ExpectOneExactUndoStep(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+        ASSERT_TRUE(drawing_->undo.Undo(ms_));
+        EXPECT_TRUE(Bytes() == before) << "undo gives back the drawing as it was";
+        ASSERT_TRUE(drawing_->undo.Redo(ms_));
+        EXPECT_TRUE(Bytes() == after) << "redo gives the edit again";
+        ASSERT_TRUE(drawing_->undo.Undo(ms_));
+        EXPECT_FALSE(drawing_->undo.Undo(ms_)) << "the command made one undo step";
+    }
+
+    // Model space as the file records of its live entities, by id.
     std::map<uint64_t, std::vector<uint8_t>> State() const {
         std::map<uint64_t, std::vector<uint8_t>> out;
         for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
             if (!e->IsErased())
-                out[e->key] = RecordOf(*e);
+                out[e->key] = EntityRecord(*e);
         return out;
+    }
+    // The live entities of model space after the first `before` entries of its list (erased ones counted),
+    // in list order.
+    std::vector<VzDbEntity*> LiveAfter(size_t before) const {
+        std::vector<VzDbEntity*> out;
+        size_t i = 0;
+        for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e), ++i)
+            if (i >= before && !(e->flags & kEntErased))
+                out.push_back(e);
+        return out;
+    }
+    // The entries of model space's list, erased ones included.
+    size_t ListCount() const {
+        size_t n = 0;
+        for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
+            ++n;
+        return n;
     }
     // The live entities added after the entity id `last`.
     std::vector<VzDbEntity*> AddedAfter(uint64_t last) const {
@@ -173,12 +217,9 @@ protected:
         EXPECT_TRUE(State() == after) << what << ": redo gives back the drawing after";
     }
 
-    // Esc as a user presses it after a box: the view takes the focus back once the toolkit has seen the
-    // box go.
+    // Esc as a user presses it after a box.
     void EscapeFocused() {
-        ProcessPendingEvents();
-        view_->RestoreFocus();
-        ProcessPendingEvents();
+        Refocus();
         Escape();
     }
 
@@ -224,31 +265,6 @@ protected:
         return out;
     }
 
-    // The Input box is expected next: its texts are kept in `seen` (caption, prompt, proposed value), then
-    // `typed` is confirmed with OK, or the box cancelled when `typed` is null.
-    struct SeenBox {
-        int opened = 0;
-        std::u16string caption, prompt, proposed;
-    };
-    static void ExpectInputBox(const char16_t* typed, SeenBox* seen = nullptr) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [typed, seen](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, kInputDialogId);
-            constexpr int kPromptId = 101, kEditId = 102;
-            if (seen) {
-                ++seen->opened;
-                seen->caption = GetWindowText(m.window);
-                seen->prompt = GetDlgItemText(m.window, kPromptId);
-                seen->proposed = GetDlgItemText(m.window, kEditId);
-            }
-            if (typed) {
-                TestType(m.window, kEditId, typed);
-                TestClick(m.window, IDOK);
-            } else {
-                TestClick(m.window, IDCANCEL);
-            }
-            return 0;
-        });
-    }
 };
 
 }  // namespace edit_commands_fixture

@@ -130,7 +130,7 @@ TEST_F(FilletCommandTest, JoinsEveryKindThatTakesPart) {
         const auto before = State();
         bool oneClick = std::isnan(c.click2.x) || (c.click2.x == 0 && c.click2.y == 0);
         EXPECT_FALSE(RunCommand(kFillet, [&] {
-            ExpectInputBox(c.radius);
+            AnswerInputBox(c.radius);
             Click(c.click1.x, c.click1.y);
             if (!oneClick)
                 Click(c.click2.x, c.click2.y);
@@ -158,19 +158,19 @@ TEST_F(FilletCommandTest, RadiusBoxKeepsTheLastRadius) {
     Line(20, 20, 100, 20);
     Line(100, 20, 100, 90);
     Line(140, 20, 140, 90);
-    SeenBox first, second, third;
+    InputBoxSeen first, second, third;
     std::vector<int32_t> steps;
     EXPECT_FALSE(RunCommand(kFillet, [&] {
-        ExpectInputBox(nullptr, &first);
+        AnswerInputBox(nullptr, &first);
         Click(60, 20);
         Click(100, 60);
         steps.push_back(Command()->Step);
         steps.push_back(int32_t(ms_->selection.Count()));
-        ExpectInputBox(u"-3", &second);
+        AnswerInputBox(u"-3", &second);
         Click(140, 60);  // a new second entity
         steps.push_back(Command()->Step);
         steps.push_back(int32_t(ms_->selection.Count()));
-        ExpectInputBox(u"12.5");
+        AnswerInputBox(u"12.5");
         Click(100, 70);
         steps.push_back(Command()->Step);
         EscapeFocused();
@@ -185,7 +185,7 @@ TEST_F(FilletCommandTest, RadiusBoxKeepsTheLastRadius) {
     EXPECT_NEAR(Arcs()[0]->radius, 12.5, 1e-12);
     EXPECT_EQ(Command()->Radius, 12.5);
     EXPECT_FALSE(RunCommand(kFillet, [&] {
-        ExpectInputBox(nullptr, &third);
+        AnswerInputBox(nullptr, &third);
         Click(40, 20);
         Click(140, 60);
         EscapeFocused();
@@ -203,7 +203,7 @@ TEST_F(FilletCommandTest, FailuresAreReportedAndChangeNothing) {
     std::u16string sameText, tooLargeText;
     uint32_t type = 0;
     EXPECT_FALSE(RunCommand(kFillet, [&] {
-        ExpectInputBox(u"5");
+        AnswerInputBox(u"5");
         VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
             sameText = m.text;
             type = m.type;
@@ -212,7 +212,7 @@ TEST_F(FilletCommandTest, FailuresAreReportedAndChangeNothing) {
         Click(25, 20);
         Click(35, 20);
         // The lines would reach their corner at (60, 20), but no arc of 60 fits them there.
-        ExpectInputBox(u"60");
+        AnswerInputBox(u"60");
         AnswerMessage(IDOK, &tooLargeText);
         Click(30, 20);
         Click(60, 35);
@@ -323,7 +323,7 @@ TEST_F(FrenchEditCommandsTest, FilletSpeaksFrench) {
     Line(20, 20, 40, 20);
     Line(60, 30, 60, 40);
     std::vector<std::u16string> cursor;
-    SeenBox box;
+    InputBoxSeen box;
     std::u16string message;
     EXPECT_FALSE(RunCommand(kFillet, [&] {
         MoveTo(100, 80);

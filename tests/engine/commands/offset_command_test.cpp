@@ -13,7 +13,8 @@
 #include "commands/cmd_offset.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
-#include "edit_commands_support.h"
+#include "edit_commands_fixture.h"
+#include "edit_outline_python.h"
 #include "entities/linear/ellipse.h"
 #include "entities/linear/xline.h"
 #include "entities/text/text.h"
@@ -24,7 +25,7 @@
 
 namespace offset_command_test {
 
-using namespace edit_commands_support;
+using namespace edit_commands_fixture;
 using draw_commands_fixture::kPi;
 
 constexpr int32_t kOffsetId = 443;
@@ -58,9 +59,9 @@ protected:
         RightClick(x, y);
     }
     // Chooses a menu item that opens the distance box, answered with `typed` (Cancel when `cancel`).
-    void PopupBox(double x, double y, int32_t id, std::u16string typed, bool cancel = false, BoxSeen* shown = nullptr) {
+    void PopupBox(double x, double y, int32_t id, std::u16string typed, bool cancel = false, InputBoxSeen* shown = nullptr) {
         AnswerPopup(id);
-        AnswerInputBox(std::move(typed), cancel, shown);
+        AnswerInputBox(cancel ? nullptr : typed.c_str(), shown);
         RightClick(x, y);
         Refocus();
     }
@@ -377,7 +378,7 @@ TEST_F(OffsetTest, DistanceBoxSetsTheDistanceAndRefusesWhatIsNoDistance) {
     ms_->AddLine({20, 50}, {180, 50});
     ForgetSetUp();
     Offset().Distance = 12.0;
-    BoxSeen shown;
+    InputBoxSeen shown;
     EXPECT_FALSE(RunCommand(kOffsetId, [&] {
         Click(60, 50);
         EXPECT_EQ(Offset().Step, CCmd_OFFSET::kStepThrough);
@@ -388,7 +389,7 @@ TEST_F(OffsetTest, DistanceBoxSetsTheDistanceAndRefusesWhatIsNoDistance) {
         Escape();
     }, 1));
     EXPECT_EQ(shown.caption, u"OFFSET");
-    EXPECT_EQ(shown.text, u"12.0");
+    EXPECT_EQ(shown.proposed, u"12.0");
     EXPECT_DOUBLE_EQ(Offset().Distance, 7.5);
     auto lines = Entities<VzDbLine>(kEntTypeLine);
     ASSERT_EQ(lines.size(), 2u);
@@ -501,7 +502,7 @@ TEST_F(OffsetTest, FrenchTextsOfThePromptTheMenuAndTheBox) {
     ForgetSetUp();
     Offset().Distance = 2.5;
     std::vector<VzMenuItem> menu;
-    BoxSeen shown;
+    InputBoxSeen shown;
     std::u16string prompt;
     EXPECT_FALSE(RunCommand(kOffsetId, [&] {
         prompt = Prompt();

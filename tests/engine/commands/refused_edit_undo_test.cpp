@@ -9,25 +9,17 @@
 
 #include "api/vizenta.h"
 #include "database/layer.h"
-#include "edit_commands_support.h"
+#include "edit_commands_fixture.h"
 
 namespace refused_edit_undo_test {
 
-using namespace edit_commands_support;
+using namespace edit_commands_fixture;
 
 constexpr int32_t kJoinCommand = 418;
 constexpr int32_t kOffsetCommand = 443;
 
 class RefusedEditUndoTest : public EditCommandTest {
 protected:
-    // The closed steps of the drawing's undo list.
-    size_t Steps() const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r; r = r->GetNextItem())
-            if (r->type == kUndoGroupEnd)
-                ++n;
-        return n;
-    }
     // One step that recolours `entity`, undone: it waits to be redone.
     void MakeAStepToRedo(VzDbEntity* entity) {
         drawing_->undo.BeginGroup();
@@ -38,7 +30,7 @@ protected:
     }
     void ExpectTheRedoKept(VzDbEntity* entity, const std::vector<uint8_t>& before) {
         EXPECT_TRUE(Bytes() == before) << "nothing changed";
-        EXPECT_EQ(Steps(), 1u) << "no step of the refused edit";
+        EXPECT_EQ(UndoSteps(), 1u) << "no step of the refused edit";
         EXPECT_TRUE(drawing_->undo.Redo(ms_));
         EXPECT_EQ(entity->color, 0x80000005u);
     }

@@ -11,13 +11,8 @@
 
 namespace sel_edit_commands_test {
 
+using namespace sel_edit_fixture;
 using draw_commands_fixture::Narrow;
-using sel_edit_fixture::kPi;
-using sel_edit_fixture::Mirrored;
-using sel_edit_fixture::Moved;
-using sel_edit_fixture::PointMap;
-using sel_edit_fixture::Rotated;
-using sel_edit_fixture::Scaled;
 
 class SelEditCommandsTest : public sel_edit_fixture::SelEditTest {};
 
@@ -56,7 +51,7 @@ TEST_F(SelEditCommandsTest, EachEditMovesEveryKindAsComputedInOneExactUndoStep) 
     for (const Case& c : cases) {
         const auto shapes = Shapes();
         const auto radii = Radii();
-        const std::vector<uint8_t> before = Saved();
+        const std::vector<uint8_t> before = Bytes();
         const size_t steps = UndoSteps();
         EXPECT_TRUE(RunCommand(c.id, c.input, c.param)) << c.name;
         ExpectMapped(kinds_, shapes, radii, c.map, c.radiusFactor, c.name);
@@ -64,11 +59,11 @@ TEST_F(SelEditCommandsTest, EachEditMovesEveryKindAsComputedInOneExactUndoStep) 
         EXPECT_EQ(Selected(), selected) << c.name;
         EXPECT_EQ(UndoSteps(), steps + 1) << c.name;
         // Undo gives back the drawing exactly, redo the edit again.
-        const std::vector<uint8_t> after = Saved();
+        const std::vector<uint8_t> after = Bytes();
         ASSERT_TRUE(drawing_->undo.Undo(ms_)) << c.name;
-        EXPECT_EQ(Saved(), before) << c.name;
+        EXPECT_EQ(Bytes(), before) << c.name;
         ASSERT_TRUE(drawing_->undo.Redo(ms_)) << c.name;
-        EXPECT_EQ(Saved(), after) << c.name;
+        EXPECT_EQ(Bytes(), after) << c.name;
     }
 }
 
@@ -102,7 +97,7 @@ TEST_F(SelEditCommandsTest, ShiftOrCtrlAtTheDecidingClickAddsCopiesAndTheStepRep
         const auto shapes = Shapes();
         const auto radii = Radii();
         const std::vector<VzDbEntity*> sources = kinds_;
-        const std::vector<uint8_t> before = Saved();
+        const std::vector<uint8_t> before = Bytes();
         int32_t stepAfterCopies = 0;
         EXPECT_TRUE(RunCommand(c.id, [&] {
             c.copyTwice(c.keys);
@@ -122,7 +117,7 @@ TEST_F(SelEditCommandsTest, ShiftOrCtrlAtTheDecidingClickAddsCopiesAndTheStepRep
         // Three edits, three steps: undone in turn, the drawing is the one before.
         EXPECT_EQ(UndoSteps(), 3u);
         EXPECT_EQ(UndoAll(), (std::vector<size_t>{3 * n, 2 * n, n}));
-        EXPECT_EQ(Saved(), before);
+        EXPECT_EQ(Bytes(), before);
     }
 }
 
@@ -192,7 +187,7 @@ TEST_F(SelEditCommandsTest, ReadoutsOfTheSteps) {
 
 TEST_F(SelEditCommandsTest, TypedValuesThatAreNoValueAreIgnored) {
     MakeDrawingOfEachKind();
-    const std::vector<uint8_t> before = Saved();
+    const std::vector<uint8_t> before = Bytes();
     // Scale factors of 0 or less and a point where a number is wanted.
     EXPECT_TRUE(RunCommand(kScale, [&] {
         Click(20, 20);
@@ -203,7 +198,7 @@ TEST_F(SelEditCommandsTest, TypedValuesThatAreNoValueAreIgnored) {
         Type(u"0");
         RightClick(150, 90);
     }));
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(UndoSteps(), 0u);
 }
 
@@ -252,13 +247,13 @@ TEST_F(SelEditCommandsTest, RotateModePopupRestartsInTheOtherModeAndExits) {
 
 TEST_F(SelEditCommandsTest, RightClickEndsScaleMirrorAndMove) {
     MakeDrawingOfEachKind();
-    const std::vector<uint8_t> before = Saved();
+    const std::vector<uint8_t> before = Bytes();
     for (int32_t id : {kMove, kScale, kMirror})
         EXPECT_TRUE(RunCommand(id, [&] {
             Click(20, 20);
             RightClick(150, 90);
         })) << id;
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(SelEditCommandsTest, WithoutSelectionEveryCommandSaysSoAndDoesNotRun) {
@@ -270,18 +265,12 @@ TEST_F(SelEditCommandsTest, WithoutSelectionEveryCommandSaysSoAndDoesNotRun) {
     } cases[] = {{kMove, "Move"}, {kCopy, "Copy"},   {kRotate, "Rotate"},
                  {kScale, "Scale"}, {kMirror, "Mirror"}, {kErase, "Erase"}};
     for (const auto& c : cases) {
-        std::u16string text, caption;
-        uint32_t type = 0;
-        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-            text = m.text;
-            caption = m.caption;
-            type = m.type;
-            return IDOK;
-        });
+        MessageSeen seen;
+        WatchMessage(seen);
         vzWndExeCommand(h_, c.id, 0);
-        EXPECT_EQ(Narrow(text), "No selected entities") << c.caption;
-        EXPECT_EQ(Narrow(caption), c.caption);
-        EXPECT_EQ(type & 0xF0u, MB_ICONERROR) << c.caption;
+        EXPECT_EQ(Narrow(seen.text), "No selected entities") << c.caption;
+        EXPECT_EQ(Narrow(seen.caption), c.caption);
+        EXPECT_EQ(seen.type & 0xF0u, MB_ICONERROR) << c.caption;
         EXPECT_EQ(view_->CurrentCommand(), nullptr) << c.caption;
     }
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
@@ -307,7 +296,7 @@ TEST_F(SelEditCommandsTest, GripsFollowTheMovedSelection) {
 
 TEST_F(SelEditCommandsTest, EraseIsOneUndoStepThatGivesEverythingBack) {
     MakeDrawingOfEachKind();
-    const std::vector<uint8_t> before = Saved();
+    const std::vector<uint8_t> before = Bytes();
     vzWndExeCommand(h_, kErase, 0);
     EXPECT_EQ(EntityCount(), 0u);
     EXPECT_EQ(ms_->selection.Count(), 0u);
@@ -315,7 +304,7 @@ TEST_F(SelEditCommandsTest, EraseIsOneUndoStepThatGivesEverythingBack) {
     EXPECT_EQ(UndoSteps(), 1u);
     ASSERT_TRUE(drawing_->undo.Undo(ms_));
     EXPECT_EQ(EntityCount(), kinds_.size());
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(SelEditCommandsTest, EntitiesOnLockedLayersStayWhereTheyAre) {

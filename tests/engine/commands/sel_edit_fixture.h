@@ -1,8 +1,8 @@
 #pragma once
 
-// What the tests of the selection editing commands (MOVE, COPY, ROTATE, SCALE, MIRROR, ERASE) share: a
-// drawing of one entity of each kind, all selected, the entities' defining points read through their grips,
-// the transforms computed in the test, and the drawing saved to memory to compare states exactly.
+// What the tests of the selection editing commands (MOVE, COPY, ROTATE, SCALE, MIRROR, ERASE) share besides
+// the editing command fixture: a drawing of one entity of each kind, all selected, the entities' defining
+// points read through their grips, and the transforms computed in the test.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "database/layer.h"
 #include "database/selection.h"
 #include "database/undo.h"
-#include "draw_commands_fixture.h"
+#include "edit_commands_fixture.h"
 #include "entities/annotation/dim_lin.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
@@ -110,7 +110,7 @@ inline bool SamePointSet(std::vector<CGePoint> expected, const std::vector<CGePo
     return true;
 }
 
-class SelEditTest : public draw_commands_fixture::DrawCommandTest {
+class SelEditTest : public edit_commands_fixture::EditCommandTest {
 protected:
     // Command ids.
     static constexpr int32_t kCopy = 410, kErase = 411, kMove = 412, kRotate = 413, kScale = 414, kMirror = 415;
@@ -229,30 +229,12 @@ protected:
         return out;
     }
 
-    // The drawing as the engine saves it (the exact state undo must give back).
-    std::vector<uint8_t> Saved() const {
-        const int64_t size = drawing_->SaveToMemory(nullptr, 0);
-        std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-        if (!bytes.empty())
-            drawing_->SaveToMemory(bytes.data(), bytes.size());
-        return bytes;
-    }
-
     // The selected entities, in selection order.
     std::vector<VzDbEntity*> Selected() const {
         std::vector<VzDbEntity*> out;
         for (const CQyObject* n = ms_->selection.Entities().GetFirst(); n; n = n->GetNextItem())
             out.push_back(static_cast<const VzEntPtr*>(n)->entity);
         return out;
-    }
-
-    // The undo steps the drawing holds (closed groups).
-    size_t UndoSteps() const {
-        size_t n = 0;
-        for (const CQyObject* r = drawing_->undo.Records().GetFirst(); r; r = r->GetNextItem())
-            if (r->type == kUndoGroupEnd)
-                ++n;
-        return n;
     }
 
     std::vector<VzDbEntity*> kinds_;

@@ -12,7 +12,8 @@
 #include "api/vizenta.h"
 #include "commands/cmd_split_join_explode.h"
 #include "database/block_table.h"
-#include "edit_commands_support.h"
+#include "edit_commands_fixture.h"
+#include "edit_outline_python.h"
 #include "entities/blockref/block_ref.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
@@ -21,7 +22,7 @@
 
 namespace split_join_explode_test {
 
-using namespace edit_commands_support;
+using namespace edit_commands_fixture;
 using draw_commands_fixture::kPi;
 
 constexpr int32_t kExplodeId = 416;
@@ -61,11 +62,11 @@ TEST_F(SelEditCommandTest, SplitDividesLinesPolylinesCirclesAndArcsIntoEqualPart
     SelectAll(sources);
     ms_->SelectEntity(text, true);
     const auto before = Bytes();
-    BoxSeen shown;
-    AnswerInputBox(u"4", false, &shown);
+    InputBoxSeen shown;
+    AnswerInputBox(u"4", &shown);
     Run(kSplitId);
     EXPECT_EQ(shown.caption, u"Split");
-    EXPECT_EQ(shown.text, u"3") << "three parts are proposed the first time";
+    EXPECT_EQ(shown.proposed, u"3") << "three parts are proposed the first time";
     EXPECT_EQ(Split().Parts, 4);
     EXPECT_EQ(ms_->selection.Count(), 0u);
     const auto after = Bytes();
@@ -111,10 +112,10 @@ TEST_F(SelEditCommandTest, SplitAcceptsTwoToOneThousandPartsAndProposesTheLastCo
     Split().Parts = 3;
     for (const Answer& a : refused) {
         ms_->SelectEntity(line, true);
-        BoxSeen shown;
-        AnswerInputBox(a.typed, a.cancel, &shown);
+        InputBoxSeen shown;
+        AnswerInputBox(a.cancel ? nullptr : a.typed, &shown);
         Run(kSplitId);
-        EXPECT_EQ(shown.text, u"3") << draw_commands_fixture::Narrow(a.typed);
+        EXPECT_EQ(shown.proposed, u"3") << draw_commands_fixture::Narrow(a.typed);
         EXPECT_TRUE(Bytes() == before) << draw_commands_fixture::Narrow(a.typed);
         EXPECT_EQ(Split().Parts, 3);
         ms_->Unselect();
@@ -130,11 +131,11 @@ TEST_F(SelEditCommandTest, SplitAcceptsTwoToOneThousandPartsAndProposesTheLastCo
     }
     EXPECT_EQ(Split().Parts, 2);
     EXPECT_EQ(EntityCount(), 2000u) << "1000 parts, each split in two";
-    BoxSeen shown;
+    InputBoxSeen shown;
     ms_->SelectEntity(Live()[0], true);
-    AnswerInputBox(u"", true, &shown);
+    AnswerInputBox(nullptr, &shown);
     Run(kSplitId);
-    EXPECT_EQ(shown.text, u"2") << "the last count accepted is proposed";
+    EXPECT_EQ(shown.proposed, u"2") << "the last count accepted is proposed";
 }
 
 TEST(SplitPartCount, OnlyPlainDigitsAreACount) {

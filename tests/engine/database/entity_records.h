@@ -16,6 +16,19 @@
 #include "database/entity.h"
 #include "foundation/vz_stream.h"
 
+// The file record of one entity, as a drawing file holds it.
+inline std::vector<uint8_t> EntityRecord(const VzDbEntity& e) {
+    VzStream counter;
+    EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
+    EXPECT_TRUE(e.Save(counter));
+    std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);  // the stream wants room to spare
+    VzStream s;
+    EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
+    EXPECT_TRUE(e.Save(s));
+    bytes.resize(static_cast<size_t>(s.count));
+    return bytes;
+}
+
 // The file record of every live entity of the block by id, with its type: a difference names the entity.
 struct BlockState {
     std::map<uint64_t, std::pair<int16_t, std::vector<uint8_t>>> records;
@@ -25,17 +38,8 @@ struct BlockState {
 inline BlockState StateOf(const VzDbBlock& block) {
     BlockState state;
     for (VzDbEntity* e = block.FirstEntity(); e; e = block.NextEntity(e)) {
-        if (e->IsErased())
-            continue;
-        VzStream counter;
-        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
-        EXPECT_TRUE(e->Save(counter));
-        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);  // the stream wants room to spare
-        VzStream s;
-        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-        EXPECT_TRUE(e->Save(s));
-        bytes.resize(static_cast<size_t>(s.count));
-        state.records[e->key] = {e->type, std::move(bytes)};
+        if (!e->IsErased())
+            state.records[e->key] = {e->type, EntityRecord(*e)};
     }
     return state;
 }

@@ -18,6 +18,7 @@
 #include "database/events.h"
 #include "database/undo.h"
 #include "engine/database/db_entity_fixture.h"
+#include "engine/database/entity_records.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
 #include "entities/linear/polyline.h"
@@ -74,17 +75,7 @@ protected:
 
     uint64_t LastId() const { return ms->LastEntity() ? ms->LastEntity()->key : 0; }
 
-    static std::vector<uint8_t> RecordOf(const VzDbEntity& e) {
-        VzStream counter;
-        EXPECT_TRUE(StreamOpenMemory(counter, nullptr, std::numeric_limits<uint64_t>::max()));
-        EXPECT_TRUE(e.Save(counter));
-        std::vector<uint8_t> bytes(static_cast<size_t>(counter.count) + 1);
-        VzStream s;
-        EXPECT_TRUE(StreamOpenMemory(s, bytes.data(), bytes.size()));
-        EXPECT_TRUE(e.Save(s));
-        bytes.resize(static_cast<size_t>(s.count));
-        return bytes;
-    }
+    static std::vector<uint8_t> RecordOf(const VzDbEntity& e) { return EntityRecord(e); }
 
     // Every live entity's file record by id.
     std::map<uint64_t, std::vector<uint8_t>> State() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_test_util.h"
+#include "support/test_child_process.h"
 
 using namespace file_test;
 namespace fs = std::filesystem;
@@ -171,19 +172,8 @@ constexpr char kImageFileVariable[] = "VZ_TEST_MEMORY_IMAGE_FILE";
 // Runs this test program again, only `test`, with `variable`=`value` added to the environment; its exit
 // status, or -1 when it could not run.
 int RunTestInChildProcess(const char* test, const char* variable, const std::string& value) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(variable) + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = std::string("--gtest_filter=") + test;
-    char* argv[] = {program.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    const pid_t pid = SpawnTestChild(test, variable, value);
+    if (pid < 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
