@@ -12,7 +12,7 @@
 
 #include "commands/cmd_base.h"
 #include "commands/cmd_dim_rad_ang.h"
-#include "edit_commands_support.h"
+#include "edit_commands_fixture.h"
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_radial.h"
 #include "entities/linear/ellipse.h"
@@ -20,7 +20,7 @@
 namespace dim_radial_angular_test {
 
 using draw_commands_fixture::Narrow;
-using edit_commands_support::EditCommandTest;
+using edit_commands_fixture::EditCommandTest;
 
 constexpr int32_t kDimRad = 225, kDimDia = 226, kDimAng = 227;
 constexpr double kPi = std::numbers::pi;

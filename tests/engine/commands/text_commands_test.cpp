@@ -16,7 +16,7 @@
 #include "database/text_style.h"
 #include "dialogs/arc_text_dialog.h"
 #include "dialogs/text_dialogs.h"
-#include "edit_commands_support.h"
+#include "edit_commands_fixture.h"
 #include "entities/text/arc_text.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
@@ -33,7 +33,7 @@ constexpr int32_t kCmdText = 212, kCmdTextWin = 213, kCmdArcText = 214, kCmdMTex
 constexpr int kTextEntryEdit = 102;
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-class TextCommandsTest : public edit_commands_support::EditCommandTest {
+class TextCommandsTest : public edit_commands_fixture::EditCommandTest {
 protected:
     void SetUp() override {
         EditCommandTest::SetUp();
