@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "commands/cmd_classes.h"
 #include "commands/cmd_draw_common.h"
@@ -41,52 +40,11 @@ class CCmd_BEZIER : public CVertexCurveCmd {
 public:
     using CVertexCurveCmd::CVertexCurveCmd;
 
-    void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
-        ForgetDeleted();
-        View().Redraw();
-        std::vector<VzMenuItem> items;
-        const bool twoOrMore = Count() >= 2;
-        if (twoOrMore) {
-            items.push_back(DrawMenuItem(kBezierMenuEnter, u"PLINE_MENU_ENTER"));
-            items.push_back(DrawMenuItem(kBezierMenuClose, u"PLINE_MENU_CLOSE"));
-            items.push_back(DrawMenuSeparator());
-            items.push_back(DrawMenuItem(kBezierMenuUndo, u"PLINE_MENU_UNDO"));
-            items.push_back(DrawMenuSeparator());
-        } else if (Count() == 0) {
-            const VzDbBlock* block = Block();
-            ContinueTarget = block ? block->FindOpenBezier() : nullptr;
-            if (ContinueTarget) {
-                items.push_back(DrawMenuItem(kBezierMenuContinue, u"PLINE_MENU_CONT"));
-                items.push_back(DrawMenuSeparator());
-            }
-        }
-        items.push_back(DrawMenuItem(kBezierMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == 0)
-            return;  // dismissed: the swallow-click flag stays
-        View().SetSwallowClick(false);
-        switch (chosen) {
-        case kBezierMenuEnter:
-        case kBezierMenuClose:
-            if (twoOrMore) {
-                Close = chosen == kBezierMenuClose;
-                CommitCurve(true);
-            }
-            break;
-        case kBezierMenuUndo: UndoLastVertex(); break;
-        case kBezierMenuContinue:
-            if (!Start(1))
-                Done();
-            break;
-        case kBezierMenuExit: Done(); break;
-        default: break;
-        }
-        if (!Finished)
-            View().Redraw();
-    }
-
 protected:
     const char16_t* PromptKey() const override { return u"CMD_BEZIER"; }
+    PopupIds MenuIds() const override {
+        return {kBezierMenuEnter, kBezierMenuClose, kBezierMenuUndo, kBezierMenuExit, kBezierMenuContinue};
+    }
     // 2: the curve the view designates; the program designates none, so the block's open one is taken.
     bool ContinuesFor(int32_t param) const override { return param == 1 || param == 2; }
     VzDbEntity* NewCurve(VzDbBlock& block) override { return block.NewBezier(); }

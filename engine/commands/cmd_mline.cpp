@@ -2,7 +2,6 @@
 // vertex; Shift keeps the direction of the last segment and takes only the distance from the cursor.
 
 #include <cmath>
-#include <vector>
 
 #include "commands/cmd_classes.h"
 #include "commands/cmd_draw_common.h"
@@ -22,43 +21,11 @@ class CCmd_MLINE : public CVertexCurveCmd {
 public:
     using CVertexCurveCmd::CVertexCurveCmd;
 
-    void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
-        ForgetDeleted();
-        View().Redraw();
-        std::vector<VzMenuItem> items;
-        const bool twoOrMore = Count() >= 2;
-        if (twoOrMore) {
-            items.push_back(DrawMenuItem(kMlineMenuEnter, u"PLINE_MENU_ENTER"));
-            items.push_back(DrawMenuItem(kMlineMenuClose, u"PLINE_MENU_CLOSE"));
-            items.push_back(DrawMenuSeparator());
-            items.push_back(DrawMenuItem(kMlineMenuUndo, u"PLINE_MENU_UNDO"));
-            items.push_back(DrawMenuSeparator());
-        }
-        items.push_back(DrawMenuItem(kMlineMenuExit, u"CMD_MENU_EXIT"));
-        const int32_t chosen = View().TrackCommandPopup(items, true);
-        if (chosen == 0)
-            return;  // dismissed: the swallow-click flag stays
-        View().SetSwallowClick(false);
-        switch (chosen) {
-        case kMlineMenuEnter:
-        case kMlineMenuClose:
-            if (twoOrMore) {
-                Close = chosen == kMlineMenuClose;
-                CommitCurve(true);
-            }
-            break;
-        case kMlineMenuUndo: UndoLastVertex(); break;
-        case kMlineMenuExit: Done(); break;
-        default: break;
-        }
-        if (!Finished)
-            View().Redraw();
-    }
-
     double LastAngle = 0.0;
 
 protected:
     const char16_t* PromptKey() const override { return u"CMD_MLINE"; }
+    PopupIds MenuIds() const override { return {kMlineMenuEnter, kMlineMenuClose, kMlineMenuUndo, kMlineMenuExit, 0}; }
     VzDbEntity* NewCurve(VzDbBlock& block) override { return block.NewMline(); }
     VzDbEntity* FindOpenCurve(const VzDbBlock& block) const override { return block.FindOpenMline(); }
     int32_t VertexCount(const VzDbEntity& curve) const override { return Mline(curve).VertexCount(); }

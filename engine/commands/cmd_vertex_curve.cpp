@@ -4,6 +4,7 @@
 #include "commands/cmd_vertex_curve.h"
 
 #include <cmath>
+#include <vector>
 
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
@@ -241,6 +242,48 @@ void CVertexCurveCmd::CommitCurve(bool next) {
         return;
     }
     Step = 1;
+}
+
+void CVertexCurveCmd::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) {
+    ForgetDeleted();
+    View().Redraw();
+    const PopupIds ids = MenuIds();
+    std::vector<VzMenuItem> items;
+    const bool twoOrMore = Count() >= 2;
+    if (twoOrMore) {
+        items.push_back(DrawMenuItem(ids.enter, u"PLINE_MENU_ENTER"));
+        items.push_back(DrawMenuItem(ids.close, u"PLINE_MENU_CLOSE"));
+        items.push_back(DrawMenuSeparator());
+        items.push_back(DrawMenuItem(ids.undo, u"PLINE_MENU_UNDO"));
+        items.push_back(DrawMenuSeparator());
+    } else if (Count() == 0 && ids.cont != 0) {
+        const VzDbBlock* block = Block();
+        ContinueTarget = block ? FindOpenCurve(*block) : nullptr;
+        if (ContinueTarget) {
+            items.push_back(DrawMenuItem(ids.cont, u"PLINE_MENU_CONT"));
+            items.push_back(DrawMenuSeparator());
+        }
+    }
+    items.push_back(DrawMenuItem(ids.exit, u"CMD_MENU_EXIT"));
+    const int32_t chosen = View().TrackCommandPopup(items, true);
+    if (chosen == 0)
+        return;  // dismissed: the swallow-click flag stays
+    View().SetSwallowClick(false);
+    if (chosen == ids.enter || chosen == ids.close) {
+        if (twoOrMore) {
+            Close = chosen == ids.close;
+            CommitCurve(true);
+        }
+    } else if (chosen == ids.undo) {
+        UndoLastVertex();
+    } else if (ids.cont != 0 && chosen == ids.cont) {
+        if (!Start(1))
+            Done();
+    } else if (chosen == ids.exit) {
+        Done();
+    }
+    if (!Finished)
+        View().Redraw();
 }
 
 void CVertexCurveCmd::ForgetDeleted() {

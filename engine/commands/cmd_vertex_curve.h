@@ -35,6 +35,9 @@ public:
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
     void OnPaint(VzDC& dc, COLORREF color) override;
+    // The popup: Enter, Close and Undo with two vertices or more; with none, Continue when the class has it
+    // and the block has an open curve to continue; Exit always.
+    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
 
     VzDbEntity* TempEntity = nullptr;      // the curve being drawn or continued
     CGePoint FirstPoint{};                 // its first vertex
@@ -45,6 +48,11 @@ public:
 protected:
     // ---- what depends on the entity ----
     virtual const char16_t* PromptKey() const = 0;
+    // The popup's item ids, as each command has always answered them; `cont` 0: no Continue item.
+    struct PopupIds {
+        int32_t enter, close, undo, exit, cont;
+    };
+    virtual PopupIds MenuIds() const = 0;
     virtual bool ContinuesFor(int32_t param) const { return param == 1; }
     // A new empty curve appended to the block (null when none can be made).
     virtual VzDbEntity* NewCurve(VzDbBlock& block) = 0;
