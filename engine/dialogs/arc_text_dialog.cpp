@@ -12,6 +12,7 @@
 #include "database/drawing.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -188,27 +189,19 @@ void Confirm(HWND dialog) {
 intptr_t ArcTextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     ArcTextState& s = g_arcText;
     VzArcTextPickChoices& on = TextDialogsState().arcText;
+    const VzDialogFrame frame{&TextDialogsState().arcTextPlace, kTexts, s.view, kArcTextDialogHelpNumber, IDCANCEL, 0};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, TextDialogsState().arcTextPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kTexts);
+        OpenDialogFrame(dialog, frame);
         Fill(dialog);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, TextDialogsState().arcTextPlace);
-        return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
             Confirm(dialog);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kArcTextDialogHelpNumber);
             return 1;
         case kStylesButton:
             if (VzTextStylesManagerRunner runner = TextStylesManagerRunner()) {
@@ -248,9 +241,6 @@ intptr_t ArcTextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) 
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return 1;
     default:
         return 0;
     }

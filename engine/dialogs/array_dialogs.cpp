@@ -18,6 +18,7 @@
 #include "database/sel_edit.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -97,16 +98,14 @@ struct ArrayDialogKind {
 // box are theirs alike; the rest goes to the kind's own handlers.
 intptr_t ArrayDialogProc(const ArrayDialogKind& kind, HWND dialog, uint32_t message, uintptr_t wParam,
                          intptr_t lParam) {
+    const VzDialogFrame frame{&kind.place(), kind.texts, kind.state.view, kind.helpNumber, IDCANCEL, 0};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, kind.place());
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kind.texts);
+        OpenDialogFrame(dialog, frame);
         kind.fill(dialog);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, kind.place());
-        return 0;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
         return item && item->dc && kind.drawItem && kind.drawItem(*item) ? 1 : 0;
@@ -121,19 +120,10 @@ intptr_t ArrayDialogProc(const ArrayDialogKind& kind, HWND dialog, uint32_t mess
             }
         }
         switch (id) {
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(kind.state.view, kind.helpNumber);
-            return 1;
         default:
             return kind.command(dialog, id, HIWORD(wParam));
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return 1;
     default:
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "database/color_text.h"
 #include "database/drawing.h"
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -265,20 +266,18 @@ intptr_t DrawPreview(intptr_t lParam, HatchDialogRun& run) {
 
 intptr_t HatchProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     HatchDialogRun& s = g_hatchRun;
+    const VzDialogFrame frame{&g_hatchDialogsState.hatchPlace, kHatchTexts, s.view, kHatchHelpNumber, IDCANCEL, 16};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, g_hatchDialogsState.hatchPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kHatchTexts);
+        OpenDialogFrame(dialog, frame);
         s.filling = true;
         SetDlgItemText(dialog, kAngleEdit, FormatAngleText(s.drawing, s.prm.Angle));
         SetDlgItemText(dialog, kScaleEdit, FormatDecimal(s.prm.Scale, 5, false));
         s.filling = false;
         InitDialog(dialog, s, g_hatchDialogsState.keptIndex);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, g_hatchDialogsState.hatchPlace);
-        return 0;
     case WM_DRAWITEM:
         return DrawPreview(lParam, s);
     case WM_COMMAND: {
@@ -294,12 +293,6 @@ intptr_t HatchProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPa
             EndDialog(dialog, IDOK);
             return 1;
         }
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kHatchHelpNumber);
-            return 1;
         case kFileButton:
             PickPatternFile(dialog, s);
             return 1;
@@ -321,9 +314,6 @@ intptr_t HatchProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPa
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 16);
-        return 1;
     default:
         return 0;
     }
@@ -333,11 +323,12 @@ intptr_t HatchProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPa
 
 intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     HatchDialogRun& s = g_selectRun;
+    const VzDialogFrame frame{&g_hatchDialogsState.selectPlace, kSelectTexts, s.view, kHatchHelpNumber, IDCANCEL, 16};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG: {
-        PlaceKeptDialog(dialog, g_hatchDialogsState.selectPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kSelectTexts);
+        OpenDialogFrame(dialog, frame);
         // The caller's pattern is found by its name (letter case aside), whatever the description after
         // it; the list is sorted, so its place is looked up once the list is filled.
         const std::u16string wanted = s.prm.PatternName;
@@ -355,9 +346,6 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
         ApplySelection(dialog, s);
         return 1;
     }
-    case WM_MOVE:
-        RememberDialogPlace(dialog, g_hatchDialogsState.selectPlace);
-        return 0;
     case WM_DRAWITEM:
         return DrawPreview(lParam, s);
     case WM_COMMAND: {
@@ -366,8 +354,6 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK: EndDialog(dialog, IDOK); return 1;
-        case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
-        case kIdHelp: FireDialogHelp(s.view, kHatchHelpNumber); return 1;
         case kFileButton: PickPatternFile(dialog, s); return 1;
         case kPatternList:
             if (HIWORD(wParam) == LBN_SELCHANGE)
@@ -376,9 +362,6 @@ intptr_t SelectProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
         default: return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 16);
-        return 1;
     default:
         return 0;
     }

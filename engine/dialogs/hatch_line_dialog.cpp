@@ -9,6 +9,7 @@
 #include "database/drawing.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -65,11 +66,12 @@ int LinearPrecision(const VzDrawing* drawing) {
 
 intptr_t HatchLineProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     HatchLineState& s = g_hatchLine;
+    const VzDialogFrame frame{nullptr, kHatchLineTexts, nullptr, 0, 0, 0};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        CenterDialogOnScreen(dialog);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kHatchLineTexts);
+        OpenDialogFrame(dialog, frame);
         SetDlgItemText(dialog, kDistanceEdit, FormatDecimal(s.params.Distance, LinearPrecision(s.drawing), false));
         SetDlgItemText(dialog, kAngleEdit, FormatAngleText(s.drawing, s.params.Angle));
         return 1;
@@ -86,15 +88,9 @@ intptr_t HatchLineProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
             EndDialog(dialog, IDOK);
             return 1;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return 1;
         default:
             return 0;
         }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return 1;
     default:
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "database/drawing.h"
 #include "database/point_style.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
@@ -150,35 +151,26 @@ void StorePointSize(HWND dialog) {
 
 intptr_t PointTypeProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     PointTypeState& s = g_pointType;
+    const VzDialogFrame frame{&EngineDialogsState().pointTypePlace, kPointTypeTexts, s.view, kPointTypeHelpNumber, IDCANCEL, IDCANCEL};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, EngineDialogsState().pointTypePlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kPointTypeTexts);
+        OpenDialogFrame(dialog, frame);
         FillPointType(dialog);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, EngineDialogsState().pointTypePlace);
+    case WM_DRAWITEM:
+        if (const VzDrawItem* item = DrawItemOf(lParam, kPointPreviewFrame)) {
+            PaintPointType(*item);
+            return 1;
+        }
         return 0;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || !item->dc || item->ctlId != kPointPreviewFrame)
-            return 0;
-        PaintPointType(*item);
-        return 1;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
             StorePointSize(dialog);
             EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kPointTypeHelpNumber);
             return 1;
         case kSymbolList:
             if (HIWORD(wParam) == CBN_SELCHANGE) {
@@ -198,9 +190,6 @@ intptr_t PointTypeProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return 1;
     default:
         return 0;
     }
@@ -330,35 +319,26 @@ VzDbTextStyle* StyleOfLine(HWND dialog, intptr_t line) {
 
 intptr_t SelectTextStyleProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     SelectTextStyleState& s = g_selectTextStyle;
+    const VzDialogFrame frame{&EngineDialogsState().selectTextStylePlace, kSelectTextStyleTexts, s.view, kSelectTextStyleHelpNumber, IDCANCEL, kClosedByBox};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, EngineDialogsState().selectTextStylePlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kSelectTextStyleTexts);
+        OpenDialogFrame(dialog, frame);
         FillStyleList(dialog);
         ShowTextStyle();
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, EngineDialogsState().selectTextStylePlace);
+    case WM_DRAWITEM:
+        if (const VzDrawItem* item = DrawItemOf(lParam, kStylePreviewFrame)) {
+            PaintSelectTextStyle(*item);
+            return 1;
+        }
         return 0;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || !item->dc || item->ctlId != kStylePreviewFrame)
-            return 0;
-        PaintSelectTextStyle(*item);
-        return 1;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
             EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kSelectTextStyleHelpNumber);
             return 1;
         case kStyleList: {
             const intptr_t line = SendDlgItemMessage(dialog, kStyleList, LB_GETCURSEL, 0, 0);
@@ -376,9 +356,6 @@ intptr_t SelectTextStyleProc(HWND dialog, uint32_t message, uintptr_t wParam, in
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, kClosedByBox);
-        return 1;
     default:
         return 0;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -185,35 +186,26 @@ void RedrawPreview(HWND dialog) { InvalidateRect(GetDlgItem(dialog, kPreview), n
 
 intptr_t PolygonProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     PolygonState& s = g_polygon;
+    const VzDialogFrame frame{&g_polygonPlace, kPolygonTexts, s.view, kPolygonDialogHelpNumber, IDCANCEL, kPolygonDialogClosed};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, g_polygonPlace);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kPolygonTexts);
+        OpenDialogFrame(dialog, frame);
         FillPolygon(dialog);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, g_polygonPlace);
+    case WM_DRAWITEM:
+        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview)) {
+            DrawPreview(dialog, *item);
+            return 1;
+        }
         return 0;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || !item->dc || item->ctlId != kPreview)
-            return 0;
-        DrawPreview(dialog, *item);
-        return 1;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
             ReadFields(dialog, s.params);
             EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kPolygonDialogHelpNumber);
             return 1;
         case kInscribedRadio:
         case kCircumscribedRadio:
@@ -241,9 +233,6 @@ intptr_t PolygonProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t l
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, kPolygonDialogClosed);
-        return 1;
     default:
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "entities/linear/spiral.h"
@@ -178,6 +179,10 @@ void StoreSpiral(HWND dialog) {
 
 intptr_t SpiralProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     SpiralDialogState& s = g_spiral;
+    // Placed at the caller's point rather than by the frame; no Help.
+    const VzDialogFrame frame{nullptr, kSpiralTexts, nullptr, 0, IDCANCEL, IDCANCEL};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
         PlaceAtPoint(dialog, s.topLeft);
@@ -185,22 +190,18 @@ intptr_t SpiralProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
         ApplyDialogTexts(dialog, kSpiralTexts);
         FillSpiral(dialog);
         return 1;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || !item->dc || item->ctlId != kPreview)
-            return 0;
-        DrawSpiralPreview(dialog, *item);
-        return 1;
-    }
+    case WM_DRAWITEM:
+        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview)) {
+            DrawSpiralPreview(dialog, *item);
+            return 1;
+        }
+        return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
         case IDOK:
             StoreSpiral(dialog);
             EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
             return 1;
         case kRadiusOnScreen:
             s.prm.radiusOnScreen = Checked(dialog, id);
@@ -221,9 +222,6 @@ intptr_t SpiralProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lP
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return 1;
     default:
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "database/drawing.h"
 #include "database/text_style.h"
 #include "database/value_text.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -290,20 +291,18 @@ void ConfirmTextWin(HWND dialog, const StraightTextState& s) {
 }
 
 intptr_t Procedure(StraightTextState& s, HWND dialog, uint32_t message, uintptr_t wParam) {
+    const VzDialogFrame frame{&Place(s), kTexts, s.view, kTextDialogHelpNumber, IDCANCEL, 0};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        PlaceKeptDialog(dialog, Place(s));
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kTexts);
+        OpenDialogFrame(dialog, frame);
         if (s.win)
             ApplyDialogTexts(dialog, kTextWinOnlyTexts);
         else
             ApplyDialogTexts(dialog, kTextOnlyTexts);
         Fill(dialog, s);
         return 1;
-    case WM_MOVE:
-        RememberDialogPlace(dialog, Place(s));
-        return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {
@@ -312,12 +311,6 @@ intptr_t Procedure(StraightTextState& s, HWND dialog, uint32_t message, uintptr_
                 ConfirmTextWin(dialog, s);
             else
                 ConfirmText(dialog, s);
-            return 1;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return 1;
-        case kIdHelp:
-            FireDialogHelp(s.view, kTextDialogHelpNumber);
             return 1;
         case kStylesButton:
             if (VzTextStylesManagerRunner runner = TextStylesManagerRunner()) {
@@ -349,9 +342,6 @@ intptr_t Procedure(StraightTextState& s, HWND dialog, uint32_t message, uintptr_
             return 0;
         }
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return 1;
     default:
         return 0;
     }

@@ -3,6 +3,7 @@
 
 #include "dialogs/vertex_dialog.h"
 
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -61,11 +62,12 @@ VertexState g_vertex;
 
 intptr_t VertexProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     VzRPlanVertexValues& v = g_vertex.values;
+    const VzDialogFrame frame{nullptr, kVertexTexts, nullptr, 0, 0, 0};
+    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return answer;
     switch (message) {
     case WM_INITDIALOG:
-        CenterDialogOnScreen(dialog);
-        SetDialogIcons(dialog);
-        ApplyDialogTexts(dialog, kVertexTexts);
+        OpenDialogFrame(dialog, frame);
         WriteNumberField(dialog, kXEdit, v.x);
         WriteNumberField(dialog, kYEdit, v.y);
         WriteNumberField(dialog, kRadiusEdit, v.radius);
@@ -82,15 +84,9 @@ intptr_t VertexProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
             v.length2 = ReadNumberField(dialog, kLength2Edit, kCurveFieldSize);
             EndDialog(dialog, IDOK);
             return 1;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return 1;
         default:
             return 0;
         }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return 1;
     default:
         return 0;
     }
