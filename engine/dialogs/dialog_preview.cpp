@@ -39,11 +39,14 @@ VzDialogPreview::~VzDialogPreview() {
 VzDbBlock* VzDialogPreview::Model() const { return drawing_ ? drawing_->ModelSpace() : nullptr; }
 
 void VzDialogPreview::Paint(const VzDrawItem& item, const std::function<void(VzWindow&)>& frame) {
-    if (!item.dc || !view_)
+    if (item.dc)
+        Paint(*item.dc, item.rect, frame);
+}
+
+void VzDialogPreview::Paint(VzDC& dc, const VzRect& rect, const std::function<void(VzWindow&)>& frame) {
+    if (!view_)
         return;
     Quiet quiet;
-    VzDC& dc = *item.dc;
-    const VzRect& rect = item.rect;
     dc.FillSolidRect(rect, kBackground);
     const int width = rect.Width(), height = rect.Height();
     if (width <= 0 || height <= 0)
@@ -56,4 +59,11 @@ void VzDialogPreview::Paint(const VzDrawItem& item, const std::function<void(VzW
     dc.SetViewportOrg(rect.left, rect.top);
     view_->RenderView(dc, VzWindow::kRenderSecondary);
     dc.RestoreDC(-1);
+}
+
+void VzDialogPreview::ShowExtents(VzWindow& view) {
+    // The view zooms out by this factor for a margin.
+    constexpr double kMarginZoom = 0.95;
+    view.ZoomExtents();
+    view.ZoomByFactor(kMarginZoom, false, 0.0, 0.0);
 }

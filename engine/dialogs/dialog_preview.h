@@ -32,6 +32,10 @@ public:
     // Paints the control: its background, then the view sized to the control with `frame` choosing what it
     // shows, drawing the model space.
     void Paint(const VzDrawItem& item, const std::function<void(VzWindow&)>& frame);
+    // The same into a rectangle of a device context (the view clips itself to its client size).
+    void Paint(VzDC& dc, const VzRect& rect, const std::function<void(VzWindow&)>& frame);
+    // A frame: the extents of the model space with a small margin.
+    static void ShowExtents(VzWindow& view);
 
     // The host's events stay off while the preview's drawing is changed (entities made or set).
     class Quiet {

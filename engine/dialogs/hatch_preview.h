@@ -2,26 +2,23 @@
 
 // The preview of the hatch dialogs: one hatch filling a rectangle the size of the preview control, drawn
 // with the pattern, angle and colour chosen, shown in an owner-drawn control of the dialog. The hatch lives
-// in a small drawing of the preview's own, so the edited drawing never holds anything of the preview and
-// hears of none of its changes; the view that draws it has no window: it paints into the control when the
-// control is drawn.
+// in the drawing of a dialog preview (dialog_preview.h), so the edited drawing never holds anything of the
+// preview and hears of none of its changes.
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "dialogs/dialog_preview.h"
 #include "entities/hatch/hatch_pattern.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 
-class VzDrawing;
 class VzDbHatch;
-class VzWindow;
 struct VzDrawItem;
 
 class VzHatchPreview {
 public:
-    static constexpr COLORREF kBackground = 0x000000;
+    static constexpr COLORREF kBackground = VzDialogPreview::kBackground;
     // The pattern repeats about this many times across the preview.
     static constexpr double kRepeatsAcross = 5.123;
 
@@ -45,8 +42,7 @@ public:
     const VzDbHatch* Hatch() const { return hatch_; }
 
 private:
-    std::unique_ptr<VzDrawing> drawing_;
-    std::unique_ptr<VzWindow> view_;
+    VzDialogPreview preview_;
     VzDbHatch* hatch_ = nullptr;
     double width_ = 100.0;
     double height_ = 50.0;

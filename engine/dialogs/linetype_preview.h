@@ -6,12 +6,10 @@
 // nothing of the preview and no name of its blocks or linetypes can clash with it. The view that draws the
 // line has no window: it paints into the control when the control is drawn, and takes no input.
 
-#include <memory>
-
+#include "dialogs/dialog_preview.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 
-class VzDrawing;
 class VzDbLine;
 class VzDbLinetype;
 class VzWindow;
@@ -35,14 +33,13 @@ public:
     // What is shown (tests): the line, and the preview drawing's copy of the pattern it is drawn with.
     const VzDbLine* Line() const { return line_; }
     const VzDbLinetype* Pattern() const { return pattern_; }
-    const VzWindow* View() const { return view_.get(); }
+    const VzWindow* View() const { return &preview_.View(); }
 
-    static constexpr COLORREF kForeground = 0xFFFFFF;
-    static constexpr COLORREF kBackground = 0x000000;
+    static constexpr COLORREF kForeground = VzDialogPreview::kForeground;
+    static constexpr COLORREF kBackground = VzDialogPreview::kBackground;
 
 private:
-    std::unique_ptr<VzDrawing> drawing_;
-    std::unique_ptr<VzWindow> view_;
+    VzDialogPreview preview_;
     VzDbLinetype* pattern_ = nullptr;  // the preview drawing's linetype, a copy of the one shown
     VzDbLine* line_ = nullptr;
 };
