@@ -81,18 +81,7 @@ VzDialogTemplate MakeTemplate() {
     c.push_back({VzControlKind::PushButton, kStylesButton, kFieldX + kListWidth + 3, y - 1, 16, 14, u"<<", WS_TABSTOP});
     c.push_back({VzControlKind::CheckBox, kClockwiseCheck, kLabelX, RowY(row) + 4, 150, 10, u"Clockwise direction",
                  WS_TABSTOP});
-    c.push_back({VzControlKind::GroupBox, kCentreGroup, 228, 34, 113, 78, u"Center Point", 0});
-    c.push_back({VzControlKind::CheckBox, kCentreOnScreen, 236, 47, 100, 10, u"Specify on-screen", WS_TABSTOP});
-    const int pointIds[3] = {kXEdit, kYEdit, kZEdit};
-    const char16_t* pointLabels[3] = {u"X :", u"Y :", u"Z :"};
-    for (int i = 0; i < 3; ++i) {
-        c.push_back({VzControlKind::Label, IDC_STATIC, 236, 63 + 16 * i, 12, 9, pointLabels[i], 0});
-        c.push_back({VzControlKind::Edit, pointIds[i], 250, 61 + 16 * i, 84, 12, u"", kEditStyle});
-    }
-    const int buttonsY = t.cy - 21;
-    c.push_back({VzControlKind::DefPushButton, IDOK, 181, buttonsY, 50, 14, u"OK", WS_TABSTOP | WS_GROUP});
-    c.push_back({VzControlKind::PushButton, IDCANCEL, 236, buttonsY, 50, 14, u"Cancel", WS_TABSTOP});
-    c.push_back({VzControlKind::PushButton, kIdHelp, 291, buttonsY, 50, 14, u"Help", WS_TABSTOP});
+    AddTextPointGroupAndButtons(c, {kCentreGroup, kCentreOnScreen, kXEdit, kYEdit, kZEdit}, u"Center Point", t.cy);
     return t;
 }
 

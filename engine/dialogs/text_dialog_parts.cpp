@@ -6,6 +6,7 @@
 
 #include "database/drawing.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -66,3 +67,20 @@ void EnableDialogItem(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(di
 bool DialogItemChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void CheckDialogItem(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void AddTextPointGroupAndButtons(std::vector<VzControlTemplate>& c, const VzTextPointGroupIds& ids,
+                                 const char16_t* title, int dialogHeight) {
+    constexpr uint32_t kPointEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+    c.push_back({VzControlKind::GroupBox, ids.group, 228, 34, 113, 78, title, 0});
+    c.push_back({VzControlKind::CheckBox, ids.onScreen, 236, 47, 100, 10, u"Specify on-screen", WS_TABSTOP});
+    const int pointIds[3] = {ids.x, ids.y, ids.z};
+    const char16_t* pointLabels[3] = {u"X :", u"Y :", u"Z :"};
+    for (int i = 0; i < 3; ++i) {
+        c.push_back({VzControlKind::Label, IDC_STATIC, 236, 63 + 16 * i, 12, 9, pointLabels[i], 0});
+        c.push_back({VzControlKind::Edit, pointIds[i], 250, 61 + 16 * i, 84, 12, u"", kPointEditStyle});
+    }
+    const int buttonsY = dialogHeight - 21;
+    c.push_back({VzControlKind::DefPushButton, IDOK, 181, buttonsY, 50, 14, u"OK", WS_TABSTOP | WS_GROUP});
+    c.push_back({VzControlKind::PushButton, IDCANCEL, 236, buttonsY, 50, 14, u"Cancel", WS_TABSTOP});
+    c.push_back({VzControlKind::PushButton, kIdHelp, 291, buttonsY, 50, 14, u"Help", WS_TABSTOP});
+}

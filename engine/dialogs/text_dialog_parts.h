@@ -5,6 +5,7 @@
 // button that opens the text style manager.
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogs/dialogs_state.h"
 #include "platform/win_defs.h"
@@ -12,6 +13,7 @@
 class VzDrawing;
 class VzDbTextStyle;
 struct VzDialogView;
+struct VzControlTemplate;
 
 // Which values of a single-line text the command takes from the screen after its dialog.
 struct VzTextPickChoices {
@@ -60,3 +62,11 @@ void EnableDialogItem(HWND dialog, int id, bool on);
 bool DialogItemChecked(HWND dialog, int id);
 // Sets a check box.
 void CheckDialogItem(HWND dialog, int id, bool on);
+
+// The right-hand column the three templates share: the point group (titled `title`, its "Specify on-screen"
+// switch and the X, Y, Z fields) and OK, Cancel and Help along the bottom of a dialog `dialogHeight` high.
+struct VzTextPointGroupIds {
+    int group, onScreen, x, y, z;
+};
+void AddTextPointGroupAndButtons(std::vector<VzControlTemplate>& controls, const VzTextPointGroupIds& ids,
+                                 const char16_t* title, int dialogHeight);

@@ -96,18 +96,7 @@ VzDialogTemplate MakeTemplate(bool win) {
         c.push_back({VzControlKind::CheckBox, kUpsideDownCheck, kLabelX, y, 90, 10, u"Upside down", WS_TABSTOP});
         c.push_back({VzControlKind::CheckBox, kBackwardCheck, 100, y, 90, 10, u"Backward", WS_TABSTOP});
     }
-    c.push_back({VzControlKind::GroupBox, kPointGroup, 228, 34, 113, 78, u"Insertion Point", 0});
-    c.push_back({VzControlKind::CheckBox, kPositionOnScreen, 236, 47, 100, 10, u"Specify on-screen", WS_TABSTOP});
-    const int pointIds[3] = {kXEdit, kYEdit, kZEdit};
-    const char16_t* pointLabels[3] = {u"X :", u"Y :", u"Z :"};
-    for (int i = 0; i < 3; ++i) {
-        c.push_back({VzControlKind::Label, IDC_STATIC, 236, 63 + 16 * i, 12, 9, pointLabels[i], 0});
-        c.push_back({VzControlKind::Edit, pointIds[i], 250, 61 + 16 * i, 84, 12, u"", kEditStyle});
-    }
-    const int buttonsY = t.cy - 21;
-    c.push_back({VzControlKind::DefPushButton, IDOK, 181, buttonsY, 50, 14, u"OK", WS_TABSTOP | WS_GROUP});
-    c.push_back({VzControlKind::PushButton, IDCANCEL, 236, buttonsY, 50, 14, u"Cancel", WS_TABSTOP});
-    c.push_back({VzControlKind::PushButton, kIdHelp, 291, buttonsY, 50, 14, u"Help", WS_TABSTOP});
+    AddTextPointGroupAndButtons(c, {kPointGroup, kPositionOnScreen, kXEdit, kYEdit, kZEdit}, u"Insertion Point", t.cy);
     return t;
 }
 
