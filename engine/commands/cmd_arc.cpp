@@ -132,12 +132,7 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        if (const int32_t mode = ChooseModePopup(*this, kArcModeKeys, Mode, kArcMenuFirstMode); mode >= 0) {
-            Mode = mode;
-            if (!Start(0))
-                Done();
-        }
-        // The current mode or a dismissed menu: nothing, and the swallow-click flag stays.
+        SwitchModeByPopup(*this, kArcModeKeys, Mode, kArcMenuFirstMode, [this] { return Start(0); });
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool shift, bool ctrl, COLORREF) override {

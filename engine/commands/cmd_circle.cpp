@@ -114,12 +114,7 @@ public:
 
     void OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) override {
         RenewIfDeleted();
-        if (const int32_t mode = ChooseModePopup(*this, kCircleModeKeys, Mode, kCircleMenuFirstMode); mode >= 0) {
-            Mode = mode;
-            if (!Begin())
-                Done();
-        }
-        // The current mode or a dismissed menu: nothing, and the swallow-click flag stays.
+        SwitchModeByPopup(*this, kCircleModeKeys, Mode, kCircleMenuFirstMode, [this] { return Begin(); });
     }
 
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint, bool, bool, COLORREF) override {

@@ -41,6 +41,15 @@ int32_t ChooseModePopup(CBaseCmd& command, std::span<const char16_t* const> keys
     return mode >= 0 && mode < modes && mode != current ? mode : -1;
 }
 
+void SwitchModeByPopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t& mode, int32_t firstId,
+                       const std::function<bool()>& restart) {
+    if (const int32_t chosen = ChooseModePopup(command, keys, mode, firstId); chosen >= 0) {
+        mode = chosen;
+        if (!restart())
+            command.Done();
+    }
+}
+
 void ResumeOrExitPopup(CBaseCmd& command) {
     const std::vector<VzMenuItem> items{DrawMenuItem(kDrawMenuResume, u"CMD_MENU_RESUME"), DrawMenuSeparator(),
                                         DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT")};

@@ -5,6 +5,7 @@
 // and the few readout forms only they show.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ VzMenuItem DrawMenuSeparator();
 // dismissed popup: the swallow-click flag then stays).
 int32_t ChooseModePopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t current, int32_t firstId,
                         int32_t exitId = kDrawMenuExit, bool swallow = true);
+// The mode popup of a command of several modes, answered: another mode chosen becomes `mode` and `restart`
+// begins its steps (the command ends when that fails); Exit ends the command; the current mode or a
+// dismissed popup change nothing (the swallow-click flag then stays).
+void SwitchModeByPopup(CBaseCmd& command, std::span<const char16_t* const> keys, int32_t& mode, int32_t firstId,
+                       const std::function<bool()>& restart);
 // The popup of a command that waits for one point: "Resume" lets the next click count, "Exit" ends the
 // command; dismissed, the swallow-click flag stays, so the click that closed the menu does nothing.
 void ResumeOrExitPopup(CBaseCmd& command);
