@@ -109,16 +109,13 @@ void VzDbBlock::AnnounceEntity(VzDbEntity* e) {
 // ---- indexes ----
 
 void VzDbBlock::IndexId(VzDbEntity* e) {
-    const auto [it, inserted] = idIndex_.try_emplace(e->key, e);
-    if (!inserted)
+    if (!idIndex_.Insert(e))
         ++duplicateIds_[e->key];
 }
 
 void VzDbBlock::UnindexId(VzDbEntity* e, uint64_t id, std::vector<uint64_t>& rescan) {
     const auto dup = duplicateIds_.find(id);
-    const auto it = idIndex_.find(id);
-    if (it != idIndex_.end() && it->second == e) {
-        idIndex_.erase(it);
+    if (idIndex_.Erase(id, e)) {
         // Another holder of the id takes its place in the index.
         if (dup != duplicateIds_.end())
             rescan.push_back(id);
@@ -138,7 +135,7 @@ void VzDbBlock::RescanIds(const std::vector<uint64_t>& ids) {
         if (e->doomed_ || !wanted.count(e->key))
             continue;
         wanted.erase(e->key);
-        idIndex_[e->key] = e;
+        idIndex_.Assign(e);
         const auto dup = duplicateIds_.find(e->key);
         if (dup != duplicateIds_.end() && --dup->second == 0)
             duplicateIds_.erase(dup);
@@ -232,8 +229,7 @@ VzDbEntity* VzDbBlock::FindEntityById(uint64_t id) const {
         }
         return nullptr;
     }
-    const auto it = idIndex_.find(id);
-    return it == idIndex_.end() ? nullptr : it->second;
+    return idIndex_.Find(id);
 }
 
 VzDbEntity* VzDbBlock::FindEntityByKey(int32_t key) const {

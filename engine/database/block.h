@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/block_grid.h"
+#include "database/entity_id_index.h"
 #include "database/layout_page.h"
 #include "database/selection.h"
 #include "database/sel_edit.h"  // parameter records of the selection edits
@@ -970,7 +971,7 @@ private:
     size_t entityCount_ = 0;
     mutable uint64_t nextStamp_ = 1;
     mutable bool orderStale_ = false;
-    std::unordered_map<uint64_t, VzDbEntity*> idIndex_;
+    VzEntityIdIndex idIndex_;
     // For each id carried by more than one listed entity (only a damaged file makes them), the number of
     // those entities that the id index does not hold.
     std::unordered_map<uint64_t, uint32_t> duplicateIds_;

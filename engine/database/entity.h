@@ -545,29 +545,19 @@ protected:
     void UpdateBoundedHatches();
 
     // ---- fields ----
+    // The eight-byte fields come first, then the four-, two- and one-byte ones, so that no padding falls
+    // between them: every entity of a drawing carries them (a drawing of a million lines holds a million
+    // of these records).
 private:
     VzLiveMark liveMark_;  // first member: registered before anything else, unregistered last
 
 public:
-    int32_t userKey = 0;               // property 5002; change it through SetKey
     VzDbBlock* owner = nullptr;        // block whose list holds the entity
-    float ltScale = 1.0f;
-    int16_t lineWeight = -1;
-    uint32_t color = kColorByLayer;
-    uint32_t flags = 0;
     double elevation = 0.0;
     std::unique_ptr<VzXData> xdata;    // present exactly when kEntHasXData is set
-    uint32_t fillColor = kColorByBlock;
-    uint8_t fillAlpha = 255;
     CGeLine extents;                   // xmin, ymin, xmax, ymax
     double extentsSize = 0.0;          // diagonal; not above 0 means no extents known
     uint64_t userValue = 0;            // property 5040, not saved
-    // Number of undo records that name this entity by pointer. The undo records keep it; a physical
-    // deletion of entities that no record names does not need to look at the undo list.
-    uint32_t undoRefs = 0;
-    // ---- selgrips: entity grid ----
-    uint8_t gridMark = 0;              // set and cleared by VzDbBlock::BuildEntityGrid; not saved
-    // ---- end selgrips ----
 
     // The table records in use; each holds a counted reference, so they change only through the setters.
     VzDbLayer* GetLayer() const { return layer_; }
@@ -578,7 +568,25 @@ private:
     VzDbLayer* layer_ = nullptr;
     VzDbLinetype* linetype_ = nullptr;
     VzDbFilling* filling_ = nullptr;
+    // Kept by the owner block while the entity is in its list (with listed_ and doomed_ below).
+    uint64_t orderStamp_ = 0;    // increasing in list order (renumbered by the block after reordering)
 
+public:
+    int32_t userKey = 0;               // property 5002; change it through SetKey
+    float ltScale = 1.0f;
+    uint32_t color = kColorByLayer;
+    uint32_t flags = 0;
+    uint32_t fillColor = kColorByBlock;
+    // Number of undo records that name this entity by pointer. The undo records keep it; a physical
+    // deletion of entities that no record names does not need to look at the undo list.
+    uint32_t undoRefs = 0;
+    int16_t lineWeight = -1;
+    uint8_t fillAlpha = 255;
+    // ---- selgrips: entity grid ----
+    uint8_t gridMark = 0;              // set and cleared by VzDbBlock::BuildEntityGrid; not saved
+    // ---- end selgrips ----
+
+private:
     friend class VzDbBlock;
     void SetFlag(uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
     bool StoreColor(uint32_t& slot, uint32_t value, int32_t propId);
@@ -587,8 +595,6 @@ private:
     // Moves a counted table-record reference from `old` to `now`.
     static void SwapRecordRef(VzDbTableRecord* old, VzDbTableRecord* now);
 
-    // Kept by the owner block while the entity is in its list.
     bool listed_ = false;        // a member of owner->entities
-    uint64_t orderStamp_ = 0;    // increasing in list order (renumbered by the block after reordering)
     bool doomed_ = false;        // chosen by a running DestroyEntities
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf_hatch_curve.h"
 #include "dxf_records.h"
 
 // The entity records of one DXF import: one class per entity kind the reader keeps, filled by the entity
@@ -250,15 +251,27 @@ public:
     int m_spacingStyle = 1;
 };
 
-// A boundary loop of a hatch: its points (x, y, bulge) in boundary order and whether it is closed.
+// A boundary loop of a hatch: its points (x, y, bulge) in boundary order and whether it is closed. Its
+// elliptic arc and spline edges are kept as read (m_curves), each with the place of its points among the
+// others: Outline draws them when the hatch is made.
 struct DxfHatchLoop {
     struct Point {
         double x = 0.0;
         double y = 0.0;
         double bulge = 0.0;
     };
+    struct Curve {
+        size_t m_at = 0;           // its points come before m_points[m_at] (after the last point: the size)
+        double m_endBulge = 0.0;   // the bulge its last point takes (an arc edge starting there)
+        DxfHatchCurve m_edge;
+    };
     std::vector<Point> m_points;
+    std::vector<Curve> m_curves;   // in boundary order
     bool m_closed = false;
+
+    // The whole loop as points: m_points with the points of each curve in its place. A curve's point that
+    // repeats the point before it is left out, as the reader leaves out such points of straight edges.
+    std::vector<Point> Outline() const;
 };
 
 class CDxfEntHatch : public CDxfEntity {

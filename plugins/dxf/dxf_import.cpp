@@ -66,14 +66,13 @@ void DxfImporter::Run() {
     ConvertLayers();
     ConvertTextStyles();
     ConvertBlocks();
+    // The table records' texts are no longer needed: the entities take their memory.
+    reader_.ReleaseTableTexts();
     ConvertEntities();
 }
 
 DxfImporter::Handle DxfImporter::EngineRecord(const CDxfTableRecord* record) const {
-    if (!record)
-        return nullptr;
-    const auto found = records_.find(record);
-    return found == records_.end() ? nullptr : found->second;
+    return record ? static_cast<Handle>(record->m_converted) : nullptr;
 }
 
 DxfImporter::Handle DxfImporter::StyleOrStandard(const CDxfStyle* style) const {
@@ -81,10 +80,10 @@ DxfImporter::Handle DxfImporter::StyleOrStandard(const CDxfStyle* style) const {
     return engineStyle ? engineStyle : standardStyle_;
 }
 
-void DxfImporter::Remember(const CDxfTableRecord& record, Handle engineRecord) {
+void DxfImporter::Remember(CDxfTableRecord& record, Handle engineRecord) {
+    record.m_converted = engineRecord;
     if (!engineRecord)
         return;
-    records_[&record] = engineRecord;
     vz_.propPutStr(engineRecord, VZ_PROP_TREC_ID, dxf_import::IdText(record.m_handle).c_str());
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // The conversion of one loaded reader into an engine drawing, shared by the files that convert tables, plain entities
-// and the entities that need more than a mapping of values (polylines, splines, block references). Engine records are
-// remembered per reader record, so that the tens of thousands of entities that name one layer find it without a search.
+// and the entities that need more than a mapping of values (polylines, splines, block references). Each reader record
+// keeps the engine record made of it, so that the tens of thousands of entities that name one layer find it without a
+// search.
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dxf_entities.h"
@@ -36,7 +36,7 @@ private:
     Handle EngineRecord(const CDxfTableRecord* record) const;
     // The engine text style of a record, else the drawing's "Standard".
     Handle StyleOrStandard(const CDxfStyle* style) const;
-    void Remember(const CDxfTableRecord& record, Handle engineRecord);
+    void Remember(CDxfTableRecord& record, Handle engineRecord);
     void Progress(int event, int value) const;
 
     void ConvertEntity(const CDxfEntity& record, Handle block);
@@ -76,5 +76,4 @@ private:
     CDxfReader& reader_;  // its entity records are freed as they are converted
     DxfImportSettings settings_;
     Handle standardStyle_ = nullptr;
-    std::unordered_map<const CDxfTableRecord*, Handle> records_;
 };

@@ -324,13 +324,15 @@ void DxfImporter::ConvertHatch(const CDxfEntHatch& r, Handle block) {
     // two points with bulges).
     std::vector<std::array<double, 2>> arc;
     for (const DxfHatchLoop& loop : r.m_loops) {
-        const size_t n = loop.m_points.size();
+        // The loop's elliptic arc and spline edges are drawn as points now, one loop at a time.
+        const std::vector<DxfHatchLoop::Point> points = loop.Outline();
+        const size_t n = points.size();
         for (size_t i = 0; i < n; ++i) {
-            const DxfHatchLoop::Point& p = loop.m_points[i];
+            const DxfHatchLoop::Point& p = points[i];
             vz_.hatchBoundPoint(e, p.x, p.y);
             if (p.bulge == 0.0 || n < 2)
                 continue;
-            const DxfHatchLoop::Point& q = loop.m_points[(i + 1) % n];
+            const DxfHatchLoop::Point& q = points[(i + 1) % n];
             arc.clear();
             AppendBulgePoints(p.x, p.y, q.x, q.y, p.bulge, arc);
             for (const auto& a : arc)

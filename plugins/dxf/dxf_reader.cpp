@@ -41,6 +41,18 @@ void CDxfReader::Clear() {
     m_lookup.Clear();
 }
 
+void CDxfReader::ReleaseTableTexts() {
+    for (const auto& r : m_ltypes)
+        r->ReleaseTexts();
+    for (const auto& r : m_layers)
+        r->ReleaseTexts();
+    for (const auto& r : m_styles)
+        r->ReleaseTexts();
+    for (const auto& r : m_blocks)
+        r->ReleaseTexts();
+    m_lookup = DxfLookupCache{};  // a fresh cache: clearing would keep the hash tables' buckets
+}
+
 void CDxfReader::Reset() {
     Clear();
     // The default records, each with its fixed handle.

@@ -43,6 +43,10 @@ public:
         m_cursor = nullptr;
         m_groups.Clear();
     }
+    // Frees the texts of every table record and block record (ReleaseTexts) and the name and handle
+    // indexes, once the import has made the engine's records: the entity records, converted afterwards,
+    // name the records by pointer and need nothing more of them. Names are not found after it.
+    void ReleaseTableTexts();
     // Empties everything: groups, records, header, handles, current pointers.
     void Clear();
     // Clear, then the default records (ByBlock, ByLayer, Continuous, layer "0", style "Standard",

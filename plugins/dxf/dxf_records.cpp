@@ -17,6 +17,32 @@ bool DxfSameName(std::u16string_view a, std::u16string_view b) { return EqualsNo
 
 std::u16string DxfFoldedName(std::u16string_view name) { return ToLowerText(name); }
 
+// Each text is swapped with an empty one, which gives its memory back (clear() would keep it).
+void CDxfTableRecord::ReleaseTexts() { std::u16string().swap(m_name); }
+
+void CDxfLayer::ReleaseTexts() {
+    CDxfTableRecord::ReleaseTexts();
+    std::u16string().swap(m_ltypeName);
+}
+
+void CDxfLtype::ReleaseTexts() {
+    CDxfTableRecord::ReleaseTexts();
+    std::u16string().swap(m_description);
+    std::vector<CDxfLtypeElement>().swap(m_elements);
+}
+
+void CDxfStyle::ReleaseTexts() {
+    CDxfTableRecord::ReleaseTexts();
+    std::u16string().swap(m_font);
+    std::u16string().swap(m_bigFont);
+}
+
+void CDxfBlock::ReleaseTexts() {
+    CDxfTableRecord::ReleaseTexts();
+    std::u16string().swap(m_description);
+    std::u16string().swap(m_xrefPath);
+}
+
 int CDxfHeader::SetCodePage(std::u16string_view name) {
     m_codePage = DxfCodePageNumber(name);
     return m_codePage;

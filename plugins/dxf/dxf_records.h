@@ -72,8 +72,13 @@ public:
     virtual ~CDxfTableRecord() = default;
     const std::u16string& Name() const { return m_name; }
 
+    // Frees the record's texts and lists once the import has made its engine record: the entities still
+    // name the record (by pointer), but need nothing of it besides m_converted.
+    virtual void ReleaseTexts();
+
     CDxfReader* m_owner = nullptr;  // the reader that created the record
     uint64_t m_handle = 0;          // 0: none
+    void* m_converted = nullptr;    // the engine record the import made of it; null before, or none made
 
 protected:
     std::u16string m_name;  // at most kDxfMaxName characters
@@ -88,6 +93,7 @@ public:
     void SetTrueColor(int color);      // negative: -1; else its low 24 bits
     void SetLineWeight(int weight);    // -3 or 0..1000
     void SetLtypeName(std::u16string_view name);  // also clears m_ltype
+    void ReleaseTexts() override;
 
     std::u16string m_ltypeName = u"Continuous";
     bool m_isLayer0 = false;
@@ -127,6 +133,7 @@ public:
     // The engine's pattern text of the elements ("12.7,-6.35", shapes and texts in brackets); false with
     // an empty text when there are no elements or the text would be shorter than 2 characters.
     bool PatternText(std::u16string& out) const;
+    void ReleaseTexts() override;
 
     std::u16string m_description;
     int m_kind = 0;
@@ -139,6 +146,7 @@ class CDxfStyle : public CDxfTableRecord {
 public:
     // The name; sets m_isStandard when it is "Standard" (any case), never clears it.
     void SetName(std::u16string_view name);
+    void ReleaseTexts() override;
 
     std::u16string m_font;
     std::u16string m_bigFont;
@@ -161,6 +169,8 @@ public:
     // The name; sets m_space: 1 for "*Model_Space", 2 when its first 12 characters are "*Paper_Space",
     // 0 otherwise (any case).
     void SetName(std::u16string_view name);
+    // The texts go; the entity records stay (they are converted after the tables).
+    void ReleaseTexts() override;
 
     std::u16string m_description;
     std::u16string m_xrefPath;

@@ -254,7 +254,7 @@ std::optional<Value> Mine(const CDxfEntity& e, const std::string& key, size_t lo
                 if (loop >= h.m_loops.size())
                     return numbers({-1});
                 std::vector<double> n = {h.m_loops[loop].m_closed ? 1.0 : 0.0};
-                for (const auto& p : h.m_loops[loop].m_points)
+                for (const auto& p : h.m_loops[loop].Outline())
                     n.insert(n.end(), {p.x, p.y, p.bulge});
                 return numbers(n);
             }
@@ -289,7 +289,7 @@ std::optional<Value> Mine(const CDxfEntity& e, const std::string& key, size_t lo
 // The outline of a hatch loop as points: straight segments as they are, each bulge arc in fine steps.
 std::vector<std::array<double, 2>> Flatten(const DxfHatchLoop& loop) {
     std::vector<std::array<double, 2>> out;
-    const auto& p = loop.m_points;
+    const auto p = loop.Outline();
     for (size_t i = 0; i < p.size(); ++i) {
         out.push_back({p[i].x, p[i].y});
         if (i + 1 == p.size() || p[i].bulge == 0.0)

@@ -109,10 +109,10 @@ const CDxfEntHatch* ReadHatch(Reader& reader, const Groups& groups) {
     return reader.Get<CDxfEntHatch>();
 }
 
-// The points of a loop as (x, y, bulge) triples.
+// The points of a loop's outline as (x, y, bulge) triples.
 Points PointsOf(const DxfHatchLoop& loop) {
     Points out;
-    for (const auto& p : loop.m_points)
+    for (const auto& p : loop.Outline())
         out.push_back({p.x, p.y, p.bulge});
     return out;
 }
@@ -206,7 +206,7 @@ TEST(DxfHatchReadTest, EllipticArcEdgesGivePointsAlongThem) {
         const CDxfEntHatch* h = ReadHatch(reader, Hatch(EdgePath({c.edge, LineEdge(50, 50, 50, 60)}, 2)));
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->m_loops.size(), 1u);
-        const auto& p = h->m_loops[0].m_points;
+        const auto p = h->m_loops[0].Outline();
         ASSERT_EQ(p.size(), c.points + 2);
         if (c.points == 0)
             continue;
@@ -235,7 +235,7 @@ TEST(DxfHatchReadTest, SplineEdgesGivePointsAlongTheCurve) {
         const CDxfEntHatch* h = ReadHatch(reader, Hatch(EdgePath({SplineEdge(endTangent), LineEdge(3, 1, 0, 0)})));
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->m_loops.size(), 1u);
-        const auto& p = h->m_loops[0].m_points;
+        const auto p = h->m_loops[0].Outline();
         // The curve is x = 3t, y = 3t (1 - t)^2 + t^3: the points lie on it from end to end, then the line's
         // end follows; the chords stray from it by at most half a thousandth of the edge's size (3), and no more
         // points are drawn than that needs.
@@ -277,6 +277,49 @@ TEST(DxfHatchReadTest, SplineEdgesGivePointsAlongTheCurve) {
     EXPECT_EQ(PointsOf(h->m_loops[0]), (Points{{0, 0, 0}, {1, 2, 0}, {3, 1, 0}}));
 }
 
+TEST(DxfHatchReadTest, CurvedEdgesAreKeptAsReadAndDrawnInTheirPlace) {
+    // A line to the start of an elliptic quarter, a half circle from its end, a spline edge and a line back
+    // from the spline's end: the record holds the straight edges' points and the two curves as read; the
+    // outline draws the curves between them, without the points where edges meet twice, and the half
+    // circle's bulge on the quarter's last point.
+    Reader reader({});
+    const CDxfEntHatch* h = ReadHatch(
+        reader, Hatch(EdgePath({LineEdge(3, 6, 1, 6), EllipseEdge("0", "90", true), ArcEdge(0, 2, 1, 180, 360),
+                                SplineEdge(true), LineEdge(3, 1, 3, 6)})));
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->m_loops.size(), 1u);
+    const DxfHatchLoop& loop = h->m_loops[0];
+    const Points straight = PointsOf(DxfHatchLoop{loop.m_points, {}, false});
+    const Points want = {{3, 6, 0}, {1, 6, 0}, {1, 2, 0}, {3, 6, 0}};
+    ASSERT_EQ(straight.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k)
+        for (size_t j = 0; j < 3; ++j)
+            EXPECT_NEAR(straight[k][j], want[k][j], 1e-12) << k << " " << j;
+    ASSERT_EQ(loop.m_curves.size(), 2u);
+    EXPECT_EQ(loop.m_curves[0].m_at, 2u);
+    EXPECT_EQ(loop.m_curves[0].m_edge.m_kind, DxfHatchCurve::kEllipticArc);
+    EXPECT_NEAR(loop.m_curves[0].m_endBulge, 1.0, 1e-12);
+    EXPECT_EQ(loop.m_curves[1].m_at, 3u);
+    EXPECT_EQ(loop.m_curves[1].m_edge.m_kind, DxfHatchCurve::kSpline);
+
+    const Points p = PointsOf(loop);
+    const size_t spline = loop.m_curves[1].m_edge.Points().size();
+    // The quarter's start and the line back's start repeat the points before them: they are not added.
+    ASSERT_EQ(p.size(), 2 + 32 + 1 + spline + 1);
+    EXPECT_EQ(p[1], (Points::value_type{1, 6, 0}));
+    EXPECT_NEAR(p[33][0], -1, 1e-12);  // the quarter's end, where the half circle starts
+    EXPECT_NEAR(p[33][1], 2, 1e-12);
+    EXPECT_NEAR(p[33][2], 1.0, 1e-12);
+    EXPECT_NEAR(p[34][0], 1, 1e-12);  // the half circle's end
+    EXPECT_NEAR(p[34][1], 2, 1e-12);
+    EXPECT_EQ(p[35], (Points::value_type{0, 0, 0}));  // the spline's start
+    EXPECT_NEAR(p[p.size() - 2][0], 3, 1e-12);
+    EXPECT_NEAR(p[p.size() - 2][1], 1, 1e-12);
+    EXPECT_EQ(p.back(), (Points::value_type{3, 6, 0}));
+    for (size_t i = 1; i < p.size(); ++i)
+        EXPECT_FALSE(std::fabs(p[i][0] - p[i - 1][0]) <= 1e-7 && std::fabs(p[i][1] - p[i - 1][1]) <= 1e-7) << i;
+}
+
 TEST(DxfHatchReadTest, PatternFields) {
     Reader reader({});
     const CDxfEntHatch* h = ReadHatch(reader, Hatch(PolylinePath({{0, 0}, {1, 0}, {1, 1}}, false, true), "3"));
@@ -294,7 +337,7 @@ TEST(DxfHatchReadTest, PatternFields) {
     EXPECT_EQ(h->m_patternLines, 1);
     EXPECT_EQ(h->m_extrusion, (DxfPoint{0, 0, 1}));
     ASSERT_EQ(h->m_loops.size(), 1u);  // the seed point after the path is dropped
-    EXPECT_EQ(h->m_loops[0].m_points.size(), 3u);
+    EXPECT_EQ(h->m_loops[0].Outline().size(), 3u);
 
     const CDxfEntHatch* solid = ReadHatch(reader, {{2, "SOLID"}, {70, "1"}, {2, std::string(300, 'P')}});
     ASSERT_NE(solid, nullptr);
