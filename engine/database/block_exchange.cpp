@@ -23,7 +23,7 @@ void VzDbBlock::ExchangeEntities(VzDbBlock& other) {
             lists[i].push_back(static_cast<VzDbEntity*>(item));
         b.entities_.DetachAll();
         b.entityCount_ = 0;
-        b.idIndex_.clear();
+        b.idIndex_.Clear();
         b.duplicateIds_.clear();
         b.keyIndex_.clear();
         b.attdefIndex_.clear();

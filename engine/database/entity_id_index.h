@@ -24,6 +24,13 @@ public:
     // have changed since); false when it is not.
     bool Erase(uint64_t id, const VzDbEntity* entity);
     size_t Count() const { return count_; }
+    // Forgets every entity and gives its table back.
+    void Clear() {
+        slots_.clear();
+        slots_.shrink_to_fit();
+        count_ = 0;
+        shift_ = 64;
+    }
     // Slots of the table (for the tests of its size).
     size_t Capacity() const { return slots_.size(); }
 
