@@ -93,7 +93,7 @@ private:
         SetPromptText(u"CMD_CLRECTS");
         SavedEditMode = View().ClipRectMode();
         if (Block() && !View().ClipRectMode())
-            View().SetClipRectMode(true);  // shows the model space first
+            EnterEditMode();
         ManagerResult = param == 1 ? kClipRectsNoManager : RunManager();
         if (!View().IsValid())
             return false;
@@ -105,6 +105,17 @@ private:
         if (Block() && SavedEditMode != View().ClipRectMode())
             View().SetClipRectMode(SavedEditMode);
         return false;
+    }
+
+    // The view in the clip-rectangle edit mode, which shows the model space. Showing another block ends the
+    // running command, as an entity under construction belongs to the block shown so far; this command holds
+    // none while it switches, so it stays the running one.
+    void EnterEditMode() {
+        VzViewCommand* running = View().RunningCommand();
+        View().SetRunningCommand(nullptr);
+        View().SetClipRectMode(true);
+        if (View().IsValid() && !View().RunningCommand())
+            View().SetRunningCommand(running);
     }
 
     // The manager's result; it edits SavedEditMode. Without a registered manager the run places one
