@@ -49,8 +49,8 @@ public:
         VzDbBlock* block = Block();
         // Attribute definitions belong to block definitions: never to the model space or a layout.
         if (!block || block->kind != kVzBlockDefinition) {
+            // The box gives the focus back to the window that had it.
             View().ShowMessage(EngineLangTable().Lookup(u"ATT_LAYOUT"), MB_OK | MB_ICONERROR);
-            View().RestoreFocus();
             return false;
         }
         Step = 1;
