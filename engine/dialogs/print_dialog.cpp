@@ -219,7 +219,8 @@ void WritePrinterLines(HWND dialog) {
     SetDlgItemText(dialog, kName, device ? settings.PrinterName(kMaxPrinterNameChars) : std::u16string());
     const VzDeviceCaps& caps = settings.Caps();
     SetDlgItemText(dialog, kResolution,
-                   FormatDialogText(u"%d x %d ppp", {int(caps.logPixelsX), int(caps.logPixelsY)}));
+                   device ? FormatDialogText(u"%d x %d ppp", {int(caps.logPixelsX), int(caps.logPixelsY)})
+                          : std::u16string());
     const VzPrinterPage& page = Page();
     const std::u16string mm = DialogText(u"DG_PRN_MM");
     SetDlgItemText(dialog, kPaper,
