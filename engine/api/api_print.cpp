@@ -17,26 +17,12 @@
 
 namespace {
 
-// "<file name> - <page name>", or the page name alone for a drawing without a file.
-std::u16string JobNameOf(const VzDbBlock& block) {
-    std::u16string name;
-    if (const VzDrawing* drawing = block.GetDrawing(); drawing && !drawing->GetFileName().empty()) {
-        const std::u16string& path = drawing->GetFileName();
-        const size_t slash = path.find_last_of(u"/\\");
-        name = slash == std::u16string::npos ? path : path.substr(slash + 1);
-        name += u" - ";
-    }
-    if (block.page)
-        name += block.page->GetName();
-    return name;
-}
-
 // Prints with a temporary view of the printer's size showing the block; the block's remembered view is
 // put back whatever happens.
 BOOL PrintWithTemporaryView(VzDbBlock& block, const VzPagePrintSettings& params) {
     VzPrintSettings& settings = EnginePrintSettings();
     const CGeLine savedView = block.viewRect;
-    settings.SetJobName(JobNameOf(block));
+    settings.SetJobName(PrintJobNameOf(block));
     BOOL printed = 0;
     {
         VzWindow view;

@@ -4,8 +4,13 @@
 #include "platform/printer.h"
 
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +128,67 @@ void CentreOnScreen(QWidget* dialog) {
     const QRect area = screen->geometry();
     const QSize size = dialog->sizeHint();
     dialog->move((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+}
+
+// The toolkit's print dialog speaks French: the toolkit's French catalogue is installed, before the dialog
+// is made, when the toolkit does not translate its print dialog yet (a host that installed it keeps its
+// own); the few texts the catalogue leaves in English (two-sided printing, the hint of the page range) are
+// written in French once the dialog is made.
+void EnsureToolkitFrench() {
+    if (QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"))
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_fr"), folder) || translator->load(QStringLiteral("qt_fr"), folder))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void WriteResidualFrench(QPrintDialog& dialog) {
+    struct Text {
+        const char* name;
+        const char* text;
+    };
+    static const Text texts[] = {
+        {"duplex", "Impression recto verso"},
+        {"duplexLong", "Reliure côté long"},
+        {"duplexShort", "Reliure côté court"},
+    };
+    for (const Text& t : texts) {
+        QWidget* w = dialog.findChild<QWidget*>(QLatin1String(t.name));
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            box->setTitle(QString::fromUtf8(t.text));
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(QString::fromUtf8(t.text));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(QString::fromUtf8(t.text));
+    }
+    if (auto* pages = dialog.findChild<QWidget*>(QStringLiteral("pagesLineEdit")))
+        pages->setToolTip(QStringLiteral("Indiquez des pages ou des plages séparées par des virgules. Une plage "
+                                         "s'écrit avec deux numéros séparés par un tiret. Exemple : 3,5-7,9 "
+                                         "imprime les pages 3, 5, 6, 7 et 9."));
+}
+
+// The setup dialog on a copy of the current printer (cancelling leaves the current one as it was).
+std::unique_ptr<QPrinter> SetupCopy() {
+    PrinterState& s = State();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (s.printer && !s.pdf)
+        printer = std::make_unique<QPrinter>(QPrinterInfo(*s.printer), QPrinter::HighResolution);
+    if (s.printer)
+        printer->setPageLayout(s.printer->pageLayout());
+    if (s.pdf) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(s.printer->outputFileName());
+    }
+    return printer;
+}
+
+void PrepareSetupDialog(QPrintDialog& dialog) {
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    WriteResidualFrench(dialog);
+    CentreOnScreen(&dialog);
 }
 
 }  // namespace
@@ -237,20 +304,10 @@ int PrinterSetupDialog(HWND owner) {
         return PrinterChoose(choice) ? 1 : 0;
     }
 
-    // The dialog works on a copy: cancelling leaves the current printer as it was.
-    PrinterState& s = State();
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (s.printer && !s.pdf)
-        printer = std::make_unique<QPrinter>(QPrinterInfo(*s.printer), QPrinter::HighResolution);
-    if (s.printer)
-        printer->setPageLayout(s.printer->pageLayout());
-    if (s.pdf) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(s.printer->outputFileName());
-    }
+    std::unique_ptr<QPrinter> printer = SetupCopy();
+    EnsureToolkitFrench();
     QPrintDialog dialog(printer.get(), WidgetFromHandle(owner));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    CentreOnScreen(&dialog);
+    PrepareSetupDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return 2;
     const bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
@@ -263,6 +320,33 @@ int PrinterSetupDialog(HWND owner) {
     }
     Adopt(std::move(printer), pdf);
     return 1;
+}
+
+std::vector<std::u16string> TestPrinterSetupDialogTexts(const std::string& picture) {
+    std::vector<std::u16string> texts;
+    if (!EnsureGuiApplication())
+        return texts;
+    std::unique_ptr<QPrinter> printer = SetupCopy();
+    EnsureToolkitFrench();
+    QPrintDialog dialog(printer.get());
+    PrepareSetupDialog(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    texts.push_back(FromQt(dialog.windowTitle()));
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dialog))
+            continue;
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            texts.push_back(FromQt(box->title()));
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts.push_back(FromQt(button->text()));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            texts.push_back(FromQt(label->text()));
+    }
+    if (!picture.empty())
+        dialog.grab().save(QString::fromStdString(picture));
+    dialog.hide();
+    return texts;
 }
 
 // ---- print jobs ----

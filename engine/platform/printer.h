@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win_defs.h"
 
@@ -79,6 +80,9 @@ bool PrinterLandscape();
 // The printer setup dialog, centred on the screen, owned by `owner`: 1 when the user confirmed (the
 // chosen printer is current), 2 when cancelled (nothing changed), 0 when the dialog failed.
 int PrinterSetupDialog(HWND owner);
+// For tests: the setup dialog as it opens, shown without a loop: the texts of its visible titles, buttons
+// and labels (its caption first), and its picture saved into `picture` (a PNG path; empty: none).
+std::vector<std::u16string> TestPrinterSetupDialogTexts(const std::string& picture);
 
 // One print job on the current printer: documents, each of pages, each of bitmaps placed at device
 // pixels. Every document of a system printer is its own spooler job. A PDF file holds one job: the file is

@@ -2,6 +2,7 @@
 // every paint the sheet, the printable area and the print area as frames, with a line of help above the
 // sheet; the frames blink (timer 349).
 
+#include "foundation/lang_table.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 #include "view/view_page.h"
@@ -49,7 +50,7 @@ void VzWindow::DrawPrintPreview(VzDC& dc, bool withText) {
         const COLORREF oldText = dc.SetTextColor(RGB(0, 0, 0));
         const COLORREF oldBack = dc.SetBkColor(RGB(255, 255, 255));
         dc.SetBkMode(OPAQUE);
-        dc.TextOut(at.x, at.y - 5, kPreviewText);
+        dc.TextOut(at.x, at.y - 5, EngineLangTable().Lookup(kPreviewTextKey));
         dc.SetBkColor(oldBack);
         dc.SetTextColor(oldText);
         dc.SetTextAlign(oldAlign);

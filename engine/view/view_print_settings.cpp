@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/block.h"
+#include "database/drawing.h"
 #include "foundation/utf_convert.h"
 #include "platform/gui_app.h"
 #include "service/default_printer.h"
@@ -26,6 +28,19 @@ bool QueryDefault() { return EnginePrintSettings().ChooseDefaultPrinter(); }
 VzPrintSettings& EnginePrintSettings() {
     static VzPrintSettings settings;
     return settings;
+}
+
+std::u16string PrintJobNameOf(const VzDbBlock& block) {
+    std::u16string name;
+    if (const VzDrawing* drawing = block.GetDrawing(); drawing && !drawing->GetFileName().empty()) {
+        const std::u16string& path = drawing->GetFileName();
+        const size_t slash = path.find_last_of(u"/\\");
+        name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+        name += u" - ";
+    }
+    if (block.page)
+        name += block.page->GetName();
+    return name;
 }
 
 void RegisterDefaultPrinterQuery() { SetDefaultPrinterQuery(QueryDefault); }

@@ -69,6 +69,11 @@ private:
 
 VzPrintSettings& EnginePrintSettings();
 
+class VzDbBlock;
+// The name of the print job of a block: "<file name> - <page name>", or the page name alone for a drawing
+// without a file.
+std::u16string PrintJobNameOf(const VzDbBlock& block);
+
 // Registers the print settings' default-printer query with the engine start-up (which sits below the
 // view and reaches the printer only through this hook).
 void RegisterDefaultPrinterQuery();

@@ -647,7 +647,8 @@ public:
     void DrawPrintPreview(VzDC& dc, bool withText);
     // The print parameters of the view's page record (the print dialog edits them).
     VzPagePrintSettings& PrintParams() { return page_.print; }
-    static constexpr const char16_t* kPreviewText = u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ";
+    // The language key of the line of help above the sheet.
+    static constexpr const char16_t* kPreviewTextKey = u"PRINT_PREVIEW_HELP";
     // Off-screen strips are filled with white paper instead of the background (printing).
     bool stripOnPaper_ = false;
     // While printing with line weights in millimetres of paper (the print parameters' line-weight flag

@@ -27,6 +27,7 @@
 #include "service/engine_globals.h"
 #include "service/engine_start.h"
 #include "support/command_output.h"
+#include "support/pdf_pages.h"
 #include "support/scratch_path.h"
 #include "view/view_page.h"
 #include "view/view_print_settings.h"
@@ -34,46 +35,10 @@
 
 namespace print_api_test {
 
-constexpr double kMmPerPoint = 25.4 / 72.0;
-
-// A grey picture read from a binary PGM file; 255 white.
-struct GreyPage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    int At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * width + x] : 255; }
-};
-
-bool ReadPgm(const std::filesystem::path& path, GreyPage& page) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> page.width >> page.height >> maxValue;
-    if (magic != "P5" || page.width <= 0 || page.height <= 0 || maxValue != 255)
-        return false;
-    in.get();
-    page.pixels.resize(size_t(page.width) * page.height);
-    in.read(reinterpret_cast<char*>(page.pixels.data()), std::streamsize(page.pixels.size()));
-    return bool(in);
-}
-
-// The centre of the dark run nearest `expected` along a row (horizontal) or column of the page, in
-// pixels; NaN when there is none within `reach` pixels.
-double DarkRunCentre(const GreyPage& page, bool alongRow, int fixed, double expected, int reach = 12) {
-    const int from = int(expected) - reach, to = int(expected) + reach;
-    int first = -1, last = -1;
-    for (int i = from; i <= to; ++i) {
-        const int v = alongRow ? page.At(i, fixed) : page.At(fixed, i);
-        if (v < 200) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    return first < 0 ? std::nan("") : (first + last + 1) / 2.0;
-}
-
-// Millimetres on the sheet as pixels of a 72 dpi rendering.
-double Px(double mm) { return mm / kMmPerPoint; }
+using pdf_pages::DarkRunCentre;
+using pdf_pages::GreyPage;
+using pdf_pages::kMmPerPoint;
+using pdf_pages::Px;
 
 struct Margins {
     double left, top, right, bottom;
@@ -142,24 +107,15 @@ protected:
         EXPECT_TRUE(EnginePrintSettings().UsePrinter(PdfChoice(pdf, w, h, m, dpi)));
         return pdf;
     }
-    // pdfinfo's answer for a field ("Pages", "Page size"...), empty when the tool failed.
     static std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) {
-        const std::string out = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-        const std::regex line("(^|\n)" + field + ":\\s*([^\n]*)");
-        std::smatch m;
-        return std::regex_search(out, m, line) ? m[2].str() : std::string();
+        return pdf_pages::PdfInfo(pdf, field);
     }
     // Page `n` rendered by pdftoppm at 72 dpi (or `dpi`) in grey.
     GreyPage Render(const std::filesystem::path& pdf, int n = 1, int dpi = 72) {
         const std::filesystem::path prefix = Scratch("page" + std::to_string(n));
         files_.push_back(prefix.string() + ".pgm");
-        int status = -1;
-        CommandOutput("pdftoppm -r " + std::to_string(dpi) + " -gray -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
-                          pdf.string() + "' '" + prefix.string() + "' 2>/dev/null",
-                      &status);
         GreyPage page;
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(ReadPgm(prefix.string() + ".pgm", page));
+        EXPECT_TRUE(pdf_pages::RenderPdfPage(pdf, prefix, page, n, dpi));
         return page;
     }
     // Where drawing point (x, y) of the area lands on the sheet, millimetres from its left and top edges.

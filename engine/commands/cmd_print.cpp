@@ -1,0 +1,114 @@
+// PRINT: the Print dialog on the view's print options, then printing on the engine's printer, print
+// preview of the page, or the print window picked with two corners in the view (after which the dialog
+// comes back).
+
+#include <cstdint>
+
+#include "commands/cmd_base.h"
+#include "commands/cmd_classes.h"
+#include "commands/cmd_view.h"
+#include "database/block.h"
+#include "database/layout_page.h"
+#include "dialogs/print_dialog.h"
+#include "view/view_print_settings.h"
+
+namespace print_cmd {
+
+class CCmd_PRINT : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+
+    bool Start(int32_t param) override {
+        SetPromptText(u"CMD_PRINT");
+        Window->LeavePrintPreview();
+        if (param == 1) {
+            DialogResult = kPrintDialogPrint;
+        } else {
+            const int result = RunPrintDialog(*Window);
+            DialogResult = result < 0 ? kPrintDialogCancelled : result;
+            KeepOptionsInPage();
+        }
+        switch (DialogResult) {
+        case kPrintDialogPick:
+            Step = 1;
+            Window->Redraw();
+            Window->RestoreFocus();
+            return true;
+        case kPrintDialogPrint:
+            PrintNow();
+            break;
+        default:
+            break;
+        }
+        Window->Redraw();
+        Window->RestoreFocus();
+        return false;
+    }
+
+    void Finish() override {
+        ShowCursor();
+        if (DialogResult == kPrintDialogPreview && !Cancelled)
+            Window->SetPrintPreview(true, nullptr);
+        Window->Redraw();
+        Window->RestoreFocus();
+    }
+
+    void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/,
+                     COLORREF /*color*/) override {
+        if (Step == 1) {
+            SetCursorText(u"CORNER_1");
+            return;
+        }
+        SetCursorText(u"CORNER_2");
+        Window->DrawRect(dc, FirstCorner.x, FirstCorner.y, point.x, point.y);
+    }
+
+    void OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) override {
+        if (Step == 1) {
+            FirstCorner = point;
+            Step = 2;
+            HideCursor();
+            return;
+        }
+        ShowCursor();
+        const VzDRect picked = VzDRect{FirstCorner.x, FirstCorner.y, point.x, point.y}.Ordered();
+        Window->PrintParams().window = CGeLine{picked.x0, picked.y0, picked.x1, picked.y1};
+        KeepOptionsInPage();
+        if (!Start(0))
+            Done();
+    }
+
+    VzDPoint FirstCorner{};
+    int DialogResult = 0;
+
+private:
+    // A sheet keeps its print options in the drawing (the view's page is a copy of the sheet's).
+    void KeepOptionsInPage() {
+        if (VzDbBlock* block = Block(); block && block->page)
+            block->page->print = Window->PrintParams();
+    }
+
+    // The view's print options on the engine's printer; nothing without one. A print that fails (a printer
+    // refusing the document) is reported.
+    void PrintNow() {
+        VzPrintSettings& settings = EnginePrintSettings();
+        if (!settings.HasDevice())
+            return;
+        settings.UpdatePageMetrics();
+        if (VzDbBlock* block = Block())
+            settings.SetJobName(PrintJobNameOf(*block));
+        const VzPagePrintSettings params = Window->PrintParams();
+        const bool keptBlack = Window->printMonochrome_;
+        Window->printMonochrome_ = params.option6 != 0;
+        const bool printed = Window->Print(params);
+        Window->printMonochrome_ = keptBlack;
+        if (!printed)
+            Message(u"PRINT_FAILED", MB_OK | MB_ICONERROR);
+    }
+};
+
+}  // namespace print_cmd
+
+CBaseCmd* NewCCmd_PRINT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) {
+    return new print_cmd::CCmd_PRINT(v, id, w, k);
+}
