@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
+#include "pil_image_reader.h"
 #include "platform/dialog.h"
 #include "platform/test_responder.h"
 #include "service/engine_globals.h"
@@ -31,45 +33,6 @@ namespace rasterize_command_test {
 using namespace raster_export_ids;
 
 constexpr int32_t kRaster = 4;
-
-// What Pillow reads of an image file: "FORMAT width height dpiX dpiY" and the box (left, top, right,
-// bottom, right and bottom exclusive) of the pixels that differ from the top-left one, or "none".
-struct PilImage {
-    std::string format;
-    int width = 0, height = 0;
-    double dpiX = 0, dpiY = 0;
-    bool anyDrawn = false;
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-PilImage ReadWithPil(const std::filesystem::path& file) {
-    const std::string script =
-        "import sys\n"
-        "from PIL import Image, ImageChops\n"
-        "im = Image.open(sys.argv[1])\n"
-        "dpi = im.info.get('dpi', (0, 0))\n"
-        "rgb = im.convert('RGB')\n"
-        "box = ImageChops.difference(rgb, Image.new('RGB', rgb.size, rgb.getpixel((0, 0)))).getbbox()\n"
-        "print(im.format, im.size[0], im.size[1], round(float(dpi[0]), 2), round(float(dpi[1]), 2),\n"
-        "      ' '.join(map(str, box)) if box else 'none')\n";
-    const std::filesystem::path py = ScratchPath("read_raster.py");
-    std::ofstream(py) << script;
-    int status = -1;
-    const std::string out = CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'", &status);
-    std::filesystem::remove(py);
-    PilImage r;
-    std::istringstream in(out);
-    in >> r.format >> r.width >> r.height >> r.dpiX >> r.dpiY;
-    std::string first;
-    in >> first;
-    if (!first.empty() && first != "none") {
-        r.anyDrawn = true;
-        r.left = std::stoi(first);
-        in >> r.top >> r.right >> r.bottom;
-    }
-    EXPECT_EQ(status, 0) << out;
-    return r;
-}
 
 class RasterizeCommandTest : public CommandViewTest {
 protected:
