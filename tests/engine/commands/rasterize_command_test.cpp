@@ -357,6 +357,43 @@ TEST_F(RasterizeCommandTest, PngThroughTheImageLibrary) {
     EXPECT_TRUE(im.anyDrawn);
 }
 
+// "<" opens the Save dialog with the image types in the folder of the file named (the last folder for a
+// bare name); the chosen file replaces the one shown and is the one written.
+TEST_F(RasterizeCommandTest, BrowseChoosesTheFile) {
+    const bool library = EngineGlobals().imageLibrary.IsLoaded();
+    EngineGlobals().lastFolder = u"/nowhere/last";
+    VzFileDialogRequest first, second;
+    std::u16string shown;
+    AnswerExport([&](HWND d) {
+        TestType(d, kFileEdit, u"bare.bmp");
+        TestClick(d, kBrowseButton);
+        TestType(d, kFileEdit, File("sub/x.bmp"));
+        TestClick(d, kBrowseButton);
+        shown = Text(d, kFileEdit);
+        TestClick(d, kDisplayRadio);
+    }, IDOK);
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
+        first = *m.file;
+        return 0;
+    });
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
+        second = *m.file;
+        m.file->path = File("chosen.bmp");
+        return 1;
+    });
+    ExpectMessage();
+    RunDialogOnly();
+    EXPECT_TRUE(first.save);
+    EXPECT_EQ(first.folder, u"/nowhere/last");
+    EXPECT_EQ(first.defaultExt, library ? u"png" : u"bmp");
+    EXPECT_EQ(first.filter.rfind(u"Windows bitmap  (*.bmp)|*.bmp", 0), 0u) << ToUtf8(first.filter);
+    EXPECT_EQ(first.filter.find(u"*.png") != std::u16string::npos, library);
+    EXPECT_EQ(second.folder, File("sub"));
+    EXPECT_EQ(shown, File("chosen.bmp"));
+    EXPECT_EQ(messageText_, u"Raster image was saved to the file\n" + File("chosen.bmp"));
+    EXPECT_EQ(ReadWithPil(folder_ / "chosen.bmp").width, 200);
+}
+
 // The dialog and the pick in French, for people to look at.
 TEST_F(RasterizeCommandTest, FrenchDialog) {
     ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;

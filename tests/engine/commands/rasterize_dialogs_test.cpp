@@ -262,7 +262,9 @@ TEST_F(RasterizeDialogsTest, SeriesOfASavedDrawingAndTheSharedPixelSize) {
     EXPECT_EQ(messageText_, u"1 bitmap files have been saved as\n" + Path("plan_CR_*"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "plan_CR_Nord.bmp"));
 
-    // The single export offers 0.25; what it takes comes back in the Input box.
+    // The single export offers 0.25; what it takes comes back in the Input box, whole even in a drawing
+    // of two decimals.
+    drawing_->units.linearPrecision = 2;
     ms_->SelectEntity(ms_->FirstClipRect(), true);
     std::u16string offered;
     Answer(kClipRectBitmapDialogId, [&](HWND d) {
