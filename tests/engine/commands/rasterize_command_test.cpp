@@ -405,9 +405,20 @@ TEST_F(RasterizeCommandTest, FrenchDialog) {
         size = Text(d, kSizeText);
         pick = Text(d, kPickButton);
         SaveScreenshot(d, "raster_export_dialog_fr");
-    }, IDCANCEL);
-    RunDialogOnly();
+    }, kPickButton);
+    std::u16string prompt, second;
+    RunCommand(kRaster, [&] {
+        Refocus();
+        prompt = view_->CurrentPrompt();
+        Click(30, 20);
+        MoveTo(120, 70);
+        second = view_->CursorText();
+        SaveScreenshot(host_, "raster_pick_fr");
+        Escape();
+    });
     SetDefaultTexts();
+    EXPECT_EQ(prompt, u"Rastériser");
+    EXPECT_EQ(second, u"Coin opposé");
     EXPECT_EQ(caption, u"Exporter en image raster");
     EXPECT_EQ(size, u"Taille = 100 x 100 pixels");
     EXPECT_EQ(pick, u"< Désigner");
