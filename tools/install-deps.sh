@@ -20,6 +20,7 @@ packages=(
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
   libimage-exiftool-perl xvfb tidy
+  python3-pil
   # word lists that tell English words from French ones in the program's windows
   wamerican wfrench
 )

@@ -9,6 +9,7 @@
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
 #include "database/events_view.h"
+#include "dialogs/clip_rect_bitmaps.h"
 
 bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     bool result = false;
@@ -35,6 +36,9 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;
     case 32205: window.CopyPolylinesToClipboard(); break;
+    // The clip rectangles as bitmap files: the one selected, or all of them.
+    case 32206: SaveClipRectBitmap(window); break;
+    case 32207: SaveClipRectBitmaps(window); break;
     case 404: UndoStep(window, false); break;
     case 405: UndoStep(window, true); break;
     case 406: ClearUndo(window); break;
