@@ -294,7 +294,7 @@ public:
         if (!View().IsValid() || !Held(Target))
             return false;
         View().Redraw();
-        SetPromptText(u"CMD_IMGPOS");
+        SetPromptText(u"CMD_IMGPOS_POINTS");
         return true;
     }
 
