@@ -4,6 +4,10 @@
 // fields, values out of range, "Origin", the resampling on OK), the short image manager, and the French
 // texts of all of them.
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +24,9 @@
 #include "dialogs/image_manager_dialog.h"
 #include "engine/database/picture_fixture.h"
 #include "entities/raster/image_ref.h"
+#include "file_dialog_script.h"
+#include "service/engine_globals.h"
+#include "service/image_library.h"
 #include "test_paths.h"
 
 namespace image_dialogs_test {
@@ -411,6 +418,61 @@ TEST_F(ImageDialogsTest, ImageManagerInsertMakesTheChosenRecordCurrent) {
     EXPECT_EQ(RunImageManagerDialog(&view, *drawing), IDCANCEL);
     ExpectDialogEnded(kImageManagerDialogId, [](HWND) {}, 0);
     EXPECT_EQ(RunImageManagerDialog(&view, *drawing), kImageManagerClosed);
+}
+
+// "Add": a picture file becomes a record holding its picture: a BMP by the engine's own reader, other formats
+// through the image library, without which they are refused (the record then holds no picture).
+TEST_F(ImageDialogsTest, ImageManagerAddsPictureFilesThroughTheImageLibrary) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vz_image_manager_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const CQyDib source = picture_test::PatternPicture(30, 20, 24);
+    const std::u16string bmp = FromUtf8((folder / "vue.bmp").string());
+    const std::u16string png = FromUtf8((folder / "plan.png").string());
+    const std::u16string otherPng = FromUtf8((folder / "coupe.png").string());
+    ASSERT_TRUE(source.SaveFile(bmp));
+    VzImageLibrary& library = EngineGlobals().imageLibrary;
+    const bool wasLoaded = library.IsLoaded();
+    void* probe = ::dlopen(std::string(kImageLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    const bool installed = probe != nullptr;
+    if (probe)
+        ::dlclose(probe);
+    if (installed) {
+        LoadImageLibrary(library, EngineGlobals().engineFolder);
+        ASSERT_TRUE(source.SaveFile(png));
+        ASSERT_TRUE(source.SaveFile(otherPng));
+    }
+    const auto add = [&](const std::u16string& path) -> VzDbImage* {
+        ExpectDialog(kImageManagerDialogId, [](HWND dialog) {
+            TestClick(dialog, image_manager_ids::kAdd);
+            TestClick(dialog, image_manager_ids::kInsert);
+        });
+        ExpectFileDialog(nullptr, path);
+        EXPECT_EQ(RunImageManagerDialog(&view, *drawing), kImageManagerInsert);
+        return static_cast<VzDbImage*>(drawing->Images().GetCurrent());
+    };
+    VzDbImage* fromBmp = add(bmp);
+    ASSERT_NE(fromBmp, nullptr);
+    EXPECT_EQ(fromBmp->GetName(), u"vue");
+    ASSERT_NE(fromBmp->GetPicture(), nullptr);
+    EXPECT_EQ(fromBmp->GetPicture()->Width(), 30);
+    if (installed) {
+        VzDbImage* fromPng = add(png);
+        ASSERT_NE(fromPng, nullptr);
+        ASSERT_NE(fromPng->GetPicture(), nullptr);
+        EXPECT_EQ(fromPng->GetPicture()->Rows(), 20u);
+        // The same file again: a name of its own.
+        EXPECT_EQ(add(png)->GetName(), u"plan_01");
+        UnloadImageLibrary(library);
+    }
+    // Without the library a PNG file not read before gives a record without its picture.
+    VzDbImage* unread = add(otherPng);
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->GetPicture(), nullptr);
+    if (wasLoaded)
+        LoadImageLibrary(library, EngineGlobals().engineFolder);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 // ---- French ---------------------------------------------------------------------------------------------
