@@ -45,6 +45,9 @@ bool ImageEntityInBlock(const VzDbEntity* e, const VzDbBlock* block) {
 }
 // The grid inside the size frame: a line every 8 pixels, the first one pixel in from the corner.
 constexpr double kFrameGridPixels = 8.0;
+// More grid lines than any view can show apart: a bound that also ends the walk where the coordinates are so
+// large that a grid step no longer changes them.
+constexpr int kMaxFrameGridLines = 100000;
 
 // ---- IMAGE ----------------------------------------------------------------------------------------------
 
@@ -222,14 +225,16 @@ private:
         const double ly0 = std::max(y0, vy0), ly1 = std::min(y1, vy1);
         const double lx0 = std::max(x0, vx0), lx1 = std::min(x1, vx1);
         if (ly0 <= ly1)
-            for (double k = std::max(0.0, std::ceil((vx0 - x0 - pixel) / step));; k += 1.0) {
+            for (double k = std::max(0.0, std::ceil((vx0 - x0 - pixel) / step)), n = 0; n < kMaxFrameGridLines;
+                 k += 1.0, n += 1) {
                 const double x = x0 + pixel + k * step;
                 if (x >= x1 || x > vx1)
                     break;
                 view.DrawLineXY(dc, x, ly0, x, ly1);
             }
         if (lx0 <= lx1)
-            for (double k = std::max(0.0, std::ceil((vy0 - y0 - pixel) / step));; k += 1.0) {
+            for (double k = std::max(0.0, std::ceil((vy0 - y0 - pixel) / step)), n = 0; n < kMaxFrameGridLines;
+                 k += 1.0, n += 1) {
                 const double y = y0 + pixel + k * step;
                 if (y >= y1 || y > vy1)
                     break;
