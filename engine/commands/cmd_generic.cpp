@@ -4,6 +4,7 @@
 #include "commands/cmd_generic.h"
 
 #include "commands/cmd_generic_ops.h"
+#include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_dialog_ops.h"
@@ -52,6 +53,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
         window.Redraw();
         break;
     // Line hatching of the selected shapes: lines (XHL), polylines (XHP).
+    // "Change Resolution..." of the one selected placed image.
+    case 451: result = RunImageResolutionCommand(window); break;
     case 461: HatchSelectedShapes(window, 1); break;
     case 462: HatchSelectedShapes(window, 2); break;
     case 501: RunLayersForView(window); break;

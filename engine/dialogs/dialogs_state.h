@@ -35,6 +35,9 @@ struct VzDialogsState {
     // Where the Layers dialog's shapefile dialog opens: the folder of the shapefile loaded last (empty at
     // first: the engine's folder setting).
     std::u16string shapefileFolder;
+    // Insert Image keeps its place; Image Resolution keeps whether the proportions are constrained.
+    VzKeptPlace insertImagePlace;
+    bool imageResolutionKeepsProportions = true;
 
     void Reset() { *this = VzDialogsState{}; }
 
