@@ -40,22 +40,6 @@ void BlockCommandError(CBaseCmd& command, const char16_t* key) {
     }
 }
 
-// A new temporary reference of `block` in the displayed block with the values given, announced to no one:
-// the view's block stays silent while it is placed.
-VzDbBlockRef* MakeTemporaryRef(CBaseCmd& command, VzDbBlock* block, const CGePoint& position, const CGePoint& scale,
-                               double angle) {
-    VzDbBlock* shown = command.Block();
-    if (!shown || !block)
-        return nullptr;
-    SetBlockSilent(shown, true);
-    shown->EditMark = true;  // the creator's announcement is skipped
-    VzDbBlockRef* ref = shown->AddBlockRef(block, position, scale.x, scale.y, angle);
-    shown->EditMark = false;
-    if (ref)
-        command.BeginTempEntity(ref);
-    return ref;
-}
-
 }  // namespace
 
 // ---- placement --------------------------------------------------------------------------------------------
@@ -72,6 +56,49 @@ int32_t CBlockPlaceCmd::FirstStep() {
 }
 
 VzDbBlockRef* CBlockPlaceCmd::LiveRef() { return Held(Ref); }
+
+VzDbBlockRef* CBlockPlaceCmd::MakeRef(VzDbBlock* block) {
+    VzDbBlock* shown = Block();
+    Ref = nullptr;
+    if (!shown || !block)
+        return nullptr;
+    SavedBlockFlags = shown->flags;
+    SetBlockSilent(shown, true);
+    shown->EditMark = true;  // the creator's announcement is skipped
+    Ref = shown->AddBlockRef(block, LastPosition, LastScale.x, LastScale.y, LastAngle);
+    shown->EditMark = false;
+    if (Ref)
+        BeginTempEntity(Ref);
+    return Ref;
+}
+
+void CBlockPlaceCmd::CommitRef() {
+    VzDbBlock* shown = Block();
+    VzDbEntity* e = LiveRef();
+    Ref = nullptr;
+    if (!shown || !e)
+        return;
+    SetBlockSilent(shown, false);
+    // The step sees the block's marks as they were before the reference came.
+    const uint32_t now = shown->flags;
+    shown->flags = SavedBlockFlags;
+    VzUndoStep step(Drawing(), shown);
+    shown->flags = now;
+    CommitTempEntity(e);
+}
+
+void CBlockPlaceCmd::DropRef() {
+    VzDbBlock* shown = Block();
+    VzDbEntity* e = LiveRef();
+    Ref = nullptr;
+    if (!shown)
+        return;
+    SetBlockSilent(shown, false);
+    if (e) {
+        DropTempEntity(e);
+        shown->flags = SavedBlockFlags;
+    }
+}
 
 void CBlockPlaceCmd::ComputeBlockSize() {
     BlockSize = 100.0;
@@ -196,8 +223,7 @@ bool CCmd_BLOCKS::Start(int32_t) {
     if (answer != kBlocksInsert || !chosen)
         return false;
     PlaceState = 2;
-    Ref = MakeTemporaryRef(*this, chosen, LastPosition, LastScale, LastAngle);
-    if (!Ref)
+    if (!MakeRef(chosen))
         return false;
     if (RunInsertBlockDialog(&dialogView, *Ref) != 1 || !LiveRef())
         return false;
@@ -215,21 +241,15 @@ bool CCmd_BLOCKS::Start(int32_t) {
 }
 
 void CCmd_BLOCKS::Finish() {
-    VzDbBlock* shown = Block();
-    SetBlockSilent(shown, false);
-    if (VzDbBlockRef* ref = LiveRef()) {
-        if (PlaceState == 1 && !Cancelled) {
-            LastPosition = ref->Position();
-            LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
-            LastAngle = ref->Angle();
-            VzDbEntity* e = ref;
-            CommitTempEntity(e);
-        } else {
-            VzDbEntity* e = ref;
-            DropTempEntity(e);
-        }
+    if (VzDbBlockRef* ref = LiveRef(); ref && PlaceState == 1 && !Cancelled) {
+        LastPosition = ref->Position();
+        LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
+        LastAngle = ref->Angle();
+        CommitRef();
+    } else {
+        DropRef();
     }
-    Ref = nullptr;
+    SetBlockSilent(Block(), false);
     if (View().IsValid()) {
         View().Redraw();
         View().RestoreFocus();
@@ -278,8 +298,7 @@ bool CCmd_INSERT::Start(int32_t param) {
     }
     table.SetCurrentBlock(block);
     PlaceState = 2;
-    Ref = MakeTemporaryRef(*this, block, LastPosition, LastScale, LastAngle);
-    if (!Ref)
+    if (!MakeRef(block))
         return false;
     if (Mode == 1) {
         if (!o.insertBlock || !LiveObjects().IsLive(o.insertBlock, VzLiveKind::Block))
@@ -304,56 +323,64 @@ bool CCmd_INSERT::Start(int32_t param) {
 
 void CCmd_INSERT::Finish() {
     VzDbBlock* shown = Block();
-    SetBlockSilent(shown, false);
     VzBlockDialogsState& o = BlockDialogsState();
-    if (VzDbBlockRef* ref = LiveRef()) {
-        VzDbEntity* e = ref;
-        if (Cancelled || PlaceState != 1) {
-            if (!Cancelled)
-                o.insertLast = nullptr;
-            DropTempEntity(e);
-        } else {
-            LastPosition = ref->Position();
-            LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
-            LastAngle = ref->Angle();
-            o.insertBlock = ref->Block();
-            o.insertX = LastPosition.x;
-            o.insertY = LastPosition.y;
-            o.insertScaleX = LastScale.x;
-            o.insertScaleY = LastScale.y;
-            o.insertRotation = LastAngle;
-            if (o.explode) {
-                // The reference gives way to copies of its block's entities, each announced in turn, in one
-                // undo step; the reference itself was never announced and goes without a trace.
-                VzUndoStep step(Drawing(), shown);
-                ref->SetHiddenFlag(false);
-                ref->flags |= kEntChanged;
-                ref->Update();
-                int count = 0;
-                VzDbEntity* first = nullptr;
-                std::vector<VzDbEntity*> pieces;
-                if (ref->Explode(count, first) && count > 0)
-                    for (VzDbEntity* p = first; p && static_cast<int>(pieces.size()) < count; p = shown->NextEntity(p))
-                        pieces.push_back(p);
-                shown->DestroyEntity(ref);
-                Ref = nullptr;
-                o.insertLast = nullptr;
-                for (VzDbEntity* p : pieces) {
-                    p->flags |= kEntChanged;
-                    p->Update();
-                    shown->UpdateExtents(p);
-                    NotifyEntityAdded(Drawing(), p, false);
-                }
-            } else {
-                o.insertLast = ref;
-                CommitTempEntity(e);
-            }
+    VzDbBlockRef* ref = LiveRef();
+    if (ref && !Cancelled && PlaceState == 1) {
+        LastPosition = ref->Position();
+        LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
+        LastAngle = ref->Angle();
+        o.insertBlock = ref->Block();
+        o.insertX = LastPosition.x;
+        o.insertY = LastPosition.y;
+        o.insertScaleX = LastScale.x;
+        o.insertScaleY = LastScale.y;
+        o.insertRotation = LastAngle;
+        if (o.explode)
+            ExplodeRef();
+        else {
+            o.insertLast = ref;
+            CommitRef();
         }
+    } else {
+        if (ref && !Cancelled)
+            o.insertLast = nullptr;
+        DropRef();
     }
     Ref = nullptr;
+    SetBlockSilent(shown, false);
     if (View().IsValid()) {
         View().Redraw();
         View().RestoreFocus();
+    }
+}
+
+void CCmd_INSERT::ExplodeRef() {
+    VzDbBlock* shown = Block();
+    VzDbBlockRef* ref = LiveRef();
+    Ref = nullptr;
+    if (!shown || !ref)
+        return;
+    SetBlockSilent(shown, false);
+    BlockDialogsState().insertLast = nullptr;
+    // The reference gives way to copies of its block's entities, each announced in turn, in one undo step;
+    // the reference itself was never announced and goes without a trace.
+    shown->flags = SavedBlockFlags;
+    VzUndoStep step(Drawing(), shown);
+    ref->SetHiddenFlag(false);
+    ref->flags |= kEntChanged;
+    ref->Update();
+    int count = 0;
+    VzDbEntity* first = nullptr;
+    std::vector<VzDbEntity*> pieces;
+    if (ref->Explode(count, first) && count > 0)
+        for (VzDbEntity* p = first; p && static_cast<int>(pieces.size()) < count; p = shown->NextEntity(p))
+            pieces.push_back(p);
+    shown->DestroyEntity(ref);
+    for (VzDbEntity* p : pieces) {
+        p->flags |= kEntChanged;
+        p->Update();
+        shown->UpdateExtents(p);
+        NotifyEntityAdded(Drawing(), p, false);
     }
 }
 

@@ -48,6 +48,15 @@ protected:
     void Commit();
     // The reference while it is still the displayed block's entity.
     VzDbBlockRef* LiveRef();
+    // Makes Ref: a temporary reference of the block at LastPosition, LastScale and LastAngle, announced to
+    // no one; the displayed block stays silent while it is placed. Null when the block refuses it.
+    VzDbBlockRef* MakeRef(VzDbBlock* block);
+    // The reference announced (one undo step, which also gives back what the block is marked as holding).
+    void CommitRef();
+    // The reference removed without a trace: its id given back, the block's marks as they were.
+    void DropRef();
+    // The displayed block's flags before the reference was added.
+    uint32_t SavedBlockFlags = 0;
 };
 
 class CCmd_BLOCKS : public CBlockPlaceCmd {
@@ -67,6 +76,10 @@ public:
 
 protected:
     bool Readouts() const override { return true; }
+
+private:
+    // The placed reference replaced by its exploded entities, in one undo step.
+    void ExplodeRef();
 };
 
 class CCmd_BLOCK : public CBaseCmd {
