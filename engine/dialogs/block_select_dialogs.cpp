@@ -145,8 +145,8 @@ using namespace select_blocks_ids;
 const VzDialogTemplate kTemplate{
     kSelectBlocksDialogId, 333, 190, u"Add blocks from file",
     {
-        {VzControlKind::RightLabel, kMarkedLabel, 7, 7, 60, 9, u"Selected:", 0},
-        {VzControlKind::Label, kMarked, 70, 7, 40, 9, u"0", 0},
+        {VzControlKind::Label, kMarkedLabel, 7, 7, 110, 9, u"", 0},
+        {VzControlKind::Label, kMarked, 118, 7, 1, 9, u"0", 0},
         {VzControlKind::RightLabel, kPosition, 100, 7, 50, 9, u"", 0},
         {VzControlKind::ListBox, kList, 7, 19, 143, 145, u"",
          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED},
@@ -182,7 +182,12 @@ size_t MarkedCount() {
     return n;
 }
 
-void ShowCount(HWND dialog) { SetDlgItemText(dialog, kMarked, IntToText(static_cast<int32_t>(MarkedCount()))); }
+// "%d blocks selected" with the number of marked lines (the number alone in the hidden 102 as well).
+void ShowCount(HWND dialog) {
+    const int64_t marked = static_cast<int64_t>(MarkedCount());
+    SetDlgItemTextFormat(dialog, kMarkedLabel, DialogText(u"DG_BLF_NSEL"), {marked});
+    SetDlgItemText(dialog, kMarked, IntToText(static_cast<int32_t>(marked)));
+}
 
 void ShowLine(HWND dialog) {
     State& s = g_state;
@@ -227,7 +232,7 @@ void DrawLine(const VzDrawItem& item) {
 void Open(HWND dialog) {
     State& s = g_state;
     SetWindowText(dialog, DialogText(u"DG_ADDBLOCKF") + u":  " + s.fileName);
-    SetDlgItemText(dialog, kMarkedLabel, DialogText(u"DG_BLF_NSEL"));
+    ShowWindow(GetDlgItem(dialog, kMarked), SW_HIDE);
     for (size_t i = 0; i < s.lines.size(); ++i) {
         SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<intptr_t>(u"!"));
         SendDlgItemMessage(dialog, kList, LB_SETITEMDATA, i, static_cast<intptr_t>(s.lines[i]->Serial()));
@@ -384,7 +389,8 @@ VzDbBlock* LoadBlocksFromFile(const VzDialogView* view, HWND parent) {
         VzUndoStep step(target);
         table.ClearImportMarks();
         if (wholeDrawing) {
-            last = table.AddFromDrawing(u"", other.get(), kVzImportAsk, parent);
+            // Named after the file, whatever name the reader gave the drawing.
+            last = table.AddFromDrawing(GetFileTitle(path, false), other.get(), kVzImportAsk, parent);
         } else {
             for (VzDbBlock* b : marked)
                 if (VzDbBlock* added = table.AddFromBlock(b, kVzImportAsk, parent))

@@ -86,7 +86,7 @@ void ShowSelected(HWND dialog) {
     SetDlgItemText(dialog, kName, b ? std::u16string(b->GetName()) : std::u16string());
     std::u16string comment(b ? b->GetDescription() : std::u16string_view());
     if (b && comment.empty())
-        comment = u"<comment>";
+        comment = DialogText(u"DG_BLKS_NOCOMMENT");
     SetDlgItemText(dialog, kComment, comment);
     for (int id : {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName})
         EnableWindow(GetDlgItem(dialog, id), b != nullptr);
