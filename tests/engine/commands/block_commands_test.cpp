@@ -19,6 +19,7 @@
 #include "database/drawing.h"
 #include "dialogs/block_dialogs.h"
 #include "edit_commands_fixture.h"
+#include "gui_support/screenshots.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/line.h"
@@ -360,6 +361,7 @@ TEST_F(BlockCommandsTest, InsertOnScreenScaleOfOneAtTheBlockSizeAndRotationTowar
         Click(60, 40);  // 10 away: scale 1
         MoveTo(50, 60);
         angleReadout = view_->CursorText();
+        SaveScreenshot(host_, "insert_block_rotation");
         Click(50, 60);  // straight up: a quarter turn
         return 0;
     });
