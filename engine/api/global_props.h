@@ -46,17 +46,7 @@ struct VzGlobalProps {
     void* tinEdgePoint2 = nullptr;
     void* tinEdgeTriangle = nullptr;
 
-    // Host-driven block insertion (5531..5548).
-    VzDbBlock* insertBlock = nullptr;
-    double insertX = 0.0;
-    double insertY = 0.0;
-    double insertScaleX = 1.0;
-    double insertScaleY = 1.0;
-    double insertRotation = 0.0;
-    bool insertAskPosition = true;
-    bool insertAskScale = false;
-    bool insertAskRotation = false;
-    void* insertLast = nullptr;   // the block reference made by the last completed insertion
+    // Host-driven block insertion (5531..5548): the block dialogs' record (dialogs/block_dialogs.h).
 
     // Back to the values at library load, the text display setting (41) included.
     void Reset();

@@ -10,6 +10,7 @@
 
 #include "api/api_frame.h"
 #include "api/global_props.h"
+#include "dialogs/block_dialogs.h"
 #include "api/prop_dispatch.h"
 #include "api/vizenta_ids.h"
 #include "database/block.h"
@@ -169,9 +170,9 @@ bool* FlagOf(VzGlobalProps& g, int32_t id) {
     case VZ_PROP_G_RASFILL: return &g.rasterFill;
     case VZ_PROP_G_RASCOLOR: return &g.rasterColor;
     case VZ_PROP_G_RASNOPRINT: return &g.rasterNoPrint;
-    case VZ_PROP_BLKREF_ASKPOS: return &g.insertAskPosition;
-    case VZ_PROP_BLKREF_ASKSCALE: return &g.insertAskScale;
-    case VZ_PROP_BLKREF_ASKROT: return &g.insertAskRotation;
+    case VZ_PROP_BLKREF_ASKPOS: return &BlockDialogsState().askPosition;
+    case VZ_PROP_BLKREF_ASKSCALE: return &BlockDialogsState().askScale;
+    case VZ_PROP_BLKREF_ASKROT: return &BlockDialogsState().askRotation;
     default: return nullptr;
     }
 }
@@ -351,6 +352,7 @@ VzGlobalProps& EngineGlobalProps() { return g_globalProps; }
 
 void VzGlobalProps::Reset() {
     *this = VzGlobalProps{};
+    BlockDialogsState().Reset();
     RulerCornerSetting() = VzRulerCornerSetting{};
     EnginePaintSettings().Reset();
     EngineTextDisplay() = VzTextDisplay{};
@@ -490,28 +492,28 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
         VzDbBlock* block = AsBlock(x.handle);
         if (!block)
             return false;
-        g.insertBlock = block;
+        BlockDialogsState().insertBlock = block;
         return true;
     }
     case VZ_PROP_BLKREF_POSX:
-        g.insertX = x.doubleValue;
+        BlockDialogsState().insertX = x.doubleValue;
         return true;
     case VZ_PROP_BLKREF_POSY:
-        g.insertY = x.doubleValue;
+        BlockDialogsState().insertY = x.doubleValue;
         return true;
     case VZ_PROP_BLKREF_SCALE:
         if (!(x.doubleValue > 0.0))
             return false;
-        g.insertScaleX = g.insertScaleY = x.doubleValue;
+        BlockDialogsState().insertScaleX = BlockDialogsState().insertScaleY = x.doubleValue;
         return true;
     case VZ_PROP_BLKREF_SCX:
     case VZ_PROP_BLKREF_SCY:
         if (!(x.doubleValue > 0.0))
             return false;
-        (id == VZ_PROP_BLKREF_SCX ? g.insertScaleX : g.insertScaleY) = x.doubleValue;
+        (id == VZ_PROP_BLKREF_SCX ? BlockDialogsState().insertScaleX : BlockDialogsState().insertScaleY) = x.doubleValue;
         return true;
     case VZ_PROP_BLKREF_ROTATION:
-        g.insertRotation = x.doubleValue;
+        BlockDialogsState().insertRotation = x.doubleValue;
         return true;
     default:
         return false;  // read-only ids and ids that are no global property
@@ -590,26 +592,28 @@ bool GlobalPropGet(int32_t id, int32_t kind) {
         return true;
     case VZ_PROP_BLKREF_NAME:
         // A block deleted since it was named is no block to insert any more.
-        x.handle = IsLiveHandle(g.insertBlock, VzLiveKind::Block) ? g.insertBlock : nullptr;
+        x.handle = IsLiveHandle(BlockDialogsState().insertBlock, VzLiveKind::Block) ? BlockDialogsState().insertBlock : nullptr;
         return true;
     case VZ_PROP_BLKREF_POSX:
-        x.doubleValue = g.insertX;
+        x.doubleValue = BlockDialogsState().insertX;
         return true;
     case VZ_PROP_BLKREF_POSY:
-        x.doubleValue = g.insertY;
+        x.doubleValue = BlockDialogsState().insertY;
         return true;
     case VZ_PROP_BLKREF_SCALE:
     case VZ_PROP_BLKREF_SCX:
-        x.doubleValue = g.insertScaleX;
+        x.doubleValue = BlockDialogsState().insertScaleX;
         return true;
     case VZ_PROP_BLKREF_SCY:
-        x.doubleValue = g.insertScaleY;
+        x.doubleValue = BlockDialogsState().insertScaleY;
         return true;
     case VZ_PROP_BLKREF_ROTATION:
-        x.doubleValue = g.insertRotation;
+        x.doubleValue = BlockDialogsState().insertRotation;
         return true;
     case VZ_PROP_BLKREF_LAST:
-        x.handle = g.insertLast;
+        // The reference of the last insertion, while it lives.
+        x.handle = IsLiveHandle(BlockDialogsState().insertLast, VzLiveKind::Entity) ? BlockDialogsState().insertLast
+                                                                                    : nullptr;
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 
 #include "commands/cmd_generic.h"
 
+#include "commands/cmd_block.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
@@ -30,6 +31,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 59: window.SetEditMode(true); break;
     case 60: window.SetEditMode(false); break;
     case 105: result = RunFindCommand(window); break;
+    case 113: result = RunScaleBlockForView(window); break;
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;

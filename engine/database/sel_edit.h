@@ -50,6 +50,9 @@ struct VzSelToBlockParams {
     int32_t mode = 0;
     VzDbBlock* block = nullptr;  // an existing block definition to fill instead, or null
 };
+// Whether filling `target` from the block's selection would make a block draw itself: `target` is the block
+// itself, or a selected entity draws `target` through block references.
+bool SelToBlockMakesLoop(const VzDbBlock& block, const VzDbBlock* target);
 
 // Offsets of a rectangular array (in spacing units: x = column index, y = row index) in the walking order;
 // the first is always (0, 0), the selection itself. Empty for fewer than one row or column.

@@ -255,3 +255,8 @@ void VzDbBlockRef::Update() {
     }
     flags &= ~kEntChanged;
 }
+
+void VzDbBlockRef::CountOwnRecordUses() const {
+    if (block_)
+        ++block_->useCount;
+}

@@ -121,6 +121,8 @@ public:
     // Undo and redo of the block (5531), placement (5532, 5533, 5535, 5536, 5538) and array (5539..5543).
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
     VzDbBlock* ReferencedBlock() const override { return block_; }
+    // A reference is a use of its block.
+    void CountOwnRecordUses() const override;
     bool GetAttribValue(std::u16string_view tag, std::u16string& value) const override;
     // Binds the block read by id (ResolveBlock); false has the reader erase the reference.
     bool StandsAfterLoad() override { return ResolveBlock(); }

@@ -152,6 +152,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
             break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
         case 461: case 462:                                // the hatch distance and angle
+        case 113:                                          // Scale Blk
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
