@@ -11,6 +11,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity.h"
 #include "database/selection_settings.h"
 #include "database/undo.h"
 #include "database/undo_step.h"

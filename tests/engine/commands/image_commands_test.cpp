@@ -22,6 +22,7 @@
 #include "dialogs/image_manager_dialog.h"
 #include "draw_commands_fixture.h"
 #include "engine/database/picture_fixture.h"
+#include "entities/linear/line.h"
 #include "entities/raster/image_ref.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
