@@ -14,6 +14,7 @@
 #include "database/layer.h"
 #include "database/selection_settings.h"
 #include "foundation/geometry/geom_state.h"
+#include "foundation/live_registry.h"
 
 namespace {
 
@@ -170,13 +171,29 @@ size_t VzDbBlock::PickEntsByRect(const CGeLine& box, int mode1, int mode2, bool 
         ++count;
     };
     std::vector<VzDbEntity*> storage;
-    if (IndexedCandidates(box, storage, false)) {
-        for (VzDbEntity* e : storage)
-            consider(e);
+    const bool indexed = IndexedCandidates(box, storage, false);
+    if (!rules.fireEvents) {
+        if (indexed) {
+            for (VzDbEntity* e : storage)
+                consider(e);
+        } else {
+            for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem())
+                consider(static_cast<VzDbEntity*>(item));
+        }
         return count;
     }
-    for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem())
-        consider(static_cast<VzDbEntity*>(item));
+    // The host hears of each hit and may free entities, or the block, while it does: the candidates are
+    // gathered first, and each is taken only while it and the block still live.
+    if (!indexed)
+        for (CQyObject* item = entities_.GetFirst(); item; item = item->GetNextItem())
+            storage.push_back(static_cast<VzDbEntity*>(item));
+    const VzLiveWatch<VzDbBlock> self(this, VzLiveKind::Block);
+    for (VzDbEntity* e : storage) {
+        if (!self.Get())
+            return count;
+        if (LiveObjects().IsLive(e, VzLiveKind::Entity))
+            consider(e);
+    }
     return count;
 }
 

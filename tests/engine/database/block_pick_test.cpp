@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "database/entity.h"
+#include "database/events.h"
 #include "database/layer.h"
 #include "database/selection_settings.h"
 #include "db_entity_fixture.h"
@@ -94,6 +96,44 @@ TEST_F(BlockPickTest, IndexAnswersEqualTheWalkThroughEdits) {
     EXPECT_FALSE(ms->HasPickIndex());
     ExpectSameAnswers(rng);
     EXPECT_TRUE(ms->HasPickIndex());
+}
+
+// A view picking fires an event for each hit, and the host may free entities from inside it: the rectangle
+// pick goes on over the entities still there, by walk and through the index.
+TEST_F(BlockPickTest, RectanglePickSkipsWhatTheHostFreesWhileHearingOfAHit) {
+    struct Host {
+        VzDbBlock* block = nullptr;
+        std::vector<VzDbEntity*> toFree;
+        int heard = 0;
+        static void Proc(void* record) {
+            auto* r = static_cast<VzEventRecord*>(record);
+            auto* host = static_cast<Host*>(r->userPtr);
+            if (host->heard++ == 0)
+                for (VzDbEntity* e : host->toFree)
+                    host->block->DestroyEntity(e);
+        }
+    };
+    for (bool indexed : {false, true}) {
+        ms->DestroyAllEntities();
+        VzDbLine* first = AddLine(0, 0, 10, 0);
+        VzDbLine* second = AddLine(0, 1, 10, 1);
+        VzDbLine* third = AddLine(0, 2, 10, 2);
+        VzDbLine* fourth = AddLine(0, 3, 10, 3);
+        ms->Update();
+        Host host;
+        host.block = ms;
+        host.toFree = {second, third};
+        EngineEventState().Reset();
+        SetEventProc(VZ_EVENT_PICKENT, &Host::Proc, 0, &host);
+        EntityState().hitPixelSize = 1.0;  // as while a view picks: the host hears of each hit
+        size_t count = 0;
+        const std::set<VzDbEntity*> marked = RectPick(CGeLine{-1, -1, 11, 4}, indexed, count);
+        EntityState().hitPixelSize = 0.0;
+        EngineEventState().Reset();
+        EXPECT_EQ(count, 2u) << indexed;
+        EXPECT_EQ(marked, (std::set<VzDbEntity*>{first, fourth})) << indexed;
+        EXPECT_EQ(host.heard, 2) << indexed;
+    }
 }
 
 TEST_F(BlockPickTest, PointPickReturnsTheEntityDrawnOnTop) {
