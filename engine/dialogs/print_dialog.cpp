@@ -51,12 +51,14 @@ void CentrePrintOffsets(VzPagePrintSettings& prm, const VzPrinterPage& page) {
     const double b = std::abs(prm.window.y2 - prm.window.y1) * prm.scale;
     if (!std::isfinite(a) || !std::isfinite(b))
         return;
+    // Offsets are measured from the sheet's edges: the centred area lies halfway across the printable area,
+    // one margin in from the edge. Turned to landscape, the sheet's top margin lies along the print's x.
     if (page.landscape) {
-        prm.offsetY = (second - a) / 2;
-        prm.offsetX = (first - b) / 2;
+        prm.offsetY = page.marginTop + (second - a) / 2;
+        prm.offsetX = page.marginLeft + (first - b) / 2;
     } else {
-        prm.offsetX = (first - a) / 2;
-        prm.offsetY = (second - b) / 2;
+        prm.offsetX = page.marginLeft + (first - a) / 2;
+        prm.offsetY = page.marginTop + (second - b) / 2;
     }
 }
 

@@ -44,12 +44,17 @@ VzPrinterPage& EnginePrinterPage() {
 }
 
 bool GetPrintPageRect(const VzPagePrintSettings& settings, const VzPrinterPage& page, VzDRect& out) {
+    // The offsets place the print area on the sheet, measured from the sheet's edges, and never inside the
+    // margins the printer cannot reach: the printed area starts at the larger of the offset and the margin,
+    // as the print itself does.
     const double ox = settings.offsetX, oy = settings.offsetY;
     // Landscape: the paper's width runs along drawing y, the left margin lies below the anchor and the
     // top margin to its left.
     if (page.landscape)
-        return Place(settings, page.marginTop + oy, page.marginLeft + ox, page.height, page.width, true, out);
-    return Place(settings, page.marginLeft + ox, page.marginTop + oy, page.width, page.height, false, out);
+        return Place(settings, std::max(page.marginTop, oy), std::max(page.marginLeft, ox), page.height, page.width,
+                     true, out);
+    return Place(settings, std::max(page.marginLeft, ox), std::max(page.marginTop, oy), page.width, page.height,
+                 false, out);
 }
 
 bool GetPrintableRect(const VzPagePrintSettings& settings, const VzPrinterPage& page, VzDRect& out) {
@@ -57,6 +62,8 @@ bool GetPrintableRect(const VzPagePrintSettings& settings, const VzPrinterPage& 
     const double across = page.width - page.marginLeft - page.marginRight;
     const double down = page.height - page.marginTop - page.marginBottom;
     if (page.landscape)
-        return Place(settings, oy, ox, down, across, true, out);
-    return Place(settings, ox, oy, across, down, false, out);
+        return Place(settings, std::max(0.0, oy - page.marginTop), std::max(0.0, ox - page.marginLeft), down, across,
+                     true, out);
+    return Place(settings, std::max(0.0, ox - page.marginLeft), std::max(0.0, oy - page.marginTop), across, down,
+                 false, out);
 }

@@ -19,9 +19,9 @@ VzPrinterPage& EnginePrinterPage();
 
 // Which rectangle of the drawing lands on the printed sheet for a page's print settings: the print
 // window's left x, bottom y and top y (drawing units), the offsets (paper units) and the scale (paper units
-// per drawing unit). The printable area's top-left corner (portrait) or bottom-left corner (landscape, the
-// paper's width running along drawing y) sits at the print window's corner moved by the offsets; the paper
-// reaches past it by the margins.
+// per drawing unit). The offsets are measured from the sheet's top-left corner (portrait) or bottom-left
+// corner (landscape, the paper's width running along drawing y); an offset smaller than its margin counts
+// as the margin, since nothing prints there. The print places the area the same way.
 // Both give x0 <= x1 and y0 <= y1, and false (rectangle untouched) when the scale is not a finite number
 // above 0 or a result is no finite number.
 bool GetPrintPageRect(const VzPagePrintSettings& settings, const VzPrinterPage& page, VzDRect& out);

@@ -19,6 +19,7 @@
 #include "entities/linear/rect.h"
 #include "database/layout_page.h"
 #include "database/qy_dib.h"
+#include "dialogs/print_dialog.h"
 #include "foundation/utf_convert.h"
 #include "gui_support/gui_environment.h"
 #include "platform/gui_app.h"
@@ -178,6 +179,35 @@ TEST_F(PrintApiTest, PortraitPlacesTheAreaAtTheOffsetsFromTheSheetsEdge) {
         const double left = std::max(c.ox, c.margins.left), top = std::max(c.oy, c.margins.top);
         ExpectFigures(page, [&](double x, double y) { return SheetPoint{left + x * c.scale, top + (100 - y) * c.scale}; });
     }
+}
+
+// "Centre on the page" gives offsets that the print and its preview both take from the sheet's edges: the
+// printed area lands halfway across the printable area, and the preview's sheet frame lies where the paper
+// does. Uneven margins, so that a shift by one margin would show (the page metrics keep the smaller of the
+// left and right margins on the left and the smaller of the top and bottom ones at the bottom).
+TEST_F(PrintApiTest, CentredOffsetsCentreThePrintInThePrintableAreaAsThePreviewShows) {
+    if (!HasProgram("pdfinfo") || !HasProgram("pdftoppm"))
+        GTEST_SKIP() << "poppler tools missing";
+    const Margins m{5, 12, 15, 8};
+    const std::filesystem::path pdf = UsePdf("centred.pdf", 210, 297, m);
+    VzPagePrintSettings prm;
+    prm.window = CGeLine{0, 0, 100, 100};
+    prm.scale = 1.0;
+    CentrePrintOffsets(prm, EnginePrinterPage());
+    // Halfway across the printable area, measured from the sheet's edges.
+    const double left = m.left + (210 - m.left - m.right - 100) / 2;
+    const double top = m.top + (297 - m.top - m.bottom - 100) / 2;
+    EXPECT_NEAR(prm.offsetX, left, 0.2);
+    EXPECT_NEAR(prm.offsetY, top, 0.2);
+    // The preview's sheet: the print area's top-left corner that far from the sheet's top-left corner.
+    VzDRect sheet;
+    ASSERT_TRUE(GetPrintPageRect(prm, EnginePrinterPage(), sheet));
+    EXPECT_NEAR(0 - sheet.x0, left, 0.2);
+    EXPECT_NEAR(sheet.y1 - 100, top, 0.2);
+    ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1.0, prm.offsetX, prm.offsetY, 0), 1);
+    const GreyPage page = Render(pdf);
+    ASSERT_EQ(page.width, 595);
+    ExpectFigures(page, [&](double x, double y) { return SheetPoint{left + x, top + (100 - y)}; });
 }
 
 TEST_F(PrintApiTest, LandscapeTakesTheOffsetsAcrossTheTurnedSheet) {

@@ -81,11 +81,12 @@ TEST_F(PrintDialogTest, ModelSpaceFitsTheExtentsOnA4AndCentresThem) {
     // No sheet in model space: Display, Extents, Window; Extents chosen.
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(line, 1);
-    // min(200 / 400, 287 / 200) = 0.5: one to two; centred: x = (200 - 200) / 2, y = (287 - 100) / 2.
+    // min(200 / 400, 287 / 200) = 0.5: one to two; centred, from the sheet's edges: x = 5 + (200 - 200) / 2,
+    // y = 5 + (287 - 100) / 2.
     EXPECT_EQ(numerator, u"1");
     EXPECT_EQ(denominator, u"2");
-    EXPECT_EQ(offsetX, u"0.00");
-    EXPECT_EQ(offsetY, u"93.50");
+    EXPECT_EQ(offsetX, u"5.00");
+    EXPECT_EQ(offsetY, u"98.50");
     EXPECT_FALSE(scaleEnabled);
     EXPECT_FALSE(offsetsEnabled);
     EXPECT_FALSE(pickEnabled);
@@ -96,8 +97,8 @@ TEST_F(PrintDialogTest, ModelSpaceFitsTheExtentsOnA4AndCentresThem) {
     EXPECT_EQ(p.option5, kPrintAreaExtents);
     EXPECT_DOUBLE_EQ(p.scale, 0.5);
     EXPECT_DOUBLE_EQ(p.scaleDenominator, 2.0);
-    EXPECT_DOUBLE_EQ(p.offsetX, 0.0);
-    EXPECT_DOUBLE_EQ(p.offsetY, 93.5);
+    EXPECT_DOUBLE_EQ(p.offsetX, 5.0);
+    EXPECT_DOUBLE_EQ(p.offsetY, 98.5);
     EXPECT_DOUBLE_EQ(p.window.x2 - p.window.x1, 400.0);
     EXPECT_DOUBLE_EQ(p.window.y2 - p.window.y1, 200.0);
 }
@@ -123,8 +124,8 @@ TEST_F(PrintDialogTest, TypedScaleAndOffsetsOnceFittingAndCentringAreOff) {
     }, IDOK);
     EXPECT_EQ(RunPrintDialog(view_), kPrintDialogPrint);
     EXPECT_TRUE(editable);
-    EXPECT_EQ(centredX, u"50.00");
-    EXPECT_EQ(centredY, u"118.50");
+    EXPECT_EQ(centredX, u"55.00");
+    EXPECT_EQ(centredY, u"123.50");
     const VzPagePrintSettings& p = view_.PrintParams();
     EXPECT_EQ(p.options[1], 0);
     EXPECT_EQ(p.options[2], 0);
@@ -233,8 +234,9 @@ TEST_F(PrintDialogTest, ALayoutOpensOnItsPaperFittedAndCentred) {
     EXPECT_NEAR(p.window.x2, 205, 1e-9);
     EXPECT_NEAR(p.window.y2, 292, 1e-9);
     EXPECT_NEAR(p.scale, 1.0, 1e-12);
-    EXPECT_NEAR(p.offsetX, 0.0, 1e-9);
-    EXPECT_NEAR(p.offsetY, 0.0, 1e-9);
+    // Centred: one margin in from the sheet's edges.
+    EXPECT_NEAR(p.offsetX, 5.0, 1e-9);
+    EXPECT_NEAR(p.offsetY, 5.0, 1e-9);
 }
 
 TEST_F(PrintDialogTest, RasterButtonAndRasterOptions) {

@@ -34,12 +34,12 @@ namespace print_preview_test {
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 
 // Parameters whose frames fit a 400 x 400 view at one unit a pixel (drawing (x, y) at pixel (x, 400 - y)):
-// margins 10, offsets 10 and 20, scale 1, A4 portrait. The sheet is x 30..240, y 83..380; the printable
-// area x 40..230, y 93..370; the print area x 50..150, y 200..350.
+// margins 10, offsets 20 and 30 from the sheet's edges, scale 1, A4 portrait. The sheet is x 30..240,
+// y 83..380; the printable area x 40..230, y 93..370; the print area x 50..150, y 200..350.
 void SetPreviewParameters(VzPagePrintSettings& p) {
     p.window = CGeLine{50, 200, 150, 350};
-    p.offsetX = 10;
-    p.offsetY = 20;
+    p.offsetX = 20;
+    p.offsetY = 30;
     p.scale = 1;
 }
 

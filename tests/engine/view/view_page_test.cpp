@@ -47,6 +47,12 @@ TEST(PrintPageRectTest, PaperAndPrintableAreaAboutTheAnchorCorner) {
         {"portrait, offsets", false, 0, 20, 30, 2, {-10, 163.5, 95, 312}, {-10, 163.5, 95, 312}},
         // ... and, turned a quarter, the x offset down and the y offset to the left in landscape.
         {"landscape, offsets", true, 0, 20, 30, 2, {-15, -10, 133.5, 95}, {-15, -10, 133.5, 95}},
+        // With margins, offsets are measured from the sheet's edges, as the print places the area: an
+        // offset inside the margin counts as the margin...
+        {"portrait, offsets inside the margins", false, 10, 3, 3, 1, {-10, 10, 200, 307}, {0, 20, 190, 297}},
+        // ... and a larger one puts the area that far from the edge, past the printable area's corner.
+        {"portrait, margins and offsets", false, 10, 25, 30, 1, {-25, 30, 185, 327}, {-15, 40, 175, 317}},
+        {"landscape, margins and offsets", true, 10, 25, 30, 1, {-30, -25, 267, 185}, {-20, -15, 257, 175}},
         // Margins wider than the sheet leave an inverted printable area, given with x0 <= x1, y0 <= y1.
         {"margins past the sheet", false, 150, 0, 0, 1, {-150, 150, 60, 447}, {-90, 297, 0, 300}},
     };
