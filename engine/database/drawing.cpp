@@ -58,6 +58,7 @@ VzDrawing::~VzDrawing() {
     if (blockTable)
         for (VzDbBlock* b = blockTable->FirstBlock(); b; b = blockTable->NextBlock(b))
             b->DestroyAllEntities();
+    FreeDetachedBlocks();
     pointStyleTable.reset();
     dimStyleTable.reset();
     mlineStyleTable.reset();
@@ -102,12 +103,27 @@ void VzDrawing::NewGuid() { identifier = NewRandomId(); }
 
 // ---- emptying and resetting ---------------------------------------------------------------------------
 
+void VzDrawing::KeepDetachedBlock(VzDbBlock* block) {
+    if (block)
+        detachedBlocks_.push_back(block);
+}
+
+void VzDrawing::FreeDetachedBlocks() {
+    // Entities first: a reference in one kept block may name another.
+    for (VzDbBlock* b : detachedBlocks_)
+        b->DestroyAllEntities();
+    for (VzDbBlock* b : detachedBlocks_)
+        delete b;
+    detachedBlocks_.clear();
+}
+
 void VzDrawing::ClearTables() {
     // Every entity goes first, through each block's one deletion path (undo records, selections and event
     // records forget them). Then the records that point at other records (point styles at blocks and text
     // styles, dimension styles at text styles, multiline styles and layers at linetypes), then the rest.
     for (VzDbBlock* b = blockTable->FirstBlock(); b; b = blockTable->NextBlock(b))
         b->DestroyAllEntities();
+    FreeDetachedBlocks();
     pointStyleTable->Clear();
     dimStyleTable->Clear();
     mlineStyleTable->Clear();
@@ -124,9 +140,10 @@ void VzDrawing::Clear(bool release) {
         return;
     ReleaseExternalDrawings(*this);
     ClearSelections();
-    ClearTables();
-    // Records that name objects by id would find the new objects that reuse those ids.
+    // Records that name objects by id would find the new objects that reuse those ids. Cleared before the
+    // tables, so that the records an undone step holds are let go while the tables they came from are whole.
     undo.Clear();
+    ClearTables();
     nextId = 0;
     highestIdRead = 0;
     activeLayout = nullptr;

@@ -223,6 +223,10 @@ public:
     VzDbSymbolTable* TableOfKind(int32_t kind) const;
     // The model space (the first block), null before ResetToDefaults.
     VzDbBlock* ModelSpace() const;
+    // Takes a block that an undone step added, once the step can no longer be redone: it stays out of the
+    // block table (the drawing is the one before the step) but lives on, for the erased entities that may
+    // still name it, until the drawing is emptied or freed.
+    void KeepDetachedBlock(VzDbBlock* block);
 
     // ---- fields ----
 private:
@@ -300,8 +304,13 @@ private:
     std::unique_ptr<VzDbImageTable> imageTable;
     std::unique_ptr<VzDbFillingTable> fillingTable;
 
+    // Blocks given to KeepDetachedBlock, owned.
+    std::vector<VzDbBlock*> detachedBlocks_;
+
     // Empties the tables in an order where no record is freed before the records that point to it.
     void ClearTables();
+    // Frees the kept detached blocks, their entities first (call after the tables' entities went).
+    void FreeDetachedBlocks();
 
     // ---- drawing file helpers (drawing_load.cpp) ----
     // The settings a failed load puts back.

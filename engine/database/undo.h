@@ -245,9 +245,10 @@ public:
 // Kind 24: table records a step added (the layers, linetypes, styles and blocks a paste brought, the block
 // of a hatch an explode made), named by kind and id in the order added. Undo unlinks them from their
 // tables and holds them (the entities of the step that point to them are erased by the same step), so
-// that the drawing is the one before the step; redo links them back. Records still held when the record
-// is deleted go back to their tables when anything points to them (and blocks always: their entities go
-// only through their table), the others are freed.
+// that the drawing is the one before the step; redo links them back. When the record is deleted with
+// records still held (the step was undone and can no longer be redone), blocks nothing points to go to the
+// drawing's kept detached blocks (the step's erased references may still name them), other records go back
+// to their tables when anything points to them, the rest are freed.
 class CUndoTableAdds : public CQyObject {
 public:
     struct Added {

@@ -213,3 +213,79 @@ TEST_F(UndoBlockContentsOutsideTest, CancelledStepGivesTheOldContentsBack) {
 
 }  // namespace
 }  // namespace undo_block_contents_test
+
+namespace undo_new_block_test {
+namespace {
+
+// How the undone step's record goes.
+enum class Gone { Dropped, Cleared, DrawingEmptied, DrawingFreed };
+
+class UndoNewBlockTest : public TablesTest, public ::testing::WithParamInterface<Gone> {};
+
+// A block the step brought (with its layer) and a reference to it: once the step is undone and can no
+// longer be redone, the block and its layer stay out of the drawing, however the record goes, and
+// everything is freed (the sanitizer build checks that nothing is left or used after it went).
+TEST_P(UndoNewBlockTest, UndoneImportStaysOutWhenItsRecordGoes) {
+    auto drawing = std::make_unique<VzDrawing>();
+    drawing->ResetToDefaults();
+    VzDbBlock* model = drawing->ModelSpace();
+    VzDrawing source;
+    source.ResetToDefaults();
+    VzDbBlock* sourceWindow = source.Blocks().FindOrAdd(u"Window", nullptr);
+    VzDbLayer* glass = source.Layers().Add(u"Glass", 0x80000004, nullptr, -3);
+    sourceWindow->AddLine(CGePoint{0, 0}, CGePoint{2, 3})->SetLayer(glass);
+    drawing->undo.Clear();
+    {
+        VzUndoStep step(drawing.get());
+        VzDbBlock* added = drawing->Blocks().AddFromBlock(sourceWindow, kVzImportKeep, nullptr);
+        ASSERT_NE(added, nullptr);
+        drawing->Blocks().ClearImportMarks();
+        ASSERT_NE(model->AddBlockRef(added, CGePoint{5, 5}, 1, 1, 0), nullptr);
+    }
+    ASSERT_NE(drawing->Blocks().FindBlock(u"Window"), nullptr);
+    ASSERT_NE(drawing->Layers().FindLayer(u"Glass"), nullptr);
+    ASSERT_TRUE(drawing->undo.Undo(model));
+    EXPECT_EQ(drawing->Blocks().FindBlock(u"Window"), nullptr);
+    EXPECT_EQ(drawing->Layers().FindLayer(u"Glass"), nullptr);
+
+    switch (GetParam()) {
+    case Gone::Dropped:
+        drawing->undo.BeginGroup();
+        model->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+        drawing->undo.EndGroup();
+        EXPECT_FALSE(drawing->undo.Redo(model));
+        break;
+    case Gone::Cleared:
+        drawing->undo.Clear();
+        break;
+    case Gone::DrawingEmptied:
+        drawing->ResetToDefaults();
+        break;
+    case Gone::DrawingFreed:
+        drawing.reset();
+        return;
+    }
+    EXPECT_EQ(drawing->Blocks().FindBlock(u"Window"), nullptr);
+    EXPECT_EQ(drawing->Layers().FindLayer(u"Glass"), nullptr);
+    // The drawing still saves and reads back without them.
+    const int64_t size = drawing->SaveToMemory(nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    ASSERT_EQ(drawing->SaveToMemory(image.data(), image.size()), size);
+    VzDrawing copy;
+    ASSERT_TRUE(copy.LoadFromMemory(image.data(), image.size()));
+    EXPECT_EQ(copy.Blocks().FindBlock(u"Window"), nullptr);
+    EXPECT_EQ(copy.Layers().FindLayer(u"Glass"), nullptr);
+}
+
+std::string GoneName(const ::testing::TestParamInfo<Gone>& info) {
+    constexpr const char* names[] = {"Dropped", "Cleared", "DrawingEmptied", "DrawingFreed"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UndoNewBlockTest,
+                         ::testing::Values(Gone::Dropped, Gone::Cleared, Gone::DrawingEmptied, Gone::DrawingFreed),
+                         GoneName);
+
+}  // namespace
+}  // namespace undo_new_block_test
