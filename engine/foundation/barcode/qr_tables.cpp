@@ -1,5 +1,7 @@
 #include "foundation/barcode/qr_tables.h"
 
+#include <cstddef>
+
 namespace vz_qr {
 
 namespace {
