@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -115,10 +116,23 @@ inline std::string HexOf(const std::string& bytes)
 // when it finds several. One Python run for all images.
 inline std::vector<std::string> ZxingRead(const std::vector<std::string>& paths)
 {
+    // The images are the grey PNGs of WriteMatrixPng (no filter, one row of bytes after each filter byte),
+    // read with zlib and numpy, which start much quicker than an image library.
     std::string script =
-        "import sys, zxingcpp, cv2\n"
+        "import sys, struct, zlib, numpy, zxingcpp\n"
+        "def load(path):\n"
+        "    data = open(path, 'rb').read()\n"
+        "    width, height = struct.unpack('>II', data[16:24])\n"
+        "    packed, at = b'', 8\n"
+        "    while at < len(data):\n"
+        "        length = struct.unpack('>I', data[at:at + 4])[0]\n"
+        "        if data[at + 4:at + 8] == b'IDAT':\n"
+        "            packed += data[at + 8:at + 8 + length]\n"
+        "        at += 12 + length\n"
+        "    rows = numpy.frombuffer(zlib.decompress(packed), dtype=numpy.uint8).reshape(height, width + 1)\n"
+        "    return numpy.ascontiguousarray(rows[:, 1:])\n"
         "for path in sys.argv[1:]:\n"
-        "    found = zxingcpp.read_barcodes(cv2.imread(path, cv2.IMREAD_GRAYSCALE))\n"
+        "    found = zxingcpp.read_barcodes(load(path))\n"
         "    print(found[0].bytes.hex() if len(found) == 1 else ('-' if not found else 'many'))\n";
     ScratchFolder folder;
     const std::string scriptPath = folder.File("read.py");
@@ -141,22 +155,29 @@ inline std::vector<std::string> ZxingRead(const std::vector<std::string>& paths)
     return lines;
 }
 
-// What a command-line reader prints for one image, as hex; "-" when it fails.
-inline std::string ToolReadHex(const std::string& command)
+// What a command-line reader prints for each image (a few images at a time), as hex; "-" where it prints
+// nothing. `reader` is the command before the image's path. zbarimg ends its text with a line break, taken
+// off with `dropLineBreak`.
+inline std::vector<std::string> ToolRead(const std::string& reader, const std::vector<std::string>& paths,
+                                         bool dropLineBreak)
 {
-    const std::optional<std::string> output = RunCommand(command);
-    return output ? HexOf(*output) : std::string("-");
-}
-
-// zbarimg's raw bytes of the QR code in the image (it ends them with a line break, taken off here).
-inline std::string ZbarReadHex(const std::string& path)
-{
-    std::optional<std::string> output = RunCommand("zbarimg -q --raw -Sbinary " + path + " 2>/dev/null");
-    if (!output)
-        return "-";
-    if (!output->empty() && output->back() == '\n')
-        output->pop_back();
-    return HexOf(*output);
+    ScratchFolder folder;
+    const std::string listPath = folder.File("list.txt");
+    {
+        std::ofstream list(listPath);
+        for (const std::string& path : paths)
+            list << path << '\n';
+    }
+    RunCommand("xargs -P 4 -I{} sh -c '" + reader + " {} > {}.out 2>/dev/null' < " + listPath);
+    std::vector<std::string> read;
+    for (const std::string& path : paths) {
+        std::ifstream out(path + ".out", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+        if (dropLineBreak && !bytes.empty() && bytes.back() == '\n')
+            bytes.pop_back();
+        read.push_back(bytes.empty() ? "-" : HexOf(bytes));
+    }
+    return read;
 }
 
 // The matrix as rows of '0' and '1'.

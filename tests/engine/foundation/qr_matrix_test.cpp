@@ -66,7 +66,7 @@ TEST(QrMatrix, SmallestSymbolModeAndLevel)
         {QrRepeat(u"hello world", 2954), 0, false, false, 0, 4, 0},
         {QrRepeat(u"0123456789", 3057), 3, false, true, 40, 1, 3},
         {QrRepeat(u"0123456789", 3058), 3, false, false, 0, 1, 3},
-        // Byte mode above version 9 counts in 16 bits: 1000 bytes need version 30 at L... and still fit.
+        // 500 accented letters are 1000 bytes, beyond an 8-bit count: version 22 with its 16-bit count.
         {QrRepeat(u"é", 500), 0, false, true, 22, 4, 0},
         // Micro QR: H becomes Q; a text too long at the level is tried at the lower levels down to L.
         {u"123", 3, true, true, 4, 1, 2},
@@ -186,12 +186,18 @@ TEST(QrMatrix, ReadersDecodeEverySymbol)
         ASSERT_TRUE(WriteMatrixPng(m, paths.back(), 3, 4));
     }
     const std::vector<std::string> read = ZxingRead(paths);
+    std::vector<std::string> qrPaths;
+    for (size_t i = 0; i < cases.size(); ++i)
+        if (!cases[i].micro)
+            qrPaths.push_back(paths[i]);
+    const std::vector<std::string> zbarRead = zbar ? ToolRead("zbarimg -q --raw -Sbinary", qrPaths, true)
+                                                   : std::vector<std::string>(qrPaths.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i) + ": " + ToUtf8(cases[i].text).substr(0, 40));
         const std::string expected = HexOf(ToUtf8(cases[i].text));
         EXPECT_EQ(read[i], expected) << "zxing-cpp";
         if (zbar && !cases[i].micro)
-            EXPECT_EQ(ZbarReadHex(paths[i]), expected) << "zbarimg";
+            EXPECT_EQ(zbarRead[i], expected) << "zbarimg";  // the QR cases come first
     }
 }
 
