@@ -81,3 +81,6 @@ std::vector<uint8_t> QrBlockEcc(const uint8_t* data, int dataLength, int eccLeng
 
 // The Micro QR code encoder, called by EncodeQrMatrix.
 bool EncodeMicroQrMatrix(std::u16string_view text, int64_t ecLevel, VzBarcodeMatrix& out);
+
+// The QR mask penalty of a square matrix of `side` cells (1 dark), as the mask choice computes it.
+int64_t QrMatrixPenalty(int side, const std::vector<uint8_t>& dark);

@@ -101,60 +101,72 @@ void DrawQrFunctionPatterns(QrGrid& grid, int version)
     WriteQrFormat(grid, 0, 0);  // reserves the format cells and sets the dark module
 }
 
-// Penalty of a masked grid: runs of five or more, 2 x 2 blocks, finder-like patterns, dark balance.
+// Penalty of one row or column (cells 0 or 1): runs of five or more cells of one colour add their length
+// minus 2; each dark-light-dark-dark-dark-light-dark with four light cells just before or just after it,
+// inside the line, adds 40, and the search goes on eight cells further.
+int64_t QrLinePenalty(const uint8_t* line, int n)
+{
+    // Written without data-dependent branches in the common case: the cells of a masked symbol are close
+    // to random, and this runs over every line of the eight trial masks.
+    int64_t penalty = 0;
+    int run = 1;
+    for (int b = 1; b < n; ++b) {
+        const bool same = line[b] == line[b - 1];
+        const int finished = same ? 0 : run;
+        penalty += finished >= 5 ? finished - 2 : 0;
+        run = same ? run + 1 : 1;
+    }
+    penalty += run >= 5 ? run - 2 : 0;
+
+    auto lightSpan = [line, n](int from) {
+        return from >= 0 && from + 4 <= n && (line[from] | line[from + 1] | line[from + 2] | line[from + 3]) == 0;
+    };
+    unsigned window = 0;  // the last seven cells, the latest in bit 0
+    int nextStart = 0;    // where the search may find the next pattern
+    for (int b = 0; b < n; ++b) {
+        window = ((window << 1) | line[b]) & 0x7Fu;
+        const int start = b - 6;
+        if (window == 0x5Du && start >= nextStart && (lightSpan(start - 4) || lightSpan(start + 7))) {
+            penalty += 40;
+            nextStart = start + 8;
+        }
+    }
+    return penalty;
+}
+
+// Penalty of a masked grid: the lines' runs and finder-like patterns, 2 x 2 blocks of one colour (3 each,
+// overlapping), and 10 for every full 5 % by which the dark share departs from 50 %.
 int64_t QrPenalty(const QrGrid& grid)
 {
     const int side = grid.side;
+    const size_t n = static_cast<size_t>(side);
+    std::vector<uint8_t> dark(grid.cells.size());
+    for (size_t i = 0; i < dark.size(); ++i)
+        dark[i] = grid.cells[i] & kQrDark;
     int64_t penalty = 0;
-    std::vector<uint8_t> line(static_cast<size_t>(side));
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int a = 0; a < side; ++a) {
-            for (int b = 0; b < side; ++b)
-                line[static_cast<size_t>(b)] = (pass == 0 ? grid.At(b, a) : grid.At(a, b)) & kQrDark;
-            int run = 1;
-            for (int b = 1; b <= side; ++b) {
-                if (b < side && line[static_cast<size_t>(b)] == line[static_cast<size_t>(b - 1)]) {
-                    ++run;
-                    continue;
-                }
-                if (run >= 5)
-                    penalty += run - 2;
-                run = 1;
-            }
-            static constexpr uint8_t kFinder[7] = {1, 0, 1, 1, 1, 0, 1};
-            auto lightSpan = [&](int from) {
-                if (from < 0 || from + 4 > side)
-                    return false;
-                for (int k = from; k < from + 4; ++k)
-                    if (line[static_cast<size_t>(k)] != 0)
-                        return false;
-                return true;
-            };
-            for (int b = 0; b + 7 <= side;) {
-                bool match = true;
-                for (int k = 0; k < 7 && match; ++k)
-                    match = line[static_cast<size_t>(b + k)] == kFinder[k];
-                if (match && (lightSpan(b - 4) || lightSpan(b + 7))) {
-                    penalty += 40;
-                    b += 8;
-                } else {
-                    ++b;
-                }
-            }
-        }
+    std::vector<uint8_t> column(n);
+    for (size_t a = 0; a < n; ++a) {
+        penalty += QrLinePenalty(&dark[a * n], side);
+        for (size_t b = 0; b < n; ++b)
+            column[b] = dark[b * n + a];
+        penalty += QrLinePenalty(column.data(), side);
     }
-    int64_t dark = 0;
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column) {
-            const uint8_t c = grid.At(column, row) & kQrDark;
-            dark += c;
-            if (row + 1 < side && column + 1 < side && c == (grid.At(column + 1, row) & kQrDark) &&
-                c == (grid.At(column, row + 1) & kQrDark) && c == (grid.At(column + 1, row + 1) & kQrDark))
+    int64_t darkCount = 0;
+    for (size_t row = 0; row < n; ++row) {
+        const uint8_t* top = &dark[row * n];
+        for (size_t c = 0; c < n; ++c)
+            darkCount += top[c];
+        if (row + 1 == n)
+            break;
+        const uint8_t* bottom = top + n;
+        for (size_t c = 0; c + 1 < n; ++c) {
+            const int sum = top[c] + top[c + 1] + bottom[c] + bottom[c + 1];
+            if (sum == 0 || sum == 4)
                 penalty += 3;
         }
-    const int64_t total = static_cast<int64_t>(side) * side;
-    const int64_t percentTimes5 = std::llabs(dark * 100 - total * 50);  // |p - 50| * total
-    penalty += 10 * (percentTimes5 / (5 * total));
+    }
+    const int64_t total = static_cast<int64_t>(n * n);
+    penalty += 10 * (std::llabs(darkCount * 100 - total * 50) / (5 * total));  // |p - 50| / 5, p in percent
     return penalty;
 }
 
@@ -257,6 +269,14 @@ bool EncodeFullQr(std::u16string_view text, int64_t ecLevel, int64_t requestedMa
 
 }  // namespace
 }  // namespace vz_qr
+
+int64_t QrMatrixPenalty(int side, const std::vector<uint8_t>& dark)
+{
+    vz_qr::QrGrid grid(side);
+    for (size_t i = 0; i < grid.cells.size() && i < dark.size(); ++i)
+        grid.cells[i] = dark[i] != 0 ? vz_qr::kQrDark : 0;
+    return vz_qr::QrPenalty(grid);
+}
 
 bool EncodeQrMatrix(std::u16string_view text, int64_t ecLevel, int64_t requestedMask, bool micro,
                     VzBarcodeMatrix& out)

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/barcode_matrix_readers.h"
 #include "foundation/barcode/barcode_matrix.h"
+#include "foundation/barcode/qr_common.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -251,6 +252,101 @@ TEST(QrMatrix, ModulePatternsEqualQrencode)
             m = EncodeQr(c.text, c.level, QrencodeMask(reference));  // same mask as qrencode's
         EXPECT_EQ(MatrixRows(m), reference);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The penalty rules written out plainly in Python, run over the same matrices.
+const char* const kQrPenaltyScript = R"(
+def penalty(m):
+    n = len(m)
+    total = 0
+    lines = [list(row) for row in m] + [[m[r][c] for r in range(n)] for c in range(n)]
+    for line in lines:
+        i = 0
+        while i < n:
+            j = i
+            while j < n and line[j] == line[i]:
+                j += 1
+            if j - i >= 5:
+                total += j - i - 2
+            i = j
+        k = 0
+        while k + 7 <= n:
+            before = k >= 4 and line[k - 4:k] == [0] * 4
+            after = k + 11 <= n and line[k + 7:k + 11] == [0] * 4
+            if line[k:k + 7] == [1, 0, 1, 1, 1, 0, 1] and (before or after):
+                total += 40
+                k += 8
+            else:
+                k += 1
+    for r in range(n - 1):
+        for c in range(n - 1):
+            if m[r][c] == m[r][c + 1] == m[r + 1][c] == m[r + 1][c + 1]:
+                total += 3
+    dark = sum(map(sum, m))
+    total += 10 * (abs(dark * 100 - n * n * 50) // (5 * n * n))
+    return total
+for text in MATRICES:
+    rows = text.split()
+    print(penalty([[int(ch) for ch in row] for row in rows]))
+)";
+
+TEST(QrMatrix, MaskPenaltyFollowsItsRules)
+{
+    std::vector<std::vector<uint8_t>> matrices;
+    const int side = 21;
+    const size_t cells = static_cast<size_t>(side) * side;
+    // A finder-like pattern that ends four cells before the end of a row, then four light cells, on a
+    // checkerboard; the same with the row's last cell dark (no light run after it, none before).
+    std::vector<uint8_t> crafted(cells);
+    for (size_t i = 0; i < cells; ++i)
+        crafted[i] = static_cast<uint8_t>((i / side + i % side) % 2);
+    const uint8_t tail[11] = {1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 11; ++k)
+        crafted[10 * side + 10 + k] = tail[k];
+    matrices.push_back(crafted);
+    crafted[10 * side + 20] = 1;
+    matrices.push_back(crafted);
+    matrices.push_back(std::vector<uint8_t>(cells, 0));
+    matrices.push_back(std::vector<uint8_t>(cells, 1));
+    uint32_t seed = 12345;
+    for (int k = 0; k < 6; ++k) {
+        std::vector<uint8_t> random(cells);
+        for (uint8_t& cell : random) {
+            seed = seed * 1103515245u + 12345u;
+            cell = static_cast<uint8_t>((seed >> 16) % (k < 3 ? 2 : 5) == 0);  // balanced, then mostly light
+        }
+        matrices.push_back(random);
+    }
+    const VzBarcodeMatrix symbol = EncodeQr(u"Façade", 1, 4);
+    ASSERT_EQ(symbol.columns, side);
+    matrices.push_back(symbol.dark);
+    std::string script = "MATRICES = [\n";
+    for (const auto& m : matrices) {
+        script += "'";
+        for (size_t i = 0; i < m.size(); ++i) {
+            script.push_back(m[i] != 0 ? '1' : '0');
+            if (i % static_cast<size_t>(side) == static_cast<size_t>(side) - 1)
+                script.push_back(' ');
+        }
+        script += "',\n";
+    }
+    script += "]\n";
+    script += kQrPenaltyScript;
+    if (!SystemPythonAvailable())
+        GTEST_SKIP() << "the system's Python is not available";
+    const std::optional<std::string> output = RunSystemPython(script);
+    ASSERT_TRUE(output.has_value());
+    std::string expected;
+    for (const auto& m : matrices)
+        expected += std::to_string(QrMatrixPenalty(side, m)) + "\n";
+    EXPECT_EQ(*output, expected);
+    // With the row's last cell dark the pattern has no four light cells after it: 40 less, nothing else
+    // changes on the checkerboard.
+    EXPECT_EQ(QrMatrixPenalty(side, matrices[0]) - QrMatrixPenalty(side, matrices[1]), 40);
 }
 
 }  // namespace
