@@ -188,10 +188,9 @@ std::vector<std::string> DmtxRead(const std::vector<VzBarcodeMatrix>& symbols, c
 
 TEST(DataMatrixMatrix, ReadersDecodeEverySymbol)
 {
-    const bool zxing = ZxingAvailable();
-    const bool dmtx = ToolAvailable("dmtxread");
-    if (!zxing && !dmtx)
-        GTEST_SKIP() << "neither dmtxread (dmtx-utils) nor zxing-cpp's Python module is installed";
+    if (!ToolAvailable("dmtxread"))
+        GTEST_SKIP() << "dmtxread (dmtx-utils) is not installed";
+    const bool zxing = ZxingAvailable();  // a second reader where it is installed
     const std::vector<DmReadCase> cases = DmReadCases();
     ScratchFolder folder;
     std::vector<VzBarcodeMatrix> symbols;
@@ -205,7 +204,7 @@ TEST(DataMatrixMatrix, ReadersDecodeEverySymbol)
         ASSERT_TRUE(WriteMatrixPng(symbols.back(), paths.back(), 4, 2));
     }
     const std::vector<std::string> zxingRead = zxing ? ZxingRead(paths) : want;
-    const std::vector<std::string> dmtxRead = dmtx ? DmtxRead(symbols, want, folder) : want;
+    const std::vector<std::string> dmtxRead = DmtxRead(symbols, want, folder);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i) + ": " + ToUtf8(cases[i].text).substr(0, 40) +
                      (cases[i].rectangular ? " rectangular" : " square"));
