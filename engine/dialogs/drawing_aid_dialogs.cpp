@@ -31,7 +31,6 @@
 namespace {
 namespace aid_dlg {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 // Events held off while a dialog is open; the previous state comes back when it closes.
@@ -498,31 +497,33 @@ struct PtrackState {
     const VzDialogView* view = nullptr;
     VzPtrackPrm copy;
     VzUnitsRecord units{};
-    // What the New box offered last: the text typed there, kept while the engine is loaded.
 };
 PtrackState g_ptrack;
 std::u16string g_newAngleText;  // the New box's text, offered again at its next opening
 
-// A stored angle as the dialog shows it: decimal degrees in the drawing's convention.
-double ShownDegrees(const VzUnitsRecord& u, double stored) {
+// Angles are shown and typed in decimal degrees. The additional angles are directions and follow the
+// drawing's convention (a stored angle s shows as s - base counter-clockwise, base - s clockwise); the
+// increment is an amount of turn between the tracking directions and is shown and typed as it is, so that a
+// drawing with a base angle or clockwise angles can still set it.
+double ShownDirection(const VzUnitsRecord& u, double stored) {
     const double a = u.anglesClockwise ? u.angleBase - stored : stored - u.angleBase;
     return NormalizeAngle(a) / kRadiansPerDegree;
 }
-double StoredRadians(const VzUnitsRecord& u, double degrees) {
+double StoredDirection(const VzUnitsRecord& u, double degrees) {
     const double t = degrees * kRadiansPerDegree;
-    return u.anglesClockwise ? u.angleBase - t : u.angleBase + t;
+    return NormalizeAngle(u.anglesClockwise ? u.angleBase - t : u.angleBase + t);
 }
-std::u16string AngleText(double stored) {
-    const VzUnitsRecord& u = g_ptrack.units;
-    return FormatDecimal(ShownDegrees(u, stored), std::clamp(u.angularPrecision, 0, 8), false);
+std::u16string DegreesText(double degrees) {
+    return FormatDecimal(degrees, std::clamp(g_ptrack.units.angularPrecision, 0, 8), false);
 }
+std::u16string DirectionText(double stored) { return DegreesText(ShownDirection(g_ptrack.units, stored)); }
 
 void FillExtraList(HWND dialog, int select) {
     const VzPtrackPrm& p = g_ptrack.copy;
     SendDlgItemMessage(dialog, pd::kExtraList, LB_RESETCONTENT, 0, 0);
     for (int32_t i = 0; i < p.extraCount; ++i)
         SendDlgItemMessage(dialog, pd::kExtraList, LB_ADDSTRING, 0,
-                           reinterpret_cast<intptr_t>(AngleText(p.extraAngles[static_cast<size_t>(i)]).c_str()));
+                           reinterpret_cast<intptr_t>(DirectionText(p.extraAngles[static_cast<size_t>(i)]).c_str()));
     if (select >= 0 && select < p.extraCount)
         SendDlgItemMessage(dialog, pd::kExtraList, LB_SETCURSEL, static_cast<uintptr_t>(select), 0);
 }
@@ -541,7 +542,7 @@ void FillPtrack(HWND dialog) {
     SetCheck(dialog, pd::kDistanceCheck, p.distanceOn != 0);
     SetCheck(dialog, pd::kAbsoluteRadio, p.relative == 0);
     SetCheck(dialog, pd::kRelativeRadio, p.relative != 0);
-    SetDlgItemText(dialog, pd::kIncrementEdit, AngleText(p.increment));
+    SetDlgItemText(dialog, pd::kIncrementEdit, DegreesText(p.increment / kRadiansPerDegree));
     SetDlgItemText(dialog, pd::kDistanceEdit,
                    FormatDecimal(p.distanceStep, std::clamp(g_ptrack.units.linearPrecision, 0, 8), false));
     FillExtraList(dialog, -1);
@@ -555,9 +556,11 @@ void AddExtraAngle(HWND dialog) {
         return;
     g_newAngleText = text;
     VzPtrackPrm& p = g_ptrack.copy;
-    const double stored = StoredRadians(g_ptrack.units, TextToDouble(text));
+    // The typed direction must lie in 0..360 degrees; it is stored normalised in the drawing's convention.
+    const double typed = TextToDouble(text);
+    const double stored = StoredDirection(g_ptrack.units, typed);
     const char16_t* refusal = nullptr;
-    if (!(stored >= 0.0 && stored <= kTwoPi))
+    if (!(typed >= 0.0 && typed <= 360.0))
         refusal = u"DG_PSNAP_ARANGE";
     else if (p.extraCount >= VzPtrackPrm::kMaxExtraAngles)
         refusal = u"DG_PSNAP_AFULL";
@@ -585,7 +588,7 @@ void ReadPtrack(HWND dialog) {
     if (distance >= 0.0)
         p.SetDistanceStep(distance);  // 0 also switches the distance step off
     const double degrees = ReadNumberField(dialog, pd::kIncrementEdit, kPtrackFieldChars + 1);
-    p.SetIncrement(StoredRadians(g_ptrack.units, degrees));
+    p.SetIncrement(degrees * kRadiansPerDegree);
 }
 
 intptr_t PtrackProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {

@@ -97,6 +97,7 @@ bool RunGridDialog(const VzDialogView* view, VzGridPrm& grid);
 // once, also when the dialog is then cancelled; the record's modes and switch only on OK, which fires the
 // object snap event once and returns true.
 bool RunOsnapDialog(const VzDialogView* view, VzOsnapPrm& osnap);
-// "Polar Tracking" on the record. Angles are shown and typed in decimal degrees in the drawing's angle
-// convention (base angle and direction). On OK the whole copy goes back and the angle table is rebuilt.
+// "Polar Tracking" on the record. Angles are shown and typed in decimal degrees: the additional angles in
+// the drawing's angle convention (base angle and direction), the increment as an amount of turn. On OK the
+// whole copy goes back and the angle table is rebuilt.
 bool RunPtrackDialog(const VzDialogView* view, VzPtrackPrm& ptrack);

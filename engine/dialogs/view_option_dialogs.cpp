@@ -333,7 +333,8 @@ void FillKeyboardMove(HWND dialog) {
     const int decimals = LinearDecimals(drawing);
     SetBox(dialog, km::kEnable, s.copy.on);
     SetDlgItemText(dialog, km::kDistanceEdit, FormatDecimal(s.copy.distance, decimals, false));
-    SetDlgItemText(dialog, km::kAngleEdit, FormatAngleText(drawing, s.copy.angle));
+    // The step angle is an amount of turn: the drawing's angle unit and precision, no base angle or direction.
+    SetDlgItemText(dialog, km::kAngleEdit, FormatAngleWith(AngleAmountUnits(drawing), s.copy.angle, -1, false));
     SetDlgItemText(dialog, km::kScaleEdit, FormatDecimal(s.copy.scale, decimals, false));
 }
 
@@ -357,7 +358,7 @@ intptr_t KeyboardMoveProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
             const std::u16string angle(CutToBuffer(GetDlgItemText(dialog, km::kAngleEdit), kKeyMoveChars + 1));
             s.copy.distance = ReadNumberField(dialog, km::kDistanceEdit, kKeyMoveChars + 1);
             s.copy.scale = ReadNumberField(dialog, km::kScaleEdit, kKeyMoveChars + 1);
-            s.copy.angle = ParseAngleText(DialogViewDrawing(s.view), angle);
+            s.copy.angle = ParseAngleWith(AngleAmountUnits(DialogViewDrawing(s.view)), angle, -1);
             EndDialog(dialog, IDOK);
             return 1;
         }
@@ -376,7 +377,7 @@ intptr_t KeyboardMoveProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
 
 namespace mi = mesh_ids;
 
-constexpr int kMeshBasicGroup = 101, kMeshFirstLabel = 120, kMeshSecondLabel = 121, kMeshOffsetLeftLabel = 106,
+constexpr int kMeshBasicGroup = 101, kMeshFirstLabel = 120, kMeshSecondLabel = 121, kMeshFirstYLabel = 122, kMeshSecondYLabel = 123, kMeshOffsetLeftLabel = 106,
               kMeshOffsetRightLabel = 108, kMeshArrayGroup = 110, kMeshCountLabel = 111, kMeshAngleLabel = 113,
               kMeshDistanceLabel = 115;
 
@@ -384,23 +385,25 @@ const VzDialogTemplate kMeshTemplate{
     kMeshDialogId, 220, 176, u"Array of Lines",
     {
         {VzControlKind::GroupBox, kMeshBasicGroup, 7, 7, 206, 78, u"Basic Line", 0},
-        {VzControlKind::Label, kMeshFirstLabel, 14, 21, 16, 9, u"1 :", 0},
-        {VzControlKind::Edit, mi::kFirstX, 34, 19, 84, 12, u"", kField},
-        {VzControlKind::Edit, mi::kFirstY, 122, 19, 84, 12, u"", kField},
-        {VzControlKind::Label, kMeshSecondLabel, 14, 37, 16, 9, u"2 :", 0},
-        {VzControlKind::Edit, mi::kSecondX, 34, 35, 84, 12, u"", kField},
-        {VzControlKind::Edit, mi::kSecondY, 122, 35, 84, 12, u"", kField},
-        {VzControlKind::Label, kMeshOffsetLeftLabel, 14, 53, 104, 9, u"Offset Left :", 0},
-        {VzControlKind::Edit, mi::kOffsetLeft, 122, 51, 84, 12, u"", kField},
-        {VzControlKind::Label, kMeshOffsetRightLabel, 14, 69, 104, 9, u"Offset Right :", 0},
-        {VzControlKind::Edit, mi::kOffsetRight, 122, 67, 84, 12, u"", kField},
+        {VzControlKind::Label, kMeshFirstLabel, 14, 21, 18, 9, u"X1 :", 0},
+        {VzControlKind::Edit, mi::kFirstX, 34, 19, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshFirstYLabel, 114, 21, 18, 9, u"Y1 :", 0},
+        {VzControlKind::Edit, mi::kFirstY, 136, 19, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshSecondLabel, 14, 37, 18, 9, u"X2 :", 0},
+        {VzControlKind::Edit, mi::kSecondX, 34, 35, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshSecondYLabel, 114, 37, 18, 9, u"Y2 :", 0},
+        {VzControlKind::Edit, mi::kSecondY, 136, 35, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshOffsetLeftLabel, 14, 53, 118, 9, u"Offset Left :", 0},
+        {VzControlKind::Edit, mi::kOffsetLeft, 136, 51, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshOffsetRightLabel, 14, 69, 118, 9, u"Offset Right :", 0},
+        {VzControlKind::Edit, mi::kOffsetRight, 136, 67, 70, 12, u"", kField},
         {VzControlKind::GroupBox, kMeshArrayGroup, 7, 89, 206, 62, u"Array", 0},
-        {VzControlKind::Label, kMeshCountLabel, 14, 103, 104, 9, u"Number of lines :", 0},
-        {VzControlKind::Edit, mi::kLineCount, 122, 101, 84, 12, u"", kField},
-        {VzControlKind::Label, kMeshAngleLabel, 14, 119, 104, 9, u"Angle :", 0},
-        {VzControlKind::Edit, mi::kAngle, 122, 117, 84, 12, u"", kField},
-        {VzControlKind::Label, kMeshDistanceLabel, 14, 135, 104, 9, u"Distance :", 0},
-        {VzControlKind::Edit, mi::kDistance, 122, 133, 84, 12, u"", kField},
+        {VzControlKind::Label, kMeshCountLabel, 14, 103, 118, 9, u"Number of lines :", 0},
+        {VzControlKind::Edit, mi::kLineCount, 136, 101, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshAngleLabel, 14, 119, 118, 9, u"Angle :", 0},
+        {VzControlKind::Edit, mi::kAngle, 136, 117, 70, 12, u"", kField},
+        {VzControlKind::Label, kMeshDistanceLabel, 14, 135, 118, 9, u"Distance :", 0},
+        {VzControlKind::Edit, mi::kDistance, 136, 133, 70, 12, u"", kField},
         {VzControlKind::DefPushButton, IDOK, 53, 157, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 108, 157, 50, 14, u"Cancel", WS_TABSTOP},
         {VzControlKind::PushButton, kIdHelp, 163, 157, 50, 14, u"Help", WS_TABSTOP},

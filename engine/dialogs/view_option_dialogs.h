@@ -97,7 +97,8 @@ struct VzKeyMoveSteps {
     double angle = 0.017453292519943295;
     double scale = 1.1;
 };
-// "Move entities by keyboard", centred on the view. On OK `steps` gets the switch and the typed values as
+// "Move entities by keyboard", centred on the view. The step angle is shown and typed in the drawing's angle
+// unit as an amount of turn (without the drawing's base angle and direction). On OK `steps` gets the switch and the typed values as
 // read (the view's setters then refuse what lies outside their ranges) and true is returned.
 bool RunKeyboardMoveDialog(const VzDialogView* view, VzKeyMoveSteps& steps);
 

@@ -15,6 +15,8 @@
 
 #include "database/drawing_aids.h"
 #include "database/selection_settings.h"
+#include "database/units_record.h"
+#include "database/value_text.h"
 #include "dialogs/drawing_aid_dialogs.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/view_option_dialogs.h"
@@ -348,6 +350,40 @@ TEST_F(AidDialogsTest, PolarTrackingIncrementAndDistanceLimitsAndTheSwitchFiresA
     EXPECT_EQ(drawing_->ptrack.on, 0);
 }
 
+// With a base angle (here 90 degrees, counter-clockwise, then clockwise) the additional angles are directions
+// typed from the base; the increment and the keyboard-move step are amounts of turn that the base does not
+// shift, so that they can still be set.
+TEST_F(AidDialogsTest, ABaseAngleShiftsTrackingDirectionsButNotTheIncrementOrTheKeyboardStep) {
+    using namespace ptrack_dialog_ids;
+    SetAngleBase(drawing_->units, 90 * kDeg);
+    RunDialog(kPtrack, kPtrackDialogId, [](HWND d) {
+        EXPECT_EQ(GetDlgItemText(d, kIncrementEdit), u"45");
+        TestType(d, kIncrementEdit, u"30");
+        TestClick(d, kExtraCheck);
+        AddAngle(d, u"300", nullptr);  // 90 + 300 = 390 degrees: the direction 30 degrees
+        std::u16string warning;
+        AddAngle(d, u"-10", &warning);
+        EXPECT_EQ(warning, u"The angle must be in range 0..360 degrees");
+    });
+    const VzPtrackPrm& t = drawing_->ptrack;
+    EXPECT_NEAR(t.increment, 30 * kDeg, 1e-12);
+    ASSERT_EQ(t.extraCount, 1);
+    EXPECT_NEAR(t.extraAngles[0], 30 * kDeg, 1e-12);
+    drawing_->units.anglesClockwise = 1;
+    RunDialog(kPtrack, kPtrackDialogId, [](HWND d) {
+        // 30 degrees is 60 degrees clockwise from the base.
+        std::vector<char16_t> line(32, u'\0');
+        SendDlgItemMessage(d, kExtraList, LB_GETTEXT, 0, reinterpret_cast<intptr_t>(line.data()));
+        EXPECT_EQ(std::u16string(line.data()), u"60");
+        EXPECT_EQ(GetDlgItemText(d, kIncrementEdit), u"30");
+    });
+    RunDialog(kKbMove, kKeyboardMoveDialogId, [](HWND d) {
+        EXPECT_EQ(TextToDouble(GetDlgItemText(d, keyboard_move_ids::kAngleEdit)), 1.0);
+        TestType(d, keyboard_move_ids::kAngleEdit, u"2");
+    });
+    EXPECT_NEAR(view_->Settings().keyAngle, 2 * kDeg, 1e-12);
+}
+
 // ---- persistence with the drawing ----------------------------------------------------------------------------
 
 TEST_F(AidDialogsTest, AidsSetInTheDialogsTravelWithTheSavedDrawing) {
@@ -530,6 +566,35 @@ TEST_F(AidDialogsTest, MeshDialogChangesNothing) {
     ASSERT_EQ(drawing_->SaveToMemory(after.data(), after.size()), size);
     EXPECT_EQ(before, after);
     EXPECT_EQ(EntityCount(), 1u);
+}
+
+// ---- Help ---------------------------------------------------------------------------------------------------
+
+int g_helpNumber = 0;
+void* g_helpWindow = nullptr;
+void RecordHelp(void* e) {
+    g_helpNumber = static_cast<const VzEventRecord*>(e)->ints[0];
+    g_helpWindow = static_cast<const VzEventRecord*>(e)->window;
+}
+
+TEST_F(AidDialogsTest, HelpButtonsNameTheViewAndTheirHelpNumbers) {
+    SetEventProc(VZ_EVENT_DGHELP, RecordHelp, 0, nullptr);
+    const std::pair<int32_t, int> cases[] = {{kGrid, 61}, {kPtrack, 62}, {kOsnap, 63},
+                                             {kKbMove, 64}, {kSelOpts, 67}, {kMesh, 72}};
+    for (const auto& [command, number] : cases) {
+        g_helpNumber = 0;
+        g_helpWindow = nullptr;
+        VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(m.window, 9)));
+            TestClick(m.window, 9);
+            TestClick(m.window, IDCANCEL);
+            return 0;
+        });
+        vzWndExeCommand(h_, command, 0);
+        EXPECT_EQ(g_helpNumber, number) << command;
+        EXPECT_EQ(g_helpWindow, static_cast<void*>(static_cast<VzWindow*>(view_))) << command;
+    }
+    SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
 }
 
 // ---- French --------------------------------------------------------------------------------------------------
