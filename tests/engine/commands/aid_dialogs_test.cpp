@@ -133,6 +133,7 @@ TEST_F(AidDialogsTest, GridDialogShowsTheDrawingsGridStoresWhatIsTypedAndTheView
     // The horizontal lines at y = 5, 30, 55, 80.
     EXPECT_EQ(ShownColor(62, 30), line);
     EXPECT_NE(ShownColor(62, 42), line);
+    SaveScreenshot(Wnd(), "grid_in_view");
     // Grid snap: a click lands on the nearest grid node.
     const CGePoint p = ClickedPoint(77, 57);
     EXPECT_NEAR(p.x, 75.0, 1e-9);
