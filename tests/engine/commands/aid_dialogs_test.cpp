@@ -598,6 +598,43 @@ TEST_F(AidDialogsTest, HelpButtonsNameTheViewAndTheirHelpNumbers) {
     SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
 }
 
+// ---- placement ----------------------------------------------------------------------------------------------
+
+VzRect RectOf(HWND window) {
+    VzRect r;
+    GetWindowRect(window, &r);
+    return r;
+}
+
+TEST_F(AidDialogsTest, SelectionOptionsKeepsItsPlaceTheGridIsCentredAndKeyboardMoveSitsOnTheView) {
+    VzRect moved;
+    RunDialog(kSelOpts, kSelectionOptionsDialogId, [&](HWND d) {
+        const VzRect r = RectOf(d);
+        MoveWindow(d, 40, 50, r.Width(), r.Height(), true);
+        moved = RectOf(d);
+    }, IDCANCEL);
+    RunDialog(kSelOpts, kSelectionOptionsDialogId, [&](HWND d) {
+        EXPECT_EQ(RectOf(d).left, moved.left);
+        EXPECT_EQ(RectOf(d).top, moved.top);
+    }, IDCANCEL);
+    VzRect first;
+    RunDialog(kGrid, kGridDialogId, [&](HWND d) {
+        first = RectOf(d);
+        MoveWindow(d, 40, 50, first.Width(), first.Height(), true);
+    }, IDCANCEL);
+    RunDialog(kGrid, kGridDialogId, [&](HWND d) {
+        EXPECT_EQ(RectOf(d).left, first.left);
+        EXPECT_EQ(RectOf(d).top, first.top);
+    }, IDCANCEL);
+    const VzRect viewRect = RectOf(Wnd());
+    RunDialog(kKbMove, kKeyboardMoveDialogId, [&](HWND d) {
+        const VzRect r = RectOf(d);
+        // Placed before the toolkit knows its frame: the centre may be off by the frame's size.
+        EXPECT_NEAR((r.left + r.right) / 2, (viewRect.left + viewRect.right) / 2, 20);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (viewRect.top + viewRect.bottom) / 2, 30);
+    }, IDCANCEL);
+}
+
 // ---- French --------------------------------------------------------------------------------------------------
 
 TEST_F(AidDialogsTest, EveryDialogSpeaksFrench) {
