@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands/cmd_aid_dialogs.h"
 #include "commands/cmd_base.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
@@ -21,6 +22,7 @@ namespace {
 bool IsInlineId(int32_t id) { return (id >= 31 && id <= 40) || (id >= 71 && id <= 79); }
 
 constexpr int32_t kCancelAll = 1003;
+constexpr int32_t kMagnifierParameters = 73;
 constexpr int32_t kPrint = 3;
 constexpr uintptr_t kCommandTimer = 350;
 constexpr uint32_t kCommandTimerMs = 50;
@@ -35,6 +37,8 @@ bool VzCmdView::ExecuteCommand(int32_t id, int32_t param) {
         MessageOver(EngineLangTable().Lookup(u"NOCMD_PRNPREVIEW"), EngineGlobals().messageCaption, MB_OK | MB_ICONERROR);
         return false;
     }
+    if (!InPrintPreview() && id == kMagnifierParameters)
+        return RunMagnifierDialogForView(*this);
     if (!InPrintPreview() && IsInlineId(id))
         return VzWindow::ExecuteCommand(id, param);
     if (id == kCancelAll) {

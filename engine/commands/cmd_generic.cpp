@@ -3,6 +3,7 @@
 
 #include "commands/cmd_generic.h"
 
+#include "commands/cmd_aid_dialogs.h"
 #include "commands/cmd_block.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
@@ -30,7 +31,12 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     // Edit mode (picking) and pan mode.
     case 59: window.SetEditMode(true); break;
     case 60: window.SetEditMode(false); break;
+    case 101: result = RunGridDialogForView(window); break;
+    case 102: result = RunOsnapDialogForView(window); break;
+    case 103: result = RunPtrackDialogForView(window); break;
+    case 104: result = RunSelectionOptionsForView(window); break;
     case 105: result = RunFindCommand(window); break;
+    case 106: result = RunKeyboardMoveForView(window); break;
     case 113: result = RunScaleBlockForView(window); break;
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
@@ -64,6 +70,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
+    case 204: result = RunMeshDialogForView(window); break;
     case 515: RunLinearFillCommand(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;
     // Every other id is the host's: the grid, snap and tracking keys 1011, 1012 and 1015 among them (the

@@ -23,6 +23,9 @@ struct VzDialogView {
     VzDrawing* drawing = nullptr;
     void* eventWindow = nullptr;
     COLORREF foreground = RGB(255, 255, 255);
+    // The view's background and cursor colours, for previews drawn as the view would draw them.
+    COLORREF background = RGB(0, 0, 0);
+    COLORREF cursor = RGB(255, 255, 255);
     std::function<void()> restoreFocus;
     // The block the view displays (may be null), and what the view does after a dialog changed that
     // block: re-read it and redraw, zooming to its extents when asked.

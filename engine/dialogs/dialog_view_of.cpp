@@ -4,6 +4,7 @@
 #include "database/color_text.h"
 #include "database/drawing.h"
 #include "platform/window.h"
+#include "view/view_settings.h"
 #include "view/view_window.h"
 
 VzDialogView DialogViewOf(VzWindow& view) {
@@ -14,6 +15,8 @@ VzDialogView DialogViewOf(VzWindow& view) {
     dialogView.drawing = drawing;
     dialogView.eventWindow = &view;
     dialogView.foreground = ColorToRgb(kVzColorForeground, drawing) & 0xFFFFFF;
+    dialogView.background = view.BackgroundColor() & 0xFFFFFF;
+    dialogView.cursor = view.Settings().cursorColor & 0xFFFFFF;
     dialogView.displayedBlock = block;
     HWND window = view.Window();
     dialogView.restoreFocus = [window] { SetFocus(window); };

@@ -21,6 +21,7 @@ struct VzDialogsState {
     VzKeptPlace pluginsPlace;    // Plugins
     VzKeptPlace pointTypePlace;  // Set Point Type
     VzKeptPlace selectTextStylePlace;  // Select Text Style
+    VzKeptPlace selectionOptionsPlace;  // Selection Options
     VzKeptPlace selectLinetypePlace;  // Select Linetype
     VzKeptPlace arrayCopyPlace;  // Array copy (rectangular array)
     VzKeptPlace circArrayPlace;  // Circ Array (circular array)

@@ -63,6 +63,7 @@ enum class VzControlKind {
     ListView,     // report list with check boxes (list_view.h)
     OwnerDraw,    // owner-drawn static (WM_DRAWITEM)
     Frame,        // sunken or etched static frame
+    TrackBar,     // horizontal track bar (TBM_ messages; WM_HSCROLL to the parent when the user moves it)
 };
 
 struct VzControlTemplate {

@@ -481,6 +481,8 @@ intptr_t ControlMessage(VzWnd* control, uint32_t message, uintptr_t wParam, intp
         return ItemMessage(control, ItemList{static_cast<QComboBox*>(widget), nullptr}, message, wParam, lParam);
     if (control->control == VzControlType::ListBox)
         return ItemMessage(control, ItemList{nullptr, static_cast<QListWidget*>(widget)}, message, wParam, lParam);
+    if (control->control == VzControlType::TrackBar)
+        return TrackBarMessage(control, message, wParam, lParam);
     if (message == WM_NCHITTEST)
         return HTCLIENT;
     return 0;

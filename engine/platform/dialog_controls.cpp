@@ -312,6 +312,7 @@ VzWnd* CreateControl(VzWnd* parent, const VzControlTemplate& t, const QRect& pix
         case VzControlKind::ComboEdit: widget = MakeCombo(control, t, parentWidget); break;
         case VzControlKind::ListBox: widget = MakeList(control, t, parentWidget); break;
         case VzControlKind::ListView: widget = MakeListView(control, parentWidget); break;
+        case VzControlKind::TrackBar: widget = MakeTrackBar(control, parentWidget); break;
         default: widget = MakeStatic(control, t, parentWidget); break;
     }
     AttachWindow(control, widget);

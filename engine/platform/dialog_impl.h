@@ -65,6 +65,11 @@ bool SetOwnerListItemHeight(QListWidget* list, int height);
 
 // Makes the report list of a ListView control (dialog_list_view.cpp).
 QWidget* MakeListView(VzWnd* control, QWidget* parent);
+// The track bar (dialog_track_bar.cpp): made, its TBM_ messages, and a move as a user's would be (false
+// for a position outside its range or a disabled bar).
+QWidget* MakeTrackBar(VzWnd* control, QWidget* parent);
+intptr_t TrackBarMessage(VzWnd* control, uint32_t message, uintptr_t wParam, intptr_t lParam);
+bool MoveTrackBarAsUser(VzWnd* control, int position);
 // Sets the text of a static (label, group box, frame, owner-drawn area).
 void SetStaticText(VzWnd* control, const QString& text);
 // Makes a label's, check box's, radio button's or push button's text fit: a label, check box or radio button

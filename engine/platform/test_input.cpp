@@ -177,6 +177,11 @@ bool TestSelect(HWND dialog, int id, int index) {
     return false;
 }
 
+bool TestSlide(HWND dialog, int id, int position) {
+    VzWnd* control = Control(dialog, id);
+    return control && control->control == VzControlType::TrackBar && MoveTrackBarAsUser(control, position);
+}
+
 bool TestToggleListCheck(HWND dialog, int id, int index) {
     VzWnd* control = Control(dialog, id);
     auto* tree = control ? qobject_cast<QTreeWidget*>(control->widget.data()) : nullptr;

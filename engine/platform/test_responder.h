@@ -77,6 +77,8 @@ bool TestClick(HWND dialog, int id);
 bool TestType(HWND dialog, int id, std::u16string_view text);
 // Chooses an item of a combo box or a list box as a user would: CBN_SELCHANGE / LBN_SELCHANGE.
 bool TestSelect(HWND dialog, int id, int index);
+// Moves a track bar to a position as a user would: WM_HSCROLL (false outside its range or disabled).
+bool TestSlide(HWND dialog, int id, int position);
 // A click on a row's check box in a report list (list_view.h) as a user would: the box changes its state,
 // which notifies LVN_ITEMCHANGED.
 bool TestToggleListCheck(HWND dialog, int id, int index);

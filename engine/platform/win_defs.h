@@ -121,6 +121,15 @@ inline constexpr int SB_THUMBTRACK = 5;
 inline constexpr int SB_TOP = 6;
 inline constexpr int SB_BOTTOM = 7;
 inline constexpr int SB_ENDSCROLL = 8;
+// Track bars: position and range (TBM_SETRANGE: LOWORD minimum, HIWORD maximum, wParam redraw) and the
+// request codes of the WM_HSCROLL they send (LOWORD of wParam; HIWORD the position for TB_THUMBPOSITION).
+inline constexpr uint32_t TBM_GETPOS = 0x0400;
+inline constexpr uint32_t TBM_GETRANGEMIN = 0x0401;
+inline constexpr uint32_t TBM_GETRANGEMAX = 0x0402;
+inline constexpr uint32_t TBM_SETPOS = 0x0405;
+inline constexpr uint32_t TBM_SETRANGE = 0x0406;
+inline constexpr int TB_THUMBPOSITION = 4;
+inline constexpr int TB_ENDTRACK = 8;
 inline constexpr uint32_t SIF_RANGE = 0x0001;
 inline constexpr uint32_t SIF_PAGE = 0x0002;
 inline constexpr uint32_t SIF_POS = 0x0004;

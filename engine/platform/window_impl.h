@@ -55,6 +55,7 @@ enum class VzControlType {
     ListView,
     OwnerDraw,
     Frame,
+    TrackBar,
 };
 
 struct VzDialogState;

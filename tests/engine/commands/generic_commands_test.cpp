@@ -153,6 +153,8 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
         case 461: case 462:                                // the hatch distance and angle
         case 113:                                          // Scale Blk
+        case 101: case 102: case 103: case 104: case 106:  // the drawing-aid and option dialogs
+        case 204:                                          // the line mesh box
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
