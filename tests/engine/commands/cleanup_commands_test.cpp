@@ -290,15 +290,21 @@ TEST_F(CleanupCommandsTest, JoinAllWithNothingToJoinSaysSo) {
 }
 
 // The tolerance follows the extents: 1/200000 of their diagonal. Ends 0.00004 apart touch in a drawing
-// 10 units across only when the drawing is large enough.
+// 10 units across (tolerance 0.00005), not in one 5 units across (0.000025).
 TEST_F(CleanupCommandsTest, JoinAllToleranceIsAFractionOfTheExtents) {
-    Line({0, 0}, {5, 0});
-    Line({5.00004, 0}, {10, 0});
-    ms_->UpdateExtents(nullptr);  // diagonal 10: tolerance 0.00005
-    Shown box;
-    ExpectMessage(box);
-    Run(kJoinAll);
-    EXPECT_EQ(box.text, u"1 polylines have been created\nfrom 2 entities.");
+    for (const double across : {10.0, 5.0}) {
+        SCOPED_TRACE(across);
+        ms_->DestroyAllEntities();
+        drawing_->undo.Clear();
+        Line({0, 0}, {across / 2, 0});
+        Line({across / 2 + 0.00004, 0}, {across, 0});
+        ms_->UpdateExtents(nullptr);
+        Shown box;
+        ExpectMessage(box);
+        Run(kJoinAll);
+        EXPECT_EQ(box.text, across == 10.0 ? u"1 polylines have been created\nfrom 2 entities."
+                                           : u"Not found entities that can be linked into a polyline.");
+    }
 }
 
 // The progress display: updates closer than 200 ms are skipped except for the phases that start a stage,
