@@ -29,52 +29,56 @@
 namespace {
 
 // Entities whose extents diagonal is below this are erased by the overlap clean-up first.
-constexpr double kTinyCurveLength = 5e-5;
+constexpr double kCleanupTinyCurveLength = 5e-5;
 // Lines nearer than this to another's line count as lying on it.
-constexpr double kOverlapTolerance = 1e-4;
+constexpr double kCleanupOverlapTolerance = 1e-4;
 // The join's tolerance is this fraction of the extents' diagonal, the coincident vertices' that fraction
 // of each polyline's.
-constexpr double kJoinToleranceDivisor = 200000.0;
-constexpr double kCoincidentDivisor = 1000000.0;
+constexpr double kCleanupJoinDivisor = 200000.0;
+constexpr double kCleanupCoincidentDivisor = 1000000.0;
 
-uint64_t SteadyMilliseconds() {
+uint64_t CleanupSteadyMilliseconds() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // The undo list of the view's drawing, or null.
-VzUndoList* UndoOfView(VzCmdView& view) {
+VzUndoList* CleanupUndoOfView(VzCmdView& view) {
     VzDrawing* drawing = view.Drawing();
     return drawing ? &drawing->undo : nullptr;
 }
 
 // One undo step round an edit: a group that collected nothing is dropped, so that a clean-up that found
 // nothing leaves no empty step behind.
-class CleanupStep {
+class CleanupUndoStep {
 public:
-    explicit CleanupStep(VzCmdView& view) : undo_(UndoOfView(view)) {
+    explicit CleanupUndoStep(VzCmdView& view) : undo_(CleanupUndoOfView(view)) {
         if (undo_ && !undo_->IsGroupOpen()) {
             undo_->BeginGroup();
             opened_ = undo_->IsGroupOpen();
         }
     }
-    ~CleanupStep() {
+    ~CleanupUndoStep() {
         if (opened_)
             undo_->EndGroupOrDrop();
     }
-    CleanupStep(const CleanupStep&) = delete;
-    CleanupStep& operator=(const CleanupStep&) = delete;
+    CleanupUndoStep(const CleanupUndoStep&) = delete;
+    CleanupUndoStep& operator=(const CleanupUndoStep&) = delete;
 
 private:
     VzUndoList* undo_;
     bool opened_ = false;
 };
 
-void Inform(VzCmdView& view, const std::u16string& text) { GenericMessage(view, text, MB_OK | MB_ICONINFORMATION); }
-void Refuse(VzCmdView& view, std::u16string_view key) { GenericMessage(view, DialogText(key), MB_OK | MB_ICONERROR); }
+void CleanupInform(VzCmdView& view, const std::u16string& text) {
+    GenericMessage(view, text, MB_OK | MB_ICONINFORMATION);
+}
+void CleanupRefuse(VzCmdView& view, std::u16string_view key) {
+    GenericMessage(view, DialogText(key), MB_OK | MB_ICONERROR);
+}
 
 // A selected polyline the vertex reduction can treat: no fitted curve, no arc segment.
-bool IsSimplePolyline(const VzDbEntity* e) {
+bool IsCleanupSimplePolyline(const VzDbEntity* e) {
     if (e->type != kEntTypePolyline || e->IsErased())
         return false;
     return static_cast<const VzDbPolyline*>(e)->IsStraightOnly();
@@ -94,7 +98,7 @@ VzCleanupValues& CleanupValues() { return cleanupValues; }
 
 VzJoinClock& JoinClock() { return joinClock; }
 
-uint64_t JoinClockNow() { return JoinClock().now ? JoinClock().now() : SteadyMilliseconds(); }
+uint64_t JoinClockNow() { return JoinClock().now ? JoinClock().now() : CleanupSteadyMilliseconds(); }
 
 std::u16string JoinElapsedText(uint64_t milliseconds) {
     const uint64_t minutes = milliseconds / 60000;
@@ -178,22 +182,22 @@ size_t JoinAll(VzCmdView& view) {
         return 0;
     block->Unselect();
     const CGeLine box = block->GetDisplayExtents();
-    const double tolerance = std::hypot(box.x2 - box.x1, box.y2 - box.y1) / kJoinToleranceDivisor;
+    const double tolerance = std::hypot(box.x2 - box.x1, box.y2 - box.y1) / kCleanupJoinDivisor;
     size_t removed = 0, made = 0;
     {
         VzViewJoinProgress progress(view);
         progress.Open();
-        CleanupStep step(view);
+        CleanupUndoStep step(view);
         block->JoinAllProgress(tolerance, removed, made, &progress);
     }
     if (!view.IsValid())
         return made;
     view.Redraw();
     if (made > 0)
-        Inform(view, FormatDialogText(DialogText(u"JOINALL_RESULT"),
+        CleanupInform(view, FormatDialogText(DialogText(u"JOINALL_RESULT"),
                                       {static_cast<int64_t>(made), static_cast<int64_t>(removed)}));
     else
-        Inform(view, DialogText(u"JOINALL_NONE"));
+        CleanupInform(view, DialogText(u"JOINALL_NONE"));
     return made;
 }
 
@@ -203,13 +207,13 @@ int64_t DeleteDuplicateVertices(VzCmdView& view) {
     if (!block)
         return 0;
     if (block->selection.Count() == 0) {
-        Refuse(view, u"PROP_NOSEL");
+        CleanupRefuse(view, u"PROP_NOSEL");
         return 0;
     }
     int64_t removed = 0;
     int64_t polylines = 0;
     {
-        CleanupStep step(view);
+        CleanupUndoStep step(view);
         for (CQyObject* node = block->selection.Entities().GetFirst(); node; node = node->GetNextItem()) {
             VzDbEntity* e = static_cast<VzEntPtr*>(node)->entity;
             if (!e || e->type != kEntTypePolyline)
@@ -217,7 +221,7 @@ int64_t DeleteDuplicateVertices(VzCmdView& view) {
             auto* pl = static_cast<VzDbPolyline*>(e);
             if (pl->IsChanged())
                 pl->Update();
-            removed += pl->DeleteCoincidentVertices(pl->extentsSize / kCoincidentDivisor);
+            removed += pl->DeleteCoincidentVertices(pl->extentsSize / kCleanupCoincidentDivisor);
             pl->Update();
             ++polylines;
         }
@@ -225,7 +229,7 @@ int64_t DeleteDuplicateVertices(VzCmdView& view) {
     block->UpdateExtents(nullptr);
     block->selection.BuildGrips(false);
     view.Redraw();
-    Inform(view, FormatDialogText(DialogText(u"DELVERS_MSG"), {removed, polylines}));
+    CleanupInform(view, FormatDialogText(DialogText(u"DELVERS_MSG"), {removed, polylines}));
     return removed;
 }
 
@@ -235,17 +239,17 @@ int64_t DeleteExtraVertices(VzCmdView& view) {
     if (!block)
         return -1;
     if (block->selection.Count() == 0) {
-        Refuse(view, u"PROP_NOSEL");
+        CleanupRefuse(view, u"PROP_NOSEL");
         return -1;
     }
     VzDbPolyline* target = nullptr;
     for (CQyObject* node = block->selection.Entities().GetFirst(); node && !target; node = node->GetNextItem()) {
         VzDbEntity* e = static_cast<VzEntPtr*>(node)->entity;
-        if (e && IsSimplePolyline(e))
+        if (e && IsCleanupSimplePolyline(e))
             target = static_cast<VzDbPolyline*>(e);
     }
     if (!target) {
-        Refuse(view, u"DELVERS_SIMPLE");
+        CleanupRefuse(view, u"DELVERS_SIMPLE");
         return -1;
     }
     // The box runs a message loop: the polyline must still be there afterwards.
@@ -253,11 +257,11 @@ int64_t DeleteExtraVertices(VzCmdView& view) {
     if (!view.InputCoarseValue() || !view.IsValid())
         return -1;
     block = view.ShownBlock();
-    if (!block || watch.Get() != target || !block->IsMember(target) || !IsSimplePolyline(target))
+    if (!block || watch.Get() != target || !block->IsMember(target) || !IsCleanupSimplePolyline(target))
         return -1;
     int64_t removed = 0;
     {
-        CleanupStep step(view);
+        CleanupUndoStep step(view);
         removed = target->DeleteExtraVertices(CleanupValues().deviation);
         target->Update();
     }
@@ -265,7 +269,7 @@ int64_t DeleteExtraVertices(VzCmdView& view) {
     view.RefreshPropertyWindow(false);
     block->selection.BuildGrips(false);
     view.Redraw();
-    Inform(view, FormatDialogText(DialogText(u"DELVERS_MSG"), {removed, 1}));
+    CleanupInform(view, FormatDialogText(DialogText(u"DELVERS_MSG"), {removed, 1}));
     return removed;
 }
 
@@ -277,9 +281,9 @@ size_t DeleteOverlaps(VzCmdView& view) {
     block->Unselect();
     size_t erased = 0, extended = 0;
     {
-        CleanupStep step(view);
-        block->EraseShortCurves(kTinyCurveLength, false);
-        block->DeleteOverlappingLines(kOverlapTolerance, erased, extended);
+        CleanupUndoStep step(view);
+        block->EraseShortCurves(kCleanupTinyCurveLength, false);
+        block->DeleteOverlappingLines(kCleanupOverlapTolerance, erased, extended);
     }
     if (!view.IsValid())
         return erased + extended;
@@ -288,9 +292,9 @@ size_t DeleteOverlaps(VzCmdView& view) {
         block->UpdateExtents(nullptr);
     view.Redraw();
     if (erased == 0 && extended == 0)
-        Inform(view, DialogText(u"DELOVER_NOTFOUND"));
+        CleanupInform(view, DialogText(u"DELOVER_NOTFOUND"));
     else
-        Inform(view, FormatDialogText(DialogText(u"DELOVER_FOUND"),
+        CleanupInform(view, FormatDialogText(DialogText(u"DELOVER_FOUND"),
                                       {static_cast<int64_t>(erased), static_cast<int64_t>(extended)}));
     return erased + extended;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsUserInput(QEvent::Type type) {
+bool PumpIsUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -36,13 +36,13 @@ bool IsUserInput(QEvent::Type type) {
 }
 
 // Drops the user's input to everything outside one top-level window.
-class OnlyWithinFilter : public QObject {
+class PumpOnlyWithinFilter : public QObject {
 public:
-    explicit OnlyWithinFilter(QWidget* root) : root_(root) {}
+    explicit PumpOnlyWithinFilter(QWidget* root) : root_(root) {}
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!IsUserInput(event->type()))
+        if (!PumpIsUserInput(event->type()))
             return false;
         QWidget* root = root_.data();
         if (!root)
@@ -58,20 +58,20 @@ private:
     QPointer<QWidget> root_;
 };
 
-bool pumpingInput = false;
+bool pumpingWindowInput = false;
 
 }  // namespace
 
 void PumpWindowInput(HWND window) {
     QCoreApplication* app = QCoreApplication::instance();
     QWidget* widget = WidgetFromHandle(window);
-    if (!app || !widget || pumpingInput)
+    if (!app || !widget || pumpingWindowInput)
         return;
-    pumpingInput = true;
-    OnlyWithinFilter filter(widget->window());
+    pumpingWindowInput = true;
+    PumpOnlyWithinFilter filter(widget->window());
     app->installEventFilter(&filter);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     app->removeEventFilter(&filter);
-    pumpingInput = false;
+    pumpingWindowInput = false;
 }
