@@ -9,6 +9,7 @@
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_view.h"
+#include "commands/cmd_view_cleanup.h"
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
 #include "database/events_view.h"
@@ -73,6 +74,11 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 204: result = RunMeshDialogForView(window); break;
     case 515: RunLinearFillCommand(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;
+    // Clean-up of the displayed block: join all, coincident vertices, superfluous vertices, overlaps.
+    case 465: JoinAll(window); break;
+    case 119: DeleteDuplicateVertices(window); break;
+    case 120: DeleteExtraVertices(window); break;
+    case 475: DeleteOverlaps(window); break;
     // Every other id is the host's: the grid, snap and tracking keys 1011, 1012 and 1015 among them (the
     // view's own keys toggle those directly).
     default: break;

@@ -110,6 +110,12 @@ public:
     // Asks for a radius of at least half the chord (again while it is smaller) and rebuilds the arc through
     // the same end points, in one undo step; false when cancelled or when no such arc exists.
     bool InputArcRadius(VzDbEntity& arc) override;
+    // The deviation of the vertex reduction (CleanupValues().deviation, shown with 5 decimals): a number
+    // above 0 confirmed replaces it (true); anything else keeps it (false).
+    bool InputCoarseValue();
+    // The kept bulge (CleanupValues().bulge, shown with 7 decimals): when confirmed the text read as a
+    // number, of any sign (0 for a text that is none), replaces it (true).
+    bool InputBulgeValue();
 
     // ---- context menu items of the command layer (cmd_rplan_vertex.cpp) ----
     // "Vertex Parameters..." of a road-plan vertex; every other item goes to the view.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/cmd_view.h"
+#include "commands/cmd_view_cleanup.h"
 #include "database/drawing.h"
 #include "database/undo.h"
 #include "database/block.h"
@@ -143,5 +144,34 @@ bool VzCmdView::InputArcRadius(VzDbEntity& entity) {
         arc.NotifyGeometryChange(before);
     if (undo)
         undo->EndGroup();
+    return true;
+}
+
+bool VzCmdView::InputCoarseValue() {
+    const VzLangTable& texts = EngineLangTable();
+    std::u16string text = ShownNumber(CleanupValues().deviation);
+    const bool confirmed = AskValueText(texts.Lookup(u"COARSE_VAL_TITLE"), texts.Lookup(u"COARSE_VAL_DELTA"), text);
+    if (IsValid() && !deletePending_)
+        Redraw();
+    double typed = 0.0;
+    if (!confirmed || !ReadTypedNumber(text, typed) || !(typed > 0.0))
+        return false;
+    CleanupValues().deviation = typed;
+    return true;
+}
+
+bool VzCmdView::InputBulgeValue() {
+    // The bulge keeps more decimals than the other boxes: a quarter circle is 0.4142136.
+    constexpr int kBulgeDecimals = 7;
+    std::u16string text = FormatDecimal(CleanupValues().bulge, kBulgeDecimals, false);
+    const bool confirmed = InputBulgeText(text);
+    if (IsValid() && !deletePending_)
+        Redraw();
+    if (!confirmed)
+        return false;
+    double typed = 0.0;
+    if (!ReadTypedNumber(text, typed))
+        typed = 0.0;
+    CleanupValues().bulge = typed;
     return true;
 }

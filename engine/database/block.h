@@ -28,6 +28,7 @@ class VzDbClipRect;
 class VzDbEntity;
 class VzDbLayer;
 class VzDbPolyline;
+class VzJoinProgress;  // join_progress.h
 struct VzJoinElement;
 class VzDbLine;
 class VzDbShape;  // entities/linear/shape.h
@@ -738,11 +739,13 @@ public:
     // Joins one chain of the block's pieces into a new polyline that takes the first piece's common
     // properties; the selection is not touched. False when fewer than two pieces chain.
     bool JoinAll(double tolerance, VzDbPolyline** result);
-    // Joins every chain of the block (near-linear: ends are looked up in a hash of cells); erased pieces and
-    // the pieces joined are deleted for good (through DestroyEntities). `progress` is reserved for the
-    // command's progress window and may be null. Always false: the counts are the result (the circles made
-    // of arcs count among the polylines made).
-    bool JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress);
+    // Joins every chain of the block (near-linear: ends are looked up in a hash of cells). Outside an open
+    // undo group, erased pieces and the pieces joined are deleted for good (through DestroyEntities); while
+    // the drawing's undo list collects they are only erased and the group gets one join record per chain
+    // (and one erase record for the tiny pieces), so that undoing the group gives the drawing back. `progress`
+    // (may be null) hears of the work and may stop it; what was joined until then stays joined. Always
+    // false: the counts are the result (the circles made of arcs count among the polylines made).
+    bool JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, VzJoinProgress* progress);
     // Builds one polyline from the chain (each pair in chain order with its direction), or a circle from a
     // closed chain of two half circles or four quarter circles of one circle, erases the pieces and raises
     // `pieces` by their number. Returns what it made; null when the chain is empty.
@@ -858,9 +861,9 @@ public:
     // (block_cleanup.cpp) Erases every entity of the block (or of the selection) that IsShorterThan the
     // length; returns how many.
     size_t EraseShortCurves(double length, bool selectionOnly);
-    // Erases lines lying within another collinear line and extends partly overlapping ones; true when
-    // something was erased or extended.
-    bool DeleteOverlappingLines(double tolerance, size_t& erased, size_t& extended);
+    // Erases lines lying within another collinear line and clips partly overlapping ones to what lies beyond
+    // the other, so that no two lines overlap afterwards; true when something was erased or clipped.
+    bool DeleteOverlappingLines(double tolerance, size_t& erased, size_t& clipped);
     // (block_clip_polys.cpp) Clears `out` and fills it with the block's geometry (live entities but clip
     // rectangles, as polylines) clipped to the box (null: the extents) turned by `angle` about its centre.
     // Returns the number of output polylines.

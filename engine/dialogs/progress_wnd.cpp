@@ -1,6 +1,7 @@
 #include "dialogs/progress_wnd.h"
 
 #include "dialogs/popup_window.h"
+#include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/window.h"
@@ -43,6 +44,10 @@ bool VzProgressWnd::Open(HWND owner, int width, std::u16string_view caption) {
     GetClientRect(window, &client);
     clientWidth_ = client.Width();
     clientHeight_ = client.Height();
+    // The button speaks the engine's language ("Cancel" while the table has no text for it).
+    bool translated = false;
+    const std::u16string_view cancelText = EngineLangTable().Lookup(u"TIN_CANCEL", &translated);
+    buttonText_.assign(CutText(translated ? cancelText : std::u16string_view(u"Cancel"), kMaxButtonChars));
     button_ = CreateVzWindow(u"BUTTON", buttonText_, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                              clientWidth_ / 2 - kButtonWidth / 2, clientHeight_ - kButtonStrip, kButtonWidth,
                              kButtonHeight, window, kCancelId, nullptr);

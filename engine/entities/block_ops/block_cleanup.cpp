@@ -1,5 +1,5 @@
 // Clean-up over a block's entity list: erasing tiny curves and removing lines that overlap other lines.
-// Both only erase (VzDbEntity::SetErased, undoable); the deletion for good is left to the purge.
+// Both only erase or move line ends (undoable); the deletion for good is left to the purge.
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ struct LineFrame {
     }
 };
 
-enum class PairOutcome { None, ErasedB, ErasedA, ExtendedB };
+enum class PairOutcome { None, ErasedB, ErasedA, ClippedB };
 
 // The overlap test of one pair (A before B in list order).
 PairOutcome TestPair(VzDbLine& a, const LineFrame& f, VzDbLine& b, double tol) {
@@ -108,27 +108,28 @@ PairOutcome TestPair(VzDbLine& a, const LineFrame& f, VzDbLine& b, double tol) {
         return b.SetErased(true) ? PairOutcome::ErasedB : PairOutcome::None;
     if (0.0 > lo - tol && f.length < hi + tol)
         return a.SetErased(true) ? PairOutcome::ErasedA : PairOutcome::None;
-    // In part: B's end inside A goes to A's far end, so that B covers both.
-    const bool nearIsStart = u1 <= u2;  // B's end with the abscissa lo
+    // In part: B is clipped to what lies beyond A, its end inside A moved to A's end it passes, so that the
+    // two only touch and together still cover what they covered.
+    const bool loIsStart = u1 <= u2;  // B's end with the abscissa lo
     bool moved = false;
     if (lo < f.length && f.length < hi) {
-        const CGePoint target = a.Start();
-        moved = nearIsStart ? b.SetStart(target) : b.SetEnd(target);
-    } else if (lo < 0.0 && 0.0 < hi) {
         const CGePoint target = a.End();
-        moved = nearIsStart ? b.SetEnd(target) : b.SetStart(target);
+        moved = loIsStart ? b.SetStart(target) : b.SetEnd(target);
+    } else if (lo < 0.0 && 0.0 < hi) {
+        const CGePoint target = a.Start();
+        moved = loIsStart ? b.SetEnd(target) : b.SetStart(target);
     }
     if (!moved)
         return PairOutcome::None;
     b.Update();  // later pairs test its new box
-    return PairOutcome::ExtendedB;
+    return PairOutcome::ClippedB;
 }
 
 }  // namespace
 
-bool VzDbBlock::DeleteOverlappingLines(double tolerance, size_t& erased, size_t& extended) {
+bool VzDbBlock::DeleteOverlappingLines(double tolerance, size_t& erased, size_t& clipped) {
     erased = 0;
-    extended = 0;
+    clipped = 0;
     if (!(tolerance >= 0.0))
         return false;
     std::vector<VzDbLine*> lines;
@@ -191,8 +192,6 @@ bool VzDbBlock::DeleteOverlappingLines(double tolerance, size_t& erased, size_t&
         const LineFrame frame(a->seg);
         // The later lines sharing a cell with A, in list order: straight from the cell's list (kept in list
         // order) when A lies in one cell, as most lines do, else gathered from its cells and sorted.
-        // Read by position: an extension below may insert into other cells' lists (never into this one's,
-        // which B shares), and no iterator is kept across that.
         const std::vector<uint32_t>* source = nullptr;
         size_t offset = 0;
         size_t n = lines.size() - i - 1;
@@ -230,26 +229,14 @@ bool VzDbBlock::DeleteOverlappingLines(double tolerance, size_t& erased, size_t&
             } else if (outcome == PairOutcome::ErasedA) {
                 ++erased;
                 break;
-            } else if (outcome == PairOutcome::ExtendedB) {
-                ++extended;
+            } else if (outcome == PairOutcome::ClippedB) {
+                // B only shrank: the cells it was sorted into still hold every line it can meet.
+                ++clipped;
                 boxes[j] = b->extents;
-                if (useGrid) {
-                    // B now also covers A: it meets what A's cells hold.
-                    std::vector<uint32_t>& own = cellsOf[j];  // sorted
-                    const size_t before = own.size();
-                    for (uint32_t c : cellsOf[i]) {
-                        if (std::binary_search(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(before), c))
-                            continue;
-                        std::vector<uint32_t>& members = cellMembers[c];  // kept in list order
-                        members.insert(std::upper_bound(members.begin(), members.end(), j), j);
-                        own.push_back(c);
-                    }
-                    std::sort(own.begin(), own.end());
-                }
             }
             if (!Alive(*this, a))
                 break;  // the host's handler of an event took A away
         }
     }
-    return erased != 0 || extended != 0;
+    return erased != 0 || clipped != 0;
 }

@@ -14,6 +14,7 @@
 #include "database/drawing.h"
 #include "database/entity.h"
 #include "database/entity_create.h"
+#include "database/join_progress.h"
 #include "database/undo.h"
 #include "entities/linear/arc.h"
 #include "entities/linear/circle.h"
@@ -692,18 +693,26 @@ VzDbEntity* VzDbBlock::ChainToPolyline(std::span<CJPair* const> chain, bool clos
     return pl;
 }
 
-bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade, void* progress) {
-    (void)progress;  // the command's progress window is driven by the caller once it exists
+bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& polylinesMade,
+                                VzJoinProgress* progress) {
     piecesJoined = 0;
     polylinesMade = 0;
+    // Inside an open undo group the pieces stay, erased, and records name them; otherwise they go for good.
+    VzUndoList* undo = UndoOf(this);
+    const bool recording = undo && undo->IsCollecting();
+    const auto report = [progress](int32_t phase, size_t a, size_t b) {
+        return !progress || progress->Report(phase, static_cast<int64_t>(a), static_cast<int64_t>(b));
+    };
     std::vector<std::unique_ptr<CJPair>> pairs;
+    std::vector<VzDbEntity*> tinyPieces;
     {
         VzQuietSetterScope quiet(this);
         for (VzDbEntity* e = FirstEntity(); e; e = NextEntity(e)) {
             if (!IsJoinPiece(e))
                 continue;
             if (BoxDiagonal(e) < tolerance / 2.0) {
-                e->SetErased(true);
+                if (e->SetErased(true) && recording)
+                    tinyPieces.push_back(e);
                 continue;
             }
             auto pair = std::make_unique<CJPair>(e);
@@ -711,17 +720,29 @@ bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& 
                 pairs.push_back(std::move(pair));
         }
     }
+    if (recording && !tinyPieces.empty())
+        undo->AddSelErase(tinyPieces);
     std::vector<CGePoint> ends;
     ends.reserve(2 * pairs.size());
     for (const auto& p : pairs) {
         ends.push_back(p->start);
         ends.push_back(p->end);
     }
+    bool going = report(VzJoinProgress::kCellsStart, ends.size(), 0);
     EndCells cells(tolerance, ends);
+    going = going && report(VzJoinProgress::kCellsDone, ends.size(), 0) &&
+            report(VzJoinProgress::kStart, pairs.size(), 0);
 
     std::vector<uint32_t> near;
     std::vector<CJPair*> chain;
-    for (uint32_t first = 0; first < pairs.size(); ++first) {
+    std::vector<uint64_t> ids;
+    // The display hears of the work every few pieces; it throttles its own updates.
+    constexpr uint32_t kReportEvery = 64;
+    for (uint32_t first = 0; going && first < pairs.size(); ++first) {
+        if (first % kReportEvery == 0 && !report(VzJoinProgress::kJoining, piecesJoined, polylinesMade)) {
+            going = false;
+            break;
+        }
         if (pairs[first]->used)
             continue;
         chain.assign(1, pairs[first].get());
@@ -784,12 +805,24 @@ bool VzDbBlock::JoinAllProgress(double tolerance, size_t& piecesJoined, size_t& 
             p->used = 1;
             p->state = CJPair::kFree;
         }
-        if (ChainToPolyline(chain, closed, piecesJoined))
-            ++polylinesMade;
+        VzDbEntity* made = ChainToPolyline(chain, closed, piecesJoined);
+        if (!made)
+            continue;
+        ++polylinesMade;
+        if (recording) {
+            ids.assign(1, made->key);
+            for (const CJPair* p : chain)
+                ids.push_back(p->entity->key);
+            undo->AddJoin(ids, 0);
+        }
     }
+    if (going)
+        report(VzJoinProgress::kJoining, piecesJoined, polylinesMade);
     pairs.clear();
-    // The pieces joined and whatever was erased before go for good, through the one deletion path.
-    DestroyErasedEntities();
+    // Outside an undo group the pieces joined and whatever was erased before go for good, through the one
+    // deletion path.
+    if (!recording)
+        DestroyErasedEntities();
     UpdateExtents(nullptr);
     return false;
 }

@@ -221,6 +221,9 @@ public:
     VzVertex* LinkVertex(VzVertex* vertex, VzVertex* before = nullptr);
     // Unlinks and deletes a member vertex; the current vertex moves to its predecessor (else successor).
     void UnlinkVertex(VzVertex* vertex);
+    // Unlinks and deletes the vertices of `list` (the polyline's vertices in order) whose mark is set, the
+    // last first, each recorded as a deleted vertex while the drawing's undo list collects. The number.
+    int64_t UnlinkMarkedVertices(const std::vector<VzVertex*>& list, const std::vector<bool>& marked);
     // Appends a copy of the vertex (all its fields), records the addition for undo, marks the polyline
     // changed; returns the new vertex or null.
     VzVertex* AddVertexCopy(const VzVertex& source);
@@ -297,9 +300,12 @@ public:
     void Reverse();
     // Makes the vertex the first of a closed polyline.
     bool SetStartVertex(VzVertex* vertex);
-    // Deletes vertices that coincide within the tolerance; returns the number deleted.
+    // Deletes vertices that coincide within the tolerance; returns the number deleted. Each deletion is
+    // recorded while the drawing's undo list collects.
     int64_t DeleteCoincidentVertices(double tolerance);
-    // Deletes vertices that lie within the tolerance of the chord of their neighbours; returns the number.
+    // Deletes vertices that lie within the tolerance of the chord of their neighbours (straight polylines
+    // only); the vertices kept stay whole. Returns the number deleted; each deletion is recorded while the
+    // drawing's undo list collects, followed by one reduction record.
     int64_t DeleteExtraVertices(double tolerance);
     // A regular polygon of n sides.
     bool MakeRegularPolygon(const CGePoint& centre, int32_t sides, double radius, double startAngle,

@@ -511,13 +511,7 @@ int64_t VzDbPolyline::DeleteCoincidentVertices(double tolerance) {
         for (size_t i = n - 1; i >= 1 && near(first, list[i]); --i)
             marked[i] = true;
     }
-    int64_t removed = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (!marked[i])
-            continue;
-        UnlinkVertex(list[i]);
-        ++removed;
-    }
+    const int64_t removed = UnlinkMarkedVertices(list, marked);
     if (removed > 0) {
         current = FirstVertex();
         // The cached length and area describe the old vertices.
@@ -526,34 +520,58 @@ int64_t VzDbPolyline::DeleteCoincidentVertices(double tolerance) {
     return removed;
 }
 
+int64_t VzDbPolyline::UnlinkMarkedVertices(const std::vector<VzVertex*>& list, const std::vector<bool>& marked) {
+    // From the last to the first, so that each record's index is the vertex's index in the list before the
+    // edit: undo puts them back from the first to the last, each at its own place.
+    VzUndoList* undo = CollectingUndo(*this);
+    int64_t removed = 0;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!marked[i])
+            continue;
+        if (undo) {
+            const VzUndoVertexData data = UndoDataOf(*list[i]);
+            undo->AddPlineVertexDeleted(this, RecordIndex(static_cast<int64_t>(i)), list[i]->x, list[i]->y, &data);
+        }
+        UnlinkVertex(list[i]);
+        ++removed;
+    }
+    return removed;
+}
+
 int64_t VzDbPolyline::DeleteExtraVertices(double tolerance) {
     if (!IsStraightOnly() || vertexCount < 3)
         return 0;
+    std::vector<VzVertex*> list;
+    list.reserve(static_cast<size_t>(vertexCount));
     CGePolyline points;
-    for (const VzVertex* v = FirstVertex(); v; v = v->Next())
+    for (VzVertex* v = FirstVertex(); v; v = v->Next()) {
+        list.push_back(v);
         points.AddVertex(v->Point());
+    }
     CGePolyline kept;
     points.Reduce(kept, tolerance);
-    const int64_t before = vertexCount;
-    if (kept.Count() == 0 || static_cast<int64_t>(kept.Count()) == before)
+    if (kept.Count() == 0 || kept.Count() >= list.size())
         return 0;  // nothing to drop
-    const bool constantWidth = (plineFlags & kPlineConstWidth) != 0;
-    VzDrawing* drawing = GetDrawing();
-    {
-        // The rebuild itself records nothing; one reduction record stands for it.
-        std::optional<VzUndoRecordingOffScope> off;
-        if (drawing)
-            off.emplace(drawing->undo);
-        ClearVertices();
-        for (const CGeVertex* v = kept.First(); v; v = v->Next()) {
-            // A constant-width polyline keeps giving every vertex its width.
-            const double w = constantWidth ? width : 0.0;
-            AddVertex(v->Point(), 0.0, w, w);
+    // The reduction keeps some of the vertices' points, in their order: the vertices that give them stay
+    // whole (widths, z, flags), the others are deleted one by one, each recorded for undo.
+    std::vector<bool> marked(list.size(), true);
+    const CGeVertex* want = kept.First();
+    for (size_t i = 0; i < list.size() && want; ++i) {
+        if (list[i]->x == want->x && list[i]->y == want->y) {
+            marked[i] = false;
+            want = want->Next();
         }
     }
+    if (want)
+        return 0;  // a kept point that no vertex gives: leave the polyline as it is
+    const int64_t removed = UnlinkMarkedVertices(list, marked);
+    if (removed == 0)
+        return 0;
+    current = FirstVertex();
+    MarkChanged();
     if (VzUndoList* undo = CollectingUndo(*this))
         undo->AddPlineReduce(this);
-    return before - vertexCount;
+    return removed;
 }
 
 // ---- whole shapes ----

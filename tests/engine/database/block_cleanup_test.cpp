@@ -48,10 +48,10 @@ TEST_F(BlockCleanupTest, OverlappingLinesTable) {
         {"identical", {0, 0, 10, 0}, {0, 0, 10, 0}, 0.01, 1, 0, true, false, {0, 0, 10, 0}, {}},
         {"B inside A", {0, 0, 10, 0}, {2, 0.001, 7, 0}, 0.01, 1, 0, true, false, {0, 0, 10, 0}, {}},
         {"A inside B", {2, 0, 7, 0}, {10, 0, -1, 0}, 0.01, 1, 0, false, true, {}, {10, 0, -1, 0}},
-        {"beyond A's end", {0, 0, 10, 0}, {5, 0, 15, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {0, 0, 15, 0}},
-        {"beyond A's end, reversed", {0, 0, 10, 0}, {15, 0, 5, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {15, 0, 0, 0}},
-        {"beyond A's start", {0, 0, 10, 0}, {-5, 0, 5, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {-5, 0, 10, 0}},
-        {"diagonal overlap", {0, 0, 3, 4}, {1.5, 2, 6, 8}, 1e-6, 0, 1, true, true, {0, 0, 3, 4}, {0, 0, 6, 8}},
+        {"beyond A's end", {0, 0, 10, 0}, {5, 0, 15, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {10, 0, 15, 0}},
+        {"beyond A's end, reversed", {0, 0, 10, 0}, {15, 0, 5, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {15, 0, 10, 0}},
+        {"beyond A's start", {0, 0, 10, 0}, {-5, 0, 5, 0}, 0.01, 0, 1, true, true, {0, 0, 10, 0}, {-5, 0, 0, 0}},
+        {"diagonal overlap", {0, 0, 3, 4}, {1.5, 2, 6, 8}, 1e-6, 0, 1, true, true, {0, 0, 3, 4}, {3, 4, 6, 8}},
         {"parallel at 0.5", {0, 0, 10, 0}, {0, 0.5, 10, 0.5}, 0.01, 0, 0, true, true, {0, 0, 10, 0}, {0, 0.5, 10, 0.5}},
         {"collinear, apart", {0, 0, 10, 0}, {11, 0, 15, 0}, 0.01, 0, 0, true, true, {0, 0, 10, 0}, {11, 0, 15, 0}},
         {"crossing", {0, 0, 10, 0}, {5, -5, 5, 5}, 0.01, 0, 0, true, true, {0, 0, 10, 0}, {5, -5, 5, 5}},
@@ -88,7 +88,7 @@ TEST_F(BlockCleanupTest, OverlappingLinesAreUndoable) {
     ASSERT_TRUE(ms->DeleteOverlappingLines(0.01, erased, extended));
     drawing->undo.EndGroup();
     ASSERT_TRUE(c->IsErased());
-    ASSERT_EQ(b->seg.x1, 0.0);
+    ASSERT_EQ(b->seg.x1, 10.0);  // clipped to what lies beyond the first line
     ASSERT_TRUE(drawing->undo.Undo(ms));
     EXPECT_FALSE(a->IsErased());
     EXPECT_FALSE(c->IsErased());

@@ -530,15 +530,22 @@ TEST_F(PlineEditTest, DeleteCoincidentVertices) {
     };
     for (const Case& c : cases) {
         VzDbPolyline* pl = Pline(c.vertices, kFitBulge, c.closed);
+        const PlState before = State(*pl);
         Begin();
         EXPECT_EQ(pl->DeleteCoincidentVertices(c.tolerance), c.removed);
         End();
+        const PlState after = State(*pl);
         EXPECT_EQ(VertexPoints(*pl), c.left);
         EXPECT_EQ(pl->vertexCount, static_cast<int32_t>(c.left.size()));
-        EXPECT_TRUE(VertexRecords().empty());
+        // Each deleted vertex is one record, so that undo puts every one back in its place.
+        EXPECT_EQ(VertexRecords().size(), static_cast<size_t>(c.removed));
         if (c.removed > 0) {
             EXPECT_EQ(pl->current, pl->FirstVertex());
             EXPECT_TRUE(pl->IsChanged());  // the cached measures are stale
+            ASSERT_TRUE(Undo());
+            EXPECT_EQ(State(*pl).vertices, before.vertices);
+            ASSERT_TRUE(Redo());
+            EXPECT_EQ(State(*pl).vertices, after.vertices);
         }
         drawing->undo.Clear();
     }
@@ -546,11 +553,18 @@ TEST_F(PlineEditTest, DeleteCoincidentVertices) {
 
 TEST_F(PlineEditTest, DeleteExtraVerticesKeepsTheShapeWithinTheTolerance) {
     VzDbPolyline* pl = Pline({{0, 0}, {1, 0.0001}, {2, 0}, {2, 1}});
+    const PlState before = State(*pl);
     Begin();
     EXPECT_EQ(pl->DeleteExtraVertices(0.001), 1);
     End();
     EXPECT_EQ(VertexPoints(*pl), (std::vector<XY>{{0, 0}, {2, 0}, {2, 1}}));
-    EXPECT_EQ(RecordKinds(), std::vector<int32_t>{14});
+    // The deleted vertex is recorded, then the reduction: undo gives the vertex back, redo takes it again.
+    EXPECT_EQ(RecordKinds(), (std::vector<int32_t>{13, 14}));
+    const PlState after = State(*pl);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(State(*pl).vertices, before.vertices);
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(State(*pl).vertices, after.vertices);
     // Arcs and fitted curves are left alone.
     VzDbPolyline* arc = Pline({{0, 0}, {1, 0.0001, 0.5}, {2, 0}, {2, 1}});
     EXPECT_EQ(arc->DeleteExtraVertices(0.001), 0);
