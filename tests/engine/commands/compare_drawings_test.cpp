@@ -21,6 +21,7 @@
 #include "commands/cmd_compare.h"
 #include "database/block_table.h"
 #include "database/qy_bri.h"
+#include "database/qy_dib.h"
 #include "dialogs/progress_box.h"
 #include "dialogs/rasterization_dialog.h"
 #include "entities/linear/line.h"
@@ -146,12 +147,13 @@ protected:
         block->Update();
     }
     // The shown drawing saved as a.vzd and the other as b.vzd (or `otherName`), as described above.
-    void MakePair(bool otherDiffers = true) {
+    void MakePair(bool otherDiffers = true, bool saveShown = true) {
         AddSegments(ms_, kCommon, std::size(kCommon));
         AddSegments(ms_, &kColoured, 1);
         if (otherDiffers)
             AddSegments(ms_, kShownOnly, std::size(kShownOnly));
-        ASSERT_TRUE(drawing_->SaveFile(Path("a.vzd"), nullptr, 0, nullptr, nullptr));
+        if (saveShown)
+            ASSERT_TRUE(drawing_->SaveFile(Path("a.vzd"), nullptr, 0, nullptr, nullptr));
         VzDrawing other;
         other.ResetToDefaults();
         VzDbBlock* space = other.ModelSpace();
@@ -431,6 +433,54 @@ TEST_F(CompareDrawingsTest, NoOtherDrawingOrNoPixelSizeLeavesNothing) {
     EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// A result file that cannot be written (a folder stands where it would go) is reported, not passed over in
+// silence; the raster stays on screen.
+TEST_F(CompareDrawingsTest, AResultFileThatCannotBeWrittenIsReported) {
+    MakePair();
+    std::filesystem::create_directories(folder_ / "(a) vs (b) .bri");
+    PickFile(Path("b.vzd"));
+    Rasterize(u"0.1", false);
+    ExpectMessage();
+    Compare();
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], u"The comparison result could not be written to the file\n" + Path("(a) vs (b) .bri"));
+    EXPECT_EQ(messageTypes_[0] & MB_ICONMASK, uint32_t(MB_ICONERROR));
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "(a) vs (b) .bri"));
+    EXPECT_TRUE(CompareRasterHasPixels());
+}
+
+// A render that fails (a tile beyond the memory an off-screen picture may take) ends the comparison
+// without a result: neither the shown drawing's bare mask on screen nor a file, and no box.
+TEST_F(CompareDrawingsTest, AFailedRenderLeavesNoResult) {
+    MakePair();
+    const VzWindow::OffscreenLimits kept = VzWindow::GetOffscreenLimits();
+    VzWindow::OffscreenLimits tight = kept;
+    tight.pictureBytes = 1000;
+    VzWindow::SetOffscreenLimits(tight);
+    PickFile(Path("b.vzd"));
+    Rasterize(u"0.1", false);
+    Compare();
+    VzWindow::SetOffscreenLimits(kept);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_FALSE(CompareRasterHasPixels());
+    EXPECT_FALSE(CompareDisplay().running);
+    EXPECT_EQ(FileCount(), 2u);
+    EXPECT_EQ(view_->DisplayedBlock(), ms_);
+}
+
+// A drawing never saved has no folder beside which to write: the result is shown, no file is made.
+TEST_F(CompareDrawingsTest, AnUnsavedDrawingKeepsTheResultOnScreenOnly) {
+    MakePair(true, false);
+    ASSERT_TRUE(drawing_->GetFileName().empty());
+    PickFile(Path("b.vzd"));
+    Rasterize(u"0.1", false);
+    Compare();
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_TRUE(CompareRasterHasPixels());
+    EXPECT_EQ(FileCount(), 1u);  // b.vzd
+}
+
 // A layout shown: nothing is asked (a dialog would fail the test) and nothing changes.
 TEST_F(CompareDrawingsTest, OnlyModelSpaceIsCompared) {
     MakePair();
@@ -488,6 +538,18 @@ TEST_F(CompareDrawingsTest, TheResultOnScreenAndItsKeys) {
     EXPECT_GT(red, 50);
     EXPECT_GT(hint, 20);
     SaveScreenshot(Wnd(), "compare_result_fr");
+
+    // A picture made of the view keeps to the drawing: no raster in it.
+    CQyDib picture;
+    ASSERT_TRUE(view_->RenderRectToDib(VzDRect{18, 4, 42, 22}, 0.1, picture, false, false));
+    int greenInPicture = 0;
+    for (uint32_t y = 0; y < picture.Rows(); ++y)
+        for (uint32_t x = 0; x < uint32_t(picture.Width()); ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            picture.GetPixel24(x, y, r, g, b);
+            greenInPicture += (r == 0 && g == 255 && b == 0) ? 1 : 0;
+        }
+    EXPECT_EQ(greenInPicture, 0);
 
     TestKey(Wnd(), VK_SPACE, u' ');
     EXPECT_TRUE(CompareDisplay().showEntities);
