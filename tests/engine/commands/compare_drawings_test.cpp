@@ -22,6 +22,7 @@
 #include "database/block_table.h"
 #include "database/qy_bri.h"
 #include "database/qy_dib.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/progress_box.h"
 #include "dialogs/rasterization_dialog.h"
 #include "entities/linear/line.h"
@@ -573,6 +574,41 @@ TEST_F(CompareDrawingsTest, TheResultOnScreenAndItsKeys) {
     EXPECT_FALSE(CompareRasterHasPixels());
     TestKey(Wnd(), VK_SPACE, u' ');
     EXPECT_FALSE(CompareDisplay().showEntities);
+}
+
+// What a French user reads: "Rasterization" and the box after the file was written (saved when
+// VZ_SCREENSHOT_DIR is set).
+TEST_F(CompareDrawingsTest, TheDialogAndTheBoxInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    MakePair();
+    PickFile(Path("b.vzd"));
+    std::u16string caption;
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        caption = GetWindowText(m.window);
+        TestType(m.window, rasterization_ids::kPixelSizeEdit, u"0.1");
+        SaveScreenshot(m.window, "compare_rasterization_fr");
+        TestClick(m.window, IDOK);
+        return 0;
+    });
+    VzTestResponder::Expect(VzModalKind::MessageBox, [this](VzModal& m) -> intptr_t {
+        messages_.push_back(m.text);
+        SaveScreenshot(m.window, "compare_written_fr");
+        return IDOK;
+    });
+    Compare();
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(caption, u"Rastérisation");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], u"Le résultat de la comparaison a été écrit dans le fichier\n" + Path("(a) vs (b) .bri"));
+
+    // The progress box as the second drawing is rendered.
+    VzProgressBox box;
+    ASSERT_TRUE(box.Open(Wnd(), kCompareBoxWidth, kCompareBoxHeight, DialogText(u"CMPD_TITLE")));
+    CompareProgress(300, 9, reinterpret_cast<intptr_t>(&box), 2);
+    CompareProgress(301, 4, reinterpret_cast<intptr_t>(&box), 2);
+    EXPECT_EQ(box.Text(), u"Rastérisation du second dessin...");
+    SaveScreenshot(box.Window(), "compare_progress_fr");
+    box.Close();
 }
 
 // The progress receivers: each code's text and range, and nothing without a box.
