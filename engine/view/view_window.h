@@ -984,7 +984,8 @@ public:
     bool RenderCompareBitmap(const VzDRect& rect, double unitsPerPixel, CQyBri& raster);
     bool RenderCompareDifferences(CQyBri& raster);
     // The second pass with `other` (another drawing's model space) shown by the view for the time of the
-    // pass only: nothing of the view, the host or the view's own block hears of the switch.
+    // pass only: the view's own block, zoom and tabs stay, and no block-change event is sent (the renders'
+    // paint events name the other drawing).
     bool RenderCompareDifferencesOf(VzDbBlock* other, CQyBri& raster);
     // ---- the comparison result on screen (compare_display.cpp) ----
     // Whether this view shows the engine's comparison raster now: a model space on screen, a raster with
