@@ -2,6 +2,8 @@
 
 #include "commands/cmd_compare.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,17 @@ void SaveCompareResult(VzCmdView& window, CQyBri& raster, const std::u16string& 
 }  // namespace
 
 void SetCompareLoader(VzCompareLoader loader) { g_compareLoader = loader; }
+
+bool CompareRasterFits(const VzDRect& area, double pixelSize, int64_t& width, int64_t& height) {
+    const double w = std::floor(area.Width() / pixelSize + 0.5), h = std::floor(area.Height() / pixelSize + 0.5);
+    constexpr double kMaxSide = 4.0e9;
+    width = std::isfinite(w) ? int64_t(std::clamp(w, 0.0, kMaxSide)) : 0;
+    height = std::isfinite(h) ? int64_t(std::clamp(h, 0.0, kMaxSide)) : 0;
+    const int64_t side = CQyBri::kTileSize;
+    const double tiles = double((width + side - 1) / side) * double((height + side - 1) / side);
+    // The reduced levels add a ninth and an eighty-first of the full level.
+    return tiles * CQyBri::kTileBytes * (1.0 + 1.0 / 9 + 1.0 / 81) <= double(kCompareMemoryLimit);
+}
 
 std::u16string CompareResultFileName(std::u16string_view folder, std::u16string_view shownTitle,
                                      std::u16string_view otherTitle) {
@@ -154,6 +167,16 @@ bool CompareDrawings(VzCmdView& window) {
     }
     const double pixelSize = RasterizeMemory().pixelSize;
     const bool save = RasterizeMemory().saveImage;
+    // The raster is held whole in memory: one too large for it is refused before anything is made.
+    const CGeLine e = block->GetDisplayExtents();
+    const double m = kCompareMargin;
+    const VzDRect area{e.x1 - m, e.y1 - m, e.x2 + m, e.y2 + m};
+    int64_t width = 0, height = 0;
+    if (!CompareRasterFits(area, pixelSize, width, height)) {
+        GenericMessage(window, FormatDialogText(DialogText(u"CMPD_TOO_LARGE"), {width, height}),
+                       MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
 
     CQyBri& raster = BriShared().raster;
     VzProgressBox box;
@@ -166,11 +189,9 @@ bool CompareDrawings(VzCmdView& window) {
     const std::u16string shownTitle = GetFileTitle(shownFile, false);
     const std::u16string otherTitle = GetFileTitle(other->GetFileName(), false);
 
-    const CGeLine e = block->GetDisplayExtents();
-    const double m = kCompareMargin;
     window.compareMargin_ = m;
     CompareDisplay().running = true;
-    bool ran = window.RenderCompareBitmap(VzDRect{e.x1 - m, e.y1 - m, e.x2 + m, e.y2 + m}, pixelSize, raster);
+    bool ran = window.RenderCompareBitmap(area, pixelSize, raster);
     // A first pass cut short would leave the shown drawing's mask standing as if it were a result.
     if (!ran)
         raster.Clear();

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "view/coord_space.h"
+
 class VzCmdView;
 class VzDrawing;
 
@@ -25,6 +27,11 @@ inline constexpr double kCompareMargin = 0.25;
 // The progress boxes of the comparison and of its file.
 inline constexpr int kCompareBoxWidth = 370;
 inline constexpr int kCompareBoxHeight = 110;
+
+// Memory the comparison's raster (all three levels) may take: its tiles are held in memory.
+inline constexpr uint64_t kCompareMemoryLimit = uint64_t{2} << 30;
+// The raster's size in pixels over `area` at the pixel size, and whether its tiles fit that limit.
+bool CompareRasterFits(const VzDRect& area, double pixelSize, int64_t& width, int64_t& height);
 
 // Runs the comparison over the view. True when a difference raster was made.
 bool CompareDrawings(VzCmdView& window);

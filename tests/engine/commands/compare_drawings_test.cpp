@@ -470,6 +470,27 @@ TEST_F(CompareDrawingsTest, AFailedRenderLeavesNoResult) {
     EXPECT_EQ(view_->DisplayedBlock(), ms_);
 }
 
+// A pixel size the dialog takes but whose raster would not fit in memory (40.5 x 30.5 units at 0.001: 690
+// tiles, over 4 GB) is refused with a box before anything is made.
+TEST_F(CompareDrawingsTest, ARasterTooLargeForMemoryIsRefused) {
+    MakePair();
+    FakeEarlierResult();
+    PickFile(Path("b.vzd"));
+    Rasterize(u"0.001", false);
+    ExpectMessage();
+    Compare();
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], u"The comparison image of 40500 x 30500 pixels would not fit in memory: choose a larger "
+                            u"pixel size.");
+    EXPECT_FALSE(CompareRasterHasPixels());
+    EXPECT_EQ(FileCount(), 2u);
+    int64_t w = 0, h = 0;
+    EXPECT_TRUE(CompareRasterFits(VzDRect{0, 0, 40.5, 30.5}, 0.01, w, h));
+    EXPECT_EQ(w, 4050);
+    EXPECT_EQ(h, 3050);
+}
+
 // A drawing never saved has no folder beside which to write: the result is shown, no file is made.
 TEST_F(CompareDrawingsTest, AnUnsavedDrawingKeepsTheResultOnScreenOnly) {
     MakePair(true, false);
