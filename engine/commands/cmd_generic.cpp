@@ -5,6 +5,7 @@
 
 #include "commands/cmd_aid_dialogs.h"
 #include "commands/cmd_block.h"
+#include "commands/cmd_compare.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
@@ -57,6 +58,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
         VzWindow::RenderOptionSettings().showExtents = !VzWindow::RenderOptionSettings().showExtents;
         window.Redraw();
         break;
+    case 476: result = CompareDrawings(window); break;
     case 469:
         window.showDrawOrder_ = !window.showDrawOrder_;
         window.Redraw();

@@ -10,6 +10,7 @@
 #include "database/events.h"
 #include "database/external_drawings.h"
 #include "database/notify.h"
+#include "database/qy_bri.h"
 #include "foundation/object_id.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
@@ -188,7 +189,8 @@ void VzDrawing::ResetToDefaults() {
     }
     undo.Clear();
     changed = 0;
-    // The engine's shared tiled raster is emptied here once raster images are part of the engine.
+    // A drawing comparison's result (the engine's shared tiled raster) no longer fits what is shown.
+    BriShared().raster.Clear();
     transparencyPresent = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "database/drawing.h"
 #include "database/drawing_file.h"
 #include "database/events.h"
+#include "database/qy_bri.h"
 #include "foundation/backup_copy.h"
 #include "foundation/path_text.h"
 #include "foundation/vz_stream.h"
@@ -147,6 +148,7 @@ bool VzDrawing::LoadFile(std::u16string_view name, std::u16string* errorText, Vz
     changed = 0;
     progressBox = nullptr;
     undo.Clear();
+    BriShared().raster.Clear();  // a drawing comparison's result
     return ok;
 }
 

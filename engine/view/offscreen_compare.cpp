@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int kTilesStart = 300;
 constexpr int kTileDone = 301;
 constexpr int kTilesFinished = 302;
 
@@ -26,6 +27,7 @@ bool VzWindow::RenderCompareTiles(CQyBri& raster, bool markDifferences) {
     if (!(s > 0) || !(margin < CQyBri::kTileSize))
         return false;
     const uint32_t n = uint32_t(margin);
+    raster.ReportBuildProgress(kTilesStart, int64_t(raster.TileCount(0)));
     int64_t count = 0;
     for (uint32_t row = 0; row < raster.Rows(0); ++row) {
         for (uint32_t column = 0; column < raster.Columns(0); ++column) {

@@ -116,9 +116,7 @@ void VzWindow::DrawCompareHint(VzDC& dc) {
     dc.SetTextColor(kRed);
     dc.SetBkColor(0xFFF5F5);
     dc.SetBkMode(OPAQUE);
-    dc.TextOut(int32_t(s_.clientWidth) / 2, 3,
-               u" Press <Space> to switch visibility of original drawing. Press <Shift>+<Space> to exit the "
-               u"compare mode. ");
+    dc.TextOut(int32_t(s_.clientWidth) / 2, 3, EngineLangTable().Lookup(u"CMPD_HINT"));
     dc.RestoreDC(saved);
 }
 

@@ -11,6 +11,7 @@
 #include "database/selection_settings.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
+#include "view/compare_display.h"
 #include "view/view_window.h"
 
 bool VzWindow::GridShown() const {
@@ -85,6 +86,15 @@ void VzWindow::DrawBlock(VzDC& dc) {
     VzDbBlock* block = LiveBlock();
     if (!block)
         return;
+    // A drawing comparison's result lies behind model space; its entities only while the user shows them.
+    const bool compareShown = CompareRasterShown();
+    if (compareShown) {
+        DrawCompareRaster(dc);
+        if (!CompareDisplay().showEntities) {
+            DrawCompareHint(dc);
+            return;
+        }
+    }
     // Clip rectangles are shown in model space on screen (the option to hide them is not kept yet).
     const bool clipPassDue = block->kind == kVzBlockModel && rasterMode_ == 0;
     PrepareLinetypePatterns(drawing_, true);
@@ -118,4 +128,6 @@ void VzWindow::DrawBlock(VzDC& dc) {
     PrepareLinetypePatterns(drawing_, false);
     if (showDrawOrder_)
         DrawOrderOverlay(dc);
+    if (compareShown)
+        DrawCompareHint(dc);
 }

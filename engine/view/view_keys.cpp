@@ -83,6 +83,9 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
         TypeGripValue();
         return;
     }
+    // While a comparison result is shown, Space belongs to it rather than to the command line.
+    if (HandleCompareKey(key, shift, ctrl))
+        return;
 
     // Hot keys: a key that types a character is looked up as a character record (upper case), any other
     // key by its virtual-key code; modifiers must match exactly.
@@ -140,7 +143,6 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
             ExecuteCommand(kCommandPrint, 0);
         return;
     }
-    // The drawing comparison's overlay keys (Space) come with the comparison command.
 }
 
 void VzWindow::RunHotKey(int32_t commandId, int32_t param) {

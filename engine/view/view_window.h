@@ -978,11 +978,22 @@ public:
     // style) of the tile grown by the comparison margin on every side, the margin's pixels left out. The
     // second renders the other drawing's view the same way over the raster's tiles, recolours each tile as
     // the difference map (CQyDib::MarkDifferences) and builds the raster's reduced levels. The raster's
-    // build callback hears code 301 with the count after each tile and 302 at the end; its second user
-    // value is the pass number. False when the raster cannot be set up or a tile's render fails; tiles
-    // done so far keep their pixels.
+    // build callback hears code 300 with the tile count first, 301 with the count after each tile and 302
+    // at the end; its second user value is the pass number. False when the raster cannot be set up or a
+    // tile's render fails; tiles done so far keep their pixels.
     bool RenderCompareBitmap(const VzDRect& rect, double unitsPerPixel, CQyBri& raster);
     bool RenderCompareDifferences(CQyBri& raster);
+    // The second pass with `other` (another drawing's model space) shown by the view for the time of the
+    // pass only: the view's own block, zoom and tabs stay, and no block-change event is sent (the renders'
+    // paint events name the other drawing).
+    bool RenderCompareDifferencesOf(VzDbBlock* other, CQyBri& raster);
+    // ---- the comparison result on screen (compare_display.cpp) ----
+    // Whether this view shows the engine's comparison raster now: a model space on screen, a raster with
+    // pixels and no comparison being computed.
+    bool CompareRasterShown();
+    // Space switches the entities over the raster on and off, Shift+Space or Ctrl+Space drop the raster;
+    // true when the key was taken (only while the raster is shown and no command runs).
+    bool HandleCompareKey(uintptr_t key, bool shift, bool ctrl);
 
     // Fields that later work reads and writes, with their defaults (the display values the properties set
     // are in Settings()).
@@ -1267,6 +1278,8 @@ protected:
     void DrawBasePointMarker(VzDC& dc);
     // The hint of the drawing-comparison mode at the top of the view.
     void DrawCompareHint(VzDC& dc);
+    // The comparison raster's tiles that meet the visible rectangle (compare_display.cpp).
+    void DrawCompareRaster(VzDC& dc);
     // ---- end overlays ----
     // The host's grips (render step after the paint event over the block).
     void DrawHostGrips(VzDC& dc);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api/api_compare_loader.h"
 #include "command_view_fixture.h"
 #include "gui_support/screenshots.h"
 #include "commands/cmd_base.h"
@@ -164,6 +165,10 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
                     TestClose(m.window);
                 return 0;
             });
+            break;
+        case 476:  // the drawing comparison's open dialog, cancelled
+            InstallCompareLoader();
+            VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
             break;
         default: break;
         }
