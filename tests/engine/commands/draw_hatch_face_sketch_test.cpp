@@ -17,6 +17,7 @@
 #include "database/selection.h"
 #include "database/selection_settings.h"
 #include "database/filling.h"
+#include "entities/linear/line.h"
 #include "dialogs/fill_style_dialog.h"
 #include "dialogs/hatch_dialogs.h"
 #include "foundation/lang_table.h"
