@@ -14,6 +14,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
@@ -90,8 +91,8 @@ State g_state;
 constexpr int kModeRadios[3] = {kRetain, kConvert, kDelete};
 
 void WriteBase(HWND dialog, const CGePoint& p) {
-    SetDlgItemText(dialog, kBaseX, FormatNumber(p.x, 4, false, false));
-    SetDlgItemText(dialog, kBaseY, FormatNumber(p.y, 4, false, false));
+    WriteFixedField(dialog, kBaseX, p.x, 4);
+    WriteFixedField(dialog, kBaseY, p.y, 4);
 }
 
 // The fields into the record; the existing block looked up again by the name.
@@ -100,8 +101,8 @@ void ReadControls(HWND dialog) {
     VzBlockDefPrm& prm = *s.prm;
     prm.basePoint = CGePoint{ReadNumberField(dialog, kBaseX, kNumberFieldSize),
                              ReadNumberField(dialog, kBaseY, kNumberFieldSize)};
-    prm.description = std::u16string(CutToBuffer(GetDlgItemText(dialog, kDescr), 1024));
-    prm.name = std::u16string(CutToBuffer(GetDlgItemText(dialog, kNameCombo), 256));
+    prm.description = DialogFieldText(dialog, kDescr, 1024);
+    prm.name = DialogFieldText(dialog, kNameCombo, 256);
     prm.block = s.drawing ? FindAnyBlock(s.drawing->Blocks(), prm.name) : nullptr;
 }
 

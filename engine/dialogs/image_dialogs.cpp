@@ -7,12 +7,12 @@
 #include <string>
 
 #include "database/image_table.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/dialogs_state.h"
-#include "foundation/number_text.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -23,8 +23,6 @@ namespace image_dlg {
 constexpr int kFieldSize = 13;
 constexpr double kMmPerInch = 25.4;
 constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
-void CheckBox(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 // ---- "Insert Image" -------------------------------------------------------------------------------------
 
@@ -83,7 +81,7 @@ InsertImageState g_insertImage;
 
 void WriteDecimal(HWND dialog, int id, double value) {
     g_insertImage.writing = true;
-    SetDlgItemText(dialog, id, FormatDecimal(value, kInsertImageDecimals, false));
+    WriteDecimalField(dialog, id, value, kInsertImageDecimals);
     g_insertImage.writing = false;
 }
 
@@ -98,10 +96,8 @@ bool UsableDpi(double dpi) { return dpi > 0.0 && dpi < kMaxImageDpi; }
 // The point fields only while the point is typed, the resolution fields only while the scale is.
 void EnableInsertImage(HWND dialog) {
     const VzImageInsPrm& prm = g_insertImage.prm;
-    EnableWindow(GetDlgItem(dialog, kPointX), prm.PositionGiven);
-    EnableWindow(GetDlgItem(dialog, kPointY), prm.PositionGiven);
-    EnableWindow(GetDlgItem(dialog, kDpi), prm.ScaleGiven);
-    EnableWindow(GetDlgItem(dialog, kPixelsPerUnit), prm.ScaleGiven);
+    EnableDialogItems(dialog, {kPointX, kPointY}, prm.PositionGiven);
+    EnableDialogItems(dialog, {kDpi, kPixelsPerUnit}, prm.ScaleGiven);
 }
 
 void FillInsertImage(HWND dialog) {
@@ -116,8 +112,8 @@ void FillInsertImage(HWND dialog) {
                 c = u'/';
         SetDlgItemText(dialog, kImagePath, path);
     }
-    CheckBox(dialog, kPointOnScreen, !prm.PositionGiven);
-    CheckBox(dialog, kScaleOnScreen, !prm.ScaleGiven);
+    CheckDialogItem(dialog, kPointOnScreen, !prm.PositionGiven);
+    CheckDialogItem(dialog, kScaleOnScreen, !prm.ScaleGiven);
     g_insertImage.writing = false;
     WriteDecimal(dialog, kPointX, prm.Position.x);
     WriteDecimal(dialog, kPointY, prm.Position.y);
@@ -228,8 +224,8 @@ struct ImagePositionState {
 ImagePositionState g_imagePosition;
 
 void WritePoint(HWND dialog, int xId, int yId, const CGePoint& p) {
-    SetDlgItemText(dialog, xId, FormatDecimal(p.x, kImagePositionDecimals, false));
-    SetDlgItemText(dialog, yId, FormatDecimal(p.y, kImagePositionDecimals, false));
+    WriteDecimalField(dialog, xId, p.x, kImagePositionDecimals);
+    WriteDecimalField(dialog, yId, p.y, kImagePositionDecimals);
 }
 
 CGePoint ReadPoint(HWND dialog, int xId, int yId) {

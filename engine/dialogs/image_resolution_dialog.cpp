@@ -10,6 +10,7 @@
 
 #include "database/image_table.h"
 #include "database/qy_dib.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -109,8 +110,7 @@ double Ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 void EnableImageResolution(HWND dialog) {
     const ImageResolutionState& s = g_imageRes;
     const bool resampled = s.w != s.ownWidth || s.h != s.ownHeight;
-    EnableWindow(GetDlgItem(dialog, kMethodLabel), resampled);
-    EnableWindow(GetDlgItem(dialog, kMethod), resampled);
+    EnableDialogItems(dialog, {kMethodLabel, kMethod}, resampled);
 }
 
 // Every value field but the one being typed, then the enabling.
@@ -133,14 +133,10 @@ void WriteValues(HWND dialog, int typed) {
 void FillImageResolution(HWND dialog) {
     ImageResolutionState& s = g_imageRes;
     s.writing = true;
-    for (const char16_t* key : kMethodKeys) {
-        const std::u16string text = DialogText(key);
-        SendDlgItemMessage(dialog, kMethod, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text.c_str()));
-    }
-    SendDlgItemMessage(dialog, kMethod, CB_SETCURSEL, static_cast<uintptr_t>(s.method), 0);
+    FillKeyedList(dialog, kMethod, kMethodKeys, kMethodCount, s.method);
     SetDlgItemTextFormat(dialog, kSourceSize, u"%d x %d",
                          {static_cast<int64_t>(s.ownWidth), static_cast<int64_t>(s.ownHeight)});
-    CheckDlgButton(dialog, kKeepProportions, KeepProportions() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kKeepProportions, KeepProportions());
     s.writing = false;
     WriteValues(dialog, 0);
 }

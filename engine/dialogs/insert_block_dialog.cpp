@@ -11,6 +11,7 @@
 #include "database/value_text.h"
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -86,18 +87,15 @@ struct State {
 };
 State g_state;
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void WriteDecimal(HWND dialog, int id, double value) { SetDlgItemText(dialog, id, FormatDecimal(value, 6, false)); }
+// Decimals the position and scale fields are written with.
+constexpr int kFieldDecimals = 6;
 
 void ApplyEnabling(HWND dialog) {
     const VzBlockDialogsState& o = BlockDialogsState();
-    EnableWindow(GetDlgItem(dialog, kX), !o.askPosition);
-    EnableWindow(GetDlgItem(dialog, kY), !o.askPosition);
-    EnableWindow(GetDlgItem(dialog, kAngle), !o.askRotation);
-    EnableWindow(GetDlgItem(dialog, kScaleX), !o.askScale);
-    EnableWindow(GetDlgItem(dialog, kUniform), !o.askScale);
-    EnableWindow(GetDlgItem(dialog, kScaleY), !o.askScale && !o.uniformScale);
+    EnableDialogItems(dialog, {kX, kY}, !o.askPosition);
+    EnableDialogItem(dialog, kAngle, !o.askRotation);
+    EnableDialogItems(dialog, {kScaleX, kUniform}, !o.askScale);
+    EnableDialogItem(dialog, kScaleY, !o.askScale && !o.uniformScale);
 }
 
 // The chosen line's block for the reference, and the block table's current block.
@@ -129,16 +127,16 @@ void Fill(HWND dialog) {
             line = 0;
     }
     SendDlgItemMessage(dialog, kNameList, CB_SETCURSEL, uintptr_t(line), 0);
-    WriteDecimal(dialog, kX, s.ref->Position().x);
-    WriteDecimal(dialog, kY, s.ref->Position().y);
-    WriteDecimal(dialog, kScaleX, s.ref->ScaleX());
-    WriteDecimal(dialog, kScaleY, s.ref->ScaleY());
+    WriteDecimalField(dialog, kX, s.ref->Position().x, kFieldDecimals);
+    WriteDecimalField(dialog, kY, s.ref->Position().y, kFieldDecimals);
+    WriteDecimalField(dialog, kScaleX, s.ref->ScaleX(), kFieldDecimals);
+    WriteDecimalField(dialog, kScaleY, s.ref->ScaleY(), kFieldDecimals);
     SetDlgItemText(dialog, kAngle, FormatAngleText(s.drawing, s.ref->Angle()));
-    CheckDlgButton(dialog, kPointOnScreen, o.askPosition ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kScaleOnScreen, o.askScale ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kRotationOnScreen, o.askRotation ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kUniform, o.uniformScale ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kExplode, o.explode ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kPointOnScreen, o.askPosition);
+    CheckDialogItem(dialog, kScaleOnScreen, o.askScale);
+    CheckDialogItem(dialog, kRotationOnScreen, o.askRotation);
+    CheckDialogItem(dialog, kUniform, o.uniformScale);
+    CheckDialogItem(dialog, kExplode, o.explode);
     ApplyEnabling(dialog);
     TakeChosenLine(dialog);
 }
@@ -153,8 +151,7 @@ void StoreValues(HWND dialog) {
         ref.SetUniformScale(sx);
     else
         ref.SetScale(sx, ReadNumberField(dialog, kScaleY, kFieldSize));
-    const std::u16string angle(CutToBuffer(GetDlgItemText(dialog, kAngle), kFieldSize));
-    ref.SetAngle(ParseAngleText(s.drawing, angle));
+    ref.SetAngle(ParseAngleText(s.drawing, DialogFieldText(dialog, kAngle, kFieldSize)));
 }
 
 intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -188,22 +185,22 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
             Fill(dialog);
             return 1;
         case kPointOnScreen:
-            o.askPosition = Checked(dialog, id);
+            o.askPosition = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kScaleOnScreen:
-            o.askScale = Checked(dialog, id);
+            o.askScale = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kRotationOnScreen:
-            o.askRotation = Checked(dialog, id);
+            o.askRotation = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kExplode:
-            o.explode = Checked(dialog, id);
+            o.explode = DialogItemChecked(dialog, id);
             return 1;
         case kUniform:
-            o.uniformScale = Checked(dialog, id);
+            o.uniformScale = DialogItemChecked(dialog, id);
             if (o.uniformScale)
                 s.ref->SetUniformScale(s.ref->ScaleX());
             ApplyEnabling(dialog);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "database/layout_page.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -71,16 +72,14 @@ struct PageDialogWork {
 PageDialogWork g_page;
 
 void WriteSides(HWND dialog) {
-    SetDlgItemText(dialog, kWidth, FormatNumber(g_page.width, 1, false, false));
-    SetDlgItemText(dialog, kHeight, FormatNumber(g_page.height, 1, false, false));
+    WriteFixedField(dialog, kWidth, g_page.width, 1);
+    WriteFixedField(dialog, kHeight, g_page.height, 1);
 }
 
 void EnablePageFields(HWND dialog) {
     const bool custom = g_page.id == kVzPaperCustom, unlimited = g_page.id == kVzPaperUnlimited;
-    for (int id : {kWidthLabel, kWidth, kHeightLabel, kHeight})
-        EnableWindow(GetDlgItem(dialog, id), custom);
-    for (int id : {kOrientGroup, kPortrait, kLandscape})
-        EnableWindow(GetDlgItem(dialog, id), !unlimited);
+    EnableDialogItems(dialog, {kWidthLabel, kWidth, kHeightLabel, kHeight}, custom);
+    EnableDialogItems(dialog, {kOrientGroup, kPortrait, kLandscape}, !unlimited);
 }
 
 int ListLineOf(int32_t id) {

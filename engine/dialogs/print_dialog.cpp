@@ -5,22 +5,20 @@
 #include "dialogs/print_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "database/layout_page.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
+#include "dialogs/image_save_browse.h"
 #include "foundation/number_text.h"
 #include "platform/dialog.h"
-#include "platform/shell_dialogs.h"
 #include "platform/window.h"
-#include "service/engine_globals.h"
 #include "service/engine_settings.h"
-#include "service/image_library.h"
 #include "view/view_page.h"
 #include "view/view_print_settings.h"
 #include "view/view_window.h"
@@ -185,26 +183,8 @@ struct RasterDialogState {
 };
 RasterDialogState g_raster;
 
-void Check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
+// A number with exactly `decimals` decimals, for the printer lines.
 std::u16string Fixed(double v, int decimals) { return FormatNumber(v, decimals, false, false); }
-
-// The whole number at the start of the first `size` - 1 characters of a field; 0 when there is none.
-int ReadIntField(HWND dialog, int id, int size) {
-    char16_t buffer[16] = {};
-    const int count = GetDlgItemText(dialog, id, buffer, std::min(size, 16));
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text.push_back(buffer[i] < 128 ? char(buffer[i]) : '?');
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return 0;
-    size_t from = start + (text[start] == '+' ? 1 : 0);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + from, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc() ? value : 0;
-}
 
 // ---- Print --------------------------------------------------------------------------------------------
 
@@ -244,9 +224,9 @@ void WriteOffsets(HWND dialog) {
     const bool fit = p.options[1] != 0;
     const auto shown = [fit](double v) { return fit && std::abs(v) < kOffsetCrumb ? 0.0 : v; };
     g_print.filling = true;
-    Check(dialog, kCentre, p.options[2] != 0);
-    SetDlgItemText(dialog, kOffsetX, Fixed(shown(p.offsetX), 2));
-    SetDlgItemText(dialog, kOffsetY, Fixed(shown(p.offsetY), 2));
+    CheckDialogItem(dialog, kCentre, p.options[2] != 0);
+    WriteFixedField(dialog, kOffsetX, shown(p.offsetX), 2);
+    WriteFixedField(dialog, kOffsetY, shown(p.offsetY), 2);
     g_print.filling = false;
 }
 
@@ -257,20 +237,18 @@ void WriteFields(HWND dialog) {
     const std::u16string unit = DialogText(p.options[3] ? u"DG_PRN_INCH" : u"DG_PRN_MM");
     SetDlgItemText(dialog, kOffsetXUnit, unit);
     SetDlgItemText(dialog, kOffsetYUnit, unit);
-    Check(dialog, kFit, p.options[1] != 0);
-    Check(dialog, kScaleLineweights, p.options[0] != 0);
-    SetDlgItemText(dialog, kNumerator, FormatDecimal(p.scaleNumerator, 4, false));
-    SetDlgItemText(dialog, kDenominator, FormatDecimal(p.scaleDenominator, 4, false));
+    CheckDialogItem(dialog, kFit, p.options[1] != 0);
+    CheckDialogItem(dialog, kScaleLineweights, p.options[0] != 0);
+    WriteDecimalField(dialog, kNumerator, p.scaleNumerator, 4);
+    WriteDecimalField(dialog, kDenominator, p.scaleDenominator, 4);
     SetDlgItemText(dialog, kCopies, IntToText(p.count));
-    Check(dialog, kBlack, p.option6 != 0);
+    CheckDialogItem(dialog, kBlack, p.option6 != 0);
     g_print.filling = false;
     WriteOffsets(dialog);
     const bool fit = p.options[1] != 0, centre = p.options[2] != 0;
-    Enable(dialog, kPick, p.option5 == kPrintAreaWindow);
-    Enable(dialog, kNumerator, !fit);
-    Enable(dialog, kDenominator, !fit);
-    for (int id : {kOffsetX, kOffsetY})
-        Enable(dialog, id, !centre);
+    EnableDialogItem(dialog, kPick, p.option5 == kPrintAreaWindow);
+    EnableDialogItems(dialog, {kNumerator, kDenominator}, !fit);
+    EnableDialogItems(dialog, {kOffsetX, kOffsetY}, !centre);
 }
 
 // The scale pair typed (each value only when above 0), unless the print is fitted.
@@ -438,7 +416,7 @@ intptr_t PrintProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*l
             return 1;
         case kCopies:
             if (!s.filling && code == EN_CHANGE)
-                p.count = ReadIntField(dialog, kCopies, kCopiesFieldSize);
+                p.count = ReadWholeNumberField(dialog, kCopies, kCopiesFieldSize);
             return 1;
         case kChange:
             ChangePrinter(dialog);
@@ -471,24 +449,13 @@ intptr_t PrintProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*l
 
 void EnableRasterFields(HWND dialog) {
     const RasterDialogState& s = g_raster;
-    Enable(dialog, kRasterSave, s.on);
-    Enable(dialog, kRasterFile, s.on && s.saveFile);
-    Enable(dialog, kRasterBrowse, s.on && s.saveFile);
-}
-
-// The folder part of a path ('/' or '\'), empty when it has none.
-std::u16string FolderOf(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u"/\\");
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+    EnableDialogItem(dialog, kRasterSave, s.on);
+    EnableDialogItems(dialog, {kRasterFile, kRasterBrowse}, s.on && s.saveFile);
 }
 
 void BrowseRasterFile(HWND dialog) {
     std::u16string path = GetDlgItemText(dialog, kRasterFile);
-    std::u16string folder = FolderOf(path);
-    if (folder.empty())
-        folder = EngineGlobals().lastFolder;
-    const std::u16string_view extension = EngineGlobals().imageLibrary.IsLoaded() ? u"png" : u"bmp";
-    if (!ShowSaveFileDialog(dialog, DialogText(u"DG_PRNRASTER"), ImageSaveFilter(), extension, folder, path, nullptr))
+    if (!BrowseImageSavePath(dialog, DialogText(u"DG_PRNRASTER"), DefaultImageSaveExtension(), path))
         return;
     g_raster.fileName = path;
     SetDlgItemText(dialog, kRasterFile, path);
@@ -507,8 +474,8 @@ intptr_t RasterProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*
                 ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         SendDlgItemMessage(dialog, kRasterFile, EM_LIMITTEXT, 255, 0);
         SetDlgItemText(dialog, kRasterFile, s.fileName);
-        Check(dialog, kRasterOn, s.on);
-        Check(dialog, kRasterSave, s.saveFile);
+        CheckDialogItem(dialog, kRasterOn, s.on);
+        CheckDialogItem(dialog, kRasterSave, s.saveFile);
         EnableRasterFields(dialog);
         return 1;
     case WM_COMMAND:

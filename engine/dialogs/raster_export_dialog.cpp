@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
+#include "dialogs/image_save_browse.h"
 #include "foundation/number_text.h"
-#include "foundation/path_text.h"
 #include "platform/dialog.h"
-#include "platform/shell_dialogs.h"
 #include "platform/window.h"
-#include "service/engine_globals.h"
-#include "service/image_library.h"
 #include "view/view_window.h"
 
 namespace {
@@ -108,13 +106,13 @@ void Fill(HWND dialog) {
     const RasterExportParams& p = g_rasterExport.params;
     g_rasterExport.filling = true;
     SetDlgItemText(dialog, kFileEdit, p.FileName);
-    SetDlgItemText(dialog, kResolutionEdit, FormatDecimal(p.Resolution * RasterExportParams::kMmPerInch, 5, false));
+    WriteNumberField(dialog, kResolutionEdit, p.Resolution * RasterExportParams::kMmPerInch);
     const int radio = p.AreaKind == RasterExportParams::kDisplay     ? kDisplayRadio
                       : p.AreaKind == RasterExportParams::kRectangle ? kRectangleRadio
                                                                       : kExtentsRadio;
     CheckRadioButton(dialog, kExtentsRadio, kRectangleRadio, radio);
     RefreshSize(dialog);
-    EnableWindow(GetDlgItem(dialog, kPickButton), p.AreaKind == RasterExportParams::kRectangle);
+    EnableDialogItem(dialog, kPickButton, p.AreaKind == RasterExportParams::kRectangle);
     g_rasterExport.filling = false;
 }
 
@@ -124,7 +122,7 @@ void ReadResolution(HWND dialog) {
 }
 
 void ReadFileAndResolution(HWND dialog) {
-    g_rasterExport.params.FileName = std::u16string(CutToBuffer(GetDlgItemText(dialog, kFileEdit), kFileFieldSize));
+    g_rasterExport.params.FileName = DialogFieldText(dialog, kFileEdit, kFileFieldSize);
     ReadResolution(dialog);
 }
 
@@ -132,12 +130,8 @@ void ReadFileAndResolution(HWND dialog) {
 // folder.
 void Browse(HWND dialog) {
     RasterExportParams& p = g_rasterExport.params;
-    std::u16string folder = GetFileFolder(p.FileName, false);
-    if (folder.empty())
-        folder = EngineGlobals().lastFolder;
     std::u16string path = p.FileName;
-    const bool library = EngineGlobals().imageLibrary.IsLoaded();
-    if (!ShowSaveFileDialog(dialog, u"", ImageSaveFilter(), library ? u"png" : u"bmp", folder, path, nullptr))
+    if (!BrowseImageSavePath(dialog, u"", DefaultImageSaveExtension(), path))
         return;
     p.FileName = std::u16string(CutToBuffer(path, RasterExportParams::kMaxFileName + 1));
     g_rasterExport.filling = true;
@@ -166,7 +160,7 @@ intptr_t RasterExportProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
         case kExtentsRadio:
         case kDisplayRadio:
         case kRectangleRadio:
-            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
+            if (DialogItemChecked(dialog, id)) {
                 s.params.AreaKind = id - kExtentsRadio;
                 Fill(dialog);
             }

@@ -12,6 +12,7 @@
 #include "database/undo_step.h"
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -27,6 +28,8 @@ namespace scale_block_dlg {
 using namespace scale_block_ids;
 
 constexpr int kFieldSize = 15;  // 14 characters and the terminator
+// Decimals the base point fields are written with.
+constexpr int kPointDecimals = 7;
 constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
@@ -82,7 +85,7 @@ void ChooseFromMenu(HWND dialog, bool x) {
     case 4: value = x ? s.block->basePoint.x : s.block->basePoint.y; break;
     default: return;  // dismissed: the field stays
     }
-    SetDlgItemText(dialog, x ? kX : kY, FormatNumber(value, 7, false, false));
+    WriteFixedField(dialog, x ? kX : kY, value, kPointDecimals);
 }
 
 intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -95,9 +98,9 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     case WM_INITDIALOG:
         OpenDialogFrame(dialog, frame);
         SetDlgItemText(dialog, kBlock, DialogText(u"DG_SCD_BLOCK") + u" " + QuotedBlockName(s.block->GetName()));
-        SetDlgItemText(dialog, kValue, FormatDecimal(BlockDialogsState().scaleValue, 4, false));
-        SetDlgItemText(dialog, kX, FormatNumber(s.base.x, 7, false, false));
-        SetDlgItemText(dialog, kY, FormatNumber(s.base.y, 7, false, false));
+        WriteDecimalField(dialog, kValue, BlockDialogsState().scaleValue, 4);
+        WriteFixedField(dialog, kX, s.base.x, kPointDecimals);
+        WriteFixedField(dialog, kY, s.base.y, kPointDecimals);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
