@@ -110,6 +110,7 @@ TEST_P(DialogPreviewOffsetTest, BlockPreviewDrawsTheSamePictureAtTheOffset) {
     const Comparison c = Compare(corner, shifted, at);
     EXPECT_GT(c.white, 100) << "the block is not drawn at " << at.left << ", " << at.top;
     EXPECT_EQ(c.differing, 0);
+    EXPECT_EQ(c.outside, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, DialogPreviewOffsetTest,
