@@ -147,7 +147,7 @@ void NameChosen(HWND dialog) {
     if (s.selected == 0) {
         s.prm->basePoint = block->basePoint;
         WriteBase(dialog, block->basePoint);
-        InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+        RedrawDialogItem(dialog, kPreview);
     }
 }
 
@@ -180,11 +180,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         Open(dialog);
         return 1;
     case WM_DRAWITEM:
-        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview); item && s.preview) {
-            s.preview->Paint(*item);
-            return 1;
-        }
-        return 0;
+        return PaintBlockPreviewItem(s.preview, lParam, kPreview);
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {

@@ -10,6 +10,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "foundation/text_case.h"
 #include "platform/dialog.h"
@@ -79,6 +80,14 @@ void VzBlockPreview::Paint(const VzDrawItem& item) {
         VzDialogPreview::PaintView(*view_, *item.dc, item.rect, VzDialogPreview::ShowExtents);
     else
         item.dc->FillSolidRect(item.rect, VzDialogPreview::kBackground);
+}
+
+intptr_t PaintBlockPreviewItem(VzBlockPreview* preview, intptr_t lParam, int id) {
+    const VzDrawItem* item = DrawItemOf(lParam, id);
+    if (!item || !preview)
+        return 0;
+    preview->Paint(*item);
+    return 1;
 }
 
 // ---- the name lists -------------------------------------------------------------------------------------

@@ -92,7 +92,7 @@ void ShowSelected(HWND dialog) {
     EnableDialogItems(dialog, {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName}, b != nullptr);
     EnableDialogItem(dialog, kEdit, b && !s.withParent);
     EnableDialogItem(dialog, kInsert, b && !s.withParent && b->LiveEntityCount() > 0);
-    InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+    RedrawDialogItem(dialog, kPreview);
 }
 
 void Fill(HWND dialog) {
@@ -133,11 +133,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         Fill(dialog);
         return 1;
     case WM_DRAWITEM:
-        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview); item && s.preview) {
-            s.preview->Paint(*item);
-            return 1;
-        }
-        return 0;
+        return PaintBlockPreviewItem(s.preview, lParam, kPreview);
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kList:
@@ -146,7 +142,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
             return 1;
         case kShowBase:
             s.preview->ShowBasePoint(DialogItemChecked(dialog, kShowBase));
-            InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+            RedrawDialogItem(dialog, kPreview);
             return 1;
         case kAdd:
             if (VzDbBlock* added = LoadBlocksFromFile(s.view, dialog))

@@ -17,6 +17,8 @@ void EnableDialogItems(HWND dialog, std::initializer_list<int> ids, bool on) {
         EnableDialogItem(dialog, id, on);
 }
 
+void RedrawDialogItem(HWND dialog, int id) { InvalidateRect(GetDlgItem(dialog, id), nullptr, false); }
+
 bool DialogItemChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void CheckDialogItem(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }

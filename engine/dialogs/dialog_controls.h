@@ -12,6 +12,8 @@
 void EnableDialogItem(HWND dialog, int id, bool on);
 // The same for each of the controls.
 void EnableDialogItems(HWND dialog, std::initializer_list<int> ids, bool on);
+// Paints a control again (without erasing it first), e.g. a preview whose content changed.
+void RedrawDialogItem(HWND dialog, int id);
 // Whether a check box is checked.
 bool DialogItemChecked(HWND dialog, int id);
 // Sets a check box.
