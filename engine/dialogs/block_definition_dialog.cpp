@@ -33,7 +33,6 @@ using namespace block_def_ids;
 
 constexpr int kHelpNumber = 33;
 constexpr int kNumberFieldSize = 14;  // 13 characters and the terminator
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kBlockDefinitionDialogId, 375, 214, u"Block Definition",
@@ -43,9 +42,9 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kBaseGroup, 7, 38, 112, 66, u"Base point", 0},
         {VzControlKind::PushButton, kPickBase, 14, 50, 98, 14, u"Pick point", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 70, 12, 9, u"X:", 0},
-        {VzControlKind::Edit, kBaseX, 28, 68, 84, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kBaseX, 28, 68, 84, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 14, 86, 12, 9, u"Y:", 0},
-        {VzControlKind::Edit, kBaseY, 28, 84, 84, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kBaseY, 28, 84, 84, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kObjectsGroup, 125, 38, 82, 66, u"Objects", 0},
         {VzControlKind::RadioButton, kRetain, 132, 52, 70, 10, u"Retain", WS_TABSTOP | WS_GROUP},
         {VzControlKind::RadioButton, kConvert, 132, 68, 70, 10, u"Convert to block", 0},

@@ -48,10 +48,10 @@ const VzDialogTemplate kClipRectBitmapTemplate{
     kClipRectBitmapDialogId, 270, 115, u"ClipRect to bitmap",
     {
         {VzControlKind::Label, kFileLabel, 7, 9, 62, 9, u"Output File :", 0},
-        {VzControlKind::Edit, kFileEdit, 72, 7, 168, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kFileEdit, 72, 7, 168, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kBrowseButton, 244, 6, 19, 14, u"<", WS_TABSTOP},
         {VzControlKind::Label, kPixelSizeLabel, 7, 30, 80, 9, u"Pixel size (mm):", 0},
-        {VzControlKind::Edit, kPixelSizeEdit, 90, 28, 60, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kPixelSizeEdit, 90, 28, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kRectSizeText, 7, 50, 256, 9, u"", 0},
         {VzControlKind::Label, kBitmapSizeText, 7, 65, 256, 9, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 103, 94, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},

@@ -3,10 +3,14 @@
 // Small steps on a dialog's controls that most procedures take: switching controls on and off, check boxes,
 // and numbers and texts written into or read from fields (numbers without the C library's locale).
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "platform/win_defs.h"
+
+// The style of a one-line edit field in a dialog template.
+inline constexpr uint32_t kEditFieldStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 // Enables or disables a control.
 void EnableDialogItem(HWND dialog, int id, bool on);

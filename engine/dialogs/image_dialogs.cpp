@@ -22,7 +22,6 @@ namespace image_dlg {
 // Characters read from the number fields, with the terminator.
 constexpr int kFieldSize = 13;
 constexpr double kMmPerInch = 25.4;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 // ---- "Insert Image" -------------------------------------------------------------------------------------
 
@@ -41,14 +40,14 @@ const VzDialogTemplate kInsertImageTemplate{
         {VzControlKind::GroupBox, kPointGroup, 7, 33, 150, 56, u"Insertion point", 0},
         {VzControlKind::CheckBox, kPointOnScreen, 14, 45, 136, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, IDC_STATIC, 14, 60, 12, 9, u"X:", 0},
-        {VzControlKind::Edit, kPointX, 28, 58, 122, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPointX, 28, 58, 122, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 14, 74, 12, 9, u"Y:", 0},
-        {VzControlKind::Edit, kPointY, 28, 72, 122, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPointY, 28, 72, 122, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kScaleGroup, 165, 33, 150, 56, u"Scale", 0},
         {VzControlKind::CheckBox, kScaleOnScreen, 172, 45, 136, 10, u"Specify on-screen", WS_TABSTOP},
-        {VzControlKind::Edit, kDpi, 172, 58, 62, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kDpi, 172, 58, 62, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kDpiLabel, 238, 60, 72, 9, u"dpi", 0},
-        {VzControlKind::Edit, kPixelsPerUnit, 172, 72, 62, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPixelsPerUnit, 172, 72, 62, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kPixelsPerUnitLabel, 238, 74, 72, 9, u"pixel / unit", 0},
         {VzControlKind::DefPushButton, IDOK, 155, 94, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 210, 94, 50, 14, u"Cancel", WS_TABSTOP},
@@ -196,14 +195,14 @@ const VzDialogTemplate kImagePositionTemplate{
     {
         {VzControlKind::GroupBox, kFirstGroup, 7, 7, 136, 50, u"First point", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 22, 14, 9, u"X :", 0},
-        {VzControlKind::Edit, kFirstX, 32, 20, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFirstX, 32, 20, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 15, 38, 14, 9, u"Y :", 0},
-        {VzControlKind::Edit, kFirstY, 32, 36, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFirstY, 32, 36, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kSecondGroup, 7, 63, 136, 50, u"Second point", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 78, 14, 9, u"X :", 0},
-        {VzControlKind::Edit, kSecondX, 32, 76, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSecondX, 32, 76, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 15, 94, 14, 9, u"Y :", 0},
-        {VzControlKind::Edit, kSecondY, 32, 92, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSecondY, 32, 92, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 38, 131, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 93, 131, 50, 14, u"Cancel", WS_TABSTOP},
     }};

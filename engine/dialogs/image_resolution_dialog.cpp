@@ -36,7 +36,6 @@ constexpr int kCountField = 8;
 constexpr int kUnitsField = 10;
 constexpr double kMaxTypedCount = 9999.0;
 constexpr int kMethodCount = 6;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kImageResolutionTemplate{
     kImageResolutionDialogId, 190, 199, u"Image Resolution",
@@ -46,15 +45,15 @@ const VzDialogTemplate kImageResolutionTemplate{
         {VzControlKind::Label, kSourceSize, 97, 19, 80, 9, u"", 0},
         {VzControlKind::GroupBox, kTargetGroup, 7, 41, 176, 128, u"Resampled", 0},
         {VzControlKind::Label, kPixelSizeLabel, 15, 55, 80, 9, u"Pixel size :", 0},
-        {VzControlKind::Edit, kPixelSize, 97, 53, 78, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPixelSize, 97, 53, 78, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kPixelsHeading, 60, 72, 54, 9, u"Pixels", 0},
         {VzControlKind::Label, kUnitsHeading, 118, 72, 57, 9, u"Units", 0},
         {VzControlKind::Label, kWidthLabel, 15, 86, 43, 9, u"Width :", 0},
-        {VzControlKind::Edit, kWidthPixels, 60, 84, 54, 12, u"", kEditStyle},
-        {VzControlKind::Edit, kWidthUnits, 118, 84, 57, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kWidthPixels, 60, 84, 54, 12, u"", kEditFieldStyle},
+        {VzControlKind::Edit, kWidthUnits, 118, 84, 57, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kHeightLabel, 15, 102, 43, 9, u"Height :", 0},
-        {VzControlKind::Edit, kHeightPixels, 60, 100, 54, 12, u"", kEditStyle},
-        {VzControlKind::Edit, kHeightUnits, 118, 100, 57, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kHeightPixels, 60, 100, 54, 12, u"", kEditFieldStyle},
+        {VzControlKind::Edit, kHeightUnits, 118, 100, 57, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kKeepProportions, 15, 120, 160, 10, u"Constrain original proportions", WS_TABSTOP},
         {VzControlKind::Label, kMethodLabel, 15, 141, 60, 9, u"Method :", 0},
         {VzControlKind::ComboList, kMethod, 77, 139, 98, 80, u"", WS_TABSTOP | WS_VSCROLL},

@@ -29,7 +29,6 @@ using namespace insert_block_ids;
 
 constexpr int kHelpNumber = 45;
 constexpr int kFieldSize = 13;  // 12 characters and the terminator
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kInsertBlockDialogId, 331, 166, u"Insert Block",
@@ -40,20 +39,20 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kPointGroup, 7, 38, 100, 78, u"Insertion point", 0},
         {VzControlKind::CheckBox, kPointOnScreen, 14, 51, 88, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 69, 10, 9, u"X:", 0},
-        {VzControlKind::Edit, kX, 26, 67, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kX, 26, 67, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 14, 87, 10, 9, u"Y:", 0},
-        {VzControlKind::Edit, kY, 26, 85, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kY, 26, 85, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kScaleGroup, 114, 38, 100, 78, u"Scale", 0},
         {VzControlKind::CheckBox, kScaleOnScreen, 121, 51, 88, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, -1, 121, 69, 10, 9, u"X:", 0},
-        {VzControlKind::Edit, kScaleX, 133, 67, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kScaleX, 133, 67, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 121, 87, 10, 9, u"Y:", 0},
-        {VzControlKind::Edit, kScaleY, 133, 85, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kScaleY, 133, 85, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kUniform, 121, 101, 88, 10, u"Uniform scale", WS_TABSTOP},
         {VzControlKind::GroupBox, kRotationGroup, 221, 38, 103, 78, u"Rotation", 0},
         {VzControlKind::CheckBox, kRotationOnScreen, 228, 51, 90, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, kAngleLabel, 228, 69, 90, 9, u"Angle:", 0},
-        {VzControlKind::Edit, kAngle, 228, 80, 89, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngle, 228, 80, 89, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kExplode, 7, 124, 100, 10, u"Explode", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 164, 145, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 219, 145, 50, 14, u"Cancel", WS_TABSTOP},

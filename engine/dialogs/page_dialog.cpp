@@ -29,7 +29,6 @@ using namespace page_dialog_ids;
 constexpr int kSizeFieldSize = 8;
 constexpr int kHelpNumber = 34;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kPageTemplate{
     kPageDialogId, 236, 132, u"Page Setup",
@@ -37,9 +36,9 @@ const VzDialogTemplate kPageTemplate{
         {VzControlKind::GroupBox, kSizeGroup, 7, 4, 222, 70, u"Paper Size", 0},
         {VzControlKind::ComboList, kSizeList, 14, 17, 208, 120, u"", WS_TABSTOP | WS_VSCROLL},
         {VzControlKind::Label, kWidthLabel, 14, 37, 90, 9, u"Width, mm. :", 0},
-        {VzControlKind::Edit, kWidth, 110, 35, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kWidth, 110, 35, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kHeightLabel, 14, 54, 90, 9, u"Height, mm. :", 0},
-        {VzControlKind::Edit, kHeight, 110, 52, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kHeight, 110, 52, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kOrientGroup, 7, 78, 222, 28, u"Orientation", 0},
         {VzControlKind::RadioButton, kPortrait, 14, 90, 90, 10, u"Book", WS_TABSTOP | WS_GROUP},
         {VzControlKind::RadioButton, kLandscape, 110, 90, 90, 10, u"Album", 0},

@@ -71,7 +71,6 @@ constexpr size_t kMaxPrinterNameChars = 256;
 // Offsets smaller than this are shown as 0 while the print is fitted (the fit leaves crumbs).
 constexpr double kOffsetCrumb = 0.7;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kPrintTemplate{
     kPrintDialogId, 330, 221, u"Print",
@@ -94,21 +93,21 @@ const VzDialogTemplate kPrintTemplate{
         {VzControlKind::PushButton, kPick, 14, 128, 60, 14, u"< Pick", WS_TABSTOP},
         {VzControlKind::GroupBox, kScaleGroup, 115, 96, 208, 52, u"Print scale", 0},
         {VzControlKind::Label, kScaleLabel, 122, 109, 88, 9, u"Scale :", 0},
-        {VzControlKind::Edit, kNumerator, 212, 107, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kNumerator, 212, 107, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::CenterLabel, -1, 259, 109, 8, 9, u":", 0},
-        {VzControlKind::Edit, kDenominator, 268, 107, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kDenominator, 268, 107, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kFit, 122, 122, 196, 10, u"Fit to paper", WS_TABSTOP},
         {VzControlKind::CheckBox, kScaleLineweights, 122, 134, 196, 10, u"Scale lineweights", WS_TABSTOP},
         {VzControlKind::GroupBox, kOffsetGroup, 7, 152, 160, 44, u"Print offset", 0},
         {VzControlKind::CheckBox, kCentre, 14, 164, 146, 10, u"Center the print", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 180, 12, 9, u"X :", 0},
-        {VzControlKind::Edit, kOffsetX, 27, 178, 44, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffsetX, 27, 178, 44, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kOffsetXUnit, 73, 180, 12, 9, u"mm", 0},
         {VzControlKind::Label, -1, 90, 180, 12, 9, u"Y :", 0},
-        {VzControlKind::Edit, kOffsetY, 103, 178, 44, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffsetY, 103, 178, 44, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kOffsetYUnit, 149, 180, 12, 9, u"mm", 0},
         {VzControlKind::Label, kCopiesLabel, 174, 158, 100, 9, u"Number of copies :", 0},
-        {VzControlKind::Edit, kCopies, 290, 156, 24, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCopies, 290, 156, 24, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kBlack, 174, 174, 146, 10, u"Force all colors to black", WS_TABSTOP},
         {VzControlKind::PushButton, kPreview, 7, 202, 60, 14, u"Preview...", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 157, 202, 52, 14, u"OK", WS_TABSTOP | WS_GROUP},
@@ -150,7 +149,7 @@ const VzDialogTemplate kRasterTemplate{
     {
         {VzControlKind::CheckBox, kRasterOn, 10, 10, 236, 10, u"Use raster mode", WS_TABSTOP},
         {VzControlKind::CheckBox, kRasterSave, 10, 28, 236, 10, u"Save raster image into the file:", WS_TABSTOP},
-        {VzControlKind::Edit, kRasterFile, 10, 43, 214, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRasterFile, 10, 43, 214, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kRasterBrowse, 228, 42, 18, 14, u"<", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 138, 68, 52, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 194, 68, 52, 14, u"Cancel", WS_TABSTOP},

@@ -29,13 +29,12 @@ using namespace raster_export_ids;
 constexpr int kFileFieldSize = 251;
 constexpr int kResolutionFieldSize = 32;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kRasterExportTemplate{
     kRasterExportDialogId, 308, 93, u"Export to Raster Image",
     {
         {VzControlKind::Label, kFileLabel, 7, 9, 40, 9, u"File :", 0},
-        {VzControlKind::Edit, kFileEdit, 50, 7, 226, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFileEdit, 50, 7, 226, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kBrowseButton, 280, 6, 21, 14, u"<", WS_TABSTOP},
         {VzControlKind::GroupBox, kAreaGroup, 7, 25, 140, 60, u"Output region:", WS_GROUP},
         {VzControlKind::RadioButton, kExtentsRadio, 14, 37, 70, 10, u"Extents", WS_TABSTOP | WS_GROUP},
@@ -43,7 +42,7 @@ const VzDialogTemplate kRasterExportTemplate{
         {VzControlKind::RadioButton, kRectangleRadio, 14, 65, 70, 10, u"Rectangle", 0},
         {VzControlKind::PushButton, kPickButton, 86, 63, 55, 14, u"< Pick", WS_TABSTOP | WS_GROUP},
         {VzControlKind::Label, kResolutionLabel, 155, 30, 85, 9, u"Resolution (dpi):", 0},
-        {VzControlKind::Edit, kResolutionEdit, 242, 28, 59, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kResolutionEdit, 242, 28, 59, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kSizeText, 155, 47, 146, 9, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 141, 71, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 196, 71, 50, 14, u"Cancel", WS_TABSTOP},

@@ -39,7 +39,7 @@ const VzDialogTemplate kRasterizationTemplate{
         {VzControlKind::Label, kDrawingHeightLabel, 14, 33, 58, 9, u"Height :", 0},
         {VzControlKind::Label, kDrawingHeight, 74, 33, 82, 9, u"", 0},
         {VzControlKind::Label, kPixelSizeLabel, 14, 52, 58, 9, u"Pixel size", 0},
-        {VzControlKind::Edit, kPixelSizeEdit, 74, 50, 82, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kPixelSizeEdit, 74, 50, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kImageGroup, 7, 78, 156, 44, u"Raster image size (pixels)", 0},
         {VzControlKind::Label, kImageWidthLabel, 14, 92, 58, 9, u"Width :", 0},
         {VzControlKind::Label, kImageWidth, 74, 92, 82, 9, u"", 0},

@@ -30,20 +30,19 @@ using namespace scale_block_ids;
 constexpr int kFieldSize = 15;  // 14 characters and the terminator
 // Decimals the base point fields are written with.
 constexpr int kPointDecimals = 7;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kScaleBlockDialogId, 161, 129, u"Scale block",
     {
         {VzControlKind::Label, kBlock, 7, 7, 147, 9, u"", 0},
         {VzControlKind::Label, kValueLabel, 7, 23, 70, 9, u"Scale value :", 0},
-        {VzControlKind::Edit, kValue, 80, 21, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kValue, 80, 21, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kBaseGroup, 7, 39, 147, 62, u"Base point", 0},
         {VzControlKind::Label, kXLabel, 14, 55, 16, 9, u"X :", 0},
-        {VzControlKind::Edit, kX, 32, 53, 98, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kX, 32, 53, 98, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kXMenu, 134, 52, 14, 14, u"<", WS_TABSTOP},
         {VzControlKind::Label, kYLabel, 14, 77, 16, 9, u"Y :", 0},
-        {VzControlKind::Edit, kY, 32, 75, 98, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kY, 32, 75, 98, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kYMenu, 134, 74, 14, 14, u"<", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 48, 108, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 104, 108, 50, 14, u"Cancel", WS_TABSTOP},
