@@ -86,15 +86,6 @@ protected:
     }
 
     std::vector<VzDbBlockRef*> Refs() { return Entities<VzDbBlockRef>(kEntTypeBlockRef); }
-    // A new, empty drawing in the view in place of the fixture's.
-    void ResetDrawingKeepingView() {
-        auto fresh = std::make_unique<VzDrawing>();
-        fresh->ResetToDefaults();
-        ms_ = fresh->ModelSpace();
-        view_->SetBlock(ms_, false);
-        drawing_ = std::move(fresh);
-        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
-    }
 };
 
 // ---- BLOCK ----------------------------------------------------------------------------------------------
@@ -153,7 +144,7 @@ TEST_F(BlockCommandsTest, BlockObjectsOptionsRetainAndDeleteAndTheOptionIsKeptBe
     const Case cases[] = {{"retain", kRetain, 3, 0}, {"delete", kDelete, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDrawingKeepingView();
+        ReplaceDrawing();
         MakeSelection();
         const std::vector<uint8_t> before = Bytes();
         ExpectDialog(kBlockDefinitionDialogId, [&](HWND d) {
