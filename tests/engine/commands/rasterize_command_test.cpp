@@ -60,6 +60,15 @@ protected:
     static void AnswerExport(std::function<void(HWND)> act, int end) { ScriptDialog(kRasterExportDialogId, act, end); }
     // The next message box: its text and type are kept.
     void ExpectMessage() { ScriptMessageBox(IDOK, &message_); }
+    // What the picture draws is one horizontal line, a pixel or two thick, in the row from column `left`
+    // to column `right`.
+    static void ExpectHorizontalLine(const PilImage& im, int left, int right, int row) {
+        ASSERT_TRUE(im.anyDrawn);
+        EXPECT_NEAR(im.left, left, 1);
+        EXPECT_NEAR(im.right, right, 2);
+        EXPECT_NEAR(im.top, row, 1);
+        EXPECT_LE(im.bottom - im.top, 2);
+    }
     // The settings the view's RASTER command keeps.
     const RasterExportParams& Settings() const {
         auto* cmd = dynamic_cast<CCmd_RASTERIZE*>(view_->FindCommandById(kRaster));
@@ -148,11 +157,7 @@ TEST_F(RasterizeCommandTest, DisplayExportedAtTypedResolution) {
     EXPECT_NEAR(im.dpiX, 254.0, 0.01);
     EXPECT_NEAR(im.dpiY, 254.0, 0.01);
     // The line at y = 30 is row (100 - 30) x 10 = 700 from the top, from column 200 to column 1200.
-    ASSERT_TRUE(im.anyDrawn);
-    EXPECT_NEAR(im.left, 200, 1);
-    EXPECT_NEAR(im.right, 1200, 2);
-    EXPECT_NEAR(im.top, 700, 1);
-    EXPECT_LE(im.bottom - im.top, 2);
+    ExpectHorizontalLine(im, 200, 1200, 700);
 }
 
 // "< Pick": what was typed stays, the corners are clicked in reverse order, the dialog comes back with the
@@ -203,11 +208,7 @@ TEST_F(RasterizeCommandTest, PickedRectangleInAnyCornerOrder) {
     EXPECT_EQ(im.height, 120);
     EXPECT_NEAR(im.dpiX, 50.8, 0.01);
     // The line: columns (60 - 50) x 2 = 20 to (140 - 50) x 2 = 180, row (80 - 30) x 2 = 100.
-    ASSERT_TRUE(im.anyDrawn);
-    EXPECT_NEAR(im.left, 20, 1);
-    EXPECT_NEAR(im.right, 180, 2);
-    EXPECT_NEAR(im.top, 100, 1);
-    EXPECT_LE(im.bottom - im.top, 2);
+    ExpectHorizontalLine(im, 20, 180, 100);
 }
 
 // The next run proposes everything of the last one; switching from "Display" to "Rectangle" keeps the
