@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "database/block.h"
@@ -12,6 +13,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/block_preview.h"
 #include "dialogs/dialog_preview.h"
+#include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -78,6 +80,9 @@ TEST_P(DialogPreviewOffsetTest, EntityPreviewDrawsTheSamePictureAtTheOffset) {
     }
     const VzBitmap corner = PaintDialogPreview(preview, kWidth, kHeight, {});
     const VzBitmap shifted = PaintDialogPreview(preview, kWidth + at.left + 40, kHeight + at.top + 30, at);
+    if (const char* folder = std::getenv("VZ_SCREENSHOT_DIR"))
+        shifted.SavePng(FromUtf8(std::string(folder) + "/dialog_preview_at_" + std::to_string(at.left) + "x" +
+                                 std::to_string(at.top) + ".png"));
     const Comparison c = Compare(corner, shifted, at);
     EXPECT_GT(c.white, 100) << "the shapes are not drawn at " << at.left << ", " << at.top;
     EXPECT_EQ(c.differing, 0);
