@@ -29,7 +29,6 @@ using namespace page_dialog_ids;
 constexpr int kSizeFieldSize = 8;
 constexpr int kHelpNumber = 34;
 
-
 const VzDialogTemplate kPageTemplate{
     kPageDialogId, 236, 132, u"Page Setup",
     {

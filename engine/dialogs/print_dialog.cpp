@@ -71,7 +71,6 @@ constexpr size_t kMaxPrinterNameChars = 256;
 // Offsets smaller than this are shown as 0 while the print is fitted (the fit leaves crumbs).
 constexpr double kOffsetCrumb = 0.7;
 
-
 const VzDialogTemplate kPrintTemplate{
     kPrintDialogId, 330, 221, u"Print",
     {

@@ -29,7 +29,6 @@ using namespace raster_export_ids;
 constexpr int kFileFieldSize = 251;
 constexpr int kResolutionFieldSize = 32;
 
-
 const VzDialogTemplate kRasterExportTemplate{
     kRasterExportDialogId, 308, 93, u"Export to Raster Image",
     {
