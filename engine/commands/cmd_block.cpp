@@ -199,6 +199,26 @@ void CBlockPlaceCmd::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bo
 
 void CBlockPlaceCmd::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) { Done(); }
 
+bool CBlockPlaceCmd::BeginPlacing(VzDbBlockTable& table) {
+    if (auto* current = static_cast<VzDbBlock*>(table.GetCurrent()))
+        Ref->SetBlock(current);
+    Step = FirstStep();
+    if (Step == 0) {
+        PlaceState = 1;
+        return false;
+    }
+    View().Redraw();
+    View().RestoreFocus();
+    ComputeBlockSize();
+    return true;
+}
+
+void CBlockPlaceCmd::KeepLastPlacement(const VzDbBlockRef& ref) {
+    LastPosition = ref.Position();
+    LastScale = CGePoint{ref.ScaleX(), ref.ScaleY()};
+    LastAngle = ref.Angle();
+}
+
 // ---- BLOCKS -----------------------------------------------------------------------------------------------
 
 bool CCmd_BLOCKS::Start(int32_t) {
@@ -227,24 +247,12 @@ bool CCmd_BLOCKS::Start(int32_t) {
         return false;
     if (RunInsertBlockDialog(&dialogView, *Ref) != 1 || !LiveRef())
         return false;
-    if (auto* current = static_cast<VzDbBlock*>(drawing->Blocks().GetCurrent()))
-        Ref->SetBlock(current);
-    Step = FirstStep();
-    if (Step == 0) {
-        PlaceState = 1;
-        return false;
-    }
-    View().Redraw();
-    View().RestoreFocus();
-    ComputeBlockSize();
-    return true;
+    return BeginPlacing(drawing->Blocks());
 }
 
 void CCmd_BLOCKS::Finish() {
     if (VzDbBlockRef* ref = LiveRef(); ref && PlaceState == 1 && !Cancelled) {
-        LastPosition = ref->Position();
-        LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
-        LastAngle = ref->Angle();
+        KeepLastPlacement(*ref);
         CommitRef();
     } else {
         DropRef();
@@ -308,17 +316,7 @@ bool CCmd_INSERT::Start(int32_t param) {
         if (RunInsertBlockDialog(&dialogView, *Ref) != 1 || !LiveRef())
             return false;
     }
-    if (auto* current = static_cast<VzDbBlock*>(table.GetCurrent()))
-        Ref->SetBlock(current);
-    Step = FirstStep();
-    if (Step == 0) {
-        PlaceState = 1;
-        return false;
-    }
-    View().Redraw();
-    View().RestoreFocus();
-    ComputeBlockSize();
-    return true;
+    return BeginPlacing(table);
 }
 
 void CCmd_INSERT::Finish() {
@@ -326,9 +324,7 @@ void CCmd_INSERT::Finish() {
     VzBlockDialogsState& o = BlockDialogsState();
     VzDbBlockRef* ref = LiveRef();
     if (ref && !Cancelled && PlaceState == 1) {
-        LastPosition = ref->Position();
-        LastScale = CGePoint{ref->ScaleX(), ref->ScaleY()};
-        LastAngle = ref->Angle();
+        KeepLastPlacement(*ref);
         o.insertBlock = ref->Block();
         o.insertX = LastPosition.x;
         o.insertY = LastPosition.y;

@@ -15,6 +15,7 @@
 #include "foundation/geometry/ge_point.h"
 
 class VzDbBlockRef;
+class VzDbBlockTable;
 
 // What BLOCKS and INSERT share: the temporary reference and its placement steps (1 insertion point, 2 scale,
 // 3 rotation).
@@ -44,6 +45,12 @@ protected:
     // rotation 3; 0 when none is on.
     static int32_t FirstStep();
     void ComputeBlockSize();
+    // After the dialog: the reference shows the block table's current block, and the first on-screen step
+    // begins; true when the command goes on in the view, false when nothing is left to pick (the reference
+    // is then placed as it stands).
+    bool BeginPlacing(VzDbBlockTable& table);
+    // The placed reference's position, scale and angle, proposed to the next placement.
+    void KeepLastPlacement(const VzDbBlockRef& ref);
     // The placement committed: the command ends and Finish announces the reference.
     void Commit();
     // The reference while it is still the displayed block's entity.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "commands/cmd_base.h"
 #include "commands/cmd_classes.h"
+#include "commands/cmd_corner_pick.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/layout_page.h"
@@ -14,9 +14,9 @@
 
 namespace print_cmd {
 
-class CCmd_PRINT : public CBaseCmd {
+class CCmd_PRINT : public CCornerPickCmd {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CCornerPickCmd::CCornerPickCmd;
 
     bool Start(int32_t param) override {
         SetPromptText(u"CMD_PRINT");
@@ -53,35 +53,15 @@ public:
         Window->RestoreFocus();
     }
 
-    void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/,
-                     COLORREF /*color*/) override {
-        if (Step == 1) {
-            SetCursorText(u"CORNER_1");
-            return;
-        }
-        SetCursorText(u"CORNER_2");
-        Window->DrawRect(dc, FirstCorner.x, FirstCorner.y, point.x, point.y);
-    }
-
-    void OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) override {
-        if (Step == 1) {
-            FirstCorner = point;
-            Step = 2;
-            HideCursor();
-            return;
-        }
-        ShowCursor();
-        const VzDRect picked = VzDRect{FirstCorner.x, FirstCorner.y, point.x, point.y}.Ordered();
-        Window->PrintParams().window = CGeLine{picked.x0, picked.y0, picked.x1, picked.y1};
-        KeepOptionsInPage();
-        if (!Start(0))
-            Done();
-    }
-
-    VzDPoint FirstCorner{};
     int DialogResult = 0;
 
 private:
+    // The picked print window; the dialog comes back.
+    void CornersPicked(const VzDRect& picked) override {
+        Window->PrintParams().window = CGeLine{picked.x0, picked.y0, picked.x1, picked.y1};
+        KeepOptionsInPage();
+    }
+
     // A sheet keeps its print options in the drawing (the view's page is a copy of the sheet's).
     void KeepOptionsInPage() {
         if (VzDbBlock* block = Block(); block && block->page)

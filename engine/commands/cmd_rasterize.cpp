@@ -1,6 +1,5 @@
 #include "commands/cmd_rasterize.h"
 
-#include <algorithm>
 #include <string>
 
 #include "commands/cmd_classes.h"
@@ -49,30 +48,8 @@ void CCmd_RASTERIZE::Finish() {
     }
 }
 
-void CCmd_RASTERIZE::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                 bool /*ctrl*/, COLORREF /*color*/) {
-    if (Step == 1) {
-        SetCursorText(u"CORNER_1");
-        return;
-    }
-    SetCursorText(u"CORNER_2");
-    Window->DrawRect(dc, std::min(FirstCorner.x, point.x), std::min(FirstCorner.y, point.y),
-                     std::max(FirstCorner.x, point.x), std::max(FirstCorner.y, point.y));
-}
-
-void CCmd_RASTERIZE::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {
-    if (Step == 1) {
-        FirstCorner = point;
-        Step = 2;
-        HideCursor();
-        return;
-    }
-    ShowCursor();
-    RasterSettings.Rect = CGeLine{std::min(FirstCorner.x, point.x), std::min(FirstCorner.y, point.y),
-                                  std::max(FirstCorner.x, point.x), std::max(FirstCorner.y, point.y)};
-    // The dialog again: a new pick stays in the loop, anything else ends the run.
-    if (!Start(0))
-        Done();
+void CCmd_RASTERIZE::CornersPicked(const VzDRect& picked) {
+    RasterSettings.Rect = CGeLine{picked.x0, picked.y0, picked.x1, picked.y1};
 }
 
 void CCmd_RASTERIZE::Export() {

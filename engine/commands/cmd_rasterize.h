@@ -7,23 +7,21 @@
 
 #include <cstdint>
 
-#include "commands/cmd_base.h"
+#include "commands/cmd_corner_pick.h"
 #include "dialogs/raster_export_dialog.h"
 
-class CCmd_RASTERIZE : public CBaseCmd {
+class CCmd_RASTERIZE : public CCornerPickCmd {
 public:
-    using CBaseCmd::CBaseCmd;
+    using CCornerPickCmd::CCornerPickCmd;
 
     bool Start(int32_t param) override;
     void Finish() override;
-    void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
-                     COLORREF color) override;
-    void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
 
-    VzDPoint FirstCorner{};  // the corner of the first click
     RasterExportParams RasterSettings;
 
 private:
+    // The picked rectangle becomes the one to export; the dialog comes back.
+    void CornersPicked(const VzDRect& picked) override;
     // Renders the chosen rectangle at the chosen resolution into the file and says how that went. A file
     // that cannot be made leaves any file of that name as it was.
     void Export();

@@ -95,7 +95,7 @@ void VzCmdView::DrawTempEntity(VzDC& dc, VzDbEntity& entity) {
     entity.flags &= ~kEntHidden;
     const VzPixelRect client = GetClientRect();
     const int saved = dc.SaveDC();
-    dc.IntersectClipRect(client.left, client.top, client.right, client.bottom);
+    dc.IntersectDrawingClipRect(client.left, client.top, client.right, client.bottom);
     DrawEntity(dc, entity, false, nullptr);
     dc.RestoreDC(saved);
     entity.flags |= hidden;

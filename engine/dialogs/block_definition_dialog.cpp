@@ -14,6 +14,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
@@ -32,7 +33,6 @@ using namespace block_def_ids;
 
 constexpr int kHelpNumber = 33;
 constexpr int kNumberFieldSize = 14;  // 13 characters and the terminator
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kBlockDefinitionDialogId, 375, 214, u"Block Definition",
@@ -42,9 +42,9 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kBaseGroup, 7, 38, 112, 66, u"Base point", 0},
         {VzControlKind::PushButton, kPickBase, 14, 50, 98, 14, u"Pick point", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 70, 12, 9, u"X:", 0},
-        {VzControlKind::Edit, kBaseX, 28, 68, 84, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kBaseX, 28, 68, 84, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 14, 86, 12, 9, u"Y:", 0},
-        {VzControlKind::Edit, kBaseY, 28, 84, 84, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kBaseY, 28, 84, 84, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kObjectsGroup, 125, 38, 82, 66, u"Objects", 0},
         {VzControlKind::RadioButton, kRetain, 132, 52, 70, 10, u"Retain", WS_TABSTOP | WS_GROUP},
         {VzControlKind::RadioButton, kConvert, 132, 68, 70, 10, u"Convert to block", 0},
@@ -90,8 +90,8 @@ State g_state;
 constexpr int kModeRadios[3] = {kRetain, kConvert, kDelete};
 
 void WriteBase(HWND dialog, const CGePoint& p) {
-    SetDlgItemText(dialog, kBaseX, FormatNumber(p.x, 4, false, false));
-    SetDlgItemText(dialog, kBaseY, FormatNumber(p.y, 4, false, false));
+    WriteFixedField(dialog, kBaseX, p.x, 4);
+    WriteFixedField(dialog, kBaseY, p.y, 4);
 }
 
 // The fields into the record; the existing block looked up again by the name.
@@ -100,8 +100,8 @@ void ReadControls(HWND dialog) {
     VzBlockDefPrm& prm = *s.prm;
     prm.basePoint = CGePoint{ReadNumberField(dialog, kBaseX, kNumberFieldSize),
                              ReadNumberField(dialog, kBaseY, kNumberFieldSize)};
-    prm.description = std::u16string(CutToBuffer(GetDlgItemText(dialog, kDescr), 1024));
-    prm.name = std::u16string(CutToBuffer(GetDlgItemText(dialog, kNameCombo), 256));
+    prm.description = DialogFieldText(dialog, kDescr, 1024);
+    prm.name = DialogFieldText(dialog, kNameCombo, 256);
     prm.block = s.drawing ? FindAnyBlock(s.drawing->Blocks(), prm.name) : nullptr;
 }
 
@@ -146,7 +146,7 @@ void NameChosen(HWND dialog) {
     if (s.selected == 0) {
         s.prm->basePoint = block->basePoint;
         WriteBase(dialog, block->basePoint);
-        InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+        RedrawDialogItem(dialog, kPreview);
     }
 }
 
@@ -179,11 +179,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         Open(dialog);
         return 1;
     case WM_DRAWITEM:
-        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview); item && s.preview) {
-            s.preview->Paint(*item);
-            return 1;
-        }
-        return 0;
+        return PaintBlockPreviewItem(s.preview, lParam, kPreview);
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {

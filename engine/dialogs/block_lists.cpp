@@ -10,6 +10,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "foundation/text_case.h"
 #include "platform/dialog.h"
@@ -56,14 +57,7 @@ void TakeAsCurrentBlock(VzDbBlockTable& table, VzDbBlock* block) {
 
 // ---- the preview ----------------------------------------------------------------------------------------
 
-VzBlockPreview::VzBlockPreview() {
-    VzDialogPreview::Quiet quiet;
-    view_ = std::make_unique<VzWindow>();
-    view_->SuspendViewNotifications(true);
-    view_->SetInputMode(VzWindow::kInputPaintOnly);
-    view_->Settings().basePointMarker = false;
-    view_->SetClientSize(100, 50, false);
-}
+VzBlockPreview::VzBlockPreview() : view_(VzDialogPreview::MakeView()) {}
 
 VzBlockPreview::~VzBlockPreview() {
     VzDialogPreview::Quiet quiet;
@@ -82,20 +76,18 @@ void VzBlockPreview::ShowBasePoint(bool on) { view_->Settings().basePointMarker 
 void VzBlockPreview::Paint(const VzDrawItem& item) {
     if (!item.dc)
         return;
-    VzDialogPreview::Quiet quiet;
-    VzDC& dc = *item.dc;
-    const VzRect& rect = item.rect;
-    dc.FillSolidRect(rect, VzDialogPreview::kBackground);
-    const int width = rect.Width() + 1, height = rect.Height() + 1;
-    if (!block_ || width <= 1 || height <= 1)
-        return;
-    view_->SetClientSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), false);
-    view_->UpdateFromBlock();
-    VzDialogPreview::ShowExtents(*view_);
-    dc.SaveDC();
-    dc.SetViewportOrg(rect.left, rect.top);
-    view_->RenderView(dc, VzWindow::kRenderSecondary);
-    dc.RestoreDC(-1);
+    if (block_)
+        VzDialogPreview::PaintView(*view_, *item.dc, item.rect, VzDialogPreview::ShowExtents);
+    else
+        item.dc->FillSolidRect(item.rect, VzDialogPreview::kBackground);
+}
+
+intptr_t PaintBlockPreviewItem(VzBlockPreview* preview, intptr_t lParam, int id) {
+    const VzDrawItem* item = DrawItemOf(lParam, id);
+    if (!item || !preview)
+        return 0;
+    preview->Paint(*item);
+    return 1;
 }
 
 // ---- the name lists -------------------------------------------------------------------------------------

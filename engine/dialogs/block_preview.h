@@ -4,6 +4,7 @@
 // drawing's own, or another drawing's), that paints into an owner-drawn control when it is drawn and takes
 // no input. It frames the block's extents with a small margin at each paint; the host hears nothing of it.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/dc.h"
@@ -12,6 +13,12 @@
 class VzDbBlock;
 class VzWindow;
 struct VzDrawItem;
+
+class VzBlockPreview;
+
+// WM_DRAWITEM of a dialog with a block preview: the preview paints the item when it is control `id`. The
+// procedure's answer: 1 painted, 0 for another item or without a preview.
+intptr_t PaintBlockPreviewItem(VzBlockPreview* preview, intptr_t lParam, int id);
 
 class VzBlockPreview {
 public:

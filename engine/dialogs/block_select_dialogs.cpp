@@ -13,6 +13,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -83,7 +84,7 @@ void LineChosen(HWND dialog) {
     const intptr_t serial = SendDlgItemMessage(dialog, kList, LB_GETITEMDATA, uintptr_t(line), 0);
     s.choice = serial > 0 && s.drawing ? BlockBySerial(s.drawing->Blocks(), static_cast<uint64_t>(serial)) : nullptr;
     s.preview->Show(s.choice);
-    InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+    RedrawDialogItem(dialog, kPreview);
 }
 
 void Open(HWND dialog) {
@@ -111,11 +112,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         Open(dialog);
         return 1;
     case WM_DRAWITEM:
-        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview); item && s.preview) {
-            s.preview->Paint(*item);
-            return 1;
-        }
-        return 0;
+        return PaintBlockPreviewItem(s.preview, lParam, kPreview);
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kList:
@@ -199,7 +196,7 @@ void ShowLine(HWND dialog) {
     SetDlgItemText(dialog, kPosition, IntToText(static_cast<int32_t>(line + 1)) + u"/" +
                                           IntToText(static_cast<int32_t>(s.lines.size())));
     SetDlgItemText(dialog, kName, b->GetName());
-    InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+    RedrawDialogItem(dialog, kPreview);
 }
 
 // A line: its tick box (red text for a marked line) and the block's name.
@@ -273,7 +270,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
                 if (line >= 0 && static_cast<size_t>(line) < s.marks.size())
                     s.marks[static_cast<size_t>(line)] = !s.marks[static_cast<size_t>(line)];
                 ShowCount(dialog);
-                InvalidateRect(GetDlgItem(dialog, kList), nullptr, false);
+                RedrawDialogItem(dialog, kList);
             }
             return 1;
         case kSelectAll:
@@ -282,7 +279,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
             for (size_t i = 1; i < s.marks.size(); ++i)
                 s.marks[i] = LOWORD(wParam) == kSelectAll;
             ShowCount(dialog);
-            InvalidateRect(GetDlgItem(dialog, kList), nullptr, false);
+            RedrawDialogItem(dialog, kList);
             return 1;
         case IDOK:
             EndDialog(dialog, IDOK);

@@ -13,6 +13,7 @@
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
 #include "dialogs/block_preview.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -88,11 +89,10 @@ void ShowSelected(HWND dialog) {
     if (b && comment.empty())
         comment = DialogText(u"DG_BLKS_NOCOMMENT");
     SetDlgItemText(dialog, kComment, comment);
-    for (int id : {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName})
-        EnableWindow(GetDlgItem(dialog, id), b != nullptr);
-    EnableWindow(GetDlgItem(dialog, kEdit), b && !s.withParent);
-    EnableWindow(GetDlgItem(dialog, kInsert), b && !s.withParent && b->LiveEntityCount() > 0);
-    InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+    EnableDialogItems(dialog, {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName}, b != nullptr);
+    EnableDialogItem(dialog, kEdit, b && !s.withParent);
+    EnableDialogItem(dialog, kInsert, b && !s.withParent && b->LiveEntityCount() > 0);
+    RedrawDialogItem(dialog, kPreview);
 }
 
 void Fill(HWND dialog) {
@@ -133,11 +133,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         Fill(dialog);
         return 1;
     case WM_DRAWITEM:
-        if (const VzDrawItem* item = DrawItemOf(lParam, kPreview); item && s.preview) {
-            s.preview->Paint(*item);
-            return 1;
-        }
-        return 0;
+        return PaintBlockPreviewItem(s.preview, lParam, kPreview);
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kList:
@@ -145,8 +141,8 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
                 LineChosen(dialog);
             return 1;
         case kShowBase:
-            s.preview->ShowBasePoint(IsDlgButtonChecked(dialog, kShowBase) == BST_CHECKED);
-            InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, false);
+            s.preview->ShowBasePoint(DialogItemChecked(dialog, kShowBase));
+            RedrawDialogItem(dialog, kPreview);
             return 1;
         case kAdd:
             if (VzDbBlock* added = LoadBlocksFromFile(s.view, dialog))

@@ -13,10 +13,12 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
+#include "dialogs/image_save_browse.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/rasterization_dialog.h"
 #include "entities/linear/clip_rect.h"
@@ -24,10 +26,8 @@
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
 #include "platform/dialog.h"
-#include "platform/shell_dialogs.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
-#include "service/image_library.h"
 #include "view/view_window.h"
 
 namespace {
@@ -48,10 +48,10 @@ const VzDialogTemplate kClipRectBitmapTemplate{
     kClipRectBitmapDialogId, 270, 115, u"ClipRect to bitmap",
     {
         {VzControlKind::Label, kFileLabel, 7, 9, 62, 9, u"Output File :", 0},
-        {VzControlKind::Edit, kFileEdit, 72, 7, 168, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kFileEdit, 72, 7, 168, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kBrowseButton, 244, 6, 19, 14, u"<", WS_TABSTOP},
         {VzControlKind::Label, kPixelSizeLabel, 7, 30, 80, 9, u"Pixel size (mm):", 0},
-        {VzControlKind::Edit, kPixelSizeEdit, 90, 28, 60, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kPixelSizeEdit, 90, 28, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kRectSizeText, 7, 50, 256, 9, u"", 0},
         {VzControlKind::Label, kBitmapSizeText, 7, 65, 256, 9, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 103, 94, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
@@ -154,11 +154,8 @@ void ReadPixelSize(HWND dialog) {
 
 void Browse(HWND dialog) {
     ClipRectBitmapState& s = g_clipRectBitmap;
-    std::u16string folder = GetFileFolder(s.fileName, false);
-    if (folder.empty())
-        folder = EngineGlobals().lastFolder;
     std::u16string path = s.fileName;
-    if (!ShowSaveFileDialog(dialog, u"", ImageSaveFilter(), u"bmp", folder, path, nullptr))
+    if (!BrowseImageSavePath(dialog, u"", u"bmp", path))
         return;
     s.fileName = path;
     SetDlgItemText(dialog, kFileEdit, s.fileName);
@@ -189,7 +186,7 @@ intptr_t ClipRectBitmapProc(HWND dialog, uint32_t message, uintptr_t wParam, int
             Browse(dialog);
             return 1;
         case IDOK:
-            s.fileName = std::u16string(CutToBuffer(GetDlgItemText(dialog, kFileEdit), kFileFieldSize));
+            s.fileName = DialogFieldText(dialog, kFileEdit, kFileFieldSize);
             ReadPixelSize(dialog);
             EndDialog(dialog, IDOK);
             return 1;

@@ -17,12 +17,7 @@ VzDialogPreview::VzDialogPreview() {
     drawing_->ResetToDefaults();
     drawing_->units.modelForeColor = kForeground;
     drawing_->units.modelBackColor = kBackground;
-    view_ = std::make_unique<VzWindow>();
-    // No host hears of the preview's zooms, and none of them repaints a window: it has none.
-    view_->SuspendViewNotifications(true);
-    view_->SetInputMode(VzWindow::kInputPaintOnly);
-    view_->Settings().basePointMarker = false;
-    view_->SetClientSize(100, 50, false);
+    view_ = MakeView();
     if (VzDbBlock* model = Model())
         view_->SetBlock(model, false);
 }
@@ -44,20 +39,35 @@ void VzDialogPreview::Paint(const VzDrawItem& item, const std::function<void(VzW
 }
 
 void VzDialogPreview::Paint(VzDC& dc, const VzRect& rect, const std::function<void(VzWindow&)>& frame) {
-    if (!view_)
-        return;
+    if (view_)
+        PaintView(*view_, dc, rect, frame);
+}
+
+std::unique_ptr<VzWindow> VzDialogPreview::MakeView() {
+    Quiet quiet;
+    auto view = std::make_unique<VzWindow>();
+    // No host hears of the preview's zooms, and none of them repaints a window: it has none.
+    view->SuspendViewNotifications(true);
+    view->SetInputMode(VzWindow::kInputPaintOnly);
+    view->Settings().basePointMarker = false;
+    view->SetClientSize(100, 50, false);
+    return view;
+}
+
+void VzDialogPreview::PaintView(VzWindow& view, VzDC& dc, const VzRect& rect,
+                                const std::function<void(VzWindow&)>& frame) {
     Quiet quiet;
     dc.FillSolidRect(rect, kBackground);
     const int width = rect.Width(), height = rect.Height();
     if (width <= 0 || height <= 0)
         return;
-    view_->SetClientSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), false);
-    view_->UpdateFromBlock();
+    view.SetClientSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), false);
+    view.UpdateFromBlock();
     if (frame)
-        frame(*view_);
+        frame(view);
     dc.SaveDC();
     dc.SetViewportOrg(rect.left, rect.top);
-    view_->RenderView(dc, VzWindow::kRenderSecondary);
+    view.RenderView(dc, VzWindow::kRenderSecondary);
     dc.RestoreDC(-1);
 }
 

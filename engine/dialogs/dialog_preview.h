@@ -37,6 +37,13 @@ public:
     // A frame: the extents of the model space with a small margin.
     static void ShowExtents(VzWindow& view);
 
+    // What every dialog preview is made of and painted with, also for a preview that shows a drawing of
+    // its own choosing (VzBlockPreview): a view without a window that only paints, without the base point
+    // marker, and its paint into a rectangle of a device context (the background, then the view sized to
+    // the rectangle and framed by `frame`).
+    static std::unique_ptr<VzWindow> MakeView();
+    static void PaintView(VzWindow& view, VzDC& dc, const VzRect& rect, const std::function<void(VzWindow&)>& frame);
+
     // The host's events stay off while the preview's drawing is changed (entities made or set).
     class Quiet {
     public:

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "database/image_table.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/dialogs_state.h"
-#include "foundation/number_text.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -22,9 +22,6 @@ namespace image_dlg {
 // Characters read from the number fields, with the terminator.
 constexpr int kFieldSize = 13;
 constexpr double kMmPerInch = 25.4;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
-void CheckBox(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 // ---- "Insert Image" -------------------------------------------------------------------------------------
 
@@ -43,14 +40,14 @@ const VzDialogTemplate kInsertImageTemplate{
         {VzControlKind::GroupBox, kPointGroup, 7, 33, 150, 56, u"Insertion point", 0},
         {VzControlKind::CheckBox, kPointOnScreen, 14, 45, 136, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, IDC_STATIC, 14, 60, 12, 9, u"X:", 0},
-        {VzControlKind::Edit, kPointX, 28, 58, 122, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPointX, 28, 58, 122, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 14, 74, 12, 9, u"Y:", 0},
-        {VzControlKind::Edit, kPointY, 28, 72, 122, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPointY, 28, 72, 122, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kScaleGroup, 165, 33, 150, 56, u"Scale", 0},
         {VzControlKind::CheckBox, kScaleOnScreen, 172, 45, 136, 10, u"Specify on-screen", WS_TABSTOP},
-        {VzControlKind::Edit, kDpi, 172, 58, 62, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kDpi, 172, 58, 62, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kDpiLabel, 238, 60, 72, 9, u"dpi", 0},
-        {VzControlKind::Edit, kPixelsPerUnit, 172, 72, 62, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPixelsPerUnit, 172, 72, 62, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kPixelsPerUnitLabel, 238, 74, 72, 9, u"pixel / unit", 0},
         {VzControlKind::DefPushButton, IDOK, 155, 94, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 210, 94, 50, 14, u"Cancel", WS_TABSTOP},
@@ -83,7 +80,7 @@ InsertImageState g_insertImage;
 
 void WriteDecimal(HWND dialog, int id, double value) {
     g_insertImage.writing = true;
-    SetDlgItemText(dialog, id, FormatDecimal(value, kInsertImageDecimals, false));
+    WriteDecimalField(dialog, id, value, kInsertImageDecimals);
     g_insertImage.writing = false;
 }
 
@@ -98,10 +95,8 @@ bool UsableDpi(double dpi) { return dpi > 0.0 && dpi < kMaxImageDpi; }
 // The point fields only while the point is typed, the resolution fields only while the scale is.
 void EnableInsertImage(HWND dialog) {
     const VzImageInsPrm& prm = g_insertImage.prm;
-    EnableWindow(GetDlgItem(dialog, kPointX), prm.PositionGiven);
-    EnableWindow(GetDlgItem(dialog, kPointY), prm.PositionGiven);
-    EnableWindow(GetDlgItem(dialog, kDpi), prm.ScaleGiven);
-    EnableWindow(GetDlgItem(dialog, kPixelsPerUnit), prm.ScaleGiven);
+    EnableDialogItems(dialog, {kPointX, kPointY}, prm.PositionGiven);
+    EnableDialogItems(dialog, {kDpi, kPixelsPerUnit}, prm.ScaleGiven);
 }
 
 void FillInsertImage(HWND dialog) {
@@ -116,8 +111,8 @@ void FillInsertImage(HWND dialog) {
                 c = u'/';
         SetDlgItemText(dialog, kImagePath, path);
     }
-    CheckBox(dialog, kPointOnScreen, !prm.PositionGiven);
-    CheckBox(dialog, kScaleOnScreen, !prm.ScaleGiven);
+    CheckDialogItem(dialog, kPointOnScreen, !prm.PositionGiven);
+    CheckDialogItem(dialog, kScaleOnScreen, !prm.ScaleGiven);
     g_insertImage.writing = false;
     WriteDecimal(dialog, kPointX, prm.Position.x);
     WriteDecimal(dialog, kPointY, prm.Position.y);
@@ -200,14 +195,14 @@ const VzDialogTemplate kImagePositionTemplate{
     {
         {VzControlKind::GroupBox, kFirstGroup, 7, 7, 136, 50, u"First point", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 22, 14, 9, u"X :", 0},
-        {VzControlKind::Edit, kFirstX, 32, 20, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFirstX, 32, 20, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 15, 38, 14, 9, u"Y :", 0},
-        {VzControlKind::Edit, kFirstY, 32, 36, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFirstY, 32, 36, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kSecondGroup, 7, 63, 136, 50, u"Second point", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 78, 14, 9, u"X :", 0},
-        {VzControlKind::Edit, kSecondX, 32, 76, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSecondX, 32, 76, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 15, 94, 14, 9, u"Y :", 0},
-        {VzControlKind::Edit, kSecondY, 32, 92, 104, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSecondY, 32, 92, 104, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 38, 131, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 93, 131, 50, 14, u"Cancel", WS_TABSTOP},
     }};
@@ -228,8 +223,8 @@ struct ImagePositionState {
 ImagePositionState g_imagePosition;
 
 void WritePoint(HWND dialog, int xId, int yId, const CGePoint& p) {
-    SetDlgItemText(dialog, xId, FormatDecimal(p.x, kImagePositionDecimals, false));
-    SetDlgItemText(dialog, yId, FormatDecimal(p.y, kImagePositionDecimals, false));
+    WriteDecimalField(dialog, xId, p.x, kImagePositionDecimals);
+    WriteDecimalField(dialog, yId, p.y, kImagePositionDecimals);
 }
 
 CGePoint ReadPoint(HWND dialog, int xId, int yId) {

@@ -10,6 +10,7 @@
 
 #include "database/image_table.h"
 #include "database/qy_dib.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -35,7 +36,6 @@ constexpr int kCountField = 8;
 constexpr int kUnitsField = 10;
 constexpr double kMaxTypedCount = 9999.0;
 constexpr int kMethodCount = 6;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kImageResolutionTemplate{
     kImageResolutionDialogId, 190, 199, u"Image Resolution",
@@ -45,15 +45,15 @@ const VzDialogTemplate kImageResolutionTemplate{
         {VzControlKind::Label, kSourceSize, 97, 19, 80, 9, u"", 0},
         {VzControlKind::GroupBox, kTargetGroup, 7, 41, 176, 128, u"Resampled", 0},
         {VzControlKind::Label, kPixelSizeLabel, 15, 55, 80, 9, u"Pixel size :", 0},
-        {VzControlKind::Edit, kPixelSize, 97, 53, 78, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPixelSize, 97, 53, 78, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kPixelsHeading, 60, 72, 54, 9, u"Pixels", 0},
         {VzControlKind::Label, kUnitsHeading, 118, 72, 57, 9, u"Units", 0},
         {VzControlKind::Label, kWidthLabel, 15, 86, 43, 9, u"Width :", 0},
-        {VzControlKind::Edit, kWidthPixels, 60, 84, 54, 12, u"", kEditStyle},
-        {VzControlKind::Edit, kWidthUnits, 118, 84, 57, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kWidthPixels, 60, 84, 54, 12, u"", kEditFieldStyle},
+        {VzControlKind::Edit, kWidthUnits, 118, 84, 57, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kHeightLabel, 15, 102, 43, 9, u"Height :", 0},
-        {VzControlKind::Edit, kHeightPixels, 60, 100, 54, 12, u"", kEditStyle},
-        {VzControlKind::Edit, kHeightUnits, 118, 100, 57, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kHeightPixels, 60, 100, 54, 12, u"", kEditFieldStyle},
+        {VzControlKind::Edit, kHeightUnits, 118, 100, 57, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kKeepProportions, 15, 120, 160, 10, u"Constrain original proportions", WS_TABSTOP},
         {VzControlKind::Label, kMethodLabel, 15, 141, 60, 9, u"Method :", 0},
         {VzControlKind::ComboList, kMethod, 77, 139, 98, 80, u"", WS_TABSTOP | WS_VSCROLL},
@@ -109,8 +109,7 @@ double Ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 void EnableImageResolution(HWND dialog) {
     const ImageResolutionState& s = g_imageRes;
     const bool resampled = s.w != s.ownWidth || s.h != s.ownHeight;
-    EnableWindow(GetDlgItem(dialog, kMethodLabel), resampled);
-    EnableWindow(GetDlgItem(dialog, kMethod), resampled);
+    EnableDialogItems(dialog, {kMethodLabel, kMethod}, resampled);
 }
 
 // Every value field but the one being typed, then the enabling.
@@ -133,14 +132,10 @@ void WriteValues(HWND dialog, int typed) {
 void FillImageResolution(HWND dialog) {
     ImageResolutionState& s = g_imageRes;
     s.writing = true;
-    for (const char16_t* key : kMethodKeys) {
-        const std::u16string text = DialogText(key);
-        SendDlgItemMessage(dialog, kMethod, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text.c_str()));
-    }
-    SendDlgItemMessage(dialog, kMethod, CB_SETCURSEL, static_cast<uintptr_t>(s.method), 0);
+    FillKeyedList(dialog, kMethod, kMethodKeys, kMethodCount, s.method);
     SetDlgItemTextFormat(dialog, kSourceSize, u"%d x %d",
                          {static_cast<int64_t>(s.ownWidth), static_cast<int64_t>(s.ownHeight)});
-    CheckDlgButton(dialog, kKeepProportions, KeepProportions() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kKeepProportions, KeepProportions());
     s.writing = false;
     WriteValues(dialog, 0);
 }

@@ -11,6 +11,7 @@
 #include "database/value_text.h"
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -28,7 +29,6 @@ using namespace insert_block_ids;
 
 constexpr int kHelpNumber = 45;
 constexpr int kFieldSize = 13;  // 12 characters and the terminator
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kInsertBlockDialogId, 331, 166, u"Insert Block",
@@ -39,20 +39,20 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kPointGroup, 7, 38, 100, 78, u"Insertion point", 0},
         {VzControlKind::CheckBox, kPointOnScreen, 14, 51, 88, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 69, 10, 9, u"X:", 0},
-        {VzControlKind::Edit, kX, 26, 67, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kX, 26, 67, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 14, 87, 10, 9, u"Y:", 0},
-        {VzControlKind::Edit, kY, 26, 85, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kY, 26, 85, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kScaleGroup, 114, 38, 100, 78, u"Scale", 0},
         {VzControlKind::CheckBox, kScaleOnScreen, 121, 51, 88, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, -1, 121, 69, 10, 9, u"X:", 0},
-        {VzControlKind::Edit, kScaleX, 133, 67, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kScaleX, 133, 67, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, -1, 121, 87, 10, 9, u"Y:", 0},
-        {VzControlKind::Edit, kScaleY, 133, 85, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kScaleY, 133, 85, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kUniform, 121, 101, 88, 10, u"Uniform scale", WS_TABSTOP},
         {VzControlKind::GroupBox, kRotationGroup, 221, 38, 103, 78, u"Rotation", 0},
         {VzControlKind::CheckBox, kRotationOnScreen, 228, 51, 90, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, kAngleLabel, 228, 69, 90, 9, u"Angle:", 0},
-        {VzControlKind::Edit, kAngle, 228, 80, 89, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngle, 228, 80, 89, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kExplode, 7, 124, 100, 10, u"Explode", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 164, 145, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 219, 145, 50, 14, u"Cancel", WS_TABSTOP},
@@ -86,18 +86,15 @@ struct State {
 };
 State g_state;
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void WriteDecimal(HWND dialog, int id, double value) { SetDlgItemText(dialog, id, FormatDecimal(value, 6, false)); }
+// Decimals the position and scale fields are written with.
+constexpr int kFieldDecimals = 6;
 
 void ApplyEnabling(HWND dialog) {
     const VzBlockDialogsState& o = BlockDialogsState();
-    EnableWindow(GetDlgItem(dialog, kX), !o.askPosition);
-    EnableWindow(GetDlgItem(dialog, kY), !o.askPosition);
-    EnableWindow(GetDlgItem(dialog, kAngle), !o.askRotation);
-    EnableWindow(GetDlgItem(dialog, kScaleX), !o.askScale);
-    EnableWindow(GetDlgItem(dialog, kUniform), !o.askScale);
-    EnableWindow(GetDlgItem(dialog, kScaleY), !o.askScale && !o.uniformScale);
+    EnableDialogItems(dialog, {kX, kY}, !o.askPosition);
+    EnableDialogItem(dialog, kAngle, !o.askRotation);
+    EnableDialogItems(dialog, {kScaleX, kUniform}, !o.askScale);
+    EnableDialogItem(dialog, kScaleY, !o.askScale && !o.uniformScale);
 }
 
 // The chosen line's block for the reference, and the block table's current block.
@@ -129,16 +126,16 @@ void Fill(HWND dialog) {
             line = 0;
     }
     SendDlgItemMessage(dialog, kNameList, CB_SETCURSEL, uintptr_t(line), 0);
-    WriteDecimal(dialog, kX, s.ref->Position().x);
-    WriteDecimal(dialog, kY, s.ref->Position().y);
-    WriteDecimal(dialog, kScaleX, s.ref->ScaleX());
-    WriteDecimal(dialog, kScaleY, s.ref->ScaleY());
+    WriteDecimalField(dialog, kX, s.ref->Position().x, kFieldDecimals);
+    WriteDecimalField(dialog, kY, s.ref->Position().y, kFieldDecimals);
+    WriteDecimalField(dialog, kScaleX, s.ref->ScaleX(), kFieldDecimals);
+    WriteDecimalField(dialog, kScaleY, s.ref->ScaleY(), kFieldDecimals);
     SetDlgItemText(dialog, kAngle, FormatAngleText(s.drawing, s.ref->Angle()));
-    CheckDlgButton(dialog, kPointOnScreen, o.askPosition ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kScaleOnScreen, o.askScale ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kRotationOnScreen, o.askRotation ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kUniform, o.uniformScale ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kExplode, o.explode ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kPointOnScreen, o.askPosition);
+    CheckDialogItem(dialog, kScaleOnScreen, o.askScale);
+    CheckDialogItem(dialog, kRotationOnScreen, o.askRotation);
+    CheckDialogItem(dialog, kUniform, o.uniformScale);
+    CheckDialogItem(dialog, kExplode, o.explode);
     ApplyEnabling(dialog);
     TakeChosenLine(dialog);
 }
@@ -153,8 +150,7 @@ void StoreValues(HWND dialog) {
         ref.SetUniformScale(sx);
     else
         ref.SetScale(sx, ReadNumberField(dialog, kScaleY, kFieldSize));
-    const std::u16string angle(CutToBuffer(GetDlgItemText(dialog, kAngle), kFieldSize));
-    ref.SetAngle(ParseAngleText(s.drawing, angle));
+    ref.SetAngle(ParseAngleText(s.drawing, DialogFieldText(dialog, kAngle, kFieldSize)));
 }
 
 intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -188,22 +184,22 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
             Fill(dialog);
             return 1;
         case kPointOnScreen:
-            o.askPosition = Checked(dialog, id);
+            o.askPosition = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kScaleOnScreen:
-            o.askScale = Checked(dialog, id);
+            o.askScale = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kRotationOnScreen:
-            o.askRotation = Checked(dialog, id);
+            o.askRotation = DialogItemChecked(dialog, id);
             ApplyEnabling(dialog);
             return 1;
         case kExplode:
-            o.explode = Checked(dialog, id);
+            o.explode = DialogItemChecked(dialog, id);
             return 1;
         case kUniform:
-            o.uniformScale = Checked(dialog, id);
+            o.uniformScale = DialogItemChecked(dialog, id);
             if (o.uniformScale)
                 s.ref->SetUniformScale(s.ref->ScaleX());
             ApplyEnabling(dialog);

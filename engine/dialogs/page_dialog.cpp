@@ -7,6 +7,7 @@
 #include <span>
 
 #include "database/layout_page.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -28,17 +29,15 @@ using namespace page_dialog_ids;
 constexpr int kSizeFieldSize = 8;
 constexpr int kHelpNumber = 34;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
 const VzDialogTemplate kPageTemplate{
     kPageDialogId, 236, 132, u"Page Setup",
     {
         {VzControlKind::GroupBox, kSizeGroup, 7, 4, 222, 70, u"Paper Size", 0},
         {VzControlKind::ComboList, kSizeList, 14, 17, 208, 120, u"", WS_TABSTOP | WS_VSCROLL},
         {VzControlKind::Label, kWidthLabel, 14, 37, 90, 9, u"Width, mm. :", 0},
-        {VzControlKind::Edit, kWidth, 110, 35, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kWidth, 110, 35, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kHeightLabel, 14, 54, 90, 9, u"Height, mm. :", 0},
-        {VzControlKind::Edit, kHeight, 110, 52, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kHeight, 110, 52, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kOrientGroup, 7, 78, 222, 28, u"Orientation", 0},
         {VzControlKind::RadioButton, kPortrait, 14, 90, 90, 10, u"Book", WS_TABSTOP | WS_GROUP},
         {VzControlKind::RadioButton, kLandscape, 110, 90, 90, 10, u"Album", 0},
@@ -71,16 +70,14 @@ struct PageDialogWork {
 PageDialogWork g_page;
 
 void WriteSides(HWND dialog) {
-    SetDlgItemText(dialog, kWidth, FormatNumber(g_page.width, 1, false, false));
-    SetDlgItemText(dialog, kHeight, FormatNumber(g_page.height, 1, false, false));
+    WriteFixedField(dialog, kWidth, g_page.width, 1);
+    WriteFixedField(dialog, kHeight, g_page.height, 1);
 }
 
 void EnablePageFields(HWND dialog) {
     const bool custom = g_page.id == kVzPaperCustom, unlimited = g_page.id == kVzPaperUnlimited;
-    for (int id : {kWidthLabel, kWidth, kHeightLabel, kHeight})
-        EnableWindow(GetDlgItem(dialog, id), custom);
-    for (int id : {kOrientGroup, kPortrait, kLandscape})
-        EnableWindow(GetDlgItem(dialog, id), !unlimited);
+    EnableDialogItems(dialog, {kWidthLabel, kWidth, kHeightLabel, kHeight}, custom);
+    EnableDialogItems(dialog, {kOrientGroup, kPortrait, kLandscape}, !unlimited);
 }
 
 int ListLineOf(int32_t id) {

@@ -5,22 +5,20 @@
 #include "dialogs/print_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "database/layout_page.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
+#include "dialogs/image_save_browse.h"
 #include "foundation/number_text.h"
 #include "platform/dialog.h"
-#include "platform/shell_dialogs.h"
 #include "platform/window.h"
-#include "service/engine_globals.h"
 #include "service/engine_settings.h"
-#include "service/image_library.h"
 #include "view/view_page.h"
 #include "view/view_print_settings.h"
 #include "view/view_window.h"
@@ -75,8 +73,6 @@ constexpr size_t kMaxPrinterNameChars = 256;
 // Offsets smaller than this are shown as 0 while the print is fitted (the fit leaves crumbs).
 constexpr double kOffsetCrumb = 0.7;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
 const VzDialogTemplate kPrintTemplate{
     kPrintDialogId, 330, 221, u"Print",
     {
@@ -98,21 +94,21 @@ const VzDialogTemplate kPrintTemplate{
         {VzControlKind::PushButton, kPick, 14, 128, 60, 14, u"< Pick", WS_TABSTOP},
         {VzControlKind::GroupBox, kScaleGroup, 115, 96, 208, 52, u"Print scale", 0},
         {VzControlKind::Label, kScaleLabel, 122, 109, 88, 9, u"Scale :", 0},
-        {VzControlKind::Edit, kNumerator, 212, 107, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kNumerator, 212, 107, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::CenterLabel, -1, 259, 109, 8, 9, u":", 0},
-        {VzControlKind::Edit, kDenominator, 268, 107, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kDenominator, 268, 107, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kFit, 122, 122, 196, 10, u"Fit to paper", WS_TABSTOP},
         {VzControlKind::CheckBox, kScaleLineweights, 122, 134, 196, 10, u"Scale lineweights", WS_TABSTOP},
         {VzControlKind::GroupBox, kOffsetGroup, 7, 152, 160, 44, u"Print offset", 0},
         {VzControlKind::CheckBox, kCentre, 14, 164, 146, 10, u"Center the print", WS_TABSTOP},
         {VzControlKind::Label, -1, 14, 180, 12, 9, u"X :", 0},
-        {VzControlKind::Edit, kOffsetX, 27, 178, 44, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffsetX, 27, 178, 44, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kOffsetXUnit, 73, 180, 12, 9, u"mm", 0},
         {VzControlKind::Label, -1, 90, 180, 12, 9, u"Y :", 0},
-        {VzControlKind::Edit, kOffsetY, 103, 178, 44, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffsetY, 103, 178, 44, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kOffsetYUnit, 149, 180, 12, 9, u"mm", 0},
         {VzControlKind::Label, kCopiesLabel, 174, 158, 100, 9, u"Number of copies :", 0},
-        {VzControlKind::Edit, kCopies, 290, 156, 24, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCopies, 290, 156, 24, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kBlack, 174, 174, 146, 10, u"Force all colors to black", WS_TABSTOP},
         {VzControlKind::PushButton, kPreview, 7, 202, 60, 14, u"Preview...", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 157, 202, 52, 14, u"OK", WS_TABSTOP | WS_GROUP},
@@ -154,7 +150,7 @@ const VzDialogTemplate kRasterTemplate{
     {
         {VzControlKind::CheckBox, kRasterOn, 10, 10, 236, 10, u"Use raster mode", WS_TABSTOP},
         {VzControlKind::CheckBox, kRasterSave, 10, 28, 236, 10, u"Save raster image into the file:", WS_TABSTOP},
-        {VzControlKind::Edit, kRasterFile, 10, 43, 214, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRasterFile, 10, 43, 214, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kRasterBrowse, 228, 42, 18, 14, u"<", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 138, 68, 52, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 194, 68, 52, 14, u"Cancel", WS_TABSTOP},
@@ -187,26 +183,8 @@ struct RasterDialogState {
 };
 RasterDialogState g_raster;
 
-void Check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
+// A number with exactly `decimals` decimals, for the printer lines.
 std::u16string Fixed(double v, int decimals) { return FormatNumber(v, decimals, false, false); }
-
-// The whole number at the start of the first `size` - 1 characters of a field; 0 when there is none.
-int ReadIntField(HWND dialog, int id, int size) {
-    char16_t buffer[16] = {};
-    const int count = GetDlgItemText(dialog, id, buffer, std::min(size, 16));
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text.push_back(buffer[i] < 128 ? char(buffer[i]) : '?');
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return 0;
-    size_t from = start + (text[start] == '+' ? 1 : 0);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + from, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc() ? value : 0;
-}
 
 // ---- Print --------------------------------------------------------------------------------------------
 
@@ -246,9 +224,9 @@ void WriteOffsets(HWND dialog) {
     const bool fit = p.options[1] != 0;
     const auto shown = [fit](double v) { return fit && std::abs(v) < kOffsetCrumb ? 0.0 : v; };
     g_print.filling = true;
-    Check(dialog, kCentre, p.options[2] != 0);
-    SetDlgItemText(dialog, kOffsetX, Fixed(shown(p.offsetX), 2));
-    SetDlgItemText(dialog, kOffsetY, Fixed(shown(p.offsetY), 2));
+    CheckDialogItem(dialog, kCentre, p.options[2] != 0);
+    WriteFixedField(dialog, kOffsetX, shown(p.offsetX), 2);
+    WriteFixedField(dialog, kOffsetY, shown(p.offsetY), 2);
     g_print.filling = false;
 }
 
@@ -259,20 +237,18 @@ void WriteFields(HWND dialog) {
     const std::u16string unit = DialogText(p.options[3] ? u"DG_PRN_INCH" : u"DG_PRN_MM");
     SetDlgItemText(dialog, kOffsetXUnit, unit);
     SetDlgItemText(dialog, kOffsetYUnit, unit);
-    Check(dialog, kFit, p.options[1] != 0);
-    Check(dialog, kScaleLineweights, p.options[0] != 0);
-    SetDlgItemText(dialog, kNumerator, FormatDecimal(p.scaleNumerator, 4, false));
-    SetDlgItemText(dialog, kDenominator, FormatDecimal(p.scaleDenominator, 4, false));
+    CheckDialogItem(dialog, kFit, p.options[1] != 0);
+    CheckDialogItem(dialog, kScaleLineweights, p.options[0] != 0);
+    WriteDecimalField(dialog, kNumerator, p.scaleNumerator, 4);
+    WriteDecimalField(dialog, kDenominator, p.scaleDenominator, 4);
     SetDlgItemText(dialog, kCopies, IntToText(p.count));
-    Check(dialog, kBlack, p.option6 != 0);
+    CheckDialogItem(dialog, kBlack, p.option6 != 0);
     g_print.filling = false;
     WriteOffsets(dialog);
     const bool fit = p.options[1] != 0, centre = p.options[2] != 0;
-    Enable(dialog, kPick, p.option5 == kPrintAreaWindow);
-    Enable(dialog, kNumerator, !fit);
-    Enable(dialog, kDenominator, !fit);
-    for (int id : {kOffsetX, kOffsetY})
-        Enable(dialog, id, !centre);
+    EnableDialogItem(dialog, kPick, p.option5 == kPrintAreaWindow);
+    EnableDialogItems(dialog, {kNumerator, kDenominator}, !fit);
+    EnableDialogItems(dialog, {kOffsetX, kOffsetY}, !centre);
 }
 
 // The scale pair typed (each value only when above 0), unless the print is fitted.
@@ -440,7 +416,7 @@ intptr_t PrintProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*l
             return 1;
         case kCopies:
             if (!s.filling && code == EN_CHANGE)
-                p.count = ReadIntField(dialog, kCopies, kCopiesFieldSize);
+                p.count = ReadWholeNumberField(dialog, kCopies, kCopiesFieldSize);
             return 1;
         case kChange:
             ChangePrinter(dialog);
@@ -473,24 +449,13 @@ intptr_t PrintProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*l
 
 void EnableRasterFields(HWND dialog) {
     const RasterDialogState& s = g_raster;
-    Enable(dialog, kRasterSave, s.on);
-    Enable(dialog, kRasterFile, s.on && s.saveFile);
-    Enable(dialog, kRasterBrowse, s.on && s.saveFile);
-}
-
-// The folder part of a path ('/' or '\'), empty when it has none.
-std::u16string FolderOf(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u"/\\");
-    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+    EnableDialogItem(dialog, kRasterSave, s.on);
+    EnableDialogItems(dialog, {kRasterFile, kRasterBrowse}, s.on && s.saveFile);
 }
 
 void BrowseRasterFile(HWND dialog) {
     std::u16string path = GetDlgItemText(dialog, kRasterFile);
-    std::u16string folder = FolderOf(path);
-    if (folder.empty())
-        folder = EngineGlobals().lastFolder;
-    const std::u16string_view extension = EngineGlobals().imageLibrary.IsLoaded() ? u"png" : u"bmp";
-    if (!ShowSaveFileDialog(dialog, DialogText(u"DG_PRNRASTER"), ImageSaveFilter(), extension, folder, path, nullptr))
+    if (!BrowseImageSavePath(dialog, DialogText(u"DG_PRNRASTER"), DefaultImageSaveExtension(), path))
         return;
     g_raster.fileName = path;
     SetDlgItemText(dialog, kRasterFile, path);
@@ -509,8 +474,8 @@ intptr_t RasterProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*
                 ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         SendDlgItemMessage(dialog, kRasterFile, EM_LIMITTEXT, 255, 0);
         SetDlgItemText(dialog, kRasterFile, s.fileName);
-        Check(dialog, kRasterOn, s.on);
-        Check(dialog, kRasterSave, s.saveFile);
+        CheckDialogItem(dialog, kRasterOn, s.on);
+        CheckDialogItem(dialog, kRasterSave, s.saveFile);
         EnableRasterFields(dialog);
         return 1;
     case WM_COMMAND:

@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
+#include "dialogs/image_save_browse.h"
 #include "foundation/number_text.h"
-#include "foundation/path_text.h"
 #include "platform/dialog.h"
-#include "platform/shell_dialogs.h"
 #include "platform/window.h"
-#include "service/engine_globals.h"
-#include "service/image_library.h"
 #include "view/view_window.h"
 
 namespace {
@@ -31,13 +29,11 @@ using namespace raster_export_ids;
 constexpr int kFileFieldSize = 251;
 constexpr int kResolutionFieldSize = 32;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
 const VzDialogTemplate kRasterExportTemplate{
     kRasterExportDialogId, 308, 93, u"Export to Raster Image",
     {
         {VzControlKind::Label, kFileLabel, 7, 9, 40, 9, u"File :", 0},
-        {VzControlKind::Edit, kFileEdit, 50, 7, 226, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFileEdit, 50, 7, 226, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kBrowseButton, 280, 6, 21, 14, u"<", WS_TABSTOP},
         {VzControlKind::GroupBox, kAreaGroup, 7, 25, 140, 60, u"Output region:", WS_GROUP},
         {VzControlKind::RadioButton, kExtentsRadio, 14, 37, 70, 10, u"Extents", WS_TABSTOP | WS_GROUP},
@@ -45,7 +41,7 @@ const VzDialogTemplate kRasterExportTemplate{
         {VzControlKind::RadioButton, kRectangleRadio, 14, 65, 70, 10, u"Rectangle", 0},
         {VzControlKind::PushButton, kPickButton, 86, 63, 55, 14, u"< Pick", WS_TABSTOP | WS_GROUP},
         {VzControlKind::Label, kResolutionLabel, 155, 30, 85, 9, u"Resolution (dpi):", 0},
-        {VzControlKind::Edit, kResolutionEdit, 242, 28, 59, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kResolutionEdit, 242, 28, 59, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kSizeText, 155, 47, 146, 9, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 141, 71, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 196, 71, 50, 14, u"Cancel", WS_TABSTOP},
@@ -108,13 +104,13 @@ void Fill(HWND dialog) {
     const RasterExportParams& p = g_rasterExport.params;
     g_rasterExport.filling = true;
     SetDlgItemText(dialog, kFileEdit, p.FileName);
-    SetDlgItemText(dialog, kResolutionEdit, FormatDecimal(p.Resolution * RasterExportParams::kMmPerInch, 5, false));
+    WriteNumberField(dialog, kResolutionEdit, p.Resolution * RasterExportParams::kMmPerInch);
     const int radio = p.AreaKind == RasterExportParams::kDisplay     ? kDisplayRadio
                       : p.AreaKind == RasterExportParams::kRectangle ? kRectangleRadio
                                                                       : kExtentsRadio;
     CheckRadioButton(dialog, kExtentsRadio, kRectangleRadio, radio);
     RefreshSize(dialog);
-    EnableWindow(GetDlgItem(dialog, kPickButton), p.AreaKind == RasterExportParams::kRectangle);
+    EnableDialogItem(dialog, kPickButton, p.AreaKind == RasterExportParams::kRectangle);
     g_rasterExport.filling = false;
 }
 
@@ -124,7 +120,7 @@ void ReadResolution(HWND dialog) {
 }
 
 void ReadFileAndResolution(HWND dialog) {
-    g_rasterExport.params.FileName = std::u16string(CutToBuffer(GetDlgItemText(dialog, kFileEdit), kFileFieldSize));
+    g_rasterExport.params.FileName = DialogFieldText(dialog, kFileEdit, kFileFieldSize);
     ReadResolution(dialog);
 }
 
@@ -132,12 +128,8 @@ void ReadFileAndResolution(HWND dialog) {
 // folder.
 void Browse(HWND dialog) {
     RasterExportParams& p = g_rasterExport.params;
-    std::u16string folder = GetFileFolder(p.FileName, false);
-    if (folder.empty())
-        folder = EngineGlobals().lastFolder;
     std::u16string path = p.FileName;
-    const bool library = EngineGlobals().imageLibrary.IsLoaded();
-    if (!ShowSaveFileDialog(dialog, u"", ImageSaveFilter(), library ? u"png" : u"bmp", folder, path, nullptr))
+    if (!BrowseImageSavePath(dialog, u"", DefaultImageSaveExtension(), path))
         return;
     p.FileName = std::u16string(CutToBuffer(path, RasterExportParams::kMaxFileName + 1));
     g_rasterExport.filling = true;
@@ -166,7 +158,7 @@ intptr_t RasterExportProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
         case kExtentsRadio:
         case kDisplayRadio:
         case kRectangleRadio:
-            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
+            if (DialogItemChecked(dialog, id)) {
                 s.params.AreaKind = id - kExtentsRadio;
                 Fill(dialog);
             }

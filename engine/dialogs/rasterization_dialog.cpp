@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "database/block.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
-#include "foundation/number_text.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "view/view_window.h"
@@ -39,7 +39,7 @@ const VzDialogTemplate kRasterizationTemplate{
         {VzControlKind::Label, kDrawingHeightLabel, 14, 33, 58, 9, u"Height :", 0},
         {VzControlKind::Label, kDrawingHeight, 74, 33, 82, 9, u"", 0},
         {VzControlKind::Label, kPixelSizeLabel, 14, 52, 58, 9, u"Pixel size", 0},
-        {VzControlKind::Edit, kPixelSizeEdit, 74, 50, 82, 12, u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {VzControlKind::Edit, kPixelSizeEdit, 74, 50, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kImageGroup, 7, 78, 156, 44, u"Raster image size (pixels)", 0},
         {VzControlKind::Label, kImageWidthLabel, 14, 92, 58, 9, u"Width :", 0},
         {VzControlKind::Label, kImageWidth, 74, 92, 82, 9, u"", 0},
@@ -93,7 +93,7 @@ void CheckPixelSize(HWND dialog) {
         SetDlgItemText(dialog, kImageWidth, u"?");
         SetDlgItemText(dialog, kImageHeight, u"?");
     }
-    EnableWindow(GetDlgItem(dialog, IDOK), s.valid);
+    EnableDialogItem(dialog, IDOK, s.valid);
 }
 
 intptr_t RasterizationProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
@@ -105,10 +105,10 @@ intptr_t RasterizationProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
     case WM_INITDIALOG:
         OpenDialogFrame(dialog, frame);
         s.filling = true;
-        SetDlgItemText(dialog, kDrawingWidth, FormatDecimal(s.width, 5, false));
-        SetDlgItemText(dialog, kDrawingHeight, FormatDecimal(s.height, 5, false));
-        SetDlgItemText(dialog, kPixelSizeEdit, FormatDecimal(s.pixelSize, 5, false));
-        CheckDlgButton(dialog, kSaveCheck, s.saveImage ? BST_CHECKED : BST_UNCHECKED);
+        WriteNumberField(dialog, kDrawingWidth, s.width);
+        WriteNumberField(dialog, kDrawingHeight, s.height);
+        WriteNumberField(dialog, kPixelSizeEdit, s.pixelSize);
+        CheckDialogItem(dialog, kSaveCheck, s.saveImage);
         s.filling = false;
         CheckPixelSize(dialog);
         return 1;
@@ -121,7 +121,7 @@ intptr_t RasterizationProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
                 CheckPixelSize(dialog);
             return 1;
         case kSaveCheck:
-            s.saveImage = IsDlgButtonChecked(dialog, kSaveCheck) == BST_CHECKED;
+            s.saveImage = DialogItemChecked(dialog, kSaveCheck);
             return 1;
         case IDOK:
             // Enter reaches OK even while the button is off: a size that is not taken ends nothing.

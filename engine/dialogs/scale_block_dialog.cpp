@@ -12,6 +12,7 @@
 #include "database/undo_step.h"
 #include "dialogs/block_dialog_parts.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -27,20 +28,21 @@ namespace scale_block_dlg {
 using namespace scale_block_ids;
 
 constexpr int kFieldSize = 15;  // 14 characters and the terminator
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+// Decimals the base point fields are written with.
+constexpr int kPointDecimals = 7;
 
 const VzDialogTemplate kTemplate{
     kScaleBlockDialogId, 161, 129, u"Scale block",
     {
         {VzControlKind::Label, kBlock, 7, 7, 147, 9, u"", 0},
         {VzControlKind::Label, kValueLabel, 7, 23, 70, 9, u"Scale value :", 0},
-        {VzControlKind::Edit, kValue, 80, 21, 74, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kValue, 80, 21, 74, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kBaseGroup, 7, 39, 147, 62, u"Base point", 0},
         {VzControlKind::Label, kXLabel, 14, 55, 16, 9, u"X :", 0},
-        {VzControlKind::Edit, kX, 32, 53, 98, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kX, 32, 53, 98, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kXMenu, 134, 52, 14, 14, u"<", WS_TABSTOP},
         {VzControlKind::Label, kYLabel, 14, 77, 16, 9, u"Y :", 0},
-        {VzControlKind::Edit, kY, 32, 75, 98, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kY, 32, 75, 98, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kYMenu, 134, 74, 14, 14, u"<", WS_TABSTOP},
         {VzControlKind::DefPushButton, IDOK, 48, 108, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 104, 108, 50, 14, u"Cancel", WS_TABSTOP},
@@ -82,7 +84,7 @@ void ChooseFromMenu(HWND dialog, bool x) {
     case 4: value = x ? s.block->basePoint.x : s.block->basePoint.y; break;
     default: return;  // dismissed: the field stays
     }
-    SetDlgItemText(dialog, x ? kX : kY, FormatNumber(value, 7, false, false));
+    WriteFixedField(dialog, x ? kX : kY, value, kPointDecimals);
 }
 
 intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -95,9 +97,9 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     case WM_INITDIALOG:
         OpenDialogFrame(dialog, frame);
         SetDlgItemText(dialog, kBlock, DialogText(u"DG_SCD_BLOCK") + u" " + QuotedBlockName(s.block->GetName()));
-        SetDlgItemText(dialog, kValue, FormatDecimal(BlockDialogsState().scaleValue, 4, false));
-        SetDlgItemText(dialog, kX, FormatNumber(s.base.x, 7, false, false));
-        SetDlgItemText(dialog, kY, FormatNumber(s.base.y, 7, false, false));
+        WriteDecimalField(dialog, kValue, BlockDialogsState().scaleValue, 4);
+        WriteFixedField(dialog, kX, s.base.x, kPointDecimals);
+        WriteFixedField(dialog, kY, s.base.y, kPointDecimals);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -53,21 +53,6 @@ VzDbTextStyle* SelectedTextStyle(HWND dialog, int listId, const VzDrawing* drawi
     return static_cast<VzDbTextStyle*>(drawing->TextStyles().FindRecordById(id));
 }
 
-void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected) {
-    SendDlgItemMessage(dialog, listId, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        const std::u16string text = DialogText(keys[i]);
-        SendDlgItemMessage(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(text.c_str()));
-    }
-    SendDlgItemMessage(dialog, listId, CB_SETCURSEL, selected < 0 ? static_cast<uintptr_t>(-1) : static_cast<uintptr_t>(selected), 0);
-}
-
-void EnableDialogItem(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); }
-
-bool DialogItemChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void CheckDialogItem(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
 void AddTextPointGroupAndButtons(std::vector<VzControlTemplate>& c, const VzTextPointGroupIds& ids,
                                  const char16_t* title, int dialogHeight) {
     constexpr uint32_t kPointEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;

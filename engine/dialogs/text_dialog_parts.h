@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs_state.h"
 #include "platform/win_defs.h"
 
@@ -54,14 +55,6 @@ VzTextStylesManagerRunner TextStylesManagerRunner();
 void FillTextStyleList(HWND dialog, int listId, const VzDrawing* drawing, const VzDbTextStyle* current);
 // The style of the selected line, or null.
 VzDbTextStyle* SelectedTextStyle(HWND dialog, int listId, const VzDrawing* drawing);
-// Fills a drop-down list with the texts of language keys and selects line `selected` (none when -1).
-void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected);
-// Enables or disables a control.
-void EnableDialogItem(HWND dialog, int id, bool on);
-// Whether a check box is checked.
-bool DialogItemChecked(HWND dialog, int id);
-// Sets a check box.
-void CheckDialogItem(HWND dialog, int id, bool on);
 
 // The right-hand column the three templates share: the point group (titled `title`, its "Specify on-screen"
 // switch and the X, Y, Z fields) and OK, Cancel and Help along the bottom of a dialog `dialogHeight` high.

@@ -171,6 +171,10 @@ public:
     // or RGN_COPY. Returns the region kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or RGN_ERROR.
     int SelectClipPolygon(const VzPoint* points, int count, int fillMode, int combine);
     VzRect GetClipBox() const;  // the bounds of what can be painted (the whole bitmap without clipping)
+    // The same two in drawing coordinates, as the figures take them (the viewport origin added to the
+    // rectangle, taken off the box): for a painter that works wherever the surface's origin is put.
+    int IntersectDrawingClipRect(int left, int top, int right, int bottom);
+    VzRect GetDrawingClipBox() const;
     bool PtVisible(int x, int y) const;  // a drawing coordinate (the viewport origin added), as SetPixel
 
     // ---- Paths: MoveTo, LineTo, Polyline, Polygon, Rectangle and Ellipse between BeginPath and EndPath

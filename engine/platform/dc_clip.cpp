@@ -45,6 +45,19 @@ VzRect VzDC::GetClipBox() const {
     return r.IsEmpty() ? VzRect{} : r;
 }
 
+int VzDC::IntersectDrawingClipRect(int left, int top, int right, int bottom) {
+    const Impl& d = *impl_;
+    return IntersectClipRect(d.DevPixelX(left), d.DevPixelY(top), d.DevPixelX(right), d.DevPixelY(bottom));
+}
+
+VzRect VzDC::GetDrawingClipBox() const {
+    const VzRect box = GetClipBox();
+    if (box.IsEmpty())
+        return box;
+    const VzPoint org = impl_->s.org;
+    return VzRect{box.left - org.x, box.top - org.y, box.right - org.x, box.bottom - org.y};
+}
+
 bool VzDC::PtVisible(int x, int y) const {
     const Impl& d = *impl_;
     const int dx = d.DevPixelX(x), dy = d.DevPixelY(y);

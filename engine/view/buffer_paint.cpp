@@ -32,7 +32,7 @@ CGeLine PatternBox(const VzDC& dc, const VzPixelMapping& m, int penWidth, const 
                    double scale) {
     VzRect r = m.view;
     if (r.right <= r.left || r.bottom <= r.top)
-        r = dc.GetClipBox();
+        r = dc.GetDrawingClipBox();
     const double u = m.unitsPerPixel;
     const double repeat = std::fabs(pattern.Period() * scale);
     const double grow = (double(std::max(penWidth, 1)) + 2.0) * u + (std::isfinite(repeat) ? repeat : 0.0);

@@ -223,7 +223,7 @@ void VzWindow::DrawBri(VzDC& dc, VzDbEntity& e) {
         // The last tiles of a row or column reach past the raster: they are cut at its frame.
         const VzPixelPoint topLeft = DrawingToPixel(x0, y1), bottomRight = DrawingToPixel(x1, y0);
         const int level = dc.SaveDC();
-        dc.IntersectClipRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+        dc.IntersectDrawingClipRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
         for (const CQyBri::TileRef& t : raster.VisibleTiles(view)) {
             const std::shared_ptr<const CQyDib> tile = raster.GetTile(t.level, t.column, t.row);
             const double halfPixel = raster.pixelSize * std::pow(3.0, t.level) / 2;

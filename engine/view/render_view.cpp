@@ -29,8 +29,10 @@ void VzWindow::RenderView(VzDC& dc, int32_t mode) {
     // Nothing of the pass reaches beyond the client area (the rulers and the frame around it, or the rest
     // of a larger surface), whatever a primitive or the host paints.
     const int savedState = dc.SaveDC();
+    // The client area is where the surface's viewport origin puts it (a preview drawn into a control away
+    // from the surface's corner).
     const VzPixelRect client = GetClientRect();
-    dc.IntersectClipRect(client.left, client.top, client.right, client.bottom);
+    dc.IntersectDrawingClipRect(client.left, client.top, client.right, client.bottom);
     const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, settings_.foregroundColor});
     const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, settings_.foregroundColor});
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);

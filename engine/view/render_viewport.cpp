@@ -41,7 +41,7 @@ void VzWindow::DrawViewportModel(VzDC& dc, VzDbEntity& entity) {
     const VzPixelPoint b = DrawingToPixel(std::max(viewport.Left(), viewport.Right()),
                                           std::min(viewport.Top(), viewport.Bottom()));
     const int saved = dc.SaveDC();
-    dc.IntersectClipRect(a.x, a.y, b.x, b.y);
+    dc.IntersectDrawingClipRect(a.x, a.y, b.x, b.y);
     viewportDrawn_ = &viewport;
     for (VzDbEntity* e = model->FirstEntity(); e; e = model->NextEntity(e)) {
         if (e->flags & (kEntErased | kEntHidden))

@@ -41,7 +41,7 @@ VzRunPixels::VzRunPixels(VzDC& dc, const VzPixelMapping& mapping, int penWidth)
     areaCounts_.clear();
     usable_ = std::isfinite(map_.unitsPerPixel) && map_.unitsPerPixel > 0.0 && std::isfinite(map_.originX) &&
               std::isfinite(map_.originY);
-    view_ = map_.view.IsEmpty() ? dc_.GetClipBox() : map_.view;
+    view_ = map_.view.IsEmpty() ? dc_.GetDrawingClipBox() : map_.view;
     const double margin = std::clamp(penWidth, 1, 1000) + kClipMargin;
     cx0_ = view_.left - margin;
     cy0_ = view_.top - margin;
@@ -51,11 +51,11 @@ VzRunPixels::VzRunPixels(VzDC& dc, const VzPixelMapping& mapping, int penWidth)
         usable_ = false;
     // What lies between the view and the clip box must not show: the device context clips to the view
     // unless it already does (a view's render sets that once for all its entities).
-    const VzRect clip = dc_.GetClipBox();
+    const VzRect clip = dc_.GetDrawingClipBox();
     if (usable_ && (clip.left < view_.left || clip.top < view_.top || clip.right > view_.right ||
                     clip.bottom > view_.bottom)) {
         savedLevel_ = dc_.SaveDC();
-        dc_.IntersectClipRect(view_.left, view_.top, view_.right, view_.bottom);
+        dc_.IntersectDrawingClipRect(view_.left, view_.top, view_.right, view_.bottom);
     }
 }
 
@@ -272,7 +272,7 @@ void VzRunPixels::FillArea(const VzBrush& brush, uint8_t alpha) {
             box.right = std::max(box.right, p.x + 1);
             box.bottom = std::max(box.bottom, p.y + 1);
         }
-        const VzRect clip = dc_.GetClipBox();
+        const VzRect clip = dc_.GetDrawingClipBox();
         box.left = std::max({box.left, view_.left, clip.left});
         box.top = std::max({box.top, view_.top, clip.top});
         box.right = std::min({box.right, view_.right, clip.right});

@@ -19,6 +19,7 @@
 #include "database/drawing.h"
 #include "dialogs/block_dialogs.h"
 #include "edit_commands_fixture.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/linear/circle.h"
@@ -70,14 +71,7 @@ protected:
 
     // The next dialog is of the template: `act` runs on it, then `press` (0: nothing more) unless it ended.
     void ExpectDialog(int templateId, std::function<void(HWND)> act, int press) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [templateId, act, press](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, templateId);
-            if (act)
-                act(m.window);
-            if (press && IsDialogRunning(m.window))
-                TestClick(m.window, press);
-            return 0;
-        });
+        ScriptDialog(templateId, act, press == 0 ? -1 : press);
     }
     // Insert Block: the three on-screen choices set as given (clicked when they differ).
     static void SetOnScreen(HWND d, bool point, bool scale, bool rotation) {
@@ -92,15 +86,6 @@ protected:
     }
 
     std::vector<VzDbBlockRef*> Refs() { return Entities<VzDbBlockRef>(kEntTypeBlockRef); }
-    // A new, empty drawing in the view in place of the fixture's.
-    void ResetDrawingKeepingView() {
-        auto fresh = std::make_unique<VzDrawing>();
-        fresh->ResetToDefaults();
-        ms_ = fresh->ModelSpace();
-        view_->SetBlock(ms_, false);
-        drawing_ = std::move(fresh);
-        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
-    }
 };
 
 // ---- BLOCK ----------------------------------------------------------------------------------------------
@@ -159,7 +144,7 @@ TEST_F(BlockCommandsTest, BlockObjectsOptionsRetainAndDeleteAndTheOptionIsKeptBe
     const Case cases[] = {{"retain", kRetain, 3, 0}, {"delete", kDelete, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDrawingKeepingView();
+        ReplaceDrawing();
         MakeSelection();
         const std::vector<uint8_t> before = Bytes();
         ExpectDialog(kBlockDefinitionDialogId, [&](HWND d) {

@@ -145,6 +145,15 @@ public:
     }
 
 protected:
+    // A new, empty drawing in the view in place of the fixture's, seen as at the start.
+    void ReplaceDrawing() {
+        auto fresh = std::make_unique<VzDrawing>();
+        fresh->ResetToDefaults();
+        ms_ = fresh->ModelSpace();
+        view_->SetBlock(ms_, false);
+        drawing_ = std::move(fresh);
+        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    }
     // Starts the undo history afresh once a test's drawing is built, so that a command's steps are the
     // only ones.
     void ForgetSetUp() {

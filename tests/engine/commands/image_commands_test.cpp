@@ -26,6 +26,7 @@
 #include "entities/raster/image_ref.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "service/default_texts.h"
 #include "service/engine_globals.h"
@@ -61,13 +62,7 @@ protected:
     // The image manager chooses the row and presses "Insert"; "Insert Image" is then acted on and ended.
     static void AnswerManagerAndInsert(int row, std::function<void(HWND)> act, int end = IDOK) {
         AnswerManager(row);
-        VzTestResponder::Expect(VzModalKind::Dialog, [act, end](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, kInsertImageDialogId);
-            act(m.window);
-            if (IsDialogRunning(m.window))
-                end == 0 ? TestClose(m.window) : TestClick(m.window, end);
-            return 0;
-        });
+        ScriptDialog(kInsertImageDialogId, act, end);
     }
     static void AnswerManager(int row, int button = image_manager_ids::kInsert) {
         VzTestResponder::Expect(VzModalKind::Dialog, [row, button](VzModal& m) -> intptr_t {

@@ -16,6 +16,7 @@
 #include "entities/linear/rect.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "platform/dialog.h"
 #include "platform/printer.h"
@@ -86,13 +87,7 @@ protected:
         return page;
     }
     // Queues the Print dialog's script.
-    static void ExpectPrintDialog(std::function<void(HWND)> act) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [act](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, kPrintDialogId);
-            act(m.window);
-            return 0;
-        });
-    }
+    static void ExpectPrintDialog(std::function<void(HWND)> act) { ScriptDialog(kPrintDialogId, act, -1); }
     static bool Tools() { return HasProgram("pdfinfo") && HasProgram("pdftoppm"); }
 
     std::vector<std::filesystem::path> files_;
@@ -205,10 +200,7 @@ TEST_F(PrintCommandTest, PreviewZoomsToTheSheetAndRefusesOtherCommands) {
 
     // Another command is refused with a message.
     VzModal refused;
-    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-        refused = m;
-        return IDOK;
-    });
+    ScriptMessageBox(IDOK, &refused);
     EXPECT_FALSE(vzWndExeCommand(h_, 60, 0));
     EXPECT_EQ(refused.text, u"Command is not available at 'Print Preview' mode");
     EXPECT_TRUE(view_->InPrintPreview());
@@ -235,10 +227,7 @@ TEST_F(PrintCommandTest, APrinterThatRefusesTheDocumentIsReported) {
     c.pdfFile = FromUtf8((ScratchPath("no_such_folder") / "print.pdf").string());
     ASSERT_TRUE(EnginePrintSettings().UsePrinter(c));
     VzModal report;
-    VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
-        report = m;
-        return IDOK;
-    });
+    ScriptMessageBox(IDOK, &report);
     EXPECT_TRUE(vzWndExeCommand(h_, kPrint, 1));
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
     EXPECT_EQ(report.text, u"Printing failed: the printer refused the document.");

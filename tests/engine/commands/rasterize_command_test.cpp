@@ -18,6 +18,7 @@
 #include "dialogs/raster_export_dialog.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "pil_image_reader.h"
 #include "platform/dialog.h"
@@ -56,27 +57,17 @@ protected:
     static bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
     // The next "Export to Raster Image" gets `act`, then the button `end` (0: the close box) if still open.
-    static void AnswerExport(std::function<void(HWND)> act, int end) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [act, end](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, kRasterExportDialogId);
-            if (act)
-                act(m.window);
-            if (!IsDialogRunning(m.window))
-                return 0;
-            if (end == 0)
-                TestClose(m.window);
-            else
-                TestClick(m.window, end);
-            return 0;
-        });
-    }
+    static void AnswerExport(std::function<void(HWND)> act, int end) { ScriptDialog(kRasterExportDialogId, act, end); }
     // The next message box: its text and type are kept.
-    void ExpectMessage() {
-        VzTestResponder::Expect(VzModalKind::MessageBox, [this](VzModal& m) -> intptr_t {
-            messageText_ = m.text;
-            messageType_ = m.type;
-            return IDOK;
-        });
+    void ExpectMessage() { ScriptMessageBox(IDOK, &message_); }
+    // What the picture draws is one horizontal line, a pixel or two thick, in the row from column `left`
+    // to column `right`.
+    static void ExpectHorizontalLine(const PilImage& im, int left, int right, int row) {
+        ASSERT_TRUE(im.anyDrawn);
+        EXPECT_NEAR(im.left, left, 1);
+        EXPECT_NEAR(im.right, right, 2);
+        EXPECT_NEAR(im.top, row, 1);
+        EXPECT_LE(im.bottom - im.top, 2);
     }
     // The settings the view's RASTER command keeps.
     const RasterExportParams& Settings() const {
@@ -90,8 +81,7 @@ protected:
 
     std::filesystem::path folder_;
     std::u16string lastFolder_;
-    std::u16string messageText_;
-    uint32_t messageType_ = 0;
+    VzModal message_;  // the last message box
 };
 
 // The view shows (0, 0)-(200, 100) at one unit a pixel: the first run proposes Image001.bmp in the last
@@ -158,8 +148,8 @@ TEST_F(RasterizeCommandTest, DisplayExportedAtTypedResolution) {
     ExpectMessage();
     RunDialogOnly();
     EXPECT_EQ(size, u"Size = 2000 x 1000 pixels");
-    EXPECT_EQ(messageText_, u"Raster image was saved to the file\n" + target);
-    EXPECT_EQ(messageType_ & MB_ICONMASK, uint32_t(MB_ICONINFORMATION));
+    EXPECT_EQ(message_.text, u"Raster image was saved to the file\n" + target);
+    EXPECT_EQ(message_.type & MB_ICONMASK, uint32_t(MB_ICONINFORMATION));
     const PilImage im = ReadWithPil(folder_ / "display.bmp");
     EXPECT_EQ(im.format, "BMP");
     EXPECT_EQ(im.width, 2000);
@@ -167,11 +157,7 @@ TEST_F(RasterizeCommandTest, DisplayExportedAtTypedResolution) {
     EXPECT_NEAR(im.dpiX, 254.0, 0.01);
     EXPECT_NEAR(im.dpiY, 254.0, 0.01);
     // The line at y = 30 is row (100 - 30) x 10 = 700 from the top, from column 200 to column 1200.
-    ASSERT_TRUE(im.anyDrawn);
-    EXPECT_NEAR(im.left, 200, 1);
-    EXPECT_NEAR(im.right, 1200, 2);
-    EXPECT_NEAR(im.top, 700, 1);
-    EXPECT_LE(im.bottom - im.top, 2);
+    ExpectHorizontalLine(im, 200, 1200, 700);
 }
 
 // "< Pick": what was typed stays, the corners are clicked in reverse order, the dialog comes back with the
@@ -222,11 +208,7 @@ TEST_F(RasterizeCommandTest, PickedRectangleInAnyCornerOrder) {
     EXPECT_EQ(im.height, 120);
     EXPECT_NEAR(im.dpiX, 50.8, 0.01);
     // The line: columns (60 - 50) x 2 = 20 to (140 - 50) x 2 = 180, row (80 - 30) x 2 = 100.
-    ASSERT_TRUE(im.anyDrawn);
-    EXPECT_NEAR(im.left, 20, 1);
-    EXPECT_NEAR(im.right, 180, 2);
-    EXPECT_NEAR(im.top, 100, 1);
-    EXPECT_LE(im.bottom - im.top, 2);
+    ExpectHorizontalLine(im, 20, 180, 100);
 }
 
 // The next run proposes everything of the last one; switching from "Display" to "Rectangle" keeps the
@@ -290,11 +272,11 @@ TEST_F(RasterizeCommandTest, FailuresWriteNothing) {
             size = Text(d, kSizeText);
         }, IDOK);
         ExpectMessage();
-        messageText_.clear();
+        message_.text.clear();
         RunDialogOnly();
         EXPECT_EQ(size, c.size);
-        EXPECT_EQ(messageText_, u"Can not create raster image");
-        EXPECT_EQ(messageType_ & MB_ICONMASK, uint32_t(MB_ICONERROR));
+        EXPECT_EQ(message_.text, u"Can not create raster image");
+        EXPECT_EQ(message_.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
     }
     std::ifstream in(folder_ / "kept.bmp");
     std::string content;
@@ -390,7 +372,7 @@ TEST_F(RasterizeCommandTest, BrowseChoosesTheFile) {
     EXPECT_EQ(first.filter.find(u"*.png") != std::u16string::npos, library);
     EXPECT_EQ(second.folder, File("sub"));
     EXPECT_EQ(shown, File("chosen.bmp"));
-    EXPECT_EQ(messageText_, u"Raster image was saved to the file\n" + File("chosen.bmp"));
+    EXPECT_EQ(message_.text, u"Raster image was saved to the file\n" + File("chosen.bmp"));
     EXPECT_EQ(ReadWithPil(folder_ / "chosen.bmp").width, 200);
 }
 

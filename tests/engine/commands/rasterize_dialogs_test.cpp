@@ -20,6 +20,7 @@
 #include "entities/linear/line.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "pil_image_reader.h"
 #include "platform/dialog.h"
@@ -62,27 +63,8 @@ protected:
     static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); }
 
     // The next dialog of the template gets `act`, then the button `end` (0: the close box) if still open.
-    static void Answer(int templateId, std::function<void(HWND)> act, int end) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [templateId, act, end](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, templateId);
-            if (act)
-                act(m.window);
-            if (!IsDialogRunning(m.window))
-                return 0;
-            if (end == 0)
-                TestClose(m.window);
-            else
-                TestClick(m.window, end);
-            return 0;
-        });
-    }
-    void ExpectMessage() {
-        VzTestResponder::Expect(VzModalKind::MessageBox, [this](VzModal& m) -> intptr_t {
-            messageText_ = m.text;
-            messageType_ = m.type;
-            return IDOK;
-        });
-    }
+    static void Answer(int templateId, std::function<void(HWND)> act, int end) { ScriptDialog(templateId, act, end); }
+    void ExpectMessage() { ScriptMessageBox(IDOK, &message_); }
     VzDbClipRect* AddClip(double cx, double cy, double w, double h, double angleDegrees, const char16_t* name,
                           int32_t number) {
         VzDbClipRect* r = ms_->AddClipRect(CGePoint{cx, cy}, w, h, angleDegrees * 3.141592653589793 / 180.0, number);
@@ -106,8 +88,7 @@ protected:
     }
 
     std::filesystem::path folder_, workingFolder_;
-    std::u16string messageText_;
-    uint32_t messageType_ = 0;
+    VzModal message_;  // the last message box
 };
 
 // ---- "Rasterization" ----
@@ -205,8 +186,8 @@ TEST_F(RasterizeDialogsTest, SeriesOfAnUnsavedDrawing) {
     EXPECT_EQ(prompt, u"Pixel size (mm):");
     EXPECT_EQ(initial, u"0.1");
     const std::u16string cwd = U(std::filesystem::current_path().string());
-    EXPECT_EQ(messageText_, u"4 bitmap files have been saved as\n" + cwd + u"/CR_*");
-    EXPECT_EQ(messageType_ & MB_ICONMASK, uint32_t(MB_ICONINFORMATION));
+    EXPECT_EQ(message_.text, u"4 bitmap files have been saved as\n" + cwd + u"/CR_*");
+    EXPECT_EQ(message_.type & MB_ICONMASK, uint32_t(MB_ICONINFORMATION));
     EXPECT_EQ(FileCount(), 4u);
     EXPECT_EQ(RasterizeMemory().clipRectPixelSize, 0.5);
 
@@ -259,7 +240,7 @@ TEST_F(RasterizeDialogsTest, SeriesOfASavedDrawingAndTheSharedPixelSize) {
     Answer(kInputDialogId, [&](HWND d) { TestType(d, kInputEdit, u"0.25"); }, IDOK);
     ExpectMessage();
     vzWndExeCommand(h_, kExportAll, 0);
-    EXPECT_EQ(messageText_, u"1 bitmap files have been saved as\n" + Path("plan_CR_*"));
+    EXPECT_EQ(message_.text, u"1 bitmap files have been saved as\n" + Path("plan_CR_*"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "plan_CR_Nord.bmp"));
 
     // The single export offers 0.25; what it takes comes back in the Input box, whole even in a drawing
@@ -288,8 +269,8 @@ TEST_F(RasterizeDialogsTest, SeriesStopsAtTheFirstFailure) {
     Answer(kInputDialogId, nullptr, IDOK);
     ExpectMessage();
     vzWndExeCommand(h_, kExportAll, 0);
-    EXPECT_EQ(messageText_, u"Can not create raster image");
-    EXPECT_EQ(messageType_ & MB_ICONMASK, uint32_t(MB_ICONERROR));
+    EXPECT_EQ(message_.text, u"Can not create raster image");
+    EXPECT_EQ(message_.type & MB_ICONMASK, uint32_t(MB_ICONERROR));
     EXPECT_EQ(FileCount(), 0u);
 }
 
@@ -351,7 +332,7 @@ TEST_F(RasterizeDialogsTest, SingleExportOfTheSelectedClipRectangle) {
     EXPECT_EQ(seen.defaultExt, u"bmp");
     EXPECT_EQ(seen.folder, U(folder_.string()));
     EXPECT_EQ(chosen, Path("facade_a.bmp"));
-    EXPECT_EQ(messageText_, u"Raster image was saved to the file\n" + Path("facade_a.bmp"));
+    EXPECT_EQ(message_.text, u"Raster image was saved to the file\n" + Path("facade_a.bmp"));
     EXPECT_EQ(RasterizeMemory().clipRectPixelSize, 0.25);
     const PilImage im = ReadWithPil(folder_ / "facade_a.bmp");
     EXPECT_EQ(im.mode, "1");
@@ -367,7 +348,7 @@ TEST_F(RasterizeDialogsTest, SingleExportOfTheSelectedClipRectangle) {
     Answer(kClipRectBitmapDialogId, [&](HWND d) { TestType(d, kFileEdit, Path("missing/a.bmp")); }, IDOK);
     ExpectMessage();
     vzWndExeCommand(h_, kExportOne, 0);
-    EXPECT_EQ(messageText_, u"Can not create raster image");
+    EXPECT_EQ(message_.text, u"Can not create raster image");
     EXPECT_EQ(FileCount(), 1u);
 }
 

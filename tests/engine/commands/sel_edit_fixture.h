@@ -170,12 +170,7 @@ protected:
 
     // A new, empty drawing in the view in place of the fixture's.
     void ResetDrawing() {
-        auto fresh = std::make_unique<VzDrawing>();
-        fresh->ResetToDefaults();
-        ms_ = fresh->ModelSpace();
-        view_->SetBlock(ms_, false);
-        drawing_ = std::move(fresh);
-        ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+        ReplaceDrawing();
         kinds_.clear();
     }
 

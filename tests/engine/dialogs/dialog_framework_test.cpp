@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "database/events.h"
 #include "dialog_test_support.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -140,6 +142,37 @@ TEST_F(DialogTest, NumberFieldsAreWrittenWithFiveDecimalsAndNoTrailingZeros) {
             WriteNumberField(dialog, kField, value);
             EXPECT_EQ(GetDlgItemText(dialog, kField), text);
         }
+    });
+}
+
+// Whole numbers: blanks and a sign before the digits, the rest ignored, the field cut to its size, numbers
+// past the range of int held at its ends; the fixed and decimal writers, whatever the C library's locale.
+TEST_F(DialogTest, WholeNumberFieldsAndFixedOrDecimalWriting) {
+    const ScopedLocale french("fr_FR.UTF-8");
+    struct WholeCase {
+        std::u16string text;
+        int maxCount;
+        int expected;
+    };
+    const WholeCase cases[] = {
+        {u"12", 3, 12},          {u" +7", 4, 7},           {u"-3 copies", 13, -3},  {u"123", 3, 12},
+        {u"x5", 13, 0},          {u"", 13, 0},             {u"4.9", 13, 4},         {u"99999999999", 13, INT_MAX},
+        {u"-99999999999", 13, INT_MIN},
+    };
+    WithFieldDialog([&](HWND dialog) {
+        for (const WholeCase& c : cases) {
+            ASSERT_TRUE(TestType(dialog, kField, c.text));
+            EXPECT_EQ(ReadWholeNumberField(dialog, kField, c.maxCount), c.expected) << ToUtf8(c.text);
+        }
+        WriteFixedField(dialog, kField, 2.5, 2);
+        EXPECT_EQ(GetDlgItemText(dialog, kField), u"2.50");
+        WriteFixedField(dialog, kField, -0.04, 1);
+        EXPECT_EQ(GetDlgItemText(dialog, kField), u"-0.0");
+        WriteDecimalField(dialog, kField, 1.0 / 3.0, 6);
+        EXPECT_EQ(GetDlgItemText(dialog, kField), u"0.333333");
+        WriteDecimalField(dialog, kField, 12.5, 4);
+        EXPECT_EQ(GetDlgItemText(dialog, kField), u"12.5");
+        EXPECT_EQ(DialogFieldText(dialog, kField, 3), u"12");
     });
 }
 

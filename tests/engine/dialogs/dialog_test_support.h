@@ -14,6 +14,7 @@
 #include "dialogs/dialogs_state.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
 #include "platform/dialog.h"
 #include "platform/gui_app.h"
@@ -37,33 +38,13 @@ protected:
     }
 
     // Queues a script for the next dialog, which must be of the template; it acts on the open dialog.
-    static void ExpectDialog(int templateId, std::function<void(HWND)> act) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [templateId, act](VzModal& m) -> intptr_t {
-            EXPECT_EQ(m.templateId, templateId);
-            act(m.window);
-            return 0;
-        });
-    }
+    static void ExpectDialog(int templateId, std::function<void(HWND)> act) { ScriptDialog(templateId, act, -1); }
     // The same, then ends the dialog if it is still open: the button `end`, or the close box for 0.
     static void ExpectDialogEnded(int templateId, std::function<void(HWND)> act, int end) {
-        ExpectDialog(templateId, [act, end](HWND dialog) {
-            act(dialog);
-            if (!IsDialogRunning(dialog))
-                return;
-            if (end == 0)
-                TestClose(dialog);
-            else
-                TestClick(dialog, end);
-        });
+        ScriptDialog(templateId, act, end);
     }
     // Queues the answer of the next message box; `seen` (when given) receives what it showed.
-    static void ExpectMessageBox(int answer, VzModal* seen = nullptr) {
-        VzTestResponder::Expect(VzModalKind::MessageBox, [answer, seen](VzModal& m) -> intptr_t {
-            if (seen)
-                *seen = m;
-            return answer;
-        });
-    }
+    static void ExpectMessageBox(int answer, VzModal* seen = nullptr) { ScriptMessageBox(answer, seen); }
 
     // The window rectangle of a control, in the dialog's client coordinates.
     static VzRect ItemRectInDialog(HWND dialog, int id) {

@@ -109,6 +109,32 @@ TEST(DcClip, ViewportOriginDoesNotMoveTheClip) {
     EXPECT_EQ(DcPainted(bitmap).size(), 25u);
 }
 
+// The drawing-coordinate clip follows the viewport origin; its clip box comes back in drawing coordinates.
+TEST(DcClip, DrawingClipRectangleMovesWithTheViewportOrigin) {
+    VzBitmap bitmap(20, 20);
+    VzDC dc(bitmap);
+    dc.SetViewportOrg(8, 6);
+    dc.IntersectDrawingClipRect(0, 0, 5, 4);
+    EXPECT_EQ(dc.GetClipBox().left, 8);
+    EXPECT_EQ(dc.GetClipBox().bottom, 10);
+    const VzRect box = dc.GetDrawingClipBox();
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 5);
+    EXPECT_EQ(box.bottom, 4);
+    FillEverything(dc);
+    const VzRect painted = DcPaintedBox(bitmap);
+    EXPECT_EQ(painted.left, 8);
+    EXPECT_EQ(painted.top, 6);
+    EXPECT_EQ(painted.right, 13);
+    EXPECT_EQ(painted.bottom, 10);
+    // Without a clip the box is the whole bitmap, seen from the origin.
+    VzDC whole(bitmap);
+    whole.SetViewportOrg(-2, 3);
+    EXPECT_EQ(whole.GetDrawingClipBox().left, 2);
+    EXPECT_EQ(whole.GetDrawingClipBox().bottom, 17);
+}
+
 TEST(DcClip, SaveAndRestoreBringBackTheWholeState) {
     VzBitmap bitmap(16, 16);
     VzDC dc(bitmap);
