@@ -4,6 +4,7 @@
 #include "commands/cmd_generic.h"
 
 #include "commands/cmd_block.h"
+#include "commands/cmd_file_insert.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
@@ -35,6 +36,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
+    case 234: result = InsertEcwImage(window); break;
+    case 244: result = InsertBigRaster(window); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;
