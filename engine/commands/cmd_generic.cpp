@@ -4,6 +4,7 @@
 #include "commands/cmd_generic.h"
 
 #include "commands/cmd_block.h"
+#include "commands/cmd_clip_rect_delete.h"
 #include "commands/cmd_file_insert.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
@@ -41,6 +42,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;
+    case 32204: result = DeleteSelectedClipRects(window); break;
     case 32205: window.CopyPolylinesToClipboard(); break;
     // The clip rectangles as bitmap files: the one selected, or all of them.
     case 32206: SaveClipRectBitmap(window); break;
