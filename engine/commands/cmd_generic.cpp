@@ -9,6 +9,7 @@
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
+#include "commands/cmd_selection_ops.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
@@ -37,7 +38,9 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
+    case 142: CursorToCentre(window); break;
     case 234: result = InsertEcwImage(window); break;
+    case 239: result = MakeShapeFromSelection(window); break;
     case 244: result = InsertBigRaster(window); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
@@ -59,6 +62,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
         window.showDrawOrder_ = !window.showDrawOrder_;
         window.Redraw();
         break;
+    case 470: ToggleImageRefUnscaled(window); break;
+    case 474: RegenSelection(window); break;
     // Line hatching of the selected shapes: lines (XHL), polylines (XHP).
     // "Change Resolution..." of the one selected placed image.
     case 451: result = RunImageResolutionCommand(window); break;
