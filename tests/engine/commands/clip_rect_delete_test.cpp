@@ -9,6 +9,11 @@
 #include "draw_commands_fixture.h"
 #include "entities/linear/clip_rect.h"
 #include "entities/linear/line.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
+#include "gui_support/screenshots.h"
+#include "service/default_texts.h"
+#include "test_paths.h"
 
 namespace clip_rect_delete_test {
 
@@ -63,6 +68,30 @@ TEST_F(ClipRectDeleteTest, YesErasesEverySelectedEntityAsOneUndoStep) {
     EXPECT_EQ(UndoAll(), std::vector<size_t>{3});
     // With the selection gone nothing is asked again.
     vzWndExeCommand(h_, kCmdDeleteClipRects, 0);
+    EXPECT_EQ(EntityCount(), 3u);
+}
+
+// The edit mode's banner and the question in French, with pictures of the view and of the box.
+TEST_F(ClipRectDeleteTest, BannerAndQuestionInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    struct Restore {
+        ~Restore() { SetDefaultTexts(); }
+    } restore;
+    ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 200));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+    view_->SetClipRectMode(true);
+    SelectAll();
+    view_->Redraw();
+    ProcessPendingEvents();
+    SaveScreenshot(host_, "clip_rects_edit_mode_fr");
+    std::u16string asked;
+    VzTestResponder::Expect(VzModalKind::MessageBox, [&asked](VzModal& m) -> intptr_t {
+        asked = m.text;
+        SaveScreenshot(m.window, "clip_rects_delete_question_fr");
+        return IDNO;
+    });
+    vzWndExeCommand(h_, kCmdDeleteClipRects, 0);
+    EXPECT_EQ(asked, u"Voulez-vous vraiment supprimer 3 rectangles") << Narrow(asked);
     EXPECT_EQ(EntityCount(), 3u);
 }
 

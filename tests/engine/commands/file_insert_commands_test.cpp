@@ -20,11 +20,15 @@
 #include "entities/raster/ecw_image.h"
 #include "entities/raster/ecw_reader.h"
 #include "foundation/geometry/polyline.h"
+#include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
+#include "gui_support/screenshots.h"
+#include "service/default_texts.h"
 #include "service/ecw_library.h"
 #include "service/engine_globals.h"
 #include "service/engine_settings.h"
 #include "support/scratch_path.h"
+#include "test_paths.h"
 
 namespace file_insert_commands_test {
 
@@ -477,6 +481,56 @@ TEST_F(EcwInsertTest, ImageIsAddedAsOneUndoStepAndUnusableFilesChangeNothing) {
     EXPECT_EQ(g_ecwFake.open, openBefore);
     EXPECT_EQ(Saved(), before) << FirstDifference(Saved(), before);
     EXPECT_EQ(UndoSteps(), 0u);
+}
+
+// ---- what a user sees, in French --------------------------------------------------------------------------
+
+// The boxes and the popup item in French, with pictures of the boxes for people to look at.
+TEST_F(FileInsertTest, BoxesAndItemsInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    struct Restore {
+        ~Restore() { SetDefaultTexts(); }
+    } restore;
+    const auto seeBox = [](std::u16string& text, const char* picture) {
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&text, picture](VzModal& m) -> intptr_t {
+            text = m.text;
+            SaveScreenshot(m.window, picture);
+            return IDOK;
+        });
+    };
+    // No ECW library.
+    std::u16string ecw;
+    seeBox(ecw, "ecw_unavailable_fr");
+    Run(kCmdEcw);
+    EXPECT_EQ(ecw, u"ECW & JP2 ne sont pas pris en charge\nLe fichier libNCSEcw.so est absent du dossier de Vizenta");
+    // A damaged big raster file.
+    const fs::path bad = dir_ / "abîmé.bri";
+    WriteBytes(bad, ">>BRI0001");
+    std::u16string bri;
+    VzFileDialogRequest asked;
+    AnswerFile(U(bad), &asked);
+    seeBox(bri, "bri_damaged_fr");
+    Run(kCmdBri);
+    EXPECT_EQ(asked.filter, u"Grande image raster (*.bri)|*.bri");
+    EXPECT_EQ(bri, u"Impossible d'ouvrir le fichier BRI\n" + U(bad));
+    // The polyline command's popup and an unreadable coordinate file.
+    const fs::path empty = dir_ / "vide.txt";
+    WriteBytes(empty, "");
+    std::vector<VzMenuItem> items;
+    std::u16string pline;
+    RunCommand(kCmdPline, [&] {
+        AnswerPopup(kPlineMenuFromFile, &items);
+        AnswerFile(U(empty));
+        seeBox(pline, "pline_file_unreadable_fr");
+        RightClick(50, 50);
+        Refocus();
+        Escape();
+    });
+    bool found = false;
+    for (const VzMenuItem& item : items)
+        found = found || (item.id == kPlineMenuFromFile && item.text == u"Depuis un fichier");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(pline, u"Impossible de lire les points du fichier");
 }
 
 }  // namespace file_insert_commands_test
