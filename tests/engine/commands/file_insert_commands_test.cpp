@@ -160,14 +160,25 @@ TEST_F(FileInsertTest, PolylineCommandTakesItsVerticesFromAFile) {
     EXPECT_EQ(HiddenCount(), 0u);
     const std::vector<std::pair<double, double>> expected{{12, 1250.5}, {0, 5}, {3, 1300}};
     EXPECT_EQ(Points(*plines[0]), expected);
-    // The chosen file's folder is where the dialog starts next time.
-    EXPECT_EQ(EngineSettings().pointsFolder.substr(0, U(dir_).size()), U(dir_));
+    // The chosen file's folder is where the dialog starts next time, also after a restart of the engine (the
+    // folder is saved with its settings).
+    const std::u16string chosenFolder = EngineSettings().pointsFolder;
+    EXPECT_EQ(chosenFolder.substr(0, U(dir_).size()), U(dir_));
+    const fs::path settings = dir_ / "vizenta.ini";
+    ASSERT_TRUE(WriteEngineSettings(U(settings)));
+    EngineSettings().pointsFolder.clear();
+    ASSERT_TRUE(ReadEngineSettings(U(settings)));
+    EXPECT_EQ(EngineSettings().pointsFolder, chosenFolder);
     // The view shows the points.
     const VzDRect seen = view_->Visible().Ordered();
     EXPECT_LE(seen.x0, 0.0);
     EXPECT_GE(seen.y1, 1300.0);
     EXPECT_EQ(UndoableSteps(), 1u);
     EXPECT_EQ(UndoAll(), std::vector<size_t>{0});
+    VzFileDialogRequest again;
+    AnswerFile(u"", &again);
+    EXPECT_FALSE(PolylineFromFile(*view_, AddPolyline({{1, 1}, {2, 2}})));
+    EXPECT_EQ(again.folder.substr(0, chosenFolder.size()), chosenFolder);
 }
 
 // "Load from file" of the context menu replaces the vertices of a polyline of the drawing as one undo step
@@ -295,6 +306,22 @@ TEST_F(FileInsertTest, BigRasterNamedInUpperCasePassesTheExtensionTest) {
     EXPECT_FALSE(Run(kCmdBri));
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
     EXPECT_EQ(Entities<VzDbBRI>(kEntTypeBri).size(), 1u);
+}
+
+// With the view's zoom locked the image is inserted and the view stays where it was.
+TEST_F(FileInsertTest, LockedZoomKeepsTheView) {
+    const fs::path file = MakeBri("plan.bri");
+    ASSERT_TRUE(vzPropPutBool(h_, 357, 1));
+    const VzDRect before = view_->Visible();
+    AnswerFile(U(file));
+    EXPECT_TRUE(Run(kCmdBri));
+    EXPECT_EQ(Entities<VzDbBRI>(kEntTypeBri).size(), 1u);
+    const VzDRect after = view_->Visible();
+    EXPECT_EQ(after.x0, before.x0);
+    EXPECT_EQ(after.y0, before.y0);
+    EXPECT_EQ(after.x1, before.x1);
+    EXPECT_EQ(after.y1, before.y1);
+    ASSERT_TRUE(vzPropPutBool(h_, 357, 0));
 }
 
 // Damaged BRI files: refused with "Can't open BRI file" and the path; nothing is added, nothing recorded,
