@@ -6,9 +6,12 @@
 #include "commands/cmd_aid_dialogs.h"
 #include "commands/cmd_block.h"
 #include "commands/cmd_compare.h"
+#include "commands/cmd_clip_rect_delete.h"
+#include "commands/cmd_file_insert.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
+#include "commands/cmd_selection_ops.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
 #include "commands/cmd_view_dialog_ops.h"
@@ -43,9 +46,14 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
+    case 142: CursorToCentre(window); break;
+    case 234: result = InsertEcwImage(window); break;
+    case 239: result = MakeShapeFromSelection(window); break;
+    case 244: result = InsertBigRaster(window); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;
+    case 32204: result = DeleteSelectedClipRects(window); break;
     case 32205: window.CopyPolylinesToClipboard(); break;
     // The clip rectangles as bitmap files: the one selected, or all of them.
     case 32206: SaveClipRectBitmap(window); break;
@@ -63,6 +71,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
         window.showDrawOrder_ = !window.showDrawOrder_;
         window.Redraw();
         break;
+    case 470: ToggleImageRefUnscaled(window); break;
+    case 474: RegenSelection(window); break;
     // Line hatching of the selected shapes: lines (XHL), polylines (XHP).
     // "Change Resolution..." of the one selected placed image.
     case 451: result = RunImageResolutionCommand(window); break;

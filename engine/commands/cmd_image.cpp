@@ -405,12 +405,14 @@ private:
 bool RunImageResolutionCommand(VzCmdView& window) {
     VzDbBlock* block = window.ShownBlock();
     VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing || !block || block->selection.Count() != 1)
-        return false;
-    const CQyObject* node = block->selection.Entities().GetFirst();
+    const CQyObject* node = block && drawing && block->selection.Count() == 1 ? block->selection.Entities().GetFirst()
+                                                                               : nullptr;
     VzDbEntity* e = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;
-    if (!e || e->type != kEntTypeImageRef || !ImageEntityInBlock(e, block))
+    if (!e || e->type != kEntTypeImageRef || !ImageEntityInBlock(e, block)) {
+        // Not exactly one placed image: nothing but the focus.
+        window.RestoreFocus();
         return false;
+    }
     auto* image = static_cast<VzDbImageRef*>(e);
     const VzDialogView dialogView = DialogViewOf(window);
     bool resampled = false;
@@ -423,8 +425,14 @@ bool RunImageResolutionCommand(VzCmdView& window) {
         }
     }
     if (window.IsValid()) {
+        // Whatever the dialog did, the running command, the selection, print preview and the cursor text
+        // belonged to the picture before it; the view takes the focus back.
+        window.CancelAll(false, true, false);
+        window.LeavePrintPreview();
+        window.SetCursorText(u"");
         window.UpdateFromBlock();
         window.Redraw();
+        window.RestoreFocus();
     }
     return resampled;
 }

@@ -28,8 +28,10 @@ void RunLinearFillCommand(VzCmdView& window) {
     block = window.ShownBlock();
     drawing = window.Drawing();
     if (!applied || !chosen || !block || !drawing) {
-        if (window.IsValid())
+        if (window.IsValid()) {
             window.Redraw();
+            window.RestoreFocus();
+        }
         return;
     }
     std::vector<VzDbEntity*> entities;
@@ -51,4 +53,5 @@ void RunLinearFillCommand(VzCmdView& window) {
     block->Unselect();
     window.UpdateFromBlock();
     window.Redraw();
+    window.RestoreFocus();
 }

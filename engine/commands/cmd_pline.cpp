@@ -9,6 +9,7 @@
 
 #include "commands/cmd_classes.h"
 #include "commands/cmd_draw_common.h"
+#include "commands/cmd_file_insert.h"
 #include "commands/cmd_readouts.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
@@ -245,7 +246,7 @@ namespace {
 
 enum : int32_t {
     kPlineMenuEnter = 3, kPlineMenuClose = 4, kPlineMenuUndo = 5, kPlineMenuArc = 6, kPlineMenuLine = 7,
-    kPlineMenuContinue = 8
+    kPlineMenuContinue = 8, kPlineMenuFile = 9
 };
 
 class CCmd_PLINE : public CPolylineCmd {
@@ -334,6 +335,10 @@ public:
         items.push_back(DrawMenuItem(kPlineMenuLine, u"PLINE_MENU_LINE", !ArcMode));
         items.push_back(DrawMenuItem(kPlineMenuArc, u"PLINE_MENU_ARC", ArcMode));
         items.push_back(DrawMenuSeparator());
+        if (!LastVertex) {
+            items.push_back(DrawMenuItem(kPlineMenuFile, u"PLINE_MENU_FILE"));
+            items.push_back(DrawMenuSeparator());
+        }
         items.push_back(DrawMenuItem(kDrawMenuExit, u"CMD_MENU_EXIT"));
         const int32_t chosen = View().TrackCommandPopup(items, true);
         if (chosen == 0)
@@ -358,6 +363,15 @@ public:
                 Done();
             else
                 RestoreLastAngle();
+            break;
+        case kPlineMenuFile:
+            // The polyline in progress takes the file's points and is committed as drawn.
+            if (TempEntity && PolylineFromFile(View(), TempEntity)) {
+                ForgetDeleted();
+                if (TempEntity)
+                    FinishPolyline();
+                Done();
+            }
             break;
         case kDrawMenuExit: Done(); break;
         default: break;

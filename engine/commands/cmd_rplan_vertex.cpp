@@ -1,6 +1,7 @@
 // The context menu's "Vertex Parameters..." on a road-plan vertex: the vertex's position and curve typed in
 // "Vertex Parameters", applied as one undo step.
 
+#include "commands/cmd_file_insert.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/block.h"
@@ -38,6 +39,8 @@ bool EditRoadPlanVertex(VzCmdView& window, VzDbRPlan* rplan, VzRPlanRec* vertex)
 }
 
 bool VzCmdView::OnContextMenuCommand(int32_t id) {
+    if (id == kMenuPlineFromFile)
+        return RunMenuPolylineFromFile(*this);
     if (id != kMenuRPlanParams)
         return VzWindow::OnContextMenuCommand(id);
     InUse hold(this);

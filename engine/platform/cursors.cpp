@@ -86,3 +86,18 @@ const QCursor* CursorOf(HCURSOR cursor) {
 bool IsCursor(HCURSOR cursor) {
     return cursor && CursorOf(cursor) != nullptr;
 }
+
+bool SetCursorPos(int x, int y) {
+    if (!GuiApplicationExists())
+        return false;
+    QCursor::setPos(x, y);
+    return true;
+}
+
+bool GetCursorPos(VzPoint* point) {
+    if (!point || !GuiApplicationExists())
+        return false;
+    const QPoint at = QCursor::pos();
+    *point = VzPoint{at.x(), at.y()};
+    return true;
+}

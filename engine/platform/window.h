@@ -249,6 +249,9 @@ HCURSOR GetWindowCursor(HWND window);
 bool IsCursor(HCURSOR cursor);
 // Sets the cursor of the window's class (every window of the class); returns the previous one.
 HCURSOR SetClassCursor(HWND window, HCURSOR cursor);
+// Moves the mouse cursor to a point of the screen / gives where it is; false without a GUI application.
+bool SetCursorPos(int x, int y);
+bool GetCursorPos(VzPoint* point);
 // Engine icons: 101 (16 x 16) and 102 (32 x 32); `size` scales them. Live as long as the process. The
 // handle needs no application: the picture is drawn when a window first shows it.
 HICON LoadEngineIcon(int id, int size);

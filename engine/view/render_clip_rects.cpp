@@ -9,6 +9,10 @@
 #include "database/entity.h"
 #include "database/layer.h"
 #include "database/selection.h"
+#include "database/drawing.h"
+#include "database/undo_step.h"
+#include "database/units_record.h"
+#include "foundation/live_registry.h"
 #include "foundation/geometry/ge_box.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
@@ -33,20 +37,46 @@ size_t VzWindow::DrawClipRects(VzDC& dc) {
     // A large block answers through its spatial index which entities may be in view; a small one is walked.
     std::vector<VzDbEntity*> candidates;
     const bool indexed = block->IndexedCandidates(test, candidates, false);
-    const auto draw = [&](VzDbEntity& e) {
-        if (!shown(e) || e.IsSelected())
-            return;
-        e.UpdateIfChanged();
-        if (e.extentsSize > 0.0 && !BoxesMeet(e.extents, test))
-            return;
-        DrawEntity(dc, e, false, nullptr);
-    };
-    if (indexed) {
-        for (VzDbEntity* e : candidates)
-            draw(*e);
-    } else {
+    if (!indexed) {
+        candidates.clear();
         for (VzDbEntity* e = block->FirstEntity(); e; e = block->NextEntity(e))
-            draw(*e);
+            if (e->type == kEntTypeClipRect)
+                candidates.push_back(e);
     }
+    std::vector<VzDbEntity*> inView;
+    for (VzDbEntity* e : candidates) {
+        if (!shown(*e) || e->IsSelected())
+            continue;
+        e->UpdateIfChanged();
+        if (e->extentsSize > 0.0 && !BoxesMeet(e->extents, test))
+            continue;
+        inView.push_back(e);
+    }
+    // Every clip rectangle wears the drawing's clip-rectangle colour: one changed by hand gets it back, as an
+    // undoable change (one step for all of them) unless the block is quiet, as while previews are drawn.
+    const uint32_t clipColor = drawing_->units.clipRectColor & 0xFFFFFFu;
+    std::vector<VzLiveWatch<VzDbEntity>> recoloured;
+    for (VzDbEntity* e : inView)
+        if (e->color != clipColor)
+            recoloured.emplace_back(e, VzLiveKind::Entity);
+    if (!recoloured.empty()) {
+        const VzLiveWatch<VzDbBlock> blockWatch(block, VzLiveKind::Block);
+        {
+            const VzUndoStep step(drawing_, block);
+            for (const VzLiveWatch<VzDbEntity>& watch : recoloured)
+                if (VzDbEntity* e = watch.Get())
+                    e->SetColor(clipColor);
+        }
+        // The host heard of the changes and may have freed what was to be drawn.
+        if (!blockWatch.Get() || LiveBlock() != block)
+            return selected;
+        std::vector<VzDbEntity*> alive;
+        for (VzDbEntity* e : inView)
+            if (LiveObjects().IsLive(e, VzLiveKind::Entity) && block->IsMember(e) && shown(*e))
+                alive.push_back(e);
+        inView.swap(alive);
+    }
+    for (VzDbEntity* e : inView)
+        DrawEntity(dc, *e, false, nullptr);
     return selected;
 }

@@ -97,8 +97,9 @@ void VzWindow::DrawBlock(VzDC& dc) {
             return;
         }
     }
-    // Clip rectangles are shown in model space on screen (the option to hide them is not kept yet).
-    const bool clipPassDue = block->kind == kVzBlockModel && rasterMode_ == 0;
+    // Clip rectangles are shown in model space on screen, in their edit mode or while the view's display flag
+    // is on.
+    const bool clipPassDue = block->kind == kVzBlockModel && rasterMode_ == 0 && (clipRectMode_ || clipRectDisplay_);
     PrepareLinetypePatterns(drawing_, true);
     size_t selected = 0;
     // An entity pass that gave way to waiting input has not seen every selected entity: the selection

@@ -237,6 +237,11 @@ void VzWindow::SetClipRectMode(bool on) {
     clipRectMode_ = on;
 }
 
+bool VzWindow::UpdateClipRectDisplay() {
+    clipRectDisplay_ = RenderOptionSettings().showClipRects;
+    return clipRectDisplay_;
+}
+
 bool VzWindow::OpenBlockEdit(VzDbBlock* block) {
     // Only block definitions are edited; model space and layouts are shown with SetBlock.
     if (!IsLiveBlock(block) || IsSheet(*block))

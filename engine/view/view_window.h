@@ -504,6 +504,11 @@ public:
     // While on, the clip-rectangle commands edit model space's clip rectangles and no other block is shown.
     bool ClipRectMode() const { return clipRectMode_; }
     void SetClipRectMode(bool on);
+    // Outside that mode model space's clip rectangles are drawn only while the view's display flag is on:
+    // a copy of the clip-rectangle manager's "Always visible" setting (RenderOptions::showClipRects), taken
+    // when the view is made and by UpdateClipRectDisplay, which returns it.
+    bool GetClipRectDisplay() const { return clipRectDisplay_; }
+    bool UpdateClipRectDisplay();
 
     // ---- layout tabs (view_tabs.cpp) ----
     // The strip's questions: show the tab's block (or, in a view without a block, ask the host); a right
@@ -1432,6 +1437,8 @@ public:
     struct RenderOptions {
         bool panCoarse = false;
         bool showExtents = false;
+        // The clip-rectangle manager's "Always visible" setting, which the views copy.
+        bool showClipRects = true;
     };
     static RenderOptions& RenderOptionSettings();
 
@@ -1559,6 +1566,7 @@ private:
     VzDbBlock* editReturn_ = nullptr;  // shown before editing began
     CGePoint editBasePoint_{};         // the edited block's base point when editing began
     bool clipRectMode_ = false;
+    bool clipRectDisplay_ = RenderOptionSettings().showClipRects;
 
     // ---- layout tabs ----
     // Makes the strip when the style asks for one (Create).

@@ -19,7 +19,7 @@ using draw_commands_fixture::kPi;
 
 constexpr int32_t kPline = 205, kSpline = 206;
 constexpr int32_t kMenuEnter = 3, kMenuClose = 4, kMenuUndo = 5, kMenuArc = 6, kMenuLine = 7, kMenuContinue = 8,
-                  kMenuExit = 1;
+                  kMenuFromFile = 9, kMenuExit = 1;
 
 class DrawPlineTest : public DrawCommandTest {
 protected:
@@ -101,8 +101,9 @@ TEST_F(DrawPlineTest, ArcSegmentsAreTangentAndShiftKeepsTheDirection) {
         Type(u"");
         Exit();
     }));
-    // With no vertex yet: Continue only when an open polyline exists (none here), Line ticked, Exit.
-    EXPECT_EQ(Ids(first), (std::vector<int>{kMenuLine, kMenuArc, -1, kMenuExit}));
+    // With no vertex yet: Continue only when an open polyline exists (none here), Line ticked, From File,
+    // Exit.
+    EXPECT_EQ(Ids(first), (std::vector<int>{kMenuLine, kMenuArc, -1, kMenuFromFile, -1, kMenuExit}));
     EXPECT_EQ(Ticked(first), std::vector<int>{kMenuLine});
     const std::vector<VzDbPolyline*> plines = Polylines();
     ASSERT_EQ(plines.size(), 1u);

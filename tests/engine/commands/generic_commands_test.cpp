@@ -149,10 +149,14 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
             ExpectFindMenu(0);
             break;
         case 118: case 404: case 405:  // the language file cannot be written; nothing to undo or redo
+        case 234:                      // no ECW library
             ExpectBox(nullptr);
             break;
         case 119: case 120: case 465: case 475:  // the clean-up operations report in a box
             ExpectBox(nullptr);
+            break;
+        case 244:  // the big raster file dialog, cancelled
+            VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
             break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
         case 461: case 462:                                // the hatch distance and angle

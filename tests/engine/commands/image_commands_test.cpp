@@ -508,7 +508,10 @@ TEST_F(ImageCommandsTest, ChangeResolutionResamplesTheSelectedImageInOneUndoStep
     EXPECT_EQ(e->DrawPicture()->Width(), 400);
     EXPECT_EQ(e->GetWidth(), 100.0);
     ExpectOneUndoStep(steps, before);
+    // The selection went with the picture it described.
+    EXPECT_EQ(ms_->selection.Count(), 0u);
     // Cancelled, or without a single placed image selected: nothing, no step.
+    SelectOnly(e);
     VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
         TestClick(m.window, IDCANCEL);
         return 0;
