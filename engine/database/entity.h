@@ -30,6 +30,9 @@ struct VzGrip;         // selection.h
 struct VzPropItem;     // a property row descriptor, defined with the property rows
 struct VzSnapRequest;  // database/snap_request.h
 
+// The first drawing file version whose entity records carry the elevation.
+inline constexpr int32_t kVersionEntityElevation = 54;
+
 // Entity flag bits shared across the database.
 enum : uint32_t {
     kEntErased = 0x1,

@@ -3,6 +3,7 @@
 // fields draws the polygon the typed values give. No value is refused with a message: a bad number of sides
 // or radius keeps the old one, a centre coordinate that does not read is 0.
 
+#include "foundation/geometry/angles.h"
 #include "dialogs/polygon_dialog.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ namespace polygon_dlg {
 using namespace polygon_dialog_ids;
 
 // The rotation is always shown and typed in degrees, whatever the drawing's angle units.
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // Characters read from the fields, each with its terminator.
 constexpr int kSidesFieldSize = 6;

@@ -3,6 +3,7 @@
 // stay there when the dialog is cancelled); the other fields on OK, each through the entity's setter, so a
 // value the setter refuses leaves the entity's value as it was, without a message.
 
+#include "foundation/geometry/angles.h"
 #include "dialogs/text_dialogs.h"
 
 #include <string>
@@ -31,8 +32,6 @@ using namespace text_dialog_ids;
 constexpr int kTextFieldSize = 8000;
 constexpr int kValueFieldSize = 11;
 constexpr int kPointFieldSize = 17;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // The alignment list: its lines and the entity's alignment code of each ("Add WinText Object" shows the
 // first nine).

@@ -14,11 +14,6 @@
 namespace {
 
 int16_t I16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Sequential reading of a glyph record from the font file or from memory; every read is all or nothing.
 class RecordReader {
@@ -151,8 +146,8 @@ namespace {
 void FillIndex(std::vector<CQyFont::IndexEntry>& index, const uint8_t* bytes, uint64_t dataBase) {
     for (size_t i = 0; i < index.size(); ++i) {
         const uint8_t* e = bytes + i * kVectorFontIndexEntrySize;
-        index[i].code = U16(e);
-        index[i].offset = dataBase + U32(e + 2);
+        index[i].code = FontU16(e);
+        index[i].offset = dataBase + FontU32(e + 2);
     }
     std::stable_sort(index.begin(), index.end(),
                      [](const CQyFont::IndexEntry& a, const CQyFont::IndexEntry& b) { return a.code < b.code; });
@@ -179,7 +174,7 @@ bool CQyFont::Open(std::u16string_view path, bool readAll) {
         Close();
         return false;
     }
-    FillIndex(index.Edit(), indexBytes.data(), U32(header + 64));
+    FillIndex(index.Edit(), indexBytes.data(), FontU32(header + 64));
     if (readAll) {
         for (size_t i = 0; i < index.size(); ++i)
             ReadGlyph(i);
@@ -205,7 +200,7 @@ bool CQyFont::OpenMem(const void* data, size_t size) {
         Close();
         return false;
     }
-    FillIndex(index.Edit(), bytes + kVectorFontHeaderSize, U32(bytes + 64));
+    FillIndex(index.Edit(), bytes + kVectorFontHeaderSize, FontU32(bytes + 64));
     for (size_t i = 0; i < index.size(); ++i) {
         if (index[i].offset < size)
             ReadGlyph(i, bytes + index[i].offset, size - index[i].offset);
@@ -331,7 +326,7 @@ size_t MeasureVectorFontImage(const uint8_t* data, size_t limit) {
     size_t end = indexEnd;
     for (size_t i = 0; i < header.glyphCount; ++i) {
         const uint8_t* e = data + kVectorFontHeaderSize + i * kVectorFontIndexEntrySize;
-        const uint64_t offset = static_cast<uint64_t>(header.dataBase) + U32(e + 2);
+        const uint64_t offset = static_cast<uint64_t>(header.dataBase) + FontU32(e + 2);
         if (offset >= limit)
             continue;
         end = std::max(end, RecordEnd(data, limit, static_cast<size_t>(offset), header.version, header.widePoints));

@@ -5,14 +5,6 @@
 
 #include "foundation/ansi_text.h"
 
-namespace {
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-}  // namespace
-
 std::u16string VectorFontHeaderName(const uint8_t* bytes) {
     const char* field = reinterpret_cast<const char*>(bytes + kVectorFontNameOffset);
     size_t length = 0;
@@ -31,10 +23,10 @@ bool ParseVectorFontHeader(const uint8_t* bytes, VectorFontHeader& out) {
         return false;
     out.version = version;
     out.name = VectorFontHeaderName(bytes);
-    out.glyphCount = U16(bytes + 56);
-    out.units = U16(bytes + 58);
-    out.flags = U32(bytes + 60);
-    out.dataBase = U32(bytes + 64);
+    out.glyphCount = FontU16(bytes + 56);
+    out.units = FontU16(bytes + 58);
+    out.flags = FontU32(bytes + 60);
+    out.dataBase = FontU32(bytes + 64);
     out.widePoints = bytes[68] == 0;
     return true;
 }

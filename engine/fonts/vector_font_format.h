@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// Little-endian values of the font file.
+inline uint16_t FontU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t FontU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
 // The engine's vector font format (files with the extension "vzf"; a memory image has the same layout).
 // All values little-endian.
 //

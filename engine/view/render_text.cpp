@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/geometry/angles.h"
 #include "database/color_text.h"
 #include "database/drawing.h"
 #include "database/entity.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr COLORREF kWhite = 0xFFFFFF;
 // Screen labels up to this many pixels high (and not turned) are written in the default GUI font.
 constexpr int kGuiFontLabelPixels = 5;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kVersionArcPoint = 53;
-constexpr int32_t kVersionEntityElevation = 54;
 
 CGePoint ReadPoint(VzStream& s) {
     CGePoint p;

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kVersionNoLeadingDoubles = 41;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionArray = 73;
 constexpr int32_t kVersionAttribs = 37;
 // The smallest attribute record (two empty strings, three doubles): bounds the count a file may claim.

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kVersionLeadingDoubles = 40;  // up to and including this version
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionStartAngle = 100;
 
 }  // namespace

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kVersionFlagsByte = 144;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionEndElevations = 59;
 constexpr int32_t kVersionOneSpareByte = 111;
 constexpr int32_t kVersionTwoSpareBytes = 112;

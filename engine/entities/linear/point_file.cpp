@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kVersionNewRecord = 41;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionStyles = 74;
 constexpr uint32_t kOldMarkerFlag = 0x01000000u;  // records 41..73: an old marker size and mode follow
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kVersionNoLeadingDoubles = 41;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionGrid = 131;
 constexpr int32_t kVersionDirection = 139;
 

@@ -17,7 +17,6 @@ namespace {
 
 using gecurve::kPi;
 using gecurve::kTwoPi;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 // A chainage this close to the start or end of a curve is taken as that point.
 constexpr double kChainageSlack = 0.001;
 // The foot of a point must lie this far inside a straight.

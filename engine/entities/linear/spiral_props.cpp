@@ -22,7 +22,7 @@ struct SpiralRow {
 };
 
 // Own rows 1..10 (row 0 is the group heading).
-constexpr SpiralRow kRows[] = {
+constexpr SpiralRow kSpiralRows[] = {
     {kPropSpiralXCen, u"PROP_XCEN", VZ_EDIT_VALUE, 0},
     {kPropSpiralYCen, u"PROP_YCEN", VZ_EDIT_VALUE, 0},
     {kPropSpiralRadius, u"PROP_RADIUS", VZ_EDIT_VALUE, 0},
@@ -34,7 +34,7 @@ constexpr SpiralRow kRows[] = {
     {kPropSpiralClockwise, u"PROP_CLOCKWISE", VZ_EDIT_TOGGLE, 0},
     {kPropSpiralClosed, u"PROP_SPIR_CLOSED", VZ_EDIT_TOGGLE, 0},
 };
-constexpr int kRowCount = static_cast<int>(std::size(kRows));
+constexpr int kRowCount = static_cast<int>(std::size(kSpiralRows));
 static_assert(kRowCount + 1 == VzDbSpiral::kOwnRowCount);
 
 }  // namespace
@@ -46,7 +46,7 @@ bool VzDbSpiral::GetPropRow(int index, VzPropItem& row) const {
     }
     if (index < 1 || index > kRowCount)
         return false;
-    const SpiralRow& r = kRows[index - 1];
+    const SpiralRow& r = kSpiralRows[index - 1];
     SetRow(row, r.id, r.editKind, r.key, r.rowFlags);
     if (r.editKind == VZ_EDIT_TOGGLE)
         SetYesNoChoices(row);

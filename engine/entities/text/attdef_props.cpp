@@ -1,5 +1,6 @@
 // The property side of the attribute definition: its own rows, values through the property exchange and
 // their texts in the property window.
+#include "foundation/geometry/angles.h"
 #include "entities/text/attdef.h"
 
 #include "database/drawing.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kAttdefRadiansPerDegree = 0.017453292519943295;
 // Value texts are cut to this many characters.
 constexpr size_t kAttdefMaxValueText = 7999;
 
@@ -164,7 +164,7 @@ bool VzDbAttdef::GetPropText(int32_t id, std::u16string& out) const {
     case kPropAttdefWidth: out = byStyle(widthFactor); return true;
     case kPropAttdefRotation: out = FormatAngleText(drawing, rotation); return true;
     case kPropAttdefOblique:
-        out = oblique == 0.0 ? AttdefByStyleText() : FormatDecimal(oblique / kAttdefRadiansPerDegree, 2, false);
+        out = oblique == 0.0 ? AttdefByStyleText() : FormatDecimal(oblique / kRadiansPerDegree, 2, false);
         return true;
     case kPropAttdefAlignX: out = HasAlignPoint() ? FormatLengthText(drawing, alignPoint.x) : u""; return true;
     case kPropAttdefAlignY: out = HasAlignPoint() ? FormatLengthText(drawing, alignPoint.y) : u""; return true;
@@ -200,7 +200,7 @@ bool VzDbAttdef::SetPropText(int32_t id, std::u16string_view text) {
     case kPropAttdefAlignX: SetAlignX(TextToDouble(text)); break;
     case kPropAttdefAlignY: SetAlignY(TextToDouble(text)); break;
     case kPropAttdefRotation: SetRotation(ParseAngleText(drawing, text)); break;
-    case kPropAttdefOblique: SetOblique(TextToDouble(text) * kAttdefRadiansPerDegree); break;
+    case kPropAttdefOblique: SetOblique(TextToDouble(text) * kRadiansPerDegree); break;
     case kPropAttdefUpsideDown: SetUpsideDown(on); break;
     case kPropAttdefBackward: SetBackward(on); break;
     case kPropAttdefInvisible: SetInvisible(on); break;

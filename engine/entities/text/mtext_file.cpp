@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kVersionNoLeadingDoubles = 41;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionWidthAndOblique = 55;
 
 // A stored value that is not a number takes the default.

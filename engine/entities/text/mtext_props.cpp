@@ -1,5 +1,6 @@
 // The property side of the multi-line text: its own rows, values through the property exchange (its own ids
 // and the single-line text's ids of the same meaning) and their texts in the property window.
+#include "foundation/geometry/angles.h"
 #include "database/drawing.h"
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr size_t kMaxValueText = 7999;
 constexpr size_t kMaxAngleText = 62;
 // The line spacing factor that puts baselines one character height apart.

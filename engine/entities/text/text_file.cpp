@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t kVersionNoLeadingDoubles = 41;
-constexpr int32_t kVersionEntityElevation = 54;
 constexpr int32_t kVersionCharSpacing = 35;
 constexpr int32_t kVersionLabelOffsets = 140;
 

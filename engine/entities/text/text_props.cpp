@@ -2,6 +2,7 @@
 // property window.
 #include <iterator>
 
+#include "foundation/geometry/angles.h"
 #include "database/drawing.h"
 #include "foundation/lang_table.h"
 #include "database/prop_exchange.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 // The property window's group of text rows.
 constexpr int32_t kTextRowGroup = 14;
 
@@ -31,7 +30,7 @@ struct TextRow {
 };
 
 // Own rows 1..14 (row 0 is the heading).
-constexpr TextRow kRows[] = {
+constexpr TextRow kTextRows[] = {
     {kPropTextText, VZ_EDIT_TEXT, u"PROP_TEXT_TEXT", kAlways},
     {kPropTextStyle, VZ_EDIT_LIST, u"PROP_TEXTSTYLE", kAlways},
     {kPropTextPosX, VZ_EDIT_VALUE, u"PROP_POSX", kAlways},
@@ -47,7 +46,7 @@ constexpr TextRow kRows[] = {
     {kPropTextBackward, VZ_EDIT_TOGGLE, u"PROP_TEXT_BACKWARD", kBlankWithPoints},
     {kPropTextCharSpacing, VZ_EDIT_VALUE, u"PROP_TEXT_CSPACE", kAlways},
 };
-static_assert(std::size(kRows) + 1 == VzDbText::kOwnRowCount);
+static_assert(std::size(kTextRows) + 1 == VzDbText::kOwnRowCount);
 
 constexpr int32_t kAlignChoices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, VzDbText::kAlignAligned, VzDbText::kAlignFit};
 
@@ -64,7 +63,7 @@ uint32_t RowFlags(RowRule rule, uint8_t align) {
 }
 
 // A length, or "By Style" for 0.
-std::u16string ByStyleOr(const VzDrawing* drawing, double value) {
+std::u16string LengthOrByStyle(const VzDrawing* drawing, double value) {
     return value == 0.0 ? std::u16string(EngineLangTable().Lookup(u"PROP_BYSTYLE")) : FormatLengthText(drawing, value);
 }
 
@@ -77,7 +76,7 @@ bool VzDbText::GetPropRow(int index, VzPropItem& row) const {
     }
     if (index < 1 || index >= kOwnRowCount)
         return false;
-    const TextRow& r = kRows[index - 1];
+    const TextRow& r = kTextRows[index - 1];
     SetRow(row, r.id, r.editKind, r.key, RowFlags(r.rule, align));
     if (r.editKind == VZ_EDIT_TOGGLE) {
         SetYesNoChoices(row);
@@ -160,8 +159,8 @@ bool VzDbText::GetPropText(int32_t id, std::u16string& out) const {
     case kPropTextStyle: out = style_ ? UInt64ToText(style_->Serial()) : std::u16string(); return true;
     case kPropTextText: out = text_.substr(0, kMaxPropText); return true;
     case kPropTextAlign: out = IntToText(align); return true;
-    case kPropTextHeight: out = ByStyleOr(drawing, height); return true;
-    case kPropTextWidthFactor: out = ByStyleOr(drawing, widthFactor); return true;
+    case kPropTextHeight: out = LengthOrByStyle(drawing, height); return true;
+    case kPropTextWidthFactor: out = LengthOrByStyle(drawing, widthFactor); return true;
     case kPropTextPosX: out = FormatLengthText(drawing, position.x); return true;
     case kPropTextPosY: out = FormatLengthText(drawing, position.y); return true;
     case kPropTextCharSpacing: out = FormatLengthText(drawing, charSpacing); return true;

@@ -6,6 +6,10 @@
 // are in [0, 2pi) and sweeps are signed (positive counter-clockwise). Bringing an arbitrary angle into
 // [0, 2pi) is NormalizeAngle (below).
 
+// Degrees in a radian and radians in a degree.
+inline constexpr double kDegreesPerRadian = 57.29577951308232;
+inline constexpr double kRadiansPerDegree = 0.017453292519943295;
+
 // Direction of the vector (x, y) in [0, 2pi); exact tests against zero; (0, 0) and NaN give 0.
 double VectorAngle(double x, double y);
 // Counter-clockwise angle at the vertex from the direction of p1 to that of p2, in [0, 2pi).
