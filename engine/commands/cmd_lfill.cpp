@@ -7,6 +7,7 @@
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/entity.h"
 #include "database/filling.h"
 #include "database/selection.h"
 #include "database/undo.h"

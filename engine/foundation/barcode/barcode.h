@@ -14,7 +14,7 @@ class VzDrawBuffer;
 struct VzBarcodeMatrix;
 
 // Symbology type codes of the barcode encoder. Codes above 20 are the two-dimensional symbologies.
-enum VzBarcodeType : int64_t {
+enum VzBarcodeSymbology : int64_t {
     kBarcodeCode39 = 0,
     kBarcodeCode93 = 1,
     kBarcodeCode128 = 6,

@@ -142,7 +142,7 @@ TEST_F(BarcodeEntityTest, EanTextStandsInItsCellsUnderTheBars) {
     // With VZ_SCREENSHOT_DIR set, the symbols with their texts as pictures to look at.
     if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR")) {
         WriteBarcodePgm(std::string(dir) + "/barcode_ean13.pgm", PaintBarcodePolygons(drawn, b->extents, 6.0, 20));
-        VzDbBarcode* c = Add(kBarcodeCode128, u"Fa\u00e7ade nord", 120.0, 30.0);
+        VzDbBarcode* c = Add(kBarcodeCode128, u"Facade nord", 120.0, 30.0);
         c->SetTextAlign(0);
         const auto other = Drawn(*c);
         WriteBarcodePgm(std::string(dir) + "/barcode_code128.pgm", PaintBarcodePolygons(*other, c->extents, 6.0, 20));
