@@ -15,6 +15,7 @@
 #include "fonts/qy_glyph.h"
 #include "fonts/text_outline.h"
 #include "fonts/text_place.h"
+#include "foundation/barcode/barcode_text_layout.h"
 #include "foundation/geometry/draw_buffer.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/item_list.h"
@@ -113,8 +114,6 @@ void VzDbBarcode::BuildTextPolygons(PolygonList& out, const VzDrawBuffer& buffer
     if (!(u > 0.0))
         return;
     const bool ean = IsEan(typeCode);
-    if (ean && text.size() != (typeCode == kBarcodeEan13 ? 13u : 8u))
-        return;  // the digit layouts need the whole completed text
     const double k = ean ? 1.0 : textWidth_;
     const VzDrawing* drawing = GetDrawing();
     const int resolution = drawing ? drawing->units.textCurveResolution : 1;
@@ -140,51 +139,25 @@ void VzDbBarcode::BuildTextPolygons(PolygonList& out, const VzDrawBuffer& buffer
             g.contours.push_back(points);
         }
     }
-    double total = 0.0;
-    for (size_t i = 0; i + 1 < glyphs.size(); ++i)
-        total += glyphs[i].advance;
-    total += glyphs.back().right;
-    if (!(total > 0.0))
+    std::vector<double> advances, rights;
+    for (const BarcodeGlyph& g : glyphs) {
+        advances.push_back(g.advance);
+        rights.push_back(g.right);
+    }
+    std::vector<VzBarcodeGlyphPlace> places;
+    if (!LayoutBarcodeText(typeCode, anchors_, geom_.rotation, textAlign_, advances, rights, places))
         return;
-
     const double c = std::cos(geom_.rotation), s = std::sin(geom_.rotation);
-    // Places a glyph: x scaled by sx, turned by the rotation, its origin at `at`.
-    auto place = [&](const BarcodeGlyph& g, const CGePoint& at, double sx) {
-        for (const std::vector<CGePoint>& contour : g.contours) {
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const VzBarcodeGlyphPlace& at = places[i];
+        for (const std::vector<CGePoint>& contour : glyphs[i].contours) {
             std::vector<CGePoint> placed;
             placed.reserve(contour.size());
             for (const CGePoint& q : contour)
-                placed.push_back({at.x + q.x * sx * c - q.y * s, at.y + q.x * sx * s + q.y * c});
+                placed.push_back({at.origin.x + q.x * at.scaleX * c - q.y * s,
+                                  at.origin.y + q.x * at.scaleX * s + q.y * c});
             AddPointsPolygon(out, placed.data(), placed.size(), true, 0);
         }
-    };
-    if (ean) {
-        const int groups = typeCode == kBarcodeEan13 ? 6 : 4;
-        const double dx = anchors_[2].x - anchors_[1].x, dy = anchors_[2].y - anchors_[1].y;
-        const double cell = std::hypot(dx, dy) / groups;
-        const double sx = cell * (typeCode == kBarcodeEan13 ? 13.0 : 8.0) / total;
-        size_t next = 0;
-        if (typeCode == kBarcodeEan13) {
-            place(glyphs[0], Along(anchors_[0], -glyphs[0].right * sx), sx);
-            next = 1;
-        }
-        for (int group = 0; group < 2; ++group) {
-            const CGePoint& from = anchors_[group == 0 ? 1 : 3];
-            for (int i = 0; i < groups; ++i, ++next) {
-                const double middle = (i + 0.5) * cell;
-                place(glyphs[next], Along(from, middle - glyphs[next].right * sx / 2.0), sx);
-            }
-        }
-        return;
-    }
-    CGePoint pen = anchors_[0];
-    if (textAlign_ == 1)
-        pen = Along({(anchors_[0].x + anchors_[1].x) / 2.0, (anchors_[0].y + anchors_[1].y) / 2.0}, -total / 2.0);
-    else if (textAlign_ == 2)
-        pen = Along(anchors_[1], -total);
-    for (const BarcodeGlyph& g : glyphs) {
-        place(g, pen, 1.0);
-        pen = Along(pen, g.advance);
     }
 }
 
