@@ -98,7 +98,8 @@ public:
             Done();
             return;
         }
-        if (chosen >= kBarcodeMenuFirstType && chosen < kBarcodeMenuFirstType + static_cast<int32_t>(std::size(kMenuTypes))) {
+        constexpr int32_t kTypeCount = static_cast<int32_t>(std::size(kMenuTypes));
+        if (chosen >= kBarcodeMenuFirstType && chosen < kBarcodeMenuFirstType + kTypeCount) {
             if (VzDrawing* drawing = Drawing())
                 drawing->SetBarcodeType(kMenuTypes[chosen - kBarcodeMenuFirstType]);
             if (!Start(0))

@@ -215,7 +215,8 @@ bool VzDbBarcode::HitTest(const CGeLine& pick, int crossing, int pickMode) {
         const CGePoint centre{(pick.x1 + pick.x2) / 2.0, (pick.y1 + pick.y2) / 2.0};
         bool inside = false;
         for (CQyObject* item = polygons.GetFirst(); item; item = polygons.GetNext(item)) {
-            if (item->tag == kPolygonItemTag && PolylineContainsPoint(*static_cast<const CItemPline*>(item), centre) == 1)
+            const auto* p = static_cast<const CItemPline*>(item);
+            if (item->tag == kPolygonItemTag && PolylineContainsPoint(*p, centre) == 1)
                 inside = !inside;
         }
         if (inside)
@@ -250,9 +251,11 @@ bool VzDbBarcode::Explode(int& count, VzDbEntity*& first) {
                 delete pline;
                 break;
             }
-            pline->SetClosed(true);
+            // The common values first: the barcode's flags say "not a closed shape", the polyline's own
+            // closing below says otherwise.
             PassCommonTo(*pline);
             pline->flags &= ~(kEntSelected | kEntPickMark | kEntDimOwn);
+            pline->SetClosed(true);
             for (const CGeVertex* v = p->First(); v; v = v->Next())
                 pline->AddVertex(CGePoint{v->x, v->y}, 0.0);
             pline->Update();

@@ -86,6 +86,14 @@ bool VzDbBarcode::Load(VzStream& s) {
         textBandHeight = 0.0;
     if (!(wideRatio >= 2.0 && wideRatio <= 3.0))
         wideRatio = 2.5;
+    if (!(textHeight_ >= 0.1 && textHeight_ <= 0.5))
+        textHeight_ = 0.2;
+    if (!(textWidth_ >= 0.2 && textWidth_ <= 3.0))
+        textWidth_ = 1.0;
+    if (!(charSpacing_ >= 0.0 && charSpacing_ <= 2.0))
+        charSpacing_ = 0.0;
+    if (textAlign_ > 2)
+        textAlign_ = 1;
     flags &= ~kEntClosed;
     flags |= kEntDimOwn | kEntChanged;
     return !s.error;

@@ -201,7 +201,8 @@ bool VzDbBarcode::SetEcLevel(int64_t level) {
     ecLevel = level;
     MarkChanged();
     if (!NotificationsSuppressed())
-        ReportChanges(VzPropChanges().Int(VZ_PROP_BARC_ECLEVEL, static_cast<int32_t>(old), static_cast<int32_t>(level)));
+        ReportChanges(
+            VzPropChanges().Int(VZ_PROP_BARC_ECLEVEL, static_cast<int32_t>(old), static_cast<int32_t>(level)));
     return true;
 }
 

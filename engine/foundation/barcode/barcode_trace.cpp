@@ -161,7 +161,8 @@ void CGeBarcode::RemoveCollinearVertices() {
             for (CGeVertex* v = p->First(); v && p->Count() > 3;) {
                 CGeVertex* prev = v->Prev() ? v->Prev() : p->Last();
                 CGeVertex* nextV = v->Next() ? v->Next() : p->First();
-                const double cross = (v->y - nextV->y) * (prev->x - nextV->x) - (prev->y - nextV->y) * (v->x - nextV->x);
+                const double cross =
+                    (v->y - nextV->y) * (prev->x - nextV->x) - (prev->y - nextV->y) * (v->x - nextV->x);
                 CGeVertex* after = v->Next();
                 if (std::abs(cross) < 1e-4) {
                     p->vertices.Delete(v);
@@ -180,8 +181,8 @@ bool CGeBarcode::Encode2D(int64_t code, int mode) {
     if (code == kBarcodeQr || code == kBarcodeMicroQr)
         ok = EncodeQrMatrix(text, ecLevel, requestedMask, code == kBarcodeMicroQr, matrix);
     else
-        ok = EncodeDataMatrix(text, code == kBarcodeDataMatrixRect, code == kBarcodeDataMatrixRect && mode == kBarcodeSizeMode,
-                              matrix);
+        ok = EncodeDataMatrix(text, code == kBarcodeDataMatrixRect,
+                              code == kBarcodeDataMatrixRect && mode == kBarcodeSizeMode, matrix);
     if (!ok) {
         errorCode = matrix.errorCode != 0 ? matrix.errorCode : kBarcodeErrTooLong;
         return false;

@@ -73,7 +73,9 @@ TEST_F(BarcodeCommandTest, StartParameterSelectsTheType) {
         int32_t param;
         int64_t type;
     };
-    for (const Case c : {Case{7, kBarcodeMicroQr}, Case{8, kBarcodeQr}, Case{4, kBarcodeEan13}, Case{12, kBarcodeEan13}}) {
+    // 12 is no parameter of the command: the type stays.
+    const Case cases[] = {{7, kBarcodeMicroQr}, {8, kBarcodeQr}, {4, kBarcodeEan13}, {12, kBarcodeEan13}};
+    for (const Case& c : cases) {
         EXPECT_FALSE(RunCommand(kBarcode, [&] { Escape(); }, c.param));
         EXPECT_EQ(drawing_->barcodeType, c.type) << c.param;
     }

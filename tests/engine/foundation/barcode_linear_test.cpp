@@ -44,9 +44,9 @@ std::vector<double> ElementWidths(const CGeBarcode& code) {
 }
 
 // zint's modules of a one-row symbol (its hexadecimal dump) as run widths, starting with a bar.
-std::vector<double> ZintWidths(int symbology, const std::string& data, const std::string& extra = "") {
+std::vector<double> ZintWidths(int symbology, const std::string& data) {
     const std::string dump =
-        RunBarcodeCommand("zint -b " + std::to_string(symbology) + " " + extra + " --dump -d '" + data + "' 2>/dev/null");
+        RunBarcodeCommand("zint -b " + std::to_string(symbology) + " --dump -d '" + data + "' 2>/dev/null");
     std::string bits;
     for (char c : dump) {
         int v = -1;

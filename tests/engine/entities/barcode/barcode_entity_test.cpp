@@ -294,6 +294,31 @@ TEST_F(BarcodeEntityTest, RecordWithTheLongestCodeReadsBackWhole) {
     EXPECT_FALSE(ReadRecord(*damaged, cut));
 }
 
+TEST_F(BarcodeEntityTest, DamagedRecordValuesAreBroughtIntoRange) {
+    VzDbBarcode* b = Add(kBarcodeCode128, u"12");
+    // A zero width and an impossible wide ratio as a damaged file may hold them.
+    VzBarcodeGeom geom{1.0, 2.0, 0.0, 5.0, 0.0};
+    ASSERT_TRUE(b->SetGeom(&geom, sizeof geom));
+    b->wideRatio = 9.0;
+    const WrittenRecord record = WriteRecord(*b);
+    std::unique_ptr<VzDbBarcode> read(VzDbBarcode::Create(ms));
+    ASSERT_TRUE(ReadRecord(*read, record.bytes));
+    EXPECT_DOUBLE_EQ(read->Width(), 1.0);
+    EXPECT_DOUBLE_EQ(read->Height(), 5.0);
+    EXPECT_DOUBLE_EQ(read->wideRatio, 2.5);
+}
+
+TEST_F(BarcodeEntityTest, CheckCharacterSwitchReEncodes) {
+    VzDbBarcode* b = Add(kBarcodeCode39, u"ABC");
+    b->UpdateIfChanged();
+    const size_t bars = b->Polygons().Count();
+    EnginePropExchange().boolValue = true;
+    ASSERT_TRUE(b->PutProp(VZ_PROP_BARC_CHECKSUM, 0));
+    b->UpdateIfChanged();
+    EXPECT_EQ(b->Polygons().Count(), bars + 5) << "the check character's bars";
+    EXPECT_EQ(b->checkChar, u'X');
+}
+
 TEST_F(BarcodeEntityTest, ExplodeMakesOnePolylinePerPolygon) {
     VzDbBarcode* b = Add(kBarcodeCode93, u"ABC");
     b->UpdateIfChanged();
@@ -305,6 +330,8 @@ TEST_F(BarcodeEntityTest, ExplodeMakesOnePolylinePerPolygon) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->type, kEntTypePolyline);
     EXPECT_TRUE(static_cast<VzDbPolyline*>(first)->IsClosed());
+    EXPECT_TRUE(first->flags & kEntClosed);
+    EXPECT_EQ(first->color, b->color);
 }
 
 TEST_F(BarcodeEntityTest, UndoGivesBackTheCodeAndPlacement) {
