@@ -52,8 +52,10 @@ void CollectEdges(const std::vector<uint8_t>& dark, int32_t columns, int32_t row
 bool CGeBarcode::TraceMatrix(const VzBarcodeMatrix& matrix) {
     const int32_t columns = matrix.columns, rows = matrix.rows;
     if (columns <= 0 || rows <= 0 ||
-        matrix.dark.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows))
+        matrix.dark.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows)) {
+        errorCode = kBarcodeErrOutline;  // a matrix without all its cells has no outline to trace
         return false;
+    }
     if (oneSquarePerModule) {
         for (int32_t i = 0; i < rows; ++i) {
             for (int32_t j = 0; j < columns; ++j) {

@@ -552,3 +552,28 @@ TEST(BarcodeMatrixTrace, OutlinesCoverExactlyTheDarkModules) {
         }
     }
 }
+
+TEST(BarcodeMatrixTrace, OneSquarePerDarkModuleWhenAsked) {
+    VzBarcodeMatrix m;
+    m.columns = 3;
+    m.rows = 2;
+    m.dark = {1, 1, 0, 0, 1, 1};
+    CGeBarcode code;
+    code.oneSquarePerModule = 1;
+    ASSERT_TRUE(code.TraceMatrix(m));
+    ASSERT_EQ(code.Polygons().Count(), 4u);
+    // The module of row 1, column 2 covers x 2..3 and y -2..-1.
+    const CGeLine last = BoxOf(*PolygonsOf(code.Polygons()).back());
+    EXPECT_EQ(last.x1, 2.0);
+    EXPECT_EQ(last.x2, 3.0);
+    EXPECT_EQ(last.y1, -2.0);
+    EXPECT_EQ(last.y2, -1.0);
+    // A matrix whose cells do not fill it is refused.
+    VzBarcodeMatrix damaged;
+    damaged.columns = 4;
+    damaged.rows = 4;
+    damaged.dark.assign(5, 1);
+    CGeBarcode other;
+    EXPECT_FALSE(other.TraceMatrix(damaged));
+    EXPECT_EQ(other.errorCode, kBarcodeErrOutline);
+}
