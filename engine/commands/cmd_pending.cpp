@@ -16,5 +16,4 @@ CBaseCmd* NewCCmd_TIN_DELPT(VzCmdView& v, int32_t id, const char16_t* w, const c
 CBaseCmd* NewCCmd_TIN_DELTR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_TIN_SWAPTR(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 CBaseCmd* NewCCmd_TIN_EDITPT(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
-CBaseCmd* NewCCmd_BARCODE(VzCmdView& v, int32_t id, const char16_t* w, const char16_t* k) { return new CCmd_Pending(v, id, w, k); }
 // clang-format on

@@ -52,6 +52,7 @@ class VzDbDimDia;  // entities/annotation/dim_radial.h
 class VzDbDimRad;  // entities/annotation/dim_radial.h
 struct CGeArc;     // foundation/geometry/arc.h
 class VzDbRect;  // entities/linear/rect.h
+class VzDbBarcode;  // entities/barcode/barcode_entity.h
 class VzDbPoint;  // entities/linear/point.h
 class VzDbXline;  // entities/linear/xline.h
 class VzDbMline;  // entities/linear/mline.h
@@ -301,6 +302,15 @@ public:
     VzDbRect* AddRect(const CGePoint& centre, double width, double height, double angle, double cornerRadius,
                       int32_t cornerMode);
     // ---- end rect ----
+
+    // ---- barcode (entities/barcode/barcode_create.cpp) ----
+    // A barcode of the symbology `typeCode` (a code of the barcode type table, else null) with the code text,
+    // placed by its centre, sizes and rotation, with the drawing's current text style and a default quiet
+    // zone (an eighth of the height for linear symbols, a thirtieth of the width for two-dimensional ones);
+    // recomputed, then announced (AnnounceEntity). Null when the block refuses it.
+    VzDbBarcode* AddBarcode(const CGePoint& centre, double width, double height, double rotation, int32_t typeCode,
+                            std::u16string_view text);
+    // ---- end barcode ----
 
     // ---- shapefile: polyline creators (polyline_create.cpp) and shapefile import (shapefile_import.cpp) ----
     // An empty polyline (no vertices, fit kind 0, open) added to the block; silent.

@@ -9,6 +9,7 @@
 #include "database/events_view.h"
 #include "database/sel_edit.h"
 #include "database/selection.h"
+#include "entities/barcode/barcode_entity.h"
 #include "platform/window.h"
 #include "service/hot_keys.h"
 #include "view/key_to_char.h"
@@ -66,7 +67,14 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
                 Redraw();
                 UnselectAll(false);
             } else if (entity && entity->type == kEntTypeBarcode) {
-                // A barcode's mask steps with its entity class; the selection ends as for a reversal.
+                // A QR code's mask steps to the next one (Ctrl: back to the encoder's choice) and the symbol
+                // is encoded again; the selection ends as for a reversal.
+                auto* barcode = static_cast<VzDbBarcode*>(entity);
+                if (barcode->typeCode == kBarcodeQr && barcode->NextMask(!ctrl)) {
+                    barcode->MarkChanged();
+                    barcode->Update();
+                    Redraw();
+                }
                 UnselectAll(false);
             }
             return;

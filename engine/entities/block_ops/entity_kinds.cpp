@@ -8,6 +8,7 @@
 #include "database/entity_create.h"
 #include "database/events.h"
 #include "entities/annotation/arrow.h"
+#include "entities/barcode/barcode_entity.h"
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
@@ -62,6 +63,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return new VzDbPolyline(block);
     case kEntTypeRect:
         return new VzDbRect(block);
+    case kEntTypeBarcode:
+        return VzDbBarcode::Create(block);
     case kEntTypeShape:
         return VzDbShape::Create(block);
     case kEntTypeCircle:

@@ -17,6 +17,7 @@
 #include "entities/custom/custom.h"
 #include "entities/layout/viewport.h"
 #include "entities/annotation/arrow.h"
+#include "entities/barcode/barcode_entity.h"
 #include "entities/annotation/dim_ang.h"
 #include "entities/annotation/dim_ali.h"
 #include "entities/annotation/dim_lin.h"
@@ -395,6 +396,22 @@ VzDbEntity* MakeDimAli(VzDbBlock& block) {
     return d;
 }
 
+VzDbEntity* MakeBarcode(VzDbBlock& block) {
+    VzDbBarcode* b = block.AddBarcode(CGePoint{-4.25, 2.0 / 3.0}, 9.5, 3.125, 0.3, 6, u"Fa\u00e7ade 12");
+    if (!b)
+        return nullptr;
+    b->SetCode(u"Mesure 2026-A");
+    b->SetQuietZone(0.4);
+    b->SetOffset(0.01);
+    b->SetTextHeight(0.25);
+    b->SetTextWidthFactor(1.5);
+    b->SetTextCharSpacing(0.125);
+    b->SetTextAlign(2);
+    b->SetEcLevel(2);
+    SetSampleCommonValues(*b);
+    return b;
+}
+
 VzDbEntity* MakeRect(VzDbBlock& block) {
     VzDbRect* r = block.AddRect(CGePoint{3.5, -1.0 / 3.0}, 7.25, 2.0 / 3.0, 0.75, 0.125, 1);
     if (!r)
@@ -656,6 +673,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeRPlan, MakeRoadPlan},
         {kEntTypePolyline, MakePolyline},
         {kEntTypeRect, MakeRect},
+        {kEntTypeBarcode, MakeBarcode},
         {kEntTypeCircle, MakeCircle},
         {kEntTypeEllipse, MakeEllipse},
         {kEntTypeFace, MakeFace},

@@ -18,6 +18,7 @@
 #include "database/drawing.h"
 #include "database/events.h"
 #include "database/selection_settings.h"
+#include "entities/barcode/barcode_entity.h"
 #include "entities/linear/line.h"
 #include "gui_support/gui_environment.h"
 #include "gui_support/screenshots.h"
@@ -225,6 +226,27 @@ TEST_F(ViewKeysTest, SpaceReversesTheOneSelectedEntity) {
     ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
     ExpectLine(line_, 10, 0, 0, 0);
     ExpectLine(other_, 0, 20, 10, 30);
+}
+
+TEST_F(ViewKeysTest, SpaceStepsTheMaskOfAQrCode) {
+    VzDbBarcode* qr = model_->AddBarcode({50, 50}, 20, 20, 0.0, kBarcodeQr, u"Zorvix");
+    ASSERT_NE(qr, nullptr);
+    qr->mask = 6;  // the encoder's last choice
+    for (int expected : {7, 0, 1}) {
+        Select(qr);
+        ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
+        EXPECT_EQ(qr->requestedMask, expected);
+        EXPECT_FALSE(qr->IsSelected());
+    }
+    Select(qr);
+    ASSERT_TRUE(TestKey(Wnd(), VK_SPACE, 0, MK_CONTROL));
+    EXPECT_EQ(qr->requestedMask, -1) << "Ctrl+Space: the encoder chooses again";
+    // Other symbologies have no mask to step.
+    VzDbBarcode* linear = model_->AddBarcode({50, 80}, 20, 5, 0.0, kBarcodeCode128, u"12");
+    Select(linear);
+    ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
+    EXPECT_EQ(linear->requestedMask, -1);
+    EXPECT_FALSE(linear->IsSelected());
 }
 
 TEST_F(ViewKeysTest, TypedTextCollectsCharactersAndSpaceHandsItToTheCommand) {
