@@ -19,7 +19,7 @@ struct XrefRow {
 };
 
 // Own rows 1..7 (row 0 is the group heading).
-constexpr XrefRow kRows[] = {
+constexpr XrefRow kXrefRows[] = {
     {VZ_PROP_XREF_FNAME, u"PROP_XREF_FNAME"}, {VZ_PROP_XREF_PATH, u"PROP_XREF_PATH"},
     {VZ_PROP_XREF_POSX, u"PROP_POSX"},        {VZ_PROP_XREF_POSY, u"PROP_POSY"},
     {VZ_PROP_XREF_SCALEX, u"PROP_BLKREF_SCX"}, {VZ_PROP_XREF_SCALEY, u"PROP_BLKREF_SCY"},
@@ -50,9 +50,9 @@ bool VzDbXref::GetPropRow(int index, VzPropItem& row) const {
         SetHeadingRow(row, u"PROP_XREF", 0);
         return true;
     }
-    if (index < 1 || index > static_cast<int>(std::size(kRows)))
+    if (index < 1 || index > static_cast<int>(std::size(kXrefRows)))
         return false;
-    const XrefRow& r = kRows[index - 1];
+    const XrefRow& r = kXrefRows[index - 1];
     SetRow(row, r.id, VZ_EDIT_VALUE, r.key);
     return true;
 }

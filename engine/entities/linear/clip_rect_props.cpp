@@ -20,7 +20,7 @@ struct ClipRectRow {
 };
 
 // Own rows 1..7.
-constexpr ClipRectRow kRows[] = {
+constexpr ClipRectRow kClipRectRows[] = {
     {VZ_PROP_CRECT_ID, u"PROP_RECT_ID", VZ_ROW_READONLY},
     {VZ_PROP_CRECT_NAME, u"PROP_RECT_NAME", 0},
     {VZ_PROP_CRECT_XCEN, u"PROP_XCEN", 0},
@@ -39,7 +39,7 @@ bool VzDbClipRect::GetPropRow(int index, VzPropItem& row) const {
     }
     if (index < 1 || index >= kOwnRowCount)
         return false;
-    const ClipRectRow& r = kRows[index - 1];
+    const ClipRectRow& r = kClipRectRows[index - 1];
     SetRow(row, r.id, VZ_EDIT_VALUE, r.key, r.flags);
     return true;
 }

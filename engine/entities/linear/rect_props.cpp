@@ -24,7 +24,7 @@ struct RectRow {
 };
 
 // Own rows 1..14 (row 0 is the group heading).
-constexpr RectRow kRows[] = {
+constexpr RectRow kRectRows[] = {
     {VZ_PROP_RECT_XCEN, u"PROP_XCEN", VZ_EDIT_VALUE, 0},
     {VZ_PROP_RECT_YCEN, u"PROP_YCEN", VZ_EDIT_VALUE, 0},
     {VZ_PROP_RECT_WIDTH, u"PROP_WIDTH", VZ_EDIT_VALUE, 0},
@@ -40,7 +40,7 @@ constexpr RectRow kRows[] = {
     {VZ_PROP_RECT_CELL_W, u"PROP_RECT_GRDW", VZ_EDIT_VALUE, 2},
     {VZ_PROP_RECT_CELL_H, u"PROP_RECT_GRDH", VZ_EDIT_VALUE, 2},
 };
-constexpr int kRowCount = static_cast<int>(std::size(kRows));
+constexpr int kRowCount = static_cast<int>(std::size(kRectRows));
 
 constexpr int32_t kRectGroup = 12;
 
@@ -62,7 +62,7 @@ bool VzDbRect::GetPropRow(int index, VzPropItem& row) const {
     }
     if (index < 1 || index > kRowCount)
         return false;
-    const RectRow& r = kRows[index - 1];
+    const RectRow& r = kRectRows[index - 1];
     const bool readOnly = r.readOnly == 1 || (r.readOnly == 2 && !grid_);
     SetRow(row, r.id, r.editKind, r.key, readOnly ? VZ_ROW_READONLY : 0u);
     if (r.editKind == VZ_EDIT_TOGGLE)

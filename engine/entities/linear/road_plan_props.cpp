@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr VzPropRowSpec kRows[VzDbRPlan::kOwnRowCount] = {
+constexpr VzPropRowSpec kRoadPlanRows[VzDbRPlan::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_RPLAN", 0},
     {kPropRPlanLength, VZ_EDIT_VALUE, u"PROP_RPLAN_LEN", VZ_ROW_READONLY},
     {kPropRPlanMarkArcs, VZ_EDIT_TOGGLE, u"PROP_RPLAN_MARKARC", 0},
@@ -53,7 +53,7 @@ bool IsAngleId(int32_t id) {
 }  // namespace
 
 bool VzDbRPlan::GetPropRow(int index, VzPropItem& row) const {
-    return SetRowFromTable(kRows, kOwnRowCount, index, row);
+    return SetRowFromTable(kRoadPlanRows, kOwnRowCount, index, row);
 }
 
 bool VzDbRPlan::GetProp(int32_t id) {

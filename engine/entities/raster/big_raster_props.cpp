@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr VzPropRowSpec kRows[VzDbBRI::kOwnRowCount] = {
+constexpr VzPropRowSpec kBigRasterRows[VzDbBRI::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_BRI", 0},
     {VZ_PROP_BRI_ROW_NAME, VZ_EDIT_VALUE, u"PROP_ECW_NAME", 0},
     {VZ_PROP_BRI_FILENAME, VZ_EDIT_VALUE, u"PROP_ECW_PATH", 0},
@@ -26,7 +26,7 @@ constexpr VzPropRowSpec kRows[VzDbBRI::kOwnRowCount] = {
 }  // namespace
 
 bool VzDbBRI::GetPropRow(int index, VzPropItem& row) const {
-    return SetRowFromTable(kRows, kOwnRowCount, index, row);
+    return SetRowFromTable(kBigRasterRows, kOwnRowCount, index, row);
 }
 
 bool VzDbBRI::GetProp(int32_t id) {

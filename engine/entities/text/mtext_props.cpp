@@ -20,7 +20,7 @@ constexpr size_t kMaxAngleText = 62;
 // The line spacing factor that puts baselines one character height apart.
 constexpr double kSpacingPerHeight = 0.6;
 
-constexpr VzPropRowSpec kRows[VzDbMText::kOwnRowCount] = {
+constexpr VzPropRowSpec kMTextRows[VzDbMText::kOwnRowCount] = {
     {0, VZ_EDIT_HEADING, u"PROP_MTEXT", 0},
     {kPropMTextText, VZ_EDIT_TEXT, u"PROP_TEXT_TEXT", 0},
     {kPropMTextRecordCount, VZ_EDIT_VALUE, u"PROP_TEXT_NCHARS", VZ_ROW_READONLY},
@@ -68,7 +68,7 @@ std::u16string ByStyleOr(const VzDrawing* drawing, double value) {
 }  // namespace
 
 bool VzDbMText::GetPropRow(int index, VzPropItem& row) const {
-    if (!SetRowFromTable(kRows, kOwnRowCount, index, row))
+    if (!SetRowFromTable(kMTextRows, kOwnRowCount, index, row))
         return false;
     if (row.id == kPropMTextStyle) {
         AddRecordChoices(row, GetDrawing(), kVzRecTextStyle, false);
