@@ -7,6 +7,7 @@
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
+#include "commands/cmd_pt_array.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_dialog_ops.h"
 #include "database/drawing_props.h"
@@ -35,6 +36,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
+    case 236: result = InsertPointsArray(window, nullptr); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;

@@ -1386,6 +1386,9 @@ protected:
     // An external reference: the loaded drawing's model space placed by the reference, or a plus marker
     // and "XREF" at the insertion point while nothing is loaded.
     void DrawXref(VzDC& dc, VzDbEntity& xref, bool preview, const TransformLink* chain);
+    // A points array: its points inside the visible rectangle as markers, thinned and labelled by its view
+    // limits (render_pt_array.cpp).
+    void DrawPtArrayEntity(VzDC& dc, VzDbEntity& array, bool preview, const TransformLink* chain);
     // A layout viewport: its model space (no preview), then its frame: dotted three pixels wide while it is
     // active, its border when shown, the selection grid over it when selected.
     void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);

@@ -81,6 +81,9 @@ public:
     // ---- values ----
     const std::u16string& Path() const { return path_; }
     bool IsLoaded() const { return loaded_; }
+    // Files read with points since construction: a caller compares it before and after LoadFile to know
+    // whether the file gave points (LoadFile's answer also says whether the grid was built).
+    uint64_t ReadCount() const { return reads_; }
     const VzPointList& Points() const { return points_; }
     uint64_t PointCount() const { return points_.count; }
     bool HasGrid() const { return points_.cells != nullptr; }
@@ -111,4 +114,5 @@ private:
     double limit100_ = 0.0;
     VzPointList points_;
     int32_t visibleCount_ = 0;
+    uint64_t reads_ = 0;
 };

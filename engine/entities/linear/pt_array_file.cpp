@@ -172,6 +172,7 @@ bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress&
     points_.CalcExtents();
     path_ = file;
     loaded_ = true;
+    ++reads_;
     Update();
     const double width = points_.xmax - points_.xmin, height = points_.ymax - points_.ymin;
     if (!(width > 0.0 && height > 0.0))
