@@ -11,6 +11,7 @@
 #include "dialogs/progress_box.h"
 #include "dialogs/pt_array_progress.h"
 #include "entities/linear/pt_array.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/lang_table.h"
 #include "foundation/path_text.h"
 #include "platform/message_box.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr char16_t kPointsFilter[] = u"Points array (*.txt)|*.txt";
 constexpr int kProgressWidth = 300, kProgressHeight = 100;
+constexpr double kZoomRoom = 1.05;
 
 }  // namespace
 
@@ -74,8 +76,10 @@ bool InsertPointsArray(VzCmdView& window, VzDbPtArray* existing) {
     array->flags |= kEntChanged;
     array->Update();
     block->UpdateExtents(nullptr);
-    // Read before the host hears of the entity, which it may free then.
-    const CGeLine points = array->extents;
+    // Read before the host hears of the entity, which it may free then. A little room around the points
+    // keeps those on the box's border inside the view, which draws only the points strictly inside it.
+    CGeLine points = array->extents;
+    ScaleBoxAboutCentre(points, kZoomRoom);
     if (added)
         NotifyEntityAdded(window.Drawing(), array, true);
     if (!window.IsValid())

@@ -150,6 +150,9 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 118: case 404: case 405:  // the language file cannot be written; nothing to undo or redo
             ExpectBox(nullptr);
             break;
+        case 236:  // the points file, not chosen
+            VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
+            break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
         case 461: case 462:                                // the hatch distance and angle
         case 113:                                          // Scale Blk
