@@ -1272,6 +1272,8 @@ protected:
     void DrawHostGrips(VzDC& dc);
     // ---- vertex numbers of the one selected entity (render_vertex_numbers.cpp) ----
     void DrawLineGripNumbers(VzDC& dc, const VzDbEntity& line);
+    // Labels 0 to 2 (or 3) at the corners of a 3D face.
+    void DrawFaceGripNumbers(VzDC& dc, const VzDbEntity& face);
     void DrawPlineVertexNumbers(VzDC& dc, const VzDbEntity& polyline);
     void DrawMlineVertexNumbers(VzDC& dc, const VzDbEntity& multiline);
     void DrawBezierVertexNumbers(VzDC& dc, const VzDbEntity& curve);
