@@ -21,8 +21,10 @@ bool CellRange(double lo, double hi, double origin, double size, uint64_t n, uin
     const double b = std::floor((hi - origin) / size);
     if (!(b >= 0.0) || !(a < static_cast<double>(n)))
         return false;
+    // Clamped as doubles first: a box far beyond the grid must not reach an integer conversion.
+    const double top = static_cast<double>(n - 1);
     first = a <= 0.0 ? 0 : static_cast<uint64_t>(a);
-    last = std::min(n - 1, static_cast<uint64_t>(b));
+    last = b >= top ? n - 1 : static_cast<uint64_t>(b);
     return first <= last;
 }
 

@@ -184,8 +184,11 @@ TEST_F(PtArrayTest, PickingFindsAPointInsideTheSquareOfTheBoxWidth) {
     // A point in the cell beside the one that holds the box's centre is found too: the cells are 1.99
     // wide, so the point (6, 6) lies across a cell border from the centre (5.6, 5.6) of a box reaching it.
     EXPECT_TRUE(a->HitTest(CGeLine{5.15, 5.15, 6.05, 6.05}, 1, 0));
-    // Far outside the grid.
+    // Far outside the grid, and boxes beyond any integer cell number.
     EXPECT_FALSE(a->HitTest(CGeLine{500, 500, 501, 501}, 1, 0));
+    EXPECT_FALSE(a->HitTest(CGeLine{1e300, 1e300, 2e300, 2e300}, 1, 0));
+    EXPECT_TRUE(a->HitTest(CGeLine{-1e300, 9.9, 1e300, 10.1}, 1, 0));
+    EXPECT_FALSE(a->HitTest(CGeLine{-1e300, -1e300, -2e299, -2e299}, 1, 0));
 }
 
 TEST_F(PtArrayTest, ViewLimitsKeepTheTenthBelowTheHundredth) {
