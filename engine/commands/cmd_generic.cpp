@@ -36,7 +36,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 118: SaveOriginalStrings(window); break;
     case 136: UnhideAll(window); break;
     case 141: RunPluginsForView(window); break;
-    case 236: result = InsertPointsArray(window, nullptr); break;
+    case 236: result = RunPointsArrayInsertion(window, nullptr); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;

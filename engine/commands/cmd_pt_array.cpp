@@ -27,12 +27,18 @@ constexpr double kZoomRoom = 1.05;
 
 }  // namespace
 
+bool VzCmdView::InsertPointsArray(VzDbEntity* existing) {
+    if (!existing || existing->type != kEntTypePtArray)
+        return false;
+    return RunPointsArrayInsertion(*this, static_cast<VzDbPtArray*>(existing));
+}
+
 VzPointsInsertState& PointsInsertState() {
     static VzPointsInsertState state;
     return state;
 }
 
-bool InsertPointsArray(VzCmdView& window, VzDbPtArray* existing) {
+bool RunPointsArrayInsertion(VzCmdView& window, VzDbPtArray* existing) {
     VzDbBlock* block = window.DisplayedBlock();
     if (!block)
         return false;

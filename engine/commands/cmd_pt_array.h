@@ -10,7 +10,7 @@
 class VzCmdView;
 class VzDbPtArray;
 
-bool InsertPointsArray(VzCmdView& window, VzDbPtArray* existing);
+bool RunPointsArrayInsertion(VzCmdView& window, VzDbPtArray* existing);
 
 // The folder the points-array dialog opens in, kept for the process (filled from the engine's last-used
 // folder while empty), with its reset for tests.

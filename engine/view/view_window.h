@@ -405,6 +405,12 @@ public:
     virtual bool ExecuteCommand(int32_t id, int32_t param);
     // Opens the typed-input box of the view; false when it could not be opened.
     virtual bool InputCommandText();
+    // Reads a points array again from a file the user chooses (the property window's file rows); a view
+    // without commands does nothing. True when the array was read.
+    virtual bool InsertPointsArray(VzDbEntity* existing) {
+        (void)existing;
+        return false;
+    }
 
     // ---- command window (view_cmd_line.cpp) ----
     // What the view needs of a command window: the layer that builds command windows registers these

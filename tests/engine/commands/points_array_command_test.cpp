@@ -156,7 +156,7 @@ TEST_F(PointsArrayCommandTest, AnExistingArrayIsReadAgainFromAnotherFile) {
         m.file->path = second;
         return 1;
     });
-    EXPECT_TRUE(InsertPointsArray(*view_, array));
+    EXPECT_TRUE(RunPointsArrayInsertion(*view_, array));
     EXPECT_EQ(EntityCount(), 1u);
     EXPECT_EQ(array->PointCount(), 4u);
     EXPECT_EQ(array->Path(), second);

@@ -345,6 +345,24 @@ TEST_F(PropWindowTest, PointsArrayRowsInFrench) {
     // The view shows the points.
     ASSERT_TRUE(vzWndZoomRect(view_, 0, 0, 30, 30));
     SaveScreenshot(host_, "prop_window_points_array");
+
+    // A click on the file name's caption reads the array again from another file, chosen in the dialog
+    // that offers the present one.
+    const std::filesystem::path other = file.parent_path() / ("vz_props_autre_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(other) << "0 0 1\n40 0 2\n0 40 3\n";
+    SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(SB_THUMBPOSITION, Row(5113).top)), 0);
+    const int y = Row(5113).top - W().ScrollOffset() + W().RowHeight() / 2 + 1;
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
+        EXPECT_EQ(m.file->path, name);
+        m.file->path = FromUtf8(other.string());
+        return 1;
+    });
+    TestMouse(W().Grid(), WM_LBUTTONDOWN, 8, y);
+    TestMouse(W().Grid(), WM_LBUTTONUP, 8, y);
+    std::filesystem::remove(other);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(Row(5116).value, u"3");
+    EXPECT_EQ(Row(5113).value, FromUtf8(other.filename().string()));
 }
 
 TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
