@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "database/record_io.h"
 #include "foundation/utf_convert.h"
@@ -142,7 +145,13 @@ bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress&
     const std::u16string file(path.empty() ? std::u16string_view(path_) : path);
     if (file.empty() || file.size() > kMaxPathChars)
         return false;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(ToUtf8(file).c_str(), "rb"));
+    // Only a plain file: a device would never end (/dev/zero), a pipe would block the opening itself; a
+    // drawing may name either.
+    const std::string native = ToUtf8(file);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(native.c_str(), "rb"));
     if (!f)
         return false;
     // The points go to a list of their own, so that a file that gives none leaves the entity as it was.

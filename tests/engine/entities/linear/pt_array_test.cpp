@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -143,6 +144,13 @@ TEST_F(PtArrayTest, AFailedReadLeavesTheArrayAsItWas) {
     EXPECT_FALSE(a->LoadFile(PathOf("missing.txt")));
     EXPECT_FALSE(a->LoadFile(WriteFile("none.txt", "no numbers here\n")));
     EXPECT_FALSE(a->LoadFile(std::u16string(300, u'a')));  // longer than a stored path may be
+    // What is no plain file, as a drawing may name it: a folder, a device that never ends, a pipe that
+    // would block the opening.
+    EXPECT_FALSE(a->LoadFile(FromUtf8(folder.string())));
+    EXPECT_FALSE(a->LoadFile(u"/dev/zero"));
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(a->LoadFile(FromUtf8(fifo)));
     EXPECT_TRUE(a->IsLoaded());
     EXPECT_EQ(a->PointCount(), 100u);
     EXPECT_EQ(a->Path(), good);
