@@ -8,9 +8,6 @@
 
 namespace dxf_bench {
 
-// The engine linked into the benchmarks has no 3D faces (the shared engine library answers them with a failure).
-inline HANDLE NoFace(HANDLE, int, double, double, double, double, double, double, double, double, double) { return nullptr; }
-
 // The import's engine calls, bound to the engine linked into the benchmark program.
 inline DxfEngineCalls LinkedEngine() {
     DxfEngineCalls c;
@@ -48,7 +45,8 @@ inline DxfEngineCalls LinkedEngine() {
     c.blockAddMText = &vzBlockAddMText;
     c.blockAddAttDef = &vzBlockAddAttDef;
     c.blockAddBlockRef = &vzBlockAddBlockRef;
-    c.blockAddFace = &NoFace;
+    c.blockAddFace = &vzBlockAddFace;
+    c.blockAddFace4 = &vzBlockAddFace4;
     c.blockAddPolyline = &vzBlockAddPolyline;
     c.plineAddVer = &vzPlineAddVer;
     c.plineAddVer2 = &vzPlineAddVer2;

@@ -12,6 +12,7 @@
 #include "commands/cmd_image.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_selection_ops.h"
+#include "commands/cmd_pt_array.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
 #include "commands/cmd_view_dialog_ops.h"
@@ -50,6 +51,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 234: result = InsertEcwImage(window); break;
     case 239: result = MakeShapeFromSelection(window); break;
     case 244: result = InsertBigRaster(window); break;
+    case 236: result = RunPointsArrayInsertion(window, nullptr); break;
     // The drawing clipboard: cut, copy, and the polylines under the selected clip rectangle.
     case 401: window.CopySelectionToClipboard(true); break;
     case 402: window.CopySelectionToClipboard(false); break;

@@ -98,6 +98,8 @@ public:
     // ---- command line (command_line.cpp) ----
     void SubmitCommandText(std::u16string_view text, uintptr_t key) override;
     bool InputCommandText() override;
+    // The points-array insertion for an existing points array (cmd_pt_array.cpp); false for another kind.
+    bool InsertPointsArray(VzDbEntity* existing) override;
     bool AskGripValue(std::u16string_view titleKey, std::u16string_view value, VzPixelPoint at,
                       VzDPoint& point) override;
     int32_t AddRecentCommandItems(std::vector<VzMenuItem>& menu) override;

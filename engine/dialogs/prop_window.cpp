@@ -677,6 +677,16 @@ void VzPropWnd::RowNameAction(int index) {
             Apply(id, text);
         return;
     }
+    // The file rows of a points array: the one array of the first group is read again from another file.
+    if (id == 5112 || id == 5113 || id == 5115) {
+        if (groups_.empty() || groups_[0].count != 1 || !groups_[0].first)
+            return;
+        VzWindow::InUse inUse(view);
+        view->InsertPointsArray(groups_[0].first);
+        if (LiveView())
+            Update(true);
+        return;
+    }
     // The blocks manager opens on the block the row names.
     if (id == 5531 && row.intValue > 0) {
         if (VzDrawing* d = ViewDrawing())

@@ -17,6 +17,7 @@
 #include "database/selection_settings.h"
 #include "entities/blockref/block_ref.h"
 #include "entities/hatch/hatch.h"
+#include "entities/linear/pt_array.h"
 #include "entities/linear/xline.h"
 #include "database/xref_entity.h"
 #include "entities/text/attdef.h"
@@ -291,6 +292,9 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
         break;
     case kEntTypeCamera:
         DrawCamera(dc, e, preview, chain);
+        break;
+    case kEntTypePtArray:
+        DrawPtArrayEntity(dc, e, preview, chain);
         break;
     case kEntTypeRect:
         DrawRectGridNodes(dc, e, preview, chain);

@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/selection_settings.h"
 #include "entities/linear/bezier.h"
+#include "entities/linear/face.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
@@ -60,6 +61,7 @@ void VzWindow::DrawVertexNumbers(VzDC& dc) {
     const VzDbEntity& e = *first->entity;
     switch (e.type) {
     case kEntTypeLine: DrawLineGripNumbers(dc, e); break;
+    case kEntTypeFace: DrawFaceGripNumbers(dc, e); break;
     case kEntTypePolyline: DrawPlineVertexNumbers(dc, e); break;
     case kEntTypeMline: DrawMlineVertexNumbers(dc, e); break;
     case kEntTypeBezier: DrawBezierVertexNumbers(dc, e); break;
@@ -120,6 +122,15 @@ void VzWindow::DrawLineGripNumbers(VzDC& dc, const VzDbEntity& e) {
     NumberPen pen(dc);
     DrawVertexLabel(dc, line.Start(), 0);
     DrawVertexLabel(dc, line.End(), 1);
+}
+
+void VzWindow::DrawFaceGripNumbers(VzDC& dc, const VzDbEntity& e) {
+    if (!EngineSelSettings().gripNumbers)
+        return;
+    const auto& face = static_cast<const VzDbFace&>(e);
+    NumberPen pen(dc);
+    for (int i = 0; i < face.CornerCount(); ++i)
+        DrawVertexLabel(dc, CGePoint{face.Corner(i).x, face.Corner(i).y}, static_cast<size_t>(i));
 }
 
 namespace {

@@ -405,6 +405,12 @@ public:
     virtual bool ExecuteCommand(int32_t id, int32_t param);
     // Opens the typed-input box of the view; false when it could not be opened.
     virtual bool InputCommandText();
+    // Reads a points array again from a file the user chooses (the property window's file rows); a view
+    // without commands does nothing. True when the array was read.
+    virtual bool InsertPointsArray(VzDbEntity* existing) {
+        (void)existing;
+        return false;
+    }
 
     // ---- command window (view_cmd_line.cpp) ----
     // What the view needs of a command window: the layer that builds command windows registers these
@@ -1290,6 +1296,8 @@ protected:
     void DrawHostGrips(VzDC& dc);
     // ---- vertex numbers of the one selected entity (render_vertex_numbers.cpp) ----
     void DrawLineGripNumbers(VzDC& dc, const VzDbEntity& line);
+    // Labels 0 to 2 (or 3) at the corners of a 3D face.
+    void DrawFaceGripNumbers(VzDC& dc, const VzDbEntity& face);
     void DrawPlineVertexNumbers(VzDC& dc, const VzDbEntity& polyline);
     void DrawMlineVertexNumbers(VzDC& dc, const VzDbEntity& multiline);
     void DrawBezierVertexNumbers(VzDC& dc, const VzDbEntity& curve);
@@ -1404,6 +1412,9 @@ protected:
     // An external reference: the loaded drawing's model space placed by the reference, or a plus marker
     // and "XREF" at the insertion point while nothing is loaded.
     void DrawXref(VzDC& dc, VzDbEntity& xref, bool preview, const TransformLink* chain);
+    // A points array: its points inside the visible rectangle as markers, thinned and labelled by its view
+    // limits (render_pt_array.cpp).
+    void DrawPtArrayEntity(VzDC& dc, VzDbEntity& array, bool preview, const TransformLink* chain);
     // A layout viewport: its model space (no preview), then its frame: dotted three pixels wide while it is
     // active, its border when shown, the selection grid over it when selected.
     void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);

@@ -269,15 +269,15 @@ void DxfImporter::ConvertXline(const CDxfEntRay& r, Handle block, bool ray) {
 
 void DxfImporter::Convert3dFace(const CDxfEnt3dFace& r, Handle block) {
     const DxfPoint* c = r.m_corners;
-    Handle e = vz_.blockAddFace(block, r.m_edgeFlags, c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2], c[2][0],
-                                c[2][1], c[2][2]);
+    // A fourth corner that differs from the third makes a four-corner face from the start: a three-corner
+    // face refuses a fourth corner afterwards.
+    Handle e = c[3] != c[2]
+                   ? vz_.blockAddFace4(block, r.m_edgeFlags, c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2],
+                                       c[2][0], c[2][1], c[2][2], c[3][0], c[3][1], c[3][2])
+                   : vz_.blockAddFace(block, r.m_edgeFlags, c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2],
+                                      c[2][0], c[2][1], c[2][2]);
     if (!e)
         return;
-    if (c[3] != c[2]) {
-        vz_.propPutFloat(e, VZ_PROP_FACE_X3, c[3][0]);
-        vz_.propPutFloat(e, VZ_PROP_FACE_Y3, c[3][1]);
-        vz_.propPutFloat(e, VZ_PROP_FACE_Z3, c[3][2]);
-    }
     ApplyEntityProperties(e, r);
 }
 

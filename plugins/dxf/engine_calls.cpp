@@ -25,6 +25,7 @@ bool DxfEngineCalls::ImportComplete() const {
            propPutHandle && drwNew && drwGetObjectByIDH && drwAddLinetype && drwAddLayer && drwAddTextStyle &&
            drwAddBlock && blockAddPoint && blockAddLine && blockAddCircle && blockAddArc && blockAddEllipse &&
            blockAddXline && blockAddText2 && blockAddMText && blockAddAttDef && blockAddBlockRef && blockAddFace &&
+           blockAddFace4 &&
            blockAddPolyline && plineAddVer && plineAddVer2 && plineEnd && blockAddBezier && bezierAddVer &&
            bezierSetVerPrm && bezierEnd && blkRefAddAtt && blkRefGetAtt && blockAddHatch && hatchBoundStart && hatchBoundPoint &&
            hatchBoundEndLoop && hatchBoundEnd;
@@ -68,6 +69,7 @@ bool BindEngineCalls(DxfEngineCalls& calls) {
     Bind(engine, "vzBlockAddAttDef", calls.blockAddAttDef);
     Bind(engine, "vzBlockAddBlockRef", calls.blockAddBlockRef);
     Bind(engine, "vzBlockAddFace", calls.blockAddFace);
+    Bind(engine, "vzBlockAddFace4", calls.blockAddFace4);
     Bind(engine, "vzBlockAddPolyline", calls.blockAddPolyline);
     Bind(engine, "vzPlineAddVer", calls.plineAddVer);
     Bind(engine, "vzPlineAddVer2", calls.plineAddVer2);

@@ -44,6 +44,7 @@ struct DxfEngineCalls {
     decltype(&vzBlockAddAttDef) blockAddAttDef = nullptr;
     decltype(&vzBlockAddBlockRef) blockAddBlockRef = nullptr;
     decltype(&vzBlockAddFace) blockAddFace = nullptr;
+    decltype(&vzBlockAddFace4) blockAddFace4 = nullptr;
     decltype(&vzBlockAddPolyline) blockAddPolyline = nullptr;
     decltype(&vzPlineAddVer) plineAddVer = nullptr;
     decltype(&vzPlineAddVer2) plineAddVer2 = nullptr;

@@ -29,6 +29,7 @@
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
+#include "entities/linear/pt_array.h"
 #include "entities/linear/xline.h"
 #include "entities/raster/image_ref.h"
 #include "entities/linear/polyline.h"
@@ -83,6 +84,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbFace::Create(block);
     case kEntTypeBezier:
         return VzDbBezier::Create(block);
+    case kEntTypePtArray:
+        return VzDbPtArray::Create(block);
     case kEntTypeRPlan:
         return VzDbRPlan::Create(block);
     case kEntTypeSpiral:

@@ -156,6 +156,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
             ExpectBox(nullptr);
             break;
         case 244:  // the big raster file dialog, cancelled
+        case 236:  // the points file, not chosen
             VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
             break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs

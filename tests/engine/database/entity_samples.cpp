@@ -37,6 +37,7 @@
 #include "entities/linear/mline.h"
 #include "entities/linear/point.h"
 #include "entities/linear/polyline.h"
+#include "entities/linear/pt_array.h"
 #include "entities/linear/rect.h"
 #include "entities/linear/road_plan.h"
 #include "entities/linear/shape.h"
@@ -640,6 +641,20 @@ VzDbEntity* MakeBri(VzDbBlock& block) {
                                 1);
 }
 
+// A points array whose points file is not there: its path, display settings and last extents as a drawing
+// gives them (mode 35, size -6 pixels, the three view limits).
+VzDbEntity* MakePtArray(VzDbBlock& block) {
+    return ReadSampleRecord(NewEntityOfType(&block, kEntTypePtArray), [](VzStream& out) {
+        StreamWriteString(out, u"/relev\u00e9s/chantier 3/points.txt");
+        const double size = -6.0;
+        const int16_t mode = 35;
+        const double rest[7] = {0.25, 1.5, 12.0 / 7.0, -250.125, 1.0 / 3.0, 4096.5, 8000.0};
+        StreamWrite(out, &size, sizeof size);
+        StreamWrite(out, &mode, sizeof mode);
+        StreamWrite(out, rest, sizeof rest);
+    });
+}
+
 // A camera view of odd size.
 VzDbEntity* MakeCamera(VzDbBlock& block) {
     VzDbCamera* c = AddCameraView(&block, -2.5, 1.0 / 3.0, 640.125, 0.2);
@@ -691,6 +706,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeBri, MakeBri},
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
+        {kEntTypePtArray, MakePtArray},
         {kEntTypeText, MakeText},
         {kEntTypeCustom, MakeCustom},
         {kEntTypeAttdef, MakeAttdef},

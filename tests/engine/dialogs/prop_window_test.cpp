@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +304,65 @@ TEST_F(PropWindowTest, EveryEntityTypeIsNamedInTheUsersLanguage) {
     EXPECT_EQ(GetWindowText(W().SelectionBox()), u"Tout (2)");
     SaveScreenshot(host_, "prop_window_french");
     EXPECT_EQ(EntityTypeKey(u"Ab c-9"), u"PROP_TYPE_AB_C_9");
+}
+
+// A points array in French: its file, whether it is loaded, its counts and its limits; the limits alone can be
+// typed in.
+TEST_F(PropWindowTest, PointsArrayRowsInFrench) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vz_props_leve_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "10 10 1\n20 10 2\n10 20 3\n20 20 4\n15 15 5\n";
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
+    auto* array = static_cast<VzDbEntity*>(vzBlockAddPtArray(model_, FromUtf8(file.string()).c_str(), nullptr));
+    std::filesystem::remove(file);
+    ASSERT_NE(array, nullptr);
+    Select(array);
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"R\u00e9seau de points");
+    struct Expect {
+        int32_t id;
+        const char16_t* caption;
+        const char16_t* value;
+        bool readOnly;
+    };
+    const std::u16string name = FromUtf8(file.filename().string());
+    const Expect cases[] = {
+        {5113, u"Nom du fichier", name.c_str(), true},
+        {5115, u"Charg\u00e9", nullptr, true},
+        {5116, u"Nombre de points", u"5", true},
+        {5118, u"Limite des textes", u"0.0", false},
+        {5119, u"Limite 1/10", u"0.0", false},
+        {5120, u"Limite 1/100", u"0.0", false},
+    };
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_GE(RowOf(c.id), 0);
+        EXPECT_EQ(Row(c.id).caption, c.caption);
+        if (c.value)
+            EXPECT_EQ(Row(c.id).value, c.value);
+        EXPECT_EQ(Row(c.id).readOnly, c.readOnly);
+    }
+    EXPECT_EQ(Row(5115).labels[1], u"Oui");
+    // The view shows the points.
+    ASSERT_TRUE(vzWndZoomRect(view_, 0, 0, 30, 30));
+    SaveScreenshot(host_, "prop_window_points_array");
+
+    // A click on the file name's caption reads the array again from another file, chosen in the dialog
+    // that offers the present one.
+    const std::filesystem::path other = file.parent_path() / ("vz_props_autre_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(other) << "0 0 1\n40 0 2\n0 40 3\n";
+    SendMessage(W().Grid(), WM_VSCROLL, uintptr_t(MAKELPARAM(SB_THUMBPOSITION, Row(5113).top)), 0);
+    const int y = Row(5113).top - W().ScrollOffset() + W().RowHeight() / 2 + 1;
+    VzTestResponder::Expect(VzModalKind::FileDialog, [&](VzModal& m) -> intptr_t {
+        EXPECT_EQ(m.file->path, name);
+        m.file->path = FromUtf8(other.string());
+        return 1;
+    });
+    TestMouse(W().Grid(), WM_LBUTTONDOWN, 8, y);
+    TestMouse(W().Grid(), WM_LBUTTONUP, 8, y);
+    std::filesystem::remove(other);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EXPECT_EQ(Row(5116).value, u"3");
+    EXPECT_EQ(Row(5113).value, FromUtf8(other.filename().string()));
 }
 
 TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {

@@ -19,6 +19,8 @@
 #include "entities/linear/bezier.h"
 #include "entities/linear/circle.h"
 #include "entities/linear/ellipse.h"
+#include "entities/linear/face.h"
+#include "database/entity_create.h"
 #include "entities/linear/line.h"
 #include "entities/linear/mline.h"
 #include "entities/linear/polyline.h"
@@ -301,6 +303,35 @@ TEST_F(DragPreviewTest, RoadPlansAreLabelledAtEveryVertexInViewEvenCrowded) {
     const int near = CountIn(p.x + s + 4, p.y - s - 14, p.x + s + 24, p.y - s - 4, numbers);
     EXPECT_GT(near, 10);
     EXPECT_EQ(CountIn(0, 0, kSize - 1, p.y - s - 16, numbers), 0);
+}
+
+// The corners of one selected 3D face are numbered 0 to 2 (three corners) or 0 to 3, each label placed as a
+// line's.
+TEST_F(DragPreviewTest, VertexNumbersOfAFacesCorners) {
+    const COLORREF numbers = COLORREF(EngineSelSettings().gripColorFill);
+    const int s = EngineSelSettings().gripSize;
+    EngineSelSettings().gripNumbers = true;
+    for (int count : {3, 4}) {
+        SCOPED_TRACE(count);
+        model_->DestroyAllEntities();
+        auto* face = static_cast<VzDbFace*>(NewEntityOfType(model_, kEntTypeFace));
+        ASSERT_NE(face, nullptr);
+        const VzFaceCorner corners[4] = {{40, 40, 0}, {160, 40, 5}, {160, 160, 10}, {40, 160, 0}};
+        ASSERT_TRUE(face->SetCorners(corners, count));
+        face->Update();
+        ASSERT_TRUE(model_->SelectEntity(face, true));
+        Blank();
+        Numbers();
+        const auto labelAt = [&](double x, double y) {
+            const VzPixelPoint p = view_.DrawingToPixel(x, y);
+            return CountIn(p.x + s + 4, p.y - s - 16, p.x + s + 14, p.y - s - 4, numbers);
+        };
+        EXPECT_GT(labelAt(40, 40), 3);
+        EXPECT_GT(labelAt(160, 40), 3);
+        EXPECT_GT(labelAt(160, 160), 3);
+        EXPECT_EQ(labelAt(40, 160) > 3, count == 4);
+    }
+    EngineSelSettings().gripNumbers = false;
 }
 
 }  // namespace render_drag_preview_test

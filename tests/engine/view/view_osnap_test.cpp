@@ -30,7 +30,9 @@
 #include "platform/test_responder.h"
 #include "entities/layout/active_viewport.h"
 #include "entities/layout/viewport.h"
+#include "database/entity_create.h"
 #include "entities/linear/arc.h"
+#include "entities/linear/face.h"
 #include "entities/linear/bezier.h"
 #include "entities/linear/xline.h"
 #include "entities/linear/circle.h"
@@ -164,6 +166,12 @@ std::vector<KindCase> KindCases() {
     };
     auto clip = [](VzDrawing&, VzDbBlock* b) { b->AddClipRect({100, 100}, 60, 40, 0); };
     auto xline = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, false); };
+    auto face = [](VzDrawing&, VzDbBlock* b) {
+        auto* f = static_cast<VzDbFace*>(NewEntityOfType(b, kEntTypeFace));
+        const VzFaceCorner corners[3] = {{60, 60, 0}, {140, 60, 0}, {100, 130, 0}};
+        f->SetCorners(corners, 3);
+        f->Update();
+    };
     auto ray = [](VzDrawing&, VzDbBlock* b) { b->AddXline({50, 50}, kPi / 4, true); };
     const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
     return {
@@ -205,6 +213,7 @@ std::vector<KindCase> KindCases() {
         // The nearest point of the line through (50, 50) at 45 degrees to (60, 64): the foot at 57 along x and y.
         {"construction line nearest", xline, kSnapNear, false, {}, {60, 54}, {57, 57}, kSnapNear},
         {"ray end", ray, kSnapEnd, false, {}, {52, 51}, {50, 50}, kSnapEnd},
+        {"3D face corner", face, kSnapEnd, false, {}, {139, 62}, {140, 60}, kSnapEnd},
         {"clip rectangle corner", clip, kSnapEnd, false, {}, {72, 118}, {70, 120}, kSnapEnd},
         {"clip rectangle centre", clip, kSnapCenter, false, {}, {129, 101}, {100, 100}, kSnapCenter},
     };

@@ -853,4 +853,39 @@ TEST_F(DxfImportTest, ASuccessfulLoadEmptiesTheDrawingAndNamesIt) {
         EXPECT_EQ(Events()[i].first, 4);
 }
 
+// 3D faces: three corners (the fourth repeating the third), four corners with their z values, and the
+// hidden-edge flags.
+TEST_F(DxfImportTest, ThreeAndFourCornerFacesWithHiddenEdges) {
+    auto& triangle = Add<CDxfEnt3dFace>();
+    triangle.m_corners[0] = {0, 0, 0};
+    triangle.m_corners[1] = {1, 0, 0};
+    triangle.m_corners[2] = {0, 1, 5};
+    triangle.m_corners[3] = {0, 1, 5};
+    auto& quad = Add<CDxfEnt3dFace>();
+    quad.m_corners[0] = {10, 0, 1};
+    quad.m_corners[1] = {14, 0, 2};
+    quad.m_corners[2] = {14, 3, 3};
+    quad.m_corners[3] = {10, 3, 4};
+    quad.m_edgeFlags = 5;
+    // Only z tells the fourth corner from the third: four corners all the same.
+    auto& lifted = Add<CDxfEnt3dFace>();
+    lifted.m_corners[0] = {0, 0, 0};
+    lifted.m_corners[1] = {2, 0, 0};
+    lifted.m_corners[2] = {2, 2, 0};
+    lifted.m_corners[3] = {2, 2, 9};
+    Convert();
+    const std::vector<HANDLE> all = Entities(model);
+    ASSERT_EQ(all.size(), 3u);
+    for (HANDLE e : all)
+        EXPECT_EQ(I(e, VZ_PROP_ENT_TYPE), VZ_ENT_FACE);
+    EXPECT_EQ(I(all[0], VZ_PROP_FACE_HIDDEN), 0);
+    EXPECT_EQ(F(all[0], VZ_PROP_FACE_Z2), 5.0);
+    EXPECT_EQ(F(all[0], VZ_PROP_FACE_Z3), 5.0);
+    const double quadCorners[12] = {10, 0, 1, 14, 0, 2, 14, 3, 3, 10, 3, 4};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(F(all[1], VZ_PROP_FACE_X0 + i), quadCorners[i]) << "value " << i;
+    EXPECT_EQ(I(all[1], VZ_PROP_FACE_HIDDEN), 5);
+    EXPECT_EQ(F(all[2], VZ_PROP_FACE_Z3), 9.0);
+}
+
 }  // namespace dxf_import_test

@@ -17,10 +17,9 @@ import sys
 import ezdxf
 from ezdxf import recover
 
-# What the import turns into engine entities. 3DFACE waits for the engine's 3D face; viewports, leaders,
-# multileaders and solids have no conversion.
+# What the import turns into engine entities. Viewports, leaders, multileaders and solids have no conversion.
 CONVERTED = {'POINT', 'LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC', 'ELLIPSE', 'TEXT', 'MTEXT', 'INSERT',
-             'SOLID', 'TRACE', 'XLINE', 'RAY', 'WIPEOUT', 'DIMENSION', 'SPLINE', 'HATCH', 'ATTDEF'}
+             'SOLID', 'TRACE', 'XLINE', 'RAY', 'WIPEOUT', 'DIMENSION', 'SPLINE', 'HATCH', 'ATTDEF', '3DFACE'}
 
 
 def hexed(text):

@@ -171,11 +171,10 @@ protected:
         for (const auto& [kind, counts] : kinds)
             EXPECT_EQ(counts.second, counts.first) << kind << " entities found of those ezdxf reads; missing "
                                                    << missing[kind];
-        // The others are counted together: the drawing's entities under ids the file did not give (3D faces
-        // aside, which have no conversion yet).
+        // The others are counted together: the drawing's entities under ids the file did not give.
         int otherIds = 0;
         for (const auto& [id, e] : engine.byId)
-            otherIds += !fileHandles.count(id) && vzPropGetInt(e, VZ_PROP_ENT_TYPE) != VZ_ENT_FACE ? 1 : 0;
+            otherIds += !fileHandles.count(id) ? 1 : 0;
         EXPECT_EQ(otherIds, withoutHandle) << "entities without a handle of their own in the file";
     }
 };
