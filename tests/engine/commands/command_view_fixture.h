@@ -20,6 +20,12 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/selection_settings.h"
+// The entity classes the command tests make through the block's adders.
+#include "entities/linear/arc.h"
+#include "entities/linear/circle.h"
+#include "entities/linear/line.h"
+#include "entities/linear/polyline.h"
+#include "entities/text/text.h"
 #include "gui_support/gui_environment.h"
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
