@@ -39,9 +39,11 @@ public:
     // False when cancelled.
     bool Run(TinDelaunayProgressFn progress, void* user);
 
-    std::vector<uint32_t> tris;
+    std::vector<uint32_t> tris;      // indices into the sorted points
+    std::vector<uint32_t> original;  // the caller's index of each sorted point
 
 private:
+    std::vector<double> sortedX, sortedY;
     const double* x_;
     const double* y_;
     size_t n_;
@@ -68,8 +70,10 @@ private:
     }
     uint32_t AddTriangle(uint32_t i0, uint32_t i1, uint32_t i2, uint32_t a, uint32_t b, uint32_t c) {
         const auto t = static_cast<uint32_t>(tris.size());
-        tris.insert(tris.end(), {i0, i1, i2});
-        halfEdges.insert(halfEdges.end(), {kNone, kNone, kNone});
+        tris.push_back(i0);
+        tris.push_back(i1);
+        tris.push_back(i2);
+        halfEdges.resize(halfEdges.size() + 3, kNone);
         Link(t, a);
         Link(t + 1, b);
         Link(t + 2, c);
@@ -109,15 +113,22 @@ uint32_t DelaunayBuilder::Legalize(uint32_t a) {
         const uint32_t hbl = halfEdges[bl];
         if (hbl == kNone) {
             // The flipped edge had the hull on its other side: the hull now reaches it through a.
-            // The walk is bounded: the ring may still hold vertices that the point being added hides.
-            uint32_t e = hullStart;
-            for (size_t steps = 0; steps < n_; ++steps) {
-                if (hullTri[e] == bl) {
-                    hullTri[e] = a;
-                    break;
+            // The hull edge starts at its first vertex, which names it, except while the point being added
+            // rebuilds that part of the ring: then the ring is walked (bounded: it may still hold vertices that
+            // point hides).
+            const uint32_t first = tris[bl];
+            if (hullTri[first] == bl) {
+                hullTri[first] = a;
+            } else {
+                uint32_t e = hullStart;
+                for (size_t steps = 0; steps < n_; ++steps) {
+                    if (hullTri[e] == bl) {
+                        hullTri[e] = a;
+                        break;
+                    }
+                    e = hullPrev[e];
+                    if (e == hullStart) break;
                 }
-                e = hullPrev[e];
-                if (e == hullStart) break;
             }
         }
         Link(a, hbl);
@@ -237,6 +248,28 @@ bool DelaunayBuilder::Run(TinDelaunayProgressFn progress, void* user) {
         return a.i < b.i;
     });
 
+    // From here on the points are taken in that order from arrays of their own: the ring of the hull and the
+    // triangles being flipped are then points added shortly before, close together in memory.
+    original.resize(n_);
+    sortedX.resize(n_);
+    sortedY.resize(n_);
+    uint32_t s0 = 0, s1 = 0, s2 = 0;
+    for (size_t k = 0; k < n_; ++k) {
+        const uint32_t i = order[k].i;
+        original[k] = i;
+        sortedX[k] = x_[i];
+        sortedY[k] = y_[i];
+        if (i == i0) s0 = static_cast<uint32_t>(k);
+        if (i == i1) s1 = static_cast<uint32_t>(k);
+        if (i == i2) s2 = static_cast<uint32_t>(k);
+    }
+    std::vector<Order>().swap(order);
+    x_ = sortedX.data();
+    y_ = sortedY.data();
+    i0 = s0;
+    i1 = s1;
+    i2 = s2;
+
     const size_t maxTriangles = 2 * n_;
     tris.reserve(maxTriangles * 3);
     halfEdges.reserve(maxTriangles * 3);
@@ -259,9 +292,9 @@ bool DelaunayBuilder::Run(TinDelaunayProgressFn progress, void* user) {
 
     for (size_t k = 0; k < n_; ++k) {
         if (progress && (k & 0xFFFF) == 0xFFFF && progress(k, n_, user) == 0) return false;
-        const uint32_t i = order[k].i;
+        const auto i = static_cast<uint32_t>(k);
         const double px = x_[i], py = y_[i];
-        if (k > 0 && px == x_[order[k - 1].i] && py == y_[order[k - 1].i]) continue;  // an equal point
+        if (k > 0 && px == x_[i - 1] && py == y_[i - 1]) continue;  // an equal point
         if (i == i0 || i == i1 || i == i2) continue;
         if ((px == x_[i0] && py == y_[i0]) || (px == x_[i1] && py == y_[i1]) || (px == x_[i2] && py == y_[i2]))
             continue;
@@ -334,9 +367,9 @@ TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDel
     // Counter-clockwise for the caller.
     result.triangles.resize(builder.tris.size());
     for (size_t t = 0; t + 2 < builder.tris.size(); t += 3) {
-        result.triangles[t] = builder.tris[t];
-        result.triangles[t + 1] = builder.tris[t + 2];
-        result.triangles[t + 2] = builder.tris[t + 1];
+        result.triangles[t] = builder.original[builder.tris[t]];
+        result.triangles[t + 1] = builder.original[builder.tris[t + 2]];
+        result.triangles[t + 2] = builder.original[builder.tris[t + 1]];
     }
     return result;
 }
