@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "foundation/qy_list.h"
+
+class VzStream;
 #include "tin/tin_items.h"
 
 // One cell of the grid index over the triangles.
@@ -24,6 +26,8 @@ struct TinGridIndex {
 
 // Progress of the triangulation: asked every so many points; a result of 0 cancels.
 using TinTriProgressFn = int (*)(uint64_t done, uint64_t total, void* user);
+// Progress of the record reader and writer: (code, value, user word 1, user word 2).
+using TinRecordProgressFn = void (*)(int code, int value, uintptr_t user1, uintptr_t user2);
 // Progress of the grid build and of the duplicate removal: (code or total, value, user data).
 using TinProgressFn = void (*)(uint64_t a, uint64_t b, void* user);
 
@@ -59,6 +63,19 @@ public:
     void UpdateExtents();
     // Every triangle's box and plane, then the extents; the fill bands are emptied.
     void UpdateTriangles();
+
+    // The binary record (version 21 written, 1 to 21 read) and the .tin file that holds it. A record that
+    // fails to read leaves the surface empty but for its settings and the point type "Default".
+    bool WriteStream(VzStream& s);
+    bool ReadStream(VzStream& s);
+    // With `insideOnly`, what lies inside the boundary; false without a boundary. LandXML (".xml") and
+    // point text files (".tot") are other formats, not handled here: false.
+    bool Save(const std::u16string& path, bool insideOnly);
+    bool Load(const std::u16string& path);
+    // Copies this surface into `target` (emptied first): mode 0 all of it, mode 1 the boundary vertices, the
+    // points strictly inside the boundary and the triangles among them, mode 2 the boundary vertices alone,
+    // triangulated. Modes 1 and 2 need a boundary of at least 3 points.
+    bool CopyInsideBoundary(CQyTIN& target, int mode);
 
     // Point types.
     CTinPtype* AddPtype(const std::u16string& name);
@@ -98,7 +115,10 @@ public:
     // Triangulation (Delaunay, over the points inside the boundary, or over all points when none is defined).
     bool Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user);
     // Whether (x, y) lies inside the boundary polygon: the one test of the triangulation and bounded deletes.
-    bool BoundaryContains(double x, double y) const;
+    bool BoundaryContains(double x, double y) const { return BoundarySide(x, y) != kTinOutside; }
+    enum BoundarySideKind { kTinOutside, kTinInside, kTinOnOutline };
+    // Where (x, y) lies: on the outline when within the geometric tolerance of one of its edges.
+    BoundarySideKind BoundarySide(double x, double y) const;
     bool HasBoundary() const { return boundaryDefined && boundaryCount >= 3; }
     // Sets the boundary from points of this surface (at most 10,000); false for a foreign point.
     bool SetBoundary(const std::vector<CTinPoint*>& points);
@@ -114,6 +134,9 @@ public:
     // Removes every point lying within the tolerance (in x and in y) of an earlier kept point; returns how many.
     size_t DeleteDupPoints(double tolerance, TinProgressFn progress, void* user);
     size_t UpdateTrianglesOfPoint(const CTinPoint* point);
+
+    TinRecordProgressFn progress = nullptr;
+    uintptr_t progressUser1 = 0, progressUser2 = 0;
 
     uint32_t signature = kSignature;
     std::u16string fileName;
@@ -151,4 +174,8 @@ public:
     double vectorScale = 30.0;
     std::array<bool, kTinSwitchCount> show{};
     std::array<uint32_t, kTinColourCount> colours{};
+
+private:
+    void Progress(int code, int value) const;
+    bool ReadRecord(VzStream& s);
 };

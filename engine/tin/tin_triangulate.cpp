@@ -38,15 +38,14 @@ int ForwardTriangulateProgress(uint64_t done, uint64_t total, void* user) {
 
 }  // namespace
 
-bool CQyTIN::BoundaryContains(double x, double y) const {
-    if (!HasBoundary()) return false;
+CQyTIN::BoundarySideKind CQyTIN::BoundarySide(double x, double y) const {
+    if (!HasBoundary()) return kTinOutside;
     const double t = GeState().PointTolerance;
     const uint64_t n = boundaryCount;
-    // On the outline, within the tolerance: inside.
     for (uint64_t i = 0; i < n; ++i) {
         const CTinPoint* a = boundary[i];
         const CTinPoint* b = boundary[(i + 1) % n];
-        if (SegmentMeetsBox(a->x, a->y, b->x, b->y, x - t, y - t, x + t, y + t)) return true;
+        if (SegmentMeetsBox(a->x, a->y, b->x, b->y, x - t, y - t, x + t, y + t)) return kTinOnOutline;
     }
     // Even-odd count of the edges crossed by the ray to the right; a ray through a vertex is moved up by
     // half the tolerance.
@@ -65,7 +64,7 @@ bool CQyTIN::BoundaryContains(double x, double y) const {
         const double cross = q->x == p->x ? p->x : p->x + (q->x - p->x) * (ty - p->y) / (q->y - p->y);
         if (cross > x) inside = !inside;
     }
-    return inside;
+    return inside ? kTinInside : kTinOutside;
 }
 
 bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user) {
