@@ -1,5 +1,6 @@
 #include "tin/qy_tin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -23,6 +24,7 @@ CQyTIN::CQyTIN() : boundary(kBoundaryCapacity, nullptr), show(kDefaultSwitches),
 
 CQyTIN::~CQyTIN() {
     // Triangles refer to points and points to types: free them in that order.
+    sectionPoints.Clear();
     isolines.Clear();
     fillOutlines.Clear();
     fillBands.Clear();
@@ -33,6 +35,8 @@ CQyTIN::~CQyTIN() {
 
 void CQyTIN::Clear() {
     DropGrid();
+    sectionPoints.Clear();
+    sectionCount = 0;
     fillBands.Clear();
     triangles.Clear();
     points.Clear();

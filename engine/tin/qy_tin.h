@@ -89,7 +89,20 @@ public:
 
     // Points. A point with a coordinate that is not a finite number is refused.
     CTinPoint* AddPoint(double x, double y, double z);
+    CTinPoint* AddPointXyz(const double (&xyz)[3]) { return AddPoint(xyz[0], xyz[1], xyz[2]); }
+    // Points staged by name: each name (empty: "Noname") selects or makes a point type whose draw text is
+    // the name; false when nothing was added.
+    struct LoadedPoint {
+        std::u16string name;
+        double x, y, z;
+    };
+    bool AddLoadedPoints(const std::vector<LoadedPoint>& staged);
     CTinPoint* FindPointNear(double x, double y, double tolerance) const;
+    CTinPoint* FindPointInRect(double xmin, double ymin, double xmax, double ymax) const;
+    // Up to three points by number in one pass; returns how many were found.
+    int FindPointsByNumber(const uint64_t (&numbers)[3], CTinPoint* (&found)[3]) const;
+    // The third point of the list; `isLast` tells whether the surface has exactly three.
+    CTinPoint* GetThirdPoint(bool& isLast) const;
     CTinPoint* FindPointByNumber(uint64_t number) const;
     bool DeletePoint(CTinPoint* point);
     // Deletes the points strictly inside the rectangle, at most `limit` (0: no limit), with their triangles.
@@ -108,6 +121,13 @@ public:
     // Clears the triangles and their counter, the isolines and the grid index.
     void DeleteAllTriangles();
     bool SwapTriangles(CTinTrian* ta, CTinTrian* tb);
+    bool HasTwoTriangles() const { return triangles.Count() >= 2; }
+    // Deletes the triangles whose box lies in the rectangle (bounds included) and, when asked, those with
+    // an edge crossing one of its sides.
+    size_t DeleteTrianglesInRect(double xmin, double ymin, double xmax, double ymax, bool alsoCrossed);
+    // The first triangle with an edge meeting the segment, that edge and the other triangle on it.
+    bool PickEdge(const CGePoint& s1, const CGePoint& s2, CTinPoint*& a, CTinPoint*& b, CTinTrian*& triangle,
+                  CTinTrian*& neighbour) const;
     // The first other triangle that has both ends of the edge (0: p1-p2, 1: p2-p3, 2: p3-p1).
     bool TriangleNeighbour(const CTinTrian* t, int edge, CTinPoint*& a, CTinPoint*& b, CTinTrian*& neighbour) const;
     void RenumberTriangles();
@@ -134,6 +154,12 @@ public:
     // Removes every point lying within the tolerance (in x and in y) of an earlier kept point; returns how many.
     size_t DeleteDupPoints(double tolerance, TinProgressFn progress, void* user);
     size_t UpdateTrianglesOfPoint(const CTinPoint* point);
+    // The crossings of the segment with the edges (each edge once), by distance from its start.
+    size_t SectionLine(double x0, double y0, double x1, double y1);
+    bool AddSectionPoint(const CGeLine& line, CTinPoint* a, CTinPoint* b);
+    bool GetSectionPoint(size_t index, double& x, double& y, double& z) const;
+    // Stores a 255-byte block in the block area; returns its last byte.
+    uint8_t SetExtraBlock(const uint8_t (&block)[255]);
 
     TinRecordProgressFn progress = nullptr;
     uintptr_t progressUser1 = 0, progressUser2 = 0;
@@ -174,6 +200,9 @@ public:
     double vectorScale = 30.0;
     std::array<bool, kTinSwitchCount> show{};
     std::array<uint32_t, kTinColourCount> colours{};
+    CQyList sectionPoints;
+    uint64_t sectionCount = 0;
+    uint8_t extraBlock[512] = {};
 
 private:
     void Progress(int code, int value) const;

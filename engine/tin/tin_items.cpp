@@ -1,5 +1,6 @@
 #include "tin/tin_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/geometry/ge_point.h"
+#include "foundation/qy_list.h"
 #include "foundation/qy_object.h"
 
 class CQyTIN;
@@ -103,6 +104,11 @@ public:
     bool BoxHolds(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
     double ZAt(double x, double y) const { return z0 + a * (y - y0) - b * (x - x0); }
     bool CrossesSegment(const CGePoint& s1, const CGePoint& s2) const;
+    // The first edge (p1-p2, p2-p3, p3-p1) that meets the segment.
+    bool CrossedEdge(const CGePoint& s1, const CGePoint& s2, CTinPoint*& u, CTinPoint*& v) const;
+    // The piece of the triangle at height z; false when it does not reach two distinct points.
+    bool CutAtLevel(double z, CGeLine& out) const;
+    void GetVertices(CGePoint (&out)[3]) const { out[0] = p1->Xy(), out[1] = p2->Xy(), out[2] = p3->Xy(); }
     bool HasPoint(const CTinPoint* p) const { return p && (p1 == p || p2 == p || p3 == p); }
     bool HasEdge(const CTinPoint* u, const CTinPoint* v) const { return u != v && HasPoint(u) && HasPoint(v); }
     // 0: p1-p2, 1: p2-p3, 2: p3-p1.
@@ -125,4 +131,22 @@ public:
     CTinPoint* p3;
     uint8_t viewBits = 0;
     uint8_t visibleInView = 0;
+};
+
+// A colour-fill band between two heights, with its place in the surface's height range.
+class CFillRange : public CQyObject {
+public:
+    CFillRange(double from, double to, double zmin, double zrange)
+        : zFrom(from), zTo(to), relative(zrange != 0 ? ((from + to) / 2 - zmin) / zrange : 0) {}
+    double zFrom, zTo, relative;
+};
+
+// A crossing of a section line with an edge of the surface.
+class CInterPnt : public CQyObject {
+public:
+    CInterPnt(CTinPoint* a, CTinPoint* b, double x, double y, double z, double distance)
+        : a(a), b(b), x(x), y(y), z(z), distance(distance) {}
+    CTinPoint* a;
+    CTinPoint* b;
+    double x, y, z, distance;
 };

@@ -275,3 +275,101 @@ TEST(TinModel, ExtentsAndClear) {
     EXPECT_EQ(tin.nextPointNumber, 0u);
     EXPECT_EQ(tin.AddPoint(0, 0, 0)->number, 0u);
 }
+
+TEST(TinModel, CutAtLevelGivesThePieceAtThatHeight) {
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    CTinTrian* t = tin.AddTriangle(tin.AddPoint(0, 0, 0), tin.AddPoint(10, 0, 10), tin.AddPoint(0, 10, 10), true);
+    CGeLine cut;
+    ASSERT_TRUE(t->CutAtLevel(5, cut));
+    EXPECT_NEAR(cut.x1, 5, 1e-12);
+    EXPECT_NEAR(cut.y1, 0, 1e-12);
+    EXPECT_NEAR(cut.x2, 0, 1e-12);
+    EXPECT_NEAR(cut.y2, 5, 1e-12);
+    // At a corner's height only one point: nothing; at the top edge's height: that edge.
+    EXPECT_FALSE(t->CutAtLevel(0, cut));
+    EXPECT_EQ(cut.x2, 0);
+    ASSERT_TRUE(t->CutAtLevel(10, cut));
+    EXPECT_EQ(cut.x1, 10);
+    EXPECT_EQ(cut.y2, 10);
+    EXPECT_FALSE(t->CutAtLevel(11, cut));
+}
+
+TEST(TinModel, SectionCrossesEachEdgeOnceInOrderOfDistance) {
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    CTinPoint* a = tin.AddPoint(0, 0, 0);
+    CTinPoint* b = tin.AddPoint(10, 0, 10);
+    CTinPoint* c = tin.AddPoint(10, 10, 20);
+    CTinPoint* d = tin.AddPoint(0, 10, 10);
+    tin.AddTriangle(a, b, c, true);
+    tin.AddTriangle(a, c, d, true);
+    // Across the square at y = 5, from right to left: edges b-c, a-c (shared), a-d.
+    EXPECT_EQ(tin.SectionLine(12, 5, -2, 5), 3u);
+    double x, y, z;
+    ASSERT_TRUE(tin.GetSectionPoint(0, x, y, z));
+    EXPECT_NEAR(x, 10, 1e-12);
+    EXPECT_NEAR(z, 15, 1e-12);
+    ASSERT_TRUE(tin.GetSectionPoint(1, x, y, z));
+    EXPECT_NEAR(x, 5, 1e-12);
+    EXPECT_NEAR(z, 10, 1e-12);
+    ASSERT_TRUE(tin.GetSectionPoint(2, x, y, z));
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(z, 5, 1e-12);
+    EXPECT_FALSE(tin.GetSectionPoint(3, x, y, z));
+    EXPECT_EQ(x, 0);
+    // The same edge offered again, either way round, adds nothing.
+    const CGeLine line{12, 5, -2, 5};
+    EXPECT_FALSE(tin.AddSectionPoint(line, c, b));
+    EXPECT_FALSE(tin.AddSectionPoint(line, b, c));
+}
+
+TEST(TinModel, EdgePickingAndBoundedDeletes) {
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    CTinPoint* a = tin.AddPoint(0, 0, 0);
+    CTinPoint* b = tin.AddPoint(10, 0, 0);
+    CTinPoint* c = tin.AddPoint(10, 10, 0);
+    CTinPoint* d = tin.AddPoint(0, 10, 0);
+    CTinTrian* lower = tin.AddTriangle(a, b, c, true);
+    CTinTrian* upper = tin.AddTriangle(a, c, d, true);
+    CTinPoint *u = nullptr, *v = nullptr;
+    CTinTrian *t = nullptr, *n = nullptr;
+    // A stroke across the diagonal.
+    ASSERT_TRUE(tin.PickEdge({6, 4}, {4, 6}, u, v, t, n));
+    EXPECT_EQ(t, lower);
+    EXPECT_EQ(n, upper);
+    EXPECT_TRUE(lower->HasEdge(u, v) && upper->HasEdge(u, v));
+    EXPECT_FALSE(tin.PickEdge({20, 20}, {30, 30}, u, v, t, n));
+    EXPECT_TRUE(tin.HasTwoTriangles());
+    // Inside the rectangle: none whole; crossing its sides: both.
+    EXPECT_EQ(tin.DeleteTrianglesInRect(-1, -1, 5, 11, false), 0u);
+    EXPECT_EQ(tin.DeleteTrianglesInRect(-1, -1, 5, 11, true), 2u);
+    EXPECT_FALSE(tin.HasTwoTriangles());
+    CTinPoint* found[3];
+    const uint64_t numbers[3] = {3, 0, 9};
+    EXPECT_EQ(tin.FindPointsByNumber(numbers, found), 2);
+    EXPECT_EQ(found[0], d);
+    EXPECT_EQ(found[1], a);
+    EXPECT_EQ(found[2], nullptr);
+    EXPECT_EQ(tin.FindPointInRect(9, 9, 11, 11), c);
+    bool last = true;
+    EXPECT_EQ(tin.GetThirdPoint(last), c);
+    EXPECT_FALSE(last);
+}
+
+TEST(TinModel, StagedPointsMakeTypesByName) {
+    CQyTIN tin;
+    EXPECT_FALSE(tin.AddLoadedPoints({}));
+    ASSERT_TRUE(tin.AddLoadedPoints({{u"Borne", 1, 2, 3}, {u"", 4, 5, 6}, {u"Borne", 7, 8, 9},
+                                     {u"Un nom bien trop long", 1, 1, 1}}));
+    EXPECT_EQ(tin.points.Count(), 4u);
+    ASSERT_NE(tin.FindPtypeByName(u"Noname"), nullptr);
+    CTinPtype* borne = tin.FindPtypeByName(u"Borne");
+    ASSERT_NE(borne, nullptr);
+    EXPECT_EQ(borne->refs, 2u);
+    EXPECT_EQ(borne->drawText, u"Borne");
+    EXPECT_NE(tin.FindPtypeByName(u"Un nom bien tro"), nullptr);
+    EXPECT_EQ(tin.xmax, 7);
+    EXPECT_EQ(tin.zmax, 9);
+}
