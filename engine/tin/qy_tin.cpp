@@ -34,6 +34,7 @@ CQyTIN::~CQyTIN() {
 }
 
 void CQyTIN::Clear() {
+    EndStepMode();
     DropGrid();
     sectionPoints.Clear();
     sectionCount = 0;
@@ -162,6 +163,7 @@ CTinPoint* CQyTIN::FindPointByNumber(uint64_t number) const {
 
 bool CQyTIN::DeletePoint(CTinPoint* point) {
     if (!point || !points.Contains(point)) return false;
+    EndStepMode();
     for (uint64_t i = 0; i < boundaryCount; ++i)
         if (boundary[i] == point) {
             DropBoundary();
@@ -184,6 +186,7 @@ size_t CQyTIN::DeletePointsInRect(double x1, double y1, double x2, double y2, si
         }
     }
     if (n == 0) return 0;
+    EndStepMode();
     for (uint64_t i = 0; i < boundaryCount; ++i)
         if (boundary[i]->key == kTinDeleteMark) {
             DropBoundary();

@@ -134,6 +134,17 @@ public:
 
     // Triangulation (Delaunay, over the points inside the boundary, or over all points when none is defined).
     bool Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user);
+    // Step by step (the view shows the triangles as they come): the start takes the points and works out the
+    // triangles, each step adds the next one to those shown, the finish keeps the triangles shown so far.
+    // Editing points or clearing the surface ends the step mode without keeping any.
+    bool TriangulateStepStart();
+    bool TriangulateStep(CTinPoint** chosen);
+    bool TriangulateStepFinish();
+    bool InStepMode() const { return stepMode; }
+    // The triangles of the running step mode; the first `stepNext` of them are shown.
+    using TinFace = std::array<CTinPoint*, 3>;
+    std::vector<TinFace> stepFaces;
+    size_t stepNext = 0;
     // Whether (x, y) lies inside the boundary polygon: the one test of the triangulation and bounded deletes.
     bool BoundaryContains(double x, double y) const { return BoundarySide(x, y) != kTinOutside; }
     enum BoundarySideKind { kTinOutside, kTinInside, kTinOnOutline };
@@ -205,6 +216,11 @@ public:
     uint8_t extraBlock[512] = {};
 
 private:
+    bool stepMode = false;
+    void EndStepMode();
+    // The triangles over the points taken (inside the boundary, or all of them), after deleting those they
+    // replace; false when none can be made or the progress cancelled.
+    bool BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTriProgressFn progress, void* user);
     void Progress(int code, int value) const;
     bool ReadRecord(VzStream& s);
 };

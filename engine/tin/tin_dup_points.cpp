@@ -66,6 +66,7 @@ size_t CQyTIN::DeleteDupPoints(double tolerance, TinProgressFn progress, void* u
             }
     }
     if (count == 0) return 0;
+    EndStepMode();
     for (size_t i = 0; i < list.size(); ++i)
         if (removed[i]) list[i]->key = kTinDeleteMark;
     for (uint64_t i = 0; i < boundaryCount; ++i)

@@ -68,9 +68,9 @@ CQyTIN::BoundarySideKind CQyTIN::BoundarySide(double x, double y) const {
     return inside ? kTinInside : kTinOutside;
 }
 
-bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user) {
+bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTriProgressFn progress, void* user) {
+    faces.clear();
     if (pointCount) *pointCount = 0;
-    if (triangleCount) *triangleCount = 0;
     const bool bounded = boundaryDefined && boundaryCount > 0;
     if (bounded && boundaryCount < 3) return false;
 
@@ -116,24 +116,66 @@ bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriPr
         ys[i] = taken[i]->y;
     }
     TriangulateProgress forward{progress, user};
-    const TinDelaunayResult faces = TinDelaunay(xs.data(), ys.data(), taken.size(),
-                                                progress ? ForwardTriangulateProgress : nullptr, &forward);
-    if (faces.cancelled || faces.triangles.empty()) return false;
+    const TinDelaunayResult result = TinDelaunay(xs.data(), ys.data(), taken.size(),
+                                                 progress ? ForwardTriangulateProgress : nullptr, &forward);
+    if (result.cancelled || result.triangles.empty()) return false;
 
-    size_t made = 0;
-    const auto& f = faces.triangles;
+    const auto& f = result.triangles;
+    faces.reserve(f.size() / 3);
     for (size_t i = 0; i + 2 < f.size(); i += 3) {
         CTinPoint* a = taken[f[i]];
         CTinPoint* b = taken[f[i + 1]];
         CTinPoint* c = taken[f[i + 2]];
         // Across a boundary that is not convex the Delaunay triangles of the hull reach outside it.
         if (bounded && !BoundaryContains((a->x + b->x + c->x) / 3, (a->y + b->y + c->y) / 3)) continue;
-        AddTriangle(a, b, c, false);
-        ++made;
+        faces.push_back({a, b, c});
     }
-    faceCount = made;
-    if (made == 0) return false;
+    return !faces.empty();
+}
+
+bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user) {
+    if (triangleCount) *triangleCount = 0;
+    EndStepMode();
+    std::vector<TinFace> faces;
+    const bool made = BuildFaces(faces, pointCount, progress, user);
+    faceCount = faces.size();
+    if (!made) return false;
+    for (const TinFace& f : faces) AddTriangle(f[0], f[1], f[2], false);
     show[kTinShowTriangles] = true;
-    if (triangleCount) *triangleCount = static_cast<uint32_t>(made);
+    if (triangleCount) *triangleCount = static_cast<uint32_t>(faces.size());
     return true;
+}
+
+bool CQyTIN::TriangulateStepStart() {
+    EndStepMode();
+    usedPointCount = faceCount = 0;
+    if (!BuildFaces(stepFaces, nullptr, nullptr, nullptr)) {
+        stepFaces.clear();
+        return false;
+    }
+    stepMode = true;
+    stepNext = 0;
+    show[kTinShowTriangles] = true;
+    return true;
+}
+
+bool CQyTIN::TriangulateStep(CTinPoint** chosen) {
+    if (!stepMode || stepNext >= stepFaces.size()) return false;
+    if (chosen) *chosen = stepFaces[stepNext][2];
+    ++stepNext;
+    return true;
+}
+
+bool CQyTIN::TriangulateStepFinish() {
+    if (!stepMode) return false;
+    for (size_t i = 0; i < stepNext; ++i) AddTriangle(stepFaces[i][0], stepFaces[i][1], stepFaces[i][2], false);
+    faceCount = stepNext;
+    EndStepMode();
+    return true;
+}
+
+void CQyTIN::EndStepMode() {
+    stepMode = false;
+    stepNext = 0;
+    std::vector<TinFace>().swap(stepFaces);
 }

@@ -297,3 +297,40 @@ TEST(TinTriangulate, TrianglesCarryTheirPlaneAndNumbers) {
         EXPECT_NEAR(t->ZAt(t->cx, t->cy), 0.01 * t->cx + 0.02 * t->cy, 1e-9);
     }
 }
+
+TEST(TinTriangulate, StepByStepGivesTheSameTrianglesAsOneGo) {
+    const std::vector<Corner> pts = RandomPoints(200, 11);
+    CQyTIN once;
+    Fill(once, pts);
+    ASSERT_TRUE(once.Triangulate(nullptr, nullptr, nullptr, nullptr));
+
+    CQyTIN steps;
+    Fill(steps, pts);
+    EXPECT_FALSE(steps.TriangulateStep(nullptr));
+    EXPECT_FALSE(steps.TriangulateStepFinish());
+    ASSERT_TRUE(steps.TriangulateStepStart());
+    EXPECT_TRUE(steps.InStepMode());
+    size_t count = 0;
+    CTinPoint* chosen = nullptr;
+    while (steps.TriangulateStep(&chosen)) {
+        ASSERT_NE(chosen, nullptr);
+        ++count;
+    }
+    EXPECT_EQ(count, once.triangles.Count());
+    EXPECT_TRUE(steps.triangles.IsEmpty());  // nothing is made before the finish
+    ASSERT_TRUE(steps.TriangulateStepFinish());
+    EXPECT_FALSE(steps.InStepMode());
+    EXPECT_TRUE(TrianglesOf(steps) == TrianglesOf(once));
+
+    // Finishing early keeps the triangles shown so far; editing the points abandons the step mode.
+    CQyTIN part;
+    Fill(part, pts);
+    ASSERT_TRUE(part.TriangulateStepStart());
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(part.TriangulateStep(nullptr));
+    ASSERT_TRUE(part.TriangulateStepFinish());
+    EXPECT_EQ(part.triangles.Count(), 10u);
+    ASSERT_TRUE(part.TriangulateStepStart());
+    part.DeletePoint(static_cast<CTinPoint*>(part.points.GetFirst()));
+    EXPECT_FALSE(part.InStepMode());
+    EXPECT_FALSE(part.TriangulateStep(nullptr));
+}
