@@ -95,6 +95,26 @@ void BM_TinTriangulateRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_TinTriangulateRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Inside a boundary of 2,000 vertices: every point and every triangle is tested against it.
+void BM_TinTriangulateInBoundary(benchmark::State& state) {
+    const BenchPoints p = RandomBenchPoints(static_cast<size_t>(state.range(0)));
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    std::vector<CTinPoint*> outline;
+    for (int i = 0; i < 2000; ++i) {
+        const double angle = 2 * 3.141592653589793 * i / 2000, r = i % 2 ? 480 : 400;
+        outline.push_back(tin.AddPoint(500 + r * std::cos(angle), 500 + r * std::sin(angle), 0));
+    }
+    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
+    tin.SetBoundary(outline);
+    for (auto _ : state) {
+        uint32_t made = 0;
+        tin.Triangulate(nullptr, &made, nullptr, nullptr);
+        benchmark::DoNotOptimize(made);
+    }
+}
+BENCHMARK(BM_TinTriangulateInBoundary)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_TinDelaunayFile(benchmark::State& state) {
     const BenchPoints p = FileBenchPoints();
     if (p.x.empty()) {

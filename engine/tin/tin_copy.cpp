@@ -5,6 +5,7 @@
 
 #include "foundation/geometry/item_list.h"
 #include "tin/qy_tin.h"
+#include "tin/tin_boundary_test.h"
 
 namespace {
 
@@ -57,13 +58,14 @@ bool CQyTIN::CopyInsideBoundary(CQyTIN& target, int mode) {
             bx0 = std::min(bx0, boundary[i]->x), bx1 = std::max(bx1, boundary[i]->x);
             by0 = std::min(by0, boundary[i]->y), by1 = std::max(by1, boundary[i]->y);
         }
+        const TinBoundaryTest inside(*this);
         std::unordered_map<const CTinPoint*, bool> vertex;
         for (uint64_t i = 0; i < boundaryCount; ++i) vertex[boundary[i]] = true;
         for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) {
             auto* p = static_cast<CTinPoint*>(o);
             bool take = vertex.count(p) != 0;
             if (!take && mode == 1)
-                take = bx0 < p->x && p->x < bx1 && by0 < p->y && p->y < by1 && BoundarySide(p->x, p->y) == kTinInside;
+                take = bx0 < p->x && p->x < bx1 && by0 < p->y && p->y < by1 && inside.Side(p->x, p->y) == kTinInside;
             if (take) copyPoint(p, TargetPtype(target, p->ptype));
         }
         if (mode == 1)

@@ -2,30 +2,11 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/geometry/geom_state.h"
 #include "tin/qy_tin.h"
+#include "tin/tin_boundary_test.h"
 #include "tin/tin_delaunay.h"
 
 namespace {
-
-// Whether the segment a-b meets the box [x0, x1] x [y0, y1] (bounds included).
-bool SegmentMeetsBox(double ax, double ay, double bx, double by, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1;
-    const double dx = bx - ax, dy = by - ay;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
 
 struct TriangulateProgress {
     TinTriProgressFn fn;
@@ -39,40 +20,15 @@ int ForwardTriangulateProgress(uint64_t done, uint64_t total, void* user) {
 
 }  // namespace
 
-CQyTIN::BoundarySideKind CQyTIN::BoundarySide(double x, double y) const {
-    if (!HasBoundary()) return kTinOutside;
-    const double t = GeState().PointTolerance;
-    const uint64_t n = boundaryCount;
-    for (uint64_t i = 0; i < n; ++i) {
-        const CTinPoint* a = boundary[i];
-        const CTinPoint* b = boundary[(i + 1) % n];
-        if (SegmentMeetsBox(a->x, a->y, b->x, b->y, x - t, y - t, x + t, y + t)) return kTinOnOutline;
-    }
-    // Even-odd count of the edges crossed by the ray to the right; a ray through a vertex is moved up by
-    // half the tolerance.
-    double ty = y;
-    for (uint64_t i = 0; i < n; ++i)
-        if (boundary[i]->y == y) {
-            ty = y + t / 2;
-            break;
-        }
-    bool inside = false;
-    for (uint64_t i = 0; i < n; ++i) {
-        const CTinPoint* p = boundary[(i + n - 1) % n];
-        const CTinPoint* q = boundary[i];
-        if (p->x < x && q->x < x) continue;
-        if (!((p->y <= ty && ty < q->y) || (q->y < ty && ty <= p->y))) continue;
-        const double cross = q->x == p->x ? p->x : p->x + (q->x - p->x) * (ty - p->y) / (q->y - p->y);
-        if (cross > x) inside = !inside;
-    }
-    return inside ? kTinInside : kTinOutside;
-}
+CQyTIN::BoundarySideKind CQyTIN::BoundarySide(double x, double y) const { return TinBoundaryTest(*this).Side(x, y); }
 
 bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTriProgressFn progress, void* user) {
     faces.clear();
     if (pointCount) *pointCount = 0;
     const bool bounded = boundaryDefined && boundaryCount > 0;
     if (bounded && boundaryCount < 3) return false;
+    const TinBoundaryTest inside(*this);
+    auto contains = [&](double x, double y) { return inside.Side(x, y) != kTinOutside; };
 
     // The points taken: inside the boundary (its vertices always), or all of them without one.
     std::vector<CTinPoint*> taken;
@@ -86,7 +42,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTr
             p->triMark = 0;
             continue;
         }
-        if (p->triMark == 0 && (!bounded || BoundaryContains(p->x, p->y))) p->triMark = 2;
+        if (p->triMark == 0 && (!bounded || contains(p->x, p->y))) p->triMark = 2;
         if (p->triMark) taken.push_back(p);
     }
     usedPointCount = taken.size();
@@ -97,7 +53,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTr
         size_t n = 0;
         for (auto* o = triangles.GetFirst(); o; o = o->GetNextItem()) {
             auto* t = static_cast<CTinTrian*>(o);
-            if (BoundaryContains(t->cx, t->cy)) {
+            if (contains(t->cx, t->cy)) {
                 t->key = kTinDeleteMark;
                 ++n;
             }
@@ -127,7 +83,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTr
         CTinPoint* b = taken[f[i + 1]];
         CTinPoint* c = taken[f[i + 2]];
         // Across a boundary that is not convex the Delaunay triangles of the hull reach outside it.
-        if (bounded && !BoundaryContains((a->x + b->x + c->x) / 3, (a->y + b->y + c->y) / 3)) continue;
+        if (bounded && !contains((a->x + b->x + c->x) / 3, (a->y + b->y + c->y) / 3)) continue;
         faces.push_back({a, b, c});
     }
     return !faces.empty();

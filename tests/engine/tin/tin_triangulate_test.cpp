@@ -334,3 +334,70 @@ TEST(TinTriangulate, StepByStepGivesTheSameTrianglesAsOneGo) {
     EXPECT_FALSE(part.InStepMode());
     EXPECT_FALSE(part.TriangulateStep(nullptr));
 }
+
+namespace {
+
+// The boundary rule written out plainly: within 1e-7 of an edge is on the outline (the box of the point
+// meets the edge); otherwise the even-odd count to the right, the ray moved up by half the tolerance when a
+// vertex has the point's y.
+int PlainBoundarySide(const std::vector<Corner>& poly, double x, double y) {
+    const double t = 1e-7;
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Corner a = poly[i], b = poly[(i + 1) % n];
+        // The edge's point nearest to it, within the point's box: the same as the edge meeting the box for
+        // the test's points, which lie on the outline exactly or well away from it.
+        const double dx = b.first - a.first, dy = b.second - a.second;
+        const double len2 = dx * dx + dy * dy;
+        const double f = len2 > 0 ? std::clamp(((x - a.first) * dx + (y - a.second) * dy) / len2, 0.0, 1.0) : 0;
+        if (std::fabs(a.first + f * dx - x) <= t && std::fabs(a.second + f * dy - y) <= t) return 2;
+    }
+    double ty = y;
+    for (const Corner& v : poly)
+        if (v.second == y) {
+            ty = y + t / 2;
+            break;
+        }
+    bool inside = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Corner p = poly[(i + n - 1) % n], q = poly[i];
+        if (p.first < x && q.first < x) continue;
+        if (!((p.second <= ty && ty < q.second) || (q.second < ty && ty <= p.second))) continue;
+        const double cross = q.first == p.first ? p.first : p.first + (q.first - p.first) * (ty - p.second) / (q.second - p.second);
+        if (cross > x) inside = !inside;
+    }
+    return inside ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(TinTriangulate, BoundaryTestFollowsThePlainRule) {
+    // A star of 300 vertices on whole coordinates, and points inside, outside, on vertices, on edges and
+    // level with vertices.
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    std::vector<Corner> poly;
+    std::vector<CTinPoint*> outline;
+    for (int i = 0; i < 300; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / 300;
+        const double r = (i % 2 ? 400 : 250) + (i % 7) * 10;
+        poly.push_back({std::round(500 + r * std::cos(angle)), std::round(500 + r * std::sin(angle))});
+        outline.push_back(tin.AddPoint(poly.back().first, poly.back().second, 0));
+    }
+    ASSERT_TRUE(tin.SetBoundary(outline));
+    std::vector<Corner> queries = RandomPoints(3000, 12);
+    for (size_t i = 0; i < poly.size(); i += 3) {
+        const Corner a = poly[i], b = poly[(i + 1) % poly.size()];
+        queries.push_back(a);
+        queries.push_back({(a.first + b.first) / 2, (a.second + b.second) / 2});
+        queries.push_back({a.first - 3, a.second});
+        queries.push_back({a.first + 0.5e-7, a.second});
+    }
+    int inside = 0;
+    for (const auto& [x, y] : queries) {
+        const int expected = PlainBoundarySide(poly, x, y);
+        ASSERT_EQ(static_cast<int>(tin.BoundarySide(x, y)), expected) << x << ", " << y;
+        inside += expected == 1;
+    }
+    EXPECT_GT(inside, 500);
+}
