@@ -401,3 +401,29 @@ TEST(TinTriangulate, BoundaryTestFollowsThePlainRule) {
     }
     EXPECT_GT(inside, 500);
 }
+
+TEST(TinTriangulate, BoundaryOrderDoesNotMatter) {
+    CQyTIN three;
+    three.GetDefaultPtype();
+    std::vector<CTinPoint*> corners = {three.AddPoint(0, 0, 0), three.AddPoint(4, 0, 0), three.AddPoint(0, 3, 0)};
+    three.AddPoint(9, 9, 0);
+    ASSERT_TRUE(three.SetBoundary(corners));
+    uint32_t used = 0, made = 0;
+    ASSERT_TRUE(three.Triangulate(&used, &made, nullptr, nullptr));
+    EXPECT_EQ(used, 3u);
+    EXPECT_EQ(made, 1u);
+
+    // Clockwise or counter-clockwise, the same triangles.
+    std::multiset<TriangleKey> results[2];
+    for (int order = 0; order < 2; ++order) {
+        CQyTIN tin;
+        Fill(tin, RandomPoints(300, 13, 100));
+        std::vector<CTinPoint*> outline = {tin.AddPoint(-1, -1, 0), tin.AddPoint(-1, 101, 0), tin.AddPoint(101, 101, 0),
+                                           tin.AddPoint(101, -1, 0)};
+        if (order) std::reverse(outline.begin() + 1, outline.end());
+        ASSERT_TRUE(tin.SetBoundary(outline));
+        ASSERT_TRUE(tin.Triangulate(nullptr, nullptr, nullptr, nullptr));
+        results[order] = TrianglesOf(tin);
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+}
