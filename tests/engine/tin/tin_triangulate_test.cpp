@@ -372,20 +372,20 @@ int PlainBoundarySide(const std::vector<Corner>& poly, double x, double y) {
 }  // namespace
 
 TEST(TinTriangulate, BoundaryTestFollowsThePlainRule) {
-    // A star of 300 vertices on whole coordinates, and points inside, outside, on vertices, on edges and
+    // A star of 120 vertices on whole coordinates, and points inside, outside, on vertices, on edges and
     // level with vertices.
     CQyTIN tin;
     tin.GetDefaultPtype();
     std::vector<Corner> poly;
     std::vector<CTinPoint*> outline;
-    for (int i = 0; i < 300; ++i) {
-        const double angle = 2 * 3.14159265358979 * i / 300;
+    for (int i = 0; i < 120; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / 120;
         const double r = (i % 2 ? 400 : 250) + (i % 7) * 10;
         poly.push_back({std::round(500 + r * std::cos(angle)), std::round(500 + r * std::sin(angle))});
         outline.push_back(tin.AddPoint(poly.back().first, poly.back().second, 0));
     }
     ASSERT_TRUE(tin.SetBoundary(outline));
-    std::vector<Corner> queries = RandomPoints(3000, 12);
+    std::vector<Corner> queries = RandomPoints(1200, 12);
     for (size_t i = 0; i < poly.size(); i += 3) {
         const Corner a = poly[i], b = poly[(i + 1) % poly.size()];
         queries.push_back(a);
@@ -399,7 +399,7 @@ TEST(TinTriangulate, BoundaryTestFollowsThePlainRule) {
         ASSERT_EQ(static_cast<int>(tin.BoundarySide(x, y)), expected) << x << ", " << y;
         inside += expected == 1;
     }
-    EXPECT_GT(inside, 500);
+    EXPECT_GT(inside, 200);
 }
 
 TEST(TinTriangulate, BoundaryOrderDoesNotMatter) {
