@@ -43,6 +43,10 @@ enum TinColour : int {
     kTinColFillOutline, kTinColBoundary, kTinColBoundaryVertex, kTinColFront, kTinColFrontMark, kTinColourCount
 };
 
+// Texts of the project header written into LandXML, each of a fixed capacity (the last place is the
+// terminator): project name, application name, description, manufacturer, version, URL, time stamp.
+enum TinHeaderText : int { kTinPrjName, kTinAppName, kTinDescr, kTinManuf, kTinVer, kTinUrl, kTinTime, kTinHeaderCount };
+
 // A triangulated irregular network: point types, survey points, triangles over them, the outer boundary
 // and the grid index. Every item belongs to the lists of this object, which own them.
 class CQyTIN {
@@ -214,6 +218,12 @@ public:
     CQyList sectionPoints;
     uint64_t sectionCount = 0;
     uint8_t extraBlock[512] = {};
+    std::array<std::u16string, kTinHeaderCount> header = {u"PrjName", u"AppName", u"Descr", u"Manuf", u"Ver", u"URL", u"Time"};
+    static constexpr size_t kHeaderCapacity[kTinHeaderCount] = {256, 256, 256, 256, 32, 128, 32};
+    // Keeps at most the field's capacity less one characters.
+    void SetHeaderText(TinHeaderText which, const std::u16string& text) {
+        if (which >= 0 && which < kTinHeaderCount) header[which] = text.substr(0, kHeaderCapacity[which] - 1);
+    }
 
 private:
     bool stepMode = false;

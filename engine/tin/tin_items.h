@@ -104,6 +104,11 @@ public:
     bool BoxHolds(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
     double ZAt(double x, double y) const { return z0 + a * (y - y0) - b * (x - x0); }
     bool CrossesSegment(const CGePoint& s1, const CGePoint& s2) const;
+    bool CrossesAnySegment(const CGeLine* segments, size_t n) const {
+        for (size_t i = 0; i < n; ++i)
+            if (CrossesSegment({segments[i].x1, segments[i].y1}, {segments[i].x2, segments[i].y2})) return true;
+        return false;
+    }
     // The first edge (p1-p2, p2-p3, p3-p1) that meets the segment.
     bool CrossedEdge(const CGePoint& s1, const CGePoint& s2, CTinPoint*& u, CTinPoint*& v) const;
     // The piece of the triangle at height z; false when it does not reach two distinct points.

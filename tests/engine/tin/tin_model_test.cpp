@@ -373,3 +373,13 @@ TEST(TinModel, StagedPointsMakeTypesByName) {
     EXPECT_EQ(tin.xmax, 7);
     EXPECT_EQ(tin.zmax, 9);
 }
+
+TEST(TinModel, ProjectHeaderTextsKeepTheirCapacity) {
+    CQyTIN tin;
+    EXPECT_EQ(tin.header[kTinPrjName], u"PrjName");
+    EXPECT_EQ(tin.header[kTinTime], u"Time");
+    tin.SetHeaderText(kTinVer, std::u16string(40, u'9'));
+    EXPECT_EQ(tin.header[kTinVer].size(), 31u);
+    tin.SetHeaderText(kTinUrl, u"https://exemple.fr");
+    EXPECT_EQ(tin.header[kTinUrl], u"https://exemple.fr");
+}
