@@ -3,7 +3,8 @@
 // point through the grid index. The cost must grow as n log n.
 //
 // bench/tin_vs_scipy.py times the same points against scipy: with TIN_BENCH_POINTS naming a file of x, y
-// pairs (little-endian doubles), BM_TinDelaunayFile and BM_TinTriangulateFile triangulate those.
+// pairs (little-endian doubles), BM_TinDelaunayFile and BM_TinTriangulateFile triangulate those (they
+// exist only then).
 
 #include <benchmark/benchmark.h>
 
@@ -115,25 +116,17 @@ void BM_TinTriangulateInBoundary(benchmark::State& state) {
 }
 BENCHMARK(BM_TinTriangulateInBoundary)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_TinDelaunayFile(benchmark::State& state) {
-    const BenchPoints p = FileBenchPoints();
-    if (p.x.empty()) {
-        state.SkipWithError("TIN_BENCH_POINTS names no file of points");
-        return;
-    }
-    RunDelaunay(state, p);
-}
-BENCHMARK(BM_TinDelaunayFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_TinTriangulateFile(benchmark::State& state) {
-    const BenchPoints p = FileBenchPoints();
-    if (p.x.empty()) {
-        state.SkipWithError("TIN_BENCH_POINTS names no file of points");
-        return;
-    }
-    RunTriangulate(state, p);
-}
-BENCHMARK(BM_TinTriangulateFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Registered only when TIN_BENCH_POINTS names the points (bench/tin_vs_scipy.py sets it).
+const bool kTinFileBenchmarks = [] {
+    if (!std::getenv("TIN_BENCH_POINTS")) return false;
+    benchmark::RegisterBenchmark("BM_TinDelaunayFile", [](benchmark::State& state) { RunDelaunay(state, FileBenchPoints()); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_TinTriangulateFile", [](benchmark::State& state) { RunTriangulate(state, FileBenchPoints()); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    return true;
+}();
 
 // The triangle under a point and its height, through the grid index.
 void BM_TinFindTriangle(benchmark::State& state) {
