@@ -65,8 +65,12 @@ bool CQyTIN::BuildTriangleGrid(TinProgressFn progress, void* user) {
         if (f < 0) return uint64_t{0};
         return std::min(static_cast<uint64_t>(f), limit - 1);
     };
+    // The progress goes from 1 to the cell count as the triangles are placed.
+    size_t placed = 0;
     for (auto* o = triangles.GetFirst(); o; o = o->GetNextItem()) {
         auto* t = static_cast<CTinTrian*>(o);
+        if (progress && ++placed % 4096 == 0)
+            progress(grid.count, std::max<uint64_t>(1, grid.count * placed / count), user);
         const uint64_t c0 = cellOf(t->xmin - eps, x0, columns), c1 = cellOf(t->xmax + eps, x0, columns);
         const uint64_t r0 = cellOf(t->ymin - eps, y0, rows), r1 = cellOf(t->ymax + eps, y0, rows);
         for (uint64_t r = r0; r <= r1; ++r)

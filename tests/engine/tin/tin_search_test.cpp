@@ -69,8 +69,25 @@ TEST(TinSearch, TriangleUnderAPointMatchesAPlainScan) {
         auto* t = static_cast<CTinTrian*>(tin.triangles.GetFirst());
         queries.push_back({t->p1->x, t->p1->y});
     }
+    struct GridProgress {
+        uint64_t total = 0, last = 0;
+        int calls = 0;
+        bool ordered = true;
+    } progress;
+    auto report = [](uint64_t total, uint64_t current, void* user) {
+        auto* p = static_cast<GridProgress*>(user);
+        if (p->calls++ == 0) p->ordered = current == 0;
+        else p->ordered = p->ordered && total == p->total && current >= p->last && current >= 1 && current <= total;
+        p->total = total;
+        p->last = current;
+    };
     for (bool indexed : {false, true}) {
-        if (indexed) ASSERT_TRUE(tin.BuildTriangleGrid(nullptr, nullptr));
+        if (indexed) {
+            ASSERT_TRUE(tin.BuildTriangleGrid(report, &progress));
+            EXPECT_GT(progress.calls, 1);
+            EXPECT_TRUE(progress.ordered);
+            EXPECT_EQ(progress.last, tin.grid.count);
+        }
         size_t found = 0;
         for (const auto& [x, y] : queries) {
             const CTinTrian* expected = TriangleByScan(tin, x, y);
