@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+constexpr double kMaxTinCoordinate = 1e70;
 
 // Squared radius and centre of the circle through three points (infinite or not a number when they are
 // collinear).
@@ -359,6 +360,9 @@ TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDel
     TinDelaunayResult result;
     // Indices of half-edges must fit 32 bits: 6 per point.
     if (!x || !y || n < 3 || n > 600000000u) return result;
+    // The exact circle test multiplies four coordinate differences: beyond this they would overflow.
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::fabs(x[i]) <= kMaxTinCoordinate && std::fabs(y[i]) <= kMaxTinCoordinate)) return result;
     DelaunayBuilder builder(x, y, n);
     if (!builder.Run(progress, user)) {
         result.cancelled = true;

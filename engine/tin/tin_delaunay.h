@@ -18,7 +18,7 @@ struct TinDelaunayResult {
     bool cancelled = false;
 };
 
-// Triangulates the n points (x[i], y[i]); the coordinates must be finite numbers. Returns no triangle when
-// there are fewer than three distinct points or all of them lie on one line.
+// Triangulates the n points (x[i], y[i]). Returns no triangle when there are fewer than three distinct
+// points, when all of them lie on one line, or when a coordinate is not a number or beyond 1e70.
 TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress = nullptr,
                               void* user = nullptr);

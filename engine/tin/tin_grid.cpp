@@ -62,7 +62,7 @@ bool CQyTIN::BuildTriangleGrid(TinProgressFn progress, void* user) {
         }
     auto cellOf = [&](double v, double origin, uint64_t limit) {
         const double f = std::floor((v - origin) / cell);
-        if (f < 0) return uint64_t{0};
+        if (!(f >= 0)) return uint64_t{0};  // not a number too
         return std::min(static_cast<uint64_t>(f), limit - 1);
     };
     // The progress goes from 1 to the cell count as the triangles are placed.

@@ -228,6 +228,11 @@ TEST(TinTriangulate, BadInputIsRefusedWithoutTriangles) {
     EXPECT_EQ(used, 3u);
     EXPECT_EQ(made, 1u);
 
+    // Coordinates so large that the exact tests would overflow are refused.
+    const double hx[3] = {0, 1e80, 0}, hy[3] = {0, 0, 1};
+    EXPECT_TRUE(TinDelaunay(hx, hy, 3).triangles.empty());
+    const double nx[3] = {0, bad, 0};
+    EXPECT_TRUE(TinDelaunay(nx, hy, 3).triangles.empty());
     // The bare triangulator with fewer than three points or none.
     const double xs[2] = {0, 1}, ys[2] = {0, 1};
     EXPECT_TRUE(TinDelaunay(xs, ys, 2).triangles.empty());
