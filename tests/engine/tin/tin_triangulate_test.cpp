@@ -432,3 +432,55 @@ TEST(TinTriangulate, BoundaryOrderDoesNotMatter) {
     }
     EXPECT_TRUE(results[0] == results[1]);
 }
+
+namespace {
+
+double HullArea(std::vector<Corner> pts) {
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return 0;
+    auto cross = [](Corner o, Corner a, Corner b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<Corner> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    double area = 0;
+    for (size_t i = 0; i + 1 < k; ++i) area += hull[i].first * hull[i + 1].second - hull[i + 1].first * hull[i].second;
+    return area / 2;
+}
+
+}  // namespace
+
+TEST(TinTriangulate, SmallLatticeSetsAreCoveredByDelaunayTriangles) {
+    // Few points on a small lattice: repeated points, points in line and on common circles everywhere.
+    std::mt19937_64 rng(17);
+    for (int round = 0; round < 300; ++round) {
+        std::uniform_int_distribution<int> coord(0, 3 + round % 9), count(3, 60);
+        std::vector<Corner> pts(static_cast<size_t>(count(rng)));
+        for (auto& p : pts) p = {coord(rng) * 0.5, coord(rng) * 0.25};
+        CQyTIN tin;
+        Fill(tin, pts);
+        const double area = HullArea(pts);
+        if (!tin.Triangulate(nullptr, nullptr, nullptr, nullptr)) {
+            EXPECT_EQ(area, 0) << "round " << round;
+            continue;
+        }
+        ExpectDelaunay(tin);
+        double sum = 0;
+        std::set<Corner> used;
+        for (const auto& k : TrianglesOf(tin)) {
+            sum += Area(k);
+            used.insert(k.begin(), k.end());
+        }
+        EXPECT_NEAR(sum, area, 1e-9) << "round " << round;
+        EXPECT_EQ(used, std::set<Corner>(pts.begin(), pts.end())) << "round " << round;
+    }
+}
