@@ -484,3 +484,27 @@ TEST(TinTriangulate, SmallLatticeSetsAreCoveredByDelaunayTriangles) {
         EXPECT_EQ(used, std::set<Corner>(pts.begin(), pts.end())) << "round " << round;
     }
 }
+
+TEST(TinTriangulate, PointsOnACircleAreAllUsed) {
+    // Every point nearly on one circle around the first triangle's centre: their order of distance from it
+    // is down to rounding.
+    for (int n : {7, 64, 1000, 5000}) {
+        std::vector<Corner> pts;
+        for (int i = 0; i < n; ++i) {
+            const double angle = 2 * 3.141592653589793 * i / n;
+            pts.push_back({100 + 50 * std::cos(angle), 200 + 50 * std::sin(angle)});
+        }
+        CQyTIN tin;
+        Fill(tin, pts);
+        ASSERT_TRUE(tin.Triangulate(nullptr, nullptr, nullptr, nullptr));
+        ExpectDelaunay(tin);
+        std::set<Corner> used;
+        double sum = 0;
+        for (const auto& k : TrianglesOf(tin)) {
+            used.insert(k.begin(), k.end());
+            sum += Area(k);
+        }
+        EXPECT_EQ(used.size(), pts.size()) << n;
+        EXPECT_NEAR(sum, HullArea(pts), 1e-9 * sum) << n;
+    }
+}
