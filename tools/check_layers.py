@@ -16,23 +16,24 @@ import re
 import sys
 
 # Each layer with the layers its sources may include from (besides its own).
-BELOW_SERVICE = {"foundation", "fonts", "database", "entities", "editing"}
+BELOW_SERVICE = {"foundation", "tin", "fonts", "database", "entities", "editing"}
 ENGINE = {
     "foundation": set(),
+    # The triangulated surfaces (model, triangulation, searches): below the database, whose TIN entity uses them.
+    "tin": {"foundation"},
     # The font engine: vector fonts, TrueType outlines, text placement. The database's text styles use it.
     "fonts": {"foundation"},
     # The drawing database reaches the entity classes only through the entity slots and registered hooks.
-    "database": {"foundation", "fonts"},
+    "database": {"foundation", "tin", "fonts"},
     # The entity classes and the block operations over concrete kinds.
-    "entities": {"foundation", "fonts", "database"},
+    "entities": {"foundation", "tin", "fonts", "database"},
     # Geometry editing works on every pair of entity kinds: it sits above the entity classes.
-    "editing": {"foundation", "fonts", "database", "entities"},
+    "editing": {"foundation", "tin", "fonts", "database", "entities"},
     "service": BELOW_SERVICE,
     "platform": BELOW_SERVICE | {"service"},
     "view": BELOW_SERVICE | {"service", "platform"},
     "dialogs": BELOW_SERVICE | {"service", "platform", "view"},
     "commands": BELOW_SERVICE | {"service", "platform", "view", "dialogs"},
-    "tin": {"foundation", "fonts", "database", "entities"},
     "api": BELOW_SERVICE | {"service", "platform", "view", "dialogs", "commands", "tin"},
 }
 # The main program. It reaches the engine through its exported API headers (api/...), which are no layer of

@@ -30,10 +30,10 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DZORVIX_BUILD_FUZZERS=ON -DZORVIX_SANITIZE=ON -DZORVIX_BUILD_TESTS=ON -DZORVIX_BUILD_BENCHMARKS=OFF >/dev/null
 echo "include check: $SECONDS s"
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
-san_tests=(foundation_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
+san_tests=(foundation_tests tin_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
   api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests app_tests)
 cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
-  hatch_pattern_fuzz recent_files_fuzz "${san_tests[@]}" --parallel "$(nproc)"
+  hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 echo "sanitizer build: $SECONDS s"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,6 +96,8 @@ run_fuzz bri_reader_fuzz 15 16384 bri_corpus
 run_fuzz hatch_pattern_fuzz 20 4096 hatch_corpus
 # The recent-files list file, from files of two versions.
 run_fuzz recent_files_fuzz 20 16384 recent_files_corpus
+# The surface record of .tin files and TIN entities, from records of an empty, a small and a gridded surface.
+run_fuzz tin_reader_fuzz 15 65536 tin_corpus
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
@@ -104,7 +106,7 @@ run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --g
 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
 for program in dxf_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
-  editing_tests foundation_tests; do
+  editing_tests foundation_tests tin_tests; do
   run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
 done
 # The binding tests unload the engine, and with it the toolkit it brought in, whose hash library's OpenMP

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Delaunay triangulation of a set of points in the plane, in O(n log n): the points are added in order of
+// their distance from a seed triangle, each one joined to the part of the convex hull it sees, and every
+// new edge is flipped until its triangles pass the empty-circle test (exact signs, tin_predicates.h).
+// Points equal to an earlier one are left out; a point on a hull edge splits that edge.
+//
+// Progress: asked every 65,536 points with (points done, points in all); a result of 0 cancels.
+using TinDelaunayProgressFn = int (*)(uint64_t done, uint64_t total, void* user);
+
+struct TinDelaunayResult {
+    // Three point indices per triangle, counter-clockwise with y up.
+    std::vector<uint32_t> triangles;
+    bool cancelled = false;
+};
+
+// Triangulates the n points (x[i], y[i]). Returns no triangle when there are fewer than three distinct
+// points, when all of them lie on one line, or when a coordinate is not a number or beyond 1e70.
+TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress = nullptr,
+                              void* user = nullptr);

@@ -1,0 +1,50 @@
+// Saving and loading a surface as a .tin file: the binary record on a file stream, written through a
+// temporary file that replaces the target only when complete.
+
+#include "foundation/vz_stream.h"
+#include "tin/qy_tin.h"
+
+namespace {
+
+// Whether the path ends in "." and the extension, in any case.
+bool HasTinExtension(const std::u16string& path, const char16_t* ext) {
+    const size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos) return false;
+    const std::u16string got = path.substr(dot + 1);
+    std::u16string want(ext);
+    if (got.size() != want.size()) return false;
+    for (size_t i = 0; i < got.size(); ++i) {
+        char16_t c = got[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != want[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
+    if (path.empty() || HasTinExtension(path, u"xml")) return false;
+    if (insideOnly) {
+        if (!HasBoundary()) return false;
+        CQyTIN inside;
+        if (!CopyInsideBoundary(inside, 1)) return false;
+        return inside.Save(path, false);
+    }
+    VzStream s;
+    if (!StreamOpenWrite(s, path.c_str())) return false;
+    WriteStream(s);
+    StreamClose(s);
+    return !s.error;
+}
+
+bool CQyTIN::Load(const std::u16string& path) {
+    if (path.empty() || HasTinExtension(path, u"tot")) return false;
+    VzStream s;
+    if (!StreamOpenRead(s, path.c_str())) return false;
+    const bool ok = ReadStream(s);
+    StreamClose(s);
+    UpdateExtents();
+    if (ok) fileName = path;
+    return ok;
+}
