@@ -41,10 +41,3 @@ const uint8_t* EngineAlphaTable() {
     return g.alphaTable.size() == kAlphaTableSize ? g.alphaTable.data() : nullptr;
 }
 
-int BarcodeTypeRow(int32_t typeCode) {
-    for (size_t row = 0; row < kBarcodeTypes.size(); ++row) {
-        if (kBarcodeTypes[row].typeCode == typeCode)
-            return static_cast<int>(row);
-    }
-    return -1;
-}

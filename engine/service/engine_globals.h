@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/barcode/barcode_types.h"
 #include "service/ecw_library.h"
 #include "service/image_library.h"
 
@@ -98,25 +99,3 @@ void SetEngineDefaultDrawingExt(std::u16string_view ext);  // cut to 15; empty r
 // The alpha-blending table, or null when there is none.
 const uint8_t* EngineAlphaTable();
 
-// One row of the barcode type table: the order is the order of the lists offered to the user, the type code
-// what the barcode encoder receives.
-struct VzBarcodeType {
-    int32_t typeCode;
-    std::u16string_view name;
-};
-
-inline constexpr std::array<VzBarcodeType, 10> kBarcodeTypes{{
-    {0, u"Code 39"},
-    {1, u"Code 93"},
-    {6, u"Code 128"},
-    {9, u"EAN 8"},
-    {7, u"EAN 13"},
-    {8, u"Interleaved 2 of 5 (ITF)"},
-    {21, u"QR-code"},
-    {22, u"Micro QR-code"},
-    {23, u"Data Matrix"},
-    {24, u"Data Matrix (rect)"},
-}};
-
-// The row of a type code in the barcode type table, or -1.
-int BarcodeTypeRow(int32_t typeCode);

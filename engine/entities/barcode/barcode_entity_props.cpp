@@ -10,6 +10,7 @@
 #include "database/value_text.h"
 #include "entities/barcode/barcode_entity.h"
 #include "entities/text/text_style_ref.h"
+#include "foundation/barcode/barcode_types.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
 
@@ -19,26 +20,6 @@ constexpr size_t kMaxAngleText = 62;
 constexpr size_t kMaxCodeText = 7999;
 constexpr int32_t kBarcodeGroup = 15;
 
-// The barcode type table: display names and type codes, in the order offered to the user.
-struct BarcodeTypeName {
-    int64_t code;
-    std::u16string_view name;
-};
-constexpr BarcodeTypeName kTypeTable[] = {
-    {kBarcodeCode39, u"Code 39"},       {kBarcodeCode93, u"Code 93"},
-    {kBarcodeCode128, u"Code 128"},     {kBarcodeEan8, u"EAN 8"},
-    {kBarcodeEan13, u"EAN 13"},         {kBarcodeItf, u"Interleaved 2 of 5 (ITF)"},
-    {kBarcodeQr, u"QR-code"},           {kBarcodeMicroQr, u"Micro QR-code"},
-    {kBarcodeDataMatrix, u"Data Matrix"}, {kBarcodeDataMatrixRect, u"Data Matrix (rect)"},
-};
-
-int TypeIndex(int64_t code) {
-    for (size_t i = 0; i < std::size(kTypeTable); ++i) {
-        if (kTypeTable[i].code == code)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 // Row kinds beyond the plain value row.
 enum : int { kPlain = 0, kReadOnly = 1, kGroup = 2, kToggle = 3, kShowText = 4, kAlign = 5, kStyle = 6, kEcLevel = 7 };
@@ -126,8 +107,8 @@ std::u16string IntText(int64_t v) { return IntToText(v); }
 }  // namespace
 
 std::u16string_view BarcodeTypeName(int64_t code) {
-    const int i = TypeIndex(code);
-    return i < 0 ? std::u16string_view() : kTypeTable[i].name;
+    const int i = BarcodeTypeRow(code);
+    return i < 0 ? std::u16string_view() : kBarcodeTypes[static_cast<size_t>(i)].name;
 }
 
 int VzDbBarcode::GetOwnPropRowCount() const {
@@ -150,7 +131,7 @@ bool VzDbBarcode::GetPropRow(int index, VzPropItem& row) const {
     case 6: SetHeadingRow(row, u"PROP_BARC_PRM", kBarcodeGroup + 1); return true;
     case 7:
         SetRow(row, VZ_PROP_BARC_TYPE, VZ_EDIT_LIST, u"PROP_BARC_TYPE", VZ_ROW_REBUILD);
-        for (size_t i = 0; i < std::size(kTypeTable); ++i)
+        for (size_t i = 0; i < kBarcodeTypes.size(); ++i)
             row.AddChoice(static_cast<int64_t>(i));
         return true;
     case 8: SetRow(row, VZ_PROP_BARC_CODE, is2D ? VZ_EDIT_TEXT : VZ_EDIT_VALUE, u"PROP_BARC_CODE"); return true;
@@ -271,7 +252,7 @@ bool VzDbBarcode::GetPropText(int32_t id, std::u16string& out) const {
     case VZ_PROP_BARC_WIDTH: out = FormatLengthText(d, geom_.width); return true;
     case VZ_PROP_BARC_HEIGHT: out = FormatLengthText(d, geom_.height); return true;
     case VZ_PROP_BARC_ROTATION: out = FormatAngleText(d, geom_.rotation); return true;
-    case VZ_PROP_BARC_TYPE: out = IntText(std::max(0, TypeIndex(typeCode))); return true;
+    case VZ_PROP_BARC_TYPE: out = IntText(std::max(0, BarcodeTypeRow(typeCode))); return true;
     case VZ_PROP_BARC_CODE: out = std::u16string(std::u16string_view(text).substr(0, kMaxCodeText)); return true;
     case VZ_PROP_BARC_CHECKSUM: out = checkCharFlag ? u"1" : u"0"; return true;
     case VZ_PROP_BARC_NCHARS: out = IntText(static_cast<int64_t>(text.size())); return true;
@@ -307,8 +288,8 @@ bool VzDbBarcode::SetPropText(int32_t id, std::u16string_view value) {
     case VZ_PROP_BARC_ROTATION: SetRotation(ParseAngleText(GetDrawing(), value.substr(0, kMaxAngleText))); return true;
     case VZ_PROP_BARC_TYPE: {
         const int64_t index = TextToInt64(value);
-        if (index >= 0 && index < static_cast<int64_t>(std::size(kTypeTable)))
-            SetType(kTypeTable[index].code);
+        if (index >= 0 && index < static_cast<int64_t>(kBarcodeTypes.size()))
+            SetType(kBarcodeTypes[static_cast<size_t>(index)].typeCode);
         return true;
     }
     case VZ_PROP_BARC_CODE: SetCode(value); return true;
