@@ -71,6 +71,7 @@ bool CQyTIN::SaveLandXml(const std::u16string& path) {
         }
     };
 
+    // Unit names as the LandXML enumerations spell them (the temperature unit is "celsius", in lower case).
     std::string out =
         "<?xml version=\"1.0\"?>\n"
         "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.1\""
@@ -80,7 +81,7 @@ bool CQyTIN::SaveLandXml(const std::u16string& path) {
         " date=\"2006-04-16\" time=\"11:17:59\" version=\"1.1\" language=\"English\" readOnly=\"false\">\n"
         "<Units>\n"
         "<Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\""
-        " temperatureUnit=\"Celsius\" pressureUnit=\"mmHG\" angularUnit=\"decimal degrees\""
+        " temperatureUnit=\"celsius\" pressureUnit=\"mmHG\" angularUnit=\"decimal degrees\""
         " directionUnit=\"decimal degrees\"></Metric>\n"
         "</Units>\n";
     out += "<Project";

@@ -136,7 +136,7 @@ TEST(TinLandXml, WellFormedAndHoldsTheSurface) {
     ASSERT_GT(lines.size(), 12u);
     EXPECT_EQ(lines[0], "<?xml version=\"1.0\"?>");
     EXPECT_EQ(lines[2], "<Units>");
-    EXPECT_EQ(lines[3], "<Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" temperatureUnit=\"Celsius\""
+    EXPECT_EQ(lines[3], "<Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" temperatureUnit=\"celsius\""
                         " pressureUnit=\"mmHG\" angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"></Metric>");
     EXPECT_EQ(lines[5], "<Project name=\"Façade &lt;est&gt;\"></Project>");
     EXPECT_EQ(lines[8], " <Surface name=\"QY\">");
