@@ -53,15 +53,16 @@ std::u16string_view TrimTinBlanks(std::u16string_view s) {
 bool ParseTinNumber(std::u16string_view field, double& value, bool comma = false) {
     field = TrimTinBlanks(field);
     if (!field.empty() && field.front() == u'+') field.remove_prefix(1);
-    if (field.empty() || field.size() > 64) return false;
-    char ascii[64];
+    // The writer gives every finite value in fixed notation: up to some 320 characters for the largest.
+    if (field.empty() || field.size() > 400) return false;
+    std::string ascii(field.size(), ' ');
     for (size_t i = 0; i < field.size(); ++i) {
         const char16_t c = field[i];
         if (c > 127) return false;
         ascii[i] = comma && c == u',' ? '.' : static_cast<char>(c);
     }
-    const char* end = ascii + field.size();
-    const auto [ptr, ec] = std::from_chars(ascii, end, value, std::chars_format::general);
+    const char* end = ascii.data() + ascii.size();
+    const auto [ptr, ec] = std::from_chars(ascii.data(), end, value, std::chars_format::general);
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
@@ -109,21 +110,14 @@ struct StagedTinPoint {
     double x, y, z;
 };
 
-// How the lines of a points file are laid out, from the separators of one line: semicolons first (a file
-// with ';' between fields may use ',' as its decimal point), then commas; three separators or more give the
-// typed layout (the type name takes every field before the last three, so a name may hold the separator).
-bool TinCsvLayout(std::u16string_view line, char16_t& separator, bool& typed) {
+// Whether a line has the separators of a points file: two commas or semicolons at least.
+bool HasTinCsvSeparators(std::u16string_view line) {
     size_t commas = 0, semicolons = 0;
     for (const char16_t c : line) {
         if (c == u',') ++commas;
         else if (c == u';') ++semicolons;
     }
-    if (semicolons >= 3) separator = u';', typed = true;
-    else if (semicolons == 2) separator = u';', typed = false;
-    else if (commas >= 3) separator = u',', typed = true;
-    else if (commas == 2) separator = u',', typed = false;
-    else return false;
-    return true;
+    return commas >= 2 || semicolons >= 2;
 }
 
 // A data line in the given layout; false when it does not hold the fields or a number is not one. The
@@ -155,6 +149,15 @@ bool ParseTinCsvLine(std::u16string_view line, char16_t separator, bool typed, S
     out.type = rest;
     return true;
 }
+
+// The layouts of a points file, in the order they are tried on the first point's line: typed with ',' (the
+// form written here; the type name may hold either separator), typed with ';' (where ',' may be the
+// decimal point), then the plain "x,y,z" and "x;y;z".
+struct TinCsvLayout {
+    char16_t separator;
+    bool typed;
+};
+constexpr TinCsvLayout kTinCsvLayouts[] = {{u',', true}, {u';', true}, {u',', false}, {u';', false}};
 
 // A type name as it is written: one line, without the field separator's line ends.
 std::string TinTypeNameBytes(const std::u16string& name) {
@@ -221,16 +224,22 @@ bool CQyTIN::LoadCsvPoints(const std::u16string& path) {
     if (!ReadTinTextLines(path, text, lines)) return false;
 
     std::vector<StagedTinPoint> staged;
-    char16_t separator = u',';
-    bool typed = false;
+    TinCsvLayout layout = kTinCsvLayouts[0];
     for (const std::u16string_view line : lines) {
-        if (staged.empty()) {
-            // Until the first point, each line says the layout; a line too short to hold a point, or one
-            // without the separators, means this is not a points file.
-            if (line.size() + 1 < 5 || !TinCsvLayout(line, separator, typed)) return false;
-        }
         StagedTinPoint p;
-        if (ParseTinCsvLine(line, separator, typed, p)) staged.push_back(p);
+        if (staged.empty()) {
+            // Until the first point, a line too short to hold one, or one without the separators, means
+            // this is not a points file; the first line that reads as a point sets the layout of the rest.
+            if (line.size() + 1 < 5 || !HasTinCsvSeparators(line)) return false;
+            for (const TinCsvLayout& l : kTinCsvLayouts)
+                if (ParseTinCsvLine(line, l.separator, l.typed, p)) {
+                    layout = l;
+                    staged.push_back(p);
+                    break;
+                }
+            continue;
+        }
+        if (ParseTinCsvLine(line, layout.separator, layout.typed, p)) staged.push_back(p);
     }
     if (staged.empty()) return false;
 

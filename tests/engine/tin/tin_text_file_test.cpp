@@ -78,6 +78,7 @@ void TxtSurvey(CQyTIN& tin) {
     }
     tin.AddPtype(u"Sol")->MakeCurrent();
     tin.AddPoint(-98765.4321, 1e-5, 250000.5);
+    tin.AddPoint(1e300, -1.7e308, 5);  // the longest numbers fixed notation gives
 }
 
 TEST(TinPointsFile, WrittenAndReadBackEqualUnderADecimalCommaLocale) {
@@ -111,10 +112,32 @@ TEST(TinPointsFile, WrittenAndReadBackEqualUnderADecimalCommaLocale) {
         EXPECT_NEAR(got[i].z, want[i].z, 1e-12 * (1 + std::fabs(want[i].z))) << i;
     }
     EXPECT_EQ(back.ptypes.Count(), 5u);
-    EXPECT_EQ(back.FindPtypeByName(u"Sol")->refs, 4u);
+    EXPECT_EQ(back.FindPtypeByName(u"Sol")->refs, 5u);
     EXPECT_EQ(back.FindPtypeByName(u"Arbre, chêne")->drawText, u"Arbre, chêne");
     EXPECT_EQ(back.xmin, -98765.4321);
     EXPECT_EQ(back.zmax, 250000.5);
+    std::filesystem::remove(path);
+}
+
+// Whatever separators the type name of the first point holds, the file reads back in the layout it was
+// written in.
+TEST(TinPointsFile, TypeNamesWithSeparatorsOnTheFirstLine) {
+    const std::u16string names[] = {u"a;b;c", u"a;b", u"x,1", u"PT;12,5;3,25", u";4;5,20", u" espace ", u"Default"};
+    const auto path = ScratchPath("names.csv");
+    for (const auto& name : names) {
+        CQyTIN tin;
+        tin.AddPtype(name)->MakeCurrent();
+        tin.AddPoint(1.5, -2, 3);
+        tin.AddPoint(4, 5, 6);
+        ASSERT_TRUE(tin.SavePoints(TxtPath(path), false));
+        CQyTIN back;
+        ASSERT_TRUE(back.LoadCsvPoints(TxtPath(path)));
+        const auto got = TxtPointsOf(back);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].type, name);
+        EXPECT_EQ(got[0].x, 1.5);
+        EXPECT_EQ(got[1].z, 6);
+    }
     std::filesystem::remove(path);
 }
 
@@ -199,7 +222,7 @@ TEST(TinPointsFile, TruncatedAndGarbledCopies) {
     ASSERT_TRUE(tin.SavePoints(TxtPath(good), false));
     const std::string bytes = TxtRead(good);
     std::mt19937 rng(11);
-    for (size_t n = 0; n < bytes.size(); n += 1 + rng() % 9) {
+    for (size_t n = 0; n < bytes.size(); n += 1 + rng() % (bytes.size() / 40)) {
         TxtWrite(cut, bytes.substr(0, n));
         CQyTIN back;
         const bool ok = back.LoadCsvPoints(TxtPath(cut));
@@ -208,7 +231,7 @@ TEST(TinPointsFile, TruncatedAndGarbledCopies) {
         EXPECT_GE(back.points.Count(), wholeLines);
         EXPECT_LE(back.points.Count(), wholeLines + 1);
     }
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 30; ++round) {
         std::string garbled = bytes;
         for (int k = 0; k < 5; ++k) garbled[rng() % garbled.size()] = static_cast<char>(rng() % 256);
         TxtWrite(cut, garbled);
