@@ -18,8 +18,9 @@
 
 namespace {
 
-// Bound of the text files read here: far above any survey (a million points take some 40 MB).
-constexpr size_t kMaxTinTextBytes = size_t{1} << 30;
+// Bound of the text files read here, some six million points (a million take about 40 MB); the text is held
+// twice while it is read (its bytes and their UTF-16 form).
+constexpr size_t kMaxTinTextBytes = size_t{256} << 20;
 
 // The lines of the file, without their line ends (a CR before the LF is dropped).
 bool ReadTinTextLines(const std::u16string& path, std::u16string& text, std::vector<std::u16string_view>& lines) {
