@@ -19,7 +19,7 @@ packages=(
   clang libclang-rt-14-dev
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
-  libimage-exiftool-perl xvfb tidy
+  libimage-exiftool-perl xvfb tidy libxml2-utils
   python3-pil
   # barcode readers and reference encoders
   zbar-tools dmtx-utils zint qrencode python3-zxing-cpp zxing-cpp-tools

@@ -33,7 +33,7 @@ echo "include check: $SECONDS s"
 san_tests=(foundation_tests tin_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
   api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests app_tests)
 cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
-  hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz "${san_tests[@]}" --parallel "$(nproc)"
+  hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz tin_text_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 echo "sanitizer build: $SECONDS s"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -98,6 +98,8 @@ run_fuzz hatch_pattern_fuzz 20 4096 hatch_corpus
 run_fuzz recent_files_fuzz 20 16384 recent_files_corpus
 # The surface record of .tin files and TIN entities, from records of an empty, a small and a gridded surface.
 run_fuzz tin_reader_fuzz 15 65536 tin_corpus
+# The surface's text files (triangle lists and points files), from a few small files of each layout.
+run_fuzz tin_text_fuzz 10 16384 tin_text_corpus
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1

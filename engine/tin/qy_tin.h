@@ -72,10 +72,20 @@ public:
     // fails to read leaves the surface empty but for its settings and the point type "Default".
     bool WriteStream(VzStream& s);
     bool ReadStream(VzStream& s);
-    // With `insideOnly`, what lies inside the boundary; false without a boundary. LandXML (".xml") and
-    // point text files (".tot") are other formats, not handled here: false.
+    // With `insideOnly`, what lies inside the boundary; false without a boundary. The extension ".xml" saves
+    // LandXML; ".tot" loads a triangle list, whose surface then takes the file name with ".tin".
     bool Save(const std::u16string& path, bool insideOnly);
     bool Load(const std::u16string& path);
+    // Text formats. A .tot triangle list (points, then triangles on 1-based point numbers after a line that
+    // begins with "TRIANGLE"); a points file of "type,x,y,z" or "x,y,z" lines (',' or ';'). A file that gives
+    // no point is refused and leaves the surface as it was.
+    bool LoadTot(const std::u16string& path);
+    bool LoadCsvPoints(const std::u16string& path);
+    // One "type,x,y,z" line per point, UTF-8; with `insideOnly`, what lies inside the boundary (false
+    // without one).
+    bool SavePoints(const std::u16string& path, bool insideOnly);
+    // The points, triangles and isolines as a LandXML 1.1 document (UTF-8).
+    bool SaveLandXml(const std::u16string& path);
     // Copies this surface into `target` (emptied first): mode 0 all of it, mode 1 the boundary vertices, the
     // points strictly inside the boundary and the triangles among them, mode 2 the boundary vertices alone,
     // triangulated. Modes 1 and 2 need a boundary of at least 3 points.

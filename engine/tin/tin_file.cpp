@@ -1,5 +1,6 @@
 // Saving and loading a surface as a .tin file: the binary record on a file stream, written through a
-// temporary file that replaces the target only when complete.
+// temporary file that replaces the target only when complete. The extension picks the other formats:
+// ".xml" saves LandXML, ".tot" loads a triangle list.
 
 #include "foundation/vz_stream.h"
 #include "tin/qy_tin.h"
@@ -24,13 +25,14 @@ bool HasTinExtension(const std::u16string& path, const char16_t* ext) {
 }  // namespace
 
 bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
-    if (path.empty() || HasTinExtension(path, u"xml")) return false;
+    if (path.empty()) return false;
     if (insideOnly) {
         if (!HasBoundary()) return false;
         CQyTIN inside;
         if (!CopyInsideBoundary(inside, 1)) return false;
         return inside.Save(path, false);
     }
+    if (HasTinExtension(path, u"xml")) return SaveLandXml(path);
     VzStream s;
     if (!StreamOpenWrite(s, path.c_str())) return false;
     WriteStream(s);
@@ -39,7 +41,15 @@ bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
 }
 
 bool CQyTIN::Load(const std::u16string& path) {
-    if (path.empty() || HasTinExtension(path, u"tot")) return false;
+    if (path.empty()) return false;
+    if (HasTinExtension(path, u"tot")) {
+        if (!LoadTot(path)) return false;
+        // The surface is saved as a .tin file beside the triangle list it came from.
+        std::u16string tinPath = path;
+        tinPath.replace(path.rfind(u'.') + 1, std::u16string::npos, u"tin");
+        fileName = tinPath;
+        return true;
+    }
     VzStream s;
     if (!StreamOpenRead(s, path.c_str())) return false;
     const bool ok = ReadStream(s);

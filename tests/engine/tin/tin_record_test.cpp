@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,7 +325,16 @@ TEST(TinRecord, TinFilesSaveAndLoad) {
     CQyTIN none;
     EXPECT_FALSE(none.Save(name, true));
     EXPECT_EQ(std::filesystem::file_size(path), size);
-    EXPECT_FALSE(tin.Save(ScratchPath("surface.XML").u16string(), false));
+    // The extension ".xml", in any case, saves LandXML rather than the record.
+    const auto xml = ScratchPath("surface.XML");
+    EXPECT_TRUE(tin.Save(xml.u16string(), false));
+    {
+        std::ifstream f(xml, std::ios::binary);
+        std::string first;
+        std::getline(f, first);
+        EXPECT_EQ(first, "<?xml version=\"1.0\"?>");
+    }
+    std::filesystem::remove(xml);
     EXPECT_FALSE(back.Load(ScratchPath("absent.tin").u16string()));
     std::filesystem::remove(path);
 }
