@@ -172,7 +172,11 @@ void WriteRowsBack() {
             rect->SetNumber(d.index);
         }
         rect->SetRect(CGePoint{d.centreX, d.centreY}, d.width, d.height, d.angle);
+        // The name has no event of its own; its change is recorded here so that the step takes it back.
+        const std::u16string oldName = rect->GetName();
         rect->SetName(d.name);
+        if (rect->GetName() != oldName && r.drawing->undo.IsCollecting())
+            r.drawing->undo.AddEntPropText(rect, VZ_PROP_CRECT_NAME, oldName, rect->GetName());
     }
     r.drawing->undo.EndGroupOrDrop();
 }

@@ -152,6 +152,7 @@ TEST_F(ClipRectsManagerTest, CellEditsAreWrittenBackByOkAsOneUndoStep) {
     ASSERT_TRUE(drawing_.undo.Undo(ms_));
     const std::vector<Shape> undone = Shapes();
     for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(undone[i].name, before[i].name);
         EXPECT_EQ(undone[i].cx, before[i].cx);
         EXPECT_EQ(undone[i].w, before[i].w);
         EXPECT_EQ(undone[i].angle, before[i].angle);
@@ -159,6 +160,7 @@ TEST_F(ClipRectsManagerTest, CellEditsAreWrittenBackByOkAsOneUndoStep) {
     EXPECT_FALSE(drawing_.undo.Undo(ms_));  // one step only
     ASSERT_TRUE(drawing_.undo.Redo(ms_));
     EXPECT_EQ(Shapes()[0].cx, -12.5);
+    EXPECT_EQ(Shapes()[0].name, u"Un nom bien tro");
     EXPECT_EQ(Shapes()[1].w, 2.75);
 }
 
