@@ -53,6 +53,12 @@ protected:
             drawing_->SaveToMemory(bytes.data(), bytes.size());
         return bytes;
     }
+    static void ExpectMessageBoxAnswer(int answer, VzModal* seen) {
+        VzTestResponder::Expect(VzModalKind::MessageBox, [answer, seen](VzModal& m) -> intptr_t {
+            *seen = m;
+            return answer;
+        });
+    }
     static void ExpectManager(std::function<void(HWND)> act) {
         VzTestResponder::Expect(VzModalKind::Dialog, [act](VzModal& m) -> intptr_t {
             EXPECT_EQ(m.templateId, kClipRectsDialogId);
@@ -116,6 +122,32 @@ TEST_F(ClipRectsManagerCommandTest, AddOnScreenThenNameTheRectangleAndChooseTheD
     EXPECT_EQ(Rects().size(), 1u);
     ASSERT_TRUE(drawing_->undo.Undo(ms_));
     EXPECT_EQ(Bytes(), before);
+}
+
+// A rectangle placed on screen and deleted in the manager at once: the placement's undo step loses its record
+// and goes, the drawing's active rectangle is cleared, and undo reaches nothing freed.
+TEST_F(ClipRectsManagerCommandTest, DeletingAPlacedRectangleLeavesNothingPointingAtIt) {
+    drawing_->undo.Clear();
+    VzModal question;
+    ExpectManager([&](HWND d) {
+        ExpectManager([&](HWND again) {
+            TestClick(again, kDelete);
+            TestClick(again, kOk);
+        });
+        TestClick(d, kAddOnScreen);
+    });
+    EXPECT_TRUE(RunCommand(kClrect, [&] {
+        Click(10, 10);
+        ExpectMessageBoxAnswer(IDYES, &question);
+        Click(50, 40);
+        Refocus();
+    }));
+    EXPECT_EQ(question.text, u"Are you sure to delete the rectangle (ID=1)");
+    EXPECT_TRUE(Rects().empty());
+    EXPECT_EQ(drawing_->CurrentClipRect(), nullptr);
+    EXPECT_EQ(UndoSteps(), 0u);
+    EXPECT_FALSE(drawing_->undo.Undo(ms_));
+    EXPECT_TRUE(Rects().empty());
 }
 
 }  // namespace clip_rects_manager_command_test
