@@ -1,8 +1,8 @@
 #pragma once
 
-// The clip-rectangle manager as the clip-rectangle command (CLRECT) opens it: the dialog that lists the
-// model space's clip rectangles registers its runner here once, so that the command reaches it without
-// knowing the dialog. While no runner is registered the command places rectangles on screen without it.
+// The clip-rectangle manager as the clip-rectangle command (CLRECT) opens it: the engine's "Clipping
+// Rectangles" dialog is registered from the start; another runner (or none) may take its place. While no
+// runner is registered the command places rectangles on screen without it.
 
 #include <cstdint>
 
@@ -22,3 +22,5 @@ using VzClipRectsManagerRunner = int32_t (*)(VzCmdView& view, bool& editMode);
 void SetClipRectsManagerRunner(VzClipRectsManagerRunner runner);
 // The registered runner, or null.
 VzClipRectsManagerRunner ClipRectsManagerRunner();
+// The engine's own manager (registered at the start).
+VzClipRectsManagerRunner EngineClipRectsManagerRunner();

@@ -19,6 +19,7 @@ class VzDbBlock;
 class VzDbBlockRef;
 class VzDbBlockTable;
 class VzDbEntity;
+class VzDrawing;
 struct VzDialogView;
 
 // The record of a block definition: name, description, base point, what becomes of the selected objects
@@ -29,7 +30,9 @@ using VzBlockDefPrm = VzSelToBlockParams;
 inline constexpr int kBlockDefinitionDialogId = 0x78f;
 inline constexpr int kInsertBlockDialogId = 0x790;
 inline constexpr int kBlocksManagerDialogId = 0x791;
+inline constexpr int kRenameBlockDialogId = 0x792;
 inline constexpr int kSelectBlocksDialogId = 0x793;
+inline constexpr int kDeleteBlockDialogId = 0x794;
 inline constexpr int kSelectBlockDialogId = 0x795;
 inline constexpr int kScaleBlockDialogId = 0x7e6;
 
@@ -83,13 +86,30 @@ inline constexpr int kEnts = 107;
 inline constexpr int kViewLabel = 108;
 inline constexpr int kShowBase = 109;
 inline constexpr int kClose = 111;
+inline constexpr int kRename = 112;
 inline constexpr int kEdit = 113;
 inline constexpr int kAdd = 114;
+inline constexpr int kDelete = 115;
 inline constexpr int kInsert = 116;
 inline constexpr int kComment = 124;
 inline constexpr int kName = 125;
 inline constexpr int kPreview = 211;
 }  // namespace blocks_manager_ids
+
+// Control ids of the manager's "Rename Block" (a new name and comment for the chosen block).
+namespace rename_block_ids {
+inline constexpr int kNameLabel = 101;
+inline constexpr int kName = 102;
+inline constexpr int kCommentLabel = 103;
+inline constexpr int kComment = 104;
+}  // namespace rename_block_ids
+
+// Control ids of the manager's "Delete Block" (the question, with the choice of all unused blocks).
+namespace delete_block_ids {
+inline constexpr int kQuestion = 101;
+inline constexpr int kBlockName = 102;
+inline constexpr int kAllUnused = 103;
+}  // namespace delete_block_ids
 
 // Control ids of "Select blocks" (blocks of a drawing file, a check mark per line).
 namespace select_blocks_ids {
@@ -158,6 +178,8 @@ struct VzBlockDialogsState {
     VzKeptPlace definitionPlace;
     VzKeptPlace insertPlace;
     VzKeptPlace managerPlace;
+    VzKeptPlace renamePlace;
+    VzKeptPlace deleteBlockPlace;
     VzKeptPlace selectBlocksPlace;
     VzKeptPlace selectBlockPlace;
 
@@ -174,6 +196,18 @@ std::vector<VzDbBlock*> OrdinaryBlocks(const VzDbBlockTable& table);
 // The table's block of that name, without regard to case, among all its records (model space and layouts
 // included); null when none.
 VzDbBlock* FindAnyBlock(const VzDbBlockTable& table, std::u16string_view name);
+// The manager's Rename: the block takes the new name (an empty one: the first free "Block %d") and the
+// comment (an empty one clears it). A name that another block of the table bears, without regard to case
+// (model space, layouts and blocks marked deleted included), is refused: false, nothing changed. The
+// block's own name in other letters keeps the stored name and still takes the comment.
+bool RenameManagedBlock(VzDbBlockTable& table, VzDbBlock* block, std::u16string_view name,
+                        std::u16string_view comment);
+// The manager's Delete: marks the block deleted when nothing refers to it (use counts recounted first);
+// false for a block in use or not a block definition of the drawing.
+bool MarkBlockDeleted(VzDrawing& drawing, VzDbBlock* block);
+// "Delete all unused blocks": use counts recounted, every block definition that nothing refers to is
+// marked deleted. Returns how many block definitions are unused, those already marked included.
+int MarkUnusedBlocksDeleted(VzDrawing& drawing);
 // Makes the block the table's current block when it is an ordinary block of the table; a block no longer
 // in the table clears the current block; otherwise the current block stays.
 void TakeAsCurrentBlock(VzDbBlockTable& table, VzDbBlock* block);

@@ -1,8 +1,10 @@
 // The "Blocks" manager: the ordinary blocks of the view's drawing in block order with a preview, their
-// number of objects and of references and their comment. Edit ends it for the caller to open the chosen
-// block for editing, "Insert into this drawing" for the caller to place a reference of it, Add copies blocks
-// from a drawing file. Run from another dialog (a parent given) it only chooses a block: Edit and Insert
-// stay disabled. The block chosen becomes the block table's current block when the manager closes.
+// number of objects and of references and their comment. Rename gives the chosen block a new name (unique
+// without regard to case) and comment, Delete marks it deleted when nothing refers to it (or every unused
+// block at once), Edit ends it for the caller to open the chosen block for editing, "Insert into this
+// drawing" for the caller to place a reference of it, Add copies blocks from a drawing file. Run from
+// another dialog (a parent given) it only chooses a block: Edit and Insert stay disabled. The block chosen
+// becomes the block table's current block when the manager closes.
 
 #include <string>
 
@@ -21,6 +23,8 @@
 #include "foundation/live_registry.h"
 #include "foundation/number_text.h"
 #include "platform/dialog.h"
+#include "platform/message_box.h"
+#include "service/engine_globals.h"
 #include "platform/window.h"
 
 namespace {
@@ -34,7 +38,9 @@ const VzDialogTemplate kTemplate{
     kBlocksManagerDialogId, 375, 300, u"Blocks",
     {
         {VzControlKind::Label, kNameLabel, 7, 7, 150, 9, u"Name", 0},
-        {VzControlKind::ListBox, kList, 7, 18, 150, 250, u"", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
+        {VzControlKind::ListBox, kList, 7, 18, 150, 232, u"", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
+        {VzControlKind::PushButton, kRename, 7, 254, 72, 14, u"Rename", WS_TABSTOP},
+        {VzControlKind::PushButton, kDelete, 85, 254, 72, 14, u"Delete", WS_TABSTOP},
         {VzControlKind::Label, kViewLabel, 164, 7, 150, 9, u"View", 0},
         {VzControlKind::Frame, -1, 164, 18, 204, 128, u"", SS_SUNKEN},
         {VzControlKind::OwnerDraw, kPreview, 165, 19, 202, 126, u"", 0},
@@ -60,6 +66,8 @@ constexpr VzKeyedText kTexts[] = {
     {kShowBase, u"DG_BLKS_SHOWBASE"},
     {kEntsLabel, u"DG_BLKS_NENTS"},
     {kRefsLabel, u"DG_BLKS_NREFS"},
+    {kRename, u"DG_BLKS_RENAME"},
+    {kDelete, u"DG_DELETE"},
     {kEdit, u"DG_BLKS_EDIT"},
     {kAdd, u"DG_BLKS_ADD"},
     {kInsert, u"DG_BLKS_INSERT"},
@@ -89,7 +97,9 @@ void ShowSelected(HWND dialog) {
     if (b && comment.empty())
         comment = DialogText(u"DG_BLKS_NOCOMMENT");
     SetDlgItemText(dialog, kComment, comment);
-    EnableDialogItems(dialog, {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName}, b != nullptr);
+    EnableDialogItems(dialog, {kRefsLabel, kRefs, kEntsLabel, kEnts, kShowBase, kComment, kName, kRename},
+                      b != nullptr);
+    EnableDialogItem(dialog, kDelete, b && b->useCount < 1);
     EnableDialogItem(dialog, kEdit, b && !s.withParent);
     EnableDialogItem(dialog, kInsert, b && !s.withParent && b->LiveEntityCount() > 0);
     RedrawDialogItem(dialog, kPreview);
@@ -110,6 +120,41 @@ void Fill(HWND dialog) {
     SendDlgItemMessage(dialog, kList, LB_SETCURSEL, static_cast<uintptr_t>(line), 0);
     ShowSelected(dialog);
     SetWindowText(dialog, DialogText(u"DG_BLOCKS") + u"  (" + IntToText(static_cast<int32_t>(blocks.size())) + u")");
+}
+
+// Rename: the dialog reopens with what was entered until the name is free or the block's own.
+void RenameSelected(HWND dialog) {
+    State& s = g_state;
+    if (!s.selected || !s.drawing)
+        return;
+    std::u16string name(s.selected->GetName());
+    std::u16string comment(s.selected->GetDescription());
+    while (RunRenameBlockDialog(dialog, name, comment)) {
+        if (RenameManagedBlock(s.drawing->Blocks(), s.selected, name, comment))
+            break;
+        VzMessageBox(dialog, DialogText(u"DG_BLKS_DUPNAME"), DialogText(u"DG_BLKS_RENAMEBLK"), MB_OK | MB_ICONERROR);
+    }
+    Fill(dialog);
+}
+
+// Delete: the chosen block, or with the dialog's check box every block that nothing refers to.
+void DeleteSelected(HWND dialog) {
+    State& s = g_state;
+    if (!s.selected || !s.drawing)
+        return;
+    bool allUnused = false;
+    if (!RunDeleteBlockDialog(dialog, s.selected->GetName(), allUnused))
+        return;
+    if (allUnused) {
+        const int count = MarkUnusedBlocksDeleted(*s.drawing);
+        VzMessageBox(dialog, FormatDialogText(DialogText(u"DG_BLKS_NUMDELETED"), {count}), EngineGlobals().appName,
+                     MB_OK | MB_ICONINFORMATION);
+    } else {
+        MarkBlockDeleted(*s.drawing, s.selected);
+    }
+    s.selected = nullptr;
+    s.drawing->CountRecordUse();
+    Fill(dialog);
 }
 
 void LineChosen(HWND dialog) {
@@ -143,6 +188,13 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         case kShowBase:
             s.preview->ShowBasePoint(DialogItemChecked(dialog, kShowBase));
             RedrawDialogItem(dialog, kPreview);
+            return 1;
+        case kRename:
+            RenameSelected(dialog);
+            return 1;
+        case kDelete:
+            if (s.selected && s.selected->useCount < 1)
+                DeleteSelected(dialog);
             return 1;
         case kAdd:
             if (VzDbBlock* added = LoadBlocksFromFile(s.view, dialog))

@@ -58,8 +58,13 @@ bool VzDbClipRect::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
     if (record.type != kUndoEntProp)
         return false;
     const auto& r = static_cast<const CUndoEntPropVar&>(record);
-    if (r.IsText())
-        return false;
+    if (r.IsText()) {
+        // A name given by the clip-rectangle manager's OK.
+        if (r.propId != VZ_PROP_CRECT_NAME)
+            return false;
+        SetName(r.Text(redo));
+        return true;
+    }
     const double value = r.DoubleValue(redo);
     switch (r.propId) {
     case VZ_PROP_CRECT_XCEN:

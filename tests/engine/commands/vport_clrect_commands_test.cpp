@@ -29,9 +29,14 @@ constexpr int32_t kClrect = 250;
 
 class ViewportClipRectTest : public DrawCommandTest {
 protected:
+    // These runs place rectangles without the engine's manager unless a test scripts one.
+    void SetUp() override {
+        DrawCommandTest::SetUp();
+        SetClipRectsManagerRunner(nullptr);
+    }
     void TearDown() override {
         EXPECT_EQ(VzTestResponder::Clear(), 0u) << "a box that was expected did not open";
-        SetClipRectsManagerRunner(nullptr);
+        SetClipRectsManagerRunner(EngineClipRectsManagerRunner());
         Manager() = ManagerScript{};
         DrawCommandTest::TearDown();
     }
