@@ -16,6 +16,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/grid_window.h"
+#include "foundation/live_registry.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
 #include "platform/dialog.h"
@@ -390,28 +391,41 @@ size_t DeleteXrefPlacements(VzDrawing& drawing, VzXrefDrw* record) {
     if (!record || !IsXrefDrwListed(record))
         return 0;
     const uint64_t key = record->key;
+    // The placements are found first and watched: the erasures fire events, in which the host may change
+    // or free entities and blocks.
+    struct Placement {
+        VzLiveWatch<VzDbEntity> entity;
+        VzLiveWatch<VzDbBlock> block;
+    };
+    std::vector<Placement> placements;
+    const VzDbBlockTable& blocks = drawing.Blocks();
+    for (VzDbBlock* b = blocks.FirstBlock(); b; b = blocks.NextBlock(b))
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
+            if (e->type != kEntTypeXref || e->IsErased())
+                continue;
+            const VzXrefDrw* r = static_cast<VzDbXref*>(e)->GetXrefDrw();
+            if (r && r->key == key)
+                placements.push_back({VzLiveWatch<VzDbEntity>(e, VzLiveKind::Entity),
+                                      VzLiveWatch<VzDbBlock>(b, VzLiveKind::Block)});
+        }
     size_t erased = 0;
     {
         const VzUndoStep step(&drawing);
-        const VzDbBlockTable& blocks = drawing.Blocks();
-        for (VzDbBlock* b = blocks.FirstBlock(); b; b = blocks.NextBlock(b)) {
-            bool lost = false;
-            for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {
-                if (e->type != kEntTypeXref || e->IsErased())
-                    continue;
-                auto* xref = static_cast<VzDbXref*>(e);
-                const VzXrefDrw* r = xref->GetXrefDrw();
-                if (!r || r->key != key)
-                    continue;
-                if (!xref->SetErased(true))
-                    continue;  // an entity that may not be erased keeps its reference
+        std::vector<VzLiveWatch<VzDbBlock>> changedBlocks;
+        for (const Placement& p : placements) {
+            auto* xref = static_cast<VzDbXref*>(p.entity.Get());
+            if (!xref || !xref->SetErased(true))
+                continue;  // gone, or an entity that may not be erased: it keeps its reference
+            ++erased;
+            xref = static_cast<VzDbXref*>(p.entity.Get());
+            if (xref)
                 xref->ReleaseXrefDrw();
-                ++erased;
-                lost = true;
-            }
-            if (lost)
-                b->Update();
+            if (changedBlocks.empty() || changedBlocks.back().Get() != p.block.Get())
+                changedBlocks.push_back(p.block);
         }
+        for (const VzLiveWatch<VzDbBlock>& b : changedBlocks)
+            if (VzDbBlock* block = b.Get())
+                block->Update();
     }
     VzXrefDrw* r = FindXrefDrw(key);
     if (r && r->RefCount() == 0)

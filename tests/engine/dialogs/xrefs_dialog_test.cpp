@@ -491,6 +491,45 @@ TEST_F(XrefsDialogTest, CommandOnADrawingThatLeftTheListDoesNothing) {
     }
 }
 
+// The grid fills the dialog above the path label; the place, size and column widths are kept from one
+// opening to the next; the dialog does not shrink below 399 pixels.
+TEST_F(XrefsDialogTest, LayoutFollowsTheSizeAndIsRemembered) {
+    ms->AddXref(u"/nowhere/a.vzd", CGePoint{}, 1, 1, 0);
+    VzRect firstWindow{}, client{}, gridRect{}, labelRect{}, small{};
+    Run([&](HWND dialog) {
+        firstWindow = WindowRect(dialog);
+        MoveWindow(dialog, 40, 30, 700, 520, true);
+        GetClientRect(dialog, &client);
+        gridRect = ItemRectInDialog(dialog, kXrefsGridId);
+        labelRect = ItemRectInDialog(dialog, kXrefsPathLabelId);
+        Grid().SetColumnWidth(3, 222);
+    });
+    // Placed before it is shown, the dialog does not know its frame yet: it may come out larger by it.
+    EXPECT_NEAR(firstWindow.Width(), 600, 8);
+    EXPECT_NEAR(firstWindow.Height(), 400, 8);
+    EXPECT_EQ(gridRect.left, 6);
+    EXPECT_EQ(gridRect.top, 6);
+    EXPECT_EQ(gridRect.Width(), client.Width() - 12);
+    EXPECT_EQ(labelRect.left, 6);
+    EXPECT_EQ(labelRect.bottom, client.Height() - 6);
+    EXPECT_EQ(gridRect.Height(), client.Height() - labelRect.Height() - 17);
+    VzRect again{};
+    int width3 = 0;
+    Run([&](HWND dialog) {
+        again = WindowRect(dialog);
+        width3 = Grid().GetColumn(3)->width;
+        MoveWindow(dialog, 40, 30, 200, 150, true);
+        small = WindowRect(dialog);
+    });
+    EXPECT_EQ(again.left, 40);
+    EXPECT_EQ(again.top, 30);
+    EXPECT_EQ(again.Width(), 700);
+    EXPECT_EQ(again.Height(), 520);
+    EXPECT_EQ(width3, 222);
+    EXPECT_GE(small.Width(), 399);
+    EXPECT_GE(small.Height(), 399);
+}
+
 TEST_F(XrefsDialogTest, ManagerAndMenuInFrench) {
     ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
     const std::u16string a = WriteDrawing(root / "old" / "Façade nord.vzd", 10, 5);
