@@ -230,6 +230,8 @@ void DeleteXref(VzXrefDrw& record) {
     XrefsMessage(FormatDialogText(DialogText(u"DG_XREF_NDELS"), {int64_t(erased)}), MB_OK | MB_ICONINFORMATION);
 }
 
+bool XrefsDrawingLocked() { return g_xrefs.drawing && g_xrefs.drawing->locked != 0; }
+
 void AddXrefMenuItem(std::vector<VzMenuItem>& menu, int id, std::u16string_view key) {
     VzMenuItem item;
     item.id = id;
@@ -263,6 +265,8 @@ void OnXrefCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
         AddXrefSeparator(menu);
         AddXrefMenuItem(menu, kXrefMenuUnload, u"DG_XREF_M_UNLOAD");
         AddXrefMenuItem(menu, kXrefMenuDelete, u"DG_XREF_M_DELETE");
+        // A locked drawing stores nothing: its placements cannot be deleted.
+        menu.back().disabled = XrefsDrawingLocked();
         AddXrefSeparator(menu);
     }
     AddXrefMenuItem(menu, kXrefMenuExit, u"DG_XREF_M_EXIT");
@@ -291,7 +295,10 @@ void OnXrefCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
             r->FreeDrawing();
             g_xrefs.grid.Invalidate();
             break;
-        case kXrefMenuDelete: DeleteXref(*r); break;
+        case kXrefMenuDelete:
+            if (!XrefsDrawingLocked())
+                DeleteXref(*r);
+            break;
         default: break;
     }
 }

@@ -471,6 +471,24 @@ TEST_F(XrefsDialogTest, DeleteErasesEveryPlacementInOneUndoStep) {
     EXPECT_EQ(FindOrAddXrefDrw(b)->RefCount(), 1u);
 }
 
+// A locked drawing stores nothing: Delete is greyed and does nothing.
+TEST_F(XrefsDialogTest, DeleteIsRefusedOnALockedDrawing) {
+    VzDbXref* x = ms->AddXref(u"/nowhere/a.vzd", CGePoint{}, 1, 1, 0);
+    drawing->locked = 1;
+    bool greyed = false;
+    Run([&](HWND) {
+        VzTestResponder::Expect(VzModalKind::PopupMenu, [&](VzModal& m) -> intptr_t {
+            greyed = (*m.menu)[4].disabled;
+            return kXrefMenuDelete;
+        });
+        const VzRect cell = Grid().CellRect(0, 0);
+        TestMouse(Grid().ListWindow(), WM_RBUTTONDOWN, cell.left + 5, cell.top + 5, MK_RBUTTON);
+    });
+    EXPECT_TRUE(greyed);
+    EXPECT_FALSE(x->IsErased());
+    EXPECT_EQ(ListCount(), 1u);
+}
+
 // A command on a drawing that left the list while the menu was open does nothing.
 TEST_F(XrefsDialogTest, CommandOnADrawingThatLeftTheListDoesNothing) {
     const std::u16string a = WriteDrawing(root / "old" / "a.vzd", 10, 5);
@@ -563,6 +581,46 @@ TEST_F(XrefsDialogTest, ManagerAndMenuInFrench) {
     ASSERT_TRUE(GrabPopupMenu(menu, picture));
     if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
         picture.SavePng(FromUtf8(std::string(dir) + "/xrefs_menu_fr.png"));
+}
+
+// The boxes of Delete and of Reload Directory in French, pictured.
+TEST_F(XrefsDialogTest, BoxesInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    const std::u16string a = WriteDrawing(root / "old" / "Façade nord.vzd", 10, 5);
+    ms->AddXref(a, CGePoint{}, 1, 1, 0);
+    ms->AddXref(a, CGePoint{30, 0}, 1, 1, 0);
+    ASSERT_TRUE(FindOrAddXrefDrw(a)->Load());
+    const std::u16string newFolder = FromUtf8((root / "new").string());
+    std::u16string warning, question, report;
+    Run([&](HWND) {
+        RightClick(0, kXrefMenuDirectory, [&] {
+            VzTestResponder::Expect(VzModalKind::FolderDialog, [&](VzModal& m) -> intptr_t {
+                *m.folder = newFolder;
+                return 1;
+            });
+            VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+                warning = m.text;
+                SaveDialogPicture(m.window, "xrefs_dirfail_fr");
+                return IDOK;
+            });
+        });
+        RightClick(0, kXrefMenuDelete, [&] {
+            VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+                question = m.text;
+                SaveDialogPicture(m.window, "xrefs_askdel_fr");
+                return IDYES;
+            });
+            VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+                report = m.text;
+                SaveDialogPicture(m.window, "xrefs_ndels_fr");
+                return IDOK;
+            });
+        });
+    });
+    EXPECT_EQ(warning, u"1 des 1 dessins externes n'ont pas pu être chargés depuis le dossier\n" + newFolder +
+                           u"\nIls gardent leur fichier précédent.");
+    EXPECT_EQ(question, u"Voulez-vous vraiment supprimer la référence externe\u00A0?\n" + a);
+    EXPECT_EQ(report, u"2 entités Xréf ont été supprimées");
 }
 
 }  // namespace xrefs_dialog_test
