@@ -174,6 +174,16 @@ VzXrefDrw* FindOrAddXrefDrw(std::u16string_view fileName, std::u16string_view re
     return r;
 }
 
+VzXrefDrw* FindOtherXrefDrw(std::u16string_view fileName, const VzXrefDrw* except) {
+    const std::u16string name(CutCText(fileName, VzXrefDrw::kMaxFileName));
+    for (CQyObject* item = EngineXrefState().list.GetFirst(); item; item = item->GetNextItem()) {
+        auto* r = static_cast<VzXrefDrw*>(item);
+        if (r != except && EqualsNoCase(r->FileName(), name))
+            return r;
+    }
+    return nullptr;
+}
+
 VzXrefDrw* FindXrefDrw(uint64_t key) {
     if (key == 0)
         return nullptr;
@@ -274,7 +284,7 @@ size_t RepathXrefsKeeping(std::u16string_view oldFolder, std::u16string_view new
         if (!newPath.empty() && !IsPathSeparator(newPath.back()))
             newPath += u'/';
         newPath += GetFileTitle(r->FileName(), true);
-        if (IsExistingFile(newPath) && r->LoadReplacing(newPath))
+        if (IsExistingFile(newPath) && !FindOtherXrefDrw(newPath, r) && r->LoadReplacing(newPath))
             ++count;
         else
             ++missed;

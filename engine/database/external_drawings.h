@@ -99,6 +99,10 @@ void InitXrefDrwList();
 // record (count 0, nothing loaded, `referringFolder` remembered) appended and made current. Null for an
 // empty name.
 VzXrefDrw* FindOrAddXrefDrw(std::u16string_view fileName, std::u16string_view referringFolder = {});
+// The first record other than `except` (may be null) whose file name equals the name without regard to case;
+// null when there is none. File names are unique in the list: a record is never pointed at the file of
+// another.
+VzXrefDrw* FindOtherXrefDrw(std::u16string_view fileName, const VzXrefDrw* except);
 // The record with that key while it is in the list, else null.
 VzXrefDrw* FindXrefDrw(uint64_t key);
 // Whether the record is in the list (pointer comparison only, so a stale pointer is safe to ask about).
@@ -126,7 +130,8 @@ size_t RepathXrefs(std::u16string_view oldFolder, std::u16string_view newFolder)
 // the record is loaded again. Returns the number reloaded.
 size_t CheckXrefFileTimes();
 // Moves the external drawings of one folder to another as RepathXrefs does, but each record whose file in
-// the new folder is missing or cannot be read keeps its path and its loaded drawing (LoadReplacing).
+// the new folder is missing, cannot be read or is already the file of another record keeps its path and
+// its loaded drawing (LoadReplacing).
 // Returns the number re-pathed and loaded; `failed` (may be null) receives the number of records of the
 // old folder that could not be loaded from the new one.
 size_t RepathXrefsKeeping(std::u16string_view oldFolder, std::u16string_view newFolder, size_t* failed);

@@ -191,6 +191,11 @@ void ReloadXrefFile(VzXrefDrw& record) {
     VzXrefDrw* r = FindXrefDrw(key);  // the file dialog runs a loop: look the record up again
     if (!r)
         return;
+    // Two records never show one file: the other record is the one to use.
+    if (FindOtherXrefDrw(path, r)) {
+        XrefsMessage(FormatDialogText(DialogText(u"DG_XREF_INLIST"), {path}), MB_OK | MB_ICONWARNING);
+        return;
+    }
     // The drawing that was loaded stays until the chosen file has been read.
     if (!r->LoadReplacing(path)) {
         FillXrefGrid();

@@ -135,6 +135,16 @@ TEST_F(XrefReloadTest, RepathKeepingMovesWhatIsReadableAndKeepsTheRest) {
     EXPECT_EQ(LoadedWidth(FindOrAddXrefDrw(b)), 2.0);
     EXPECT_EQ(LoadedWidth(FindOrAddXrefDrw(c)), 3.0);
     EXPECT_EQ(EngineXrefState().list.Count(), 3u);
+    // A record is not moved onto the file of another record.
+    const std::u16string d = Write(root / "old" / "d.vzd", "box 4 4");
+    FindOrAddXrefDrw(d)->AddRef();
+    ASSERT_TRUE(FindOrAddXrefDrw(d)->Load());
+    VzXrefDrw* there = FindOrAddXrefDrw(Write(root / "new" / "d.vzd", "box 9 9"));
+    there->AddRef();
+    EXPECT_EQ(RepathXrefsKeeping(oldFolder, newFolder, &failed), 0u);
+    EXPECT_EQ(failed, 3u);  // b and c as before, and d
+    EXPECT_EQ(LoadedWidth(FindOrAddXrefDrw(d)), 4.0);
+    EXPECT_EQ(there->GetDrawing(), nullptr);
     // A trailing separator on the old folder matches nothing, as with RepathXrefs.
     EXPECT_EQ(RepathXrefsKeeping(newFolder + u"/", oldFolder, &failed), 0u);
     EXPECT_EQ(failed, 0u);

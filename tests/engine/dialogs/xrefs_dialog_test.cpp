@@ -286,6 +286,30 @@ TEST_F(XrefsDialogTest, ReloadFileWithGoodMissingDamagedAndCancelledFiles) {
     }
 }
 
+// Two records never show one file: choosing the file of another record (in another case) is refused with
+// a warning and changes nothing.
+TEST_F(XrefsDialogTest, ReloadFileRefusesTheFileOfAnotherRecord) {
+    const std::u16string a = WriteDrawing(root / "old" / "a.vzd", 10, 5);
+    const std::u16string b = WriteDrawing(root / "old" / "b.vzd", 4, 4);
+    VzDbXref* xa = ms->AddXref(a, CGePoint{}, 1, 1, 0);
+    ms->AddXref(b, CGePoint{}, 1, 1, 0);
+    ASSERT_TRUE(xa->GetXrefDrw()->Load());
+    const VzDrawing* before = xa->GetXrefDrw()->GetDrawing();
+    std::u16string upper = b;
+    upper.replace(upper.size() - 5, 5, u"B.VZD");
+    VzModal box;
+    Run([&](HWND) {
+        RightClick(RowOf(u"a.vzd"), kXrefMenuReload, [&] {
+            ExpectFile(upper);
+            ExpectMessageBox(IDOK, &box);
+        });
+    });
+    EXPECT_EQ(box.text, u"This file is already in the list of external references:\n" + upper);
+    EXPECT_EQ(xa->GetXrefDrw()->FileName(), a);
+    EXPECT_EQ(xa->GetXrefDrw()->GetDrawing(), before);
+    EXPECT_EQ(ListCount(), 2u);
+}
+
 // A drawing that refers to itself: reloading the reference from the owner's own file loads it (the loaded
 // copy refers to the same record) without a crash, and deleting the owner's placement leaves the record
 // listed while its own copy still refers to it.
