@@ -16,6 +16,7 @@
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
 #include "commands/cmd_view_dialog_ops.h"
+#include "commands/cmd_xrefs.h"
 #include "database/drawing_props.h"
 #include "database/events_view.h"
 #include "dialogs/clip_rect_bitmaps.h"
@@ -85,6 +86,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
+    case 517: result = RunXrefsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
     case 515: RunLinearFillCommand(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;

@@ -97,6 +97,38 @@ bool VzXrefDrw::Load(std::u16string_view path) {
     return true;
 }
 
+bool VzXrefDrw::LoadReplacing(std::u16string_view path, std::u16string* error) {
+    struct LoadingMark {
+        bool& flag;
+        const bool before;
+        explicit LoadingMark(bool& f) : flag(f), before(f) { flag = true; }
+        ~LoadingMark() { flag = before; }
+    } mark(loading);
+
+    const std::u16string wanted(path.empty() ? std::u16string_view(fileName) : UpToTerminator(path));
+    std::u16string found;
+    if (!ResolveReferencedPath(wanted, referringFolder, found))
+        return false;
+    auto fresh = std::make_unique<VzDrawing>();
+    std::u16string readError;
+    if (!ReadExternalDrawingFile(*fresh, found, readError)) {
+        if (error)
+            *error = readError;
+        return false;  // the new drawing goes; the loaded one stays
+    }
+    // The old drawing is freed after the new one is in place: its own external references look records up
+    // while it goes.
+    std::unique_ptr<VzDrawing> old = std::move(drawing);
+    drawing = std::move(fresh);
+    old.reset();
+    const std::u16string& readName = drawing->GetFileName();
+    SetFileName(readName.empty() ? found : readName);
+    uint64_t time = 0;
+    if (GetFileTimes(found, &time))
+        fileTime = time;
+    return true;
+}
+
 // ---- the list ----------------------------------------------------------------------------------------
 
 XrefDrawingState::XrefDrawingState() = default;
@@ -140,6 +172,16 @@ VzXrefDrw* FindOrAddXrefDrw(std::u16string_view fileName, std::u16string_view re
     state.byKey[r->key] = r;
     state.currentKey = r->key;
     return r;
+}
+
+VzXrefDrw* FindOtherXrefDrw(std::u16string_view fileName, const VzXrefDrw* except) {
+    const std::u16string name(CutCText(fileName, VzXrefDrw::kMaxFileName));
+    for (CQyObject* item = EngineXrefState().list.GetFirst(); item; item = item->GetNextItem()) {
+        auto* r = static_cast<VzXrefDrw*>(item);
+        if (r != except && EqualsNoCase(r->FileName(), name))
+            return r;
+    }
+    return nullptr;
 }
 
 VzXrefDrw* FindXrefDrw(uint64_t key) {
@@ -229,6 +271,26 @@ size_t RepathXrefs(std::u16string_view oldFolder, std::u16string_view newFolder)
         if (IsExistingFile(newPath) && r->Load(newPath))
             ++count;
     }
+    return count;
+}
+
+size_t RepathXrefsKeeping(std::u16string_view oldFolder, std::u16string_view newFolder, size_t* failed) {
+    size_t count = 0, missed = 0;
+    for (uint64_t key : ListedKeys()) {
+        VzXrefDrw* r = FindXrefDrw(key);
+        if (!r || !PathsEqual(GetFileFolder(r->FileName(), false), oldFolder))
+            continue;
+        std::u16string newPath(UpToTerminator(newFolder));
+        if (!newPath.empty() && !IsPathSeparator(newPath.back()))
+            newPath += u'/';
+        newPath += GetFileTitle(r->FileName(), true);
+        if (IsExistingFile(newPath) && !FindOtherXrefDrw(newPath, r) && r->LoadReplacing(newPath))
+            ++count;
+        else
+            ++missed;
+    }
+    if (failed)
+        *failed = missed;
     return count;
 }
 

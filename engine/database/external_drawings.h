@@ -49,6 +49,11 @@ public:
     // that was read, its last-write time is recorded and true returned. A missing file or a folder gives
     // false with no drawing; a read failure gives false and leaves the new drawing attached, as read.
     bool Load(std::u16string_view path = {});
+    // Reads the file at `path` (resolved as Load does) into a new drawing and, only when that read
+    // succeeds, puts it in place of the loaded drawing, taking the path that was read as the record's file
+    // name and recording its last-write time. A missing, damaged or unreadable file changes nothing: the
+    // record keeps its file name and the drawing it had. `error` (may be null) receives the reader's text.
+    bool LoadReplacing(std::u16string_view path, std::u16string* error = nullptr);
     // Frees the loaded drawing, if any.
     void FreeDrawing();
     // Whether the record's file name (resolved as Load does) names an existing file that is not a folder.
@@ -94,6 +99,10 @@ void InitXrefDrwList();
 // record (count 0, nothing loaded, `referringFolder` remembered) appended and made current. Null for an
 // empty name.
 VzXrefDrw* FindOrAddXrefDrw(std::u16string_view fileName, std::u16string_view referringFolder = {});
+// The first record other than `except` (may be null) whose file name equals the name without regard to case;
+// null when there is none. File names are unique in the list: a record is never pointed at the file of
+// another.
+VzXrefDrw* FindOtherXrefDrw(std::u16string_view fileName, const VzXrefDrw* except);
 // The record with that key while it is in the list, else null.
 VzXrefDrw* FindXrefDrw(uint64_t key);
 // Whether the record is in the list (pointer comparison only, so a stale pointer is safe to ask about).
@@ -120,6 +129,12 @@ size_t RepathXrefs(std::u16string_view oldFolder, std::u16string_view newFolder)
 // For every record whose drawing is loaded: when the file's last-write time is later than the recorded one,
 // the record is loaded again. Returns the number reloaded.
 size_t CheckXrefFileTimes();
+// Moves the external drawings of one folder to another as RepathXrefs does, but each record whose file in
+// the new folder is missing, cannot be read or is already the file of another record keeps its path and
+// its loaded drawing (LoadReplacing).
+// Returns the number re-pathed and loaded; `failed` (may be null) receives the number of records of the
+// old folder that could not be loaded from the new one.
+size_t RepathXrefsKeeping(std::u16string_view oldFolder, std::u16string_view newFolder, size_t* failed);
 
 // Lets go of the external drawings that the drawing's external references hold: every external-reference
 // entity of every block gives its reference back and lets go of its record; then every record no entity

@@ -60,6 +60,18 @@ void VzDbXref::ReleaseXrefDrw() {
     xrefKey = 0;
 }
 
+void VzDbXref::ErasedChanged(bool erased) {
+    if (erased || GetXrefDrw() || fileName.empty())
+        return;
+    VzXrefDrw* r = FindOrAddXrefDrw(fileName, DrawingFolder(GetDrawing()));
+    if (!r)
+        return;
+    SetXrefDrw(r);
+    if (!r->GetDrawing() && r->RefCount() == 1)
+        r->Load();
+    MarkChanged();
+}
+
 VzDbBlock* VzDbXref::GetModelSpace() const {
     const VzXrefDrw* r = GetXrefDrw();
     const VzDrawing* d = r ? r->GetDrawing() : nullptr;

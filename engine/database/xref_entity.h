@@ -84,6 +84,10 @@ public:
     bool GetProp(int32_t id) override;
     bool PutProp(int32_t id, int32_t kind) override;
     bool ReplayUndo(const CUndoEntityRecord& record, bool redo) override;
+    // Restored without a record (the references manager let go of it when it erased the entity): takes the
+    // record of its file name again, loading the file when the record is new, so that undoing the erasure
+    // gives the placement back with its drawing.
+    void ErasedChanged(bool erased) override;
 
     // ---- the record ----
     // The record, or null (none, or no longer listed).
