@@ -671,6 +671,8 @@ int RunImageManagerDialog(const VzDialogView* view, VzDrawing& drawing) {
     using image_man_dlg::g_imageManager;
     if (g_imageManager.running)
         return -1;
+    if (view && !view->displayedBlock)
+        return 0;
     drawing.CountRecordUse();
     intptr_t result = -1;
     bool changed = false;

@@ -3,6 +3,7 @@
 
 #include "dialogs/image_manager_ops.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "database/block.h"
@@ -84,8 +85,15 @@ std::u16string ImageManagerCellText(const VzDbImage& image, int column) {
 int CompareImageRecords(const VzDbImage& a, const VzDbImage& b, int column) {
     switch (column) {
         case kImgColName: {
-            const std::u16string x = ToLowerText(a.GetName()), y = ToLowerText(b.GetName());
-            return x < y ? -1 : (y < x ? 1 : 0);
+            // Letter by letter in lower case, without copies: sorting 10,000 rows compares some 140,000 pairs.
+            const std::u16string_view x = a.GetName(), y = b.GetName();
+            const size_t n = std::min(x.size(), y.size());
+            for (size_t i = 0; i < n; ++i) {
+                const char16_t cx = ToLowerChar(x[i]), cy = ToLowerChar(y[i]);
+                if (cx != cy)
+                    return cx < cy ? -1 : 1;
+            }
+            return x.size() < y.size() ? -1 : (y.size() < x.size() ? 1 : 0);
         }
         case kImgColRefs:
             return a.useCount < b.useCount ? -1 : (b.useCount < a.useCount ? 1 : 0);

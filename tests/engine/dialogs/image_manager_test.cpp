@@ -38,6 +38,9 @@ namespace {
 
 using namespace image_manager_ids;
 
+int g_helpNumber = 0;
+void RecordHelp(void* event) { g_helpNumber = static_cast<const VzEventRecord*>(event)->ints[0]; }
+
 class ImageManagerTest : public DialogTest {
 protected:
     void SetUp() override {
@@ -51,6 +54,7 @@ protected:
         view.displayedBlock = drawing->ModelSpace();
     }
     void TearDown() override {
+        SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
         drawing.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -535,6 +539,21 @@ TEST_F(ImageManagerTest, PlaceSizeAndColumnWidthsAreKeptInTheSettings) {
     });
     EXPECT_EQ(seen.left, 40);
     EXPECT_EQ(seen.top, 50);
+}
+
+TEST_F(ImageManagerTest, HelpTellsTheHostAndIsHiddenWithoutOne) {
+    Run([](HWND dialog) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kHelp))); });
+    SetEventProc(VZ_EVENT_DGHELP, RecordHelp, 1, nullptr);
+    g_helpNumber = 0;
+    Run([](HWND dialog) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kHelp)));
+        TestClick(dialog, kHelp);
+        EXPECT_TRUE(IsDialogRunning(dialog));
+    });
+    EXPECT_EQ(g_helpNumber, kImageManagerHelpNumber);
+    // A view showing no block: nothing to manage.
+    view.displayedBlock = nullptr;
+    EXPECT_EQ(RunImageManagerDialog(&view, *drawing), 0);
 }
 
 // ---- French ---------------------------------------------------------------------------------------------
