@@ -312,23 +312,17 @@ void ReloadFromChosenFile(VzDbImage* image) {
     std::u16string path = image->GetFileName().substr(image->GetFileName().find_last_of(u"/\\") + 1);
     if (!ShowOpenFileDialog(s.dialog, ImageOpenFilter(), u"bmp", folder, path, nullptr) || path.empty())
         return;
-    CQyDib probe;
-    if (!probe.LoadFile(path) || !probe.IsValid()) {
+    auto probe = std::make_unique<CQyDib>();
+    if (!probe->LoadFile(path) || !probe->IsValid()) {
         ShowError(FormatDialogText(DialogText(u"DG_IMG_BADFILE"), {path}));
         return;
     }
-    const std::u16string oldName = image->GetFileName();
-    const uint32_t oldFlags = image->flags;
     image->SetFileName(path);
     image->SetEmbed(false);
     image->flags &= ~IMG_RAW;
-    if (!image->Load()) {
-        // Read a moment ago, gone now: the record keeps the picture just read rather than none.
-        image->SetFileName(oldName);
-        image->flags = oldFlags;
-        ShowError(FormatDialogText(DialogText(u"DG_IMG_BADFILE"), {path}));
-        return;
-    }
+    // Read a moment ago: should the file be gone meanwhile, the record keeps the picture just read.
+    if (!image->Load() && image->AdoptPicture(std::move(probe)))
+        image->flags |= IMG_HASSOURCE | IMG_LOADED;
     s.changed = true;
 }
 
