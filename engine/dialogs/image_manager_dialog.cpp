@@ -3,10 +3,12 @@
 #include "dialogs/image_manager_dialog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/drawing.h"
@@ -250,7 +252,8 @@ void AddFromScanner() {
     // The source's own window runs beside the dialog; its images arrive as WM_TWAIN_IMAGE.
     while (TwainState().sourceEnabled && IsWindow(s.dialog)) {
         ProcessPendingEvents();
-        TwainProcessEvent(nullptr, s.dialog);
+        if (!TwainProcessEvent(nullptr, s.dialog))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the source is busy: no spinning
     }
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -306,6 +308,52 @@ TEST_F(ImageManagerTest, AddFromClipboardKeepsThePictureOrSavesItToAFile) {
     ASSERT_TRUE(back.LoadFile(saved));
     EXPECT_EQ(back.Width(), 12);
     EXPECT_EQ(back.Rows(), 8u);
+}
+
+// A scanner's source manager with one page waiting: its first event says the transfer is ready, and the
+// page is a packed bitmap on the C heap, which the receiver frees.
+std::vector<uint8_t> g_scannedPage;
+uint16_t ScannerEntry(TW_IDENTITY*, TW_IDENTITY*, uint32_t, uint16_t, uint16_t msg, void* data) {
+    switch (msg) {
+        case MSG_USERSELECT:
+            static_cast<TW_IDENTITY*>(data)->Id = 7;
+            return TWRC_SUCCESS;
+        case MSG_PROCESSEVENT:
+            static_cast<TW_EVENT*>(data)->TWMessage = MSG_XFERREADY;
+            return TWRC_DSEVENT;
+        case MSG_GET: {
+            void* page = std::malloc(g_scannedPage.size());
+            std::memcpy(page, g_scannedPage.data(), g_scannedPage.size());
+            *static_cast<void**>(data) = page;
+            return TWRC_XFERDONE;
+        }
+        case MSG_ENDXFER:
+            static_cast<TW_PENDINGXFERS*>(data)->Count = 0;
+            return TWRC_SUCCESS;
+        default:
+            return TWRC_SUCCESS;
+    }
+}
+
+TEST_F(ImageManagerTest, AScannedPageBecomesAnImageNamedAfterTheScan) {
+    const std::vector<uint8_t> file = picture_test::PatternPicture(16, 10, 24).SaveToMemory();
+    g_scannedPage.assign(file.begin() + CQyDib::kFileHeaderSize, file.end());
+    AddMemory(u"Scan_01", 2, 2);
+    TwainState().Reset();
+    TwainState().testEntry = &ScannerEntry;
+    Run([&](HWND dialog) {
+        ExpectMenu(kAddFromScanner);
+        ExpectMessageBox(IDNO);  // kept in the drawing
+        TestClick(dialog, kAdd);
+        EXPECT_EQ(GetWindowText(dialog), u"Images  (2)");
+    });
+    EXPECT_FALSE(TwainState().sourceOpen);
+    TwainState().Reset();
+    VzDbImage* scanned = drawing->Images().FindImage(u"Scan_02");
+    ASSERT_NE(scanned, nullptr);
+    ASSERT_NE(scanned->GetPicture(), nullptr);
+    EXPECT_EQ(scanned->GetPicture()->Width(), 16);
+    EXPECT_EQ(drawing->Images().GetCurrent(), scanned);
 }
 
 TEST_F(ImageManagerTest, ScannerWithoutItsLibraryIsToldInFrenchAndTheManagerGoesOn) {
