@@ -67,7 +67,7 @@ std::u16string ImageManagerCellText(const VzDbImage& image, int column) {
                 return DialogText(u"DG_IMG_NOTFOUND");
             return DialogText((image.flags & IMG_LOADED) ? u"DG_IMG_LOADED" : u"DG_IMG_UNLOADED");
         case kImgColFileSize:
-            return IntToText(ImagePictureKilobytes(picture ? picture->ImageSize() : 0)) + u" Kb";
+            return FormatDialogText(DialogText(u"DG_IMG_KB"), {ImagePictureKilobytes(picture ? picture->ImageSize() : 0)});
         case kImgColImageSize:
             if (!picture || !picture->IsValid())
                 return u"0";

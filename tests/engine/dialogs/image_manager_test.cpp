@@ -613,12 +613,13 @@ TEST_F(ImageManagerTest, SpeaksFrenchAndDrawsThePreview) {
     AddMemory(u"Presse-papiers_01", 50, 80);
     Place(image, 16, 9);
     drawing->Images().SetCurrent(image);
-    std::u16string caption, header, status, button;
+    std::u16string caption, header, status, button, fileSize;
     VzRect size{}, again{};
     Run([&](HWND dialog) {
         caption = GetWindowText(dialog);
         header = Grid().GetColumnText(kImgColName);
         status = Cell(RowOf(u"facade"), kImgColStatus);
+        fileSize = Cell(RowOf(u"facade"), kImgColFileSize);
         button = GetDlgItemText(dialog, kUnload);
         size = WindowRect(dialog);
         SaveDialogPicture(dialog, "french_image_manager_grid");
@@ -632,6 +633,7 @@ TEST_F(ImageManagerTest, SpeaksFrenchAndDrawsThePreview) {
     EXPECT_EQ(caption, u"Images  (2)");
     EXPECT_EQ(header, u"Nom de l'image");
     EXPECT_EQ(status, u"Chargée");
+    EXPECT_EQ(fileSize, u"42 Ko");  // 160 pixels of 3 bytes, 90 rows: 43,200 bytes
     EXPECT_EQ(button, u"Décharger");
 }
 
