@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogs/dialog_text.h"
 #include "foundation/utf_convert.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -82,7 +83,8 @@ void TwainAcquire(HWND parent) {
     VzTwainState& s = TwainState();
     if (!s.managerOpen) {
         if (!LoadManager()) {
-            const std::u16string text = u"The file " + FromUtf8(kTwainLibraryName) + u" is not found";
+            const std::u16string text =
+                FormatDialogText(DialogText(u"DG_TWAIN_NOLIB"), {FromUtf8(kTwainLibraryName)});
             VzMessageBox(parent, text, EngineGlobals().appName, MB_OK | MB_ICONERROR);
             return;
         }

@@ -201,3 +201,8 @@ void VzDbImageRef::Mirror(double x1, double y1, double x2, double y2) {
     geom_.flipVertical = geom_.flipVertical ? 0 : 1;
     NotifyPlacementChange(before);
 }
+
+void VzDbImageRef::CountOwnRecordUses() const {
+    if (image_)
+        ++image_->useCount;
+}

@@ -118,6 +118,8 @@ public:
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(double x1, double y1, double x2, double y2) override;
     void Spare() override {}
+    // The image record it shows counts one use (the image manager's "Refs" and its question on delete).
+    void CountOwnRecordUses() const override;
     int GetOwnPropRowCount() const override { return unscaled_ ? kUnscaledRows : kPlacementRows; }
     bool GetPropRow(int index, VzPropItem& row) const override;
     bool GetPropText(int32_t id, std::u16string& out) const override;

@@ -18,6 +18,7 @@
 #include "database/image_table.h"
 #include "database/qy_dib.h"
 #include "database/selection.h"
+#include "dialogs/grid_window.h"
 #include "dialogs/image_dialogs.h"
 #include "dialogs/image_manager_dialog.h"
 #include "draw_commands_fixture.h"
@@ -59,15 +60,30 @@ protected:
             name, std::make_unique<CQyDib>(picture_test::PatternPicture(width, height, 8)));
     }
 
-    // The image manager chooses the row and presses "Insert"; "Insert Image" is then acted on and ended.
-    static void AnswerManagerAndInsert(int row, std::function<void(HWND)> act, int end = IDOK) {
-        AnswerManager(row);
+    // The image manager chooses the record (by its place in the image table) and presses "Insert"; "Insert
+    // Image" is then acted on and ended.
+    void AnswerManagerAndInsert(int record, std::function<void(HWND)> act, int end = IDOK) {
+        AnswerManager(record);
         ScriptDialog(kInsertImageDialogId, act, end);
     }
-    static void AnswerManager(int row, int button = image_manager_ids::kInsert) {
-        VzTestResponder::Expect(VzModalKind::Dialog, [row, button](VzModal& m) -> intptr_t {
+    void AnswerManager(int record, int button = image_manager_ids::kInsert) {
+        VzDrawing* drawing = drawing_.get();
+        VzTestResponder::Expect(VzModalKind::Dialog, [drawing, record, button](VzModal& m) -> intptr_t {
             EXPECT_EQ(m.templateId, kImageManagerDialogId);
-            TestSelect(m.window, image_manager_ids::kList, row);
+            VzDbImage* image = drawing->Images().FirstImage();
+            for (int i = 0; i < record && image; ++i)
+                image = drawing->Images().NextImage(image);
+            // The grid lists the records by name: the chosen record's row is clicked.
+            CQyGridWnd* grid = ImageManagerGrid();
+            for (int row = 0; grid && image && row < grid->ListCount(); ++row) {
+                char16_t name[256] = {};
+                grid->GetRow(row)->GetCellText(grid, 0, name, 255);
+                if (image->GetName() != name)
+                    continue;
+                const VzRect cell = grid->CellRect(row, 0);
+                TestMouse(grid->ListWindow(), WM_LBUTTONDOWN, cell.left + 5, cell.top + 5, MK_LBUTTON);
+                TestMouse(grid->ListWindow(), WM_LBUTTONUP, cell.left + 5, cell.top + 5);
+            }
             button == 0 ? TestClose(m.window) : TestClick(m.window, button);
             return 0;
         });

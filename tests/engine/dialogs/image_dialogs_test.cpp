@@ -20,6 +20,7 @@
 #include "database/qy_dib.h"
 #include "dialog_test_support.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/grid_window.h"
 #include "dialogs/image_dialogs.h"
 #include "dialogs/image_manager_dialog.h"
 #include "engine/database/picture_fixture.h"
@@ -404,10 +405,13 @@ TEST_F(ImageDialogsTest, ImageManagerInsertMakesTheChosenRecordCurrent) {
     drawing->Images().SetCurrent(record);
     ExpectDialog(kImageManagerDialogId, [](HWND dialog) {
         using namespace image_manager_ids;
-        EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETCOUNT, 0, 0), 2);
-        EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0), 0);
-        EXPECT_EQ(Field(dialog, kSavedPath), u"C:/photos/facade.bmp");
-        TestSelect(dialog, kList, 1);
+        CQyGridWnd& grid = *ImageManagerGrid();
+        EXPECT_EQ(grid.ListCount(), 2);
+        EXPECT_EQ(grid.CurrentRowIndex(), 0);  // "Façade" before "Plan"
+        EXPECT_EQ(Field(dialog, kSavedPath), u"C:/photos/facade.bmp");  // as the user knows paths
+        const VzRect cell = grid.CellRect(1, 1);
+        TestMouse(grid.ListWindow(), WM_LBUTTONDOWN, cell.left + 5, cell.top + 5, MK_LBUTTON);
+        TestMouse(grid.ListWindow(), WM_LBUTTONUP, cell.left + 5, cell.top + 5);
         EXPECT_EQ(Field(dialog, kSavedPath), u"");
         TestClick(dialog, kInsert);
     });
@@ -443,11 +447,13 @@ TEST_F(ImageDialogsTest, ImageManagerAddsPictureFilesThroughTheImageLibrary) {
         ASSERT_TRUE(source.SaveFile(otherPng));
     }
     const auto add = [&](const std::u16string& path) -> VzDbImage* {
-        ExpectDialog(kImageManagerDialogId, [](HWND dialog) {
+        ExpectDialog(kImageManagerDialogId, [path](HWND dialog) {
+            VzTestResponder::Expect(VzModalKind::PopupMenu,
+                                    [](VzModal&) -> intptr_t { return image_manager_ids::kAddFromFile; });
+            ExpectFileDialog(nullptr, path);
             TestClick(dialog, image_manager_ids::kAdd);
             TestClick(dialog, image_manager_ids::kInsert);
         });
-        ExpectFileDialog(nullptr, path);
         EXPECT_EQ(RunImageManagerDialog(&view, *drawing), kImageManagerInsert);
         return static_cast<VzDbImage*>(drawing->Images().GetCurrent());
     };
@@ -461,8 +467,8 @@ TEST_F(ImageDialogsTest, ImageManagerAddsPictureFilesThroughTheImageLibrary) {
         ASSERT_NE(fromPng, nullptr);
         ASSERT_NE(fromPng->GetPicture(), nullptr);
         EXPECT_EQ(fromPng->GetPicture()->Rows(), 20u);
-        // The same file again: a name of its own.
-        EXPECT_EQ(add(png)->GetName(), u"plan_01");
+        // The same file again adds nothing: the record of that name stays current.
+        EXPECT_EQ(add(png), fromPng);
         UnloadImageLibrary(library);
     }
     // Without the library a PNG file not read before gives a record without its picture.

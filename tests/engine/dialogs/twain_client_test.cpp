@@ -16,6 +16,7 @@
 #include "platform/gui_app.h"
 #include "platform/test_responder.h"
 #include "platform/window.h"
+#include "service/default_texts.h"
 #include "service/engine_globals.h"
 
 namespace {
@@ -106,6 +107,7 @@ class TwainClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureGuiApplication());
+        SetDefaultTexts();  // the messages go through the language table
         TwainState().Reset();
         g_fake = FakeManager{};
         g_received.clear();
