@@ -71,7 +71,7 @@ struct PluginsDialogState {
     int64_t currentId = 0;  // 0: none yet
     bool filling = false;    // set while the dialog writes its own controls
 };
-PluginsDialogState g_state;
+PluginsDialogState g_pluginsState;
 bool g_running = false;  // one Plugins dialog at a time
 
 VzPluginRecord* RecordById(int64_t id) {
@@ -94,15 +94,15 @@ int RowOfRecord(HWND list, int64_t id) {
 
 class FillingScope {
 public:
-    FillingScope() { g_state.filling = true; }
-    ~FillingScope() { g_state.filling = false; }
+    FillingScope() { g_pluginsState.filling = true; }
+    ~FillingScope() { g_pluginsState.filling = false; }
     FillingScope(const FillingScope&) = delete;
     FillingScope& operator=(const FillingScope&) = delete;
 };
 
 void ShowDetails(HWND dialog) {
     const FillingScope filling;
-    const VzPluginRecord* record = RecordById(g_state.currentId);
+    const VzPluginRecord* record = RecordById(g_pluginsState.currentId);
     if (!record) {
         for (int id : {kPluginsFileName, kPluginsVersion, kPluginsTime, kPluginsDescription, kPluginsAuthor,
                        kPluginsCopyright})
@@ -127,7 +127,7 @@ void MakeCurrent(HWND dialog, HWND list, int row) {
     const int64_t id = ListViewItemData(list, row);
     if (!RecordById(id))
         return;
-    g_state.currentId = id;
+    g_pluginsState.currentId = id;
     EngineDialogsState().pluginsRow = row;
     ShowDetails(dialog);
 }
@@ -147,7 +147,7 @@ void FillList(HWND dialog) {
         }
     }
     const int count = ListViewItemCount(list);
-    g_state.currentId = 0;
+    g_pluginsState.currentId = 0;
     if (count == 0) {
         ShowDetails(dialog);
         return;
@@ -162,8 +162,8 @@ void FillList(HWND dialog) {
 }
 
 void OnInit(HWND dialog, const VzDialogView* view) {
-    g_state = PluginsDialogState{};
-    g_state.view = view;
+    g_pluginsState = PluginsDialogState{};
+    g_pluginsState.view = view;
     std::vector<int32_t>& widths = EngineSettings().pluginDialogColumns;
     widths.resize(kColumnCount);
     for (int i = 0; i < kColumnCount; ++i)
@@ -185,12 +185,12 @@ void OnItemChanged(HWND dialog, const VzListViewChange& change) {
     if (!record)
         return;  // a row whose record is gone
     record->enabled = change.checked;
-    if (change.selected || g_state.currentId == 0)
+    if (change.selected || g_pluginsState.currentId == 0)
         MakeCurrent(dialog, list, change.item);
 }
 
 void OnToggle(HWND dialog) {
-    VzPluginRecord* record = RecordById(g_state.currentId);
+    VzPluginRecord* record = RecordById(g_pluginsState.currentId);
     if (!record)
         return;
     record->enabled = !record->enabled;
@@ -202,7 +202,7 @@ void OnToggle(HWND dialog) {
 }
 
 void OnOptions(HWND dialog) {
-    const VzPluginRecord* record = RecordById(g_state.currentId);
+    const VzPluginRecord* record = RecordById(g_pluginsState.currentId);
     if (!record || !record->hasOptions)
         return;
     record->RunOptionsDialog(dialog, EngineGlobals().saveSettings);
@@ -225,12 +225,12 @@ intptr_t PluginsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t l
             return 1;
         case WM_NOTIFY: {
             const auto* change = reinterpret_cast<const VzListViewChange*>(lParam);
-            if (!g_state.filling && change && change->id == kPluginsList && change->code == LVN_ITEMCHANGED)
+            if (!g_pluginsState.filling && change && change->id == kPluginsList && change->code == LVN_ITEMCHANGED)
                 OnItemChanged(dialog, *change);
             return 1;
         }
         case WM_COMMAND:
-            if (g_state.filling)
+            if (g_pluginsState.filling)
                 return 1;
             switch (LOWORD(wParam)) {
                 case kPluginsEnableButton: OnToggle(dialog); break;
@@ -273,7 +273,7 @@ bool RunPluginsDialog(const VzDialogView* view) {
     if (g_running)
         return false;
     g_running = true;
-    const VzDialogStateReset<PluginsDialogState> reset(g_state);
+    const VzDialogStateReset<PluginsDialogState> reset(g_pluginsState);
     const intptr_t result = DialogBoxParam(kPluginsDialogId, DialogViewWindow(view), PluginsProc,
                                            reinterpret_cast<intptr_t>(view));
     if (HWND window = DialogViewWindow(view))
