@@ -103,7 +103,7 @@ private:
             QStringLiteral("ok"), QStringLiteral("info"), QStringLiteral("bitmap"), QStringLiteral("raster"),
             QStringLiteral("spline"), QStringLiteral("splines"), QStringLiteral("scan"), QStringLiteral("calibration"),
             // abbreviations: dimension, number, point, megabyte, folder, maximum, shift key, identifier
-            QStringLiteral("dim"), QStringLiteral("nb"), QStringLiteral("pt"), QStringLiteral("mo"),
+            QStringLiteral("dim"), QStringLiteral("nb"), QStringLiteral("pt"), QStringLiteral("mo"), QStringLiteral("ko"),
             QStringLiteral("rep"), QStringLiteral("max"), QStringLiteral("maj"), QStringLiteral("id"),
             QStringLiteral("ms"), QStringLiteral("sat"),
             // the axes of the rotation angles
