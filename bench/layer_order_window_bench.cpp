@@ -17,7 +17,7 @@
 #include "platform/window.h"
 #include "view/view_window.h"
 
-// The layer draw-order window over a drawing of 10,000 layers (and one line on each, 100,000 lines in all):
+// The layer draw-order window over a drawing of 10,000 layers (and ten lines on each, 100,000 lines in all):
 // opening it (the list and its first painting) and one drag that moves the bottom layer to the top (new
 // order values, the layer table sorted, the shown block's entities regrouped). Run under
 // QT_QPA_PLATFORM=offscreen without a display.
@@ -71,7 +71,7 @@ void BM_LayerOrderOpen(benchmark::State& state) {
 BENCHMARK(BM_LayerOrderOpen)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_LayerOrderDropBottomToTop(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), 10);
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CLayerWnd& wnd = CLayerWnd::Instance();
     wnd.Open(*scene.view);
     for (auto _ : state) {
@@ -80,6 +80,7 @@ void BM_LayerOrderDropBottomToTop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LayerOrderDropBottomToTop)->Arg(10'000)->Unit(benchmark::kMillisecond);
+// Without entities (the layer table alone) and with 100,000 lines to regroup.
+BENCHMARK(BM_LayerOrderDropBottomToTop)->Args({10'000, 0})->Args({10'000, 10})->Unit(benchmark::kMillisecond);
 
 }  // namespace layer_order_bench
