@@ -5,6 +5,7 @@
 
 #include "database/block.h"
 #include "database/drawing.h"
+#include "database/events.h"
 #include "database/layer.h"
 #include "dialogs/order_progress.h"
 #include "foundation/lang_table.h"
@@ -19,7 +20,8 @@ namespace {
 
 constexpr char16_t kLayerWndClass[] = u"VzLayerWnd";
 constexpr size_t kMaxCaption = 63;
-constexpr COLORREF kMarkerColor = RGB(192, 192, 192);
+// Darker than a light grey, so that the mark stands out on the white list.
+constexpr COLORREF kMarkerColor = RGB(110, 110, 110);
 
 std::u16string LayerWndCaption() { return std::u16string(EngineLangTable().Lookup(u"LAYERS_ORDER").substr(0, kMaxCaption)); }
 
@@ -49,6 +51,27 @@ void DrawInsertMarker(VzDC& dc, int left, int top, int right) {
     dc.Polyline(leftHead, 3);
     dc.Polyline(rightHead, 3);
     dc.RestoreDC(-1);
+}
+
+// The engine's own listener hears of every change of a layer table; the procedure found there before is
+// still called.
+F_VZEVENT previousListener = nullptr;
+
+void LayerWndListener(void* event) {
+    auto* record = static_cast<VzEventRecord*>(event);
+    const F_VZEVENT previous = previousListener;
+    if (record && record->extra == VZ_EVENT_LAYERTABLE)
+        CLayerWnd::Instance().OnLayerTableChanged(record->drawing, record->ints[0]);
+    if (previous)
+        previous(event);
+}
+
+void ListenToLayerTables() {
+    VzEventRecord* listener = EventRecordById(VZ_EVENT_LISTENER);
+    if (!listener || listener->proc == &LayerWndListener)
+        return;
+    previousListener = listener->proc;
+    listener->proc = &LayerWndListener;
 }
 
 }  // namespace
@@ -96,6 +119,7 @@ bool CLayerWnd::Open(VzWindow& view) {
     }
     window_ = window;
     SetWindowUserData(window, this);
+    ListenToLayerTables();
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     VzRect client;
@@ -123,6 +147,33 @@ void CLayerWnd::ReloadFor(VzWindow& view) {
     VzDbBlock* block = view.DisplayedBlock();
     drawing_ = block ? block->GetDrawing() : nullptr;
     Reload();
+}
+
+void CLayerWnd::OnLayerTableChanged(const VzDrawing* drawing, int32_t propId) {
+    if (!window_ || dropping_)
+        return;
+    VzWindow* view = View();
+    // A layer switched on or off only needs its bulb drawn again; any other change may have added or
+    // deleted layers, so the rows are rebuilt from the table.
+    if (propId == kLayerVisibleProp && drawing == drawing_)
+        InvalidateRect(window_, nullptr, false);
+    else if (view)
+        ReloadFor(*view);
+}
+
+bool CLayerWnd::FollowView() {
+    VzWindow* view = View();
+    VzDbBlock* block = view ? view->DisplayedBlock() : nullptr;
+    VzDrawing* shown = block ? block->GetDrawing() : nullptr;
+    if (shown == drawing_)
+        return false;
+    // The view shows another drawing, or none, or is gone: the rows must not point at another drawing's
+    // layers.
+    drawing_ = shown;
+    if (!view)
+        view_ = nullptr;
+    Reload();
+    return true;
 }
 
 void CLayerWnd::Reload() {
@@ -217,6 +268,7 @@ void CLayerWnd::RedrawView() {
 }
 
 void CLayerWnd::OnLeftDown(int x, int y) {
+    FollowView();
     const int index = firstVisible_ + y / kRowHeight;
     if (!drawing_ || y < 0 || index >= static_cast<int>(rows_.size()))
         return;
@@ -257,12 +309,15 @@ void CLayerWnd::OnLeftUp(int y) {
         return;
     const int dragged = dragged_;
     EndDrag();
+    if (FollowView())
+        return;
     const int target = std::min(std::max(y, 0) / kRowHeight + firstVisible_, static_cast<int>(rows_.size()));
     if (!Drop(dragged, target) && window_)
         InvalidateRect(window_, nullptr, false);
 }
 
 void CLayerWnd::OnRightDown(int x, int y) {
+    FollowView();
     const int index = firstVisible_ + y / kRowHeight;
     if (!drawing_ || x >= kIconWidth || y < 0 || index >= static_cast<int>(rows_.size()))
         return;
@@ -280,6 +335,8 @@ bool CLayerWnd::Drop(int draggedRow, int targetRow) {
     if (std::abs(moved.position - e) <= 5)
         return false;
     moved.position = e;
+    // The rows are walked below: changes the table reports meanwhile must not rebuild them.
+    dropping_ = true;
     std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
     for (int i = 0; i < n; ++i)
         rows_[static_cast<size_t>(i)].layer->SetOrder(10 * (n - i));
@@ -290,6 +347,7 @@ bool CLayerWnd::Drop(int draggedRow, int targetRow) {
         VzBoxOrderProgress progress(window_);
         block->OrderByLayers(true, progress.Display());
     }
+    dropping_ = false;
     if (view && view->IsValid()) {
         view->Redraw();
         view->RestoreFocus();
@@ -301,6 +359,7 @@ bool CLayerWnd::Drop(int draggedRow, int targetRow) {
 bool CLayerWnd::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_PAINT: {
+            FollowView();
             VzRect area;
             if (VzDC* dc = BeginPaint(window_, &area)) {
                 VzRect client;

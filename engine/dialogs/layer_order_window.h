@@ -22,6 +22,7 @@ class CLayerWnd {
 public:
     static constexpr int kRowHeight = 20;
     static constexpr int kIconWidth = 18;  // the bulb column: x below this
+    static constexpr int32_t kLayerVisibleProp = 4115;
 
     struct Row {
         VzDbLayer* layer = nullptr;
@@ -39,6 +40,11 @@ public:
     void Reload();
     // Takes the view and its drawing, then Reload (the owner view's layer table was rebuilt).
     void ReloadFor(VzWindow& view);
+
+    // The engine's listener: a layer table changed (property 4115: a layer switched on or off).
+    void OnLayerTableChanged(const VzDrawing* drawing, int32_t propId);
+    // Takes the drawing the owner view shows now when it is another one (or none); true when it was.
+    bool FollowView();
 
     // The drop of a dragged row just above row `targetRow` (the row count: below the last row). A drop on
     // the dragged row's own place, or just below it, changes nothing: false. Otherwise the layers take the
@@ -83,6 +89,7 @@ private:
     int outerWidth_ = 150, outerHeight_ = 400;
     int clientWidth_ = 100, clientHeight_ = 100;
     bool dragging_ = false;
+    bool dropping_ = false;
     int dragged_ = -1;
     int markerRow_ = -1;  // the insertion marker's row (relative to the first visible row), -1: not drawn
 };

@@ -13,6 +13,7 @@
 #include "dialogs/layouts_manager.h"
 #include "gui_support/screenshots.h"
 #include "service/engine_settings.h"
+#include "test_paths.h"
 
 namespace layer_order_window_test {
 
@@ -193,6 +194,46 @@ TEST_F(LayerOrderWindowTest, PlacementOffTheScreenReopensInsideAndSizeIsKept) {
     EXPECT_EQ(place.width, client.Width());
     EXPECT_EQ(place.height, client.Height());
     EXPECT_EQ(Wnd502().RowsPerPage(), client.Height() / CLayerWnd::kRowHeight);
+}
+
+TEST_F(LayerOrderWindowTest, FollowsLayersAddedOrDeletedAndTheDrawingTheViewShows) {
+    ASSERT_TRUE(Toggle());
+    VzDbLayerTable& layers = drawing_->Layers();
+    layers.Add(u"Neuf", 7, nullptr, -3);
+    EXPECT_EQ(RowNames().front(), u"Neuf");
+    VzDbLayer* neuf = layers.FindLayer(u"Neuf");
+    ASSERT_TRUE(layers.Delete(neuf));
+    EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Cotes", u"Portes", u"Murs", u"0"}));
+    // Another drawing in the view: its layers; then no block, and that drawing deleted: no rows are left
+    // pointing at its layers.
+    auto other = std::make_unique<VzDrawing>();
+    other->ResetToDefaults();
+    other->Layers().Add(u"Autre", 7, nullptr, -3);
+    view_->SetBlock(other->ModelSpace(), false);
+    EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Autre", u"0"}));
+    view_->SetBlock(nullptr, false);
+    other.reset();
+    SendMessage(Wnd502().Window(), WM_PAINT, 0, 0);  // a paint reads no freed layer
+    EXPECT_TRUE(Wnd502().Rows().empty());
+    TestMouse(Wnd502().Window(), WM_LBUTTONDOWN, 40, 5);
+    TestMouse(Wnd502().Window(), WM_LBUTTONUP, 40, 60);
+    EXPECT_EQ(Wnd502().Drawing(), nullptr);
+}
+
+TEST_F(LayerOrderWindowTest, SpeaksFrenchAndShowsTheInsertionMarkWhileDragging) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    drawing_->Layers().FindLayer(u"Portes")->SetVisible(false);
+    ASSERT_TRUE(Toggle());
+    const std::u16string caption = GetWindowText(Wnd502().Window());
+    HWND w = Wnd502().Window();
+    TestMouse(w, WM_LBUTTONDOWN, 40, 3 * CLayerWnd::kRowHeight + 10);
+    TestMouse(w, WM_MOUSEMOVE, 40, CLayerWnd::kRowHeight + 4);
+    UpdateWindow(w);
+    SaveScreenshot(w, "layer_order_window_fr_drag");
+    TestMouse(w, WM_LBUTTONUP, 40, CLayerWnd::kRowHeight + 4);
+    SetDefaultTexts();
+    EXPECT_EQ(caption, u"Ordre des calques");
+    EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Cotes", u"0", u"Portes", u"Murs"}));
 }
 
 TEST_F(LayerOrderWindowTest, ViewWithoutABlockOpensAnEmptyList) {
