@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -341,6 +342,8 @@ bool CLayerWnd::Drop(int draggedRow, int targetRow) {
     for (int i = 0; i < n; ++i)
         rows_[static_cast<size_t>(i)].layer->SetOrder(10 * (n - i));
     drawing_->Layers().SortByOrder();
+    // The new order is saved with the drawing: closing it must ask to save it.
+    drawing_->changed = 1;
     VzWindow* view = View();
     VzDbBlock* block = view ? view->DisplayedBlock() : nullptr;
     if (block && block->GetDrawing() == drawing_) {

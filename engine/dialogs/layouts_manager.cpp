@@ -1,6 +1,7 @@
 #include "dialogs/layouts_manager.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "database/block.h"
@@ -32,6 +33,13 @@ VzDbBlock* ShownBlock() { return loRun.host && loRun.host->shownBlock ? loRun.ho
 void ShowInView(VzDbBlock* block) {
     if (loRun.host && loRun.host->showBlock)
         loRun.host->showBlock(block);
+}
+
+// Every change the manager makes is saved with the drawing: the drawing is marked modified, so that closing
+// it asks to save them.
+void MarkLayoutsChanged() {
+    if (loRun.drawing)
+        loRun.drawing->changed = 1;
 }
 
 VzDbBlock* RowBlock(const CQyTRow* row) { return row ? static_cast<const CLoRow*>(row)->Block() : nullptr; }
@@ -129,8 +137,10 @@ void RebuildRows() {
 }
 
 void AddLayout() {
-    if (loRun.drawing && loRun.drawing->Blocks().AddLayout(u""))
-        RebuildRows();
+    if (!loRun.drawing || !loRun.drawing->Blocks().AddLayout(u""))
+        return;
+    MarkLayoutsChanged();
+    RebuildRows();
 }
 
 // Delete: the first marked row (else the current one) is undeleted when marked, marked deleted when it is
@@ -147,10 +157,12 @@ void DeleteLayout() {
         return;
     if (block->IsDeleted()) {
         block->SetDeleted(false);
+        MarkLayoutsChanged();
     } else if (!state.table->MayDelete(block)) {
         ShowDialogWarning(state.dialog, DialogText(u"DG_LO_NODEL") + DialogText(u"DG_LO_NODEL3"));
     } else {
         block->SetDeleted(true);
+        MarkLayoutsChanged();
         if (block == ShownBlock()) {
             ShowInView(NeighbourLayout(loRun.drawing->Blocks(), block));
             TableManagerUpdateLabel(state);
@@ -170,6 +182,7 @@ void EditPaper(VzDbBlock& block) {
     block.page->paper = paper;
     block.extents = block.page->GetPaperRect();
     block.SetViewRect(block.extents);
+    MarkLayoutsChanged();
     loRun.state->grid.Invalidate();
 }
 
@@ -360,7 +373,8 @@ void CLoRow::PutCellText(CQyGridWnd* grid, int columnId, const char16_t* text) {
     for (const VzDbBlock* b = table.FirstLayout(true); b; b = table.NextLayout(b))
         if (b != block && b->page && EqualsNoCase(b->page->GetName(), name))
             return;
-    loRun.drawing->Blocks().SetLayoutName(block, name);
+    if (loRun.drawing->Blocks().SetLayoutName(block, name))
+        MarkLayoutsChanged();
     if (loRun.state && block == ShownBlock())
         TableManagerUpdateLabel(*loRun.state);
     if (grid)
@@ -405,9 +419,12 @@ bool RunLayoutsManager(const VzLayoutsHost& host, VzDrawing& drawing) {
     loRun = LayoutsRun{&state, &drawing, &host, drawing.syncZoom != 0};
     const bool confirmed = RunTableManager(kind, state, table, host.view);
     if (confirmed) {
+        if (drawing.syncZoom != (loRun.syncZoom ? 1 : 0))
+            MarkLayoutsChanged();
         drawing.syncZoom = loRun.syncZoom ? 1 : 0;
         VzDbBlock* shown = ShownBlock();
         if (loRun.syncZoom && shown) {
+            MarkLayoutsChanged();
             const VzDbBlockTable& blocks = drawing.Blocks();
             for (VzDbBlock* b = blocks.FirstLayout(true); b; b = blocks.NextLayout(b))
                 if (b->kind == kVzBlockLayout && b != shown)

@@ -120,8 +120,10 @@ TEST_F(LayerOrderWindowTest, DragsMoveLayersUpDownOrNowhereAndRegroupTheEntities
         std::vector<int32_t> ordersBefore;
         for (VzDbLayer* l = drawing_->Layers().FirstLayer(); l; l = drawing_->Layers().NextLayer(l))
             ordersBefore.push_back(l->Order());
+        drawing_->changed = 0;
         Drag(c.row, c.toY);
         EXPECT_EQ(Wnd502().DraggedRow(), c.row);
+        EXPECT_EQ(drawing_->changed, c.rows.empty() ? 0 : 1);  // a new order is there to be saved
         if (c.rows.empty()) {
             EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Cotes", u"Portes", u"Murs", u"0"}));
             EXPECT_EQ(TableNames(), tableBefore);

@@ -136,6 +136,7 @@ TEST_F(LayoutsManagerTest, DeleteMarksUndeletesAndRefusesModelSpaceAndLayoutsWit
     // A layout holding only an erased entity counts as empty for Delete.
     VzDbLine* erased = second->AddLine(CGePoint{0, 0}, CGePoint{1, 0});
     erased->flags |= kEntErased;
+    EXPECT_EQ(LayoutStatusOf(*second, shown), VzLayoutStatus::HoldsObjects);  // the sheet, not the pale one
     second->SetOrder(7);
     struct Case {
         VzDbBlock** block;
@@ -322,6 +323,35 @@ TEST_F(LayoutsManagerTest, SortsByEveryColumnAndDoesNothingWithoutAShownBlock) {
     EXPECT_EQ(byStatus.back(), u"Model");  // the shown block after all others, ascending
     shown = nullptr;
     EXPECT_FALSE(RunLayoutsManager(host, *drawing));
+}
+
+TEST_F(LayoutsManagerTest, EveryChangeMarksTheDrawingModified) {
+    using namespace page_dialog_ids;
+    const struct {
+        const char* what;
+        std::function<void(HWND)> act;
+        int end;
+        uint8_t changed;
+    } cases[] = {
+        {"nothing, OK", [](HWND) {}, 901, 0},
+        {"made current, Cancel", [this](HWND d) { Grid().SelectRow(RowOf(second)); TestClick(d, kLayoutsCurrentId); }, 2, 0},
+        {"refused name", [this](HWND) { RowOf(first)->PutCellText(&Grid(), kLoColName, u"PLAN"); }, 2, 0},
+        {"new layout", [](HWND d) { TestClick(d, kLayoutsNewId); }, 2, 1},
+        {"marked deleted", [this](HWND d) { Mark(second); TestClick(d, kLayoutsDeleteId); }, 2, 1},
+        {"renamed", [this](HWND) { RowOf(first)->PutCellText(&Grid(), kLoColName, u"Nord"); }, 2, 1},
+        {"sheet", [this](HWND) {
+             ExpectDialogEnded(kPageDialogId, [](HWND d) { TestSelect(d, kSizeList, 4); }, IDOK);
+             ClickCell(first, kLoColPaper);
+         }, 2, 1},
+        {"synchronized zoom, OK", [](HWND d) { TestClick(d, kLayoutsSyncZoomId); }, 901, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        drawing->changed = 0;
+        Run(c.act, c.end);
+        EXPECT_EQ(drawing->changed, c.changed);
+    }
 }
 
 TEST_F(LayoutsManagerTest, SpeaksFrench) {
