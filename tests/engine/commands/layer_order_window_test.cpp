@@ -94,6 +94,13 @@ TEST_F(LayerOrderWindowTest, CommandOpensTheListTopToBottomAndClosesIt) {
     ASSERT_TRUE(Toggle());
     EXPECT_FALSE(Wnd502().IsOpen());
     EXPECT_EQ(GetFocus(), Wnd());
+    // Closed by the user with its close box: the next command opens it again.
+    ASSERT_TRUE(Toggle());
+    SendMessage(Wnd502().Window(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Wnd502().IsOpen());
+    EXPECT_EQ(Wnd502().View(), nullptr);
+    ASSERT_TRUE(Toggle());
+    EXPECT_TRUE(Wnd502().IsOpen());
 }
 
 TEST_F(LayerOrderWindowTest, DragsMoveLayersUpDownOrNowhereAndRegroupTheEntities) {

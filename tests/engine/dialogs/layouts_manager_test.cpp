@@ -3,6 +3,9 @@
 // layout switched away when it is marked; making current; renaming with names unique without regard to
 // case; Page Setup from the sheet column; the synchronize-zoom choice on OK; and a picture.
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -352,6 +355,29 @@ TEST_F(LayoutsManagerTest, EveryChangeMarksTheDrawingModified) {
         Run(c.act, c.end);
         EXPECT_EQ(drawing->changed, c.changed);
     }
+}
+
+TEST_F(LayoutsManagerTest, LayoutMarkedDeletedIsLeftOutOfTheSavedDrawingAndTheModelSpaceStays) {
+    Run([&](HWND dialog) {
+        Mark(second);
+        TestClick(dialog, kLayoutsDeleteId);
+        Mark(model);
+        ExpectMessageBox(IDOK);
+        TestClick(dialog, kLayoutsDeleteId);
+    });
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("layouts_manager_" + std::to_string(::getpid()) + ".vzd");
+    ASSERT_TRUE(drawing->SaveFile(FromUtf8(file.string()), nullptr, 0, nullptr, nullptr));
+    VzDrawing read;
+    std::u16string error;
+    const bool loaded = read.LoadFile(FromUtf8(file.string()), &error, nullptr, false);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded) << ToUtf8(error);
+    std::vector<std::u16string> names;
+    for (VzDbBlock* b = read.Blocks().FirstLayout(false); b; b = read.Blocks().NextLayout(b))
+        names.push_back(LayoutDisplayName(*b));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Model", u"Façade"}));
+    EXPECT_EQ(read.Blocks().FirstBlock()->kind, kVzBlockModel);
 }
 
 TEST_F(LayoutsManagerTest, SpeaksFrench) {
