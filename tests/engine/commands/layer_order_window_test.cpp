@@ -245,6 +245,16 @@ TEST_F(LayerOrderWindowTest, SpeaksFrenchAndShowsTheInsertionMarkWhileDragging) 
     EXPECT_EQ(RowNames(), (std::vector<std::u16string>{u"Cotes", u"0", u"Portes", u"Murs"}));
 }
 
+TEST_F(LayerOrderWindowTest, GoesWithItsView) {
+    ASSERT_TRUE(Toggle());
+    ASSERT_TRUE(Wnd502().IsOpen());
+    vzDeleteWindow(h_);
+    h_ = nullptr;
+    EXPECT_FALSE(Wnd502().IsOpen());
+    EXPECT_EQ(Wnd502().View(), nullptr);
+    EXPECT_TRUE(Wnd502().Rows().empty());
+}
+
 TEST_F(LayerOrderWindowTest, ViewWithoutABlockOpensAnEmptyList) {
     view_->SetBlock(nullptr, false);
     ASSERT_TRUE(Toggle());
