@@ -115,6 +115,8 @@ TEST_F(LayerOrderWindowTest, DragsMoveLayersUpDownOrNowhereAndRegroupTheEntities
         {"just below itself", 1, 50, {}},
         {"below the last row", 0, 95, {u"Portes", u"Murs", u"0", u"Cotes"}},
         {"bottom row to the middle", 3, 45, {u"Cotes", u"Portes", u"0", u"Murs"}},
+        // The drag holds the mouse: a release above the window drops on the top row's place.
+        {"released above the window", 2, -40, {u"Murs", u"Cotes", u"Portes", u"0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
