@@ -16,6 +16,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/layer_order_window.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "service/engine_globals.h"
@@ -83,6 +84,11 @@ bool IsViewFileCommand(int id) {
 int RunViewFileCommand(VzWindow& view, int id) {
     // A running command ends first, as cancelled.
     view.CancelCommand();
+    // The layer draw-order window opens also over a view without a drawing (with an empty list).
+    if (id == 502) {
+        ToggleLayerOrderWindow(view);
+        return 1;
+    }
     VzDrawing* drawing = view.DisplayedBlock() ? view.Drawing() : nullptr;
     if (!drawing)
         return 0;

@@ -10,6 +10,7 @@
 #include "commands/cmd_file_insert.h"
 #include "commands/cmd_generic_ops.h"
 #include "commands/cmd_image.h"
+#include "commands/cmd_layouts.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_selection_ops.h"
 #include "commands/cmd_pt_array.h"
@@ -89,6 +90,7 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 517: result = RunXrefsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
     case 515: RunLinearFillCommand(window); break;
+    case 516: result = RunLayoutsForView(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;
     // Clean-up of the displayed block: join all, coincident vertices, superfluous vertices, overlaps.
     case 465: JoinAll(window); break;

@@ -192,6 +192,7 @@ void VzDrawing::ResetToDefaults() {
     // A drawing comparison's result (the engine's shared tiled raster) no longer fits what is shown.
     BriShared().raster.Clear();
     transparencyPresent = 0;
+    syncZoom = 0;
 }
 
 void VzDrawing::ClearSelections() {

@@ -270,6 +270,7 @@ public:
     VzProgressBox* progressBox = nullptr;  // not owned
     VzUndoList undo;
     uint8_t pickOnLocked = 0;           // property 3022
+    uint8_t syncZoom = 0;               // the layouts share the view of the shown one (Layouts manager)
     CGePoint modelCentre{};
     double modelCentreScale = 0.0;
     uint8_t extentsWithOffLayers = 1;   // property 3019

@@ -163,6 +163,8 @@ intptr_t TableManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
             }
             for (int i = 0; i < 3; ++i) {
                 if (id == state->kind->toolIds[i]) {
+                    if (state->kind->tools[i] == VzManagerTool::Other && state->table->ToolsEnabled())
+                        state->table->OnCommand(id);
                     RunTool(*state, state->kind->tools[i]);
                     return 1;
                 }
@@ -338,7 +340,8 @@ void TableManagerFill(VzTableManagerState& state, void* select) {
             selectRow = row;
     }
     if (grid.ColumnCount() > 1) {
-        grid.SetSortColumn(1);
+        if (!state.kind || state.kind->sortByName)
+            grid.SetSortColumn(1);
         grid.SetCurrentColumn(1);
     }
     grid.Rebuild();

@@ -117,7 +117,7 @@ private:
     VzDbSymbolTable& table_;
 };
 
-// What commands the three toolbar buttons give.
+// What commands the three toolbar buttons give (Other: the manager's OnCommand with the button's id).
 enum class VzManagerTool { New, Delete, Current, Other };
 
 struct VzManagerColumn {
@@ -142,6 +142,8 @@ struct VzTableManagerKind {
     char16_t toolSymbols[3] = {u'+', u'\u00D7', u'\u2713'};
     std::u16string_view toolKeys[3];
     intptr_t confirmResult = 1;
+    // The rows are sorted by name at every fill; false keeps the table's order until the user sorts.
+    bool sortByName = true;
     int helpNumber = 0;
     int defaultWidth = 560, defaultHeight = 400;  // window size the first time
     int minWidth = 380, minHeight = 240;

@@ -165,6 +165,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 113:                                          // Scale Blk
         case 101: case 102: case 103: case 104: case 106:  // the drawing-aid and option dialogs
         case 204:                                          // the line mesh box
+        case 516:                                          // the Layouts manager
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))

@@ -12,6 +12,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "database/events.h"
+#include "dialogs/layouts_manager.h"
 #include "foundation/live_registry.h"
 #include "gui_support/screenshots.h"
 #include "hosted_view_test.h"
@@ -209,9 +210,22 @@ TEST_F(ViewTabsTest, ARightClickRunsTheLayoutsManagerAndRebuildsTheTabs) {
     ASSERT_NE(drawing_.Blocks().AddLayout(u"Sheet C"), nullptr);
     EXPECT_EQ(Tabs().TabCount(), 2u);
     HWND w = Tabs().Window();
+    // The manager adds a layout; its tab follows once the manager is closed.
+    std::u16string caption;
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        caption = m.caption;
+        TestClick(m.window, kLayoutsNewId);
+        TestClick(m.window, 901);
+        return 0;
+    });
     ASSERT_TRUE(TestMouse(w, WM_RBUTTONDOWN, 30, 12, MK_RBUTTON));
     ASSERT_TRUE(TestMouse(w, WM_RBUTTONUP, 30, 12));
-    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Model", u"Sheet A", u"Sheet C"}));
+    EXPECT_EQ(caption.substr(0, 7), u"Layouts");
+    const VzDbBlock* added = nullptr;
+    for (const VzDbBlock* b = drawing_.Blocks().FirstLayout(true); b; b = drawing_.Blocks().NextLayout(b))
+        added = b;
+    ASSERT_TRUE(added && added->page);
+    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Model", u"Sheet A", u"Sheet C", added->page->GetName()}));
     EXPECT_EQ(View().DisplayedBlock(), model_);
 }
 

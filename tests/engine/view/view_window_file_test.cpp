@@ -1,4 +1,4 @@
-// The file commands a view runs by id (new 5, open 6, open recent 7, insert 8, the layer-order window 502):
+// The file commands a view runs by id (new 5, open 6, open recent 7, insert 8; the layer-order window 502):
 // nothing without a displayed block, the question about saving changes and its three answers, a cancelled
 // dialog without a message, a failed open's box with the engine's error text first, a successful open
 // shown in the view, and the recent-files picture a view stores for its drawing's file.
@@ -14,6 +14,7 @@
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/drawing.h"
+#include "dialogs/layer_order_window.h"
 #include "dialogs/recent_files_dialog.h"
 #include "foundation/utf_convert.h"
 #include "platform/test_responder.h"
@@ -75,10 +76,10 @@ protected:
     std::filesystem::path file_;
 };
 
-// Without a displayed block every id answers 0 and shows nothing (an unscripted box would fail the test).
+// Without a displayed block every file id answers 0 and shows nothing (an unscripted box would fail the test).
 TEST_F(WindowFileTest, ViewWithoutBlockDoesNothing) {
     ASSERT_TRUE(View().SetBlock(nullptr, false));
-    for (int id : {1, 2, 5, 6, 7, 8, 502}) {
+    for (int id : {1, 2, 5, 6, 7, 8}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(vzWndExeCommand(h_, id, 0), 0);
     }
@@ -247,11 +248,13 @@ TEST_F(WindowFileTest, RecentPreviewOfTheViewsFile) {
     EXPECT_EQ(bmp[22] | bmp[23] << 8, 190);
 }
 
-// The layer draw-order window is not part of the engine: 502 answers 0 and changes nothing.
-TEST_F(WindowFileTest, LayerOrderWindowAnswersZero) {
+// 502 opens the layer draw-order window and closes it again; the view keeps its block.
+TEST_F(WindowFileTest, LayerOrderWindowOpensAndClosesByTurns) {
     Line(0, 0, 5, 5);
-    EXPECT_EQ(vzWndExeCommand(h_, 502, 0), 0);
-    EXPECT_EQ(vzWndExeCommand(h_, 502, 0), 0);
+    EXPECT_EQ(vzWndExeCommand(h_, 502, 0), 1);
+    EXPECT_TRUE(CLayerWnd::Instance().IsOpen());
+    EXPECT_EQ(vzWndExeCommand(h_, 502, 0), 1);
+    EXPECT_FALSE(CLayerWnd::Instance().IsOpen());
     EXPECT_EQ(View().DisplayedBlock(), ms_);
 }
 

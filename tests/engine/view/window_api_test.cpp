@@ -161,7 +161,7 @@ TEST_F(WindowApiTest, CommandsByIdRunViewCommandsAndRefuseTheRest) {
     EXPECT_NEAR(View().UnitsPerPixel(), u, 1e-12);
     // The drawing file commands of a view that shows no drawing: 0, nothing asked, error code 0.
     View().SetBlock(nullptr, false);
-    for (int id : {1, 2, 5, 6, 7, 8, 502}) {
+    for (int id : {1, 2, 5, 6, 7, 8}) {
         EXPECT_FALSE(vzWndExeCommand(h_, id, 0)) << id;
         EXPECT_EQ(vzGetErrorCode(), 0);
     }
