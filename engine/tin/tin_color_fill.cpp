@@ -83,6 +83,32 @@ long BandIndexOf(const std::vector<const CFillRange*>& bands, double z) {
     return z <= bands.back()->zTo && z >= bands.front()->zFrom ? static_cast<long>(bands.size() - 1) : -1;
 }
 
+// Whether (x, y) lies in the closed triangle: its edges and corners count.
+bool ClosedTriangleHolds(const CTinTrian& t, double x, double y) {
+    if (!t.BoxHolds(x, y)) return false;
+    auto side = [x, y](const CTinPoint* a, const CTinPoint* b) { return (b->x - a->x) * (y - a->y) - (b->y - a->y) * (x - a->x); };
+    const double s1 = side(t.p1, t.p2), s2 = side(t.p2, t.p3), s3 = side(t.p3, t.p1);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+
+// The triangle under a pixel centre. The search proper takes points strictly inside; a centre lying exactly
+// on an edge (as the pixels along a diagonal do) would stay unpainted, so the closed triangles are asked then.
+const CTinTrian* FillTriangleAt(const CQyTIN& tin, double x, double y) {
+    if (const CTinTrian* t = tin.FindTriangle(x, y)) return t;
+    const TinGridIndex& g = tin.grid;
+    if (g.count == 0) {
+        for (auto* o = tin.triangles.GetFirst(); o; o = o->GetNextItem())
+            if (ClosedTriangleHolds(*static_cast<const CTinTrian*>(o), x, y)) return static_cast<const CTinTrian*>(o);
+        return nullptr;
+    }
+    const double fx = (x - g.x0) / g.cell, fy = (y - g.y0) / g.cell;
+    if (!(fx >= 0 && fx <= static_cast<double>(g.columns) && fy >= 0 && fy <= static_cast<double>(g.rows))) return nullptr;
+    const uint64_t c = std::min(static_cast<uint64_t>(fx), g.columns - 1), r = std::min(static_cast<uint64_t>(fy), g.rows - 1);
+    for (const CTinTrian* t : g.cells[r * g.columns + c].triangles)
+        if (ClosedTriangleHolds(*t, x, y)) return t;
+    return nullptr;
+}
+
 // The current fill: its surface, bands and colour table.
 struct TinFillState {
     CQyTIN* tin = nullptr;
@@ -234,7 +260,7 @@ bool TinFillColourAt(double x, double y, uint8_t* red, uint8_t* green, uint8_t* 
     const TinFillState& state = FillState();
     *red = *green = *blue = 0;
     if (!state.tin) return false;
-    const CTinTrian* t = state.tin->FindTriangle(x, y);
+    const CTinTrian* t = FillTriangleAt(*state.tin, x, y);
     double relative = 0;
     if (!t || !TinFillBandPositionAt(t->ZAt(x, y), relative)) return false;
     const auto index = static_cast<size_t>(std::clamp(relative * 255, 0.0, 255.0));
