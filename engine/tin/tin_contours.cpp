@@ -68,9 +68,8 @@ size_t CQyTIN::MakeIsolines(TinIsolineProgressFn progress, void* user) {
     auto below = [](const Level& l, double z) { return l.z < z; };
     for (auto* o = triangles.GetFirst(); o; o = o->GetNextItem()) {
         auto* t = static_cast<const CTinTrian*>(o);
-        const double lo = std::min({t->p1->z, t->p2->z, t->p3->z});
-        const double hi = std::max({t->p1->z, t->p2->z, t->p3->z});
-        for (auto it = std::lower_bound(levels.begin(), levels.end(), lo, below); it != levels.end() && it->z <= hi; ++it)
+        // The triangle's own height range: the points are only visited for the triangles that are cut.
+        for (auto it = std::lower_bound(levels.begin(), levels.end(), t->zmin, below); it != levels.end() && it->z <= t->zmax; ++it)
             spans[static_cast<size_t>(it - levels.begin())].push_back(t);
     }
 
