@@ -211,6 +211,8 @@ public:
     size_t MakeIsolines(TinIsolineProgressFn progress, void* user);
     // Levels above this count are refused: a step tiny against the height range would never end.
     static constexpr uint64_t kMaxIsolineLevels = 100000;
+    // The most vertices one stored line holds; a longer line is kept as consecutive open pieces.
+    static constexpr uint64_t kMaxIsolineVertices = 333000;
 
     // Colour fill (tin_color_fill.cpp): bands of heights and their colours on the ramp.
     bool SetZStep(double step);

@@ -30,6 +30,34 @@ bool CQyTIN::SetIsolineZRange(double from, double to) {
     return true;
 }
 
+namespace {
+
+// Appends the line to the list, in open pieces of at most `limit` vertices that share their end vertices
+// when it is longer (the surface's record holds no longer line).
+void AppendIsolineInPieces(CQyList& list, CItemPline* line, uint64_t limit) {
+    if (line->Count() <= limit) {
+        list.Append(line);
+        return;
+    }
+    if (line->IsClosed()) line->OpenExplicitly();
+    const CGeVertex* v = line->First();
+    while (v) {
+        auto* piece = new CItemPline();
+        piece->carriedValue = line->carriedValue;
+        piece->carriedFlag = line->carriedFlag;
+        for (uint64_t n = 0; v && n < limit; ++n) {
+            piece->AppendVertexCopy(*v);
+            if (n + 1 < limit) v = v->Next();
+        }
+        list.Append(piece);
+        // The next piece starts at this one's last vertex; at the end of the line nothing is left.
+        if (v && !v->Next()) v = nullptr;
+    }
+    delete line;
+}
+
+}  // namespace
+
 size_t CQyTIN::MakeIsolines(TinIsolineProgressFn progress, void* user) {
     isolines.Clear();
     double zlo = zmin, zhi = zmax;
@@ -101,7 +129,7 @@ size_t CQyTIN::MakeIsolines(TinIsolineProgressFn progress, void* user) {
             }
             chain->carriedValue = levels[i].z;
             chain->carriedFlag = levels[i].major ? 1 : 0;
-            isolines.Append(chain);
+            AppendIsolineInPieces(isolines, chain, kMaxIsolineVertices);
         }
     }
     return isolines.Count();

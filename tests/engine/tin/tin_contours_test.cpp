@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/geometry/item_list.h"
+#include "foundation/vz_stream.h"
 #include "tin/qy_tin.h"
 #include "tin/tin_color_fill.h"
 #include "tin_shapes_check.h"
@@ -262,6 +263,51 @@ TEST(TinContours, ProgressIsToldEachLevel) {
     LevelCalls calls;
     tin.MakeIsolines(RecordLevel, &calls);
     EXPECT_EQ(calls.levels, (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A strip 170,000 units long whose middle level line has about 340,000 vertices: more than the record keeps
+// in one line, so it is kept in pieces, and the surface can still be written and read back.
+TEST(TinContours, ALineLongerThanTheRecordHoldsIsKeptInPiecesThatStillSave) {
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    const int n = 170000;
+    std::vector<CTinPoint*> bottom, top;
+    for (int i = 0; i < n; ++i) {
+        bottom.push_back(tin.AddPoint(i, 0, 0));
+        top.push_back(tin.AddPoint(i, 1, 2));
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        tin.AddTriangle(bottom[i], bottom[i + 1], top[i], false);
+        tin.AddTriangle(bottom[i + 1], top[i + 1], top[i], false);
+    }
+    tin.UpdateExtents();
+    ASSERT_TRUE(tin.SetIsolineStep(1));
+    tin.MakeIsolines(nullptr, nullptr);
+    std::vector<const CItemPline*> middle;
+    uint64_t vertices = 0;
+    for (const CItemPline* l : Lines(tin)) {
+        EXPECT_LE(l->Count(), CQyTIN::kMaxIsolineVertices);
+        if (l->carriedValue != 1) continue;
+        middle.push_back(l);
+        vertices += l->Count();
+    }
+    ASSERT_EQ(middle.size(), 2u);
+    EXPECT_EQ(vertices, 2u * (n - 1) + 1 + 1);  // the joint vertex is in both pieces
+    EXPECT_EQ(middle[0]->Last()->Point().x, middle[1]->First()->Point().x);
+
+    VzStream counter;
+    StreamOpenMemory(counter, nullptr, uint64_t{1} << 40);
+    EXPECT_TRUE(tin.WriteStream(counter));
+    std::vector<uint8_t> bytes(StreamClose(counter) + 1);
+    VzStream s;
+    StreamOpenMemory(s, bytes.data(), bytes.size());
+    ASSERT_TRUE(tin.WriteStream(s));
+    StreamClose(s);
+    CQyTIN back;
+    VzStream r;
+    StreamOpenMemory(r, bytes.data(), bytes.size());
+    ASSERT_TRUE(back.ReadStream(r));
+    EXPECT_EQ(back.isolines.Count(), tin.isolines.Count());
 }
 
 // ---- colour fill ----
