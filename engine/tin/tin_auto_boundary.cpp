@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kBndPi = std::numbers::pi;
 // Boundary marks of the points while the boundary is built.
 enum : uint8_t { kBndFree = 0, kBndStart = 1, kBndTaken = 2, kBndRefused = 3 };
 constexpr uint64_t kBoundaryBuildLimit = 10000;
@@ -23,7 +23,7 @@ bool SameXyBnd(double ax, double ay, double bx, double by) {
 // The angle at v from the direction v->u to the direction v->w, in [0, 2 pi).
 double TurnAngleBnd(const CGePoint& v, const CGePoint& u, const CGePoint& w) {
     double a = v.AngleTo(w) - v.AngleTo(u);
-    if (a < 0) a += 2 * kPi;
+    if (a < 0) a += 2 * kBndPi;
     return a;
 }
 
@@ -56,7 +56,7 @@ CTinPoint* CQyTIN::NearestBoundaryCandidate() const {
 }
 
 CTinPoint* CQyTIN::NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double distance, double retryDistance) {
-    const double window = distance == 0 ? kPi / 180 / 1000 : kPi / 180;
+    const double window = distance == 0 ? kBndPi / 180 / 1000 : kBndPi / 180;
     if (!prev && !cur) {
         // The start: the leftmost point, the lowest of those, the first in the list of equal ones.
         CTinPoint* start = nullptr;
@@ -71,7 +71,7 @@ CTinPoint* CQyTIN::NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double dis
     if (!prev) return nullptr;
     const bool first = cur == nullptr;
     const CGePoint at = first ? prev->Xy() : cur->Xy();
-    const double reference = first ? 3 * kPi / 2 : at.AngleTo(prev->Xy());
+    const double reference = first ? 3 * kBndPi / 2 : at.AngleTo(prev->Xy());
     CTinPoint* found = nullptr;
     for (double reach = distance;; reach = retryDistance) {
         double top = 2 * window, low = window;
@@ -82,8 +82,8 @@ CTinPoint* CQyTIN::NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double dis
             const double r = std::hypot(p->x - at.x, p->y - at.y);
             if (reach > 0 && r > reach) continue;
             double angle = at.AngleTo(p->Xy()) - reference;
-            if (angle < 0) angle += 2 * kPi;
-            if (angle >= 7 * kPi / 4) continue;
+            if (angle < 0) angle += 2 * kBndPi;
+            if (angle >= 7 * kBndPi / 4) continue;
             if (angle > top) {
                 top = angle;
                 low = angle - window;
@@ -122,7 +122,7 @@ bool CQyTIN::CrossesBoundary(const CTinPoint* s0, const CTinPoint* s1) const {
         if (touched) {
             if (!parallel) return true;
             const double a = TurnAngleBnd(s1->Xy(), s0->Xy(), *touched);
-            if (a > kPi - 0.01 && a < kPi + 0.01) return true;
+            if (a > kBndPi - 0.01 && a < kBndPi + 0.01) return true;
             continue;
         }
         if (parallel) continue;

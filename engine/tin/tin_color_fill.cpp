@@ -39,7 +39,7 @@ struct FillCorner {
 };
 
 // Keeps the part of the polygon on one side of the height: above it (keepAbove) or below it.
-void ClipAtHeight(std::vector<FillCorner>& poly, double h, bool keepAbove) {
+void ClipFillPieceAtHeight(std::vector<FillCorner>& poly, double h, bool keepAbove) {
     std::vector<FillCorner> out;
     const size_t n = poly.size();
     for (size_t i = 0; i < n; ++i) {
@@ -56,7 +56,7 @@ void ClipAtHeight(std::vector<FillCorner>& poly, double h, bool keepAbove) {
     poly.swap(out);
 }
 
-double PieceArea(const std::vector<FillCorner>& poly) {
+double FillPieceArea(const std::vector<FillCorner>& poly) {
     double sum = 0;
     for (size_t i = 0, n = poly.size(); i < n; ++i) {
         const FillCorner& a = poly[i];
@@ -67,7 +67,7 @@ double PieceArea(const std::vector<FillCorner>& poly) {
 }
 
 // The bands of a surface in a vector, for the lookups by height.
-std::vector<const CFillRange*> BandsOf(const CQyTIN& tin) {
+std::vector<const CFillRange*> FillBandsOf(const CQyTIN& tin) {
     std::vector<const CFillRange*> bands;
     bands.reserve(tin.fillBands.Count());
     for (auto* o = tin.fillBands.GetFirst(); o; o = o->GetNextItem()) bands.push_back(static_cast<const CFillRange*>(o));
@@ -76,7 +76,7 @@ std::vector<const CFillRange*> BandsOf(const CQyTIN& tin) {
 
 // The first band with from <= z < to; else the last one when z does not pass its upper bound; else -1.
 // The bands follow each other in ascending heights, so the search halves.
-long BandIndexOf(const std::vector<const CFillRange*>& bands, double z) {
+long FillBandIndexOf(const std::vector<const CFillRange*>& bands, double z) {
     if (bands.empty()) return -1;
     auto it = std::upper_bound(bands.begin(), bands.end(), z, [](double v, const CFillRange* b) { return v < b->zTo; });
     if (it != bands.end() && (*it)->zFrom <= z) return static_cast<long>(it - bands.begin());
@@ -185,7 +185,7 @@ size_t CQyTIN::BuildFillRanges() {
 size_t CQyTIN::BuildFillOutlines() {
     fillOutlines.Clear();
     if (fillBands.IsEmpty()) BuildFillRanges();
-    const std::vector<const CFillRange*> bands = BandsOf(*this);
+    const std::vector<const CFillRange*> bands = FillBandsOf(*this);
     if (bands.empty()) return 0;
     std::vector<FillCorner> piece;
     for (auto* o = triangles.GetFirst(); o; o = o->GetNextItem()) {
@@ -193,19 +193,19 @@ size_t CQyTIN::BuildFillOutlines() {
         const FillCorner corners[3] = {{t->p1->x, t->p1->y, t->p1->z}, {t->p2->x, t->p2->y, t->p2->z}, {t->p3->x, t->p3->y, t->p3->z}};
         const double lo = std::min({corners[0].z, corners[1].z, corners[2].z});
         const double hi = std::max({corners[0].z, corners[1].z, corners[2].z});
-        const double whole = PieceArea({corners[0], corners[1], corners[2]});
-        long first = BandIndexOf(bands, lo), last = BandIndexOf(bands, hi);
+        const double whole = FillPieceArea({corners[0], corners[1], corners[2]});
+        long first = FillBandIndexOf(bands, lo), last = FillBandIndexOf(bands, hi);
         if (first < 0 || last < 0) continue;
         // A flat triangle lies in one band, the one its height looks up, never on both sides of a bound.
         if (lo == hi) last = first;
         for (long b = first; b <= last; ++b) {
             piece.assign(corners, corners + 3);
             if (lo != hi) {
-                ClipAtHeight(piece, bands[static_cast<size_t>(b)]->zFrom, true);
-                ClipAtHeight(piece, bands[static_cast<size_t>(b)]->zTo, false);
+                ClipFillPieceAtHeight(piece, bands[static_cast<size_t>(b)]->zFrom, true);
+                ClipFillPieceAtHeight(piece, bands[static_cast<size_t>(b)]->zTo, false);
             }
             // A band that only touches the triangle along a line or at a corner leaves a piece of no area.
-            if (piece.size() < 3 || !(PieceArea(piece) > 1e-9 * whole)) continue;
+            if (piece.size() < 3 || !(FillPieceArea(piece) > 1e-9 * whole)) continue;
             auto* outline = new CItemPline(static_cast<uint64_t>(b));
             for (const FillCorner& c : piece) outline->AddVertexXY(c.x, c.y);
             outline->closed = 1;
@@ -225,7 +225,7 @@ bool TinFillBegin(CQyTIN* tin) {
     state.bands.clear();
     if (!tin) return false;
     tin->BuildFillRanges();
-    state.bands = BandsOf(*tin);
+    state.bands = FillBandsOf(*tin);
     TinPaletteToTable();
     return !state.bands.empty();
 }
@@ -250,7 +250,7 @@ void TinPaletteToTable() {
 
 bool TinFillBandPositionAt(double z, double& relative) {
     const TinFillState& state = FillState();
-    const long b = BandIndexOf(state.bands, z);
+    const long b = FillBandIndexOf(state.bands, z);
     if (b < 0) return false;
     relative = state.bands[static_cast<size_t>(b)]->relative;
     return true;
