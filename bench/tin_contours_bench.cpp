@@ -1,5 +1,6 @@
 // Contour lines and fill bands of a surface of 1,000,000 survey points (about 2,000,000 triangles): the
-// lines at about 25 levels, with and without smoothing, and the band outlines of the colour fill.
+// lines at about 25 levels, with and without smoothing, the band outlines of the colour fill and the
+// automatic boundary.
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +61,16 @@ void BM_TinFillOutlines1M(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 BENCHMARK(BM_TinFillOutlines1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The automatic boundary of the same points without a search distance (their convex hull): each step looks
+// at every point, so the cost is the point count times the boundary's length.
+void BM_TinMakeBoundary1M(benchmark::State& state) {
+    CQyTIN& tin = MillionPointSurface();
+    tin.SetBoundarySearchDistance(0);
+    for (auto _ : state) benchmark::DoNotOptimize(tin.MakeBoundary(nullptr, nullptr));
+    state.counters["boundary"] = static_cast<double>(tin.boundaryCount);
+    tin.DropBoundary();
+}
+BENCHMARK(BM_TinMakeBoundary1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace tin_contours_bench

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/item_list.h"
 #include "tin/qy_tin.h"
+#include "tin/tin_contours.h"
 
 bool CQyTIN::SetIsolineStep(double step) {
     if (!(step > 0) || !std::isfinite(step)) return false;
@@ -30,11 +31,8 @@ bool CQyTIN::SetIsolineZRange(double from, double to) {
     return true;
 }
 
-namespace {
-
-// Appends the line to the list, in open pieces of at most `limit` vertices that share their end vertices
-// when it is longer (the surface's record holds no longer line).
-void AppendIsolineInPieces(CQyList& list, CItemPline* line, uint64_t limit) {
+void TinAppendIsolineInPieces(CQyList& list, CItemPline* line, uint64_t limit) {
+    if (limit < 2) limit = 2;
     if (line->Count() <= limit) {
         list.Append(line);
         return;
@@ -56,7 +54,6 @@ void AppendIsolineInPieces(CQyList& list, CItemPline* line, uint64_t limit) {
     delete line;
 }
 
-}  // namespace
 
 size_t CQyTIN::MakeIsolines(TinIsolineProgressFn progress, void* user) {
     isolines.Clear();
@@ -129,7 +126,7 @@ size_t CQyTIN::MakeIsolines(TinIsolineProgressFn progress, void* user) {
             }
             chain->carriedValue = levels[i].z;
             chain->carriedFlag = levels[i].major ? 1 : 0;
-            AppendIsolineInPieces(isolines, chain, kMaxIsolineVertices);
+            TinAppendIsolineInPieces(isolines, chain, kMaxIsolineVertices);
         }
     }
     return isolines.Count();

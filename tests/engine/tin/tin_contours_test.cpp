@@ -16,7 +16,9 @@
 #include "foundation/geometry/item_list.h"
 #include "foundation/vz_stream.h"
 #include "tin/qy_tin.h"
+#include "support/sanitizer_build.h"
 #include "tin/tin_color_fill.h"
+#include "tin/tin_contours.h"
 #include "tin_shapes_check.h"
 
 namespace tin_contours_test {
@@ -268,6 +270,7 @@ TEST(TinContours, ProgressIsToldEachLevel) {
 // A strip 170,000 units long whose middle level line has about 340,000 vertices: more than the record keeps
 // in one line, so it is kept in pieces, and the surface can still be written and read back.
 TEST(TinContours, ALineLongerThanTheRecordHoldsIsKeptInPiecesThatStillSave) {
+    if (kSanitizerBuild) GTEST_SKIP() << "a third of a million triangles: the pieces are checked small below";
     CQyTIN tin;
     tin.GetDefaultPtype();
     const int n = 170000;
@@ -308,6 +311,44 @@ TEST(TinContours, ALineLongerThanTheRecordHoldsIsKeptInPiecesThatStillSave) {
     StreamOpenMemory(r, bytes.data(), bytes.size());
     ASSERT_TRUE(back.ReadStream(r));
     EXPECT_EQ(back.isolines.Count(), tin.isolines.Count());
+}
+
+// The pieces of a long line: vertex numbers of each piece, for open and closed lines of a few lengths.
+TEST(TinContours, LongLinesAreCutIntoPiecesSharingTheirEnds) {
+    struct Case {
+        int vertices;
+        bool closed;
+        uint64_t limit;
+        std::vector<std::vector<int>> pieces;
+    };
+    const Case cases[] = {
+        {4, false, 4, {{0, 1, 2, 3}}},
+        {5, false, 4, {{0, 1, 2, 3}, {3, 4}}},
+        {7, false, 4, {{0, 1, 2, 3}, {3, 4, 5, 6}}},
+        {8, false, 3, {{0, 1, 2}, {2, 3, 4}, {4, 5, 6}, {6, 7}}},
+        {4, true, 4, {{0, 1, 2, 3}}},
+        {5, true, 3, {{0, 1, 2}, {2, 3, 4}, {4, 0}}},
+        {3, false, 1, {{0, 1}, {1, 2}}},
+    };
+    for (const Case& c : cases) {
+        auto* line = new CItemPline();
+        for (int i = 0; i < c.vertices; ++i) line->AddVertexXY(i, i * i);
+        line->closed = c.closed;
+        line->carriedValue = 2.5;
+        line->carriedFlag = 1;
+        CQyList list;
+        TinAppendIsolineInPieces(list, line, c.limit);
+        std::vector<std::vector<int>> got;
+        for (auto* o = list.GetFirst(); o; o = o->GetNextItem()) {
+            auto* p = static_cast<CItemPline*>(o);
+            EXPECT_EQ(p->carriedValue, 2.5);
+            EXPECT_EQ(p->carriedFlag, 1);
+            EXPECT_EQ(p->IsClosed(), c.closed && c.pieces.size() == 1);
+            got.emplace_back();
+            for (const CGeVertex* v = p->First(); v; v = v->Next()) got.back().push_back(static_cast<int>(v->x));
+        }
+        EXPECT_EQ(got, c.pieces) << c.vertices << (c.closed ? " closed, limit " : " open, limit ") << c.limit;
+    }
 }
 
 // ---- colour fill ----
