@@ -73,4 +73,18 @@ void BM_TinMakeBoundary1M(benchmark::State& state) {
 }
 BENCHMARK(BM_TinMakeBoundary1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// With a search distance of three point spacings: a concave outline of a few thousand points, each step
+// looking only at the points filed near it.
+void BM_TinMakeBoundaryReach1M(benchmark::State& state) {
+    CQyTIN& tin = MillionPointSurface();
+    tin.SetBoundarySearchDistance(3);
+    bool built = false;
+    for (auto _ : state) benchmark::DoNotOptimize(built = tin.MakeBoundary(nullptr, nullptr));
+    state.counters["boundary"] = static_cast<double>(tin.boundaryCount);
+    state.counters["built"] = built ? 1 : 0;
+    tin.DropBoundary();
+    tin.SetBoundarySearchDistance(0);
+}
+BENCHMARK(BM_TinMakeBoundaryReach1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace tin_contours_bench

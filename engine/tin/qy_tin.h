@@ -294,6 +294,11 @@ public:
 
 private:
     bool stepMode = false;
+    // While the automatic boundary is built with a search distance: the points filed in square cells, so
+    // that each step looks only at the points within its reach.
+    struct BoundaryPointCells;
+    const BoundaryPointCells* boundaryCells = nullptr;
+    bool WalkBoundary(TinBoundaryProgressFn progress, void* user);
     void EndStepMode();
     // The triangles over the points taken (inside the boundary, or all of them), after deleting those they
     // replace; false when none can be made or the progress cancelled.

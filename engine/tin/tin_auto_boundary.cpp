@@ -2,8 +2,11 @@
 // convex hull; with one, each step only looks that far (twice as far when nothing lies so near), so that the
 // outline follows concave edges of the survey.
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "foundation/geometry/geom_state.h"
 #include "tin/qy_tin.h"
@@ -28,6 +31,42 @@ double TurnAngleBnd(const CGePoint& v, const CGePoint& u, const CGePoint& w) {
 }
 
 }  // namespace
+
+// The points in list order and, per square cell, the list positions of those inside it (ascending).
+struct CQyTIN::BoundaryPointCells {
+    std::vector<CTinPoint*> byPosition;
+    std::vector<std::vector<uint32_t>> cells;
+    double x0 = 0, y0 = 0, size = 1;
+    uint64_t columns = 1, rows = 1;
+
+    BoundaryPointCells(const CQyList& points, double x0, double y0, double x1, double y1, double reach)
+        : x0(x0), y0(y0), size(reach) {
+        byPosition.reserve(points.Count());
+        for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) byPosition.push_back(static_cast<CTinPoint*>(o));
+        // About as many cells as points at most.
+        const double most = std::max<double>(1, static_cast<double>(byPosition.size()));
+        while (std::max(x1 - x0, size) / size * (std::max(y1 - y0, size) / size) > most) size *= 2;
+        columns = static_cast<uint64_t>((x1 - x0) / size) + 1;
+        rows = static_cast<uint64_t>((y1 - y0) / size) + 1;
+        cells.resize(columns * rows);
+        for (uint32_t i = 0; i < byPosition.size(); ++i) cells[CellOf(byPosition[i]->x, byPosition[i]->y)].push_back(i);
+    }
+    uint64_t Column(double x) const { return std::min(columns - 1, static_cast<uint64_t>(std::max(0.0, (x - x0) / size))); }
+    uint64_t Row(double y) const { return std::min(rows - 1, static_cast<uint64_t>(std::max(0.0, (y - y0) / size))); }
+    size_t CellOf(double x, double y) const { return Row(y) * columns + Column(x); }
+    // The points of the cells meeting the square of half side `reach` round (x, y), in list order.
+    void Near(double x, double y, double reach, std::vector<CTinPoint*>& out) const {
+        std::vector<uint32_t> found;
+        for (uint64_t r = Row(y - reach); r <= Row(y + reach); ++r)
+            for (uint64_t c = Column(x - reach); c <= Column(x + reach); ++c) {
+                const auto& cell = cells[r * columns + c];
+                found.insert(found.end(), cell.begin(), cell.end());
+            }
+        std::sort(found.begin(), found.end());
+        out.clear();
+        for (uint32_t i : found) out.push_back(byPosition[i]);
+    }
+};
 
 void CQyTIN::AddBoundaryCandidate(CTinPoint* point, double distance, double angle) {
     boundaryCandidates.Append(new CBandCand(point, distance, angle));
@@ -73,17 +112,17 @@ CTinPoint* CQyTIN::NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double dis
     const CGePoint at = first ? prev->Xy() : cur->Xy();
     const double reference = first ? 3 * kBndPi / 2 : at.AngleTo(prev->Xy());
     CTinPoint* found = nullptr;
+    std::vector<CTinPoint*> near;
     for (double reach = distance;; reach = retryDistance) {
         double top = 2 * window, low = window;
-        for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) {
-            auto* p = static_cast<CTinPoint*>(o);
+        auto consider = [&](CTinPoint* p) {
             if (first ? p->mark != kBndFree : (p->mark == kBndTaken || p->mark == kBndRefused || p == prev || p == cur))
-                continue;
+                return;
             const double r = std::hypot(p->x - at.x, p->y - at.y);
-            if (reach > 0 && r > reach) continue;
+            if (reach > 0 && r > reach) return;
             double angle = at.AngleTo(p->Xy()) - reference;
             if (angle < 0) angle += 2 * kBndPi;
-            if (angle >= 7 * kBndPi / 4) continue;
+            if (angle >= 7 * kBndPi / 4) return;
             if (angle > top) {
                 top = angle;
                 low = angle - window;
@@ -92,6 +131,13 @@ CTinPoint* CQyTIN::NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double dis
             } else if (angle > low) {
                 AddBoundaryCandidate(p, r, angle);
             }
+        };
+        // Within a reach, the points filed near the measuring point stand for the whole list, in its order.
+        if (boundaryCells && reach > 0) {
+            boundaryCells->Near(at.x, at.y, reach, near);
+            for (CTinPoint* p : near) consider(p);
+        } else {
+            for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) consider(static_cast<CTinPoint*>(o));
         }
         found = NearestBoundaryCandidate();
         ClearBoundaryCandidates();
@@ -139,6 +185,19 @@ bool CQyTIN::MakeBoundary(TinBoundaryProgressFn progress, void* user) {
     boundaryCount = 0;
     boundaryDefined = false;
     ClearBoundaryCandidates();
+    std::unique_ptr<BoundaryPointCells> cells;
+    if (d > 0 && points.Count() > 1000) {
+        UpdateExtents();
+        cells = std::make_unique<BoundaryPointCells>(points, xmin, ymin, xmax, ymax, d);
+        boundaryCells = cells.get();
+    }
+    const bool ok = WalkBoundary(progress, user);
+    boundaryCells = nullptr;
+    return ok;
+}
+
+bool CQyTIN::WalkBoundary(TinBoundaryProgressFn progress, void* user) {
+    const double d = boundarySearchDistance;
     CTinPoint* start = NextBoundaryPoint(nullptr, nullptr, d, 2 * d);
     if (!start) return false;
     CTinPoint* firstStep = NextBoundaryPoint(start, nullptr, d, 2 * d);

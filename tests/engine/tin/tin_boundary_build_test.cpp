@@ -120,6 +120,60 @@ TEST(TinBoundaryBuild, ASearchDistanceBelowTheGapsRetriesOnceAtTwiceAndThenFails
     EXPECT_FALSE(tin.MakeBoundary(nullptr, nullptr)) << "no points";
 }
 
+// The walk driven step by step through the public operations, each step scanning the whole point list.
+std::vector<XY> PlainWalk(CQyTIN& tin) {
+    const double d = tin.boundarySearchDistance;
+    CTinPoint* start = tin.NextBoundaryPoint(nullptr, nullptr, d, 2 * d);
+    CTinPoint* second = start ? tin.NextBoundaryPoint(start, nullptr, d, 2 * d) : nullptr;
+    if (!second) return {};
+    std::vector<CTinPoint*> ring = {start, second};
+    for (;;) {
+        tin.SetBoundary(ring);
+        CTinPoint* s = tin.NextBoundaryPoint(ring[ring.size() - 2], ring.back(), d, 2 * d);
+        if (!s) return {};
+        if (ring.size() >= 3 && tin.CrossesBoundary(ring.back(), s)) {
+            s->mark = 3;
+            continue;
+        }
+        if (s == start) break;
+        ring.push_back(s);
+    }
+    std::vector<XY> out;
+    for (const CTinPoint* p : ring) out.push_back({p->x, p->y});
+    return out;
+}
+
+// Above 1,000 points the walk with a search distance looks only at the points filed near each step: the
+// same outline as the walk over the whole list.
+TEST(TinBoundaryBuild, FiledPointsGiveTheSameWalkAsTheWholeList) {
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+    std::vector<XY> pts;
+    // A C of points about one apart: the ring between radii 12 and 30 round (30, 30), open to the right.
+    for (int x = 0; x <= 60; ++x)
+        for (int y = 0; y <= 60; ++y) {
+            const double r = std::hypot(x - 30, y - 30);
+            if (r < 12 || r > 30 || (x > 38 && std::abs(y - 30) < 5)) continue;
+            pts.push_back({x + jitter(rng), y + jitter(rng)});
+        }
+    pts.push_back(pts[100]);  // a repeated point
+    for (double d : {2.0, 3.0, 0.6}) {
+        CQyTIN filed, plain;
+        AddPointsTo(filed, pts);
+        AddPointsTo(plain, pts);
+        filed.SetBoundarySearchDistance(d);
+        plain.SetBoundarySearchDistance(d);
+        const bool built = filed.MakeBoundary(nullptr, nullptr);
+        const std::vector<XY> expected = PlainWalk(plain);
+        EXPECT_EQ(built, !expected.empty()) << d;
+        EXPECT_EQ(BoundaryOf(filed), expected) << d;
+        if (d == 2.0) {
+            EXPECT_TRUE(built);
+            EXPECT_GT(expected.size(), 100u);
+        }
+    }
+}
+
 struct ProgressLog {
     std::vector<std::pair<int, uint64_t>> calls;
     uint64_t stopAt = 0;
