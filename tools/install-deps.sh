@@ -21,6 +21,8 @@ packages=(
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
   libimage-exiftool-perl xvfb tidy libxml2-utils
   python3-pil
+  # contour lines of triangulated surfaces, compared with matplotlib's tricontour
+  python3-matplotlib
   # barcode readers and reference encoders
   zbar-tools dmtx-utils zint qrencode python3-zxing-cpp zxing-cpp-tools
   # word lists that tell English words from French ones in the program's windows

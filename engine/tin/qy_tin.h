@@ -8,6 +8,7 @@
 #include "foundation/qy_list.h"
 
 class VzStream;
+class CGePolyline;
 #include "tin/tin_items.h"
 
 // One cell of the grid index over the triangles.
@@ -30,6 +31,12 @@ using TinTriProgressFn = int (*)(uint64_t done, uint64_t total, void* user);
 using TinRecordProgressFn = void (*)(int code, int value, uintptr_t user1, uintptr_t user2);
 // Progress of the grid build and of the duplicate removal: (code or total, value, user data).
 using TinProgressFn = void (*)(uint64_t a, uint64_t b, void* user);
+// Progress of the automatic boundary: code 0 start, 1 a point added (with the new count), 2 the end; a result
+// of 0 to code 1 stops the build, which then fails.
+using TinBoundaryProgressFn = int (*)(int code, uint64_t count, void* user);
+// Progress of the contour lines: the level about to be cut and the number of lines made so far.
+class CQyTIN;
+using TinIsolineProgressFn = void (*)(double level, uint64_t lines, CQyTIN* tin, void* user);
 
 // Display switches, in the order of the stored record.
 enum TinSwitch : int {
@@ -46,6 +53,9 @@ enum TinColour : int {
 // Texts of the project header written into LandXML, each of a fixed capacity (the last place is the
 // terminator): project name, application name, description, manufacturer, version, URL, time stamp.
 enum TinHeaderText : int { kTinPrjName, kTinAppName, kTinDescr, kTinManuf, kTinVer, kTinUrl, kTinTime, kTinHeaderCount };
+
+// The default colour ramp of the fill: blue at index 0, green in the middle, red at 255.
+std::array<std::array<uint8_t, 3>, 256> TinDefaultColourRamp();
 
 // A triangulated irregular network: point types, survey points, triangles over them, the outer boundary
 // and the grid index. Every item belongs to the lists of this object, which own them.
@@ -169,6 +179,62 @@ public:
     bool SetBoundary(const std::vector<CTinPoint*>& points);
     void DropBoundary() { boundaryCount = 0; boundaryDefined = false; }
 
+    // Boundary building and editing (tin_auto_boundary.cpp, tin_boundary_edit.cpp). The automatic boundary
+    // walks clockwise round the points from the leftmost one, each step to the point that turns furthest
+    // from the way back within the search distance (0: no limit), so that concave outlines are possible.
+    bool MakeBoundary(TinBoundaryProgressFn progress, void* user);
+    CTinPoint* NextBoundaryPoint(CTinPoint* prev, CTinPoint* cur, double distance, double retryDistance);
+    // Whether the segment from the current boundary point s0 to the candidate s1 crosses the ring so far.
+    bool CrossesBoundary(const CTinPoint* s0, const CTinPoint* s1) const;
+    void AddBoundaryCandidate(CTinPoint* point, double distance, double angle);
+    void PruneBoundaryCandidates(double low, double high);
+    CTinPoint* NearestBoundaryCandidate() const;
+    void ClearBoundaryCandidates() { boundaryCandidates.Clear(); }
+    // The closed polygon of the boundary points (each vertex carries its point's number); false below 3.
+    bool GetBoundaryPolygon(CGePolyline& out) const;
+    int64_t FindBoundaryPoint(double x, double y, double tolerance) const;
+    // A negative index gives the last point.
+    CTinPoint* GetBoundaryPoint(int64_t index) const;
+    bool IsBoundaryPoint(const CTinPoint* point) const;
+    bool SetBoundaryPoint(uint64_t index, CTinPoint* point);
+    bool InsertBoundaryPoint(uint64_t index, CTinPoint* point);
+    bool RemoveBoundaryPoint(uint64_t index);
+    // The points whose numbers the polygon's vertices carry, for a clockwise polygon of 3 to 9,999 vertices.
+    bool SetBoundaryFromPolygon(const CGePolyline& polygon);
+    bool SetBoundarySearchDistance(double distance);
+    bool BoundaryTouchesBox(const CGeLine& box) const;
+    // How far the turn at a boundary vertex is from a straight continuation, in radians.
+    double BoundaryVertexDeviation(uint64_t index, const CTinPoint* point) const;
+    // The points, and the triangles by their centroid, strictly inside the boundary (farther than the
+    // geometric tolerance from its outline); returns how many were removed.
+    size_t DeletePointsInsideBoundary();
+    size_t DeleteTrianglesInsideBoundary();
+    CQyList boundaryCandidates;
+
+    // Contour lines (tin_contours.cpp): one polyline per connected piece at each level, every n-th level major.
+    bool SetIsolineStep(double step);
+    bool SetIsolineMajorEvery(uint32_t n);
+    bool SetIsolineZRange(double from, double to);
+    void SetIsolineSmoothing(bool on) { smoothIsolines = on; }
+    void SetIsolineZBase(double z) { isoBase = z; }
+    void ClearIsolines() { isolines.Clear(); }
+    size_t MakeIsolines(TinIsolineProgressFn progress, void* user);
+    // Levels above this count are refused: a step tiny against the height range would never end.
+    static constexpr uint64_t kMaxIsolineLevels = 100000;
+    // The most vertices one stored line holds; a longer line is kept as consecutive open pieces.
+    static constexpr uint64_t kMaxIsolineVertices = 333000;
+
+    // Colour fill (tin_color_fill.cpp): bands of heights and their colours on the ramp.
+    bool SetZStep(double step);
+    bool SetFillCellSize(double size);
+    size_t BuildFillRanges();
+    static constexpr uint64_t kMaxFillBands = 100000;
+    bool GetPaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue) const;
+    bool SetPaletteColour(uint32_t index, uint8_t red, uint8_t green, uint8_t blue);
+    // The area of each band as polygons: the pieces of every triangle between the band's two heights, one
+    // closed outline per piece carrying the band's index as its value and the band's lower height.
+    size_t BuildFillOutlines();
+
     // Grid index and searches.
     bool BuildTriangleGrid(TinProgressFn progress, void* user);
     void DropGrid() { grid = TinGridIndex(); }
@@ -225,6 +291,7 @@ public:
     double vectorScale = 30.0;
     std::array<bool, kTinSwitchCount> show{};
     std::array<uint32_t, kTinColourCount> colours{};
+    std::array<std::array<uint8_t, 3>, 256> colourRamp = TinDefaultColourRamp();  // red, green, blue; blue at 0, green mid, red at 255
     CQyList sectionPoints;
     uint64_t sectionCount = 0;
     uint8_t extraBlock[512] = {};
@@ -237,6 +304,11 @@ public:
 
 private:
     bool stepMode = false;
+    // While the automatic boundary is built with a search distance: the points filed in square cells, so
+    // that each step looks only at the points within its reach.
+    struct BoundaryPointCells;
+    const BoundaryPointCells* boundaryCells = nullptr;
+    bool WalkBoundary(TinBoundaryProgressFn progress, void* user);
     void EndStepMode();
     // The triangles over the points taken (inside the boundary, or all of them), after deleting those they
     // replace; false when none can be made or the progress cancelled.

@@ -146,6 +146,15 @@ public:
     double zFrom, zTo, relative;
 };
 
+// A point considered as the next point of the automatic boundary: its distance from the current boundary
+// point and its turn from the way back.
+class CBandCand : public CQyObject {
+public:
+    CBandCand(CTinPoint* point, double distance, double angle) : point(point), distance(distance), angle(angle) {}
+    CTinPoint* point;
+    double distance, angle;
+};
+
 // A crossing of a section line with an edge of the surface.
 class CInterPnt : public CQyObject {
 public:
