@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <string>
 
+#include "foundation/utf_convert.h"
 #include "test_paths.h"
 #include "api/api_create_state.h"
 #include "api/vizenta.h"
