@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "database/drawing.h"
@@ -16,6 +15,7 @@
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
+#include "dialogs/dialog_on_copy.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/input_dialogs.h"
@@ -30,20 +30,6 @@
 
 namespace {
 namespace aid_dlg {
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-
-// Events held off while a dialog is open; the previous state comes back when it closes.
-class EventsOff {
-public:
-    EventsOff() : previous_(SetEventsEnabled(false)) {}
-    ~EventsOff() { SetEventsEnabled(previous_); }
-    EventsOff(const EventsOff&) = delete;
-    EventsOff& operator=(const EventsOff&) = delete;
-
-private:
-    bool previous_;
-};
 
 // A colour swatch: the owner-drawn frame filled with the colour inside a black outline.
 void PaintAidSwatch(const VzDrawItem& item, COLORREF color) {
@@ -643,91 +629,47 @@ intptr_t PtrackProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t) {
 
 bool RunGridDialog(const VzDialogView* view, VzGridPrm& grid) {
     using namespace aid_dlg;
-    GridState& s = g_grid;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = GridState{};
-        const VzDialogStateReset<GridState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = grid;
-        {
-            const EventsOff quiet;
-            result = DialogBoxParam(kGridDialogId, DialogViewWindow(view), GridProc, 0);
-        }
-        if (result == IDOK) {
-            const VzGridPrm& c = s.copy;
-            grid.SetShow(c.show != 0);
-            grid.SetSnap(c.snap != 0);
-            grid.SetOriginX(c.originX);
-            grid.SetOriginY(c.originY);
-            grid.SetStepX(c.stepX);
-            grid.SetStepY(c.stepY);
-            grid.SetBoldStepX(c.boldStepX);
-            grid.SetBoldStepY(c.boldStepY);
-            grid.SetLineColor(c.lineColor);
-            grid.SetBoldColor(c.boldColor);
-            grid.SetLineDotted(c.lineDotted != 0);
-            grid.SetBoldDotted(c.boldDotted != 0);
-        }
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+    // Back through the setters: each changed value tells the host once.
+    return RunDialogOnCopy(g_grid, view, grid, kGridDialogId, GridProc, true, [&grid](const VzGridPrm& c) {
+        grid.SetShow(c.show != 0);
+        grid.SetSnap(c.snap != 0);
+        grid.SetOriginX(c.originX);
+        grid.SetOriginY(c.originY);
+        grid.SetStepX(c.stepX);
+        grid.SetStepY(c.stepY);
+        grid.SetBoldStepX(c.boldStepX);
+        grid.SetBoldStepY(c.boldStepY);
+        grid.SetLineColor(c.lineColor);
+        grid.SetBoldColor(c.boldColor);
+        grid.SetLineDotted(c.lineDotted != 0);
+        grid.SetBoldDotted(c.boldDotted != 0);
+    });
 }
 
 bool RunOsnapDialog(const VzDialogView* view, VzOsnapPrm& osnap) {
     using namespace aid_dlg;
-    OsnapState& s = g_osnap;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = OsnapState{};
-        const VzDialogStateReset<OsnapState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = osnap;
-        {
-            const EventsOff quiet;
-            result = DialogBoxParam(kOsnapDialogId, DialogViewWindow(view), OsnapProc, 0);
-        }
-        if (result == IDOK) {
-            osnap.modes = s.copy.modes;
-            osnap.override_ = s.copy.override_;
-            osnap.on = s.copy.on;
-            osnap.optionSwitch = s.copy.optionSwitch;
-            osnap.optionValues = s.copy.optionValues;
-            osnap.Notify();
-        }
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+    return RunDialogOnCopy(g_osnap, view, osnap, kOsnapDialogId, OsnapProc, true, [&osnap](const VzOsnapPrm& c) {
+        osnap.modes = c.modes;
+        osnap.override_ = c.override_;
+        osnap.on = c.on;
+        osnap.optionSwitch = c.optionSwitch;
+        osnap.optionValues = c.optionValues;
+        osnap.Notify();
+    });
 }
 
 bool RunPtrackDialog(const VzDialogView* view, VzPtrackPrm& ptrack) {
     using namespace aid_dlg;
-    PtrackState& s = g_ptrack;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = PtrackState{};
-        const VzDialogStateReset<PtrackState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = ptrack;
-        if (const VzDrawing* drawing = DialogViewDrawing(view))
-            s.units = drawing->units;
-        else
-            ResetUnitsRecord(s.units);
-        result = DialogBoxParam(kPtrackDialogId, DialogViewWindow(view), PtrackProc, 0);
-        if (result == IDOK) {
-            ptrack = s.copy;
+    return RunDialogOnCopy(
+        g_ptrack, view, ptrack, kPtrackDialogId, PtrackProc, false,
+        [view](PtrackState& s) {
+            if (const VzDrawing* drawing = DialogViewDrawing(view))
+                s.units = drawing->units;
+            else
+                ResetUnitsRecord(s.units);
+        },
+        [&ptrack](const VzPtrackPrm& c) {
+            ptrack = c;
             ptrack.BuildAngles();
-        }
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+        });
 }

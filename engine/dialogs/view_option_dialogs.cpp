@@ -9,6 +9,7 @@
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
+#include "dialogs/dialog_on_copy.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "foundation/number_text.h"
@@ -531,42 +532,14 @@ intptr_t MagnifierProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
 
 bool RunSelectionOptionsDialog(const VzDialogView* view, VzSelSettings& settings) {
     using namespace view_opt_dlg;
-    SelectionState& s = g_selection;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = SelectionState{};
-        const VzDialogStateReset<SelectionState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = settings;
-        result = DialogBoxParam(kSelectionOptionsDialogId, DialogViewWindow(view), SelectionProc, 0);
-        if (result == IDOK)
-            settings = s.copy;
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+    return RunDialogOnCopy(g_selection, view, settings, kSelectionOptionsDialogId, SelectionProc, false,
+                           [&settings](const VzSelSettings& c) { settings = c; });
 }
 
 bool RunKeyboardMoveDialog(const VzDialogView* view, VzKeyMoveSteps& steps) {
     using namespace view_opt_dlg;
-    KeyboardMoveState& s = g_keyboardMove;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = KeyboardMoveState{};
-        const VzDialogStateReset<KeyboardMoveState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = steps;
-        result = DialogBoxParam(kKeyboardMoveDialogId, DialogViewWindow(view), KeyboardMoveProc, 0);
-        if (result == IDOK)
-            steps = s.copy;
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+    return RunDialogOnCopy(g_keyboardMove, view, steps, kKeyboardMoveDialogId, KeyboardMoveProc, false,
+                           [&steps](const VzKeyMoveSteps& c) { steps = c; });
 }
 
 bool RunMeshDialog(const VzDialogView* view) {
@@ -588,20 +561,6 @@ bool RunMeshDialog(const VzDialogView* view) {
 
 bool RunMagnifierDialog(const VzDialogView* view, VzMagnifierChoice& choice) {
     using namespace view_opt_dlg;
-    MagnifierState& s = g_magnifier;
-    if (s.running)
-        return false;
-    intptr_t result = -1;
-    {
-        s = MagnifierState{};
-        const VzDialogStateReset<MagnifierState> reset(s);
-        s.running = true;
-        s.view = view;
-        s.copy = choice;
-        result = DialogBoxParam(kMagnifierDialogId, DialogViewWindow(view), MagnifierProc, 0);
-        if (result == IDOK)
-            choice = s.copy;
-    }
-    RestoreDialogViewFocus(view);
-    return result == IDOK;
+    return RunDialogOnCopy(g_magnifier, view, choice, kMagnifierDialogId, MagnifierProc, false,
+                           [&choice](const VzMagnifierChoice& c) { choice = c; });
 }
