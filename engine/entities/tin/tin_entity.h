@@ -49,6 +49,9 @@ public:
     const char16_t* GetTypeName() const override { return u"TIN"; }
     bool Save(VzStream& s) const override;
     bool Load(VzStream& s) override;
+    // The surface's own .tin file writer and reader stay reachable beside the entity record's.
+    using CQyTIN::Load;
+    using CQyTIN::Save;
     // The whole surface with its settings, boundary and isolines.
     VzDbEntity* CopyToBlock(VzDbBlock* block) const override;
     // The surface's x/y extents; the cached counts refreshed.
