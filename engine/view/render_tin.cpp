@@ -15,6 +15,7 @@
 #include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/win_defs.h"
+#include "view/tin_isoline_labels.h"
 #include "view/view_window.h"
 
 namespace {
@@ -135,19 +136,30 @@ void DrawTinIsolines(const TinPaint& paint, CQyTIN& tin) {
     const VzPen oldPen = dc.SelectPen(ordinary);
     const COLORREF oldColor = dc.SetTextColor(ordinary.color);
     const uint32_t oldAlign = dc.SetTextAlign(TA_BOTTOM | TA_CENTER);
+    VzFontSpec labelFont = DefaultGuiFont();
+    labelFont.height = -12;
+    const VzFontSpec oldFont = dc.SelectFont(labelFont);
     for (auto* o = tin.isolines.GetFirst(); o; o = o->GetNextItem()) {
         const auto& line = *static_cast<const CItemPline*>(o);
         const bool major = line.carriedFlag != 0;
         dc.SelectPen(major ? bold : ordinary);
         DrawTinPolyline(paint, line);
-        if (tin.show[kTinShowIsolineZ] && line.First()) {
-            // The level at the middle of the line.
-            const CGeVertex* v = line.VertexAt(line.Count() / 2);
-            if (!v)
-                v = line.First();
-            dc.SetTextColor(major ? bold.color : ordinary.color);
-            const VzPoint at = paint.Px(v->x, v->y);
-            dc.TextOut(at.x, at.y, u" " + FormatDecimal(line.carriedValue, 2, true) + u" ");
+        if (!tin.show[kTinShowIsolineZ])
+            continue;
+        // The level at up to three places, along the line and turned for reading.
+        dc.SetTextColor(major ? bold.color : ordinary.color);
+        const std::u16string label = u" " + FormatDecimal(line.carriedValue, 2, true) + u" ";
+        TinLabelPlace places[3];
+        const int n = TinIsolineLabelPlaces(line, places);
+        for (int i = 0; i < n; ++i) {
+            VzFontSpec font = labelFont;
+            font.escapement = static_cast<int>(places[i].angle * 180.0 / 3.14159265358979323846 * 10.0 + 0.5);
+            dc.SelectFont(font);
+            dc.SetTextAlign(places[i].align == 0   ? TA_BASELINE | TA_LEFT
+                            : places[i].align == 2 ? TA_BASELINE | TA_RIGHT
+                                                   : TA_BOTTOM | TA_CENTER);
+            const VzPoint at = paint.Px(places[i].at.x, places[i].at.y);
+            dc.TextOut(at.x, at.y, label);
         }
     }
     if (!tin.fillOutlines.IsEmpty()) {
@@ -155,6 +167,7 @@ void DrawTinIsolines(const TinPaint& paint, CQyTIN& tin) {
         for (auto* o = tin.fillOutlines.GetFirst(); o; o = o->GetNextItem())
             DrawTinPolyline(paint, *static_cast<const CItemPline*>(o));
     }
+    dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldColor);
     dc.SelectPen(oldPen);

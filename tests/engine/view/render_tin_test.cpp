@@ -14,6 +14,7 @@
 #include "database/entity_create.h"
 #include "database/selection_settings.h"
 #include "entities/tin/tin_entity.h"
+#include "foundation/geometry/item_list.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
@@ -153,6 +154,37 @@ TEST_F(TinRenderTest, StepTriangulationFillsTheTrianglesShownSoFar) {
     EXPECT_GT(Count(kStepFill), one + 1000);
     EXPECT_EQ(Count(kBoundary), 0) << "the boundary gives way to the step state";
     EngineLangTable().Reset();
+}
+
+TEST_F(TinRenderTest, IsolinesInTheirColoursWithTheirLevelsAndNoneOnAFlatSurface) {
+    constexpr COLORREF kIso = 0x0080FF, kBold = 0xFF80FF;
+    tin_->colours[kTinColIsoline] = kIso;
+    tin_->colours[kTinColMajorIsoline] = kBold;
+    tin_->show[kTinShowTriangles] = tin_->show[kTinShowPoints] = tin_->show[kTinShowBoundary] = false;
+    auto* ordinary = new CItemPline(40.0, 70.0, 200.0, 70.0);
+    ordinary->carriedValue = 1.5;
+    auto* major = new CItemPline(70.0, 40.0, 70.0, 200.0);
+    major->carriedValue = 2.0;
+    major->carriedFlag = 1;
+    tin_->isolines.Append(ordinary);
+    tin_->isolines.Append(major);
+    Render();
+    EXPECT_EQ(At(120, 70), kIso);
+    EXPECT_EQ(At(70, 120), kBold);
+    const int lines = Count(kIso) + Count(kBold);
+    tin_->show[kTinShowIsolineZ] = true;
+    Render("tin_isolines");
+    EXPECT_GT(Count(kIso) + Count(kBold), lines + 40) << "the levels written at the lines' ends";
+    // The level of the vertical line reads upwards beside its lower end.
+    const VzPixelPoint end = view_.DrawingToPixel(70, 40);
+    EXPECT_GT(CountColor(picture_, kBold, end.x - 16, end.y + 2, end.x + 2, end.y + 40), 5);
+
+    // Every point at one height: no isolines, whatever the switch says.
+    for (auto* o = tin_->points.GetFirst(); o; o = o->GetNextItem())
+        static_cast<CTinPoint*>(o)->z = 4.0;
+    tin_->Update();
+    Render();
+    EXPECT_EQ(Count(kIso) + Count(kBold), 0);
 }
 
 }  // namespace render_tin_test
