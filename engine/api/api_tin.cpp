@@ -3,9 +3,10 @@
 // the surface's own operations; the view-driven forms (progress shown in the view) are the view's.
 //
 // Item handles (point types, points, triangles, isolines) are not registered as live objects: an item handle
-// is accepted only when it is found in the TIN's own list. A walk (GetFirst, then GetNext with the item just
-// returned) is checked in constant time against the last item handed out, as long as the list has not
-// changed since; any other handle is looked for in the list.
+// is accepted only when it is found in the TIN's own list. The last few items handed out are remembered
+// with their TIN and the state of its list, so that a walk (GetFirst, then GetNext with the item just
+// returned) and the property calls on the items just handed out are checked in constant time as long as
+// the list has not changed; any other handle is looked for in the list.
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "api/api_create_state.h"
 #include "api/api_frame.h"
+#include "api/api_tin_items.h"
 #include "api/global_props.h"
 #include "api/vizenta.h"
 #include "database/block.h"
@@ -29,8 +31,9 @@ namespace {
 
 VzDbTIN* AsTin(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
 
-// The last item a walk handed out, with what tells that its list has not changed since.
+// An item handed out lately, with what tells that its list has not changed since.
 struct TinWalkCursor {
+    const VzDbTIN* tin = nullptr;
     uint64_t tinSerial = 0;
     const CQyList* list = nullptr;
     const CQyObject* item = nullptr;
@@ -40,13 +43,22 @@ struct TinWalkCursor {
     uint64_t pointNumber = 0, triangleNumber = 0;
 };
 
-TinWalkCursor& WalkCursor() {
-    static TinWalkCursor cursor;
-    return cursor;
+// The items handed out last, newest at `next - 1`: a walk's item, the results of a search, an edge's two
+// points and neighbour.
+struct RecentTinItems {
+    static constexpr size_t kSize = 8;
+    TinWalkCursor entries[kSize];
+    size_t next = 0;
+};
+
+RecentTinItems& Recent() {
+    static RecentTinItems recent;
+    return recent;
 }
 
 TinWalkCursor CursorFor(const VzDbTIN& tin, const CQyList& list, const CQyObject* item) {
     TinWalkCursor c;
+    c.tin = &tin;
     c.tinSerial = LiveObjects().SerialOf(static_cast<const VzDbEntity*>(&tin), VzLiveKind::Entity);
     c.list = &list;
     c.item = item;
@@ -59,26 +71,49 @@ TinWalkCursor CursorFor(const VzDbTIN& tin, const CQyList& list, const CQyObject
 }
 
 bool SameCursor(const TinWalkCursor& a, const TinWalkCursor& b) {
-    return a.tinSerial == b.tinSerial && a.list == b.list && a.item == b.item && a.count == b.count &&
-           a.first == b.first && a.last == b.last && a.pointNumber == b.pointNumber &&
+    return a.tin == b.tin && a.tinSerial == b.tinSerial && a.list == b.list && a.item == b.item &&
+           a.count == b.count && a.first == b.first && a.last == b.last && a.pointNumber == b.pointNumber &&
            a.triangleNumber == b.triangleNumber;
+}
+
+// The recent entry of the handle whose TIN is live and whose list is as it was; null otherwise. Nothing of
+// the handle or of a TIN that is gone is read.
+const TinWalkCursor* RecentEntry(const void* handle) {
+    if (!handle)
+        return nullptr;
+    for (const TinWalkCursor& e : Recent().entries) {
+        if (e.item != handle || !e.tin ||
+            LiveObjects().SerialOf(static_cast<const VzDbEntity*>(e.tin), VzLiveKind::Entity) != e.tinSerial)
+            continue;
+        if (SameCursor(e, CursorFor(*e.tin, *e.list, e.item)))
+            return &e;
+    }
+    return nullptr;
+}
+
+void Remember(const VzDbTIN& tin, const CQyList& list, const CQyObject* item) {
+    if (!item)
+        return;
+    RecentTinItems& r = Recent();
+    r.entries[r.next % RecentTinItems::kSize] = CursorFor(tin, list, item);
+    r.next = (r.next + 1) % RecentTinItems::kSize;
 }
 
 // The handle as an item of the list, or null when it is none of its items.
 CQyObject* ItemOf(const VzDbTIN& tin, const CQyList& list, const void* handle) {
     if (!handle)
         return nullptr;
-    if (SameCursor(WalkCursor(), CursorFor(tin, list, static_cast<const CQyObject*>(handle))))
-        return const_cast<CQyObject*>(static_cast<const CQyObject*>(handle));
+    if (const TinWalkCursor* e = RecentEntry(handle); e && e->tin == &tin && e->list == &list)
+        return const_cast<CQyObject*>(e->item);
     for (CQyObject* o = list.GetFirst(); o; o = o->GetNextItem())
         if (o == handle)
             return o;
     return nullptr;
 }
 
-// Hands an item of a walk out, remembering it for the next step.
+// Hands an item out, remembering it for the next step of a walk and for its properties.
 HANDLE HandOut(const VzDbTIN& tin, const CQyList& list, CQyObject* item) {
-    WalkCursor() = item ? CursorFor(tin, list, item) : TinWalkCursor{};
+    Remember(tin, list, item);
     return item;
 }
 
@@ -126,6 +161,21 @@ bool FillNewTin(VzDbTIN& tin, std::u16string_view file, int reader) {
 }
 
 }  // namespace
+
+CQyObject* RecentTinItem(const void* handle, TinItemKind& kind) {
+    const TinWalkCursor* e = RecentEntry(handle);
+    if (!e)
+        return nullptr;
+    if (e->list == &e->tin->ptypes)
+        kind = TinItemKind::PointType;
+    else if (e->list == &e->tin->points)
+        kind = TinItemKind::Point;
+    else if (e->list == &e->tin->triangles)
+        kind = TinItemKind::Triangle;
+    else
+        return nullptr;
+    return const_cast<CQyObject*>(e->item);
+}
 
 // A new TIN entity in the block, from the staged points (no file name) or from a TIN file; null when
 // nothing could be read (the block is left as it was).
@@ -175,21 +225,21 @@ VZ_API HANDLE vzTIN_PtypeGetByName(HANDLE hTin, const char16_t* szName) {
         VzDbTIN* tin = AsTin(hTin);
         if (!tin || !szName)
             return nullptr;
-        return tin->FindPtypeByName(std::u16string(HostText(szName)));
+        return HandOut(*tin, tin->ptypes, tin->FindPtypeByName(std::u16string(HostText(szName))));
     });
 }
 
 VZ_API HANDLE vzTIN_PntGetNear(HANDLE hTin, double X, double Y) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
         VzDbTIN* tin = AsTin(hTin);
-        return tin ? tin->NearestPointManhattan(X, Y) : nullptr;
+        return tin ? HandOut(*tin, tin->points, tin->NearestPointManhattan(X, Y)) : nullptr;
     });
 }
 
 VZ_API HANDLE vzTIN_TriGetByPos(HANDLE hTin, double X, double Y) {
     return ApiGuard(HANDLE{nullptr}, [&]() -> HANDLE {
         VzDbTIN* tin = AsTin(hTin);
-        return tin ? tin->FindTriangle(X, Y) : nullptr;
+        return tin ? HandOut(*tin, tin->triangles, tin->FindTriangle(X, Y)) : nullptr;
     });
 }
 
@@ -208,9 +258,9 @@ VZ_API BOOL vzTIN_TriGetEdge(HANDLE hTin, HANDLE hTri, int Edge) {
         tin->TriangleNeighbour(t, Edge, a, b, neighbour);
         if (!a || !b)
             t->GetEdge(Edge, a, b);
-        g.tinEdgePoint1 = a;
-        g.tinEdgePoint2 = b;
-        g.tinEdgeTriangle = neighbour;
+        g.tinEdgePoint1 = HandOut(*tin, tin->points, a);
+        g.tinEdgePoint2 = HandOut(*tin, tin->points, b);
+        g.tinEdgeTriangle = HandOut(*tin, tin->triangles, neighbour);
         return 1;
     });
 }
@@ -233,9 +283,10 @@ VZ_API HANDLE vzTIN_BndGetPoint(HANDLE hTin, int Index) {
         if (!tin || !tin->HasBoundary())
             return nullptr;
         const uint64_t n = tin->boundaryCount;
-        if (Index < 0)
-            return tin->boundary[n - 1];
-        return static_cast<uint64_t>(Index) < n ? tin->boundary[static_cast<size_t>(Index)] : nullptr;
+        CTinPoint* p = Index < 0 ? tin->boundary[n - 1]
+                       : static_cast<uint64_t>(Index) < n ? tin->boundary[static_cast<size_t>(Index)]
+                                                          : nullptr;
+        return HandOut(*tin, tin->points, p);
     });
 }
 

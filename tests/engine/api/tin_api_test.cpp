@@ -159,4 +159,59 @@ TEST_F(TinApiTest, NearestPointBoundaryAndSavedFile) {
     EXPECT_EQ(vzBlockAddTIN(ms, path.c_str(), 2), nullptr);
 }
 
+TEST_F(TinApiTest, ItemPropertiesOfTheItemsJustHandedOut) {
+    using namespace vzapi;
+    HANDLE tin = MakeGridTin();
+    ASSERT_EQ(vzTIN_Triangulate(tin, nullptr), 1);
+    // Point types: a name another type has is refused, the short text keeps 15 characters.
+    HANDLE sol = vzTIN_PtypeGetByName(tin, u"Sol");
+    ASSERT_NE(sol, nullptr);
+    EXPECT_EQ(vzPropPutStr(sol, VZ_PROP_TINPTYPE_NAME, u"Bordure"), 0);
+    EXPECT_EQ(std::u16string(vzPropGetStr(sol, VZ_PROP_TINPTYPE_NAME)), u"Sol");
+    EXPECT_EQ(vzPropPutStr(sol, VZ_PROP_TINPTYPE_TEXT, u"abcdefghijklmnopqrst"), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(sol, VZ_PROP_TINPTYPE_TEXT)), u"abcdefghijklmno");
+    ASSERT_EQ(vzPropPutInt(sol, VZ_PROP_TINPTYPE_COLOR, 0x00336699), 1);
+
+    // Points: coordinates, type, name, data lines.
+    HANDLE p = vzTIN_PntGetFirst(tin);
+    p = vzTIN_PntGetNext(tin, p);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(vzPropGetFloat(p, VZ_PROP_TINPT_X), 10.0);
+    EXPECT_EQ(vzPropGetFloat(p, VZ_PROP_TINPT_Z), Plane(10, 0));
+    EXPECT_EQ(std::u16string(vzPropGetStr(p, VZ_PROP_TINPT_PTYPENAME)), u"Sol");
+    EXPECT_EQ(vzPropGetInt(p, VZ_PROP_TINPT_COLOR), 0x00336699);
+    EXPECT_EQ(vzPropGetHandle(p, VZ_PROP_TINPT_PTYPE), sol);
+    EXPECT_EQ(vzPropPutStr(p, VZ_PROP_TINPT_NAME, u"Regard EU"), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(p, VZ_PROP_TINPT_NAME)), u"Regard EU");
+    EXPECT_EQ(vzPropPutStr(p, VZ_PROP_TINPT_NAME, std::u16string(128, u'x').c_str()), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(p, VZ_PROP_TINPT_NAME)), u"") << "a name of 128 characters clears it";
+    EXPECT_EQ(vzPropPutStr(p, VZ_PROP_TINPT_DATA4, std::u16string(31, u'd').c_str()), 1);
+    EXPECT_EQ(std::u16string(vzPropGetStr(p, VZ_PROP_TINPT_DATA4)), std::u16string(31, u'd'));
+    EXPECT_EQ(vzPropPutStr(p, VZ_PROP_TINPT_DATA4, std::u16string(32, u'e').c_str()), 0);
+    EXPECT_EQ(std::u16string(vzPropGetStr(p, VZ_PROP_TINPT_DATA4)), std::u16string(31, u'd'));
+    EXPECT_EQ(vzPropPutFloat(p, VZ_PROP_TINPT_Z, 100.0), 1);
+    EXPECT_EQ(vzPropGetFloat(p, VZ_PROP_TINPT_Z), 100.0);
+    EXPECT_EQ(vzPropGetInt(p, 710), 0) << "an id points do not have";
+
+    // Triangles: vertices, flags and the mark bit.
+    HANDLE t = vzTIN_TriGetByPos(tin, 3, 4);
+    ASSERT_NE(t, nullptr);
+    auto* tri = static_cast<CTinTrian*>(t);
+    EXPECT_EQ(vzPropGetHandle(t, VZ_PROP_TINTRI_PT2), tri->p2);
+    EXPECT_EQ(vzPropGetFloat(t, VZ_PROP_TINTRI_Y3), tri->p3->y);
+    EXPECT_NEAR(vzPropGetFloat(t, VZ_PROP_TINTRI_CX), (tri->p1->x + tri->p2->x + tri->p3->x) / 3, 1e-12);
+    EXPECT_EQ(vzPropGetFloat(t, VZ_PROP_TINTRI_WIDTH), 10.0);
+    ASSERT_EQ(vzPropPutInt(t, VZ_PROP_TINTRI_FLAGS, 0x103), 1);
+    EXPECT_TRUE(vzPropGetBool(t, VZ_PROP_TINTRI_MARK));
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TINTRI_FLAGS), 3);
+    ASSERT_EQ(vzPropPutBool(t, VZ_PROP_TINTRI_MARK, 0), 1);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TINTRI_FLAGS), 2);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TINPT_ID), 0) << "a triangle is no point";
+
+    // Once the triangles are made again, the old triangle's handle is refused without being read.
+    ASSERT_EQ(vzTIN_Triangulate(tin, nullptr), 1);
+    EXPECT_EQ(vzPropGetInt(t, VZ_PROP_TINTRI_FLAGS), 0);
+    EXPECT_EQ(vzPropGetInt(reinterpret_cast<HANDLE>(0x1234), VZ_PROP_TINTRI_NUM), 0);
+}
+
 }  // namespace
