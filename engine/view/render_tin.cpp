@@ -101,8 +101,14 @@ void DrawTinTriangles(const TinPaint& paint, CQyTIN& tin) {
         const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, colour});
         const double len = kTinArrowPixels * paint.upp;
         for (const CTinTrian* t : withArrow) {
+            // Downhill: the horizontal part of the normal that faces up, whichever way round the
+            // triangle's vertices go. A level triangle has no arrow.
+            const double up = t->nz < 0 ? -1.0 : 1.0;
+            const double dx = up * t->nx, dy = up * t->ny;
+            if (dx == 0.0 && dy == 0.0)
+                continue;
             const CGePoint c{t->cx, t->cy};
-            const double theta = c.AngleTo(CGePoint{c.x - tin.vectorScale * t->nx, c.y - tin.vectorScale * t->ny});
+            const double theta = c.AngleTo(CGePoint{c.x + dx, c.y + dy});
             const CGePoint e{c.x + len * std::cos(theta), c.y + len * std::sin(theta)};
             const VzPoint shaft[2] = {paint.Px(c.x, c.y), paint.Px(e.x, e.y)};
             dc.Polyline(shaft, 2);

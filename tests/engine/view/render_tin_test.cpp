@@ -156,6 +156,39 @@ TEST_F(TinRenderTest, StepTriangulationFillsTheTrianglesShownSoFar) {
     EngineLangTable().Reset();
 }
 
+TEST_F(TinRenderTest, FlowArrowsPointDownhillWhicheverWayRoundTheVertices) {
+    constexpr COLORREF kFlow = 0x40C0FF;
+    tin_->colours[kTinColFlow] = kFlow;
+    tin_->show[kTinShowFlow] = true;
+    tin_->show[kTinShowPoints] = tin_->show[kTinShowBoundary] = false;
+    // Half the triangles the other way round.
+    bool flip = false;
+    for (auto* o = tin_->triangles.GetFirst(); o; o = o->GetNextItem(), flip = !flip)
+        if (flip) {
+            auto* t = static_cast<CTinTrian*>(o);
+            std::swap(t->p2, t->p3);
+            t->Update();
+        }
+    Render("tin_flow");
+    // The surface rises to the north-east: every arrow leaves its centroid to the south-west.
+    int arrows = 0;
+    for (auto* o = tin_->triangles.GetFirst(); o; o = o->GetNextItem()) {
+        const auto* t = static_cast<const CTinTrian*>(o);
+        const VzPixelPoint c = view_.DrawingToPixel(t->cx, t->cy);
+        // Close to the centroid, where no other triangle's arrow reaches.
+        const int downhill = CountColor(picture_, kFlow, c.x - 12, c.y, c.x + 1, c.y + 13);
+        const int uphill = CountColor(picture_, kFlow, c.x + 1, c.y - 12, c.x + 12, c.y);
+        EXPECT_GT(downhill, 5) << t->cx << " " << t->cy;
+        EXPECT_EQ(uphill, 0) << t->cx << " " << t->cy;
+        ++arrows;
+    }
+    EXPECT_EQ(arrows, 8);
+    // Too small on screen (the smaller side 30 pixels or less): no arrow.
+    view_.ZoomCenterScale(120, 120, 4.0);
+    Render();
+    EXPECT_EQ(Count(kFlow), 0);
+}
+
 TEST_F(TinRenderTest, IsolinesInTheirColoursWithTheirLevelsAndNoneOnAFlatSurface) {
     constexpr COLORREF kIso = 0x0080FF, kBold = 0xFF80FF;
     tin_->colours[kTinColIsoline] = kIso;
