@@ -274,6 +274,28 @@ void DrawTinBoundary(const TinPaint& paint, CQyTIN& tin) {
     dc.SetTextColor(oldColor);
 }
 
+// The cells of the triangle grid index that hold triangles, each with its count at its centre.
+void DrawTinGridCells(const TinPaint& paint, CQyTIN& tin) {
+    VzDC& dc = paint.dc;
+    const COLORREF colour = tin.colours[kTinColFlow];
+    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, colour});
+    const COLORREF oldColor = dc.SetTextColor(colour);
+    const uint32_t oldAlign = dc.SetTextAlign(TA_BASELINE | TA_CENTER);
+    for (uint64_t i = 0; i < tin.grid.count; ++i) {
+        const TinGridCell* cell = tin.GetGridCell(i);
+        if (!cell || cell->triangles.empty() || !paint.BoxMeetsView(cell->xmin, cell->ymin, cell->xmax, cell->ymax))
+            continue;
+        const VzPoint a = paint.Px(cell->xmin, cell->ymin), b = paint.Px(cell->xmax, cell->ymax);
+        const VzPoint ring[5] = {a, {b.x, a.y}, b, {a.x, b.y}, a};
+        dc.Polyline(ring, 5);
+        const VzPoint c = paint.Px((cell->xmin + cell->xmax) / 2, (cell->ymin + cell->ymax) / 2);
+        dc.TextOut(c.x, c.y, TinDecimal(static_cast<int64_t>(cell->triangles.size())));
+    }
+    dc.SetTextAlign(oldAlign);
+    dc.SetTextColor(oldColor);
+    dc.SelectPen(oldPen);
+}
+
 // The triangles a step-by-step triangulation has shown so far, filled.
 void DrawTinStepTriangles(const TinPaint& paint, CQyTIN& tin) {
     VzDC& dc = paint.dc;
@@ -309,6 +331,8 @@ void VzWindow::DrawTinEntity(VzDC& dc, VzDbEntity& entity, bool preview) {
     const size_t drawable = MarkTinTriangles(paint, tin);
     if (tin.show[kTinShowTriangles] && drawable < kTinMaxDrawnTriangles)
         DrawTinTriangles(paint, tin);
+    if (tin.show[kTinShowGridCells])
+        DrawTinGridCells(paint, tin);
     if (tin.show[kTinShowIsolines] && tin.zmax - tin.zmin > 0.0)
         DrawTinIsolines(paint, tin);
     if (tin.show[kTinShowPoints])

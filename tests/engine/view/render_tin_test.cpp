@@ -189,6 +189,42 @@ TEST_F(TinRenderTest, FlowArrowsPointDownhillWhicheverWayRoundTheVertices) {
     EXPECT_EQ(Count(kFlow), 0);
 }
 
+TEST_F(TinRenderTest, GridCellsOutlinedWithTheirCounts) {
+    constexpr COLORREF kCells = 0x40C0FF;
+    tin_->colours[kTinColFlow] = kCells;
+    tin_->show[kTinShowTriangles] = tin_->show[kTinShowPoints] = tin_->show[kTinShowBoundary] = false;
+    // More than a thousand triangles: 24 x 24 points 8 apart.
+    tin_->Clear();
+    tin_->GetDefaultPtype();
+    for (int j = 0; j < 24; ++j)
+        for (int i = 0; i < 24; ++i)
+            tin_->AddPoint(26 + 8 * i + (j % 2) * 0.5, 26 + 8 * j, i * j);
+    ASSERT_TRUE(tin_->Triangulate(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(tin_->BuildTriangleGrid(nullptr, nullptr));
+    tin_->show[kTinShowTriangles] = false;
+    tin_->Update();
+    Render();
+    EXPECT_EQ(Count(kCells), 0) << "switched off";
+    tin_->show[kTinShowGridCells] = true;
+    Render("tin_grid");
+    size_t filled = 0;
+    for (uint64_t i = 0; i < tin_->grid.count; ++i)
+        filled += !tin_->GetGridCell(i)->triangles.empty();
+    ASSERT_GT(filled, 1u);
+    // Each filled cell in view has its lower-left corner drawn and its count written at its centre.
+    int seen = 0;
+    for (uint64_t i = 0; i < tin_->grid.count; ++i) {
+        const TinGridCell* cell = tin_->GetGridCell(i);
+        const VzPixelPoint c = view_.DrawingToPixel((cell->xmin + cell->xmax) / 2, (cell->ymin + cell->ymax) / 2);
+        if (cell->triangles.empty() || c.x < 12 || c.x > kSize - 12 || c.y < 14 || c.y > kSize - 2)
+            continue;
+        ++seen;
+        EXPECT_TRUE(Near(cell->xmin, cell->ymin, kCells)) << i;
+        EXPECT_GT(CountColor(picture_, kCells, c.x - 10, c.y - 12, c.x + 11, c.y + 1), 4) << i;
+    }
+    EXPECT_GE(seen, 4);
+}
+
 TEST_F(TinRenderTest, IsolinesInTheirColoursWithTheirLevelsAndNoneOnAFlatSurface) {
     constexpr COLORREF kIso = 0x0080FF, kBold = 0xFF80FF;
     tin_->colours[kTinColIsoline] = kIso;
