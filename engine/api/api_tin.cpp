@@ -34,6 +34,7 @@ VzDbTIN* AsTin(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType
 // An item handed out lately, with what tells that its list has not changed since.
 struct TinWalkCursor {
     const VzDbTIN* tin = nullptr;
+    const VzDbEntity* entity = nullptr;  // the same object, looked up in the live registry before any use
     uint64_t tinSerial = 0;
     const CQyList* list = nullptr;
     const CQyObject* item = nullptr;
@@ -59,7 +60,8 @@ RecentTinItems& Recent() {
 TinWalkCursor CursorFor(const VzDbTIN& tin, const CQyList& list, const CQyObject* item) {
     TinWalkCursor c;
     c.tin = &tin;
-    c.tinSerial = LiveObjects().SerialOf(static_cast<const VzDbEntity*>(&tin), VzLiveKind::Entity);
+    c.entity = &tin;
+    c.tinSerial = LiveObjects().SerialOf(c.entity, VzLiveKind::Entity);
     c.list = &list;
     c.item = item;
     c.count = list.Count();
@@ -71,7 +73,7 @@ TinWalkCursor CursorFor(const VzDbTIN& tin, const CQyList& list, const CQyObject
 }
 
 bool SameCursor(const TinWalkCursor& a, const TinWalkCursor& b) {
-    return a.tin == b.tin && a.tinSerial == b.tinSerial && a.list == b.list && a.item == b.item &&
+    return a.tin == b.tin && a.entity == b.entity && a.tinSerial == b.tinSerial && a.list == b.list && a.item == b.item &&
            a.count == b.count && a.first == b.first && a.last == b.last && a.pointNumber == b.pointNumber &&
            a.triangleNumber == b.triangleNumber;
 }
@@ -82,8 +84,7 @@ const TinWalkCursor* RecentEntry(const void* handle) {
     if (!handle)
         return nullptr;
     for (const TinWalkCursor& e : Recent().entries) {
-        if (e.item != handle || !e.tin ||
-            LiveObjects().SerialOf(static_cast<const VzDbEntity*>(e.tin), VzLiveKind::Entity) != e.tinSerial)
+        if (e.item != handle || !e.tin || LiveObjects().SerialOf(e.entity, VzLiveKind::Entity) != e.tinSerial)
             continue;
         if (SameCursor(e, CursorFor(*e.tin, *e.list, e.item)))
             return &e;

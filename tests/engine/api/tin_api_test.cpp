@@ -159,6 +159,36 @@ TEST_F(TinApiTest, NearestPointBoundaryAndSavedFile) {
     EXPECT_EQ(vzBlockAddTIN(ms, path.c_str(), 2), nullptr);
 }
 
+TEST_F(TinApiTest, MovedPointsTakeTheirTrianglesAlongAndDuplicatesGo) {
+    using namespace vzapi;
+    HANDLE tin = MakeGridTin();
+    ASSERT_EQ(vzTIN_Triangulate(tin, nullptr), 1);
+    // Raise the point at (20, 10) by 6: its triangles follow once updated, the others are not touched.
+    HANDLE p = vzTIN_PntGetNear(tin, 20, 10);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(vzPropPutFloat(p, VZ_PROP_TINPT_Z, Plane(20, 10) + 6), 1);
+    double z = 0;
+    ASSERT_EQ(vzTIN_GetZ(tin, 21, 10.5, &z), 1);
+    EXPECT_NEAR(z, Plane(21, 10.5), 1e-9) << "the planes wait for the update";
+    int around = 0;
+    for (auto* o = static_cast<VzDbTIN*>(tin)->triangles.GetFirst(); o; o = o->GetNextItem())
+        around += static_cast<CTinTrian*>(o)->HasPoint(static_cast<CTinPoint*>(p));
+    EXPECT_GE(around, 4);
+    EXPECT_EQ(vzTIN_TriUpdate(tin, p), around) << "the triangles of the point";
+    ASSERT_EQ(vzTIN_GetZ(tin, 21, 10.5, &z), 1);
+    EXPECT_GT(z, Plane(21, 10.5) + 5);
+    EXPECT_EQ(vzTIN_TriUpdate(tin, nullptr), 24) << "every triangle";
+    EXPECT_EQ(vzPropGetFloat(tin, VZ_PROP_TIN_ZMAX), Plane(20, 10) + 6 > Plane(40, 0) ? Plane(20, 10) + 6 : Plane(40, 0));
+
+    // Two points within the tolerance of earlier ones go.
+    ASSERT_EQ(vzTIN_AddPoint(tin, u"Sol", 10.01, 0, 0), 1);
+    ASSERT_EQ(vzTIN_AddPoint(tin, u"Sol", 30, 29.99, 0), 1);
+    EXPECT_EQ(vzTIN_PntDelDup(tin, 0.05, nullptr), 2);
+    EXPECT_EQ(Walk(tin, vzTIN_PntGetFirst, vzTIN_PntGetNext), 20);
+    EXPECT_EQ(vzPropGetInt(tin, VZ_PROP_TIN_NPT), 20);
+    EXPECT_EQ(vzTIN_PntDelDup(ms, 0.05, nullptr), 0);
+}
+
 TEST_F(TinApiTest, ItemPropertiesOfTheItemsJustHandedOut) {
     using namespace vzapi;
     HANDLE tin = MakeGridTin();
