@@ -103,6 +103,12 @@ TEST_F(TinRenderTest, TrianglesPointsAndBoundaryInTheirColours) {
     EXPECT_EQ(At(45, 95), kBack) << "inside a triangle, away from its edges";
 }
 
+TEST_F(TinRenderTest, TheViewsPickFindsTheTinByATriangleUnderTheCursor) {
+    const double r = 0.5;
+    EXPECT_EQ(model_->PickEntByPoint(CGeLine{45 - r, 95 - r, 45 + r, 95 + r}, 0.0, false), tin_);
+    EXPECT_EQ(model_->PickEntByPoint(CGeLine{230 - r, 120 - r, 230 + r, 120 + r}, 0.0, false), nullptr);
+}
+
 TEST_F(TinRenderTest, SwitchesTakeLayersAway) {
     tin_->show[kTinShowTriangles] = false;
     Render();
