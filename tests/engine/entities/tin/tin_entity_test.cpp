@@ -205,6 +205,19 @@ TEST_F(TinEntityTest, RowsFollowTheSwitches) {
     EXPECT_EQ(row.id, kPropTinTriangleCount);
     EXPECT_EQ(row.readOnly, 1);
     EXPECT_FALSE(tin->GetPropRow(23, row));
+    // The boundary rows and the height tracking follow the boundary and the triangles.
+    ASSERT_TRUE(tin->GetPropRow(17, row));
+    EXPECT_EQ(row.id, kPropTinViewBoundary);
+    EXPECT_EQ(row.readOnly, 0);
+    ASSERT_TRUE(tin->GetPropRow(22, row));
+    EXPECT_EQ(row.id, kPropTinViewTrackZ);
+    EXPECT_EQ(row.readOnly, 0);
+    tin->DropBoundary();
+    tin->DeleteAllTriangles();
+    for (const int i : {17, 18, 22}) {
+        ASSERT_TRUE(tin->GetPropRow(i, row));
+        EXPECT_EQ(row.readOnly, 1) << i;
+    }
 }
 
 TEST_F(TinEntityTest, PropertiesKeepTheirRanges) {
