@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "service/default_texts.h"
+#include "test_paths.h"
 #include "view/view_window.h"
 #include "windowless_view.h"
 
@@ -142,9 +142,7 @@ TEST_F(TinRenderTest, LabelsUpTo500PointsInViewSinglePixelsAbove) {
 TEST_F(TinRenderTest, StepTriangulationFillsTheTrianglesShownSoFar) {
     // The status box in French, as the program shows it.
     SetDefaultTexts();
-    const std::filesystem::path french =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data" / "vz_francais.lng";
-    EngineLangTable().LoadFile(FromUtf8(french.string()));
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
     EXPECT_EQ(EngineLangTable().Lookup(u"TIN_STEP_STATUS"), u"Triangles g\u00e9n\u00e9r\u00e9s : %s");
     tin_->DeleteAllTriangles();
     ASSERT_TRUE(tin_->TriangulateStepStart());
