@@ -67,11 +67,11 @@ bool VzDbTIN::GetPropRow(int index, VzPropItem& row) const {
     if (index < 0 || index >= kOwnRowCount)
         return false;
     // Rows of layers that cannot show are disabled.
-    VzPropRowSpec spec = kTinRows[index];
+    VzPropRowSpec entry = kTinRows[index];
     const bool pointsShown = show[kTinShowPoints];
     const bool hasTriangles = !triangles.IsEmpty();
     bool disabled = false;
-    switch (spec.id) {
+    switch (entry.id) {
     case kPropTinViewPointNames:
     case kPropTinViewPointNumbers:
     case kPropTinViewPointZ: disabled = !pointsShown; break;
@@ -87,8 +87,8 @@ bool VzDbTIN::GetPropRow(int index, VzPropItem& row) const {
     default: break;
     }
     if (disabled)
-        spec.flags |= VZ_ROW_DISABLED;
-    return SetRowFromTable(&spec, 1, 0, row);
+        entry.flags |= VZ_ROW_DISABLED;
+    return SetRowFromTable(&entry, 1, 0, row);
 }
 
 bool VzDbTIN::GetProp(int32_t id) {
