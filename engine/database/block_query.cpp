@@ -10,10 +10,10 @@
 
 namespace {
 
-// The name of a TIN (142); false while the class that holds it is not built.
+// The name of a TIN (142), through its name property.
 bool TinName(const VzDbEntity* e, std::u16string& out) {
-    (void)e, (void)out;
-    return false;
+    constexpr int32_t kTinNameProp = 7001;
+    return e->GetPropText(kTinNameProp, out);
 }
 
 // For a block reference (105): its referenced block and the value of its first attribute whose tag equals

@@ -296,6 +296,9 @@ void VzWindow::DrawEntity(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     case kEntTypePtArray:
         DrawPtArrayEntity(dc, e, preview, chain);
         break;
+    case kEntTypeTin:
+        DrawTinEntity(dc, e, preview);
+        break;
     case kEntTypeRect:
         DrawRectGridNodes(dc, e, preview, chain);
         [[fallthrough]];

@@ -1415,6 +1415,9 @@ protected:
     // A points array: its points inside the visible rectangle as markers, thinned and labelled by its view
     // limits (render_pt_array.cpp).
     void DrawPtArrayEntity(VzDC& dc, VzDbEntity& array, bool preview, const TransformLink* chain);
+    // A triangulated surface: triangles, isolines, points and boundary (or the running step-by-step
+    // triangulation) as its display switches choose (render_tin.cpp).
+    void DrawTinEntity(VzDC& dc, VzDbEntity& tin, bool preview);
     // A layout viewport: its model space (no preview), then its frame: dotted three pixels wide while it is
     // active, its border when shown, the selection grid over it when selected.
     void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);

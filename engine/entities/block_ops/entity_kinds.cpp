@@ -45,6 +45,7 @@
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
+#include "entities/tin/tin_entity.h"
 #include "database/xref_entity.h"
 
 namespace {
@@ -86,6 +87,8 @@ VzDbEntity* ConstructEntityOfKind(VzDbBlock* block, int16_t type) {
         return VzDbBezier::Create(block);
     case kEntTypePtArray:
         return VzDbPtArray::Create(block);
+    case kEntTypeTin:
+        return VzDbTIN::Create(block);
     case kEntTypeRPlan:
         return VzDbRPlan::Create(block);
     case kEntTypeSpiral:

@@ -46,6 +46,7 @@
 #include "entities/raster/camera_view.h"
 #include "entities/raster/ecw_image_create.h"
 #include "entities/raster/ecw_image.h"
+#include "foundation/geometry/item_list.h"
 #include "foundation/vz_stream.h"
 #include "entities/raster/image_ref.h"
 #include "entities/text/attdef.h"
@@ -53,6 +54,7 @@
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "entities/text/text_win.h"
+#include "entities/tin/tin_entity.h"
 
 namespace {
 
@@ -655,6 +657,43 @@ VzDbEntity* MakePtArray(VzDbBlock& block) {
     });
 }
 
+// A small triangulated surface: named, commented, with a second point type, a named point, its
+// triangles, a boundary, one isoline and display settings off their defaults.
+VzDbEntity* MakeTin(VzDbBlock& block) {
+    auto* t = static_cast<VzDbTIN*>(NewEntityOfType(&block, kEntTypeTin));
+    if (!t)
+        return nullptr;
+    SetSampleCommonValues(*t);
+    t->SetPropText(kPropTinName, u"Terrain \u00e9t\u00e9");
+    t->SetPropText(kPropTinDescr, u"Relev\u00e9 du 3 mai\nparcelle B");
+    t->GetDefaultPtype();
+    const double pts[][3] = {{0, 0, 10.25}, {40, 0, 12.5}, {40, 30, 17.0}, {0, 30, 11.0}, {18.5, 14.0, 20.0 / 3.0},
+                             {28, 9, 13.75}};
+    for (const auto& p : pts)
+        t->AddPoint(p[0], p[1], p[2]);
+    if (CTinPtype* kerb = t->AddPtype(u"Bordure")) {
+        kerb->colour = 0x00C08040;
+        kerb->MakeCurrent();
+        if (CTinPoint* p = t->AddPoint(9.5, 24.0, 11.5))
+            p->SetName(u"B\u00e9ton 7");
+    }
+    t->Triangulate(nullptr, nullptr, nullptr, nullptr);
+    std::vector<CTinPoint*> corners;
+    for (auto* o = t->points.GetFirst(); o && corners.size() < 4; o = o->GetNextItem())
+        corners.push_back(static_cast<CTinPoint*>(o));
+    t->SetBoundary(corners);
+    auto* iso = new CItemPline(0.0, 5.0, 40.0, 12.0);
+    iso->carriedValue = 12.0;
+    iso->carriedFlag = 1;
+    t->isolines.Append(iso);
+    t->show[kTinShowFlow] = true;
+    t->colours[kTinColIsoline] = 0x00112233;
+    t->isoStep = 0.5;
+    t->SetHeaderText(kTinPrjName, u"Chantier \u00e9cole");
+    t->Update();
+    return t;
+}
+
 // A camera view of odd size.
 VzDbEntity* MakeCamera(VzDbBlock& block) {
     VzDbCamera* c = AddCameraView(&block, -2.5, 1.0 / 3.0, 640.125, 0.2);
@@ -707,6 +746,7 @@ const std::map<int16_t, EntitySampleMaker>& EntitySampleMakers() {
         {kEntTypeEcw, MakeEcw},
         {kEntTypeCamera, MakeCamera},
         {kEntTypePtArray, MakePtArray},
+        {kEntTypeTin, MakeTin},
         {kEntTypeText, MakeText},
         {kEntTypeCustom, MakeCustom},
         {kEntTypeAttdef, MakeAttdef},

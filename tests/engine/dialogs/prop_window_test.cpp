@@ -11,6 +11,7 @@
 #include <set>
 #include <typeinfo>
 #include <string>
+#include <tuple>
 
 #include "foundation/utf_convert.h"
 #include "test_paths.h"
@@ -24,6 +25,7 @@
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/selection_settings.h"
+#include "entities/tin/tin_entity.h"
 #include "dialogs/hatch_dialogs.h"
 #include "dialogs/prop_window.h"
 #include "entities/hatch/hatch.h"
@@ -364,6 +366,48 @@ TEST_F(PropWindowTest, PointsArrayRowsInFrench) {
     EXPECT_EQ(VzTestResponder::Pending(), 0u);
     EXPECT_EQ(Row(5116).value, u"3");
     EXPECT_EQ(Row(5113).value, FromUtf8(other.filename().string()));
+}
+
+// A TIN in French: its name, counts and display switches; the point rows are greyed while points are hidden.
+TEST_F(PropWindowTest, TinRowsInFrench) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
+    for (const auto& [x, y, z] : {std::tuple{10.0, 10.0, 1.0}, {60.0, 10.0, 2.0}, {60.0, 50.0, 3.5}, {10.0, 50.0, 2.5},
+                                  {35.0, 30.0, 4.0}})
+        ASSERT_EQ(vzTIN_AddPoint(nullptr, u"Sol", x, y, z), 1);
+    HANDLE tin = vzBlockAddTIN(model_, nullptr, 0);
+    ASSERT_NE(tin, nullptr);
+    ASSERT_EQ(vzTIN_Triangulate(tin, nullptr), 1);
+    ASSERT_EQ(vzPropPutStr(tin, vzapi::VZ_PROP_TIN_NAME, u"Terrain nord"), 1);
+    Select(static_cast<VzDbEntity*>(tin));
+    EXPECT_EQ(GetWindowText(W().SelectionBox()), u"MNT");
+    struct Expect {
+        int32_t id;
+        const char16_t* caption;
+        const char16_t* value;
+        bool readOnly;
+    };
+    const Expect cases[] = {
+        {7001, u"Nom", u"Terrain nord", false},
+        {7005, u"Points", u"5", true},
+        {7006, u"Triangles", u"4", true},
+        {7051, u"Point", nullptr, false},
+        {7052, u"Type de point", nullptr, false},
+        {7062, u"Courbe de niveau", nullptr, false},
+    };
+    for (const Expect& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_GE(RowOf(c.id), 0);
+        EXPECT_EQ(Row(c.id).caption, c.caption);
+        if (c.value)
+            EXPECT_EQ(Row(c.id).value, c.value);
+        EXPECT_EQ(Row(c.id).readOnly, c.readOnly);
+    }
+    EXPECT_EQ(Row(7051).labels[1], u"Oui");
+    ASSERT_TRUE(vzWndZoomRect(view_, 0, 0, 70, 60));
+    SaveScreenshot(host_, "prop_window_tin");
+    ASSERT_EQ(vzPropPutBool(tin, kPropTinViewPoints, 0), 1);
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    EXPECT_TRUE(Row(7052).readOnly) << "no point names while points are hidden";
 }
 
 TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {

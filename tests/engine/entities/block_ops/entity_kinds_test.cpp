@@ -21,7 +21,7 @@ constexpr int16_t kKinds[] = {
     kEntTypeLine,  kEntTypePolyline, kEntTypeCircle, kEntTypePoint, kEntTypeXline,  kEntTypeImageRef,
     kEntTypeClipRect, kEntTypeRect,  kEntTypeEcw,    kEntTypeMline, kEntTypeRPlan,  kEntTypeShape,
     kEntTypeBri,   kEntTypeSpiral,   kEntTypeCamera, kEntTypeBezier, kEntTypeXref,  kEntTypeArc,
-    kEntTypeEllipse,
+    kEntTypeEllipse, kEntTypeTin,
 };
 
 TEST_F(EntityKindsTest, EveryKindTheReaderReadsIsBuiltOfItsType) {
@@ -33,7 +33,7 @@ TEST_F(EntityKindsTest, EveryKindTheReaderReadsIsBuiltOfItsType) {
     }
     // Types no class builds stay unknown.
     EXPECT_EQ(ConstructEntity(ms, 0), nullptr);
-    EXPECT_EQ(ConstructEntity(ms, kEntTypeTin), nullptr);
+    EXPECT_EQ(ConstructEntity(ms, 999), nullptr);
     EXPECT_EQ(ConstructEntity(ms, kEntTypeCustom), nullptr);
 }
 
