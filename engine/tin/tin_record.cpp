@@ -184,6 +184,10 @@ bool CQyTIN::WriteStream(VzStream& s) {
 }
 
 bool CQyTIN::ReadStream(VzStream& s) {
+    // Clear keeps the isolines and fill outlines, and the record appends those it holds: a record read into
+    // a surface that has some would double them.
+    isolines.Clear();
+    fillOutlines.Clear();
     Clear();
     if (!ReadRecord(s)) {
         Clear();

@@ -27,14 +27,6 @@ bool WriteTinRecord(const VzDbTIN& entity, VzStream& s) {
     return tin.WriteStream(s);
 }
 
-// Reads a record into the surface. The surface's own clearing keeps the isolines and fill outlines (the
-// record reader appends those it reads), so they are emptied first: a record read into a surface that
-// has some would double them.
-bool ReadTinRecord(VzDbTIN& tin, VzStream& s) {
-    tin.isolines.Clear();
-    tin.fillOutlines.Clear();
-    return tin.ReadStream(s);
-}
 
 }  // namespace
 
@@ -57,7 +49,7 @@ bool VzDbTIN::ReadRecordBytes(const std::vector<uint8_t>& bytes) {
     VzStream s;
     if (!StreamOpenMemory(s, const_cast<uint8_t*>(bytes.data()), bytes.size()))
         return false;
-    const bool read = ReadTinRecord(*this, s) && !s.error;
+    const bool read = ReadStream(s) && !s.error;
     UpdateTriangles();
     RefreshCounts();
     return read;
@@ -74,7 +66,7 @@ bool VzDbTIN::Save(VzStream& s) const {
 bool VzDbTIN::Load(VzStream& s) {
     if (!LoadBase(s))
         return false;
-    if (!ReadTinRecord(*this, s))
+    if (!ReadStream(s))
         s.error = true;
     UpdateTriangles();
     RefreshCounts();

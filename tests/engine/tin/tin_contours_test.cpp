@@ -476,4 +476,24 @@ TEST(TinFill, AFlatTriangleOnABandBoundGoesToOneBand) {
     EXPECT_NEAR(areaByBand[2], 12.5, 1e-9);
 }
 
+
+// A record read into a surface that already has isolines replaces them, never adds to them.
+TEST(TinContours, ReadingARecordIntoASurfaceWithIsolinesReplacesThem) {
+    CQyTIN tin;
+    MakeSquare(tin);
+    ASSERT_EQ(tin.MakeIsolines(nullptr, nullptr), 7u);
+    VzStream counter;
+    StreamOpenMemory(counter, nullptr, uint64_t{1} << 40);
+    ASSERT_TRUE(tin.WriteStream(counter));
+    std::vector<uint8_t> bytes(StreamClose(counter) + 1);
+    VzStream s;
+    StreamOpenMemory(s, bytes.data(), bytes.size());
+    ASSERT_TRUE(tin.WriteStream(s));
+    StreamClose(s);
+    VzStream r;
+    StreamOpenMemory(r, bytes.data(), bytes.size());
+    ASSERT_TRUE(tin.ReadStream(r));
+    EXPECT_EQ(tin.isolines.Count(), 7u);
+}
+
 }  // namespace tin_contours_test
