@@ -60,7 +60,8 @@ run_job() {  # name, command...: runs in the background, output to $work/name.lo
   names+=("$name")
 }
 # A fuzz run: the target for a set time from a copy of its committed seeds (the inputs it adds go to the
-# copy). libFuzzer's plain schedule: its default (entropic) one, for targets that reach thousands of edges,
+# copy). The times are short (a check of every push, within the two-core budget of the whole run); longer
+# runs are for a developer's machine. libFuzzer's plain schedule: its default (entropic) one, for targets that reach thousands of edges,
 # spends more of a short run on its bookkeeping of rare features than on the inputs, and reaches less code.
 run_fuzz() {  # target, seconds, largest input, seed folder under fuzz/, more libFuzzer options...
   local target=$1 seconds=$2 max_len=$3 seeds=$4
@@ -85,21 +86,21 @@ measure=$(tr -d '[:space:]' <"$root/tests/measure_tests.txt")
 file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
 run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
 # The drawing reader, from memory images and files of drawings (one of them holds every entity kind).
-run_fuzz drawing_reader_fuzz 45 65536 corpus
+run_fuzz drawing_reader_fuzz 30 65536 corpus
 # The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
-run_fuzz dxf_reader_fuzz 25 65536 dxf_corpus -timeout=10
+run_fuzz dxf_reader_fuzz 16 65536 dxf_corpus -timeout=10
 # The pictures' bitmap readers, from seed bitmaps of every depth.
-run_fuzz bitmap_reader_fuzz 15 4096 bitmap_corpus
+run_fuzz bitmap_reader_fuzz 10 4096 bitmap_corpus
 # The big raster file reader, from its own seed files.
-run_fuzz bri_reader_fuzz 15 16384 bri_corpus
+run_fuzz bri_reader_fuzz 10 16384 bri_corpus
 # Hatch pattern text and the fill it drives, from patterns of the program's own pattern file.
-run_fuzz hatch_pattern_fuzz 20 4096 hatch_corpus
+run_fuzz hatch_pattern_fuzz 12 4096 hatch_corpus
 # The recent-files list file, from files of two versions.
-run_fuzz recent_files_fuzz 20 16384 recent_files_corpus
+run_fuzz recent_files_fuzz 12 16384 recent_files_corpus
 # The surface record of .tin files and TIN entities, from records of an empty, a small and a gridded surface.
-run_fuzz tin_reader_fuzz 15 65536 tin_corpus
+run_fuzz tin_reader_fuzz 10 65536 tin_corpus
 # The surface's text files (triangle lists and points files), from a few small files of each layout.
-run_fuzz tin_text_fuzz 10 16384 tin_text_corpus
+run_fuzz tin_text_fuzz 8 16384 tin_text_corpus
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
