@@ -9,6 +9,14 @@
 #include "dialogs/dialog_view.h"
 #include "platform/dialog.h"
 
+// The module state of such a dialog while it is open.
+template <class Record>
+struct VzDialogCopyState {
+    bool running = false;
+    const VzDialogView* view = nullptr;
+    Record copy;
+};
+
 // Runs the dialog over its module state, which holds at least `running`, `view` and `copy`. A run while one
 // is open is refused. The state starts empty with the view and a copy of the record; `prepare` fills in the
 // rest of it; with `quiet` the engine's events are off while the dialog is open (the dialog's own changes

@@ -122,11 +122,7 @@ constexpr VzKeyedText kGridTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct GridState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzGridPrm copy;
-};
+using GridState = VzDialogCopyState<VzGridPrm>;
 GridState g_grid;
 
 void FillGrid(HWND dialog) {
@@ -291,11 +287,7 @@ constexpr VzKeyedText kOsnapTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct OsnapState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzOsnapPrm copy;
-};
+using OsnapState = VzDialogCopyState<VzOsnapPrm>;
 OsnapState g_osnap;
 
 void FillOsnapChecks(HWND dialog) {
@@ -478,10 +470,7 @@ constexpr VzKeyedText kPtrackTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct PtrackState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzPtrackPrm copy;
+struct PtrackState : VzDialogCopyState<VzPtrackPrm> {
     VzUnitsRecord units{};
 };
 PtrackState g_ptrack;

@@ -122,11 +122,7 @@ constexpr VzKeyedText kSelectionTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct SelectionState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzSelSettings copy;
-};
+using SelectionState = VzDialogCopyState<VzSelSettings>;
 SelectionState g_selection;
 
 // The check boxes and the field of the copy they show.
@@ -312,11 +308,7 @@ constexpr VzKeyedText kKeyboardMoveTexts[] = {
     {kIdHelp, u"DG_HELP"},
 };
 
-struct KeyboardMoveState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzKeyMoveSteps copy;
-};
+using KeyboardMoveState = VzDialogCopyState<VzKeyMoveSteps>;
 KeyboardMoveState g_keyboardMove;
 
 int LinearDecimals(const VzDrawing* drawing) {
@@ -481,11 +473,7 @@ constexpr VzKeyedText kMagnifierTexts[] = {
     {IDCANCEL, u"DG_CANCEL"},
 };
 
-struct MagnifierState {
-    bool running = false;
-    const VzDialogView* view = nullptr;
-    VzMagnifierChoice copy;
-};
+using MagnifierState = VzDialogCopyState<VzMagnifierChoice>;
 MagnifierState g_magnifier;
 
 void FillMagnifier(HWND dialog) {
