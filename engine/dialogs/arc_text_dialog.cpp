@@ -13,6 +13,7 @@
 #include "database/units_record.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -36,7 +37,6 @@ constexpr int kDefaultDecimals = 4;
 
 constexpr const char16_t* kAlignKeys[] = {u"PROP_LEFT", u"PROP_CENTER", u"PROP_RIGHT"};
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr int kRowTop = 38;
 constexpr int kRowStep = 16;
 constexpr int kLabelX = 7, kLabelWidth = 84;
@@ -54,7 +54,7 @@ VzDialogTemplate MakeTemplate() {
     t.caption = u"Add Arc Text Object";
     std::vector<VzControlTemplate>& c = t.controls;
     c.push_back({VzControlKind::Label, kTextLabel, 7, 7, 200, 9, u"Text contents :", 0});
-    c.push_back({VzControlKind::Edit, kTextEdit, 7, 18, 334, 12, u"", kEditStyle});
+    c.push_back({VzControlKind::Edit, kTextEdit, 7, 18, 334, 12, u"", kEditFieldStyle});
     struct Row {
         int label, field, onScreen;
         const char16_t* text;
@@ -67,7 +67,7 @@ VzDialogTemplate MakeTemplate() {
     for (const Row& r : rows) {
         const int y = RowY(row++);
         c.push_back({VzControlKind::Label, r.label, kLabelX, y + 2, kLabelWidth, 9, r.text, 0});
-        c.push_back({VzControlKind::Edit, r.field, kFieldX, y, kFieldWidth, 12, u"", kEditStyle});
+        c.push_back({VzControlKind::Edit, r.field, kFieldX, y, kFieldWidth, 12, u"", kEditFieldStyle});
         if (r.onScreen)
             c.push_back({VzControlKind::CheckBox, r.onScreen, kOnScreenX, y + 1, kOnScreenWidth, 10,
                          u"Specify on-screen", WS_TABSTOP});

@@ -19,6 +19,7 @@
 #include "database/units_record.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -159,24 +160,23 @@ int RunArrayDialog(ArrayDialogState& s, int templateId, const VzDialogView* view
 
 constexpr int kArrayCopyHelpNumber = 52;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kArrayCopyTemplate{
     kArrayCopyDialogId, 280, 201, u"Array",
     {
         {VzControlKind::GroupBox, kDimsGroup, 7, 5, 128, 46, u"Dimension", 0},
         {VzControlKind::Label, kColumnsLabel, 14, 19, 56, 9, u"Columns :", 0},
-        {VzControlKind::Edit, kColumnsEdit, 72, 17, 56, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kColumnsEdit, 72, 17, 56, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kRowsLabel, 14, 34, 56, 9, u"Rows :", 0},
-        {VzControlKind::Edit, kRowsEdit, 72, 32, 56, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRowsEdit, 72, 32, 56, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kDistGroup, 142, 5, 131, 46, u"Distance between", 0},
         {VzControlKind::Label, kColumnDistLabel, 149, 19, 50, 9, u"Columns :", 0},
-        {VzControlKind::Edit, kColumnDistEdit, 201, 17, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kColumnDistEdit, 201, 17, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kRowDistLabel, 149, 34, 50, 9, u"Rows :", 0},
-        {VzControlKind::Edit, kRowDistEdit, 201, 32, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRowDistEdit, 201, 32, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickDistances, 254, 24, 15, 14, u"<<", WS_TABSTOP},
         {VzControlKind::Label, kAngleLabel, 7, 60, 80, 9, u"Rotation Angle :", 0},
-        {VzControlKind::Edit, kAngleEdit, 90, 58, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngleEdit, 90, 58, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickAngle, 154, 57, 15, 14, u"<<", WS_TABSTOP},
         {VzControlKind::CheckBox, kRotateCheck, 7, 76, 266, 10, u"Rotate items as copied", WS_TABSTOP},
         {VzControlKind::GroupBox, kOrderGroup, 7, 90, 266, 84, u"Palette Path", 0},
@@ -322,25 +322,25 @@ const VzDialogTemplate kCircArrayTemplate{
     {
         {VzControlKind::Label, kObjectLabel, 7, 7, 246, 9, u"Object Point :", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 21, 12, 9, u"X :", 0},
-        {VzControlKind::Edit, kObjectX, 29, 19, 64, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kObjectX, 29, 19, 64, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 101, 21, 12, 9, u"Y :", 0},
-        {VzControlKind::Edit, kObjectY, 115, 19, 64, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kObjectY, 115, 19, 64, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickObject, 184, 18, 16, 14, u"<-", WS_TABSTOP},
         {VzControlKind::Label, kCentreLabel, 7, 37, 246, 9, u"Center Point :", 0},
         {VzControlKind::Label, IDC_STATIC, 15, 51, 12, 9, u"X :", 0},
-        {VzControlKind::Edit, kCentreX, 29, 49, 64, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCentreX, 29, 49, 64, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 101, 51, 12, 9, u"Y :", 0},
-        {VzControlKind::Edit, kCentreY, 115, 49, 64, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCentreY, 115, 49, 64, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickCentre, 184, 48, 16, 14, u"<-", WS_TABSTOP},
         {VzControlKind::GroupBox, kMethodGroup, 7, 68, 246, 86, u"Method and values", 0},
         {VzControlKind::ComboList, kMethodList, 15, 81, 230, 60, u"", WS_TABSTOP | WS_VSCROLL},
         {VzControlKind::Label, kItemsLabel, 15, 101, 110, 9, u"Number of items :", 0},
-        {VzControlKind::Edit, kItemsEdit, 127, 99, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kItemsEdit, 127, 99, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kFillLabel, 15, 118, 110, 9, u"Angle to fill :", 0},
-        {VzControlKind::Edit, kFillEdit, 127, 116, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFillEdit, 127, 116, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickFill, 191, 115, 16, 14, u"<-", WS_TABSTOP},
         {VzControlKind::Label, kBetweenLabel, 15, 135, 110, 9, u"Angle between items :", 0},
-        {VzControlKind::Edit, kBetweenEdit, 127, 133, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kBetweenEdit, 127, 133, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::PushButton, kPickBetween, 191, 132, 16, 14, u"<-", WS_TABSTOP},
         {VzControlKind::CheckBox, kClockwiseCheck, 7, 159, 246, 10, u"Clockwise direction", WS_TABSTOP},
         {VzControlKind::CheckBox, kCircRotateCheck, 7, 171, 246, 10, u"Rotate items as copied", WS_TABSTOP},

@@ -16,6 +16,7 @@
 #include "database/drawing.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -43,7 +44,6 @@ constexpr int kScaleFieldSize = 13;
 constexpr int kAngleFieldSize = 13;  // 12 characters and the terminator
 constexpr std::u16string_view kPatternFilter = u"Hatch pattern file  (*.pat)|*.pat|";
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kHatchTemplate{
     kHatchDialogId, 260, 154, u"Hatch",
@@ -56,9 +56,9 @@ const VzDialogTemplate kHatchTemplate{
         {VzControlKind::GroupBox, kPreviewGroup, 7, 42, 150, 88, u"Preview", 0},
         {VzControlKind::OwnerDraw, kPreview, 14, 54, 136, 70, u"", 0},
         {VzControlKind::Label, kAngleLabel, 164, 48, 89, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kAngleEdit, 164, 58, 89, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngleEdit, 164, 58, 89, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kScaleLabel, 164, 77, 89, 9, u"Scale :", 0},
-        {VzControlKind::Edit, kScaleEdit, 164, 87, 89, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kScaleEdit, 164, 87, 89, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kDensityText, 164, 106, 89, 20, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 93, 135, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 148, 135, 50, 14, u"Cancel", WS_TABSTOP},

@@ -10,6 +10,7 @@
 #include "database/units_record.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -25,15 +26,14 @@ using namespace hatch_line_dialog_ids;
 // Characters read from the fields, with the terminator.
 constexpr int kFieldSize = 13;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kHatchLineTemplate{
     kHatchLineDialogId, 170, 66, u"Input hatch parameters",
     {
         {VzControlKind::Label, kDistanceLabel, 7, 9, 60, 9, u"Distance :", 0},
-        {VzControlKind::Edit, kDistanceEdit, 70, 7, 93, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kDistanceEdit, 70, 7, 93, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kAngleLabel, 7, 27, 60, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kAngleEdit, 70, 25, 93, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngleEdit, 70, 25, 93, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 58, 46, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 113, 46, 50, 14, u"Cancel", WS_TABSTOP},
     }};

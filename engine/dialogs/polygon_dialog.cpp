@@ -15,6 +15,7 @@
 
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -35,29 +36,28 @@ using namespace polygon_dialog_ids;
 constexpr int kSidesFieldSize = 6;
 constexpr int kNumberFieldSize = 13;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kPolygonTemplate{
     kPolygonDialogId, 360, 108, u"Regular Polygon",
     {
         {VzControlKind::Label, kSidesLabel, 7, 9, 74, 9, u"Number of vertices :", 0},
-        {VzControlKind::Edit, kSidesEdit, 83, 7, 30, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSidesEdit, 83, 7, 30, 12, u"", kEditFieldStyle},
         {VzControlKind::RadioButton, kInscribedRadio, 124, 5, 165, 10, u"Inscribed to circle", WS_TABSTOP | WS_GROUP},
         {VzControlKind::RadioButton, kCircumscribedRadio, 124, 17, 165, 10, u"Circumscribed about circle", 0},
         {VzControlKind::GroupBox, kCenterGroup, 7, 32, 96, 54, u"Center point", WS_GROUP},
         {VzControlKind::CheckBox, kCenterOnScreen, 13, 43, 86, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, IDC_STATIC, 13, 58, 10, 9, u"X:", 0},
-        {VzControlKind::Edit, kCenterX, 25, 56, 72, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCenterX, 25, 56, 72, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, IDC_STATIC, 13, 72, 10, 9, u"Y:", 0},
-        {VzControlKind::Edit, kCenterY, 25, 70, 72, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCenterY, 25, 70, 72, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kRadiusGroup, 107, 32, 90, 54, u"Radius", 0},
         {VzControlKind::CheckBox, kRadiusOnScreen, 113, 43, 80, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, kRadiusLabel, 113, 58, 30, 9, u"Radius :", 0},
-        {VzControlKind::Edit, kRadiusEdit, 145, 56, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRadiusEdit, 145, 56, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kRotationGroup, 201, 32, 88, 54, u"Rotation", 0},
         {VzControlKind::CheckBox, kAngleOnScreen, 207, 43, 78, 10, u"Specify on-screen", WS_TABSTOP},
         {VzControlKind::Label, kAngleLabel, 207, 58, 28, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kAngleEdit, 237, 56, 46, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kAngleEdit, 237, 56, 46, 12, u"", kEditFieldStyle},
         {VzControlKind::OwnerDraw, kPreview, 296, 7, 57, 79, u"", 0},
         {VzControlKind::DefPushButton, IDOK, 193, 90, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 248, 90, 50, 14, u"Cancel", WS_TABSTOP},

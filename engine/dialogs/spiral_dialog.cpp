@@ -13,6 +13,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "entities/linear/spiral.h"
@@ -47,16 +48,15 @@ constexpr int kNumberFieldSize = 13;
 // Steps per turn of the picture.
 constexpr int64_t kPreviewStepsPerTurn = 48;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kSpiralTemplate{
     kSpiralDialogId, 232, 122, u"Spiral Parameters",
     {
         {VzControlKind::Label, kRadiusLabel, 7, 9, 66, 9, u"Radius :", 0},
-        {VzControlKind::Edit, kRadiusEdit, 75, 7, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRadiusEdit, 75, 7, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kRadiusOnScreen, 7, 24, 128, 10, u"Specify radius on-screen", WS_TABSTOP},
         {VzControlKind::Label, kTurnsLabel, 7, 44, 66, 9, u"Number of turns :", 0},
-        {VzControlKind::Edit, kTurnsEdit, 75, 42, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kTurnsEdit, 75, 42, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kClockwise, 7, 62, 128, 10, u"Clockwise", WS_TABSTOP},
         {VzControlKind::CheckBox, kOuterCircle, 7, 77, 128, 10, u"Outer circle", WS_TABSTOP},
         {VzControlKind::OwnerDraw, kPreview, 143, 7, 82, 82, u"", 0},

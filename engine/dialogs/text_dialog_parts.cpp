@@ -55,14 +55,13 @@ VzDbTextStyle* SelectedTextStyle(HWND dialog, int listId, const VzDrawing* drawi
 
 void AddTextPointGroupAndButtons(std::vector<VzControlTemplate>& c, const VzTextPointGroupIds& ids,
                                  const char16_t* title, int dialogHeight) {
-    constexpr uint32_t kPointEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
     c.push_back({VzControlKind::GroupBox, ids.group, 228, 34, 113, 78, title, 0});
     c.push_back({VzControlKind::CheckBox, ids.onScreen, 236, 47, 100, 10, u"Specify on-screen", WS_TABSTOP});
     const int pointIds[3] = {ids.x, ids.y, ids.z};
     const char16_t* pointLabels[3] = {u"X :", u"Y :", u"Z :"};
     for (int i = 0; i < 3; ++i) {
         c.push_back({VzControlKind::Label, IDC_STATIC, 236, 63 + 16 * i, 12, 9, pointLabels[i], 0});
-        c.push_back({VzControlKind::Edit, pointIds[i], 250, 61 + 16 * i, 84, 12, u"", kPointEditStyle});
+        c.push_back({VzControlKind::Edit, pointIds[i], 250, 61 + 16 * i, 84, 12, u"", kEditFieldStyle});
     }
     const int buttonsY = dialogHeight - 21;
     c.push_back({VzControlKind::DefPushButton, IDOK, 181, buttonsY, 50, 14, u"OK", WS_TABSTOP | WS_GROUP});

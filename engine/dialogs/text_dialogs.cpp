@@ -13,6 +13,7 @@
 #include "database/text_style.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -45,7 +46,6 @@ constexpr int kTextWinAlignLines = 9;
 
 // ---- templates ----
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr int kRowTop = 38;
 constexpr int kRowStep = 16;
 constexpr int kLabelX = 7, kLabelWidth = 84;
@@ -57,7 +57,7 @@ constexpr int kListWidth = 110;
 void AddRow(std::vector<VzControlTemplate>& c, int row, int labelId, int fieldId, const char16_t* label) {
     const int y = kRowTop + row * kRowStep;
     c.push_back({VzControlKind::Label, labelId, kLabelX, y + 2, kLabelWidth, 9, label, 0});
-    c.push_back({VzControlKind::Edit, fieldId, kFieldX, y, kFieldWidth, 12, u"", kEditStyle});
+    c.push_back({VzControlKind::Edit, fieldId, kFieldX, y, kFieldWidth, 12, u"", kEditFieldStyle});
 }
 
 void AddOnScreen(std::vector<VzControlTemplate>& c, int row, int id) {
@@ -74,7 +74,7 @@ VzDialogTemplate MakeTemplate(bool win) {
     t.caption = win ? u"Add WinText Object" : u"Add Text Object";
     std::vector<VzControlTemplate>& c = t.controls;
     c.push_back({VzControlKind::Label, kTextLabel, 7, 7, 200, 9, u"Text contents :", 0});
-    c.push_back({VzControlKind::Edit, kTextEdit, 7, 18, 334, 12, u"", kEditStyle});
+    c.push_back({VzControlKind::Edit, kTextEdit, 7, 18, 334, 12, u"", kEditFieldStyle});
     int row = 0;
     AddRow(c, row, kHeightLabel, kHeightEdit, u"Height :");
     AddOnScreen(c, row++, kHeightOnScreen);

@@ -4,6 +4,7 @@
 #include "dialogs/vertex_dialog.h"
 
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -19,23 +20,22 @@ using namespace vertex_dialog_ids;
 constexpr int kPositionFieldSize = 14;
 constexpr int kCurveFieldSize = 12;
 
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kVertexTemplate{
     kVertexDialogId, 180, 148, u"Vertex Parameters",
     {
         {VzControlKind::GroupBox, kPositionGroup, 7, 5, 166, 46, u"Vertex Position", 0},
         {VzControlKind::Label, kXLabel, 15, 19, 72, 9, u"X :", 0},
-        {VzControlKind::Edit, kXEdit, 90, 17, 75, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kXEdit, 90, 17, 75, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kYLabel, 15, 34, 72, 9, u"Y :", 0},
-        {VzControlKind::Edit, kYEdit, 90, 32, 75, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kYEdit, 90, 32, 75, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kCurveGroup, 7, 56, 166, 64, u"Curve Parameters", 0},
         {VzControlKind::Label, kRadiusLabel, 15, 70, 72, 9, u"Radius :", 0},
-        {VzControlKind::Edit, kRadiusEdit, 90, 68, 75, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRadiusEdit, 90, 68, 75, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kLength1Label, 15, 85, 72, 9, u"Length 1 :", 0},
-        {VzControlKind::Edit, kLength1Edit, 90, 83, 75, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kLength1Edit, 90, 83, 75, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kLength2Label, 15, 100, 72, 9, u"Length 2 :", 0},
-        {VzControlKind::Edit, kLength2Edit, 90, 98, 75, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kLength2Edit, 90, 98, 75, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 68, 128, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 123, 128, 50, 14, u"Cancel", WS_TABSTOP},
     }};

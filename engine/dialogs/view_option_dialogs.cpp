@@ -8,6 +8,7 @@
 #include "database/selection_settings.h"
 #include "database/value_text.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_on_copy.h"
 #include "dialogs/dialog_text.h"
@@ -51,7 +52,6 @@ constexpr int kSizeMin = 2, kSizeMax = 15;
 constexpr int kGripLimitChars = 5;
 constexpr int32_t kGripLimitMin = 1, kGripLimitMax = 50;
 constexpr uint32_t kBox = WS_TABSTOP;
-constexpr uint32_t kField = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kSelectionTemplate{
     kSelectionOptionsDialogId, 380, 236, u"Selection Options",
@@ -78,7 +78,7 @@ const VzDialogTemplate kSelectionTemplate{
         {VzControlKind::OwnerDraw, so::kGripBorderSwatch, 314, 82, 30, 12, u"", 0},
         {VzControlKind::PushButton, so::kGripBorderButton, 346, 82, 14, 12, u"<", WS_TABSTOP},
         {VzControlKind::Label, so::kGripLimitLabel, 200, 102, 126, 18, u"Max. number of selected entities", 0},
-        {VzControlKind::Edit, so::kGripLimitEdit, 330, 100, 36, 12, u"", kField},
+        {VzControlKind::Edit, so::kGripLimitEdit, 330, 100, 36, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, so::kGripNumbers, 200, 127, 166, 10, u"Numbers for polyline grips", kBox},
         {VzControlKind::GroupBox, so::kEntitiesGroup, 7, 159, 366, 50, u"Selected entities", 0},
         {VzControlKind::Label, so::kLineColorLabel, 14, 173, 96, 9, u"Line Color :", 0},
@@ -285,11 +285,11 @@ const VzDialogTemplate kKeyboardMoveTemplate{
         {VzControlKind::CheckBox, km::kEnable, 7, 7, 156, 10, u"Enable", WS_TABSTOP},
         {VzControlKind::GroupBox, km::kStepGroup, 7, 21, 156, 64, u"Increment", 0},
         {VzControlKind::Label, km::kDistanceLabel, 14, 35, 66, 9, u"Distance :", 0},
-        {VzControlKind::Edit, km::kDistanceEdit, 84, 33, 72, 12, u"", kField},
+        {VzControlKind::Edit, km::kDistanceEdit, 84, 33, 72, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, km::kAngleLabel, 14, 51, 66, 9, u"Angle :", 0},
-        {VzControlKind::Edit, km::kAngleEdit, 84, 49, 72, 12, u"", kField},
+        {VzControlKind::Edit, km::kAngleEdit, 84, 49, 72, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, km::kScaleLabel, 14, 67, 66, 9, u"Scale :", 0},
-        {VzControlKind::Edit, km::kScaleEdit, 84, 65, 72, 12, u"", kField},
+        {VzControlKind::Edit, km::kScaleEdit, 84, 65, 72, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 7, 92, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 60, 92, 50, 14, u"Cancel", WS_TABSTOP},
         {VzControlKind::PushButton, kIdHelp, 113, 92, 50, 14, u"Help", WS_TABSTOP},
@@ -379,24 +379,24 @@ const VzDialogTemplate kMeshTemplate{
     {
         {VzControlKind::GroupBox, kMeshBasicGroup, 7, 7, 206, 78, u"Basic Line", 0},
         {VzControlKind::Label, kMeshFirstLabel, 14, 21, 18, 9, u"X1 :", 0},
-        {VzControlKind::Edit, mi::kFirstX, 34, 19, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kFirstX, 34, 19, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshFirstYLabel, 114, 21, 18, 9, u"Y1 :", 0},
-        {VzControlKind::Edit, mi::kFirstY, 136, 19, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kFirstY, 136, 19, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshSecondLabel, 14, 37, 18, 9, u"X2 :", 0},
-        {VzControlKind::Edit, mi::kSecondX, 34, 35, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kSecondX, 34, 35, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshSecondYLabel, 114, 37, 18, 9, u"Y2 :", 0},
-        {VzControlKind::Edit, mi::kSecondY, 136, 35, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kSecondY, 136, 35, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshOffsetLeftLabel, 14, 53, 118, 9, u"Offset Left :", 0},
-        {VzControlKind::Edit, mi::kOffsetLeft, 136, 51, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kOffsetLeft, 136, 51, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshOffsetRightLabel, 14, 69, 118, 9, u"Offset Right :", 0},
-        {VzControlKind::Edit, mi::kOffsetRight, 136, 67, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kOffsetRight, 136, 67, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kMeshArrayGroup, 7, 89, 206, 62, u"Array", 0},
         {VzControlKind::Label, kMeshCountLabel, 14, 103, 118, 9, u"Number of lines :", 0},
-        {VzControlKind::Edit, mi::kLineCount, 136, 101, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kLineCount, 136, 101, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshAngleLabel, 14, 119, 118, 9, u"Angle :", 0},
-        {VzControlKind::Edit, mi::kAngle, 136, 117, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kAngle, 136, 117, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, kMeshDistanceLabel, 14, 135, 118, 9, u"Distance :", 0},
-        {VzControlKind::Edit, mi::kDistance, 136, 133, 70, 12, u"", kField},
+        {VzControlKind::Edit, mi::kDistance, 136, 133, 70, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 53, 157, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
         {VzControlKind::PushButton, IDCANCEL, 108, 157, 50, 14, u"Cancel", WS_TABSTOP},
         {VzControlKind::PushButton, kIdHelp, 163, 157, 50, 14, u"Help", WS_TABSTOP},
@@ -451,9 +451,9 @@ const VzDialogTemplate kMagnifierTemplate{
     {
         {VzControlKind::CheckBox, mg::kShown, 7, 7, 176, 10, u"Display magnifier window", WS_TABSTOP},
         {VzControlKind::Label, mg::kWidthLabel, 7, 25, 70, 9, u"Width :", 0},
-        {VzControlKind::Edit, mg::kWidthEdit, 80, 23, 50, 12, u"", kField},
+        {VzControlKind::Edit, mg::kWidthEdit, 80, 23, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, mg::kHeightLabel, 7, 41, 70, 9, u"Height :", 0},
-        {VzControlKind::Edit, mg::kHeightEdit, 80, 39, 50, 12, u"", kField},
+        {VzControlKind::Edit, mg::kHeightEdit, 80, 39, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, mg::kZoomLabel, 7, 57, 70, 9, u"Zoom value :", 0},
         {VzControlKind::ComboList, mg::kZoomList, 80, 55, 50, 80, u"", WS_TABSTOP | WS_VSCROLL},
         {VzControlKind::CheckBox, mg::kCentreMarker, 7, 73, 176, 10, u"Display center marker", WS_TABSTOP},
