@@ -303,8 +303,8 @@ size_t CheckXrefFileTimes() {
         uint64_t time = 0;
         if (!GetFileTimes(r->FileName(), &time) || time <= r->FileTime())
             continue;
-        // Looked up again: loading may have deleted records, but never the one that loads.
-        if (r->Load())
+        // A file caught half-written, or damaged, leaves the drawing that was loaded in place.
+        if (r->LoadReplacing({}))
             ++count;
     }
     return count;

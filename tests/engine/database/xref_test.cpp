@@ -340,6 +340,15 @@ TEST_F(XrefTest, RepathAndFileTimes) {
     EXPECT_EQ(CheckXrefFileTimes(), 0u);
     x->Update();
     EXPECT_EQ(x->extents.x2, 8.0);
+
+    // A later write that does not read (caught half-written) keeps the drawing that was loaded.
+    const VzDrawing* loaded = r->GetDrawing();
+    std::ofstream(newDir / "a.vzd") << "\x01 damaged";
+    fs::last_write_time(newDir / "a.vzd", fs::last_write_time(newDir / "a.vzd") + std::chrono::seconds(10));
+    EXPECT_EQ(CheckXrefFileTimes(), 0u);
+    EXPECT_EQ(r->GetDrawing(), loaded);
+    x->Update();
+    EXPECT_EQ(x->extents.x2, 8.0);
 }
 
 TEST_F(XrefTest, FileRecordAndCopies) {
