@@ -21,7 +21,9 @@ using namespace edit_clip_rect_ids;
 using namespace divide_clip_rects_ids;
 
 constexpr int kNameChars = 16;    // 15 characters and the terminator
-constexpr int kNumberChars = 13;  // 12 characters and the terminator
+// Numbers are read whole: the fields show values at the drawing's precision, which can be longer than a
+// dozen characters, and a cut text would change a value nobody touched when OK writes the fields back.
+constexpr int kNumberChars = 64;
 constexpr int kCountChars = 4;    // 3 digits and the terminator
 constexpr int kMaxCount = 100;
 
