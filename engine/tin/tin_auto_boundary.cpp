@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -45,14 +46,24 @@ struct CQyTIN::BoundaryPointCells {
         for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) byPosition.push_back(static_cast<CTinPoint*>(o));
         // About as many cells as points at most.
         const double most = std::max<double>(1, static_cast<double>(byPosition.size()));
-        while (std::max(x1 - x0, size) / size * (std::max(y1 - y0, size) / size) > most) size *= 2;
-        columns = static_cast<uint64_t>((x1 - x0) / size) + 1;
-        rows = static_cast<uint64_t>((y1 - y0) / size) + 1;
+        if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0) || !(size > 0) || !std::isfinite(size)) {
+            // Extents beyond any cell size (points near the largest numbers): one cell holds them all.
+            size = std::numeric_limits<double>::infinity();
+        } else {
+            while (std::max(x1 - x0, size) / size * (std::max(y1 - y0, size) / size) > most) size *= 2;
+            columns = static_cast<uint64_t>((x1 - x0) / size) + 1;
+            rows = static_cast<uint64_t>((y1 - y0) / size) + 1;
+        }
         cells.resize(columns * rows);
         for (uint32_t i = 0; i < byPosition.size(); ++i) cells[CellOf(byPosition[i]->x, byPosition[i]->y)].push_back(i);
     }
-    uint64_t Column(double x) const { return std::min(columns - 1, static_cast<uint64_t>(std::max(0.0, (x - x0) / size))); }
-    uint64_t Row(double y) const { return std::min(rows - 1, static_cast<uint64_t>(std::max(0.0, (y - y0) / size))); }
+    // A position in whole cells, within [0, count - 1] (NaN and overflowing positions included).
+    static uint64_t CellStep(double cells, uint64_t count) {
+        if (!(cells > 0)) return 0;
+        return cells >= static_cast<double>(count - 1) ? count - 1 : static_cast<uint64_t>(cells);
+    }
+    uint64_t Column(double x) const { return CellStep((x - x0) / size, columns); }
+    uint64_t Row(double y) const { return CellStep((y - y0) / size, rows); }
     size_t CellOf(double x, double y) const { return Row(y) * columns + Column(x); }
     // The points of the cells meeting the square of half side `reach` round (x, y), in list order.
     void Near(double x, double y, double reach, std::vector<CTinPoint*>& out) const {

@@ -50,6 +50,16 @@ bool CQyTIN::Load(const std::u16string& path) {
         fileName = tinPath;
         return true;
     }
+    // A damaged or foreign file must leave the surface as it was: the file is read once into a scratch
+    // surface, and only a file that reads whole is read into this one.
+    {
+        CQyTIN scratch;
+        VzStream probe;
+        if (!StreamOpenRead(probe, path.c_str())) return false;
+        const bool readable = scratch.ReadStream(probe);
+        StreamClose(probe);
+        if (!readable) return false;
+    }
     VzStream s;
     if (!StreamOpenRead(s, path.c_str())) return false;
     const bool ok = ReadStream(s);

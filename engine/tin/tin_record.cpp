@@ -2,6 +2,7 @@
 // drawing. Version 21 is written; versions 1 to 21 are read, older layouts mapped onto the current model.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,17 @@ void WriteI8(VzStream& s, int8_t v) { StreamWrite(s, &v, 1); }
 void WriteI16(VzStream& s, int16_t v) { StreamWrite(s, &v, 2); }
 void WriteI32(VzStream& s, int32_t v) { StreamWrite(s, &v, 4); }
 void WriteF64(VzStream& s, double v) { StreamWrite(s, &v, 8); }
-void WriteOptional(VzStream& s, const TinText& text) {
+// Texts are written no longer than the reader takes them back (a longer one would fail the whole record,
+// and with it the drawing that holds the surface).
+constexpr size_t kTinNameChars = 1024;
+constexpr size_t kTinItemChars = 510;
+constexpr size_t kTinNoteChars = 65535;
+void WriteText(VzStream& s, std::u16string_view text, size_t capacity) {
+    StreamWriteString(s, text.substr(0, capacity));
+}
+void WriteOptional(VzStream& s, const TinText& text, size_t capacity) {
     WriteBool(s, text != nullptr);
-    if (text) StreamWriteString(s, *text);
+    if (text) WriteText(s, *text, capacity);
 }
 
 bool ReadBool(VzStream& s) { return s.ReadByte() != 0; }
@@ -73,10 +82,10 @@ bool CQyTIN::WriteStream(VzStream& s) {
     char tag[9];
     std::memcpy(tag, "QYTIN021", 8);
     StreamWrite(s, tag, 8);
-    WriteOptional(s, name);
-    WriteOptional(s, comment);
+    WriteOptional(s, name, kTinNameChars);
+    WriteOptional(s, comment, kTinNameChars);
     WriteBool(s, true);
-    StreamWriteString(s, imagesFolder);
+    WriteText(s, imagesFolder, kTinNameChars);
     for (double v : storedRect) WriteF64(s, v);
     for (int i = 0; i < 13; ++i) WriteBool(s, show[static_cast<size_t>(i)]);
     WriteI32(s, static_cast<int32_t>(countSetting));
@@ -102,9 +111,9 @@ bool CQyTIN::WriteStream(VzStream& s) {
         auto* t = static_cast<CTinPtype*>(o);
         if (t->deleteMark) continue;
         WriteObjectId(t->key, s);
-        StreamWriteString(s, t->name);
-        StreamWriteString(s, t->drawText);
-        WriteOptional(s, t->description);
+        WriteText(s, t->name, kTinItemChars);
+        WriteText(s, t->drawText, kTinItemChars);
+        WriteOptional(s, t->description, kTinItemChars);
         WriteI32(s, static_cast<int32_t>(t->refs));
         WriteI16(s, static_cast<int16_t>(t->spare1));
         WriteI16(s, static_cast<int16_t>(t->spare2));
@@ -122,10 +131,10 @@ bool CQyTIN::WriteStream(VzStream& s) {
         WriteF64(s, p->x);
         WriteF64(s, p->y);
         WriteF64(s, p->z);
-        WriteOptional(s, p->name);
-        WriteOptional(s, p->extraText);
-        WriteOptional(s, p->imageFile);
-        WriteOptional(s, p->note);
+        WriteOptional(s, p->name, kTinItemChars);
+        WriteOptional(s, p->extraText, kTinNoteChars);
+        WriteOptional(s, p->imageFile, kTinNoteChars);
+        WriteOptional(s, p->note, kTinNoteChars);
     }
 
     RenumberTriangles();
@@ -362,6 +371,8 @@ bool CQyTIN::ReadRecord(VzStream& s) {
         if (!type) return false;
         const int32_t number = s.ReadInt32();
         const double x = StreamReadDouble(s), y = StreamReadDouble(s), z = StreamReadDouble(s);
+        // A point the surface would refuse to add refuses the record.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
         auto* p = new CTinPoint(type, x, y, z);
         points.Append(p);
         byPosition.push_back(p);
@@ -431,7 +442,8 @@ bool CQyTIN::ReadRecord(VzStream& s) {
             p->closed = 1;
             if (!ReadOutline(s, *p, vertices)) return false;
         }
-        if (drawingVersion < 20) {
+        // Outlines of records before 20 carry no band number: a drawing of before 20 drops those.
+        if (v < 20 && drawingVersion < 20) {
             for (auto* o = fillOutlines.GetFirst(); o; o = o->GetNextItem())
                 if (static_cast<CItemPline*>(o)->userValue == 0) o->key = kTinDeleteMark;
             fillOutlines.RemoveById(kTinDeleteMark);

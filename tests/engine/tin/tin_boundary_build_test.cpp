@@ -325,4 +325,18 @@ TEST(TinBoundaryBuild, BoundedDeletesTakeWhatIsStrictlyInside) {
     EXPECT_EQ(none.DeleteTrianglesInsideBoundary(), 0u);
 }
 
+// Points spread over nearly the whole range of doubles (their extents overflow): the walk's cell index
+// falls back to one cell instead of casting an infinite or NaN cell count.
+TEST(TinBoundaryBuild, ExtentsBeyondAnyCellSizeDoNotBreakTheSearch) {
+    std::vector<XY> pts;
+    for (int i = 0; i < 1100; ++i) pts.push_back({static_cast<double>(i % 40), static_cast<double>(i / 40)});
+    pts.push_back({-1e308, 0});
+    pts.push_back({1e308, 5});
+    CQyTIN tin;
+    AddPointsTo(tin, pts);
+    ASSERT_TRUE(tin.SetBoundarySearchDistance(1.5));
+    tin.MakeBoundary(nullptr, nullptr);  // whether a ring is found matters less than getting here
+    SUCCEED();
+}
+
 }  // namespace tin_boundary_build_test

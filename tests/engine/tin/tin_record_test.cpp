@@ -273,10 +273,31 @@ TEST(TinRecord, DamagedRecordsAreRefused) {
         std::memcpy(&bad[at], &n, 4);
         expectRefused(bad, "isoline vertices");
     }
-    // A name longer than 1,024 characters.
-    CQyTIN named;
-    named.name = std::make_unique<std::u16string>(1025, u'n');
-    expectRefused(RecordOf(named), "long name");
+    // A name longer than 1,024 characters (the writer never makes one: the record is put together here,
+    // a nameless record with a name of 1,025 characters put in after its tag).
+    {
+        CQyTIN nameless;
+        const std::vector<uint8_t> plain = RecordOf(nameless);
+        std::vector<uint8_t> text(4 * 1025 + 16);
+        VzStream w;
+        StreamOpenMemory(w, text.data(), text.size());
+        StreamWriteString(w, std::u16string(1025, u'n'));
+        text.resize(StreamClose(w));
+        std::vector<uint8_t> named(plain.begin(), plain.begin() + 8);
+        named.push_back(1);  // a name follows
+        named.insert(named.end(), text.begin(), text.end());
+        named.insert(named.end(), plain.begin() + 9, plain.end());
+        expectRefused(named, "long name");
+    }
+    // Written, such a name is cut to what the reader takes back.
+    {
+        CQyTIN named;
+        named.name = std::make_unique<std::u16string>(1500, u'n');
+        CQyTIN back;
+        ASSERT_TRUE(ReadRecordBytes(back, RecordOf(named)));
+        ASSERT_TRUE(back.name);
+        EXPECT_EQ(back.name->size(), 1024u);
+    }
     // A triangle corner beyond the points read, and a huge point count.
     CQyTIN small;
     small.GetDefaultPtype();
@@ -298,6 +319,42 @@ TEST(TinRecord, DamagedRecordsAreRefused) {
         CQyTIN back;
         ReadRecordBytes(back, bad);
     }
+}
+
+// A damaged or foreign .tin file leaves the surface it was to be read into as it was; a surface saved with
+// its colour-fill outlines reads back with every band, the lowest one too.
+TEST(TinRecord, DamagedFileKeepsTheSurfaceAndBandsReadBackWhole) {
+    CQyTIN tin;
+    FullSurface(tin);
+    const size_t points = tin.points.Count(), triangles = tin.triangles.Count();
+    const std::filesystem::path path = ScratchPath("damaged.tin");
+    const std::vector<uint8_t> whole = RecordOf(tin);
+    for (const size_t cut : {size_t{0}, size_t{5}, whole.size() / 2}) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(cut));
+            out << "not a surface";
+        }
+        EXPECT_FALSE(tin.Load(path.u16string())) << cut;
+        EXPECT_EQ(tin.points.Count(), points) << cut;
+        EXPECT_EQ(tin.triangles.Count(), triangles) << cut;
+    }
+    std::filesystem::remove(path);
+
+    CQyTIN banded;
+    for (double value : {0.0, 1.0, 2.0}) {
+        auto* p = new CItemPline();
+        banded.fillOutlines.Append(p);
+        p->userValue = static_cast<uint64_t>(value);
+        p->carriedValue = value;
+        p->closed = 1;
+        p->AddVertex(CGePoint{value, 0});
+        p->AddVertex(CGePoint{value + 1, 0});
+        p->AddVertex(CGePoint{value + 1, 1});
+    }
+    CQyTIN back;
+    ASSERT_TRUE(ReadRecordBytes(back, RecordOf(banded)));
+    EXPECT_EQ(back.fillOutlines.Count(), 3u);
 }
 
 TEST(TinRecord, TinFilesSaveAndLoad) {
