@@ -358,14 +358,17 @@ bool CQyTIN::ReadRecord(VzStream& s) {
     if (!CountFits(s, pointCount, 28)) return false;
     std::vector<CTinPoint*> byPosition;
     byPosition.reserve(static_cast<size_t>(pointCount));
+    // Point types by id (the first of an id wins, as a walk of the list would find it).
+    std::unordered_map<uint64_t, CTinPtype*> typeById;
+    for (auto* o = ptypes.GetFirst(); o; o = o->GetNextItem())
+        typeById.emplace(o->key, static_cast<CTinPtype*>(o));
     for (int32_t i = 0; i < pointCount && !s.error; ++i) {
         CTinPtype* type = nullptr;
         if (v <= 3 || v >= 21) {
             uint64_t id = 0;
             ReadObjectId(id, s);
             if (v >= 21)
-                for (auto* o = ptypes.GetFirst(); o && !type; o = o->GetNextItem())
-                    if (o->key == id) type = static_cast<CTinPtype*>(o);
+                if (const auto it = typeById.find(id); it != typeById.end()) type = it->second;
         }
         if (!type) type = static_cast<CTinPtype*>(ptypes.GetFirst());
         if (!type) return false;
