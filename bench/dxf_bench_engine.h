@@ -9,8 +9,8 @@
 namespace dxf_bench {
 
 // The import's engine calls, bound to the engine linked into the benchmark program.
-inline DxfEngineCalls LinkedEngine() {
-    DxfEngineCalls c;
+inline VzEngineCalls LinkedEngine() {
+    VzEngineCalls c;
     c.propGetInt = &vzPropGetInt;
     c.propGetFloat = &vzPropGetFloat;
     c.propGetStr = &vzPropGetStr;

@@ -89,7 +89,7 @@ HANDLE BenchDrawing() {
 
 // The whole import of a file: the file named by VZ_DXF_IMPORT_FILE when set, else a generated one.
 void BM_DxfImportFile(benchmark::State& state) {
-    const DxfEngineCalls engine = LinkedEngine();
+    const VzEngineCalls engine = LinkedEngine();
     const char* named = std::getenv("VZ_DXF_IMPORT_FILE");
     const std::filesystem::path path = named && *named ? std::filesystem::path(named) : GeneratedFile(state.range(0));
     const std::u16string file = FromUtf8(path.string());
@@ -126,7 +126,7 @@ BENCHMARK(BM_DxfReadFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 
 // The emptying of a drawing that holds the entities of an earlier import, which every import begins with.
 void BM_DxfEmptyDrawing(benchmark::State& state) {
-    const DxfEngineCalls engine = LinkedEngine();
+    const VzEngineCalls engine = LinkedEngine();
     const std::filesystem::path path = GeneratedFile(state.range(0));
     const std::u16string file = FromUtf8(path.string());
     HANDLE drawing = BenchDrawing();
@@ -182,7 +182,7 @@ std::unique_ptr<CDxfEntity> MixedRecord(int64_t i, bool linesOnly) {
 // The conversion alone, from records built in memory on ten layers, into an emptied drawing: lines only
 // (second argument 0) or the mixed kinds (1).
 void BM_DxfConvertRecords(benchmark::State& state) {
-    const DxfEngineCalls engine = LinkedEngine();
+    const VzEngineCalls engine = LinkedEngine();
     CDxfReader reader;
     reader.Reset();
     CDxfLayer* layers[10];

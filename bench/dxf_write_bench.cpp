@@ -39,7 +39,7 @@ HANDLE LinesDrawing(int64_t count) {
 }
 
 void BM_DxfWriteLinesToFile(benchmark::State& state) {
-    const DxfEngineCalls engine = LinkedEngine();
+    const VzEngineCalls engine = LinkedEngine();
     HANDLE drawing = LinesDrawing(state.range(0));
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vz_dxf_bench_" + std::to_string(::getpid()) + ".dxf");
@@ -57,7 +57,7 @@ BENCHMARK(BM_DxfWriteLinesToFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kM
 
 // The writer alone, into memory (no file system cost).
 void BM_DxfWriteLinesToMemory(benchmark::State& state) {
-    const DxfEngineCalls engine = LinkedEngine();
+    const VzEngineCalls engine = LinkedEngine();
     HANDLE drawing = LinesDrawing(state.range(0));
     for (auto _ : state) {
         DxfOutput out(nullptr, 10);

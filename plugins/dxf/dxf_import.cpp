@@ -30,7 +30,7 @@ void RelayReaderProgress(DxfProgressProc progress, void* drawing, int phase, uin
         progress(4, dxf_import::ClampToInt(value), drawing);
 }
 
-int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16string& fileName,
+int ImportDxfFile(const VzEngineCalls& engine, void* drawing, const std::u16string& fileName,
                   const DxfImportSettings& settings) {
     if (!drawing || !engine.ImportComplete())
         return 0;
@@ -50,7 +50,7 @@ int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16str
     return 1;
 }
 
-void ConvertReader(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
+void ConvertReader(const VzEngineCalls& engine, void* drawing, CDxfReader& reader,
                    const DxfImportSettings& settings) {
     DxfImporter(engine, drawing, reader, settings).Run();
 }

@@ -24,13 +24,13 @@ struct DxfImportSettings {
 };
 
 // Reads the file into the drawing: 1 when it was read, else 0 with the drawing exactly as it was.
-int ImportDxfFile(const DxfEngineCalls& engine, void* drawing, const std::u16string& fileName,
+int ImportDxfFile(const VzEngineCalls& engine, void* drawing, const std::u16string& fileName,
                   const DxfImportSettings& settings);
 
 // Converts the records of a reader that has loaded a file into the drawing, which the caller has emptied: header
 // settings, linetypes, layers, text styles, blocks and entities, in that order. The entity records are freed as
 // they are converted (the reader's table records stay).
-void ConvertReader(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
+void ConvertReader(const VzEngineCalls& engine, void* drawing, CDxfReader& reader,
                    const DxfImportSettings& settings);
 
 // Sends the reader's load progress on to the host: phase 0 (groups stored) as event 2, phase 1 (group reached) as event

@@ -14,7 +14,7 @@
 
 class DxfImporter {
 public:
-    DxfImporter(const DxfEngineCalls& engine, void* drawing, CDxfReader& reader,
+    DxfImporter(const VzEngineCalls& engine, void* drawing, CDxfReader& reader,
                 const DxfImportSettings& settings)
             : vz_(engine), drawing_(drawing), reader_(reader), settings_(settings) {}
 
@@ -71,7 +71,7 @@ private:
     // Appends a vertex with its z, widths and bulge.
     void AddVertex(Handle pline, const DxfPoint& p, const CVertex& v, double bulgeSign, double constantWidth);
 
-    const DxfEngineCalls& vz_;
+    const VzEngineCalls& vz_;
     Handle drawing_;
     CDxfReader& reader_;  // its entity records are freed as they are converted
     DxfImportSettings settings_;

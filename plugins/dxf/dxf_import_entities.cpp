@@ -176,7 +176,7 @@ TextPlacement PlaceText(const CDxfEntity& r, const DxfPoint& pos, const DxfPoint
 }
 
 // Sets the position, alignment offset, rotation and alignment that the text's justification asks for.
-void ApplyTextAlignment(const DxfEngineCalls& vz, void* e, const TextProps& p, const TextPlacement& at) {
+void ApplyTextAlignment(const VzEngineCalls& vz, void* e, const TextProps& p, const TextPlacement& at) {
     if (at.align < 0)
         return;
     if (at.align == 11 || at.align == 12) {

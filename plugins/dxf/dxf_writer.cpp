@@ -38,7 +38,7 @@ struct Point2 {
 
 class DxfWriter {
 public:
-    DxfWriter(const DxfEngineCalls& engine, void* drawing, DxfOutput& out)
+    DxfWriter(const VzEngineCalls& engine, void* drawing, DxfOutput& out)
         : vz_(engine), drawing_(drawing), out_(out) {}
 
     void Run() {
@@ -565,7 +565,7 @@ private:
         TextAlignment(vz_.propGetInt(e, VZ_PROP_TEXTWIN_ALIGN), x, y, z);
     }
 
-    const DxfEngineCalls& vz_;
+    const VzEngineCalls& vz_;
     void* drawing_;
     DxfOutput& out_;
     uint64_t counter_ = 0;  // handle of the next vertex or sequence end
@@ -580,20 +580,20 @@ private:
 namespace {
 
 // The engine can be asked, and the handle is a drawing it knows (anything else has no model space).
-bool CanWrite(const DxfEngineCalls& engine, void* drawing) {
+bool CanWrite(const VzEngineCalls& engine, void* drawing) {
     return engine.Complete() && drawing && engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
 }
 
 }  // namespace
 
-bool WriteDxf(const DxfEngineCalls& engine, void* drawing, DxfOutput& out) {
+bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out) {
     if (!CanWrite(engine, drawing))
         return false;
     DxfWriter(engine, drawing, out).Run();
     return true;
 }
 
-bool ExportDxfFile(const DxfEngineCalls& engine, void* drawing, std::u16string_view path, int precision) {
+bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision) {
     if (!CanWrite(engine, drawing))
         return false;
     SafeFileWriter file;

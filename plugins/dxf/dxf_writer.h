@@ -14,9 +14,9 @@ class DxfOutput;
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
 // written then).
-bool WriteDxf(const DxfEngineCalls& engine, void* drawing, DxfOutput& out);
+bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out);
 
 // Writes the drawing into the file `path` with `precision` decimals for the reals. The file is replaced
 // only when it was written whole: on any failure (no drawing, a folder that cannot be written, a full disk)
 // the result is false and an earlier file of that name stays as it was.
-bool ExportDxfFile(const DxfEngineCalls& engine, void* drawing, std::u16string_view path, int precision);
+bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision);

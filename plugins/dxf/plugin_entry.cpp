@@ -2,16 +2,13 @@
 // into drawings, interface 1 writes drawings as DXF files. The plug-in shows no message: a failure is
 // told by the result alone.
 
-#include <algorithm>
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "dxf_import.h"
 #include "dxf_options.h"
 #include "dxf_writer.h"
 #include "engine_calls.h"
-
-#define VZ_PLUG_EXPORT extern "C" __attribute__((visibility("default")))
+#include "plugin_texts.h"
 
 namespace {
 
@@ -34,19 +31,6 @@ constexpr InterfaceTexts kInterfaces[2] = {
 constexpr const char* kAuthor = "Zorvix developers";
 constexpr const char* kExtension = "dxf";
 constexpr const char* kFilter = "AutoCAD Drawing eXchange Format (*.dxf)|*.dxf|";
-
-// Copies a text into a host buffer of `size` bytes, cut so that it stays terminated.
-void CopyText(char* buffer, size_t size, const char* text) {
-    if (!buffer || size == 0)
-        return;
-    const size_t n = std::min(std::strlen(text), size - 1);
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-}
-
-std::u16string_view HostText(const char16_t* text) {
-    return text ? std::u16string_view(text) : std::u16string_view();
-}
 
 bool IsKnownInterface(int iface) { return static_cast<unsigned>(iface) <= kWriteInterface; }
 
@@ -77,23 +61,23 @@ VZ_PLUG_EXPORT int VzPlug_GetIType(int iface) {
 VZ_PLUG_EXPORT void VzPlug_GetIName(int iface, char* name, char* description, char* author) {
     if (!IsKnownInterface(iface))
         return;
-    CopyText(name, 64, kInterfaces[iface].name);
-    CopyText(description, 256, kInterfaces[iface].description);
-    CopyText(author, 64, kAuthor);
+    CopyPluginText(name, 64, kInterfaces[iface].name);
+    CopyPluginText(description, 256, kInterfaces[iface].description);
+    CopyPluginText(author, 64, kAuthor);
 }
 
 VZ_PLUG_EXPORT void VzPlug_GetFileExt(int iface, char* extension, char* filter) {
     if (!IsKnownInterface(iface))
         return;
-    CopyText(extension, 16, kExtension);
-    CopyText(filter, 64, kFilter);
+    CopyPluginText(extension, 16, kExtension);
+    CopyPluginText(filter, 64, kFilter);
 }
 
-VZ_PLUG_EXPORT void VzPlug_LoadOptions(const char16_t* folder) { LoadOptions(HostText(folder)); }
+VZ_PLUG_EXPORT void VzPlug_LoadOptions(const char16_t* folder) { LoadOptions(PluginHostText(folder)); }
 
 VZ_PLUG_EXPORT int VzPlug_SetOption(const char16_t* key, const char16_t* value, int save) {
     (void)save;  // every accepted change is saved
-    return SetOption(HostText(key), HostText(value));
+    return SetOption(PluginHostText(key), PluginHostText(value));
 }
 
 VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* key, char16_t* value) {
@@ -119,7 +103,7 @@ VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileN
     if (!fileName)
         return 0;
     // Each side needs only its own functions: ImportDxfFile checks the import's.
-    DxfEngineCalls engine;
+    VzEngineCalls engine;
     BindEngineCalls(engine);
     DxfImportSettings settings;
     settings.progress = progress;
@@ -135,11 +119,11 @@ VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileN
     if (iface != kWriteInterface || !fileName || !fileName[0])
         return 0;
     const RunningCall call(progress, drawing);
-    DxfEngineCalls engine;
+    VzEngineCalls engine;
     BindEngineCalls(engine);
     if (!engine.Complete())
         return 0;
-    return ExportDxfFile(engine, drawing, HostText(fileName), DxfState().precision) ? 1 : 0;
+    return ExportDxfFile(engine, drawing, PluginHostText(fileName), DxfState().precision) ? 1 : 0;
 }
 
 VZ_PLUG_EXPORT int VzPlug_GetPreview(const char16_t* fileName, void* buffer, int size) {

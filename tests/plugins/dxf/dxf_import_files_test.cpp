@@ -221,7 +221,7 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
         double a, b;
         int color;
     };
-    auto describe = [this](HANDLE e) {
+    auto describe = [](HANDLE e) {
         const int type = I(e, VZ_PROP_ENT_TYPE);
         Seen seen{type, LayerName(e), 0, 0, I(e, VZ_PROP_ENT_COLORI)};
         switch (type) {

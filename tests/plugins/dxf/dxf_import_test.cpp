@@ -100,7 +100,7 @@ protected:
         return out;
     }
 
-    DxfEngineCalls engine;
+    VzEngineCalls engine;
     CDxfReader reader;
     DxfImportSettings settings;
 };

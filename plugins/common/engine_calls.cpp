@@ -14,13 +14,13 @@ void Bind(void* library, const char* name, Fn& fn) {
 
 }  // namespace
 
-bool DxfEngineCalls::Complete() const {
+bool VzEngineCalls::Complete() const {
     return propGetInt && propGetFloat && propGetStr && propGetBool && propGetHandle && propPutInt &&
            drwCountObjects && drwGetFirstObject && drwGetNextObject && blockGetFirstEnt && blockGetNextEnt &&
            plineGetFirstVer && plineGetNextVer && colorGetIndex;
 }
 
-bool DxfEngineCalls::ImportComplete() const {
+bool VzEngineCalls::ImportComplete() const {
     return propGetHandle && propGetInt && propGetBool && propPutInt && propPutFloat && propPutStr && propPutBool &&
            propPutHandle && drwNew && drwGetObjectByIDH && drwAddLinetype && drwAddLayer && drwAddTextStyle &&
            drwAddBlock && blockAddPoint && blockAddLine && blockAddCircle && blockAddArc && blockAddEllipse &&
@@ -31,7 +31,7 @@ bool DxfEngineCalls::ImportComplete() const {
            hatchBoundEndLoop && hatchBoundEnd;
 }
 
-bool BindEngineCalls(DxfEngineCalls& calls) {
+bool BindEngineCalls(VzEngineCalls& calls) {
     // RTLD_NOLOAD: only a library already in the process; the plug-in never loads an engine of its own.
     void* engine = ::dlopen("libVizenta64.so", RTLD_NOW | RTLD_NOLOAD);
     Bind(engine, "vzPropGetInt", calls.propGetInt);

@@ -1,12 +1,12 @@
 #pragma once
 
-// The engine's exported functions that the DXF plug-in calls. The plug-in never links the engine: the
-// library that loaded it is found by name at run time and each function is looked up in it, so the plug-in
+// The engine's exported functions that the plug-ins call. A plug-in never links the engine: the
+// library that loaded it is found by name at run time and each function is looked up in it, so a plug-in
 // works beside the engine library as well as inside a program that carries the engine itself.
 
 #include "api/vizenta.h"
 
-struct DxfEngineCalls {
+struct VzEngineCalls {
     decltype(&vzPropGetInt) propGetInt = nullptr;
     decltype(&vzPropGetFloat) propGetFloat = nullptr;
     decltype(&vzPropGetStr) propGetStr = nullptr;
@@ -69,4 +69,4 @@ struct DxfEngineCalls {
 
 // Looks the functions up in the engine library already loaded in the process (libVizenta64.so), else among
 // the symbols the program shows to the libraries it loads. Fills what it finds; true when all (the writer's and the import's) are found.
-bool BindEngineCalls(DxfEngineCalls& calls);
+bool BindEngineCalls(VzEngineCalls& calls);
