@@ -51,6 +51,8 @@ class VzDbTextWin;
 class VzDbMText;
 class VzDbEcw;
 class VzDbViewport;
+class CQyTIN;
+class CTinPoint;
 class VzDrawBuffer;
 class VzDrawing;
 struct VzPropItem;
@@ -442,6 +444,25 @@ public:
     bool RunLayersDialog(VzDbViewport* viewport);
     // The Linetypes manager over the view for the drawing of the displayed block; true when closed with OK.
     bool RunLinetypesDialog();
+    // ---- TIN dialogs (view_tin_dialogs.cpp) ----
+    // The layer that builds the TIN dialogs registers their runners once, as for the table dialogs. Each
+    // runner answers whether its dialog was confirmed (and, for the contours and filling dialogs, its values
+    // were valid and stored in the surface).
+    struct TinDialogHooks {
+        bool (*runProps)(VzWindow& view, CQyTIN& tin) = nullptr;
+        bool (*runIsolines)(VzWindow& view, CQyTIN& tin) = nullptr;
+        bool (*runFill)(VzWindow& view, CQyTIN& tin) = nullptr;
+        bool (*runPointTypes)(VzWindow& view, CQyTIN& tin) = nullptr;
+        // One point's dialog, placed at `screenX`, `screenY` (the click, in screen pixels).
+        bool (*runPoint)(VzWindow& view, int screenX, int screenY, CTinPoint& point, CQyTIN& tin) = nullptr;
+    };
+    static void SetTinDialogHooks(const TinDialogHooks* hooks);
+    // The TIN dialogs over the view; false when no runner is registered or the dialog was not confirmed.
+    bool RunTinPropsDialog(CQyTIN& tin);
+    bool RunTinIsolinesDialog(CQyTIN& tin);
+    bool RunTinFillDialog(CQyTIN& tin);
+    bool RunTinPointTypesDialog(CQyTIN& tin);
+    bool RunTinPointDialog(int screenX, int screenY, CTinPoint& point, CQyTIN& tin);
     // The command window attached to the view: null when none is, or when the attached one is gone (its
     // registration as a live object ended). Attaching pushes the history and the current prompt into it.
     void* CommandWindow() const { return commandWindow_.Get(); }
