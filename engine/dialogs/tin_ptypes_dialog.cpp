@@ -206,13 +206,14 @@ VzTableManagerKind MakeKind() {
     kind.defaultHeight = 400;
     kind.minWidth = 400;
     kind.minHeight = 300;
+    // The draw text and switch columns are wider than their English headings need, for the French ones.
     kind.columns = {
         {kTptColStatus, u"DG_TPT_H_STATUS", 45, kGridOwnerDraw},
         {kTptColName, u"DG_TPT_H_NAME", 120, kGridTextLeft},
-        {kTptColDrawText, u"DG_TPT_H_DTEXT", 70, kGridTextLeft},
+        {kTptColDrawText, u"DG_TPT_H_DTEXT", 100, kGridTextLeft},
         {kTptColColor, u"DG_TPT_H_COLOR", 85, kGridOwnerDraw | kGridKeepMarks},
         {kTptColVisible, u"DG_TPT_H_VIEW", 50, kGridOwnerDraw | kGridKeepMarks},
-        {kTptColTriangulation, u"DG_TPT_H_TRIANG", 50, kGridOwnerDraw | kGridKeepMarks},
+        {kTptColTriangulation, u"DG_TPT_H_TRIANG", 85, kGridOwnerDraw | kGridKeepMarks},
         {kTptColRefs, u"DG_TPT_H_REFS", 50, kGridTextLeft},
         {kTptColDescription, u"DG_TPT_H_DESCR", 150, kGridTextLeft},
     };
