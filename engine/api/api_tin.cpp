@@ -163,7 +163,7 @@ bool FillNewTin(VzDbTIN& tin, std::u16string_view file, int reader) {
 
 }  // namespace
 
-CQyObject* RecentTinItem(const void* handle, TinItemKind& kind) {
+CQyObject* RecentTinItem(const void* handle, TinItemKind& kind, TinItemOrigin* origin) {
     const TinWalkCursor* e = RecentEntry(handle);
     if (!e)
         return nullptr;
@@ -173,8 +173,12 @@ CQyObject* RecentTinItem(const void* handle, TinItemKind& kind) {
         kind = TinItemKind::Point;
     else if (e->list == &e->tin->triangles)
         kind = TinItemKind::Triangle;
+    else if (e->list == &e->tin->isolines)
+        kind = TinItemKind::Polyline;
     else
         return nullptr;
+    if (origin)
+        *origin = TinItemOrigin{e->tinSerial, e->list->ChangeCount()};
     return const_cast<CQyObject*>(e->item);
 }
 

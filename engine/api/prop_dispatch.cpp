@@ -78,10 +78,8 @@ int32_t PropPutDispatch(void* handle, int32_t id, int32_t kind) {
     }
     if (InRange(id, 2001, 2050))
         return CommandPropPut(handle, id);
-    if (InRange(id, 680, 780))
+    if (InRange(id, 680, 800))
         return TinItemPropPut(handle, id, kind);
-    if (InRange(id, 781, 800))
-        return 0;  // polyline items join here
     if (InRange(id, 1881, 1890))
         return 0;  // grid objects are read-only
     if (InRange(id, 501, 519))
@@ -159,10 +157,8 @@ int32_t PropGetDispatch(void* handle, int32_t id, int32_t kind) {
         return MpgonPropGet(handle, id);
     if (InRange(id, 2001, 2050))
         return CommandPropGet(handle, id);
-    if (InRange(id, 680, 780))
+    if (InRange(id, 680, 800))
         return TinItemPropGet(handle, id);
-    if (InRange(id, 781, 800))
-        return 0;  // polyline items join here
     if (InRange(id, 1881, 1890))
         return GridObjectPropGet(handle, id);
     if (InRange(id, 501, 519))

@@ -1,11 +1,13 @@
-// Properties of the items of TIN entities: point types (680..682), points (701..729) and triangles
-// (731..761), for the items the TIN exports have just handed out (api_tin.cpp).
+// Properties of the items of TIN entities: point types (680..682), points (701..729), triangles
+// (731..761) and isolines (781..786, polyline items), for the items the TIN exports have just handed out
+// (api_tin.cpp).
 
 #include <algorithm>
 #include <string>
 
 #include "api/api_tin_items.h"
 #include "database/prop_exchange.h"
+#include "foundation/geometry/item_list.h"
 #include "tin/tin_items.h"
 
 namespace {
@@ -138,11 +140,92 @@ int32_t TrianglePut(CTinTrian& t, int32_t id, int32_t kind, const VzPropExchange
     }
 }
 
+// The vertex cursor of polyline items, one for the whole engine: the item it is on, its vertex (null past
+// the end) and that vertex's index. An item at the same address later (the isolines made again, another
+// TIN) is another item: the cursor also keeps the TIN's serial and the change counts of the isoline list
+// and of the item's vertices, so that a vertex it holds is only ever one of the item's own.
+struct PlineItemCursor {
+    const CItemPline* item = nullptr;
+    TinItemOrigin origin;
+    uint64_t vertexChanges = 0;
+    CGeVertex* vertex = nullptr;
+    int32_t index = 0;
+};
+PlineItemCursor g_plineCursor;
+
+bool PlineItemCursorOn(const CItemPline& p, const TinItemOrigin& origin) {
+    return g_plineCursor.item == &p && g_plineCursor.origin.tinSerial == origin.tinSerial &&
+           g_plineCursor.origin.listChanges == origin.listChanges && g_plineCursor.vertexChanges == p.vertices.ChangeCount();
+}
+
+int32_t PolylineGet(CItemPline& p, const TinItemOrigin& origin, int32_t id, VzPropExchange& x) {
+    switch (id) {
+    case 781: x.doubleValue = p.carriedValue; return 1;
+    case 782: x.intValue = static_cast<int32_t>(std::min<uint64_t>(p.Count(), INT32_MAX)); return 1;
+    case 783:
+        if (!PlineItemCursorOn(p, origin))
+            return 0;
+        x.intValue = g_plineCursor.index;
+        return 1;
+    case 784:
+    case 785:
+        if (!PlineItemCursorOn(p, origin) || !g_plineCursor.vertex)
+            return 0;
+        x.doubleValue = id == 784 ? g_plineCursor.vertex->x : g_plineCursor.vertex->y;
+        return 1;
+    case 786: x.SetBool(p.IsClosed()); return 1;
+    default: return 0;
+    }
+}
+
+// Moves the cursor onto the item: 0 to the first vertex, index + 1 to the next one, any other index within
+// the item straight to that vertex. The step to the next vertex is taken only from a vertex of this same
+// item; coming from another item, the index is reached directly.
+int32_t PlineItemMoveCursor(CItemPline& p, const TinItemOrigin& origin, int32_t n) {
+    const bool wasOn = PlineItemCursorOn(p, origin);
+    g_plineCursor.item = &p;
+    g_plineCursor.origin = origin;
+    g_plineCursor.vertexChanges = p.vertices.ChangeCount();
+    if (!wasOn) {
+        g_plineCursor.vertex = nullptr;
+        g_plineCursor.index = 0;
+    }
+    if (n < 0)
+        return 0;
+    if (n == 0) {
+        g_plineCursor.vertex = p.First();
+        g_plineCursor.index = 0;
+        return 1;
+    }
+    if (wasOn && n == g_plineCursor.index + 1 && g_plineCursor.vertex) {
+        g_plineCursor.vertex = g_plineCursor.vertex->Next();
+        g_plineCursor.index = g_plineCursor.vertex ? n : 0;
+        return g_plineCursor.vertex ? 1 : 0;
+    }
+    if (wasOn && n == g_plineCursor.index + 1)
+        return 0;  // past the end: walk again from 0
+    if (static_cast<uint64_t>(n) < p.Count()) {
+        g_plineCursor.vertex = p.VertexAt(static_cast<uint64_t>(n));
+        g_plineCursor.index = n;
+        return 1;
+    }
+    g_plineCursor.index = 0;
+    return 0;
+}
+
+int32_t PolylinePut(CItemPline& p, const TinItemOrigin& origin, int32_t id, int32_t kind,
+                    const VzPropExchange& x) {
+    if (id != 783 || kind == kVzPropText)
+        return 0;
+    return PlineItemMoveCursor(p, origin, x.IntOf(kind));
+}
+
 }  // namespace
 
 int32_t TinItemPropGet(void* handle, int32_t id) {
     TinItemKind kind{};
-    CQyObject* item = RecentTinItem(handle, kind);
+    TinItemOrigin origin;
+    CQyObject* item = RecentTinItem(handle, kind, &origin);
     if (!item)
         return 0;
     VzPropExchange& x = EnginePropExchange();
@@ -150,13 +233,15 @@ int32_t TinItemPropGet(void* handle, int32_t id) {
     case TinItemKind::PointType: return PtypeGet(*static_cast<CTinPtype*>(item), id, x);
     case TinItemKind::Point: return PointGet(*static_cast<CTinPoint*>(item), id, x);
     case TinItemKind::Triangle: return TriangleGet(*static_cast<CTinTrian*>(item), id, x);
+    case TinItemKind::Polyline: return PolylineGet(*static_cast<CItemPline*>(item), origin, id, x);
     }
     return 0;
 }
 
 int32_t TinItemPropPut(void* handle, int32_t id, int32_t valueKind) {
     TinItemKind kind{};
-    CQyObject* item = RecentTinItem(handle, kind);
+    TinItemOrigin origin;
+    CQyObject* item = RecentTinItem(handle, kind, &origin);
     if (!item)
         return 0;
     const VzPropExchange& x = EnginePropExchange();
@@ -164,6 +249,7 @@ int32_t TinItemPropPut(void* handle, int32_t id, int32_t valueKind) {
     case TinItemKind::PointType: return PtypePut(*static_cast<CTinPtype*>(item), id, valueKind, x);
     case TinItemKind::Point: return PointPut(*static_cast<CTinPoint*>(item), id, valueKind, x);
     case TinItemKind::Triangle: return TrianglePut(*static_cast<CTinTrian*>(item), id, valueKind, x);
+    case TinItemKind::Polyline: return PolylinePut(*static_cast<CItemPline*>(item), origin, id, valueKind, x);
     }
     return 0;
 }
