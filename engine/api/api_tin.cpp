@@ -23,7 +23,6 @@
 #include "database/entity_create.h"
 #include "entities/tin/tin_entity.h"
 #include "foundation/path_text.h"
-#include "foundation/text_case.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/live_registry.h"
 
@@ -142,17 +141,21 @@ std::vector<CQyTIN::LoadedPoint>& StagedTinPoints() {
     return staged;
 }
 
-// Fills a new surface from the staged points or from a binary TIN file; false when nothing was read.
+// Fills a new surface from the staged points or from a file; false when nothing was read. Reader 0 reads a
+// binary TIN file or a ".tot" triangle list, reader 1 a points text file.
 bool FillNewTin(VzDbTIN& tin, std::u16string_view file, int reader) {
     if (file.empty()) {
         std::vector<CQyTIN::LoadedPoint> staged;
         staged.swap(StagedTinPoints());
         return tin.AddLoadedPoints(staged);
     }
-    // Point text files (".tot", reader 1) are read by the text-file readers.
-    if (reader != 0 || EqualsNoCase(GetFileExtension(file), u"tot"))
-        return false;
-    if (!tin.Load(std::u16string(file)))
+    if (reader == 1) {
+        if (!tin.LoadCsvPoints(std::u16string(file)))
+            return false;
+        tin.UpdateExtents();
+        return true;
+    }
+    if (reader != 0 || !tin.Load(std::u16string(file)))
         return false;
     tin.SetPropText(kPropTinName, GetFileTitle(file, false));
     tin.UpdateExtents();
@@ -389,9 +392,14 @@ VZ_API BOOL vzTIN_InterGetPoint(HANDLE hTin, int Index, double* pX, double* pY, 
 VZ_API BOOL vzTIN_Save(HANDLE hTin, const char16_t* szFileName, int Format, BOOL bInsideBoundary) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
         VzDbTIN* tin = AsTin(hTin);
-        // The points text file (format 1) belongs to the text-file writer.
-        if (!tin || !szFileName || Format != 0)
+        if (!tin || !szFileName)
             return 0;
-        return tin->Save(std::u16string(HostText(szFileName)), bInsideBoundary != 0) ? 1 : 0;
+        const std::u16string path(HostText(szFileName));
+        // Format 0: the TIN file (LandXML for ".xml"); format 1: the points text file.
+        if (Format == 0)
+            return tin->Save(path, bInsideBoundary != 0) ? 1 : 0;
+        if (Format == 1)
+            return tin->SavePoints(path, bInsideBoundary != 0) ? 1 : 0;
+        return 0;
     });
 }
