@@ -17,18 +17,24 @@
 #include "api/api_create_state.h"
 #include "api/api_frame.h"
 #include "api/api_tin_items.h"
+#include "api/api_window_check.h"
 #include "api/global_props.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "database/entity_create.h"
+#include "dialogs/progress_box.h"
 #include "entities/tin/tin_entity.h"
 #include "foundation/path_text.h"
 #include "foundation/geometry/item_list.h"
+#include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
 
 namespace {
 
 VzDbTIN* AsTin(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
+
+// The progress box of the duplicate removal run with a view.
+constexpr int kDupPointsBoxWidth = 370, kDupPointsBoxHeight = 110;
 
 // An item handed out lately, with what tells that its list has not changed since.
 struct TinWalkCursor {
@@ -351,13 +357,33 @@ VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
     });
 }
 
+// With a view, the removal shows its progress in a box over the view's window.
 VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
-    (void)hVzWnd;
     return ApiGuard(0, [&]() -> int {
         VzDbTIN* tin = AsTin(hTin);
         if (!tin)
             return 0;
-        const size_t removed = tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
+        VzWindow* view = CheckedView(hVzWnd);
+        size_t removed = 0;
+        if (view) {
+            VzWindow::InUse inUse(view);
+            VzProgressBox box;
+            box.Open(view->Window(), kDupPointsBoxWidth, kDupPointsBoxHeight, EngineLangTable().Lookup(u"PROP_TIN"));
+            box.SetText(EngineLangTable().Lookup(u"TIN_DELDUP_RUN"));
+            box.Paint(nullptr);
+            // Code 0 gives the number of points, each later call one point done.
+            const TinProgressFn progress = [](uint64_t code, uint64_t total, void* user) {
+                auto& b = *static_cast<VzProgressBox*>(user);
+                if (code == 0)
+                    b.SetRange(0, static_cast<int64_t>(std::min<uint64_t>(total, INT64_MAX)));
+                else
+                    b.Step();
+            };
+            removed = tin->DeleteDupPoints(Tolerance, box.IsOpen() ? progress : nullptr, &box);
+            box.Close();
+        } else {
+            removed = tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
+        }
         tin->Update();
         return static_cast<int>(std::min<size_t>(removed, INT32_MAX));
     });
