@@ -154,6 +154,23 @@ TEST_F(TinPtypesDialogTest, EditsActOnTheClickedTypeOnlyAndStayAfterCancel) {
     EXPECT_TRUE(wall_->triangulation);
 }
 
+TEST_F(TinPtypesDialogTest, ANameClickedTwiceOpensItsEditorAndEnterRenames) {
+    bool editing = false, editingAfterFirst = true;
+    Run([&](HWND) {
+        ClickCell(empty_, kTptColName);
+        editingAfterFirst = Grid().IsEditing();
+        ClickCell(empty_, kTptColName);
+        editing = Grid().IsEditing();
+        if (!editing)
+            return;
+        TestType(Grid().ListWindow(), kGridEditId, u"Arbres");
+        TestKey(Grid().EditWindow(), VK_RETURN);
+    });
+    EXPECT_FALSE(editingAfterFirst);
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(empty_->name, u"Arbres");
+}
+
 TEST_F(TinPtypesDialogTest, DeleteRefusesTheCurrentTypeAndTypesWithPointsAndTogglesTheMark) {
     VzModal one, counted;
     Run([&](HWND d) {
