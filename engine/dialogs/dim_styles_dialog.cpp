@@ -299,12 +299,13 @@ void NewStyle(HWND dialog) {
     RebuildPreview(dialog);
 }
 
-// The standard style, the current one, a protected one and one in use stay.
+// The standard style, the current one, a protected one and one in use stay; so does one that an erased
+// dimension still refers to (an undo brings the dimension back with its style).
 void DeleteStyle(HWND dialog) {
     State& s = g_state;
     VzDbDimStyle* style = s.edited;
     if (Locked() || !style || (style->flags & (kVzRecFlagDefault | kProtectedFlag)) != 0 ||
-        style == Table().GetCurrent() || style->useCount != 0)
+        style == Table().GetCurrent() || style->useCount != 0 || style->RefCount() != 0)
         return;
     style->SetDeleted(true);
     FillList(dialog, nullptr);

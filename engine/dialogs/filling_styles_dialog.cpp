@@ -380,7 +380,8 @@ void DeleteStyle(HWND dialog) {
     VzDbFilling* f = s.selected;
     if (Locked() || !f || f->styleKind == kVzFillNone || f->styleKind == kVzFillDefault)
         return;
-    if (f->useCount > 0) {
+    // Entities that were erased but may come back through undo still refer to the style.
+    if (f->useCount > 0 || f->RefCount() != 0) {
         VzMessageBox(dialog, DialogText(u"DG_HAT_NODEL"), EngineGlobals().messageCaption, MB_OK | MB_ICONERROR);
         return;
     }

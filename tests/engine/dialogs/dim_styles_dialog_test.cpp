@@ -188,17 +188,23 @@ TEST_F(DimStylesDialogTest, DeleteRefusesTheStandardTheCurrentAndUsedStyles) {
     VzDbDimStyle* free = AddStyle(u"Libre");
     VzDbDimStyle* guarded = AddStyle(u"Garde");
     guarded->flags |= 0x800;
+    VzDbDimStyle* erasedUse = AddStyle(u"Efface");
     Styles().SetCurrent(current);
     VzDbBlock* model = drawing->ModelSpace();
     ASSERT_NE(model, nullptr);
     VzDbDimLin* dim = model->AddDimLin(CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{5, 5}, 0.0);
     ASSERT_NE(dim, nullptr);
     dim->SetDimStyle(used);
+    // A dimension erased but kept for undo still needs its style.
+    VzDbDimLin* erased = model->AddDimLin(CGePoint{0, 20}, CGePoint{10, 20}, CGePoint{5, 25}, 0.0);
+    ASSERT_NE(erased, nullptr);
+    erased->SetDimStyle(erasedUse);
+    erased->SetErased(true);
     EXPECT_TRUE(Run([&](HWND dialog) {
-        for (std::u16string_view name : {u"Standard", u"Courant", u"Utilise", u"Garde"}) {
+        for (std::u16string_view name : {u"Standard", u"Courant", u"Utilise", u"Garde", u"Efface"}) {
             SelectStyle(dialog, *drawing, name);
             TestClick(dialog, kDelete);
-            EXPECT_EQ(ListedNames(dialog, *drawing).size(), 5u) << std::string(name.begin(), name.end());
+            EXPECT_EQ(ListedNames(dialog, *drawing).size(), 6u) << std::string(name.begin(), name.end());
         }
         SelectStyle(dialog, *drawing, u"Libre");
         TestClick(dialog, kDelete);
@@ -212,6 +218,8 @@ TEST_F(DimStylesDialogTest, DeleteRefusesTheStandardTheCurrentAndUsedStyles) {
     (void)free;
     EXPECT_TRUE(Styles().IsMember(used));
     EXPECT_TRUE(Styles().IsMember(guarded));
+    EXPECT_TRUE(Styles().IsMember(erasedUse));
+    EXPECT_FALSE(erasedUse->IsDeleted());
     EXPECT_TRUE(Styles().IsMember(current));
 }
 
@@ -563,6 +571,26 @@ TEST_F(DimStylesDialogTest, PreviewDrawsTheSelectedStyle) {
     }, IDCANCEL);
     // The preview kind is kept for the next opening.
     Run([&](HWND dialog) { EXPECT_EQ(SendDlgItemMessage(dialog, kPreviewKindList, CB_GETCURSEL, 0, 0), 1); }, IDCANCEL);
+}
+
+int g_helpNumber = 0;
+bool g_eventsInHelp = false;
+void RecordHelp(void* event) {
+    g_helpNumber = static_cast<const VzEventRecord*>(event)->ints[0];
+    g_eventsInHelp = EventsEnabled();
+}
+
+TEST_F(DimStylesDialogTest, HelpFiresItsEventWithTheDialogsNumber) {
+    SetEventProc(VZ_EVENT_DGHELP, &RecordHelp, 0, nullptr);
+    g_helpNumber = 0;
+    Run([](HWND dialog) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kIdHelp)));
+        TestClick(dialog, kIdHelp);
+        EXPECT_FALSE(EventsEnabled());
+    }, IDCANCEL);
+    SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
+    EXPECT_EQ(g_helpNumber, kDimStylesHelpNumber);
+    EXPECT_TRUE(g_eventsInHelp);
 }
 
 TEST_F(DimStylesDialogTest, HelpButtonAndEvents) {

@@ -260,24 +260,34 @@ TEST_F(FillingStylesDialogTest, AddTakesTheFirstFreeNumberAndBecomesCurrent) {
 
 TEST_F(FillingStylesDialogTest, DeleteRefusesAUsedStyleAndRemovesAnUnusedOneOnOk) {
     VzDbFilling* used = Add(u"Utilise");
+    VzDbFilling* erasedUse = Add(u"Efface");
     Add(u"Libre");
     VzDbBlock* model = drawing->ModelSpace();
     ASSERT_NE(model, nullptr);
     VzDbRect* rect = model->AddRect(CGePoint{0, 0}, 10, 10, 0, 0, 0);
     ASSERT_NE(rect, nullptr);
     rect->SetFilling(used);
+    // A shape erased but kept for undo still needs its style.
+    VzDbRect* erased = model->AddRect(CGePoint{30, 0}, 10, 10, 0, 0, 0);
+    ASSERT_NE(erased, nullptr);
+    erased->SetFilling(erasedUse);
+    erased->SetErased(true);
     VzModal refused;
     EXPECT_TRUE(Run([&](HWND dialog) {
         Select(dialog, *drawing, u"Utilise");
         ExpectMessageBox(IDOK, &refused);
         TestClick(dialog, kDelete);
+        Select(dialog, *drawing, u"Efface");
+        ExpectMessageBox(IDOK);
+        TestClick(dialog, kDelete);
         Select(dialog, *drawing, u"Libre");
         TestClick(dialog, kDelete);
-        EXPECT_EQ(Listed(dialog, *drawing), (std::vector<std::u16string>{u"None", u"Default", u"Utilise"}));
+        EXPECT_EQ(Listed(dialog, *drawing), (std::vector<std::u16string>{u"None", u"Default", u"Efface", u"Utilise"}));
     }));
     EXPECT_EQ(refused.text, u"Can not delete because it has references");
     EXPECT_EQ(refused.type & MB_ICONERROR, MB_ICONERROR);
     EXPECT_TRUE(Table().IsMember(used));
+    EXPECT_TRUE(Table().IsMember(erasedUse));
     EXPECT_EQ(Table().FindFilling(u"Libre"), nullptr);
 }
 
@@ -371,6 +381,17 @@ TEST_F(FillingStylesDialogTest, PreviewDrawsTheFamilies) {
         EXPECT_LE(none.column, 2);
         EXPECT_LE(none.row, 2);
     }, IDCANCEL);
+}
+
+int g_helpNumber = 0;
+void RecordFillingHelp(void* event) { g_helpNumber = static_cast<const VzEventRecord*>(event)->ints[0]; }
+
+TEST_F(FillingStylesDialogTest, HelpFiresItsEventWithTheDialogsNumber) {
+    SetEventProc(VZ_EVENT_DGHELP, &RecordFillingHelp, 0, nullptr);
+    g_helpNumber = 0;
+    Run([](HWND dialog) { TestClick(dialog, kIdHelp); }, IDCANCEL);
+    SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
+    EXPECT_EQ(g_helpNumber, kFillingStylesHelpNumber);
 }
 
 TEST_F(FillingStylesDialogTest, FrenchTexts) {
