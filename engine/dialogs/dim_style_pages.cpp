@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/dim_style.h"
@@ -60,8 +61,34 @@ double ReadField(HWND dialog, int id) { return ReadNumberField(dialog, id, kFiel
 struct PageState {
     VzDbDimStyle* style = nullptr;
     bool locked = false;
+    // The texts the edit fields were filled with: a field the user left alone keeps the stored value (the
+    // field shows at most five decimals, and a template may hold more than a prefix and a suffix).
+    std::vector<std::pair<int, std::u16string>> shown;
 };
 PageState g_page;
+
+void ShowField(HWND dialog, int id, std::u16string_view text) {
+    SetDlgItemText(dialog, id, text);
+    g_page.shown.emplace_back(id, GetDlgItemText(dialog, id));
+}
+
+void ShowNumber(HWND dialog, int id, double value) {
+    WriteNumberField(dialog, id, value);
+    g_page.shown.emplace_back(id, GetDlgItemText(dialog, id));
+}
+
+bool Edited(HWND dialog, int id) {
+    for (const auto& [shownId, text] : g_page.shown)
+        if (shownId == id)
+            return GetDlgItemText(dialog, id) != text;
+    return true;
+}
+
+// The field's number when the user changed it, else the stored value.
+void StoreNumber(HWND dialog, int id, double& value) {
+    if (Edited(dialog, id))
+        value = ReadField(dialog, id);
+}
 
 VzDialogFrame PageFrame(std::span<const VzKeyedText> texts) {
     // No kept place (centred each time), no Help button; Escape and the close box end without OK.
@@ -69,7 +96,7 @@ VzDialogFrame PageFrame(std::span<const VzKeyedText> texts) {
 }
 
 intptr_t RunPage(int templateId, HWND parent, VzDbDimStyle& style, bool locked, VzDlgProc proc) {
-    g_page = PageState{&style, locked};
+    g_page = PageState{&style, locked, {}};
     const VzDialogStateReset<PageState> reset(g_page);
     return DialogBoxParam(templateId, parent, proc, 0);
 }
@@ -125,10 +152,10 @@ void FillGeometry(HWND dialog) {
     SelectLine(dialog, kLeaderArrow, ArrowLine(v.leaderArrow));
     AddKeyedLines(dialog, kCenterType, {u"DIMS_NONE", u"DIMS_MARK", u"DIMS_LINE"});
     SelectLine(dialog, kCenterType, v.centerMark > 0.0 ? 1 : v.centerMark < 0.0 ? 2 : 0);
-    WriteNumberField(dialog, kCenterSize, std::fabs(v.centerMark));
-    WriteNumberField(dialog, kExtBeyond, v.extensionBeyond);
-    WriteNumberField(dialog, kExtOffset, v.extensionOffset);
-    WriteNumberField(dialog, kArrowSize, v.arrowSize);
+    ShowNumber(dialog, kCenterSize, std::fabs(v.centerMark));
+    ShowNumber(dialog, kExtBeyond, v.extensionBeyond);
+    ShowNumber(dialog, kExtOffset, v.extensionOffset);
+    ShowNumber(dialog, kArrowSize, v.arrowSize);
 }
 
 // The first arrowhead takes the second with it when both were the same.
@@ -152,10 +179,12 @@ void ArrowChosen(HWND dialog, int id) {
 
 void StoreGeometry(HWND dialog) {
     VzDimStyleSettings& v = g_page.style->settings;
-    v.extensionBeyond = ReadField(dialog, kExtBeyond);
-    v.extensionOffset = ReadField(dialog, kExtOffset);
-    v.arrowSize = ReadField(dialog, kArrowSize);
-    const double size = std::fabs(ReadField(dialog, kCenterSize));
+    StoreNumber(dialog, kExtBeyond, v.extensionBeyond);
+    StoreNumber(dialog, kExtOffset, v.extensionOffset);
+    StoreNumber(dialog, kArrowSize, v.arrowSize);
+    double size = std::fabs(v.centerMark);
+    StoreNumber(dialog, kCenterSize, size);
+    size = std::fabs(size);
     const intptr_t type = SelectedLine(dialog, kCenterType);
     v.centerMark = type == 1 ? size : type == 2 ? -size : 0.0;
     const intptr_t leader = SelectedLine(dialog, kLeaderArrow);
@@ -238,9 +267,9 @@ void FillText(HWND dialog) {
             line = 0;
     }
     SelectLine(dialog, kTextStyle, line);
-    WriteNumberField(dialog, kTextHeight, v.textHeight);
+    ShowNumber(dialog, kTextHeight, v.textHeight);
     CheckDlgButton(dialog, kFrame, v.textGap < 0.0 ? BST_CHECKED : BST_UNCHECKED);
-    WriteNumberField(dialog, kOffset, std::fabs(v.textGap));
+    ShowNumber(dialog, kOffset, std::fabs(v.textGap));
     AddKeyedLines(dialog, kVertical, {u"DIMS_CENTERED", u"DIMS_ABOVE"});
     SelectLine(dialog, kVertical, v.textVertical == 0 ? 0 : 1);
     AddKeyedLines(dialog, kHorizontal, {u"DIMS_HORIZ", u"DIMS_ALIGNED"});
@@ -260,8 +289,10 @@ void StoreText(HWND dialog) {
                 break;
             }
     }
-    v.textHeight = ReadField(dialog, kTextHeight);
-    const double gap = std::fabs(ReadField(dialog, kOffset));
+    StoreNumber(dialog, kTextHeight, v.textHeight);
+    double gap = std::fabs(v.textGap);
+    StoreNumber(dialog, kOffset, gap);
+    gap = std::fabs(gap);
     v.textGap = IsDlgButtonChecked(dialog, kFrame) == BST_CHECKED ? -gap : gap;
     const intptr_t vertical = SelectedLine(dialog, kVertical);
     if (vertical >= 0)
@@ -413,18 +444,18 @@ void FillUnits(HWND dialog) {
     FillPrecisions(dialog, true);
     AddKeyedLines(dialog, kSeparator, {u"DIMS_PERIOD", u"DIMS_COMMA", u"DIMS_SPACE"});
     SelectLine(dialog, kSeparator, v.decimalSeparator == u'.' ? 0 : v.decimalSeparator == u',' ? 1 : 2);
-    WriteNumberField(dialog, kRoundOff, v.roundingStep);
+    ShowNumber(dialog, kRoundOff, v.roundingStep);
     std::u16string prefix, suffix;
     style.SplitTemplate(prefix, suffix);
-    SetDlgItemText(dialog, kPrefix, prefix);
-    SetDlgItemText(dialog, kSuffix, suffix);
-    WriteNumberField(dialog, kMeasureScale, v.measureScale);
+    ShowField(dialog, kPrefix, prefix);
+    ShowField(dialog, kSuffix, suffix);
+    ShowNumber(dialog, kMeasureScale, v.measureScale);
     CheckDlgButton(dialog, kLinearZeros, (v.linearFlags & kLinearZerosBit) ? BST_CHECKED : BST_UNCHECKED);
     AddKeyedLines(dialog, kAngularFormat, {u"AUNIT_DEGREE", u"AUNIT_DMS", u"AUNIT_GRAD", u"AUNIT_RADIAN"});
     SelectLine(dialog, kAngularFormat, v.angularFormat >= 0 && v.angularFormat <= 3 ? v.angularFormat : -1);
     FillPrecisions(dialog, false);
     CheckDlgButton(dialog, kAngularZeros, (v.angularFlags & kAngularZerosBit) ? BST_CHECKED : BST_UNCHECKED);
-    WriteNumberField(dialog, kOverallScale, v.overallScale);
+    ShowNumber(dialog, kOverallScale, v.overallScale);
 }
 
 // The lists store their choice at once.
@@ -455,14 +486,16 @@ void UnitsListChosen(HWND dialog, int id) {
 void StoreUnits(HWND dialog) {
     VzDbDimStyle& style = *g_page.style;
     VzDimStyleSettings& v = style.settings;
-    v.roundingStep = ReadField(dialog, kRoundOff);
-    char16_t prefix[kFieldSize] = {}, suffix[kFieldSize] = {};
-    GetDlgItemText(dialog, kPrefix, prefix, kFieldSize);
-    GetDlgItemText(dialog, kSuffix, suffix, kFieldSize);
-    // SetTextTemplate keeps the first 15 characters.
-    style.SetTextTemplate(FormatDialogText(u"%s<>%s", {prefix, suffix}));
-    v.measureScale = ReadField(dialog, kMeasureScale);
-    v.overallScale = ReadField(dialog, kOverallScale);
+    StoreNumber(dialog, kRoundOff, v.roundingStep);
+    if (Edited(dialog, kPrefix) || Edited(dialog, kSuffix)) {
+        char16_t prefix[kFieldSize] = {}, suffix[kFieldSize] = {};
+        GetDlgItemText(dialog, kPrefix, prefix, kFieldSize);
+        GetDlgItemText(dialog, kSuffix, suffix, kFieldSize);
+        // SetTextTemplate keeps the first 15 characters.
+        style.SetTextTemplate(FormatDialogText(u"%s<>%s", {prefix, suffix}));
+    }
+    StoreNumber(dialog, kMeasureScale, v.measureScale);
+    StoreNumber(dialog, kOverallScale, v.overallScale);
     if (IsDlgButtonChecked(dialog, kLinearZeros) == BST_CHECKED)
         v.linearFlags |= kLinearZerosBit;
     else

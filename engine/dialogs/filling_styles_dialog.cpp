@@ -5,6 +5,7 @@
 #include "dialogs/filling_styles_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,9 @@ struct State {
     VzDbFilling* previewStyle = nullptr;  // the preview drawing's copy of the selected style
     VzDbRect* previewShape = nullptr;
     CGeLine box{0.0, 0.0, 1.0, 1.0};
+    // The texts the edit fields show of the selected style: a field the user left alone keeps the stored
+    // value (the fields show it at the drawing's precision only).
+    std::array<std::u16string, 6> shown;
 };
 State g_state;
 
@@ -252,6 +256,10 @@ void ShowSelected(HWND dialog) {
         SetDlgItemText(dialog, ids.distance, s.drawing->FormatLength(f->spacing[i]));
         SetDlgItemText(dialog, ids.angle, s.drawing->FormatAngle(f->angle[i]));
         SetDlgItemText(dialog, ids.gap, s.drawing->FormatLength(f->offset[i]));
+        const size_t k = static_cast<size_t>(i) * 3;
+        s.shown[k] = GetDlgItemText(dialog, ids.distance);
+        s.shown[k + 1] = GetDlgItemText(dialog, ids.angle);
+        s.shown[k + 2] = GetDlgItemText(dialog, ids.gap);
     }
     CheckDlgButton(dialog, kRelativeAngle, f->rotateWithEntity ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kShowInProperties, s.showInProperties ? BST_CHECKED : BST_UNCHECKED);
@@ -270,16 +278,19 @@ void StoreFields(HWND dialog) {
         return;
     for (int i = 0; i < VzDbFilling::kFamilies; ++i) {
         const FamilyIds& ids = kFamilies[i];
+        const size_t k = static_cast<size_t>(i) * 3;
         const double distance = ReadNumberField(dialog, ids.distance, kFieldSize);
-        if (distance > 0.0)
+        if (GetDlgItemText(dialog, ids.distance) != s.shown[k] && distance > 0.0)
             f->SetSpacing(distance, i);
-        double angle = 0.0;
-        char16_t text[kFieldSize] = {};
-        GetDlgItemText(dialog, ids.angle, text, kFieldSize);
-        s.drawing->ParseAngle(text, angle);
-        f->SetAngle(angle, i);
+        if (GetDlgItemText(dialog, ids.angle) != s.shown[k + 1]) {
+            double angle = 0.0;
+            char16_t text[kFieldSize] = {};
+            GetDlgItemText(dialog, ids.angle, text, kFieldSize);
+            s.drawing->ParseAngle(text, angle);
+            f->SetAngle(angle, i);
+        }
         const double gap = ReadNumberField(dialog, ids.gap, kFieldSize);
-        if (gap >= 0.0)
+        if (GetDlgItemText(dialog, ids.gap) != s.shown[k + 2] && gap >= 0.0)
             f->SetOffset(gap, i);
     }
 }

@@ -400,6 +400,28 @@ TEST_F(DimStylesDialogTest, PagesStoreExactlyTheirFields) {
     }
 }
 
+TEST_F(DimStylesDialogTest, PagesConfirmedWithoutEditsKeepEveryValue) {
+    // More decimals than the fields show, and a template that is more than a prefix and a suffix.
+    VzDbDimStyle* style = AddStyle(u"Precis");
+    style->settings.arrowSize = 0.1234567;
+    style->settings.extensionBeyond = 1.0 / 3.0;
+    style->settings.centerMark = -2.0 / 3.0;
+    style->settings.textHeight = 2.000001;
+    style->settings.textGap = -0.123456789;
+    style->settings.roundingStep = 0.0000001;
+    style->settings.overallScale = 1.0 / 7.0;
+    style->SetTextTemplate(u"A<b>C");
+    const std::vector<StyleImage> before = ImageOfStyles(*drawing);
+    EXPECT_TRUE(Run([&](HWND dialog) {
+        SelectStyle(dialog, *drawing, u"Precis");
+        OpenPage(dialog, kGeometryPage, kDimGeometryPageId, nullptr);
+        OpenPage(dialog, kTextPage, kDimTextPageId, nullptr);
+        OpenPage(dialog, kUnitsPage, kDimUnitsPageId, nullptr);
+    }));
+    EXPECT_TRUE(ImageOfStyles(*drawing) == before);
+    EXPECT_EQ(style->settings.textTemplate, u"A<b>C");
+}
+
 TEST_F(DimStylesDialogTest, PagesShowTheStoredValues) {
     using namespace dim_geometry_ids;
     using namespace dim_text_ids;

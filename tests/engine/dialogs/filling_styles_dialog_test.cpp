@@ -230,6 +230,25 @@ TEST_F(FillingStylesDialogTest, RefusedValuesKeepTheOldOnes) {
     }
 }
 
+TEST_F(FillingStylesDialogTest, LookingAtAStyleKeepsValuesFinerThanShown) {
+    drawing->units.linearPrecision = 2;
+    drawing->units.angularPrecision = 0;
+    VzDbFilling* style = Add(u"Fin");
+    style->spacing[0] = 0.1256;
+    style->angle[0] = 0.123456;
+    style->offset[0] = 0.0625;
+    const TableImage before = ImageOf(*drawing);
+    EXPECT_TRUE(Run([&](HWND dialog) {
+        Select(dialog, *drawing, u"Fin");
+        EXPECT_EQ(GetDlgItemText(dialog, kFamily1Distance), u"0.13");
+        Select(dialog, *drawing, u"Default");
+        Select(dialog, *drawing, u"Fin");
+    }));
+    EXPECT_EQ(style->spacing[0], 0.1256);
+    EXPECT_EQ(style->angle[0], 0.123456);
+    EXPECT_EQ(style->offset[0], 0.0625);
+}
+
 TEST_F(FillingStylesDialogTest, AnglesFollowTheDrawingsBaseAndDirection) {
     drawing->units.angleBase = std::numbers::pi / 2;
     drawing->units.anglesClockwise = 1;
