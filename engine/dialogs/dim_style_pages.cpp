@@ -3,6 +3,7 @@
 // off, prefix and suffix, scales). Each fills its controls from the style and stores its edit fields on OK;
 // the lists the user picks from store at once, as the main dialog's preview follows them.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -115,11 +116,14 @@ const VzDialogTemplate kGeometryTemplate{
         {VzControlKind::Edit, kExtOffset, 136, 35, 50, 12, u"", kEditStyle},
         {VzControlKind::GroupBox, 241, 7, 60, 186, 80, u"Arrowheads", 0},
         {VzControlKind::Label, 242, 14, 74, 44, 9, u"1st :", 0},
-        {VzControlKind::ComboList, kArrow1, 60, 72, 126, 120, u"", kListStyle},
+        {VzControlKind::ComboList, kArrow1, 60, 72, 104, 120, u"", kListStyle},
+        {VzControlKind::OwnerDraw, kArrow1Picture, 168, 72, 18, 12, u"", 0},
         {VzControlKind::Label, 244, 14, 90, 44, 9, u"2nd :", 0},
-        {VzControlKind::ComboList, kArrow2, 60, 88, 126, 120, u"", kListStyle},
+        {VzControlKind::ComboList, kArrow2, 60, 88, 104, 120, u"", kListStyle},
+        {VzControlKind::OwnerDraw, kArrow2Picture, 168, 88, 18, 12, u"", 0},
         {VzControlKind::Label, 246, 14, 106, 44, 9, u"Leader :", 0},
-        {VzControlKind::ComboList, kLeaderArrow, 60, 104, 126, 120, u"", kListStyle},
+        {VzControlKind::ComboList, kLeaderArrow, 60, 104, 104, 120, u"", kListStyle},
+        {VzControlKind::OwnerDraw, kLeaderPicture, 168, 104, 18, 12, u"", 0},
         {VzControlKind::Label, 248, 14, 122, 118, 9, u"Arrow size :", 0},
         {VzControlKind::Edit, kArrowSize, 136, 120, 50, 12, u"", kEditStyle},
         {VzControlKind::GroupBox, 231, 7, 145, 186, 48, u"Center Marks for Circles", 0},
@@ -138,6 +142,61 @@ constexpr VzKeyedText kGeometryTexts[] = {
     {231, u"DG_DS_CMARK"},     {232, u"DG_DS_CMARKTYPE"}, {234, u"DG_DS_CMARKSIZE"},
     {IDOK, u"DG_OK"},
 };
+
+// The pictures beside the arrow lists: the shape chosen in the list, drawn as a dimension line's end.
+struct ArrowPicture {
+    int picture;
+    int list;
+};
+constexpr ArrowPicture kArrowPictures[] = {{kArrow1Picture, kArrow1}, {kArrow2Picture, kArrow2}, {kLeaderPicture, kLeaderArrow}};
+
+// The outline of a shape at unit size with its tip at (0, 0), and the stub of dimension line behind it, fitted
+// into the picture with a margin; black on white.
+void PaintArrowPicture(const VzDrawItem& item, int64_t shape) {
+    VzDC& dc = *item.dc;
+    dc.FillSolidRect(item.rect, GetSysColor(COLOR_WINDOW));
+    VzDbDimStyle sample(nullptr);
+    sample.settings.arrowSize = 1.0;
+    sample.settings.overallScale = 1.0;
+    sample.settings.arrow1 = shape;
+    VzDbDimStyle::ArrowPoints points{};
+    int count = 0;
+    bool filled = false;
+    sample.MakeArrow(0, CGePoint{0.0, 0.0}, 0.0, points, count, filled);
+    // The line runs on the side the outline lies (to the right for symmetric shapes), two sizes long.
+    double sumX = 0.0;
+    for (int i = 0; i < count; ++i)
+        sumX += points[static_cast<size_t>(i)].x;
+    const double lineEnd = sumX < 0.0 ? -2.0 : 2.0;
+    double x0 = std::min(0.0, lineEnd), x1 = std::max(0.0, lineEnd), y0 = -0.5, y1 = 0.5;
+    for (int i = 0; i < count; ++i) {
+        const CGePoint& p = points[static_cast<size_t>(i)];
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    constexpr int kMargin = 2;
+    const double scale = std::min((item.rect.Width() - 2 * kMargin) / (x1 - x0), (item.rect.Height() - 2 * kMargin) / (y1 - y0));
+    const double cx = (item.rect.left + item.rect.right) / 2.0, cy = (item.rect.top + item.rect.bottom) / 2.0;
+    auto pixel = [&](double x, double y) {
+        return VzPoint{static_cast<int>(std::lround(cx + (x - (x0 + x1) / 2) * scale)),
+                       static_cast<int>(std::lround(cy - (y - (y0 + y1) / 2) * scale))};
+    };
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, ink});
+    const VzPoint a = pixel(0.0, 0.0), b = pixel(lineEnd, 0.0);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+    std::vector<VzPoint> outline;
+    for (int i = 0; i < count; ++i)
+        outline.push_back(pixel(points[static_cast<size_t>(i)].x, points[static_cast<size_t>(i)].y));
+    if (filled && count >= 3) {
+        const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, ink});
+        dc.Polygon(outline.data(), count);
+        dc.SelectBrush(oldBrush);
+    } else if (count >= 2) {
+        dc.Polyline(outline.data(), count);
+    }
+    dc.SelectPen(oldPen);
+}
 
 // A stored shape beyond the list shows as shape 0.
 intptr_t ArrowLine(int64_t code) { return code >= 0 && code < kArrowShapes ? static_cast<intptr_t>(code) : 0; }
@@ -193,7 +252,6 @@ void StoreGeometry(HWND dialog) {
 }
 
 intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)lParam;
     const VzDialogFrame frame = PageFrame(kGeometryTexts);
     if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
         return answer;
@@ -202,6 +260,13 @@ intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
         OpenDialogFrame(dialog, frame);
         FillGeometry(dialog);
         return 1;
+    case WM_DRAWITEM:
+        for (const ArrowPicture& a : kArrowPictures)
+            if (const VzDrawItem* item = DrawItemOf(lParam, a.picture)) {
+                PaintArrowPicture(*item, ArrowLine(SendDlgItemMessage(dialog, a.list, CB_GETCURSEL, 0, 0)));
+                return 1;
+            }
+        return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id == IDOK) {
@@ -210,8 +275,11 @@ intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
             EndDialog(dialog, IDOK);
             return 1;
         }
-        if ((id == kArrow1 || id == kArrow2) && HIWORD(wParam) == CBN_SELCHANGE) {
+        if ((id == kArrow1 || id == kArrow2) && HIWORD(wParam) == CBN_SELCHANGE)
             ArrowChosen(dialog, id);
+        if ((id == kArrow1 || id == kArrow2 || id == kLeaderArrow) && HIWORD(wParam) == CBN_SELCHANGE) {
+            for (const ArrowPicture& a : kArrowPictures)
+                InvalidateRect(GetDlgItem(dialog, a.picture), nullptr, false);
             return 1;
         }
         return 0;

@@ -45,6 +45,9 @@ inline constexpr int kArrow1 = 243;       // lines: the 20 arrow shapes in code 
 inline constexpr int kArrow2 = 245;
 inline constexpr int kLeaderArrow = 247;
 inline constexpr int kArrowSize = 249;
+inline constexpr int kArrow1Picture = 251;  // the shapes chosen in the three lists
+inline constexpr int kArrow2Picture = 252;
+inline constexpr int kLeaderPicture = 253;
 }  // namespace dim_geometry_ids
 
 // Control ids of the Text page.

@@ -476,6 +476,39 @@ TEST_F(DimStylesDialogTest, FirstArrowheadTakesTheSecondOnlyWhenTheyWereEqual) {
     EXPECT_EQ(differ->settings.arrow2, 3);
 }
 
+// The dark pixels of an arrow picture of the Geometry page.
+int DarkPixels(HWND page, int id) {
+    ProcessPendingEvents();
+    VzBitmap picture;
+    EXPECT_TRUE(GrabWindow(GetDlgItem(page, id), picture));
+    int dark = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            dark += picture.PixelColor(x, y) == RGB(0, 0, 0) ? 1 : 0;
+    return dark;
+}
+
+TEST_F(DimStylesDialogTest, ArrowPicturesShowTheChosenShapes) {
+    using namespace dim_geometry_ids;
+    Run([&](HWND dialog) {
+        OpenPage(dialog, kGeometryPage, kDimGeometryPageId, [](HWND page) {
+            // Closed filled against none (the line alone) and the leader's open arrow.
+            const int filled = DarkPixels(page, kArrow1Picture);
+            TestSelect(page, kArrow1, 19);
+            const int none = DarkPixels(page, kArrow1Picture);
+            EXPECT_GT(none, 0);
+            EXPECT_GT(filled, none + 10);
+            // The second arrow followed the first.
+            EXPECT_EQ(DarkPixels(page, kArrow2Picture), none);
+            TestSelect(page, kLeaderArrow, 6);
+            EXPECT_LT(DarkPixels(page, kLeaderPicture), filled);
+            EXPECT_GT(DarkPixels(page, kLeaderPicture), none);
+            TestSelect(page, kArrow1, 3);
+            SaveDialogPicture(page, "dim_geometry_arrows");
+        }, 0);
+    }, IDCANCEL);
+}
+
 TEST_F(DimStylesDialogTest, PrecisionListsFollowTheFormat) {
     using namespace dim_units_ids;
     AddStyle(u"Archi")->settings.linearPrecision = 5;
