@@ -13,6 +13,7 @@
 #include "commands/cmd_layouts.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_selection_ops.h"
+#include "commands/cmd_style_dialogs.h"
 #include "commands/cmd_pt_array.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
@@ -89,7 +90,9 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 505: window.RunLinetypesDialog(); break;
     case 517: result = RunXrefsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
-    case 515: RunLinearFillCommand(window); break;
+    case 512: result = RunDimStylesForView(window); break;
+    // The fill style of the selected shapes, or the fill styles dialog without a selection.
+    case 515: result = RunFillingCommand(window); break;
     case 516: result = RunLayoutsForView(window); break;
     case 1016: window.SetOrtho(!window.Ortho()); break;
     // Clean-up of the displayed block: join all, coincident vertices, superfluous vertices, overlaps.

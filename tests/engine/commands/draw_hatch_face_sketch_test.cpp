@@ -19,6 +19,7 @@
 #include "database/filling.h"
 #include "entities/linear/line.h"
 #include "dialogs/fill_style_dialog.h"
+#include "dialogs/filling_styles_dialog.h"
 #include "dialogs/hatch_dialogs.h"
 #include "foundation/lang_table.h"
 #include "gui_support/screenshots.h"
@@ -471,7 +472,12 @@ TEST_F(DrawHatchFaceSketchTest, FillStyleGoesToTheSelectedClosedEntitiesAsOneUnd
     EXPECT_GE(offered, 0);
     EXPECT_EQ(UndoAll(), (std::vector<size_t>{3}));
     EXPECT_EQ(Saved(), before);
-    // Without a selection there is nothing to fill: no dialog.
+    // Without a selection the command manages the fill styles instead.
+    VzTestResponder::Expect(VzModalKind::Dialog, [&](VzModal& m) -> intptr_t {
+        EXPECT_EQ(m.templateId, kFillingStylesDialogId);
+        TestClick(m.window, IDCANCEL);
+        return 0;
+    });
     vzWndExeCommand(h_, 515, 0);
 }
 

@@ -166,6 +166,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 101: case 102: case 103: case 104: case 106:  // the drawing-aid and option dialogs
         case 204:                                          // the line mesh box
         case 516:                                          // the Layouts manager
+        case 512: case 515:                                // the dimension and fill styles dialogs
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
@@ -516,7 +517,7 @@ TEST_F(GenericCommandsTest, PropertyRowNamesRunTheirManagersAsCommands) {
         {3061, 503, u"Select Color"},
         {3066, 504, u"Select Color"},
         {3084, 507, u""},
-        {3085, 512, u""},
+        {3085, 512, u"Dimension Styles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
