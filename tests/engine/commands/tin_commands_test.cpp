@@ -562,8 +562,10 @@ TEST_F(TinCommandTest, NodeSnapTakesTheFirstPointInTheBoxAndReadoutGivesTheHeigh
 }
 
 TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
+    // A larger view at half a unit per pixel; the command window covers its lowest 50 pixels, so the
+    // drawing is shifted up to keep every click above them.
     ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 250));
-    ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 125));
+    ASSERT_TRUE(vzWndZoomRect(h_, 0, -25, 200, 100));
     ProcessPendingEvents();
     VzDbTIN* tin = SquareTin();
     tin->show[kTinShowPoints] = true;
@@ -583,6 +585,30 @@ TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
         Escape();
     });
     EXPECT_GT(yellow, 300);  // the yellow frame along the top
+    RunCommand(308, [&] {
+        const VzPixelPoint a = Pixel(10, 70), b = Pixel(70, 10);
+        TestMouse(Wnd(), WM_MOUSEMOVE, a.x, a.y);
+        TestMouse(Wnd(), WM_LBUTTONDOWN, a.x, a.y, MK_LBUTTON);
+        TestMouse(Wnd(), WM_MOUSEMOVE, b.x, b.y, MK_LBUTTON);
+        SaveScreenshot(Wnd(), "tin_delpt_rectangle");
+        Escape();
+    });
+    RunCommand(314, [&] {
+        MoveTo(40, 40);
+        SaveScreenshot(Wnd(), "tin_swaptr_pick");
+        Escape();
+    });
+    const std::vector<CTinPoint*> p = PointsOf(*tin);
+    ASSERT_TRUE(tin->SetBoundary({p[0], p[3], p[2], p[4], p[1]}));
+    RunCommand(317, [&] {
+        const VzPixelPoint a = Pixel(100, 40), b = Pixel(130, 70);
+        TestMouse(Wnd(), WM_MOUSEMOVE, a.x, a.y);
+        TestMouse(Wnd(), WM_LBUTTONDOWN, a.x, a.y, MK_LBUTTON);
+        TestMouse(Wnd(), WM_MOUSEMOVE, b.x, b.y, MK_LBUTTON);
+        SaveScreenshot(Wnd(), "tin_bndedit_vertex_drag");
+        Escape();
+    });
+    tin->DropBoundary();
     RunCommand(316, [&] {
         Click(20, 20);
         Click(60, 20);
