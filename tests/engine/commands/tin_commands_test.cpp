@@ -13,6 +13,7 @@
 
 #include "command_view_fixture.h"
 #include "commands/cmd_tin.h"
+#include "database/drawing_aids.h"
 #include "database/events.h"
 #include "database/snap_request.h"
 #include "entities/tin/tin_entity.h"
@@ -559,6 +560,28 @@ TEST_F(TinCommandTest, NodeSnapTakesTheFirstPointInTheBoxAndReadoutGivesTheHeigh
     EXPECT_EQ(view_->PromptText(), u"Z=10.000");
     MoveTo(150, 90);
     EXPECT_EQ(view_->PromptText(), u"");
+}
+
+TEST_F(TinCommandTest, PointsAddedWithNodeSnapLandOnTheSurfacesPoints) {
+    VzDbTIN* tin = SquareTin();
+    drawing_->osnap.on = 1;
+    drawing_->osnap.modes = kVzOsnapNode;
+    view_->SetBlock(ms_, false);  // the view takes the drawing's snap settings again
+    RunCommand(
+        303,
+        [&] {
+            Click(62, 58);    // C(60, 60) within the aperture
+            Click(150, 80);   // nothing near: taken as clicked
+            AnswerPopup(CCmd_TIN_ADDPT::kItemFinalize);
+            RightClick(150, 80);
+        },
+        1);
+    const std::vector<CTinPoint*> pts = PointsOf(*tin);
+    ASSERT_EQ(pts.size(), 7u);
+    EXPECT_EQ(pts[5]->x, 60);
+    EXPECT_EQ(pts[5]->y, 60);
+    EXPECT_EQ(pts[6]->x, 150);
+    EXPECT_EQ(pts[6]->y, 80);
 }
 
 TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
