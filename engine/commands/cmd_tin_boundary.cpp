@@ -1,8 +1,10 @@
 // TINBND and TINBNDED: drawing the boundary of a triangulated surface through its points, and editing it by
 // dragging its vertices and edges.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "commands/cmd_classes.h"
 #include "commands/cmd_tin.h"
@@ -68,11 +70,19 @@ bool CCmd_TIN_BND::Start(int32_t /*param*/) {
 
 void CCmd_TIN_BND::Finish() {
     // Ended without closing a new boundary: the old one comes back, so that nothing is lost.
-    if (!closed_ && HeldTin()) {
-        for (size_t i = 0; i < oldBoundary_.size(); ++i)
-            Tin->boundary[i] = oldBoundary_[i];
-        Tin->boundaryCount = oldBoundary_.size();
-        Tin->boundaryDefined = oldDefined_;
+    if (!closed_ && HeldTin() && !oldBoundary_.empty()) {
+        // Only points the surface still holds (the host may have deleted some meanwhile).
+        std::unordered_set<const CTinPoint*> held;
+        for (auto* o = Tin->points.GetFirst(); o; o = o->GetNextItem())
+            held.insert(static_cast<const CTinPoint*>(o));
+        const bool intact = std::all_of(oldBoundary_.begin(), oldBoundary_.end(),
+                                        [&held](const CTinPoint* p) { return held.count(p) != 0; });
+        if (intact) {
+            for (size_t i = 0; i < oldBoundary_.size(); ++i)
+                Tin->boundary[i] = oldBoundary_[i];
+            Tin->boundaryCount = oldBoundary_.size();
+            Tin->boundaryDefined = oldDefined_;
+        }
     }
     oldBoundary_.clear();
     Vertices.Clear();

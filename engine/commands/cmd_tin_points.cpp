@@ -119,8 +119,10 @@ void CCmd_TIN_ADDPT::BuildTin() {
         if (Points.Count() < 3)
             return;
         tin = VzDbTIN::Create(block);
-        if (!block->AddEntity(tin))
+        if (!block->AddEntity(tin)) {
+            delete tin;
             return;
+        }
         tin->GetDefaultPtype();
         for (const CGeVertex* v = Points.First(); v; v = v->Next())
             tin->AddPoint(v->x, v->y, 0.0);

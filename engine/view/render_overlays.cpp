@@ -72,7 +72,7 @@ void VzWindow::DrawEditBanners(VzDC& dc) {
     if (!block)
         return;
     if (block->kind != kVzBlockDefinition) {
-        if (TinBeingEdited())
+        if (showEditBannerNow_ && TinBeingEdited())
             DrawTinEditBanner(dc);
         if (clipRectMode_ && !CommandRunning())
             DrawTitle(dc, 4, 3, EngineLangTable().Lookup(u"CRECTS_MODE"), TA_LEFT, kRed, false);

@@ -370,6 +370,33 @@ TEST_F(TinCommandTest, DeletePointRefusesToLeaveFewerThanThree) {
     EXPECT_EQ(tin->points.Count(), 3u);
 }
 
+TEST_F(TinCommandTest, BadPicksOfEveryCommandChangeNothing) {
+    // Another surface whose points lie where the current one has none.
+    VzDbTIN* other = AddTin({{150, 80, 1}, {180, 80, 2}, {165, 95, 3}, {190, 60, 0}}, {{0, 1, 2}});
+    VzDbTIN* tin = SquareTin();
+    const std::vector<CTinPoint*> p = PointsOf(*tin);
+    ASSERT_TRUE(tin->SetBoundary({p[0], p[3], p[2], p[4], p[1]}));
+    const Bytes before = tin->TakeGeometrySnapshot(), otherBefore = other->TakeGeometrySnapshot();
+    const size_t steps = drawing_->undo.Records().Count();
+    for (const int32_t id : {308, 312, 314, 317}) {
+        RunCommand(id, [&] {
+            Click(150, 80);   // a point of the other surface
+            Click(180, 10);   // nothing at all
+            Escape();
+        });
+        EXPECT_EQ(tin->TakeGeometrySnapshot(), before) << id;
+    }
+    RunCommand(316, [&] {
+        Click(150, 80);
+        Click(180, 10);
+        EXPECT_EQ(static_cast<CCmd_TIN_BND*>(view_->FindCommandById(316))->Vertices.Count(), 0u);
+        Escape();
+    });
+    EXPECT_EQ(tin->TakeGeometrySnapshot(), before);
+    EXPECT_EQ(other->TakeGeometrySnapshot(), otherBefore);
+    EXPECT_EQ(drawing_->undo.Records().Count(), steps);
+}
+
 // ---------------------------------------------------------------- TINDELTR
 
 TEST_F(TinCommandTest, DeleteTriangleByClickAndShiftClickStartsARectangle) {
