@@ -18,9 +18,11 @@
 #include "database/snap_request.h"
 #include "entities/tin/tin_entity.h"
 #include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
 #include "platform/bitmap.h"
 #include "platform/test_responder.h"
+#include "test_paths.h"
 
 namespace tin_commands_test {
 
@@ -617,6 +619,8 @@ TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
     ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 250));
     ASSERT_TRUE(vzWndZoomRect(h_, 0, -25, 200, 100));
     ProcessPendingEvents();
+    // As the program shows it: in French.
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
     VzDbTIN* tin = SquareTin();
     tin->show[kTinShowPoints] = true;
     tin->show[kTinShowTriangles] = true;
@@ -625,6 +629,7 @@ TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
     int yellow = -1;
     RunCommand(312, [&] {
         EXPECT_TRUE(view_->TinBeingEdited());
+        EXPECT_EQ(view_->CommandPrompt(), u" Supprimer des triangles du MNT ");
         const VzPixelPoint a = Pixel(110, 100);
         const VzPixelPoint b = Pixel(15, 10);
         TestMouse(Wnd(), WM_MOUSEMOVE, a.x, a.y);
@@ -669,13 +674,14 @@ TEST_F(TinCommandTest, BannerAndPreviewsWhileTheSurfaceIsEdited) {
     });
     RunCommand(303, [&] {
         Click(120, 60);
-        Click(150, 100);
+        Click(150, 85);
         Click(170, 70);
-        MoveTo(130, 110);
+        MoveTo(130, 90);
         SaveScreenshot(Wnd(), "tin_add_points");
         Escape();
     });
     EXPECT_FALSE(view_->TinBeingEdited());
+    SetDefaultTexts();
 }
 
 }  // namespace tin_commands_test
