@@ -28,6 +28,9 @@ VzDbTIN* CurrentTinOf(VzDbBlock* block) {
 
 }  // namespace view_tin_overlay
 
+// Above this many triangles the readout searches through the triangle grid.
+constexpr size_t kGridFromTriangles = 1000;
+
 bool VzWindow::TinBeingEdited() {
     if (!command_ || !view_tin_overlay::CurrentTinOf(LiveBlock()))
         return false;
@@ -39,12 +42,15 @@ bool VzWindow::TinBeingEdited() {
 }
 
 void VzWindow::UpdateTinElevationReadout() {
-    const VzDbTIN* tin = view_tin_overlay::CurrentTinOf(LiveBlock());
+    VzDbTIN* tin = view_tin_overlay::CurrentTinOf(LiveBlock());
     if (!tin || !tin->show[kTinShowTrackZ])
         return;
     if (cursorPixel_.x == tinReadoutPixel_.x && cursorPixel_.y == tinReadoutPixel_.y)
         return;
     tinReadoutPixel_ = cursorPixel_;
+    // A large surface gets its triangle grid once, so that each move looks at one cell, not every triangle.
+    if (tin->grid.count == 0 && tin->triangles.Count() > kGridFromTriangles)
+        tin->BuildTriangleGrid(nullptr, nullptr);
     const CTinTrian* t = tin->FindTriangle(cursorPoint_.x, cursorPoint_.y);
     if (!t) {
         SetPromptText(nullptr);

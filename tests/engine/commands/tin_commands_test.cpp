@@ -591,6 +591,30 @@ TEST_F(TinCommandTest, NodeSnapTakesTheFirstPointInTheBoxAndReadoutGivesTheHeigh
     EXPECT_EQ(view_->PromptText(), u"");
 }
 
+TEST_F(TinCommandTest, ReadoutOnALargeSurfaceGoesThroughItsGrid) {
+    // A 41 x 21 grid of points 4 apart on the plane z = x + 2 y: 3,200 triangles.
+    std::vector<std::array<double, 3>> pts;
+    std::vector<std::array<int, 3>> tris;
+    for (int j = 0; j <= 20; ++j)
+        for (int i = 0; i <= 40; ++i)
+            pts.push_back({4.0 * i, 4.0 * j, 4.0 * i + 8.0 * j});
+    for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 40; ++i) {
+            const int a = j * 41 + i;
+            tris.push_back({a, a + 1, a + 42});
+            tris.push_back({a, a + 42, a + 41});
+        }
+    VzDbTIN* tin = AddTin(pts, tris);
+    ASSERT_TRUE(ms_->SetCurrentTIN(tin, false));
+    tin->show[kTinShowTrackZ] = true;
+    ASSERT_EQ(tin->grid.count, 0u);
+    MoveTo(50, 29);
+    EXPECT_EQ(view_->PromptText(), u"Z=108.000");
+    EXPECT_GT(tin->grid.count, 0u);
+    MoveTo(123, 37);
+    EXPECT_EQ(view_->PromptText(), u"Z=197.000");
+}
+
 TEST_F(TinCommandTest, PointsAddedWithNodeSnapLandOnTheSurfacesPoints) {
     VzDbTIN* tin = SquareTin();
     drawing_->osnap.on = 1;
