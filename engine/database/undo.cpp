@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "database/block.h"
 #include "database/drawing.h"
@@ -249,6 +250,10 @@ void VzUndoList::AddResizeImage(VzDbEntity* image, const VzImageSizeState& befor
     Append(new CUndoResizeImage(image, before, after));
 }
 
+void VzUndoList::AddEntGeometry(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after) {
+    Append(new CUndoEntGeometry(entity, std::move(before), std::move(after)));
+}
+
 void VzUndoList::AddEntPropInt(VzDbEntity* entity, int32_t propId, int32_t oldValue, int32_t newValue) {
     Append(new CUndoEntPropVar(entity, propId, VzUndoValueKind::Int, VzUndoValue::FromInt(oldValue),
                                VzUndoValue::FromInt(newValue), 0));
@@ -451,6 +456,16 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
                     });
         }
         RequestExtents(block_);
+        return;
+    }
+    case kUndoEntGeometry: {
+        auto* r = static_cast<CUndoEntGeometry*>(record);
+        if (!r->entity)
+            return;
+        VzDbBlock* owner = r->entity->owner;
+        if (r->entity->PutGeometrySnapshot(redo ? r->after : r->before))
+            RequestUpdate(r->entity);
+        RequestExtents(owner);
         return;
     }
     case kUndoEntOrder:

@@ -61,6 +61,7 @@ enum VzUndoKind : int16_t {
     kUndoTableAdds = 24,
     kUndoBlockFlags = 25,
     kUndoBlockContents = 26,
+    kUndoEntGeometry = 27,
 };
 
 // `tag` of the text form of kind 11, so that the 32-bit pair reads 0x1000B.
@@ -314,6 +315,15 @@ public:
     VzImageSizeState after;
 };
 
+// Kind 27: an entity's whole geometry record (TakeGeometrySnapshot) before and after an edit that only its
+// class can make (the editing commands of a triangulated surface); undo and redo put one of them back.
+class CUndoEntGeometry : public CUndoEntityRecord {
+public:
+    CUndoEntGeometry(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after);
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+};
+
 class VzUndoList {
 public:
     VzUndoList();
@@ -413,6 +423,8 @@ public:
     void AddCreBlock(std::span<const uint64_t> ids);
     // 21: the image class gives the values before and after the resize.
     void AddResizeImage(VzDbEntity* image, const VzImageSizeState& before, const VzImageSizeState& after);
+    // 27: the entity's geometry records before and after the edit.
+    void AddEntGeometry(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after);
     // 11 and 0x1000B.
     void AddEntPropInt(VzDbEntity* entity, int32_t propId, int32_t oldValue, int32_t newValue);
     void AddEntPropInt64(VzDbEntity* entity, int32_t propId, int64_t oldValue, int64_t newValue);

@@ -72,6 +72,8 @@ void VzWindow::DrawEditBanners(VzDC& dc) {
     if (!block)
         return;
     if (block->kind != kVzBlockDefinition) {
+        if (showEditBannerNow_ && TinBeingEdited())
+            DrawTinEditBanner(dc);
         if (clipRectMode_ && !CommandRunning())
             DrawTitle(dc, 4, 3, EngineLangTable().Lookup(u"CRECTS_MODE"), TA_LEFT, kRed, false);
     } else if (showEditBannerNow_ && settings_.editBanner && inputMode_ != kInputPaintOnly) {
@@ -91,6 +93,12 @@ void VzWindow::DrawBlockEditBanner(VzDC& dc) {
     const std::u16string title =
         block->GetEditShape() ? std::u16string(u"Edit Shape object") : block->GetName();
     DrawTitle(dc, w / 2, 3, title, TA_CENTER, 0x000080, true);
+}
+
+void VzWindow::DrawTinEditBanner(VzDC& dc) {
+    const int32_t w = int32_t(s_.clientWidth), h = int32_t(s_.clientHeight);
+    DrawEditFrame(dc, kYellow, w, h);
+    DrawTitle(dc, w / 2, 3, EngineLangTable().Lookup(u"TIN_EDIT_BANNER"), TA_CENTER, 0x000000, true);
 }
 
 void VzWindow::DrawBasePointMarker(VzDC& dc) {

@@ -69,7 +69,8 @@ void VzWindow::DrawCursorOverlayOn(VzDC& dc, int32_t x, int32_t y, uintptr_t key
         DrawActiveViewportDrag(dc, VzPixelPoint{x, y});
         if (crossHair_ && pickState_ != 2)
             DrawCrosshair(dc);
-        switch (pickState_) {
+        // While the TIN is edited its command draws its own pick box and rectangle.
+        switch (TinBeingEdited() ? -1 : pickState_) {
         case 0: DrawCommandCursor(dc, color, cursorPoint_, VzPixelPoint{x, y}, command_); break;
         case 1: {
             const int s = EngineSelSettings().pickBoxSize;

@@ -101,6 +101,7 @@ void VzWindow::OnMouseMove(uintptr_t keys, int32_t x, int32_t y, bool fromPaint)
         return;
     }
     TakeCursor(x, y, false);
+    UpdateTinElevationReadout();
     DrawCursorOverlay(keys);
     previousPixel_ = cursorPixel_;
     FireMouseEvent(VZ_EVENT_MOUSEMOVE, Pointer((keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, true));

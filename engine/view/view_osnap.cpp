@@ -331,6 +331,9 @@ bool VzWindow::SnapToEntities(VzDPoint& point, double aperture, int32_t& kind, b
         osnap.candidateKind = int32_t(candidateAnswer.kind);
         osnap.candidatePoint = candidateAnswer.point;
     }
+    // The points of the current TIN are nodes too.
+    if ((mode & kSnapNode) && SnapToTinNode(point, aperture, kind, within))
+        return true;
 
     lastSnapKind_ = 0;
     return false;

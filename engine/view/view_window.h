@@ -463,6 +463,18 @@ public:
     bool RunTinFillDialog(CQyTIN& tin);
     bool RunTinPointTypesDialog(CQyTIN& tin);
     bool RunTinPointDialog(int screenX, int screenY, CTinPoint& point, CQyTIN& tin);
+    // ---- the current TIN in the view (view_tin_overlay.cpp) ----
+    // Whether a command that edits the displayed block's current TIN runs: the view then draws the TIN
+    // banner and leaves the pick box, the selection rectangle and the command cursor to the command.
+    bool TinBeingEdited();
+    // The yellow frame and the centred title over a view whose TIN is being edited.
+    void DrawTinEditBanner(VzDC& dc);
+    // With the current TIN's elevation readout on, the prompt text becomes "Z=" and the height of the
+    // triangle under the cursor (empty beside the triangles); once per cursor pixel.
+    void UpdateTinElevationReadout();
+    // Node snap onto the current TIN: the first of its points strictly inside the box of half side
+    // `aperture` round `point`.
+    bool SnapToTinNode(VzDPoint& point, double aperture, int32_t& kind, bool& within);
     // The command window attached to the view: null when none is, or when the attached one is gone (its
     // registration as a live object ended). Attaching pushes the history and the current prompt into it.
     void* CommandWindow() const { return commandWindow_.Get(); }
@@ -1407,6 +1419,7 @@ protected:
     VzSheetPrm& LimitsSettings();
     VzDPoint lastSnapPoint_{};
     int32_t lastSnapKind_ = 0;
+    VzPixelPoint tinReadoutPixel_{-1, -1};  // the cursor pixel of the last TIN elevation readout
 
 public:
     // The point and kind of the last entity snap (or tracking crossing); the cursor overlay marks it.
