@@ -108,7 +108,19 @@ void ShowPointStyle(VzDbPntStyle* style) {
             psRun.point->Update();
         }
         model->UpdateExtents(nullptr);
-        const CGeLine& e = model->extents;
+        CGeLine e = model->extents;
+        // The point's extents hold its label; the style's block is drawn at the point besides, and the
+        // label's descenders reach below its box.
+        if (style && style->GetBlock()) {
+            const CGeLine b = style->GetBlock()->GetDisplayExtents();
+            const double k = style->blockScale;
+            e.x1 = std::min(e.x1, b.x1 * k);
+            e.y1 = std::min(e.y1, b.y1 * k);
+            e.x2 = std::max(e.x2, b.x2 * k);
+            e.y2 = std::max(e.y2, b.y2 * k);
+        }
+        if (style && style->GetTextStyle() && !PsSample().empty())
+            e.y1 -= 0.4 * style->textHeight;
         const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
         psRun.box = none ? CGeLine{0.0, 0.0, kPsEmptyBox, kPsEmptyBox} : e;
     }
@@ -120,13 +132,11 @@ void PaintPsPreview(const VzDrawItem& item) {
         return;
     const CGeLine box = psRun.box;
     psRun.preview->Paint(item, [box](VzWindow& view) {
-        // A point alone has no extent: frame a small square around it.
-        const double half = std::max({box.x2 - box.x1, box.y2 - box.y1, 1e-6}) / 2.0;
-        const double cx = (box.x1 + box.x2) / 2.0, cy = (box.y1 + box.y2) / 2.0;
+        // A bare point has no extent: a small square around it is framed instead.
         if (box.x2 - box.x1 <= 0.0 && box.y2 - box.y1 <= 0.0)
-            view.ZoomRect(cx - 1.0, cy - 1.0, cx + 1.0, cy + 1.0);
+            view.ZoomRect(box.x1 - 1.0, box.y1 - 1.0, box.x2 + 1.0, box.y2 + 1.0);
         else
-            view.ZoomRect(cx - half, cy - half, cx + half, cy + half);
+            view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
         view.ZoomByFactor(kPsPreviewZoom, false, 0.0, 0.0);
     });
 }
