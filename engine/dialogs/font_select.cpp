@@ -87,6 +87,9 @@ bool TakeCurrentRow() {
 void OnFontDoubleClick(CQyGridWnd*, CQyTRow* row, int, bool* edit) {
     if (edit)
         *edit = false;
+    // The clicked row is the one chosen.
+    if (row && row != sfGrid.CurrentRow())
+        sfGrid.SelectRow(row);
     if (row && sfState.dialog && TakeCurrentRow())
         EndDialog(sfState.dialog, IDOK);
 }
@@ -124,6 +127,12 @@ void InitSelectFont(HWND dialog) {
     sfGrid.AddColumn(kSfColSize, DialogText(u"DG_SF_H_FSIZE"), sfState.columnWidths[2], kGridTextRight, true);
     sfGrid.OnDrawCell = &OnDrawFontCell;
     sfGrid.OnCellDoubleClick = &OnFontDoubleClick;
+    // The list is read-only: clicks open no editor, and Enter chooses as OK does.
+    sfGrid.OnCellClick = [](CQyGridWnd*, CQyTRow*, int, bool* edit) {
+        if (edit)
+            *edit = false;
+    };
+    sfGrid.OnEnterKey = &OnFontDoubleClick;
     if (!sfGrid.CreateGridWnd(kSfMargin, kSfMargin, client.Width() - 2 * kSfMargin, client.Height() - 50, dialog,
                               kSelectFontGridId, true))
         return;
@@ -138,7 +147,6 @@ void InitSelectFont(HWND dialog) {
         CQyTRow* row = sfGrid.AddRow(new CSfRow(std::move(font)));
         if (inMemory)
             row->background = kSelectFontMemoryBack;
-        row->readOnly = true;
         if (!first)
             first = row;
         if (matches && !sameName)

@@ -36,14 +36,19 @@ VzAvaFont* AppendRecord(VzFontRegistry& reg, uint8_t kind, std::u16string_view n
 int32_t LowSize(uintmax_t size) { return static_cast<int32_t>(static_cast<uint32_t>(size & 0xFFFFFFFFu)); }
 
 // How plainly a face shows its family: 0 for the regular face ("Regular", "Book", "Normal", "Roman"), 1 for
-// another upright face of normal weight (light, condensed ...), 2 for a bold or italic one. A family's record
-// takes its plainest face, whatever order the configuration lists the faces in.
+// another upright face of about normal weight (light, medium ...), 2 for a heavier, slanted or narrower
+// one. A family's record takes its plainest face, whatever order the configuration lists the faces in.
 int FacePlainness(const SystemFontFace& face) {
     if (face.bold || face.italic)
         return 2;
     for (std::u16string_view regular : {u"Regular", u"Book", u"Normal", u"Roman"})
         if (EqualsNoCase(face.style, regular))
             return 0;
+    const std::u16string style = ToLowerText(face.style);
+    for (std::u16string_view marked : {u"bold", u"demi", u"semi", u"black", u"heavy", u"oblique", u"italic",
+                                       u"condensed", u"narrow"})
+        if (style.find(marked) != std::u16string::npos)
+            return 2;
     return 1;
 }
 
