@@ -328,7 +328,8 @@ VzTableManagerKind MakePointStylesKind() {
         {kPsColScale, u"DG_PS_H_SCALE", 50, kGridTextLeft | kGridKeepMarks},
         {kPsColTextStyle, u"DG_PS_H_TSTYLE", 120, kGridTextLeft | kGridKeepMarks},
         {kPsColHeight, u"DG_PS_H_HEIGHT", 50, kGridTextLeft | kGridKeepMarks},
-        {kPsColSnap, u"DG_PS_H_SNAP", 50, kGridOwnerDraw | kGridKeepMarks},
+        // Wide enough for the French heading ("Accrochage").
+        {kPsColSnap, u"DG_PS_H_SNAP", 76, kGridOwnerDraw | kGridKeepMarks},
         {kPsColFixed, u"DG_PS_H_FIXED", 50, kGridOwnerDraw | kGridKeepMarks},
         {kPsColRefs, u"DG_PS_H_REFS", 50, kGridTextLeft},
         {kPsColDescription, u"DG_PS_H_DESCR", 250, kGridTextLeft},

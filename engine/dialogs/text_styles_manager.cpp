@@ -394,7 +394,8 @@ VzTableManagerKind MakeTextStylesKind() {
         {kTsColSolid, u"DG_TS_H_SOLID", 50, kGridOwnerDraw},
         {kTsColHeight, u"DG_TS_H_HEIGHT", 50, kGridTextRight | kGridKeepMarks},
         {kTsColWidth, u"DG_TS_H_WIDTH", 50, kGridTextRight | kGridKeepMarks},
-        {kTsColOblique, u"DG_TS_H_OBLIQ", 50, kGridTextRight | kGridKeepMarks},
+        // Wide enough for the French heading ("Inclinaison").
+        {kTsColOblique, u"DG_TS_H_OBLIQ", 72, kGridTextRight | kGridKeepMarks},
         {kTsColRefs, u"DG_TS_H_REFS", 50, kGridTextRight},
         {kTsColDescription, u"DG_TS_H_DESCR", 250, kGridTextLeft},
     };
