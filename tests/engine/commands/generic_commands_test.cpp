@@ -516,7 +516,7 @@ TEST_F(GenericCommandsTest, PropertyRowNamesRunTheirManagersAsCommands) {
         {3082, 505, u"Linetypes"},
         {3061, 503, u"Select Color"},
         {3066, 504, u"Select Color"},
-        {3084, 507, u""},
+        {3084, 507, u"Text Styles"},
         {3085, 512, u""},
     };
     for (const Case& c : cases) {
