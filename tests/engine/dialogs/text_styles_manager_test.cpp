@@ -14,6 +14,7 @@
 #include "database/block.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/font_select.h"
@@ -392,6 +393,42 @@ TEST_F(TextStylesManagerTest, LockedDrawingStoresNothing) {
     });
     drawing->locked = 0;
     EXPECT_EQ(SavedTable(drawing->TextStyles()), before);
+}
+
+}  // namespace text_styles_manager_test
+
+namespace text_styles_manager_test {
+
+int g_styleHelp = 0;
+void RecordStyleHelp(void* event) { g_styleHelp = static_cast<const VzEventRecord*>(event)->ints[0]; }
+
+// Help reports the numbers of the two managers and of "Select Font"; the managers' sizes and column widths
+// go back to the engine's settings, and come from there at the next opening.
+TEST_F(TextStylesManagerTest, HelpNumbersAndKeptGeometry) {
+    SetEventProc(VZ_EVENT_DGHELP, RecordStyleHelp, 0, nullptr);
+    std::vector<int> numbers;
+    Run([&](HWND dialog) {
+        TestClick(dialog, kManagerHelpId);
+        numbers.push_back(g_styleHelp);
+        ExpectDialogEnded(kSelectFontDialogId, [&](HWND fontDialog) {
+            TestClick(fontDialog, kIdHelp);
+            numbers.push_back(g_styleHelp);
+        }, IDCANCEL);
+        ClickGridCell(Grid(), Row(sans), kTsColFont);
+        Grid().SetColumnWidth(kTsColDescription, 321);
+        MoveWindow(dialog, 30, 40, 900, 420, true);
+    }, kManagerCancelId);
+    SetEventProc(VZ_EVENT_DGHELP, nullptr, 0, nullptr);
+    EXPECT_EQ(numbers, (std::vector<int>{15, 35}));
+    const VzDialogGeometry& kept = EngineSettings().textStyleDialog;
+    ASSERT_GE(kept.columnWidths.size(), 9u);
+    EXPECT_EQ(kept.columnWidths[kTsColName], 150);
+    EXPECT_EQ(kept.columnWidths[kTsColDescription], 321);
+    EXPECT_EQ(kept.x, 30);
+    EXPECT_EQ(kept.width, 900);
+    int widthAtOpen = 0;
+    Run([&](HWND) { widthAtOpen = Grid().GetColumn(kTsColDescription)->width; });
+    EXPECT_EQ(widthAtOpen, 321);
 }
 
 }  // namespace text_styles_manager_test
