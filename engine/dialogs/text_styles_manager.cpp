@@ -34,7 +34,7 @@ constexpr double kTsDegreesPerRadian = 57.29577951308232;
 constexpr double kTsRadiansPerDegree = 0.017453292519943295;
 constexpr size_t kTsMaxSample = 120;
 constexpr double kTsEmptyBox = 100.0;
-constexpr double kTsPreviewZoom = 0.95;
+constexpr double kTsPreviewZoom = 0.9;
 // The strip under the grid that holds the preview group, and the group's inner places.
 constexpr int kTsStrip = 84;
 constexpr int kTsSampleWidth = 170;
@@ -111,8 +111,11 @@ void PaintTsPreview(const VzDrawItem& item) {
         return;
     const CGeLine box = tsRun.box;
     tsRun.preview->Paint(item, [box](VzWindow& view) {
-        view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        view.ZoomByFactor(kTsPreviewZoom, false, 0.0, 0.0);
+        // A margin round the sample: its box is made of the glyph cells, which accents, dots and the
+        // strokes of some fonts pass.
+        const double mx = (box.x2 - box.x1) * (1.0 - kTsPreviewZoom) / 2.0;
+        const double my = (box.y2 - box.y1) * (1.0 - kTsPreviewZoom) / 2.0 + (box.y2 - box.y1) * 0.15;
+        view.ZoomRect(box.x1 - mx, box.y1 - my, box.x2 + mx, box.y2 + my);
     });
 }
 
