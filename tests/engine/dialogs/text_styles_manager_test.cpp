@@ -432,3 +432,27 @@ TEST_F(TextStylesManagerTest, HelpNumbersAndKeptGeometry) {
 }
 
 }  // namespace text_styles_manager_test
+
+namespace text_styles_manager_test {
+
+// Sorting by Status puts the current style last (ascending) and first (descending), the others by use.
+TEST_F(TextStylesManagerTest, SortingByStatusPutsTheCurrentStyleLast) {
+    drawing->TextStyles().SetCurrent(serif);
+    std::vector<const VzDbTextStyle*> ascending, descending;
+    Run([&](HWND) {
+        Grid().ClickHeader(kTsColStatus);
+        for (int i = 0; i < Grid().ListCount(); ++i)
+            ascending.push_back(static_cast<CTsRow*>(Grid().GetRow(i))->Style());
+        Grid().ClickHeader(kTsColStatus);
+        for (int i = 0; i < Grid().ListCount(); ++i)
+            descending.push_back(static_cast<CTsRow*>(Grid().GetRow(i))->Style());
+    }, kManagerCancelId);
+    ASSERT_EQ(ascending.size(), 5u);
+    EXPECT_EQ(ascending.back(), serif);
+    EXPECT_EQ(descending.front(), serif);
+    // The used styles (Cotes and Standard, which the drawing's defaults use) after the unused ones.
+    EXPECT_GT(used->useCount, 0);
+    EXPECT_EQ(ascending[3] == used || ascending[2] == used, true);
+}
+
+}  // namespace text_styles_manager_test
