@@ -44,7 +44,7 @@ const VzDialogTemplateRegistrar kRegisterSelectFont(&kSelectFontTemplate);
 
 int SfSign(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-int CompareTextNoCase(const std::u16string& a, const std::u16string& b) {
+int SfCompareNoCase(const std::u16string& a, const std::u16string& b) {
     const std::u16string la = ToLowerText(a), lb = ToLowerText(b);
     return la < lb ? -1 : la > lb ? 1 : 0;
 }
@@ -75,7 +75,7 @@ void OnDrawFontCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int
     dc->TextOut(cell.left + 18, cell.top + 1, font.name);
 }
 
-bool TakeCurrentRow() {
+bool SfTakeCurrentRow() {
     const auto* row = static_cast<const CSfRow*>(sfGrid.CurrentRow());
     if (!row)
         return false;
@@ -90,7 +90,7 @@ void OnFontDoubleClick(CQyGridWnd*, CQyTRow* row, int, bool* edit) {
     // The clicked row is the one chosen.
     if (row && row != sfGrid.CurrentRow())
         sfGrid.SelectRow(row);
-    if (row && sfState.dialog && TakeCurrentRow())
+    if (row && sfState.dialog && SfTakeCurrentRow())
         EndDialog(sfState.dialog, IDOK);
 }
 
@@ -178,7 +178,7 @@ intptr_t SelectFontProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id == kSelectFontOkId) {
-            if (TakeCurrentRow()) {
+            if (SfTakeCurrentRow()) {
                 RememberSelectFontPlace(dialog);
                 EndDialog(dialog, IDOK);
             }
@@ -239,11 +239,11 @@ int CSfRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     else if (sfState.separate && a.trueType != b.trueType)
         order = a.trueType ? 1 : -1;
     else if (columnId == kSfColFile)
-        order = CompareTextNoCase(a.fileName, b.fileName);
+        order = SfCompareNoCase(a.fileName, b.fileName);
     else if (columnId == kSfColSize)
-        order = a.fileSize != b.fileSize ? SfSign(a.fileSize - b.fileSize) : CompareTextNoCase(a.name, b.name);
+        order = a.fileSize != b.fileSize ? SfSign(a.fileSize - b.fileSize) : SfCompareNoCase(a.name, b.name);
     else
-        order = CompareTextNoCase(a.name, b.name);
+        order = SfCompareNoCase(a.name, b.name);
     return ascending ? order : -order;
 }
 

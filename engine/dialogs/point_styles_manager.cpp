@@ -57,7 +57,7 @@ int PsSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 std::u16string& PsSample() { return EngineSettings().pointStyleSample; }
 
-std::u16string NotUsedOr(const VzDbTableRecord* record) {
+std::u16string PsNotUsedOr(const VzDbTableRecord* record) {
     return record ? record->GetDisplayName() : DialogText(u"DG_PS_NOTUSED");
 }
 
@@ -386,9 +386,9 @@ bool CPsRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
     std::u16string text;
     switch (columnId) {
         case kPsColName: text = s.GetName(); break;
-        case kPsColBlock: text = NotUsedOr(s.GetBlock()); break;
+        case kPsColBlock: text = PsNotUsedOr(s.GetBlock()); break;
         case kPsColScale: text = FormatDecimal(s.blockScale, 3, false); break;
-        case kPsColTextStyle: text = NotUsedOr(s.GetTextStyle()); break;
+        case kPsColTextStyle: text = PsNotUsedOr(s.GetTextStyle()); break;
         case kPsColHeight: text = FormatDecimal(s.textHeight, 3, false); break;
         case kPsColSnap: text = DialogText(s.IsSnap() ? u"PROP_YES" : u"PROP_NO"); break;
         case kPsColFixed: text = DialogText(s.IsFixed() ? u"PROP_YES" : u"PROP_NO"); break;

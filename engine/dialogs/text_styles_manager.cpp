@@ -62,13 +62,13 @@ TsRun tsRun;
 
 bool TsLocked() { return !tsRun.drawing || tsRun.drawing->locked != 0; }
 
-VzDbTextStyle* RowStyle(const CQyTRow* row) { return row ? static_cast<const CTsRow*>(row)->Style() : nullptr; }
+VzDbTextStyle* TsRowStyle(const CQyTRow* row) { return row ? static_cast<const CTsRow*>(row)->Style() : nullptr; }
 
 int TsSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-std::u16string& Sample() { return EngineSettings().textStyleSample; }
+std::u16string& TsSample() { return EngineSettings().textStyleSample; }
 
-bool StyleIsTrueType(const VzDbTextStyle& style) { return style.Font() && style.Font()->IsTrueType(); }
+bool TsStyleIsTrueType(const VzDbTextStyle& style) { return style.Font() && style.Font()->IsTrueType(); }
 
 // ---- the preview ----------------------------------------------------------------------------------------------
 
@@ -79,7 +79,7 @@ void RepaintTsPreview() {
 
 // The sample text takes the style's font (through a copy of the style in the preview's own drawing), its
 // oblique angle, width factor and mirror flags; the preview frames what it draws.
-void ShowStyle(VzDbTextStyle* style) {
+void TsShowStyle(VzDbTextStyle* style) {
     if (!tsRun.sample || !tsRun.shownCopy)
         return;
     tsRun.shown = style;
@@ -94,7 +94,7 @@ void ShowStyle(VzDbTextStyle* style) {
             tsRun.sample->SetBackward((style->flags & kVzTextStyleBackward) != 0);
             tsRun.sample->SetUpsideDown((style->flags & kVzTextStyleUpsideDown) != 0);
         }
-        tsRun.sample->SetText(Sample());
+        tsRun.sample->SetText(TsSample());
         tsRun.sample->MarkChanged();
         tsRun.sample->Update();
         if (VzDbBlock* model = tsRun.preview->Model())
@@ -120,11 +120,11 @@ void PaintTsPreview(const VzDrawItem& item) {
 }
 
 // The Update button: the typed sample becomes the remembered one and the preview's text.
-void TakeSample() {
+void TsTakeSample() {
     if (!tsRun.state || !tsRun.state->dialog)
         return;
-    Sample() = GetDlgItemText(tsRun.state->dialog, kTextStylesSampleId).substr(0, kTsMaxSample);
-    ShowStyle(tsRun.shown);
+    TsSample() = GetDlgItemText(tsRun.state->dialog, kTextStylesSampleId).substr(0, kTsMaxSample);
+    TsShowStyle(tsRun.shown);
 }
 
 // ---- the table ------------------------------------------------------------------------------------------------
@@ -153,14 +153,14 @@ public:
     bool OnCommand(int id) override {
         if (id != kTextStylesUpdateId)
             return false;
-        TakeSample();
+        TsTakeSample();
         return true;
     }
     void OnInitDialog(HWND dialog) override {
         SetDlgItemText(dialog, kTextStylesPreviewGroupId, DialogText(u"DG_TS_PREVIEW"));
         SetDlgItemText(dialog, kTextStylesUpdateId, DialogText(u"DG_TS_BTNPREVIEW"));
-        SetDlgItemText(dialog, kTextStylesSampleId, Sample());
-        ShowStyle(RowStyle(tsRun.state->grid.CurrentRow()));
+        SetDlgItemText(dialog, kTextStylesSampleId, TsSample());
+        TsShowStyle(TsRowStyle(tsRun.state->grid.CurrentRow()));
     }
     void OnLayout(HWND dialog, const VzRect& grid) override {
         const int top = grid.bottom + 4;
@@ -186,7 +186,7 @@ public:
 // ---- the grid's callbacks ---------------------------------------------------------------------------------------
 
 void OnTsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd* grid, CQyTRow* row, int column) {
-    const VzDbTextStyle* s = RowStyle(row);
+    const VzDbTextStyle* s = TsRowStyle(row);
     if (!dc || !s || !tsRun.drawing)
         return;
     const bool selected = grid && grid->CurrentRow() == row;
@@ -207,7 +207,7 @@ void OnTsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd* grid, CQyTRow* row, 
         break;
     }
     case kTsColFont: {
-        DrawFontKindMark(dc, cell.left + 1, cell.top + 1, StyleIsTrueType(*s));
+        DrawFontKindMark(dc, cell.left + 1, cell.top + 1, TsStyleIsTrueType(*s));
         bool substituted = false;
         const std::u16string text = TextStyleFontCell(*s, &substituted);
         dc->SaveDC();
@@ -227,32 +227,32 @@ void OnTsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd* grid, CQyTRow* row, 
     }
 }
 
-void ForgetNameAndDescription() {
+void TsForgetNameAndDescription() {
     if (!tsRun.state || tsRun.state->lastClicked.size() < kTsColCount)
         return;
     tsRun.state->lastClicked[kTsColName] = nullptr;
     tsRun.state->lastClicked[kTsColDescription] = nullptr;
 }
 
-void ChooseFont(VzDbTextStyle* style) {
+void TsChooseFont(VzDbTextStyle* style) {
     std::u16string name = style->Font() ? style->Font()->name : style->fontName;
-    int kind = StyleIsTrueType(*style) ? kSelectFontTrueType : kSelectFontVector;
+    int kind = TsStyleIsTrueType(*style) ? kSelectFontTrueType : kSelectFontVector;
     if (!RunSelectFontDialog(tsRun.view, name, kind))
         return;
     style->SetFont(name, kind == kSelectFontTrueType);
     // A TrueType font is filled unless the user says otherwise; a vector font cannot be.
-    style->SetSolid(StyleIsTrueType(*style));
-    if (!StyleIsTrueType(*style))
+    style->SetSolid(TsStyleIsTrueType(*style));
+    if (!TsStyleIsTrueType(*style))
         style->solid = 0;
 }
 
 void OnTsCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
-    VzDbTextStyle* style = RowStyle(row);
+    VzDbTextStyle* style = TsRowStyle(row);
     if (edit)
         *edit = false;
     if (!tsRun.state || !style || TsLocked())
         return;
-    ShowStyle(style);
+    TsShowStyle(style);
     switch (column) {
     case kTsColName:
     case kTsColDescription:
@@ -262,22 +262,22 @@ void OnTsCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
     case kTsColHeight:
     case kTsColWidth:
     case kTsColOblique:
-        ForgetNameAndDescription();
+        TsForgetNameAndDescription();
         if (TableManagerClickTwice(*tsRun.state, row, column, true) && edit)
             *edit = true;
         break;
     case kTsColFont:
-        ForgetNameAndDescription();
-        ChooseFont(style);
-        ShowStyle(style);
+        TsForgetNameAndDescription();
+        TsChooseFont(style);
+        TsShowStyle(style);
         break;
     case kTsColSolid:
-        ForgetNameAndDescription();
-        if (StyleIsTrueType(*style))
+        TsForgetNameAndDescription();
+        if (TsStyleIsTrueType(*style))
             style->SetSolid(style->solid == 0);
         else
             style->solid = 0;
-        ShowStyle(style);
+        TsShowStyle(style);
         break;
     default:  // Status, Refs
         TableManagerClickTwice(*tsRun.state, row, column, false);
@@ -292,16 +292,16 @@ void OnTsCellDoubleClick(CQyGridWnd*, CQyTRow* row, int column, bool* edit) {
     if (!tsRun.state || TsLocked())
         return;
     if (column == kTsColStatus || column == kTsColName || column == kTsColDescription)
-        TableManagerMakeCurrent(*tsRun.state, RowStyle(row));
+        TableManagerMakeCurrent(*tsRun.state, TsRowStyle(row));
 }
 
 void OnTsRowChanged(CQyGridWnd*, CQyTRow* row) {
-    if (VzDbTextStyle* style = RowStyle(row))
-        ShowStyle(style);
+    if (VzDbTextStyle* style = TsRowStyle(row))
+        TsShowStyle(style);
 }
 
 // The monospace width of the style's font object (shared by the styles of that font).
-void AskMonoWidth(CQyGridWnd* grid, CQyTRow* row, VzDbTextStyle* style) {
+void TsAskMonoWidth(CQyGridWnd* grid, CQyTRow* row, VzDbTextStyle* style) {
     const VzRect cell = grid->CellRect(grid->IndexOfRow(row), std::max(grid->CurrentColumn(), 0));
     VzPoint at{cell.left + 4, cell.bottom};
     ClientToScreen(grid->ListWindow(), &at);
@@ -313,12 +313,12 @@ void AskMonoWidth(CQyGridWnd* grid, CQyTRow* row, VzDbTextStyle* style) {
     double value = -1.0;
     if (ParseDecimalText(text, value) && value >= 0.0 && value <= 3.0) {
         style->SetMonoWidth(value);
-        ShowStyle(style);
+        TsShowStyle(style);
     }
 }
 
 void OnTsCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
-    VzDbTextStyle* style = RowStyle(row);
+    VzDbTextStyle* style = TsRowStyle(row);
     if (!tsRun.state || !style)
         return;
     std::vector<VzMenuItem> menu;
@@ -348,7 +348,7 @@ void OnTsCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
             TableManagerFill(*tsRun.state, added);
         break;
     case kTsMenuDelete: TableManagerMarkDeleted(*tsRun.state); break;
-    case kTsMenuMonoWidth: AskMonoWidth(grid, row, style); break;
+    case kTsMenuMonoWidth: TsAskMonoWidth(grid, row, style); break;
     default: break;
     }
     grid->Invalidate();
@@ -407,7 +407,7 @@ VzTableManagerKind MakeTextStylesKind() {
 
 // ---- Cancel and OK ----------------------------------------------------------------------------------------------
 
-std::vector<TsKept> KeepStyles(VzDbTextStyleTable& table) {
+std::vector<TsKept> TsKeepStyles(VzDbTextStyleTable& table) {
     std::vector<TsKept> kept;
     for (VzDbTableRecord* r = table.First(); r; r = table.Next(r)) {
         auto* s = static_cast<VzDbTextStyle*>(r);
@@ -418,7 +418,7 @@ std::vector<TsKept> KeepStyles(VzDbTextStyleTable& table) {
     return kept;
 }
 
-void GiveStylesBack(VzDbTextStyleTable& table, const std::vector<TsKept>& kept, VzDbTableRecord* current) {
+void TsGiveStylesBack(VzDbTextStyleTable& table, const std::vector<TsKept>& kept, VzDbTableRecord* current) {
     // Styles made while the dialog ran go (nothing can use them yet).
     for (bool removed = true; removed;) {
         removed = false;
@@ -453,14 +453,14 @@ void GiveStylesBack(VzDbTextStyleTable& table, const std::vector<TsKept>& kept, 
 }
 
 // OK removed the styles marked deleted: only those left hold a snapshot to free.
-void ForgetKept(const VzDbTextStyleTable& table, const std::vector<TsKept>& kept) {
+void TsForgetKept(const VzDbTextStyleTable& table, const std::vector<TsKept>& kept) {
     for (const TsKept& k : kept)
         if (table.IsMember(k.style))
             k.style->SaveSnapshot(false);
 }
 
 // The drawing's texts are drawn again with the styles as they now are.
-void RecomputeTexts(VzDrawing& drawing) {
+void TsRecomputeTexts(VzDrawing& drawing) {
     drawing.UpdateWinFonts();
     for (VzDbBlock* block = drawing.Blocks().FirstBlock(); block; block = drawing.Blocks().NextBlock(block)) {
         bool any = false;
@@ -540,12 +540,12 @@ void CTsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
         case kTsColWidth:
             if (number)
                 s->SetWidthFactor(value);  // 0 gives 1; 0.05 to 20 taken
-            ShowStyle(s);
+            TsShowStyle(s);
             break;
         case kTsColOblique:
             if (number && std::fabs(value * kTsRadiansPerDegree) <= VzDbTextStyle::kMaxOblique)
                 s->SetOblique(value * kTsRadiansPerDegree);
-            ShowStyle(s);
+            TsShowStyle(s);
             break;
         case kTsColDescription:
             s->SetDescription(typed.substr(0, VzDbTableRecord::kMaxDescription));
@@ -602,11 +602,11 @@ bool RunTextStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     state.columnWidths.assign(kTsColCount, 0);
     for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
         state.columnWidths[i] = kept.columnWidths[i];
-    if (Sample().empty())
-        Sample() = std::u16string(kTextStylesDefaultSample);
+    if (TsSample().empty())
+        TsSample() = std::u16string(kTextStylesDefaultSample);
 
     const bool eventsWere = SetEventsEnabled(false);
-    const std::vector<TsKept> before = KeepStyles(styles);
+    const std::vector<TsKept> before = TsKeepStyles(styles);
     VzDbTableRecord* currentBefore = styles.GetCurrent();
     auto preview = std::make_unique<VzDialogPreview>();
     tsRun = TsRun{&state, view, &drawing, preview.get()};
@@ -617,7 +617,7 @@ bool RunTextStylesManager(const VzDialogView* view, VzDrawing& drawing) {
             tsRun.sample = model->NewText(false);
             if (tsRun.sample) {
                 tsRun.sample->SetHeight(1.0);
-                tsRun.sample->SetText(Sample());
+                tsRun.sample->SetText(TsSample());
             }
         }
     }
@@ -625,10 +625,10 @@ bool RunTextStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     tsRun = TsRun{};
     preview.reset();
     if (confirmed) {
-        ForgetKept(styles, before);
-        RecomputeTexts(drawing);
+        TsForgetKept(styles, before);
+        TsRecomputeTexts(drawing);
     } else {
-        GiveStylesBack(styles, before, currentBefore);
+        TsGiveStylesBack(styles, before, currentBefore);
     }
     kept.x = state.left;
     kept.y = state.top;
