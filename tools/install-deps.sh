@@ -20,6 +20,8 @@ packages=(
   # independent tools the tests check against
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
   libimage-exiftool-perl xvfb tidy libxml2-utils
+  # fc-list and fc-match: the font selection tests compare the font list with them
+  fontconfig
   python3-pil
   # contour lines of triangulated surfaces, compared with matplotlib's tricontour
   python3-matplotlib

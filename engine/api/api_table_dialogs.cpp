@@ -13,6 +13,8 @@
 #include "dialogs/layers_dialog.h"
 #include "entities/layout/viewport.h"
 #include "dialogs/linetypes_manager.h"
+#include "dialogs/point_styles_manager.h"
+#include "dialogs/text_styles_manager.h"
 #include "platform/window.h"
 #include "view/view_window.h"
 
@@ -36,7 +38,25 @@ bool RunLinetypes(VzWindow& view) {
     return RunLinetypesManager(&dialogView, *drawing);
 }
 
-constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers, &RunLinetypes};
+bool RunTextStyles(VzWindow& view) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view);
+    return RunTextStylesManager(&dialogView, *drawing);
+}
+
+bool RunPointStyles(VzWindow& view) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view);
+    return RunPointStylesManager(&dialogView, *drawing);
+}
+
+constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers, &RunLinetypes, &RunTextStyles, &RunPointStyles};
 
 // Registered while the library loads, so that view command 501 finds the runner.
 struct RegisterTableDialogs {

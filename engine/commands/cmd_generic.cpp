@@ -88,6 +88,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 503: RunColorCommand(window, VZ_PROP_DRW_COLOR); break;
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
+    case 507: window.RunTextStylesDialog(); break;
+    case 511: window.RunPointStylesDialog(); break;
     case 517: result = RunXrefsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
     case 512: result = RunDimStylesForView(window); break;

@@ -35,6 +35,23 @@ VzAvaFont* AppendRecord(VzFontRegistry& reg, uint8_t kind, std::u16string_view n
 
 int32_t LowSize(uintmax_t size) { return static_cast<int32_t>(static_cast<uint32_t>(size & 0xFFFFFFFFu)); }
 
+// How plainly a face shows its family: 0 for the regular face ("Regular", "Book", "Normal", "Roman"), 1 for
+// another upright face of about normal weight (light, medium ...), 2 for a heavier, slanted or narrower
+// one. A family's record takes its plainest face, whatever order the configuration lists the faces in.
+int FacePlainness(const SystemFontFace& face) {
+    if (face.bold || face.italic)
+        return 2;
+    for (std::u16string_view regular : {u"Regular", u"Book", u"Normal", u"Roman"})
+        if (EqualsNoCase(face.style, regular))
+            return 0;
+    const std::u16string style = ToLowerText(face.style);
+    for (std::u16string_view marked : {u"bold", u"demi", u"semi", u"black", u"heavy", u"oblique", u"italic",
+                                       u"condensed", u"narrow"})
+        if (style.find(marked) != std::u16string::npos)
+            return 2;
+    return 1;
+}
+
 }  // namespace
 
 // ---- records ----
@@ -158,7 +175,11 @@ int ScanVectorFonts(VzFontRegistry& reg) {
     // The system's faces, one record per family (the regular face's file). The configuration may now
     // answer names otherwise than it did before.
     ForgetSystemFaceMatches();
-    for (const SystemFontFace& face : ListSystemFonts()) {
+    std::vector<SystemFontFace> faces = ListSystemFonts();
+    std::stable_sort(faces.begin(), faces.end(), [](const SystemFontFace& a, const SystemFontFace& b) {
+        return FacePlainness(a) < FacePlainness(b);
+    });
+    for (const SystemFontFace& face : faces) {
         const std::u16string path = FromUtf8(face.path);
         const std::u16string fileName = ToLowerText(GetFileTitle(path, true));
         const std::u16string ext = GetFileExtension(fileName);

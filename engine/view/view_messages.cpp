@@ -14,6 +14,10 @@ bool VzWindow::RunViewCommand(int32_t id) {
         return RunLayersDialog(nullptr);
     if (id == 505)  // the Linetypes manager
         return RunLinetypesDialog();
+    if (id == 507)  // the text styles manager
+        return RunTextStylesDialog();
+    if (id == 511)  // the point styles manager
+        return RunPointStylesDialog();
     if (id < 31 || id > 40)
         return false;
     if (id != 35)

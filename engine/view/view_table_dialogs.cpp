@@ -19,3 +19,15 @@ bool VzWindow::RunLinetypesDialog() {
         return false;
     return gTableDialogHooks->runLinetypes(*this);
 }
+
+bool VzWindow::RunTextStylesDialog() {
+    if (!DisplayedBlock() || !gTableDialogHooks || !gTableDialogHooks->runTextStyles)
+        return false;
+    return gTableDialogHooks->runTextStyles(*this);
+}
+
+bool VzWindow::RunPointStylesDialog() {
+    if (!DisplayedBlock() || !gTableDialogHooks || !gTableDialogHooks->runPointStyles)
+        return false;
+    return gTableDialogHooks->runPointStyles(*this);
+}

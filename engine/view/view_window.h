@@ -436,6 +436,8 @@ public:
     struct TableDialogHooks {
         bool (*runLayers)(VzWindow& view, VzDbViewport* viewport) = nullptr;
         bool (*runLinetypes)(VzWindow& view) = nullptr;
+        bool (*runTextStyles)(VzWindow& view) = nullptr;
+        bool (*runPointStyles)(VzWindow& view) = nullptr;
     };
     static void SetTableDialogHooks(const TableDialogHooks* hooks);
     // The Layers dialog over the view for the drawing of the displayed block (for the viewport's own layer
@@ -444,6 +446,10 @@ public:
     bool RunLayersDialog(VzDbViewport* viewport);
     // The Linetypes manager over the view for the drawing of the displayed block; true when closed with OK.
     bool RunLinetypesDialog();
+    // The text styles and point styles managers over the view for the drawing of the displayed block; true
+    // when closed with OK.
+    bool RunTextStylesDialog();
+    bool RunPointStylesDialog();
     // ---- TIN dialogs (view_tin_dialogs.cpp) ----
     // The layer that builds the TIN dialogs registers their runners once, as for the table dialogs. Each
     // runner answers whether its dialog was confirmed (and, for the contours and filling dialogs, its values

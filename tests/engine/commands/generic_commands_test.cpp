@@ -160,6 +160,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
             VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
             break;
         case 141: case 501: case 503: case 504: case 505:  // the plug-ins, layers, colour, linetypes dialogs
+        case 507: case 511:                                // the text and point styles managers
         case 517:                                          // the external references manager
         case 461: case 462:                                // the hatch distance and angle
         case 113:                                          // Scale Blk
@@ -516,7 +517,7 @@ TEST_F(GenericCommandsTest, PropertyRowNamesRunTheirManagersAsCommands) {
         {3082, 505, u"Linetypes"},
         {3061, 503, u"Select Color"},
         {3066, 504, u"Select Color"},
-        {3084, 507, u""},
+        {3084, 507, u"Text Styles"},
         {3085, 512, u"Dimension Styles"},
     };
     for (const Case& c : cases) {
