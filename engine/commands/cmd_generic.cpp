@@ -13,6 +13,7 @@
 #include "commands/cmd_layouts.h"
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_selection_ops.h"
+#include "commands/cmd_settings_dialogs.h"
 #include "commands/cmd_pt_array.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
@@ -88,6 +89,9 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
     case 517: result = RunXrefsForView(window); break;
+    // Drawing information, and the Options dialog with its settings profiles.
+    case 522: result = RunDrawingInfoForView(window); break;
+    case 523: result = RunOptionsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
     case 515: RunLinearFillCommand(window); break;
     case 516: result = RunLayoutsForView(window); break;

@@ -63,6 +63,9 @@ VzEngineSettings& EngineSettings();
 // Reads the settings file at `path` into the engine globals, the selection settings and the settings
 // record. False, with everything unchanged, when the file cannot be read.
 bool ReadEngineSettings(std::u16string_view path);
+// The same from a file already read (a settings profile): keys it lacks keep their values.
+class VzCfgFile;
+void ApplyEngineSettings(const VzCfgFile& file);
 // Writes them to `path` (replacing the file only once it is complete). False when it cannot be written.
 bool WriteEngineSettings(std::u16string_view path);
 
