@@ -178,8 +178,9 @@ bool RunOptionsDialog(const VzOptionsView& options) {
     g_options.running = &options;
     g_options.crossSize = options.crossSize;
     VzOptionsColumns& columns = g_options.columns;
+    // Wide enough for the longest French option name.
     if (columns.nameWidth <= 0)
-        columns.nameWidth = 150;
+        columns.nameWidth = 220;
     if (columns.valueWidth <= 0)
         columns.valueWidth = 120;
     CQyGridWnd& grid = g_options.frame.grid;

@@ -25,17 +25,35 @@ void PlaceTreeGrid(VzTreeGridState& s) {
         s.left = HalfDown(GetSystemMetrics(SM_CXSCREEN) - s.width);
         s.top = HalfDown(GetSystemMetrics(SM_CYSCREEN) - s.height);
     }
-    MoveWindow(s.dialog, s.left, s.top, s.width, s.height, true);
+    VzRect outer, client;
+    GetWindowRect(s.dialog, &outer);
+    GetClientRect(s.dialog, &client);
+    const bool frameKnown = outer.Width() > client.Width() || outer.Height() > client.Height();
+    const int width = frameKnown ? s.width : s.width - s.frameWidth;
+    const int height = frameKnown ? s.height : s.height - s.frameHeight;
+    MoveWindow(s.dialog, s.left, s.top, width, height, true);
+    s.placedClientWidth = s.placedClientHeight = 0;
+    if (!frameKnown && s.frameWidth == 0 && s.frameHeight == 0 && GetClientRect(s.dialog, &client)) {
+        s.placedClientWidth = client.Width();
+        s.placedClientHeight = client.Height();
+    }
 }
 
+// The window's place and size as the dialog ends.
 void RememberTreeGridPlace(VzTreeGridState& s) {
-    VzRect rect;
-    if (GetWindowRect(s.dialog, &rect) && rect.Width() > 0 && rect.Height() > 0) {
-        s.left = rect.left;
-        s.top = rect.top;
-        s.width = rect.Width();
-        s.height = rect.Height();
-    }
+    VzRect rect, client;
+    if (!GetWindowRect(s.dialog, &rect) || !GetClientRect(s.dialog, &client) || rect.Width() <= 0 ||
+        rect.Height() <= 0)
+        return;
+    s.frameWidth = rect.Width() - client.Width();
+    s.frameHeight = rect.Height() - client.Height();
+    s.left = rect.left;
+    s.top = rect.top;
+    // Placed before its frame was known and left at that size: the size asked for stays.
+    if (client.Width() == s.placedClientWidth && client.Height() == s.placedClientHeight)
+        return;
+    s.width = rect.Width();
+    s.height = rect.Height();
 }
 
 void InitTreeGrid(VzTreeGridState& s) {
@@ -117,11 +135,6 @@ intptr_t TreeGridProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
                 height = client.Height();
             }
             TreeGridLayout(*s, width, height);
-            VzRect rect;
-            if (GetWindowRect(dialog, &rect) && rect.Width() > 0) {
-                s->width = rect.Width();
-                s->height = rect.Height();
-            }
             return 0;
         }
         case WM_MOVE: {
@@ -315,7 +328,9 @@ void TreeGridLayout(VzTreeGridState& s, int width, int height) {
 
 bool TreeGridMoveSplitter(VzTreeGridState& s, int offset) {
     const int width = s.treeWidth + offset;
-    if (width <= kTreeGridMinTree || width >= s.width - kTreeGridTreeSlack)
+    VzRect window;
+    const int windowWidth = s.dialog && GetWindowRect(s.dialog, &window) ? window.Width() : s.width;
+    if (width <= kTreeGridMinTree || width >= windowWidth - kTreeGridTreeSlack)
         return false;
     s.treeWidth = width;
     if (s.dialog) {

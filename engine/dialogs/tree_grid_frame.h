@@ -88,6 +88,12 @@ struct VzTreeGridState {
     int width = 550, height = 400;
     int treeWidth = 180;
     int selectedGroup = 0;         // 0: the first group
+    // The frame around the client area as last measured on a shown dialog: a dialog placed before it is
+    // shown does not know its frame yet, and would grow by it at every opening.
+    int frameWidth = 0, frameHeight = 0;
+    // The client size given at placement while the frame was not known (0, 0 otherwise): a window still of
+    // that size at the end keeps the remembered size instead of adding the frame to it.
+    int placedClientWidth = 0, placedClientHeight = 0;
     // While the dialog runs.
     const VzTreeGridKind* kind = nullptr;
     const VzDialogView* view = nullptr;
