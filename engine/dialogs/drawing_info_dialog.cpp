@@ -49,6 +49,9 @@ VzRasterSwitches g_rasterSwitches;
 
 constexpr int kDprMinWidth = 400, kDprMinHeight = 200;
 constexpr int kDprMaxSize = 8000;
+// Wide enough for the name and value columns side by side with the French names.
+constexpr int kDprDefaultWidth = 760;
+constexpr int kDprDefaultNameWidth = 250;
 
 std::u16string_view DprRowKey(int id) {
     switch (id) {
@@ -197,8 +200,7 @@ bool DprToggleState(int id, bool& on) {
         return true;
     }
     if (const bool* value = DprSwitch(id)) {
-        // The view keeps the opposite: whether such commands end after one entity.
-        on = id == kDprRepeatEntityCommands ? !*value : *value;
+        on = *value;
         return true;
     }
     return false;
@@ -441,7 +443,7 @@ const VzTreeGridKind& DrawingInfoKind() {
 void TakeDprGeometry(VzTreeGridState& f) {
     const VzEngineSettings& s = EngineSettings();
     const VzDialogGeometry& g = s.drawingInfoDialog;
-    f.width = g.width >= kDprMinWidth && g.width <= kDprMaxSize ? g.width : 500;
+    f.width = g.width >= kDprMinWidth && g.width <= kDprMaxSize ? g.width : kDprDefaultWidth;
     f.height = g.height >= kDprMinHeight && g.height <= kDprMaxSize ? g.height : 400;
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     const bool onScreen = g.x >= 0 && g.y >= 0 && g.x < std::max(1, screenWidth - 40) &&
@@ -503,7 +505,7 @@ bool RunDrawingInfoDialog(const VzDrawingInfoView& info) {
     std::vector<int32_t>& widths = EngineSettings().drawingInfoDialog.columnWidths;
     widths.resize(2, 0);
     if (widths[0] < 10 || widths[0] > 400)
-        widths[0] = 200;
+        widths[0] = kDprDefaultNameWidth;
     if (widths[1] <= 0 || widths[1] > kDprMaxSize)
         widths[1] = 300;
     CQyGridWnd& grid = g_dpr.frame.grid;

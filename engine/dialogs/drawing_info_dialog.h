@@ -95,7 +95,9 @@ enum : int {
 struct VzDrawingInfoView {
     const VzDialogView* view = nullptr;
     VzSheetPrm* snapRect = nullptr;           // the view's snap rectangle
-    bool* singleEntityCommands = nullptr;     // the view's commands that add an entity add one and end
+    // The view's commands that add an entity add one and end (the row's label says so: "Commandes sur une
+    // seule entité"), rather than repeating.
+    bool* singleEntityCommands = nullptr;
     bool* blockBasePoints = nullptr;          // the view shows block base points
     bool* entityExtents = nullptr;            // the engine draws every entity's extents
     bool* rasterFill = nullptr;               // engine raster switches: fillings, colours, no-print layers

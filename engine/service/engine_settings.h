@@ -50,7 +50,7 @@ struct VzEngineSettings {
     VzDialogGeometry pointStyleDialog{-1, -1, 600, 400, std::vector<int32_t>(10)};     // DGPS_
     std::u16string pointStyleSample;                                                    // DGPS_TEXT
     VzDialogGeometry tinPointTypesDialog{-1, -1, 600, 400, std::vector<int32_t>(8)};   // DGTPT_
-    VzDialogGeometry drawingInfoDialog{-1, -1, 500, 400, std::vector<int32_t>(2)};     // DGDPR_
+    VzDialogGeometry drawingInfoDialog{-1, -1, 760, 400, std::vector<int32_t>(2)};     // DGDPR_
     int32_t drawingInfoFirstColumn = 180;                                               // DGDPR_FW
     std::vector<int32_t> pluginDialogColumns = std::vector<int32_t>(4);                 // DGPLUG_COLW
 
