@@ -89,7 +89,8 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 504: RunColorCommand(window, VZ_PROP_DRW_FCOLOR); break;
     case 505: window.RunLinetypesDialog(); break;
     case 517: result = RunXrefsForView(window); break;
-    // Drawing information, and the Options dialog with its settings profiles.
+    // Multiline styles, drawing information, and the Options dialog with its settings profiles.
+    case 513: result = RunMlineStylesForView(window); break;
     case 522: result = RunDrawingInfoForView(window); break;
     case 523: result = RunOptionsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;

@@ -5,6 +5,7 @@
 #include "database/drawing_aids.h"
 #include "dialogs/dialog_view_of.h"
 #include "dialogs/drawing_info_dialog.h"
+#include "dialogs/mline_styles_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "platform/window.h"
 #include "view/view_settings.h"
@@ -49,4 +50,11 @@ bool RunDrawingInfoForView(VzCmdView& window) {
     info.setLinetypeRange = [&window](std::u16string_view text) { return window.SetLinetypeRangeText(text); };
     info.redraw = [&window] { window.Redraw(); };
     return RunDrawingInfoDialog(info);
+}
+
+bool RunMlineStylesForView(VzCmdView& window) {
+    const VzDialogView view = DialogViewOf(window);
+    const bool done = RunMlineStylesDialog(&view);
+    window.Redraw();
+    return done;
 }

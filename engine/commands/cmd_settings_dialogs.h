@@ -6,3 +6,4 @@ class VzCmdView;
 
 bool RunOptionsForView(VzCmdView& window);
 bool RunDrawingInfoForView(VzCmdView& window);
+bool RunMlineStylesForView(VzCmdView& window);
