@@ -166,6 +166,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 101: case 102: case 103: case 104: case 106:  // the drawing-aid and option dialogs
         case 204:                                          // the line mesh box
         case 516:                                          // the Layouts manager
+        case 513: case 522: case 523:                      // multiline styles, drawing information, options
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
