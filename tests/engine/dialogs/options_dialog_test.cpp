@@ -255,6 +255,19 @@ TEST_F(OptionsDialogTest, DamagedOrUnwritableProfilesAreReportedAndChangeNothing
     EXPECT_EQ(EngineGlobals().configFolder, FromUtf8(folder.string()));
 }
 
+int optionsHelpSeen = -1;
+void RecordOptionsHelp(void* event) { optionsHelpSeen = static_cast<const VzEventRecord*>(event)->ints[0]; }
+
+TEST_F(OptionsDialogTest, HelpRaisesTheHelpEventWithTheDialogsNumber) {
+    SetEventProc(VZ_EVENT_DGHELP, RecordOptionsHelp, 0, nullptr);
+    optionsHelpSeen = -1;
+    Run([&](HWND dialog) {
+        TestClick(dialog, kTreeGridHelpId);
+        EXPECT_TRUE(IsDialogRunning(dialog));
+    });
+    EXPECT_EQ(optionsHelpSeen, kOptionsHelpNumber);
+}
+
 TEST_F(OptionsDialogTest, SpeaksFrench) {
     ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
     std::u16string caption, group, header;

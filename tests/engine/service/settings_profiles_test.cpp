@@ -6,6 +6,7 @@
 #include "service/engine_settings.h"
 #include "database/selection_settings.h"
 #include "service/settings_profiles.h"
+#include "foundation/text_file.h"
 #include "service_fixture.h"
 
 namespace vz_service_test {
@@ -120,6 +121,30 @@ TEST_F(ProfilesTest, FailedSaveLeavesTheOldProfileWhole) {
     // No temporary file is left beside the profiles.
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_TRUE(entry.path().extension() == ".vzr" || entry.is_directory()) << entry.path();
+}
+
+// The settings file itself, damaged, is read as far as it is sound: a last line cut short is left out,
+// garbage lines are passed over, values that are not numbers read as the reader's rules say, and a file
+// beyond the size bound is refused whole.
+TEST_F(ProfilesTest, DamagedSettingsFilesAreReadSafely) {
+    const fs::path file = root / "Vizenta.cfg";
+    SetValues(12, 2000, 3, u"Plan");
+    WriteBytes(file, "LTYPEVIEWMIN=7\n\x01\xff\xfe garbage\n=\n==\nLTYPEVIEWMAX=90");  // cut short
+    EXPECT_TRUE(ReadEngineSettings(U(file)));
+    // A sample text the file lacks reads empty (the reader's rule); the rest keeps its values.
+    ExpectValues(7, 2000, 3, u"");
+    WriteBytes(file, std::string("\0\0\0\x89PNG", 7));
+    EXPECT_TRUE(ReadEngineSettings(U(file)));
+    ExpectValues(7, 2000, 3, u"");
+    std::string huge = "LTYPEVIEWMIN=1\n";
+    huge += std::string(kMaxTextFileBytes, 'x');
+    huge += "\n";
+    WriteBytes(file, huge);
+    EXPECT_FALSE(ReadEngineSettings(U(file)));
+    ExpectValues(7, 2000, 3, u"");
+    fs::remove(file);
+    EXPECT_FALSE(ReadEngineSettings(U(file)));
+    ExpectValues(7, 2000, 3, u"");
 }
 
 }  // namespace
