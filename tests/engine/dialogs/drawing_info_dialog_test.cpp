@@ -392,6 +392,19 @@ TEST_F(DrawingInfoDialogTest, GeometryIsKeptInTheSettingsAndDamagedValuesAreRead
     EXPECT_EQ(g.columnWidths, (std::vector<int32_t>{250, 300}));
 }
 
+TEST_F(DrawingInfoDialogTest, ResizingBelowTheMinimumSnapsBackAndTheSplitterKeepsItsBounds) {
+    Run([&](HWND dialog) {
+        MoveWindow(dialog, 20, 20, 250, 120, true);
+        const VzRect r = WindowRect(dialog);
+        EXPECT_GE(r.Width(), 400);
+        EXPECT_GE(r.Height(), 200);
+        VzTreeGridState& s = DrawingInfoDialogState();
+        EXPECT_FALSE(TreeGridMoveSplitter(s, 30 - s.treeWidth));  // 30 pixels: refused
+        EXPECT_TRUE(TreeGridMoveSplitter(s, 31 - s.treeWidth));
+        EXPECT_EQ(ItemRectInDialog(dialog, kTreeGridGroupsId).Width(), 31);
+    });
+}
+
 TEST_F(DrawingInfoDialogTest, WithoutADrawingNothingRuns) {
     view.drawing = nullptr;
     EXPECT_FALSE(RunDrawingInfoDialog(info));
