@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 #include "database/block.h"
 #include "database/block_table.h"
@@ -470,7 +471,9 @@ void WriteBackLimits(VzDrawing& d) {
     const double xmax = std::max(g_dpr.limits[0], g_dpr.limits[2]);
     const double ymin = std::min(g_dpr.limits[1], g_dpr.limits[3]);
     const double ymax = std::max(g_dpr.limits[1], g_dpr.limits[3]);
-    if (xmax - xmin > 0 && ymax - ymin > 0)
+    // A box of no size, or one no number can hold (a typed 1e999), clears the limits.
+    const double width = xmax - xmin, height = ymax - ymin;
+    if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
         d.limits = {xmin, ymin, xmax, ymax};
     else
         d.limits = {0.0, 0.0, 0.0, 0.0};

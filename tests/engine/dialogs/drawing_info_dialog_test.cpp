@@ -210,6 +210,10 @@ TEST_F(DrawingInfoDialogTest, LimitsAreWrittenBackOrderedOnlyOnOk) {
     EXPECT_EQ(drawing.limits, (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(drawing.limitsOn, 1);
 
+    // A box too large for any number clears the limits too.
+    Run([&](HWND dialog) { typeLimits(dialog, u"-1e308", u"0", u"1e308", u"9"); });
+    EXPECT_EQ(drawing.limits, (std::array<double, 4>{0, 0, 0, 0}));
+
     // Cancel writes nothing back.
     Run([&](HWND dialog) {
         typeLimits(dialog, u"1", u"2", u"3", u"4");
