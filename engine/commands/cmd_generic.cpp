@@ -14,6 +14,7 @@
 #include "commands/cmd_lfill.h"
 #include "commands/cmd_selection_ops.h"
 #include "commands/cmd_style_dialogs.h"
+#include "commands/cmd_settings_dialogs.h"
 #include "commands/cmd_pt_array.h"
 #include "commands/cmd_view.h"
 #include "commands/cmd_view_cleanup.h"
@@ -91,6 +92,10 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 507: window.RunTextStylesDialog(); break;
     case 511: window.RunPointStylesDialog(); break;
     case 517: result = RunXrefsForView(window); break;
+    // Multiline styles, drawing information, and the Options dialog with its settings profiles.
+    case 513: result = RunMlineStylesForView(window); break;
+    case 522: result = RunDrawingInfoForView(window); break;
+    case 523: result = RunOptionsForView(window); break;
     case 204: result = RunMeshDialogForView(window); break;
     case 512: result = RunDimStylesForView(window); break;
     // The fill style of the selected shapes, or the fill styles dialog without a selection.

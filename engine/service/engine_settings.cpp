@@ -75,6 +75,11 @@ bool ReadEngineSettings(std::u16string_view path) {
     VzCfgFile file;
     if (!file.Load(path))
         return false;
+    ApplyEngineSettings(file);
+    return true;
+}
+
+void ApplyEngineSettings(const VzCfgFile& file) {
     VzEngineGlobals& globals = EngineGlobals();
     VzEngineSettings& s = g_engineSettings;
 
@@ -112,7 +117,6 @@ bool ReadEngineSettings(std::u16string_view path) {
     s.drawingInfoFirstColumn = file.GetInt(u"DGDPR_FW", s.drawingInfoFirstColumn, 0, 0);
     ReadColumns(file, u"DGDPR_", s.drawingInfoDialog.columnWidths);
     ReadColumns(file, u"DGPLUG_", s.pluginDialogColumns);
-    return true;
 }
 
 std::string FormatEngineSettings() {

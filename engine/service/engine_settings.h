@@ -50,7 +50,7 @@ struct VzEngineSettings {
     VzDialogGeometry pointStyleDialog{-1, -1, 600, 400, std::vector<int32_t>(10)};     // DGPS_
     std::u16string pointStyleSample;                                                    // DGPS_TEXT
     VzDialogGeometry tinPointTypesDialog{-1, -1, 600, 400, std::vector<int32_t>(8)};   // DGTPT_
-    VzDialogGeometry drawingInfoDialog{-1, -1, 500, 400, std::vector<int32_t>(2)};     // DGDPR_
+    VzDialogGeometry drawingInfoDialog{-1, -1, 760, 400, std::vector<int32_t>(2)};     // DGDPR_
     int32_t drawingInfoFirstColumn = 180;                                               // DGDPR_FW
     std::vector<int32_t> pluginDialogColumns = std::vector<int32_t>(4);                 // DGPLUG_COLW
 
@@ -63,6 +63,9 @@ VzEngineSettings& EngineSettings();
 // Reads the settings file at `path` into the engine globals, the selection settings and the settings
 // record. False, with everything unchanged, when the file cannot be read.
 bool ReadEngineSettings(std::u16string_view path);
+// The same from a file already read (a settings profile): keys it lacks keep their values.
+class VzCfgFile;
+void ApplyEngineSettings(const VzCfgFile& file);
 // Writes them to `path` (replacing the file only once it is complete). False when it cannot be written.
 bool WriteEngineSettings(std::u16string_view path);
 

@@ -168,6 +168,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 204:                                          // the line mesh box
         case 516:                                          // the Layouts manager
         case 512: case 515:                                // the dimension and fill styles dialogs
+        case 513: case 522: case 523:                      // multiline styles, drawing information, options
             VzTestResponder::Expect(VzModalKind::Dialog, [](VzModal& m) -> intptr_t {
                 TestKey(m.window, VK_ESCAPE);
                 if (IsWindow(m.window))
