@@ -37,7 +37,7 @@ int Niveau(const QTreeWidgetItem* item) {
     return n;
 }
 
-HANDLE HandleDe(const QTreeWidgetItem* item) {
+HANDLE HandleDeNoeud(const QTreeWidgetItem* item) {
     return reinterpret_cast<HANDLE>(item->data(0, kRoleData).value<qulonglong>());
 }
 
@@ -114,7 +114,7 @@ void TFZorvTools::BuildDessin() {
     TVInstalleEtats(TV, [this](QTreeWidgetItem* item) { TVMouseDown(item); });
     // A type's name edited in place (F2) renames the type.
     connect(TV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 && Niveau(item) == 1 && item->text(0) != NomCalque(HandleDe(item)))
+        if (column == 0 && Niveau(item) == 1 && item->text(0) != NomCalque(HandleDeNoeud(item)))
             TVEdited(item);
     });
 }
@@ -165,7 +165,7 @@ void TFZorvTools::TVUpdateState() {
         for (int t = 0; t < groupe->childCount(); ++t) {
             QTreeWidgetItem* type = groupe->child(t);
             const BOOL visible = TVEtat(type) == 1;
-            const QString nom = NomCalque(HandleDe(type));
+            const QString nom = NomCalque(HandleDeNoeud(type));
             for (cFrameCalage* f : cadres)
                 if (const HANDLE l = vzDrwGetObjectByName(f->hDrw, VZ_TABLE_LAYER, VzText(nom)))
                     vzPropPutBool(l, VZ_PROP_LAYER_VISIBLE, visible);
@@ -201,7 +201,7 @@ void TFZorvTools::TVChange(QTreeWidgetItem* item) {
 void TFZorvTools::TVEdited(QTreeWidgetItem* item) {
     if (Niveau(item) != 1)
         return;
-    const HANDLE type = HandleDe(item);
+    const HANDLE type = HandleDeNoeud(item);
     const QString nom = item->text(0);
     if (nom == NomCalque(type))
         return;
@@ -264,7 +264,7 @@ int TFZorvTools::TVSelectLayer(HANDLE hLayer) {
     type->parent()->setExpanded(true);
     TV->setCurrentItem(type);
     for (cFrameCalage* f : Cadres())
-        if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, HandleDe(type)))
+        if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, HandleDeNoeud(type)))
             vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
     int index = 0;
     for (QTreeWidgetItemIterator it(TV); *it && *it != type; ++it)
@@ -277,7 +277,7 @@ HANDLE TFZorvTools::ActiveLayer() {
     const QTreeWidgetItem* type = NoeudType(item);
     HANDLE layer = nullptr;
     if (type != nullptr) {
-        layer = HandleDe(type);
+        layer = HandleDeNoeud(type);
         for (cFrameCalage* f : Cadres())
             if (const HANDLE l = TLayerDlg::ActiveLayer(f->hDrw, layer))
                 vzPropPutHandle(f->hDrw, VZ_PROP_DRW_LAYER, l);
@@ -318,7 +318,7 @@ QTreeWidgetItem* TFZorvTools::TVGetLayer(HANDLE hLayer) const {
         QTreeWidgetItem* groupe = TV->topLevelItem(g);
         for (int t = 0; t < groupe->childCount(); ++t) {
             QTreeWidgetItem* type = groupe->child(t);
-            if (HandleDe(type) == hLayer)
+            if (HandleDeNoeud(type) == hLayer)
                 return type;
             if (!byName && !name.isEmpty() && type->text(0).compare(name, Qt::CaseInsensitive) == 0)
                 byName = type;

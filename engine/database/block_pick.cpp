@@ -49,10 +49,6 @@ bool IsCandidate(const VzDbEntity* e, const PickRules& r) {
     return true;
 }
 
-bool Finite(const CGeLine& b) {
-    return std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) && std::isfinite(b.y2);
-}
-
 // How far beyond its box an entity's hit test may still accept a pick box (the point tolerance of the wide
 // lines' outline test, with room for rounding).
 CGeLine Widen(const CGeLine& b) {
@@ -128,7 +124,7 @@ void VzDbBlock::ClearPickMarks() {
 }
 
 bool VzDbBlock::IndexedCandidates(const CGeLine& area, std::vector<VzDbEntity*>& out, bool lastFirst) {
-    if (entityCount_ < pickIndexMinEntities || !Finite(area))
+    if (entityCount_ < pickIndexMinEntities || !area.IsFinite())
         return false;
     if (!pickIndex_) {
         pickIndex_ = std::make_shared<VzBlockSpatialIndex>();

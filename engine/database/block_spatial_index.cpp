@@ -14,10 +14,6 @@ constexpr uint64_t kMaxCellsPerItem = 64;
 // Grid side limit (cells per row and per column).
 constexpr uint32_t kMaxSide = 4096;
 
-bool Finite(const CGeLine& b) {
-    return std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) && std::isfinite(b.y2);
-}
-
 // Extents never computed: no size and the box still all zero (a point has no size but a box at itself).
 bool NoExtents(const VzDbEntity& e) {
     const CGeLine& b = e.extents;
@@ -61,7 +57,7 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
         if (b.y1 > b.y2)
             std::swap(b.y1, b.y2);
         items_.push_back(Item{e, b});
-        if (e->IsChanged() || !Finite(b) || NoExtents(*e))
+        if (e->IsChanged() || !b.IsFinite() || NoExtents(*e))
             continue;
         BoxGather(bounds_, b, first);
     }
@@ -90,7 +86,7 @@ void VzBlockSpatialIndex::Build(const CQyList& entities) {
         const Item& item = items_[i];
         // Construction lines reach beyond any box: their extents hold only the base point. An entity whose
         // extents were never computed may lie anywhere.
-        if (item.entity->IsChanged() || !Finite(item.box) || item.entity->type == kEntTypeXline ||
+        if (item.entity->IsChanged() || !item.box.IsFinite() || item.entity->type == kEntTypeXline ||
             NoExtents(*item.entity)) {
             always_.push_back(static_cast<uint32_t>(i));
             continue;
@@ -140,7 +136,7 @@ void VzBlockSpatialIndex::Query(const CGeLine& box, std::vector<VzDbEntity*>& ou
     };
     for (uint32_t i : always_)
         offer(i);
-    if (Finite(box) && Meets(box, bounds_) && !cellItems_.empty()) {
+    if (box.IsFinite() && Meets(box, bounds_) && !cellItems_.empty()) {
         uint32_t c1, r1, c2, r2;
         CellRange(box, c1, r1, c2, r2);
         for (uint32_t r = r1; r <= r2; ++r) {

@@ -20,17 +20,17 @@ constexpr double kCarrierLength = -1e-8;
 // Longest line of a linetype file that is looked at.
 constexpr size_t kMaxLinLine = 499;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 
 std::u16string_view TrimLeft(std::u16string_view t) {
-    while (!t.empty() && IsBlank(t.front()))
+    while (!t.empty() && IsSpaceOrTab(t.front()))
         t.remove_prefix(1);
     return t;
 }
 
 std::u16string_view Trim(std::u16string_view t) {
     t = TrimLeft(t);
-    while (!t.empty() && (IsBlank(t.back()) || t.back() == u'\r' || t.back() == u'\n'))
+    while (!t.empty() && (IsSpaceOrTab(t.back()) || t.back() == u'\r' || t.back() == u'\n'))
         t.remove_suffix(1);
     return t;
 }

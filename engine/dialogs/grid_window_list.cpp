@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kListWhite = RGB(255, 255, 255);
+constexpr COLORREF kListBlack = RGB(0, 0, 0);
 constexpr COLORREF kGlyphGrey = RGB(128, 128, 128);
 constexpr int kDividerGrip = 4;  // pixels either side of a header divider that start a width drag
 constexpr int kMinColumnWidth = 8;
@@ -49,7 +49,7 @@ void DrawGridSortGlyph(VzDC* dc, int x, int y, bool ascending) {
     for (int r = 0; r < 8; ++r) {
         const GlyphRow& g = kAscendingGlyph[ascending ? r : 7 - r];
         for (int c = g.blackFrom; c <= g.blackTo; ++c)
-            dc->SetPixel(x + c, y + r, kBlack);
+            dc->SetPixel(x + c, y + r, kListBlack);
         if (g.grey1 >= 0)
             dc->SetPixel(x + g.grey1, y + r, kGlyphGrey);
         if (g.grey2 >= 0)
@@ -201,7 +201,7 @@ void CQyGridWnd::PaintHeader(VzDC* dc) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     dc->FillSolidRect(VzRect{0, 0, width, kGridHeaderHeight}, face);
-    dc->SetTextColor(kBlack);
+    dc->SetTextColor(kListBlack);
     int left = -scrollX_;
     for (int i = 0; i < columnCount_ && left < width; ++i) {
         const QyGridColumn& column = columns_[i];
@@ -236,13 +236,13 @@ void CQyGridWnd::PaintRow(VzDC* dc, int index, int y) {
     COLORREF back, text;
     if (selected) {
         back = kGridSelectedBack;
-        text = kWhite;
+        text = kListWhite;
     } else if (row->marked) {
         back = kGridMarkedBack;
-        text = kWhite;
+        text = kListWhite;
     } else {
-        back = row->background == 0xFFFFFFFFu ? kWhite : row->background;
-        text = row->textColor == 0xFFFFFFFFu ? kBlack : row->textColor;
+        back = row->background == 0xFFFFFFFFu ? kListWhite : row->background;
+        text = row->textColor == 0xFFFFFFFFu ? kListBlack : row->textColor;
     }
     dc->FillSolidRect(VzRect{0, y, width, y + kGridRowHeight}, back);
     row->markShown = row->marked;
@@ -308,7 +308,7 @@ void CQyGridWnd::PaintList(VzDC* dc, const VzRect& invalid) {
         PaintRow(dc, index, y);
     }
     if (y < height)
-        dc->FillSolidRect(VzRect{0, y, width, height}, kWhite);
+        dc->FillSolidRect(VzRect{0, y, width, height}, kListWhite);
     dc->SetTextAlign(TA_LEFT | TA_TOP);
     if (invalid.top < kGridHeaderHeight)
         PaintHeader(dc);

@@ -10,12 +10,12 @@
 #include "foundation/geometry/angles.h"
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTurnFull = 2.0 * std::numbers::pi;
 }
 
 double VzTurningCurve::Length() const { return scale * std::fabs(sweep); }
 
-double VzTurningCurve::FullLength() const { return scale * kTwoPi; }
+double VzTurningCurve::FullLength() const { return scale * kTurnFull; }
 
 double VzTurningCurve::PlaceOf(const CGePoint& p) const {
     if (IsClosed())
@@ -31,7 +31,7 @@ double PolarAngle(const CGePoint& centre, const CGePoint& p) { return VectorAngl
 
 bool IsPieceSweep(double sweep) {
     const double magnitude = std::fabs(sweep);
-    return magnitude > kMinPieceSweep && magnitude < kTwoPi - kMinPieceSweep;
+    return magnitude > kMinPieceSweep && magnitude < kTurnFull - kMinPieceSweep;
 }
 
 void LengthenTurn(VzTurnPiece& piece, double angle, bool atStart, bool atEnd) {
@@ -54,7 +54,7 @@ std::vector<VzTurnPiece> TurnPieces(const VzTurningCurve& curve, const VzTrimPla
             piece.start = NormalizeAngle(r.from->param - curve.rotation);
             piece.sweep = r.to->param - r.from->param;
             if (piece.sweep < 0.0)
-                piece.sweep += kTwoPi;
+                piece.sweep += kTurnFull;
         } else {
             const double d0 = r.from ? r.from->param : 0.0;
             const double d1 = r.to ? r.to->param : curve.Length();

@@ -260,6 +260,8 @@ LangTableState& EngineLangTableState() { return g_langTableState; }
 
 VzLangTable& EngineLangTable() { return g_langTableState.table; }
 
+std::u16string EngineText(std::u16string_view key) { return std::u16string(EngineLangTable().Lookup(key)); }
+
 std::u16string TranslateHashText(std::u16string_view text) {
     if (text.empty() || text.front() != u'#')
         return std::u16string(text);

@@ -119,6 +119,8 @@ struct LangTableState {
 
 LangTableState& EngineLangTableState();
 VzLangTable& EngineLangTable();
+// The engine's text of a key, as a text of its own.
+std::u16string EngineText(std::u16string_view key);
 
 // A host text that may name a language key: a text beginning with "#" stands for the engine's text of the
 // key after it (the key itself when the table has none); any other text stands for itself.

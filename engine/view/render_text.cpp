@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kTextWhite = 0xFFFFFF;
 // Screen labels up to this many pixels high (and not turned) are written in the default GUI font.
 constexpr int kGuiFontLabelPixels = 5;
 // The face name of a system-font text is cut to this many characters.
@@ -256,7 +256,7 @@ COLORREF VzWindow::MTextItemColor(const VzDbMText& m, int32_t k) const {
     if (k == 0)
         return pens_.byBlockFillColor;
     if (k == 7)
-        return kWhite;
+        return kTextWhite;
     if (k >= 1 && k <= 255)
         return GetPaletteEntry(k);
     return 0;  // above 257

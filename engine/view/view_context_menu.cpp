@@ -42,13 +42,12 @@ enum : int32_t {
     kIdClipDelete = 32204, kIdClipCbCopy = 32205, kIdClipBitmap = 32206, kIdClipBitmaps = 32207,
 };
 
-std::u16string Text(std::u16string_view key) { return std::u16string(EngineLangTable().Lookup(key)); }
 
 void Add(std::vector<VzMenuItem>& menu, int32_t id, std::u16string_view key, bool checked = false,
          bool greyed = false) {
     VzMenuItem item;
     item.id = id;
-    item.text = Text(key);
+    item.text = EngineText(key);
     item.checked = checked;
     item.disabled = greyed;
     menu.push_back(std::move(item));

@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
+constexpr double kOsnapPi = 3.141592653589793;
 // The drawing limits catch a point this many pixels outside an edge.
 constexpr double kLimitsReachPixels = 50.0;
 // At most this many entities are asked per search (the pairwise intersections run among them).
@@ -52,7 +52,7 @@ double Direction(const CGePoint& a, const CGePoint& b) {
     if (dx == 0.0)
         return dy > 0.0 ? kHalfPi : 3.0 * kHalfPi;
     if (dy == 0.0)
-        return dx > 0.0 ? 0.0 : kPi;
+        return dx > 0.0 ? 0.0 : kOsnapPi;
     double a0 = std::atan2(dy, dx);
     if (a0 < 0.0)
         a0 += kTwoPi;

@@ -46,7 +46,6 @@ VzMenuItem Separator() {
     return item;
 }
 
-std::u16string Text(std::u16string_view key) { return std::u16string(EngineLangTable().Lookup(key)); }
 
 }  // namespace
 
@@ -65,7 +64,7 @@ bool VzWindow::ShowSnapMenu(int32_t x, int32_t y) {
     if (!SnapMenuInteractive()) {
         VzMenuItem on;
         on.id = kOsnapOnItem;
-        on.text = Text(u"DG_OSNAP_ON");
+        on.text = EngineText(u"DG_OSNAP_ON");
         on.checked = wasOn;
         items.push_back(on);
         items.push_back(Separator());
@@ -80,7 +79,7 @@ bool VzWindow::ShowSnapMenu(int32_t x, int32_t y) {
         }
         VzMenuItem item;
         item.id = kind.id;
-        item.text = Text(kind.key);
+        item.text = EngineText(kind.key);
         item.checked = osnap.IsModeActive(kind.bit);
         items.push_back(item);
     }
@@ -90,7 +89,7 @@ bool VzWindow::ShowSnapMenu(int32_t x, int32_t y) {
     } else {
         VzMenuItem none;
         none.id = kNoneItem;
-        none.text = Text(u"SNAP_MENU_NONE");
+        none.text = EngineText(u"SNAP_MENU_NONE");
         items.push_back(none);
     }
 

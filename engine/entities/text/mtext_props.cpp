@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t kMaxValueText = 7999;
-constexpr size_t kMaxAngleText = 62;
+constexpr size_t kMaxMTextAngleText = 62;
 // The line spacing factor that puts baselines one character height apart.
 constexpr double kSpacingPerHeight = 0.6;
 
@@ -183,7 +183,7 @@ bool VzDbMText::SetPropText(int32_t id, std::u16string_view text) {
     case kPropMTextCharSpacing: return SetCharSpacing(TextToDouble(text));
     case kPropMTextHeight: return SetCharHeight(TextToDouble(text));
     case kPropMTextWidthFactor: return SetWidthFactor(TextToDouble(text));
-    case kPropMTextRotation: return SetRotation(ParseAngleText(GetDrawing(), text.substr(0, kMaxAngleText)));
+    case kPropMTextRotation: return SetRotation(ParseAngleText(GetDrawing(), text.substr(0, kMaxMTextAngleText)));
     case kPropMTextOblique: return SetOblique(TextToDouble(text) * kRadiansPerDegree);
     case kPropMTextMirror: return SetMirror(TextToInt64(text) != 0);
     default: return VzDbEntity::SetPropText(id, text);

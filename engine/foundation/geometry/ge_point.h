@@ -67,6 +67,8 @@ struct CGeLine {
     CGePoint End() const { return CGePoint{x2, y2}; }
     // All four values 0: read as a box, the engine's "no extents".
     bool IsAllZero() const { return x1 == 0.0 && y1 == 0.0 && x2 == 0.0 && y2 == 0.0; }
+    // No value is infinite or NaN.
+    bool IsFinite() const { return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2); }
     // Read as boxes (x1, y1 the low corner, x2, y2 the high one): the two boxes share at least a point.
     bool BoxOverlaps(const CGeLine& b) const { return x1 <= b.x2 && x2 >= b.x1 && y1 <= b.y2 && y2 >= b.y1; }
     // Euclidean length of the segment.

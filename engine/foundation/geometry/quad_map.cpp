@@ -10,7 +10,7 @@ namespace {
 // side lengths of 1 the bound is absolute; below it shrinks with the sides, so that the sides of a small
 // quadrilateral are not all taken for parallel (which would send every point through the parallelogram
 // formulas).
-constexpr double kParallelCross = 1e-7;
+constexpr double kQuadParallelCross = 1e-7;
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -114,8 +114,8 @@ bool VzQuadObject::SetCorners(const CGePoint& q0, const CGePoint& q1, const CGeP
 
     const double uCross = Cross(a1.x - a0.x, a1.y - a0.y, a2.x - a3.x, a2.y - a3.y);
     const double vCross = Cross(a3.x - a0.x, a3.y - a0.y, a2.x - a1.x, a2.y - a1.y);
-    const double uBound = kParallelCross * std::min(1.0, s01.length * s32.length);
-    const double vBound = kParallelCross * std::min(1.0, s03.length * s12.length);
+    const double uBound = kQuadParallelCross * std::min(1.0, s01.length * s32.length);
+    const double vBound = kQuadParallelCross * std::min(1.0, s03.length * s12.length);
 
     p0 = a0;
     p1 = a1;

@@ -10,7 +10,7 @@ using gecurve::kPi;
 
 namespace {
 // Distances within this of the end of the curve count as its end.
-constexpr double kEndSlack = 1e-5;
+constexpr double kRoadEndSlack = 1e-5;
 // Step along the curve to the second point that gives the direction of travel.
 constexpr double kDirectionStep = 1e-4;
 // Up to this end angle the power series of the Fresnel integrals is summed; its terms then stay small enough
@@ -211,14 +211,14 @@ bool ComputeRoadPoint(const VzRPlanCurve& curve, const CGePoint& intersection, d
     bool entry = false;
     double s = 0.0;
     if (distance != -1.0) {
-        if (!(distance >= 0.0 && distance <= total + kEndSlack))
+        if (!(distance >= 0.0 && distance <= total + kRoadEndSlack))
             return false;
         // The half nearer TS is measured from TS, the other back from ST; a point on a transition is always
         // measured from its own end, since the arc's formula does not reach past the arc.
         const double arcEnd = curve.transition1 + curve.arcLength;
         entry = distance < curve.transition1 || (distance <= arcEnd && distance < total / 2.0);
         s = entry ? distance : total - distance;
-        if (!entry && std::fabs(s) <= kEndSlack)
+        if (!entry && std::fabs(s) <= kRoadEndSlack)
             s = 0.0;
     }
     const double lt = entry ? curve.transition1 : curve.transition2;

@@ -12,7 +12,7 @@ namespace undo_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOutlineNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DimTextOutlineTest : public LeaderTest {
 protected:
@@ -142,7 +142,7 @@ TEST(DimReadableAngle, TurnsTextThatWouldReadUpsideDown) {
         {-(kPi - 0.3), 0.3},
         {2 * kPi - 0.0005, 2 * kPi - 0.0005},
         {4 * kPi + 0.3, 0.3},
-        {kNaN, 0.0},
+        {kOutlineNaN, 0.0},
     };
     for (const Case& c : cases) {
         const double a = VzDbDim::ReadableTextAngle(c.angle);
@@ -177,17 +177,17 @@ TEST_F(DimTextOutlineTest, RefusesWhatCannotBePlaced) {
     VzDrawBuffer b = Plain();
     VzDimTextOutline out;
     out.frameWidth = 7;
-    EXPECT_FALSE(d->BuildTextOutline(u"ab", {kNaN, 0}, 0.0, b, out));
+    EXPECT_FALSE(d->BuildTextOutline(u"ab", {kOutlineNaN, 0}, 0.0, b, out));
     EXPECT_TRUE(out.glyphs.empty());
     EXPECT_EQ(out.frameWidth, 0.0);
-    EXPECT_FALSE(d->BuildTextOutline(u"ab", {0, 0}, kNaN, b, out));
-    for (double h : {0.0, -1.0, kNaN, std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(d->BuildTextOutline(u"ab", {0, 0}, kOutlineNaN, b, out));
+    for (double h : {0.0, -1.0, kOutlineNaN, std::numeric_limits<double>::infinity()}) {
         dimStyle->settings.textHeight = h;
         EXPECT_FALSE(d->BuildTextOutline(u"ab", {0, 0}, 0.0, b, out)) << h;
         EXPECT_TRUE(out.glyphs.empty());
     }
     dimStyle->settings.textHeight = 2.5;
-    dimStyle->settings.textGap = kNaN;
+    dimStyle->settings.textGap = kOutlineNaN;
     EXPECT_FALSE(d->BuildTextOutline(u"ab", {0, 0}, 0.0, b, out));
 }
 

@@ -71,16 +71,16 @@ TEST_F(PointInPolygonTest, RayThroughVertices) {
     }
 }
 
-struct Sample {
+struct PolygonSample {
     std::vector<CGePoint> polygon;
     std::vector<CGePoint> points;
 };
 
 // Runs shapely over the samples: per point "inside on_boundary distance_to_boundary", or "- - -" when the
 // polygon is not simple (rounding lattice vertices can make one cross itself).
-std::vector<std::vector<std::string>> Shapely(const std::vector<Sample>& samples) {
+std::vector<std::vector<std::string>> Shapely(const std::vector<PolygonSample>& samples) {
     std::string script = "from shapely.geometry import Polygon, Point\nsamples = [\n";
-    for (const Sample& s : samples) {
+    for (const PolygonSample& s : samples) {
         script += " (" + PointsPy(s.polygon) + ", " + PointsPy(s.points) + "),\n";
     }
     script +=
@@ -106,12 +106,12 @@ std::vector<std::vector<std::string>> Shapely(const std::vector<Sample>& samples
 
 // Star-shaped polygons (simple, mostly not convex): one set with random coordinates, one on a coarse lattice
 // so that many test points lie level with vertices or on edges.
-std::vector<Sample> RandomSamples(bool lattice) {
+std::vector<PolygonSample> RandomSamples(bool lattice) {
     std::mt19937 rng(lattice ? 11 : 5);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<Sample> samples;
+    std::vector<PolygonSample> samples;
     for (int k = 0; k < 40; ++k) {
-        Sample s;
+        PolygonSample s;
         const int n = 3 + static_cast<int>(unit(rng) * (lattice ? 12 : 60));
         std::vector<double> angles;
         for (int i = 0; i < n; ++i)
@@ -156,11 +156,11 @@ bool AtVertexOrOnHorizontalEdge(const std::vector<CGePoint>& polygon, const CGeP
 void CheckAgainstShapely(bool lattice) {
     if (!SystemPythonAvailable())
         GTEST_SKIP() << "no system Python";
-    const std::vector<Sample> samples = RandomSamples(lattice);
+    const std::vector<PolygonSample> samples = RandomSamples(lattice);
     const auto rows = Shapely(samples);
     size_t row = 0;
     size_t inside = 0, outside = 0, boundary = 0;
-    for (const Sample& s : samples) {
+    for (const PolygonSample& s : samples) {
         CGePolyline poly;
         Fill(poly, s.polygon, true);
         std::string outline;
