@@ -1,0 +1,59 @@
+#pragma once
+
+// The import of a Tolmar drawing (.tmv) into an engine drawing, through the engine's exports: a 6.x file is
+// read whole into a CTmvDrawing, then the drawing is emptied and receives the tables and the entities; a
+// 5.x file is read straight into the drawing by its own loader.
+
+#include <string>
+#include <string_view>
+
+#include "engine_calls.h"
+#include "tmv_options.h"
+
+// The engine's table kinds the import looks records up in.
+inline constexpr int kTmvEngineLayers = 1, kTmvEngineLinetypes = 2, kTmvEngineTextStyles = 3,
+                     kTmvEngineDimStyles = 4, kTmvEngineImages = 6, kTmvEngineBlocks = 10;
+
+class CTmvDrawing;
+class CTmvStream;
+class CEntity;
+
+// The outcome of an import, and the version for the error text when the file is none the reader knows.
+struct TmvImportResult {
+    bool ok = false;
+    bool versionError = false;  // the header was refused: the error text names `version`
+    int version = 0;
+};
+
+// Reads the file into the drawing. `progress` (may be null) receives (2, total) once and (3, 0) per entity.
+TmvImportResult ImportTmvFile(const VzEngineCalls& engine, void* drawing, std::u16string_view fileName,
+                              TmvProgressProc progress);
+// The same from the bytes of a file already in memory; `fileName` only names the drawing.
+TmvImportResult ImportTmvBytes(const VzEngineCalls& engine, void* drawing, CTmvStream& stream,
+                               std::u16string_view fileName, TmvProgressProc progress);
+
+// The error text of a refused header.
+std::u16string TmvVersionErrorText(int version);
+
+// The 8-bit texts of the file (Windows-1252, the earlier product's code page) as engine text.
+std::u16string TmvText(std::string_view bytes);
+
+// ---- the 6.x conversion ----
+
+void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
+void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
+void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
+void AddTmvBlocks(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
+void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv,
+                        TmvProgressProc progress);
+
+// The engine's definition text of a linetype's elements ("0.5,-0.25", "1.0,[132,ltypeshp,S=0.1,X=-0.1]").
+class CLinetype;
+std::u16string TmvLinetypeDefinition(const CLinetype& linetype);
+
+// ---- the 5.x loader ----
+
+// Reads a 5.x drawing from a stream positioned after its header into the drawing; false at the first
+// damaged record.
+bool LoadTmv5Drawing(const VzEngineCalls& engine, void* drawing, CTmvStream& stream, std::u16string_view fileName,
+                     TmvProgressProc progress);
