@@ -55,14 +55,14 @@ TEST(TmvReadTablesTest, StandardLayerByVersion) {
     for (int v : {615, 616}) {
         Drawing6 d;
         d.version = v;
-        d.layers = {Layer6{1, "0", 0}, Layer6{2, "0", 0}};
+        d.layers = {MakeLayer(1, "0", 0), MakeLayer(2, "0", 0)};
         CTmvDrawing tmv;
         ASSERT_TRUE(LoadBytes6(WriteDrawing6(d), tmv));
         EXPECT_EQ((tmv.layers.records[0]->flags & CLayer::kStandard) != 0, v < 616) << v;
         EXPECT_NE(tmv.layers.records[1]->flags & CLayer::kStandard, 0) << v;
     }
     Drawing6 d;
-    d.layers = {Layer6{1, "Murs", 0x80}, Layer6{2, "Toit", 0, 1, -3, 2000000005u}, Layer6{3, "X", 0, 1, -3, 2100000000u}};
+    d.layers = {MakeLayer(1, "Murs", 0x80), MakeLayer(2, "Toit", 0, 1, -3, 2000000005u), MakeLayer(3, "X", 0, 1, -3, 2100000000u)};
     CTmvDrawing tmv;
     ASSERT_TRUE(LoadBytes6(WriteDrawing6(d), tmv));
     EXPECT_EQ(tmv.layers.records[0]->name, "0");
@@ -83,7 +83,7 @@ TEST(TmvReadTablesTest, LinetypeElementLayoutsByVersion) {
     for (int v : {631, 632, 637, 638}) {
         Drawing6 d;
         d.version = v;
-        d.linetypes = {Linetype6{7, "Mixte", "mixed", 2.0, 0, {dash, shape}}, Linetype6{8, "continuous", "", 1, 0, {}}};
+        d.linetypes = {MakeLinetype(7, "Mixte", "mixed", 2.0, 0, {dash, shape}), MakeLinetype(8, "continuous", "", 1, 0, {})};
         d.textStyles = {TextStyle6{}};
         CTmvDrawing tmv;
         size_t left = 1;
@@ -104,7 +104,7 @@ TEST(TmvReadTablesTest, LinetypeElementLayoutsByVersion) {
 
 TEST(TmvReadTablesTest, LinetypeOfMoreThanFifteenElementsIsReadInStepAndCut) {
     Drawing6 d;
-    Linetype6 lt{3, "Long"};
+    Linetype6 lt = MakeLinetype(3, "Long");
     lt.elements.resize(20);
     d.linetypes = {lt};
     d.textStyles = {TextStyle6{}};
@@ -126,7 +126,7 @@ TEST(TmvReadTablesTest, TextStyleFontsByVersion) {
     for (const auto& c : kCases) {
         Drawing6 d;
         d.version = c.v;
-        d.textStyles = {TextStyle6{4, "STANDARD", 0, "romans.shx", "bold.shx", 0.1, 0.0, 0.8}};
+        d.textStyles = {MakeTextStyle(4, "STANDARD", 0, "romans.shx", "bold.shx", 0.1, 0.0, 0.8)};
         CTmvDrawing tmv;
         size_t left = 1;
         ASSERT_TRUE(LoadBytes6(WriteDrawing6(d), tmv, &left)) << c.v;
@@ -154,8 +154,8 @@ TEST(TmvReadTablesTest, BlocksMembersAndReferences) {
     }
     members.push_back(5);  // no entity of that id in a block
     d.layers.front().entities = entities;
-    d.blocks = {Block6{1, "Ref", 0x80, 0, 0, "a"}, Block6{2, "Arbre", 0, 3, 4, "", members},
-                Block6{3, "Xref", 0x80, 0, 0, "D:\\plans\\voisin.tmv"}};
+    d.blocks = {MakeBlock(1, "Ref", 0x80, 0, 0, "a"), MakeBlock(2, "Arbre", 0, 3, 4, "", members),
+                MakeBlock(3, "Xref", 0x80, 0, 0, "D:\\plans\\voisin.tmv")};
     CTmvDrawing tmv;
     ASSERT_TRUE(LoadBytes6(WriteDrawing6(d), tmv));
     ASSERT_EQ(tmv.blocks.records.size(), 3u);
@@ -195,9 +195,9 @@ TEST(TmvReadTablesTest, ExtraDataBlocksByVersionAndTheirDamage) {
 TEST(TmvReadTablesTest, ACutInTheDimensionStylesKeepsTheTablesBeforeIt) {
     Drawing6 d;
     d.layers.front().entities = {Line6(650, Ent6{}, 0, {}, {1, 1, 0})};
-    d.linetypes = {Linetype6{2, "Tirets"}};
-    d.textStyles = {TextStyle6{3, "Titre"}};
-    d.blocks = {Block6{4, "B", 0, 0, 0, "", {1}}};
+    d.linetypes = {MakeLinetype(2, "Tirets")};
+    d.textStyles = {MakeTextStyle(3, "Titre")};
+    d.blocks = {MakeBlock(4, "B", 0, 0, 0, "", {1})};
     Sections6 at;
     std::string bytes = WriteDrawing6(d, at);
     bytes.resize(at.dimStyles + 20);

@@ -229,6 +229,47 @@ struct Block6 {
     std::vector<uint32_t> members;
 };
 
+// Records of the tables with their usual fields given.
+inline Page6 MakePage(uint32_t id, std::string name, uint8_t flags, int32_t width = 210, int32_t height = 297) {
+    Page6 p;
+    p.id = id, p.name = std::move(name), p.flags = flags, p.width = width, p.height = height;
+    return p;
+}
+inline Layer6 MakeLayer(uint32_t id, std::string name, uint8_t flags, int16_t color = 7, int16_t lineWeight = -3,
+                        uint32_t linetypeId = 0) {
+    Layer6 l;
+    l.id = id, l.name = std::move(name), l.flags = flags, l.color = color, l.lineWeight = lineWeight;
+    l.linetypeId = linetypeId;
+    return l;
+}
+inline LtElement6 Dash(double length) {
+    LtElement6 e;
+    e.length = length;
+    return e;
+}
+inline Linetype6 MakeLinetype(uint32_t id, std::string name, std::string description = {}, double scale = 1.0,
+                              uint8_t kind = 0, std::vector<LtElement6> elements = {}) {
+    Linetype6 l;
+    l.id = id, l.name = std::move(name), l.description = std::move(description), l.scale = scale, l.kind = kind;
+    l.elements = std::move(elements);
+    return l;
+}
+inline TextStyle6 MakeTextStyle(uint32_t id, std::string name, uint8_t flags = 0, std::string font = "Arial",
+                                std::string secondFont = {}, double oblique = 0.0, double height = 2.5,
+                                double widthFactor = 1.0) {
+    TextStyle6 t;
+    t.id = id, t.name = std::move(name), t.flags = flags, t.font = std::move(font);
+    t.secondFont = std::move(secondFont), t.oblique = oblique, t.height = height, t.widthFactor = widthFactor;
+    return t;
+}
+inline Block6 MakeBlock(uint32_t id, std::string name, uint8_t flags = 0, double baseX = 0.0, double baseY = 0.0,
+                        std::string path = {}, std::vector<uint32_t> members = {}) {
+    Block6 b;
+    b.id = id, b.name = std::move(name), b.flags = flags, b.baseX = baseX, b.baseY = baseY;
+    b.path = std::move(path), b.members = std::move(members);
+    return b;
+}
+
 struct Drawing6 {
     int version = 650;
     double viewX1 = 0.0, viewY1 = 0.0, viewX2 = 100.0, viewY2 = 50.0;
