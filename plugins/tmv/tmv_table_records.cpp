@@ -70,9 +70,11 @@ bool CLayer::Read(CTmvStream& s) {
             return false;
         e->layerId = id;
         e->ownerLayer = this;
-        entities.push_back(std::move(e));
-        if (!entities.back()->Read(s))
+        // A record cut short is left out: half its fields would stand at their defaults (a line ending at
+        // the origin, a text without its characters).
+        if (!e->Read(s))
             return false;
+        entities.push_back(std::move(e));
     }
     if (v >= 616) {
         if (flags & kStandard)
