@@ -1,0 +1,36 @@
+#pragma once
+
+// The 5.x loader's state for one file and the reading of its entity section (tmv5_entities.cpp).
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine_calls.h"
+#include "tmv_options.h"
+
+class CTmvStream;
+
+// Where a block member goes: its block and its position in the block's member list.
+struct Tmv5Member {
+    void* block = nullptr;
+    int position = 0;
+};
+
+struct Tmv5LoadState {
+    const VzEngineCalls* engine = nullptr;
+    void* drawing = nullptr;
+    int version = 0;
+    // Added to a block's id in the file to give its engine id.
+    int blockIdOffset = 0;
+    void* model = nullptr;
+    void *currentLayout = nullptr, *currentLayer = nullptr, *currentLinetype = nullptr, *currentTextStyle = nullptr;
+    // The text styles made from the file, by their ids in the file: the dimension styles find theirs here,
+    // before the engine's renumbering has settled which records keep which ids.
+    std::unordered_map<uint16_t, void*> textStyles;
+    // The block of each member entity id (the first block that lists it, in file order).
+    std::unordered_map<uint32_t, Tmv5Member> members;
+};
+
+// Reads the u32 entity count and every entity record into the drawing; false at the first damaged record.
+bool ReadTmv5Entities(Tmv5LoadState& state, CTmvStream& s, TmvProgressProc progress);
