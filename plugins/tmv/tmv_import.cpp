@@ -65,11 +65,12 @@ TmvImportResult ImportTmvBytes(const VzEngineCalls& engine, void* drawing, CTmvS
     // The drawing is named for the file without its extension.
     const std::u16string name = GetFileFolder(fileName, true) + GetFileTitle(fileName, false);
     engine.propPutStr(drawing, VZ_PROP_DRW_FILENAME, name.c_str());
-    AddTmvLinetypes(engine, drawing, tmv);
-    AddTmvLayers(engine, drawing, tmv);
-    AddTmvTextStyles(engine, drawing, tmv);
-    AddTmvBlocks(engine, drawing, tmv);
-    ConvertTmvEntities(engine, drawing, tmv, progress);
+    TmvEngineRecords made;
+    AddTmvLinetypes(engine, drawing, tmv, made);
+    AddTmvLayers(engine, drawing, tmv, made);
+    AddTmvTextStyles(engine, drawing, tmv, made);
+    AddTmvBlocks(engine, drawing, tmv, made);
+    ConvertTmvEntities(engine, drawing, tmv, made, progress);
     SetTmvDrawingSettings(engine, drawing, tmv);
     result.ok = true;
     return result;

@@ -4,8 +4,10 @@
 // read whole into a CTmvDrawing, then the drawing is emptied and receives the tables and the entities; a
 // 5.x file is read straight into the drawing by its own loader.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine_calls.h"
 #include "tmv_options.h"
@@ -40,12 +42,23 @@ std::u16string TmvText(std::string_view bytes);
 
 // ---- the 6.x conversion ----
 
-void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
-void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
-void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
-void AddTmvBlocks(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv);
+// The engine records made from the file's tables, by their ids in the file (the first record of an id).
+// The entities find their layers, linetypes, text styles and blocks here rather than among all the engine
+// drawing's records, whose own ids (1 to 10 in a new drawing) may equal ids of the file.
+struct TmvEngineRecords {
+    std::unordered_map<uint32_t, void*> layers, linetypes, textStyles, blocks;
+    static void* Find(const std::unordered_map<uint32_t, void*>& records, uint32_t id) {
+        const auto it = records.find(id);
+        return it == records.end() ? nullptr : it->second;
+    }
+};
+
+void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made);
+void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made);
+void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made);
+void AddTmvBlocks(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made);
 void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv,
-                        TmvProgressProc progress);
+                        const TmvEngineRecords& made, TmvProgressProc progress);
 
 // The engine's definition text of a linetype's elements ("0.5,-0.25", "1.0,[132,ltypeshp,S=0.1,X=-0.1]").
 class CLinetype;

@@ -17,7 +17,8 @@ using namespace vzapi;
 
 class TmvEntityConverter {
 public:
-    TmvEntityConverter(const VzEngineCalls& engine, void* drawing) : e_(engine), drw_(drawing) {}
+    TmvEntityConverter(const VzEngineCalls& engine, void* drawing, const TmvEngineRecords& made)
+        : e_(engine), drw_(drawing), made_(made) {}
 
     void* Convert(const CEntity& ent, void* block) {
         void* h = nullptr;
@@ -41,7 +42,7 @@ public:
     }
 
 private:
-    void* Style(uint32_t id) const { return e_.drwGetObjectByID(drw_, kTmvEngineTextStyles, static_cast<int>(id)); }
+    void* Style(uint32_t id) const { return TmvEngineRecords::Find(made_.textStyles, id); }
 
     void SetZ(void* h, double z) const {
         if (h && z != 0.0)
@@ -51,9 +52,9 @@ private:
     void SetCommon(const CEntity& ent, void* h) const {
         e_.propPutInt(h, VZ_PROP_ENT_ID, static_cast<int>(ent.id));
         e_.propPutInt(h, VZ_PROP_ENT_KEY, static_cast<int>(ent.key));
-        if (void* layer = e_.drwGetObjectByID(drw_, kTmvEngineLayers, static_cast<int>(ent.layerId)))
+        if (void* layer = TmvEngineRecords::Find(made_.layers, ent.layerId))
             e_.propPutHandle(h, VZ_PROP_ENT_LAYER, layer);
-        if (void* lt = e_.drwGetObjectByID(drw_, kTmvEngineLinetypes, static_cast<int>(ent.linetypeId)))
+        if (void* lt = TmvEngineRecords::Find(made_.linetypes, ent.linetypeId))
             e_.propPutHandle(h, VZ_PROP_ENT_LINETYPE, lt);
         e_.propPutFloat(h, VZ_PROP_ENT_LTSCALE, ent.ltScale);
         e_.propPutInt(h, VZ_PROP_ENT_LWIDTH, ent.lineWeight);
@@ -157,7 +158,7 @@ private:
     }
 
     void* AddInsert(const CEntInsBlock& ins, void* block) const {
-        void* def = e_.drwGetObjectByID(drw_, kTmvEngineBlocks, static_cast<int>(ins.blockId + 100));
+        void* def = TmvEngineRecords::Find(made_.blocks, ins.blockId);
         if (!def)
             return nullptr;
         void* h = e_.blockAddBlockRef(block, def, ins.position.x, ins.position.y, 1.0, ins.rotation);
@@ -237,12 +238,13 @@ private:
 
     const VzEngineCalls& e_;
     void* drw_;
+    const TmvEngineRecords& made_;
 };
 
 }  // namespace
 
 void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv,
-                        TmvProgressProc progress) {
+                        const TmvEngineRecords& made, TmvProgressProc progress) {
     if (progress) {
         size_t total = 0;
         for (const auto& layer : tmv.layers.records)
@@ -252,7 +254,7 @@ void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDr
             total += block->memberIds.size();
         progress(2, total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total), drawing);
     }
-    TmvEntityConverter converter(engine, drawing);
+    TmvEntityConverter converter(engine, drawing, made);
     auto convert = [&](const CEntity& ent, void* block) {
         converter.Convert(ent, block);
         if (progress)
@@ -274,7 +276,7 @@ void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDr
         }
     }
     for (const auto& rec : tmv.blocks.records) {
-        void* target = engine.drwGetObjectByID(drawing, kTmvEngineBlocks, static_cast<int>(rec->id + 100));
+        void* target = TmvEngineRecords::Find(made.blocks, rec->id);
         if (!target || rec->memberIds.empty() || (rec->flags & CBlock::kXref))
             continue;
         for (CEntity* member : rec->members)

@@ -70,7 +70,7 @@ std::u16string TmvLinetypeDefinition(const CLinetype& linetype) {
     return text;
 }
 
-void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv) {
+void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made) {
     for (const auto& rec : tmv.linetypes.records) {
         void* lt = nullptr;
         if (rec->kind >= CLinetype::kByLayer && rec->kind <= CLinetype::kContinuous) {
@@ -86,13 +86,14 @@ void AddTmvLinetypes(const VzEngineCalls& engine, void* drawing, const CTmvDrawi
             engine.propPutStr(lt, VZ_PROP_TREC_DESCR, TmvText(rec->description).c_str());
         }
         engine.propPutInt(lt, VZ_PROP_TREC_ID, static_cast<int>(rec->id));
+        made.linetypes.emplace(rec->id, lt);
         const std::u16string definition = TmvLinetypeDefinition(*rec);
         if (definition.size() > 1)
             engine.propPutStr(lt, VZ_PROP_LTYPE_DEFTEXT, definition.c_str());
     }
 }
 
-void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv) {
+void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made) {
     for (const auto& rec : tmv.layers.records) {
         void* layer = (rec->flags & CLayer::kStandard)
                           ? engine.drwGetObjectByName(drawing, kTmvEngineLayers, u"0")
@@ -100,8 +101,9 @@ void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing&
         if (!layer)
             continue;
         engine.propPutInt(layer, VZ_PROP_TREC_ID, static_cast<int>(rec->id));
+        made.layers.emplace(rec->id, layer);
         engine.propPutStr(layer, VZ_PROP_LAYER_COLOR, IntToText(rec->color).c_str());
-        void* lt = engine.drwGetObjectByID(drawing, kTmvEngineLinetypes, static_cast<int>(rec->linetypeId));
+        void* lt = TmvEngineRecords::Find(made.linetypes, rec->linetypeId);
         if (!lt)
             lt = engine.propGetHandle(drawing, VZ_PROP_DRW_LTYPE_CONTINUOUS);
         engine.propPutHandle(layer, VZ_PROP_LAYER_LINETYPE, lt);
@@ -112,7 +114,8 @@ void AddTmvLayers(const VzEngineCalls& engine, void* drawing, const CTmvDrawing&
     }
 }
 
-void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv) {
+void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv,
+                      TmvEngineRecords& made) {
     for (const auto& rec : tmv.textStyles.records) {
         const std::u16string font = TmvText(rec->font);
         void* style = (rec->flags & CTextStyle::kStandard)
@@ -121,6 +124,7 @@ void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDraw
         if (!style)
             continue;
         engine.propPutInt(style, VZ_PROP_TREC_ID, static_cast<int>(rec->id));
+        made.textStyles.emplace(rec->id, style);
         engine.propPutBool(style, VZ_PROP_TSTYLE_WINFONT, 1);
         engine.propPutStr(style, VZ_PROP_TSTYLE_FONT, font.c_str());
         engine.propPutBool(style, VZ_PROP_TSTYLE_BACKWARD, (rec->flags & 4) != 0);
@@ -133,11 +137,13 @@ void AddTmvTextStyles(const VzEngineCalls& engine, void* drawing, const CTmvDraw
     }
 }
 
-void AddTmvBlocks(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv) {
+void AddTmvBlocks(const VzEngineCalls& engine, void* drawing, const CTmvDrawing& tmv, TmvEngineRecords& made) {
     for (const auto& rec : tmv.blocks.records) {
         if ((rec->flags & CBlock::kXref) || rec->memberIds.empty())
             continue;
-        if (void* block = engine.drwAddBlock(drawing, TmvText(rec->name).c_str(), rec->baseX, rec->baseY))
+        if (void* block = engine.drwAddBlock(drawing, TmvText(rec->name).c_str(), rec->baseX, rec->baseY)) {
             engine.propPutInt(block, VZ_PROP_TREC_ID, static_cast<int>(rec->id + 100));
+            made.blocks.emplace(rec->id, block);
+        }
     }
 }

@@ -279,3 +279,29 @@ TEST_F(TmvTest, RefusedHeadersGiveTheVersionInTheErrorText) {
 
 }  // namespace
 }  // namespace tmv_test
+
+namespace tmv_test {
+namespace {
+
+// A new engine drawing numbers its own records from 1 (layer "0" is 5, the text style "Standard" 6): the
+// file's records of the same ids are the ones the entities name.
+TEST_F(TmvTest, FileIdsThatEqualTheEnginesOwnFindTheFilesRecords) {
+    Drawing6 d;
+    d.layers = {MakeLayer(5, "Murs", 0)};
+    d.textStyles = {MakeTextStyle(6, "Titre")};
+    Ent6 h;
+    h.id = 1;
+    h.layerId = 5;
+    Text6 t;
+    t.text = u"Nord";
+    t.styleId = 6;
+    d.layers[0].entities = {Text6Record(650, h, t)};
+    ASSERT_EQ(Open(WriteDrawing6(d)), 1);
+    const std::vector<HANDLE> ents = Entities(Model());
+    ASSERT_EQ(ents.size(), 1u);
+    EXPECT_EQ(RecordName(vzPropGetHandle(ents[0], VZ_PROP_ENT_LAYER)), u"Murs");
+    EXPECT_EQ(RecordName(vzPropGetHandle(ents[0], VZ_PROP_TEXT_TEXTSTYLE)), u"Titre");
+}
+
+}  // namespace
+}  // namespace tmv_test
