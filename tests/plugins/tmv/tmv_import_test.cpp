@@ -26,7 +26,7 @@ TEST_F(TmvTest, TablesBecomeEngineRecordsWithTheirIds) {
     shape.scale = 0.1;
     shape.x = -0.1;
     shape.flags = 4;
-    d.linetypes = {MakeLinetype(21, "Tirets", "- - -", 2.0, 0, {dash, gap}), MakeLinetype(22, "Continuous", "", 1, 3, {}),
+    d.linetypes = {MakeLinetype(21, "Tirets", "co\xFBt \x80 - -", 2.0, 0, {dash, gap}), MakeLinetype(22, "Continuous", "", 1, 3, {}),
                    MakeLinetype(23, "Forme", "", 1, 0, {shape}), MakeLinetype(24, "Tirets", "", 1, 0, {dash})};
     d.layers = {MakeLayer(1, "Fond", 0x80, 1), MakeLayer(2, "Murs", 2 | 4, -1, 35, 21), MakeLayer(3, "Cach\xE9", 8, 5, -3, 0)};
     d.textStyles = {MakeTextStyle(31, "standard", 0, "Arial", "", 0.0, 0.0, 1.0),
@@ -50,7 +50,8 @@ TEST_F(TmvTest, TablesBecomeEngineRecordsWithTheirIds) {
     EXPECT_EQ(RecordName(dashed), u"Tirets");
     EXPECT_EQ(Str(dashed, VZ_PROP_LTYPE_DEFTEXT), u"0.5,-0.25");
     EXPECT_EQ(vzPropGetFloat(dashed, VZ_PROP_LTYPE_SCALE), 2.0);
-    EXPECT_EQ(Str(dashed, VZ_PROP_TREC_DESCR), u"- - -");
+    // Windows-1252 texts decode, the euro sign of byte 0x80 included.
+    EXPECT_EQ(Str(dashed, VZ_PROP_TREC_DESCR), u"co\u00FBt \u20AC - -");
     // Windows-1252 names decode: "Caché".
     HANDLE hidden = vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, u"Caché");
     ASSERT_TRUE(hidden);
