@@ -32,7 +32,10 @@ bool VzEngineCalls::ImportComplete() const {
 }
 
 bool VzEngineCalls::TmvComplete() const {
-    return ImportComplete() && drwGetObjectByID && drwGetObjectByName && blockAddXline2P && blockAddArcText && blockAddTextWin2 && blockAddRect && blockAddImageRef && drwAddImage && blockSetViewRect && blockSetViewRect2 && blockUpdate && entXData && drwAddBlockPaper && drwAddDimStyle && blockSortEnts && drwClearXData && blockAddXref;
+    return ImportComplete() && drwGetObjectByID && drwGetObjectByName && blockAddXline2P && blockAddArcText &&
+           blockAddTextWin2 && blockAddRect && blockAddImageRef && drwAddImage && blockSetViewRect &&
+           blockSetViewRect2 && blockUpdate && entXData && drwAddBlockPaper && drwAddDimStyle && blockSortEnts &&
+           drwClearXData && blockAddXref;
 }
 
 bool BindEngineCalls(VzEngineCalls& calls) {

@@ -94,7 +94,7 @@ private:
         e_.propPutInt(ent, VZ_PROP_ENT_KEY, static_cast<int>(h_.key));
         e_.propPutInt(ent, VZ_PROP_ENT_SORT, h_.sort);
         e_.propPutInt(ent, VZ_PROP_ENT_LWIDTH,
-                      (h_.flags & kTmv5OwnWeight) ? static_cast<int>(h_.lineWeight * 100.0 + 0.5) : -1);
+                      (h_.flags & kTmv5OwnWeight) ? Tmv5LineWeight(h_.lineWeight) : -1);
         if (h_.flags & kTmv5OwnColor)
             e_.propPutInt(ent, VZ_PROP_ENT_COLOR, static_cast<int>(h_.color));
         else

@@ -134,7 +134,7 @@ bool ReadTmv5Layers(Tmv5LoadState& st, CTmvStream& s) {
         e.propPutInt(layer, VZ_PROP_LAYER_COLORT, static_cast<int>(color));
         e.propPutInt(layer, VZ_PROP_LAYER_FCOLORT, static_cast<int>(fill));
         e.propPutInt(layer, VZ_PROP_TREC_ORDER, head.count - static_cast<int>(i));
-        e.propPutInt(layer, VZ_PROP_LAYER_LWIDTH, static_cast<int>(weight * 100.0 + 0.5));
+        e.propPutInt(layer, VZ_PROP_LAYER_LWIDTH, Tmv5LineWeight(weight));
         if (i == head.current)
             st.currentLayer = layer;
     }

@@ -32,5 +32,18 @@ struct Tmv5LoadState {
     std::unordered_map<uint32_t, Tmv5Member> members;
 };
 
+// A line weight of the file (millimetres) in the engine's hundredths, rounded; a value beyond the integers
+// (or not a number) stays at their ends (0 for not a number), which the engine refuses.
+inline int Tmv5LineWeight(float millimetres) {
+    const double v = double{millimetres} * 100.0 + 0.5;
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 // Reads the u32 entity count and every entity record into the drawing; false at the first damaged record.
 bool ReadTmv5Entities(Tmv5LoadState& state, CTmvStream& s, TmvProgressProc progress);

@@ -224,3 +224,19 @@ TEST_F(Tmv5Test, ProgressOfTheEntitySection) {
 
 }  // namespace
 }  // namespace tmv_test
+
+#include "tmv5_reader.h"
+
+namespace tmv_test {
+namespace {
+
+TEST(Tmv5LineWeightTest, HundredthsRoundedAndBoundedForAnyValue) {
+    EXPECT_EQ(Tmv5LineWeight(0.25f), 25);
+    EXPECT_EQ(Tmv5LineWeight(0.354f), 35);
+    EXPECT_EQ(Tmv5LineWeight(2.36e21f), 2147483647);
+    EXPECT_EQ(Tmv5LineWeight(-1e30f), -2147483647 - 1);
+    EXPECT_EQ(Tmv5LineWeight(std::nanf("")), 0);
+}
+
+}  // namespace
+}  // namespace tmv_test
