@@ -67,10 +67,10 @@ VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* name, char16_t* out) {
     return known ? 1 : 0;
 }
 
-VZ_PLUG_EXPORT void VzPlug_DlgOptions(int iface, void* owner, void* engine) {
+VZ_PLUG_EXPORT void VzPlug_DlgOptions(int iface, void* owner, unsigned char engineValue) {
     (void)iface;
     (void)owner;
-    (void)engine;
+    (void)engineValue;
     // No dialog: the host lists the plug-in among those with options, changed through VzPlug_SetOption.
 }
 
