@@ -167,9 +167,13 @@ TEST_F(Tmv5Test, EntitiesOfEveryRecordKind) {
 TEST_F(Tmv5Test, VersionsDifferOnlyInTheirOwnFields) {
     for (int v : {531, 532, 533, 536, 537}) {
         Drawing5 d = Base(v);
-        d.entities = {Line5(v, In(1), 0, 0, 1, 1), Circle5(v, In(2), 0, 0, 1)};
+        // The external reference carries a u16 more from version 533 on; the circle after it is read in step.
+        d.entities = {Line5(v, In(1), 0, 0, 1, 1), Xref5(v, In(2), "voisin.vzd"), Circle5(v, In(3), 0, 0, 1)};
         ASSERT_EQ(Open(WriteDrawing5(d)), 1) << v;
-        EXPECT_EQ(Entities(Model()).size(), 2u) << v;
+        const std::vector<HANDLE> ents = Entities(Model());
+        ASSERT_EQ(ents.size(), 3u) << v;
+        EXPECT_EQ(Type(ents[1]), VZ_ENT_XREF) << v;
+        EXPECT_EQ(vzPropGetFloat(ents[2], VZ_PROP_CIRCLE_RADIUS), 1.0) << v;
     }
 }
 
