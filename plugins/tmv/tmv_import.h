@@ -16,9 +16,9 @@
 inline constexpr int kTmvEngineLayers = 1, kTmvEngineLinetypes = 2, kTmvEngineTextStyles = 3,
                      kTmvEngineDimStyles = 4, kTmvEngineImages = 6, kTmvEngineBlocks = 10;
 
+class CLinetype;
 class CTmvDrawing;
 class CTmvStream;
-class CEntity;
 
 // The outcome of an import, and the version for the error text when the file is none the reader knows.
 struct TmvImportResult {
@@ -61,7 +61,6 @@ void ConvertTmvEntities(const VzEngineCalls& engine, void* drawing, const CTmvDr
                         const TmvEngineRecords& made, TmvProgressProc progress);
 
 // The engine's definition text of a linetype's elements ("0.5,-0.25", "1.0,[132,ltypeshp,S=0.1,X=-0.1]").
-class CLinetype;
 std::u16string TmvLinetypeDefinition(const CLinetype& linetype);
 
 // ---- the 5.x loader ----

@@ -1,6 +1,5 @@
 #include "tmv_stream.h"
 
-#include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
 
 #include <fstream>

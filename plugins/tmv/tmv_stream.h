@@ -4,6 +4,7 @@
 // bytes, read strictly forwards, with the little-endian primitives every record is built of. A read that
 // would pass the end fails and reads nothing; the readers stop at the first failure.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,9 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+// The values are copied as they stand in the file: little-endian, as on every machine the program runs on.
+static_assert(std::endian::native == std::endian::little);
 
 class CTmvStream {
 public:
