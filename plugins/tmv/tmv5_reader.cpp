@@ -50,16 +50,6 @@ bool ReadTmv5Header(CTmvStream& s, Tmv5Header& h) {
     return s.ReadText(unused, 500) && s.ReadText(unused, 500) && s.ReadText(unused, 500) && s.Skip(16);
 }
 
-int Tmv5PaperSize(int16_t code) {
-    if (code == 0)
-        return 100;
-    if (code == 255)
-        return 0;
-    if ((code >= 2 && code <= 7) || (code >= 11 && code <= 17) || (code >= 21 && code <= 27) ||
-        (code >= 31 && code <= 39))
-        return code;
-    return 1;
-}
 
 void MarkTmv5Record(const VzEngineCalls& e, void* record, uint16_t id) {
     e.propPutInt(record, VZ_PROP_TREC_ID, id);
@@ -379,6 +369,17 @@ void SortTmv5Blocks(const VzEngineCalls& e, void* drawing) {
 }
 
 }  // namespace
+
+int Tmv5PaperSize(int16_t code) {
+    if (code == 0)
+        return 100;
+    if (code == 255)
+        return 0;
+    if ((code >= 2 && code <= 7) || (code >= 11 && code <= 17) || (code >= 21 && code <= 27) ||
+        (code >= 31 && code <= 39))
+        return code;
+    return 1;
+}
 
 bool LoadTmv5Drawing(const VzEngineCalls& engine, void* drawing, CTmvStream& stream, std::u16string_view fileName,
                      TmvProgressProc progress) {

@@ -45,5 +45,9 @@ inline int Tmv5LineWeight(float millimetres) {
     return static_cast<int>(v);
 }
 
+// The engine's paper size of a layout's paper size code: 0 the engine's 100, 255 its 0, the codes both
+// share unchanged, any other 1.
+int Tmv5PaperSize(int16_t code);
+
 // Reads the u32 entity count and every entity record into the drawing; false at the first damaged record.
 bool ReadTmv5Entities(Tmv5LoadState& state, CTmvStream& s, TmvProgressProc progress);

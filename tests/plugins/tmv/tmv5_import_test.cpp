@@ -234,6 +234,16 @@ TEST_F(Tmv5Test, ProgressOfTheEntitySection) {
 namespace tmv_test {
 namespace {
 
+TEST(Tmv5PaperSizeTest, CodesSharedPassUnchangedOthersGiveOne) {
+    const struct {
+        int16_t code;
+        int size;
+    } kCases[] = {{0, 100}, {1, 1}, {2, 2}, {7, 7}, {8, 1}, {9, 1}, {11, 11}, {18, 1}, {27, 27}, {30, 1},
+                  {39, 39}, {40, 1}, {254, 1}, {255, 0}, {300, 1}, {-5, 1}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(Tmv5PaperSize(c.code), c.size) << c.code;
+}
+
 TEST(Tmv5LineWeightTest, HundredthsRoundedAndBoundedForAnyValue) {
     EXPECT_EQ(Tmv5LineWeight(0.25f), 25);
     EXPECT_EQ(Tmv5LineWeight(0.354f), 35);
