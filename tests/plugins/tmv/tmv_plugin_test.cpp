@@ -69,7 +69,8 @@ TEST_F(TmvPluginTest, OptionsAreCutToTheirLimitsAndUnknownNamesRefused) {
 
 TEST_F(TmvPluginTest, OptionFileIsReadAndWritten) {
     const fs::path folder = TempDir();
-    // Saving before any folder is known writes nothing.
+    // Saving while no folder is known (an empty one clears the path the engine gave) writes nothing.
+    plugin.Entry<LoadOptionsFn>("VzPlug_LoadOptions")(u"");
     EXPECT_EQ(Set(u"FILE_INFO", u"Plans (*.tmv)|*.tmv|", 1), 1);
     EXPECT_FALSE(fs::exists(folder / "tmv_vzplug.cfg"));
     {
