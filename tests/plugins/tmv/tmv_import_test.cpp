@@ -306,3 +306,19 @@ TEST_F(TmvTest, FileIdsThatEqualTheEnginesOwnFindTheFilesRecords) {
 
 }  // namespace
 }  // namespace tmv_test
+
+namespace tmv_test {
+namespace {
+
+// The engine shows the plug-in's error text in the user's language: its language table knows the text.
+TEST_F(TmvTest, TheVersionErrorReachesTheUserInHisLanguage) {
+    ASSERT_EQ(vzStrSet(u"PLUGIN_TMV_VERSION", u"Version du format TMV non prise en charge (%d)"), 1);
+    EXPECT_EQ(Open("TMV0700 rest of the file"), 0);
+    EXPECT_EQ(Text(vzGetErrorStr()), u"Version du format TMV non prise en charge (700)");
+    EXPECT_EQ(Open("TMV-012 rest of the file"), 0);
+    EXPECT_EQ(Text(vzGetErrorStr()), u"Version du format TMV non prise en charge (-12)");
+    vzStrSet(u"PLUGIN_TMV_VERSION", u"Not supported version of TMV format (%d)");
+}
+
+}  // namespace
+}  // namespace tmv_test
