@@ -13,6 +13,7 @@ extern const char kVzTestFrenchTexts[];       // the engine's French text table 
 extern const char kVzTestRectifyDriver[];     // the rectification program without a window
 extern const char kVzTestPartialFreeimage[];  // a stand-in image library lacking most functions
 extern const char kVzTestDxfPlugin[];         // the DXF plug-in
+extern const char kVzTestTmvPlugin[];         // the Tolmar drawing plug-in
 extern const char kVzTestPreviewPlugin[];     // a reader plug-in with a preview entry
 extern const char kVzTestPluginDir[];         // the folder of the plug-in host tests' plug-ins
 extern const char kVzTestEcwStandIn[];        // stand-in of the optional ECW reader library

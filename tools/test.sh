@@ -31,8 +31,8 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
 echo "include check: $SECONDS s"
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
 san_tests=(foundation_tests tin_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
-  api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests app_tests)
-cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz \
+  api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests tmv_tests app_tests)
+cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz tmv_reader_fuzz \
   hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz tin_text_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 echo "sanitizer build: $SECONDS s"
 work=$(mktemp -d)
@@ -89,6 +89,8 @@ run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage"
 run_fuzz drawing_reader_fuzz 30 65536 corpus
 # The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
 run_fuzz dxf_reader_fuzz 16 65536 dxf_corpus -timeout=10
+# The Tolmar drawing import, from seed files of both generations written by the tests' writers.
+run_fuzz tmv_reader_fuzz 6 65536 tmv_corpus
 # The pictures' bitmap readers, from seed bitmaps of every depth.
 run_fuzz bitmap_reader_fuzz 10 4096 bitmap_corpus
 # The big raster file reader, from its own seed files.
@@ -108,7 +110,7 @@ run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_bri
 run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
-for program in dxf_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
+for program in dxf_tests tmv_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
   editing_tests foundation_tests tin_tests; do
   run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
 done

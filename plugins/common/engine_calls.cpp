@@ -31,6 +31,13 @@ bool VzEngineCalls::ImportComplete() const {
            hatchBoundEndLoop && hatchBoundEnd;
 }
 
+bool VzEngineCalls::TmvComplete() const {
+    return ImportComplete() && drwGetObjectByID && drwGetObjectByName && blockAddXline2P && blockAddArcText &&
+           blockAddTextWin2 && blockAddRect && blockAddImageRef && drwAddImage && blockSetViewRect &&
+           blockSetViewRect2 && blockUpdate && entXData && drwAddBlockPaper && drwAddDimStyle && blockSortEnts &&
+           drwClearXData && blockAddXref;
+}
+
 bool BindEngineCalls(VzEngineCalls& calls) {
     // RTLD_NOLOAD: only a library already in the process; the plug-in never loads an engine of its own.
     void* engine = ::dlopen("libVizenta64.so", RTLD_NOW | RTLD_NOLOAD);
@@ -85,6 +92,24 @@ bool BindEngineCalls(VzEngineCalls& calls) {
     Bind(engine, "vzHatchBoundPoint", calls.hatchBoundPoint);
     Bind(engine, "vzHatchBoundEndLoop", calls.hatchBoundEndLoop);
     Bind(engine, "vzHatchBoundEnd", calls.hatchBoundEnd);
+    // The Tolmar drawing import's functions (Plugin_Tmv).
+    Bind(engine, "vzDrwGetObjectByID", calls.drwGetObjectByID);
+    Bind(engine, "vzDrwGetObjectByName", calls.drwGetObjectByName);
+    Bind(engine, "vzBlockAddXline2P", calls.blockAddXline2P);
+    Bind(engine, "vzBlockAddArcText", calls.blockAddArcText);
+    Bind(engine, "vzBlockAddTextWin2", calls.blockAddTextWin2);
+    Bind(engine, "vzBlockAddRect", calls.blockAddRect);
+    Bind(engine, "vzBlockAddImageRef", calls.blockAddImageRef);
+    Bind(engine, "vzDrwAddImage", calls.drwAddImage);
+    Bind(engine, "vzBlockSetViewRect", calls.blockSetViewRect);
+    Bind(engine, "vzBlockSetViewRect2", calls.blockSetViewRect2);
+    Bind(engine, "vzBlockUpdate", calls.blockUpdate);
+    Bind(engine, "vzEntXData", calls.entXData);
+    Bind(engine, "vzDrwAddBlockPaper", calls.drwAddBlockPaper);
+    Bind(engine, "vzDrwAddDimStyle", calls.drwAddDimStyle);
+    Bind(engine, "vzBlockSortEnts", calls.blockSortEnts);
+    Bind(engine, "vzDrwClearXData", calls.drwClearXData);
+    Bind(engine, "vzBlockAddXref", calls.blockAddXref);
     // The reference taken by dlopen is dropped again: the engine stays loaded by whoever loaded it.
     if (engine)
         ::dlclose(engine);

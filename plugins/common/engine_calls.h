@@ -61,6 +61,27 @@ struct VzEngineCalls {
     decltype(&vzHatchBoundEndLoop) hatchBoundEndLoop = nullptr;
     decltype(&vzHatchBoundEnd) hatchBoundEnd = nullptr;
 
+    // The Tolmar drawing import's functions (Plugin_Tmv).
+    decltype(&vzDrwGetObjectByID) drwGetObjectByID = nullptr;
+    decltype(&vzDrwGetObjectByName) drwGetObjectByName = nullptr;
+    decltype(&vzBlockAddXline2P) blockAddXline2P = nullptr;
+    decltype(&vzBlockAddArcText) blockAddArcText = nullptr;
+    decltype(&vzBlockAddTextWin2) blockAddTextWin2 = nullptr;
+    decltype(&vzBlockAddRect) blockAddRect = nullptr;
+    decltype(&vzBlockAddImageRef) blockAddImageRef = nullptr;
+    decltype(&vzDrwAddImage) drwAddImage = nullptr;
+    decltype(&vzBlockSetViewRect) blockSetViewRect = nullptr;
+    decltype(&vzBlockSetViewRect2) blockSetViewRect2 = nullptr;
+    decltype(&vzBlockUpdate) blockUpdate = nullptr;
+    decltype(&vzEntXData) entXData = nullptr;
+    decltype(&vzDrwAddBlockPaper) drwAddBlockPaper = nullptr;
+    decltype(&vzDrwAddDimStyle) drwAddDimStyle = nullptr;
+    decltype(&vzBlockSortEnts) blockSortEnts = nullptr;
+    decltype(&vzDrwClearXData) drwClearXData = nullptr;
+    decltype(&vzBlockAddXref) blockAddXref = nullptr;
+    // True when every function the Tolmar import calls is there.
+    bool TmvComplete() const;
+
     // True when every function the writer calls is there.
     bool Complete() const;
     // True when every function the import calls is there.

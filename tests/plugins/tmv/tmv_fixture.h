@@ -1,0 +1,95 @@
+#pragma once
+
+// Tolmar drawings written by the tests' writer, opened through the engine (the plug-in host finds
+// Plugin_Tmv.so beside the engine library) and inspected through the engine's exports.
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/api/host/host_fixture.h"
+#include "test_paths.h"
+#include "tmv_test_writer.h"
+
+namespace tmv_test {
+
+namespace fs = std::filesystem;
+
+inline std::u16string U16(const fs::path& p) {
+    std::u16string out;
+    for (char c : p.string())
+        out += static_cast<char16_t>(static_cast<unsigned char>(c));  // the test folders are ASCII
+    return out;
+}
+
+inline void WriteFileBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The plug-in library, opened once more to reach its entry points directly.
+class TmvPluginLibrary {
+public:
+    TmvPluginLibrary() : handle_(::dlopen(kVzTestTmvPlugin, RTLD_NOW | RTLD_LOCAL)) {}
+    ~TmvPluginLibrary() {
+        if (handle_)
+            ::dlclose(handle_);
+    }
+    TmvPluginLibrary(const TmvPluginLibrary&) = delete;
+    TmvPluginLibrary& operator=(const TmvPluginLibrary&) = delete;
+    template <typename Fn>
+    Fn Entry(const char* name) const {
+        return reinterpret_cast<Fn>(handle_ ? ::dlsym(handle_, name) : nullptr);
+    }
+    bool Loaded() const { return handle_ != nullptr; }
+
+private:
+    void* handle_;
+};
+
+using TmvProgress = void (*)(int, int, void*);
+using TmvImportFn = int (*)(int, void*, const char16_t*, TmvProgress, char16_t*);
+
+class TmvTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_TRUE(plugin.Loaded()) << kVzTestTmvPlugin;
+    }
+
+    // Writes the bytes as a .tmv file of the test's folder; its path.
+    fs::path WriteTmv(const std::string& bytes, const char* name = "plan.tmv") {
+        const fs::path path = TempDir() / name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+    // Opens the bytes through the engine; the engine's result.
+    int Open(const std::string& bytes, const char* name = "plan.tmv") {
+        return vzDrwLoad(drawing, U16(WriteTmv(bytes, name)).c_str(), nullptr);
+    }
+    // Calls the plug-in's import directly.
+    int ImportDirect(const fs::path& path, char16_t* error, TmvProgress progress = nullptr, int iface = 0) {
+        return plugin.Entry<TmvImportFn>("VzPlug_Import")(iface, drawing, U16(path).c_str(), progress, error);
+    }
+
+    HANDLE Model() { return vzDrwGetFirstObject(drawing, VZ_TABLE_BLOCK); }
+    // The entities of a block in order.
+    static std::vector<HANDLE> Entities(HANDLE block) {
+        std::vector<HANDLE> out;
+        for (HANDLE e = vzBlockGetFirstEnt(block); e; e = vzBlockGetNextEnt(block, e))
+            out.push_back(e);
+        return out;
+    }
+    static int Type(HANDLE e) { return vzPropGetInt(e, VZ_PROP_ENT_TYPE); }
+    static std::u16string Str(HANDLE h, int prop) {
+        const char16_t* p = vzPropGetStr(h, prop);
+        return p ? std::u16string(p) : std::u16string(u"<null>");
+    }
+
+    TmvPluginLibrary plugin;
+};
+
+}  // namespace tmv_test
