@@ -332,18 +332,6 @@ VZ_API int vzTIN_TriUpdate(HANDLE hTin, HANDLE hPnt) {
     });
 }
 
-VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
-    (void)hVzWnd;  // the view-driven triangulation shows its progress in the view; here it runs directly
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbTIN* tin = AsTin(hTin);
-        if (!tin)
-            return 0;
-        const bool made = tin->Triangulate(nullptr, nullptr, nullptr, nullptr);
-        tin->Update();
-        return made ? 1 : 0;
-    });
-}
-
 VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
     (void)hVzWnd;
     return ApiGuard(0, [&]() -> int {
