@@ -30,8 +30,10 @@ uint64_t TinSteadyMs() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-int TinTriangulateProgressOf(uint64_t done, uint64_t total, void* user) {
-    return static_cast<VzWindow*>(user)->TinTriangulateProgress(total, done);
+// The triangulation reports the points inserted so far (of `total`); each insertion into the working
+// triangulation adds two triangles, which the window shows as the triangles so far.
+int TinTriangulateProgressOf(uint64_t done, uint64_t, void* user) {
+    return static_cast<VzWindow*>(user)->TinTriangulateProgress(done, 2 * done);
 }
 
 int TinBoundaryProgressOf(int code, uint64_t count, void* user) {

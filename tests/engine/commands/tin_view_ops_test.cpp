@@ -459,6 +459,9 @@ TEST_F(TinViewOpsTest, ColourFillRendersTheRasterKeepsItBesideTheDrawingAndCellS
     EXPECT_TRUE(tin->show[kTinShowFill]);
     ASSERT_TRUE(tin->GetProp(kPropTinHasFill));
     EXPECT_EQ(drawing_->changed, 1);
+    // A picture to look at: the view larger, the point labels off.
+    tin->show[kTinShowPointNames] = tin->show[kTinShowPointNumbers] = tin->show[kTinShowPointZ] = false;
+    ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 200));
     ASSERT_TRUE(vzWndZoomRect(h_, 15, 5, 175, 90));
     view_->Redraw();
     ProcessPendingEvents();
@@ -486,11 +489,11 @@ TEST_F(TinViewOpsTest, ColourFillRendersTheRasterKeepsItBesideTheDrawingAndCellS
     EXPECT_EQ(vzTIN_ColorFill(tin, 0, 0, nullptr), 1);
     EXPECT_FALSE(tin->HasFillRaster());
     EXPECT_EQ(tin->triangles.Count(), triangles);
-    // Through the view, without a dialog; a cell size above a hundredth of the smaller side is refused.
+    // Without a view, or with a cell size above a hundredth of the smaller side, nothing is made (a fill
+    // through the view runs as the command's did, without the dialog: one render is enough for this test).
+    EXPECT_EQ(vzTIN_ColorFill(tin, 1.0, 0.5, nullptr), 0);
     EXPECT_EQ(vzTIN_ColorFill(tin, 1.0, 5.0, h_), 0);
-    EXPECT_EQ(vzTIN_ColorFill(tin, 1.0, 0.5, h_), 1);
-    EXPECT_TRUE(tin->HasFillRaster());
-    EXPECT_EQ(ms_->currentTin, nullptr) << "the export's current TIN is for the call only";
+    EXPECT_FALSE(tin->HasFillRaster());
 }
 
 TEST_F(TinViewOpsTest, ExportsRunTheViewOperationsWithoutBoxes) {
@@ -506,6 +509,13 @@ TEST_F(TinViewOpsTest, ExportsRunTheViewOperationsWithoutBoxes) {
     EXPECT_EQ(vzTIN_Isolines(tin, 0.0, 4, h_), 0);
     EXPECT_TRUE(tin->isolines.IsEmpty());
     EXPECT_EQ(ms_->currentTin, nullptr);
+    // The colour fill through the view, without its dialog: the values given are the fill's.
+    tin->Update();
+    EXPECT_EQ(vzTIN_ColorFill(tin, 2.0, 0.5, h_), 1);
+    EXPECT_TRUE(tin->HasFillRaster());
+    EXPECT_DOUBLE_EQ(tin->fillZStep, 2.0);
+    EXPECT_DOUBLE_EQ(tin->fillRaster.ownerValue, 2.0);
+    EXPECT_EQ(ms_->currentTin, nullptr) << "the export's current TIN is for the call only";
 }
 
 // ---- files -----------------------------------------------------------------------------------------------------
@@ -640,4 +650,50 @@ TEST_F(TinViewOpsTest, TheBoxesSpeakFrenchAndTheProgressWindowShowsItsThreeLines
     SaveScreenshot(progress.Window(), "tin_progress_window");
     progress.Close();
     SetDefaultTexts();
+}
+
+// ---- the host hears of every TIN command ---------------------------------------------------------------------
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> g_tinCommandsRun;
+void RecordTinCommand(void* event) {
+    const auto* r = static_cast<const VzEventRecord*>(event);
+    g_tinCommandsRun.emplace_back(r->ints[0], r->ints[1]);
+}
+}  // namespace
+
+TEST_F(TinViewOpsTest, TheHostHearsOfEveryTinCommandAndTheLeftOnesAreOnlyThat) {
+    g_tinCommandsRun.clear();
+    ASSERT_NE(vzEventSetProc(VZ_EVENT_EXECMD, &RecordTinCommand, 0, nullptr), nullptr);
+    VzDbTIN* tin = AddGridTin(3);
+    MakeCurrent(tin);
+    for (int32_t id : {309, 324, 326, 327})
+        ASSERT_TRUE(Run(id, 7)) << id;
+    ASSERT_TRUE(Run(325, 0));
+    const std::vector<std::pair<int32_t, int32_t>> expected{{309, 7}, {324, 7}, {326, 7}, {327, 7}, {325, 0}};
+    EXPECT_EQ(g_tinCommandsRun, expected);
+    EXPECT_EQ(drawing_->changed, 0);
+    EXPECT_EQ(Tins().size(), 1u);
+    // The words of the commands that have one find them.
+    EXPECT_NE(view_->FindCommandById(304), nullptr);
+}
+
+TEST_F(TinViewOpsTest, ContextMenuItemsRunTheOperationsOfTheCurrentTin) {
+    VzDbTIN* tin = AddGridTin(4);
+    MakeCurrent(tin);
+    ExpectInput(u"0");
+    view_->OnContextMenuCommand(32181);  // Auto Boundary...
+    ASSERT_TRUE(tin->HasBoundary());
+    ExpectBox();
+    view_->OnContextMenuCommand(32185);  // Triangulate, with its report
+    EXPECT_EQ(tin->triangles.Count(), 2u * 16 - 12 - 2);
+    EXPECT_EQ(boxes_.at(0).text.rfind(u"Triangulation is complete", 0), 0u);
+    g_dialogs.isoStep = 5;
+    view_->OnContextMenuCommand(32186);  // Generate Contours...
+    EXPECT_FALSE(tin->isolines.IsEmpty());
+    view_->OnContextMenuCommand(32184);  // Remove Boundary
+    EXPECT_FALSE(tin->HasBoundary());
+    ExpectFile(u"");
+    view_->OnContextMenuCommand(32188);  // Save to TIN file..., cancelled
+    EXPECT_EQ(files_.at(0).filter, Text(u"TIN_FILTER_SAVE"));
 }
