@@ -489,6 +489,13 @@ TEST_F(TinViewOpsTest, ColourFillRendersTheRasterKeepsItBesideTheDrawingAndCellS
     EXPECT_EQ(vzTIN_ColorFill(tin, 0, 0, nullptr), 1);
     EXPECT_FALSE(tin->HasFillRaster());
     EXPECT_EQ(tin->triangles.Count(), triangles);
+    // Saved again, the drawing comes back without the fill.
+    ASSERT_TRUE(drawing_->SaveFile(PathText(file), nullptr, 0, nullptr, nullptr));
+    VzDrawing third;
+    ASSERT_TRUE(third.LoadFile(PathText(file), nullptr, nullptr, false));
+    for (VzDbEntity* e = third.ModelSpace()->FirstEntity(); e; e = third.ModelSpace()->NextEntity(e))
+        if (e->type == kEntTypeTin)
+            EXPECT_FALSE(static_cast<VzDbTIN*>(e)->HasFillRaster());
     // Without a view, or with a cell size above a hundredth of the smaller side, nothing is made (a fill
     // through the view runs as the command's did, without the dialog: one render is enough for this test).
     EXPECT_EQ(vzTIN_ColorFill(tin, 1.0, 0.5, nullptr), 0);
@@ -637,6 +644,17 @@ TEST_F(TinViewOpsTest, TheBoxesSpeakFrenchAndTheProgressWindowShowsItsThreeLines
     ExpectInput(u"", false);
     ASSERT_TRUE(Run(310));
     EXPECT_EQ(inputs_.at(0).caption, u"Supprimer les points en double");
+    // The triangulation's report as the user reads it.
+    SetCornerBoundary(*tin);
+    VzTestResponder::Expect(VzModalKind::MessageBox, [this](VzModal& m) -> intptr_t {
+        boxes_.push_back(Box{m.caption, m.text, m.type});
+        ProcessPendingEvents();
+        SaveScreenshot(m.window, "tin_triangulation_report");
+        return IDOK;
+    });
+    ASSERT_TRUE(Run(319));
+    EXPECT_EQ(boxes_.at(1).text.rfind(u"La triangulation est terminée\nPoints : 9\nTriangles : 8\nTemps écoulé : 0 min  ", 0), 0u)
+        << ToUtf8(boxes_.at(1).text);
 
     ASSERT_NE(view_->TinUi(), nullptr);
     // The triangulation's progress window as it shows while a large surface is made.
