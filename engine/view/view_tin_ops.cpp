@@ -227,7 +227,7 @@ void VzWindow::TinDeleteDupPoints() {
         RestoreFocus();
         return;
     }
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     double& tolerance = TinOps().dupTolerance;
     std::u16string text = FormatDecimal(tolerance, 5, false);
     if (!ui || !ui->InputText(*this, TinLangText(u"TIN_DELDUPPT"), TinLangText(u"TIN_ENTERDELTA"), text,
@@ -267,7 +267,7 @@ bool VzWindow::TinBoundaryAuto(bool withInputBox) {
         RestoreFocus();
         return false;
     }
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     bool build = true;
     if (withInputBox) {
         std::u16string text = FormatDecimal(tin->boundarySearchDistance, 5, false);
@@ -333,7 +333,7 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
         RestoreFocus();
         return started;
     }
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     tinStartTick_ = tinLastTick_ = TinNowMs();
     const bool window = ui && ui->OpenProgressWindow(*this, kTinProgressWidth, TinLangText(u"TIN_TRIANG"));
     if (window)
@@ -374,7 +374,7 @@ size_t VzWindow::TinIsolines(bool withDialog) {
         RestoreFocus();
         return 0;
     }
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     tinStartTick_ = tinLastTick_ = TinNowMs();
     const bool window = ui && ui->OpenProgressWindow(*this, kTinProgressWidth, TinLangText(u"TIN_ISOGEN"));
     if (window)
@@ -402,7 +402,7 @@ bool VzWindow::TinColorFill(bool withDialog) {
         RestoreFocus();
         return false;
     }
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     const bool box = ui && ui->OpenProgressBox(*this, 300, 100, TinLangText(u"TIN_FILLING"), {});
     if (box)
         tin->fillRaster.SetBuildCallback(TinFillProgressOf, reinterpret_cast<intptr_t>(ui));
@@ -428,7 +428,7 @@ int VzWindow::TinTriangulateProgress(uint64_t points, uint64_t faces) {
     if (now - tinLastTick_ < kTinProgressEveryMs)
         return 1;
     tinLastTick_ = now;
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     if (!ui || ui->PollProgressCancel())
         return ui ? 0 : 1;
     ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(points)}),
@@ -442,7 +442,7 @@ int VzWindow::TinIsolineProgress(double level, uint64_t lines) {
     if (now - tinLastTick_ < kTinProgressEveryMs)
         return 1;
     tinLastTick_ = now;
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     if (!ui || ui->PollProgressCancel())
         return ui ? 0 : 1;
     ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {FormatNumber(level, 3, false, false)}),
@@ -456,7 +456,7 @@ int VzWindow::TinBoundaryProgress(uint64_t count) {
     if (now - tinLastTick_ < kTinProgressEveryMs)
         return 1;
     tinLastTick_ = now;
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     if (!ui || ui->PollProgressCancel())
         return ui ? 0 : 1;
     ui->SetProgressLines({}, FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(count)}),
@@ -465,7 +465,7 @@ int VzWindow::TinBoundaryProgress(uint64_t count) {
 }
 
 void VzWindow::TinDupProgress(uint64_t code, uint64_t value) {
-    VzTinUi* ui = TinUi();
+    VzTinUi* ui = ActiveTinUi();
     if (!ui)
         return;
     if (code == 0) {

@@ -471,6 +471,8 @@ public:
     // The boxes and progress windows come from the layer with the dialogs (TinUi); without it an input box
     // counts as cancelled and no progress is shown.
     virtual VzTinUi* TinUi();
+    // The boxes the operations use: TinOps().ui when set, else TinUi().
+    VzTinUi* ActiveTinUi() { return TinOps().ui ? TinOps().ui : TinUi(); }
     // The displayed block's current TIN (null when there is none or it is not a TIN).
     VzDbTIN* CurrentTin() const;
     // Makes the entity the block's current TIN (selected alone with `select`); false without a block or
@@ -511,6 +513,7 @@ public:
         std::u16string folder;
         double dupTolerance = 0.1;
         uint64_t (*clock)() = nullptr;  // milliseconds; null: the steady clock (tests put their own)
+        VzTinUi* ui = nullptr;           // when set, the boxes of every view (tests put their own)
         void Reset() { *this = TinOpState{}; }
     };
     static TinOpState& TinOps();

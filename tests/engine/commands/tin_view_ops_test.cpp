@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -714,4 +715,121 @@ TEST_F(TinViewOpsTest, ContextMenuItemsRunTheOperationsOfTheCurrentTin) {
     ExpectFile(u"");
     view_->OnContextMenuCommand(32188);  // Save to TIN file..., cancelled
     EXPECT_EQ(files_.at(0).filter, Text(u"TIN_FILTER_SAVE"));
+}
+
+// ---- progress --------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Boxes that record what the operations show and press Cancel when told to.
+class RecordingTinUi final : public VzTinUi {
+public:
+    bool InputText(VzWindow&, std::u16string_view, std::u16string_view, std::u16string& text, int) override {
+        text = typed;
+        return true;
+    }
+    bool OpenProgressWindow(VzWindow&, int width, std::u16string_view caption) override {
+        opened.push_back(std::u16string(caption) + u" " + FromUtf8(std::to_string(width)));
+        return true;
+    }
+    void SetProgressLines(std::u16string_view a, std::u16string_view b, std::u16string_view c) override {
+        lines.push_back({std::u16string(a), std::u16string(b), std::u16string(c)});
+    }
+    bool PollProgressCancel() override { return ++polls > cancelAfter; }
+    void CloseProgressWindow() override { ++closed; }
+    bool OpenProgressBox(VzWindow&, int width, int height, std::u16string_view caption, std::u16string_view text) override {
+        opened.push_back(std::u16string(caption) + u" " + FromUtf8(std::to_string(width) + "x" + std::to_string(height)) +
+                         u" " + std::u16string(text));
+        return true;
+    }
+    void SetProgressBoxRange(int64_t low, int64_t high) override { ranges.emplace_back(low, high); }
+    void StepProgressBox() override { ++steps; }
+    void CloseProgressBox() override { ++closed; }
+
+    std::u16string typed = u"0.1";
+    int cancelAfter = 1 << 30;
+    int polls = 0, closed = 0, steps = 0;
+    std::vector<std::u16string> opened;
+    std::vector<std::array<std::u16string, 3>> lines;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+};
+
+// A clock that moves 300 ms at every look, so that every progress report is shown.
+uint64_t g_fakeMs = 0;
+uint64_t FakeClock() { return g_fakeMs += 300; }
+
+}  // namespace
+
+class TinProgressTest : public TinViewOpsTest {
+protected:
+    void SetUp() override {
+        TinViewOpsTest::SetUp();
+        g_fakeMs = 0;
+        VzWindow::TinOps().clock = &FakeClock;
+        VzWindow::TinOps().ui = &ui_;
+    }
+    RecordingTinUi ui_;
+};
+
+TEST_F(TinProgressTest, TheBoundaryShowsItsPointsAndCancelMakesItFail) {
+    VzDbTIN* tin = AddGridTin(5);
+    MakeCurrent(tin);
+    ASSERT_TRUE(view_->TinBoundaryAuto(false));
+    EXPECT_EQ(ui_.opened, (std::vector<std::u16string>{u"Building boundary... 300"}));
+    ASSERT_FALSE(ui_.lines.empty());
+    EXPECT_EQ(ui_.lines.back()[0], u"");
+    EXPECT_EQ(ui_.lines.back()[1], u"Points: " + FromUtf8(std::to_string(tin->boundaryCount)));
+    EXPECT_EQ(ui_.lines[0][2], u"Elapsed time: 0 min  00 sec");
+    EXPECT_EQ(ui_.closed, 1);
+
+    // Cancel pressed while the third point is reported: no boundary, said so.
+    tin->DropBoundary();
+    ui_.cancelAfter = ui_.polls + 2;
+    ExpectBox();
+    EXPECT_FALSE(view_->TinBoundaryAuto(false));
+    EXPECT_EQ(boxes_.at(0).text, u"Can not build boundary");
+    EXPECT_FALSE(tin->HasBoundary());
+    EXPECT_EQ(ui_.closed, 2);
+}
+
+TEST_F(TinProgressTest, ContourProgressShowsTheLevelAndCancelDoesNotStopIt) {
+    VzDbTIN* tin = AddGridTin(5);
+    SetCornerBoundary(*tin);
+    ASSERT_TRUE(tin->Triangulate(nullptr, nullptr, nullptr, nullptr));
+    MakeCurrent(tin);
+    ASSERT_TRUE(tin->SetIsolineStep(2.5));
+    ui_.cancelAfter = 0;
+    EXPECT_GT(view_->TinIsolines(false), 0u);
+    EXPECT_EQ(ui_.opened.at(0), u"Generating contours 300");
+    EXPECT_EQ(ui_.lines.at(0)[0], u"Z value: 0.000");
+    EXPECT_EQ(ui_.lines.at(0)[1], u"Isolines: 0");
+    EXPECT_FALSE(tin->isolines.IsEmpty());
+}
+
+TEST_F(TinProgressTest, DuplicatePointsStepTheProgressBoxOverEveryPoint) {
+    VzDbTIN* tin = AddGridTin(4);
+    MakeCurrent(tin);
+    ExpectBox();
+    view_->TinDeleteDupPoints();
+    EXPECT_EQ(ui_.opened, (std::vector<std::u16string>{u"TIN 370x110 Deleting duplicate points..."}));
+    EXPECT_EQ(ui_.ranges, (std::vector<std::pair<int64_t, int64_t>>{{1, 16}}));
+    EXPECT_GT(ui_.steps, 0);
+    EXPECT_EQ(ui_.closed, 1);
+    EXPECT_EQ(boxes_.at(0).text, u"No duplicate points");
+}
+
+TEST_F(TinProgressTest, ATriangulationCancelledFromItsProgressStillReportsWithNoTriangles) {
+    // 65,536 points: the triangulation reports once, after its 65,535th point.
+    VzDbTIN* tin = AddGridTin(256);
+    SetCornerBoundary(*tin);
+    MakeCurrent(tin);
+    ui_.cancelAfter = 0;
+    ExpectBox();
+    EXPECT_FALSE(view_->TinTriangulate(0, true));
+    EXPECT_TRUE(tin->triangles.IsEmpty());
+    EXPECT_EQ(ui_.opened.at(0), u"Triangulation 300");
+    EXPECT_EQ(ui_.closed, 1);
+    EXPECT_EQ(boxes_.at(0).text.rfind(u"Triangulation is complete\nPoints: 65536\nTriangles: 0\n", 0), 0u)
+        << ToUtf8(boxes_.at(0).text);
+    EXPECT_EQ(drawing_->changed, 0);
 }
