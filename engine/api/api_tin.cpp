@@ -332,18 +332,6 @@ VZ_API int vzTIN_TriUpdate(HANDLE hTin, HANDLE hPnt) {
     });
 }
 
-VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
-    (void)hVzWnd;
-    return ApiGuard(0, [&]() -> int {
-        VzDbTIN* tin = AsTin(hTin);
-        if (!tin)
-            return 0;
-        const size_t removed = tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
-        tin->Update();
-        return static_cast<int>(std::min<size_t>(removed, INT32_MAX));
-    });
-}
-
 VZ_API int vzTIN_InterLine(HANDLE hTin, double X0, double Y0, double X1, double Y1) {
     return ApiGuard(0, [&]() -> int {
         VzDbTIN* tin = AsTin(hTin);

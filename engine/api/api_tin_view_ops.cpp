@@ -1,4 +1,5 @@
-// The TIN exports that may run through a view: triangulation, automatic boundary, contours and colour fill.
+// The TIN exports that may run through a view: triangulation, duplicate points, automatic boundary, contours
+// and colour fill.
 // With a view that shows the TIN's block the operation is the view's (its progress display, no dialog, no
 // message) with the TIN as the block's current TIN for the call only; without one the surface's own
 // operation runs without progress.
@@ -48,6 +49,19 @@ VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
         }
         tin->Update();
         return result;
+    });
+}
+
+VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
+    return ApiGuard(0, [&]() -> int {
+        VzDbTIN* tin = TinOfHandle(hTin);
+        if (!tin)
+            return 0;
+        // With a view, under its progress box.
+        VzWindow* view = hVzWnd ? VzWindow::FromHandle(hVzWnd) : nullptr;
+        const size_t removed = view ? view->TinRemoveDupPoints(*tin, Tolerance) : tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
+        tin->Update();
+        return static_cast<int>(std::min<size_t>(removed, INT32_MAX));
     });
 }
 

@@ -239,10 +239,7 @@ void VzWindow::TinDeleteDupPoints() {
     double typed = 0;
     if (ParseDecimalText(text, typed) && typed >= 0)
         tolerance = typed;
-    const bool box = ui->OpenProgressBox(*this, 370, 110, u"TIN", TinLangText(u"TIN_DELDUPRUN"));
-    const size_t removed = tin->DeleteDupPoints(tolerance, box ? TinDupProgressOf : nullptr, this);
-    if (box)
-        ui->CloseProgressBox();
+    const size_t removed = TinRemoveDupPoints(*tin, tolerance);
     if (removed > 0) {
         tin->Update();
         TinMarkChanged(drawing_);
@@ -253,6 +250,18 @@ void VzWindow::TinDeleteDupPoints() {
         ShowMessage(TinLangText(u"TIN_NODUPPT"), MB_OK | MB_ICONINFORMATION);
     }
     RestoreFocus();
+}
+
+size_t VzWindow::TinRemoveDupPoints(VzDbTIN& tin, double tolerance) {
+    VzTinUi* ui = ActiveTinUi();
+    const bool box = ui && ui->OpenProgressBox(*this, 370, 110, u"TIN", TinLangText(u"TIN_DELDUPRUN"));
+    const size_t removed = tin.DeleteDupPoints(tolerance, box ? TinDupProgressOf : nullptr, this);
+    if (box)
+        ui->CloseProgressBox();
+    if (removed > 0)
+        tin.Update();
+    RestoreFocus();
+    return removed;
 }
 
 bool VzWindow::TinBoundaryAuto(bool withInputBox) {

@@ -489,6 +489,8 @@ public:
     void TinDeletePointsInBoundary();
     void TinDeleteBoundary();
     void TinDeleteDupPoints();
+    // The duplicate points of the TIN removed under the progress box; how many.
+    size_t TinRemoveDupPoints(VzDbTIN& tin, double tolerance);
     // With the input box the search distance is asked first; false when no boundary was built.
     bool TinBoundaryAuto(bool withInputBox);
     // Mode 1 starts the step-by-step triangulation; any other mode triangulates at once. `report` shows

@@ -545,6 +545,13 @@ TEST_F(TinViewOpsTest, SavedTinAndPointsFilesLoadBackAsNewTinsEqualToTheFirst) {
     ExpectFile(PathText(csvFile));
     ExpectBox();
     ASSERT_TRUE(Run(322));
+    // A folder that does not exist: the error box, no file.
+    const fs::path nowhere = folder_ / "missing" / "surface.tin";
+    ExpectFile(PathText(nowhere));
+    ExpectBox();
+    ASSERT_TRUE(Run(322));
+    EXPECT_EQ(boxes_.at(2).text, u"Error to write the file\n" + PathText(nowhere));
+    EXPECT_EQ(boxes_[2].type & MB_ICONMASK, static_cast<uint32_t>(MB_ICONERROR));
     // Another extension writes nothing and says nothing; a cancelled dialog neither.
     ExpectFile(PathText(folder_ / "surface.txt"));
     ASSERT_TRUE(Run(322));
@@ -832,4 +839,14 @@ TEST_F(TinProgressTest, ATriangulationCancelledFromItsProgressStillReportsWithNo
     EXPECT_EQ(boxes_.at(0).text.rfind(u"Triangulation is complete\nPoints: 65536\nTriangles: 0\n", 0), 0u)
         << ToUtf8(boxes_.at(0).text);
     EXPECT_EQ(drawing_->changed, 0);
+}
+
+TEST_F(TinProgressTest, TheDuplicatePointsExportShowsTheViewsProgressBox) {
+    VzDbTIN* tin = AddGridTin(3);
+    tin->AddPoint(20.01, 10.01, 0);
+    EXPECT_EQ(vzTIN_PntDelDup(tin, 0.1, h_), 1);
+    EXPECT_EQ(ui_.opened.size(), 1u);
+    EXPECT_EQ(vzTIN_PntDelDup(tin, 0.1, nullptr), 0);
+    EXPECT_EQ(ui_.opened.size(), 1u) << "without a view no box";
+    EXPECT_EQ(tin->points.Count(), 9u);
 }
