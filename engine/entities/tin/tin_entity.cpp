@@ -67,6 +67,15 @@ bool VzDbTIN::GetBriFileName(const VzStream& s, std::u16string& out) const {
     return true;
 }
 
+void VzDbTIN::DropFillRaster() {
+    // The raster's pixels stand on the old axes: the colour fill must be made again (and its file goes
+    // with the next save).
+    if (HasFillRaster()) {
+        fillRaster.Clear();
+        fillRasterChanged = true;
+    }
+}
+
 void VzDbTIN::ClearFillRaster() {
     fillRaster.Clear();
     fillRasterChanged = true;
@@ -204,23 +213,25 @@ void VzDbTIN::Move(const CGePoint& v) {
     if (v.x == 0.0 && v.y == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.x += v.x, p.y += v.y; });
-    fillRaster.Move(v.x, v.y);
+    // The raster follows; its file is written again with the drawing.
+    if (HasFillRaster()) {
+        fillRaster.Move(v.x, v.y);
+        fillRasterChanged = true;
+    }
 }
 
 void VzDbTIN::Scale(const CGePoint& base, double fx, double fy) {
     if ((fx == 1.0 && fy == 1.0) || fx == 0.0 || fy == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.x = base.x + (p.x - base.x) * fx, p.y = base.y + (p.y - base.y) * fy; });
-    // The raster's pixels stand on the old axes: the colour fill must be made again.
-    fillRaster.Clear();
+    DropFillRaster();
 }
 
 void VzDbTIN::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.RotateAbout(base, angle); });
-    // The raster's pixels stand on the old axes: the colour fill must be made again.
-    fillRaster.Clear();
+    DropFillRaster();
 }
 
 void VzDbTIN::Mirror(double x1, double y1, double x2, double y2) {
@@ -228,8 +239,7 @@ void VzDbTIN::Mirror(double x1, double y1, double x2, double y2) {
         return;
     const CGeLine line{x1, y1, x2, y2};
     TransformAll([&](CGePoint& p) { MirrorPointAboutLine(p, line); });
-    // The raster's pixels stand on the old axes: the colour fill must be made again.
-    fillRaster.Clear();
+    DropFillRaster();
 }
 
 size_t VzDbTIN::AddPointsXy(const std::vector<CGePoint>& xy) {

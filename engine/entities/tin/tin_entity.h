@@ -93,6 +93,8 @@ public:
     bool HasFillRaster() const { return !fillRaster.IsEmpty(); }
     // Removes the colour fill: the raster emptied (the next save writes the empty raster over the file).
     void ClearFillRaster();
+    // After a scale, rotation or mirror: the raster no longer fits the surface and is dropped.
+    void DropFillRaster();
     // The raster file of this entity for a drawing file stream: the stream file's folder and title, "_TIN",
     // the entity's id and ".bri". False for a stream without a file (memory streams).
     bool GetBriFileName(const VzStream& s, std::u16string& out) const;

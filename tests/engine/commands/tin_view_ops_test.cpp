@@ -484,6 +484,13 @@ TEST_F(TinViewOpsTest, ColourFillRendersTheRasterKeepsItBesideTheDrawingAndCellS
     EXPECT_EQ(read->fillRaster.width, 300u);
     EXPECT_DOUBLE_EQ(read->fillZStep, 1.0);
     EXPECT_DOUBLE_EQ(read->fillCellSize, 0.5);
+    // Moved, the raster follows; turned, it no longer fits and goes (its file with the next save).
+    const double originX = read->fillRaster.originX;
+    read->Move(CGePoint{5, 0});
+    EXPECT_DOUBLE_EQ(read->fillRaster.originX, originX + 5);
+    EXPECT_TRUE(read->fillRasterChanged);
+    read->Rotate(CGePoint{0, 0}, 0.1);
+    EXPECT_FALSE(read->HasFillRaster());
 
     // The export with a cell size of 0 only removes the fill.
     const size_t triangles = tin->triangles.Count();
