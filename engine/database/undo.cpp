@@ -245,6 +245,10 @@ void VzUndoList::AddCreBlock(std::span<const uint64_t> ids) {
     Append(new CUndoCreBlock(std::vector<uint64_t>(ids.begin(), ids.end())));
 }
 
+void VzUndoList::AddEntState(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after) {
+    Append(new CUndoEntState(entity, std::move(before), std::move(after)));
+}
+
 void VzUndoList::AddResizeImage(VzDbEntity* image, const VzImageSizeState& before, const VzImageSizeState& after) {
     Append(new CUndoResizeImage(image, before, after));
 }
@@ -427,6 +431,17 @@ void VzUndoList::ReplayRecord(CQyObject* record, bool redo) {
                 RequestUpdate(r->entity);
             RequestExtents(owner);
         }
+        return;
+    }
+    case kUndoEntState: {
+        auto* r = static_cast<CUndoEntState*>(record);
+        if (!r->entity)
+            return;
+        VzDbBlock* owner = r->entity->owner;
+        r->entity->PutGeometrySnapshot(redo ? r->after : r->before);
+        if (r->entity)
+            RequestUpdate(r->entity);
+        RequestExtents(owner);
         return;
     }
     case kUndoSelEdit:

@@ -61,6 +61,7 @@ enum VzUndoKind : int16_t {
     kUndoTableAdds = 24,
     kUndoBlockFlags = 25,
     kUndoBlockContents = 26,
+    kUndoEntState = 27,
 };
 
 // `tag` of the text form of kind 11, so that the 32-bit pair reads 0x1000B.
@@ -314,6 +315,15 @@ public:
     VzImageSizeState after;
 };
 
+// Kind 27: the whole state of an entity (its geometry snapshot) before and after an edit that rebuilds it,
+// such as the operations on a triangulated surface. Undo puts the state before back, redo the state after.
+class CUndoEntState : public CUndoEntityRecord {
+public:
+    CUndoEntState(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after);
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+};
+
 class VzUndoList {
 public:
     VzUndoList();
@@ -412,6 +422,8 @@ public:
     // 20: kept for files and hosts of the record kind; it replays nothing.
     void AddCreBlock(std::span<const uint64_t> ids);
     // 21: the image class gives the values before and after the resize.
+    // 27: the entity's snapshot before and after (VzDbEntity::TakeGeometrySnapshot).
+    void AddEntState(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after);
     void AddResizeImage(VzDbEntity* image, const VzImageSizeState& before, const VzImageSizeState& after);
     // 11 and 0x1000B.
     void AddEntPropInt(VzDbEntity* entity, int32_t propId, int32_t oldValue, int32_t newValue);

@@ -121,6 +121,9 @@ CUndoResizeImage::CUndoResizeImage(VzDbEntity* image, const VzImageSizeState& be
                                    const VzImageSizeState& after)
     : CUndoEntityRecord(kUndoResizeImage, image), before(before), after(after) {}
 
+CUndoEntState::CUndoEntState(VzDbEntity* entity, std::vector<uint8_t> before, std::vector<uint8_t> after)
+    : CUndoEntityRecord(kUndoEntState, entity), before(std::move(before)), after(std::move(after)) {}
+
 bool IsUndoEntityRecord(const CQyObject* record) {
     if (!record)
         return false;
@@ -130,6 +133,7 @@ bool IsUndoEntityRecord(const CQyObject* record) {
     case kUndoPlineVer:
     case kUndoPlineReduce:
     case kUndoResizeImage:
+    case kUndoEntState:
         return true;
     default:
         return false;

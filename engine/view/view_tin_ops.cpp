@@ -9,6 +9,7 @@
 #include "database/drawing.h"
 #include "database/events_view.h"
 #include "database/tin_fill_raster.h"
+#include "database/undo_step.h"
 #include "entities/tin/tin_entity.h"
 #include "foundation/number_text.h"
 #include "platform/message_box.h"
@@ -17,6 +18,7 @@
 #include "service/engine_globals.h"
 #include "view/view_tin_text.h"
 #include "view/view_tin_ui.h"
+#include "view/view_tin_undo.h"
 #include "view/view_window.h"
 
 namespace {
@@ -115,6 +117,7 @@ void VzWindow::TinProps() {
     } else if (tin->points.IsEmpty()) {
         ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
     } else {
+        VzTinUndo undo(drawing_, *tin);
         if (RunTinPropsDialog(*tin))
             TinMarkChanged(drawing_);
         tin->Update();
@@ -129,7 +132,7 @@ void VzWindow::TinPointTypes() {
     if (VzDbTIN* tin = CurrentTin()) {
         if (tin->points.IsEmpty())
             ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
-        else if (RunTinPointTypesDialog(*tin)) {
+        else if (VzTinUndo undo(drawing_, *tin); RunTinPointTypesDialog(*tin)) {
             TinMarkChanged(drawing_);
             Redraw();
         }
@@ -146,6 +149,7 @@ void VzWindow::TinDeleteTriangles(bool silent) {
         if (!silent)
             ShowMessage(TinLangText(u"TIN_NOTRI"), MB_OK | MB_ICONERROR);
     } else if (silent || ShowMessage(TinLangText(u"TIN_ASKDELTR"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        VzTinUndo undo(drawing_, *tin);
         tin->DeleteAllTriangles();
         tin->Update();
         UpdateFromBlock();
@@ -173,7 +177,9 @@ void TinDeleteBounded(VzWindow& view, VzDbTIN* tin, VzDrawing* drawing, bool poi
         view.Redraw();
         return;
     }
+    VzTinUndo undo(drawing, *tin);
     const size_t n = points ? tin->DeletePointsInsideBoundary() : tin->DeleteTrianglesInsideBoundary();
+    undo.Commit();
     if (n > 0) {
         tin->Update();
         TinMarkChanged(drawing);
@@ -207,7 +213,9 @@ void VzWindow::TinDeleteBoundary() {
     } else if (tin->boundaryCount == 0) {
         ShowMessage(TinLangText(u"TIN_NOBNDR"), MB_OK | MB_ICONERROR);
     } else {
+        VzTinUndo undo(drawing_, *tin);
         tin->DropBoundary();
+        undo.Commit();
         TinMarkChanged(drawing_);
         Redraw();
         FireTinChanged(this, drawing_, block_);
@@ -239,7 +247,9 @@ void VzWindow::TinDeleteDupPoints() {
     double typed = 0;
     if (ParseDecimalText(text, typed) && typed >= 0)
         tolerance = typed;
+    VzTinUndo undo(drawing_, *tin);
     const size_t removed = TinRemoveDupPoints(*tin, tolerance);
+    undo.Commit();
     if (removed > 0) {
         tin->Update();
         TinMarkChanged(drawing_);
@@ -276,6 +286,7 @@ bool VzWindow::TinBoundaryAuto(bool withInputBox) {
         RestoreFocus();
         return false;
     }
+    VzTinUndo undo(drawing_, *tin);
     VzTinUi* ui = ActiveTinUi();
     bool build = true;
     if (withInputBox) {
@@ -295,9 +306,11 @@ bool VzWindow::TinBoundaryAuto(bool withInputBox) {
             ui->CloseProgressWindow();
         if (made)
             TinMarkChanged(drawing_);
-        else
+        undo.Commit();
+        if (!made)
             ShowMessage(TinLangText(u"TIN_BNDFAIL"), MB_OK | MB_ICONERROR);
     }
+    undo.Commit();
     Redraw();
     FireTinChanged(this, drawing_, block_);
     RestoreFocus();
@@ -324,7 +337,11 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
         return false;
     }
     if (mode == 1) {
+        // The state before the construction: its end makes one undo step of the whole of it.
+        tinStepBefore_ = VzTinUndo::StateOf(drawing_, *tin);
         const bool started = tin->TriangulateStepStart();
+        if (!started)
+            tinStepBefore_.clear();
         if (started) {
             // The keys go to the steps meanwhile: no picking, no cross hair.
             tinStepEditMode_ = EditMode();
@@ -349,6 +366,7 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
         ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {u"0"}),
                              FillTinConversions(TinLangText(u"TIN_TRIANGLES"), {u"0"}), TinElapsedText(0, false));
     uint32_t points = 0, faces = 0;
+    VzTinUndo undo(drawing_, *tin);
     const bool made = tin->Triangulate(&points, &faces, window ? TinTriangulateProgressOf : nullptr, this);
     if (window)
         ui->CloseProgressWindow();
@@ -359,6 +377,7 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
         TinMakeTiles();
     }
     tin->Update();
+    undo.Commit();
     Redraw();
     if (report) {
         const std::u16string text = TinLangText(u"TIN_TRIANG_OK") + u"\n" +
@@ -389,7 +408,9 @@ size_t VzWindow::TinIsolines(bool withDialog) {
     if (window)
         ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {u"0.000"}),
                              FillTinConversions(TinLangText(u"TIN_ISOGEN_NUM"), {u"0"}), TinElapsedText(0, false));
+    VzTinUndo undo(drawing_, *tin);
     const size_t made = tin->MakeIsolines(window ? TinIsolineProgressOf : nullptr, this);
+    undo.Commit();
     if (made > 0)
         TinMarkChanged(drawing_);
     if (window)
@@ -495,8 +516,17 @@ void VzWindow::RunTinCommand(int32_t id, int32_t param) {
     case 301: TinLoadFile(); break;
     case 302: TinLoadPoints(); break;
     case 304:
-        // The current TIN leaves the block without a question.
-        if (VzDbTIN* tin = CurrentTin(); tin && LiveBlock() && LiveBlock()->RemoveEntity(tin)) {
+        // The current TIN leaves the block without a question, as one undo step (it is erased, as the
+        // erase command does).
+        if (VzDbTIN* tin = CurrentTin(); tin && LiveBlock()) {
+            VzDbBlock* block = LiveBlock();
+            block->Unselect();
+            block->SelectEntity(tin, true);
+            {
+                VzUndoStep step(drawing_, block);
+                block->SelErase();
+            }
+            block->SetCurrentTIN(nullptr, false);
             TinMarkChanged(drawing_);
             UpdateFromBlock();
             Redraw();

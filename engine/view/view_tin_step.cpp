@@ -7,6 +7,7 @@
 #include "entities/tin/tin_entity.h"
 #include "platform/win_defs.h"
 #include "view/view_tin_text.h"
+#include "view/view_tin_undo.h"
 #include "view/view_window.h"
 
 bool VzWindow::TinStepKey(uintptr_t key, bool shift, bool ctrl) {
@@ -35,6 +36,7 @@ bool VzWindow::TinStepKey(uintptr_t key, bool shift, bool ctrl) {
         return true;
     }
     if (cancelled || tin->stepNext >= tin->stepFaces.size()) {
+        VzTinUndo undo(drawing_, *tin, std::move(tinStepBefore_));
         tin->TriangulateStepFinish();
         tin->RenumberPoints();
         tin->RenumberTriangles();
@@ -44,6 +46,8 @@ bool VzWindow::TinStepKey(uintptr_t key, bool shift, bool ctrl) {
                 drawing_->changed = 1;
         }
         tin->Update();
+        undo.Commit();
+        tinStepBefore_.clear();
         // The edit mode back (which drops the selection), the TIN still the current one.
         if (tinStepEditMode_ && !EditMode())
             SetEditMode(true);

@@ -1812,6 +1812,7 @@ private:
     uint64_t tinLastTick_ = 0;
     bool tinStepEditMode_ = false;
     bool tinStepCrossHair_ = false;
+    std::vector<uint8_t> tinStepBefore_;  // the TIN's state when the step-by-step triangulation began
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

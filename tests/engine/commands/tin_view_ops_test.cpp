@@ -16,6 +16,7 @@
 #include "database/entity_create.h"
 #include "database/events.h"
 #include "database/qy_bri.h"
+#include "database/undo.h"
 #include "dialogs/input_dialogs.h"
 #include "entities/tin/tin_entity.h"
 #include "foundation/lang_table.h"
@@ -856,4 +857,54 @@ TEST_F(TinProgressTest, TheDuplicatePointsExportShowsTheViewsProgressBox) {
     EXPECT_EQ(vzTIN_PntDelDup(tin, 0.1, nullptr), 0);
     EXPECT_EQ(ui_.opened.size(), 1u) << "without a view no box";
     EXPECT_EQ(tin->points.Count(), 9u);
+}
+
+// ---- undo ------------------------------------------------------------------------------------------------------
+
+TEST_F(TinViewOpsTest, EveryOperationIsOneUndoStepThatGivesTheSurfaceBackAndRedoAgain) {
+    VzDbTIN* tin = AddGridTin(5);
+    tin->AddPoint(20.05, 10.05, 2);  // a duplicate of the corner for the duplicate points
+    MakeCurrent(tin);
+    VzUndoList& undo = drawing_->undo;
+    ASSERT_TRUE(undo.IsRecording());
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"duplicate points", [&] { ExpectInput(u"0.1"); ExpectBox(); ASSERT_TRUE(Run(310)); }},
+        {"auto boundary", [&] { ExpectInput(u"0"); ASSERT_TRUE(Run(315)); }},
+        {"triangulation", [&] { ExpectBox(); ASSERT_TRUE(Run(319)); }},
+        {"contours", [&] { ASSERT_TRUE(Run(320)); }},
+        {"all triangles, silently", [&] { ASSERT_TRUE(Run(311, 1)); }},
+        {"step by step", [&] {
+             ExpectBox();
+             ASSERT_TRUE(Run(319, 1));
+             Refocus();
+             TestKey(Wnd(), VK_NEXT, 0, MK_SHIFT | MK_CONTROL);
+             ASSERT_FALSE(tin->InStepMode());
+         }},
+        {"bounded triangles", [&] { ExpectBox(IDYES); ExpectBox(); ASSERT_TRUE(Run(313)); }},
+        {"bounded points", [&] { ExpectBox(IDYES); ExpectBox(); view_->OnContextMenuCommand(32175); }},
+        {"boundary removed", [&] { ASSERT_TRUE(Run(318)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_EQ(ms_->currentTin, tin);
+        const std::vector<uint8_t> before = tin->TakeGeometrySnapshot();
+        step.run();
+        const std::vector<uint8_t> after = tin->TakeGeometrySnapshot();
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(undo.Undo(ms_));
+        EXPECT_EQ(tin->TakeGeometrySnapshot(), before);
+        ASSERT_TRUE(undo.Redo(ms_));
+        EXPECT_EQ(tin->TakeGeometrySnapshot(), after);
+        MakeCurrent(tin);
+    }
+    // Removing the TIN (304) is undone too.
+    ASSERT_TRUE(Run(304));
+    EXPECT_TRUE(Tins().empty());
+    ASSERT_TRUE(undo.Undo(ms_));
+    ASSERT_EQ(Tins().size(), 1u);
+    EXPECT_EQ(Tins()[0], tin);
 }
