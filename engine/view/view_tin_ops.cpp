@@ -336,6 +336,11 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
         RestoreFocus();
         return false;
     }
+    // A step-by-step construction runs until its keys end it (the menu can still be reached with the mouse).
+    if (tin->InStepMode()) {
+        RestoreFocus();
+        return false;
+    }
     if (mode == 1) {
         // The state before the construction: its end makes one undo step of the whole of it.
         tinStepBefore_ = VzTinUndo::StateOf(drawing_, *tin);

@@ -374,6 +374,11 @@ TEST_F(TinViewOpsTest, StepKeysAdvanceTenHundredAndThousandAndEscKeepsWhatWasMad
 
     TestKey(Wnd(), VK_NEXT);
     EXPECT_EQ(tin->stepNext, 10u);
+    // The menu's triangulation while the construction runs: refused, the construction goes on.
+    view_->OnContextMenuCommand(32185);
+    EXPECT_TRUE(tin->InStepMode());
+    EXPECT_EQ(tin->stepNext, 10u);
+    Refocus();
     TestKey(Wnd(), VK_PRIOR, 0, MK_SHIFT);
     EXPECT_EQ(tin->stepNext, 110u);
     TestKey(Wnd(), VK_NEXT, 0, MK_SHIFT | MK_CONTROL);
