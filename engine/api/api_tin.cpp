@@ -33,9 +33,6 @@ namespace {
 
 VzDbTIN* AsTin(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
 
-// The progress box of the duplicate removal run with a view.
-constexpr int kDupPointsBoxWidth = 370, kDupPointsBoxHeight = 110;
-
 // An item handed out lately, with what tells that its list has not changed since.
 struct TinWalkCursor {
     const VzDbTIN* tin = nullptr;
@@ -342,50 +339,6 @@ VZ_API int vzTIN_TriUpdate(HANDLE hTin, HANDLE hPnt) {
         if (n)
             tin->Update();
         return static_cast<int>(std::min<size_t>(n, INT32_MAX));
-    });
-}
-
-VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
-    (void)hVzWnd;  // the view-driven triangulation shows its progress in the view; here it runs directly
-    return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbTIN* tin = AsTin(hTin);
-        if (!tin)
-            return 0;
-        const bool made = tin->Triangulate(nullptr, nullptr, nullptr, nullptr);
-        tin->Update();
-        return made ? 1 : 0;
-    });
-}
-
-// With a view, the removal shows its progress in a box over the view's window.
-VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
-    return ApiGuard(0, [&]() -> int {
-        VzDbTIN* tin = AsTin(hTin);
-        if (!tin)
-            return 0;
-        VzWindow* view = CheckedView(hVzWnd);
-        size_t removed = 0;
-        if (view) {
-            VzWindow::InUse inUse(view);
-            VzProgressBox box;
-            box.Open(view->Window(), kDupPointsBoxWidth, kDupPointsBoxHeight, EngineLangTable().Lookup(u"PROP_TIN"));
-            box.SetText(EngineLangTable().Lookup(u"TIN_DELDUP_RUN"));
-            box.Paint(nullptr);
-            // Code 0 gives the number of points, each later call one point done.
-            const TinProgressFn progress = [](uint64_t code, uint64_t total, void* user) {
-                auto& b = *static_cast<VzProgressBox*>(user);
-                if (code == 0)
-                    b.SetRange(0, static_cast<int64_t>(std::min<uint64_t>(total, INT64_MAX)));
-                else
-                    b.Step();
-            };
-            removed = tin->DeleteDupPoints(Tolerance, box.IsOpen() ? progress : nullptr, &box);
-            box.Close();
-        } else {
-            removed = tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
-        }
-        tin->Update();
-        return static_cast<int>(std::min<size_t>(removed, INT32_MAX));
     });
 }
 

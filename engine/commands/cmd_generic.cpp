@@ -109,7 +109,11 @@ bool RunGenericCommand(VzCmdView& window, int32_t id, int32_t param) {
     case 475: DeleteOverlaps(window); break;
     // Every other id is the host's: the grid, snap and tracking keys 1011, 1012 and 1015 among them (the
     // view's own keys toggle those directly).
-    default: break;
+    default:
+        // The TIN commands work on the current TIN of the view's block.
+        if (id >= 301 && id <= 327)
+            window.RunTinCommand(id, param);
+        break;
     }
     if (window.IsValid())
         FireCommandRun(static_cast<VzWindow*>(&window), id, param);

@@ -66,6 +66,7 @@ constexpr GenericEntry kGenericCommands[] = {
     {60, nullptr, nullptr},
     {301, nullptr, nullptr},
     {302, u"TINLOADPT", u"CMD_TIN_LOADPT"},
+    {304, nullptr, nullptr},
     {311, nullptr, nullptr},
     {322, nullptr, nullptr},
     {305, u"TINPROPS", u"CMD_TIN_PROPS"},

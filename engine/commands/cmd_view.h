@@ -112,6 +112,8 @@ public:
     // Asks for a radius of at least half the chord (again while it is smaller) and rebuilds the arc through
     // the same end points, in one undo step; false when cancelled or when no such arc exists.
     bool InputArcRadius(VzDbEntity& arc) override;
+    // The boxes and progress displays of the TIN operations (cmd_view_tin_ui.cpp).
+    VzTinUi* TinUi() override;
     // The deviation of the vertex reduction (CleanupValues().deviation, shown with 5 decimals): a number
     // above 0 confirmed replaces it (true); anything else keeps it (false).
     bool InputCoarseValue();

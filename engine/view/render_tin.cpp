@@ -327,6 +327,8 @@ void VzWindow::DrawTinEntity(VzDC& dc, VzDbEntity& entity, bool preview) {
     const VzFontSpec oldFont = dc.SelectFont(DefaultGuiFont());
     const TinPaint paint{dc, *this, Visible().Ordered(), UnitsPerPixel()};
 
+    if (tin.show[kTinShowFill] && tin.HasFillRaster())
+        DrawTinFillRaster(dc, tin);
     const size_t pointsInView = MarkTinPoints(paint, tin);
     const size_t drawable = MarkTinTriangles(paint, tin);
     if (tin.show[kTinShowTriangles] && drawable < kTinMaxDrawnTriangles)

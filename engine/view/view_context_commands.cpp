@@ -99,7 +99,7 @@ bool VzWindow::OnContextMenuCommand(int32_t id) {
     else if (id >= kMenuArcReverse && id <= kMenuArcRadius)
         RunArcItem(id);
     else if (id >= kMenuTinProps && id <= kMenuTinZoom) {
-        // The items that start a TIN command; the others need the TIN operations of the view.
+        // The items that start a TIN command; the others run the TIN operations of the view.
         static constexpr std::pair<int32_t, int32_t> kTinCommands[] = {
             {kMenuTinEditPoints, kCmdTinEditPoints}, {kMenuTinAddPoints, kCmdTinPoints},
             {kMenuTinDeletePoints, kCmdTinDeletePoints}, {kMenuTinDeleteTriangles, kCmdTinDeleteTriangles},
@@ -110,6 +110,7 @@ bool VzWindow::OnContextMenuCommand(int32_t id) {
             if (item == id)
                 ExecuteCommand(command, item == kMenuTinAddPoints ? 1 : 0);
         }
+        RunTinMenuItem(id);
     } else if (id == kMenuEditBlock) {
         if (drawing_ && LiveBlock()) {
             if (auto* current = dynamic_cast<VzDbBlock*>(drawing_->Blocks().GetCurrent()))

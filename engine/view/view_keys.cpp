@@ -10,6 +10,7 @@
 #include "database/sel_edit.h"
 #include "database/selection.h"
 #include "entities/barcode/barcode_entity.h"
+#include "entities/tin/tin_entity.h"
 #include "platform/window.h"
 #include "service/hot_keys.h"
 #include "view/key_to_char.h"
@@ -56,6 +57,10 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
         }
     }
     if (deletePending_)
+        return;
+
+    // A step-by-step triangulation of the current TIN takes every key meanwhile.
+    if (VzDbTIN* tin = CurrentTin(); tin && tin->InStepMode() && TinStepKey(key, shift, ctrl))
         return;
 
     // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys.

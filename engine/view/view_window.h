@@ -52,6 +52,8 @@ class VzDbMText;
 class VzDbEcw;
 class VzDbViewport;
 class CQyTIN;
+class VzDbTIN;
+class VzTinUi;
 class CTinPoint;
 class VzDrawBuffer;
 class VzDrawing;
@@ -481,6 +483,60 @@ public:
     // Node snap onto the current TIN: the first of its points strictly inside the box of half side
     // `aperture` round `point`.
     bool SnapToTinNode(VzDPoint& point, double aperture, int32_t& kind, bool& within);
+    // ---- TIN operations (view_tin_ops.cpp, view_tin_step.cpp, view_tin_files.cpp) ----
+    // Each works on the current TIN of the displayed block, reports its errors and results in message boxes,
+    // marks the drawing changed when it changed the surface, redraws and gives the focus back to the view.
+    // The boxes and progress windows come from the layer with the dialogs (TinUi); without it an input box
+    // counts as cancelled and no progress is shown.
+    virtual VzTinUi* TinUi();
+    // The boxes the operations use: TinOps().ui when set, else TinUi().
+    VzTinUi* ActiveTinUi() { return TinOps().ui ? TinOps().ui : TinUi(); }
+    // The displayed block's current TIN (null when there is none or it is not a TIN).
+    VzDbTIN* CurrentTin() const;
+    // Makes the entity the block's current TIN (selected alone with `select`); false without a block or
+    // for anything but a TIN.
+    bool SetCurrentTin(VzDbEntity* entity, bool select);
+    void TinZoom();
+    bool TinLoadFile();
+    bool TinLoadPoints();
+    void TinSaveFile(bool insideBoundary);
+    void TinProps();
+    void TinPointTypes();
+    void TinDeleteTriangles(bool silent);
+    void TinDeleteTrianglesInBoundary();
+    void TinDeletePointsInBoundary();
+    void TinDeleteBoundary();
+    void TinDeleteDupPoints();
+    // The duplicate points of the TIN removed under the progress box; how many.
+    size_t TinRemoveDupPoints(VzDbTIN& tin, double tolerance);
+    // With the input box the search distance is asked first; false when no boundary was built.
+    bool TinBoundaryAuto(bool withInputBox);
+    // Mode 1 starts the step-by-step triangulation; any other mode triangulates at once. `report` shows
+    // the result box.
+    bool TinTriangulate(int mode, bool report);
+    // The keys of a running step-by-step triangulation; true when the key was taken.
+    bool TinStepKey(uintptr_t key, bool shift, bool ctrl);
+    void TinMakeTiles();
+    // The contours and the colour fill, with or without their dialogs: the contour count / the fill result.
+    size_t TinIsolines(bool withDialog);
+    bool TinColorFill(bool withDialog);
+    // The generic TIN commands 301..327 and the TIN context-menu items 32170..32190.
+    void RunTinCommand(int32_t id, int32_t param);
+    void RunTinMenuItem(int32_t id);
+    // Progress of the long operations into the progress window: 1 to go on, 0 when Cancel was pressed.
+    int TinTriangulateProgress(uint64_t points, uint64_t faces);
+    int TinIsolineProgress(double level, uint64_t lines);
+    int TinBoundaryProgress(uint64_t count);
+    void TinDupProgress(uint64_t code, uint64_t value);
+    // The folder of the last TIN file dialog and the last duplicate-point tolerance, shared by every view.
+    struct TinOpState {
+        std::u16string folder;
+        double dupTolerance = 0.1;
+        uint64_t (*clock)() = nullptr;  // milliseconds; null: the steady clock (tests put their own)
+        VzTinUi* ui = nullptr;           // when set, the boxes of every view (tests put their own)
+        void Reset() { *this = TinOpState{}; }
+    };
+    static TinOpState& TinOps();
     // The command window attached to the view: null when none is, or when the attached one is gone (its
     // registration as a live object ended). Attaching pushes the history and the current prompt into it.
     void* CommandWindow() const { return commandWindow_.Get(); }
@@ -1458,6 +1514,9 @@ protected:
     // A triangulated surface: triangles, isolines, points and boundary (or the running step-by-step
     // triangulation) as its display switches choose (render_tin.cpp).
     void DrawTinEntity(VzDC& dc, VzDbEntity& tin, bool preview);
+    // The colour-fill raster of the TIN under its other layers (view_tin_fill_draw.cpp), with the tile
+    // outlines when the grid cells are shown.
+    void DrawTinFillRaster(VzDC& dc, VzDbTIN& tin);
     // A layout viewport: its model space (no preview), then its frame: dotted three pixels wide while it is
     // active, its border when shown, the selection grid over it when selected.
     void DrawViewport(VzDC& dc, VzDbEntity& viewport, bool preview, const TransformLink* chain);
@@ -1766,6 +1825,13 @@ private:
     MenuTargets menuTargets_;
     VzDPoint continuePoint_{};
     double continueAngle_ = 0.0;
+    // The TIN operations: start and last progress update (milliseconds), and the edit mode and cross hair
+    // a step-by-step triangulation switched off, given back at its end.
+    uint64_t tinStartTick_ = 0;
+    uint64_t tinLastTick_ = 0;
+    bool tinStepEditMode_ = false;
+    bool tinStepCrossHair_ = false;
+    std::vector<uint8_t> tinStepBefore_;  // the TIN's state when the step-by-step triangulation began
 };
 
 // Every message of a view's client window goes through here; true when it was handled (else the default

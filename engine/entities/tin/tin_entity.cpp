@@ -9,6 +9,9 @@
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/ge_point.h"
 #include "foundation/geometry/item_list.h"
+#include "foundation/object_id.h"
+#include "foundation/path_text.h"
+#include "foundation/referenced_path.h"
 #include "foundation/vz_stream.h"
 
 VzDbTIN::VzDbTIN(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeTin) {
@@ -55,11 +58,48 @@ bool VzDbTIN::ReadRecordBytes(const std::vector<uint8_t>& bytes) {
     return read;
 }
 
+bool VzDbTIN::GetBriFileName(const VzStream& s, std::u16string& out) const {
+    out.clear();
+    // Only a stream on a file has a folder to put the raster in.
+    if (s.memStart || s.memSize || s.name.empty() || (!s.file && s.name == u"Memory"))
+        return false;
+    out = GetFileFolder(s.name, true) + GetFileTitle(s.name, false) + u"_TIN" + UInt64ToText(GetId()) + u".bri";
+    return true;
+}
+
+void VzDbTIN::DropFillRaster() {
+    // The raster's pixels stand on the old axes: the colour fill must be made again (and its file goes
+    // with the next save).
+    if (HasFillRaster()) {
+        fillRaster.Clear();
+        fillRasterChanged = true;
+    }
+}
+
+void VzDbTIN::ClearFillRaster() {
+    fillRaster.Clear();
+    fillRasterChanged = true;
+    show[kTinShowFill] = false;
+}
+
 bool VzDbTIN::Save(VzStream& s) const {
     if (!SaveBase(s))
         return false;
-    if (!WriteTinRecord(*this, s))
+    if (!WriteTinRecord(*this, s)) {
         s.error = true;
+        return false;
+    }
+    // The raster goes to its own file: rewritten after a fill (or its removal), written when the file is
+    // missing and there is a raster to keep. A raster that cannot be written does not fail the drawing.
+    std::u16string bri;
+    if (GetBriFileName(s, bri)) {
+        if (fillRasterChanged || (HasFillRaster() && !IsExistingFile(bri))) {
+            auto& raster = const_cast<CQyBri&>(fillRaster);
+            raster.SetBuildCallback(nullptr, 0);
+            raster.SetFileCallback(nullptr, 0, 0);
+            raster.Save(bri);
+        }
+    }
     return !s.error;
 }
 
@@ -70,6 +110,17 @@ bool VzDbTIN::Load(VzStream& s) {
         s.error = true;
     UpdateTriangles();
     RefreshCounts();
+    std::u16string bri;
+    if (!s.error && GetBriFileName(s, bri) && IsExistingFile(bri)) {
+        fillRaster.SetBuildCallback(nullptr, 0);
+        fillRaster.SetFileCallback(nullptr, 0, 0);
+        if (fillRaster.Load(bri)) {
+            UpdateExtents();
+            if (fillRaster.ownerValue > 0.0)
+                SetZStep(fillRaster.ownerValue);
+            SetFillCellSize(fillRaster.pixelSize);
+        }
+    }
     return !s.error;
 }
 
@@ -83,6 +134,7 @@ VzDbEntity* VzDbTIN::CopyToBlock(VzDbBlock* block) const {
     auto* copy = new VzDbTIN(block);
     copy->ReadRecordBytes(bytes);
     copy->fileName = fileName;
+    copy->fillRasterChanged = fillRasterChanged;
     return PlaceEntityCopy(block, copy);
 }
 
@@ -161,18 +213,25 @@ void VzDbTIN::Move(const CGePoint& v) {
     if (v.x == 0.0 && v.y == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.x += v.x, p.y += v.y; });
+    // The raster follows; its file is written again with the drawing.
+    if (HasFillRaster()) {
+        fillRaster.Move(v.x, v.y);
+        fillRasterChanged = true;
+    }
 }
 
 void VzDbTIN::Scale(const CGePoint& base, double fx, double fy) {
     if ((fx == 1.0 && fy == 1.0) || fx == 0.0 || fy == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.x = base.x + (p.x - base.x) * fx, p.y = base.y + (p.y - base.y) * fy; });
+    DropFillRaster();
 }
 
 void VzDbTIN::Rotate(const CGePoint& base, double angle) {
     if (angle == 0.0)
         return;
     TransformAll([&](CGePoint& p) { p.RotateAbout(base, angle); });
+    DropFillRaster();
 }
 
 void VzDbTIN::Mirror(double x1, double y1, double x2, double y2) {
@@ -180,6 +239,7 @@ void VzDbTIN::Mirror(double x1, double y1, double x2, double y2) {
         return;
     const CGeLine line{x1, y1, x2, y2};
     TransformAll([&](CGePoint& p) { MirrorPointAboutLine(p, line); });
+    DropFillRaster();
 }
 
 size_t VzDbTIN::AddPointsXy(const std::vector<CGePoint>& xy) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/entity.h"
+#include "database/qy_bri.h"
 #include "tin/qy_tin.h"
 
 // Property ids of the TIN entity.
@@ -83,6 +84,20 @@ public:
     bool SetZStep(double step);
     // The fill cell size: taken when above 0 and at most a hundredth of the smaller side.
     bool SetFillCellSize(double size);
+
+    // The colour-fill raster, rendered by the colour fill over the surface's extents and kept in a file of
+    // its own beside the drawing (GetBriFileName). The changed flag makes the next save of the drawing
+    // write the raster file again.
+    CQyBri fillRaster;
+    bool fillRasterChanged = false;
+    bool HasFillRaster() const { return !fillRaster.IsEmpty(); }
+    // Removes the colour fill: the raster emptied (the next save writes the empty raster over the file).
+    void ClearFillRaster();
+    // After a scale, rotation or mirror: the raster no longer fits the surface and is dropped.
+    void DropFillRaster();
+    // The raster file of this entity for a drawing file stream: the stream file's folder and title, "_TIN",
+    // the entity's id and ".bri". False for a stream without a file (memory streams).
+    bool GetBriFileName(const VzStream& s, std::u16string& out) const;
 
     // The record written into `out`; false when it could not be written.
     bool WriteRecordBytes(std::vector<uint8_t>& out) const;

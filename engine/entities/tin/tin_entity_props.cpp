@@ -2,6 +2,7 @@
 // settings, its display switches and colours, and the project header written into exchange files.
 #include "entities/tin/tin_entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -82,8 +83,7 @@ bool VzDbTIN::GetPropRow(int index, VzPropItem& row) const {
     case kPropTinViewBoundary: disabled = !HasBoundary(); break;
     case kPropTinViewBoundaryNumbers: disabled = !HasBoundary() || !show[kTinShowBoundary]; break;
     case kPropTinViewIsolineZ: disabled = !show[kTinShowIsolines]; break;
-    // No colour-fill raster is kept with the entity.
-    case kPropTinViewFill: disabled = true; break;
+    case kPropTinViewFill: disabled = !HasFillRaster(); break;
     default: break;
     }
     if (disabled)
@@ -116,7 +116,7 @@ bool VzDbTIN::GetProp(int32_t id) {
     case kPropTinTriangleCount: x.intValue = CountOf(static_cast<uint64_t>(CachedTriangleCount())); return true;
     case kPropTinBoundaryCount: x.intValue = CountOf(HasBoundary() ? boundaryCount : 0); return true;
     case kPropTinIsolineCount: x.intValue = CountOf(isolines.Count()); return true;
-    case kPropTinHasFill: x.SetBool(false); return true;
+    case kPropTinHasFill: x.SetBool(HasFillRaster()); return true;
     case kPropTinImagesFolder: x.SetText(imagesFolder); return true;
     case kPropTinXmin: x.doubleValue = xmin; return true;
     case kPropTinXmax: x.doubleValue = xmax; return true;
@@ -133,8 +133,8 @@ bool VzDbTIN::GetProp(int32_t id) {
     case kPropTinIsoSmooth: x.SetBool(smoothIsolines); return true;
     case kPropTinFillDz: x.doubleValue = fillZStep; return true;
     case kPropTinFillCell: x.doubleValue = fillCellSize; return true;
-    case kPropTinFillWidth:
-    case kPropTinFillHeight: x.intValue = 0; return true;
+    case kPropTinFillWidth: x.intValue = static_cast<int32_t>(std::min<uint32_t>(fillRaster.width, INT32_MAX)); return true;
+    case kPropTinFillHeight: x.intValue = static_cast<int32_t>(std::min<uint32_t>(fillRaster.height, INT32_MAX)); return true;
     default: return false;
     }
 }
@@ -208,7 +208,7 @@ bool VzDbTIN::GetPropText(int32_t id, std::u16string& out) const {
     case kPropTinTriangleCount: out = DecimalOf(CachedTriangleCount()); return true;
     case kPropTinBoundaryCount: out = DecimalOf(HasBoundary() ? static_cast<int64_t>(boundaryCount) : 0); return true;
     case kPropTinIsolineCount: out = DecimalOf(static_cast<int64_t>(isolines.Count())); return true;
-    case kPropTinHasFill: out = u"0"; return true;
+    case kPropTinHasFill: out = HasFillRaster() ? u"1" : u"0"; return true;
     default: return false;
     }
 }

@@ -66,7 +66,7 @@ TEST_F(CommandFrameworkTest, ListHoldsEveryCommandOnceAndFindsThemByIdAndWord) {
         EXPECT_EQ(c->tag, kQyTagCommand);
         (dynamic_cast<const CCmd_CMD1*>(c) ? generic : classes)++;
     }
-    EXPECT_EQ(generic, 84u);
+    EXPECT_EQ(generic, 85u);  // with 304, which deletes the current TIN
     EXPECT_EQ(classes, 69u);
     // A second command with a taken id is refused and deleted; the first keeps the id.
     CBaseCmd* dist = view_->FindCommandById(111);

@@ -141,7 +141,7 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
     for (const CQyObject* n = view_->Commands().GetFirst(); n; n = n->GetNextItem())
         if (const auto* c = dynamic_cast<const CCmd_CMD1*>(static_cast<const CBaseCmd*>(n)))
             ids.push_back(c->Id);
-    ASSERT_EQ(ids.size(), 84u);
+    ASSERT_EQ(ids.size(), 85u);
     for (int32_t id : ids) {
         SCOPED_TRACE(id);
         switch (id) {
@@ -155,6 +155,10 @@ TEST_F(GenericCommandsTest, EveryIdOnlyCommandTellsTheHostItsIdAndParameter) {
         case 119: case 120: case 465: case 475:  // the clean-up operations report in a box
             ExpectBox(nullptr);
             break;
+        case 305: case 310: case 313: case 315: case 318: case 320: case 321:  // no TIN is current
+            ExpectBox(nullptr);
+            break;
+        case 301: case 302:  // the TIN and points files, not chosen
         case 244:  // the big raster file dialog, cancelled
         case 236:  // the points file, not chosen
             VzTestResponder::Expect(VzModalKind::FileDialog, [](VzModal&) -> intptr_t { return 0; });
