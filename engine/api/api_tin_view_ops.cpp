@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "api/api_frame.h"
+#include "api/api_window_check.h"
 #include "api/vizenta.h"
 #include "database/block.h"
 #include "entities/tin/tin_entity.h"
@@ -17,9 +18,10 @@ namespace {
 
 VzDbTIN* TinOfHandle(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
 
-// The view, when it shows the block the TIN lies in and the TIN became its current TIN.
+// The view, when it shows the block the TIN lies in and the TIN became its current TIN. The window argument
+// sets the error code as every view export does (1 for a handle that is no live view).
 VzWindow* TinViewFor(HANDLE hVzWnd, VzDbTIN& tin) {
-    VzWindow* view = hVzWnd ? VzWindow::FromHandle(hVzWnd) : nullptr;
+    VzWindow* view = CheckedView(hVzWnd);
     if (!view || !view->DisplayedBlock() || tin.owner != view->DisplayedBlock())
         return nullptr;
     return view->SetCurrentTin(&tin, false) ? view : nullptr;
@@ -40,7 +42,11 @@ VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
             return 0;
         BOOL result = 1;
         // Through the view when the TIN has a boundary to triangulate; the view reports 1 whatever came of it.
-        VzWindow* view = tin->HasBoundary() ? TinViewFor(hVzWnd, *tin) : nullptr;
+        VzWindow* view = TinViewFor(hVzWnd, *tin);
+        if (view && !tin->HasBoundary()) {
+            ReleaseTinView(view);
+            view = nullptr;
+        }
         if (view) {
             view->TinTriangulate(0, false);
             ReleaseTinView(view);
@@ -58,8 +64,14 @@ VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
         if (!tin)
             return 0;
         // With a view, under its progress box.
-        VzWindow* view = hVzWnd ? VzWindow::FromHandle(hVzWnd) : nullptr;
-        const size_t removed = view ? view->TinRemoveDupPoints(*tin, Tolerance) : tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
+        VzWindow* view = CheckedView(hVzWnd);
+        size_t removed = 0;
+        if (view) {
+            VzWindow::InUse inUse(view);
+            removed = view->TinRemoveDupPoints(*tin, Tolerance);
+        } else {
+            removed = tin->DeleteDupPoints(Tolerance, nullptr, nullptr);
+        }
         tin->Update();
         return static_cast<int>(std::min<size_t>(removed, INT32_MAX));
     });
@@ -115,7 +127,7 @@ VZ_API BOOL vzTIN_ColorFill(HANDLE hTin, double ZStep, double CellSize, HANDLE h
             return 1;
         }
         // The height step is kept even when the cell size is refused afterwards.
-        if (!hVzWnd || !VzWindow::FromHandle(hVzWnd) || !tin->SetZStep(ZStep) || !tin->SetFillCellSize(CellSize))
+        if (!CheckedView(hVzWnd) || !tin->SetZStep(ZStep) || !tin->SetFillCellSize(CellSize))
             return 0;
         VzWindow* view = TinViewFor(hVzWnd, *tin);
         if (!view)
