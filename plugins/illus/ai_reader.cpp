@@ -225,10 +225,9 @@ private:
         VecPoint p;
         if (!PointAt(1, p))
             return;
-        DropPath();
-        vertices_.push_back(p);
         current_ = p;
         start_ = p;
+        DropPath();
     }
 
     void LineTo() {
@@ -312,9 +311,10 @@ private:
         start_ = current_;
     }
 
+    // Forgets the path under construction; what follows starts from the current point.
     void DropPath() {
         pieces_.clear();
-        vertices_.clear();
+        vertices_.assign(1, current_);
         mode_ = 0;
     }
 
@@ -328,7 +328,7 @@ private:
     int skipDepth_ = 0;
     bool inBlock_ = false;
     std::vector<std::string_view> words_;
-    std::vector<VecPoint> vertices_;  // the piece under construction
+    std::vector<VecPoint> vertices_ = {VecPoint{}};  // the piece under construction, from its start point
     std::vector<Piece> pieces_;       // the finished pieces of the path
     int mode_ = 0;                    // 0 only the start point, 1 straight segments, 2 curve segments
     VecPoint current_;

@@ -254,7 +254,7 @@ void HpglPlotter::Scale(const std::vector<double>& values) {
     scaling_ = false;
     if (values.size() < 4)
         return;
-    const int type = values.size() >= 5 ? static_cast<int>(values[4]) : 0;
+    const double type = values.size() >= 5 ? values[4] : 0.0;
     userMin_ = {values[0], values[2]};
     scaleOrigin_ = p1_;
     if (type == 2) {

@@ -151,10 +151,11 @@ private:
 
     // One line of a PJL job header. ENTER LANGUAGE moves on to the job's language.
     void PjlLine() {
+        // The line ends at its line feed, or before an escape sequence (looked for within the line only).
         const size_t lf = b_.find('\n', i_);
-        const size_t escape = b_.find(kEsc, i_);
-        const size_t end = std::min({lf == std::string_view::npos ? b_.size() : lf + 1,
-                                     escape == std::string_view::npos ? b_.size() : escape});
+        const size_t lineEnd = lf == std::string_view::npos ? b_.size() : lf + 1;
+        const size_t escape = b_.substr(0, lineEnd).find(kEsc, i_);
+        const size_t end = escape == std::string_view::npos ? lineEnd : escape;
         std::string_view line = TrimBlanks(b_.substr(i_, end - i_));
         i_ = end;
         if (!StartsNoCase(line, "@PJL"))
