@@ -21,6 +21,9 @@ packages=(
   python3-qrcode python3-scipy python3-shapely python3-pyshp python3-fonttools python3-ezdxf python3-opencv poppler-utils
   libimage-exiftool-perl xvfb tidy libxml2-utils
   python3-pil
+  # plots and Illustrator files for the import plug-ins' tests: hp2xx renders plots, pstoedit writes
+  # Illustrator files, ghostscript renders them
+  hp2xx pstoedit ghostscript
   # contour lines of triangulated surfaces, compared with matplotlib's tricontour
   python3-matplotlib
   # barcode readers and reference encoders

@@ -35,10 +35,21 @@ HpglPlotter::HpglPlotter(VectorSink& sink) : sink_(sink) {
     Reset(true);
 }
 
+VecPoint HpglPlotter::Mm(Point p) const {
+    switch (rotation_) {
+        case 90: p = {-p.y, p.x}; break;
+        case 180: p = {-p.x, -p.y}; break;
+        case 270: p = {p.y, -p.x}; break;
+        default: break;
+    }
+    return {p.x * kMillimetresPerUnit, p.y * kMillimetresPerUnit};
+}
+
 void HpglPlotter::Reset(bool clearPosition) {
     EndStroke();
     relative_ = false;
     scaling_ = false;
+    scaleParams_.clear();
     labelTerminator_ = kDefaultLabelTerminator;
     charWidth_ = kDefaultCharWidth;
     charHeight_ = kDefaultCharHeight;
@@ -49,6 +60,7 @@ void HpglPlotter::Reset(bool clearPosition) {
         pos_ = {};
         p1_ = {kDefaultP1x, kDefaultP1y};
         p2_ = {kDefaultP2x, kDefaultP2y};
+        rotation_ = 0;
     }
 }
 
@@ -248,12 +260,16 @@ void HpglPlotter::InputP1P2(const std::vector<double>& values) {
         p1_ = {kDefaultP1x, kDefaultP1y};
         p2_ = {kDefaultP2x, kDefaultP2y};
     }
+    // User units follow P1 and P2.
+    if (scaling_)
+        Scale(std::vector<double>(scaleParams_));
 }
 
 void HpglPlotter::Scale(const std::vector<double>& values) {
     scaling_ = false;
     if (values.size() < 4)
         return;
+    scaleParams_ = values;
     const double type = values.size() >= 5 ? values[4] : 0.0;
     userMin_ = {values[0], values[2]};
     scaleOrigin_ = p1_;
@@ -299,7 +315,8 @@ void HpglPlotter::Label(std::string_view text) {
     auto flush = [&]() {
         if (!run.empty()) {
             Emit();
-            sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit, labelAngle_);
+            sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit,
+                          std::fmod(labelAngle_ + rotation_, 360.0));
             run.clear();
         }
     };
@@ -371,6 +388,10 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         InputP1P2(v);
     } else if (IsCommand(first, second, "SC")) {
         Scale(v);
+    } else if (IsCommand(first, second, "RO")) {
+        EndStroke();
+        const long angle = v.empty() ? 0 : PenNumber(v[0]);
+        rotation_ = angle == 90 || angle == 180 || angle == 270 ? static_cast<int>(angle) : 0;
     } else if (IsCommand(first, second, "SI")) {
         charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * kUnitsPerCm : kDefaultCharWidth;
         charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * kUnitsPerCm : kDefaultCharHeight;

@@ -59,7 +59,8 @@ private:
     // A coordinate of the plot in plotter units: user units when scaling is on, relative or absolute.
     Point ToPlotter(double x, double y, bool relative) const;
     double ScaleLength(double d) const;
-    static VecPoint Mm(Point p) { return {p.x * kMillimetresPerUnit, p.y * kMillimetresPerUnit}; }
+    // A plotter position in drawing units, turned as the plot is on its sheet (RO).
+    VecPoint Mm(Point p) const;
 
     VectorSink& sink_;
     std::vector<double> numbers_;
@@ -79,6 +80,8 @@ private:
     Point scaleOrigin_;
     Point scaleFactor_;
     Point userMin_;
+    std::vector<double> scaleParams_;  // the last SC's, applied again when P1 and P2 move
+    int rotation_ = 0;                 // 0, 90, 180 or 270 degrees
     // Labels.
     char labelTerminator_ = kDefaultLabelTerminator;
     double charWidth_ = 0.0;   // plotter units

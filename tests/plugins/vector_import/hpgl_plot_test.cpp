@@ -248,6 +248,24 @@ TEST(HpglPlotTest, ScaledUserUnits) {
     ASSERT_EQ(s.entities.size(), 1u);
     EXPECT_TRUE(Near(s.entities[0].points[1], {0.5, 1.0}, 1e-9));
     EXPECT_TRUE(Near(s.entities[0].points[2], {10, 0}, 1e-9));
+    // Moving P1 and P2 after SC moves the user units with them.
+    s = Plot("IP0,0,4000,4000;SC0,100,0,100;IP4000,4000;PU0,0;PD100,100;PU;");
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_TRUE(Near(s.entities[0].points[0], {100, 100}, 1e-9));
+    EXPECT_TRUE(Near(s.entities[0].points[1], {200, 200}, 1e-9));
+}
+
+TEST(HpglPlotTest, RotatedPlotsAreTurnedAsOnTheSheet) {
+    RecordingSink s = Plot("RO90;PU0,0;PD400,0;PU;LBA\x03RO;PU0,0;PD0,400;PU;");
+    ASSERT_EQ(s.entities.size(), 3u);
+    EXPECT_TRUE(Near(s.entities[0].points[1], {0, 10}, 1e-9));
+    EXPECT_DOUBLE_EQ(s.entities[1].angle, 90.0);
+    // RO without a value turns the plot back.
+    EXPECT_TRUE(Near(s.entities[2].points[1], {0, 10}, 1e-9));
+    s = Plot("RO180;PU0,0;PD400,400;PU;RO45;PD800,400;PU;");
+    ASSERT_EQ(s.entities.size(), 2u);
+    EXPECT_TRUE(Near(s.entities[0].points[1], {-10, -10}, 1e-9));
+    EXPECT_TRUE(Near(s.entities[1].points[1], {20, 10}, 1e-9));  // only quarter turns
 }
 
 TEST(HpglPlotTest, PrintJobWrappings) {
