@@ -32,10 +32,9 @@ uint32_t Rgb(double r, double g, double b) {
     return ColorByte(r) | (static_cast<uint32_t>(ColorByte(g)) << 8) | (static_cast<uint32_t>(ColorByte(b)) << 16);
 }
 
+// As PostScript turns CMYK into RGB: each component is 1 - min(1, colour + black).
 uint32_t Cmyk(double c, double m, double y, double k) {
-    const double white = 1.0 - std::clamp(k, 0.0, 1.0);
-    return Rgb((1.0 - std::clamp(c, 0.0, 1.0)) * white, (1.0 - std::clamp(m, 0.0, 1.0)) * white,
-               (1.0 - std::clamp(y, 0.0, 1.0)) * white);
+    return Rgb(1.0 - std::min(1.0, c + k), 1.0 - std::min(1.0, m + k), 1.0 - std::min(1.0, y + k));
 }
 
 // The parts of a file the reader is in.
