@@ -72,3 +72,45 @@ TEST(AiPstoeditTest, FilesWrittenByPstoeditGiveThePathsThePostScriptDraws) {
 }
 
 }  // namespace ai_pstoedit_test
+
+namespace ai_ghostscript_test {
+
+using namespace vector_test;
+
+// The edges of ghostscript's picture of a file (in grey, at 50 dots an inch, cut to its drawing's box):
+// where filled areas meet and strokes lie, as the reader's outlines do.
+Bitmap GhostscriptPicture(const fs::path& file) {
+    const fs::path picture = fs::temp_directory_path() / ("vz_gs_" + std::to_string(::getpid()) + ".pgm");
+    RunQuietly("gs -q -dSAFER -dNOPAUSE -dBATCH -dEPSCrop -sDEVICE=pgmraw -r50 -sOutputFile='" + picture.string() +
+               "' '" + file.string() + "'");
+    Bitmap b = ReadPbm(picture.string());
+    std::remove(picture.c_str());
+    return b;
+}
+
+// The real files ghostscript renders, compared with its pictures of them.
+TEST(AiGhostscriptTest, RealFilesLieOnGhostscriptsPicture) {
+    if (!RunQuietly("command -v gs"))
+        GTEST_SKIP() << "ghostscript is not installed (tools/install-deps.sh installs it)";
+    const fs::path folder = SharedData("ai-real");
+    const std::vector<ManifestRow> rows = ReadManifest(folder);
+    if (rows.empty())
+        GTEST_SKIP() << "the real files are not beside the checkout: " << folder;
+    for (const ManifestRow& row : rows) {
+        const std::string name = row.at("file");
+        if (row.at("gs_renders") != "yes")
+            continue;
+        SCOPED_TRACE(name);
+        const Bitmap theirs = GhostscriptPicture(folder / name);
+        ASSERT_GT(theirs.width, 0);
+        RecordingSink sink;
+        ReadAiPaths(ReadFileBytes(folder / name), sink);
+        const Bitmap mine = Rasterize(Segments(sink.entities), theirs, InkBox(theirs));
+        // Every edge ghostscript draws lies on an outline the reader made; of the outlines, those hidden under
+        // later fills or drawn on a background of their own colour show no edge.
+        EXPECT_GE(Coverage(theirs, mine, 2), 0.9);
+        EXPECT_GE(Coverage(mine, theirs, 2), 0.55);
+    }
+}
+
+}  // namespace ai_ghostscript_test

@@ -25,7 +25,8 @@ struct Bitmap {
     bool At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && ink[y * width + x]; }
 };
 
-// A portable bitmap (P4, black is ink) as a program wrote it; empty when it is not one.
+// A portable bitmap (P4, black is ink) or grey map (P5, where the edges between areas of different grey
+// are the ink) as a program wrote it; empty when it is neither.
 inline Bitmap ReadPbm(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -49,9 +50,28 @@ inline Bitmap ReadPbm(const std::string& path) {
         }
         return t;
     };
-    if (token() != "P4")
+    const std::string kind = token();
+    if (kind != "P4" && kind != "P5")
         return b;
     const int w = std::stoi(token()), h = std::stoi(token());
+    if (kind == "P5") {
+        token();  // the largest value: 255
+        ++pos;
+        if (w <= 0 || h <= 0 || bytes.size() < pos + static_cast<size_t>(w) * static_cast<size_t>(h))
+            return b;
+        b.width = w;
+        b.height = h;
+        b.ink.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        auto grey = [&](int x, int y) { return static_cast<int>(static_cast<unsigned char>(bytes[pos + y * w + x])); };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int g = grey(x, y);
+                const bool edge = (x + 1 < w && std::abs(grey(x + 1, y) - g) > 8) ||
+                                  (y + 1 < h && std::abs(grey(x, y + 1) - g) > 8) || (g < 128 && (x == 0 || y == 0));
+                b.ink[y * w + x] = edge ? 1 : 0;
+            }
+        return b;
+    }
     ++pos;  // the one blank before the rows
     const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
     if (w <= 0 || h <= 0 || bytes.size() < pos + rowBytes * static_cast<size_t>(h))
