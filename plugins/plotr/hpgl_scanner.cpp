@@ -155,7 +155,8 @@ private:
         const size_t lf = b_.find('\n', i_);
         const size_t lineEnd = lf == std::string_view::npos ? b_.size() : lf + 1;
         const size_t escape = b_.substr(0, lineEnd).find(kEsc, i_);
-        const size_t end = escape == std::string_view::npos ? lineEnd : escape;
+        // At least one character is read: an escape sequence is never the start of a line here.
+        const size_t end = escape == std::string_view::npos ? lineEnd : std::max(escape, i_ + 1);
         std::string_view line = TrimBlanks(b_.substr(i_, end - i_));
         i_ = end;
         if (!StartsNoCase(line, "@PJL"))
