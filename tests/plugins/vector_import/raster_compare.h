@@ -85,6 +85,51 @@ inline Bitmap ReadPbm(const std::string& path) {
     return b;
 }
 
+// The pixels of a BMP file (uncompressed, 1 to 32 bits a pixel) that differ from `background` (0x00BBGGRR);
+// empty when it is not such a file.
+inline Bitmap ReadBmpInk(const std::string& path, uint32_t background) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bitmap b;
+    auto u32 = [&](size_t at) {
+        return at + 4 <= f.size() ? static_cast<uint32_t>(static_cast<unsigned char>(f[at])) |
+                                        static_cast<uint32_t>(static_cast<unsigned char>(f[at + 1])) << 8 |
+                                        static_cast<uint32_t>(static_cast<unsigned char>(f[at + 2])) << 16 |
+                                        static_cast<uint32_t>(static_cast<unsigned char>(f[at + 3])) << 24
+                                  : 0u;
+    };
+    auto byte = [&](size_t at) { return at < f.size() ? static_cast<unsigned char>(f[at]) : 0; };
+    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M' || u32(30) != 0)
+        return b;
+    const uint32_t bits = u32(10), headerSize = u32(14);
+    const int w = static_cast<int>(u32(18)), rawH = static_cast<int>(u32(22));
+    const int bpp = byte(28) | byte(29) << 8;
+    const int h = std::abs(rawH);
+    if (w <= 0 || h <= 0 || bpp <= 0 || bpp > 32)
+        return b;
+    const size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+    b.width = w;
+    b.height = h;
+    b.ink.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const size_t row = bits + stride * static_cast<size_t>(rawH > 0 ? h - 1 - y : y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t rgb = 0;
+            if (bpp >= 24) {
+                const size_t at = row + static_cast<size_t>(x) * (bpp / 8);
+                rgb = byte(at + 2) | byte(at + 1) << 8 | static_cast<uint32_t>(byte(at)) << 16;
+            } else {
+                const size_t bit = static_cast<size_t>(x) * bpp;
+                const int index = (byte(row + bit / 8) >> (8 - bpp - bit % 8)) & ((1 << bpp) - 1);
+                const size_t entry = 14 + headerSize + static_cast<size_t>(index) * 4;
+                rgb = byte(entry + 2) | byte(entry + 1) << 8 | static_cast<uint32_t>(byte(entry)) << 16;
+            }
+            b.ink[static_cast<size_t>(y) * w + x] = rgb != background ? 1 : 0;
+        }
+    }
+    return b;
+}
+
 struct Box {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     void Add(double x, double y) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/api/host/host_fixture.h"
+#include "hpgl_import.h"
+#include "raster_compare.h"
 #include "test_paths.h"
 #include "vector_test_paths.h"
 
@@ -154,3 +156,65 @@ TEST_F(VectorPluginsTest, FilesThatCannotBeReadLeaveTheDrawingAsItWas) {
 }
 
 }  // namespace vector_plugins_test
+
+namespace vector_plugins_render_test {
+
+using namespace vector_test;
+using vector_plugins_test::U16;
+using vector_plugins_test::VectorPluginsTest;
+
+// A plot opened through the engine and drawn by the engine's own offscreen rendering, compared with
+// hp2xx's picture of the same file: the engine draws the area of the plot's drawing at hp2xx's scale, and
+// the two pictures must agree within two pixels (the engine draws the plot's pens 0.35 mm wide).
+TEST_F(VectorPluginsTest, PlotsTheEngineDrawsLookAsHp2xxDrawsThem) {
+    if (!RunQuietly("command -v hp2xx"))
+        GTEST_SKIP() << "hp2xx is not installed (tools/install-deps.sh installs it)";
+    const char* plots[] = {
+        "IN;SP1;PU0,0;PD8000,0,8000,6000,0,6000,0,0;PU;SP2;PU1000,1000;PD7000,5000;PU;SP3;PA1000,5000;PD;"
+        "PA4000,3000,7000,1000;PU;",
+        "IN;SP1;PU4000,3000;CI2000;PU6000,3000;PD;AA4000,3000,180;PU;PU0,0;PD;AR1500,0,-90;PU;PU8000,0;PD8000,6000;PU;",
+    };
+    for (const char* text : plots) {
+        SCOPED_TRACE(text);
+        const fs::path plot = Write("drawn.plt", text);
+        ASSERT_EQ(vzDrwLoad(drawing, U16(plot).c_str(), nullptr), 1);
+        const fs::path hp2xxPicture = TempDir() / "hp2xx.pbm";
+        ASSERT_TRUE(RunQuietly("hp2xx -q -c 11111111 -m pbm -d 75 -f '" + hp2xxPicture.string() + "' '" +
+                               plot.string() + "'"));
+        const Bitmap theirs = ReadPbm(hp2xxPicture.string());
+        ASSERT_GT(theirs.width, 0);
+        const Box box = InkBox(theirs);
+        // The drawing's box, from the plot's coordinates (millimetres).
+        RecordingSink sink;
+        ReadHpglPlot(text, sink);
+        Box ours;
+        for (const auto& s : Segments(sink.entities))
+            ours.Add(s.first.x, s.first.y), ours.Add(s.second.x, s.second.y);
+        const int margin = 4;
+        const double perPixel = ours.Width() / box.Width();
+        const fs::path enginePicture = TempDir() / "engine.bmp";
+        HANDLE modelBlock = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        ASSERT_EQ(vzBlockRasterize(modelBlock, U16(enginePicture).c_str(), ours.x0 - margin * perPixel,
+                                   ours.y0 - margin * perPixel, ours.x1 + margin * perPixel,
+                                   ours.y1 + margin * perPixel, static_cast<int>(box.Width()) + 2 * margin, 0),
+                  1);
+        const Bitmap engine = ReadBmpInk(enginePicture.string(), 0x323232);
+        ASSERT_GT(engine.width, 0);
+        // The engine's picture set into hp2xx's at the place of its ink.
+        Bitmap mine;
+        mine.width = theirs.width;
+        mine.height = theirs.height;
+        mine.ink.assign(theirs.ink.size(), 0);
+        for (int y = 0; y < engine.height; ++y)
+            for (int x = 0; x < engine.width; ++x) {
+                const int tx = x + static_cast<int>(box.x0) - margin, ty = y + static_cast<int>(box.y0) - margin;
+                if (engine.At(x, y) && tx >= 0 && ty >= 0 && tx < mine.width && ty < mine.height)
+                    mine.ink[static_cast<size_t>(ty) * mine.width + tx] = 1;
+            }
+        EXPECT_GE(Coverage(mine, theirs, 2), 0.95);
+        EXPECT_GE(Coverage(theirs, mine, 2), 0.95);
+        EXPECT_NEAR(engine.height - 2 * margin, box.Height(), 3.0);
+    }
+}
+
+}  // namespace vector_plugins_render_test
