@@ -11,6 +11,7 @@ namespace {
 constexpr int kFitLines = 0;
 constexpr int kFitBezier = 7;
 constexpr int kAlignLeftBottom = 0;
+constexpr int kForegroundIndex = 7;
 
 }  // namespace
 
@@ -27,7 +28,12 @@ EngineVectorSink::EngineVectorSink(const VzEngineCalls& engine, void* drawing)
       target_(model_) {}
 
 void EngineVectorSink::SetColor(uint32_t rgb) {
-    engine_.propPutInt(drawing_, VZ_PROP_DRW_COLORT, static_cast<int>(rgb & 0xFFFFFFu));
+    // Black is the drawing's foreground colour (palette index 7): drawn light on the engine's dark model
+    // background, where true black would not be seen, and dark on paper.
+    if ((rgb & 0xFFFFFFu) == 0)
+        engine_.propPutInt(drawing_, VZ_PROP_DRW_COLORI, kForegroundIndex);
+    else
+        engine_.propPutInt(drawing_, VZ_PROP_DRW_COLORT, static_cast<int>(rgb & 0xFFFFFFu));
 }
 
 void EngineVectorSink::AddPoint(VecPoint p) {

@@ -27,6 +27,7 @@ std::u16string U16(const fs::path& p) {
 struct EngineEntity {
     int type = 0;
     int color = 0;
+    int colorIndex = 0;
     int fit = -1;
     bool closed = false;
     std::vector<std::pair<double, double>> vertices;
@@ -48,6 +49,7 @@ protected:
             EngineEntity x;
             x.type = vzPropGetInt(e, VZ_PROP_ENT_TYPE);
             x.color = vzPropGetInt(e, VZ_PROP_ENT_COLORT);
+            x.colorIndex = vzPropGetInt(e, VZ_PROP_ENT_COLORI);
             if (x.type == VZ_ENT_POLYLINE) {
                 x.fit = vzPropGetInt(e, VZ_PROP_PLINE_FIT);
                 x.closed = vzPropGetBool(e, VZ_PROP_PLINE_CLOSED);
@@ -116,7 +118,8 @@ TEST_F(VectorPluginsTest, APlotOpensThroughTheEngine) {
     EXPECT_EQ(entities[0].color, 0x0000FF);
     EXPECT_EQ(entities[1].type, VZ_ENT_TEXT);
     EXPECT_EQ(entities[1].text, u"Plan");
-    EXPECT_EQ(entities[1].color, 0x000000);
+    // Pen 1, black, is the drawing's foreground colour: seen on the dark model background.
+    EXPECT_EQ(entities[1].colorIndex, 7);
     EXPECT_EQ(vzPropGetInt(drawing, VZ_PROP_DRW_COLORBACKM), 0x323232);
 }
 
