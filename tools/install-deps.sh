@@ -23,6 +23,9 @@ packages=(
   # fc-list and fc-match: the font selection tests compare the font list with them
   fontconfig
   python3-pil
+  # plots and Illustrator files for the import plug-ins' tests: hp2xx renders plots, pstoedit writes
+  # Illustrator files, ghostscript renders them
+  hp2xx pstoedit ghostscript
   # contour lines of triangulated surfaces, compared with matplotlib's tricontour
   python3-matplotlib
   # barcode readers and reference encoders

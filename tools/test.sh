@@ -31,9 +31,9 @@ cmake -S "$root" -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=None \
 echo "include check: $SECONDS s"
 # Only what runs below is built (each test program brings the libraries, plug-ins and programs it runs).
 san_tests=(foundation_tests tin_tests database_tests entities_tests editing_tests view_tests api_tests api_host_tests
-  api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests tmv_tests app_tests)
+  api_binding_tests platform_tests dialogs_tests commands_tests dxf_tests tmv_tests vector_import_tests app_tests)
 cmake --build "$san_build" --target drawing_reader_fuzz bitmap_reader_fuzz bri_reader_fuzz dxf_reader_fuzz tmv_reader_fuzz \
-  hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz tin_text_fuzz "${san_tests[@]}" --parallel "$(nproc)"
+  hatch_pattern_fuzz recent_files_fuzz tin_reader_fuzz tin_text_fuzz hpgl_reader_fuzz ai_reader_fuzz "${san_tests[@]}" --parallel "$(nproc)"
 echo "sanitizer build: $SECONDS s"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -103,6 +103,9 @@ run_fuzz recent_files_fuzz 12 16384 recent_files_corpus
 run_fuzz tin_reader_fuzz 10 65536 tin_corpus
 # The surface's text files (triangle lists and points files), from a few small files of each layout.
 run_fuzz tin_text_fuzz 8 16384 tin_text_corpus
+# The plot reader, from small plots, PJL and PCL jobs; the Illustrator reader, from small files.
+run_fuzz hpgl_reader_fuzz 7 16384 hpgl_corpus -timeout=10
+run_fuzz ai_reader_fuzz 6 16384 ai_corpus -timeout=10
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
@@ -110,7 +113,7 @@ run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_bri
 run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
-for program in dxf_tests tmv_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
+for program in dxf_tests tmv_tests vector_import_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
   editing_tests foundation_tests tin_tests; do
   run_job "$program" "$bin/$program" --gtest_filter="-$measure" --gtest_brief=1
 done

@@ -1,0 +1,414 @@
+#include "hpgl_plotter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/ansi_text.h"
+#include "hpgl_numbers.h"
+#include "hpgl_pe.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The plotter's P1 and P2 when a plot sets none (an A4 sheet, landscape).
+constexpr double kDefaultP1x = 250.0, kDefaultP1y = 596.0, kDefaultP2x = 10250.0, kDefaultP2y = 7796.0;
+// Label character cell of a plot that sets no size: 1.9 mm wide, 2.7 mm high.
+constexpr double kDefaultCharWidth = 76.0, kDefaultCharHeight = 108.0;
+constexpr double kUnitsPerCm = 400.0;
+// More arc chords than this would draw nothing more visible.
+constexpr int kMaxArcChords = 3600;
+
+constexpr std::array<uint32_t, 9> kStartPens = {0xFFFFFF, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                0xFF0000, 0xFF00FF, 0xFFFF00, 0x000000};
+constexpr uint32_t kGreyPen = 0x808080;
+
+bool IsCommand(char first, char second, const char* name) { return first == name[0] && second == name[1]; }
+
+long PenNumber(double v) { return std::isfinite(v) && std::fabs(v) < 1e6 ? std::lround(std::trunc(v)) : -1; }
+
+}  // namespace
+
+HpglPlotter::HpglPlotter(VectorSink& sink) : sink_(sink) {
+    for (size_t i = 0; i < pens_.size(); ++i)
+        pens_[i] = i < kStartPens.size() ? kStartPens[i] : kGreyPen;
+    Reset(true);
+}
+
+VecPoint HpglPlotter::Mm(Point p) const {
+    switch (rotation_) {
+        case 90: p = {-p.y, p.x}; break;
+        case 180: p = {-p.x, -p.y}; break;
+        case 270: p = {p.y, -p.x}; break;
+        default: break;
+    }
+    return {p.x * kMillimetresPerUnit, p.y * kMillimetresPerUnit};
+}
+
+void HpglPlotter::Reset(bool clearPosition) {
+    EndStroke();
+    relative_ = false;
+    scaling_ = false;
+    scaleParams_.clear();
+    labelTerminator_ = kDefaultLabelTerminator;
+    charWidth_ = kDefaultCharWidth;
+    charHeight_ = kDefaultCharHeight;
+    labelAngle_ = 0.0;
+    chordAngle_ = 5.0;
+    if (clearPosition) {
+        penDown_ = false;
+        pos_ = {};
+        p1_ = {kDefaultP1x, kDefaultP1y};
+        p2_ = {kDefaultP2x, kDefaultP2y};
+        rotation_ = 0;
+    }
+}
+
+HpglPlotter::Point HpglPlotter::ToPlotter(double x, double y, bool relative) const {
+    if (scaling_) {
+        x *= scaleFactor_.x;
+        y *= scaleFactor_.y;
+        if (!relative) {
+            x += scaleOrigin_.x - userMin_.x * scaleFactor_.x;
+            y += scaleOrigin_.y - userMin_.y * scaleFactor_.y;
+        }
+    }
+    if (relative)
+        return {pos_.x + x, pos_.y + y};
+    return {x, y};
+}
+
+double HpglPlotter::ScaleLength(double d) const { return scaling_ ? d * std::fabs(scaleFactor_.x) : d; }
+
+void HpglPlotter::UseColor(uint32_t rgb) {
+    if (haveColor_ && rgb == color_)
+        return;
+    EndStroke();
+    color_ = rgb;
+    haveColor_ = true;
+}
+
+void HpglPlotter::Emit() {
+    if (haveColor_ && (!colorSent_ || sentColor_ != color_)) {
+        sink_.SetColor(color_);
+        sentColor_ = color_;
+        colorSent_ = true;
+    }
+}
+
+void HpglPlotter::EndStroke() {
+    if (stroke_.empty())
+        return;
+    Emit();
+    if (stroke_.size() == 1)
+        sink_.AddPoint(stroke_[0]);
+    else if (stroke_.size() == 2)
+        sink_.AddLine(stroke_[0], stroke_[1]);
+    else
+        sink_.AddPolyline(stroke_, false, false);
+    stroke_.clear();
+}
+
+void HpglPlotter::DrawTo(Point target) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y))
+        return;
+    if (stroke_.empty() && (target.x != pos_.x || target.y != pos_.y))
+        stroke_.push_back(Mm(pos_));
+    stroke_.push_back(Mm(target));
+    pos_ = target;
+}
+
+void HpglPlotter::MoveTo(Point target) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y))
+        return;
+    EndStroke();
+    pos_ = target;
+}
+
+void HpglPlotter::MoveOrDraw(Point target) {
+    if (penDown_)
+        DrawTo(target);
+    else
+        MoveTo(target);
+}
+
+void HpglPlotter::PlotPairs(const std::vector<double>& values) {
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+        MoveOrDraw(ToPlotter(values[i], values[i + 1], relative_));
+}
+
+void HpglPlotter::SelectPen(long pen) {
+    if (pen >= 0 && pen <= 255)
+        UseColor(pens_[static_cast<size_t>(pen)]);
+}
+
+void HpglPlotter::PenColorCommand(const std::vector<double>& values) {
+    if (values.empty())
+        return;
+    const long pen = PenNumber(values[0]);
+    if (pen < 0 || pen > 255)
+        return;
+    if (values.size() == 1) {
+        if (pen < 8)
+            pens_[static_cast<size_t>(pen)] = kStartPens[static_cast<size_t>(pen)];
+        return;
+    }
+    if (values.size() < 4)
+        return;
+    long rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = PenNumber(values[static_cast<size_t>(i) + 1]);
+        if (rgb[i] < 0 || rgb[i] > 255)
+            return;
+    }
+    pens_[static_cast<size_t>(pen)] = static_cast<uint32_t>(rgb[0] | (rgb[1] << 8) | (rgb[2] << 16));
+}
+
+void HpglPlotter::PolylineEncoded(std::string_view params) {
+    // The previous stroke is kept: it ends here, the encoded moves start from the current position.
+    EndStroke();
+    size_t pos = 0;
+    bool sevenBit = false;
+    if (!params.empty() && params[0] == '7') {
+        sevenBit = true;
+        pos = 1;
+    }
+    bool penUpNext = false;
+    bool absoluteNext = false;
+    double fraction = 1.0;
+    bool haveX = false;
+    double x = 0.0;
+    while (pos < params.size()) {
+        const unsigned char c = static_cast<unsigned char>(params[pos]);
+        if (c < 63) {
+            ++pos;
+            if (c == ':') {
+                EndStroke();
+                SelectPen(DecodePeNumber(params, pos, sevenBit) >> 1);
+            } else if (c == '<') {
+                penUpNext = true;
+            } else if (c == '=') {
+                absoluteNext = true;
+            } else if (c == '>') {
+                const long bits = DecodePeNumber(params, pos, sevenBit) >> 1;
+                fraction = std::ldexp(1.0, -static_cast<int>(std::clamp(bits, 0L, 26L)));
+            }
+            continue;
+        }
+        const double value = static_cast<double>(PeSignedValue(DecodePeNumber(params, pos, sevenBit))) * fraction;
+        if (!haveX) {
+            x = value;
+            haveX = true;
+            continue;
+        }
+        haveX = false;
+        const Point target = absoluteNext ? Point{x, value} : Point{pos_.x + x, pos_.y + value};
+        absoluteNext = false;
+        if (penUpNext) {
+            MoveTo(target);
+            penUpNext = false;
+        } else {
+            DrawTo(target);
+        }
+    }
+    EndStroke();
+}
+
+void HpglPlotter::Arc(Point centre, double sweep, double chord) {
+    if (!std::isfinite(sweep) || sweep == 0.0)
+        return;
+    const double dx = pos_.x - centre.x;
+    const double dy = pos_.y - centre.y;
+    const double radius = std::hypot(dx, dy);
+    if (!std::isfinite(radius))
+        return;
+    const double start = std::atan2(dy, dx);
+    const double step = std::clamp(std::isfinite(chord) && chord > 0.0 ? chord : chordAngle_, 0.5, 180.0);
+    const double turns = std::min(std::fabs(sweep), 360.0 * 10);
+    const int chords = std::clamp(static_cast<int>(std::ceil(turns / step)), 1, kMaxArcChords);
+    const double sweepRad = std::copysign(turns, sweep) * kPi / 180.0;
+    for (int k = 1; k <= chords; ++k) {
+        const double a = start + sweepRad * k / chords;
+        MoveOrDraw({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+}
+
+void HpglPlotter::Circle(double radius) {
+    radius = std::fabs(ScaleLength(radius));
+    if (!std::isfinite(radius) || radius <= 0.0)
+        return;
+    EndStroke();
+    Emit();
+    sink_.AddCircle(Mm(pos_), radius * kMillimetresPerUnit);
+}
+
+void HpglPlotter::Rectangle(Point corner) {
+    if (!std::isfinite(corner.x) || !std::isfinite(corner.y))
+        return;
+    EndStroke();
+    Emit();
+    const std::vector<VecPoint> outline = {Mm(pos_), Mm({corner.x, pos_.y}), Mm(corner), Mm({pos_.x, corner.y})};
+    sink_.AddPolyline(outline, true, false);
+}
+
+void HpglPlotter::InputP1P2(const std::vector<double>& values) {
+    if (values.size() >= 2) {
+        const Point size{p2_.x - p1_.x, p2_.y - p1_.y};
+        p1_ = {values[0], values[1]};
+        p2_ = values.size() >= 4 ? Point{values[2], values[3]} : Point{p1_.x + size.x, p1_.y + size.y};
+    } else {
+        p1_ = {kDefaultP1x, kDefaultP1y};
+        p2_ = {kDefaultP2x, kDefaultP2y};
+    }
+    // User units follow P1 and P2.
+    if (scaling_)
+        Scale(std::vector<double>(scaleParams_));
+}
+
+void HpglPlotter::Scale(const std::vector<double>& values) {
+    scaling_ = false;
+    if (values.size() < 4)
+        return;
+    scaleParams_ = values;
+    const double type = values.size() >= 5 ? values[4] : 0.0;
+    userMin_ = {values[0], values[2]};
+    scaleOrigin_ = p1_;
+    if (type == 2) {
+        scaleFactor_ = {values[1], values[3]};
+    } else {
+        const double ux = values[1] - values[0];
+        const double uy = values[3] - values[2];
+        if (ux == 0.0 || uy == 0.0)
+            return;
+        scaleFactor_ = {(p2_.x - p1_.x) / ux, (p2_.y - p1_.y) / uy};
+        if (type == 1) {
+            // Isotropic: the smaller factor on both axes, the picture placed in the room left over.
+            const double f = std::min(std::fabs(scaleFactor_.x), std::fabs(scaleFactor_.y));
+            const double left = values.size() >= 6 ? values[5] : 50.0;
+            const double bottom = values.size() >= 7 ? values[6] : 50.0;
+            const Point iso{std::copysign(f, scaleFactor_.x), std::copysign(f, scaleFactor_.y)};
+            scaleOrigin_.x += (p2_.x - p1_.x - iso.x * ux) * left / 100.0;
+            scaleOrigin_.y += (p2_.y - p1_.y - iso.y * uy) * bottom / 100.0;
+            scaleFactor_ = iso;
+        }
+    }
+    scaling_ = std::isfinite(scaleFactor_.x) && std::isfinite(scaleFactor_.y) && scaleFactor_.x != 0.0 &&
+               scaleFactor_.y != 0.0 && std::isfinite(scaleOrigin_.x) && std::isfinite(scaleOrigin_.y);
+}
+
+void HpglPlotter::Label(std::string_view text) {
+    EndStroke();
+    const double angle = labelAngle_ * kPi / 180.0;
+    const Point along{std::cos(angle), std::sin(angle)};
+    const Point up{-along.y, along.x};
+    const double advance = 1.5 * charWidth_;
+    const double lineStep = 2.0 * charHeight_;
+    const Point lineStart = pos_;
+    double column = 0.0;  // characters from the start of the line
+    double line = 0.0;    // lines below the first
+    std::string run;
+    Point runAt = pos_;
+    auto at = [&](double col, double ln) {
+        return Point{lineStart.x + along.x * col * advance - up.x * ln * lineStep,
+                     lineStart.y + along.y * col * advance - up.y * ln * lineStep};
+    };
+    auto flush = [&]() {
+        if (!run.empty()) {
+            Emit();
+            sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit,
+                          std::fmod(labelAngle_ + rotation_, 360.0));
+            run.clear();
+        }
+    };
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\r' || c == '\n') {
+            flush();
+            if (c == '\r')
+                column = 0.0;
+            else
+                line += 1.0;
+            continue;
+        }
+        if (c < 32)
+            continue;
+        if (run.empty())
+            runAt = at(column, line);
+        run += ch;
+        column += 1.0;
+    }
+    flush();
+    pos_ = at(column, line);
+}
+
+void HpglPlotter::BareCoordinates(std::string_view params) {
+    if (!penDown_)
+        return;
+    ParseHpglNumbers(params, numbers_);
+    PlotPairs(numbers_);
+}
+
+void HpglPlotter::Execute(char first, char second, std::string_view params) {
+    if (IsCommand(first, second, "PE")) {
+        PolylineEncoded(params);
+        return;
+    }
+    ParseHpglNumbers(params, numbers_);
+    const std::vector<double>& v = numbers_;
+    if (IsCommand(first, second, "PU") || IsCommand(first, second, "PD")) {
+        penDown_ = second == 'D';
+        if (!penDown_)
+            EndStroke();
+        PlotPairs(v);
+    } else if (IsCommand(first, second, "PA") || IsCommand(first, second, "PR")) {
+        relative_ = second == 'R';
+        PlotPairs(v);
+    } else if (IsCommand(first, second, "SP")) {
+        if (!v.empty())
+            SelectPen(PenNumber(v[0]));
+    } else if (IsCommand(first, second, "PC")) {
+        PenColorCommand(v);
+    } else if (IsCommand(first, second, "AA") || IsCommand(first, second, "AR")) {
+        if (v.size() >= 3)
+            Arc(ToPlotter(v[0], v[1], second == 'R'), v[2], v.size() >= 4 ? v[3] : 0.0);
+    } else if (IsCommand(first, second, "CI")) {
+        if (!v.empty())
+            Circle(v[0]);
+    } else if (IsCommand(first, second, "EA") || IsCommand(first, second, "RA")) {
+        if (v.size() >= 2)
+            Rectangle(ToPlotter(v[0], v[1], false));
+    } else if (IsCommand(first, second, "ER") || IsCommand(first, second, "RR")) {
+        if (v.size() >= 2)
+            Rectangle(ToPlotter(v[0], v[1], true));
+    } else if (IsCommand(first, second, "IN")) {
+        Reset(true);
+    } else if (IsCommand(first, second, "DF")) {
+        Reset(false);
+    } else if (IsCommand(first, second, "IP")) {
+        InputP1P2(v);
+    } else if (IsCommand(first, second, "SC")) {
+        Scale(v);
+    } else if (IsCommand(first, second, "RO")) {
+        EndStroke();
+        const long angle = v.empty() ? 0 : PenNumber(v[0]);
+        rotation_ = angle == 90 || angle == 180 || angle == 270 ? static_cast<int>(angle) : 0;
+    } else if (IsCommand(first, second, "SI")) {
+        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * kUnitsPerCm : kDefaultCharWidth;
+        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * kUnitsPerCm : kDefaultCharHeight;
+    } else if (IsCommand(first, second, "SR")) {
+        const double w = std::fabs(p2_.x - p1_.x) / 100.0;
+        const double h = std::fabs(p2_.y - p1_.y) / 100.0;
+        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * w : kDefaultCharWidth;
+        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * h : kDefaultCharHeight;
+    } else if (IsCommand(first, second, "DI") || IsCommand(first, second, "DR")) {
+        labelAngle_ = v.size() >= 2 && (v[0] != 0.0 || v[1] != 0.0) ? std::atan2(v[1], v[0]) * 180.0 / kPi : 0.0;
+    } else if (IsCommand(first, second, "CP")) {
+        if (v.size() >= 2) {
+            const double angle = labelAngle_ * kPi / 180.0;
+            const double across = v[0] * 1.5 * charWidth_;
+            const double upward = v[1] * 2.0 * charHeight_;
+            MoveTo({pos_.x + std::cos(angle) * across - std::sin(angle) * upward,
+                    pos_.y + std::sin(angle) * across + std::cos(angle) * upward});
+        }
+    }
+}

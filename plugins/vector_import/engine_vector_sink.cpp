@@ -1,0 +1,81 @@
+#include "engine_vector_sink.h"
+
+#include <string>
+
+#include "api/vizenta_ids.h"
+
+using namespace vzapi;
+
+namespace {
+
+constexpr int kFitLines = 0;
+constexpr int kFitBezier = 7;
+constexpr int kAlignLeftBottom = 0;
+constexpr int kForegroundIndex = 7;
+
+}  // namespace
+
+bool VectorImportCallsFound(const VzEngineCalls& engine) {
+    return engine.drwNew && engine.propPutInt && engine.propGetHandle && engine.drwAddBlock &&
+           engine.blockAddPoint && engine.blockAddLine && engine.blockAddPolyline && engine.plineAddVer &&
+           engine.plineEnd && engine.blockAddCircle && engine.blockAddText2;
+}
+
+EngineVectorSink::EngineVectorSink(const VzEngineCalls& engine, void* drawing)
+    : engine_(engine),
+      drawing_(drawing),
+      model_(engine.propGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL)),
+      target_(model_) {}
+
+void EngineVectorSink::SetColor(uint32_t rgb) {
+    // Black is the drawing's foreground colour (palette index 7): drawn light on the engine's dark model
+    // background, where true black would not be seen, and dark on paper.
+    if ((rgb & 0xFFFFFFu) == 0)
+        engine_.propPutInt(drawing_, VZ_PROP_DRW_COLORI, kForegroundIndex);
+    else
+        engine_.propPutInt(drawing_, VZ_PROP_DRW_COLORT, static_cast<int>(rgb & 0xFFFFFFu));
+}
+
+void EngineVectorSink::AddPoint(VecPoint p) {
+    if (target_)
+        engine_.blockAddPoint(target_, p.x, p.y);
+}
+
+void EngineVectorSink::AddLine(VecPoint a, VecPoint b) {
+    if (target_)
+        engine_.blockAddLine(target_, a.x, a.y, b.x, b.y);
+}
+
+void EngineVectorSink::AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) {
+    if (!target_ || points.size() < 2)
+        return;
+    void* pline = engine_.blockAddPolyline(target_, bezier ? kFitBezier : kFitLines, closed ? 1 : 0, 0);
+    if (!pline)
+        return;
+    for (const VecPoint& p : points)
+        engine_.plineAddVer(pline, nullptr, p.x, p.y);
+    engine_.plineEnd(pline);
+}
+
+void EngineVectorSink::AddCircle(VecPoint centre, double radius) {
+    if (target_ && radius > 0.0)
+        engine_.blockAddCircle(target_, centre.x, centre.y, radius, 0);
+}
+
+void EngineVectorSink::AddText(std::u16string_view text, VecPoint at, double height, double angle) {
+    if (!target_ || text.empty() || !(height > 0.0))
+        return;
+    const std::u16string terminated(text);
+    engine_.blockAddText2(target_, terminated.c_str(), at.x, at.y, kAlignLeftBottom, height, 1.0, angle, 0.0);
+}
+
+bool EngineVectorSink::BeginBlock(std::u16string_view name) {
+    const std::u16string terminated(name);
+    void* block = engine_.drwAddBlock(drawing_, terminated.c_str(), 0.0, 0.0);
+    if (!block)
+        return false;
+    target_ = block;
+    return true;
+}
+
+void EngineVectorSink::EndBlock() { target_ = model_; }

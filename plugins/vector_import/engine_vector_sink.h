@@ -1,0 +1,30 @@
+#pragma once
+
+// A vector reader's output written into an engine drawing through the engine's exports.
+
+#include "engine_calls.h"
+#include "vector_sink.h"
+
+class EngineVectorSink final : public VectorSink {
+public:
+    // The drawing must already be emptied (vzDrwNew); entities go into its model space.
+    EngineVectorSink(const VzEngineCalls& engine, void* drawing);
+
+    void SetColor(uint32_t rgb) override;
+    void AddPoint(VecPoint p) override;
+    void AddLine(VecPoint a, VecPoint b) override;
+    void AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) override;
+    void AddCircle(VecPoint centre, double radius) override;
+    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override;
+    bool BeginBlock(std::u16string_view name) override;
+    void EndBlock() override;
+
+private:
+    const VzEngineCalls& engine_;
+    void* drawing_;
+    void* model_;
+    void* target_;
+};
+
+// True when the engine shows every export the vector imports call.
+bool VectorImportCallsFound(const VzEngineCalls& engine);
