@@ -44,8 +44,10 @@ const QString kFiltreDessin = QStringLiteral("Fichier Vzd|*.VZD");
 
 const FormatExport kFormats[] = {
     {QStringLiteral("Fichier DXF"), QStringLiteral(".DXF"), QStringLiteral("Plugin_Xchg")},
-    {QStringLiteral("Adobe illustrator (*.AI)"), QStringLiteral(".AI"), QStringLiteral("Plugin_Illus")},
-    {QStringLiteral("Dessin HPGL (*.PLT)"), QStringLiteral(".PLT"), QStringLiteral("Plugin_Plotr")},
+    // The Illustrator and HP-GL/2 plug-ins (Plugin_Illus, Plugin_Plotr) only read those files: no plug-in
+    // writes them, so they stay offered as unavailable.
+    {QStringLiteral("Adobe illustrator (*.AI)"), QStringLiteral(".AI"), QString()},
+    {QStringLiteral("Dessin HPGL (*.PLT)"), QStringLiteral(".PLT"), QString()},
     {QStringLiteral("Dessin SVG (*.SVG)"), QStringLiteral(".SVG"), QString()},
 };
 
