@@ -175,12 +175,6 @@ bool IsColorRow(int id) {
            id == kDprSnapColorPaper;
 }
 
-bool IsToggleRow(int id) {
-    return (id >= kDprExplodeArcs && id <= kDprExplodeTextSplines) || id == kDprLimOn || id == kDprSnapOn ||
-           id == kDprSnapVisible || id == kDprSolidBarcodes || id == kDprExtentsOffLayers ||
-           id == kDprRepeatEntityCommands || (id >= kDprRasterFill && id <= kDprEntityExtents);
-}
-
 bool IsEditRow(int id) {
     return (id >= kDprDescription && id <= kDprIdentifier) || (id >= kDprResText && id <= kDprResSpline) ||
            (id >= kDprMinPixel && id <= kDprLimYMax) || (id >= kDprSnapLeft && id <= kDprSnapHeight) ||

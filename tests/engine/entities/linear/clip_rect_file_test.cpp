@@ -117,7 +117,7 @@ TEST_F(ClipRectFileTest, VersionsAndDamagedRecords) {
 // ---- attribute records ----
 
 // Registered as a live entity, as a definition entity is: attributes follow only live definitions.
-struct FakeAttdef : VzAttdefLink {
+struct FakeAttdef final : VzAttdefLink {
     VzLiveMark live{this, VzLiveKind::Entity};
     CGePoint position;
     uint16_t flags = 0;
