@@ -117,7 +117,8 @@ TEST_F(TinFilesApiTest, TriangleListIsReadByTheTinReader) {
 }
 
 TEST_F(TinFilesApiTest, FilesTheReaderCannotReadLeaveTheBlockAsItWas) {
-    WriteFile("garbage.txt", std::string("\x01\x02\xff\xfe binary \x00\x00 data", 24));
+    constexpr char kGarbage[] = "\x01\x02\xff\xfe binary \x00\x00 data";
+    WriteFile("garbage.txt", std::string(kGarbage, sizeof kGarbage - 1));
     WriteFile("empty.txt", "");
     WriteFile("words.txt", "Ceci n'est pas\nun fichier de points\n");
     WriteFile("points.txt", "Sol,1,2,3\n");
