@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "database/block.h"
 #include "database/block_table.h"
@@ -325,6 +326,21 @@ void AddMlsLine() {
     EnableDialogItem(g_mls.dialog, kMlsDeleteLine, s->LineCount() > 2);
 }
 
+// Marks the selected style deleted (OK removes it, Cancel brings it back). The standard style, the current
+// one and a style that a multiline refers to stay, an erased multiline included (an undo brings it back
+// with its style); the dialog's own preview multiline does not count.
+void DeleteMlsStyle() {
+    VzDbMlineStyle* s = g_mls.selected;
+    if (MlsLocked() || !s || s->IsDefault() || s == MlsTable().GetCurrent())
+        return;
+    const bool previewed = g_mls.previewMline && g_mls.previewMline->GetStyle() == s;
+    if (s->RefCount() > (previewed ? 1 : 0))
+        return;
+    s->SetDeleted(true);
+    FillMlsStyleList();
+    ShowMlsStyle();
+}
+
 void DeleteMlsLine() {
     VzDbMlineStyle* s = g_mls.selected;
     const intptr_t index = SendDlgItemMessage(g_mls.dialog, kMlsElements, LB_GETCURSEL, 0, 0);
@@ -427,8 +443,7 @@ intptr_t MlineStylesProc(HWND d, uint32_t message, uintptr_t wParam, intptr_t lP
                 UpdateMlsPreview();
             }
             return 1;
-        case kMlsDelete:
-            return 1;  // the styles stay: a style may be in use by multilines of the drawing
+        case kMlsDelete: DeleteMlsStyle(); return 1;
         case kMlsCurrent:
             if (!MlsLocked() && g_mls.selected) {
                 MlsTable().SetCurrent(g_mls.selected);
@@ -538,6 +553,11 @@ bool RunMlineStylesDialog(const VzDialogView* view) {
     g_mls.lastClicked = -1;
     VzDbMlineStyleTable& table = drawing->MlineStyles();
     table.SaveState(true);
+    // What Cancel puts back besides each style's values: the styles there were and the current one.
+    std::vector<VzDbTableRecord*> stylesBefore;
+    for (VzDbTableRecord* r = table.First(); r; r = table.Next(r))
+        stylesBefore.push_back(r);
+    VzDbTableRecord* currentBefore = table.GetCurrent();
     MakeMlsPreviewBlock();
 
     const intptr_t result = DialogBoxParam(kMlineStylesDialogId, DialogViewWindow(view), &MlineStylesProc, 0);
@@ -545,11 +565,22 @@ bool RunMlineStylesDialog(const VzDialogView* view) {
     const bool ok = result == IDOK;
     if (!ok || drawing->locked) {
         table.RestoreState();
+        std::vector<VzDbTableRecord*> added;
+        for (VzDbTableRecord* r = table.First(); r; r = table.Next(r))
+            if (std::find(stylesBefore.begin(), stylesBefore.end(), r) == stylesBefore.end())
+                added.push_back(r);
+        for (VzDbTableRecord* r : added)
+            table.Remove(r);
+        if (currentBefore)
+            table.SetCurrent(currentBefore);
+        else
+            table.ClearCurrent();
     } else {
         // Out-of-range values are refused: the old ones stay.
         SetMlineScale(drawing->units, g_mls.scale);
         SetMlineJustification(drawing->units, g_mls.justification);
         table.SortAllLines();
+        table.PurgeDeleted();
         table.SaveState(false);
     }
     g_mls.EndRun();

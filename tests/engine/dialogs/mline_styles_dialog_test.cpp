@@ -17,6 +17,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/mline_styles_dialog.h"
+#include "entities/linear/mline.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
@@ -139,12 +140,12 @@ TEST_F(MlineStylesDialogTest, ListsTheStylesAndShowsTheCurrentOne) {
     EXPECT_FALSE(nameEnabled);
     EXPECT_FALSE(deleteEnabled);
     EXPECT_EQ(elements, 2);
-    // The current style chosen stays, even on Cancel; the preview block is gone.
-    EXPECT_EQ(drawing.MlineStyles().GetCurrent(), walls);
+    // Cancel puts the current style back; the preview block is gone.
+    EXPECT_EQ(drawing.MlineStyles().GetCurrent(), standard);
     EXPECT_EQ(CountBlocks(), blocksBefore);
 }
 
-TEST_F(MlineStylesDialogTest, ChangesArePutBackOnCancelAndANewStyleStays) {
+TEST_F(MlineStylesDialogTest, ChangesArePutBackOnCancelAndANewStyleGoes) {
     const Snapshot before = Take(walls);
     Run([&](HWND dialog) {
         Select(dialog, walls);
@@ -170,7 +171,40 @@ TEST_F(MlineStylesDialogTest, ChangesArePutBackOnCancelAndANewStyleStays) {
         EXPECT_EQ(Listed(dialog).size(), 3u);
     }, IDCANCEL);
     ExpectSame(Take(walls), before);
-    EXPECT_TRUE(drawing.MlineStyles().FindStyle(u"Style1"));
+    EXPECT_FALSE(drawing.MlineStyles().FindStyle(u"Style1"));
+    EXPECT_EQ(drawing.MlineStyles().CountLive(), 2u);
+}
+
+// Delete marks the selected style; OK removes it, Cancel brings it back. The standard style, the current
+// one and a style a multiline uses stay.
+TEST_F(MlineStylesDialogTest, DeleteRemovesAnUnusedStyleOnOkOnly) {
+    VzDbMlineStyleTable& styles = drawing.MlineStyles();
+    VzDbMlineStyle* partitions = styles.Add(u"Cloisons");
+    VzDbMline* used = drawing.ModelSpace()->NewMline();
+    ASSERT_TRUE(used);
+    used->SetStyle(walls);
+    for (const int end : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(end);
+        Run([&](HWND dialog) {
+            Select(dialog, walls);
+            TestClick(dialog, kMlsDelete);
+            EXPECT_NE(IndexOfStyle(dialog, walls), -1) << "in use";
+            Select(dialog, standard);
+            TestClick(dialog, kMlsDelete);
+            EXPECT_NE(IndexOfStyle(dialog, standard), -1) << "standard and current";
+            Select(dialog, partitions);
+            TestClick(dialog, kMlsDelete);
+            EXPECT_EQ(IndexOfStyle(dialog, partitions), -1);
+            EXPECT_EQ(Listed(dialog).size(), 2u);
+        }, end);
+        if (end == IDCANCEL) {
+            EXPECT_TRUE(styles.IsMember(partitions));
+            EXPECT_FALSE(partitions->IsDeleted());
+        }
+    }
+    EXPECT_FALSE(styles.FindStyle(u"Cloisons"));
+    EXPECT_TRUE(styles.IsMember(walls));
+    EXPECT_EQ(styles.CountLive(), 2u);
 }
 
 TEST_F(MlineStylesDialogTest, NamesOfOtherStylesAndTheStandardStyleAreNotTaken) {
