@@ -29,33 +29,10 @@ int ColumnDefaultWidth(const VzTableManagerKind& kind, size_t i) {
     return i < kind.columns.size() ? kind.columns[i].defaultWidth : 80;
 }
 
-void PlaceDialog(VzTableManagerState& state) {
-    if (state.left < 0 || state.top < 0) {
-        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-        // Halves toward minus infinity, also for a window larger than the screen.
-        auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
-        state.left = half(screenWidth - state.width);
-        state.top = half(screenHeight - state.height);
-    }
-    VzRect outer, client;
-    GetWindowRect(state.dialog, &outer);
-    GetClientRect(state.dialog, &client);
-    const bool frameKnown = outer.Width() > client.Width() || outer.Height() > client.Height();
-    const int width = frameKnown ? state.width : state.width - state.frameWidth;
-    const int height = frameKnown ? state.height : state.height - state.frameHeight;
-    MoveWindow(state.dialog, state.left, state.top, width, height, true);
-    state.placedClientWidth = state.placedClientHeight = 0;
-    if (!frameKnown && state.frameWidth == 0 && state.frameHeight == 0 && GetClientRect(state.dialog, &client)) {
-        state.placedClientWidth = client.Width();
-        state.placedClientHeight = client.Height();
-    }
-}
-
 void InitDialog(VzTableManagerState& state) {
     const VzTableManagerKind& kind = *state.kind;
     SetWindowMinimumSize(state.dialog, kind.minWidth, kind.minHeight);
-    PlaceDialog(state);
+    PlaceResizableDialog(state.dialog, state);
     SetDialogIcons(state.dialog);
     for (const DialogToolButton& tool : state.tools) {
         SetDlgItemText(state.dialog, tool.commandId, std::u16string(1, tool.symbol));
@@ -94,26 +71,8 @@ void RunTool(VzTableManagerState& state, VzManagerTool tool) {
     }
 }
 
-// The window's place and size as the dialog ends (a resize still queued must not be lost).
-void RememberGeometry(VzTableManagerState& state) {
-    VzRect rect, client;
-    if (GetWindowRect(state.dialog, &rect) && GetClientRect(state.dialog, &client) && rect.Width() > 0 &&
-        rect.Height() > 0) {
-        state.frameWidth = rect.Width() - client.Width();
-        state.frameHeight = rect.Height() - client.Height();
-        state.left = rect.left;
-        state.top = rect.top;
-        // Placed before its frame was known, the window came out larger by the frame than asked; left at
-        // that size it keeps the size asked for, so that it does not grow by its frame at every opening.
-        if (client.Width() == state.placedClientWidth && client.Height() == state.placedClientHeight)
-            return;
-        state.width = rect.Width();
-        state.height = rect.Height();
-    }
-}
-
 void EndManager(VzTableManagerState& state, intptr_t result) {
-    RememberGeometry(state);
+    RememberResizableDialog(state.dialog, state);
     EndDialog(state.dialog, result);
 }
 
@@ -129,24 +88,14 @@ intptr_t TableManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
         return 0;
     switch (message) {
         case WM_SIZE: {
-            int width = LOWORD(lParam), height = HIWORD(lParam);
-            if (width == 0 && height == 0) {
-                VzRect client;
-                GetClientRect(dialog, &client);
-                width = client.Width();
-                height = client.Height();
-            }
+            int width = 0, height = 0;
+            ClientSizeOfSizeMessage(dialog, lParam, width, height);
             TableManagerLayout(*state, width, height);
             return 0;
         }
-        case WM_MOVE: {
-            VzRect rect;
-            if (GetWindowRect(dialog, &rect)) {
-                state->left = rect.left;
-                state->top = rect.top;
-            }
+        case WM_MOVE:
+            FollowResizableDialogMove(dialog, *state);
             return 0;
-        }
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             if (id == kManagerOkId) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogs/grid_window.h"
+#include "dialogs/resizable_place.h"
 #include "platform/dialog.h"
 #include "platform/win_defs.h"
 
@@ -154,17 +155,10 @@ struct VzTableManagerKind {
 };
 
 // What one manager kind keeps while the library is loaded, and its state while its dialog runs.
-struct VzTableManagerState {
+// The remembered window place and size are the base's.
+struct VzTableManagerState : VzResizablePlace {
     CQyGridWnd grid;
-    // Remembered window place and size; a negative left or top means: centre on the screen.
-    int left = -1, top = -1, width = 0, height = 0;
     std::vector<int> columnWidths;  // 0: the column's default
-    // The frame around the client area, as last measured on a shown dialog: a dialog placed before it is
-    // shown does not know its frame yet, and would grow by it at every opening.
-    int frameWidth = 0, frameHeight = 0;
-    // The client size given at placement while the window frame was not known yet (0, 0 otherwise): a
-    // window still of that size at the end keeps the remembered size instead of adding the frame to it.
-    int placedClientWidth = 0, placedClientHeight = 0;
     // While the dialog runs.
     const VzTableManagerKind* kind = nullptr;
     VzManagerTable* table = nullptr;
