@@ -225,8 +225,7 @@ bool CSfRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
             break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 int CSfRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {

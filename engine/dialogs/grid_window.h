@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/qy_list.h"
@@ -246,3 +247,7 @@ private:
 
 // The 8 x 8 sort glyph of the header (ascending: a triangle pointing up), drawn with its top-left at (x, y).
 void DrawGridSortGlyph(VzDC* dc, int x, int y, bool ascending);
+
+// What a row's GetCellText does with its text: at most `capacity` characters of it into the grid's zeroed
+// buffer; true (the cell has a text).
+bool PutGridCellText(std::u16string_view text, char16_t* buffer, int capacity);

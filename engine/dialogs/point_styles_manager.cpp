@@ -14,6 +14,7 @@
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/kept_records.h"
 #include "dialogs/point_style_dialogs.h"
 #include "entities/linear/point.h"
 #include "foundation/number_text.h"
@@ -52,8 +53,6 @@ struct PsRun {
 PsRun psRun;
 
 VzDbPntStyle* PsRowStyle(const CQyTRow* row) { return row ? static_cast<const CPsRow*>(row)->Style() : nullptr; }
-
-int PsSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 std::u16string& PsSample() { return EngineSettings().pointStyleSample; }
 
@@ -218,18 +217,8 @@ void OnPsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int c
     if (!dc || !s || !psRun.drawing)
         return;
     if (column == kPsColStatus) {
-        COLORREF fill = RGB(255, 255, 255);
-        if (psRun.drawing->PointStyles().GetCurrent() == s)
-            fill = RGB(0, 160, 0);
-        else if (s->IsDeleted())
-            fill = RGB(210, 30, 30);
-        else if (s->useCount > 0)
-            fill = RGB(70, 110, 200);
-        dc->SaveDC();
-        dc->SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-        dc->SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-        dc->Rectangle(cell.left + 2, cell.top + 1, cell.left + 18, cell.top + 15);
-        dc->RestoreDC(-1);
+        DrawManagerStatusSquare(*dc, cell.left + 2, cell.top + 1, psRun.drawing->PointStyles().GetCurrent() == s,
+                                s->IsDeleted(), s->useCount > 0);
     } else if (column == kPsColSnap || column == kPsColFixed) {
         const bool on = column == kPsColSnap ? s->IsSnap() : s->IsFixed();
         dc->SetTextAlign(TA_LEFT | TA_TOP);
@@ -349,17 +338,9 @@ std::vector<PsKept> KeepPointStyles(VzDbPntStyleTable& table) {
 }
 
 void GivePointStylesBack(VzDbPntStyleTable& table, const std::vector<PsKept>& kept, VzDbTableRecord* current) {
-    // Styles made while the dialog ran go (nothing can use them yet).
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (VzDbPntStyle* s = table.FirstStyle(); s; s = table.NextStyle(s)) {
-            const bool known = std::any_of(kept.begin(), kept.end(), [s](const PsKept& k) { return k.style == s; });
-            if (!known && table.Remove(s)) {
-                removed = true;
-                break;
-            }
-        }
-    }
+    RemoveRecordsAddedSince(table, [&kept](const VzDbTableRecord* r) {
+        return std::any_of(kept.begin(), kept.end(), [r](const PsKept& k) { return k.style == r; });
+    });
     for (const PsKept& k : kept) {
         VzDbPntStyle& s = *k.style;
         // The references first: setting them changes the flags, which the snapshot then gives back.
@@ -396,8 +377,7 @@ bool CPsRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
         case kPsColDescription: text = s.GetDescription(); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CPsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
@@ -436,24 +416,24 @@ int CPsRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     auto byRecord = [](const VzDbTableRecord* x, const VzDbTableRecord* y) {
         if (!x || !y)
             return int{x != nullptr} - int{y != nullptr};  // styles without one first
-        return PsSign(x->GetName().compare(y->GetName()));
+        return ManagerSign(x->GetName().compare(y->GetName()));
     };
     int order = 0;
     switch (columnId) {
         case kPsColStatus: {
             const VzDbTableRecord* current = psRun.drawing ? psRun.drawing->PointStyles().GetCurrent() : nullptr;
-            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : PsSign(a.useCount - b.useCount);
+            order = ManagerStatusOrder(&a == current, &b == current, a.useCount, b.useCount);
             break;
         }
-        case kPsColName: order = PsSign(a.GetName().compare(b.GetName())); break;
+        case kPsColName: order = ManagerSign(a.GetName().compare(b.GetName())); break;
         case kPsColBlock: order = byRecord(a.GetBlock(), b.GetBlock()); break;
-        case kPsColScale: order = PsSign(a.blockScale - b.blockScale); break;
+        case kPsColScale: order = ManagerSign(a.blockScale - b.blockScale); break;
         case kPsColTextStyle: order = byRecord(a.GetTextStyle(), b.GetTextStyle()); break;
-        case kPsColHeight: order = PsSign(a.textHeight - b.textHeight); break;
+        case kPsColHeight: order = ManagerSign(a.textHeight - b.textHeight); break;
         case kPsColSnap: order = int{a.IsSnap()} - int{b.IsSnap()}; break;
         case kPsColFixed: order = int{a.IsFixed()} - int{b.IsFixed()}; break;
-        case kPsColRefs: order = PsSign(a.useCount - b.useCount); break;
-        case kPsColDescription: order = PsSign(a.GetDescription().compare(b.GetDescription())); break;
+        case kPsColRefs: order = ManagerSign(a.useCount - b.useCount); break;
+        case kPsColDescription: order = ManagerSign(a.GetDescription().compare(b.GetDescription())); break;
         default: break;
     }
     return ascending ? order : -order;
@@ -474,13 +454,7 @@ bool RunPointStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     PointStylesTable table(styles);
     VzTableManagerState& state = PointStylesManagerState();
     VzDialogGeometry& kept = EngineSettings().pointStyleDialog;
-    state.left = kept.x;
-    state.top = kept.y;
-    state.width = kept.width;
-    state.height = kept.height;
-    state.columnWidths.assign(kPsColCount, 0);
-    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
-        state.columnWidths[i] = kept.columnWidths[i];
+    TableManagerTakeGeometry(state, kept, kPsColCount);
     if (PsSample().empty())
         PsSample() = std::u16string(kPointStylesDefaultSample);
 
@@ -501,13 +475,7 @@ bool RunPointStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     } else {
         GivePointStylesBack(styles, before, currentBefore);
     }
-    kept.x = state.left;
-    kept.y = state.top;
-    kept.width = state.width;
-    kept.height = state.height;
-    if (kept.columnWidths.size() < state.columnWidths.size())
-        kept.columnWidths.resize(state.columnWidths.size(), 0);
-    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+    TableManagerKeepGeometry(state, kept);
     SetEventsEnabled(eventsWere);
     RestoreDialogViewFocus(view);
     return confirmed;

@@ -8,9 +8,12 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
 #include "platform/tooltip.h"
 #include "platform/window.h"
+#include "service/engine_settings.h"
 
 namespace {
 
@@ -416,4 +419,55 @@ bool TableManagerClickTwice(VzTableManagerState& state, CQyTRow* row, int column
         return true;
     last = row;
     return false;
+}
+
+// ---- Steps the managers' rows and callbacks share ----
+
+void TableManagerTakeGeometry(VzTableManagerState& state, const VzDialogGeometry& kept, size_t columnCount) {
+    state.left = kept.x;
+    state.top = kept.y;
+    state.width = kept.width;
+    state.height = kept.height;
+    state.columnWidths.assign(columnCount, 0);
+    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
+        state.columnWidths[i] = kept.columnWidths[i];
+}
+
+void TableManagerKeepGeometry(const VzTableManagerState& state, VzDialogGeometry& kept) {
+    kept.x = state.left;
+    kept.y = state.top;
+    kept.width = state.width;
+    kept.height = state.height;
+    if (kept.columnWidths.size() < state.columnWidths.size())
+        kept.columnWidths.resize(state.columnWidths.size(), 0);
+    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+}
+
+void DrawManagerStatusSquare(VzDC& dc, int x, int y, bool current, bool deleted, bool used) {
+    COLORREF fill = RGB(255, 255, 255);
+    if (current)
+        fill = RGB(0, 160, 0);
+    else if (deleted)
+        fill = RGB(210, 30, 30);
+    else if (used)
+        fill = RGB(70, 110, 200);
+    dc.SaveDC();
+    dc.SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
+    dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
+    dc.Rectangle(x, y, x + 16, y + 14);
+    dc.RestoreDC(-1);
+}
+
+void AddManagerMenuLine(std::vector<VzMenuItem>& menu, int id, std::u16string_view key) {
+    VzMenuItem item;
+    item.id = id;
+    item.text = DialogText(key);
+    menu.push_back(item);
+}
+
+VzPoint ManagerRowMenuPoint(CQyGridWnd& grid, const CQyTRow* row) {
+    const VzRect cell = grid.CellRect(grid.IndexOfRow(row), std::max(grid.CurrentColumn(), 0));
+    VzPoint point{cell.left + 4, cell.bottom};
+    ClientToScreen(grid.ListWindow(), &point);
+    return point;
 }

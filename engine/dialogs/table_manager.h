@@ -193,3 +193,25 @@ bool TableManagerClickTwice(VzTableManagerState& state, CQyTRow* row, int column
 inline void* ManagerRecord(const CQyTRow* row) {
     return row ? static_cast<const VzManagerRow*>(row)->Record() : nullptr;
 }
+
+// ---- Steps the managers' rows and callbacks share ----
+struct VzDialogGeometry;
+struct VzMenuItem;
+class VzDC;
+// The remembered place, size and column widths (`columnCount` of them) of the engine's settings into the
+// state before the dialog runs, and back after it.
+void TableManagerTakeGeometry(VzTableManagerState& state, const VzDialogGeometry& kept, size_t columnCount);
+void TableManagerKeepGeometry(const VzTableManagerState& state, VzDialogGeometry& kept);
+// -1, 0 or 1 by the sign of the difference.
+inline int ManagerSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+// The order of the Status column: the current record after the others, the others by use count.
+inline int ManagerStatusOrder(bool aCurrent, bool bCurrent, double aUses, double bUses) {
+    return aCurrent != bCurrent ? (aCurrent ? 1 : -1) : ManagerSign(aUses - bUses);
+}
+// The status square (16 x 14 with its top left at x, y): green for the current record, red for one marked
+// deleted, blue for one in use, white otherwise.
+void DrawManagerStatusSquare(VzDC& dc, int x, int y, bool current, bool deleted, bool used);
+// A row's context menu: a line with a language text, and where the menu opens (below the left of the
+// row's cell in the current column, in screen coordinates).
+void AddManagerMenuLine(std::vector<VzMenuItem>& menu, int id, std::u16string_view key);
+VzPoint ManagerRowMenuPoint(CQyGridWnd& grid, const CQyTRow* row);
