@@ -18,6 +18,8 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/record_name_prompt.h"
 #include "entities/block_ops/dim_style_preview.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -82,9 +84,7 @@ constexpr const char16_t* kPreviewKindKeys[kVzDimPreviewKindCount] = {
 // A style as the dialog found it, put back by Cancel.
 struct SavedStyle {
     VzDbDimStyle* style = nullptr;
-    std::u16string name;
-    uint32_t flags = 0;
-    int32_t order = 0;
+    VzKeptRecordHead head;
     VzDimStyleSettings settings;
     VzDbTextStyle* textStyle = nullptr;
 };
@@ -116,8 +116,7 @@ void SaveStyles() {
     State& s = g_state;
     for (VzDbTableRecord* r = Table().First(); r; r = Table().Next(r)) {
         auto* style = static_cast<VzDbDimStyle*>(r);
-        s.saved.push_back(SavedStyle{style, style->GetName(), style->flags, style->Order(), style->settings,
-                                     style->GetTextStyle()});
+        s.saved.push_back(SavedStyle{style, VzKeptRecordHead::Of(*style), style->settings, style->GetTextStyle()});
     }
     s.savedCurrent = Table().GetCurrent();
 }
@@ -132,20 +131,12 @@ bool WasSaved(const VzDbTableRecord* record) {
 // Cancel: the styles added meanwhile leave the table, the others take back what they held.
 void RestoreStyles() {
     State& s = g_state;
-    for (VzDbTableRecord* r = Table().First(); r;) {
-        VzDbTableRecord* next = Table().Next(r);
-        if (!WasSaved(r))
-            Table().Remove(r);
-        r = next;
-    }
+    RemoveRecordsAddedSince(Table(), WasSaved);
     for (const SavedStyle& saved : s.saved) {
         if (!Table().IsMember(saved.style))
             continue;
         VzDbDimStyle& style = *saved.style;
-        if (style.GetName() != saved.name)
-            style.SetName(saved.name);
-        style.flags = saved.flags;
-        style.SetOrder(saved.order);
+        saved.head.GiveBack(style);
         style.settings = saved.settings;
         style.SetTextStyle(saved.textStyle);
     }
@@ -155,10 +146,7 @@ void RestoreStyles() {
 
 bool StylesChanged() {
     const State& s = g_state;
-    size_t count = 0;
-    for (VzDbTableRecord* r = Table().First(); r; r = Table().Next(r))
-        ++count;
-    if (count != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     for (const SavedStyle& saved : s.saved) {
         if (!Table().IsMember(saved.style))
@@ -166,8 +154,7 @@ bool StylesChanged() {
         const VzDbDimStyle& st = *saved.style;
         const VzDimStyleSettings& a = st.settings;
         const VzDimStyleSettings& b = saved.settings;
-        const bool same = st.GetName() == saved.name && st.flags == saved.flags && st.Order() == saved.order &&
-                          st.GetTextStyle() == saved.textStyle && a.angularPrecision == b.angularPrecision &&
+        const bool same = saved.head.Same(st) && st.GetTextStyle() == saved.textStyle && a.angularPrecision == b.angularPrecision &&
                           a.arrowSize == b.arrowSize && a.angularFormat == b.angularFormat &&
                           a.angularFlags == b.angularFlags && a.centerMark == b.centerMark &&
                           a.linearPrecision == b.linearPrecision && a.decimalSeparator == b.decimalSeparator &&
@@ -196,9 +183,7 @@ void RebuildPreview(HWND dialog) {
         s.previewStyle->CopyFrom(*s.edited);
         VzDbBlock* model = s.preview->Model();
         if (model && BuildStylePreview(model, s.previewStyle, StyleDialogsKept().dimPreviewKind)) {
-            const CGeLine& e = model->extents;
-            const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-            s.box = none ? CGeLine{0.0, 0.0, kEmptyBoxSide, kEmptyBoxSide} : e;
+            s.box = VzDialogPreview::ExtentsOrSquare(model->extents, kEmptyBoxSide);
         }
     }
     if (dialog)
@@ -210,10 +195,7 @@ void PaintPreview(const VzDrawItem& item) {
     if (!s.preview)
         return;
     const CGeLine box = s.box;
-    s.preview->Paint(item, [box](VzWindow& view) {
-        view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        view.ZoomByFactor(kPreviewZoomOut, false, 0.0, 0.0);
-    });
+    s.preview->Paint(item, [box](VzWindow& view) { VzDialogPreview::ShowBox(view, box, kPreviewZoomOut); });
 }
 
 // ---- list and labels ----
@@ -325,16 +307,10 @@ void RenameStyle(HWND dialog) {
     if (Locked() || !style || (style->flags & kVzRecFlagDefault) != 0)
         return;
     std::u16string name = style->GetName();
-    while (RunInputDialog(dialog, VzPoint{-1, -1}, DialogText(u"DG_DS_RENAME"), DialogText(u"DG_DS_NEWNAME"), name,
-                          kNameSize)) {
-        if (Table().IsNameTaken(name, nullptr)) {
-            VzMessageBox(dialog, DialogText(u"DG_DS_DUPNAME"), DialogText(u"DG_DS_RENAME"), MB_OK | MB_ICONWARNING);
-            continue;
-        }
-        if (!name.empty())
-            Table().Rename(style, name);
-        break;
-    }
+    if (AskUnusedRecordName(dialog, Table(), DialogText(u"DG_DS_RENAME"), DialogText(u"DG_DS_NEWNAME"),
+                            DialogText(u"DG_DS_DUPNAME"), name, kNameSize) &&
+        !name.empty())
+        Table().Rename(style, name);
     InvalidateRect(GetDlgItem(dialog, kStyleList), nullptr, false);
     UpdateLabels(dialog);
 }

@@ -22,6 +22,8 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/dim_styles_dialog.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/record_name_prompt.h"
 #include "entities/linear/rect.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -101,9 +103,7 @@ constexpr FamilyIds kFamilies[VzDbFilling::kFamilies] = {
 // A style as the dialog found it, put back by Cancel.
 struct SavedFilling {
     VzDbFilling* style = nullptr;
-    std::u16string name;
-    uint32_t flags = 0;
-    int32_t order = 0;
+    VzKeptRecordHead head;
     VzDbFilling::Lines lines;
 };
 
@@ -142,7 +142,7 @@ bool SameLines(const VzDbFilling::Lines& a, const VzDbFilling::Lines& b) {
 void SaveFillings() {
     State& s = g_state;
     for (VzDbFilling* f = Table().FirstFilling(); f; f = Table().NextFilling(f))
-        s.saved.push_back(SavedFilling{f, f->GetName(), f->flags, f->Order(), LinesOf(*f)});
+        s.saved.push_back(SavedFilling{f, VzKeptRecordHead::Of(*f), LinesOf(*f)});
     s.savedCurrent = Table().GetCurrent();
 }
 
@@ -153,20 +153,12 @@ bool WasSaved(const VzDbTableRecord* record) {
 
 void RestoreFillings() {
     State& s = g_state;
-    for (VzDbFilling* f = Table().FirstFilling(); f;) {
-        VzDbFilling* next = Table().NextFilling(f);
-        if (!WasSaved(f))
-            Table().Remove(f);
-        f = next;
-    }
+    RemoveRecordsAddedSince(Table(), WasSaved);
     for (const SavedFilling& saved : s.saved) {
         if (!Table().IsMember(saved.style))
             continue;
         VzDbFilling& f = *saved.style;
-        if (f.GetName() != saved.name)
-            f.SetName(saved.name);
-        f.flags = saved.flags;
-        f.SetOrder(saved.order);
+        saved.head.GiveBack(f);
         f.SetLines(saved.lines);
     }
     if (Table().IsMember(s.savedCurrent))
@@ -175,15 +167,11 @@ void RestoreFillings() {
 
 bool FillingsChanged() {
     const State& s = g_state;
-    size_t count = 0;
-    for (VzDbFilling* f = Table().FirstFilling(); f; f = Table().NextFilling(f))
-        ++count;
-    if (count != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     return std::any_of(s.saved.begin(), s.saved.end(), [](const SavedFilling& saved) {
         const VzDbFilling& f = *saved.style;
-        return f.GetName() != saved.name || f.flags != saved.flags || f.Order() != saved.order ||
-               !SameLines(LinesOf(f), saved.lines);
+        return !saved.head.Same(f) || !SameLines(LinesOf(f), saved.lines);
     });
 }
 
@@ -219,10 +207,7 @@ void PaintPreview(const VzDrawItem& item) {
     if (!s.preview)
         return;
     const CGeLine box = s.box;
-    s.preview->Paint(item, [box](VzWindow& view) {
-        view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        view.ZoomByFactor(kPreviewZoomOut, false, 0.0, 0.0);
-    });
+    s.preview->Paint(item, [box](VzWindow& view) { VzDialogPreview::ShowBox(view, box, kPreviewZoomOut); });
 }
 
 // ---- showing and storing the selected style ----
@@ -413,16 +398,12 @@ void RenameStyle(HWND dialog) {
     VzDbFilling* f = s.selected;
     if (Locked() || !f || f->styleKind == kVzFillNone || f->styleKind == kVzFillDefault)
         return;
-    const std::u16string title = DialogText(u"DG_HAT_RENAMEDG");
     std::u16string name = f->GetName();
-    while (RunInputDialog(dialog, VzPoint{-1, -1}, title, DialogText(u"DG_HAT_NEWNAME"), name, kNameSize)) {
-        if (!Table().IsNameTaken(name, nullptr)) {
-            Table().SetRecordName(f, name);
-            FillList(dialog);
-            return;
-        }
-        VzMessageBox(dialog, DialogText(u"DG_HAT_DUPNAME"), title, MB_OK | MB_ICONWARNING);
-    }
+    if (!AskUnusedRecordName(dialog, Table(), DialogText(u"DG_HAT_RENAMEDG"), DialogText(u"DG_HAT_NEWNAME"),
+                             DialogText(u"DG_HAT_DUPNAME"), name, kNameSize))
+        return;
+    Table().SetRecordName(f, name);
+    FillList(dialog);
 }
 
 void Confirm(HWND dialog) {

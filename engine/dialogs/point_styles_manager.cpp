@@ -120,8 +120,7 @@ void ShowPointStyle(VzDbPntStyle* style) {
         }
         if (style && style->GetTextStyle() && !PsSample().empty())
             e.y1 -= 0.4 * style->textHeight;
-        const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-        psRun.box = none ? CGeLine{0.0, 0.0, kPsEmptyBox, kPsEmptyBox} : e;
+        psRun.box = VzDialogPreview::ExtentsOrSquare(e, kPsEmptyBox);
     }
     RepaintPsPreview();
 }

@@ -99,9 +99,7 @@ void TsShowStyle(VzDbTextStyle* style) {
         if (VzDbBlock* model = tsRun.preview->Model())
             model->UpdateExtents(nullptr);
     }
-    const CGeLine& e = tsRun.sample->extents;
-    const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-    tsRun.box = none ? CGeLine{0.0, 0.0, kTsEmptyBox, kTsEmptyBox} : e;
+    tsRun.box = VzDialogPreview::ExtentsOrSquare(tsRun.sample->extents, kTsEmptyBox);
     RepaintTsPreview();
 }
 
