@@ -13,6 +13,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -91,9 +92,44 @@ void StoreNumber(HWND dialog, int id, double& value) {
         value = ReadField(dialog, id);
 }
 
-VzDialogFrame PageFrame(std::span<const VzKeyedText> texts) {
-    // No kept place (centred each time), no Help button; Escape and the close box end without OK.
-    return VzDialogFrame{nullptr, texts, nullptr, 0, IDCANCEL, IDCANCEL};
+// The number of a field that holds a size whose sign the page shows elsewhere (a check box, a list): the
+// size the user typed, else the stored one, without its sign.
+double StoreMagnitude(HWND dialog, int id, double stored) {
+    double size = std::fabs(stored);
+    StoreNumber(dialog, id, size);
+    return std::fabs(size);
+}
+
+// A flag bit from a check box.
+void StoreCheckedBit(HWND dialog, int id, int32_t& flags, int32_t bit) {
+    if (DialogItemChecked(dialog, id))
+        flags |= bit;
+    else
+        flags &= ~bit;
+}
+
+// What the three pages answer alike: the frame (no kept place, centred each time; no Help button; Escape
+// and the close box end without OK), the filling at WM_INITDIALOG, and OK, which stores the page's fields
+// unless the drawing is locked. True when the message was one of these, with the answer in `answer`.
+bool AnswerPage(HWND dialog, uint32_t message, uintptr_t wParam, std::span<const VzKeyedText> texts,
+                void (*fill)(HWND), void (*store)(HWND), intptr_t& answer) {
+    const VzDialogFrame frame{nullptr, texts, nullptr, 0, IDCANCEL, IDCANCEL};
+    if (HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return true;
+    if (message == WM_INITDIALOG) {
+        OpenDialogFrame(dialog, frame);
+        fill(dialog);
+        answer = 1;
+        return true;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        if (!g_page.locked)
+            store(dialog);
+        EndDialog(dialog, IDOK);
+        answer = 1;
+        return true;
+    }
+    return false;
 }
 
 intptr_t RunPage(int templateId, HWND parent, VzDbDimStyle& style, bool locked, VzDlgProc proc) {
@@ -241,9 +277,7 @@ void StoreGeometry(HWND dialog) {
     StoreNumber(dialog, kExtBeyond, v.extensionBeyond);
     StoreNumber(dialog, kExtOffset, v.extensionOffset);
     StoreNumber(dialog, kArrowSize, v.arrowSize);
-    double size = std::fabs(v.centerMark);
-    StoreNumber(dialog, kCenterSize, size);
-    size = std::fabs(size);
+    const double size = StoreMagnitude(dialog, kCenterSize, v.centerMark);
     const intptr_t type = SelectedLine(dialog, kCenterType);
     v.centerMark = type == 1 ? size : type == 2 ? -size : 0.0;
     const intptr_t leader = SelectedLine(dialog, kLeaderArrow);
@@ -252,14 +286,9 @@ void StoreGeometry(HWND dialog) {
 }
 
 intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    const VzDialogFrame frame = PageFrame(kGeometryTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+    if (intptr_t answer = 0; AnswerPage(dialog, message, wParam, kGeometryTexts, FillGeometry, StoreGeometry, answer))
         return answer;
     switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillGeometry(dialog);
-        return 1;
     case WM_DRAWITEM:
         for (const ArrowPicture& a : kArrowPictures)
             if (const VzDrawItem* item = DrawItemOf(lParam, a.picture)) {
@@ -269,12 +298,6 @@ intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
         return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            if (!g_page.locked)
-                StoreGeometry(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
         if ((id == kArrow1 || id == kArrow2) && HIWORD(wParam) == CBN_SELCHANGE)
             ArrowChosen(dialog, id);
         if ((id == kArrow1 || id == kArrow2 || id == kLeaderArrow) && HIWORD(wParam) == CBN_SELCHANGE) {
@@ -336,7 +359,7 @@ void FillText(HWND dialog) {
     }
     SelectLine(dialog, kTextStyle, line);
     ShowNumber(dialog, kTextHeight, v.textHeight);
-    CheckDlgButton(dialog, kFrame, v.textGap < 0.0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kFrame, v.textGap < 0.0);
     ShowNumber(dialog, kOffset, std::fabs(v.textGap));
     AddKeyedLines(dialog, kVertical, {u"DIMS_CENTERED", u"DIMS_ABOVE"});
     SelectLine(dialog, kVertical, v.textVertical == 0 ? 0 : 1);
@@ -358,10 +381,8 @@ void StoreText(HWND dialog) {
             }
     }
     StoreNumber(dialog, kTextHeight, v.textHeight);
-    double gap = std::fabs(v.textGap);
-    StoreNumber(dialog, kOffset, gap);
-    gap = std::fabs(gap);
-    v.textGap = IsDlgButtonChecked(dialog, kFrame) == BST_CHECKED ? -gap : gap;
+    const double gap = StoreMagnitude(dialog, kOffset, v.textGap);
+    v.textGap = DialogItemChecked(dialog, kFrame) ? -gap : gap;
     const intptr_t vertical = SelectedLine(dialog, kVertical);
     if (vertical >= 0)
         v.textVertical = static_cast<int32_t>(vertical);
@@ -370,27 +391,9 @@ void StoreText(HWND dialog) {
         v.textHorizontal = horizontal == 0 ? 1 : 0;
 }
 
-intptr_t TextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)lParam;
-    const VzDialogFrame frame = PageFrame(kTextTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
-        return answer;
-    switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillText(dialog);
-        return 1;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            if (!g_page.locked)
-                StoreText(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+intptr_t TextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    intptr_t answer = 0;
+    return AnswerPage(dialog, message, wParam, kTextTexts, FillText, StoreText, answer) ? answer : 0;
 }
 
 // ---- Units -----------------------------------------------------------------------------------------------
@@ -518,11 +521,11 @@ void FillUnits(HWND dialog) {
     ShowField(dialog, kPrefix, prefix);
     ShowField(dialog, kSuffix, suffix);
     ShowNumber(dialog, kMeasureScale, v.measureScale);
-    CheckDlgButton(dialog, kLinearZeros, (v.linearFlags & kLinearZerosBit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kLinearZeros, (v.linearFlags & kLinearZerosBit) != 0);
     AddKeyedLines(dialog, kAngularFormat, {u"AUNIT_DEGREE", u"AUNIT_DMS", u"AUNIT_GRAD", u"AUNIT_RADIAN"});
     SelectLine(dialog, kAngularFormat, v.angularFormat >= 0 && v.angularFormat <= 3 ? v.angularFormat : -1);
     FillPrecisions(dialog, false);
-    CheckDlgButton(dialog, kAngularZeros, (v.angularFlags & kAngularZerosBit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kAngularZeros, (v.angularFlags & kAngularZerosBit) != 0);
     ShowNumber(dialog, kOverallScale, v.overallScale);
 }
 
@@ -564,43 +567,18 @@ void StoreUnits(HWND dialog) {
     }
     StoreNumber(dialog, kMeasureScale, v.measureScale);
     StoreNumber(dialog, kOverallScale, v.overallScale);
-    if (IsDlgButtonChecked(dialog, kLinearZeros) == BST_CHECKED)
-        v.linearFlags |= kLinearZerosBit;
-    else
-        v.linearFlags &= ~kLinearZerosBit;
-    if (IsDlgButtonChecked(dialog, kAngularZeros) == BST_CHECKED)
-        v.angularFlags |= kAngularZerosBit;
-    else
-        v.angularFlags &= ~kAngularZerosBit;
+    StoreCheckedBit(dialog, kLinearZeros, v.linearFlags, kLinearZerosBit);
+    StoreCheckedBit(dialog, kAngularZeros, v.angularFlags, kAngularZerosBit);
 }
 
-intptr_t UnitsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)lParam;
-    const VzDialogFrame frame = PageFrame(kUnitsTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+intptr_t UnitsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    if (intptr_t answer = 0; AnswerPage(dialog, message, wParam, kUnitsTexts, FillUnits, StoreUnits, answer))
         return answer;
-    switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillUnits(dialog);
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+        UnitsListChosen(dialog, LOWORD(wParam));
         return 1;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            if (!g_page.locked)
-                StoreUnits(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
-        if (HIWORD(wParam) == CBN_SELCHANGE) {
-            UnitsListChosen(dialog, id);
-            return 1;
-        }
-        return 0;
     }
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 }  // namespace dim_pages_dlg
