@@ -12,6 +12,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/events.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
@@ -251,13 +252,10 @@ void DrawStyleLine(const VzDrawItem& item) {
     if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
         return;
     VzDC& dc = *item.dc;
-    const bool selected = (item.state & ODS_SELECTED) != 0;
-    dc.FillSolidRect(item.rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    PaintListLineBackground(item);
     const VzDbDimStyle* style = StyleBySerial(static_cast<uint64_t>(item.itemData));
     if (!style || item.rect.Width() <= 5)
         return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     VzRect count{item.rect.left, item.rect.top + 2, item.rect.right - 1, item.rect.bottom};
     const std::u16string uses = FormatDialogText(u" %d", {static_cast<int>(style->useCount)});
     dc.DrawText(uses, count, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);

@@ -15,6 +15,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/filling.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
@@ -237,7 +238,7 @@ void ShowSelected(HWND dialog) {
     s.filling = true;
     for (int i = 0; i < VzDbFilling::kFamilies; ++i) {
         const FamilyIds& ids = kFamilies[i];
-        CheckDlgButton(dialog, ids.on, f->familyOn[i] ? BST_CHECKED : BST_UNCHECKED);
+        CheckDialogItem(dialog, ids.on, f->familyOn[i] != 0);
         SetDlgItemText(dialog, ids.distance, s.drawing->FormatLength(f->spacing[i]));
         SetDlgItemText(dialog, ids.angle, s.drawing->FormatAngle(f->angle[i]));
         SetDlgItemText(dialog, ids.gap, s.drawing->FormatLength(f->offset[i]));
@@ -246,8 +247,8 @@ void ShowSelected(HWND dialog) {
         s.shown[k + 1] = GetDlgItemText(dialog, ids.angle);
         s.shown[k + 2] = GetDlgItemText(dialog, ids.gap);
     }
-    CheckDlgButton(dialog, kRelativeAngle, f->rotateWithEntity ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kShowInProperties, s.showInProperties ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kRelativeAngle, f->rotateWithEntity != 0);
+    CheckDialogItem(dialog, kShowInProperties, s.showInProperties);
     SetDlgItemTextFormat(dialog, kReferences, u"%s  %d", {DialogText(u"DG_HAT_REFS"), static_cast<int>(f->useCount)});
     EnableControls(dialog);
     s.filling = false;
@@ -315,15 +316,11 @@ void FillList(HWND dialog) {
 }
 
 void DrawStyleLine(const VzDrawItem& item) {
-    VzDC& dc = *item.dc;
-    const bool selected = (item.state & ODS_SELECTED) != 0;
-    dc.FillSolidRect(item.rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    PaintListLineBackground(item);
     const VzDbTableRecord* style = Table().FindRecordById(static_cast<uint64_t>(item.itemData));
     if (!style)
         return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    dc.TextOut(item.rect.left + 1, item.rect.top + 2, style->GetName());
+    item.dc->TextOut(item.rect.left + 1, item.rect.top + 2, style->GetName());
 }
 
 // ---- actions ----
@@ -344,7 +341,7 @@ void FamilySwitched(HWND dialog, int family) {
     if (f && !f->IsNone() && !Locked())
         f->familyOn[static_cast<size_t>(family)] = f->familyOn[static_cast<size_t>(family)] ? 0 : 1;
     // The box shows the stored switch (a locked drawing keeps it).
-    CheckDlgButton(dialog, kFamilies[family].on, f && f->familyOn[static_cast<size_t>(family)] ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kFamilies[family].on, f && f->familyOn[static_cast<size_t>(family)]);
     EnableControls(dialog);
     RebuildPreview(dialog);
 }
@@ -353,7 +350,7 @@ void RelativeAngleSwitched(HWND dialog) {
     VzDbFilling* f = g_state.selected;
     if (f && !f->IsNone() && !Locked())
         f->SetRotateWithEntity(f->rotateWithEntity == 0);
-    CheckDlgButton(dialog, kRelativeAngle, f && f->rotateWithEntity ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kRelativeAngle, f && f->rotateWithEntity);
 }
 
 void AddStyle(HWND dialog) {
@@ -450,7 +447,7 @@ intptr_t FillingStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
         case kShowInProperties:
             if (!Locked())
                 s.showInProperties = !s.showInProperties;
-            CheckDlgButton(dialog, kShowInProperties, s.showInProperties ? BST_CHECKED : BST_UNCHECKED);
+            CheckDialogItem(dialog, kShowInProperties, s.showInProperties);
             return 1;
         case kAdd: AddStyle(dialog); return 1;
         case kDelete: DeleteStyle(dialog); return 1;
