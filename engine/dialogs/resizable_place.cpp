@@ -1,13 +1,32 @@
 #include "dialogs/resizable_place.h"
 
+#include <algorithm>
+
 #include "platform/window.h"
 
 namespace {
+
+// The largest remembered window side taken back from the settings file.
+constexpr int kMaxKeptSide = 8000;
+// A remembered place this close to the screen's right or bottom edge, or beyond, is not taken back.
+constexpr int kGrabMargin = 40;
 
 // Halves toward minus infinity, also for a window larger than the screen.
 int HalfTowardMinus(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 }  // namespace
+
+void BringPlaceWithinScreen(VzResizablePlace& place, int minWidth, int minHeight, int defaultWidth, int defaultHeight) {
+    if (place.width < minWidth || place.width > kMaxKeptSide)
+        place.width = defaultWidth;
+    if (place.height < minHeight || place.height > kMaxKeptSide)
+        place.height = defaultHeight;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const bool onScreen = place.left >= 0 && place.top >= 0 && place.left < std::max(1, screenWidth - kGrabMargin) &&
+                          place.top < std::max(1, screenHeight - kGrabMargin);
+    if (!onScreen)
+        place.left = place.top = -1;
+}
 
 void PlaceResizableDialog(HWND dialog, VzResizablePlace& place) {
     if (place.left < 0 || place.top < 0) {

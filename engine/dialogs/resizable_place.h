@@ -19,6 +19,10 @@ struct VzResizablePlace {
     int placedClientWidth = 0, placedClientHeight = 0;
 };
 
+// A place and size read back from the settings file brought within reach, before the dialog runs: a width
+// or height outside the minimum to 8000 pixels takes the default, and a place off the screen (or too close
+// to its right or bottom edge to be grabbed) becomes centred. A damaged file cannot hide the dialog.
+void BringPlaceWithinScreen(VzResizablePlace& place, int minWidth, int minHeight, int defaultWidth, int defaultHeight);
 // At WM_INITDIALOG: moves the dialog to the kept place (centred when it has none) at the kept size.
 void PlaceResizableDialog(HWND dialog, VzResizablePlace& place);
 // As the dialog ends: keeps its place and size and measures its frame (a resize still queued must not be

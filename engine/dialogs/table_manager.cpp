@@ -231,10 +231,7 @@ bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state,
         tool.tooltip = DialogText(kind.toolKeys[i]).substr(0, kMaxTooltip);
         state.tools.push_back(tool);
     }
-    if (state.width <= 0 || state.height <= 0) {
-        state.width = kind.defaultWidth;
-        state.height = kind.defaultHeight;
-    }
+    BringPlaceWithinScreen(state, kind.minWidth, kind.minHeight, kind.defaultWidth, kind.defaultHeight);
     state.columnWidths.resize(kind.columns.size(), 0);
     for (size_t i = 0; i < state.columnWidths.size(); ++i) {
         if (state.columnWidths[i] <= 0)
