@@ -21,6 +21,7 @@
 #include "dialogs/input_dialogs.h"
 #include "dialogs/kept_records.h"
 #include "dialogs/record_name_prompt.h"
+#include "dialogs/style_dialog_session.h"
 #include "entities/block_ops/dim_style_preview.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -404,17 +405,7 @@ intptr_t DimStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
 bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
     using namespace dim_styles_dlg;
     State& s = g_state;
-    if (s.running)
-        return false;
-    const bool eventsWereOn = SetEventsEnabled(false);
-    intptr_t result = -1;
-    {
-        s = State{};
-        const VzDialogStateReset<State> reset(s);
-        s.running = true;
-        s.view = view;
-        s.drawing = &drawing;
-        drawing.CountRecordUse();
+    const intptr_t result = RunStyleDialogSession(s, view, drawing, [&] {
         SaveStyles();
         s.edited = static_cast<VzDbDimStyle*>(Table().GetCurrent());
         auto preview = std::make_unique<VzDialogPreview>();
@@ -423,8 +414,8 @@ bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
             s.previewStyle = preview->Drawing().DimStyles().Add(u"Preview");
         }
         s.preview = preview.get();
-        result = DialogBoxParam(kDimStylesDialogId, DialogViewWindow(view), DimStylesProc, 0);
-        if (result == IDOK) {
+        const intptr_t ended = DialogBoxParam(kDimStylesDialogId, DialogViewWindow(view), DimStylesProc, 0);
+        if (ended == IDOK) {
             // The styles marked deleted leave the table now; the drawing has changes to save.
             if (StylesChanged())
                 drawing.changed = 1;
@@ -434,8 +425,7 @@ bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
         }
         s.previewStyle = nullptr;
         s.preview = nullptr;
-    }
-    SetEventsEnabled(eventsWereOn);
-    RestoreDialogViewFocus(view);
+        return ended;
+    });
     return result == IDOK;
 }

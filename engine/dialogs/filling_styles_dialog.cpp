@@ -25,6 +25,7 @@
 #include "dialogs/input_dialogs.h"
 #include "dialogs/kept_records.h"
 #include "dialogs/record_name_prompt.h"
+#include "dialogs/style_dialog_session.h"
 #include "entities/linear/rect.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -468,17 +469,7 @@ intptr_t FillingStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
 bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
     using namespace filling_styles_dlg;
     State& s = g_state;
-    if (s.running)
-        return false;
-    const bool eventsWereOn = SetEventsEnabled(false);
-    intptr_t result = -1;
-    {
-        s = State{};
-        const VzDialogStateReset<State> reset(s);
-        s.running = true;
-        s.view = view;
-        s.drawing = &drawing;
-        drawing.CountRecordUse();
+    const intptr_t result = RunStyleDialogSession(s, view, drawing, [&] {
         SaveFillings();
         s.selected = static_cast<VzDbFilling*>(Table().GetCurrent());
         if (!s.selected)
@@ -492,8 +483,8 @@ bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
                 s.previewShape = model->AddRect(CGePoint{0.0, 0.0}, 1.0, 1.0, 0.0, 0.0, 0);
         }
         s.preview = preview.get();
-        result = DialogBoxParam(kFillingStylesDialogId, DialogViewWindow(view), FillingStylesProc, 0);
-        if (result == kOk) {
+        const intptr_t ended = DialogBoxParam(kFillingStylesDialogId, DialogViewWindow(view), FillingStylesProc, 0);
+        if (ended == kOk) {
             if (!drawing.locked) {
                 const uint8_t shown = s.showInProperties ? 1 : 0;
                 if (FillingsChanged() || drawing.fillStylesShown != shown)
@@ -509,8 +500,7 @@ bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
         s.previewShape = nullptr;
         s.previewStyle = nullptr;
         s.preview = nullptr;
-    }
-    SetEventsEnabled(eventsWereOn);
-    RestoreDialogViewFocus(view);
+        return ended;
+    });
     return result == kOk;
 }
