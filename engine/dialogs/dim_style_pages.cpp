@@ -28,7 +28,6 @@ namespace dim_pages_dlg {
 constexpr int kFieldSize = 12;
 constexpr int kArrowShapes = 20;
 constexpr uint32_t kListStyle = WS_TABSTOP | WS_VSCROLL;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 // Bits of the flags that suppress trailing zeros.
 constexpr int32_t kLinearZerosBit = 8;
 constexpr int32_t kAngularZerosBit = 2;
@@ -147,9 +146,9 @@ const VzDialogTemplate kGeometryTemplate{
     {
         {VzControlKind::GroupBox, 211, 7, 7, 186, 48, u"Extention Lines", 0},
         {VzControlKind::Label, 216, 14, 21, 118, 9, u"Extend beyond dim lines :", 0},
-        {VzControlKind::Edit, kExtBeyond, 136, 19, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kExtBeyond, 136, 19, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 218, 14, 37, 118, 9, u"Offset from origin :", 0},
-        {VzControlKind::Edit, kExtOffset, 136, 35, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kExtOffset, 136, 35, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, 241, 7, 60, 186, 80, u"Arrowheads", 0},
         {VzControlKind::Label, 242, 14, 74, 44, 9, u"1st :", 0},
         {VzControlKind::ComboList, kArrow1, 60, 72, 104, 120, u"", kListStyle},
@@ -161,12 +160,12 @@ const VzDialogTemplate kGeometryTemplate{
         {VzControlKind::ComboList, kLeaderArrow, 60, 104, 104, 120, u"", kListStyle},
         {VzControlKind::OwnerDraw, kLeaderPicture, 168, 104, 18, 12, u"", 0},
         {VzControlKind::Label, 248, 14, 122, 118, 9, u"Arrow size :", 0},
-        {VzControlKind::Edit, kArrowSize, 136, 120, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kArrowSize, 136, 120, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, 231, 7, 145, 186, 48, u"Center Marks for Circles", 0},
         {VzControlKind::Label, 232, 14, 159, 44, 9, u"Type :", 0},
         {VzControlKind::ComboList, kCenterType, 60, 157, 126, 60, u"", kListStyle},
         {VzControlKind::Label, 234, 14, 175, 118, 9, u"Size :", 0},
-        {VzControlKind::Edit, kCenterSize, 136, 173, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCenterSize, 136, 173, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 75, 212, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterGeometry(&kGeometryTemplate);
@@ -323,7 +322,7 @@ const VzDialogTemplate kTextTemplate{
         {VzControlKind::Label, 302, 14, 21, 88, 9, u"Text style :", 0},
         {VzControlKind::ComboList, kTextStyle, 104, 19, 126, 100, u"", kListStyle | CBS_SORT},
         {VzControlKind::Label, 306, 14, 38, 88, 9, u"Text height :", 0},
-        {VzControlKind::Edit, kTextHeight, 104, 36, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kTextHeight, 104, 36, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kFrame, 14, 55, 190, 10, u"Draw frame around text", WS_TABSTOP},
         {VzControlKind::GroupBox, 311, 7, 80, 230, 82, u"Text Placement", 0},
         {VzControlKind::Label, 312, 14, 94, 88, 9, u"Vertical :", 0},
@@ -331,7 +330,7 @@ const VzDialogTemplate kTextTemplate{
         {VzControlKind::Label, 314, 14, 111, 88, 9, u"Alignment :", 0},
         {VzControlKind::ComboList, kHorizontal, 104, 109, 126, 50, u"", kListStyle},
         {VzControlKind::Label, 316, 14, 128, 190, 9, u"Offset from dim line :", 0},
-        {VzControlKind::Edit, kOffset, 104, 141, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffset, 104, 141, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 97, 169, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterText(&kTextTemplate);
@@ -411,13 +410,13 @@ const VzDialogTemplate kUnitsTemplate{
         {VzControlKind::Label, 406, 14, 53, 80, 9, u"Decimal separator :", 0},
         {VzControlKind::ComboList, kSeparator, 96, 51, 82, 50, u"", kListStyle},
         {VzControlKind::Label, 408, 14, 69, 80, 9, u"Round off :", 0},
-        {VzControlKind::Edit, kRoundOff, 96, 67, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRoundOff, 96, 67, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 410, 14, 85, 80, 9, u"Prefix :", 0},
-        {VzControlKind::Edit, kPrefix, 96, 83, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPrefix, 96, 83, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 412, 14, 101, 80, 9, u"Suffix :", 0},
-        {VzControlKind::Edit, kSuffix, 96, 99, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSuffix, 96, 99, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 414, 14, 117, 80, 9, u"Measurement Scale :", 0},
-        {VzControlKind::Edit, kMeasureScale, 96, 115, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kMeasureScale, 96, 115, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kLinearZeros, 14, 136, 164, 10, u"Supress trailing zeros", WS_TABSTOP},
         {VzControlKind::GroupBox, 421, 191, 7, 152, 66, u"Angular Dimensions", 0},
         {VzControlKind::Label, 422, 198, 21, 54, 9, u"Unit format :", 0},
@@ -426,7 +425,7 @@ const VzDialogTemplate kUnitsTemplate{
         {VzControlKind::ComboList, kAngularPrecision, 254, 35, 82, 110, u"", kListStyle},
         {VzControlKind::CheckBox, kAngularZeros, 198, 55, 118, 10, u"Supress trailing zeros", WS_TABSTOP},
         {VzControlKind::Label, 451, 191, 82, 152, 9, u"Overall scale for dim. features :", 0},
-        {VzControlKind::Edit, kOverallScale, 191, 94, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOverallScale, 191, 94, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 293, 143, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterUnits(&kUnitsTemplate);

@@ -45,7 +45,6 @@ constexpr int kFieldSize = 13;
 // The preview square's side in spacings of the widest family, and the zoom out after fitting it.
 constexpr double kSquareSpacings = 12.0;
 constexpr double kPreviewZoomOut = 0.9;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kFillingStylesDialogId, 300, 223, u"Hatch Styles",
@@ -59,19 +58,19 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kFamily1Group, 144, 7, 149, 60, u"Line 1", 0},
         {VzControlKind::CheckBox, kFamily1On, 151, 18, 130, 10, u"Enable", WS_TABSTOP},
         {VzControlKind::Label, 104, 151, 32, 64, 9, u"Distance :", 0},
-        {VzControlKind::Edit, kFamily1Distance, 218, 30, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Distance, 218, 30, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 106, 151, 44, 64, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kFamily1Angle, 218, 42, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Angle, 218, 42, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 108, 151, 56, 64, 9, u"Border Gap :", 0},
-        {VzControlKind::Edit, kFamily1Gap, 218, 54, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Gap, 218, 54, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kFamily2Group, 144, 70, 149, 60, u"Line 2", 0},
         {VzControlKind::CheckBox, kFamily2On, 151, 81, 130, 10, u"Enable", WS_TABSTOP},
         {VzControlKind::Label, 123, 151, 95, 64, 9, u"Distance :", 0},
-        {VzControlKind::Edit, kFamily2Distance, 218, 93, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Distance, 218, 93, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 125, 151, 107, 64, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kFamily2Angle, 218, 105, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Angle, 218, 105, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 127, 151, 119, 64, 9, u"Border Gap :", 0},
-        {VzControlKind::Edit, kFamily2Gap, 218, 117, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Gap, 218, 117, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kRelativeAngle, 144, 134, 149, 10, u"Relative Angle", WS_TABSTOP},
         {VzControlKind::Frame, -1, 144, 147, 149, 48, u"", SS_SUNKEN},
         {VzControlKind::OwnerDraw, kPreviewFrame, 145, 148, 147, 46, u"", 0},
