@@ -271,9 +271,7 @@ bool RunSelectFontDialog(const VzDialogView* view, std::u16string& name, int& ki
     sfState.name = name;
     sfState.kind = kind;
     const intptr_t result = DialogBoxParam(kSelectFontDialogId, DialogViewWindow(view), &SelectFontProc, 0);
-    for (int i = 0; i < 3; ++i)
-        if (const QyGridColumn* column = sfGrid.GetColumn(i))
-            sfState.columnWidths[i] = column->width;
+    KeepGridColumnWidths(sfGrid, sfState.columnWidths);
     sfGrid.ClearRows();
     sfState.running = false;
     sfState.dialog = nullptr;

@@ -253,10 +253,7 @@ bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state,
     const bool confirmed = result == kind.confirmResult;
     if (confirmed)
         table.RemoveDeleted();
-    for (size_t i = 0; i < state.columnWidths.size(); ++i) {
-        if (const QyGridColumn* column = grid.GetColumn(static_cast<int>(i)))
-            state.columnWidths[i] = column->width;
-    }
+    KeepGridColumnWidths(grid, state.columnWidths);
     // The rows point at records that OK may have removed: none may outlive the run.
     grid.ClearRows();
     running = nullptr;

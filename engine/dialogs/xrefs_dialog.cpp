@@ -472,9 +472,7 @@ bool RunXrefsDialog(const VzDialogView* view) {
     dialogTemplate.controls.push_back({VzControlKind::Label, kXrefsPathLabelId, 4, 214, 392, 9, u"", 0});
     DialogBoxIndirectParam(dialogTemplate, DialogViewWindow(view), &XrefsDialogProc, 0);
 
-    for (int i = 0; i < kXrefColumnCount; ++i)
-        if (const QyGridColumn* column = grid.GetColumn(i))
-            g_xrefs.widths[i] = column->width;
+    KeepGridColumnWidths(grid, g_xrefs.widths);
     grid.ClearRows();
     g_xrefs.dialog = nullptr;
     g_xrefs.drawing = nullptr;
