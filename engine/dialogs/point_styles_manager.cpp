@@ -11,10 +11,12 @@
 #include "database/point_style.h"
 #include "database/text_style.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/kept_records.h"
+#include "dialogs/preview_strip.h"
 #include "dialogs/point_style_dialogs.h"
 #include "entities/linear/point.h"
 #include "foundation/number_text.h"
@@ -183,29 +185,18 @@ public:
         ShowPointStyle(PsRowStyle(psRun.state->grid.CurrentRow()));
     }
     void OnLayout(HWND dialog, const VzRect& grid) override {
-        const int top = grid.bottom + 4;
-        const int height = kPsStrip + 10;
         // The Point Type button at the right of the strip; the preview group takes the rest.
         const int typeWidth = 140;
         const int typeLeft = grid.right - typeWidth;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPointTypeId), typeLeft, top + 8, typeWidth, 26, false);
-        const int groupRight = typeLeft - 8;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPreviewGroupId), grid.left, top, std::max(0, groupRight - grid.left),
-                   height, false);
-        MoveWindow(GetDlgItem(dialog, kPointStylesSampleId), grid.left + 10, top + 22, kPsSampleWidth, 24, false);
-        MoveWindow(GetDlgItem(dialog, kPointStylesUpdateId), grid.left + 10, top + 54, 110, 26, false);
-        const int previewLeft = grid.left + kPsSampleWidth + 20;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPreviewId), previewLeft, top + 18,
-                   std::max(0, groupRight - 10 - previewLeft), height - 26, false);
+        MoveWindow(GetDlgItem(dialog, kPointStylesPointTypeId), typeLeft, grid.bottom + 4 + 8, typeWidth, 26, false);
+        LayoutPreviewStrip(dialog, grid, typeLeft - 8, kPsStrip, kPsSampleWidth,
+                           {kPointStylesPreviewGroupId, kPointStylesSampleId, kPointStylesUpdateId, kPointStylesPreviewId});
     }
     bool OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t lParam) override {
-        if (message != WM_DRAWITEM)
-            return false;
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || item->ctlId != kPointStylesPreviewId)
-            return false;
-        PaintPsPreview(*item);
-        return true;
+        const VzDrawItem* item = message == WM_DRAWITEM ? DrawItemOf(lParam, kPointStylesPreviewId) : nullptr;
+        if (item)
+            PaintPsPreview(*item);
+        return item != nullptr;
     }
 };
 

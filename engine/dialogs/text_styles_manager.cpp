@@ -11,12 +11,14 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/font_select.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/kept_records.h"
+#include "dialogs/preview_strip.h"
 #include "entities/text/text.h"
 #include "fonts/qy_font.h"
 #include "foundation/number_text.h"
@@ -160,23 +162,14 @@ public:
         TsShowStyle(TsRowStyle(tsRun.state->grid.CurrentRow()));
     }
     void OnLayout(HWND dialog, const VzRect& grid) override {
-        const int top = grid.bottom + 4;
-        const int height = kTsStrip + 10;
-        MoveWindow(GetDlgItem(dialog, kTextStylesPreviewGroupId), grid.left, top, grid.Width(), height, false);
-        MoveWindow(GetDlgItem(dialog, kTextStylesSampleId), grid.left + 10, top + 22, kTsSampleWidth, 24, false);
-        MoveWindow(GetDlgItem(dialog, kTextStylesUpdateId), grid.left + 10, top + 54, 110, 26, false);
-        const int previewLeft = grid.left + kTsSampleWidth + 20;
-        MoveWindow(GetDlgItem(dialog, kTextStylesPreviewId), previewLeft, top + 18,
-                   std::max(0, grid.right - 10 - previewLeft), height - 26, false);
+        LayoutPreviewStrip(dialog, grid, grid.right, kTsStrip, kTsSampleWidth,
+                           {kTextStylesPreviewGroupId, kTextStylesSampleId, kTextStylesUpdateId, kTextStylesPreviewId});
     }
     bool OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t lParam) override {
-        if (message != WM_DRAWITEM)
-            return false;
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || item->ctlId != kTextStylesPreviewId)
-            return false;
-        PaintTsPreview(*item);
-        return true;
+        const VzDrawItem* item = message == WM_DRAWITEM ? DrawItemOf(lParam, kTextStylesPreviewId) : nullptr;
+        if (item)
+            PaintTsPreview(*item);
+        return item != nullptr;
     }
 };
 
