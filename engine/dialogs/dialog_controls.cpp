@@ -7,6 +7,7 @@
 #include "database/value_text.h"
 #include "dialogs/dialog_text.h"
 #include "foundation/number_text.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -22,6 +23,14 @@ void RedrawDialogItem(HWND dialog, int id) { InvalidateRect(GetDlgItem(dialog, i
 bool DialogItemChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void CheckDialogItem(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void PaintListLineBackground(const VzDrawItem& item) {
+    VzDC& dc = *item.dc;
+    const bool selected = (item.state & ODS_SELECTED) != 0;
+    dc.FillSolidRect(item.rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+}
 
 void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected) {
     SendDlgItemMessage(dialog, listId, CB_RESETCONTENT, 0, 0);

@@ -9,6 +9,8 @@
 
 #include "platform/win_defs.h"
 
+struct VzDrawItem;
+
 // The style of a one-line edit field in a dialog template.
 inline constexpr uint32_t kEditFieldStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
@@ -22,6 +24,10 @@ void RedrawDialogItem(HWND dialog, int id);
 bool DialogItemChecked(HWND dialog, int id);
 // Sets a check box.
 void CheckDialogItem(HWND dialog, int id, bool on);
+
+// An owner-drawn list line's background, and the colours its text is drawn with: the highlight's when the
+// line is selected, the window's otherwise.
+void PaintListLineBackground(const VzDrawItem& item);
 
 // Fills a drop-down list with the texts of language keys and selects line `selected` (none when -1).
 void FillKeyedList(HWND dialog, int listId, const char16_t* const* keys, int count, int selected);

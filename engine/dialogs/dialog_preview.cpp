@@ -71,6 +71,17 @@ void VzDialogPreview::PaintView(VzWindow& view, VzDC& dc, const VzRect& rect,
     dc.RestoreDC(-1);
 }
 
+void VzDialogPreview::ShowBox(VzWindow& view, const CGeLine& box, double zoomOut) {
+    view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
+    view.ZoomByFactor(zoomOut, false, 0.0, 0.0);
+}
+
+CGeLine VzDialogPreview::ExtentsOrSquare(const CGeLine& extents, double side) {
+    const CGeLine& e = extents;
+    const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
+    return none ? CGeLine{0.0, 0.0, side, side} : e;
+}
+
 void VzDialogPreview::ShowExtents(VzWindow& view) {
     // The view zooms out by this factor for a margin.
     constexpr double kMarginZoom = 0.95;

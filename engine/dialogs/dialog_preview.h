@@ -12,6 +12,7 @@
 #include "platform/dc.h"
 #include "platform/win_defs.h"
 
+struct CGeLine;
 class VzDbBlock;
 class VzDrawing;
 class VzWindow;
@@ -36,6 +37,11 @@ public:
     void Paint(VzDC& dc, const VzRect& rect, const std::function<void(VzWindow&)>& frame);
     // A frame: the extents of the model space with a small margin.
     static void ShowExtents(VzWindow& view);
+    // A frame: the box, zoomed out by `zoomOut` (below 1) for a margin.
+    static void ShowBox(VzWindow& view, const CGeLine& box, double zoomOut);
+    // The box a preview frames: the extents, or a square of `side` from the origin when they are empty (all
+    // zero: nothing drawn).
+    static CGeLine ExtentsOrSquare(const CGeLine& extents, double side);
 
     // What every dialog preview is made of and painted with, also for a preview that shows a drawing of
     // its own choosing (VzBlockPreview): a view without a window that only paints, without the base point

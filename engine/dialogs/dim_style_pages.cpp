@@ -13,6 +13,7 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
@@ -27,7 +28,6 @@ namespace dim_pages_dlg {
 constexpr int kFieldSize = 12;
 constexpr int kArrowShapes = 20;
 constexpr uint32_t kListStyle = WS_TABSTOP | WS_VSCROLL;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 // Bits of the flags that suppress trailing zeros.
 constexpr int32_t kLinearZerosBit = 8;
 constexpr int32_t kAngularZerosBit = 2;
@@ -91,9 +91,44 @@ void StoreNumber(HWND dialog, int id, double& value) {
         value = ReadField(dialog, id);
 }
 
-VzDialogFrame PageFrame(std::span<const VzKeyedText> texts) {
-    // No kept place (centred each time), no Help button; Escape and the close box end without OK.
-    return VzDialogFrame{nullptr, texts, nullptr, 0, IDCANCEL, IDCANCEL};
+// The number of a field that holds a size whose sign the page shows elsewhere (a check box, a list): the
+// size the user typed, else the stored one, without its sign.
+double StoreMagnitude(HWND dialog, int id, double stored) {
+    double size = std::fabs(stored);
+    StoreNumber(dialog, id, size);
+    return std::fabs(size);
+}
+
+// A flag bit from a check box.
+void StoreCheckedBit(HWND dialog, int id, int32_t& flags, int32_t bit) {
+    if (DialogItemChecked(dialog, id))
+        flags |= bit;
+    else
+        flags &= ~bit;
+}
+
+// What the three pages answer alike: the frame (no kept place, centred each time; no Help button; Escape
+// and the close box end without OK), the filling at WM_INITDIALOG, and OK, which stores the page's fields
+// unless the drawing is locked. True when the message was one of these, with the answer in `answer`.
+bool AnswerPage(HWND dialog, uint32_t message, uintptr_t wParam, std::span<const VzKeyedText> texts,
+                void (*fill)(HWND), void (*store)(HWND), intptr_t& answer) {
+    const VzDialogFrame frame{nullptr, texts, nullptr, 0, IDCANCEL, IDCANCEL};
+    if (HandleDialogFrame(dialog, message, wParam, frame, answer))
+        return true;
+    if (message == WM_INITDIALOG) {
+        OpenDialogFrame(dialog, frame);
+        fill(dialog);
+        answer = 1;
+        return true;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        if (!g_page.locked)
+            store(dialog);
+        EndDialog(dialog, IDOK);
+        answer = 1;
+        return true;
+    }
+    return false;
 }
 
 intptr_t RunPage(int templateId, HWND parent, VzDbDimStyle& style, bool locked, VzDlgProc proc) {
@@ -111,9 +146,9 @@ const VzDialogTemplate kGeometryTemplate{
     {
         {VzControlKind::GroupBox, 211, 7, 7, 186, 48, u"Extention Lines", 0},
         {VzControlKind::Label, 216, 14, 21, 118, 9, u"Extend beyond dim lines :", 0},
-        {VzControlKind::Edit, kExtBeyond, 136, 19, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kExtBeyond, 136, 19, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 218, 14, 37, 118, 9, u"Offset from origin :", 0},
-        {VzControlKind::Edit, kExtOffset, 136, 35, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kExtOffset, 136, 35, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, 241, 7, 60, 186, 80, u"Arrowheads", 0},
         {VzControlKind::Label, 242, 14, 74, 44, 9, u"1st :", 0},
         {VzControlKind::ComboList, kArrow1, 60, 72, 104, 120, u"", kListStyle},
@@ -125,12 +160,12 @@ const VzDialogTemplate kGeometryTemplate{
         {VzControlKind::ComboList, kLeaderArrow, 60, 104, 104, 120, u"", kListStyle},
         {VzControlKind::OwnerDraw, kLeaderPicture, 168, 104, 18, 12, u"", 0},
         {VzControlKind::Label, 248, 14, 122, 118, 9, u"Arrow size :", 0},
-        {VzControlKind::Edit, kArrowSize, 136, 120, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kArrowSize, 136, 120, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, 231, 7, 145, 186, 48, u"Center Marks for Circles", 0},
         {VzControlKind::Label, 232, 14, 159, 44, 9, u"Type :", 0},
         {VzControlKind::ComboList, kCenterType, 60, 157, 126, 60, u"", kListStyle},
         {VzControlKind::Label, 234, 14, 175, 118, 9, u"Size :", 0},
-        {VzControlKind::Edit, kCenterSize, 136, 173, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kCenterSize, 136, 173, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 75, 212, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterGeometry(&kGeometryTemplate);
@@ -241,9 +276,7 @@ void StoreGeometry(HWND dialog) {
     StoreNumber(dialog, kExtBeyond, v.extensionBeyond);
     StoreNumber(dialog, kExtOffset, v.extensionOffset);
     StoreNumber(dialog, kArrowSize, v.arrowSize);
-    double size = std::fabs(v.centerMark);
-    StoreNumber(dialog, kCenterSize, size);
-    size = std::fabs(size);
+    const double size = StoreMagnitude(dialog, kCenterSize, v.centerMark);
     const intptr_t type = SelectedLine(dialog, kCenterType);
     v.centerMark = type == 1 ? size : type == 2 ? -size : 0.0;
     const intptr_t leader = SelectedLine(dialog, kLeaderArrow);
@@ -252,14 +285,9 @@ void StoreGeometry(HWND dialog) {
 }
 
 intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    const VzDialogFrame frame = PageFrame(kGeometryTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+    if (intptr_t answer = 0; AnswerPage(dialog, message, wParam, kGeometryTexts, FillGeometry, StoreGeometry, answer))
         return answer;
     switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillGeometry(dialog);
-        return 1;
     case WM_DRAWITEM:
         for (const ArrowPicture& a : kArrowPictures)
             if (const VzDrawItem* item = DrawItemOf(lParam, a.picture)) {
@@ -269,12 +297,6 @@ intptr_t GeometryProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
         return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            if (!g_page.locked)
-                StoreGeometry(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
         if ((id == kArrow1 || id == kArrow2) && HIWORD(wParam) == CBN_SELCHANGE)
             ArrowChosen(dialog, id);
         if ((id == kArrow1 || id == kArrow2 || id == kLeaderArrow) && HIWORD(wParam) == CBN_SELCHANGE) {
@@ -300,7 +322,7 @@ const VzDialogTemplate kTextTemplate{
         {VzControlKind::Label, 302, 14, 21, 88, 9, u"Text style :", 0},
         {VzControlKind::ComboList, kTextStyle, 104, 19, 126, 100, u"", kListStyle | CBS_SORT},
         {VzControlKind::Label, 306, 14, 38, 88, 9, u"Text height :", 0},
-        {VzControlKind::Edit, kTextHeight, 104, 36, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kTextHeight, 104, 36, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kFrame, 14, 55, 190, 10, u"Draw frame around text", WS_TABSTOP},
         {VzControlKind::GroupBox, 311, 7, 80, 230, 82, u"Text Placement", 0},
         {VzControlKind::Label, 312, 14, 94, 88, 9, u"Vertical :", 0},
@@ -308,7 +330,7 @@ const VzDialogTemplate kTextTemplate{
         {VzControlKind::Label, 314, 14, 111, 88, 9, u"Alignment :", 0},
         {VzControlKind::ComboList, kHorizontal, 104, 109, 126, 50, u"", kListStyle},
         {VzControlKind::Label, 316, 14, 128, 190, 9, u"Offset from dim line :", 0},
-        {VzControlKind::Edit, kOffset, 104, 141, 50, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOffset, 104, 141, 50, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 97, 169, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterText(&kTextTemplate);
@@ -336,7 +358,7 @@ void FillText(HWND dialog) {
     }
     SelectLine(dialog, kTextStyle, line);
     ShowNumber(dialog, kTextHeight, v.textHeight);
-    CheckDlgButton(dialog, kFrame, v.textGap < 0.0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kFrame, v.textGap < 0.0);
     ShowNumber(dialog, kOffset, std::fabs(v.textGap));
     AddKeyedLines(dialog, kVertical, {u"DIMS_CENTERED", u"DIMS_ABOVE"});
     SelectLine(dialog, kVertical, v.textVertical == 0 ? 0 : 1);
@@ -358,10 +380,8 @@ void StoreText(HWND dialog) {
             }
     }
     StoreNumber(dialog, kTextHeight, v.textHeight);
-    double gap = std::fabs(v.textGap);
-    StoreNumber(dialog, kOffset, gap);
-    gap = std::fabs(gap);
-    v.textGap = IsDlgButtonChecked(dialog, kFrame) == BST_CHECKED ? -gap : gap;
+    const double gap = StoreMagnitude(dialog, kOffset, v.textGap);
+    v.textGap = DialogItemChecked(dialog, kFrame) ? -gap : gap;
     const intptr_t vertical = SelectedLine(dialog, kVertical);
     if (vertical >= 0)
         v.textVertical = static_cast<int32_t>(vertical);
@@ -370,27 +390,9 @@ void StoreText(HWND dialog) {
         v.textHorizontal = horizontal == 0 ? 1 : 0;
 }
 
-intptr_t TextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)lParam;
-    const VzDialogFrame frame = PageFrame(kTextTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
-        return answer;
-    switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillText(dialog);
-        return 1;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            if (!g_page.locked)
-                StoreText(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+intptr_t TextProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    intptr_t answer = 0;
+    return AnswerPage(dialog, message, wParam, kTextTexts, FillText, StoreText, answer) ? answer : 0;
 }
 
 // ---- Units -----------------------------------------------------------------------------------------------
@@ -408,13 +410,13 @@ const VzDialogTemplate kUnitsTemplate{
         {VzControlKind::Label, 406, 14, 53, 80, 9, u"Decimal separator :", 0},
         {VzControlKind::ComboList, kSeparator, 96, 51, 82, 50, u"", kListStyle},
         {VzControlKind::Label, 408, 14, 69, 80, 9, u"Round off :", 0},
-        {VzControlKind::Edit, kRoundOff, 96, 67, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kRoundOff, 96, 67, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 410, 14, 85, 80, 9, u"Prefix :", 0},
-        {VzControlKind::Edit, kPrefix, 96, 83, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kPrefix, 96, 83, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 412, 14, 101, 80, 9, u"Suffix :", 0},
-        {VzControlKind::Edit, kSuffix, 96, 99, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kSuffix, 96, 99, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 414, 14, 117, 80, 9, u"Measurement Scale :", 0},
-        {VzControlKind::Edit, kMeasureScale, 96, 115, 82, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kMeasureScale, 96, 115, 82, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kLinearZeros, 14, 136, 164, 10, u"Supress trailing zeros", WS_TABSTOP},
         {VzControlKind::GroupBox, 421, 191, 7, 152, 66, u"Angular Dimensions", 0},
         {VzControlKind::Label, 422, 198, 21, 54, 9, u"Unit format :", 0},
@@ -423,7 +425,7 @@ const VzDialogTemplate kUnitsTemplate{
         {VzControlKind::ComboList, kAngularPrecision, 254, 35, 82, 110, u"", kListStyle},
         {VzControlKind::CheckBox, kAngularZeros, 198, 55, 118, 10, u"Supress trailing zeros", WS_TABSTOP},
         {VzControlKind::Label, 451, 191, 82, 152, 9, u"Overall scale for dim. features :", 0},
-        {VzControlKind::Edit, kOverallScale, 191, 94, 60, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kOverallScale, 191, 94, 60, 12, u"", kEditFieldStyle},
         {VzControlKind::DefPushButton, IDOK, 293, 143, 50, 14, u"OK", WS_TABSTOP | WS_GROUP},
     }};
 const VzDialogTemplateRegistrar kRegisterUnits(&kUnitsTemplate);
@@ -518,11 +520,11 @@ void FillUnits(HWND dialog) {
     ShowField(dialog, kPrefix, prefix);
     ShowField(dialog, kSuffix, suffix);
     ShowNumber(dialog, kMeasureScale, v.measureScale);
-    CheckDlgButton(dialog, kLinearZeros, (v.linearFlags & kLinearZerosBit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kLinearZeros, (v.linearFlags & kLinearZerosBit) != 0);
     AddKeyedLines(dialog, kAngularFormat, {u"AUNIT_DEGREE", u"AUNIT_DMS", u"AUNIT_GRAD", u"AUNIT_RADIAN"});
     SelectLine(dialog, kAngularFormat, v.angularFormat >= 0 && v.angularFormat <= 3 ? v.angularFormat : -1);
     FillPrecisions(dialog, false);
-    CheckDlgButton(dialog, kAngularZeros, (v.angularFlags & kAngularZerosBit) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kAngularZeros, (v.angularFlags & kAngularZerosBit) != 0);
     ShowNumber(dialog, kOverallScale, v.overallScale);
 }
 
@@ -564,43 +566,18 @@ void StoreUnits(HWND dialog) {
     }
     StoreNumber(dialog, kMeasureScale, v.measureScale);
     StoreNumber(dialog, kOverallScale, v.overallScale);
-    if (IsDlgButtonChecked(dialog, kLinearZeros) == BST_CHECKED)
-        v.linearFlags |= kLinearZerosBit;
-    else
-        v.linearFlags &= ~kLinearZerosBit;
-    if (IsDlgButtonChecked(dialog, kAngularZeros) == BST_CHECKED)
-        v.angularFlags |= kAngularZerosBit;
-    else
-        v.angularFlags &= ~kAngularZerosBit;
+    StoreCheckedBit(dialog, kLinearZeros, v.linearFlags, kLinearZerosBit);
+    StoreCheckedBit(dialog, kAngularZeros, v.angularFlags, kAngularZerosBit);
 }
 
-intptr_t UnitsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)lParam;
-    const VzDialogFrame frame = PageFrame(kUnitsTexts);
-    if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
+intptr_t UnitsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    if (intptr_t answer = 0; AnswerPage(dialog, message, wParam, kUnitsTexts, FillUnits, StoreUnits, answer))
         return answer;
-    switch (message) {
-    case WM_INITDIALOG:
-        OpenDialogFrame(dialog, frame);
-        FillUnits(dialog);
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+        UnitsListChosen(dialog, LOWORD(wParam));
         return 1;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            if (!g_page.locked)
-                StoreUnits(dialog);
-            EndDialog(dialog, IDOK);
-            return 1;
-        }
-        if (HIWORD(wParam) == CBN_SELCHANGE) {
-            UnitsListChosen(dialog, id);
-            return 1;
-        }
-        return 0;
     }
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 }  // namespace dim_pages_dlg

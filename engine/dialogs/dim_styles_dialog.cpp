@@ -12,12 +12,16 @@
 #include "database/dim_style.h"
 #include "database/drawing.h"
 #include "database/events.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/record_name_prompt.h"
+#include "dialogs/style_dialog_session.h"
 #include "entities/block_ops/dim_style_preview.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -82,9 +86,7 @@ constexpr const char16_t* kPreviewKindKeys[kVzDimPreviewKindCount] = {
 // A style as the dialog found it, put back by Cancel.
 struct SavedStyle {
     VzDbDimStyle* style = nullptr;
-    std::u16string name;
-    uint32_t flags = 0;
-    int32_t order = 0;
+    VzKeptRecordHead head;
     VzDimStyleSettings settings;
     VzDbTextStyle* textStyle = nullptr;
 };
@@ -116,8 +118,7 @@ void SaveStyles() {
     State& s = g_state;
     for (VzDbTableRecord* r = Table().First(); r; r = Table().Next(r)) {
         auto* style = static_cast<VzDbDimStyle*>(r);
-        s.saved.push_back(SavedStyle{style, style->GetName(), style->flags, style->Order(), style->settings,
-                                     style->GetTextStyle()});
+        s.saved.push_back(SavedStyle{style, VzKeptRecordHead::Of(*style), style->settings, style->GetTextStyle()});
     }
     s.savedCurrent = Table().GetCurrent();
 }
@@ -132,20 +133,12 @@ bool WasSaved(const VzDbTableRecord* record) {
 // Cancel: the styles added meanwhile leave the table, the others take back what they held.
 void RestoreStyles() {
     State& s = g_state;
-    for (VzDbTableRecord* r = Table().First(); r;) {
-        VzDbTableRecord* next = Table().Next(r);
-        if (!WasSaved(r))
-            Table().Remove(r);
-        r = next;
-    }
+    RemoveRecordsAddedSince(Table(), WasSaved);
     for (const SavedStyle& saved : s.saved) {
         if (!Table().IsMember(saved.style))
             continue;
         VzDbDimStyle& style = *saved.style;
-        if (style.GetName() != saved.name)
-            style.SetName(saved.name);
-        style.flags = saved.flags;
-        style.SetOrder(saved.order);
+        saved.head.GiveBack(style);
         style.settings = saved.settings;
         style.SetTextStyle(saved.textStyle);
     }
@@ -155,10 +148,7 @@ void RestoreStyles() {
 
 bool StylesChanged() {
     const State& s = g_state;
-    size_t count = 0;
-    for (VzDbTableRecord* r = Table().First(); r; r = Table().Next(r))
-        ++count;
-    if (count != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     for (const SavedStyle& saved : s.saved) {
         if (!Table().IsMember(saved.style))
@@ -166,8 +156,7 @@ bool StylesChanged() {
         const VzDbDimStyle& st = *saved.style;
         const VzDimStyleSettings& a = st.settings;
         const VzDimStyleSettings& b = saved.settings;
-        const bool same = st.GetName() == saved.name && st.flags == saved.flags && st.Order() == saved.order &&
-                          st.GetTextStyle() == saved.textStyle && a.angularPrecision == b.angularPrecision &&
+        const bool same = saved.head.Same(st) && st.GetTextStyle() == saved.textStyle && a.angularPrecision == b.angularPrecision &&
                           a.arrowSize == b.arrowSize && a.angularFormat == b.angularFormat &&
                           a.angularFlags == b.angularFlags && a.centerMark == b.centerMark &&
                           a.linearPrecision == b.linearPrecision && a.decimalSeparator == b.decimalSeparator &&
@@ -196,9 +185,7 @@ void RebuildPreview(HWND dialog) {
         s.previewStyle->CopyFrom(*s.edited);
         VzDbBlock* model = s.preview->Model();
         if (model && BuildStylePreview(model, s.previewStyle, StyleDialogsKept().dimPreviewKind)) {
-            const CGeLine& e = model->extents;
-            const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-            s.box = none ? CGeLine{0.0, 0.0, kEmptyBoxSide, kEmptyBoxSide} : e;
+            s.box = VzDialogPreview::ExtentsOrSquare(model->extents, kEmptyBoxSide);
         }
     }
     if (dialog)
@@ -210,10 +197,7 @@ void PaintPreview(const VzDrawItem& item) {
     if (!s.preview)
         return;
     const CGeLine box = s.box;
-    s.preview->Paint(item, [box](VzWindow& view) {
-        view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        view.ZoomByFactor(kPreviewZoomOut, false, 0.0, 0.0);
-    });
+    s.preview->Paint(item, [box](VzWindow& view) { VzDialogPreview::ShowBox(view, box, kPreviewZoomOut); });
 }
 
 // ---- list and labels ----
@@ -269,13 +253,10 @@ void DrawStyleLine(const VzDrawItem& item) {
     if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
         return;
     VzDC& dc = *item.dc;
-    const bool selected = (item.state & ODS_SELECTED) != 0;
-    dc.FillSolidRect(item.rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    PaintListLineBackground(item);
     const VzDbDimStyle* style = StyleBySerial(static_cast<uint64_t>(item.itemData));
     if (!style || item.rect.Width() <= 5)
         return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     VzRect count{item.rect.left, item.rect.top + 2, item.rect.right - 1, item.rect.bottom};
     const std::u16string uses = FormatDialogText(u" %d", {static_cast<int>(style->useCount)});
     dc.DrawText(uses, count, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
@@ -325,16 +306,10 @@ void RenameStyle(HWND dialog) {
     if (Locked() || !style || (style->flags & kVzRecFlagDefault) != 0)
         return;
     std::u16string name = style->GetName();
-    while (RunInputDialog(dialog, VzPoint{-1, -1}, DialogText(u"DG_DS_RENAME"), DialogText(u"DG_DS_NEWNAME"), name,
-                          kNameSize)) {
-        if (Table().IsNameTaken(name, nullptr)) {
-            VzMessageBox(dialog, DialogText(u"DG_DS_DUPNAME"), DialogText(u"DG_DS_RENAME"), MB_OK | MB_ICONWARNING);
-            continue;
-        }
-        if (!name.empty())
-            Table().Rename(style, name);
-        break;
-    }
+    if (AskUnusedRecordName(dialog, Table(), DialogText(u"DG_DS_RENAME"), DialogText(u"DG_DS_NEWNAME"),
+                            DialogText(u"DG_DS_DUPNAME"), name, kNameSize) &&
+        !name.empty())
+        Table().Rename(style, name);
     InvalidateRect(GetDlgItem(dialog, kStyleList), nullptr, false);
     UpdateLabels(dialog);
 }
@@ -430,17 +405,7 @@ intptr_t DimStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
 bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
     using namespace dim_styles_dlg;
     State& s = g_state;
-    if (s.running)
-        return false;
-    const bool eventsWereOn = SetEventsEnabled(false);
-    intptr_t result = -1;
-    {
-        s = State{};
-        const VzDialogStateReset<State> reset(s);
-        s.running = true;
-        s.view = view;
-        s.drawing = &drawing;
-        drawing.CountRecordUse();
+    const intptr_t result = RunStyleDialogSession(s, view, drawing, [&] {
         SaveStyles();
         s.edited = static_cast<VzDbDimStyle*>(Table().GetCurrent());
         auto preview = std::make_unique<VzDialogPreview>();
@@ -449,8 +414,8 @@ bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
             s.previewStyle = preview->Drawing().DimStyles().Add(u"Preview");
         }
         s.preview = preview.get();
-        result = DialogBoxParam(kDimStylesDialogId, DialogViewWindow(view), DimStylesProc, 0);
-        if (result == IDOK) {
+        const intptr_t ended = DialogBoxParam(kDimStylesDialogId, DialogViewWindow(view), DimStylesProc, 0);
+        if (ended == IDOK) {
             // The styles marked deleted leave the table now; the drawing has changes to save.
             if (StylesChanged())
                 drawing.changed = 1;
@@ -460,8 +425,7 @@ bool RunDimStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
         }
         s.previewStyle = nullptr;
         s.preview = nullptr;
-    }
-    SetEventsEnabled(eventsWereOn);
-    RestoreDialogViewFocus(view);
+        return ended;
+    });
     return result == IDOK;
 }

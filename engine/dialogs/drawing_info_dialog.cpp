@@ -438,13 +438,11 @@ const VzTreeGridKind& DrawingInfoKind() {
 void TakeDprGeometry(VzTreeGridState& f) {
     const VzEngineSettings& s = EngineSettings();
     const VzDialogGeometry& g = s.drawingInfoDialog;
-    f.width = g.width >= kDprMinWidth && g.width <= kDprMaxSize ? g.width : kDprDefaultWidth;
-    f.height = g.height >= kDprMinHeight && g.height <= kDprMaxSize ? g.height : 400;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const bool onScreen = g.x >= 0 && g.y >= 0 && g.x < std::max(1, screenWidth - 40) &&
-                          g.y < std::max(1, screenHeight - 40);
-    f.left = onScreen ? g.x : -1;
-    f.top = onScreen ? g.y : -1;
+    f.left = g.x;
+    f.top = g.y;
+    f.width = g.width;
+    f.height = g.height;
+    BringPlaceWithinScreen(f, kDprMinWidth, kDprMinHeight, kDprDefaultWidth, 400);
     f.treeWidth = s.drawingInfoFirstColumn > 30 && s.drawingInfoFirstColumn < f.width - 200
                       ? s.drawingInfoFirstColumn
                       : std::clamp(180, 31, std::max(31, f.width - 201));

@@ -15,6 +15,7 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/filling.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_preview.h"
@@ -22,6 +23,9 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/dim_styles_dialog.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/record_name_prompt.h"
+#include "dialogs/style_dialog_session.h"
 #include "entities/linear/rect.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -41,7 +45,6 @@ constexpr int kFieldSize = 13;
 // The preview square's side in spacings of the widest family, and the zoom out after fitting it.
 constexpr double kSquareSpacings = 12.0;
 constexpr double kPreviewZoomOut = 0.9;
-constexpr uint32_t kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const VzDialogTemplate kTemplate{
     kFillingStylesDialogId, 300, 223, u"Hatch Styles",
@@ -55,19 +58,19 @@ const VzDialogTemplate kTemplate{
         {VzControlKind::GroupBox, kFamily1Group, 144, 7, 149, 60, u"Line 1", 0},
         {VzControlKind::CheckBox, kFamily1On, 151, 18, 130, 10, u"Enable", WS_TABSTOP},
         {VzControlKind::Label, 104, 151, 32, 64, 9, u"Distance :", 0},
-        {VzControlKind::Edit, kFamily1Distance, 218, 30, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Distance, 218, 30, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 106, 151, 44, 64, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kFamily1Angle, 218, 42, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Angle, 218, 42, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 108, 151, 56, 64, 9, u"Border Gap :", 0},
-        {VzControlKind::Edit, kFamily1Gap, 218, 54, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily1Gap, 218, 54, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::GroupBox, kFamily2Group, 144, 70, 149, 60, u"Line 2", 0},
         {VzControlKind::CheckBox, kFamily2On, 151, 81, 130, 10, u"Enable", WS_TABSTOP},
         {VzControlKind::Label, 123, 151, 95, 64, 9, u"Distance :", 0},
-        {VzControlKind::Edit, kFamily2Distance, 218, 93, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Distance, 218, 93, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 125, 151, 107, 64, 9, u"Angle :", 0},
-        {VzControlKind::Edit, kFamily2Angle, 218, 105, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Angle, 218, 105, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::Label, 127, 151, 119, 64, 9, u"Border Gap :", 0},
-        {VzControlKind::Edit, kFamily2Gap, 218, 117, 68, 12, u"", kEditStyle},
+        {VzControlKind::Edit, kFamily2Gap, 218, 117, 68, 12, u"", kEditFieldStyle},
         {VzControlKind::CheckBox, kRelativeAngle, 144, 134, 149, 10, u"Relative Angle", WS_TABSTOP},
         {VzControlKind::Frame, -1, 144, 147, 149, 48, u"", SS_SUNKEN},
         {VzControlKind::OwnerDraw, kPreviewFrame, 145, 148, 147, 46, u"", 0},
@@ -101,9 +104,7 @@ constexpr FamilyIds kFamilies[VzDbFilling::kFamilies] = {
 // A style as the dialog found it, put back by Cancel.
 struct SavedFilling {
     VzDbFilling* style = nullptr;
-    std::u16string name;
-    uint32_t flags = 0;
-    int32_t order = 0;
+    VzKeptRecordHead head;
     VzDbFilling::Lines lines;
 };
 
@@ -142,7 +143,7 @@ bool SameLines(const VzDbFilling::Lines& a, const VzDbFilling::Lines& b) {
 void SaveFillings() {
     State& s = g_state;
     for (VzDbFilling* f = Table().FirstFilling(); f; f = Table().NextFilling(f))
-        s.saved.push_back(SavedFilling{f, f->GetName(), f->flags, f->Order(), LinesOf(*f)});
+        s.saved.push_back(SavedFilling{f, VzKeptRecordHead::Of(*f), LinesOf(*f)});
     s.savedCurrent = Table().GetCurrent();
 }
 
@@ -153,20 +154,12 @@ bool WasSaved(const VzDbTableRecord* record) {
 
 void RestoreFillings() {
     State& s = g_state;
-    for (VzDbFilling* f = Table().FirstFilling(); f;) {
-        VzDbFilling* next = Table().NextFilling(f);
-        if (!WasSaved(f))
-            Table().Remove(f);
-        f = next;
-    }
+    RemoveRecordsAddedSince(Table(), WasSaved);
     for (const SavedFilling& saved : s.saved) {
         if (!Table().IsMember(saved.style))
             continue;
         VzDbFilling& f = *saved.style;
-        if (f.GetName() != saved.name)
-            f.SetName(saved.name);
-        f.flags = saved.flags;
-        f.SetOrder(saved.order);
+        saved.head.GiveBack(f);
         f.SetLines(saved.lines);
     }
     if (Table().IsMember(s.savedCurrent))
@@ -175,15 +168,11 @@ void RestoreFillings() {
 
 bool FillingsChanged() {
     const State& s = g_state;
-    size_t count = 0;
-    for (VzDbFilling* f = Table().FirstFilling(); f; f = Table().NextFilling(f))
-        ++count;
-    if (count != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     return std::any_of(s.saved.begin(), s.saved.end(), [](const SavedFilling& saved) {
         const VzDbFilling& f = *saved.style;
-        return f.GetName() != saved.name || f.flags != saved.flags || f.Order() != saved.order ||
-               !SameLines(LinesOf(f), saved.lines);
+        return !saved.head.Same(f) || !SameLines(LinesOf(f), saved.lines);
     });
 }
 
@@ -219,10 +208,7 @@ void PaintPreview(const VzDrawItem& item) {
     if (!s.preview)
         return;
     const CGeLine box = s.box;
-    s.preview->Paint(item, [box](VzWindow& view) {
-        view.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        view.ZoomByFactor(kPreviewZoomOut, false, 0.0, 0.0);
-    });
+    s.preview->Paint(item, [box](VzWindow& view) { VzDialogPreview::ShowBox(view, box, kPreviewZoomOut); });
 }
 
 // ---- showing and storing the selected style ----
@@ -252,7 +238,7 @@ void ShowSelected(HWND dialog) {
     s.filling = true;
     for (int i = 0; i < VzDbFilling::kFamilies; ++i) {
         const FamilyIds& ids = kFamilies[i];
-        CheckDlgButton(dialog, ids.on, f->familyOn[i] ? BST_CHECKED : BST_UNCHECKED);
+        CheckDialogItem(dialog, ids.on, f->familyOn[i] != 0);
         SetDlgItemText(dialog, ids.distance, s.drawing->FormatLength(f->spacing[i]));
         SetDlgItemText(dialog, ids.angle, s.drawing->FormatAngle(f->angle[i]));
         SetDlgItemText(dialog, ids.gap, s.drawing->FormatLength(f->offset[i]));
@@ -261,8 +247,8 @@ void ShowSelected(HWND dialog) {
         s.shown[k + 1] = GetDlgItemText(dialog, ids.angle);
         s.shown[k + 2] = GetDlgItemText(dialog, ids.gap);
     }
-    CheckDlgButton(dialog, kRelativeAngle, f->rotateWithEntity ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, kShowInProperties, s.showInProperties ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kRelativeAngle, f->rotateWithEntity != 0);
+    CheckDialogItem(dialog, kShowInProperties, s.showInProperties);
     SetDlgItemTextFormat(dialog, kReferences, u"%s  %d", {DialogText(u"DG_HAT_REFS"), static_cast<int>(f->useCount)});
     EnableControls(dialog);
     s.filling = false;
@@ -330,15 +316,11 @@ void FillList(HWND dialog) {
 }
 
 void DrawStyleLine(const VzDrawItem& item) {
-    VzDC& dc = *item.dc;
-    const bool selected = (item.state & ODS_SELECTED) != 0;
-    dc.FillSolidRect(item.rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    PaintListLineBackground(item);
     const VzDbTableRecord* style = Table().FindRecordById(static_cast<uint64_t>(item.itemData));
     if (!style)
         return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    dc.TextOut(item.rect.left + 1, item.rect.top + 2, style->GetName());
+    item.dc->TextOut(item.rect.left + 1, item.rect.top + 2, style->GetName());
 }
 
 // ---- actions ----
@@ -359,7 +341,7 @@ void FamilySwitched(HWND dialog, int family) {
     if (f && !f->IsNone() && !Locked())
         f->familyOn[static_cast<size_t>(family)] = f->familyOn[static_cast<size_t>(family)] ? 0 : 1;
     // The box shows the stored switch (a locked drawing keeps it).
-    CheckDlgButton(dialog, kFamilies[family].on, f && f->familyOn[static_cast<size_t>(family)] ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kFamilies[family].on, f && f->familyOn[static_cast<size_t>(family)]);
     EnableControls(dialog);
     RebuildPreview(dialog);
 }
@@ -368,7 +350,7 @@ void RelativeAngleSwitched(HWND dialog) {
     VzDbFilling* f = g_state.selected;
     if (f && !f->IsNone() && !Locked())
         f->SetRotateWithEntity(f->rotateWithEntity == 0);
-    CheckDlgButton(dialog, kRelativeAngle, f && f->rotateWithEntity ? BST_CHECKED : BST_UNCHECKED);
+    CheckDialogItem(dialog, kRelativeAngle, f && f->rotateWithEntity);
 }
 
 void AddStyle(HWND dialog) {
@@ -413,16 +395,12 @@ void RenameStyle(HWND dialog) {
     VzDbFilling* f = s.selected;
     if (Locked() || !f || f->styleKind == kVzFillNone || f->styleKind == kVzFillDefault)
         return;
-    const std::u16string title = DialogText(u"DG_HAT_RENAMEDG");
     std::u16string name = f->GetName();
-    while (RunInputDialog(dialog, VzPoint{-1, -1}, title, DialogText(u"DG_HAT_NEWNAME"), name, kNameSize)) {
-        if (!Table().IsNameTaken(name, nullptr)) {
-            Table().SetRecordName(f, name);
-            FillList(dialog);
-            return;
-        }
-        VzMessageBox(dialog, DialogText(u"DG_HAT_DUPNAME"), title, MB_OK | MB_ICONWARNING);
-    }
+    if (!AskUnusedRecordName(dialog, Table(), DialogText(u"DG_HAT_RENAMEDG"), DialogText(u"DG_HAT_NEWNAME"),
+                             DialogText(u"DG_HAT_DUPNAME"), name, kNameSize))
+        return;
+    Table().SetRecordName(f, name);
+    FillList(dialog);
 }
 
 void Confirm(HWND dialog) {
@@ -469,7 +447,7 @@ intptr_t FillingStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
         case kShowInProperties:
             if (!Locked())
                 s.showInProperties = !s.showInProperties;
-            CheckDlgButton(dialog, kShowInProperties, s.showInProperties ? BST_CHECKED : BST_UNCHECKED);
+            CheckDialogItem(dialog, kShowInProperties, s.showInProperties);
             return 1;
         case kAdd: AddStyle(dialog); return 1;
         case kDelete: DeleteStyle(dialog); return 1;
@@ -490,17 +468,7 @@ intptr_t FillingStylesProc(HWND dialog, uint32_t message, uintptr_t wParam, intp
 bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
     using namespace filling_styles_dlg;
     State& s = g_state;
-    if (s.running)
-        return false;
-    const bool eventsWereOn = SetEventsEnabled(false);
-    intptr_t result = -1;
-    {
-        s = State{};
-        const VzDialogStateReset<State> reset(s);
-        s.running = true;
-        s.view = view;
-        s.drawing = &drawing;
-        drawing.CountRecordUse();
+    const intptr_t result = RunStyleDialogSession(s, view, drawing, [&] {
         SaveFillings();
         s.selected = static_cast<VzDbFilling*>(Table().GetCurrent());
         if (!s.selected)
@@ -514,8 +482,8 @@ bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
                 s.previewShape = model->AddRect(CGePoint{0.0, 0.0}, 1.0, 1.0, 0.0, 0.0, 0);
         }
         s.preview = preview.get();
-        result = DialogBoxParam(kFillingStylesDialogId, DialogViewWindow(view), FillingStylesProc, 0);
-        if (result == kOk) {
+        const intptr_t ended = DialogBoxParam(kFillingStylesDialogId, DialogViewWindow(view), FillingStylesProc, 0);
+        if (ended == kOk) {
             if (!drawing.locked) {
                 const uint8_t shown = s.showInProperties ? 1 : 0;
                 if (FillingsChanged() || drawing.fillStylesShown != shown)
@@ -531,8 +499,7 @@ bool RunFillingStylesDialog(const VzDialogView* view, VzDrawing& drawing) {
         s.previewShape = nullptr;
         s.previewStyle = nullptr;
         s.preview = nullptr;
-    }
-    SetEventsEnabled(eventsWereOn);
-    RestoreDialogViewFocus(view);
+        return ended;
+    });
     return result == kOk;
 }

@@ -225,8 +225,7 @@ bool CSfRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
             break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 int CSfRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
@@ -272,9 +271,7 @@ bool RunSelectFontDialog(const VzDialogView* view, std::u16string& name, int& ki
     sfState.name = name;
     sfState.kind = kind;
     const intptr_t result = DialogBoxParam(kSelectFontDialogId, DialogViewWindow(view), &SelectFontProc, 0);
-    for (int i = 0; i < 3; ++i)
-        if (const QyGridColumn* column = sfGrid.GetColumn(i))
-            sfState.columnWidths[i] = column->width;
+    KeepGridColumnWidths(sfGrid, sfState.columnWidths);
     sfGrid.ClearRows();
     sfState.running = false;
     sfState.dialog = nullptr;

@@ -528,3 +528,14 @@ void CQyGridWnd::DrawChoiceItem(const VzDrawItem* item) {
         OnDrawChoice(this, GetRow(currentIndex_), column->id, static_cast<int>(static_cast<int32_t>(item->itemData)),
                      item->dc, item->rect, selected);
 }
+
+bool PutGridCellText(std::u16string_view text, char16_t* buffer, int capacity) {
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
+    return true;
+}
+
+void KeepGridColumnWidths(CQyGridWnd& grid, std::span<int> widths) {
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (const QyGridColumn* column = grid.GetColumn(static_cast<int>(i)))
+            widths[i] = column->width;
+}

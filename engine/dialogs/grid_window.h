@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/qy_list.h"
@@ -246,3 +248,11 @@ private:
 
 // The 8 x 8 sort glyph of the header (ascending: a triangle pointing up), drawn with its top-left at (x, y).
 void DrawGridSortGlyph(VzDC* dc, int x, int y, bool ascending);
+
+// The widths of the grid's columns, as the user left them, into `widths` (one a column, as far as both go),
+// for the next opening.
+void KeepGridColumnWidths(CQyGridWnd& grid, std::span<int> widths);
+
+// What a row's GetCellText does with its text: at most `capacity` characters of it into the grid's zeroed
+// buffer; true (the cell has a text).
+bool PutGridCellText(std::u16string_view text, char16_t* buffer, int capacity);

@@ -73,8 +73,6 @@ void SetShownColor(VzDbLayer& layer, bool fill, uint32_t color) {
 
 VzDbLayer* RowLayer(const CQyTRow* row) { return row ? static_cast<const CLayRow*>(row)->Layer() : nullptr; }
 
-int Sign(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
 uint32_t SortRgb(uint32_t color) {
     switch (color) {
         case 0x80000000u: case 0x80000007u: case 0x80000100u: case 0x80000102u: case 0x80000103u:
@@ -171,16 +169,7 @@ void DrawPicture(VzDC& dc, const VzRect& cell, int column, const VzDbLayer& laye
                     dc.FillSolidRect(VzRect{x + 3, y + 3, x + 13, y + 11}, RGB(70, 110, 200));
                 break;
             }
-            COLORREF fill = RGB(255, 255, 255);
-            if (layer.IsCurrent())
-                fill = RGB(0, 160, 0);
-            else if (layer.IsDeleted())
-                fill = RGB(210, 30, 30);
-            else if (layer.useCount > 0)
-                fill = RGB(70, 110, 200);
-            dc.SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-            dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-            dc.Rectangle(x, y, x + 16, y + 14);
+            DrawManagerStatusSquare(dc, x, y, layer.IsCurrent(), layer.IsDeleted(), layer.useCount > 0);
             if (layer.IsCurrent()) {  // a check mark
                 dc.SelectPen(VzPen{PS_SOLID, 2, RGB(255, 255, 255)});
                 dc.MoveTo(x + 3, y + 7);
@@ -414,12 +403,7 @@ void OnCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
     if (!run.state || !layer || run.viewport)
         return;
     std::vector<VzMenuItem> menu;
-    auto add = [&menu](int id, std::u16string_view key) {
-        VzMenuItem item;
-        item.id = id;
-        item.text = DialogText(key);
-        menu.push_back(item);
-    };
+    auto add = [&menu](int id, std::u16string_view key) { AddManagerMenuLine(menu, id, key); };
     auto separator = [&menu] {
         VzMenuItem item;
         item.separator = true;
@@ -444,9 +428,7 @@ void OnCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
     separator();
     add(kLayMenuLoadShapefile, u"DG_LAY_M2_LOADSHP");
     // The menu opens at the clicked cell.
-    const VzRect cell = grid->CellRect(grid->IndexOfRow(row), std::max(grid->CurrentColumn(), 0));
-    VzPoint cursor{cell.left + 4, cell.bottom};
-    ClientToScreen(grid->ListWindow(), &cursor);
+    const VzPoint cursor = ManagerRowMenuPoint(*grid, row);
     VzDbLayerTable& layers = run.drawing->Layers();
     switch (TrackPopupMenu(menu, cursor.x, cursor.y, run.state->dialog)) {
         case kLayMenuCurrent:
@@ -558,8 +540,7 @@ bool CLayRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capac
         case kLayColDescription: text = layer->GetDescription(); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CLayRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
@@ -590,19 +571,19 @@ int CLayRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     int order = 0;
     switch (columnId) {
         case kLayColStatus:
-            order = a.IsCurrent() != b.IsCurrent() ? (a.IsCurrent() ? 1 : -1) : Sign(int64_t{a.useCount} - b.useCount);
+            order = ManagerStatusOrder(a.IsCurrent(), b.IsCurrent(), a.useCount, b.useCount);
             break;
-        case kLayColName: order = Sign(a.GetName().compare(b.GetName())); break;
-        case kLayColDescription: order = Sign(a.GetDescription().compare(b.GetDescription())); break;
-        case kLayColLinetype: order = Sign(LinetypeName(&a).compare(LinetypeName(&b))); break;
+        case kLayColName: order = ManagerSign(a.GetName().compare(b.GetName())); break;
+        case kLayColDescription: order = ManagerSign(a.GetDescription().compare(b.GetDescription())); break;
+        case kLayColLinetype: order = ManagerSign(LinetypeName(&a).compare(LinetypeName(&b))); break;
         case kLayColOn: order = int{a.IsOn()} - int{b.IsOn()}; break;
         case kLayColLock: order = int{a.IsLocked()} - int{b.IsLocked()}; break;
         case kLayColPrint: order = int{!a.IsPrintable()} - int{!b.IsPrintable()}; break;
         case kLayColOsnap: order = int{a.HasOsnap()} - int{b.HasOsnap()}; break;
-        case kLayColColor: order = Sign(int64_t{SortRgb(a.color)} - SortRgb(b.color)); break;
-        case kLayColFillColor: order = Sign(int64_t{SortRgb(a.fillColor)} - SortRgb(b.fillColor)); break;
-        case kLayColWidth: order = Sign(int64_t{a.lineWeight} - b.lineWeight); break;
-        case kLayColObjects: order = Sign(int64_t{a.useCount} - b.useCount); break;
+        case kLayColColor: order = ManagerSign(int64_t{SortRgb(a.color)} - SortRgb(b.color)); break;
+        case kLayColFillColor: order = ManagerSign(int64_t{SortRgb(a.fillColor)} - SortRgb(b.fillColor)); break;
+        case kLayColWidth: order = ManagerSign(int64_t{a.lineWeight} - b.lineWeight); break;
+        case kLayColObjects: order = ManagerSign(int64_t{a.useCount} - b.useCount); break;
         default: break;
     }
     return ascending ? order : -order;
@@ -679,21 +660,9 @@ bool RunLayersDialog(const VzDialogView* view, VzDrawing& drawing, VzDbViewport*
     state.grid.owner = &table;
     // Place, size and column widths come from the engine's settings and go back to them.
     VzDialogGeometry& kept = EngineSettings().layerDialog;
-    state.left = kept.x;
-    state.top = kept.y;
-    state.width = kept.width;
-    state.height = kept.height;
-    state.columnWidths.assign(kLayColCount, 0);
-    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
-        state.columnWidths[i] = kept.columnWidths[i];
+    TableManagerTakeGeometry(state, kept, kLayColCount);
     const bool confirmed = RunTableManager(kind, state, table, view);
-    kept.x = state.left;
-    kept.y = state.top;
-    kept.width = state.width;
-    kept.height = state.height;
-    if (kept.columnWidths.size() < state.columnWidths.size())
-        kept.columnWidths.resize(state.columnWidths.size(), 0);
-    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+    TableManagerKeepGeometry(state, kept);
     run = LayersRun{};
     RestoreDialogViewFocus(view);
     return confirmed;

@@ -356,8 +356,7 @@ bool CLoRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
         case kLoColObjects: text = IntToText(liveCount_); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 // A new name for a layout: not empty, and no other layout bears it, without regard to case. Refused names

@@ -336,8 +336,7 @@ bool CLoadLtRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int ca
     const std::u16string& text = columnId == 0   ? definition_.name
                                  : columnId == 1 ? definition_.description
                                                  : definition_.definition;
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity - 1, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 int CLoadLtRow::Compare(const CQyTRow* other, int columnId, bool) {
@@ -393,9 +392,7 @@ bool RunLoadLinetypesDialog(HWND owner, VzDrawing& drawing, VzDbLinetype*& linet
     };
     static const VzDialogTemplate dialogTemplate = LoadTemplate();
     const intptr_t result = DialogBoxIndirectParam(dialogTemplate, owner, &LoadProc, 0);
-    for (int i = 0; i < 3; ++i)
-        if (const QyGridColumn* column = grid.GetColumn(i))
-            loadWidths[i] = column->width;
+    KeepGridColumnWidths(grid, loadWidths);
     const bool loaded = result == IDOK && ApplyLoaded(owner, drawing, linetype, reloaded);
     grid.ClearRows();
     loadRun = LoadRun{};
@@ -404,8 +401,7 @@ bool RunLoadLinetypesDialog(HWND owner, VzDrawing& drawing, VzDbLinetype*& linet
 
 bool CSltRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capacity) {
     const std::u16string text = columnId == 0 ? linetype_->GetName() : linetype_->GetDescription();
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 int CSltRow::Compare(const CQyTRow* other, int columnId, bool ascending) {
@@ -431,9 +427,7 @@ bool RunSelectLinetypeDialog(HWND owner, const VzDialogView* view, VzDrawing& dr
     static const VzDialogTemplate dialogTemplate = SelectTemplate();
     const intptr_t result = DialogBoxIndirectParam(dialogTemplate, owner, &SelectProc, 0);
     CQyGridWnd& grid = SelectLinetypeGrid();
-    for (int i = 0; i < 2; ++i)
-        if (const QyGridColumn* column = grid.GetColumn(i))
-            selectWidths[i] = column->width;
+    KeepGridColumnWidths(grid, selectWidths);
     grid.ClearRows();
     const bool confirmed = result == IDOK && selectRun.chosen;
     if (confirmed)

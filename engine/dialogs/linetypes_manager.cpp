@@ -77,19 +77,8 @@ void OnDrawLinetypeCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row,
     const VzDbLinetype* l = RowLinetype(row);
     if (!dc || !l || column != kLtColStatus || !ltRun.drawing)
         return;
-    COLORREF fill = RGB(255, 255, 255);
-    if (ltRun.drawing->Linetypes().GetCurrent() == l)
-        fill = RGB(0, 160, 0);
-    else if (l->IsDeleted())
-        fill = RGB(210, 30, 30);
-    else if (l->useCount > 0)
-        fill = RGB(70, 110, 200);
-    const int x = cell.left + 3, y = cell.top + 2;
-    dc->SaveDC();
-    dc->SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-    dc->SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-    dc->Rectangle(x, y, x + 16, y + 14);
-    dc->RestoreDC(-1);
+    DrawManagerStatusSquare(*dc, cell.left + 3, cell.top + 2, ltRun.drawing->Linetypes().GetCurrent() == l,
+                            l->IsDeleted(), l->useCount > 0);
 }
 
 void OnLinetypeCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
@@ -189,8 +178,7 @@ bool CLtRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
         case kLtColFormat: text = l.GetDefinitionText(); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CLtRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {

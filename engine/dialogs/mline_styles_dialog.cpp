@@ -110,10 +110,8 @@ void PaintMlsPreview(const VzDrawItem& item) {
         return;
     }
     const CGeLine box = g_mls.previewExtents;
-    VzDialogPreview::PaintView(*g_mls.previewView, *item.dc, item.rect, [box](VzWindow& v) {
-        v.ZoomRect(box.x1, box.y1, box.x2, box.y2);
-        v.ZoomByFactor(kMlsPreviewZoom, false, 0.0, 0.0);
-    });
+    VzDialogPreview::PaintView(*g_mls.previewView, *item.dc, item.rect,
+                               [box](VzWindow& v) { VzDialogPreview::ShowBox(v, box, kMlsPreviewZoom); });
 }
 
 // The block of the edited drawing the preview multiline lives in while the dialog is open: its styles and

@@ -11,9 +11,12 @@
 #include "database/point_style.h"
 #include "database/text_style.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/preview_strip.h"
 #include "dialogs/point_style_dialogs.h"
 #include "entities/linear/point.h"
 #include "foundation/number_text.h"
@@ -52,8 +55,6 @@ struct PsRun {
 PsRun psRun;
 
 VzDbPntStyle* PsRowStyle(const CQyTRow* row) { return row ? static_cast<const CPsRow*>(row)->Style() : nullptr; }
-
-int PsSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 std::u16string& PsSample() { return EngineSettings().pointStyleSample; }
 
@@ -121,8 +122,7 @@ void ShowPointStyle(VzDbPntStyle* style) {
         }
         if (style && style->GetTextStyle() && !PsSample().empty())
             e.y1 -= 0.4 * style->textHeight;
-        const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-        psRun.box = none ? CGeLine{0.0, 0.0, kPsEmptyBox, kPsEmptyBox} : e;
+        psRun.box = VzDialogPreview::ExtentsOrSquare(e, kPsEmptyBox);
     }
     RepaintPsPreview();
 }
@@ -185,29 +185,18 @@ public:
         ShowPointStyle(PsRowStyle(psRun.state->grid.CurrentRow()));
     }
     void OnLayout(HWND dialog, const VzRect& grid) override {
-        const int top = grid.bottom + 4;
-        const int height = kPsStrip + 10;
         // The Point Type button at the right of the strip; the preview group takes the rest.
         const int typeWidth = 140;
         const int typeLeft = grid.right - typeWidth;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPointTypeId), typeLeft, top + 8, typeWidth, 26, false);
-        const int groupRight = typeLeft - 8;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPreviewGroupId), grid.left, top, std::max(0, groupRight - grid.left),
-                   height, false);
-        MoveWindow(GetDlgItem(dialog, kPointStylesSampleId), grid.left + 10, top + 22, kPsSampleWidth, 24, false);
-        MoveWindow(GetDlgItem(dialog, kPointStylesUpdateId), grid.left + 10, top + 54, 110, 26, false);
-        const int previewLeft = grid.left + kPsSampleWidth + 20;
-        MoveWindow(GetDlgItem(dialog, kPointStylesPreviewId), previewLeft, top + 18,
-                   std::max(0, groupRight - 10 - previewLeft), height - 26, false);
+        MoveWindow(GetDlgItem(dialog, kPointStylesPointTypeId), typeLeft, grid.bottom + 4 + 8, typeWidth, 26, false);
+        LayoutPreviewStrip(dialog, grid, typeLeft - 8, kPsStrip, kPsSampleWidth,
+                           {kPointStylesPreviewGroupId, kPointStylesSampleId, kPointStylesUpdateId, kPointStylesPreviewId});
     }
     bool OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t lParam) override {
-        if (message != WM_DRAWITEM)
-            return false;
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || item->ctlId != kPointStylesPreviewId)
-            return false;
-        PaintPsPreview(*item);
-        return true;
+        const VzDrawItem* item = message == WM_DRAWITEM ? DrawItemOf(lParam, kPointStylesPreviewId) : nullptr;
+        if (item)
+            PaintPsPreview(*item);
+        return item != nullptr;
     }
 };
 
@@ -218,18 +207,8 @@ void OnPsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int c
     if (!dc || !s || !psRun.drawing)
         return;
     if (column == kPsColStatus) {
-        COLORREF fill = RGB(255, 255, 255);
-        if (psRun.drawing->PointStyles().GetCurrent() == s)
-            fill = RGB(0, 160, 0);
-        else if (s->IsDeleted())
-            fill = RGB(210, 30, 30);
-        else if (s->useCount > 0)
-            fill = RGB(70, 110, 200);
-        dc->SaveDC();
-        dc->SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-        dc->SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-        dc->Rectangle(cell.left + 2, cell.top + 1, cell.left + 18, cell.top + 15);
-        dc->RestoreDC(-1);
+        DrawManagerStatusSquare(*dc, cell.left + 2, cell.top + 1, psRun.drawing->PointStyles().GetCurrent() == s,
+                                s->IsDeleted(), s->useCount > 0);
     } else if (column == kPsColSnap || column == kPsColFixed) {
         const bool on = column == kPsColSnap ? s->IsSnap() : s->IsFixed();
         dc->SetTextAlign(TA_LEFT | TA_TOP);
@@ -349,17 +328,9 @@ std::vector<PsKept> KeepPointStyles(VzDbPntStyleTable& table) {
 }
 
 void GivePointStylesBack(VzDbPntStyleTable& table, const std::vector<PsKept>& kept, VzDbTableRecord* current) {
-    // Styles made while the dialog ran go (nothing can use them yet).
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (VzDbPntStyle* s = table.FirstStyle(); s; s = table.NextStyle(s)) {
-            const bool known = std::any_of(kept.begin(), kept.end(), [s](const PsKept& k) { return k.style == s; });
-            if (!known && table.Remove(s)) {
-                removed = true;
-                break;
-            }
-        }
-    }
+    RemoveRecordsAddedSince(table, [&kept](const VzDbTableRecord* r) {
+        return std::any_of(kept.begin(), kept.end(), [r](const PsKept& k) { return k.style == r; });
+    });
     for (const PsKept& k : kept) {
         VzDbPntStyle& s = *k.style;
         // The references first: setting them changes the flags, which the snapshot then gives back.
@@ -396,8 +367,7 @@ bool CPsRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
         case kPsColDescription: text = s.GetDescription(); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CPsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
@@ -436,24 +406,24 @@ int CPsRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     auto byRecord = [](const VzDbTableRecord* x, const VzDbTableRecord* y) {
         if (!x || !y)
             return int{x != nullptr} - int{y != nullptr};  // styles without one first
-        return PsSign(x->GetName().compare(y->GetName()));
+        return ManagerSign(x->GetName().compare(y->GetName()));
     };
     int order = 0;
     switch (columnId) {
         case kPsColStatus: {
             const VzDbTableRecord* current = psRun.drawing ? psRun.drawing->PointStyles().GetCurrent() : nullptr;
-            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : PsSign(a.useCount - b.useCount);
+            order = ManagerStatusOrder(&a == current, &b == current, a.useCount, b.useCount);
             break;
         }
-        case kPsColName: order = PsSign(a.GetName().compare(b.GetName())); break;
+        case kPsColName: order = ManagerSign(a.GetName().compare(b.GetName())); break;
         case kPsColBlock: order = byRecord(a.GetBlock(), b.GetBlock()); break;
-        case kPsColScale: order = PsSign(a.blockScale - b.blockScale); break;
+        case kPsColScale: order = ManagerSign(a.blockScale - b.blockScale); break;
         case kPsColTextStyle: order = byRecord(a.GetTextStyle(), b.GetTextStyle()); break;
-        case kPsColHeight: order = PsSign(a.textHeight - b.textHeight); break;
+        case kPsColHeight: order = ManagerSign(a.textHeight - b.textHeight); break;
         case kPsColSnap: order = int{a.IsSnap()} - int{b.IsSnap()}; break;
         case kPsColFixed: order = int{a.IsFixed()} - int{b.IsFixed()}; break;
-        case kPsColRefs: order = PsSign(a.useCount - b.useCount); break;
-        case kPsColDescription: order = PsSign(a.GetDescription().compare(b.GetDescription())); break;
+        case kPsColRefs: order = ManagerSign(a.useCount - b.useCount); break;
+        case kPsColDescription: order = ManagerSign(a.GetDescription().compare(b.GetDescription())); break;
         default: break;
     }
     return ascending ? order : -order;
@@ -474,13 +444,7 @@ bool RunPointStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     PointStylesTable table(styles);
     VzTableManagerState& state = PointStylesManagerState();
     VzDialogGeometry& kept = EngineSettings().pointStyleDialog;
-    state.left = kept.x;
-    state.top = kept.y;
-    state.width = kept.width;
-    state.height = kept.height;
-    state.columnWidths.assign(kPsColCount, 0);
-    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
-        state.columnWidths[i] = kept.columnWidths[i];
+    TableManagerTakeGeometry(state, kept, kPsColCount);
     if (PsSample().empty())
         PsSample() = std::u16string(kPointStylesDefaultSample);
 
@@ -501,13 +465,7 @@ bool RunPointStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     } else {
         GivePointStylesBack(styles, before, currentBefore);
     }
-    kept.x = state.left;
-    kept.y = state.top;
-    kept.width = state.width;
-    kept.height = state.height;
-    if (kept.columnWidths.size() < state.columnWidths.size())
-        kept.columnWidths.resize(state.columnWidths.size(), 0);
-    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+    TableManagerKeepGeometry(state, kept);
     SetEventsEnabled(eventsWere);
     RestoreDialogViewFocus(view);
     return confirmed;

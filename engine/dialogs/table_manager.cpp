@@ -8,9 +8,12 @@
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
 #include "platform/tooltip.h"
 #include "platform/window.h"
+#include "service/engine_settings.h"
 
 namespace {
 
@@ -29,33 +32,10 @@ int ColumnDefaultWidth(const VzTableManagerKind& kind, size_t i) {
     return i < kind.columns.size() ? kind.columns[i].defaultWidth : 80;
 }
 
-void PlaceDialog(VzTableManagerState& state) {
-    if (state.left < 0 || state.top < 0) {
-        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-        // Halves toward minus infinity, also for a window larger than the screen.
-        auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
-        state.left = half(screenWidth - state.width);
-        state.top = half(screenHeight - state.height);
-    }
-    VzRect outer, client;
-    GetWindowRect(state.dialog, &outer);
-    GetClientRect(state.dialog, &client);
-    const bool frameKnown = outer.Width() > client.Width() || outer.Height() > client.Height();
-    const int width = frameKnown ? state.width : state.width - state.frameWidth;
-    const int height = frameKnown ? state.height : state.height - state.frameHeight;
-    MoveWindow(state.dialog, state.left, state.top, width, height, true);
-    state.placedClientWidth = state.placedClientHeight = 0;
-    if (!frameKnown && state.frameWidth == 0 && state.frameHeight == 0 && GetClientRect(state.dialog, &client)) {
-        state.placedClientWidth = client.Width();
-        state.placedClientHeight = client.Height();
-    }
-}
-
 void InitDialog(VzTableManagerState& state) {
     const VzTableManagerKind& kind = *state.kind;
     SetWindowMinimumSize(state.dialog, kind.minWidth, kind.minHeight);
-    PlaceDialog(state);
+    PlaceResizableDialog(state.dialog, state);
     SetDialogIcons(state.dialog);
     for (const DialogToolButton& tool : state.tools) {
         SetDlgItemText(state.dialog, tool.commandId, std::u16string(1, tool.symbol));
@@ -94,26 +74,8 @@ void RunTool(VzTableManagerState& state, VzManagerTool tool) {
     }
 }
 
-// The window's place and size as the dialog ends (a resize still queued must not be lost).
-void RememberGeometry(VzTableManagerState& state) {
-    VzRect rect, client;
-    if (GetWindowRect(state.dialog, &rect) && GetClientRect(state.dialog, &client) && rect.Width() > 0 &&
-        rect.Height() > 0) {
-        state.frameWidth = rect.Width() - client.Width();
-        state.frameHeight = rect.Height() - client.Height();
-        state.left = rect.left;
-        state.top = rect.top;
-        // Placed before its frame was known, the window came out larger by the frame than asked; left at
-        // that size it keeps the size asked for, so that it does not grow by its frame at every opening.
-        if (client.Width() == state.placedClientWidth && client.Height() == state.placedClientHeight)
-            return;
-        state.width = rect.Width();
-        state.height = rect.Height();
-    }
-}
-
 void EndManager(VzTableManagerState& state, intptr_t result) {
-    RememberGeometry(state);
+    RememberResizableDialog(state.dialog, state);
     EndDialog(state.dialog, result);
 }
 
@@ -129,24 +91,14 @@ intptr_t TableManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
         return 0;
     switch (message) {
         case WM_SIZE: {
-            int width = LOWORD(lParam), height = HIWORD(lParam);
-            if (width == 0 && height == 0) {
-                VzRect client;
-                GetClientRect(dialog, &client);
-                width = client.Width();
-                height = client.Height();
-            }
+            int width = 0, height = 0;
+            ClientSizeOfSizeMessage(dialog, lParam, width, height);
             TableManagerLayout(*state, width, height);
             return 0;
         }
-        case WM_MOVE: {
-            VzRect rect;
-            if (GetWindowRect(dialog, &rect)) {
-                state->left = rect.left;
-                state->top = rect.top;
-            }
+        case WM_MOVE:
+            FollowResizableDialogMove(dialog, *state);
             return 0;
-        }
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             if (id == kManagerOkId) {
@@ -279,10 +231,7 @@ bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state,
         tool.tooltip = DialogText(kind.toolKeys[i]).substr(0, kMaxTooltip);
         state.tools.push_back(tool);
     }
-    if (state.width <= 0 || state.height <= 0) {
-        state.width = kind.defaultWidth;
-        state.height = kind.defaultHeight;
-    }
+    BringPlaceWithinScreen(state, kind.minWidth, kind.minHeight, kind.defaultWidth, kind.defaultHeight);
     state.columnWidths.resize(kind.columns.size(), 0);
     for (size_t i = 0; i < state.columnWidths.size(); ++i) {
         if (state.columnWidths[i] <= 0)
@@ -304,10 +253,7 @@ bool RunTableManager(const VzTableManagerKind& kind, VzTableManagerState& state,
     const bool confirmed = result == kind.confirmResult;
     if (confirmed)
         table.RemoveDeleted();
-    for (size_t i = 0; i < state.columnWidths.size(); ++i) {
-        if (const QyGridColumn* column = grid.GetColumn(static_cast<int>(i)))
-            state.columnWidths[i] = column->width;
-    }
+    KeepGridColumnWidths(grid, state.columnWidths);
     // The rows point at records that OK may have removed: none may outlive the run.
     grid.ClearRows();
     running = nullptr;
@@ -467,4 +413,55 @@ bool TableManagerClickTwice(VzTableManagerState& state, CQyTRow* row, int column
         return true;
     last = row;
     return false;
+}
+
+// ---- Steps the managers' rows and callbacks share ----
+
+void TableManagerTakeGeometry(VzTableManagerState& state, const VzDialogGeometry& kept, size_t columnCount) {
+    state.left = kept.x;
+    state.top = kept.y;
+    state.width = kept.width;
+    state.height = kept.height;
+    state.columnWidths.assign(columnCount, 0);
+    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
+        state.columnWidths[i] = kept.columnWidths[i];
+}
+
+void TableManagerKeepGeometry(const VzTableManagerState& state, VzDialogGeometry& kept) {
+    kept.x = state.left;
+    kept.y = state.top;
+    kept.width = state.width;
+    kept.height = state.height;
+    if (kept.columnWidths.size() < state.columnWidths.size())
+        kept.columnWidths.resize(state.columnWidths.size(), 0);
+    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+}
+
+void DrawManagerStatusSquare(VzDC& dc, int x, int y, bool current, bool deleted, bool used) {
+    COLORREF fill = RGB(255, 255, 255);
+    if (current)
+        fill = RGB(0, 160, 0);
+    else if (deleted)
+        fill = RGB(210, 30, 30);
+    else if (used)
+        fill = RGB(70, 110, 200);
+    dc.SaveDC();
+    dc.SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
+    dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
+    dc.Rectangle(x, y, x + 16, y + 14);
+    dc.RestoreDC(-1);
+}
+
+void AddManagerMenuLine(std::vector<VzMenuItem>& menu, int id, std::u16string_view key) {
+    VzMenuItem item;
+    item.id = id;
+    item.text = DialogText(key);
+    menu.push_back(item);
+}
+
+VzPoint ManagerRowMenuPoint(CQyGridWnd& grid, const CQyTRow* row) {
+    const VzRect cell = grid.CellRect(grid.IndexOfRow(row), std::max(grid.CurrentColumn(), 0));
+    VzPoint point{cell.left + 4, cell.bottom};
+    ClientToScreen(grid.ListWindow(), &point);
+    return point;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogs/grid_window.h"
+#include "dialogs/resizable_place.h"
 #include "platform/dialog.h"
 #include "platform/win_defs.h"
 
@@ -154,17 +155,10 @@ struct VzTableManagerKind {
 };
 
 // What one manager kind keeps while the library is loaded, and its state while its dialog runs.
-struct VzTableManagerState {
+// The remembered window place and size are the base's.
+struct VzTableManagerState : VzResizablePlace {
     CQyGridWnd grid;
-    // Remembered window place and size; a negative left or top means: centre on the screen.
-    int left = -1, top = -1, width = 0, height = 0;
     std::vector<int> columnWidths;  // 0: the column's default
-    // The frame around the client area, as last measured on a shown dialog: a dialog placed before it is
-    // shown does not know its frame yet, and would grow by it at every opening.
-    int frameWidth = 0, frameHeight = 0;
-    // The client size given at placement while the window frame was not known yet (0, 0 otherwise): a
-    // window still of that size at the end keeps the remembered size instead of adding the frame to it.
-    int placedClientWidth = 0, placedClientHeight = 0;
     // While the dialog runs.
     const VzTableManagerKind* kind = nullptr;
     VzManagerTable* table = nullptr;
@@ -199,3 +193,25 @@ bool TableManagerClickTwice(VzTableManagerState& state, CQyTRow* row, int column
 inline void* ManagerRecord(const CQyTRow* row) {
     return row ? static_cast<const VzManagerRow*>(row)->Record() : nullptr;
 }
+
+// ---- Steps the managers' rows and callbacks share ----
+struct VzDialogGeometry;
+struct VzMenuItem;
+class VzDC;
+// The remembered place, size and column widths (`columnCount` of them) of the engine's settings into the
+// state before the dialog runs, and back after it.
+void TableManagerTakeGeometry(VzTableManagerState& state, const VzDialogGeometry& kept, size_t columnCount);
+void TableManagerKeepGeometry(const VzTableManagerState& state, VzDialogGeometry& kept);
+// -1, 0 or 1 by the sign of the difference.
+inline int ManagerSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+// The order of the Status column: the current record after the others, the others by use count.
+inline int ManagerStatusOrder(bool aCurrent, bool bCurrent, double aUses, double bUses) {
+    return aCurrent != bCurrent ? (aCurrent ? 1 : -1) : ManagerSign(aUses - bUses);
+}
+// The status square (16 x 14 with its top left at x, y): green for the current record, red for one marked
+// deleted, blue for one in use, white otherwise.
+void DrawManagerStatusSquare(VzDC& dc, int x, int y, bool current, bool deleted, bool used);
+// A row's context menu: a line with a language text, and where the menu opens (below the left of the
+// row's cell in the current column, in screen coordinates).
+void AddManagerMenuLine(std::vector<VzMenuItem>& menu, int id, std::u16string_view key);
+VzPoint ManagerRowMenuPoint(CQyGridWnd& grid, const CQyTRow* row);

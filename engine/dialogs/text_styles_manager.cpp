@@ -11,11 +11,14 @@
 #include "database/entity.h"
 #include "database/events.h"
 #include "database/text_style.h"
+#include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_preview.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "dialogs/font_select.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/kept_records.h"
+#include "dialogs/preview_strip.h"
 #include "entities/text/text.h"
 #include "fonts/qy_font.h"
 #include "foundation/number_text.h"
@@ -64,8 +67,6 @@ bool TsLocked() { return !tsRun.drawing || tsRun.drawing->locked != 0; }
 
 VzDbTextStyle* TsRowStyle(const CQyTRow* row) { return row ? static_cast<const CTsRow*>(row)->Style() : nullptr; }
 
-int TsSign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
 std::u16string& TsSample() { return EngineSettings().textStyleSample; }
 
 bool TsStyleIsTrueType(const VzDbTextStyle& style) { return style.Font() && style.Font()->IsTrueType(); }
@@ -100,9 +101,7 @@ void TsShowStyle(VzDbTextStyle* style) {
         if (VzDbBlock* model = tsRun.preview->Model())
             model->UpdateExtents(nullptr);
     }
-    const CGeLine& e = tsRun.sample->extents;
-    const bool none = e.x1 == 0.0 && e.y1 == 0.0 && e.x2 == 0.0 && e.y2 == 0.0;
-    tsRun.box = none ? CGeLine{0.0, 0.0, kTsEmptyBox, kTsEmptyBox} : e;
+    tsRun.box = VzDialogPreview::ExtentsOrSquare(tsRun.sample->extents, kTsEmptyBox);
     RepaintTsPreview();
 }
 
@@ -163,23 +162,14 @@ public:
         TsShowStyle(TsRowStyle(tsRun.state->grid.CurrentRow()));
     }
     void OnLayout(HWND dialog, const VzRect& grid) override {
-        const int top = grid.bottom + 4;
-        const int height = kTsStrip + 10;
-        MoveWindow(GetDlgItem(dialog, kTextStylesPreviewGroupId), grid.left, top, grid.Width(), height, false);
-        MoveWindow(GetDlgItem(dialog, kTextStylesSampleId), grid.left + 10, top + 22, kTsSampleWidth, 24, false);
-        MoveWindow(GetDlgItem(dialog, kTextStylesUpdateId), grid.left + 10, top + 54, 110, 26, false);
-        const int previewLeft = grid.left + kTsSampleWidth + 20;
-        MoveWindow(GetDlgItem(dialog, kTextStylesPreviewId), previewLeft, top + 18,
-                   std::max(0, grid.right - 10 - previewLeft), height - 26, false);
+        LayoutPreviewStrip(dialog, grid, grid.right, kTsStrip, kTsSampleWidth,
+                           {kTextStylesPreviewGroupId, kTextStylesSampleId, kTextStylesUpdateId, kTextStylesPreviewId});
     }
     bool OnDialogMessage(HWND, uint32_t message, uintptr_t, intptr_t lParam) override {
-        if (message != WM_DRAWITEM)
-            return false;
-        const auto* item = reinterpret_cast<const VzDrawItem*>(lParam);
-        if (!item || item->ctlId != kTextStylesPreviewId)
-            return false;
-        PaintTsPreview(*item);
-        return true;
+        const VzDrawItem* item = message == WM_DRAWITEM ? DrawItemOf(lParam, kTextStylesPreviewId) : nullptr;
+        if (item)
+            PaintTsPreview(*item);
+        return item != nullptr;
     }
 };
 
@@ -191,21 +181,10 @@ void OnTsDrawCell(VzDC* dc, const VzRect& cell, CQyGridWnd* grid, CQyTRow* row, 
         return;
     const bool selected = grid && grid->CurrentRow() == row;
     switch (column) {
-    case kTsColStatus: {
-        COLORREF fill = RGB(255, 255, 255);
-        if (tsRun.drawing->TextStyles().GetCurrent() == s)
-            fill = RGB(0, 160, 0);
-        else if (s->IsDeleted())
-            fill = RGB(210, 30, 30);
-        else if (s->useCount > 0)
-            fill = RGB(70, 110, 200);
-        dc->SaveDC();
-        dc->SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-        dc->SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-        dc->Rectangle(cell.left + 2, cell.top + 1, cell.left + 18, cell.top + 15);
-        dc->RestoreDC(-1);
+    case kTsColStatus:
+        DrawManagerStatusSquare(*dc, cell.left + 2, cell.top + 1, tsRun.drawing->TextStyles().GetCurrent() == s,
+                                s->IsDeleted(), s->useCount > 0);
         break;
-    }
     case kTsColFont: {
         DrawFontKindMark(dc, cell.left + 1, cell.top + 1, TsStyleIsTrueType(*s));
         bool substituted = false;
@@ -302,9 +281,7 @@ void OnTsRowChanged(CQyGridWnd*, CQyTRow* row) {
 
 // The monospace width of the style's font object (shared by the styles of that font).
 void TsAskMonoWidth(CQyGridWnd* grid, CQyTRow* row, VzDbTextStyle* style) {
-    const VzRect cell = grid->CellRect(grid->IndexOfRow(row), std::max(grid->CurrentColumn(), 0));
-    VzPoint at{cell.left + 4, cell.bottom};
-    ClientToScreen(grid->ListWindow(), &at);
+    VzPoint at = ManagerRowMenuPoint(*grid, row);
     ScreenToClient(tsRun.state->dialog, &at);
     std::u16string text = FormatDecimal(style->GetMonoWidth(), 5, false);
     if (!RunInputDialog(tsRun.state->dialog, at, DialogText(u"DG_TS_MONOW_TITLE"), DialogText(u"DG_TS_MONOW_PROMPT"),
@@ -322,12 +299,7 @@ void OnTsCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
     if (!tsRun.state || !style)
         return;
     std::vector<VzMenuItem> menu;
-    auto add = [&menu](int id, std::u16string_view key) {
-        VzMenuItem item;
-        item.id = id;
-        item.text = DialogText(key);
-        menu.push_back(item);
-    };
+    auto add = [&menu](int id, std::u16string_view key) { AddManagerMenuLine(menu, id, key); };
     add(kTsMenuCurrent, u"DG_TS_M2_CURRENT");
     add(kTsMenuNew, u"DG_TS_M2_NEW");
     add(kTsMenuDelete, style->IsDeleted() ? u"DG_TS_M2_UNDELETE" : u"DG_TS_M2_DELETE");
@@ -335,9 +307,7 @@ void OnTsCellRightClick(CQyGridWnd* grid, CQyTRow* row, int) {
     separator.separator = true;
     menu.push_back(separator);
     add(kTsMenuMonoWidth, u"DG_TS_M2_MONOWIDTH");
-    const VzRect cell = grid->CellRect(grid->IndexOfRow(row), std::max(grid->CurrentColumn(), 0));
-    VzPoint cursor{cell.left + 4, cell.bottom};
-    ClientToScreen(grid->ListWindow(), &cursor);
+    const VzPoint cursor = ManagerRowMenuPoint(*grid, row);
     const int chosen = TrackPopupMenu(menu, cursor.x, cursor.y, tsRun.state->dialog);
     if (TsLocked())
         return;
@@ -419,17 +389,9 @@ std::vector<TsKept> TsKeepStyles(VzDbTextStyleTable& table) {
 }
 
 void TsGiveStylesBack(VzDbTextStyleTable& table, const std::vector<TsKept>& kept, VzDbTableRecord* current) {
-    // Styles made while the dialog ran go (nothing can use them yet).
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (VzDbTableRecord* r = table.First(); r; r = table.Next(r)) {
-            const bool known = std::any_of(kept.begin(), kept.end(), [r](const TsKept& k) { return k.style == r; });
-            if (!known && table.Remove(r)) {
-                removed = true;
-                break;
-            }
-        }
-    }
+    RemoveRecordsAddedSince(table, [&kept](const VzDbTableRecord* r) {
+        return std::any_of(kept.begin(), kept.end(), [r](const TsKept& k) { return k.style == r; });
+    });
     for (const TsKept& k : kept) {
         VzDbTextStyle& s = *k.style;
         s.RestoreSnapshot();
@@ -517,8 +479,7 @@ bool CTsRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capaci
         case kTsColDescription: text = s.GetDescription(); break;
         default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CTsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
@@ -562,20 +523,20 @@ int CTsRow::Compare(const CQyTRow* otherRow, int columnId, bool ascending) {
     switch (columnId) {
         case kTsColStatus: {
             const VzDbTableRecord* current = tsRun.drawing ? tsRun.drawing->TextStyles().GetCurrent() : nullptr;
-            order = (&a == current) != (&b == current) ? (&a == current ? 1 : -1) : TsSign(a.useCount - b.useCount);
+            order = ManagerStatusOrder(&a == current, &b == current, a.useCount, b.useCount);
             break;
         }
-        case kTsColName: order = TsSign(a.GetDisplayName().compare(b.GetDisplayName())); break;
+        case kTsColName: order = ManagerSign(a.GetDisplayName().compare(b.GetDisplayName())); break;
         case kTsColFont: {
             const std::u16string fa = a.Font() ? a.Font()->name : u"", fb = b.Font() ? b.Font()->name : u"";
-            order = TsSign(fa.compare(fb));
+            order = ManagerSign(fa.compare(fb));
             break;
         }
-        case kTsColHeight: order = TsSign(a.height - b.height); break;
-        case kTsColWidth: order = TsSign(a.widthFactor - b.widthFactor); break;
-        case kTsColOblique: order = TsSign(a.oblique - b.oblique); break;
-        case kTsColRefs: order = TsSign(a.useCount - b.useCount); break;
-        case kTsColDescription: order = TsSign(a.GetDescription().compare(b.GetDescription())); break;
+        case kTsColHeight: order = ManagerSign(a.height - b.height); break;
+        case kTsColWidth: order = ManagerSign(a.widthFactor - b.widthFactor); break;
+        case kTsColOblique: order = ManagerSign(a.oblique - b.oblique); break;
+        case kTsColRefs: order = ManagerSign(a.useCount - b.useCount); break;
+        case kTsColDescription: order = ManagerSign(a.GetDescription().compare(b.GetDescription())); break;
         default: break;
     }
     return ascending ? order : -order;
@@ -595,13 +556,7 @@ bool RunTextStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     VzTableManagerState& state = TextStylesManagerState();
     // Place, size and column widths come from the engine's settings and go back to them.
     VzDialogGeometry& kept = EngineSettings().textStyleDialog;
-    state.left = kept.x;
-    state.top = kept.y;
-    state.width = kept.width;
-    state.height = kept.height;
-    state.columnWidths.assign(kTsColCount, 0);
-    for (size_t i = 0; i < state.columnWidths.size() && i < kept.columnWidths.size(); ++i)
-        state.columnWidths[i] = kept.columnWidths[i];
+    TableManagerTakeGeometry(state, kept, kTsColCount);
     if (TsSample().empty())
         TsSample() = std::u16string(kTextStylesDefaultSample);
 
@@ -630,13 +585,7 @@ bool RunTextStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     } else {
         TsGiveStylesBack(styles, before, currentBefore);
     }
-    kept.x = state.left;
-    kept.y = state.top;
-    kept.width = state.width;
-    kept.height = state.height;
-    if (kept.columnWidths.size() < state.columnWidths.size())
-        kept.columnWidths.resize(state.columnWidths.size(), 0);
-    std::copy(state.columnWidths.begin(), state.columnWidths.end(), kept.columnWidths.begin());
+    TableManagerKeepGeometry(state, kept);
     SetEventsEnabled(eventsWere);
     RestoreDialogViewFocus(view);
     return confirmed;

@@ -86,18 +86,9 @@ bool PtypesTable::OnCommand(int id) {
 // The status pictures (16 x 14): the current type, a type marked for deletion, a type with points, a type
 // without points.
 void DrawStatus(VzDC& dc, const VzRect& cell, const CTinPtype& t) {
-    COLORREF fill = RGB(255, 255, 255);
-    if (t.IsCurrent())
-        fill = RGB(0, 160, 0);
-    else if (t.deleteMark)
-        fill = RGB(210, 30, 30);
-    else if (t.refs > 0)
-        fill = RGB(70, 110, 200);
     const int x = cell.left + 2, y = cell.top + 1;
+    DrawManagerStatusSquare(dc, x, y, t.IsCurrent(), t.deleteMark, t.refs > 0);
     dc.SaveDC();
-    dc.SelectPen(VzPen{PS_SOLID, 1, RGB(60, 60, 60)});
-    dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, fill});
-    dc.Rectangle(x, y, x + 16, y + 14);
     if (t.deleteMark && !t.IsCurrent()) {  // a cross over the red square
         dc.SelectPen(VzPen{PS_SOLID, 2, RGB(255, 255, 255)});
         dc.MoveTo(x + 4, y + 3);
@@ -233,8 +224,7 @@ bool CTptRow::GetCellText(CQyGridWnd*, int columnId, char16_t* buffer, int capac
     case kTptColDescription: text = tin_ptypes_dlg::DescriptionOf(t); break;
     default: return false;
     }
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), static_cast<size_t>(std::max(capacity, 0))), buffer);
-    return true;
+    return PutGridCellText(text, buffer, capacity);
 }
 
 void CTptRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {

@@ -17,52 +17,13 @@ VzTreeGridState* g_treeGridRunning = nullptr;
 constexpr int kTreeGridMinTree = 30;
 constexpr int kTreeGridTreeSlack = 200;
 
-// Halves toward minus infinity, also for a window larger than the screen.
-int HalfDown(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
-
-void PlaceTreeGrid(VzTreeGridState& s) {
-    if (s.left < 0 || s.top < 0) {
-        s.left = HalfDown(GetSystemMetrics(SM_CXSCREEN) - s.width);
-        s.top = HalfDown(GetSystemMetrics(SM_CYSCREEN) - s.height);
-    }
-    VzRect outer, client;
-    GetWindowRect(s.dialog, &outer);
-    GetClientRect(s.dialog, &client);
-    const bool frameKnown = outer.Width() > client.Width() || outer.Height() > client.Height();
-    const int width = frameKnown ? s.width : s.width - s.frameWidth;
-    const int height = frameKnown ? s.height : s.height - s.frameHeight;
-    MoveWindow(s.dialog, s.left, s.top, width, height, true);
-    s.placedClientWidth = s.placedClientHeight = 0;
-    if (!frameKnown && s.frameWidth == 0 && s.frameHeight == 0 && GetClientRect(s.dialog, &client)) {
-        s.placedClientWidth = client.Width();
-        s.placedClientHeight = client.Height();
-    }
-}
-
-// The window's place and size as the dialog ends.
-void RememberTreeGridPlace(VzTreeGridState& s) {
-    VzRect rect, client;
-    if (!GetWindowRect(s.dialog, &rect) || !GetClientRect(s.dialog, &client) || rect.Width() <= 0 ||
-        rect.Height() <= 0)
-        return;
-    s.frameWidth = rect.Width() - client.Width();
-    s.frameHeight = rect.Height() - client.Height();
-    s.left = rect.left;
-    s.top = rect.top;
-    // Placed before its frame was known and left at that size: the size asked for stays.
-    if (client.Width() == s.placedClientWidth && client.Height() == s.placedClientHeight)
-        return;
-    s.width = rect.Width();
-    s.height = rect.Height();
-}
-
 void InitTreeGrid(VzTreeGridState& s) {
     const VzTreeGridKind& kind = *s.kind;
     SetWindowMinimumSize(s.dialog, kind.minWidth, kind.minHeight);
     s.helpHidden = kind.hideHelpWithoutHost && !DialogHelpAvailable();
     if (s.helpHidden)
         ShowWindow(GetDlgItem(s.dialog, kTreeGridHelpId), SW_HIDE);
-    PlaceTreeGrid(s);
+    PlaceResizableDialog(s.dialog, s);
     SetDialogIcons(s.dialog);
     VzRect client;
     GetClientRect(s.dialog, &client);
@@ -80,7 +41,7 @@ void InitTreeGrid(VzTreeGridState& s) {
 void EndTreeGrid(VzTreeGridState& s, intptr_t result) {
     if (s.grid.IsEditing())
         s.grid.EndEdit(true);
-    RememberTreeGridPlace(s);
+    RememberResizableDialog(s.dialog, s);
     EndDialog(s.dialog, result);
 }
 
@@ -127,24 +88,14 @@ intptr_t TreeGridProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
         return 0;
     switch (message) {
         case WM_SIZE: {
-            int width = LOWORD(lParam), height = HIWORD(lParam);
-            if (width == 0 && height == 0) {
-                VzRect client;
-                GetClientRect(dialog, &client);
-                width = client.Width();
-                height = client.Height();
-            }
+            int width = 0, height = 0;
+            ClientSizeOfSizeMessage(dialog, lParam, width, height);
             TreeGridLayout(*s, width, height);
             return 0;
         }
-        case WM_MOVE: {
-            VzRect rect;
-            if (GetWindowRect(dialog, &rect)) {
-                s->left = rect.left;
-                s->top = rect.top;
-            }
+        case WM_MOVE:
+            FollowResizableDialogMove(dialog, *s);
             return 0;
-        }
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:

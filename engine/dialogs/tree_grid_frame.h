@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialogs/grid_window.h"
+#include "dialogs/resizable_place.h"
 #include "platform/win_defs.h"
 
 struct VzDialogView;
@@ -82,18 +83,15 @@ struct VzTreeGridKind {
 };
 
 // What one dialog kind keeps while the library is loaded, and its state while it runs.
-struct VzTreeGridState {
+// The remembered window place and size are the base's (550 by 400 the first time).
+struct VzTreeGridState : VzResizablePlace {
+    VzTreeGridState() {
+        width = 550;
+        height = 400;
+    }
     CQyGridWnd grid;
-    int left = -1, top = -1;       // negative: centred on the screen
-    int width = 550, height = 400;
     int treeWidth = 180;
     int selectedGroup = 0;         // 0: the first group
-    // The frame around the client area as last measured on a shown dialog: a dialog placed before it is
-    // shown does not know its frame yet, and would grow by it at every opening.
-    int frameWidth = 0, frameHeight = 0;
-    // The client size given at placement while the frame was not known (0, 0 otherwise): a window still of
-    // that size at the end keeps the remembered size instead of adding the frame to it.
-    int placedClientWidth = 0, placedClientHeight = 0;
     // While the dialog runs.
     const VzTreeGridKind* kind = nullptr;
     const VzDialogView* view = nullptr;

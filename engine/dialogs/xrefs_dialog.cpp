@@ -16,6 +16,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/grid_window.h"
+#include "dialogs/resizable_place.h"
 #include "foundation/live_registry.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
@@ -344,13 +345,8 @@ intptr_t XrefsDialogProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr
         return 0;
     switch (message) {
         case WM_SIZE: {
-            int width = LOWORD(lParam), height = HIWORD(lParam);
-            if (width == 0 && height == 0) {
-                VzRect client;
-                GetClientRect(dialog, &client);
-                width = client.Width();
-                height = client.Height();
-            }
+            int width = 0, height = 0;
+            ClientSizeOfSizeMessage(dialog, lParam, width, height);
             LayoutXrefs(width, height);
             return 0;
         }
@@ -476,9 +472,7 @@ bool RunXrefsDialog(const VzDialogView* view) {
     dialogTemplate.controls.push_back({VzControlKind::Label, kXrefsPathLabelId, 4, 214, 392, 9, u"", 0});
     DialogBoxIndirectParam(dialogTemplate, DialogViewWindow(view), &XrefsDialogProc, 0);
 
-    for (int i = 0; i < kXrefColumnCount; ++i)
-        if (const QyGridColumn* column = grid.GetColumn(i))
-            g_xrefs.widths[i] = column->width;
+    KeepGridColumnWidths(grid, g_xrefs.widths);
     grid.ClearRows();
     g_xrefs.dialog = nullptr;
     g_xrefs.drawing = nullptr;

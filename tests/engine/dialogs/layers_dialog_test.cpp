@@ -354,6 +354,35 @@ TEST_F(LayersDialogTest, PlaceSizeAndColumnWidthsComeFromTheSettingsAndGoBack) {
     EXPECT_EQ(kept.height, 300);
 }
 
+// A damaged settings file must not put the manager out of reach: a place off the screen is centred, a
+// size beyond any screen is the default one.
+TEST_F(LayersDialogTest, DamagedPlaceAndSizeFromTheSettingsOpenTheDialogWithinTheScreen) {
+    VzDialogGeometry& kept = EngineSettings().layerDialog;
+    struct Case {
+        const char* what;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"far off the screen", 1000000, 1000000, 700, 300},
+        {"huge sizes", 40, 30, 2000000000, 2000000000},
+        {"negative sizes", 40, 30, -99999, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kept = VzDialogGeometry{c.x, c.y, c.width, c.height, {}};
+        VzRect window{};
+        Run([&](HWND dialog) { window = WindowRect(dialog); }, 2);
+        EXPECT_GE(window.left, 0);
+        EXPECT_GE(window.top, 0);
+        EXPECT_LT(window.left, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LT(window.top, GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_GE(window.Width(), 599);
+        EXPECT_LE(window.Width(), 8000);
+        EXPECT_GE(window.Height(), 199);
+        EXPECT_LE(window.Height(), 8000);
+    }
+}
+
 TEST_F(LayersDialogTest, ViewportModeEditsTheViewportsEntriesAndRefusesTheToolbar) {
     VzDbBlock* layout = drawing->Blocks().AddLayout(u"");
     ASSERT_TRUE(layout);
