@@ -91,6 +91,20 @@ void TinMarkChanged(VzDrawing* drawing) {
         drawing->changed = 1;
 }
 
+// The current TIN when it has what the operation needs (`ready`); otherwise null, after the error message
+// "TIN_NOTSEL" without a TIN or `lacking` with one (no message when `say` is false).
+VzDbTIN* ReadyCurrentTin(VzWindow& view, bool (*ready)(const VzDbTIN&), const char16_t* lacking, bool say = true) {
+    VzDbTIN* tin = view.CurrentTin();
+    if (tin && ready(*tin))
+        return tin;
+    if (say)
+        view.ShowMessage(TinLangText(tin ? lacking : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
+    return nullptr;
+}
+
+bool TinOpsHasPoints(const VzDbTIN& tin) { return !tin.points.IsEmpty(); }
+bool TinOpsHasTriangles(const VzDbTIN& tin) { return !tin.triangles.IsEmpty(); }
+
 }  // namespace
 
 void VzWindow::TinZoom() {
@@ -111,12 +125,7 @@ void VzWindow::TinZoom() {
 }
 
 void VzWindow::TinProps() {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->points.IsEmpty()) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
-    } else {
+    if (VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasPoints, u"TIN_NOPOINTS")) {
         VzTinUndo undo(drawing_, *tin);
         if (RunTinPropsDialog(*tin))
             TinMarkChanged(drawing_);
@@ -141,14 +150,8 @@ void VzWindow::TinPointTypes() {
 }
 
 void VzWindow::TinDeleteTriangles(bool silent) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        if (!silent)
-            ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->triangles.IsEmpty()) {
-        if (!silent)
-            ShowMessage(TinLangText(u"TIN_NOTRI"), MB_OK | MB_ICONERROR);
-    } else if (silent || ShowMessage(TinLangText(u"TIN_ASKDELTR"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", !silent);
+    if (tin && (silent || ShowMessage(TinLangText(u"TIN_ASKDELTR"), MB_YESNO | MB_ICONQUESTION) == IDYES)) {
         VzTinUndo undo(drawing_, *tin);
         tin->DeleteAllTriangles();
         tin->Update();
@@ -207,12 +210,7 @@ void VzWindow::TinDeletePointsInBoundary() {
 }
 
 void VzWindow::TinDeleteBoundary() {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->boundaryCount == 0) {
-        ShowMessage(TinLangText(u"TIN_NOBNDR"), MB_OK | MB_ICONERROR);
-    } else {
+    if (VzDbTIN* tin = ReadyCurrentTin(*this, [](const VzDbTIN& t) { return t.boundaryCount != 0; }, u"TIN_NOBNDR")) {
         VzTinUndo undo(drawing_, *tin);
         tin->DropBoundary();
         undo.Commit();
@@ -224,14 +222,8 @@ void VzWindow::TinDeleteBoundary() {
 }
 
 void VzWindow::TinDeleteDupPoints() {
-    VzDbTIN* tin = CurrentTin();
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasPoints, u"TIN_NOPOINTS");
     if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return;
-    }
-    if (tin->points.IsEmpty()) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
         RestoreFocus();
         return;
     }
@@ -275,14 +267,8 @@ size_t VzWindow::TinRemoveDupPoints(VzDbTIN& tin, double tolerance) {
 }
 
 bool VzWindow::TinBoundaryAuto(bool withInputBox) {
-    VzDbTIN* tin = CurrentTin();
+    VzDbTIN* tin = ReadyCurrentTin(*this, [](const VzDbTIN& t) { return t.points.Count() >= 3; }, u"TIN_NOPOINTS");
     if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return false;
-    }
-    if (tin->points.Count() < 3) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
         RestoreFocus();
         return false;
     }
@@ -396,14 +382,8 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
 }
 
 size_t VzWindow::TinIsolines(bool withDialog) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin || tin->triangles.IsEmpty()) {
-        if (withDialog)
-            ShowMessage(TinLangText(tin ? u"TIN_NOTRI" : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return 0;
-    }
-    if (withDialog && !RunTinIsolinesDialog(*tin)) {
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
+    if (!tin || (withDialog && !RunTinIsolinesDialog(*tin))) {
         RestoreFocus();
         return 0;
     }
@@ -426,14 +406,8 @@ size_t VzWindow::TinIsolines(bool withDialog) {
 }
 
 bool VzWindow::TinColorFill(bool withDialog) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin || tin->triangles.IsEmpty()) {
-        if (withDialog)
-            ShowMessage(TinLangText(tin ? u"TIN_NOTRI" : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return false;
-    }
-    if (withDialog && !RunTinFillDialog(*tin)) {
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
+    if (!tin || (withDialog && !RunTinFillDialog(*tin))) {
         RestoreFocus();
         return false;
     }
