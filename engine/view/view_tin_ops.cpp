@@ -105,6 +105,17 @@ VzDbTIN* ReadyCurrentTin(VzWindow& view, bool (*ready)(const VzDbTIN&), const ch
 bool TinOpsHasPoints(const VzDbTIN& tin) { return !tin.points.IsEmpty(); }
 bool TinOpsHasTriangles(const VzDbTIN& tin) { return !tin.triangles.IsEmpty(); }
 
+// The current TIN for an operation on its triangles: one without triangles is refused (said so only with
+// `withDialog`), and with `withDialog` the operation's dialog must be confirmed. Otherwise null, with the
+// focus given back to the view.
+VzDbTIN* TinForTriangleOperation(VzWindow& view, bool withDialog, bool (VzWindow::*dialog)(CQyTIN&)) {
+    VzDbTIN* tin = ReadyCurrentTin(view, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
+    if (tin && (!withDialog || (view.*dialog)(*tin)))
+        return tin;
+    view.RestoreFocus();
+    return nullptr;
+}
+
 }  // namespace
 
 void VzWindow::TinZoom() {
@@ -382,11 +393,9 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
 }
 
 size_t VzWindow::TinIsolines(bool withDialog) {
-    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
-    if (!tin || (withDialog && !RunTinIsolinesDialog(*tin))) {
-        RestoreFocus();
+    VzDbTIN* tin = TinForTriangleOperation(*this, withDialog, &VzWindow::RunTinIsolinesDialog);
+    if (!tin)
         return 0;
-    }
     VzTinUi* ui = ActiveTinUi();
     tinStartTick_ = tinLastTick_ = TinNowMs();
     const bool window = ui && ui->OpenProgressWindow(*this, kTinProgressWidth, TinLangText(u"TIN_ISOGEN"));
@@ -406,11 +415,9 @@ size_t VzWindow::TinIsolines(bool withDialog) {
 }
 
 bool VzWindow::TinColorFill(bool withDialog) {
-    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
-    if (!tin || (withDialog && !RunTinFillDialog(*tin))) {
-        RestoreFocus();
+    VzDbTIN* tin = TinForTriangleOperation(*this, withDialog, &VzWindow::RunTinFillDialog);
+    if (!tin)
         return false;
-    }
     VzTinUi* ui = ActiveTinUi();
     const bool box = ui && ui->OpenProgressBox(*this, 300, 100, TinLangText(u"TIN_FILLING"), {});
     if (box)
