@@ -398,7 +398,8 @@ TEST(TinTextFileBounds, MoreThanTheBoundIsRefusedAndLeavesTheSurface) {
     };
     auto tot = [](size_t points, size_t faces) {
         std::string text = "title\n";
-        for (size_t i = 0; i < points; ++i) text += std::to_string(i + 1) + " P " + std::to_string(i) + " " + std::to_string(i % 2) + " 1\n";
+        for (size_t i = 0; i < points; ++i)
+            text += std::to_string(i + 1) + " P " + std::to_string(i) + " " + std::to_string(i % 2) + " 1\n";
         text += "TRIANGLE\n";
         for (size_t i = 0; i < faces; ++i) text += "t 1 2 3 0 0 0\n";
         return text;
