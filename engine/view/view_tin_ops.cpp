@@ -439,45 +439,44 @@ bool VzWindow::TinColorFill(bool withDialog) {
 
 // ---- progress ----
 
-int VzWindow::TinTriangulateProgress(uint64_t points, uint64_t faces) {
+namespace {
+
+// The progress window's lines as `show(ui, elapsed)` sets them, at most every kTinProgressEveryMs
+// (`lastTick`: when they were last shown; `startTick`: the start of the operation). 0 when Cancel was
+// pressed, else 1 (also without boxes to show them in).
+template <class Show>
+int ShowTinProgress(VzWindow& view, uint64_t& lastTick, uint64_t startTick, Show show) {
     const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
+    if (now - lastTick < kTinProgressEveryMs)
         return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
+    lastTick = now;
+    VzTinUi* ui = view.ActiveTinUi();
     if (!ui || ui->PollProgressCancel())
         return ui ? 0 : 1;
-    ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(points)}),
-                         FillTinConversions(TinLangText(u"TIN_TRIANGLES"), {TinCountText(faces)}),
-                         TinElapsedText(now - tinStartTick_, false));
+    show(*ui, TinElapsedText(now - startTick, false));
     return 1;
+}
+
+}  // namespace
+
+int VzWindow::TinTriangulateProgress(uint64_t points, uint64_t faces) {
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(points)}),
+                            FillTinConversions(TinLangText(u"TIN_TRIANGLES"), {TinCountText(faces)}), elapsed);
+    });
 }
 
 int VzWindow::TinIsolineProgress(double level, uint64_t lines) {
-    const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
-        return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
-    if (!ui || ui->PollProgressCancel())
-        return ui ? 0 : 1;
-    ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {FormatNumber(level, 3, false, false)}),
-                         FillTinConversions(TinLangText(u"TIN_ISOGEN_NUM"), {TinCountText(lines)}),
-                         TinElapsedText(now - tinStartTick_, false));
-    return 1;
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {FormatNumber(level, 3, false, false)}),
+                            FillTinConversions(TinLangText(u"TIN_ISOGEN_NUM"), {TinCountText(lines)}), elapsed);
+    });
 }
 
 int VzWindow::TinBoundaryProgress(uint64_t count) {
-    const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
-        return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
-    if (!ui || ui->PollProgressCancel())
-        return ui ? 0 : 1;
-    ui->SetProgressLines({}, FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(count)}),
-                         TinElapsedText(now - tinStartTick_, false));
-    return 1;
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines({}, FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(count)}), elapsed);
+    });
 }
 
 void VzWindow::TinDupProgress(uint64_t code, uint64_t value) {
