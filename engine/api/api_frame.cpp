@@ -20,7 +20,7 @@ VzApiFrameState g_frame;
 VzApiFrameState& ApiFrameState() { return g_frame; }
 
 void VzApiFrameState::Reset() {
-    errorCode = 0;
+    SetErrorCode(kVzErrNone);
     loaderMessage.clear();
     errorText.fill(0);
     stringList.clear();
@@ -57,10 +57,6 @@ std::u16string_view ErrorCodeText(uint32_t code) {
         return {};
     }
 }
-
-void SetErrorCode(uint32_t code) { g_frame.errorCode = code; }
-
-uint32_t ErrorCode() { return g_frame.errorCode; }
 
 void SetLoaderMessage(std::u16string_view text) {
     const std::u16string_view cut = HostText(text.data(), text.size());  // up to a terminator inside

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "foundation/live_registry.h"
+#include "service/engine_error_code.h"
 
 class CQyObject;
 class VzDbBlock;
@@ -38,29 +39,13 @@ class VzDbTableRecord;
 class VzDrawing;
 struct VzEventRecord;
 
-// ---- the engine error code ----------------------------------------------------------------------------
-
-enum VzErrorCode : uint32_t {
-    kVzErrNone = 0,             // the main handle was recognised
-    kVzErrWrongObject = 1,      // "Wrong type of object"
-    kVzErrStringTag = 2,        // "String tag is not found" (vzStrSet)
-    kVzErrCancelled = 3,        // "User cancelled operation"
-    kVzErrFileName = 4,         // "Wrong filename"
-    kVzErrLoad = 5,             // "Load error"
-    kVzErrSave = 6,             // "Save error"
-    kVzErrBlockRef = 7,         // "Unresolved block reference" (never set)
-    kVzErrViewRef = 8,          // "Unresolved view reference" (never set)
-    kVzErrHatchAssoc = 9,       // "Unresolved hatch assoc" (never set)
-};
+// ---- the engine error code (its value: service/engine_error_code.h) ----------------------------------
 
 // The text of an error code; empty for 0 and for codes above 9.
 std::u16string_view ErrorCodeText(uint32_t code);
 // What vzGetErrorStr gives: the pending loader message, else the current code's text; at most 254
 // characters.
 std::u16string CurrentErrorText();
-
-void SetErrorCode(uint32_t code);
-uint32_t ErrorCode();
 
 // For functions that set the error code: code 0 when the main handle was recognised (object not null),
 // 1 when not. Returns the object, so the check and the code go together:
@@ -152,7 +137,6 @@ struct VzApiFrameState {
     static constexpr size_t kErrorTextChars = 256;
     static constexpr size_t kMaxLoaderMessage = 319;
 
-    uint32_t errorCode = 0;
     std::u16string loaderMessage;
     // vzGetErrorStr's own buffer, returned to the host.
     std::array<char16_t, kErrorTextChars> errorText{};

@@ -29,9 +29,9 @@
 #include "foundation/lang_table.h"
 #include "foundation/live_registry.h"
 
-namespace {
-
 VzDbTIN* AsTin(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
+
+namespace {
 
 // An item handed out lately, with what tells that its list has not changed since.
 struct TinWalkCursor {

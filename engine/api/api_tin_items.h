@@ -3,6 +3,10 @@
 #include <cstdint>
 
 class CQyObject;
+class VzDbTIN;
+
+// The live TIN entity a handle names; null for any other handle.
+VzDbTIN* AsTin(const void* handle);
 
 // Isolines are the surface's polyline items (CItemPline).
 enum class TinItemKind { PointType, Point, Triangle, Polyline };

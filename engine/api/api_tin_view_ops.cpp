@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "api/api_frame.h"
+#include "api/api_tin_items.h"
 #include "api/api_window_check.h"
 #include "api/vizenta.h"
 #include "database/block.h"
@@ -15,8 +16,6 @@
 #include "view/view_window.h"
 
 namespace {
-
-VzDbTIN* TinOfHandle(const void* handle) { return static_cast<VzDbTIN*>(AsEntityOfType(handle, kEntTypeTin)); }
 
 // The view, when it shows the block the TIN lies in and the TIN became its current TIN. The window argument
 // sets the error code as every view export does (1 for a handle that is no live view).
@@ -37,7 +36,7 @@ void ReleaseTinView(VzWindow* view) {
 
 VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbTIN* tin = TinOfHandle(hTin);
+        VzDbTIN* tin = AsTin(hTin);
         if (!tin)
             return 0;
         BOOL result = 1;
@@ -60,7 +59,7 @@ VZ_API BOOL vzTIN_Triangulate(HANDLE hTin, HANDLE hVzWnd) {
 
 VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
     return ApiGuard(0, [&]() -> int {
-        VzDbTIN* tin = TinOfHandle(hTin);
+        VzDbTIN* tin = AsTin(hTin);
         if (!tin)
             return 0;
         // With a view, under its progress box.
@@ -79,7 +78,7 @@ VZ_API int vzTIN_PntDelDup(HANDLE hTin, double Tolerance, HANDLE hVzWnd) {
 
 VZ_API BOOL vzTIN_Bnd(HANDLE hTin, double MaxEdgeLength, HANDLE hVzWnd) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbTIN* tin = TinOfHandle(hTin);
+        VzDbTIN* tin = AsTin(hTin);
         if (!tin || !tin->SetBoundarySearchDistance(MaxEdgeLength))
             return 0;
         bool made = false;
@@ -95,7 +94,7 @@ VZ_API BOOL vzTIN_Bnd(HANDLE hTin, double MaxEdgeLength, HANDLE hVzWnd) {
 
 VZ_API int vzTIN_Isolines(HANDLE hTin, double Step, int MajorInterval, HANDLE hVzWnd) {
     return ApiGuard(0, [&]() -> int {
-        VzDbTIN* tin = TinOfHandle(hTin);
+        VzDbTIN* tin = AsTin(hTin);
         if (!tin)
             return 0;
         if (Step == 0.0) {
@@ -118,7 +117,7 @@ VZ_API int vzTIN_Isolines(HANDLE hTin, double Step, int MajorInterval, HANDLE hV
 
 VZ_API BOOL vzTIN_ColorFill(HANDLE hTin, double ZStep, double CellSize, HANDLE hVzWnd) {
     return ApiGuard(BOOL{0}, [&]() -> BOOL {
-        VzDbTIN* tin = TinOfHandle(hTin);
+        VzDbTIN* tin = AsTin(hTin);
         if (!tin)
             return 0;
         // A cell size of 0 removes the fill.

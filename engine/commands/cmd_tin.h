@@ -16,9 +16,6 @@ class VzDbTIN;
 class CTinPoint;
 class CTinTrian;
 
-// The current TIN of a block while it is a live TIN entity listed in it; null otherwise.
-VzDbTIN* BlockCurrentTin(VzDbBlock* block);
-
 class CTinEditCmd : public CBaseCmd {
 public:
     CTinEditCmd(VzCmdView& view, int32_t id, const char16_t* word, const char16_t* key);
@@ -27,14 +24,30 @@ public:
     VzDbTIN* HeldTin() { return Held(Tin); }
 
     VzDbTIN* Tin = nullptr;
+    // The TIN point the cursor snaps to (PickTinPoint).
+    CTinPoint* PickedPoint = nullptr;
     bool Dragging = false;
     VzDPoint DragStart{};
     bool SavedCrosshair = true;
     bool SavedOwnCursor = true;
 
+    // The end of a run: a dragged rectangle let go, no point picked, the run's edits made one undo step.
+    void Finish() override;
+    // The right button ends the run.
+    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
+
 protected:
-    // Takes the block's current TIN as Tin; without one the message "TIN_NOTSEL" and null.
+    // Takes the block's current TIN as Tin, with no point picked; without one the message "TIN_NOTSEL" and
+    // null.
     VzDbTIN* TakeCurrentTin();
+    // TakeCurrentTin for a run that needs what `enough` checks on the surface: without it, the message of
+    // `refusal`, Tin forgotten and false.
+    bool TakeCurrentTinWith(bool (*enough)(const VzDbTIN&), const char16_t* refusal);
+    // Step 1 of a run with the prompt of `key`; true.
+    bool BeginFirstStep(const char16_t* key);
+    // PickedPoint: the TIN point within the pick tolerance of `in` (then `out` is that point and true), or
+    // none (false).
+    bool PickTinPoint(const VzDPoint& in, VzDPoint& out);
     // The message of `key` with an error icon; false.
     bool Refuse(const char16_t* key);
     // The view's pick box size in pixels times the drawing units per pixel.
@@ -86,14 +99,10 @@ class CCmd_TIN_EDITPT : public CTinEditCmd {
 public:
     using CTinEditCmd::CTinEditCmd;
     bool Start(int32_t param) override;
-    void Finish() override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override;
-
-    CTinPoint* PickedPoint = nullptr;
 };
 
 // TINDELPT: a picked point, or the points inside a dragged rectangle, deleted from the current TIN.
@@ -101,15 +110,11 @@ class CCmd_TIN_DELPT : public CTinEditCmd {
 public:
     using CTinEditCmd::CTinEditCmd;
     bool Start(int32_t param) override;
-    void Finish() override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnLButtonUp(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override;
-
-    CTinPoint* PickedPoint = nullptr;
 };
 
 // TINDELTR: a clicked triangle, or the triangles of a dragged rectangle, deleted from the current TIN.
@@ -117,10 +122,8 @@ class CCmd_TIN_DELTR : public CTinEditCmd {
 public:
     using CTinEditCmd::CTinEditCmd;
     bool Start(int32_t param) override;
-    void Finish() override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnLButtonUp(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
 
@@ -133,9 +136,7 @@ class CCmd_TIN_SWAPTR : public CTinEditCmd {
 public:
     using CTinEditCmd::CTinEditCmd;
     bool Start(int32_t param) override;
-    void Finish() override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
 };
@@ -153,7 +154,6 @@ public:
                      COLORREF color) override;
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override;
 
-    CTinPoint* PickedPoint = nullptr;
     CGePolyline Vertices;
 
 private:
@@ -178,7 +178,6 @@ public:
     void Finish() override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnLButtonUp(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl,
                      COLORREF color) override;
     bool AdjustPoint(const VzDPoint& in, VzDPoint& out, bool click) override;

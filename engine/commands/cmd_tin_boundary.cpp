@@ -49,23 +49,16 @@ bool CCmd_TIN_BND::Start(int32_t /*param*/) {
     closed_ = false;
     oldBoundary_.clear();
     oldDefined_ = false;
-    if (!TakeCurrentTin())
+    if (!TakeCurrentTinWith([](const VzDbTIN& tin) { return tin.points.Count() >= 3; }, u"TIN_NOPOINTS"))
         return false;
-    if (Tin->points.Count() < 3) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOPOINTS");
-    }
     Window->SetSwallowClick(false);
-    PickedPoint = nullptr;
     Vertices.Clear();
     // The old boundary is set aside while the new one is clicked.
     oldBoundary_.assign(Tin->boundary.begin(), Tin->boundary.begin() + static_cast<ptrdiff_t>(Tin->boundaryCount));
     oldDefined_ = Tin->boundaryDefined;
     Tin->DropBoundary();
     Window->Redraw();
-    Step = 1;
-    SetPromptText(u"CMD_TIN_BND");
-    return true;
+    return BeginFirstStep(u"CMD_TIN_BND");
 }
 
 void CCmd_TIN_BND::Finish() {
@@ -92,13 +85,7 @@ void CCmd_TIN_BND::Finish() {
         FireTinChanged(static_cast<VzWindow*>(Window), Drawing(), Block());
 }
 
-bool CCmd_TIN_BND::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) {
-    PickedPoint = HeldTin() ? Tin->FindPointNear(in.x, in.y, PickTolerance()) : nullptr;
-    if (!PickedPoint)
-        return false;
-    out = VzDPoint{PickedPoint->x, PickedPoint->y};
-    return true;
-}
+bool CCmd_TIN_BND::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) { return PickTinPoint(in, out); }
 
 bool CCmd_TIN_BND::Accepts(const CGePoint& p) const {
     using namespace tin_boundary_cmd;
@@ -189,19 +176,13 @@ void CCmd_TIN_BND::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*p
 // ---- TINBNDED --------------------------------------------------------------------------------------------
 
 bool CCmd_TIN_BNDEDIT::Start(int32_t /*param*/) {
-    if (!TakeCurrentTin())
+    if (!TakeCurrentTinWith([](const VzDbTIN& tin) { return tin.HasBoundary(); }, u"TIN_NOBNDR"))
         return false;
-    if (!Tin->HasBoundary()) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOBNDR");
-    }
     Window->SetSwallowClick(false);
     TargetPoint = nullptr;
     Rebuild();
-    Step = 1;
     DragMode = kNothing;
-    SetPromptText(u"CMD_TIN_BNDEDIT");
-    return true;
+    return BeginFirstStep(u"CMD_TIN_BNDEDIT");
 }
 
 void CCmd_TIN_BNDEDIT::Finish() {
@@ -326,11 +307,6 @@ void CCmd_TIN_BNDEDIT::ResetDrag() {
     Window->Redraw();
     SetCursorText(u"");
     ResetLastPoint();
-}
-
-void CCmd_TIN_BNDEDIT::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                     bool /*ctrl*/) {
-    Done();
 }
 
 void CCmd_TIN_BNDEDIT::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/,

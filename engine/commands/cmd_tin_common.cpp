@@ -15,21 +15,13 @@
 #include "entities/tin/tin_entity.h"
 #include "platform/win_defs.h"
 
-VzDbTIN* BlockCurrentTin(VzDbBlock* block) {
-    if (!block)
-        return nullptr;
-    VzDbEntity* e = block->currentTin;
-    if (!e || e->type != kEntTypeTin || e->IsErased() || !block->IsMember(e))
-        return nullptr;
-    return static_cast<VzDbTIN*>(e);
-}
-
 CTinEditCmd::CTinEditCmd(VzCmdView& view, int32_t id, const char16_t* word, const char16_t* key)
     : CBaseCmd(view, id, word, key) {
     Recent = false;
 }
 
 VzDbTIN* CTinEditCmd::TakeCurrentTin() {
+    PickedPoint = nullptr;
     before_.clear();
     keptBefore_ = false;
     Dragging = false;
@@ -39,6 +31,39 @@ VzDbTIN* CTinEditCmd::TakeCurrentTin() {
     else
         Window->Redraw();  // the view shows the TIN banner while the command runs
     return Tin;
+}
+
+bool CTinEditCmd::TakeCurrentTinWith(bool (*enough)(const VzDbTIN&), const char16_t* refusal) {
+    if (!TakeCurrentTin())
+        return false;
+    if (enough(*Tin))
+        return true;
+    Tin = nullptr;
+    return Refuse(refusal);
+}
+
+bool CTinEditCmd::BeginFirstStep(const char16_t* key) {
+    Step = 1;
+    SetPromptText(key);
+    return true;
+}
+
+bool CTinEditCmd::PickTinPoint(const VzDPoint& in, VzDPoint& out) {
+    PickedPoint = HeldTin() ? Tin->FindPointNear(in.x, in.y, PickTolerance()) : nullptr;
+    if (!PickedPoint)
+        return false;
+    out = VzDPoint{PickedPoint->x, PickedPoint->y};
+    return true;
+}
+
+void CTinEditCmd::Finish() {
+    EndDrag();
+    PickedPoint = nullptr;
+    EndEdits();
+}
+
+void CTinEditCmd::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {
+    Done();
 }
 
 bool CTinEditCmd::Refuse(const char16_t* key) {

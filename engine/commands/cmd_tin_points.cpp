@@ -142,31 +142,17 @@ void CCmd_TIN_ADDPT::BuildTin() {
 
 // ---- TINEDITPT -------------------------------------------------------------------------------------------
 
+namespace tin_points_cmd {
+
+bool HasPoints(const VzDbTIN& tin) { return !tin.points.IsEmpty(); }
+
+}  // namespace tin_points_cmd
+
 bool CCmd_TIN_EDITPT::Start(int32_t /*param*/) {
-    PickedPoint = nullptr;
-    if (!TakeCurrentTin())
-        return false;
-    if (Tin->points.IsEmpty()) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOPOINTS");
-    }
-    Step = 1;
-    SetPromptText(u"CMD_TIN_EDITPT");
-    return true;
+    return TakeCurrentTinWith(&tin_points_cmd::HasPoints, u"TIN_NOPOINTS") && BeginFirstStep(u"CMD_TIN_EDITPT");
 }
 
-void CCmd_TIN_EDITPT::Finish() {
-    PickedPoint = nullptr;
-    EndEdits();
-}
-
-bool CCmd_TIN_EDITPT::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) {
-    PickedPoint = HeldTin() ? Tin->FindPointNear(in.x, in.y, PickTolerance()) : nullptr;
-    if (!PickedPoint)
-        return false;
-    out = VzDPoint{PickedPoint->x, PickedPoint->y};
-    return true;
-}
+bool CCmd_TIN_EDITPT::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) { return PickTinPoint(in, out); }
 
 void CCmd_TIN_EDITPT::OnLButtonDown(const VzDPoint& /*point*/, VzPixelPoint pixel, bool /*shift*/,
                                     bool /*ctrl*/) {
@@ -190,11 +176,6 @@ void CCmd_TIN_EDITPT::OnLButtonDown(const VzDPoint& /*point*/, VzPixelPoint pixe
     }
 }
 
-void CCmd_TIN_EDITPT::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                    bool /*ctrl*/) {
-    Done();
-}
-
 void CCmd_TIN_EDITPT::OnMouseMove(VzDC& dc, const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
                                   bool /*ctrl*/, COLORREF /*color*/) {
     Window->DrawPickBox(dc);
@@ -204,30 +185,16 @@ void CCmd_TIN_EDITPT::OnMouseMove(VzDC& dc, const VzDPoint& /*point*/, VzPixelPo
 // ---- TINDELPT --------------------------------------------------------------------------------------------
 
 bool CCmd_TIN_DELPT::Start(int32_t /*param*/) {
-    PickedPoint = nullptr;
-    if (!TakeCurrentTin())
-        return false;
-    if (Tin->points.IsEmpty()) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOPOINTS");
-    }
-    Step = 1;
-    SetPromptText(u"CMD_TIN_DELPT");
-    return true;
-}
-
-void CCmd_TIN_DELPT::Finish() {
-    EndDrag();
-    PickedPoint = nullptr;
-    EndEdits();
+    return TakeCurrentTinWith(&tin_points_cmd::HasPoints, u"TIN_NOPOINTS") && BeginFirstStep(u"CMD_TIN_DELPT");
 }
 
 bool CCmd_TIN_DELPT::AdjustPoint(const VzDPoint& in, VzDPoint& out, bool /*click*/) {
-    PickedPoint = HeldTin() && !Dragging ? Tin->FindPointNear(in.x, in.y, PickTolerance()) : nullptr;
-    if (!PickedPoint)
+    // No snapping while a rectangle is dragged.
+    if (Dragging) {
+        PickedPoint = nullptr;
         return false;
-    out = VzDPoint{PickedPoint->x, PickedPoint->y};
-    return true;
+    }
+    return PickTinPoint(in, out);
 }
 
 void CCmd_TIN_DELPT::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {
@@ -268,11 +235,6 @@ void CCmd_TIN_DELPT::OnLButtonUp(const VzDPoint& point, VzPixelPoint /*pixel*/, 
         Window->Redraw();
     }
     EndDrag();
-}
-
-void CCmd_TIN_DELPT::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                   bool /*ctrl*/) {
-    Done();
 }
 
 void CCmd_TIN_DELPT::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/,

@@ -49,18 +49,9 @@ CTinTrian* EdgeNeighbour(const VzDbTIN& tin, const CTinTrian* picked, const CTin
 // ---- TINSWAPTR -------------------------------------------------------------------------------------------
 
 bool CCmd_TIN_SWAPTR::Start(int32_t /*param*/) {
-    if (!TakeCurrentTin())
-        return false;
-    if (Tin->triangles.Count() < 2) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOTRI");
-    }
-    Step = 1;
-    SetPromptText(u"CMD_TIN_SWAPTR");
-    return true;
+    return TakeCurrentTinWith([](const VzDbTIN& tin) { return tin.triangles.Count() >= 2; }, u"TIN_NOTRI") &&
+           BeginFirstStep(u"CMD_TIN_SWAPTR");
 }
-
-void CCmd_TIN_SWAPTR::Finish() { EndEdits(); }
 
 void CCmd_TIN_SWAPTR::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {
     VzDbTIN* tin = HeldTin();
@@ -83,11 +74,6 @@ void CCmd_TIN_SWAPTR::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*
     Edited();
 }
 
-void CCmd_TIN_SWAPTR::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                    bool /*ctrl*/) {
-    Done();
-}
-
 void CCmd_TIN_SWAPTR::OnMouseMove(VzDC& dc, const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
                                   bool /*ctrl*/, COLORREF /*color*/) {
     Window->DrawPickBox(dc);
@@ -97,20 +83,8 @@ void CCmd_TIN_SWAPTR::OnMouseMove(VzDC& dc, const VzDPoint& /*point*/, VzPixelPo
 // ---- TINDELTR --------------------------------------------------------------------------------------------
 
 bool CCmd_TIN_DELTR::Start(int32_t /*param*/) {
-    if (!TakeCurrentTin())
-        return false;
-    if (Tin->triangles.IsEmpty()) {
-        Tin = nullptr;
-        return Refuse(u"TIN_NOTRI");
-    }
-    Step = 1;
-    SetPromptText(u"CMD_TIN_DELTR");
-    return true;
-}
-
-void CCmd_TIN_DELTR::Finish() {
-    EndDrag();
-    EndEdits();
+    return TakeCurrentTinWith([](const VzDbTIN& tin) { return !tin.triangles.IsEmpty(); }, u"TIN_NOTRI") &&
+           BeginFirstStep(u"CMD_TIN_DELTR");
 }
 
 void CCmd_TIN_DELTR::OnLButtonDown(const VzDPoint& point, VzPixelPoint /*pixel*/, bool shift, bool ctrl) {
@@ -147,11 +121,6 @@ void CCmd_TIN_DELTR::OnLButtonUp(const VzDPoint& point, VzPixelPoint /*pixel*/, 
         Window->Redraw();
     }
     EndDrag();
-}
-
-void CCmd_TIN_DELTR::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/,
-                                   bool /*ctrl*/) {
-    Done();
 }
 
 void CCmd_TIN_DELTR::OnMouseMove(VzDC& dc, const VzDPoint& point, VzPixelPoint /*pixel*/, bool /*shift*/,

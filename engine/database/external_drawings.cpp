@@ -301,11 +301,14 @@ size_t CheckXrefFileTimes() {
         if (!r || !r->GetDrawing())
             continue;
         uint64_t time = 0;
-        if (!GetFileTimes(r->FileName(), &time) || time <= r->FileTime())
+        if (!GetFileTimes(r->FileName(), &time) || time <= r->FileTime() || time == r->failedFileTime)
             continue;
-        // A file caught half-written, or damaged, leaves the drawing that was loaded in place.
+        // A file caught half-written, or damaged, leaves the drawing that was loaded in place; it is read
+        // again when it is written again, not at every check.
         if (r->LoadReplacing({}))
             ++count;
+        else
+            r->failedFileTime = time;
     }
     return count;
 }

@@ -64,6 +64,9 @@ public:
 
     // Set while Load runs: the record is then neither purged nor removed.
     bool loading = false;
+    // The last-write time of a newer file that failed to read at a file-time check (0: none): the check
+    // tries the file again only once it has been written again.
+    uint64_t failedFileTime = 0;
 
 private:
     friend struct XrefDrawingState;
@@ -127,8 +130,8 @@ size_t ReloadXrefs();
 // when the new path names a file, read from there. Returns the number of records re-pathed and loaded.
 size_t RepathXrefs(std::u16string_view oldFolder, std::u16string_view newFolder);
 // For every record whose drawing is loaded: when the file's last-write time is later than the recorded one,
-// the record is loaded again as LoadReplacing does (a file that does not read keeps the loaded drawing).
-// Returns the number reloaded.
+// the record is loaded again as LoadReplacing does (a file that does not read keeps the loaded drawing, and
+// is not read again until its last-write time changes). Returns the number reloaded.
 size_t CheckXrefFileTimes();
 // Moves the external drawings of one folder to another as RepathXrefs does, but each record whose file in
 // the new folder is missing, cannot be read or is already the file of another record keeps its path and

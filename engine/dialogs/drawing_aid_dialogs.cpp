@@ -13,6 +13,7 @@
 #include "database/snap_request.h"
 #include "database/units_record.h"
 #include "database/value_text.h"
+#include "dialogs/colour_swatch.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_on_copy.h"
@@ -21,7 +22,6 @@
 #include "dialogs/input_dialogs.h"
 #include "foundation/geometry/angles.h"
 #include "foundation/number_text.h"
-#include "platform/common_dialogs.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -31,26 +31,7 @@
 namespace {
 namespace aid_dlg {
 
-// A colour swatch: the owner-drawn frame filled with the colour inside a black outline.
-void PaintAidSwatch(const VzDrawItem& item, COLORREF color) {
-    VzDC& dc = *item.dc;
-    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, RGB(0, 0, 0)});
-    const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, 0, color & 0xFFFFFF});
-    dc.Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
 void RepaintItem(HWND dialog, int id) { InvalidateRect(GetDlgItem(dialog, id), nullptr, false); }
-
-// The system colour chooser from the current colour with the engine's shared custom colours.
-bool ChooseAidColor(HWND dialog, uint32_t& color) {
-    COLORREF chosen = color & 0xFFFFFF;
-    if (!RunColorChooser(dialog, chosen, EngineDialogsState().customColors, nullptr))
-        return false;
-    color = chosen & 0xFFFFFF;
-    return true;
-}
 
 void SetCheck(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -172,11 +153,11 @@ intptr_t GridProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPar
         return 1;
     case WM_DRAWITEM:
         if (const VzDrawItem* item = DrawItemOf(lParam, kLineSwatch)) {
-            PaintAidSwatch(*item, s.copy.lineColor);
+            PaintColourSwatch(*item, s.copy.lineColor);
             return 1;
         }
         if (const VzDrawItem* item = DrawItemOf(lParam, kBoldSwatch)) {
-            PaintAidSwatch(*item, s.copy.boldColor);
+            PaintColourSwatch(*item, s.copy.boldColor);
             return 1;
         }
         return 0;
@@ -187,11 +168,11 @@ intptr_t GridProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPar
             EndDialog(dialog, IDOK);
             return 1;
         case kLineColorButton:
-            if (ChooseAidColor(dialog, s.copy.lineColor))
+            if (ChooseSwatchColour(dialog, s.copy.lineColor))
                 RepaintItem(dialog, kLineSwatch);
             return 1;
         case kBoldColorButton:
-            if (ChooseAidColor(dialog, s.copy.boldColor))
+            if (ChooseSwatchColour(dialog, s.copy.boldColor))
                 RepaintItem(dialog, kBoldSwatch);
             return 1;
         default:
@@ -380,7 +361,7 @@ intptr_t OsnapProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPa
             return 1;
         }
         if (const VzDrawItem* item = DrawItemOf(lParam, od::kMarkerColorSwatch)) {
-            PaintAidSwatch(*item, COLORREF(EngineViewGlobals().osnapMarkerColor));
+            PaintColourSwatch(*item, COLORREF(EngineViewGlobals().osnapMarkerColor));
             return 1;
         }
         return 0;
@@ -401,7 +382,7 @@ intptr_t OsnapProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lPa
             return 1;
         case od::kMarkerColorButton: {
             uint32_t color = static_cast<uint32_t>(EngineViewGlobals().osnapMarkerColor) & 0xFFFFFF;
-            if (ChooseAidColor(dialog, color)) {
+            if (ChooseSwatchColour(dialog, color)) {
                 EngineViewGlobals().osnapMarkerColor = static_cast<int32_t>(color);
                 RepaintItem(dialog, od::kMarkerColorSwatch);
                 RepaintItem(dialog, od::kMarkerPreview);

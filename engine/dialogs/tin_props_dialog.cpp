@@ -4,16 +4,15 @@
 #include <array>
 #include <string>
 
+#include "dialogs/colour_swatch.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_on_copy.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
-#include "dialogs/dialogs_state.h"
 #include "dialogs/tin_dialogs.h"
 #include "foundation/number_text.h"
-#include "platform/common_dialogs.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -193,15 +192,6 @@ void Fill(HWND dialog) {
     EnableDependants(dialog);
 }
 
-void PaintSwatch(const VzDrawItem& item, COLORREF color) {
-    VzDC& dc = *item.dc;
-    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, RGB(0, 0, 0)});
-    const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, 0, color & 0xFFFFFF});
-    dc.Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
 intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     State& s = g_state;
     const VzDialogFrame frame{nullptr, kTexts, s.view, 0, IDCANCEL, IDCANCEL};
@@ -215,7 +205,7 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     case WM_DRAWITEM:
         for (const ColourSwatch& c : kSwatches)
             if (const VzDrawItem* item = DrawItemOf(lParam, c.id)) {
-                PaintSwatch(*item, COLORREF(s.copy.colours[c.field]));
+                PaintColourSwatch(*item, COLORREF(s.copy.colours[c.field]));
                 return 1;
             }
         return 0;
@@ -233,11 +223,8 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
             }
         for (const ColourSwatch& c : kSwatches)
             if (id == c.id + 1) {
-                COLORREF color = COLORREF(s.copy.colours[c.field]) & 0xFFFFFF;
-                if (RunColorChooser(dialog, color, EngineDialogsState().customColors, nullptr)) {
-                    s.copy.colours[c.field] = color & 0xFFFFFF;
+                if (ChooseSwatchColour(dialog, s.copy.colours[c.field]))
                     RedrawDialogItem(dialog, c.id);
-                }
                 return 1;
             }
         return 0;

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "database/events.h"
+#include "dialogs/colour_swatch.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view_of.h"
-#include "dialogs/dialogs_state.h"
 #include "dialogs/prop_window.h"
 #include "dialogs/tin_dialogs.h"
-#include "platform/common_dialogs.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "service/engine_settings.h"
@@ -140,12 +139,9 @@ void OnPtypeCellClick(CQyGridWnd* grid, CQyTRow* row, int column, bool* edit) {
     if (!handled || textColumn)
         return;
     switch (column) {
-    case kTptColColor: {
-        COLORREF color = COLORREF(t->colour) & 0xFFFFFF;
-        if (RunColorChooser(state.dialog, color, EngineDialogsState().customColors, nullptr))
-            t->colour = color & 0xFFFFFF;
+    case kTptColColor:
+        ChooseSwatchColour(state.dialog, t->colour);
         break;
-    }
     case kTptColVisible:
         t->SetVisible(!t->visible);
         break;

@@ -7,6 +7,7 @@
 
 #include "database/selection_settings.h"
 #include "database/value_text.h"
+#include "dialogs/colour_swatch.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_framework.h"
@@ -16,7 +17,6 @@
 #include "foundation/number_text.h"
 #include "database/drawing.h"
 #include "database/units_record.h"
-#include "platform/common_dialogs.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/draw_helpers.h"
@@ -33,15 +33,6 @@ void Repaint(HWND dialog, int id) { InvalidateRect(GetDlgItem(dialog, id), nullp
 int32_t ReadWholeNumber(HWND dialog, int id, int chars) {
     const double value = ReadNumberField(dialog, id, chars + 1);
     return value > -2.0e9 && value < 2.0e9 ? static_cast<int32_t>(value) : 0;
-}
-
-void PaintSwatch(const VzDrawItem& item, COLORREF color) {
-    VzDC& dc = *item.dc;
-    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 1, RGB(0, 0, 0)});
-    const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, 0, color & 0xFFFFFF});
-    dc.Rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
 }
 
 // ---- "Selection Options" -----------------------------------------------------------------------------------
@@ -232,7 +223,7 @@ intptr_t SelectionProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
         }
         for (const SelectionColor& c : kSelectionColors)
             if (const VzDrawItem* item = DrawItemOf(lParam, c.swatch)) {
-                PaintSwatch(*item, COLORREF(s.copy.*c.field));
+                PaintColourSwatch(*item, COLORREF(s.copy.*c.field));
                 return 1;
             }
         return 0;
@@ -257,9 +248,9 @@ intptr_t SelectionProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t
             }
         for (const SelectionColor& c : kSelectionColors)
             if (id == c.button) {
-                COLORREF color = COLORREF(s.copy.*c.field) & 0xFFFFFF;
-                if (RunColorChooser(dialog, color, EngineDialogsState().customColors, nullptr)) {
-                    s.copy.*c.field = static_cast<int32_t>(color & 0xFFFFFF);
+                uint32_t color = static_cast<uint32_t>(s.copy.*c.field);
+                if (ChooseSwatchColour(dialog, color)) {
+                    s.copy.*c.field = static_cast<int32_t>(color);
                     Repaint(dialog, c.swatch);
                     if (c.swatch == so::kGripFillSwatch || c.swatch == so::kGripBorderSwatch)
                         Repaint(dialog, so::kGripPreview);

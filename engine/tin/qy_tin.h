@@ -88,9 +88,11 @@ public:
     bool Load(const std::u16string& path);
     // Text formats. A .tot triangle list (points, then triangles on 1-based point numbers after a line that
     // begins with "TRIANGLE"); a points file of "type,x,y,z" or "x,y,z" lines (',' or ';'). A file that gives
-    // no point is refused and leaves the surface as it was.
-    bool LoadTot(const std::u16string& path);
-    bool LoadCsvPoints(const std::u16string& path);
+    // no point, more than `maxPoints` points or (.tot) more than twice as many triangles is refused and
+    // leaves the surface as it was.
+    static constexpr size_t kMaxTextFilePoints = 6'000'000;
+    bool LoadTot(const std::u16string& path, size_t maxPoints = kMaxTextFilePoints);
+    bool LoadCsvPoints(const std::u16string& path, size_t maxPoints = kMaxTextFilePoints);
     // One "type,x,y,z" line per point, UTF-8; with `insideOnly`, what lies inside the boundary (false
     // without one).
     bool SavePoints(const std::u16string& path, bool insideOnly);

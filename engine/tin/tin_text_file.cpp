@@ -22,23 +22,31 @@ namespace {
 // twice while it is read (its bytes and their UTF-16 form).
 constexpr size_t kMaxTinTextBytes = size_t{256} << 20;
 
-// The lines of the file, without their line ends (a CR before the LF is dropped).
-bool ReadTinTextLines(const std::u16string& path, std::u16string& text, std::vector<std::u16string_view>& lines) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, kMaxTinTextBytes)) return false;
-    text = DecodeTextFileBytes(bytes);
-    std::u16string_view all(text);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find(u'\n', start);
-        if (end == std::u16string_view::npos) end = all.size();
-        std::u16string_view line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+// The lines of a file read whole, one at a time without their line ends (a CR before the LF is dropped):
+// none is held beside the text, so a file of countless short lines costs no more than its text.
+class TinTextLines {
+public:
+    bool Read(const std::u16string& path) {
+        std::string bytes;
+        if (!ReadFileBytes(path, bytes, kMaxTinTextBytes)) return false;
+        text_ = DecodeTextFileBytes(bytes);
+        return true;
     }
-    return true;
-}
+    bool Next(std::u16string_view& line) {
+        const std::u16string_view all(text_);
+        if (start_ >= all.size()) return false;
+        size_t end = all.find(u'\n', start_);
+        if (end == std::u16string_view::npos) end = all.size();
+        line = all.substr(start_, end - start_);
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        start_ = end + 1;
+        return true;
+    }
+
+private:
+    std::u16string text_;
+    size_t start_ = 0;
+};
 
 bool IsTinBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f'; }
 
@@ -174,31 +182,36 @@ void AppendTinDecimal(std::string& out, double value) {
 
 }  // namespace
 
-bool CQyTIN::LoadTot(const std::u16string& path) {
-    std::u16string text;
-    std::vector<std::u16string_view> lines;
-    if (!ReadTinTextLines(path, text, lines)) return false;
+bool CQyTIN::LoadTot(const std::u16string& path, size_t maxPoints) {
+    TinTextLines lines;
+    if (!lines.Read(path)) return false;
 
     struct Xyz { double x, y, z; };
     std::vector<Xyz> staged;
     std::vector<std::array<int64_t, 3>> faces;
     bool inTriangles = false;
     std::u16string_view tokens[7];
-    for (size_t i = 1; i < lines.size(); ++i) {  // the first line is a title
-        const std::u16string_view line = lines[i];
+    std::u16string_view line;
+    lines.Next(line);  // the first line is a title
+    while (lines.Next(line)) {
         if (!inTriangles) {
             const bool marker = StartsWithTriangleWord(line);
             Xyz p;
             if (SplitTinTokens(line, tokens, 5) >= 5 && ParseTinNumber(tokens[2], p.x) &&
-                ParseTinNumber(tokens[3], p.y) && ParseTinNumber(tokens[4], p.z))
+                ParseTinNumber(tokens[3], p.y) && ParseTinNumber(tokens[4], p.z)) {
+                if (staged.size() >= maxPoints) return false;
                 staged.push_back(p);
+            }
             inTriangles = marker;
             continue;
         }
         if (SplitTinTokens(line, tokens, 7) < 7) continue;
         std::array<int64_t, 3> f;
-        if (ParseTinInteger(tokens[1], f[0]) && ParseTinInteger(tokens[2], f[1]) && ParseTinInteger(tokens[3], f[2]))
+        if (ParseTinInteger(tokens[1], f[0]) && ParseTinInteger(tokens[2], f[1]) && ParseTinInteger(tokens[3], f[2])) {
+            // A triangulation of n points has fewer than 2n triangles.
+            if (faces.size() >= 2 * maxPoints) return false;
             faces.push_back(f);
+        }
     }
     if (staged.empty()) return false;
 
@@ -219,14 +232,14 @@ bool CQyTIN::LoadTot(const std::u16string& path) {
     return true;
 }
 
-bool CQyTIN::LoadCsvPoints(const std::u16string& path) {
-    std::u16string text;
-    std::vector<std::u16string_view> lines;
-    if (!ReadTinTextLines(path, text, lines)) return false;
+bool CQyTIN::LoadCsvPoints(const std::u16string& path, size_t maxPoints) {
+    TinTextLines lines;
+    if (!lines.Read(path)) return false;
 
     std::vector<StagedTinPoint> staged;
     TinCsvLayout layout = kTinCsvLayouts[0];
-    for (const std::u16string_view line : lines) {
+    std::u16string_view line;
+    while (lines.Next(line)) {
         StagedTinPoint p;
         if (staged.empty()) {
             // Until the first point, a line too short to hold one, or one without the separators, means
@@ -240,7 +253,10 @@ bool CQyTIN::LoadCsvPoints(const std::u16string& path) {
                 }
             continue;
         }
-        if (ParseTinCsvLine(line, layout.separator, layout.typed, p)) staged.push_back(p);
+        if (ParseTinCsvLine(line, layout.separator, layout.typed, p)) {
+            if (staged.size() >= maxPoints) return false;
+            staged.push_back(p);
+        }
     }
     if (staged.empty()) return false;
 

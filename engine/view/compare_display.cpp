@@ -39,24 +39,7 @@ bool VzWindow::CompareRasterShown() {
            !g_compareDisplay.running && CompareRasterHasPixels();
 }
 
-void VzWindow::DrawCompareRaster(VzDC& dc) {
-    CQyBri& raster = BriShared().raster;
-    VzPictureLook look;
-    look.mode = raster.transparent ? kDibDrawTransparent : kDibDrawOpaque;
-    look.transparentColor = raster.transparentColor & 0xFFFFFFu;
-    const VzDRect v = Visible().Ordered();
-    CGeLine frame;
-    raster.GetExtents(frame);
-    // The last tiles of a row or column reach past the raster: they are cut at its frame.
-    const VzPixelPoint topLeft = DrawingToPixel(frame.x1, frame.y2), bottomRight = DrawingToPixel(frame.x2, frame.y1);
-    const int saved = dc.SaveDC();
-    dc.IntersectClipRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
-    for (const CQyBri::TileRef& t : raster.VisibleTiles(CGeLine{v.x0, v.y0, v.x1, v.y1})) {
-        const std::shared_ptr<const CQyDib> tile = raster.GetTile(t.level, t.column, t.row);
-        DrawBriTile(dc, tile.get(), look, t.rect, false, raster.pixelSize * std::pow(3.0, t.level) / 2);
-    }
-    dc.RestoreDC(saved);
-}
+void VzWindow::DrawCompareRaster(VzDC& dc) { DrawRasterTilesInView(dc, BriShared().raster, false); }
 
 bool VzWindow::HandleCompareKey(uintptr_t key, bool shift, bool ctrl) {
     if (key != VK_SPACE || CommandRunning() || !typedText_.empty() || !CompareRasterShown())

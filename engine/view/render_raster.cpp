@@ -365,3 +365,27 @@ void VzWindow::DrawCamera(VzDC& dc, VzDbEntity& e, bool preview, const Transform
     }
     DrawPlainOutline(dc, e, chain);
 }
+
+void VzWindow::DrawRasterTilesInView(VzDC& dc, CQyBri& raster, bool outlines) {
+    VzPictureLook look;
+    look.mode = raster.transparent ? kDibDrawTransparent : kDibDrawOpaque;
+    look.transparentColor = raster.transparentColor & 0xFFFFFFu;
+    const VzDRect v = Visible().Ordered();
+    CGeLine frame;
+    raster.GetExtents(frame);
+    const VzPixelPoint topLeft = DrawingToPixel(frame.x1, frame.y2), bottomRight = DrawingToPixel(frame.x2, frame.y1);
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 0, 0x0000FF});
+    for (const CQyBri::TileRef& t : raster.VisibleTiles(CGeLine{v.x0, v.y0, v.x1, v.y1})) {
+        const std::shared_ptr<const CQyDib> tile = raster.GetTile(t.level, t.column, t.row);
+        DrawBriTile(dc, tile.get(), look, t.rect, false, raster.pixelSize * std::pow(3.0, t.level) / 2);
+        if (outlines) {
+            const VzPixelPoint a = DrawingToPixel(t.rect.x1, t.rect.y2), b = DrawingToPixel(t.rect.x2, t.rect.y1);
+            const VzPoint ring[5] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}};
+            dc.Polyline(ring, 5);
+        }
+    }
+    dc.SelectPen(oldPen);
+    dc.RestoreDC(saved);
+}

@@ -15,6 +15,7 @@
 #include "platform/shell_dialogs.h"
 #include "platform/win_defs.h"
 #include "platform/window.h"
+#include "service/engine_error_code.h"
 #include "service/engine_globals.h"
 #include "view/view_tin_text.h"
 #include "view/view_window.h"
@@ -23,6 +24,17 @@ namespace {
 
 // The folder of the last TIN file dialog takes the folder of the chosen file.
 void RememberTinFolder(const std::u16string& path) { VzWindow::TinOps().folder = GetFileFolder(path, false); }
+
+// The open dialog of a TIN file; a cancelled one sets the engine's error code "User cancelled operation".
+bool AskTinFileToOpen(VzWindow& view, const char16_t* filterKey, const char16_t* ext, std::u16string& path) {
+    std::u16string folder = VzWindow::TinOps().folder;
+    if (!ShowOpenFileDialog(view.Window(), TinLangText(filterKey), ext, folder, path, nullptr)) {
+        SetErrorCode(kVzErrCancelled);
+        return false;
+    }
+    RememberTinFolder(path);
+    return true;
+}
 
 }  // namespace
 
@@ -69,12 +81,11 @@ static bool AddLoadedTin(VzWindow& view, VzDbBlock& block, const std::u16string&
 
 bool VzWindow::TinLoadFile() {
     VzDbBlock* block = LiveBlock();
-    std::u16string folder = TinOps().folder, path;
-    if (!block || !ShowOpenFileDialog(Window(), TinLangText(u"TIN_FILTER_OPEN"), u"tin", folder, path, nullptr)) {
+    std::u16string path;
+    if (!block || !AskTinFileToOpen(*this, u"TIN_FILTER_OPEN", u"tin", path)) {
         RestoreFocus();
         return false;
     }
-    RememberTinFolder(path);
     const bool added = AddLoadedTin(*this, *block, path, false);
     RestoreFocus();
     return added;
@@ -82,12 +93,11 @@ bool VzWindow::TinLoadFile() {
 
 bool VzWindow::TinLoadPoints() {
     VzDbBlock* block = LiveBlock();
-    std::u16string folder = TinOps().folder, path;
-    if (!block || !ShowOpenFileDialog(Window(), TinLangText(u"TIN_FILTER_POINTS"), u"csv", folder, path, nullptr)) {
+    std::u16string path;
+    if (!block || !AskTinFileToOpen(*this, u"TIN_FILTER_POINTS", u"csv", path)) {
         RestoreFocus();
         return false;
     }
-    RememberTinFolder(path);
     const bool added = AddLoadedTin(*this, *block, path, true);
     if (!added)
         ShowMessage(TinLangText(u"TIN_PTNOADD"), MB_OK | MB_ICONERROR);
@@ -103,6 +113,7 @@ void VzWindow::TinSaveFile(bool insideBoundary) {
     }
     std::u16string folder = TinOps().folder, path;
     if (!ShowSaveFileDialog(Window(), {}, TinLangText(u"TIN_FILTER_SAVE"), u"tin", folder, path, nullptr)) {
+        SetErrorCode(kVzErrCancelled);
         RestoreFocus();
         return;
     }

@@ -91,6 +91,31 @@ void TinMarkChanged(VzDrawing* drawing) {
         drawing->changed = 1;
 }
 
+// The current TIN when it has what the operation needs (`ready`); otherwise null, after the error message
+// "TIN_NOTSEL" without a TIN or `lacking` with one (no message when `say` is false).
+VzDbTIN* ReadyCurrentTin(VzWindow& view, bool (*ready)(const VzDbTIN&), const char16_t* lacking, bool say = true) {
+    VzDbTIN* tin = view.CurrentTin();
+    if (tin && ready(*tin))
+        return tin;
+    if (say)
+        view.ShowMessage(TinLangText(tin ? lacking : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
+    return nullptr;
+}
+
+bool TinOpsHasPoints(const VzDbTIN& tin) { return !tin.points.IsEmpty(); }
+bool TinOpsHasTriangles(const VzDbTIN& tin) { return !tin.triangles.IsEmpty(); }
+
+// The current TIN for an operation on its triangles: one without triangles is refused (said so only with
+// `withDialog`), and with `withDialog` the operation's dialog must be confirmed. Otherwise null, with the
+// focus given back to the view.
+VzDbTIN* TinForTriangleOperation(VzWindow& view, bool withDialog, bool (VzWindow::*dialog)(CQyTIN&)) {
+    VzDbTIN* tin = ReadyCurrentTin(view, &TinOpsHasTriangles, u"TIN_NOTRI", withDialog);
+    if (tin && (!withDialog || (view.*dialog)(*tin)))
+        return tin;
+    view.RestoreFocus();
+    return nullptr;
+}
+
 }  // namespace
 
 void VzWindow::TinZoom() {
@@ -111,12 +136,7 @@ void VzWindow::TinZoom() {
 }
 
 void VzWindow::TinProps() {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->points.IsEmpty()) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
-    } else {
+    if (VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasPoints, u"TIN_NOPOINTS")) {
         VzTinUndo undo(drawing_, *tin);
         if (RunTinPropsDialog(*tin))
             TinMarkChanged(drawing_);
@@ -141,14 +161,8 @@ void VzWindow::TinPointTypes() {
 }
 
 void VzWindow::TinDeleteTriangles(bool silent) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        if (!silent)
-            ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->triangles.IsEmpty()) {
-        if (!silent)
-            ShowMessage(TinLangText(u"TIN_NOTRI"), MB_OK | MB_ICONERROR);
-    } else if (silent || ShowMessage(TinLangText(u"TIN_ASKDELTR"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasTriangles, u"TIN_NOTRI", !silent);
+    if (tin && (silent || ShowMessage(TinLangText(u"TIN_ASKDELTR"), MB_YESNO | MB_ICONQUESTION) == IDYES)) {
         VzTinUndo undo(drawing_, *tin);
         tin->DeleteAllTriangles();
         tin->Update();
@@ -207,12 +221,7 @@ void VzWindow::TinDeletePointsInBoundary() {
 }
 
 void VzWindow::TinDeleteBoundary() {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-    } else if (tin->boundaryCount == 0) {
-        ShowMessage(TinLangText(u"TIN_NOBNDR"), MB_OK | MB_ICONERROR);
-    } else {
+    if (VzDbTIN* tin = ReadyCurrentTin(*this, [](const VzDbTIN& t) { return t.boundaryCount != 0; }, u"TIN_NOBNDR")) {
         VzTinUndo undo(drawing_, *tin);
         tin->DropBoundary();
         undo.Commit();
@@ -224,14 +233,8 @@ void VzWindow::TinDeleteBoundary() {
 }
 
 void VzWindow::TinDeleteDupPoints() {
-    VzDbTIN* tin = CurrentTin();
+    VzDbTIN* tin = ReadyCurrentTin(*this, &TinOpsHasPoints, u"TIN_NOPOINTS");
     if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return;
-    }
-    if (tin->points.IsEmpty()) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
         RestoreFocus();
         return;
     }
@@ -275,14 +278,8 @@ size_t VzWindow::TinRemoveDupPoints(VzDbTIN& tin, double tolerance) {
 }
 
 bool VzWindow::TinBoundaryAuto(bool withInputBox) {
-    VzDbTIN* tin = CurrentTin();
+    VzDbTIN* tin = ReadyCurrentTin(*this, [](const VzDbTIN& t) { return t.points.Count() >= 3; }, u"TIN_NOPOINTS");
     if (!tin) {
-        ShowMessage(TinLangText(u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
-        return false;
-    }
-    if (tin->points.Count() < 3) {
-        ShowMessage(TinLangText(u"TIN_NOPOINTS"), MB_OK | MB_ICONERROR);
         RestoreFocus();
         return false;
     }
@@ -396,17 +393,9 @@ bool VzWindow::TinTriangulate(int mode, bool report) {
 }
 
 size_t VzWindow::TinIsolines(bool withDialog) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin || tin->triangles.IsEmpty()) {
-        if (withDialog)
-            ShowMessage(TinLangText(tin ? u"TIN_NOTRI" : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
+    VzDbTIN* tin = TinForTriangleOperation(*this, withDialog, &VzWindow::RunTinIsolinesDialog);
+    if (!tin)
         return 0;
-    }
-    if (withDialog && !RunTinIsolinesDialog(*tin)) {
-        RestoreFocus();
-        return 0;
-    }
     VzTinUi* ui = ActiveTinUi();
     tinStartTick_ = tinLastTick_ = TinNowMs();
     const bool window = ui && ui->OpenProgressWindow(*this, kTinProgressWidth, TinLangText(u"TIN_ISOGEN"));
@@ -426,17 +415,9 @@ size_t VzWindow::TinIsolines(bool withDialog) {
 }
 
 bool VzWindow::TinColorFill(bool withDialog) {
-    VzDbTIN* tin = CurrentTin();
-    if (!tin || tin->triangles.IsEmpty()) {
-        if (withDialog)
-            ShowMessage(TinLangText(tin ? u"TIN_NOTRI" : u"TIN_NOTSEL"), MB_OK | MB_ICONERROR);
-        RestoreFocus();
+    VzDbTIN* tin = TinForTriangleOperation(*this, withDialog, &VzWindow::RunTinFillDialog);
+    if (!tin)
         return false;
-    }
-    if (withDialog && !RunTinFillDialog(*tin)) {
-        RestoreFocus();
-        return false;
-    }
     VzTinUi* ui = ActiveTinUi();
     const bool box = ui && ui->OpenProgressBox(*this, 300, 100, TinLangText(u"TIN_FILLING"), {});
     if (box)
@@ -458,45 +439,44 @@ bool VzWindow::TinColorFill(bool withDialog) {
 
 // ---- progress ----
 
-int VzWindow::TinTriangulateProgress(uint64_t points, uint64_t faces) {
+namespace {
+
+// The progress window's lines as `show(ui, elapsed)` sets them, at most every kTinProgressEveryMs
+// (`lastTick`: when they were last shown; `startTick`: the start of the operation). 0 when Cancel was
+// pressed, else 1 (also without boxes to show them in).
+template <class Show>
+int ShowTinProgress(VzWindow& view, uint64_t& lastTick, uint64_t startTick, Show show) {
     const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
+    if (now - lastTick < kTinProgressEveryMs)
         return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
+    lastTick = now;
+    VzTinUi* ui = view.ActiveTinUi();
     if (!ui || ui->PollProgressCancel())
         return ui ? 0 : 1;
-    ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(points)}),
-                         FillTinConversions(TinLangText(u"TIN_TRIANGLES"), {TinCountText(faces)}),
-                         TinElapsedText(now - tinStartTick_, false));
+    show(*ui, TinElapsedText(now - startTick, false));
     return 1;
+}
+
+}  // namespace
+
+int VzWindow::TinTriangulateProgress(uint64_t points, uint64_t faces) {
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines(FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(points)}),
+                            FillTinConversions(TinLangText(u"TIN_TRIANGLES"), {TinCountText(faces)}), elapsed);
+    });
 }
 
 int VzWindow::TinIsolineProgress(double level, uint64_t lines) {
-    const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
-        return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
-    if (!ui || ui->PollProgressCancel())
-        return ui ? 0 : 1;
-    ui->SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {FormatNumber(level, 3, false, false)}),
-                         FillTinConversions(TinLangText(u"TIN_ISOGEN_NUM"), {TinCountText(lines)}),
-                         TinElapsedText(now - tinStartTick_, false));
-    return 1;
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines(FillTinConversions(TinLangText(u"TIN_ISOGEN_Z"), {FormatNumber(level, 3, false, false)}),
+                            FillTinConversions(TinLangText(u"TIN_ISOGEN_NUM"), {TinCountText(lines)}), elapsed);
+    });
 }
 
 int VzWindow::TinBoundaryProgress(uint64_t count) {
-    const uint64_t now = TinNowMs();
-    if (now - tinLastTick_ < kTinProgressEveryMs)
-        return 1;
-    tinLastTick_ = now;
-    VzTinUi* ui = ActiveTinUi();
-    if (!ui || ui->PollProgressCancel())
-        return ui ? 0 : 1;
-    ui->SetProgressLines({}, FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(count)}),
-                         TinElapsedText(now - tinStartTick_, false));
-    return 1;
+    return ShowTinProgress(*this, tinLastTick_, tinStartTick_, [&](VzTinUi& ui, const std::u16string& elapsed) {
+        ui.SetProgressLines({}, FillTinConversions(TinLangText(u"TIN_POINTS"), {TinCountText(count)}), elapsed);
+    });
 }
 
 void VzWindow::TinDupProgress(uint64_t code, uint64_t value) {

@@ -17,22 +17,13 @@ namespace view_tin_overlay {
 // boundary drawn or edited.
 constexpr int32_t kTinEditCommands[] = {307, 308, 312, 314, 316, 317};
 
-VzDbTIN* CurrentTinOf(VzDbBlock* block) {
-    if (!block)
-        return nullptr;
-    VzDbEntity* e = block->currentTin;
-    if (!e || e->type != kEntTypeTin || e->IsErased() || !block->IsMember(e))
-        return nullptr;
-    return static_cast<VzDbTIN*>(e);
-}
-
 }  // namespace view_tin_overlay
 
 // Above this many triangles the readout searches through the triangle grid.
 constexpr size_t kGridFromTriangles = 1000;
 
 bool VzWindow::TinBeingEdited() {
-    if (!command_ || !view_tin_overlay::CurrentTinOf(LiveBlock()))
+    if (!command_ || !BlockCurrentTin(LiveBlock()))
         return false;
     const int32_t id = command_->CommandId();
     for (int32_t edit : view_tin_overlay::kTinEditCommands)
@@ -42,7 +33,7 @@ bool VzWindow::TinBeingEdited() {
 }
 
 void VzWindow::UpdateTinElevationReadout() {
-    VzDbTIN* tin = view_tin_overlay::CurrentTinOf(LiveBlock());
+    VzDbTIN* tin = BlockCurrentTin(LiveBlock());
     if (!tin || !tin->show[kTinShowTrackZ])
         return;
     if (cursorPixel_.x == tinReadoutPixel_.x && cursorPixel_.y == tinReadoutPixel_.y)
@@ -62,7 +53,7 @@ void VzWindow::UpdateTinElevationReadout() {
 }
 
 bool VzWindow::SnapToTinNode(VzDPoint& point, double aperture, int32_t& kind, bool& within) {
-    const VzDbTIN* tin = view_tin_overlay::CurrentTinOf(LiveBlock());
+    const VzDbTIN* tin = BlockCurrentTin(LiveBlock());
     if (!tin || tin->points.IsEmpty())
         return false;
     // Only the first point inside the box is looked at, not the nearest: the search stays one pass that

@@ -1348,6 +1348,9 @@ protected:
     // by `halfPixel` on every side (and its diagonals for a tile without pixels).
     void DrawBriTile(VzDC& dc, const CQyDib* tile, const VzPictureLook& look, const CGeLine& rect, bool marks,
                      double halfPixel);
+    // The tiles of a raster that meet the visible rectangle in the raster's look, cut at its frame (the
+    // last tiles of a row or column reach past it); with `outlines` each tile's outline in red.
+    void DrawRasterTilesInView(VzDC& dc, CQyBri& raster, bool outlines);
     // An ECW image: the part in view read through its open view (never turned), else frame and diagonals.
     void DrawEcw(VzDC& dc, VzDbEntity& e, const TransformLink* chain);
     // The part of an open ECW image in view, read at the screen's resolution and laid onto the pixel

@@ -43,6 +43,8 @@ public:
     static constexpr int kOwnRowCount = 9;
     // The progress is told after every so many points.
     static constexpr uint64_t kProgressStep = 1000;
+    // Most points a file may give (some 600 MB held); a file with more is refused.
+    static constexpr uint64_t kMaxFilePoints = 10'000'000;
 
     explicit VzDbPtArray(VzDbBlock* owner);
     static VzDbPtArray* Create(VzDbBlock* owner) { return new VzDbPtArray(owner); }
@@ -74,9 +76,10 @@ public:
     // three numbers; a number is a run of the characters '-', '.' and '0' to '9', every other character
     // separates. On success the path is stored, the entity loaded and its extents those of the points; the
     // answer is whether the grid index could be built too (not for points on one line, nor for extents
-    // under three cells either way). A file that does not open or holds no point, or a path longer than
-    // kMaxPathChars, gives false and leaves the entity as it was.
-    bool LoadFile(std::u16string_view path, const VzPointsReadProgress& progress = {});
+    // under three cells either way). A file that does not open, holds no point or more than `maxPoints`
+    // points, or a path longer than kMaxPathChars, gives false and leaves the entity as it was.
+    bool LoadFile(std::u16string_view path, const VzPointsReadProgress& progress = {},
+                  uint64_t maxPoints = kMaxFilePoints);
 
     // ---- values ----
     const std::u16string& Path() const { return path_; }

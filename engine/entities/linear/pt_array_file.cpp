@@ -31,8 +31,11 @@ bool IsNumberChar(unsigned char c) { return c == '-' || c == '.' || (c >= '0' &&
 // Collects the first three numbers of each line and hands each complete line's point on.
 class PointLineScanner {
 public:
-    explicit PointLineScanner(VzPointList& points, const VzPointsReadProgress& progress)
-        : points_(points), progress_(progress) {}
+    PointLineScanner(VzPointList& points, const VzPointsReadProgress& progress, uint64_t maxPoints)
+        : points_(points), progress_(progress), maxPoints_(maxPoints) {}
+
+    // Whether the file gave more points than it may: the reading stops there.
+    bool TooMany() const { return tooMany_; }
 
     void Feed(const char* data, size_t n) {
         for (size_t i = 0; i < n; ++i) {
@@ -77,9 +80,13 @@ private:
 
     void EndLine() {
         if (found_ == 3 && !spoilt_) {
-            points_.AddPoint(values_[0], values_[1], values_[2]);
-            if (progress_ && points_.count % VzDbPtArray::kProgressStep == 0)
-                progress_(points_.count);
+            if (points_.count >= maxPoints_) {
+                tooMany_ = true;
+            } else {
+                points_.AddPoint(values_[0], values_[1], values_[2]);
+                if (progress_ && points_.count % VzDbPtArray::kProgressStep == 0)
+                    progress_(points_.count);
+            }
         }
         found_ = 0;
         spoilt_ = false;
@@ -87,6 +94,8 @@ private:
 
     VzPointList& points_;
     const VzPointsReadProgress& progress_;
+    const uint64_t maxPoints_;
+    bool tooMany_ = false;
     char number_[kMaxNumberChars + 1] = {};
     size_t run_ = 0;
     double values_[3] = {};
@@ -141,7 +150,7 @@ bool VzDbPtArray::Load(VzStream& s) {
     return true;
 }
 
-bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress& progress) {
+bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress& progress, uint64_t maxPoints) {
     const std::u16string file(path.empty() ? std::u16string_view(path_) : path);
     if (file.empty() || file.size() > kMaxPathChars)
         return false;
@@ -159,14 +168,17 @@ bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress&
     if (progress)
         progress(0);
     {
-        PointLineScanner scanner(read, progress);
+        PointLineScanner scanner(read, progress, maxPoints);
         std::vector<char> chunk(kReadChunk);
         size_t n = 0;
-        while ((n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0)
+        while (!scanner.TooMany() && (n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0)
             scanner.Feed(chunk.data(), n);
         if (std::ferror(f.get()))
             return false;
         scanner.Finish();
+        // A file endless or far larger than a survey gives is refused rather than read in part.
+        if (scanner.TooMany())
+            return false;
     }
     f.reset();
     read.CalcExtents();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/block.h"
 #include "database/entity_create.h"
 #include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/ge_point.h"
@@ -13,6 +14,15 @@
 #include "foundation/path_text.h"
 #include "foundation/referenced_path.h"
 #include "foundation/vz_stream.h"
+
+VzDbTIN* BlockCurrentTin(VzDbBlock* block) {
+    if (!block)
+        return nullptr;
+    VzDbEntity* e = block->currentTin;
+    if (!e || e->type != kEntTypeTin || e->IsErased() || !block->IsMember(e))
+        return nullptr;
+    return static_cast<VzDbTIN*>(e);
+}
 
 VzDbTIN::VzDbTIN(VzDbBlock* ownerBlock) : VzDbEntity(ownerBlock, 0, kEntTypeTin) {
     // A surface bounds no area to fill.

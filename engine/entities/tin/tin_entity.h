@@ -112,3 +112,7 @@ private:
     int64_t cachedPoints_ = 0;
     int64_t cachedTriangles_ = 0;
 };
+
+// The current TIN of a block while it is a live TIN entity listed in it; null otherwise (also for a null
+// block).
+VzDbTIN* BlockCurrentTin(VzDbBlock* block);

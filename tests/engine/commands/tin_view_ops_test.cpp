@@ -604,6 +604,25 @@ TEST_F(TinViewOpsTest, SavedTinAndPointsFilesLoadBackAsNewTinsEqualToTheFirst) {
     EXPECT_TRUE(fs::exists(inner));
 }
 
+// Each TIN file dialog cancelled leaves the error code "User cancelled operation" for the host; the same
+// command with a file chosen does not.
+TEST_F(TinViewOpsTest, ACancelledTinFileDialogSetsTheCancelledErrorCode) {
+    VzDbTIN* tin = AddGridTin(3);
+    const fs::path saved = folder_ / "grid.tin";
+    ASSERT_TRUE(tin->Save(PathText(saved), false));
+    MakeCurrent(tin);
+    for (const int32_t id : {301, 302, 322, 323}) {
+        SCOPED_TRACE(id);
+        ExpectFile(u"");
+        ASSERT_TRUE(Run(id));
+        EXPECT_EQ(vzGetErrorCode(), 3);
+    }
+    ExpectFile(PathText(saved));
+    ASSERT_TRUE(Run(301));
+    EXPECT_EQ(vzGetErrorCode(), 0);
+    EXPECT_EQ(Tins().size(), 2u);
+}
+
 TEST_F(TinViewOpsTest, ADamagedTinFileAddsNothing) {
     const fs::path bad = folder_ / "bad.tin";
     { std::FILE* f = std::fopen(bad.string().c_str(), "wb"); std::fputs("not a surface", f); std::fclose(f); }

@@ -351,6 +351,42 @@ TEST_F(XrefTest, RepathAndFileTimes) {
     EXPECT_EQ(x->extents.x2, 8.0);
 }
 
+namespace {
+int g_countedReads = 0;
+bool CountingReader(VzDrawing& d, std::u16string_view path, std::u16string& error) {
+    ++g_countedReads;
+    return FakeReader(d, path, error);
+}
+}  // namespace
+
+// A newer file that does not read is tried once per write, not at every check; the next write reads.
+TEST_F(XrefTest, ANewerFileThatFailsIsReadAgainOnlyWhenWrittenAgain) {
+    EngineBlockImportServices().loadDrawing = &CountingReader;
+    g_countedReads = 0;
+    const fs::path file = root / "a.vzd";
+    VzDbXref* x = ms->AddXref(WriteDrawing("a.vzd", 2, 2), CGePoint{}, 1, 1, 0);
+    VzXrefDrw* r = x->GetXrefDrw();
+    ASSERT_TRUE(r->Load());
+    const VzDrawing* loaded = r->GetDrawing();
+    const int readsAtLoad = g_countedReads;
+
+    std::ofstream(file) << "\x01 damaged";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    for (int check = 0; check < 3; ++check)
+        EXPECT_EQ(CheckXrefFileTimes(), 0u);
+    EXPECT_EQ(g_countedReads, readsAtLoad + 1) << "the damaged file is read once, not at every check";
+    EXPECT_EQ(r->GetDrawing(), loaded);
+
+    std::ofstream(file) << "box 6 3";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+    EXPECT_EQ(CheckXrefFileTimes(), 1u);
+    EXPECT_EQ(g_countedReads, readsAtLoad + 2);
+    x->Update();
+    EXPECT_EQ(x->extents.x2, 6.0);
+    EXPECT_EQ(CheckXrefFileTimes(), 0u);
+    EXPECT_EQ(g_countedReads, readsAtLoad + 2);
+}
+
 TEST_F(XrefTest, FileRecordAndCopies) {
     VzDbXref* x = ms->AddXref(u"C:\\a\\plan.vzd", CGePoint{1.5, -2}, 2, -3, 1.25);
     MemoryImage image;

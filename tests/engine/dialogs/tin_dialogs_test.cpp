@@ -81,6 +81,7 @@ TEST_F(TinDialogsTest, PropsShowsCountsAndExtentsAndDisablesTheSwitchesOfHiddenI
         boundary = Text(d, tp::kBoundaryCount);
         isolines = Text(d, tp::kIsolineCount);
         file = Text(d, tp::kFileName);
+        SaveDialogPicture(d, "tin_props");  // the colour swatches beside their buttons
     }, IDCANCEL);
     EXPECT_FALSE(view_.RunTinPropsDialog(tin_));
     EXPECT_FALSE(enabled[0] || enabled[1] || enabled[2]);  // Points unticked

@@ -385,4 +385,50 @@ TEST(TinTotFile, LargeListReadsQuickly) {
     std::filesystem::remove(path);
 }
 
+// ---- bounds ---------------------------------------------------------------------------------------------
+
+// A text file with more points (or, in a .tot list, more than twice as many triangles) than the reader's
+// bound is refused and the surface kept; exactly the bound reads. Blank lines beyond the points cost nothing.
+TEST(TinTextFileBounds, MoreThanTheBoundIsRefusedAndLeavesTheSurface) {
+    constexpr size_t kBound = 10;
+    auto csv = [](size_t points) {
+        std::string text;
+        for (size_t i = 0; i < points; ++i) text += "P," + std::to_string(i) + ",0," + std::to_string(i % 3) + "\n";
+        return text + std::string(100000, '\n');
+    };
+    auto tot = [](size_t points, size_t faces) {
+        std::string text = "title\n";
+        for (size_t i = 0; i < points; ++i)
+            text += std::to_string(i + 1) + " P " + std::to_string(i) + " " + std::to_string(i % 2) + " 1\n";
+        text += "TRIANGLE\n";
+        for (size_t i = 0; i < faces; ++i) text += "t 1 2 3 0 0 0\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        bool totList;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"points file at the bound", false, csv(kBound), true},
+        {"points file past the bound", false, csv(kBound + 1), false},
+        {".tot at the bounds", true, tot(kBound, 2 * kBound), true},
+        {".tot with a point too many", true, tot(kBound + 1, 1), false},
+        {".tot with a triangle too many", true, tot(kBound, 2 * kBound + 1), false},
+    };
+    const auto path = ScratchPath("bounded.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQyTIN tin;
+        TxtSurvey(tin);
+        const size_t before = tin.points.Count();
+        TxtWrite(path, c.bytes);
+        const bool read = c.totList ? tin.LoadTot(TxtPath(path), kBound) : tin.LoadCsvPoints(TxtPath(path), kBound);
+        EXPECT_EQ(read, c.ok);
+        EXPECT_EQ(tin.points.Count(), c.ok ? kBound : before);
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace

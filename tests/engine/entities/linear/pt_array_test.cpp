@@ -158,6 +158,20 @@ TEST_F(PtArrayTest, AFailedReadLeavesTheArrayAsItWas) {
     EXPECT_TRUE(a->HasGrid());
 }
 
+// A file with more points than the bound is refused whole, and the array keeps what it had; up to the
+// bound it reads.
+TEST_F(PtArrayTest, AFileWithMorePointsThanTheBoundIsRefused) {
+    VzDbPtArray* a = NewArray();
+    const std::u16string good = WriteFile("good.txt", GridText(10, 100, 200));
+    ASSERT_TRUE(a->LoadFile(good, {}, 100));
+    EXPECT_EQ(a->PointCount(), 100u);
+    EXPECT_FALSE(a->LoadFile(WriteFile("big.txt", GridText(11)), {}, 100));
+    EXPECT_EQ(a->PointCount(), 100u);
+    EXPECT_EQ(a->Path(), good);
+    EXPECT_EQ(a->extents.x1, 100.0);
+    EXPECT_EQ(a->ReadCount(), 1u);
+}
+
 TEST_F(PtArrayTest, PointsOnOneLineLoadWithoutAGrid) {
     VzDbPtArray* a = NewArray();
     EXPECT_FALSE(a->LoadFile(WriteFile("line.txt", "0 5 1\n1 5 1\n2 5 1\n")));
