@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 void LayoutPreviewStrip(HWND dialog, const VzRect& grid, int right, int stripHeight, int sampleWidth,
