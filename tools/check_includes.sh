@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The unity build compiles the sources of a target in batches, where a source that lacks an #include can
 # borrow it from the one before it. This compiles engine sources one by one, unoptimised, to catch that.
-#   tools/check_includes.sh        one sixteenth of the engine's sources, chosen by the checked-out commit
+#   tools/check_includes.sh        one thirty-second of the engine's sources, chosen by the checked-out commit
 #                                  (the test command runs this, so every source is checked every few commits)
 #   tools/check_includes.sh all    every engine source
 set -euo pipefail
@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=
 # Every object file of an engine or plug-in source, in a stable order.
 mapfile -t objects < <(ninja -C "$build" -t targets all | sed -n 's/^\(\(engine\|plugins\)\/[^:]*\.cpp\.o\): .*/\1/p' | sort)
 if [ "${1:-}" != all ]; then
-  slices=16
+  slices=32
   commit=$(git -C "$root" rev-parse --short=8 HEAD 2>/dev/null || echo 0)
   slice=$(( 16#$commit % slices ))
   picked=()

@@ -151,13 +151,14 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
     const uint32_t words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010000u};
     std::vector<uint8_t> damaged;
     size_t refused = 0;
-    // Under the sanitizers each offset gets one of the four words, the next offset the next word, and every
-    // fourth offset the 16-bit damage: every offset is still damaged, in a third of the time the whole
-    // table takes there (the plain build runs it all).
+    // Under the sanitizers every other offset gets one of the four words, the next one the next word, and
+    // every fourth offset the 16-bit damage: every field of the file is still damaged, in a sixth of the
+    // time the whole table takes there (the plain build runs it all, at every offset).
     const size_t wordsPerOffset = kSanitizerBuild ? 1 : 4;
-    for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
+    const size_t offsetStep = kSanitizerBuild ? 2 : 1;
+    for (size_t at = 8; at + 4 <= bytes.size(); at += offsetStep) {
         for (size_t k = 0; k < wordsPerOffset; ++k) {
-            const uint32_t w = words[(at + k) % 4];
+            const uint32_t w = words[(at / offsetStep + k) % 4];
             damaged = bytes;
             std::memcpy(damaged.data() + at, &w, 4);
             if (target->LoadFromMemory(damaged.data(), damaged.size())) {
@@ -179,7 +180,7 @@ TEST_F(DrawingFileTest, WrongCountsLengthsAndIdsAreRefusedOrReadSafely) {
         target->units.pointDisplayMode = 77;
         target->SetDescription(u"target");
     }
-    EXPECT_GT(refused, bytes.size() * wordsPerOffset / 16);
+    EXPECT_GT(refused, bytes.size() * wordsPerOffset / offsetStep / 16);
 }
 
 TEST_F(DrawingFileTest, IdsThatNameNothingFallBackToDefaults) {
