@@ -317,7 +317,7 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
         UnindexKey(e);
     }
     if (all) {
-        idIndex_.Clear();
+        idIndex_.Empty();
         duplicateIds_.clear();
         keyIndex_.clear();
         attdefIndex_.clear();
