@@ -42,46 +42,6 @@ VzEngineCalls TmvLinkedEngine() {
     return c;
 }
 
-// A 6.x file of `count` mixed entities on ten layers.
-std::string File6(int64_t count) {
-    Drawing6 d;
-    d.layers.clear();
-    for (uint32_t l = 0; l < 10; ++l)
-        d.layers.push_back(MakeLayer(l + 1, "L" + std::to_string(l), l == 0 ? 0x80 : 0, static_cast<int16_t>(l + 1)));
-    d.textStyles = {MakeTextStyle(31, "Standard", 0x80)};
-    Pline6 pl;
-    pl.vertices = {{0, 0, 0, 0.5}, {1, 0, 0, 0}, {1, 0.5, 0, 0}};
-    Arc6 arc;
-    arc.kind = 2;
-    arc.radius = 0.5;
-    arc.start = 0.25;
-    arc.sweep = 3.0;
-    Text6 text;
-    text.text = u"Façade";
-    text.styleId = 31;
-    for (int64_t i = 0; i < count; ++i) {
-        Ent6 h;
-        h.id = static_cast<uint32_t>(i + 1000);
-        h.layerId = static_cast<uint32_t>(i % 10 + 1);
-        const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
-        std::string& out = d.layers[static_cast<size_t>(i % 10)].entities.emplace_back();
-        switch (i % 5) {
-        case 0: out = Line6(650, h, 0, {x, y, 0}, {x + 1.25, y + 0.5, 0}); break;
-        case 1: out = Arc6Record(650, h, Arc6{1, {x, y, 0}, 0.5}); break;
-        case 2: arc.center = {x, y, 0}, out = Arc6Record(650, h, arc); break;
-        case 3: {
-            Pline6 p = pl;
-            for (Vertex6& v : p.vertices)
-                v.x += x, v.y += y;
-            out = Polyline6(650, h, p);
-            break;
-        }
-        default: text.position = {x, y, 0}, out = Text6Record(650, h, text); break;
-        }
-    }
-    return WriteDrawing6(d);
-}
-
 // A 5.x file of `count` mixed entities on ten layers.
 std::string File5(int64_t count) {
     Drawing5 d;
@@ -122,7 +82,7 @@ void RunImport(benchmark::State& state, const std::string& bytes) {
 }
 
 // The whole 6.x import: reading, then the tables and the entities into the engine.
-void BM_TmvImport6(benchmark::State& state) { RunImport(state, File6(state.range(0))); }
+void BM_TmvImport6(benchmark::State& state) { RunImport(state, MixedDrawing6(state.range(0))); }
 BENCHMARK(BM_TmvImport6)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The whole 5.x import, which writes into the engine as it reads.
@@ -131,7 +91,7 @@ BENCHMARK(BM_TmvImport5)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 // The 6.x reading alone, into the reader's own objects.
 void BM_TmvRead6(benchmark::State& state) {
-    const std::string bytes = File6(state.range(0));
+    const std::string bytes = MixedDrawing6(state.range(0));
     for (auto _ : state) {
         CTmvStream s;
         s.OpenBytes(bytes);

@@ -303,13 +303,24 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
 
     std::vector<uint64_t> rescan;
     VzDrawing* owningDrawing = GetDrawing();
+    // When every member goes (a cleared block), the indexes are emptied at once: taking each entity out
+    // of them one by one would touch the whole of each table in a scattered order.
+    const bool all = members.size() == entityCount_;
     for (VzDbEntity* e : members) {
         if (e == currentTin)
             currentTin = nullptr;
         if (owningDrawing && e == owningDrawing->CurrentClipRect())  // the active clip rectangle
             owningDrawing->SetCurrentClipRect(nullptr);
+        if (all)
+            continue;
         UnindexId(e, e->key, rescan);
         UnindexKey(e);
+    }
+    if (all) {
+        idIndex_.Empty();
+        duplicateIds_.clear();
+        keyIndex_.clear();
+        attdefIndex_.clear();
     }
     RescanIds(rescan);
     for (VzDbEntity* e : members) {

@@ -2,7 +2,9 @@
 // layer or by the entities' sort values, and the draw-order moves of single entities and of the selection.
 // Every reorder goes through EntitiesForReorder, so the block's order stamps and key index catch up.
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -23,10 +25,27 @@ struct LayerScratchNode {
     VzDbEntity* entity;
 };
 
-int CompareSortValues(const CQyObject* a, const CQyObject* b) {
-    const uint64_t va = static_cast<const VzDbEntity*>(a)->userValue;
-    const uint64_t vb = static_cast<const VzDbEntity*>(b)->userValue;
-    return va > vb ? 1 : (va < vb ? -1 : 0);
+// Orders the list by the entities' sort values, equal values keeping their order. The values are sorted
+// side by side with their entities, so that no comparison reads an entity (a merge of the linked list reads
+// two scattered entities for each of its n log n comparisons); a list already in order is left as it is.
+void SortBySortValues(CQyList& list) {
+    std::vector<std::pair<uint64_t, CQyObject*>> order;
+    order.reserve(list.Count());
+    bool ordered = true;
+    for (CQyObject* item = list.GetFirst(); item; item = item->GetNextItem()) {
+        auto* e = static_cast<VzDbEntity*>(item);
+        if (!order.empty() && e->userValue < order.back().first)
+            ordered = false;
+        order.emplace_back(e->userValue, item);
+    }
+    if (ordered)
+        return;
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CQyObject*> items;
+    items.reserve(order.size());
+    for (const auto& entry : order)
+        items.push_back(entry.second);
+    list.Relink(items.data(), items.size());
 }
 
 // Reports progress from the 10000th entity on.
@@ -65,7 +84,7 @@ private:
 
 bool VzDbBlock::OrderByLayers(bool byLayers, VzOrderProgress* progress) {
     if (!byLayers) {
-        EntitiesForReorder().Sort(CompareSortValues);
+        SortBySortValues(EntitiesForReorder());
         return true;
     }
     CQyList& list = EntitiesForReorder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     // have changed since); false when it is not.
     bool Erase(uint64_t id, const VzDbEntity* entity);
     size_t Count() const { return count_; }
+    // Forgets every entity and keeps its table, for a block about to be filled again.
+    void Empty() {
+        std::fill(slots_.begin(), slots_.end(), nullptr);
+        count_ = 0;
+    }
     // Forgets every entity and gives its table back.
     void Clear() {
         slots_.clear();

@@ -314,6 +314,9 @@ size_t CheckXrefFileTimes() {
 }
 
 void ReleaseExternalDrawings(VzDrawing& drawing) {
+    // Without any record no reference holds one: a drawing of a million entities is not walked for nothing.
+    if (EngineXrefState().byKey.empty())
+        return;
     const VzDbBlockTable& blocks = drawing.Blocks();
     for (VzDbBlock* b = blocks.FirstBlock(); b; b = blocks.NextBlock(b))
         for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e)) {

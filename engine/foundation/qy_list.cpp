@@ -428,3 +428,20 @@ void CQyList::Sort(QyCompareFn cmp) {
     }
     tail = before;
 }
+
+void CQyList::Relink(CQyObject* const* order, size_t count) {
+    if (count != count_)
+        return;  // not the list's items: left as it is
+    ++changes_;
+    CQyObject* before = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        order[i]->prev = before;
+        if (before)
+            before->next = order[i];
+        before = order[i];
+    }
+    if (before)
+        before->next = nullptr;
+    head = count ? order[0] : nullptr;
+    tail = before;
+}

@@ -81,6 +81,9 @@ public:
     void Reverse();
     // Stable sort (items comparing equal keep their order) in O(n log n); the cursor stays on its item.
     void Sort(QyCompareFn cmp);
+    // Links the items in the given order, which must hold every item of the list once and nothing else
+    // (an order computed outside, e.g. by sorting keys read once); the cursor stays on its item.
+    void Relink(CQyObject* const* order, size_t count);
 
 protected:
     CQyObject* head = nullptr;

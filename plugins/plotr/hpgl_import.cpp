@@ -1,12 +1,25 @@
 #include "hpgl_import.h"
 
 #include "api/vizenta_ids.h"
-
-using namespace vzapi;
 #include "engine_vector_sink.h"
 #include "hpgl_plotter.h"
 #include "hpgl_scanner.h"
-#include "import_file.h"
+
+namespace {
+
+using namespace vzapi;
+
+// A plot is shown as on a plotter's preview: light pens on a dark sheet.
+void SetUpPlotDrawing(const VzEngineCalls& engine, void* drawing) {
+    engine.propPutInt(drawing, VZ_PROP_DRW_COLORBACKM, 0x323232);
+    engine.propPutInt(drawing, VZ_PROP_DRW_COLORFOREM, 0xFFFFFF);
+    engine.propPutInt(drawing, VZ_PROP_DRW_COLORCURSORM, 0x96DCDC);
+    engine.propPutInt(drawing, VZ_PROP_DRW_LWDISPLAY, 1);
+    engine.propPutInt(drawing, VZ_PROP_DRW_LWIDTH, -3);
+    engine.propPutInt(drawing, VZ_PROP_DRW_LWDEFAULT, 350);
+}
+
+}  // namespace
 
 void ReadHpglPlot(std::string_view bytes, VectorSink& sink) {
     HpglPlotter plotter(sink);
@@ -14,22 +27,5 @@ void ReadHpglPlot(std::string_view bytes, VectorSink& sink) {
 }
 
 int ImportHpglFile(const VzEngineCalls& engine, void* drawing, std::u16string_view fileName) {
-    if (!drawing || !VectorImportCallsFound(engine))
-        return 0;
-    const std::optional<std::string> bytes = ReadImportFile(fileName);
-    if (!bytes)
-        return 0;
-    const std::u16string name(fileName);
-    if (!engine.drwNew(drawing, name.c_str(), nullptr))
-        return 0;
-    // A plot is shown as on a plotter's preview: light pens on a dark sheet.
-    engine.propPutInt(drawing, VZ_PROP_DRW_COLORBACKM, 0x323232);
-    engine.propPutInt(drawing, VZ_PROP_DRW_COLORFOREM, 0xFFFFFF);
-    engine.propPutInt(drawing, VZ_PROP_DRW_COLORCURSORM, 0x96DCDC);
-    engine.propPutInt(drawing, VZ_PROP_DRW_LWDISPLAY, 1);
-    engine.propPutInt(drawing, VZ_PROP_DRW_LWIDTH, -3);
-    engine.propPutInt(drawing, VZ_PROP_DRW_LWDEFAULT, 350);
-    EngineVectorSink sink(engine, drawing);
-    ReadHpglPlot(*bytes, sink);
-    return 1;
+    return ImportVectorFile(engine, drawing, fileName, &ReadHpglPlot, &SetUpPlotDrawing);
 }

@@ -33,6 +33,19 @@ struct Tmv5TableHead {
 
 bool ReadTmv5TableHead(CTmvStream& s, Tmv5TableHead& head) { return s.Read(head.count) && s.Read(head.current); }
 
+// Reads one table: its head, then each record with `readRecord(index, head)`, which is false when the
+// record cannot be read. False at the first failure.
+template <typename ReadRecord>
+bool ReadTmv5Table(CTmvStream& s, ReadRecord readRecord) {
+    Tmv5TableHead head;
+    if (!ReadTmv5TableHead(s, head))
+        return false;
+    for (unsigned i = 0; i < head.count; ++i)
+        if (!readRecord(i, head))
+            return false;
+    return true;
+}
+
 std::u16string Tmv5Name(const std::string& bytes) { return TmvText(bytes); }
 
 bool ReadTmv5Header(CTmvStream& s, Tmv5Header& h) {
@@ -56,13 +69,24 @@ void MarkTmv5Record(const VzEngineCalls& e, void* record, uint16_t id) {
     e.propPutInt(record, VZ_PROP_TREC_INT4, kTmv5KeepIdMark);
 }
 
+// The drawing's record of the table with the file record's name, else the one `add` makes of the name;
+// marked with the file record's id. Null when there is neither.
+template <typename Add>
+void* FindOrAddTmv5Record(const Tmv5LoadState& st, int table, const std::string& name, uint16_t id, Add add) {
+    const VzEngineCalls& e = *st.engine;
+    const std::u16string wide = Tmv5Name(name);
+    void* record = e.drwGetObjectByName(st.drawing, table, wide.c_str());
+    if (!record)
+        record = add(wide.c_str());
+    if (record)
+        MarkTmv5Record(e, record, id);
+    return record;
+}
+
 bool ReadTmv5Layouts(Tmv5LoadState& st, CTmvStream& s, const Tmv5Header& h) {
     const VzEngineCalls& e = *st.engine;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
     bool modelSeen = false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    const bool read = ReadTmv5Table(s, [&](unsigned i, const Tmv5TableHead& head) {
         uint16_t id = 0, width = 0, height = 0;
         std::string name;
         int16_t code = 0;
@@ -89,7 +113,10 @@ bool ReadTmv5Layouts(Tmv5LoadState& st, CTmvStream& s, const Tmv5Header& h) {
             st.currentLayout = block;
         if (block)
             e.blockSetViewRect(block, 0, 0, 0, 0);
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (!modelSeen) {
         ++st.blockIdOffset;
         if (st.model)
@@ -100,10 +127,7 @@ bool ReadTmv5Layouts(Tmv5LoadState& st, CTmvStream& s, const Tmv5Header& h) {
 
 bool ReadTmv5Layers(Tmv5LoadState& st, CTmvStream& s) {
     const VzEngineCalls& e = *st.engine;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned i, const Tmv5TableHead& head) {
         uint16_t id = 0, flags = 0;
         std::string name;
         uint32_t color = 0, fill = 0;
@@ -114,7 +138,7 @@ bool ReadTmv5Layers(Tmv5LoadState& st, CTmvStream& s) {
         void* layer = name == "0" ? e.drwGetObjectByName(st.drawing, kTmvEngineLayers, u"0")
                                   : e.drwAddLayer(st.drawing, Tmv5Name(name).c_str(), u"Foreground", nullptr, -3);
         if (!layer)
-            continue;
+            return true;
         MarkTmv5Record(e, layer, id);
         if (flags & 0x08)
             e.propPutBool(layer, VZ_PROP_LAYER_LOCKED, 1);
@@ -127,17 +151,14 @@ bool ReadTmv5Layers(Tmv5LoadState& st, CTmvStream& s) {
         e.propPutInt(layer, VZ_PROP_LAYER_LWIDTH, Tmv5LineWeight(weight));
         if (i == head.current)
             st.currentLayer = layer;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadTmv5Linetypes(Tmv5LoadState& st, CTmvStream& s) {
     const VzEngineCalls& e = *st.engine;
     constexpr size_t kMaxDefinition = 511;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned i, const Tmv5TableHead& head) {
         uint16_t id = 0;
         std::string name;
         uint8_t count = 0;
@@ -159,53 +180,41 @@ bool ReadTmv5Linetypes(Tmv5LoadState& st, CTmvStream& s) {
                 definition += u',';
             definition += item;
         }
-        const std::u16string wide = Tmv5Name(name);
-        void* lt = e.drwGetObjectByName(st.drawing, kTmvEngineLinetypes, wide.c_str());
+        void* lt = FindOrAddTmv5Record(st, kTmvEngineLinetypes, name, id, [&](const char16_t* wide) {
+            return e.drwAddLinetype(st.drawing, wide, u"");
+        });
         if (!lt)
-            lt = e.drwAddLinetype(st.drawing, wide.c_str(), u"");
-        if (!lt)
-            continue;
-        MarkTmv5Record(e, lt, id);
+            return true;
         if (!definition.empty() && !e.propGetBool(lt, VZ_PROP_LTYPE_SPECIAL))
             e.propPutStr(lt, VZ_PROP_LTYPE_DEFTEXT, definition.c_str());
         if (i == head.current)
             st.currentLinetype = lt;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool SkipTmv5Table4(CTmvStream& s) {
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
     std::string name;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned, const Tmv5TableHead&) {
         uint8_t m = 0;
-        if (!s.Skip(2) || !s.ReadText(name, 120) || !s.Skip(2) || !s.Read(m) || !s.Skip(size_t{m} * 6))
-            return false;
-    }
-    return true;
+        return s.Skip(2) && s.ReadText(name, 120) && s.Skip(2) && s.Read(m) && s.Skip(size_t{m} * 6);
+    });
 }
 
 bool ReadTmv5TextStyles(Tmv5LoadState& st, CTmvStream& s) {
     const VzEngineCalls& e = *st.engine;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned i, const Tmv5TableHead& head) {
         uint16_t id = 0;
         std::string name, font;
         float widthFactor = 1;
         if (!s.Read(id) || !s.ReadText(name, 120) || !s.ReadText(font, 255) || !s.Skip(4) || !s.Read(widthFactor) ||
             !s.Skip(4 + 1))
             return false;
-        const std::u16string wide = Tmv5Name(name);
-        void* style = e.drwGetObjectByName(st.drawing, kTmvEngineTextStyles, wide.c_str());
+        void* style = FindOrAddTmv5Record(st, kTmvEngineTextStyles, name, id, [&](const char16_t* wide) {
+            return e.drwAddTextStyle(st.drawing, wide, nullptr, 0);
+        });
         if (!style)
-            style = e.drwAddTextStyle(st.drawing, wide.c_str(), nullptr, 0);
-        if (!style)
-            continue;
-        MarkTmv5Record(e, style, id);
+            return true;
         st.textStyles.emplace(id, style);
         e.propPutStr(style, VZ_PROP_TSTYLE_FONT, GetFileTitle(TmvText(font), false).c_str());
         if (e.propGetBool(style, VZ_PROP_TSTYLE_WINFONT))
@@ -213,16 +222,13 @@ bool ReadTmv5TextStyles(Tmv5LoadState& st, CTmvStream& s) {
         e.propPutFloat(style, VZ_PROP_TSTYLE_WSCALE, widthFactor);
         if (i == head.current)
             st.currentTextStyle = style;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool SkipTmv5HatchPatterns(CTmvStream& s) {
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
     std::string name;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned, const Tmv5TableHead&) {
         uint8_t lines = 0;
         if (!s.Skip(2) || !s.ReadText(name, 120) || !s.Skip(1) || !s.Read(lines))
             return false;
@@ -231,8 +237,8 @@ bool SkipTmv5HatchPatterns(CTmvStream& s) {
             if (!s.Skip(5 * 8) || !s.Read(dashes) || dashes > 6 || !s.Skip(size_t{dashes} * 8))
                 return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 int Tmv5Arrow(uint8_t kind) {
@@ -249,10 +255,7 @@ int Tmv5Arrow(uint8_t kind) {
 
 bool ReadTmv5DimStyles(Tmv5LoadState& st, CTmvStream& s) {
     const VzEngineCalls& e = *st.engine;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned, const Tmv5TableHead&) {
         uint16_t id = 0, styleId = 0;
         std::string name, prefix;
         uint8_t arrow = 0, precision = 0, centreMode = 0;
@@ -265,13 +268,10 @@ bool ReadTmv5DimStyles(Tmv5LoadState& st, CTmvStream& s) {
             !s.Read(scale) || !s.Skip(8) || !s.Read(a) || !s.Read(b) || !s.Read(c) || !s.Read(centreMode) ||
             !s.Read(centreSize) || !s.Read(roundOff))
             return false;
-        const std::u16string wide = Tmv5Name(name);
-        void* dim = e.drwGetObjectByName(st.drawing, kTmvEngineDimStyles, wide.c_str());
+        void* dim = FindOrAddTmv5Record(st, kTmvEngineDimStyles, name, id,
+                                        [&](const char16_t* wide) { return e.drwAddDimStyle(st.drawing, wide); });
         if (!dim)
-            dim = e.drwAddDimStyle(st.drawing, wide.c_str());
-        if (!dim)
-            continue;
-        MarkTmv5Record(e, dim, id);
+            return true;
         e.propPutInt(dim, VZ_PROP_DIMSTYLE_ARROW1, Tmv5Arrow(arrow));
         e.propPutInt(dim, VZ_PROP_DIMSTYLE_ARROW2, Tmv5Arrow(arrow));
         e.propPutFloat(dim, VZ_PROP_DIMSTYLE_ARRSIZE, arrowSize);
@@ -291,34 +291,21 @@ bool ReadTmv5DimStyles(Tmv5LoadState& st, CTmvStream& s) {
         const auto style = st.textStyles.find(styleId);
         if (style != st.textStyles.end())
             e.propPutHandle(dim, VZ_PROP_DIMSTYLE_TSTYLE, style->second);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Tables 8 to 11 and the settings record, read in step.
 bool SkipTmv5OtherTables(CTmvStream& s) {
     std::string text;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
+    // Each table's records: bytes before the name, the name, bytes after it.
+    auto skipTable = [&](size_t before, size_t after) {
+        return ReadTmv5Table(s, [&](unsigned, const Tmv5TableHead&) {
+            return s.Skip(before) && s.ReadText(text, 120) && s.Skip(after);
+        });
+    };
+    if (!skipTable(2, 2 + 12 + 6) || !skipTable(2, 1) || !skipTable(0, 16 + 12) || !skipTable(4, 2 + 16))
         return false;
-    for (unsigned i = 0; i < head.count; ++i)
-        if (!s.Skip(2) || !s.ReadText(text, 120) || !s.Skip(2 + 12 + 6))
-            return false;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i)
-        if (!s.Skip(2) || !s.ReadText(text, 120) || !s.Skip(1))
-            return false;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i)
-        if (!s.ReadText(text, 120) || !s.Skip(16 + 12))
-            return false;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i)
-        if (!s.Skip(4) || !s.ReadText(text, 120) || !s.Skip(2 + 16))
-            return false;
     uint32_t items = 0;
     if (!s.Skip(2) || !s.ReadText(text, 64) || !s.ReadText(text, 240) || !s.Skip(24 + 2 + 2 + 4 + 1) ||
         !s.Read(items) || !s.Fits(items, 6))
@@ -331,10 +318,7 @@ bool SkipTmv5OtherTables(CTmvStream& s) {
 
 bool ReadTmv5Blocks(Tmv5LoadState& st, CTmvStream& s) {
     const VzEngineCalls& e = *st.engine;
-    Tmv5TableHead head;
-    if (!ReadTmv5TableHead(s, head))
-        return false;
-    for (unsigned i = 0; i < head.count; ++i) {
+    return ReadTmv5Table(s, [&](unsigned, const Tmv5TableHead&) {
         uint16_t id = 0;
         double baseX = 0, baseY = 0;
         std::string name;
@@ -347,15 +331,15 @@ bool ReadTmv5Blocks(Tmv5LoadState& st, CTmvStream& s) {
             return false;
         void* block = e.drwAddBlock(st.drawing, Tmv5Name(name).c_str(), baseX, baseY);
         if (!block)
-            continue;
+            return true;
         e.propPutInt(block, VZ_PROP_TREC_ID, st.blockIdOffset + id);
         e.blockSetViewRect(block, 0, 0, 0, 0);
         // The member lists are kept here, looked up by entity id as the entities come: the first block that
         // lists an id owns it, at the id's first position in that block's list.
         for (uint32_t k = 0; k < count; ++k)
             st.members.emplace(ids[k], Tmv5Member{block, static_cast<int>(k)});
-    }
-    return true;
+        return true;
+    });
 }
 
 void SortTmv5Blocks(const VzEngineCalls& e, void* drawing) {

@@ -177,7 +177,9 @@ bool CTmvDrawing::Load(CTmvStream& s) {
 
 void CTmvDrawing::ResolveBlockMembers() {
     // The members of block definitions carry flag bit 1; they are looked up by id (the first in layer and
-    // list order when two share one).
+    // list order when two share one). Without member lists there is nothing to look up.
+    if (!AnyTmvRecord(blocks, [](const CBlock& b) { return !b.memberIds.empty(); }))
+        return;
     std::vector<std::pair<uint32_t, CEntity*>> lookup;
     for (const auto& layer : layers.records)
         for (const auto& e : layer->entities)

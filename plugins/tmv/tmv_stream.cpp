@@ -1,20 +1,17 @@
 #include "tmv_stream.h"
 
-#include "foundation/utf_convert.h"
+#include <limits>
 
-#include <fstream>
-#include <iterator>
+#include "foundation/text_file.h"
+#include "foundation/utf_convert.h"
 
 bool CTmvStream::Open(std::u16string_view fileName) {
     Close();
-    std::ifstream in(ToNativePath(fileName), std::ios::binary);
-    if (!in)
+    // Read in large chunks, not character by character; a drawing file has no bound of its own.
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes, std::numeric_limits<size_t>::max()))
         return false;
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Close();
-        return false;
-    }
+    bytes_.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "api/vizenta_ids.h"
+#include "import_file.h"
 
 using namespace vzapi;
 
@@ -79,3 +80,20 @@ bool EngineVectorSink::BeginBlock(std::u16string_view name) {
 }
 
 void EngineVectorSink::EndBlock() { target_ = model_; }
+
+int ImportVectorFile(const VzEngineCalls& engine, void* drawing, std::u16string_view fileName,
+                     VectorFileReader read, VectorDrawingSetup setup) {
+    if (!drawing || !read || !VectorImportCallsFound(engine))
+        return 0;
+    const std::optional<std::string> bytes = ReadImportFile(fileName);
+    if (!bytes)
+        return 0;
+    const std::u16string name(fileName);
+    if (!engine.drwNew(drawing, name.c_str(), nullptr))
+        return 0;
+    if (setup)
+        setup(engine, drawing);
+    EngineVectorSink sink(engine, drawing);
+    read(*bytes, sink);
+    return 1;
+}

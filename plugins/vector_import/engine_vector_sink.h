@@ -2,6 +2,8 @@
 
 // A vector reader's output written into an engine drawing through the engine's exports.
 
+#include <string_view>
+
 #include "engine_calls.h"
 #include "vector_sink.h"
 
@@ -28,3 +30,14 @@ private:
 
 // True when the engine shows every export the vector imports call.
 bool VectorImportCallsFound(const VzEngineCalls& engine);
+
+// What a vector import reads a file's bytes with, and what it sets up in the emptied drawing first (may be
+// null).
+using VectorFileReader = void (*)(std::string_view bytes, VectorSink& sink);
+using VectorDrawingSetup = void (*)(const VzEngineCalls& engine, void* drawing);
+
+// The import of one vector file: reads the file, empties the drawing and names it after the file, sets it up
+// and writes what `read` finds into its model space. 1 when the file could be read (whatever it holds), 0
+// when it could not be opened or the engine lacks a function: the drawing is then left untouched.
+int ImportVectorFile(const VzEngineCalls& engine, void* drawing, std::u16string_view fileName,
+                     VectorFileReader read, VectorDrawingSetup setup);

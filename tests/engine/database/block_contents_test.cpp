@@ -147,3 +147,36 @@ TEST_F(BlockContentsTest, RecomputeAllSkipsLayersThatAreOffAndInvalidateAllMarks
     EXPECT_EQ(ms->CloneInto(nullptr), nullptr);
     EXPECT_EQ(ms->CountLive(), 3u);
 }
+
+// Clearing a whole block empties its indexes at once: the entities that come after are found by id and by
+// key, also under the ids and keys of those cleared (two of which shared an id), and the cleared ones are
+// never found again.
+TEST_F(BlockContentsTest, ClearedBlockFindsOnlyTheEntitiesAddedAfter) {
+    VzDbLine* a = AddLine(0, 0, 1, 0);
+    VzDbLine* b = AddLine(0, 0, 2, 0);
+    VzDbLine* c = AddLine(0, 0, 3, 0);
+    a->SetId(500);
+    b->SetId(500);
+    c->SetId(501);
+    c->SetKey(7);
+    ASSERT_EQ(ms->FindEntityById(500), a);
+    ASSERT_EQ(ms->FindEntityByKey(7), c);
+    EXPECT_EQ(ms->Clear(nullptr), 3u);
+    EXPECT_EQ(ms->FindEntityById(500), nullptr);
+    EXPECT_EQ(ms->FindEntityById(501), nullptr);
+    EXPECT_EQ(ms->FindEntityByKey(7), nullptr);
+
+    VzDbLine* d = AddLine(0, 0, 4, 0);
+    VzDbLine* e = AddLine(0, 0, 5, 0);
+    d->SetId(500);
+    e->SetId(501);
+    e->SetKey(7);
+    EXPECT_EQ(ms->FindEntityById(500), d);
+    EXPECT_EQ(ms->FindEntityById(501), e);
+    EXPECT_EQ(ms->FindEntityByKey(7), e);
+    // The id 500 is no longer shared: moving d off it leaves nothing under it.
+    d->SetId(502);
+    EXPECT_EQ(ms->FindEntityById(500), nullptr);
+    EXPECT_EQ(ms->FindEntityById(502), d);
+    EXPECT_EQ(ListOf(), (std::vector<VzDbEntity*>{d, e}));
+}

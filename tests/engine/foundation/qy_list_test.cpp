@@ -473,3 +473,25 @@ TEST(SimList, AppendsAndFreesRawNodes) {
     EXPECT_EQ(list.GetLast(), nullptr);
     list.Append(CSimList::NewNode(1));  // freed by the destructor
 }
+
+namespace {
+
+// Relinking in an order computed outside: every link follows the order, the cursor stays on its item, and an
+// order of another size leaves the list as it is.
+TEST(QyList, RelinkFollowsTheGivenOrderAndKeepsTheCursor) {
+    Fixture f(5);
+    f.list.SetCursor(f.items[2]);
+    const uint64_t changes = f.list.ChangeCount();
+    std::vector<CQyObject*> order = {f.items[4], f.items[2], f.items[5], f.items[1], f.items[3]};
+    f.list.Relink(order.data(), order.size());
+    EXPECT_TRUE(Consistent(f.list));
+    EXPECT_EQ(Keys(f.list), (std::vector<uint64_t>{4, 2, 5, 1, 3}));
+    EXPECT_EQ(f.list.GetCursor(), f.items[2]);
+    EXPECT_GT(f.list.ChangeCount(), changes);
+    order.pop_back();
+    f.list.Relink(order.data(), order.size());
+    EXPECT_EQ(Keys(f.list), (std::vector<uint64_t>{4, 2, 5, 1, 3}));
+    EXPECT_TRUE(Consistent(f.list));
+}
+
+}  // namespace

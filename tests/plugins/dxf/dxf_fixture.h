@@ -3,41 +3,25 @@
 // Drawings exported through the engine (the plug-in host finds Plugin_Xchg.so beside the engine library)
 // and read back with ezdxf, an independent DXF library (dxf_dump.py prints what it reads, one item a line).
 
-#include <dlfcn.h>
-
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dxf_script_rows.h"
+#include "engine/api/host/file_test_util.h"
 #include "engine/api/host/host_fixture.h"
+#include "plugins/plugin_library.h"
 #include "test_paths.h"
 
 namespace dxf_test {
 
 namespace fs = std::filesystem;
 
-
-inline std::u16string U16(const fs::path& p) {
-    std::u16string out;
-    for (char c : p.string())
-        out += static_cast<char16_t>(static_cast<unsigned char>(c));  // the test folders are ASCII
-    return out;
-}
-
-inline std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using file_test::ReadBytes;
+using file_test::U16;
+using file_test::WriteBytes;
 
 inline double Num(const std::string& text) {
     double value = 0.0;
@@ -88,26 +72,6 @@ inline Row Find(const std::vector<Row>& rows, const std::string& kind, size_t at
 // Fields of an entity row: ENT, owner, type, handle, layer, linetype, colour, then the type's own.
 enum EntField { kOwner = 1, kType = 2, kHandle = 3, kLayer = 4, kLinetype = 5, kColor = 6, kOwn = 7 };
 
-// The plug-in library the engine loaded, opened once more to reach its entry points directly.
-class PluginLibrary {
-public:
-    PluginLibrary() : handle_(::dlopen(kVzTestDxfPlugin, RTLD_NOW | RTLD_LOCAL)) {}
-    ~PluginLibrary() {
-        if (handle_)
-            ::dlclose(handle_);
-    }
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
-    template <typename Fn>
-    Fn Entry(const char* name) const {
-        return reinterpret_cast<Fn>(handle_ ? ::dlsym(handle_, name) : nullptr);
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-
-private:
-    void* handle_;
-};
-
 using SetOptionFn = int (*)(const char16_t*, const char16_t*, int);
 using LoadOptionsFn = void (*)(const char16_t*);
 using ExportFn = int (*)(int, void*, const char16_t*, const void*, int, void (*)(int, int, void*), void*);
@@ -149,7 +113,7 @@ protected:
         return rows;
     }
 
-    PluginLibrary plugin;
+    plugin_test::PluginLibrary plugin{kVzTestDxfPlugin};
     int saved = -1;
 };
 

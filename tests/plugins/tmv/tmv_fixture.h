@@ -3,14 +3,13 @@
 // Tolmar drawings written by the tests' writer, opened through the engine (the plug-in host finds
 // Plugin_Tmv.so beside the engine library) and inspected through the engine's exports.
 
-#include <dlfcn.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/api/host/file_test_util.h"
 #include "engine/api/host/host_fixture.h"
+#include "plugins/plugin_library.h"
 #include "test_paths.h"
 #include "tmv_test_writer.h"
 
@@ -18,37 +17,8 @@ namespace tmv_test {
 
 namespace fs = std::filesystem;
 
-inline std::u16string U16(const fs::path& p) {
-    std::u16string out;
-    for (char c : p.string())
-        out += static_cast<char16_t>(static_cast<unsigned char>(c));  // the test folders are ASCII
-    return out;
-}
-
-inline void WriteFileBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The plug-in library, opened once more to reach its entry points directly.
-class TmvPluginLibrary {
-public:
-    TmvPluginLibrary() : handle_(::dlopen(kVzTestTmvPlugin, RTLD_NOW | RTLD_LOCAL)) {}
-    ~TmvPluginLibrary() {
-        if (handle_)
-            ::dlclose(handle_);
-    }
-    TmvPluginLibrary(const TmvPluginLibrary&) = delete;
-    TmvPluginLibrary& operator=(const TmvPluginLibrary&) = delete;
-    template <typename Fn>
-    Fn Entry(const char* name) const {
-        return reinterpret_cast<Fn>(handle_ ? ::dlsym(handle_, name) : nullptr);
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-
-private:
-    void* handle_;
-};
+using file_test::U16;
+using file_test::WriteBytes;
 
 using TmvProgress = void (*)(int, int, void*);
 using TmvImportFn = int (*)(int, void*, const char16_t*, TmvProgress, char16_t*);
@@ -63,7 +33,7 @@ protected:
     // Writes the bytes as a .tmv file of the test's folder; its path.
     fs::path WriteTmv(const std::string& bytes, const char* name = "plan.tmv") {
         const fs::path path = TempDir() / name;
-        WriteFileBytes(path, bytes);
+        WriteBytes(path, bytes);
         return path;
     }
     // Opens the bytes through the engine; the engine's result.
@@ -89,7 +59,7 @@ protected:
         return p ? std::u16string(p) : std::u16string(u"<null>");
     }
 
-    TmvPluginLibrary plugin;
+    plugin_test::PluginLibrary plugin{kVzTestTmvPlugin};
 };
 
 }  // namespace tmv_test

@@ -456,4 +456,43 @@ std::string WriteDrawing6(const Drawing6& d, Sections6& at) {
     return b.bytes;
 }
 
+std::string MixedDrawing6(int64_t count) {
+    Drawing6 d;
+    d.layers.clear();
+    for (uint32_t l = 0; l < 10; ++l)
+        d.layers.push_back(MakeLayer(l + 1, "L" + std::to_string(l), l == 0 ? 0x80 : 0, static_cast<int16_t>(l + 1)));
+    d.textStyles = {MakeTextStyle(31, "Standard", 0x80)};
+    Pline6 pl;
+    pl.vertices = {{0, 0, 0, 0.5}, {1, 0, 0, 0}, {1, 0.5, 0, 0}};
+    Arc6 arc;
+    arc.kind = 2;
+    arc.radius = 0.5;
+    arc.start = 0.25;
+    arc.sweep = 3.0;
+    Text6 text;
+    text.text = u"Façade";
+    text.styleId = 31;
+    for (int64_t i = 0; i < count; ++i) {
+        Ent6 h;
+        h.id = static_cast<uint32_t>(i + 1000);
+        h.layerId = static_cast<uint32_t>(i % 10 + 1);
+        const double x = static_cast<double>(i % 1000) * 1.5, y = static_cast<double>(i / 1000) * 0.75;
+        std::string& out = d.layers[static_cast<size_t>(i % 10)].entities.emplace_back();
+        switch (i % 5) {
+        case 0: out = Line6(650, h, 0, {x, y, 0}, {x + 1.25, y + 0.5, 0}); break;
+        case 1: out = Arc6Record(650, h, Arc6{1, {x, y, 0}, 0.5}); break;
+        case 2: arc.center = {x, y, 0}, out = Arc6Record(650, h, arc); break;
+        case 3: {
+            Pline6 p = pl;
+            for (Vertex6& v : p.vertices)
+                v.x += x, v.y += y;
+            out = Polyline6(650, h, p);
+            break;
+        }
+        default: text.position = {x, y, 0}, out = Text6Record(650, h, text); break;
+        }
+    }
+    return WriteDrawing6(d);
+}
+
 }  // namespace tmv_test

@@ -293,4 +293,8 @@ struct Sections6 {
 };
 std::string WriteDrawing6(const Drawing6& d, Sections6& at);
 
+// A 6.x file of `count` mixed entities (lines, circles, arcs, polylines, texts) on ten layers, laid out on a
+// grid of a thousand columns: the large drawings of the speed checks.
+std::string MixedDrawing6(int64_t count);
+
 }  // namespace tmv_test

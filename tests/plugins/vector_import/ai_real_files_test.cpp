@@ -19,13 +19,7 @@ TEST(AiRealFilesTest, EveryFileGivesThePathsItsManifestCounts) {
     if (rows.empty())
         GTEST_SKIP() << "the real files are not beside the checkout: " << folder;
     EXPECT_EQ(rows.size(), 11u);
-    for (const ManifestRow& row : rows) {
-        const std::string name = row.at("file");
-        SCOPED_TRACE(name);
-        const std::string bytes = ReadFileBytes(folder / name);
-        ASSERT_EQ(std::to_string(bytes.size()), row.at("bytes"));
-        RecordingSink sink;
-        ReadAiPaths(bytes, sink);
+    ForEachRealFile(folder, rows, &ReadAiPaths, [](const ManifestRow& row, const std::string&, const RecordingSink& sink) {
         long model = 0;
         for (const Entity& e : sink.entities)
             model += e.block.empty() ? 1 : 0;
@@ -40,7 +34,7 @@ TEST(AiRealFilesTest, EveryFileGivesThePathsItsManifestCounts) {
             // Every path begun and painted is drawn (a few painting operators paint images, not paths).
             EXPECT_GE(model, std::min(moves, paints) - ManifestCount(row, "n_N"));
         }
-    }
+    });
 }
 
 // Files whose drawing lies beside paths that are not part of it: patterns and brushes defined in the

@@ -42,13 +42,8 @@ TEST(HpglRealFilesTest, EveryFileGivesTheDrawingItsManifestCounts) {
     if (rows.empty())
         GTEST_SKIP() << "the real files are not beside the checkout: " << folder;
     EXPECT_EQ(rows.size(), 30u);
-    for (const ManifestRow& row : rows) {
-        const std::string name = row.at("file");
-        SCOPED_TRACE(name);
-        const std::string bytes = ReadFileBytes(folder / name);
-        ASSERT_EQ(std::to_string(bytes.size()), row.at("bytes"));
-        RecordingSink sink;
-        ReadHpglPlot(bytes, sink);
+    ForEachRealFile(folder, rows, &ReadHpglPlot, [](const ManifestRow& row, const std::string& bytes,
+                                                     const RecordingSink& sink) {
         const std::map<std::string, long> commands = CommandCounts(row.at("commands_by_count"));
         auto count = [&](const char* command) {
             const auto it = commands.find(command);
@@ -80,7 +75,7 @@ TEST(HpglRealFilesTest, EveryFileGivesTheDrawingItsManifestCounts) {
             colors.insert(e.color);
         if (count("SP") == 0 && count("PE") == 0)
             EXPECT_EQ(colors, std::set<uint32_t>{0xFFFFFFFF});
-    }
+    });
 }
 
 // Figures of a few files, checked by hand against their text.

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "recording_sink.h"
 #include "test_paths.h"
 
 namespace vector_test {
@@ -62,6 +65,21 @@ inline std::vector<ManifestRow> ReadManifest(const fs::path& folder) {
 inline long ManifestCount(const ManifestRow& row, const std::string& column) {
     const auto it = row.find(column);
     return it == row.end() || it->second.empty() ? 0 : std::stol(it->second);
+}
+
+// Reads each file the rows list (checked against the manifest's byte count) with `read` into a sink of its
+// own, then hands the row, the file's bytes and what was recorded to `check`.
+template <typename Read, typename Check>
+void ForEachRealFile(const fs::path& folder, const std::vector<ManifestRow>& rows, Read read, Check check) {
+    for (const ManifestRow& row : rows) {
+        const std::string name = row.at("file");
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFileBytes(folder / name);
+        ASSERT_EQ(std::to_string(bytes.size()), row.at("bytes"));
+        RecordingSink sink;
+        read(bytes, sink);
+        check(row, bytes, sink);
+    }
 }
 
 }  // namespace vector_test
