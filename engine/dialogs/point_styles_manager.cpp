@@ -54,6 +54,8 @@ struct PsRun {
 };
 PsRun psRun;
 
+bool PsLocked() { return !psRun.drawing || psRun.drawing->locked != 0; }
+
 VzDbPntStyle* PsRowStyle(const CQyTRow* row) { return row ? static_cast<const CPsRow*>(row)->Style() : nullptr; }
 
 std::u16string& PsSample() { return EngineSettings().pointStyleSample; }
@@ -154,14 +156,19 @@ class PointStylesTable : public VzSymbolTableManager {
 public:
     explicit PointStylesTable(VzDbPntStyleTable& table) : VzSymbolTableManager(table) {}
     VzManagerRow* MakeRow(void* record) override { return new CPsRow(static_cast<VzDbPntStyle*>(record)); }
+    // A locked drawing is shown as it is: no tool changes it (and whatever a cell edit changed goes back
+    // when the dialog ends, OK or not).
     bool MayDelete(void* record) const override {
         const auto* s = static_cast<VzDbPntStyle*>(record);
-        return !s->IsDefault() && record != Current() && (s->flags & kPsDatabaseFlag) == 0 && s->useCount == 0;
+        return !PsLocked() && !s->IsDefault() && record != Current() && (s->flags & kPsDatabaseFlag) == 0 &&
+               s->useCount == 0;
     }
     bool MayBeCurrent(void* record) const override {
-        return (static_cast<VzDbPntStyle*>(record)->flags & kPsDatabaseFlag) == 0;
+        return !PsLocked() && (static_cast<VzDbPntStyle*>(record)->flags & kPsDatabaseFlag) == 0;
     }
-    void* NewRecord() override { return psRun.drawing ? psRun.drawing->PointStyles().AddDefault(u"", 3, -3.0) : nullptr; }
+    void* NewRecord() override { return PsLocked() ? nullptr : psRun.drawing->PointStyles().AddDefault(u"", 3, -3.0); }
+    bool ToolsEnabled() const override { return !PsLocked(); }
+    bool ReadOnly() const override { return PsLocked(); }
     void ConfigureGrid(CQyGridWnd& grid) override;
     bool OnCommand(int id) override {
         if (id == kPointStylesUpdateId) {
@@ -457,7 +464,7 @@ bool RunPointStylesManager(const VzDialogView* view, VzDrawing& drawing) {
     const bool confirmed = RunTableManager(kind, state, table, view);
     psRun.preview.reset();
     psRun = PsRun{};
-    if (confirmed) {
+    if (confirmed && !drawing.locked) {
         // OK removed the styles marked deleted: only those left hold a snapshot to free.
         for (const PsKept& k : before)
             if (styles.IsMember(k.style))

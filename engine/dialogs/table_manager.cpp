@@ -349,7 +349,7 @@ int TableManagerMarkDeleted(VzTableManagerState& state) {
 }
 
 bool TableManagerMakeCurrent(VzTableManagerState& state, void* record) {
-    if (!state.table || !record)
+    if (!state.table || !record || state.table->ReadOnly())
         return false;
     if (state.table->IsDeleted(record) || !state.table->MayBeCurrent(record)) {
         if (state.kind)

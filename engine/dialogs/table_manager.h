@@ -81,6 +81,9 @@ public:
     // False while the table may not be changed (the manager may tell the user why): the three toolbar
     // buttons then do nothing.
     virtual bool ToolsEnabled() const { return true; }
+    // True while the drawing may not be changed at all (it is locked): nothing is made current, without a
+    // word.
+    virtual bool ReadOnly() const { return false; }
     // A command of the manager's own (menus, further buttons); true when handled.
     virtual bool OnCommand(int /*id*/) { return false; }
     // ---- controls of the manager's own (VzTableManagerKind::extraControls) ----

@@ -148,6 +148,7 @@ public:
         return style;
     }
     bool ToolsEnabled() const override { return !TsLocked(); }
+    bool ReadOnly() const override { return TsLocked(); }
     void ConfigureGrid(CQyGridWnd& grid) override;
     bool OnCommand(int id) override {
         if (id != kTextStylesUpdateId)

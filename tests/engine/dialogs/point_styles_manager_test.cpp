@@ -253,6 +253,29 @@ TEST_F(PointStylesManagerTest, CancelGivesEveryStyleBackAsItWas) {
     EXPECT_EQ(drawing->PointStyles().FindStyle(u"Style1"), nullptr);
 }
 
+// A locked drawing is shown as it is: the tools add and make current nothing, and what a cell edit or the
+// point type dialog changed goes back even on OK.
+TEST_F(PointStylesManagerTest, LockedDrawingStoresNothingEvenOnOk) {
+    AddStyles();
+    const TableBytes before = SavedTable(drawing->PointStyles());
+    const VzDbTableRecord* current = drawing->PointStyles().GetCurrent();
+    drawing->locked = 1;
+    Run([&](HWND dialog) {
+        TestClick(dialog, kPointStylesNewId);
+        TypeInGridCell(Grid(), Row(plain), kPsColName, u"Autre");
+        TypeInGridCell(Grid(), Row(plain), kPsColScale, u"4");
+        ClickGridCell(Grid(), Row(plain), kPsColSnap);
+        Grid().SelectRow(Grid().GetRow(Row(withBlock)));
+        ExpectDialogEnded(kPointTypeDialogId, [](HWND d) { TestType(d, point_type_ids::kSizeEdit, u"7"); }, IDOK);
+        TestClick(dialog, kPointStylesPointTypeId);
+        DoubleClickGridCell(Grid(), Row(withBlock), kPsColName);
+    });
+    drawing->locked = 0;
+    EXPECT_EQ(SavedTable(drawing->PointStyles()), before);
+    EXPECT_EQ(drawing->PointStyles().GetCurrent(), current);
+    EXPECT_EQ(drawing->PointStyles().FindStyle(u"Style1"), nullptr);
+}
+
 TEST_F(PointStylesManagerTest, PreviewDrawsTheLabelInTheStyle) {
     AddStyles();
     int inkLabelled = 0, inkBare = 0;
