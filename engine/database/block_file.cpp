@@ -36,7 +36,10 @@ bool VzDbBlock::Save(VzStream& s) const {
     // In the clipboard's image of a drawing the copied block holds only what a paste takes from it: the
     // entities marked for copy, and the hatch boundaries, without which a marked hatch would not read back.
     // A large drawing is then not written whole for a few entities.
-    const bool clipboardImage = (flags & kVzBlockClipboardMark) != 0;
+    // A mark that came with a file (a damaged one, or a clipboard image read back) leaves nothing out.
+    const VzDrawing* blockDrawing = GetDrawing();
+    const bool clipboardImage =
+        (flags & kVzBlockClipboardMark) != 0 && blockDrawing && blockDrawing->writingClipboardImage;
     auto written = [clipboardImage](const VzDbEntity* e) {
         return !e->IsErased() && (!clipboardImage || (e->flags & (kEntCopyMark | kEntHatchBoundary)) != 0);
     };

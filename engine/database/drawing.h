@@ -267,6 +267,9 @@ public:
     VzPointList pointList;
     VzSheetPrm rectSnap;
     uint64_t highestIdRead = 0;
+    // Set only while the clipboard's image is written: a block carrying the clipboard mark then writes its
+    // copied entities only. A mark read from a file or an image leaves nothing out of a save.
+    bool writingClipboardImage = false;
     VzProgressBox* progressBox = nullptr;  // not owned
     VzUndoList undo;
     uint8_t pickOnLocked = 0;           // property 3022

@@ -67,12 +67,14 @@ bool WriteSelectionClipboardData(VzDbBlock& block, std::vector<uint8_t>& out) {
     // Measuring pass, then the writing pass into a block with room for the image and the zero tail (the
     // memory stream needs room for more than it writes).
     bool ok = false;
+    drawing->writingClipboardImage = true;
     const int64_t measured = drawing->SaveToMemory(nullptr, 0);
     if (measured > 8) {
         const size_t imageSize = static_cast<size_t>(measured - 8);
         out.assign(imageSize + kClipboardDataTail, 0);
         ok = drawing->SaveToMemory(out.data(), imageSize + 8) == measured;
     }
+    drawing->writingClipboardImage = false;
     MarkSelectedForCopy(block, false);
     MarkClipboardBlock(*drawing, block, false);
     if (!ok)
