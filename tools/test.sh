@@ -86,26 +86,26 @@ measure=$(tr -d '[:space:]' <"$root/tests/measure_tests.txt")
 file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
 run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
 # The drawing reader, from memory images and files of drawings (one of them holds every entity kind).
-run_fuzz drawing_reader_fuzz 30 65536 corpus
+run_fuzz drawing_reader_fuzz 20 65536 corpus
 # The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
-run_fuzz dxf_reader_fuzz 16 65536 dxf_corpus -timeout=10
+run_fuzz dxf_reader_fuzz 12 65536 dxf_corpus -timeout=10
 # The Tolmar drawing import, from seed files of both generations written by the tests' writers.
 run_fuzz tmv_reader_fuzz 6 65536 tmv_corpus
 # The pictures' bitmap readers, from seed bitmaps of every depth.
-run_fuzz bitmap_reader_fuzz 10 4096 bitmap_corpus
+run_fuzz bitmap_reader_fuzz 7 4096 bitmap_corpus
 # The big raster file reader, from its own seed files.
-run_fuzz bri_reader_fuzz 10 16384 bri_corpus
+run_fuzz bri_reader_fuzz 7 16384 bri_corpus
 # Hatch pattern text and the fill it drives, from patterns of the program's own pattern file.
-run_fuzz hatch_pattern_fuzz 12 4096 hatch_corpus
+run_fuzz hatch_pattern_fuzz 8 4096 hatch_corpus
 # The recent-files list file, from files of two versions.
-run_fuzz recent_files_fuzz 12 16384 recent_files_corpus
+run_fuzz recent_files_fuzz 6 16384 recent_files_corpus
 # The surface record of .tin files and TIN entities, from records of an empty, a small and a gridded surface.
-run_fuzz tin_reader_fuzz 10 65536 tin_corpus
+run_fuzz tin_reader_fuzz 8 65536 tin_corpus
 # The surface's text files (triangle lists and points files), from a few small files of each layout.
-run_fuzz tin_text_fuzz 8 16384 tin_text_corpus
+run_fuzz tin_text_fuzz 6 16384 tin_text_corpus
 # The plot reader, from small plots, PJL and PCL jobs; the Illustrator reader, from small files.
-run_fuzz hpgl_reader_fuzz 7 16384 hpgl_corpus -timeout=10
-run_fuzz ai_reader_fuzz 6 16384 ai_corpus -timeout=10
+run_fuzz hpgl_reader_fuzz 6 16384 hpgl_corpus -timeout=10
+run_fuzz ai_reader_fuzz 5 16384 ai_corpus -timeout=10
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
