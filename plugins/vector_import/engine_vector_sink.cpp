@@ -1,9 +1,10 @@
 #include "engine_vector_sink.h"
 
+#include <limits>
 #include <string>
 
 #include "api/vizenta_ids.h"
-#include "import_file.h"
+#include "foundation/text_file.h"
 
 using namespace vzapi;
 
@@ -85,8 +86,9 @@ int ImportVectorFile(const VzEngineCalls& engine, void* drawing, std::u16string_
                      VectorFileReader read, VectorDrawingSetup setup) {
     if (!drawing || !read || !VectorImportCallsFound(engine))
         return 0;
-    const std::optional<std::string> bytes = ReadImportFile(fileName);
-    if (!bytes)
+    // The whole file at once: the readers work on the bytes in memory; a drawing file has no bound of its own.
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes, std::numeric_limits<size_t>::max()))
         return 0;
     const std::u16string name(fileName);
     if (!engine.drwNew(drawing, name.c_str(), nullptr))
@@ -94,6 +96,6 @@ int ImportVectorFile(const VzEngineCalls& engine, void* drawing, std::u16string_
     if (setup)
         setup(engine, drawing);
     EngineVectorSink sink(engine, drawing);
-    read(*bytes, sink);
+    read(bytes, sink);
     return 1;
 }
