@@ -19,6 +19,15 @@ inline void CopyPluginText(char* buffer, size_t size, const char* text) {
     buffer[n] = '\0';
 }
 
+// Copies a UTF-16 text into a host buffer of `size` units, cut so that it stays terminated.
+inline void CopyPluginWideText(char16_t* buffer, size_t size, std::u16string_view text) {
+    if (!buffer || size == 0)
+        return;
+    const size_t n = std::min(text.size(), size - 1);
+    text.copy(buffer, n);
+    buffer[n] = u'\0';
+}
+
 // A text the host passed, empty when it passed none.
 inline std::u16string_view PluginHostText(const char16_t* text) {
     return text ? std::u16string_view(text) : std::u16string_view();

@@ -16,8 +16,8 @@ __attribute__((used, section(".vizenta_plugin"))) const char kTmvPluginMarker[] 
 
 constexpr int kReadInterface = 0;
 constexpr int kKindImport = 2;
-// The host's error buffer holds this many UTF-16 units with the terminator.
-constexpr size_t kErrorCapacity = 256;
+// The host's option value and error buffers hold this many UTF-16 units with the terminator.
+constexpr size_t kHostTextCapacity = 256;
 
 // Keeps the host's progress procedure for the length of one import.
 class TmvRunningImport {
@@ -58,12 +58,7 @@ VZ_PLUG_EXPORT int VzPlug_SetOption(const char16_t* name, const char16_t* value,
 VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* name, char16_t* out) {
     std::u16string value;
     const bool known = GetTmvOption(PluginHostText(name), value);
-    if (out) {
-        // The host passes 256 units.
-        value.resize(std::min<size_t>(value.size(), 255));
-        value.copy(out, value.size());
-        out[value.size()] = u'\0';
-    }
+    CopyPluginWideText(out, kHostTextCapacity, value);
     return known ? 1 : 0;
 }
 
@@ -82,12 +77,8 @@ VZ_PLUG_EXPORT int VzPlug_Import(int iface, void* drawing, const char16_t* fileN
     VzEngineCalls engine;
     BindEngineCalls(engine);
     const TmvImportResult result = ImportTmvFile(engine, drawing, PluginHostText(fileName), progress);
-    if (result.versionError && error) {
-        const std::u16string text = TmvVersionErrorText(result.version);
-        const size_t n = std::min(text.size(), kErrorCapacity - 1);
-        text.copy(error, n);
-        error[n] = u'\0';
-    }
+    if (result.versionError)
+        CopyPluginWideText(error, kHostTextCapacity, TmvVersionErrorText(result.version));
     return result.ok ? 1 : 0;
 }
 
