@@ -46,8 +46,6 @@ bool ReadTmv5Table(CTmvStream& s, ReadRecord readRecord) {
     return true;
 }
 
-std::u16string Tmv5Name(const std::string& bytes) { return TmvText(bytes); }
-
 bool ReadTmv5Header(CTmvStream& s, Tmv5Header& h) {
     std::string unused;
     if (!s.Skip(8))
@@ -74,7 +72,7 @@ void MarkTmv5Record(const VzEngineCalls& e, void* record, uint16_t id) {
 template <typename Add>
 void* FindOrAddTmv5Record(const Tmv5LoadState& st, int table, const std::string& name, uint16_t id, Add add) {
     const VzEngineCalls& e = *st.engine;
-    const std::u16string wide = Tmv5Name(name);
+    const std::u16string wide = TmvText(name);
     void* record = e.drwGetObjectByName(st.drawing, table, wide.c_str());
     if (!record)
         record = add(wide.c_str());
@@ -103,7 +101,7 @@ bool ReadTmv5Layouts(Tmv5LoadState& st, CTmvStream& s, const Tmv5Header& h) {
             }
             modelSeen = true;
         } else {
-            block = e.drwAddBlockPaper(st.drawing, Tmv5Name(name).c_str(), Tmv5PaperSize(code), orientation == 1 ? 0 : 1,
+            block = e.drwAddBlockPaper(st.drawing, TmvText(name).c_str(), Tmv5PaperSize(code), orientation == 1 ? 0 : 1,
                                        width, height);
         }
         if (block)
@@ -136,7 +134,7 @@ bool ReadTmv5Layers(Tmv5LoadState& st, CTmvStream& s) {
             !s.Read(flags) || !s.Skip(2))
             return false;
         void* layer = name == "0" ? e.drwGetObjectByName(st.drawing, kTmvEngineLayers, u"0")
-                                  : e.drwAddLayer(st.drawing, Tmv5Name(name).c_str(), u"Foreground", nullptr, -3);
+                                  : e.drwAddLayer(st.drawing, TmvText(name).c_str(), u"Foreground", nullptr, -3);
         if (!layer)
             return true;
         MarkTmv5Record(e, layer, id);
@@ -329,7 +327,7 @@ bool ReadTmv5Blocks(Tmv5LoadState& st, CTmvStream& s) {
         std::vector<uint32_t> ids(count);
         if (!s.ReadBytes(ids.data(), size_t{count} * 4))
             return false;
-        void* block = e.drwAddBlock(st.drawing, Tmv5Name(name).c_str(), baseX, baseY);
+        void* block = e.drwAddBlock(st.drawing, TmvText(name).c_str(), baseX, baseY);
         if (!block)
             return true;
         e.propPutInt(block, VZ_PROP_TREC_ID, st.blockIdOffset + id);
