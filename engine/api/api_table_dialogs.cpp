@@ -20,41 +20,28 @@
 
 namespace {
 
+// Runs a table dialog on the drawing the view shows; false when it shows none.
+template <typename Dialog>
+bool RunOnShownDrawing(VzWindow& view, Dialog run) {
+    VzDbBlock* block = view.DisplayedBlock();
+    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing)
+        return false;
+    const VzDialogView dialogView = DialogViewOf(view);
+    return run(&dialogView, *drawing);
+}
+
 bool RunLayers(VzWindow& view, VzDbViewport* viewport) {
-    VzDbBlock* block = view.DisplayedBlock();
-    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing)
-        return false;
-    const VzDialogView dialogView = DialogViewOf(view);
-    return RunLayersDialog(&dialogView, *drawing, viewport);
+    return RunOnShownDrawing(view, [viewport](const VzDialogView* dialogView, VzDrawing& drawing) {
+        return RunLayersDialog(dialogView, drawing, viewport);
+    });
 }
 
-bool RunLinetypes(VzWindow& view) {
-    VzDbBlock* block = view.DisplayedBlock();
-    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing)
-        return false;
-    const VzDialogView dialogView = DialogViewOf(view);
-    return RunLinetypesManager(&dialogView, *drawing);
-}
+bool RunLinetypes(VzWindow& view) { return RunOnShownDrawing(view, &RunLinetypesManager); }
 
-bool RunTextStyles(VzWindow& view) {
-    VzDbBlock* block = view.DisplayedBlock();
-    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing)
-        return false;
-    const VzDialogView dialogView = DialogViewOf(view);
-    return RunTextStylesManager(&dialogView, *drawing);
-}
+bool RunTextStyles(VzWindow& view) { return RunOnShownDrawing(view, &RunTextStylesManager); }
 
-bool RunPointStyles(VzWindow& view) {
-    VzDbBlock* block = view.DisplayedBlock();
-    VzDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing)
-        return false;
-    const VzDialogView dialogView = DialogViewOf(view);
-    return RunPointStylesManager(&dialogView, *drawing);
-}
+bool RunPointStyles(VzWindow& view) { return RunOnShownDrawing(view, &RunPointStylesManager); }
 
 constexpr VzWindow::TableDialogHooks kTableDialogHooks{&RunLayers, &RunLinetypes, &RunTextStyles, &RunPointStyles};
 

@@ -41,6 +41,15 @@ void DeleteRecords(const std::vector<VzXrefDrw*>& doomed) {
         delete r;
 }
 
+// The path of the record's file moved into `newFolder` (a separator added between them when needed).
+std::u16string PathInNewFolder(std::u16string_view newFolder, const VzXrefDrw& r) {
+    std::u16string newPath(UpToTerminator(newFolder));
+    if (!newPath.empty() && !IsPathSeparator(newPath.back()))
+        newPath += u'/';
+    newPath += GetFileTitle(r.FileName(), true);
+    return newPath;
+}
+
 }  // namespace
 
 // ---- VzXrefDrw ---------------------------------------------------------------------------------------
@@ -263,10 +272,7 @@ size_t RepathXrefs(std::u16string_view oldFolder, std::u16string_view newFolder)
         VzXrefDrw* r = FindXrefDrw(key);
         if (!r || !PathsEqual(GetFileFolder(r->FileName(), false), oldFolder))
             continue;
-        std::u16string newPath(UpToTerminator(newFolder));
-        if (!newPath.empty() && !IsPathSeparator(newPath.back()))
-            newPath += u'/';
-        newPath += GetFileTitle(r->FileName(), true);
+        const std::u16string newPath = PathInNewFolder(newFolder, *r);
         r->FreeDrawing();
         if (IsExistingFile(newPath) && r->Load(newPath))
             ++count;
@@ -280,10 +286,7 @@ size_t RepathXrefsKeeping(std::u16string_view oldFolder, std::u16string_view new
         VzXrefDrw* r = FindXrefDrw(key);
         if (!r || !PathsEqual(GetFileFolder(r->FileName(), false), oldFolder))
             continue;
-        std::u16string newPath(UpToTerminator(newFolder));
-        if (!newPath.empty() && !IsPathSeparator(newPath.back()))
-            newPath += u'/';
-        newPath += GetFileTitle(r->FileName(), true);
+        const std::u16string newPath = PathInNewFolder(newFolder, *r);
         if (IsExistingFile(newPath) && !FindOtherXrefDrw(newPath, r) && r->LoadReplacing(newPath))
             ++count;
         else

@@ -7,8 +7,8 @@
 #include "database/prop_exchange.h"
 #include "database/prop_item.h"
 #include "database/value_text.h"
+#include "foundation/number_text.h"
 #include "foundation/path_text.h"
-#include "foundation/utf_convert.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ constexpr VzPropRowSpec kPtArrayRows[VzDbPtArray::kOwnRowCount] = {
     {kPropPtArrLimit10, VZ_EDIT_VALUE, u"PROP_PTARR_VLIM10", 0},
     {kPropPtArrLimit100, VZ_EDIT_VALUE, u"PROP_PTARR_VLIM100", 0},
 };
-
-std::u16string DecimalText(int64_t n) { return FromUtf8(std::to_string(n)); }
 
 // The point count as the 32-bit value the property carries (a larger count shows its largest value).
 int32_t CountValue(uint64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
@@ -68,8 +66,8 @@ bool VzDbPtArray::GetPropText(int32_t id, std::u16string& out) const {
     case kPropPtArrPath: out = path_; return true;
     case kPropPtArrFileName: out = GetFileTitle(path_, true); return true;
     case kPropPtArrLoaded: out = loaded_ ? u"1" : u"0"; return true;
-    case kPropPtArrCount: out = DecimalText(CountValue(points_.count)); return true;
-    case kPropPtArrVisible: out = DecimalText(visibleCount_); return true;
+    case kPropPtArrCount: out = IntToText(CountValue(points_.count)); return true;
+    case kPropPtArrVisible: out = IntToText(visibleCount_); return true;
     case kPropPtArrTextLimit: out = FormatLengthText(drawing, textLimit_); return true;
     case kPropPtArrLimit10: out = FormatLengthText(drawing, limit10_); return true;
     case kPropPtArrLimit100: out = FormatLengthText(drawing, limit100_); return true;
