@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "foundation/barcode/barcode_types.h"
 #include "service/ecw_library.h"
 #include "service/image_library.h"
 

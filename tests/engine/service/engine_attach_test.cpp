@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/barcode/barcode_types.h"
 #include "foundation/file_search.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
