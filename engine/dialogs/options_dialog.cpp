@@ -7,6 +7,7 @@
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "foundation/number_text.h"
+#include "foundation/path_text.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -90,12 +91,6 @@ void ClickOptionCell(CQyGridWnd*, CQyTRow* row, int columnId, bool* edit) {
         *edit = columnId == kTreeGridValueColumn && IsStepRow(OptionRowId(row));
 }
 
-// The folder of a chosen file; empty when the path names none.
-std::u16string FolderOfPath(std::u16string_view path) {
-    const size_t cut = path.find_last_of(u"/\\");
-    return cut == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, cut));
-}
-
 void RunProfileDialog(HWND dialog, bool save) {
     VzFileDialogRequest request;
     request.save = save;
@@ -117,7 +112,7 @@ void RunProfileDialog(HWND dialog, bool save) {
         return;
     }
     // The settings files follow the profile: they are written to its folder when the engine shuts down.
-    const std::u16string folder = FolderOfPath(request.path);
+    const std::u16string folder = GetFileFolder(request.path, false);
     if (!folder.empty())
         EngineGlobals().configFolder = folder;
 }
