@@ -20,6 +20,7 @@
 #include "dialogs/point_style_dialogs.h"
 #include "entities/linear/point.h"
 #include "foundation/number_text.h"
+#include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "service/engine_settings.h"
@@ -146,7 +147,8 @@ void PaintPsPreview(const VzDrawItem& item) {
 void TakePsSample() {
     if (!psRun.state || !psRun.state->dialog)
         return;
-    PsSample() = GetDlgItemText(psRun.state->dialog, kPointStylesSampleId).substr(0, kPsMaxSample);
+    const std::u16string typed = GetDlgItemText(psRun.state->dialog, kPointStylesSampleId);
+    PsSample() = std::u16string(CutText(typed, kPsMaxSample));
     ShowPointStyle(psRun.shown);
 }
 

@@ -455,4 +455,14 @@ TEST_F(TextStylesManagerTest, SortingByStatusPutsTheCurrentStyleLast) {
     EXPECT_EQ(ascending[3] == used || ascending[2] == used, true);
 }
 
+// The sample is kept to 120 code units without ending on half of a character above U+FFFF.
+TEST_F(TextStylesManagerTest, ASampleCutAtItsLimitKeepsNoHalfCharacter) {
+    const std::u16string typed = std::u16string(119, u'a') + u"\U0001F600b";
+    Run([&](HWND dialog) {
+        TestType(dialog, kTextStylesSampleId, typed);
+        TestClick(dialog, kTextStylesUpdateId);
+    });
+    EXPECT_EQ(EngineSettings().textStyleSample, std::u16string(119, u'a'));
+}
+
 }  // namespace text_styles_manager_test
