@@ -402,7 +402,7 @@ void CPsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             ShowPointStyle(s);
             break;
         case kPsColDescription:
-            s->SetDescription(typed.substr(0, VzDbTableRecord::kMaxDescription));
+            s->SetDescription(typed);  // cut to the record's limit by the record
             break;
         default:
             break;

@@ -512,7 +512,7 @@ void CTsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             TsShowStyle(s);
             break;
         case kTsColDescription:
-            s->SetDescription(typed.substr(0, VzDbTableRecord::kMaxDescription));
+            s->SetDescription(typed);  // cut to the record's limit by the record
             break;
         default:
             break;
