@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "database/value_text.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
@@ -66,14 +65,6 @@ bool OptionValueText(int id, std::u16string& text) {
         case kOptPanVStep: text = FormatDecimal(kOptionsPanStep, 5, true); return true;
         default: return false;
     }
-}
-
-// Typed values are read as the row's kind of number; the view's steps are fixed, so nothing is stored.
-void PutOptionValue(int id, std::u16string_view text) {
-    if (id == kOptCrossSize)
-        (void)TextToInt64(text);
-    else if (IsStepRow(id))
-        (void)TextToDouble(text);
 }
 
 void DrawOptionCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int columnId) {
@@ -154,7 +145,7 @@ const VzTreeGridKind& OptionsKind() {
         k.helpNumber = kOptionsHelpNumber;
         k.rowKey = &OptionRowKey;
         k.valueText = &OptionValueText;
-        k.putValue = &PutOptionValue;
+        // The view's steps are fixed: a typed value is not stored (no putValue).
         k.onCommand = &OptionsCommand;
         return k;
     }();
