@@ -148,7 +148,7 @@ void RestoreStyles() {
 
 bool StylesChanged() {
     const State& s = g_state;
-    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (Table().Count() != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     for (const SavedStyle& saved : s.saved) {
         if (!Table().IsMember(saved.style))

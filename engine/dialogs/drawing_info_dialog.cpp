@@ -20,6 +20,7 @@
 #include "dialogs/dialogs_state.h"
 #include "foundation/number_text.h"
 #include "foundation/object_id.h"
+#include "foundation/path_text.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -224,11 +225,7 @@ bool DprText(int id, bool forEditor, std::u16string& text) {
     const std::u16string& path = d->GetFileName();
     switch (id) {
         case kDprDescription: text = d->GetDescription(); return true;
-        case kDprFileName: {
-            const size_t cut = path.find_last_of(u"/\\");
-            text = cut == std::u16string::npos ? path : path.substr(cut + 1);
-            return true;
-        }
+        case kDprFileName: text = GetFileTitle(path, true); return true;
         case kDprPath: text = path; return true;
         case kDprIdentifier: text = FormatHandleHex(d->identifier); return true;
         case kDprEntities: text = CountText(d->Blocks().CountLiveEntities()); return true;

@@ -168,7 +168,7 @@ void RestoreFillings() {
 
 bool FillingsChanged() {
     const State& s = g_state;
-    if (CountTableRecords(Table()) != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
+    if (Table().Count() != s.saved.size() || Table().GetCurrent() != s.savedCurrent)
         return true;
     return std::any_of(s.saved.begin(), s.saved.end(), [](const SavedFilling& saved) {
         const VzDbFilling& f = *saved.style;

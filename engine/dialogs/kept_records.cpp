@@ -12,13 +12,6 @@ void RemoveRecordsAddedSince(VzDbSymbolTable& table, const std::function<bool(co
     }
 }
 
-size_t CountTableRecords(const VzDbSymbolTable& table) {
-    size_t count = 0;
-    for (const VzDbTableRecord* r = table.First(); r; r = table.Next(r))
-        ++count;
-    return count;
-}
-
 VzKeptRecordHead VzKeptRecordHead::Of(const VzDbTableRecord& record) {
     return VzKeptRecordHead{record.GetName(), record.flags, record.Order()};
 }

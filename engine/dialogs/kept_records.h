@@ -14,9 +14,6 @@ class VzDbTableRecord;
 // the table refuses to remove stays.
 void RemoveRecordsAddedSince(VzDbSymbolTable& table, const std::function<bool(const VzDbTableRecord*)>& wasThere);
 
-// How many records the table holds.
-size_t CountTableRecords(const VzDbSymbolTable& table);
-
 // The name, flags and order value of a record as the dialog found it.
 struct VzKeptRecordHead {
     std::u16string name;

@@ -552,7 +552,7 @@ void CLayRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
                 drawing->Layers().Rename(layer, typed);  // a refused name leaves the layer as it was
             break;
         case kLayColDescription:
-            layer->SetDescription(typed.substr(0, 1023));
+            layer->SetDescription(typed);  // cut to the record's limit by the record
             break;
         case kLayColWidth:
             if (VzVpLayer* entry = Entry(layer))

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "database/value_text.h"
 #include "dialogs/dialog_framework.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/dialog_view.h"
 #include "foundation/number_text.h"
+#include "foundation/path_text.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
@@ -67,14 +67,6 @@ bool OptionValueText(int id, std::u16string& text) {
     }
 }
 
-// Typed values are read as the row's kind of number; the view's steps are fixed, so nothing is stored.
-void PutOptionValue(int id, std::u16string_view text) {
-    if (id == kOptCrossSize)
-        (void)TextToInt64(text);
-    else if (IsStepRow(id))
-        (void)TextToDouble(text);
-}
-
 void DrawOptionCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int columnId) {
     std::u16string text;
     if (!dc || columnId != kTreeGridValueColumn || !IsStepRow(OptionRowId(row)) ||
@@ -88,12 +80,6 @@ void DrawOptionCell(VzDC* dc, const VzRect& cell, CQyGridWnd*, CQyTRow* row, int
 void ClickOptionCell(CQyGridWnd*, CQyTRow* row, int columnId, bool* edit) {
     if (edit)
         *edit = columnId == kTreeGridValueColumn && IsStepRow(OptionRowId(row));
-}
-
-// The folder of a chosen file; empty when the path names none.
-std::u16string FolderOfPath(std::u16string_view path) {
-    const size_t cut = path.find_last_of(u"/\\");
-    return cut == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, cut));
 }
 
 void RunProfileDialog(HWND dialog, bool save) {
@@ -117,7 +103,7 @@ void RunProfileDialog(HWND dialog, bool save) {
         return;
     }
     // The settings files follow the profile: they are written to its folder when the engine shuts down.
-    const std::u16string folder = FolderOfPath(request.path);
+    const std::u16string folder = GetFileFolder(request.path, false);
     if (!folder.empty())
         EngineGlobals().configFolder = folder;
 }
@@ -159,7 +145,7 @@ const VzTreeGridKind& OptionsKind() {
         k.helpNumber = kOptionsHelpNumber;
         k.rowKey = &OptionRowKey;
         k.valueText = &OptionValueText;
-        k.putValue = &PutOptionValue;
+        // The view's steps are fixed: a typed value is not stored (no putValue).
         k.onCommand = &OptionsCommand;
         return k;
     }();

@@ -20,6 +20,7 @@
 #include "dialogs/point_style_dialogs.h"
 #include "entities/linear/point.h"
 #include "foundation/number_text.h"
+#include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "service/engine_settings.h"
@@ -146,7 +147,8 @@ void PaintPsPreview(const VzDrawItem& item) {
 void TakePsSample() {
     if (!psRun.state || !psRun.state->dialog)
         return;
-    PsSample() = GetDlgItemText(psRun.state->dialog, kPointStylesSampleId).substr(0, kPsMaxSample);
+    const std::u16string typed = GetDlgItemText(psRun.state->dialog, kPointStylesSampleId);
+    PsSample() = std::u16string(CutText(typed, kPsMaxSample));
     ShowPointStyle(psRun.shown);
 }
 
@@ -400,7 +402,7 @@ void CPsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             ShowPointStyle(s);
             break;
         case kPsColDescription:
-            s->SetDescription(typed.substr(0, VzDbTableRecord::kMaxDescription));
+            s->SetDescription(typed);  // cut to the record's limit by the record
             break;
         default:
             break;

@@ -24,6 +24,7 @@
 #include "foundation/number_text.h"
 #include "foundation/path_text.h"
 #include "foundation/text_case.h"
+#include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -122,7 +123,8 @@ void PaintTsPreview(const VzDrawItem& item) {
 void TsTakeSample() {
     if (!tsRun.state || !tsRun.state->dialog)
         return;
-    TsSample() = GetDlgItemText(tsRun.state->dialog, kTextStylesSampleId).substr(0, kTsMaxSample);
+    const std::u16string typed = GetDlgItemText(tsRun.state->dialog, kTextStylesSampleId);
+    TsSample() = std::u16string(CutText(typed, kTsMaxSample));
     TsShowStyle(tsRun.shown);
 }
 
@@ -510,7 +512,7 @@ void CTsRow::PutCellText(CQyGridWnd*, int columnId, const char16_t* text) {
             TsShowStyle(s);
             break;
         case kTsColDescription:
-            s->SetDescription(typed.substr(0, VzDbTableRecord::kMaxDescription));
+            s->SetDescription(typed);  // cut to the record's limit by the record
             break;
         default:
             break;

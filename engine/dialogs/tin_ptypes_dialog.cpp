@@ -273,21 +273,13 @@ bool RunTinPointTypesDialog(VzWindow& view, CQyTIN& tin) {
     VzTableManagerState& state = TinPointTypesManagerState();
     // The place, size and column widths the settings file keeps.
     VzDialogGeometry& kept = EngineSettings().tinPointTypesDialog;
-    state.left = kept.x;
-    state.top = kept.y;
-    state.width = kept.width;
-    state.height = kept.height;
-    state.columnWidths.assign(kept.columnWidths.begin(), kept.columnWidths.end());
+    TableManagerTakeGeometry(state, kept, kind.columns.size());
     g_run = Run{&state, &tin};
     // The host hears nothing while the manager runs (the types change at every click).
     const bool eventsWere = SetEventsEnabled(false);
     const bool confirmed = RunTableManager(kind, state, table, &dialogView);
     SetEventsEnabled(eventsWere);
     g_run = Run{};
-    kept.x = state.left;
-    kept.y = state.top;
-    kept.width = state.width;
-    kept.height = state.height;
-    kept.columnWidths.assign(state.columnWidths.begin(), state.columnWidths.end());
+    TableManagerKeepGeometry(state, kept);
     return confirmed;
 }

@@ -566,4 +566,13 @@ TEST_F(LayersDialogTest, Picture) {
     }, 2);
 }
 
+// A description cut at the record's limit keeps no half of a character above U+FFFF.
+TEST_F(LayersDialogTest, ADescriptionCutAtItsLimitKeepsNoHalfCharacter) {
+    const std::u16string typed = std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd') + u"\U0001F600";
+    Run([&](HWND) {
+        static_cast<CLayRow*>(Grid().GetRow(IndexOf(walls)))->PutCellText(&Grid(), kLayColDescription, typed.c_str());
+    });
+    EXPECT_EQ(walls->GetDescription(), std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd'));
+}
+
 }  // namespace layers_dialog_test

@@ -302,4 +302,24 @@ TEST_F(PointStylesManagerTest, PreviewDrawsTheLabelInTheStyle) {
     EXPECT_EQ(EngineSettings().pointStyleSample, u"B12");
 }
 
+// The sample is kept to 120 code units without ending on half of a character above U+FFFF.
+TEST_F(PointStylesManagerTest, ASampleCutAtItsLimitKeepsNoHalfCharacter) {
+    const std::u16string typed = std::u16string(119, u'a') + u"\U0001F600b";
+    Run([&](HWND dialog) {
+        TestType(dialog, kPointStylesSampleId, typed);
+        TestClick(dialog, kPointStylesUpdateId);
+    });
+    EXPECT_EQ(EngineSettings().pointStyleSample, std::u16string(119, u'a'));
+}
+
+// A description cut at the record's limit keeps no half of a character above U+FFFF.
+TEST_F(PointStylesManagerTest, ADescriptionCutAtItsLimitKeepsNoHalfCharacter) {
+    AddStyles();
+    const std::u16string typed = std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd') + u"\U0001F600";
+    Run([&](HWND) {
+        static_cast<CPsRow*>(Grid().GetRow(Row(plain)))->PutCellText(&Grid(), kPsColDescription, typed.c_str());
+    });
+    EXPECT_EQ(plain->GetDescription(), std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd'));
+}
+
 }  // namespace point_styles_manager_test

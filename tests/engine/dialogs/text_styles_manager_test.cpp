@@ -455,4 +455,23 @@ TEST_F(TextStylesManagerTest, SortingByStatusPutsTheCurrentStyleLast) {
     EXPECT_EQ(ascending[3] == used || ascending[2] == used, true);
 }
 
+// The sample is kept to 120 code units without ending on half of a character above U+FFFF.
+TEST_F(TextStylesManagerTest, ASampleCutAtItsLimitKeepsNoHalfCharacter) {
+    const std::u16string typed = std::u16string(119, u'a') + u"\U0001F600b";
+    Run([&](HWND dialog) {
+        TestType(dialog, kTextStylesSampleId, typed);
+        TestClick(dialog, kTextStylesUpdateId);
+    });
+    EXPECT_EQ(EngineSettings().textStyleSample, std::u16string(119, u'a'));
+}
+
+// A description cut at the record's limit keeps no half of a character above U+FFFF.
+TEST_F(TextStylesManagerTest, ADescriptionCutAtItsLimitKeepsNoHalfCharacter) {
+    const std::u16string typed = std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd') + u"\U0001F600";
+    Run([&](HWND) {
+        static_cast<CTsRow*>(Grid().GetRow(Row(serif)))->PutCellText(&Grid(), kTsColDescription, typed.c_str());
+    });
+    EXPECT_EQ(serif->GetDescription(), std::u16string(VzDbTableRecord::kMaxDescription - 1, u'd'));
+}
+
 }  // namespace text_styles_manager_test
