@@ -21,6 +21,7 @@
 #include "entities/block_ops/clip_rect_list.h"
 #include "entities/linear/clip_rect.h"
 #include "foundation/number_text.h"
+#include "foundation/utf_convert.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -101,7 +102,7 @@ public:
         double value = 0.0;
         const bool number = ParseDecimalText(typed, value) && !typed.empty();
         switch (columnId) {
-        case kColumnName: data.name.assign(typed.substr(0, VzDbClipRect::kMaxName)); break;
+        case kColumnName: data.name.assign(CutText(typed, VzDbClipRect::kMaxName)); break;
         case kColumnCentreX: if (number) data.centreX = value; break;
         case kColumnCentreY: if (number) data.centreY = value; break;
         case kColumnWidth: if (number && value > 0.0) data.width = value; break;

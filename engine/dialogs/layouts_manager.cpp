@@ -14,6 +14,7 @@
 #include "dialogs/page_dialog.h"
 #include "foundation/number_text.h"
 #include "foundation/text_case.h"
+#include "foundation/utf_convert.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -365,7 +366,7 @@ void CLoRow::PutCellText(CQyGridWnd* grid, int columnId, const char16_t* text) {
     VzDbBlock* block = Block();
     if (columnId != kLoColName || !text || block->kind != kVzBlockLayout || !loRun.drawing)
         return;
-    const std::u16string_view name = std::u16string_view(text).substr(0, VzLayoutPage::kMaxName);
+    const std::u16string_view name = CutText(text, VzLayoutPage::kMaxName);
     if (name.find_first_not_of(u' ') == std::u16string_view::npos)
         return;
     const VzDbBlockTable& table = loRun.drawing->Blocks();
