@@ -293,11 +293,7 @@ VZ_API HANDLE vzTIN_BndGetPoint(HANDLE hTin, int Index) {
         VzDbTIN* tin = AsTin(hTin);
         if (!tin || !tin->HasBoundary())
             return nullptr;
-        const uint64_t n = tin->boundaryCount;
-        CTinPoint* p = Index < 0 ? tin->boundary[n - 1]
-                       : static_cast<uint64_t>(Index) < n ? tin->boundary[static_cast<size_t>(Index)]
-                                                          : nullptr;
-        return HandOut(*tin, tin->points, p);
+        return HandOut(*tin, tin->points, tin->GetBoundaryPoint(Index));
     });
 }
 

@@ -241,6 +241,8 @@ public:
     bool BuildTriangleGrid(TinProgressFn progress, void* user);
     void DropGrid() { grid = TinGridIndex(); }
     const TinGridCell* GetGridCell(uint64_t index) const { return index < grid.count ? &grid.cells[index] : nullptr; }
+    // The grid cell under (x, y); none without a grid or outside it.
+    const TinGridCell* GridCellAt(double x, double y) const;
     CTinTrian* FindTriangle(double x, double y) const;
     bool GetZAt(double x, double y, double& z) const;
     CTinPoint* NearestPointManhattan(double x, double y) const;

@@ -95,16 +95,14 @@ bool ClosedTriangleHolds(const CTinTrian& t, double x, double y) {
 // on an edge (as the pixels along a diagonal do) would stay unpainted, so the closed triangles are asked then.
 const CTinTrian* FillTriangleAt(const CQyTIN& tin, double x, double y) {
     if (const CTinTrian* t = tin.FindTriangle(x, y)) return t;
-    const TinGridIndex& g = tin.grid;
-    if (g.count == 0) {
+    if (tin.grid.count == 0) {
         for (auto* o = tin.triangles.GetFirst(); o; o = o->GetNextItem())
             if (ClosedTriangleHolds(*static_cast<const CTinTrian*>(o), x, y)) return static_cast<const CTinTrian*>(o);
         return nullptr;
     }
-    const double fx = (x - g.x0) / g.cell, fy = (y - g.y0) / g.cell;
-    if (!(fx >= 0 && fx <= static_cast<double>(g.columns) && fy >= 0 && fy <= static_cast<double>(g.rows))) return nullptr;
-    const uint64_t c = std::min(static_cast<uint64_t>(fx), g.columns - 1), r = std::min(static_cast<uint64_t>(fy), g.rows - 1);
-    for (const CTinTrian* t : g.cells[r * g.columns + c].triangles)
+    const TinGridCell* cell = tin.GridCellAt(x, y);
+    if (!cell) return nullptr;
+    for (const CTinTrian* t : cell->triangles)
         if (ClosedTriangleHolds(*t, x, y)) return t;
     return nullptr;
 }

@@ -2,27 +2,9 @@
 // temporary file that replaces the target only when complete. The extension picks the other formats:
 // ".xml" saves LandXML, ".tot" loads a triangle list.
 
+#include "foundation/path_text.h"
 #include "foundation/vz_stream.h"
 #include "tin/qy_tin.h"
-
-namespace {
-
-// Whether the path ends in "." and the extension, in any case.
-bool HasTinExtension(const std::u16string& path, const char16_t* ext) {
-    const size_t dot = path.rfind(u'.');
-    if (dot == std::u16string::npos) return false;
-    const std::u16string got = path.substr(dot + 1);
-    std::u16string want(ext);
-    if (got.size() != want.size()) return false;
-    for (size_t i = 0; i < got.size(); ++i) {
-        char16_t c = got[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != want[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
     if (path.empty()) return false;
@@ -32,7 +14,7 @@ bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
         if (!CopyInsideBoundary(inside, 1)) return false;
         return inside.Save(path, false);
     }
-    if (HasTinExtension(path, u"xml")) return SaveLandXml(path);
+    if (GetFileExtension(path) == u"xml") return SaveLandXml(path);
     VzStream s;
     if (!StreamOpenWrite(s, path.c_str())) return false;
     WriteStream(s);
@@ -42,7 +24,7 @@ bool CQyTIN::Save(const std::u16string& path, bool insideOnly) {
 
 bool CQyTIN::Load(const std::u16string& path) {
     if (path.empty()) return false;
-    if (HasTinExtension(path, u"tot")) {
+    if (GetFileExtension(path) == u"tot") {
         if (!LoadTot(path)) return false;
         // The surface is saved as a .tin file beside the triangle list it came from.
         std::u16string tinPath = path;

@@ -87,6 +87,17 @@ bool CQyTIN::BuildTriangleGrid(TinProgressFn progress, void* user) {
     return true;
 }
 
+const TinGridCell* CQyTIN::GridCellAt(double x, double y) const {
+    if (grid.count == 0) return nullptr;
+    // A point on the far side of the last column or row belongs to that column or row.
+    const double fx = (x - grid.x0) / grid.cell, fy = (y - grid.y0) / grid.cell;
+    if (!(fx >= 0 && fx <= static_cast<double>(grid.columns) && fy >= 0 && fy <= static_cast<double>(grid.rows)))
+        return nullptr;
+    const uint64_t c = std::min(static_cast<uint64_t>(fx), grid.columns - 1);
+    const uint64_t r = std::min(static_cast<uint64_t>(fy), grid.rows - 1);
+    return &grid.cells[r * grid.columns + c];
+}
+
 CTinTrian* CQyTIN::FindTriangle(double x, double y) const {
     if (grid.count == 0) {
         for (auto* o = triangles.GetFirst(); o; o = o->GetNextItem()) {
@@ -95,13 +106,9 @@ CTinTrian* CQyTIN::FindTriangle(double x, double y) const {
         }
         return nullptr;
     }
-    // A point on the far side of the last column or row belongs to that column or row.
-    const double fx = (x - grid.x0) / grid.cell, fy = (y - grid.y0) / grid.cell;
-    if (!(fx >= 0 && fx <= static_cast<double>(grid.columns) && fy >= 0 && fy <= static_cast<double>(grid.rows)))
-        return nullptr;
-    const uint64_t c = std::min(static_cast<uint64_t>(fx), grid.columns - 1);
-    const uint64_t r = std::min(static_cast<uint64_t>(fy), grid.rows - 1);
-    for (CTinTrian* t : grid.cells[r * grid.columns + c].triangles)
+    const TinGridCell* cell = GridCellAt(x, y);
+    if (!cell) return nullptr;
+    for (CTinTrian* t : cell->triangles)
         if (t->BoxHolds(x, y) && t->ContainsPoint(x, y)) return t;
     return nullptr;
 }

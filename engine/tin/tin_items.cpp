@@ -158,20 +158,8 @@ bool CTinTrian::ContainsPoint(double x, double y) const {
 }
 
 bool CTinTrian::CrossesSegment(const CGePoint& s1, const CGePoint& s2) const {
-    const CTinPoint* v[3] = {p1, p2, p3};
-    const double sx = s2.x - s1.x, sy = s2.y - s1.y;
-    for (int i = 0; i < 3; ++i) {
-        const CTinPoint* e1 = v[i];
-        const CTinPoint* e2 = v[(i + 1) % 3];
-        const double ex = e2->x - e1->x, ey = e2->y - e1->y;
-        const double d = ex * sy - ey * sx;
-        if (std::fabs(d) <= 1e-7) continue;
-        const double wx = s1.x - e1->x, wy = s1.y - e1->y;
-        const double t = (wx * sy - wy * sx) / d;  // along the edge
-        const double u = (wx * ey - wy * ex) / d;  // along the segment
-        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return true;
-    }
-    return false;
+    CTinPoint *u = nullptr, *v = nullptr;
+    return CrossedEdge(s1, s2, u, v);
 }
 
 bool CTinTrian::GetEdge(int n, CTinPoint*& u, CTinPoint*& v) const {

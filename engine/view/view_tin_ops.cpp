@@ -254,7 +254,6 @@ void VzWindow::TinDeleteDupPoints() {
     const size_t removed = TinRemoveDupPoints(*tin, tolerance);
     undo.Commit();
     if (removed > 0) {
-        tin->Update();
         TinMarkChanged(drawing_);
         Redraw();
         ShowMessage(FillTinConversions(TinLangText(u"TIN_DUPPTDELETED"), {TinCountText(removed)}),
