@@ -470,7 +470,8 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
         return false;
     }
     case VZ_PROP_G_RELOADASK:
-        // The block reload question keeps no answers while the engine's dialogs are not part of it.
+        // Any value: the reload question asks again about the next existing block.
+        ForgetReloadAnswer();
         return true;
     case VZ_PROP_G_CAM_PERIOD: {
         // Needs the camera object; 0 or less switches the refresh off, 1..39 ms would refresh too often.
