@@ -14,6 +14,8 @@ extern const char kVzTestRectifyDriver[];     // the rectification program witho
 extern const char kVzTestPartialFreeimage[];  // a stand-in image library lacking most functions
 extern const char kVzTestDxfPlugin[];         // the DXF plug-in
 extern const char kVzTestTmvPlugin[];         // the Tolmar drawing plug-in
+extern const char kVzTestIllusPlugin[];       // the Illustrator plug-in
+extern const char kVzTestPlotrPlugin[];       // the HP-GL/2 plug-in
 extern const char kVzTestPreviewPlugin[];     // a reader plug-in with a preview entry
 extern const char kVzTestPluginDir[];         // the folder of the plug-in host tests' plug-ins
 extern const char kVzTestEcwStandIn[];        // stand-in of the optional ECW reader library

@@ -123,6 +123,12 @@ public:
     QPushButton* bGestion = nullptr;
     // The object-type dialog ("Gérer"); the tree is rebuilt after it (does nothing until set).
     std::function<void()> GestionTypes;
+    QPushButton* bPlusPlus = nullptr;
+    // The object-type dialog opened on a new type of the group of the type given (null: the dialog's
+    // current group), for the user to name and set it up ("+"); the tree is rebuilt after it (does nothing
+    // until set).
+    std::function<void(HANDLE hLayer)> AjouteType;
+    void bPlusPlusClick();
     QTreeWidget* TV = nullptr;
     QPlainTextEdit* MemoInfo = nullptr;
     // The object types shown in the tree: the layers of the object-type drawing whose record's integer

@@ -79,6 +79,11 @@ void TFZorvTools::BuildDessin() {
     bGestion->setObjectName(QStringLiteral("bGestion"));
     bGestion->setToolTip(QStringLiteral("Gestion des types d'objets"));
     l3->addWidget(bGestion);
+    bPlusPlus = new QPushButton(QStringLiteral("+"), panel3);
+    bPlusPlus->setObjectName(QStringLiteral("bPlusPlus"));
+    bPlusPlus->setToolTip(QStringLiteral("Ajoute un type d'objet au groupe du type choisi"));
+    bPlusPlus->setFixedWidth(bGestion->sizeHint().height() + 8);
+    l3->addWidget(bPlusPlus);
     l3->addStretch(1);
     l->addWidget(panel3);
     connect(bGestion, &QPushButton::clicked, this, [this] {
@@ -86,6 +91,7 @@ void TFZorvTools::BuildDessin() {
             GestionTypes();
         ChargeTVDessin();
     });
+    connect(bPlusPlus, &QPushButton::clicked, this, [this] { bPlusPlusClick(); });
     auto* split = new QSplitter(Qt::Vertical, PageDessin);
     split->setObjectName(QStringLiteral("Panel4"));
     TV = new QTreeWidget(split);
@@ -270,6 +276,13 @@ int TFZorvTools::TVSelectLayer(HANDLE hLayer) {
     for (QTreeWidgetItemIterator it(TV); *it && *it != type; ++it)
         ++index;
     return index;
+}
+
+void TFZorvTools::bPlusPlusClick() {
+    const QTreeWidgetItem* type = NoeudType(TV->currentItem());
+    if (AjouteType)
+        AjouteType(type != nullptr ? HandleDeNoeud(type) : nullptr);
+    ChargeTVDessin();
 }
 
 HANDLE TFZorvTools::ActiveLayer() {

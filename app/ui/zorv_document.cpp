@@ -247,6 +247,18 @@ void cZorv::CreeDialogues(QWidget* Owner) {
             if (LayerDlg != nullptr)
                 LayerDlg->exec();
         };
+        FZorvTools->AjouteType = [](HANDLE hLayer) {
+            if (LayerDlg == nullptr)
+                return;
+            // The new type goes into the group of the palette's type (else of the dialog's current node),
+            // shown in the dialog for the user to name and set it up.
+            if (QTreeWidgetItem* n = LayerDlg->Noeud(hLayer))
+                LayerDlg->TV->setCurrentItem(n);
+            else if (LayerDlg->TV->currentItem() == nullptr)
+                LayerDlg->TV->setCurrentItem(LayerDlg->Groupes[0]);
+            LayerDlg->bAjouteClick();
+            LayerDlg->exec();
+        };
         FZorvTools->RenommeType = [](HANDLE hLayer, const QString& name) {
             return LayerDlg != nullptr && LayerDlg->TVEdited(LayerDlg->Noeud(hLayer), name);
         };

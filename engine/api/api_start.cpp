@@ -4,6 +4,7 @@
 #include "api/api_progress.h"
 #include "api/vizenta.h"
 #include "database/qy_dib_hooks.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/drawing_progress_box.h"
 #include "platform/message_box.h"
 #include "service/ecw_library.h"
@@ -41,6 +42,8 @@ VZ_API BOOL vzInitialize() {
         EnginePictureProgress().advance = HostProgressFollowsPicture;
         // Loads and saves show their progress (their plug-ins' too) in the progress box of the call.
         RegisterDrawingProgressBox();
+        // Blocks copied over blocks of the same name ask before redefining them, whoever copies them.
+        InstallReloadQuestion();
         return started;
     });
 }

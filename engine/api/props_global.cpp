@@ -6,19 +6,26 @@
 // initialised, and the device reads while no device is open.
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "api/api_frame.h"
+#include "api/api_paint_image.h"
 #include "api/global_props.h"
 #include "dialogs/block_dialogs.h"
 #include "api/prop_dispatch.h"
 #include "api/vizenta_ids.h"
 #include "database/block.h"
+#include "database/image_table.h"
+#include "database/qy_dib.h"
 #include "database/selection_settings.h"
 #include "dialogs/dialog_icons.h"
 #include "fonts/text_outline.h"
 #include "foundation/path_text.h"
 #include "foundation/utf_convert.h"
+#include "platform/bitmap.h"
+#include "platform/dib_draw.h"
 #include "service/camera_grabber.h"
 #include "service/engine_folders.h"
 #include "service/engine_globals.h"
@@ -115,6 +122,26 @@ using vzapi::VZ_PROP_BLKREF_LAST;
 constexpr size_t kMaxWatermarkChars = 31;
 constexpr size_t kMaxRasterFileChars = 255;
 constexpr size_t kMaxFolderTextChars = 254;
+
+// The picture behind a handle a host may give for the ruler corner: its paint image's, or the camera's.
+const CQyDib* HostPicture(const void* handle) {
+    if (const CPaintImage* image = FindPaintImage(handle))
+        return &image->picture;
+    const CQyDib* camera = EngineCameraPicture().Current(false);
+    return camera && camera == handle ? camera : nullptr;
+}
+
+// The picture as a device bitmap of the screen; null when it is empty or cannot be made.
+std::shared_ptr<const VzBitmap> DeviceBitmapOf(const CQyDib& picture) {
+    try {
+        auto bitmap = std::make_shared<VzBitmap>();
+        if (!CreateDeviceBitmap(picture, *bitmap))
+            return nullptr;
+        return bitmap;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 // An int setting with an accepted range.
 bool PutRanged(int32_t& field, int32_t value, int32_t low, int32_t high) {
@@ -449,13 +476,24 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
             if (x.handle != reinterpret_cast<void*>(1)) {
                 corner.builtIn = false;
                 corner.hostPicture = x.handle;
+                // A picture of the host's (a paint image) or the camera's is drawn as it is now.
+                if (const CQyDib* picture = HostPicture(x.handle))
+                    corner.picture = DeviceBitmapOf(*picture);
             }
             return true;
         }
         if (kind == kVzPropInt)
             return x.intValue == 1;
-        // A bitmap file needs the picture reader (not part of the engine yet): unreadable, built-in kept.
-        return false;
+        if (kind != kVzPropText)
+            return false;
+        // A bitmap file: one that cannot be read leaves the built-in picture; one read but not turned into
+        // a picture leaves none.
+        CQyDib read;
+        if (!read.LoadFile(x.text))
+            return false;
+        corner.builtIn = false;
+        corner.picture = DeviceBitmapOf(read);
+        return corner.picture != nullptr;
     }
     case VZ_PROP_G_PRNRAS_FILE: {
         VzEngineSettings& s = EngineSettings();
@@ -470,7 +508,8 @@ bool GlobalPropPut(int32_t id, int32_t kind) {
         return false;
     }
     case VZ_PROP_G_RELOADASK:
-        // The block reload question keeps no answers while the engine's dialogs are not part of it.
+        // Any value: the reload question asks again about the next existing block.
+        ForgetReloadAnswer();
         return true;
     case VZ_PROP_G_CAM_PERIOD: {
         // Needs the camera object; 0 or less switches the refresh off, 1..39 ms would refresh too often.

@@ -98,7 +98,7 @@ private:
             VzQuietSetterScope quiet(&block);
             std::u16string lines;
             if (!Params.PatternName.empty() && !Params.PatternFile.empty() &&
-                ReadHatchPatternFile(Params.PatternFile, EngineGlobals().engineFolder, Params.PatternName, lines) &&
+                ReadHatchPatternFile(Params.PatternFile, EngineGlobals().supportFolder, Params.PatternName, lines) &&
                 hatch->SetPatternLines(std::u16string_view(lines)))
                 hatch->SetPatternName(Params.PatternName);
             else

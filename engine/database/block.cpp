@@ -47,6 +47,8 @@ void VzDbBlock::LinkEntity(VzDbEntity* e) {
     e->listed_ = true;
     e->orderStamp_ = nextStamp_++;
     ++entityCount_;
+    if (e->type == kEntTypeClipRect)
+        ++clipRectCount_;
     IndexId(e);
     IndexKey(e);
     NoteEntityChanged(e);  // the spatial index tests it until its next rebuild
@@ -327,6 +329,8 @@ size_t VzDbBlock::DestroyMembers(std::span<VzDbEntity* const> members) {
         entities_.Detach(e);
         e->listed_ = false;
         --entityCount_;
+        if (e->type == kEntTypeClipRect)
+            --clipRectCount_;
         delete e;
     }
     return members.size();

@@ -586,6 +586,8 @@ public:
     VzDbEntity* NextEntity(const VzDbEntity* entity) const;
     // Number of entities in the list (erased ones included), O(1).
     size_t EntityCount() const { return entityCount_; }
+    // How many of them are clip rectangles (erased ones included).
+    size_t ClipRectCount() const { return clipRectCount_; }
     // Number of live (not erased) entities (property 4821).
     size_t LiveEntityCount() const;
     // Whether at least one entity is live: stops at the first one.
@@ -982,6 +984,7 @@ private:
     CQyList entities_;
     CQyList activeViewports_;
     size_t entityCount_ = 0;
+    size_t clipRectCount_ = 0;
     mutable uint64_t nextStamp_ = 1;
     mutable bool orderStale_ = false;
     VzEntityIdIndex idIndex_;

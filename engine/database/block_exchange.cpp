@@ -23,6 +23,7 @@ void VzDbBlock::ExchangeEntities(VzDbBlock& other) {
             lists[i].push_back(static_cast<VzDbEntity*>(item));
         b.entities_.DetachAll();
         b.entityCount_ = 0;
+        b.clipRectCount_ = 0;
         b.idIndex_.Clear();
         b.duplicateIds_.clear();
         b.keyIndex_.clear();

@@ -228,8 +228,14 @@ int RunBlocksDialog(const VzDialogView* view, HWND parent);
 bool RunSelectBlockDialog(const VzDialogView* view, HWND parent, VzDbBlock*& block);
 // "Scale Blk" for the view's displayed block: true when its entities were scaled. No undo record.
 bool RunScaleBlockDialog(const VzDialogView* view);
-// The reload question before a block of the same name is redefined by an import: true redefines it.
+// The reload question before a block of the same name is redefined by an import: true redefines it. The
+// parent is used only when it is a live window (an engine window or a host's widget).
 bool AskReloadBlockQuestion(void* parent, std::u16string_view blockName);
+// Makes the reload question the one every block import asks (the host's copies of blocks included), unless
+// the host put a question of its own in place already. Done at engine start.
+void InstallReloadQuestion();
+// Forgets a remembered "Yes to All" or "No to All": the next existing block is asked about again.
+void ForgetReloadAnswer();
 // The manager's Add: a drawing file chosen, its blocks marked in "Select blocks" and copied into the view's
 // drawing. The last block copied (null when none).
 VzDbBlock* LoadBlocksFromFile(const VzDialogView* view, HWND parent);

@@ -20,6 +20,7 @@
 #include "dialogs/dialog_view.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/input_dialogs.h"
+#include "dialogs/popup_window.h"
 #include "foundation/number_text.h"
 #include "foundation/path_text.h"
 #include "platform/dc.h"
@@ -37,9 +38,17 @@ bool AskReloadBlockQuestion(void* parent, std::u16string_view blockName) {
     if (answer == kAnswerNoToAll)
         return false;
     const std::u16string question = FormatDialogText(DialogText(u"BLK_EXIST"), {QuotedBlockName(blockName)});
-    answer = RunQuestionDialog(static_cast<HWND>(parent), DialogText(u"DG_BLF_RELOAD"), question);
+    answer = RunQuestionDialog(LiveWindowOrNull(parent), DialogText(u"DG_BLF_RELOAD"), question);
     return answer == kAnswerYes || answer == kAnswerYesToAll;
 }
+
+void InstallReloadQuestion() {
+    BlockImportServices& imports = EngineBlockImportServices();
+    if (!imports.askReload)
+        imports.askReload = &AskReloadBlockQuestion;
+}
+
+void ForgetReloadAnswer() { BlockDialogsState().reloadAnswer = 0; }
 
 namespace {
 
@@ -199,6 +208,21 @@ void ShowLine(HWND dialog) {
     RedrawDialogItem(dialog, kPreview);
 }
 
+// Whether the mouse press that chose the current line fell on its tick picture (x 1 to 13).
+bool PressOnTick(HWND dialog) {
+    VzPoint at;
+    return GetListPressPoint(GetDlgItem(dialog, kList), &at) && at.x >= 1 && at.x <= 13;
+}
+
+void ToggleCurrentMark(HWND dialog) {
+    State& s = g_state;
+    const intptr_t line = SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0);
+    if (line >= 0 && static_cast<size_t>(line) < s.marks.size())
+        s.marks[static_cast<size_t>(line)] = !s.marks[static_cast<size_t>(line)];
+    ShowCount(dialog);
+    RedrawDialogItem(dialog, kList);
+}
+
 // A line: its tick box (red text for a marked line) and the block's name.
 void DrawLine(const VzDrawItem& item) {
     State& s = g_state;
@@ -264,13 +288,12 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
         case kList:
             if (HIWORD(wParam) == LBN_SELCHANGE) {
                 ShowLine(dialog);
-            } else if (HIWORD(wParam) == LBN_DBLCLK) {
-                // A double click on a line marks it, or clears its mark.
-                const intptr_t line = SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0);
-                if (line >= 0 && static_cast<size_t>(line) < s.marks.size())
-                    s.marks[static_cast<size_t>(line)] = !s.marks[static_cast<size_t>(line)];
-                ShowCount(dialog);
-                RedrawDialogItem(dialog, kList);
+                // A click on a line's tick picture marks the line, or clears its mark.
+                if (PressOnTick(dialog))
+                    ToggleCurrentMark(dialog);
+            } else if (HIWORD(wParam) == LBN_DBLCLK && !PressOnTick(dialog)) {
+                // A double click elsewhere on a line does the same (on the tick, its first click did).
+                ToggleCurrentMark(dialog);
             }
             return 1;
         case kSelectAll:

@@ -80,6 +80,7 @@ struct State {
     const VzDialogView* view = nullptr;
     VzDrawing* drawing = nullptr;
     bool withParent = false;
+    bool showBase = true;  // the preview's base-point marker, handed to the view afterwards
     VzDbBlock* selected = nullptr;
     VzBlockPreview* preview = nullptr;
 };
@@ -175,6 +176,9 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     case WM_INITDIALOG:
         OpenDialogFrame(dialog, frame);
         HideHelpWithoutHost(dialog, {});
+        // The base point is marked as the view marks it.
+        CheckDlgButton(dialog, kShowBase, s.showBase ? BST_CHECKED : BST_UNCHECKED);
+        s.preview->ShowBasePoint(s.showBase);
         Fill(dialog);
         return 1;
     case WM_DRAWITEM:
@@ -186,7 +190,8 @@ intptr_t Proc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) 
                 LineChosen(dialog);
             return 1;
         case kShowBase:
-            s.preview->ShowBasePoint(DialogItemChecked(dialog, kShowBase));
+            s.showBase = DialogItemChecked(dialog, kShowBase);
+            s.preview->ShowBasePoint(s.showBase);
             RedrawDialogItem(dialog, kPreview);
             return 1;
         case kRename:
@@ -242,6 +247,7 @@ int RunBlocksDialog(const VzDialogView* view, HWND parent) {
         s.view = view;
         s.drawing = drawing;
         s.withParent = parent != nullptr;
+        s.showBase = view->basePointShown;
         auto* current = static_cast<VzDbBlock*>(drawing->Blocks().GetCurrent());
         s.selected = current && current->kind == kVzBlockDefinition ? current : nullptr;
         drawing->CountRecordUse();
@@ -252,6 +258,9 @@ int RunBlocksDialog(const VzDialogView* view, HWND parent) {
         SetEventsEnabled(events);
         preview.Show(nullptr);
         selected = s.selected;
+        // The view marks the base point as the preview did when the manager closed.
+        if (view->showBasePoint)
+            view->showBasePoint(s.showBase);
     }
     if (selected) {
         if (!drawing->Blocks().IsMember(selected))

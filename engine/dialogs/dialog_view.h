@@ -31,6 +31,9 @@ struct VzDialogView {
     // block: re-read it and redraw, zooming to its extents when asked.
     VzDbBlock* displayedBlock = nullptr;
     std::function<void(bool zoomExtents)> blockChanged;
+    // Whether the view marks its block's base point, and how a dialog sets that (and redraws the view).
+    bool basePointShown = true;
+    std::function<void(bool shown)> showBasePoint;
 };
 
 // The pieces of a view that may be null, read safely.

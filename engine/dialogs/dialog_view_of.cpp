@@ -21,6 +21,13 @@ VzDialogView DialogViewOf(VzWindow& view) {
     HWND window = view.Window();
     dialogView.restoreFocus = [window] { SetFocus(window); };
     VzWindow* target = &view;
+    dialogView.basePointShown = view.Settings().basePointMarker;
+    dialogView.showBasePoint = [target](bool shown) {
+        if (target->Settings().basePointMarker == shown)
+            return;
+        target->Settings().basePointMarker = shown;
+        target->Redraw();
+    };
     dialogView.blockChanged = [target](bool zoomExtents) {
         target->UpdateFromBlock();
         if (zoomExtents)

@@ -183,7 +183,7 @@ void ApplySelection(HWND dialog, HatchDialogRun& run) {
     run.lines.clear();
     std::u16string text;
     if (!run.prm.PatternName.empty() &&
-        ReadHatchPatternFile(CurrentPatternFile(), EngineGlobals().engineFolder, run.prm.PatternName, text))
+        ReadHatchPatternFile(CurrentPatternFile(), EngineGlobals().supportFolder, run.prm.PatternName, text))
         ParseHatchPatternText(text, run.lines);
     run.patternSize = HatchPatternExtent(run.lines);
     if (run.preview)
@@ -234,7 +234,7 @@ void PickPatternFile(HWND dialog, HatchDialogRun& run) {
     const std::u16string current = CurrentPatternFile();
     std::u16string folder = GetFileFolder(current, false);
     if (folder.empty())
-        folder = EngineGlobals().engineFolder;
+        folder = EngineGlobals().supportFolder;
     std::u16string chosen;
     if (!AskPatternFile(dialog, GetFileTitle(current, true), folder, chosen))
         return;
@@ -406,11 +406,13 @@ bool RunHatchDialog(const VzDialogView* view, VzHatchParams& prm) {
     // Without a pattern file to list, one is asked for first.
     if (!IsExistingFile(CurrentPatternFile())) {
         std::u16string chosen;
-        if (!AskPatternFile(DialogViewWindow(view), u"", EngineGlobals().engineFolder, chosen)) {
+        if (!AskPatternFile(DialogViewWindow(view), u"", EngineGlobals().supportFolder, chosen)) {
             RestoreDialogViewFocus(view);
             return false;
         }
         CurrentPatternFile() = chosen;
+        // The folder the user found the patterns in is where support files are looked for from now on.
+        EngineGlobals().supportFolder = GetFileFolder(chosen, false);
     }
     intptr_t result = -1;
     {

@@ -253,6 +253,8 @@ intptr_t PluginsProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t l
 }  // namespace
 
 std::u16string PluginVersionText(const VzPluginRecord& record) {
+    if (!record.hasVersion)
+        return {};  // a library that tells no version
     const auto& v = record.version;
     return FormatDialogText(u"%d.%d.%d.%d", {int{v[0]}, int{v[1]}, int{v[2]}, int{v[3]}});
 }

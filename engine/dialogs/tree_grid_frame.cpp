@@ -131,6 +131,13 @@ intptr_t TreeGridProc(HWND dialog, uint32_t message, uintptr_t wParam, intptr_t 
             }
             return s->kind->onCommand && s->kind->onCommand(dialog, id) ? 1 : 0;
         }
+        case WM_VKEYTOITEM:
+            // F1 in the group list asks for help as the Help button does; other keys move in the list.
+            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, kTreeGridGroupsId) && LOWORD(wParam) == VK_F1) {
+                FireDialogHelp(s->view, s->kind->helpNumber);
+                return -2;
+            }
+            return -1;
         case WM_CLOSE:
             EndTreeGrid(*s, 0);
             return 1;
@@ -146,8 +153,9 @@ VzDialogTemplate BuildTreeGridTemplate(const VzTreeGridKind& kind) {
     t.cx = 1600;
     t.cy = 1200;
     t.caption = kind.captionKey;
+    // The group list hears its keys first, for F1.
     t.controls.push_back({VzControlKind::ListBox, kTreeGridGroupsId, 4, 4, 100, 150, u"",
-                          WS_TABSTOP | WS_BORDER | WS_VSCROLL});
+                          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_WANTKEYBOARDINPUT});
     for (const VzTreeGridButton& button : kind.buttons)
         t.controls.push_back({button.isDefault ? VzControlKind::DefPushButton : VzControlKind::PushButton, button.id,
                               0, 0, 50, 14, button.key, WS_TABSTOP});

@@ -139,7 +139,14 @@ bool CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 //   LB_GETITEMRECT (lParam: VzRect* receiving the entry's rectangle in the list's client area, also for an
 //   entry scrolled out of view), LB_GETITEMHEIGHT, LB_SETITEMHEIGHT (lParam: pixels, 1..255; owner-drawn
 //   lists only).
+//   A click on the entry already selected in a single-selection list with LBS_NOTIFY notifies LBN_SELCHANGE
+//   again, as Windows does. A list with LBS_WANTKEYBOARDINPUT sends its parent WM_VKEYTOITEM
+//   (MAKEWPARAM(virtual key, caret index), the list's handle) for each key pressed in it; an answer of -2
+//   means the parent handled the key, which the list then ignores.
 intptr_t SendDlgItemMessage(HWND dialog, int id, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Where the last mouse press in a list box fell, in the list's client coordinates: false when no press
+// was made in it since it was made or since the last key pressed in it.
+bool GetListPressPoint(HWND list, VzPoint* point);
 // Dialog units to pixels with the dialog's base units.
 VzRect MapDialogRect(HWND dialog, VzRect dialogUnits);
 // The base units (x, y) of a dialog, or of the default dialog font for null.

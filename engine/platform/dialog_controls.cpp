@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && widget && widget->parentWidget())
+            NoteListPress(WndOfWidget(widget->parentWidget()), static_cast<QMouseEvent*>(event)->position().toPoint());
         VzWnd* control = widget ? WndOfWidget(widget) : nullptr;
         if (!control || control->kind != VzWndKind::Control)
             return false;
@@ -49,6 +52,8 @@ protected:
             }
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                if (control->control == VzControlType::ListBox)
+                    return ListKeyHandled(control, *key);
                 const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
                 if (enter && control->control == VzControlType::MultiEdit && !control->wantReturn &&
                     !(key->modifiers() & Qt::ControlModifier) && control->parent &&
@@ -68,6 +73,31 @@ protected:
             default:
                 return false;
         }
+    }
+
+private:
+    // A press in a list box's viewport: where it fell, in the list's client area.
+    static void NoteListPress(VzWnd* list, QPoint at) {
+        if (!list || list->kind != VzWndKind::Control || list->control != VzControlType::ListBox)
+            return;
+        list->listPressValid = true;
+        list->listPress = at;
+        list->selectionChangedByPress = false;
+    }
+
+    // A key in a list box: the press it follows is forgotten; a list that wants the keyboard tells its
+    // parent first, which may take the key.
+    static bool ListKeyHandled(VzWnd* list, const QKeyEvent& key) {
+        list->listPressValid = false;
+        if (!(list->style & LBS_WANTKEYBOARDINPUT) || !list->parent || list->quiet)
+            return false;
+        const int vk = VirtualKeyOfQtKey(key.key(), (key.modifiers() & Qt::KeypadModifier) != 0);
+        if (vk == 0)
+            return false;
+        const auto* widget = static_cast<QListWidget*>(list->widget.data());
+        const int caret = widget ? std::max(widget->currentRow(), 0) : 0;
+        return DispatchMessage(list->parent, WM_VKEYTOITEM, MAKEWPARAM(vk, caret),
+                               reinterpret_cast<intptr_t>(list)) == -2;
     }
 };
 
@@ -194,8 +224,23 @@ QWidget* MakeList(VzWnd* control, const VzControlTemplate& t, QWidget* parent) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy((t.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [ref = VzWndRef(control)] {
+        if (VzWnd* c = ref.Get())
+            c->selectionChangedByPress = true;
+    });
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, Notifier(control, LBN_SELCHANGE));
+    // Windows tells of a click on the entry already selected as of any other choice.
+    if ((t.style & LBS_NOTIFY) && list->selectionMode() == QAbstractItemView::SingleSelection) {
+        const auto again = Notifier(control, LBN_SELCHANGE);
+        QObject::connect(list, &QListWidget::itemPressed, list, [ref = VzWndRef(control), again] {
+            VzWnd* c = ref.Get();
+            if (c && !c->selectionChangedByPress)
+                again();
+        });
+    }
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, Notifier(control, LBN_DBLCLK));
+    // The filter hears of presses in the list's viewport (where they fall) and of its keys.
+    list->viewport()->installEventFilter(Filter());
     return list;
 }
 
@@ -266,6 +311,14 @@ QString WithoutMnemonics(const QString& text) {
         shown += text[i];
     }
     return shown;
+}
+
+bool GetListPressPoint(HWND list, VzPoint* point) {
+    VzWnd* wnd = WndFromHandle(list);
+    if (!wnd || wnd->control != VzControlType::ListBox || !wnd->listPressValid || !point)
+        return false;
+    *point = VzPoint{wnd->listPress.x(), wnd->listPress.y()};
+    return true;
 }
 
 void NotifyParent(VzWnd* control, int code) {

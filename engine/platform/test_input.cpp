@@ -164,6 +164,7 @@ bool TestSelect(HWND dialog, int id, int index) {
     if (auto* list = qobject_cast<QListWidget*>(control->widget.data())) {
         if (index < 0 || index >= list->count())
             return false;
+        control->listPressValid = false;  // a choice made without a point (as with the keyboard)
         list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         return true;
     }
@@ -199,6 +200,7 @@ bool TestDoubleClick(HWND dialog, int id, int index) {
     if (!list || index < 0 || index >= list->count())
         return false;
     const VzWndRef ref(control);
+    control->listPressValid = false;  // on the entry, not on a point of it
     list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     if (!ref.Get())
         return true;

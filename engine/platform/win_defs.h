@@ -97,6 +97,7 @@ inline constexpr uint32_t WM_KEYUP = 0x0101;
 inline constexpr uint32_t WM_CHAR = 0x0102;
 inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
+inline constexpr uint32_t WM_VKEYTOITEM = 0x002E;
 inline constexpr uint32_t WM_INITDIALOG = 0x0110;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
@@ -470,6 +471,7 @@ inline constexpr uint32_t LBS_MULTIPLESEL = 0x0008;
 inline constexpr uint32_t LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr uint32_t LBS_HASSTRINGS = 0x0040;
 inline constexpr uint32_t LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr uint32_t LBS_WANTKEYBOARDINPUT = 0x0400;
 inline constexpr uint32_t LBS_EXTENDEDSEL = 0x0800;
 // Button styles (the low four bits are the button's kind).
 inline constexpr uint32_t BS_PUSHBUTTON = 0x0000;

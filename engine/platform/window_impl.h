@@ -119,6 +119,11 @@ struct VzWnd {
     bool wantReturn = false;
     bool sorted = false;
     int radioGroup = 0;               // radio buttons of one group share the number
+    // List boxes: where the last mouse press fell in the list's client area (valid until a key is pressed
+    // in the list), and whether that press changed the selection.
+    bool listPressValid = false;
+    bool selectionChangedByPress = false;
+    QPoint listPress;
     int groupCounter = 0;             // parents: WS_GROUP controls made so far
     std::unique_ptr<VzDialogState> dialog;  // dialogs only
 };

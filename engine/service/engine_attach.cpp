@@ -75,7 +75,22 @@ void BuildAlphaTable(std::vector<uint8_t>& table) {
 
 VzHatchPatternPlaces HatchPatternPlacesOfEngine() {
     const VzEngineGlobals& g = EngineGlobalsNoAttach();
-    return {g.engineFolder, g.defaultHatchPatternFile};
+    return {g.supportFolder, g.defaultHatchPatternFile};
+}
+
+constexpr std::u16string_view kLinetypeFileName = u"acadiso.lin";
+constexpr std::u16string_view kHatchPatternFileName = u"hatches.pat";
+
+// Where the shipped support files are: beside the engine library, or in the "data" folder beside it.
+std::u16string FindSupportFolder(const std::u16string& engineFolder) {
+    const auto holdsSupportFiles = [](const std::u16string& folder) {
+        return !ExistingFileOrEmpty(folder, kHatchPatternFileName).empty() ||
+               !ExistingFileOrEmpty(folder, kLinetypeFileName).empty();
+    };
+    if (holdsSupportFiles(engineFolder))
+        return engineFolder;
+    const std::u16string data = JoinPath(engineFolder, u"data");
+    return holdsSupportFiles(data) ? data : engineFolder;
 }
 
 void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
@@ -115,8 +130,9 @@ void Attach(VzEngineGlobals& g, std::u16string_view engineFolder) {
     g.languageFolder = g.configFolder;
 
     // Default files.
-    g.defaultLinetypeFile = ExistingFileOrEmpty(g.engineFolder, u"acadiso.lin");
-    g.defaultHatchPatternFile = ExistingFileOrEmpty(g.engineFolder, u"hatches.pat");
+    g.supportFolder = FindSupportFolder(g.engineFolder);
+    g.defaultLinetypeFile = ExistingFileOrEmpty(g.supportFolder, kLinetypeFileName);
+    g.defaultHatchPatternFile = ExistingFileOrEmpty(g.supportFolder, kHatchPatternFileName);
 
     g.lastFolder = g.engineFolder;
     g.defaultDrawingExt = u"vzd";

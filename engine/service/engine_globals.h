@@ -56,7 +56,12 @@ struct VzEngineGlobals {
     // Settings files may be written: cleared when no writable configuration folder was found.
     bool saveSettings = true;
 
-    // Default files: full paths when they exist in the engine folder, else empty.
+    // The folder of the support files the engine ships (hatch patterns, linetypes): the engine folder when
+    // they are there, else its "data" sub-folder when they are there (the layout the build and the
+    // installed program have), else the engine folder. Relative pattern file names are taken from it; the
+    // Hatch dialog's runner makes the folder of a pattern file the user chose there the support folder.
+    std::u16string supportFolder;
+    // Default files: full paths when they exist in the support folder, else empty.
     std::u16string defaultLinetypeFile;      // "acadiso.lin"
     std::u16string defaultHatchPatternFile;  // "hatches.pat"
 

@@ -93,6 +93,10 @@ std::unique_ptr<VzPluginRecord> MakeRecord(int32_t kind, int32_t index, std::u16
     record->fileTime = fileTime;
     record->fileSize = fileSize;
     record->hasOptions = hasOptions;
+    const VzPluginVersionInfo info = ReadPluginVersionInfo(path);
+    record->hasVersion = info.hasVersion;
+    std::copy(std::begin(info.version), std::end(info.version), std::begin(record->version));
+    record->copyright = info.legalNotice;
     record->ReadLibraryTexts(EngineGlobals().configFolder);
     return record;
 }

@@ -40,7 +40,9 @@ public:
     int32_t kind = 0;
     int32_t interfaceIndex = 0;
     std::u16string name;        // the library's file title, at most 15 characters
-    uint16_t version[4] = {};   // major, minor, build, revision (all 0: shared libraries carry none)
+    // The library's file version, major, minor, build, revision, when it carries one (ReadPluginVersionInfo).
+    bool hasVersion = false;
+    uint16_t version[4] = {};
     uint64_t fileTime = 0;      // the library file's last-write time (100 ns ticks since 1601, UTC)
     uint32_t fileSize = 0;      // the low 32 bits of the library file's size
     std::u16string copyright;      // at most 63 characters

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <elf.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::u16string_view kNamePrefix = u"Plugin_";
 constexpr const char* kMarkerSection = ".vizenta_plugin";
+constexpr const char* kVersionSection = ".vizenta_version";
 
 #if defined(__x86_64__)
 constexpr uint16_t kOwnMachine = EM_X86_64;
@@ -64,7 +67,13 @@ private:
 
 }  // namespace
 
-bool HasPluginMarker(std::u16string_view path) {
+namespace {
+
+// The first `limit` bytes at most of the named section of a shared library for this machine (64-bit ELF of
+// the engine's own architecture), read from the file. False for anything else, damaged files included, and
+// for a library without the section or with an empty one.
+bool ReadElfSection(std::u16string_view path, const char* sectionName, size_t limit, std::string& out) {
+    out.clear();
     const std::string native = ToNativePath(path);
     FileCloser file{std::fopen(native.c_str(), "rb")};
     if (!file.f)
@@ -89,17 +98,67 @@ bool HasPluginMarker(std::u16string_view path) {
         return false;
     nameTable.push_back('\0');  // a damaged table still ends
     for (const Elf64_Shdr& s : sections) {
-        if (s.sh_name >= names.sh_size || std::strcmp(nameTable.c_str() + s.sh_name, kMarkerSection) != 0)
+        if (s.sh_name >= names.sh_size || std::strcmp(nameTable.c_str() + s.sh_name, sectionName) != 0)
             continue;
-        if (s.sh_type == SHT_NOBITS || s.sh_size < kPluginMarker.size())
+        if (s.sh_type == SHT_NOBITS || s.sh_size == 0)
             return false;
-        char text[31] = {};
-        const size_t n = s.sh_size < sizeof text ? static_cast<size_t>(s.sh_size) : sizeof text;
-        if (!ReadAt(file.f, s.sh_offset, text, n))
-            return false;
-        return std::string_view(text, kPluginMarker.size()) == kPluginMarker;
+        out.resize(s.sh_size < limit ? static_cast<size_t>(s.sh_size) : limit);
+        return ReadAt(file.f, s.sh_offset, out.data(), out.size());
     }
     return false;
+}
+
+// "a.b.c.d", each a number 0..65535.
+bool ParseFileVersion(std::string_view text, uint16_t (&version)[4]) {
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != '.')
+                return false;
+            ++at;
+        }
+        uint32_t value = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+        if (error != std::errc() || value > 0xFFFF)
+            return false;
+        version[i] = static_cast<uint16_t>(value);
+        at = static_cast<size_t>(end - text.data());
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+bool HasPluginMarker(std::u16string_view path) {
+    std::string text;
+    return ReadElfSection(path, kMarkerSection, kPluginMarker.size(), text) && text == kPluginMarker;
+}
+
+VzPluginVersionInfo ReadPluginVersionInfo(std::u16string_view path) {
+    constexpr size_t kMaxSection = 4096;
+    constexpr size_t kMaxNoticeChars = 63;
+    VzPluginVersionInfo info;
+    std::string text;
+    if (!ReadElfSection(path, kVersionSection, kMaxSection, text))
+        return info;
+    text.resize(std::min(text.size(), text.find('\0')));  // the section's terminator and padding
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos) {
+            const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
+            if (key == "FileVersion")
+                info.hasVersion = ParseFileVersion(value, info.version);
+            else if (key == "LegalCopyright")
+                info.legalNotice = std::u16string(CutText(FromUtf8(std::string(value)), kMaxNoticeChars));
+        }
+        start = end + 1;
+    }
+    if (!info.hasVersion)
+        std::fill(std::begin(info.version), std::end(info.version), uint16_t{0});
+    return info;
 }
 
 int32_t CheckPluginFile(std::u16string_view path, bool* hasOptions) {

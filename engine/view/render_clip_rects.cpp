@@ -52,13 +52,20 @@ size_t VzWindow::DrawClipRects(VzDC& dc) {
             continue;
         inView.push_back(e);
     }
-    // Every clip rectangle wears the drawing's clip-rectangle colour: one changed by hand gets it back, as an
-    // undoable change (one step for all of them) unless the block is quiet, as while previews are drawn.
+    // Every clip rectangle that is not selected wears the drawing's clip-rectangle colour, in view or not:
+    // one changed by hand gets it back, as an undoable change (one step for all of them) unless the block is
+    // quiet, as while previews are drawn. The walk reads only each entity's type and colour.
     const uint32_t clipColor = drawing_->units.clipRectColor & 0xFFFFFFu;
     std::vector<VzLiveWatch<VzDbEntity>> recoloured;
-    for (VzDbEntity* e : inView)
-        if (e->color != clipColor)
+    // The block counts its clip rectangles: the walk ends at the last one (at once without any).
+    size_t left = block->ClipRectCount();
+    for (VzDbEntity* e = left > 0 ? block->FirstEntity() : nullptr; e && left > 0; e = block->NextEntity(e)) {
+        if (e->type != kEntTypeClipRect)
+            continue;
+        --left;
+        if (e->color != clipColor && shown(*e) && !e->IsSelected())
             recoloured.emplace_back(e, VzLiveKind::Entity);
+    }
     if (!recoloured.empty()) {
         const VzLiveWatch<VzDbBlock> blockWatch(block, VzLiveKind::Block);
         {

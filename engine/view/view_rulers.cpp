@@ -100,7 +100,8 @@ VzRulerCornerSetting& RulerCornerSetting() {
 }
 
 const VzBitmap* RulerCornerPicture() {
-    return RulerCornerSetting().builtIn ? EngineBitmap(kEngineBitmapRulerCorner) : nullptr;
+    const VzRulerCornerSetting& setting = RulerCornerSetting();
+    return setting.builtIn ? EngineBitmap(kEngineBitmapRulerCorner) : setting.picture.get();
 }
 
 // ---- Painting ----

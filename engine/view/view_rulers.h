@@ -4,6 +4,7 @@
 // in pixels, and the picture in the corner where the two rulers meet (the same for every view).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,14 +43,16 @@ std::vector<VzRulerMark> RulerMarks(double low, double high, double unitsPerPixe
                                     const std::function<double(double)>& toPixel);
 
 // The picture in the ruler corner of every view. By default the engine's own (bitmap 101); the host may
-// remove it or put a picture handle of its own there (global property 22).
+// remove it, or put there a picture of its own or one read from a bitmap file (global property 22).
 struct VzRulerCornerSetting {
     bool builtIn = true;
-    void* hostPicture = nullptr;  // kept for the host while builtIn is false; null: no picture
+    void* hostPicture = nullptr;  // the handle the host gave, kept for its reads while builtIn is false
+    // The picture drawn in place of the built-in one: what the host's picture or the file held when it was
+    // set, as a device bitmap. Null: the corner stays plain.
+    std::shared_ptr<const VzBitmap> picture;
     // Whether the corner has a picture, and so the hand cursor and the about gesture.
-    bool HasPicture() const { return builtIn || hostPicture; }
+    bool HasPicture() const { return builtIn || hostPicture || picture; }
 };
 VzRulerCornerSetting& RulerCornerSetting();
-// The picture the corner draws: the built-in one, or null. A host's handle is a picture of the host's own
-// windowing system, which the engine cannot draw: the corner then stays plain but keeps its gesture.
+// The picture the corner draws: the built-in one, the host's or the file's, or null.
 const VzBitmap* RulerCornerPicture();

@@ -574,6 +574,21 @@ TEST_F(LayerDlgTest, TheDocumentMakesTheDialogAndThePaletteUsesIt) {
     EXPECT_EQ(TLayerDlg::Actif, 0);
     EXPECT_EQ(pal.TV->topLevelItem(2)->childCount(), 2);
     EXPECT_EQ(pal.TV->topLevelItem(2)->child(1)->text(0), QStringLiteral("Nouveau 1"));
+
+    // "+" on a type of the second group opens the dialog on a new type of that group, named by the user.
+    pal.TV->setCurrentItem(pal.TV->topLevelItem(1)->child(0));
+    QString shownName;
+    QTimer::singleShot(0, LayerDlg, [&] {
+        shownName = LayerDlg->eNom->text();
+        LayerDlg->eNom->setText(QStringLiteral("Volets"));
+        LayerDlg->eNomExit();
+        LayerDlg->BitBtn2->click();
+    });
+    pal.bPlusPlus->click();
+    EXPECT_EQ(shownName, QStringLiteral("Nouveau 2"));
+    EXPECT_EQ(TLayerDlg::Actif, 0);
+    ASSERT_EQ(pal.TV->topLevelItem(1)->childCount(), 4);
+    EXPECT_EQ(pal.TV->topLevelItem(1)->child(3)->text(0), QStringLiteral("Volets"));
     FZorvTools = nullptr;
     delete LayerDlg;
     delete FParam;

@@ -13,13 +13,13 @@ bool HeaderNames(std::u16string_view line, std::u16string_view name) {
 
 }  // namespace
 
-bool ReadHatchPatternFile(std::u16string_view fileName, std::u16string_view engineFolder,
+bool ReadHatchPatternFile(std::u16string_view fileName, std::u16string_view supportFolder,
                           std::u16string_view patternName, std::u16string& text) {
     text.clear();
     if (fileName.empty()) return false;
     std::u16string path(fileName);
     if (GetFileFolder(fileName, false).empty()) {
-        path.assign(engineFolder);
+        path.assign(supportFolder);
         if (!path.empty() && !IsPathSeparator(path.back())) path += u'/';
         path += fileName;
     }

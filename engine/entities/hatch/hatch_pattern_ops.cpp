@@ -22,7 +22,7 @@ bool ParsePatternLines(std::u16string_view text, std::vector<VzHatchPatternLine>
 bool ReadPatternLines(std::u16string_view fileName, std::u16string_view name,
                       std::vector<VzHatchPatternLine>& lines) {
     std::u16string text;
-    return ReadHatchPatternFile(fileName, HatchPatternPlaces().engineFolder, name, text) &&
+    return ReadHatchPatternFile(fileName, HatchPatternPlaces().supportFolder, name, text) &&
            ParsePatternLines(text, lines);
 }
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-// Where hatches find their pattern files. The engine folder and the engine-wide pattern file name belong to
+// Where hatches find their pattern files. The support folder and the engine-wide pattern file name belong to
 // the engine's services, above the entities; the services register the source below when the library is
 // loaded, and the hatches ask it each time they need a file.
 struct VzHatchPatternPlaces {
-    // Folder a pattern file named without a folder is taken from.
-    std::u16string engineFolder;
-    // The engine-wide pattern file ("hatches.pat" in the engine folder when it exists); empty when there
+    // Folder a pattern file named without a folder is taken from (the engine's support folder).
+    std::u16string supportFolder;
+    // The engine-wide pattern file ("hatches.pat" in the support folder when it exists); empty when there
     // is none.
     std::u16string patternFile;
 };

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "api_fixture.h"
+#include "database/block_table.h"
+#include "dialogs/block_dialogs.h"
 #include "dialogs/dialog_icons.h"
 #include "dialogs/dialogs_state.h"
 #include "dialogs/input_dialogs.h"
@@ -178,4 +180,53 @@ TEST_F(ApiDialogsTest, ClientSizeOfEngineAndHostWindows) {
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_EQ(vzGetClientSize(nullptr, nullptr, nullptr), 0);  // no place to write: nothing written
+}
+
+// A host copying blocks in "ask" mode hears the engine's own question once the engine has started, and
+// global property 44 makes it ask again after an answer for all.
+TEST_F(ApiDialogsTest, BlocksCopiedByTheHostInAskModeAskBeforeRedefiningAndProperty44AsksAgain) {
+    ASSERT_EQ(EngineBlockImportServices().askReload, nullptr);
+    InstallReloadQuestion();  // what the engine's start does
+    VzDrawing source;
+    source.ResetToDefaults();
+    // The same block name in both drawings; the copy's line ends at x 7, the drawing's own at x 1.
+    VzDbBlock* own = drawing->Blocks().FindOrAdd(u"Porte", nullptr);
+    ASSERT_NE(own, nullptr);
+    own->AddLine(CGePoint{0, 0}, CGePoint{1, 1});
+    source.Blocks().FindOrAdd(u"Porte", nullptr)->AddLine(CGePoint{0, 0}, CGePoint{7, 1});
+    const auto endX = [&] {
+        VzDbBlock* b = drawing->Blocks().FindBlock(u"Porte");
+        CGeLine segment{};
+        return b && b->LiveEntityCount() == 1 && b->FirstEntity()->GetGeom(&segment, sizeof segment) ? segment.x2
+                                                                                                    : -1.0;
+    };
+    int asked = 0;
+    const auto answer = [&](int button) {
+        VzTestResponder::Expect(VzModalKind::Dialog, [&asked, button](VzModal& m) -> intptr_t {
+            EXPECT_EQ(m.templateId, kQuestionDialogId);
+            ++asked;
+            TestClick(m.window, button);
+            return 0;
+        });
+    };
+    constexpr int kAsk = 2;
+    answer(kAnswerNo);
+    EXPECT_NE(vzDrwAddBlockFromDrw(drawing.get(), u"Porte", &source, kAsk, nullptr), nullptr);
+    EXPECT_EQ(endX(), 1.0);
+    answer(kAnswerYesToAll);
+    EXPECT_NE(vzDrwAddBlockFromDrw(drawing.get(), u"Porte", &source, kAsk, nullptr), nullptr);
+    EXPECT_EQ(endX(), 7.0);
+    // Remembered: redefined again without a box (the line added here goes).
+    drawing->Blocks().FindBlock(u"Porte")->AddLine(CGePoint{0, 0}, CGePoint{3, 3});
+    EXPECT_NE(vzDrwAddBlockFromDrw(drawing.get(), u"Porte", &source, kAsk, nullptr), nullptr);
+    EXPECT_EQ(endX(), 7.0);
+    EXPECT_EQ(asked, 2);
+    // Property 44 forgets the answer for all: the next copy asks.
+    EXPECT_EQ(vzPropPutInt(nullptr, vzapi::VZ_PROP_G_RELOADASK, 0), 1);
+    answer(kAnswerNo);
+    EXPECT_NE(vzDrwAddBlockFromDrw(drawing.get(), u"Porte", &source, kAsk, nullptr), nullptr);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(VzTestResponder::Pending(), 0u);
+    EngineBlockImportServices().Reset();
+    BlockDialogsState().Reset();
 }

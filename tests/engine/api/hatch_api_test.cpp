@@ -382,7 +382,7 @@ TEST_F(HatchApiTest, SetPatternScaleAndAngleAreHeardUndoneAndSurviveTheHatchBein
 TEST_F(HatchApiTest, PatternFilesNamedWithoutAFolderComeFromTheEngineFolder) {
     WritePatternFiles();
     EngineAttachAt(FromUtf8(folder.string()));
-    EXPECT_EQ(HatchPatternPlaces().engineFolder, FromUtf8(folder.string()));
+    EXPECT_EQ(HatchPatternPlaces().supportFolder, FromUtf8(folder.string()));
     EXPECT_EQ(HatchPatternPlaces().patternFile, FromUtf8((folder / "hatches.pat").string()));
     VzDbHatch* h = NewHatch();
     Stage(h, {Square(0, 0, 10)});
@@ -424,6 +424,30 @@ TEST_F(HatchApiTest, PatternNameTextReadsTheEngineWidePatternFile) {
     EXPECT_EQ(HatchPatternPlaces().patternFile, u"");
     EXPECT_FALSE(h->SetPropText(kPropHatchName, u"MINE"));
     EXPECT_TRUE(h->IsSolid());
+}
+
+// The engine finds the support files it ships where the build and the installed program put them: beside
+// the engine library, or in the "data" folder beside it.
+TEST_F(HatchApiTest, ShippedSupportFilesAreFoundBesideTheEngineOrInItsDataFolder) {
+    folder = fs::temp_directory_path() / ("vz_hatch_api_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "hatches.pat") << "*TWO,two\n0, 0,0, 0,1\n90, 0,0, 0,1\n";
+    std::ofstream(folder / "data" / "acadiso.lin") << "*DASHED,__ __\nA,.5,-.25\n";
+    EngineAttachAt(FromUtf8(folder.string()));
+    EXPECT_EQ(EngineGlobals().supportFolder, FromUtf8((folder / "data").string()));
+    EXPECT_EQ(HatchPatternPlaces().patternFile, FromUtf8((folder / "data" / "hatches.pat").string()));
+    EXPECT_EQ(EngineGlobals().defaultLinetypeFile, FromUtf8((folder / "data" / "acadiso.lin").string()));
+    VzDbHatch* h = NewHatch();
+    Stage(h, {Square(0, 0, 10)});
+    EXPECT_TRUE(h->SetPropText(kPropHatchName, u"TWO"));
+    EXPECT_EQ(h->PatternLines().size(), 2u);
+
+    // Files beside the engine come first.
+    std::ofstream(folder / "hatches.pat") << "*ONE,one\n0, 0,0, 0,1\n";
+    EngineAttachAt(FromUtf8(folder.string()));
+    EXPECT_EQ(EngineGlobals().supportFolder, FromUtf8(folder.string()));
+    EXPECT_EQ(HatchPatternPlaces().patternFile, FromUtf8((folder / "hatches.pat").string()));
 }
 
 // ---- wrong handles ----

@@ -574,6 +574,31 @@ TEST_F(BlockCommandsTest, BlocksInsertPlacesTheChosenBlockThroughTheInsertDialog
     EXPECT_EQ(EntityCount(), 0u);
 }
 
+TEST_F(BlockCommandsTest, BlocksDisplayBasePointStartsFromTheViewAndIsHandedBackToIt) {
+    using namespace blocks_manager_ids;
+    MakePorte();
+    ForgetSetUp();
+    // The view shows no base point: the box starts clear; ticking it shows the point in the view afterwards.
+    ASSERT_TRUE(vzPropPutBool(h_, vzapi::VZ_PROP_WND_BASEPOINT, 0));
+    int shownAtStart = -1;
+    ExpectDialog(kBlocksManagerDialogId, [&](HWND d) {
+        shownAtStart = IsDlgButtonChecked(d, kShowBase);
+        TestClick(d, kShowBase);
+    }, kClose);
+    vzWndExeCommand(h_, kBlocksCmd, 0);
+    EXPECT_EQ(shownAtStart, BST_UNCHECKED);
+    EXPECT_EQ(vzPropGetBool(h_, vzapi::VZ_PROP_WND_BASEPOINT), 1);
+    // And back: it starts ticked now, and clearing it clears the view's.
+    ExpectDialog(kBlocksManagerDialogId, [&](HWND d) {
+        shownAtStart = IsDlgButtonChecked(d, kShowBase);
+        TestClick(d, kShowBase);
+    }, kClose);
+    vzWndExeCommand(h_, kBlocksCmd, 0);
+    EXPECT_EQ(shownAtStart, BST_CHECKED);
+    EXPECT_EQ(vzPropGetBool(h_, vzapi::VZ_PROP_WND_BASEPOINT), 0);
+    EXPECT_EQ(UndoSteps(), 0u);
+}
+
 // ---- SCALEB -----------------------------------------------------------------------------------------------
 
 TEST_F(BlockCommandsTest, ScaleBlockAboutTheTypedBasePointInOneUndoStepAndAFactorOfOneChangesNothing) {

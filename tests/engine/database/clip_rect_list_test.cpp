@@ -85,11 +85,22 @@ TEST_F(ClipRectListTest, RemovingAndDeletingAll) {
     Numbered(3, true);
     Numbered(4);
     drawing->SetCurrentClipRect(b);
+    EXPECT_EQ(ms->ClipRectCount(), 4u);  // the block counts them, erased ones included
     EXPECT_TRUE(ms->RemoveClipRect(a));
     EXPECT_EQ(Walk(), (std::vector<int32_t>{2, 4}));
     EXPECT_EQ(ms->DeleteAllClipRects(), 2u);
     EXPECT_EQ(ms->EntityCount(), 2u);  // the line and the erased clip rectangle stay
+    EXPECT_EQ(ms->ClipRectCount(), 1u);
     EXPECT_EQ(drawing->CurrentClipRect(), nullptr);
+
+    // Entities exchanged between blocks take their count along.
+    VzDbBlock* other = drawing->Blocks().FindOrAdd(u"Other", nullptr);
+    ASSERT_NE(other, nullptr);
+    other->ExchangeEntities(*ms);
+    EXPECT_EQ(other->ClipRectCount(), 1u);
+    EXPECT_EQ(ms->ClipRectCount(), 0u);
+    EXPECT_EQ(other->DestroyAllEntities(), 2u);
+    EXPECT_EQ(other->ClipRectCount(), 0u);
 }
 
 TEST_F(ClipRectListTest, ActiveClipRectForgottenWhenDeleted) {

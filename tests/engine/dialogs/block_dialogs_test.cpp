@@ -233,6 +233,40 @@ TEST_F(BlockDialogsTest, AddFromFileWithTheWholeDrawingMarkedMakesOneBlockNamedA
     EXPECT_EQ(drawing_.Blocks().CountPlainBlocks(), 1u);
 }
 
+TEST_F(BlockDialogsTest, AClickOnALinesTickMarksItAndAClickOnItsNameOnlyChoosesIt) {
+    using namespace select_blocks_ids;
+    EngineBlockImportServices().loadDrawing = &ReadFiveBlocks;
+    std::vector<std::string> counts;
+    ExpectFileDialog(nullptr, u"/tmp/mobilier.vzd");
+    ExpectDialogEnded(kSelectBlocksDialogId, [&](HWND d) {
+        HWND list = GetDlgItem(d, kList);
+        const auto click = [&](int line, int x) {
+            VzRect r;
+            ASSERT_NE(SendDlgItemMessage(d, kList, LB_GETITEMRECT, uintptr_t(line), reinterpret_cast<intptr_t>(&r)),
+                      LB_ERR);
+            const int y = (r.top + r.bottom) / 2;
+            TestMouse(list, WM_LBUTTONDOWN, x, y);
+            TestMouse(list, WM_LBUTTONUP, x, y);
+            counts.push_back(Ascii(GetDlgItemText(d, kMarkedLabel)) + " at " +
+                             Ascii(GetDlgItemText(d, kPosition)));
+        };
+        click(2, 6);   // the tick of line 3: marked
+        click(2, 6);   // the same tick again, the line already chosen: unmarked
+        click(2, 6);   // marked again
+        click(4, 60);  // the name of line 5: chosen, not marked
+        click(1, 6);   // the tick of line 2: marked
+    }, IDOK);
+    VzDbBlock* last = LoadBlocksFromFile(&view_, nullptr);
+    EXPECT_EQ(counts, (std::vector<std::string>{"1 blocks selected at 3/6", "0 blocks selected at 3/6",
+                                                "1 blocks selected at 3/6", "1 blocks selected at 5/6",
+                                                "2 blocks selected at 2/6"}));
+    ASSERT_NE(last, nullptr);
+    // Lines 2 and 3 in block order (higher order first, then by name): Arbre and Banc.
+    EXPECT_EQ(drawing_.Blocks().CountPlainBlocks(), 2u);
+    EXPECT_NE(drawing_.Blocks().FindBlock(u"Arbre"), nullptr);
+    EXPECT_NE(drawing_.Blocks().FindBlock(u"Banc"), nullptr);
+}
+
 TEST_F(BlockDialogsTest, AddFromFileThatCannotBeReadShowsTheErrorAndChangesNothing) {
     EngineBlockImportServices().loadDrawing = [](VzDrawing&, std::u16string_view, std::u16string&) { return false; };
     ExpectFileDialog(nullptr, u"/tmp/abime.vzd");

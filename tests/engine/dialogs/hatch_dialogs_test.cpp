@@ -24,6 +24,8 @@
 #include "dialogs/hatch_dialogs.h"
 #include "dialogs/hatch_preview.h"
 #include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_pattern_file.h"
+#include "entities/hatch/hatch_pattern_places.h"
 #include "file_dialog_script.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -196,16 +198,25 @@ TEST_F(HatchDialogsTest, AnotherPatternFileBecomesCurrentAndTheListStartsOnSolid
     EXPECT_EQ(EngineGlobals().defaultHatchPatternFile, other_);
 }
 
-TEST_F(HatchDialogsTest, WithoutAPatternFileOneIsAskedForFirst) {
+TEST_F(HatchDialogsTest, WithoutAPatternFileOneIsAskedForFirstAndItsFolderBecomesTheSupportFolder) {
     EngineGlobals().defaultHatchPatternFile = u"";
-    ExpectFileDialog(nullptr, u"");
+    const std::u16string support = EngineGlobals().supportFolder;
+    std::u16string openedIn;
+    ExpectFileDialog([&](VzFileDialogRequest& r) { openedIn = r.folder; }, u"");
     EXPECT_FALSE(RunHatchDialog(&view, prm));
+    EXPECT_EQ(openedIn, support);  // the dialog starts in the support folder
     EXPECT_EQ(EngineGlobals().defaultHatchPatternFile, u"");
+    EXPECT_EQ(EngineGlobals().supportFolder, support);  // a cancelled prompt changes nothing
     ExpectFileDialog(nullptr, other_);
     std::vector<std::u16string> entries;
     EXPECT_TRUE(RunHatch([&](HWND dialog) { entries = Entries(dialog, kPatternCombo); }));
     EXPECT_EQ(entries.size(), 2u);
     EXPECT_EQ(prm.PatternFile, other_);
+    // Pattern files named without a folder now come from the folder the user chose.
+    EXPECT_EQ(HatchPatternPlaces().supportFolder, FromUtf8(folder_.string()));
+    std::u16string text;
+    EXPECT_TRUE(ReadHatchPatternFile(u"main.pat", HatchPatternPlaces().supportFolder, u"GRID", text));
+    EngineGlobals().supportFolder = support;
 }
 
 // ---- the preview ----------------------------------------------------------------------------------------

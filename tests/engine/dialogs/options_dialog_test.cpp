@@ -258,7 +258,7 @@ TEST_F(OptionsDialogTest, DamagedOrUnwritableProfilesAreReportedAndChangeNothing
 int optionsHelpSeen = -1;
 void RecordOptionsHelp(void* event) { optionsHelpSeen = static_cast<const VzEventRecord*>(event)->ints[0]; }
 
-TEST_F(OptionsDialogTest, HelpRaisesTheHelpEventWithTheDialogsNumber) {
+TEST_F(OptionsDialogTest, HelpAndF1InTheGroupListRaiseTheHelpEventWithTheDialogsNumber) {
     SetEventProc(VZ_EVENT_DGHELP, RecordOptionsHelp, 0, nullptr);
     optionsHelpSeen = -1;
     Run([&](HWND dialog) {
@@ -266,6 +266,18 @@ TEST_F(OptionsDialogTest, HelpRaisesTheHelpEventWithTheDialogsNumber) {
         EXPECT_TRUE(IsDialogRunning(dialog));
     });
     EXPECT_EQ(optionsHelpSeen, kOptionsHelpNumber);
+    optionsHelpSeen = -1;
+    int selectedAfter = -2;
+    Run([&](HWND dialog) {
+        HWND groups = GetDlgItem(dialog, kTreeGridGroupsId);
+        SetFocus(groups);
+        const intptr_t before = SendMessage(groups, LB_GETCURSEL, 0, 0);
+        TestKey(groups, VK_F1);
+        selectedAfter = int(SendMessage(groups, LB_GETCURSEL, 0, 0) - before);
+        EXPECT_TRUE(IsDialogRunning(dialog));
+    });
+    EXPECT_EQ(optionsHelpSeen, kOptionsHelpNumber);
+    EXPECT_EQ(selectedAfter, 0);  // the key moved nothing in the list
 }
 
 TEST_F(OptionsDialogTest, SpeaksFrench) {

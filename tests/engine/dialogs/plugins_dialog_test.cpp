@@ -49,9 +49,10 @@ protected:
         return record;
     }
     static void SetVersion(VzPluginRecord& r, std::initializer_list<uint16_t> v) {
+        r.hasVersion = true;
         std::copy(v.begin(), v.end(), std::begin(r.version));
     }
-    // Two interfaces of one library and a reader of another, switched off.
+    // Two interfaces of one library and a reader of another, switched off, that tells no version nor notice.
     void AddThree() {
         for (int i = 0; i < 2; ++i) {
             VzPluginRecord& r = Add(i == 0 ? kVzPluginImport : kVzPluginExport, i, u"Plugin_Xchg",
@@ -64,7 +65,6 @@ protected:
         }
         VzPluginRecord& tmv = Add(kVzPluginImport, 0, u"Plugin_Tmv", u"Tolmar reader", u"tmv");
         tmv.enabled = false;
-        SetVersion(tmv, {6, 0, 1, 2});
         tmv.fileSize = 1023;
     }
     static bool Run() { return RunPluginsDialog(nullptr); }
@@ -88,7 +88,7 @@ TEST_F(PluginsDialogTest, RowsShowTheRecordsLastFirstWithTheirColumnsAndChecks) 
         ASSERT_EQ(ListViewItemCount(list), 3);
         // The record listed last is the first row; the library's two interfaces share file, version, size.
         const std::u16string expected[3][4] = {
-            {u"Tolmar reader", u"6.0.1.2", u"Plugin_Tmv.so", u"0 K"},
+            {u"Tolmar reader", u"", u"Plugin_Tmv.so", u"0 K"},
             {u"DXF writer", u"2.1.0.40000", u"Plugin_Xchg.so", u"5 K"},
             {u"DXF reader", u"2.1.0.40000", u"Plugin_Xchg.so", u"5 K"},
         };
@@ -101,7 +101,8 @@ TEST_F(PluginsDialogTest, RowsShowTheRecordsLastFirstWithTheirColumnsAndChecks) 
         // The first opening selects the first row; its interface is off, so the button offers to enable it.
         EXPECT_EQ(ListViewSelection(list), 0);
         EXPECT_EQ(Text(dialog, kPluginsFileName), u"Plugin_Tmv.so");
-        EXPECT_EQ(Text(dialog, kPluginsVersion), u"6.0.1.2");
+        EXPECT_EQ(Text(dialog, kPluginsVersion), u"");
+        EXPECT_EQ(Text(dialog, kPluginsCopyright), u"");
         EXPECT_EQ(Text(dialog, kPluginsEnableButton), u"Enable Plugin");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kPluginsOptionsButton)));
         for (int column = 0; column < 4; ++column)
@@ -115,6 +116,25 @@ TEST_F(PluginsDialogTest, RowsShowTheRecordsLastFirstWithTheirColumnsAndChecks) 
         SaveDialogPicture(dialog, "plugins_dialog");
     });
     EXPECT_TRUE(Run());
+}
+
+TEST_F(PluginsDialogTest, SpeaksFrenchAndShowsTheVersionAndNotice) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    AddThree();
+    for (auto& r : EnginePlugins().records)
+        if (r->hasVersion)
+            r->copyright = u"\u00a9 2026 Zorvix. Tous droits r\u00e9serv\u00e9s.";
+    std::u16string caption, copyright;
+    Script([&](HWND dialog) {
+        caption = GetWindowText(dialog);
+        ASSERT_TRUE(TestSelect(dialog, kPluginsList, 2));
+        copyright = Text(dialog, kPluginsCopyright);
+        SaveDialogPicture(dialog, "french_plugins_dialog");
+    });
+    EXPECT_TRUE(Run());
+    SetDefaultTexts();
+    EXPECT_EQ(caption, u"Modules d'extension");
+    EXPECT_EQ(copyright, u"\u00a9 2026 Zorvix. Tous droits r\u00e9serv\u00e9s.");
 }
 
 TEST_F(PluginsDialogTest, UncheckingARowSwitchesItOffAtOnceAndTheOpenListFollowsOnClose) {
@@ -241,9 +261,9 @@ TEST_F(PluginsDialogTest, RowTexts) {
         record.fileSize = c.bytes;
         EXPECT_EQ(PluginFileSizeText(record), c.text) << c.bytes;
     }
-    // Version numbers are unsigned: 65535 is no "-1".
-    const uint16_t version[4] = {65535, 0, 32768, 7};
-    std::copy(std::begin(version), std::end(version), std::begin(record.version));
+    // Version numbers are unsigned: 65535 is no "-1". A library without a version shows none.
+    EXPECT_EQ(PluginVersionText(record), u"");
+    SetVersion(record, {65535, 0, 32768, 7});
     EXPECT_EQ(PluginVersionText(record), u"65535.0.32768.7");
     EXPECT_EQ(PluginFileNameText(record), u"Plugin_Xchg.so");
     record.name.clear();

@@ -89,10 +89,12 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
         int32_t kind, index;
         const char16_t *name, *extensions, *filter;
         bool hasOptions;
+        bool hasVersion;
+        const char16_t* legalNotice;
     } const expected[] = {
-        {1, 2, 0, u"Plugin_TestIn", u"tsi,tsj", u"Test drawing (*.tsi)|*.tsi|", true},
-        {2, 3, 0, u"Plugin_TestOut", u"tso", u"Test output (*.tso)|*.tso|", false},
-        {3, 4, 1, u"Plugin_TestOut", u"tsp", u"Test picture (*.tsp)|*.tsp|", false},
+        {1, 2, 0, u"Plugin_TestIn", u"tsi,tsj", u"Test drawing (*.tsi)|*.tsi|", true, true, u"\u00a9 2026 Essais"},
+        {2, 3, 0, u"Plugin_TestOut", u"tso", u"Test output (*.tso)|*.tso|", false, false, u""},
+        {3, 4, 1, u"Plugin_TestOut", u"tsp", u"Test picture (*.tsp)|*.tsp|", false, false, u""},
     };
     for (size_t i = 0; i < 3; ++i) {
         const VzPluginRecord& r = *Records()[i];
@@ -104,6 +106,11 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
         EXPECT_EQ(r.extensions, expected[i].extensions);
         EXPECT_EQ(r.filter, expected[i].filter);
         EXPECT_EQ(r.hasOptions, expected[i].hasOptions);
+        // The version and notice the library carries (the second one carries none).
+        EXPECT_EQ(r.hasVersion, expected[i].hasVersion);
+        EXPECT_EQ(r.version[0], expected[i].hasVersion ? 2 : 0);
+        EXPECT_EQ(r.version[3], expected[i].hasVersion ? 40017 : 0);
+        EXPECT_EQ(r.copyright, expected[i].legalNotice);
         EXPECT_TRUE(r.enabled);
         if (i == 2) {
             // The plug-in left its name unterminated: the record keeps the 62 characters a name holds,
@@ -124,6 +131,23 @@ TEST_F(PluginHostTest, ScanMakesOneRecordPerKnownInterface) {
     const LastCall* last = Last("Plugin_TestIn.so");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(std::u16string(last->configFolder), EngineGlobals().configFolder);
+}
+
+// The program's own plug-ins carry their version (the engine's) and legal notice.
+TEST_F(PluginHostTest, TheProgramsPluginsTellTheirVersionAndLegalNotice) {
+    for (const char* path : {kVzTestDxfPlugin, kVzTestTmvPlugin, kVzTestIllusPlugin, kVzTestPlotrPlugin}) {
+        SCOPED_TRACE(path);
+        const VzPluginVersionInfo info = ReadPluginVersionInfo(FromUtf8(path));
+        ASSERT_TRUE(info.hasVersion);
+        std::u16string version;
+        for (int i = 0; i < 4; ++i)
+            version += (i ? u"." : u"") + FromUtf8(std::to_string(info.version[i]));
+        EXPECT_EQ(version, EngineGlobals().versionText);
+        EXPECT_NE(info.legalNotice.find(u"Zorvix"), std::u16string::npos);
+    }
+    // A library that is no plug-in, and a file that is no library, tell nothing.
+    EXPECT_FALSE(ReadPluginVersionInfo(FromUtf8(kVzTestEcwStandIn)).hasVersion);
+    EXPECT_FALSE(ReadPluginVersionInfo(FromUtf8(std::string(kVzTestSourceDir) + "/README.md")).hasVersion);
 }
 
 TEST_F(PluginHostTest, FilesThatAreNoPluginsAreSkippedWithoutRunningTheirCode) {

@@ -104,4 +104,28 @@ TEST_F(ClipRectRenderTest, ColourChangedByHandIsPutBackAsOneUndoableChange) {
     EXPECT_FALSE(drawing_.undo.Undo(model_));
 }
 
+TEST_F(ClipRectRenderTest, EveryUnselectedClipRectangleTakesTheColourInViewOrNot) {
+    // One far outside the view, one selected: the far one is recoloured, the selected one keeps its colour.
+    VzDbClipRect* far = model_->AddClipRect(CGePoint{5000, 5000}, 80, 40, 0.0);
+    VzDbClipRect* chosen = model_->AddClipRect(CGePoint{60, 60}, 20, 20, 0.0);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_TRUE(far->SetColor(kGreen));
+    ASSERT_TRUE(chosen->SetColor(kGreen));
+    model_->selection.Select(chosen, true);
+    drawing_.undo.Clear();
+    Render();
+    EXPECT_EQ(far->color, kClipRed);
+    EXPECT_EQ(chosen->color, kGreen);
+    // One step puts the far one's hand-made colour back.
+    ASSERT_TRUE(drawing_.undo.Undo(model_));
+    EXPECT_EQ(far->color, kGreen);
+    // A block large enough to be searched through its spatial index walks every clip rectangle too.
+    model_->pickIndexMinEntities = 1;
+    drawing_.undo.Clear();
+    Render();
+    EXPECT_TRUE(model_->HasPickIndex());
+    EXPECT_EQ(far->color, kClipRed);
+}
+
 }  // namespace render_clip_rects_test

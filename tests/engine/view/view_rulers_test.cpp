@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "api/vizenta.h"
 #include "database/events.h"
+#include "database/qy_dib.h"
+#include "foundation/utf_convert.h"
 #include "gui_support/screenshots.h"
 #include "gui_support/gui_environment.h"
 #include "platform/bitmap.h"
@@ -279,6 +282,51 @@ TEST_F(ViewRulersTest, TheCornerShowsItsPictureUntilTheHostRemovesIt) {
     View().Redraw();
     picture = Grab();
     EXPECT_EQ(CountColor(picture, inside, VzWindow::kFrameFill), 18 * 18);
+}
+
+TEST_F(ViewRulersTest, TheCornerDrawsAPictureReadFromAFileOrMadeByTheHost) {
+    Make(VzWindow::kStyleRulers | VzWindow::kStyleBorder);
+    const VzPoint corner = FrameOriginInHost(VzWindow::kFrameLeft);
+    const VzRect inside = {corner.x + 1, corner.y + 1, corner.x + 19, corner.y + 19};
+    constexpr COLORREF kBlue = 0xFF0000, kGreen = 0x00FF00;
+    // A host's picture: a green paint image with a white square in its middle, which stays see-through.
+    HANDLE image = vzPaint_ImageAdd(7);
+    ASSERT_TRUE(vzPaint_ImageCreate(image, 18, 18));
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x) {
+            const bool white = x >= 6 && x < 12 && y >= 6 && y < 12;
+            ASSERT_TRUE(vzPaint_ImageSetPixel(image, x, y, white ? 255 : 0, 255, white ? 255 : 0));
+        }
+    EXPECT_EQ(vzPropPutHandle(nullptr, 22, image), 1);
+    EXPECT_EQ(vzPropGetHandle(nullptr, 22), image);
+    View().Redraw();
+    VzBitmap picture = Grab();
+    EXPECT_EQ(CountColor(picture, inside, kGreen), 18 * 18 - 36);
+    EXPECT_EQ(CountColor(picture, inside, VzWindow::kFrameFill), 36);
+    // Deleting the host's picture leaves the corner as it was drawn.
+    EXPECT_TRUE(vzPaint_ImageDelete(image));
+    View().Redraw();
+    EXPECT_EQ(CountColor(Grab(), inside, kGreen), 18 * 18 - 36);
+
+    // A bitmap file: blue, drawn stretched over the corner.
+    const std::string file = ::testing::TempDir() + "vz_ruler_corner.bmp";
+    CQyDib blue;
+    ASSERT_TRUE(blue.Create(4, 4, 24, nullptr, false));
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            blue.SetPixel24(x, y, 0, 0, 255);
+    ASSERT_TRUE(blue.SaveFile(FromUtf8(file)));
+    EXPECT_EQ(vzPropPutStr(nullptr, 22, FromUtf8(file).c_str()), 1);
+    View().Redraw();
+    EXPECT_EQ(CountColor(Grab(), inside, kBlue), 18 * 18);
+    // A file that cannot be read: the built-in picture comes back, and the write fails.
+    EXPECT_EQ(vzPropPutStr(nullptr, 22, u"/no/such/corner.bmp"), 0);
+    View().Redraw();
+    picture = Grab();
+    const VzBitmap& built = *EngineBitmap(kEngineBitmapRulerCorner);
+    EXPECT_GT(CountColor(picture, inside, built.PixelColor(5, 8)), 0);
+    EXPECT_EQ(CountColor(picture, inside, kBlue), 0);
+    std::remove(file.c_str());
 }
 
 TEST_F(ViewRulersTest, ACornerPressFiresTheAboutEventOrShowsTheAboutBox) {

@@ -15,18 +15,18 @@ VzHatchPatternPlaces TestPlaces() { return {u"/engine", g_file}; }
 
 TEST(HatchPatternPlacesTest, KnownOnlyThroughARegisteredSourceAskedEachTime) {
     SetHatchPatternPlacesSource(nullptr);
-    EXPECT_EQ(HatchPatternPlaces().engineFolder, u"");
+    EXPECT_EQ(HatchPatternPlaces().supportFolder, u"");
     EXPECT_EQ(HatchPatternPlaces().patternFile, u"");
 
     SetHatchPatternPlacesSource(&TestPlaces);
     g_file = u"/engine/hatches.pat";
-    EXPECT_EQ(HatchPatternPlaces().engineFolder, u"/engine");
+    EXPECT_EQ(HatchPatternPlaces().supportFolder, u"/engine");
     EXPECT_EQ(HatchPatternPlaces().patternFile, u"/engine/hatches.pat");
     g_file.clear();  // the file went away: the next question hears it
     EXPECT_EQ(HatchPatternPlaces().patternFile, u"");
 
     SetHatchPatternPlacesSource(nullptr);
-    EXPECT_EQ(HatchPatternPlaces().engineFolder, u"");
+    EXPECT_EQ(HatchPatternPlaces().supportFolder, u"");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Small plug-ins for the plug-in host tests, built from this one file in four forms:
-// - VZ_TEST_PLUGIN_IN: a reader (interface 0, kind 2, "tsi,tsj") with options and an option dialog, and an
-//   interface 1 of a kind the host does not know. Import succeeds for a file beginning with "OK", adding a
+// - VZ_TEST_PLUGIN_IN: a reader (interface 0, kind 2, "tsi,tsj") with options, an option dialog, a version and
+//   a legal notice, and an interface 1 of a kind the host does not know. Import succeeds for a file
+//   beginning with "OK", adding a
 //   line from (1, 2) to (3, 4) to the model space through the engine's exports, and otherwise leaves the
 //   message "Not a test drawing".
 // - VZ_TEST_PLUGIN_OUT: a writer (interface 0, kind 3, "tso") and an image loader (interface 1, kind 4,
@@ -29,6 +30,11 @@ namespace {
 
 #ifndef VZ_TEST_PLUGIN_NOMARK
 __attribute__((used, section(".vizenta_plugin"))) const char kMarker[] = "VIZENTA_PLUGIN test";
+#endif
+#ifdef VZ_TEST_PLUGIN_IN
+// The reader tells its version and legal notice; the writer tells neither.
+__attribute__((used, section(".vizenta_version"))) const char kVersion[] =
+    "FileVersion=2.5.0.40017\nLegalCopyright=\u00a9 2026 Essais\n";
 #endif
 
 struct LastCall {
