@@ -605,4 +605,20 @@ TEST_F(BlockCommandsTest, ScaleBlockAboutTheTypedBasePointInOneUndoStepAndAFacto
     ExpectUndoSteps(1, before, State(), "scale block");
 }
 
+// ---- typed at the command line ---------------------------------------------------------------------------
+
+TEST_F(BlockCommandsTest, BlockTypedAtTheCommandLineMakesTheBlockFromTheSelection) {
+    using namespace block_def_ids;
+    MakeSelection();
+    ExpectDialog(kBlockDefinitionDialogId, [&](HWND d) { TestType(d, kNameCombo, u"Fenetre"); }, IDOK);
+    Type(u"block");
+    VzDbBlock* made = drawing_->Blocks().FindBlock(u"Fenetre");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->LiveEntityCount(), 3u);
+    ASSERT_EQ(Refs().size(), 1u);
+    EXPECT_EQ(Refs()[0]->Block(), made);
+    EXPECT_EQ(view_->CommandHistory().find(u"Unknown command"), std::u16string::npos);
+    EXPECT_EQ(UndoSteps(), 1u);
+}
+
 }  // namespace block_commands_test
