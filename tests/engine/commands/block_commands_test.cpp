@@ -18,6 +18,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/cmd_window.h"
 #include "edit_commands_fixture.h"
 #include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
@@ -26,9 +27,12 @@
 #include "entities/linear/line.h"
 #include "entities/text/attdef.h"
 #include "entities/text/text.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "test_paths.h"
 
 namespace block_commands_test {
 
@@ -619,6 +623,57 @@ TEST_F(BlockCommandsTest, BlockTypedAtTheCommandLineMakesTheBlockFromTheSelectio
     EXPECT_EQ(Refs()[0]->Block(), made);
     EXPECT_EQ(view_->CommandHistory().find(u"Unknown command"), std::u16string::npos);
     EXPECT_EQ(UndoSteps(), 1u);
+}
+
+// INSERT asks for each point it places at the command line and takes what is typed there: a point, then a
+// bare number as the scale factor, then one as the angle. An answer to what was typed before it (an unknown
+// word) is never shown again as its prompt. The placed reference is read back through the exports.
+TEST_F(BlockCommandsTest, InsertAsksAtTheCommandLineAndTakesTypedPointScaleAndAngle) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    ASSERT_TRUE(vzCmdwinUpdate(cmdwin_));  // the command window's prompt in French from the start
+    MakePorte();
+    ForgetSetUp();
+    const auto promptLine = [&] { return VzCmdWnd::FromHandle(cmdwin_)->PromptLineText(); };
+    Type(u"bloc");
+    const std::u16string unknown = u"Commande inconnue \"BLOC\"";
+    ASSERT_NE(view_->CommandHistory().find(unknown), std::u16string::npos);
+    ExpectDialog(kInsertBlockDialogId, [&](HWND d) { SetOnScreen(d, true, true, true); }, IDOK);
+    std::vector<std::u16string> prompts;
+    VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+        Refocus();
+        MoveTo(120, 70);
+        prompts.push_back(promptLine());
+        Type(u"30,40");
+        prompts.push_back(promptLine());
+        MoveTo(120, 70);
+        SaveScreenshot(host_, "insert_typed_scale_prompt");
+        Type(u"2");
+        prompts.push_back(promptLine());
+        Type(u"90");
+        return 0;
+    });
+    Type(u"insert");
+    const std::vector<std::u16string> asked = {u"Indiquez le point d'insertion : ",
+                                               u"Indiquez le facteur d'échelle : ",
+                                               u"Indiquez l'angle de rotation : "};
+    EXPECT_EQ(prompts, asked);
+    const auto refs = Refs();
+    ASSERT_EQ(refs.size(), 1u);
+    HANDLE ref = refs[0];
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSX), 30.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSY), 40.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_SCX), 2.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_SCY), 2.0);
+    EXPECT_NEAR(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_ROTATION), draw_commands_fixture::kPi / 2, 1e-12);
+    EXPECT_EQ(UndoSteps(), 1u);
+    // The typed values went into the history after their questions; the unknown word's answer is there once.
+    const std::u16string& history = view_->CommandHistory();
+    for (const char16_t* line : {u"Indiquez le point d'insertion : 30,40", u"Indiquez le facteur d'échelle : 2",
+                                 u"Indiquez l'angle de rotation : 90"})
+        EXPECT_NE(history.find(line), std::u16string::npos) << Narrow(line);
+    EXPECT_EQ(history.find(unknown), history.rfind(unknown));
+    EXPECT_EQ(promptLine(), u"Commande : ");
+    EXPECT_TRUE(view_->CurrentPrompt().empty());
 }
 
 }  // namespace block_commands_test
