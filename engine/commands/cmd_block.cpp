@@ -170,6 +170,14 @@ void CBlockPlaceCmd::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bo
     switch (Step) {
     case 1: {
         ref->SetPos(p, Readouts());
+        // A position the reference refused (one it could not store) is no insertion point. (The result of
+        // SetPos does not tell: it is false for every point while the block is silent.)
+        if (ref->Position().x != p.x || ref->Position().y != p.y)
+            return;
+        if (SingleGripPlacedAtOnce() && ref->Block() && ref->Block()->singleGrip) {
+            Commit();
+            return;
+        }
         if (o.askScale)
             Step = 2;
         else if (o.askRotation)
@@ -363,7 +371,12 @@ bool CCmd_INSERT::Start(int32_t param) {
         if (RunInsertBlockDialog(&dialogView, *Ref) != 1 || !LiveRef())
             return false;
     }
-    return BeginPlacing(table);
+    if (!BeginPlacing(table))
+        return false;
+    // The points the drawing offers for the snap belong to what was placed before.
+    if (Step == 1)
+        drawing->pointList.Clear();
+    return true;
 }
 
 void CCmd_INSERT::Finish() {
@@ -391,6 +404,8 @@ void CCmd_INSERT::Finish() {
     }
     Ref = nullptr;
     SetBlockSilent(shown, false);
+    if (VzDrawing* drawing = Drawing())
+        drawing->pointList.Clear();
     if (View().IsValid()) {
         View().Redraw();
         View().RestoreFocus();

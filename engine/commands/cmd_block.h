@@ -44,6 +44,8 @@ public:
 protected:
     // INSERT shows readouts, places the point forced and recomputes the reference as it follows the cursor.
     virtual bool Readouts() const { return false; }
+    // INSERT places a reference of a block kept to its insertion grip by its insertion point alone.
+    virtual bool SingleGripPlacedAtOnce() const { return false; }
     // The step after the dialog: the first on-screen choice, with the insertion point 1, scale 2,
     // rotation 3; 0 when none is on.
     static int32_t FirstStep();
@@ -91,6 +93,7 @@ public:
 
 protected:
     bool Readouts() const override { return true; }
+    bool SingleGripPlacedAtOnce() const override { return true; }
 
 private:
     // The placed reference replaced by its exploded entities, in one undo step.
