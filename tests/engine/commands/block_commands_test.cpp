@@ -815,7 +815,7 @@ TEST_F(SingleGripTest, ASingleGripReferenceShowsAndMovesByItsInsertionGripAlone)
         // is not kept to its insertion grip (grip mode 1 has none either).
         double gx = 0, gy = 0;
         const bool rotationGrip = !c.singleGrip && c.gripMode != 1;
-        EXPECT_EQ(vzEntGetGrip(ref, 0, &gx, &gy) != 0, true);
+        EXPECT_TRUE(vzEntGetGrip(ref, 0, &gx, &gy));
         EXPECT_EQ(vzEntGetGrip(ref, 1, &gx, &gy) != 0, rotationGrip);
         EXPECT_EQ(vzEntPutGrip(ref, 1, 80, 90) != 0, rotationGrip);
         const double turned = rotationGrip ? draw_commands_fixture::kPi / 2 : 0.0;
