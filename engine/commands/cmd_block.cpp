@@ -12,6 +12,7 @@
 #include "commands/cmd_classes.h"
 #include "commands/cmd_draw_common.h"
 #include "commands/cmd_readouts.h"
+#include "commands/cmd_sel_edit.h"
 #include "commands/cmd_view.h"
 #include "database/block.h"
 #include "database/block_table.h"
@@ -165,9 +166,18 @@ void CBlockPlaceCmd::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bo
     const CGePoint at = ref->Position();
     const double pixel = View().UnitsPerPixel();
     const VzBlockDialogsState& o = BlockDialogsState();
+    const bool atInsertion = std::fabs(p.x - at.x) < pixel && std::fabs(p.y - at.y) < pixel;
     switch (Step) {
-    case 1:
+    case 1: {
         ref->SetPos(p, Readouts());
+        // A position the reference refused (one it could not store) is no insertion point. (The result of
+        // SetPos does not tell: it is false for every point while the block is silent.)
+        if (ref->Position().x != p.x || ref->Position().y != p.y)
+            return;
+        if (SingleGripPlacedAtOnce() && ref->Block() && ref->Block()->singleGrip) {
+            Commit();
+            return;
+        }
         if (o.askScale)
             Step = 2;
         else if (o.askRotation)
@@ -175,26 +185,70 @@ void CBlockPlaceCmd::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bo
         else
             Commit();
         break;
+    }
     case 2:
-        if (std::fabs(p.x - at.x) < pixel && std::fabs(p.y - at.y) < pixel)
+        if (atInsertion)
             return;
-        ref->SetUniformScale(PointDistance(at, p) / BlockSize);
-        if (o.askRotation)
-            Step = 3;
-        else
-            Commit();
-        break;
+        TakeScale(PointDistance(at, p) / BlockSize);
+        return;
     case 3:
-        if (std::fabs(p.x - at.x) < pixel && std::fabs(p.y - at.y) < pixel)
+        if (atInsertion)
             return;
-        ref->SetAngle(at.AngleTo(p));
-        Commit();
-        break;
+        TakeAngle(at.AngleTo(p));
+        return;
     default:
         break;
     }
-    if (!Finished)
+    if (!Finished) {
+        ShowStepPrompt();
         View().Redraw();
+    }
+}
+
+void CBlockPlaceCmd::TakeScale(double scale) {
+    VzDbBlockRef* ref = LiveRef();
+    if (!ref || !ref->SetUniformScale(scale))
+        return;
+    if (!BlockDialogsState().askRotation) {
+        Commit();
+        return;
+    }
+    Step = 3;
+    ShowStepPrompt();
+    View().Redraw();
+}
+
+void CBlockPlaceCmd::TakeAngle(double angle) {
+    VzDbBlockRef* ref = LiveRef();
+    if (!ref || !std::isfinite(angle))
+        return;
+    ref->SetAngle(angle);
+    Commit();
+}
+
+void CBlockPlaceCmd::OnText(std::u16string_view text) {
+    if (!LiveRef() || text.empty())
+        return;
+    const bool number = text.find_first_of(u",<@") == std::u16string_view::npos;
+    if (Step == 2 && number) {
+        if (const double scale = SelEditTypedFactor(text); scale > 0.0)
+            TakeScale(scale);
+        return;
+    }
+    if (Step == 3 && number) {
+        TakeAngle(ParseAngleInput(View(), text));
+        return;
+    }
+    ClickTypedPoint(*this, text, true);
+}
+
+void CBlockPlaceCmd::ShowStepPrompt() {
+    switch (Step) {
+    case 1: SetPromptText(u"INSERT_POINT"); break;
+    case 2: SetPromptText(u"INSERT_SCALE"); break;
+    case 3: SetPromptText(u"INSERT_ANGLE"); break;
+    default: break;
+    }
 }
 
 void CBlockPlaceCmd::OnRButtonDown(const VzDPoint&, VzPixelPoint, bool, bool) { Done(); }
@@ -207,6 +261,7 @@ bool CBlockPlaceCmd::BeginPlacing(VzDbBlockTable& table) {
         PlaceState = 1;
         return false;
     }
+    ShowStepPrompt();
     View().Redraw();
     View().RestoreFocus();
     ComputeBlockSize();
@@ -316,7 +371,12 @@ bool CCmd_INSERT::Start(int32_t param) {
         if (RunInsertBlockDialog(&dialogView, *Ref) != 1 || !LiveRef())
             return false;
     }
-    return BeginPlacing(table);
+    if (!BeginPlacing(table))
+        return false;
+    // The points the drawing offers for the snap belong to what was placed before.
+    if (Step == 1)
+        drawing->pointList.Clear();
+    return true;
 }
 
 void CCmd_INSERT::Finish() {
@@ -344,6 +404,8 @@ void CCmd_INSERT::Finish() {
     }
     Ref = nullptr;
     SetBlockSilent(shown, false);
+    if (VzDrawing* drawing = Drawing())
+        drawing->pointList.Clear();
     if (View().IsValid()) {
         View().Redraw();
         View().RestoreFocus();

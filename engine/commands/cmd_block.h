@@ -27,6 +27,9 @@ public:
                      COLORREF color) override;
     void OnLButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
     void OnRButtonDown(const VzDPoint& point, VzPixelPoint pixel, bool shift, bool ctrl) override;
+    // Typed values as every placing command takes them: a point in any step (as a click there), a bare
+    // number as the scale factor in the scale step and as the angle in the rotation step.
+    void OnText(std::u16string_view text) override;
 
     VzDbBlockRef* Ref = nullptr;
     // 0 nothing placed, 1 the reference is committed when the command finishes, 2 it is removed then.
@@ -41,6 +44,8 @@ public:
 protected:
     // INSERT shows readouts, places the point forced and recomputes the reference as it follows the cursor.
     virtual bool Readouts() const { return false; }
+    // INSERT places a reference of a block kept to its insertion grip by its insertion point alone.
+    virtual bool SingleGripPlacedAtOnce() const { return false; }
     // The step after the dialog: the first on-screen choice, with the insertion point 1, scale 2,
     // rotation 3; 0 when none is on.
     static int32_t FirstStep();
@@ -53,6 +58,11 @@ protected:
     void KeepLastPlacement(const VzDbBlockRef& ref);
     // The placement committed: the command ends and Finish announces the reference.
     void Commit();
+    // The step's question in the command window: the insertion point, the scale or the rotation.
+    void ShowStepPrompt();
+    // The scale step's and the rotation step's values, clicked or typed; each goes on to the next step.
+    void TakeScale(double scale);
+    void TakeAngle(double angle);
     // The reference while it is still the displayed block's entity.
     VzDbBlockRef* LiveRef();
     // Makes Ref: a temporary reference of the block at LastPosition, LastScale and LastAngle, announced to
@@ -83,6 +93,7 @@ public:
 
 protected:
     bool Readouts() const override { return true; }
+    bool SingleGripPlacedAtOnce() const override { return true; }
 
 private:
     // The placed reference replaced by its exploded entities, in one undo step.

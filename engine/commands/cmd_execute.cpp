@@ -76,6 +76,7 @@ bool VzCmdView::ExecuteCommand(int32_t id, int32_t param) {
         StartHoverWatch();
     }
     command->Finished = false;
+    ForgetCurrentPrompt();
     InUse hold(this);
     const bool running = command->Start(param);
     if (running && !command->Finished && RunningCommand() == command && !deletePending_) {

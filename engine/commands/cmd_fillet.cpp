@@ -38,7 +38,21 @@ std::u16string CCmd_FILLET::RadiusText(double radius) {
 
 bool CCmd_FILLET::Start(int32_t /*param*/) {
     First = Second = nullptr;
+    RadiusTyped = false;
     return StartPicking(u"CMD_FILLET", false);
+}
+
+void CCmd_FILLET::OnText(std::u16string_view text) {
+    // A comma, "<" or "@" makes a point of the text, which a fillet does not take.
+    double radius = 0.0;
+    if (text.find_first_of(u",<@") != std::u16string_view::npos || !ParseDecimalText(text, radius) ||
+        !std::isfinite(radius) || radius < 0.0)
+        return;
+    Radius = radius;
+    RadiusTyped = true;
+    // The prompt says which radius the next fillets take.
+    const std::u16string prompt = KeyText() + u" (R=" + RadiusText(Radius) + u")";
+    SetPromptText(prompt.c_str());
 }
 
 void CCmd_FILLET::Finish() {
@@ -129,6 +143,19 @@ bool CCmd_FILLET::PickIntersection(const VzDPoint& point) {
 
 void CCmd_FILLET::AskRadiusAndFillet() {
     Window->Redraw();
+    if (!RadiusTyped && !AskRadius())
+        return;
+    if (!MakeFillet()) {
+        const std::u16string message = FormatLangText(EngineLangTable().Lookup(u"FILLET_ERR"), {RadiusText(Radius)});
+        Window->ShowMessage(message, MB_OK | MB_ICONERROR);
+        if (!Window->IsValid())
+            return;
+        Window->RestoreFocus();
+    }
+    ResetPair();
+}
+
+bool CCmd_FILLET::AskRadius() {
     const VzLangTable& texts = EngineLangTable();
     std::u16string text = RadiusText(Radius);
     const VzPixelPoint at = Window->CursorPixel();
@@ -137,21 +164,14 @@ void CCmd_FILLET::AskRadiusAndFillet() {
                                           fillet_cmd::kRadiusTextSize);
     // The view, the run or the entities may have gone while the box was open.
     if (!Window->IsValid() || Window->CurrentCommand() != this || !EditBlock())
-        return;
+        return false;
     Window->RestoreFocus();
     Window->Redraw();
     double radius = 0.0;
     if (!confirmed || !ParseDecimalText(text, radius) || !std::isfinite(radius) || radius < 0.0)
-        return;
+        return false;
     Radius = radius;
-    if (!MakeFillet()) {
-        const std::u16string message = FormatLangText(texts.Lookup(u"FILLET_ERR"), {RadiusText(Radius)});
-        Window->ShowMessage(message, MB_OK | MB_ICONERROR);
-        if (!Window->IsValid())
-            return;
-        Window->RestoreFocus();
-    }
-    ResetPair();
+    return true;
 }
 
 bool CCmd_FILLET::MakeFillet() {

@@ -54,6 +54,19 @@ public:
         CDrawEntityCmd::Finish();
     }
 
+    // Enter (or Space) on an empty line ends the command, as in the polyline command; the segment being
+    // drawn is dropped, those committed stay.
+    bool TakeTypedText(std::u16string_view text, bool enter) override {
+        if (!text.empty())
+            return CDrawEntityCmd::TakeTypedText(text, enter);
+        Done();
+        return true;
+    }
+    bool TakeEndKey() override {
+        Done();
+        return true;
+    }
+
     void OnText(std::u16string_view text) override {
         RenewIfDeleted();
         if (Step == 2 && text.find_first_of(u",<@") == std::u16string_view::npos) {

@@ -173,7 +173,7 @@ constexpr ClassEntry kCommandClasses[] = {
     {452, u"IMGPOS", u"CMD_IMGPOS", &NewCCmd_IMGPOS, kSkipRecent},
     {403, u"CBPASTE", u"CMD_CBPASTE", &NewCCmd_PASTE, 0},
     {250, u"CLRECT", u"CMD_CLRECTS", &NewCCmd_CLRECT, 0},
-    {508, nullptr, u"CMD_BLOCK", &NewCCmd_BLOCK, kSkipRecent},
+    {508, u"BLOCK", u"CMD_BLOCK", &NewCCmd_BLOCK, kSkipRecent},
     {509, u"BLOCKS", u"CMD_BLOCKS", &NewCCmd_BLOCKS, 0},
     {216, u"INSERT", u"CMD_INSERT", &NewCCmd_INSERT, 0},
     {440, u"BASEPT", u"CMD_BASEPOINT", &NewCCmd_BASEPOINT, kNoRecent},

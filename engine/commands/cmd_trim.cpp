@@ -60,6 +60,22 @@ bool CCmd_TRIM::EditObject(VzDbEntity* entity, const VzDPoint& point, bool shift
 }
 
 void CCmd_TRIM::OnRButtonDown(const VzDPoint& /*point*/, VzPixelPoint /*pixel*/, bool /*shift*/, bool /*ctrl*/) {
+    EndStep();
+}
+
+bool CCmd_TRIM::TakeTypedText(std::u16string_view text, bool enter) {
+    if (!text.empty())
+        return CEditPickCmd::TakeTypedText(text, enter);
+    EndStep();
+    return true;
+}
+
+bool CCmd_TRIM::TakeEndKey() {
+    EndStep();
+    return true;
+}
+
+void CCmd_TRIM::EndStep() {
     VzDbBlock* block = EditBlock();
     if (Step == 1 && block && block->selection.Count() > 0) {
         Step = 2;

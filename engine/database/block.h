@@ -945,7 +945,9 @@ public:
     // The walk of ReachesBlock that last met this block (each walk takes a new number), so that a walk
     // marks the blocks it has seen without a set of its own.
     mutable uint64_t reachWalk = 0;
-    bool lock = false;
+    // References of the block show and move by their insertion grip only, and the insertion command places
+    // one with its insertion point alone. Kept in the block's file record; no property sets it.
+    bool singleGrip = false;
     void* progressProc = nullptr;
     void* progressUser = nullptr;
     // The file of the drawing that was copied into the block (at most kMaxSourcePath characters).

@@ -32,7 +32,7 @@ bool VzDbBlock::Save(VzStream& s) const {
     PutValue<double>(s, viewRect.y1);
     PutValue<double>(s, viewRect.x2);
     PutValue<double>(s, viewRect.y2);
-    PutValue<uint8_t>(s, lock ? 1 : 0);
+    PutValue<uint8_t>(s, singleGrip ? 1 : 0);
     // In the clipboard's image of a drawing the copied block holds only what a paste takes from it: the
     // entities marked for copy, and the hatch boundaries, without which a marked hatch would not read back.
     // A large drawing is then not written whole for a few entities.
@@ -101,7 +101,7 @@ bool VzDbBlock::Load(VzStream& s) {
         double skipped[6];
         StreamRead(s, skipped, sizeof skipped);
     }
-    lock = v >= 127 ? GetValue<uint8_t>(s) != 0 : false;
+    singleGrip = v >= 127 ? GetValue<uint8_t>(s) != 0 : false;
 
     flags &= ~kVzBlockHasRefs;
     const uint32_t count = GetValue<uint32_t>(s);

@@ -66,8 +66,11 @@ void VzWindow::ShowPromptLine(const std::u16string* text) {
     } else if (text) {
         AddHistoryLine(*text);
     }
+    // Back at "COMMAND", nothing shown before (an answer such as an unknown word) is the prompt any more.
     if (text)
         currentPrompt_.assign(CutText(*text, kCurrentPromptChars));
+    else
+        currentPrompt_.clear();
 }
 
 void VzWindow::AddHistoryLine(std::u16string_view line) {

@@ -113,9 +113,17 @@ bool VzWindow::HitSelGrips(const VzDRect& box) {
                 again = again || e == g->entity;
             if (again)
                 continue;
+            // A reference of a block kept to its insertion grip is taken by that grip alone.
+            const VzDbBlock* referenced = g->entity->type == kEntTypeBlockRef ? g->entity->ReferencedBlock() : nullptr;
+            const bool singleGrip = referenced && referenced->singleGrip;
+            if (singleGrip && g->index != 0)
+                continue;
             if (taken.size() >= size_t(kGripHitEntityLimit))
                 break;
             taken.push_back(g->entity);
+            // Taking the grip empties the drawing's extra snap points, as a drop does.
+            if (singleGrip && drawing_)
+                drawing_->pointList.Clear();
         }
         g->picked = 1;
         if (!hitGrip_) {

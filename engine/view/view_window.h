@@ -549,8 +549,10 @@ public:
     // kHistoryUnits. An attached command window shows the whole history, scrolled to its end.
     void AddHistoryLine(std::u16string_view line);
     const std::u16string& CommandHistory() const { return history_; }
-    // The last prompt given to ShowCommandPrompt (empty: none).
+    // The last prompt given to ShowCommandPrompt (empty: none, or back to "COMMAND" since).
     const std::u16string& CurrentPrompt() const { return currentPrompt_; }
+    // A command starts: no prompt of what ran or was answered before stays its prompt.
+    void ForgetCurrentPrompt() { currentPrompt_.clear(); }
     static constexpr size_t kHistoryUnits = 4096;
     static constexpr size_t kCurrentPromptChars = 255;
     // ---- end command window ----

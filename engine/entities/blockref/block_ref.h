@@ -93,8 +93,8 @@ public:
     bool HitTest(const CGeLine& pick, int crossing, int pointPick) override;
     // The insertion point when asked; else the nearest snap of the block's entities in any cell.
     bool Snap(VzSnapRequest& request) override;
-    // Placement grips (by the drawing's grip mode), then one per visible, unlocked attribute
-    // (block_ref_grips.cpp).
+    // Placement grips (by the drawing's grip mode), then one per visible, unlocked attribute; a block kept to
+    // its insertion grip gives that grip alone, and only it moves (block_ref_grips.cpp).
     bool GetGrip(int index, VzGrip& out) const override;
     bool MoveGrip(int index, const CGePoint& p) override;
     // Copies of the block's entities in the first cell's place, added to the owner block; attribute
@@ -240,6 +240,8 @@ private:
     CGePoint ToBlock(const CGePoint& p, const CGePoint& cellInsert) const;
     // Placement grips by the drawing's grip mode: 1, 2 or all ten.
     int PlacementGripCount() const;
+    // Whether the referenced block keeps its references to their insertion grip.
+    bool SingleGrip() const;
     // The single-line text an exploded definition leaves: this reference's value where the attribute
     // stands, placed like the other copies; null when the definition shows nothing here.
     VzDbEntity* AttribText(VzDbAttdef& def, const VzCloneTransform& place);

@@ -40,8 +40,10 @@ int VzDbBlockRef::PlacementGripCount() const {
     return mode == 1 ? 1 : mode == 2 ? 2 : kPlacementGrips;
 }
 
+bool VzDbBlockRef::SingleGrip() const { return block_ && block_->singleGrip; }
+
 bool VzDbBlockRef::GetGrip(int index, VzGrip& out) const {
-    if (index < 0)
+    if (index < 0 || (index > 0 && SingleGrip()))
         return false;
     out.kind = 0;
     out.angle = 0.0;
@@ -83,8 +85,10 @@ bool VzDbBlockRef::GetGrip(int index, VzGrip& out) const {
 }
 
 bool VzDbBlockRef::MoveGrip(int index, const CGePoint& p) {
-    // Moves read the numbering of the ten placement grips; attribute grips keep their place.
-    if (index < 0 || index >= kPlacementGrips || !std::isfinite(p.x) || !std::isfinite(p.y))
+    // Moves read the numbering of the ten placement grips; attribute grips keep their place, and so does
+    // every grip but the insertion point's of a block kept to that grip.
+    if (index < 0 || index >= kPlacementGrips || (index > 0 && SingleGrip()) || !std::isfinite(p.x) ||
+        !std::isfinite(p.y))
         return false;
     // A report may let the host free the reference: it is recomputed only while it lives.
     VzEntityWatch watch(this);

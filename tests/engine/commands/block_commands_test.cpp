@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "database/block_table.h"
 #include "database/drawing.h"
 #include "dialogs/block_dialogs.h"
+#include "dialogs/cmd_window.h"
 #include "edit_commands_fixture.h"
 #include "gui_support/dialog_scripts.h"
 #include "gui_support/screenshots.h"
@@ -26,9 +28,12 @@
 #include "entities/linear/line.h"
 #include "entities/text/attdef.h"
 #include "entities/text/text.h"
+#include "foundation/lang_table.h"
+#include "foundation/utf_convert.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "test_paths.h"
 
 namespace block_commands_test {
 
@@ -628,6 +633,219 @@ TEST_F(BlockCommandsTest, ScaleBlockAboutTheTypedBasePointInOneUndoStepAndAFacto
     EXPECT_EQ(ms_->selection.Count(), 0u);
     // The view shows the scaled block whole; one undo step gives the entities back.
     ExpectUndoSteps(1, before, State(), "scale block");
+}
+
+// ---- typed at the command line ---------------------------------------------------------------------------
+
+TEST_F(BlockCommandsTest, BlockTypedAtTheCommandLineMakesTheBlockFromTheSelection) {
+    using namespace block_def_ids;
+    MakeSelection();
+    ExpectDialog(kBlockDefinitionDialogId, [&](HWND d) { TestType(d, kNameCombo, u"Fenetre"); }, IDOK);
+    Type(u"block");
+    VzDbBlock* made = drawing_->Blocks().FindBlock(u"Fenetre");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->LiveEntityCount(), 3u);
+    ASSERT_EQ(Refs().size(), 1u);
+    EXPECT_EQ(Refs()[0]->Block(), made);
+    EXPECT_EQ(view_->CommandHistory().find(u"Unknown command"), std::u16string::npos);
+    EXPECT_EQ(UndoSteps(), 1u);
+}
+
+// INSERT asks for each point it places at the command line and takes what is typed there: a point, then a
+// bare number as the scale factor, then one as the angle. An answer to what was typed before it (an unknown
+// word) is never shown again as its prompt. The placed reference is read back through the exports.
+TEST_F(BlockCommandsTest, InsertAsksAtTheCommandLineAndTakesTypedPointScaleAndAngle) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    ASSERT_TRUE(vzCmdwinUpdate(cmdwin_));  // the command window's prompt in French from the start
+    MakePorte();
+    ForgetSetUp();
+    const auto promptLine = [&] { return VzCmdWnd::FromHandle(cmdwin_)->PromptLineText(); };
+    Type(u"bloc");
+    const std::u16string unknown = u"Commande inconnue \"BLOC\"";
+    ASSERT_NE(view_->CommandHistory().find(unknown), std::u16string::npos);
+    ExpectDialog(kInsertBlockDialogId, [&](HWND d) { SetOnScreen(d, true, true, true); }, IDOK);
+    std::vector<std::u16string> prompts;
+    VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+        Refocus();
+        MoveTo(120, 70);
+        prompts.push_back(promptLine());
+        Type(u"30,40");
+        prompts.push_back(promptLine());
+        MoveTo(120, 70);
+        SaveScreenshot(host_, "insert_typed_scale_prompt");
+        Type(u"2");
+        prompts.push_back(promptLine());
+        Type(u"90");
+        return 0;
+    });
+    Type(u"insert");
+    const std::vector<std::u16string> asked = {u"Indiquez le point d'insertion : ",
+                                               u"Indiquez le facteur d'échelle : ",
+                                               u"Indiquez l'angle de rotation : "};
+    EXPECT_EQ(prompts, asked);
+    const auto refs = Refs();
+    ASSERT_EQ(refs.size(), 1u);
+    HANDLE ref = refs[0];
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSX), 30.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSY), 40.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_SCX), 2.0);
+    EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_SCY), 2.0);
+    EXPECT_NEAR(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_ROTATION), draw_commands_fixture::kPi / 2, 1e-12);
+    EXPECT_EQ(UndoSteps(), 1u);
+    // The typed values went into the history after their questions; the unknown word's answer is there once.
+    const std::u16string& history = view_->CommandHistory();
+    for (const char16_t* line : {u"Indiquez le point d'insertion : 30,40", u"Indiquez le facteur d'échelle : 2",
+                                 u"Indiquez l'angle de rotation : 90"})
+        EXPECT_NE(history.find(line), std::u16string::npos) << Narrow(line);
+    EXPECT_EQ(history.find(unknown), history.rfind(unknown));
+    EXPECT_EQ(promptLine(), u"Commande : ");
+    EXPECT_TRUE(view_->CurrentPrompt().empty());
+}
+
+// ---- blocks kept to their insertion grip ---------------------------------------------------------------
+
+class SingleGripTest : public BlockCommandsTest {
+protected:
+    // "Porte" with an attribute, kept to its insertion grip or not, as a drawing file brings it back: the
+    // drawing is saved and read again into the view.
+    VzDbBlock* ReopenWithPorte(bool singleGrip) {
+        ReplaceDrawing();
+        VzDbBlock* porte = MakePorte();
+        EXPECT_NE(porte->AddAttdef(0, u"NUM", u"Numéro", u"P12", CGePoint{0, -3}, 0, 1.5, 1.0, 0.0, 0.0), nullptr);
+        porte->Update();
+        porte->singleGrip = singleGrip;
+        const std::vector<uint8_t> bytes = Bytes();
+        ReplaceDrawing();
+        EXPECT_TRUE(drawing_->LoadFromMemory(bytes.data(), bytes.size()));
+        ms_ = drawing_->ModelSpace();
+        view_->SetBlock(ms_, false);
+        EXPECT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+        porte = drawing_->Blocks().FindBlock(u"Porte");
+        EXPECT_NE(porte, nullptr);
+        EXPECT_EQ(porte && porte->singleGrip, singleGrip);
+        ForgetSetUp();
+        return porte;
+    }
+    // The points the drawing offers for the snap besides its entities'.
+    size_t ExtraSnapPoints() const {
+        size_t n = 0;
+        for (const CQyObject* o = drawing_->pointList.GetFirst(); o; o = o->GetNextItem())
+            ++n;
+        return n;
+    }
+};
+
+// The insertion ends with the insertion point when the block is kept to that grip, whatever the dialog asked
+// for on the screen; a position the reference cannot take leaves the insertion waiting. The drawing's extra
+// snap points are emptied for the placement.
+TEST_F(SingleGripTest, InsertOfASingleGripBlockEndsAtItsInsertionPoint) {
+    for (const bool singleGrip : {true, false}) {
+        SCOPED_TRACE(singleGrip ? "kept to its insertion grip" : "a plain block");
+        ReopenWithPorte(singleGrip);
+        drawing_->pointList.AddPointXY(CGePoint{150, 80});
+        ExpectDialog(kInsertBlockDialogId, [&](HWND d) { SetOnScreen(d, true, true, true); }, IDOK);
+        size_t snapPointsDuring = 99;
+        int32_t stepAfterRefused = 0, stepAfterClick = 0;
+        bool runningAfterClick = true;
+        VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+            Refocus();
+            snapPointsDuring = ExtraSnapPoints();
+            auto* insert = static_cast<CCmd_INSERT*>(view_->FindCommandById(kInsertCmd));
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            insert->OnLButtonDown(VzDPoint{nan, 5.0}, VzPixelPoint{0, 0}, false, false);
+            stepAfterRefused = insert->Step;
+            Click(30, 40);
+            stepAfterClick = insert->Step;
+            runningAfterClick = view_->CurrentCommand() == insert && !insert->Finished;
+            if (runningAfterClick)
+                Escape();
+            return 0;
+        });
+        vzWndExeCommand(h_, kInsertCmd, 0);
+        EXPECT_EQ(snapPointsDuring, 0u);
+        EXPECT_EQ(stepAfterRefused, 1);
+        EXPECT_EQ(ExtraSnapPoints(), 0u);
+        if (singleGrip) {
+            EXPECT_FALSE(runningAfterClick);
+            const auto refs = Refs();
+            ASSERT_EQ(refs.size(), 1u);
+            EXPECT_DOUBLE_EQ(vzPropGetFloat(refs[0], vzapi::VZ_PROP_BLKREF_POSX), 30.0);
+            EXPECT_DOUBLE_EQ(vzPropGetFloat(refs[0], vzapi::VZ_PROP_BLKREF_POSY), 40.0);
+            EXPECT_DOUBLE_EQ(vzPropGetFloat(refs[0], vzapi::VZ_PROP_BLKREF_SCX), 1.0);
+            EXPECT_EQ(UndoSteps(), 1u);
+        } else {
+            EXPECT_TRUE(runningAfterClick);
+            EXPECT_EQ(stepAfterClick, 2) << "a plain block goes on to its scale";
+            EXPECT_EQ(Refs().size(), 0u);
+        }
+    }
+}
+
+struct GripCase {
+    const char* name;
+    bool singleGrip;
+    int32_t gripMode;   // the drawing's grips of block references: 0 ten, 1 one, 2 two
+    size_t grips;       // the selected reference's grips, its attribute's included
+    bool cornerScales;  // the box's upper-right corner is a grip that scales the reference
+};
+
+// A selected reference shows its grips; one of a block kept to its insertion grip shows that grip alone in
+// every grip mode, and only that grip moves it. Taking it empties the drawing's extra snap points.
+TEST_F(SingleGripTest, ASingleGripReferenceShowsAndMovesByItsInsertionGripAlone) {
+    const GripCase cases[] = {
+        {"plain block, ten grips", false, 0, 11, true},
+        {"kept to its insertion grip, grip mode 0", true, 0, 1, false},
+        {"kept to its insertion grip, grip mode 1", true, 1, 1, false},
+        {"kept to its insertion grip, grip mode 2", true, 2, 1, false},
+    };
+    for (const GripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VzDbBlock* porte = ReopenWithPorte(c.singleGrip);
+        ASSERT_NE(porte, nullptr);
+        drawing_->blockRefGrips = c.gripMode;
+        EngineSelSettings().enableGrips = true;
+        VzDbBlockRef* ref = Ready(ms_->AddBlockRef(porte, CGePoint{50, 40}, 1.0, 1.0, 0.0));
+        ASSERT_NE(ref, nullptr);
+        ForgetSetUp();
+        Refocus();
+        Click(57, 40);  // on the block's line: the reference is selected
+        ASSERT_TRUE(ref->IsSelected());
+        EXPECT_EQ(ms_->selection.GripCount(), c.grips);
+        if (c.gripMode == 0) {
+            // A closer look at the grips shown, then the view as the clicks below expect it.
+            ASSERT_TRUE(vzWndZoomRect(h_, 30, 28, 80, 53));
+            MoveTo(75, 30);
+            SaveScreenshot(host_, c.singleGrip ? "single_grip_reference_selected" : "plain_reference_selected");
+            ASSERT_TRUE(vzWndZoomRect(h_, 0, 0, 200, 100));
+        }
+        // The insertion grip moves the reference; taking it empties the extra snap points.
+        drawing_->pointList.AddPointXY(CGePoint{150, 80});
+        Click(50, 40);
+        if (c.singleGrip)
+            EXPECT_EQ(ExtraSnapPoints(), 0u);
+        Click(80, 60);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSX), 80.0);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSY), 60.0);
+        // The upper-right corner of the box dragged as far out again as the box is large.
+        ms_->Unselect();
+        Click(87, 60);
+        ASSERT_TRUE(ref->IsSelected());
+        const CGeLine box = ref->extents;
+        Click(box.x2, box.y2);
+        Click(box.x2 + (box.x2 - box.x1), box.y2 + (box.y2 - box.y1));
+        EXPECT_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_SCX) > 1.5, c.cornerScales);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_POSX), 80.0);
+        Escape();
+        // A host sees the same grips: the rotation grip is there to turn the reference only when the block
+        // is not kept to its insertion grip (grip mode 1 has none either).
+        double gx = 0, gy = 0;
+        const bool rotationGrip = !c.singleGrip && c.gripMode != 1;
+        EXPECT_TRUE(vzEntGetGrip(ref, 0, &gx, &gy));
+        EXPECT_EQ(vzEntGetGrip(ref, 1, &gx, &gy) != 0, rotationGrip);
+        EXPECT_EQ(vzEntPutGrip(ref, 1, 80, 90) != 0, rotationGrip);
+        const double turned = rotationGrip ? draw_commands_fixture::kPi / 2 : 0.0;
+        EXPECT_NEAR(vzPropGetFloat(ref, vzapi::VZ_PROP_BLKREF_ROTATION), turned, 1e-12);
+    }
 }
 
 }  // namespace block_commands_test

@@ -12,6 +12,7 @@
 #include "database/block_table.h"
 #include "entities/linear/line.h"
 #include "platform/test_responder.h"
+#include "service/engine_globals.h"
 
 namespace command_framework_test {
 
@@ -304,6 +305,73 @@ TEST_F(CommandFrameworkTest, EntityUnderConstructionDeletedBehindTheCommand) {
         for (VzDbEntity* e = ms_->FirstEntity(); e; e = ms_->NextEntity(e))
             EXPECT_FALSE(e->flags & kEntHidden) << id << ": an entity under construction was left behind";
     }
+}
+
+// Every command that has a word is started by typing that word (in lower case) at the command line. The table
+// is the list of commands with their words as the command list is documented, not the list the view builds,
+// so that a command left without its word, or given another, shows here. Whatever the commands open on an
+// empty drawing (boxes, file dialogs, their picking loops) is answered as cancelled: only the start counts.
+struct WordCase {
+    int32_t id;
+    const char16_t* word;
+};
+
+constexpr WordCase kCommandWords[] = {
+    // The commands without a class of their own.
+    {101, u"GRID"}, {103, u"PTRACK"}, {102, u"OSNAP"}, {104, u"SELOPTS"}, {55, u"PGMODEL"}, {53, u"PGNEXT"},
+    {54, u"PGPREV"}, {501, u"LAYER"}, {503, u"COLOR"}, {504, u"FCOLOR"}, {505, u"LTYPE"}, {507, u"TSTYLE"},
+    {511, u"PSTYLE"}, {512, u"DSTYLE"}, {513, u"MLSTYLE"}, {515, u"LFILL"}, {516, u"LAYOUT"}, {517, u"XREFS"},
+    {106, u"KBMOVE"}, {522, u"DRWPRM"}, {523, u"SYSPRM"}, {234, u"ECW"}, {244, u"BRI"}, {236, u"PTARR"},
+    {118, u"SAVESTR"}, {119, u"DELDUPVER"}, {120, u"DELEXVER"}, {239, u"SHAPE"}, {136, u"UNHIDE"},
+    {302, u"TINLOADPT"}, {305, u"TINPROPS"}, {320, u"TINISO"}, {321, u"TINFILL"}, {325, u"TINZOOM"},
+    {315, u"TINBNDAUTO"}, {326, u"ISODRW"}, {327, u"TINTILES"}, {324, u"TINZ"}, {306, u"TINPTYPE"},
+    {113, u"SCALEB"}, {461, u"XHL"}, {462, u"XHP"}, {465, u"JOINALL"}, {468, u"ENTEXT"}, {469, u"JUMPS"},
+    {470, u"UNSIMG"}, {474, u"UPDATE"}, {475, u"DELOVER"}, {476, u"CMPD"}, {204, u"LMESH"},
+    // The command classes.
+    {111, u"DIST"}, {112, u"AREA"}, {51, u"ZOOM"}, {3, u"PRINT"}, {4, u"RASTER"}, {29999, u"AKAGRIP"},
+    {201, u"POINT"}, {202, u"LINE"}, {203, u"XLINE"}, {205, u"PLINE"}, {206, u"SPLINE"}, {207, u"RPOLYGON"},
+    {243, u"BEZIER"}, {242, u"MLINE"}, {240, u"SKETCH"}, {208, u"RECT"}, {209, u"CIRC"}, {210, u"ARC"},
+    {211, u"ELL"}, {212, u"TEXT"}, {213, u"WTEXT"}, {214, u"ATEXT"}, {215, u"MTEXT"}, {251, u"ATTDEF"},
+    {217, u"BARCODE"}, {221, u"DIMLIN"}, {223, u"DIMALI"}, {224, u"DIMORD"}, {225, u"DIMRAD"}, {226, u"DIMDIA"},
+    {227, u"DIMANG"}, {228, u"LEADER"}, {231, u"ARROW"}, {232, u"SPIRAL"}, {233, u"HATCH"}, {235, u"VPORT"},
+    {238, u"FACE"}, {241, u"RPLAN"}, {411, u"ERASE"}, {410, u"COPY"}, {412, u"MOVE"}, {413, u"ROTATE"},
+    {414, u"SCALE"}, {415, u"MIRROR"}, {443, u"OFFSET"}, {416, u"EXPLODE"}, {417, u"SPLIT"}, {418, u"JOIN"},
+    {441, u"TRIM"}, {442, u"EXTEND"}, {444, u"BREAK"}, {446, u"FILLET"}, {510, u"IMAGE"}, {452, u"IMGPOS"},
+    {403, u"CBPASTE"}, {250, u"CLRECT"}, {508, u"BLOCK"}, {509, u"BLOCKS"}, {216, u"INSERT"}, {440, u"BASEPT"},
+    {420, u"ORDER"}, {431, u"ALIGN"}, {303, u"TINPT"}, {316, u"TINBND"}, {317, u"TINBNDED"}, {308, u"TINDELPT"},
+    {312, u"TINDELTR"}, {314, u"TINSWAPTR"}, {307, u"TINEDITPT"},
+};
+
+TEST_F(CommandFrameworkTest, EveryCommandWordTypedStartsItsCommand) {
+    // Every command is made to enter the recent list when it starts, so that the list tells which one did.
+    for (CQyObject* n = const_cast<CQyObject*>(view_->Commands().GetFirst()); n; n = n->GetNextItem()) {
+        auto* c = static_cast<CBaseCmd*>(n);
+        if (c->Key.empty())
+            c->Key = u"PROBE_" + c->Word;
+        c->Recent = true;
+        c->SkipRecent = false;
+    }
+    // SAVESTR would write into the language folder: without one it only says it cannot.
+    const std::u16string languageFolder = EngineGlobals().languageFolder;
+    EngineGlobals().languageFolder.clear();
+    std::vector<std::string> answered;
+    VzTestResponder::Install([&](const std::string& what) { answered.push_back(what); });
+    std::vector<std::string> notStarted;
+    for (const WordCase& c : kCommandWords) {
+        vzWndExeCommand(h_, 1003, 0);  // nothing running, no print preview left by the one before
+        Refocus();
+        std::u16string lower(c.word);
+        for (char16_t& ch : lower)
+            ch = char16_t(ch - u'A' + u'a');
+        Type(lower);
+        ProcessPendingEvents();
+        if (view_->RecentIds()[0] != c.id)
+            notStarted.push_back(std::string(lower.begin(), lower.end()));
+    }
+    InstallDefaultTestResponder();
+    EngineGlobals().languageFolder = languageFolder;
+    EXPECT_TRUE(notStarted.empty()) << ::testing::PrintToString(notStarted);
+    EXPECT_EQ(view_->CommandHistory().find(u"Unknown command"), std::u16string::npos);
 }
 
 }  // namespace command_framework_test

@@ -113,6 +113,44 @@ TEST_F(DrawLineTest, SeparateLinesTakeTwoClicksEach) {
     EXPECT_EQ(HiddenCount(), 0u);
 }
 
+// Enter on an empty line ends the command, as it ends the polyline command: the segments drawn stay and
+// the one following the cursor goes. With the command window shown the command is typed at its line;
+// without one Enter does the same.
+TEST_F(DrawLineTest, EnterOnAnEmptyLineEndsTheCommand) {
+    for (const bool commandWindow : {true, false}) {
+        SCOPED_TRACE(commandWindow ? "typed at the command line" : "without a command window");
+        const double y = commandWindow ? 20 : 60;
+        ASSERT_TRUE(vzPropPutBool(cmdwin_, vzapi::VZ_PROP_CMDWIN_SHOW, commandWindow ? 1 : 0));
+        bool finished = false;
+        const auto script = [&] {
+            Click(20, y);
+            Click(60, y);
+            Click(60, y + 30);
+            MoveTo(90, y + 35);
+            Type(u"");
+            finished = view_->FindCommandById(kLine)->Finished;
+        };
+        if (commandWindow) {
+            VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+                script();
+                return 0;
+            });
+            Type(u"line");
+        } else {
+            RunCommand(kLine, script);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(view_->CurrentCommand(), nullptr);
+        EXPECT_EQ(HiddenCount(), 0u);
+    }
+    const std::vector<VzDbLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    ExpectLine(lines[0], 20, 20, 60, 20);
+    ExpectLine(lines[1], 60, 20, 60, 50);
+    ExpectLine(lines[2], 20, 60, 60, 60);
+    ExpectLine(lines[3], 60, 60, 60, 90);
+}
+
 TEST_F(DrawLineTest, TypedEndsOfASegment) {
     // The segment starts at (20, 20) with the cursor straight above it; each text either ends it or not.
     struct Case {

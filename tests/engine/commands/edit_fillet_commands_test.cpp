@@ -12,6 +12,7 @@
 
 #include "commands/cmd_fillet.h"
 #include "commands/cmd_view.h"
+#include "dialogs/cmd_window.h"
 #include "edit_commands_fixture.h"
 #include "foundation/lang_table.h"
 #include "foundation/utf_convert.h"
@@ -191,6 +192,53 @@ TEST_F(FilletCommandTest, RadiusBoxKeepsTheLastRadius) {
         EscapeFocused();
     }));
     EXPECT_EQ(third.proposed, u"12.5");
+}
+
+// A radius typed at the command's prompt is the radius of the run: the fillets that follow are made with it
+// without the box, and the prompt says which radius they take. Text that is no radius (a negative number, a
+// point, a word) is not taken. The next run asks in the box again, proposing the typed radius.
+TEST_F(FilletCommandTest, ARadiusTypedAtThePromptIsTakenWithoutTheBox) {
+    Line(20, 20, 100, 20);
+    Line(100, 20, 100, 90);
+    Line(20, 60, 60, 60);
+    Line(60, 60, 60, 95);
+    const auto promptLine = [&] { return VzCmdWnd::FromHandle(cmdwin_)->PromptLineText(); };
+    std::vector<std::u16string> prompts;
+    VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+        for (const char16_t* notARadius : {u"-2", u"3,4", u"abc"}) {
+            Type(notARadius);
+            prompts.push_back(promptLine());
+        }
+        Type(u"10");
+        prompts.push_back(promptLine());
+        MoveTo(60, 20);
+        SaveScreenshot(host_, "fillet_typed_radius_prompt");
+        Click(60, 20);
+        Click(100, 60);
+        Click(40, 60);
+        Click(60, 80);
+        EscapeFocused();
+        return 0;
+    });
+    Type(u"fillet");
+    ExpectCleanEnd();
+    EXPECT_EQ(prompts, (std::vector<std::u16string>{u"Fillet ", u"Fillet ", u"Fillet ", u"Fillet (R=10.0) "}));
+    const auto arcs = Arcs();
+    ASSERT_EQ(arcs.size(), 2u);
+    for (const VzDbArc* arc : arcs)
+        EXPECT_NEAR(arc->radius, 10.0, 1e-12);
+    ExpectPoint(CGePoint{arcs[0]->cx, arcs[0]->cy}, 90, 30);
+    ExpectPoint(CGePoint{arcs[1]->cx, arcs[1]->cy}, 50, 70);
+    EXPECT_EQ(UndoSteps(), 2u);
+    InputBoxSeen next;
+    EXPECT_FALSE(RunCommand(kFillet, [&] {
+        AnswerInputBox(nullptr, &next);
+        Click(30, 20);
+        Click(100, 40);
+        EscapeFocused();
+    }));
+    EXPECT_EQ(next.opened, 1);
+    EXPECT_EQ(next.proposed, u"10.0");
 }
 
 // Picking the same entity twice, or a radius that does not fit, reports the failure with the radius and

@@ -231,6 +231,63 @@ TEST_F(TrimCommandTest, RightButtonWithoutEdgesEndsAtOnce) {
     EXPECT_FALSE(drawing_->undo.Undo(ms_));
 }
 
+// Enter on an empty line ends each step as the right button does: the edges are chosen, then the objects
+// are done. With the command window shown the command is typed at its line; without one Enter does the same.
+TEST_F(TrimCommandTest, EnterEndsEachStepAsTheRightButtonDoes) {
+    struct Case {
+        const char* name;
+        int32_t id;
+        const char16_t* word;
+        bool commandWindow;
+        double objectEnd, click;  // the object runs from x = 20 to objectEnd along y = 30, clicked at x = click
+        double keptStart, keptEnd;
+    };
+    const Case cases[] = {
+        {"trim typed at the command line", kTrim, u"trim", true, 180, 150, 20, 100},
+        {"extend typed at the command line", kExtend, u"extend", true, 80, 70, 20, 100},
+        {"trim without a command window", kTrim, nullptr, false, 180, 150, 20, 100},
+        {"extend without a command window", kExtend, nullptr, false, 80, 70, 20, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceDrawing();
+        Line(100, 5, 100, 95);
+        Line(20, 30, c.objectEnd, 30);
+        drawing_->undo.Clear();
+        ASSERT_TRUE(vzPropPutBool(cmdwin_, vzapi::VZ_PROP_CMDWIN_SHOW, c.commandWindow ? 1 : 0));
+        CBaseCmd* command = view_->FindCommandById(c.id);
+        int32_t stepAfterEdges = 0;
+        size_t edges = 0;
+        bool finished = false;
+        const auto script = [&] {
+            Click(100, 90);
+            Type(u"");
+            stepAfterEdges = command->Step;
+            edges = ms_->selection.Count();
+            Click(c.click, 30);
+            Type(u"");
+            finished = command->Finished;
+        };
+        if (c.word) {
+            VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+                script();
+                return 0;
+            });
+            Type(c.word);
+        } else {
+            RunCommand(c.id, script);
+        }
+        EXPECT_EQ(stepAfterEdges, 2);
+        EXPECT_EQ(edges, 1u);
+        EXPECT_TRUE(finished);
+        ExpectCleanEnd();
+        const auto lines = Entities<VzDbLine>(kEntTypeLine);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[1]->Start().x, c.keptStart, 1e-9);
+        EXPECT_NEAR(lines[1]->End().x, c.keptEnd, 1e-9);
+    }
+}
+
 // A view showing no block: the run ends at once and the grips keep their setting.
 TEST_F(TrimCommandTest, NoBlockEndsAtOnceAndKeepsTheGrips) {
     EngineSelSettings().enableGrips = false;

@@ -345,7 +345,7 @@ TEST_F(BlockEntityTest, BlockRecordRoundTrip) {
     def->SetUnits(13);
     def->SetBasePoint(CGePoint{1.5, -2});
     def->SetViewRect(CGeLine{10, 20, 0, 5});
-    def->lock = true;
+    def->singleGrip = true;
     def->AddLine(CGePoint{0, 0}, CGePoint{1, 0});
     def->AddLine(CGePoint{0, 0}, CGePoint{2, 0})->SetErased(true);
     def->AddLine(CGePoint{0, 0}, CGePoint{3, 0})->SetKey(5);
@@ -366,7 +366,7 @@ TEST_F(BlockEntityTest, BlockRecordRoundTrip) {
     EXPECT_EQ(read->kind, kVzBlockDefinition);
     EXPECT_EQ(read->units, 13);
     EXPECT_EQ(read->basePoint.x, 1.5);
-    EXPECT_TRUE(read->lock);
+    EXPECT_TRUE(read->singleGrip);
     EXPECT_EQ(read->viewRect.x1, 0);
     EXPECT_EQ(read->viewRect.y1, 5);
     EXPECT_EQ(read->viewRect.x2, 10);
