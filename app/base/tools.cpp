@@ -524,12 +524,19 @@ int ShowStandardMessageBox(MessageKind kind, const QString& text) {
         box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
         box.addButton(QMessageBox::No)->setText(QStringLiteral("&Non"));
         box.setDefaultButton(QMessageBox::Yes);
+        // The way back: Escape takes it too, never "Non" (which would give the work up).
+        if (kind == MessageKind::ConfirmationAnnulable) {
+            QPushButton* annuler = box.addButton(QMessageBox::Cancel);
+            annuler->setText(QStringLiteral("Annuler"));
+            box.setEscapeButton(annuler);
+        }
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
+    case QMessageBox::Cancel: return mrCancel;
     default: return mrNone;  // closed without a button (Escape on a box without a cancel button)
     }
 }
@@ -550,6 +557,11 @@ void Info(const QString& s, const QString& /*Titre*/) {
 }
 
 int OuiNon(const QString& s) { return Reponse(tools_detail::ShowBox(MessageKind::Confirmation, s)); }
+
+int OuiNonAnnuler(const QString& s) {
+    const int answer = Reponse(tools_detail::ShowBox(MessageKind::ConfirmationAnnulable, s));
+    return answer == 1 || answer == 2 ? answer : 0;
+}
 
 int Reponse(int ModalResult) {
     switch (ModalResult) {

@@ -99,7 +99,12 @@ enum ModalResult : int {
     mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
 };
 
-enum class MessageKind { Information, Confirmation };
+// An information box (OK), a question (Oui, Non) or a question that offers a way back (Oui, Non, Annuler;
+// Escape answers Annuler).
+enum class MessageKind { Information, Confirmation, ConfirmationAnnulable };
+
+// Whether a box of that kind asks a question.
+inline bool EstQuestion(MessageKind kind) { return kind != MessageKind::Information; }
 
 // Shows a box of the given kind with text and returns its modal result. Tests replace the program's
 // default to answer the boxes themselves.
@@ -109,7 +114,8 @@ using MessageBoxHandler = std::function<int(MessageKind kind, const QString& tex
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The default handler: a QMessageBox captioned "Information" with "OK", or "Confirmation" with "Oui" and
-// "Non"; mrNone when the program has no QApplication or the box is closed without a button.
+// "Non" (and "Annuler", Escape's button, for a question with a way back); mrNone when the program has no
+// QApplication or the box is closed without a button.
 int ShowStandardMessageBox(MessageKind kind, const QString& text);
 
 // Processes pending window events, then shows s in an information box and returns when it is closed. The
@@ -118,6 +124,10 @@ void Info(const QString& s, const QString& Titre = QString());
 
 // Asks s in a Yes/No box: 1 for Yes, 2 for No (Reponse of the box's result).
 int OuiNon(const QString& s);
+
+// Asks s in a box with Oui, Non and Annuler: 1 for Yes, 2 for No, 0 for Annuler (also Escape and a box closed
+// without an answer).
+int OuiNonAnnuler(const QString& s);
 
 // The program's answer code for a modal result: -1 none, 1 OK or Yes, 2 No, 3 Retry, 4 Ignore, 10 Yes to
 // all, 20 No to all, 0 for everything else.

@@ -135,7 +135,7 @@ protected:
         ASSERT_TRUE(ChargeTraductionsQt()) << "the toolkit's French catalogue is missing (qt6-translations-l10n)";
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             texts.push_back({QStringLiteral("message"), text});
-            return kind == MessageKind::Confirmation ? int(mrNo) : int(mrOk);
+            return EstQuestion(kind) ? int(mrNo) : int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest& r) {
             texts.push_back({QStringLiteral("dialogue d'ouverture (titre)"), r.title});

@@ -58,7 +58,7 @@ protected:
         EngineTest::SetUp();
         previousBox = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages << text;
-            if (kind == MessageKind::Confirmation)
+            if (EstQuestion(kind))
                 return int(oui ? mrYes : mrNo);
             return int(mrOk);
         });

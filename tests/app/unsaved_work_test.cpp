@@ -4,11 +4,17 @@
 // (only opened, looked at, zoomed, its pages visited, or saved since) is not asked about.
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/float_edit.h"
 #include "window_run_fixture.h"
@@ -20,6 +26,66 @@ using namespace window_run;
 const QString kQuestionS = QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?");
 const QString kQuestionD = QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?");
 const QString kQuestionImage = QStringLiteral("On enregistre l'image dans le dessin ?");
+
+// The program's own question boxes, shown for real (no answering handler), each answered in turn as a user
+// does: Escape, or a click on the button of the given text. What the boxes said and offered is kept; a box
+// left without a gesture gets Escape.
+class VraiesBoites {
+public:
+    explicit VraiesBoites(std::vector<QString> gestes) : gestes_(std::move(gestes)) {
+        previous_ = SetMessageBoxHandler(nullptr);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    ~VraiesBoites() { SetMessageBoxHandler(previous_); }
+    VraiesBoites(const VraiesBoites&) = delete;
+    VraiesBoites& operator=(const VraiesBoites&) = delete;
+
+    static constexpr const char* kEchap = "";
+    std::vector<QString> textes;   // each box's text, in order
+    std::vector<QString> boutons;  // each box's buttons, "|" between them
+
+private:
+    void Tick() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == dernier_)
+            return;
+        dernier_ = box;
+        textes.push_back(box->text());
+        // The buttons as the user sees them, left to right.
+        QList<QAbstractButton*> vus = box->buttons();
+        std::sort(vus.begin(), vus.end(), [](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
+        QStringList b;
+        for (QAbstractButton* button : vus)
+            b << button->text();
+        boutons.push_back(b.join(u'|'));
+        if (textes.size() == 1)
+            cadlink_fixture::SaveScreenshot(*box, QStringLiteral("unsaved_work_question"));
+        const QString geste = gestes_.empty() ? QString() : gestes_.front();
+        if (!gestes_.empty())
+            gestes_.erase(gestes_.begin());
+        if (geste.isEmpty()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+            return;
+        }
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == geste) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << geste.toStdString() << " in " << boutons.back().toStdString();
+        box->reject();
+    }
+
+    std::vector<QString> gestes_;
+    MessageBoxHandler previous_;
+    QTimer timer_;
+    QPointer<QMessageBox> dernier_;
+};
 
 class UnsavedWorkTest : public WindowRunTest {
 protected:
@@ -127,6 +193,94 @@ TEST_F(UnsavedWorkTest, EveryWayOutAsksAboutEveryChangedDrawing) {
         EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionImage, kQuestionD}));
         EXPECT_TRUE(QFileInfo::exists(saved));
         EXPECT_FALSE(Changed(Zorv->FrameS));
+    }
+}
+
+// The work as a user sees it: the photo, the calibration quadrilateral, the scale and the drawings' state.
+struct Travail {
+    QString photo, legende;
+    std::vector<double> cadre;
+    double echelle = 0;
+    bool modifieS = false, modifieD = false;
+    bool operator==(const Travail&) const = default;
+};
+
+Travail TravailEnCours() {
+    Travail t;
+    t.photo = Zorv->FrameS->FileImage;
+    t.legende = Zorv->CadSource->Caption();
+    for (int i = 0; i < 4; ++i)
+        t.cadre.insert(t.cadre.end(), {Zorv->CadS->Cadre.GetX(i), Zorv->CadS->Cadre.GetY(i)});
+    t.echelle = Zorv->Echelle;
+    t.modifieS = vzPropGetBool(Zorv->FrameS->hDrw, VZ_PROP_DRW_CHANGED) != 0;
+    t.modifieD = vzPropGetBool(Zorv->FrameD->hDrw, VZ_PROP_DRW_CHANGED) != 0;
+    return t;
+}
+
+// Every way that would give the work up (the program ending, another photo, another drawing opened) asks
+// about the changed drawings in boxes that offer a way back: "Annuler", which Escape answers too. Taken at
+// the first question or at the second, it leaves the program running with its work as it was, nothing
+// saved and nothing else asked.
+TEST_F(UnsavedWorkTest, AnnulerAndEscapeKeepTheProgramAndItsWorkOnEveryWay) {
+    struct Voie {
+        const char* name;
+        std::function<void()> run;
+    };
+    const QString autre = dir.filePath(QStringLiteral("autre.png"));
+    const QString dessin = dir.filePath(QStringLiteral("mur_S.VZD"));
+    const Voie voies[] = {
+        {"Fichier > Quitter", [this] { form->aQuitter->trigger(); }},
+        {"close box", [this] { form->close(); }},
+        {"session ending", [this] { form->FinDeSession(); }},
+        {"Charger Image",
+         [&] {
+             photoAnswer = autre;
+             form->bNew->click();
+         }},
+        {"Ouvrir dessin",
+         [&] {
+             photoAnswer = dessin;
+             form->aOuvrirDessin->trigger();
+         }},
+    };
+    // The escape on the first question; "Non" to the first and Escape on the second.
+    const std::vector<std::vector<QString>> gestes = {{VraiesBoites::kEchap}, {QStringLiteral("&Non"), VraiesBoites::kEchap}};
+    for (const Voie& voie : voies) {
+        for (const std::vector<QString>& g : gestes) {
+            SCOPED_TRACE(std::string(voie.name) + (g.size() == 1 ? ": Escape" : ": Non, then Escape"));
+            Restart();
+            OpenPhoto(QStringLiteral("mur.png"));
+            if (!QFileInfo::exists(autre)) {
+                QImage other(300, 200, QImage::Format_RGB32);
+                other.fill(Qt::darkGreen);
+                ASSERT_TRUE(other.save(autre));
+            }
+            if (!QFileInfo::exists(dessin)) {
+                answers = {false};  // the photo is not put in the drawing
+                saveAnswers = {dessin};
+                Zorv->SauvePlanS(QString());
+                ASSERT_TRUE(QFileInfo::exists(dessin));
+            }
+            MoveACorner();
+            const Travail avant = TravailEnCours();
+            const QDateTime ecrit = QFileInfo(dessin).lastModified();
+            saveTitles.clear();
+            {
+                VraiesBoites boites(g);
+                voie.run();
+                QApplication::processEvents();
+                const std::vector<QString> asked =
+                    g.size() == 1 ? std::vector<QString>{kQuestionS} : std::vector<QString>{kQuestionS, kQuestionD};
+                EXPECT_EQ(Lignes(boites.textes), Lignes(asked));
+                for (const QString& b : boites.boutons)
+                    EXPECT_EQ(b.toStdString(), "&Oui|&Non|Annuler");
+            }
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(saveTitles.empty());
+            EXPECT_EQ(QFileInfo(dessin).lastModified(), ecrit);
+            EXPECT_TRUE(TravailEnCours() == avant);
+            EXPECT_TRUE(Zorv->CalculOk);
+        }
     }
 }
 

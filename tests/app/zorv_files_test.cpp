@@ -180,9 +180,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind != MessageKind::Confirmation)
+            if (!EstQuestion(kind))
                 infos.push_back(text);
-            if (kind == MessageKind::Confirmation) {
+            if (EstQuestion(kind)) {
                 if (onQuestion)
                     onQuestion(text);
                 const bool yes = answers.empty() ? defaultYes : answers.front();
