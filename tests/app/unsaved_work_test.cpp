@@ -284,6 +284,129 @@ TEST_F(UnsavedWorkTest, AnnulerAndEscapeKeepTheProgramAndItsWorkOnEveryWay) {
     }
 }
 
+// Moving any calibration element is a change to save, as any drawing is: the quadrilateral's corner, a
+// calibration line, a distance line, the target point, the orthophoto frame (an orthophoto made after it
+// changes nothing). Another photo then asks about the drawing moved, and its way back (Escape) leaves the
+// photo and the calibration as they were; "Non" gives them up for the new photo.
+TEST_F(UnsavedWorkTest, EveryCalibrationMoveIsWorkThatANewPhotoAsksAbout) {
+    struct Mouvement {
+        const char* name;
+        int mode;                                  // the calibration mode chosen first
+        std::function<HANDLE()> prepare;           // shows and selects the element; the element
+        bool rectified;                            // moved in the rectified view
+        std::vector<QString> questions;            // asked by the new photo, answered Non
+    };
+    auto calage = [this](int mode) {
+        form->bCalage->click();
+        QApplication::processEvents();
+        auto* list = FZorvTools->cbMode;
+        list->setCurrentIndex(list->findData(mode));
+        QApplication::processEvents();
+        if (!FZorvTools->bMode->isHidden())
+            FZorvTools->bMode->click();
+        QApplication::processEvents();
+    };
+    const Mouvement mouvements[] = {
+        {"coin du cadre", kModeRectangle, [] { return Zorv->CadS->Cadre.hEnt; }, false, {kQuestionS, kQuestionD}},
+        {"ligne de calage", kModeParalleles, [] { return Zorv->CadS->Pl[0].hEnt; }, false, {kQuestionS, kQuestionD}},
+        {"ligne de distance", kModeDistancesMultiples,
+         [] {
+             FZorvTools->bMes[0]->click();
+             return Zorv->CadS->PlDistR[0].hEnt;
+         },
+         false, {kQuestionS, kQuestionD}},
+        {"point cible", kModeRectangle,
+         [] {
+             FZorvTools->bModeAxe->click();
+             return Zorv->CadS->PCible.hEnt;
+         },
+         false, {kQuestionS, kQuestionD}},
+        {"cadre de l'orthophoto", kModeRectangle,
+         [this] {
+             form->bOrtho->click();
+             QApplication::processEvents();
+             FZorvTools->ORecadrer->click();
+             return Zorv->CadD->hRect;
+         },
+         true, {kQuestionD}},
+    };
+    auto etendue = [](HANDLE e) {
+        return std::vector<double>{vzPropGetFloat(e, VZ_PROP_ENT_XMIN), vzPropGetFloat(e, VZ_PROP_ENT_YMIN),
+                                   vzPropGetFloat(e, VZ_PROP_ENT_XMAX), vzPropGetFloat(e, VZ_PROP_ENT_YMAX)};
+    };
+    const QString autre = dir.filePath(QStringLiteral("autre.png"));
+    for (const Mouvement& m : mouvements) {
+        SCOPED_TRACE(m.name);
+        Restart();
+        OpenPhoto(QStringLiteral("mur.png"));
+        calage(m.mode);
+        ASSERT_EQ(Zorv->Mode, m.mode);
+        // The mode chosen is saved: the move alone is the change.
+        Zorv->PlansEnregistres();
+        const HANDLE e = m.prepare();
+        QApplication::processEvents();
+        ASSERT_NE(e, nullptr);
+        // A grip of the element (a polyline's vertex, the point, the frame's corner) dragged by a fifth of
+        // the view's height.
+        TFrame1* f = m.rectified ? Zorv->FrameD : Zorv->FrameS;
+        QWidget* view = View(f);
+        ASSERT_NE(view, nullptr);
+        cadlink_fixture::FocusView(view);
+        const std::vector<double> avantMouvement = etendue(e);
+        Pt from{avantMouvement[0], avantMouvement[1]};
+        // A calibration line's own segment is vertices 1-2 (0 and 3 extend it out of sight).
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        const int vertex = key >= kKeyLigne1 && key <= kKeyLigne1 + 3 ? 1 : 0;
+        if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POLYLINE)
+            from = {cPline(e).GetX(vertex), cPline(e).GetY(vertex)};
+        else if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POINT)
+            from = {cPoint(e).GetX(), cPoint(e).GetY()};
+        const double pas = vzPropGetFloat(f->Win(), VZ_PROP_WND_YMAX) - vzPropGetFloat(f->Win(), VZ_PROP_WND_YMIN);
+        const QPointF to = Pixel(f, from.x + pas / 5, from.y + pas / 5);
+        Click(view, Pixel(f, from.x, from.y));
+        Send(view, QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton);
+        Click(view, to);
+        ASSERT_NE(etendue(e), avantMouvement) << "the grip was not dragged";
+        // An orthophoto of the work, saved.
+        form->bOrtho->click();
+        QApplication::processEvents();
+        FZorvTools->DelaiProgression = 0;
+        FZorvTools->Apercu = [](const QImage&) { return true; };
+        FZorvTools->Question = [](const QString&) { return true; };
+        FZorvTools->DemandeFichier = [this](const QString&) { return dir.filePath(QStringLiteral("mur_R.jpg")); };
+        FZorvTools->Button12->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("mur_R.jpg"))));
+        const Travail avant = TravailEnCours();
+        const std::vector<double> deplace = etendue(e);
+        const HANDLE image = Zorv->FrameS->Image.hTab;
+        if (!QFileInfo::exists(autre)) {
+            QImage other(300, 200, QImage::Format_RGB32);
+            other.fill(Qt::darkGreen);
+            ASSERT_TRUE(other.save(autre));
+        }
+        photoAnswer = autre;
+        {
+            // The real question, left with Escape.
+            VraiesBoites boites({VraiesBoites::kEchap});
+            form->bNew->click();
+            QApplication::processEvents();
+            EXPECT_EQ(Lignes(boites.textes), Lignes({m.questions.front()}));
+        }
+        EXPECT_TRUE(TravailEnCours() == avant);
+        EXPECT_EQ(Zorv->FrameS->Image.hTab, image);
+        EXPECT_EQ(etendue(e), deplace);
+        EXPECT_TRUE(Zorv->CalculOk);
+
+        questions.clear();
+        answers = {false, false};
+        form->bNew->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Lignes(questions), Lignes(m.questions));
+        EXPECT_EQ(Zorv->FrameS->FileImage, autre);
+    }
+}
+
 // A new photo asks the same questions: a save the user asked for that did not happen keeps the work.
 TEST_F(UnsavedWorkTest, ANewPhotoKeepsTheWorkWhenItsSaveDidNotHappen) {
     OpenPhoto(QStringLiteral("mur.png"));
