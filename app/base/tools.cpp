@@ -404,6 +404,13 @@ QString QrnChangeExt(const QString& path, const QString& ext) {
     return (point < 0 ? path : path.left(point)) + ext;
 }
 
+QString ExtensionSaisie(const QString& path, const QString& ext) {
+    const qsizetype point = tools_detail::ExtensionPoint(path);
+    if (point >= 0 && QStringView(path).mid(point).compare(ext, Qt::CaseInsensitive) == 0)
+        return path;
+    return QrnChangeExt(path, ext.toLower());
+}
+
 QString QrnFicReduit(const QString& Fic) {
     if (Fic.size() < 20)
         return Fic;

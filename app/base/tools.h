@@ -69,6 +69,10 @@ QString QrnFileDir(const QString& path);                        // folder, no tr
 QString QrnFileExt(const QString& path);                        // ".JPG" for "photo.jpg"; empty when none
 QString QrnFileName(const QString& path);                       // name with extension
 QString QrnChangeExt(const QString& path, const QString& ext);  // ext carries its own point
+// The name a user chose, with the extension ext (with its point) a file of that kind takes: a name that
+// already ends in it keeps the case the user typed; any other extension is replaced, and a name without one
+// completed, by ext in lower case.
+QString ExtensionSaisie(const QString& path, const QString& ext);
 QString QrnFicReduit(const QString& Fic);                       // short display form of a long path
 int QrnFileSize(const QString& Fic);                            // bytes, 0 when no readable file
 QString FichierFic(const QString& Fichier);                     // name cut before its first point

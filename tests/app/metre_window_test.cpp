@@ -215,16 +215,17 @@ TEST_F(MetreWindowTest, SavesByTheExtensionOfTheNameOrOfTheChosenType) {
         {"liste.Csv", 1, "liste.Csv", "Calque;Type;"},  // the name's own extension decides
         {"liste.xls", 2, "liste.xls", "<?xml"},
         {"liste.doc", 1, "liste.doc", "{\\rtf1"},
-        // No extension, or one the list does not write: the chosen type's extension is added.
-        {"liste", 1, "liste.TXT", "Calque"},
-        {"liste", 2, "liste.CSV", "Calque;Type;"},
-        {"liste", 3, "liste.XLS", "<?xml"},
-        {"liste", 4, "liste.DOC", "{\\rtf1"},
-        {"liste", 5, "liste.ASC", "Calque"},
-        {"liste.", 2, "liste.CSV", "Calque;Type;"},
-        {"liste.pdf", 1, "liste.pdf.TXT", "Calque"},
-        {"liste.txt.bak", 3, "liste.txt.bak.XLS", "<?xml"},
-        {"métré 2026", 9, "métré 2026.TXT", "Calque"},  // a type the filter lacks: the first one
+        // No extension, or one the list does not write: the chosen type's extension is added, in lower case.
+        {"liste", 1, "liste.txt", "Calque"},
+        {"metre", 1, "metre.txt", "Calque"},
+        {"liste", 2, "liste.csv", "Calque;Type;"},
+        {"liste", 3, "liste.xls", "<?xml"},
+        {"liste", 4, "liste.doc", "{\\rtf1"},
+        {"liste", 5, "liste.asc", "Calque"},
+        {"liste.", 2, "liste.csv", "Calque;Type;"},
+        {"liste.pdf", 1, "liste.pdf.txt", "Calque"},
+        {"liste.txt.bak", 3, "liste.txt.bak.xls", "<?xml"},
+        {"métré 2026", 9, "métré 2026.txt", "Calque"},  // a type the filter lacks: the first one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as type " + std::to_string(c.type));
@@ -253,24 +254,24 @@ TEST_F(MetreWindowTest, AnExistingFileNamedByTheChosenTypeIsReplacedOnlyWhenTheU
     Dessin();
     TFMetre w(nullptr, model);
     {
-        std::ofstream old(dir / "liste.CSV");
+        std::ofstream old(dir / "liste.csv");
         old << "ancien";
     }
     answerFilter = 2;
     oui = false;
     SaveAs(w, QStringLiteral("liste"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("liste.CSV")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("liste.csv")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("existe déjà")));
-    EXPECT_EQ(Lire(dir / "liste.CSV"), "ancien");
+    EXPECT_EQ(Lire(dir / "liste.csv"), "ancien");
     oui = true;
     messages.clear();
     SaveAs(w, QStringLiteral("liste"));
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(Lire(dir / "liste.CSV").rfind("Calque;Type;", 0), 0u);
+    EXPECT_EQ(Lire(dir / "liste.csv").rfind("Calque;Type;", 0), 0u);
     // A name the dialog gave as it is was asked about by the dialog: no second question.
     messages.clear();
-    SaveAs(w, QStringLiteral("liste.CSV"));
+    SaveAs(w, QStringLiteral("liste.csv"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -288,7 +289,7 @@ TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     SaveAs(w, QStringLiteral("absent/liste"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Impossible d'écrire le fichier ")));
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent/liste.XLS")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent/liste.xls")));
     EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
 }
 

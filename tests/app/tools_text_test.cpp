@@ -165,6 +165,20 @@ TEST(ToolsTextTest, ChangeExtReplacesOrAppendsTheExtension) {
     EXPECT_EQ(QrnChangeExt("/x/photo.jpg", ""), "/x/photo");
 }
 
+// The extension of a file kind put on a name the user chose: the user's own spelling of it stays, any other
+// extension gives way to it in lower case.
+TEST(ToolsTextTest, ExtensionSaisieKeepsTheUsersCaseAndAddsInLowerCase) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/x/rt2_S.vzd", "/x/rt2_S.vzd"}, {"/x/rt2_S.VZD", "/x/rt2_S.VZD"}, {"/x/Plan.Vzd", "/x/Plan.Vzd"},
+        {"/x/plan", "/x/plan.vzd"},       {"/x/plan.txt", "/x/plan.vzd"},   {"/x/plan.", "/x/plan.vzd"},
+        {"/v2.0/Mur", "/v2.0/Mur.vzd"},   {"/x/été.VZD", "/x/été.VZD"},      {"plan.vzd.bak", "plan.vzd.vzd"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(ExtensionSaisie(path, ".VZD"), expected) << path.toStdString();
+        EXPECT_EQ(ExtensionSaisie(path, ".vzd"), expected) << path.toStdString();
+    }
+}
+
 TEST(ToolsTextTest, FicReduitShortensPathsOfTwentyCharactersOrMore) {
     const QString nineteen = "/home/u/img/a.jpeg";  // 18
     ASSERT_EQ((nineteen + "x").size(), 19);
