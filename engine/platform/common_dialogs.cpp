@@ -238,14 +238,11 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     return true;
 }
 
-std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& request, const std::string& picture) {
+namespace {
+
+// The lines a user reads in a shown file dialog once its folder is listed (see TestFileDialogList).
+std::vector<std::u16string> ListedLines(QFileDialog& dialog, const std::string& picture) {
     std::vector<std::u16string> lines;
-    if (!EnsureGuiApplication())
-        return lines;
-    EnsureToolkitFrench();
-    QFileDialog dialog;
-    SetUpFileDialog(dialog, request, NameFilters(request.filter));
-    dialog.show();
     auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!list || !list->model())
         return lines;
@@ -282,6 +279,42 @@ std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& reques
     }
     if (!picture.empty())
         dialog.grab().save(QString::fromStdString(picture));
+    return lines;
+}
+
+// The toolkit's folder dialog, opening on folder, not shown yet.
+void SetUpFolderDialog(QFileDialog& dialog, std::u16string_view title, const std::u16string& folder) {
+    dialog.setWindowTitle(ToQt(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder.empty())
+        dialog.setDirectory(ToQt(folder));
+    ShowFrenchFileList(dialog);
+}
+
+}  // namespace
+
+std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& request, const std::string& picture) {
+    if (!EnsureGuiApplication())
+        return {};
+    EnsureToolkitFrench();
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, NameFilters(request.filter));
+    dialog.show();
+    std::vector<std::u16string> lines = ListedLines(dialog, picture);
+    dialog.hide();
+    return lines;
+}
+
+std::vector<std::u16string> TestFolderDialogList(const std::u16string& folder, const std::string& picture) {
+    if (!EnsureGuiApplication())
+        return {};
+    EnsureToolkitFrench();
+    QFileDialog dialog;
+    SetUpFolderDialog(dialog, u"Dossier", folder);
+    dialog.show();
+    std::vector<std::u16string> lines = ListedLines(dialog, picture);
     dialog.hide();
     return lines;
 }
@@ -296,12 +329,9 @@ bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& fold
     if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
         return *answer != 0;
 
-    QFileDialog dialog(OwnerWidget(owner), ToQt(title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!folder.empty())
-        dialog.setDirectory(ToQt(folder));
+    EnsureToolkitFrench();
+    QFileDialog dialog(OwnerWidget(owner));
+    SetUpFolderDialog(dialog, title, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString chosen = dialog.selectedFiles().front();

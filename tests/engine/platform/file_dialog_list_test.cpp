@@ -85,4 +85,22 @@ TEST(FileDialogListTest, SizesKindsAndDatesReadInFrenchAndWhole) {
     }
 }
 
+// The folder dialog lists the folders alone, with their kind and date in French, whole.
+TEST(FileDialogListTest, TheFolderDialogListsFoldersInFrenchAndWhole) {
+    ASSERT_TRUE(EnsureGuiApplication());
+    Folder folder;
+    for (const char* name : {"archives du chantier de la façade nord", "photos"})
+        fs::create_directories(folder.path / fs::u8path(name));
+    std::ofstream(folder.path / "plan.vzd").close();
+    std::string picture;
+    if (const char* dir = std::getenv("VZ_SCREENSHOT_DIR"))
+        picture = std::string(dir) + "/engine_folder_dialog.png";
+    const std::vector<std::u16string> lines = TestFolderDialogList(FromUtf8(folder.path.string()), picture);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(ToUtf8(lines[0]), "Nom|Taille|Type|Modifié le");
+    const std::regex row(R"((archives du chantier de la façade nord|photos)\|\|Dossier\|\d\d/\d\d/\d{4} \d\d:\d\d)");
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(ToUtf8(lines[i]), row)) << ToUtf8(lines[i]);
+}
+
 }  // namespace
