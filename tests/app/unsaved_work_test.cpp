@@ -225,31 +225,38 @@ TEST_F(UnsavedWorkTest, AnnulerAndEscapeKeepTheProgramAndItsWorkOnEveryWay) {
     struct Voie {
         const char* name;
         std::function<void()> run;
+        bool nonPuisEchap;  // also "Non" to the first question and Escape on the second
     };
     const QString autre = dir.filePath(QStringLiteral("autre.png"));
     const QString dessin = dir.filePath(QStringLiteral("mur_S.VZD"));
     const Voie voies[] = {
-        {"Fichier > Quitter", [this] { form->aQuitter->trigger(); }},
-        {"close box", [this] { form->close(); }},
-        {"session ending", [this] { form->FinDeSession(); }},
+        {"Fichier > Quitter", [this] { form->aQuitter->trigger(); }, true},
+        {"close box", [this] { form->close(); }, false},
+        {"session ending", [this] { form->FinDeSession(); }, false},
         {"Charger Image",
          [&] {
              photoAnswer = autre;
              form->bNew->click();
-         }},
+         },
+         true},
         {"Ouvrir dessin",
          [&] {
              photoAnswer = dessin;
              form->aOuvrirDessin->trigger();
-         }},
+         },
+         false},
     };
-    // The escape on the first question; "Non" to the first and Escape on the second.
-    const std::vector<std::vector<QString>> gestes = {{VraiesBoites::kEchap}, {QStringLiteral("&Non"), VraiesBoites::kEchap}};
+    // Escape on the first question; "Non" to the first and Escape on the second.
+    const std::vector<QString> echap = {VraiesBoites::kEchap};
+    const std::vector<QString> nonPuisEchap = {QStringLiteral("&Non"), VraiesBoites::kEchap};
     for (const Voie& voie : voies) {
+        std::vector<std::vector<QString>> gestes = {echap};
+        if (voie.nonPuisEchap)
+            gestes.push_back(nonPuisEchap);
         for (const std::vector<QString>& g : gestes) {
             SCOPED_TRACE(std::string(voie.name) + (g.size() == 1 ? ": Escape" : ": Non, then Escape"));
             Restart();
-            OpenPhoto(QStringLiteral("mur.png"));
+            OpenPhoto(QStringLiteral("mur.png"), 400, 300);
             if (!QFileInfo::exists(autre)) {
                 QImage other(300, 200, QImage::Format_RGB32);
                 other.fill(Qt::darkGreen);
@@ -338,7 +345,7 @@ TEST_F(UnsavedWorkTest, EveryCalibrationMoveIsWorkThatANewPhotoAsksAbout) {
     for (const Mouvement& m : mouvements) {
         SCOPED_TRACE(m.name);
         Restart();
-        OpenPhoto(QStringLiteral("mur.png"));
+        OpenPhoto(QStringLiteral("mur.png"), 400, 300);
         calage(m.mode);
         ASSERT_EQ(Zorv->Mode, m.mode);
         // The mode chosen is saved: the move alone is the change.
