@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -189,6 +190,21 @@ void RoundDigits(DecimalDigits& d, int decimals) {
 }
 
 }  // namespace tools_detail
+
+QString TailleFichier(qint64 octets) {
+    if (octets < 1024)
+        return QString::number(std::max<qint64>(octets, 0)) + (octets > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
+    static const char* const unites[] = {" Ko", " Mo", " Go", " To"};
+    double valeur = static_cast<double>(octets) / 1024;
+    size_t u = 0;
+    // A value that would read 1024 once rounded goes to the next unit.
+    while (u + 1 < std::size(unites) && valeur >= 1023.5) {
+        valeur /= 1024;
+        ++u;
+    }
+    const QString chiffres = FormatNombre(valeur < 9.95 ? QStringLiteral("0.0") : QStringLiteral("0"), valeur);
+    return chiffres + QLatin1String(unites[u]);
+}
 
 QString FormatNombre(const QString& Picture, double Value) {
     if (!std::isfinite(Value))
@@ -404,6 +420,13 @@ QString QrnChangeExt(const QString& path, const QString& ext) {
     return (point < 0 ? path : path.left(point)) + ext;
 }
 
+QString ExtensionSaisie(const QString& path, const QString& ext) {
+    const qsizetype point = tools_detail::ExtensionPoint(path);
+    if (point >= 0 && QStringView(path).mid(point).compare(ext, Qt::CaseInsensitive) == 0)
+        return path;
+    return QrnChangeExt(path, ext.toLower());
+}
+
 QString QrnFicReduit(const QString& Fic) {
     if (Fic.size() < 20)
         return Fic;
@@ -524,12 +547,19 @@ int ShowStandardMessageBox(MessageKind kind, const QString& text) {
         box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
         box.addButton(QMessageBox::No)->setText(QStringLiteral("&Non"));
         box.setDefaultButton(QMessageBox::Yes);
+        // The way back: Escape takes it too, never "Non" (which would give the work up).
+        if (kind == MessageKind::ConfirmationAnnulable) {
+            QPushButton* annuler = box.addButton(QMessageBox::Cancel);
+            annuler->setText(QStringLiteral("Annuler"));
+            box.setEscapeButton(annuler);
+        }
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
+    case QMessageBox::Cancel: return mrCancel;
     default: return mrNone;  // closed without a button (Escape on a box without a cancel button)
     }
 }
@@ -550,6 +580,11 @@ void Info(const QString& s, const QString& /*Titre*/) {
 }
 
 int OuiNon(const QString& s) { return Reponse(tools_detail::ShowBox(MessageKind::Confirmation, s)); }
+
+int OuiNonAnnuler(const QString& s) {
+    const int answer = Reponse(tools_detail::ShowBox(MessageKind::ConfirmationAnnulable, s));
+    return answer == 1 || answer == 2 ? answer : 0;
+}
 
 int Reponse(int ModalResult) {
     switch (ModalResult) {

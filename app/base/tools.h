@@ -47,6 +47,10 @@ QString FloatToStrPoint(double Value, int Decimals = -1);
 // significant digits. NaN and infinities give "0".
 QString FormatNombre(const QString& Picture, double Value);
 
+// A file's size as a French user reads it in a list of files: "0 octet", "1 octet", "512 octets", then in
+// Ko, Mo and Go of 1024 (one decimal below ten, none from ten on: "7.4 Ko", "12 Ko", "1.5 Mo").
+QString TailleFichier(qint64 octets);
+
 // Reads a decimal number written with '.' whatever the locale (leading white space, sign, digits, point,
 // exponent). An empty Val gives 0.0; a text with anything after the number, no number at all, a value
 // out of the double range, or an infinity or NaN gives ValDefaut.
@@ -69,6 +73,10 @@ QString QrnFileDir(const QString& path);                        // folder, no tr
 QString QrnFileExt(const QString& path);                        // ".JPG" for "photo.jpg"; empty when none
 QString QrnFileName(const QString& path);                       // name with extension
 QString QrnChangeExt(const QString& path, const QString& ext);  // ext carries its own point
+// The name a user chose, with the extension ext (with its point) a file of that kind takes: a name that
+// already ends in it keeps the case the user typed; any other extension is replaced, and a name without one
+// completed, by ext in lower case.
+QString ExtensionSaisie(const QString& path, const QString& ext);
 QString QrnFicReduit(const QString& Fic);                       // short display form of a long path
 int QrnFileSize(const QString& Fic);                            // bytes, 0 when no readable file
 QString FichierFic(const QString& Fichier);                     // name cut before its first point
@@ -99,7 +107,12 @@ enum ModalResult : int {
     mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
 };
 
-enum class MessageKind { Information, Confirmation };
+// An information box (OK), a question (Oui, Non) or a question that offers a way back (Oui, Non, Annuler;
+// Escape answers Annuler).
+enum class MessageKind { Information, Confirmation, ConfirmationAnnulable };
+
+// Whether a box of that kind asks a question.
+inline bool EstQuestion(MessageKind kind) { return kind != MessageKind::Information; }
 
 // Shows a box of the given kind with text and returns its modal result. Tests replace the program's
 // default to answer the boxes themselves.
@@ -109,7 +122,8 @@ using MessageBoxHandler = std::function<int(MessageKind kind, const QString& tex
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The default handler: a QMessageBox captioned "Information" with "OK", or "Confirmation" with "Oui" and
-// "Non"; mrNone when the program has no QApplication or the box is closed without a button.
+// "Non" (and "Annuler", Escape's button, for a question with a way back); mrNone when the program has no
+// QApplication or the box is closed without a button.
 int ShowStandardMessageBox(MessageKind kind, const QString& text);
 
 // Processes pending window events, then shows s in an information box and returns when it is closed. The
@@ -118,6 +132,10 @@ void Info(const QString& s, const QString& Titre = QString());
 
 // Asks s in a Yes/No box: 1 for Yes, 2 for No (Reponse of the box's result).
 int OuiNon(const QString& s);
+
+// Asks s in a box with Oui, Non and Annuler: 1 for Yes, 2 for No, 0 for Annuler (also Escape and a box closed
+// without an answer).
+int OuiNonAnnuler(const QString& s);
 
 // The program's answer code for a modal result: -1 none, 1 OK or Yes, 2 No, 3 Retry, 4 Ignore, 10 Yes to
 // all, 20 No to all, 0 for everything else.

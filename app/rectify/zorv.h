@@ -216,9 +216,10 @@ public:
     // Asks for a photo and starts a new rectification with it; the source frame's photo file name (the
     // previous one when the user cancels).
     QString New();
-    // Asks, for each frame whose drawing changed, whether to save it (source first), and saves it on Yes.
-    // False when the work must stay as it is: a save the user asked for did not happen (the drawing is
-    // still changed), or a question was closed without an answer; the questions after it are not asked.
+    // Asks, for each frame whose drawing changed, whether to save it (source first: Oui, Non or Annuler),
+    // and saves it on Oui. False when the work must stay as it is: a save the user asked for did not happen
+    // (the drawing is still changed), or a question was answered Annuler (or Escape, or closed without an
+    // answer); the questions after it are not asked.
     bool SauveModif();
     // Whether a frame's drawing holds work not saved: a change of the drawing, or values of its record
     // (mode, coefficient, distances, folder) changed since it was opened or saved (then marked changed).

@@ -7,12 +7,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QSplitter>
+#include <QTreeView>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/tools.h"
 
 namespace {
 
@@ -27,8 +32,9 @@ SaveFileHandler& InstalledSaveHandler() {
 }
 
 // The file list's column titles in French (the toolkit's own are English when no translation of it is
-// installed), and the kind of each entry: the toolkit's kinds are English ("Folder", the system's type
-// names in the program's C locale).
+// installed), and the kind, size and date of each entry as a French user reads them: the toolkit's kinds
+// are English ("Folder", the system's type names in the program's C locale), its sizes in KiB and MiB and
+// its dates with English month names.
 class FrenchHeaders : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -40,14 +46,23 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (files != nullptr && index.column() == 2 && role == Qt::DisplayRole) {
-            const QModelIndex source = mapToSource(index);
+        if (files == nullptr || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : TailleFichier(files->size(source));
+        case 2: {
             if (files->isDir(source))
                 return QStringLiteral("Dossier");
             const QString suffix = files->fileInfo(source).suffix().toUpper();
             return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
         }
-        return QIdentityProxyModel::data(index, role);
+        case 3:
+            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
     }
 };
 
@@ -63,9 +78,20 @@ void FrenchTexts(QFileDialog& dialog, bool save, const QString& folder) {
     if (!folder.isEmpty() && QDir(folder).exists())
         places << QUrl::fromLocalFile(QDir(folder).absolutePath());
     dialog.setSidebarUrls(places);
-    // Room for the folder names in the side bar.
+    // The list in detail, each column as wide as its texts (the name takes the rest), in a dialog with room
+    // for them and for the folder names of the side bar.
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setMinimumSectionSize(60);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < 4; ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));
     if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
-        splitter->setSizes({170, 590});
+        splitter->setSizes({170, 690});
 }
 
 void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {

@@ -211,8 +211,7 @@ void TForm1::BuildMenus() {
     aExportDestination = NewAction(this, "aExportDestination", QStringLiteral("Export Destination"));
     aOrthoPhoto = NewAction(this, "aOrthoPhoto", QStringLiteral("OrthoPhoto"));
     aImprimer = NewAction(this, "aImprimer", QStringLiteral("Imprimer"));
-    aQuitter = NewAction(this, "aQuitter", QStringLiteral("Quitter"));
-    aQuitter2 = NewAction(this, "aQuitter2", QStringLiteral("Quitter"), QStringLiteral("Quitter l'application"));
+    aQuitter = NewAction(this, "aQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter l'application"));
     aAfficheSource = NewAction(this, "aAfficheSource", QStringLiteral("Afficher la fenetre Source"));
     aAfficheDestination = NewAction(this, "aAfficheDestination", QStringLiteral("Afficher la fenetre Destination"));
     aAfficheOutils = NewAction(this, "aAfficheOutils", QStringLiteral("Afficher la Boite à Outil"));
@@ -243,7 +242,6 @@ void TForm1::BuildMenus() {
     mFichier->addAction(aImprimer);
     mFichier->addSeparator();
     mFichier->addAction(aQuitter);
-    mFichier->addAction(aQuitter2);
     mAffichage = bar->addMenu(QStringLiteral("Affichage"));
     mAffichage->setObjectName(QStringLiteral("mAffichage"));
     mAffichage->addAction(aAfficheSource);
@@ -292,7 +290,6 @@ void TForm1::BuildMenus() {
     });
     connect(aCalibrer, &QAction::triggered, this, [this] { MontreCalibrer(this); });
     connect(aQuitter, &QAction::triggered, this, [this] { close(); });
-    connect(aQuitter2, &QAction::triggered, this, [this] { close(); });
     connect(aArranger, &QAction::triggered, this, [this] { Reorganise(); });
     connect(ParamDessin, &QAction::triggered, this, [] {
         if (LayerDlg != nullptr)

@@ -65,8 +65,7 @@ public:
     QAction* aExportDestination = nullptr;// Export(1002, empty name)
     QAction* aOrthoPhoto = nullptr;       // the palette's orthophoto button
     QAction* aImprimer = nullptr;         // the report
-    QAction* aQuitter = nullptr;
-    QAction* aQuitter2 = nullptr;         // "Quitter l'application": quits as "Quitter" does
+    QAction* aQuitter = nullptr;          // "Quitter" (hint "Quitter l'application"), listed once
     QAction* aAfficheSource = nullptr;
     QAction* aAfficheDestination = nullptr;
     QAction* aAfficheOutils = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -56,6 +57,36 @@ constexpr ProprietesTexte kTextes[] = {
 
 QString NomTable(HANDLE hRecord) {
     return hRecord == nullptr ? QString() : FromVzText(vzPropGetStr(hRecord, VZ_PROP_TREC_NAME));
+}
+
+QString NomAffiche(HANDLE hRecord) {
+    if (hRecord != nullptr && vzPropGetInt(hRecord, VZ_PROP_TREC_KIND) == VZ_TABLE_LINETYPE) {
+        const struct {
+            int propriete;
+            const char16_t* cle;
+        } speciaux[] = {{VZ_PROP_LTYPE_BYLAYER, u"PROP_BYLAYER"},
+                        {VZ_PROP_LTYPE_BYBLOCK, u"PROP_BYBLOCK"},
+                        {VZ_PROP_LTYPE_CONTINUOUS, u"PROP_CONTINUOUS"}};
+        for (const auto& s : speciaux)
+            if (vzPropGetBool(hRecord, s.propriete))
+                return FromVzText(vzStrGet(s.cle));
+    }
+    return NomTable(hRecord);
+}
+
+QString NomCouleur(int bgr) {
+    // The language keys of the palette's named entries, by index (7, the foreground, resolves to the
+    // drawing's own colour and is never an entry).
+    static const char16_t* const cles[] = {nullptr,          u"COLOR_RED",     u"COLOR_YELLOW", u"COLOR_GREEN",
+                                           u"COLOR_CYAN",    u"COLOR_BLUE",    u"COLOR_MAGENTA", nullptr,
+                                           u"COLOR_GREY",    u"COLOR_LTGREY"};
+    const int r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+    for (int i = 1; i < int(std::size(cles)); ++i) {
+        int pr = -1, pg = -1, pb = -1;
+        if (cles[i] != nullptr && vzColorGetPalette(i, &pr, &pg, &pb) && pr == r && pg == g && pb == b)
+            return FromVzText(vzStrGet(cles[i]));
+    }
+    return QString::number(r) + u',' + QString::number(g) + u',' + QString::number(b);
 }
 
 // ---- cCleMetre ---------------------------------------------------------------------------------------

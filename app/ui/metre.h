@@ -71,6 +71,14 @@ public:
 
 // The name of a table record (layer, block, line type, style); empty for a null handle.
 QString NomTable(HANDLE hRecord);
+// The name of a table record as the engine's lists and property window show it: the line types ByLayer,
+// ByBlock and Continuous in the engine's own words ("DuCalque", "DuBloc", "Continu" in French), any other
+// record by its name; empty for a null handle.
+QString NomAffiche(HANDLE hRecord);
+// A colour (0x00BBGGRR) as the engine's lists name it: the colours of palette entries 1 to 6, 8 and 9 (red
+// to magenta, the two greys) in the engine's own words ("Rouge", "Gris clair"...), any other as its
+// components "r,g,b".
+QString NomCouleur(int bgr);
 // True for a layer the program keeps for itself in its drawings: the photo's ("LAYERIMAGE") and the
 // calibration frame's ("LAYERCADRE"). What they hold is no part of a survey.
 bool CalqueInterne(HANDLE hLayer);

@@ -133,11 +133,12 @@ FormatMetre FormatMetreExt(const QString& ext) {
 QString NomFichierMetre(const QString& name, const QString& filter, int filterIndex) {
     if (name.isEmpty() || FormatMetreExt(QrnFileExt(name)) != FormatMetre::None)
         return name;
-    // The first pattern of the chosen type ("*.TXT" gives ".TXT"); the first type when the index is wrong.
+    // The first pattern of the chosen type in lower case ("*.TXT" gives ".txt"); the first type when the
+    // index is wrong.
     const QStringList parts = filter.split(u'|');
     const qsizetype pair = filterIndex >= 1 && 2 * qsizetype(filterIndex) <= parts.size() ? filterIndex - 1 : 0;
     const QString pattern = parts.value(2 * pair + 1).section(u';', 0, 0).trimmed();
-    const QString ext = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(1) : QStringLiteral(".TXT");
+    const QString ext = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(1).toLower() : QStringLiteral(".txt");
     QString base = name;
     while (base.endsWith(u'.'))
         base.chop(1);

@@ -40,8 +40,8 @@ QString DocumentMetre(const cTableMetre& table);
 
 // The name the grid is written to when the user chose name with the filterIndex-th type (from 1) of the
 // save dialog's filter ("Description|*.EXT|..."): name itself when its extension is one of the list's,
-// otherwise name followed by the chosen type's extension (so that a name typed without one is written in
-// the type the user chose, never dropped).
+// otherwise name followed by the chosen type's extension in lower case (so that a name typed without one
+// is written in the type the user chose, never dropped).
 QString NomFichierMetre(const QString& name, const QString& filter, int filterIndex);
 
 // Writes table to path in the form format asks for: true when the whole file was written.

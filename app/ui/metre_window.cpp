@@ -37,7 +37,21 @@ constexpr int kHauteurLigne = 20;
 const char16_t* const kEntetes[kColonnes] = {u"",        u"Calque",    u"Type", u"Bloc",     u"Ligne",  u"Couleur",
                                              u"Epaisseur", u"Nbre",    u"Longueur", u"Surface", u"ID"};
 
-bool ColonneNombre(int c) { return c >= 5 && c <= 9; }
+constexpr int kColonneCouleur = 5;
+
+bool ColonneNombre(int c) { return c >= 6 && c <= 9; }
+
+// The swatch of a colour (0x00BBGGRR) before its name, as the engine's lists show it: a square of the
+// colour with a black border.
+QIcon Echantillon(int bgr) {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    p.drawRect(0, 1, 10, 10);
+    return QIcon(pm);
+}
 
 QFont Police(bool gras = false) {
     QFont f(QStringLiteral("Tahoma"));
@@ -246,11 +260,12 @@ void TFMetre::RemplirTable() {
         auto* attache = new QTableWidgetItem;
         attache->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(row.get())));
         Table->setItem(l, 0, attache);
+        // Line types and colours in the engine's own words, as its property window shows them.
         const QString textes[] = {row->GetNomLayer(),
                                   row->GetNomType(),
                                   row->GetNomBloc(),
-                                  row->GetNomTLine(),
-                                  QString::number(row->Cle.Couleur),
+                                  NomAffiche(row->Cle.TLine),
+                                  NomCouleur(row->Cle.Couleur),
                                   FormatNombre(QStringLiteral("0.000"), row->Cle.Epaisseur),
                                   QString::number(row->Nb),
                                   FormatNombre(QStringLiteral("0.000"), row->Long),
@@ -258,14 +273,17 @@ void TFMetre::RemplirTable() {
         for (int c = 1; c <= 9; ++c) {
             auto* item = new QTableWidgetItem(textes[c - 1]);
             item->setTextAlignment(ColonneNombre(c) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            if (c == kColonneCouleur)
+                item->setIcon(Echantillon(row->Cle.Couleur));
             Table->setItem(l, c, item);
         }
         Table->insertRow(Table->rowCount());
     }
-    // A column keeps the grid's width unless its texts need more (long layer names).
+    // A column keeps the grid's width unless its texts need more (long layer names, a colour's swatch and
+    // name), with a little room after the longest.
     for (int c = 1; c < kColonnes; ++c) {
         Table->resizeColumnToContents(c);
-        Table->setColumnWidth(c, std::max(kLargeurDefaut, Table->columnWidth(c)));
+        Table->setColumnWidth(c, std::max(kLargeurDefaut, Table->columnWidth(c) + 4));
     }
     Table->setUpdatesEnabled(true);
     TableRemplie = 1;

@@ -375,8 +375,9 @@ bool cZorv::SauveModif() {
     for (const Plan& p : plans) {
         if (!PlanModifie(p.frame))
             continue;
-        const int answer = OuiNon(QString::fromUtf16(p.question));
-        // A box closed without an answer keeps everything as it is.
+        // Annuler (Escape, or the box closed without an answer) is the way back: nothing is saved, nothing
+        // is given up, and the questions after it are not asked.
+        const int answer = OuiNonAnnuler(QString::fromUtf16(p.question));
         if (answer != 1 && answer != 2)
             return false;
         if (answer == 2 || !p.sauve)

@@ -278,7 +278,7 @@ void cZorv::SauvePlanS(const QString& Fic) {
         QrnSaveFile(Parent, {QStringLiteral("Sauvegarde du fichier Source"), kFiltreDessin, 1, name});
     if (answer.fileName.isEmpty())
         return;
-    name = QrnChangeExt(answer.fileName, QString::fromUtf16(kExtensionDessin));
+    name = ExtensionSaisie(answer.fileName, QString::fromUtf16(kExtensionDessin));
     if (Remplace(name))
         Ecrit(CadS->hDrw, name);
 }
@@ -299,7 +299,7 @@ void cZorv::SauvePlanD(const QString& Fic) {
         QrnSaveFile(Parent, {QStringLiteral("Sauvegarde du fichier Redressé"), kFiltreDessin, 1, name});
     if (answer.fileName.isEmpty())
         return;
-    name = QrnChangeExt(answer.fileName, QString::fromUtf16(kExtensionDessin));
+    name = ExtensionSaisie(answer.fileName, QString::fromUtf16(kExtensionDessin));
     if (Remplace(name))
         Ecrit(CadD->hDrw, name);
 }
@@ -311,7 +311,7 @@ void cZorv::Export(int Type, const QString& Fic) {
     // extension keeps the "_S" or "_R" and the two exports of a photo never take each other's place.
     QString name = Fic.isEmpty() ? NomPropose(PhotoSource(*this), (Type == kFrameRectified ? QStringLiteral("_R")
                                                                                             : QStringLiteral("_S")) +
-                                                                     FormatDeFiltre(1).extension)
+                                                                     FormatDeFiltre(1).extension.toLower())
                                  : Fic;
     const QString title = Type == kFrameRectified ? QStringLiteral("Export du Dessin Redressé")
                                                   : QStringLiteral("Export du Dessin Source");
@@ -319,7 +319,7 @@ void cZorv::Export(int Type, const QString& Fic) {
     if (answer.fileName.isEmpty())
         return;
     const FormatExport& format = FormatDeFiltre(answer.filterIndex);
-    name = QrnChangeExt(answer.fileName, format.extension);
+    name = ExtensionSaisie(answer.fileName, format.extension);
     if (frame == nullptr || frame->hDrw == nullptr) {
         Info(QStringLiteral("Sauvegarde de ") + name + QStringLiteral(" impossible !"));
         return;

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// The extension of the program's own drawing files, as the dialogs write it.
-inline constexpr char16_t kExtensionDessin[] = u".VZD";
+// The extension of the program's own drawing files, as the program adds it to a name.
+inline constexpr char16_t kExtensionDessin[] = u".vzd";
 
 // The name proposed for a drawing file of the photo: the photo's folder, its file name with its extension,
 // then suffix ("_S.vzd", "_R.vzd", "_S.DXF"...). Empty when there is no photo.

@@ -2,19 +2,31 @@
 // native desktop), with the engine's additions: Windows filter lists, a remembered position, a preview
 // pane.
 
+#include <QAbstractItemModel>
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/common_dialogs.h"
 #include "platform/gui_app.h"
@@ -55,6 +67,94 @@ void PlaceDialog(QWidget* dialog, const VzPoint& position) {
 
 QWidget* OwnerWidget(HWND owner) {
     return WidgetFromHandle(owner);
+}
+
+// A file's size as a French user reads it: octets, then Ko, Mo, Go of 1024 with one decimal below ten
+// ("7.4 Ko", "12 Ko"); the toolkit's own says KiB and MiB.
+QString FileSizeText(qint64 bytes) {
+    if (bytes < 1024)
+        return QString::number(std::max<qint64>(bytes, 0)) + (bytes > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
+    static const char* const units[] = {" Ko", " Mo", " Go", " To"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t u = 0;
+    while (u + 1 < std::size(units) && value >= 1023.5) {
+        value /= 1024;
+        ++u;
+    }
+    return QString::number(value, 'f', value < 9.95 ? 1 : 0) + QLatin1String(units[u]);
+}
+
+// The file list's titles, kinds, sizes and dates in French: the toolkit's are English without its
+// catalogue, and even with it its sizes say KiB and its dates follow the process's (C) locale.
+class FrenchFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const titles[] = {"Nom", "Taille", "Type", "Modifié le"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(titles[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : FileSizeText(files->size(source));
+        case 2: {
+            if (files->isDir(source))
+                return QStringLiteral("Dossier");
+            const QString suffix = files->fileInfo(source).suffix().toUpper();
+            return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
+        }
+        case 3:
+            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// The list in detail with the French texts, each column as wide as its texts (the name takes the rest), in
+// a dialog with room for them.
+void ShowFrenchFileList(QFileDialog& dialog) {
+    dialog.setProxyModel(new FrenchFileList(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setMinimumSectionSize(60);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < 4; ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({170, 690});
+}
+
+// The toolkit's file dialog made for a request, not shown yet.
+void SetUpFileDialog(QFileDialog& dialog, const VzFileDialogRequest& request, const QStringList& filters) {
+    dialog.setWindowTitle(ToQt(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!request.save && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    }
+    if (!request.defaultExt.empty())
+        dialog.setDefaultSuffix(ToQt(request.defaultExt));
+    if (!request.folder.empty())
+        dialog.setDirectory(ToQt(request.folder));
+    if (!request.path.empty())
+        dialog.selectFile(ToQt(request.path));
+    ShowFrenchFileList(dialog);
 }
 
 // The preview pane of the open dialog: the caller's picture of the selected file, fitted and centred on
@@ -104,24 +204,10 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
         return *answer != 0;
 
-    QFileDialog dialog(OwnerWidget(owner), ToQt(request.title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(!request.save && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    EnsureToolkitFrench();
+    QFileDialog dialog(OwnerWidget(owner));
     const QStringList filters = NameFilters(request.filter);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    }
-    if (!request.defaultExt.empty())
-        dialog.setDefaultSuffix(ToQt(request.defaultExt));
-    if (!request.folder.empty())
-        dialog.setDirectory(ToQt(request.folder));
-    if (!request.path.empty())
-        dialog.selectFile(ToQt(request.path));
+    SetUpFileDialog(dialog, request, filters);
     if (request.preview) {
         auto* pane = new PreviewPane(request.previewLabel, &dialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
@@ -152,6 +238,87 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
     return true;
 }
 
+namespace {
+
+// The lines a user reads in a shown file dialog once its folder is listed (see TestFileDialogList).
+std::vector<std::u16string> ListedLines(QFileDialog& dialog, const std::string& picture) {
+    std::vector<std::u16string> lines;
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list || !list->model())
+        return lines;
+    // The folder is read in the background: the list is taken once it stops growing.
+    QElapsedTimer clock;
+    clock.start();
+    int rows = -1;
+    int steady = 0;
+    while (clock.elapsed() < 5000 && steady < 10) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const int now = list->model()->rowCount(list->rootIndex());
+        steady = now == rows && now > 0 ? steady + 1 : 0;
+        rows = now;
+    }
+    const QHeaderView* header = list->header();
+    const QAbstractItemModel* model = list->model();
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(list->rootIndex()); ++c)
+        if (!header->isSectionHidden(c))
+            titles << model->headerData(c, Qt::Horizontal).toString();
+    lines.push_back(FromQt(titles.join(u'|')));
+    for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(list->rootIndex()); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QModelIndex index = model->index(r, c, list->rootIndex());
+            QString text = model->data(index).toString();
+            if (list->sizeHintForIndex(index).width() > header->sectionSize(c))
+                text += QChar(0x2026);
+            cells << text;
+        }
+        lines.push_back(FromQt(cells.join(u'|')));
+    }
+    if (!picture.empty())
+        dialog.grab().save(QString::fromStdString(picture));
+    return lines;
+}
+
+// The toolkit's folder dialog, opening on folder, not shown yet.
+void SetUpFolderDialog(QFileDialog& dialog, std::u16string_view title, const std::u16string& folder) {
+    dialog.setWindowTitle(ToQt(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder.empty())
+        dialog.setDirectory(ToQt(folder));
+    ShowFrenchFileList(dialog);
+}
+
+}  // namespace
+
+std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& request, const std::string& picture) {
+    if (!EnsureGuiApplication())
+        return {};
+    EnsureToolkitFrench();
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, NameFilters(request.filter));
+    dialog.show();
+    std::vector<std::u16string> lines = ListedLines(dialog, picture);
+    dialog.hide();
+    return lines;
+}
+
+std::vector<std::u16string> TestFolderDialogList(const std::u16string& folder, const std::string& picture) {
+    if (!EnsureGuiApplication())
+        return {};
+    EnsureToolkitFrench();
+    QFileDialog dialog;
+    SetUpFolderDialog(dialog, u"Dossier", folder);
+    dialog.show();
+    std::vector<std::u16string> lines = ListedLines(dialog, picture);
+    dialog.hide();
+    return lines;
+}
+
 bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& folder) {
     if (!EnsureGuiApplication())
         return false;
@@ -162,12 +329,9 @@ bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& fold
     if (const std::optional<intptr_t> answer = AnswerWithoutUser(modal))
         return *answer != 0;
 
-    QFileDialog dialog(OwnerWidget(owner), ToQt(title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!folder.empty())
-        dialog.setDirectory(ToQt(folder));
+    EnsureToolkitFrench();
+    QFileDialog dialog(OwnerWidget(owner));
+    SetUpFolderDialog(dialog, title, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString chosen = dialog.selectedFiles().front();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/dc.h"
@@ -36,6 +37,12 @@ struct VzFileDialogRequest {
 
 // True when the user confirmed; `request` receives the path, folder, filter index and position.
 bool RunFileDialog(HWND owner, VzFileDialogRequest& request);
+// What a user sees of the file dialog made for `request` once its folder is listed (for tests): the column
+// titles, then one line per entry of the list, its cells separated by '|'; a cell whose text does not fit
+// its column ends with "…". The dialog is saved as a picture when `picture` is not empty.
+std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& request, const std::string& picture);
+// The same of the folder dialog opening on `folder`.
+std::vector<std::u16string> TestFolderDialogList(const std::u16string& folder, const std::string& picture);
 // A folder; `folder` is the starting folder and, when confirmed, the chosen one (without a final '/').
 bool RunFolderDialog(HWND owner, std::u16string_view title, std::u16string& folder);
 // A colour, with the 16 custom colours of the chooser in and out; `position` (may be null) is the dialog's

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdlib>
 
@@ -22,6 +24,17 @@ void ChooseHeadlessPlatform() {
 }
 
 }  // namespace
+
+void EnsureToolkitFrench() {
+    if (!QCoreApplication::instance() || QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"))
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_fr"), folder) || translator->load(QStringLiteral("qt_fr"), folder))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 bool GuiApplicationExists() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;

@@ -15,6 +15,10 @@ bool GuiApplicationExists();
 // The application was made by the engine (not by its host).
 bool EngineMadeGuiApplication();
 
+// The toolkit's own dialogs (print, file) speak French: its French catalogue is installed, before such a
+// dialog is made, when the toolkit does not translate yet (a host that installed it keeps its own).
+void EnsureToolkitFrench();
+
 // Handles the events already waiting (posted events, timers, paint) without user input, as long operations
 // do to keep their windows painted. Nothing happens without an application or when called again from
 // inside itself.

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,7 +18,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -130,21 +128,9 @@ void CentreOnScreen(QWidget* dialog) {
     dialog->move((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
 }
 
-// The toolkit's print dialog speaks French: the toolkit's French catalogue is installed, before the dialog
-// is made, when the toolkit does not translate its print dialog yet (a host that installed it keeps its
-// own); the few texts the catalogue leaves in English (two-sided printing, the hint of the page range) are
-// written in French once the dialog is made.
-void EnsureToolkitFrench() {
-    if (QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"))
-        return;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_fr"), folder) || translator->load(QStringLiteral("qt_fr"), folder))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
+// The toolkit's print dialog speaks French: the toolkit's French catalogue is installed before the dialog
+// is made (EnsureToolkitFrench); the few texts the catalogue leaves in English (two-sided printing, the
+// hint of the page range) are written in French once the dialog is made.
 void WriteResidualFrench(QPrintDialog& dialog) {
     struct Text {
         const char* name;

@@ -131,7 +131,7 @@ protected:
         MesDoc = dir.path();
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind == MessageKind::Confirmation) {
+            if (EstQuestion(kind)) {
                 const bool yes = !answers.empty() && answers.front();
                 if (!answers.empty())
                     answers.erase(answers.begin());

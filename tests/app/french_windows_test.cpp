@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -23,8 +24,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,7 +139,7 @@ protected:
         ASSERT_TRUE(ChargeTraductionsQt()) << "the toolkit's French catalogue is missing (qt6-translations-l10n)";
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             texts.push_back({QStringLiteral("message"), text});
-            return kind == MessageKind::Confirmation ? int(mrNo) : int(mrOk);
+            return EstQuestion(kind) ? int(mrNo) : int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest& r) {
             texts.push_back({QStringLiteral("dialogue d'ouverture (titre)"), r.title});
@@ -327,6 +331,104 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     }
     EXPECT_GT(texts.size(), 80u);
     ExpectFrench();
+}
+
+// The lines of a file dialog's list once its folder is read: the column titles, then each entry's cells
+// separated by '|'; a cell whose text does not fit its column ends with "…".
+QStringList ListeDuDialogue(QFileDialog& dialog, int entries) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list == nullptr || list->model() == nullptr)
+        return {};
+    for (int i = 0; i < 300 && list->model()->rowCount(list->rootIndex()) < entries; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+    const QAbstractItemModel* model = list->model();
+    const QHeaderView* header = list->header();
+    QStringList lines, titles;
+    for (int c = 0; c < model->columnCount(list->rootIndex()); ++c)
+        if (!header->isSectionHidden(c))
+            titles << model->headerData(c, Qt::Horizontal).toString();
+    lines << titles.join(u'|');
+    for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(list->rootIndex()); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QModelIndex index = model->index(r, c, list->rootIndex());
+            QString text = model->data(index).toString();
+            if (list->sizeHintForIndex(index).width() > header->sectionSize(c))
+                text += QChar(0x2026);
+            cells << text;
+        }
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// The program's open and save dialogs list a folder as a French user reads it: sizes in octets, Ko, Mo and
+// Go, kinds and dates in French, and every column wide enough for what it shows.
+TEST(FrenchFileListTest, TheProgramsFileDialogsShowSizesKindsAndDatesInFrenchAndWhole) {
+    cadlink_fixture::EnsureApplication();
+    ASSERT_TRUE(ChargeTraductionsQt());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Entry {
+        const char* name;
+        qint64 size;          // -1: a folder
+        const char* shown;    // its size and kind
+    };
+    // The large files hold no data (sparse): they cost nothing to make.
+    const Entry entries[] = {
+        {"vide.txt", 0, "0 octet|Fichier TXT"},
+        {"un.txt", 1, "1 octet|Fichier TXT"},
+        {"métré.txt", 1023, "1023 octets|Fichier TXT"},
+        {"mur_S.vzd", 7577, "7.4 Ko|Fichier VZD"},
+        {"façade.jpg", 150000, "146 Ko|Fichier JPG"},
+        {"mur_R.dxf", 1572864, "1.5 Mo|Fichier DXF"},
+        {"orthophoto de la façade nord_R.tif", 5368709120LL, "5.0 Go|Fichier TIF"},
+        {"archives du chantier", -1, "|Dossier"},
+    };
+    std::map<QString, QString> shown;
+    for (const Entry& e : entries) {
+        const QString path = dir.filePath(QString::fromUtf8(e.name));
+        shown[QString::fromUtf8(e.name)] = QString::fromUtf8(e.shown);
+        if (e.size < 0) {
+            ASSERT_TRUE(QDir().mkdir(path));
+            continue;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(e.size));
+    }
+    const QRegularExpression row(QStringLiteral("^([^|]+)\\|([^|]*\\|[^|]+)\\|(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d)$"));
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QFileDialog dialog;
+        if (save) {
+            SaveFileRequest request;
+            request.title = QStringLiteral("Sauvegarde du Métré");
+            request.filter = QStringLiteral("Tous les fichiers|*");
+            request.fileName = dir.filePath(QStringLiteral("métré.txt"));
+            SetUpSaveFileDialog(dialog, request);
+        } else {
+            SetUpOpenFileDialog(dialog, {QStringLiteral("Ouverture d'un fichier Source"), QStringLiteral("Tous les fichiers|*"),
+                                         1, dir.path()});
+        }
+        dialog.show();
+        const QStringList lines = ListeDuDialogue(dialog, int(std::size(entries)));
+        Shot(&dialog, save ? QStringLiteral("liste enregistrement") : QStringLiteral("liste ouverture"));
+        ASSERT_EQ(lines.size(), qsizetype(std::size(entries)) + 1) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Nom|Taille|Type|Modifié le"));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            EXPECT_FALSE(lines[i].contains(QChar(0x2026)));
+            const QRegularExpressionMatch m = row.match(lines[i]);
+            ASSERT_TRUE(m.hasMatch());
+            ASSERT_EQ(shown.count(m.captured(1)), 1u);
+            EXPECT_EQ(m.captured(2), shown[m.captured(1)]);
+        }
+        dialog.hide();
+    }
 }
 
 // The whole program, from the first start to a computed rectification: every page, window, dialog and

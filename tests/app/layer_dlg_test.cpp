@@ -65,7 +65,7 @@ public:
     Boxes()
         : previous_(SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
               asked.push_back(text);
-              return kind == MessageKind::Confirmation ? int(yes ? mrYes : mrNo) : int(mrOk);
+              return EstQuestion(kind) ? int(yes ? mrYes : mrNo) : int(mrOk);
           })) {}
     ~Boxes() { SetMessageBoxHandler(previous_); }
     std::vector<QString> asked;

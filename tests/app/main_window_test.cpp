@@ -82,7 +82,7 @@ protected:
         EngineTest::SetUp();
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind == MessageKind::Confirmation) {
+            if (EstQuestion(kind)) {
                 const bool yes = !answers.empty() && answers.front();
                 if (!answers.empty())
                     answers.erase(answers.begin());
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, MenusOfferTheirItemsInOrder) {
     const Menu menus[] = {
         {"&Fichier",
          {"Nouvelle image", "Ouvrir dessin ", "", "Sauve source", "Sauve Destination", "", "Export Source",
-          "Export Destination", "OrthoPhoto", "", "Imprimer", "", "Quitter", "Quitter"}},
+          "Export Destination", "OrthoPhoto", "", "Imprimer", "", "Quitter"}},
         {"Affichage",
          {"Afficher la fenetre Source", "Afficher la fenetre Destination", "Afficher la Boite à Outil", "",
           "Arranger les fenetres"}},
@@ -191,7 +191,12 @@ TEST_F(MainWindowTest, MenusOfferTheirItemsInOrder) {
         }
     }
     EXPECT_EQ(form->aOuvrirDessin->toolTip(), QStringLiteral("Ouvre un dessin VZD (Source ou Redressé)"));
-    EXPECT_EQ(form->aQuitter2->toolTip(), QStringLiteral("Quitter l'application"));
+    EXPECT_EQ(form->aQuitter->toolTip(), QStringLiteral("Quitter l'application"));
+    // The file menu as the user opens it.
+    form->mFichier->popup(form->mapToGlobal(QPoint(4, 4)));
+    QApplication::processEvents();
+    cadlink_fixture::SaveScreenshot(*form->mFichier, QStringLiteral("main_window_menu_fichier"));
+    form->mFichier->hide();
 }
 
 TEST_F(MainWindowTest, ButtonsThatNeedACalculationSayWhyBeforeAPhoto) {

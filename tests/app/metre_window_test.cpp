@@ -8,13 +8,17 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QHeaderView>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,9 @@
 #include <vector>
 
 #include "app_python.h"
+#include "cadlink/cad.h"
+#include "cadlink/engine_text.h"
+#include "test_paths.h"
 #include "rectify/frame_elements.h"
 #include "rectify/zorv.h"
 #include "tools_fixture.h"
@@ -58,7 +65,7 @@ protected:
         EngineTest::SetUp();
         previousBox = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages << text;
-            if (kind == MessageKind::Confirmation)
+            if (EstQuestion(kind))
                 return int(oui ? mrYes : mrNo);
             return int(mrOk);
         });
@@ -148,7 +155,7 @@ TEST_F(MetreWindowTest, ThreeOutlinesMakeOneLine) {
     EXPECT_EQ(Cell(w, 0, 1), QStringLiteral("Murs"));
     EXPECT_EQ(Cell(w, 0, 2), QStringLiteral("Contour"));
     EXPECT_EQ(Cell(w, 0, 3), QString());
-    EXPECT_EQ(Cell(w, 0, 5), QString::number(0x0000FF));
+    EXPECT_EQ(Cell(w, 0, 5), FromVzText(vzStrGet(u"COLOR_RED")));  // red, in the engine's words
     EXPECT_EQ(Cell(w, 0, 6), QStringLiteral("0.500"));  // three decimals where the row text has two
     EXPECT_EQ(Cell(w, 0, 7), QStringLiteral("3"));
     EXPECT_EQ(Cell(w, 0, 8), QString::number(longueur, 'f', 3));
@@ -159,10 +166,11 @@ TEST_F(MetreWindowTest, ThreeOutlinesMakeOneLine) {
     EXPECT_EQ(w.Table->item(0, 0)->data(Qt::UserRole).value<void*>(), static_cast<void*>(w.Metre->Row(0)));
     for (int c = 0; c < 11; ++c)
         EXPECT_EQ(w.Table->item(1, c), nullptr) << c;
-    // Numbers to the right, names to the left; nothing to edit; whole lines selected.
-    for (int c = 5; c <= 9; ++c)
+    // Numbers to the right, names (the colour's too) to the left; nothing to edit; whole lines selected.
+    for (int c = 6; c <= 9; ++c)
         EXPECT_TRUE(w.Table->item(0, c)->textAlignment() & Qt::AlignRight) << c;
-    EXPECT_TRUE(w.Table->item(0, 1)->textAlignment() & Qt::AlignLeft);
+    for (int c : {1, 5})
+        EXPECT_TRUE(w.Table->item(0, c)->textAlignment() & Qt::AlignLeft) << c;
     EXPECT_EQ(w.Table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(w.Table->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.Table->columnWidth(0), 20);
@@ -172,6 +180,73 @@ TEST_F(MetreWindowTest, ThreeOutlinesMakeOneLine) {
     w.Table->item(0, 1)->setText(QStringLiteral("x"));
     w.RemplirTable();
     EXPECT_EQ(Cell(w, 0, 1), QStringLiteral("x"));
+}
+
+// Line types and colours read as the engine's property window shows them: the special line types and the
+// palette's named colours in the engine's French words, other colours as "r,g,b", each with a swatch of its
+// colour; the saved list says the same.
+TEST_F(MetreWindowTest, LineTypesAndColoursReadInTheEnginesWords) {
+    // The engine speaks French, as the program's start makes it.
+    QDir program = QFileInfo(QString::fromUtf8(kVzTestFrenchTexts)).dir();
+    ASSERT_TRUE(program.cdUp());
+    ASSERT_EQ(LoadEngineTexts(program.path()), 1);
+    HANDLE tirets = vzDrwAddLinetype(drawing, u"Tirets", u"A,1,-1");
+    ASSERT_NE(tirets, nullptr);
+    struct Case {
+        const char16_t* linetype;  // by name
+        const char16_t* colour;    // as the engine reads a typed colour
+        const char* ligne;
+        const char* couleur;
+        QColor swatch;
+    };
+    const Case cases[] = {
+        {u"ByLayer", u"1", "DuCalque", "Rouge", QColor(255, 0, 0)},
+        {u"ByBlock", u"2", "DuBloc", "Jaune", QColor(255, 255, 0)},
+        {u"Continuous", u"3", "Continu", "Vert", QColor(0, 255, 0)},
+        {u"Tirets", u"4", "Tirets", "Cyan", QColor(0, 255, 255)},
+        {u"ByLayer", u"5", "DuCalque", "Bleu", QColor(0, 0, 255)},
+        {u"ByLayer", u"6", "DuCalque", "Magenta", QColor(255, 0, 255)},
+        {u"ByLayer", u"8", "DuCalque", "Gris", QColor(152, 152, 152)},
+        {u"ByLayer", u"9", "DuCalque", "Gris clair", QColor(192, 192, 192)},
+        {u"ByLayer", u"10,20,30", "DuCalque", "10,20,30", QColor(10, 20, 30)},
+        {u"ByLayer", u"40", "DuCalque", "255,191,0", QColor(255, 191, 0)},  // a palette entry with no name
+    };
+    for (const Case& c : cases) {
+        const HANDLE p = Poly(QStringLiteral("Murs"), true, {{0, 0}, {4, 0}, {4, 3}});
+        ASSERT_TRUE(vzPropPutStr(p, VZ_PROP_ENT_COLOR, c.colour)) << c.couleur;
+        ASSERT_TRUE(vzPropPutHandle(p, VZ_PROP_ENT_LINETYPE, vzDrwGetObjectByName(drawing, VZ_TABLE_LINETYPE, c.linetype)))
+            << c.ligne;
+    }
+    TFMetre w(nullptr, model);
+    ASSERT_EQ(w.Metre->Count(), int(std::size(cases)));
+    std::vector<std::string> seen, expected;
+    for (const Case& c : cases)
+        expected.push_back(std::string(c.ligne) + " | " + c.couleur);
+    for (int r = 0; r < w.Metre->Count(); ++r) {
+        seen.push_back(Cell(w, r, 4).toStdString() + " | " + Cell(w, r, 5).toStdString());
+        // Whole in its column, with the swatch of the colour the row counts.
+        EXPECT_LE(w.Table->sizeHintForIndex(w.Table->model()->index(r, 5)).width(), w.Table->columnWidth(5));
+        const QImage swatch = w.Table->item(r, 5)->icon().pixmap(12, 12).toImage();
+        const int bgr = w.Metre->Row(r)->Cle.Couleur;
+        EXPECT_EQ(swatch.pixelColor(5, 6), QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF)) << seen.back();
+        for (const Case& c : cases)
+            if (Cell(w, r, 5) == QString::fromUtf8(c.couleur))
+                EXPECT_EQ(swatch.pixelColor(5, 6), c.swatch) << seen.back();
+    }
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    // No English word and no bare colour number left.
+    for (int r = 0; r < w.Metre->Count(); ++r)
+        for (const char* english : {"ByLayer", "ByBlock", "Continuous"})
+            EXPECT_FALSE(Cell(w, r, 4).contains(QString::fromUtf8(english))) << english;
+    SaveShot(w, "metre_couleurs");
+    // The saved list says the same.
+    SaveAs(w, QStringLiteral("couleurs.csv"));
+    const std::string csv = Lire(dir / "couleurs.csv");
+    for (const char* word : {"DuCalque", "DuBloc", "Continu", "Gris clair", "10,20,30"})
+        EXPECT_NE(csv.find(word), std::string::npos) << word << "\n" << csv;
+    EXPECT_EQ(csv.find("ByLayer"), std::string::npos);
 }
 
 TEST_F(MetreWindowTest, EmptyListSaysSoAndKeepsOneEmptyLine) {
@@ -215,16 +290,17 @@ TEST_F(MetreWindowTest, SavesByTheExtensionOfTheNameOrOfTheChosenType) {
         {"liste.Csv", 1, "liste.Csv", "Calque;Type;"},  // the name's own extension decides
         {"liste.xls", 2, "liste.xls", "<?xml"},
         {"liste.doc", 1, "liste.doc", "{\\rtf1"},
-        // No extension, or one the list does not write: the chosen type's extension is added.
-        {"liste", 1, "liste.TXT", "Calque"},
-        {"liste", 2, "liste.CSV", "Calque;Type;"},
-        {"liste", 3, "liste.XLS", "<?xml"},
-        {"liste", 4, "liste.DOC", "{\\rtf1"},
-        {"liste", 5, "liste.ASC", "Calque"},
-        {"liste.", 2, "liste.CSV", "Calque;Type;"},
-        {"liste.pdf", 1, "liste.pdf.TXT", "Calque"},
-        {"liste.txt.bak", 3, "liste.txt.bak.XLS", "<?xml"},
-        {"métré 2026", 9, "métré 2026.TXT", "Calque"},  // a type the filter lacks: the first one
+        // No extension, or one the list does not write: the chosen type's extension is added, in lower case.
+        {"liste", 1, "liste.txt", "Calque"},
+        {"metre", 1, "metre.txt", "Calque"},
+        {"liste", 2, "liste.csv", "Calque;Type;"},
+        {"liste", 3, "liste.xls", "<?xml"},
+        {"liste", 4, "liste.doc", "{\\rtf1"},
+        {"liste", 5, "liste.asc", "Calque"},
+        {"liste.", 2, "liste.csv", "Calque;Type;"},
+        {"liste.pdf", 1, "liste.pdf.txt", "Calque"},
+        {"liste.txt.bak", 3, "liste.txt.bak.xls", "<?xml"},
+        {"métré 2026", 9, "métré 2026.txt", "Calque"},  // a type the filter lacks: the first one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as type " + std::to_string(c.type));
@@ -253,24 +329,24 @@ TEST_F(MetreWindowTest, AnExistingFileNamedByTheChosenTypeIsReplacedOnlyWhenTheU
     Dessin();
     TFMetre w(nullptr, model);
     {
-        std::ofstream old(dir / "liste.CSV");
+        std::ofstream old(dir / "liste.csv");
         old << "ancien";
     }
     answerFilter = 2;
     oui = false;
     SaveAs(w, QStringLiteral("liste"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("liste.CSV")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("liste.csv")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("existe déjà")));
-    EXPECT_EQ(Lire(dir / "liste.CSV"), "ancien");
+    EXPECT_EQ(Lire(dir / "liste.csv"), "ancien");
     oui = true;
     messages.clear();
     SaveAs(w, QStringLiteral("liste"));
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(Lire(dir / "liste.CSV").rfind("Calque;Type;", 0), 0u);
+    EXPECT_EQ(Lire(dir / "liste.csv").rfind("Calque;Type;", 0), 0u);
     // A name the dialog gave as it is was asked about by the dialog: no second question.
     messages.clear();
-    SaveAs(w, QStringLiteral("liste.CSV"));
+    SaveAs(w, QStringLiteral("liste.csv"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -288,7 +364,7 @@ TEST_F(MetreWindowTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     SaveAs(w, QStringLiteral("absent/liste"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Impossible d'écrire le fichier ")));
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent/liste.XLS")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent/liste.xls")));
     EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
 }
 
@@ -362,7 +438,7 @@ print('txt', 'OK' if lines[-1] == '' and len(lines) == len(expected) + 1 else 'D
     const std::string out = app_python::RunPythonText(script, dir.string() + "\n" + expected);
     EXPECT_NE(out.find("csv OK"), std::string::npos) << out;
     EXPECT_NE(out.find("xls OK"), std::string::npos) << out;
-    EXPECT_NE(out.find("numbers [5, 6, 7, 8, 9]"), std::string::npos) << out;
+    EXPECT_NE(out.find("numbers [6, 7, 8, 9]"), std::string::npos) << out;
     EXPECT_NE(out.find("doc OK"), std::string::npos) << out;
     EXPECT_NE(out.find("txt OK"), std::string::npos) << out;
 }

@@ -262,7 +262,7 @@ protected:
         cadlink_fixture::EnsureApplication();
         previous_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            return kind == MessageKind::Confirmation ? int(yes ? mrYes : mrNo) : int(mrOk);
+            return EstQuestion(kind) ? int(yes ? mrYes : mrNo) : int(mrOk);
         });
         EXPECT_TRUE(EcritProtoStandard(dir.path()));
         form = std::make_unique<TFParam>();
@@ -458,7 +458,7 @@ TEST_F(ParamTablesTest, TheMainWindowsCommandsShowBothDialogs) {
     std::vector<QString> asked;
     const MessageBoxHandler boxes = SetMessageBoxHandler([&](MessageKind kind, const QString& text) {
         asked.push_back(text);
-        return kind == MessageKind::Confirmation ? int(mrYes) : int(mrOk);
+        return EstQuestion(kind) ? int(mrYes) : int(mrOk);
     });
     {
         TForm1 form;

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            return kind == MessageKind::Confirmation ? int(mrNo) : int(mrOk);
+            return EstQuestion(kind) ? int(mrNo) : int(mrOk);
         });
         previousFiles_ = SetOpenFileHandler([this](const OpenFileRequest&) { return photoAnswer; });
         form = main_window_for_test::Open(1380, 860);

@@ -165,6 +165,34 @@ TEST(ToolsTextTest, ChangeExtReplacesOrAppendsTheExtension) {
     EXPECT_EQ(QrnChangeExt("/x/photo.jpg", ""), "/x/photo");
 }
 
+// The extension of a file kind put on a name the user chose: the user's own spelling of it stays, any other
+// extension gives way to it in lower case.
+TEST(ToolsTextTest, ExtensionSaisieKeepsTheUsersCaseAndAddsInLowerCase) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/x/rt2_S.vzd", "/x/rt2_S.vzd"}, {"/x/rt2_S.VZD", "/x/rt2_S.VZD"}, {"/x/Plan.Vzd", "/x/Plan.Vzd"},
+        {"/x/plan", "/x/plan.vzd"},       {"/x/plan.txt", "/x/plan.vzd"},   {"/x/plan.", "/x/plan.vzd"},
+        {"/v2.0/Mur", "/v2.0/Mur.vzd"},   {"/x/été.VZD", "/x/été.VZD"},      {"plan.vzd.bak", "plan.vzd.vzd"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(ExtensionSaisie(path, ".VZD"), expected) << path.toStdString();
+        EXPECT_EQ(ExtensionSaisie(path, ".vzd"), expected) << path.toStdString();
+    }
+}
+
+// Sizes of a file list: octets to 1023, then Ko, Mo, Go of 1024, one decimal below ten; a size that would
+// read 1024 of a unit reads 1.0 of the next.
+TEST(ToolsTextTest, TailleFichierSpeaksOctetsKoMoGo) {
+    const std::vector<std::pair<qint64, QString>> cases = {
+        {-5, "0 octet"},         {0, "0 octet"},          {1, "1 octet"},         {2, "2 octets"},
+        {1023, "1023 octets"},   {1024, "1.0 Ko"},        {1075, "1.0 Ko"},       {10188, "9.9 Ko"},
+        {10189, "10 Ko"},        {150000, "146 Ko"},      {1048063, "1023 Ko"},   {1048575, "1.0 Mo"},
+        {1572864, "1.5 Mo"},     {734003200, "700 Mo"},   {5368709120LL, "5.0 Go"},
+        {5LL << 40, "5.0 To"},   {5000LL << 40, "5000 To"},
+    };
+    for (const auto& [octets, text] : cases)
+        EXPECT_EQ(TailleFichier(octets), text) << octets;
+}
+
 TEST(ToolsTextTest, FicReduitShortensPathsOfTwentyCharactersOrMore) {
     const QString nineteen = "/home/u/img/a.jpeg";  // 18
     ASSERT_EQ((nineteen + "x").size(), 19);

@@ -4,11 +4,17 @@
 // (only opened, looked at, zoomed, its pages visited, or saved since) is not asked about.
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/float_edit.h"
 #include "window_run_fixture.h"
@@ -20,6 +26,66 @@ using namespace window_run;
 const QString kQuestionS = QStringLiteral("Le plan SOURCE a été modifié, on l'enregistre ?");
 const QString kQuestionD = QStringLiteral("Le plan REDRESSE a été modifié, on l'enregistre ?");
 const QString kQuestionImage = QStringLiteral("On enregistre l'image dans le dessin ?");
+
+// The program's own question boxes, shown for real (no answering handler), each answered in turn as a user
+// does: Escape, or a click on the button of the given text. What the boxes said and offered is kept; a box
+// left without a gesture gets Escape.
+class VraiesBoites {
+public:
+    explicit VraiesBoites(std::vector<QString> gestes) : gestes_(std::move(gestes)) {
+        previous_ = SetMessageBoxHandler(nullptr);
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    ~VraiesBoites() { SetMessageBoxHandler(previous_); }
+    VraiesBoites(const VraiesBoites&) = delete;
+    VraiesBoites& operator=(const VraiesBoites&) = delete;
+
+    static constexpr const char* kEchap = "";
+    std::vector<QString> textes;   // each box's text, in order
+    std::vector<QString> boutons;  // each box's buttons, "|" between them
+
+private:
+    void Tick() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == dernier_)
+            return;
+        dernier_ = box;
+        textes.push_back(box->text());
+        // The buttons as the user sees them, left to right.
+        QList<QAbstractButton*> vus = box->buttons();
+        std::sort(vus.begin(), vus.end(), [](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
+        QStringList b;
+        for (QAbstractButton* button : vus)
+            b << button->text();
+        boutons.push_back(b.join(u'|'));
+        if (textes.size() == 1)
+            cadlink_fixture::SaveScreenshot(*box, QStringLiteral("unsaved_work_question"));
+        const QString geste = gestes_.empty() ? QString() : gestes_.front();
+        if (!gestes_.empty())
+            gestes_.erase(gestes_.begin());
+        if (geste.isEmpty()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+            return;
+        }
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == geste) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << geste.toStdString() << " in " << boutons.back().toStdString();
+        box->reject();
+    }
+
+    std::vector<QString> gestes_;
+    MessageBoxHandler previous_;
+    QTimer timer_;
+    QPointer<QMessageBox> dernier_;
+};
 
 class UnsavedWorkTest : public WindowRunTest {
 protected:
@@ -127,6 +193,224 @@ TEST_F(UnsavedWorkTest, EveryWayOutAsksAboutEveryChangedDrawing) {
         EXPECT_EQ(Lignes(questions), Lignes({kQuestionS, kQuestionImage, kQuestionD}));
         EXPECT_TRUE(QFileInfo::exists(saved));
         EXPECT_FALSE(Changed(Zorv->FrameS));
+    }
+}
+
+// The work as a user sees it: the photo, the calibration quadrilateral, the scale and the drawings' state.
+struct Travail {
+    QString photo, legende;
+    std::vector<double> cadre;
+    double echelle = 0;
+    bool modifieS = false, modifieD = false;
+    bool operator==(const Travail&) const = default;
+};
+
+Travail TravailEnCours() {
+    Travail t;
+    t.photo = Zorv->FrameS->FileImage;
+    t.legende = Zorv->CadSource->Caption();
+    for (int i = 0; i < 4; ++i)
+        t.cadre.insert(t.cadre.end(), {Zorv->CadS->Cadre.GetX(i), Zorv->CadS->Cadre.GetY(i)});
+    t.echelle = Zorv->Echelle;
+    t.modifieS = vzPropGetBool(Zorv->FrameS->hDrw, VZ_PROP_DRW_CHANGED) != 0;
+    t.modifieD = vzPropGetBool(Zorv->FrameD->hDrw, VZ_PROP_DRW_CHANGED) != 0;
+    return t;
+}
+
+// Every way that would give the work up (the program ending, another photo, another drawing opened) asks
+// about the changed drawings in boxes that offer a way back: "Annuler", which Escape answers too. Taken at
+// the first question or at the second, it leaves the program running with its work as it was, nothing
+// saved and nothing else asked.
+TEST_F(UnsavedWorkTest, AnnulerAndEscapeKeepTheProgramAndItsWorkOnEveryWay) {
+    struct Voie {
+        const char* name;
+        std::function<void()> run;
+        bool nonPuisEchap;  // also "Non" to the first question and Escape on the second
+    };
+    const QString autre = dir.filePath(QStringLiteral("autre.png"));
+    const QString dessin = dir.filePath(QStringLiteral("mur_S.VZD"));
+    const Voie voies[] = {
+        {"Fichier > Quitter", [this] { form->aQuitter->trigger(); }, true},
+        {"close box", [this] { form->close(); }, false},
+        {"session ending", [this] { form->FinDeSession(); }, false},
+        {"Charger Image",
+         [&] {
+             photoAnswer = autre;
+             form->bNew->click();
+         },
+         true},
+        {"Ouvrir dessin",
+         [&] {
+             photoAnswer = dessin;
+             form->aOuvrirDessin->trigger();
+         },
+         false},
+    };
+    // Escape on the first question; "Non" to the first and Escape on the second.
+    const std::vector<QString> echap = {VraiesBoites::kEchap};
+    const std::vector<QString> nonPuisEchap = {QStringLiteral("&Non"), VraiesBoites::kEchap};
+    for (const Voie& voie : voies) {
+        std::vector<std::vector<QString>> gestes = {echap};
+        if (voie.nonPuisEchap)
+            gestes.push_back(nonPuisEchap);
+        for (const std::vector<QString>& g : gestes) {
+            SCOPED_TRACE(std::string(voie.name) + (g.size() == 1 ? ": Escape" : ": Non, then Escape"));
+            Restart();
+            OpenPhoto(QStringLiteral("mur.png"), 400, 300);
+            if (!QFileInfo::exists(autre)) {
+                QImage other(300, 200, QImage::Format_RGB32);
+                other.fill(Qt::darkGreen);
+                ASSERT_TRUE(other.save(autre));
+            }
+            if (!QFileInfo::exists(dessin)) {
+                answers = {false};  // the photo is not put in the drawing
+                saveAnswers = {dessin};
+                Zorv->SauvePlanS(QString());
+                ASSERT_TRUE(QFileInfo::exists(dessin));
+            }
+            MoveACorner();
+            const Travail avant = TravailEnCours();
+            const QDateTime ecrit = QFileInfo(dessin).lastModified();
+            saveTitles.clear();
+            {
+                VraiesBoites boites(g);
+                voie.run();
+                QApplication::processEvents();
+                const std::vector<QString> asked =
+                    g.size() == 1 ? std::vector<QString>{kQuestionS} : std::vector<QString>{kQuestionS, kQuestionD};
+                EXPECT_EQ(Lignes(boites.textes), Lignes(asked));
+                for (const QString& b : boites.boutons)
+                    EXPECT_EQ(b.toStdString(), "&Oui|&Non|Annuler");
+            }
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(saveTitles.empty());
+            EXPECT_EQ(QFileInfo(dessin).lastModified(), ecrit);
+            EXPECT_TRUE(TravailEnCours() == avant);
+            EXPECT_TRUE(Zorv->CalculOk);
+        }
+    }
+}
+
+// Moving any calibration element is a change to save, as any drawing is: the quadrilateral's corner, a
+// calibration line, a distance line, the target point, the orthophoto frame (an orthophoto made after it
+// changes nothing). Another photo then asks about the drawing moved, and its way back (Escape) leaves the
+// photo and the calibration as they were; "Non" gives them up for the new photo.
+TEST_F(UnsavedWorkTest, EveryCalibrationMoveIsWorkThatANewPhotoAsksAbout) {
+    struct Mouvement {
+        const char* name;
+        int mode;                                  // the calibration mode chosen first
+        std::function<HANDLE()> prepare;           // shows and selects the element; the element
+        bool rectified;                            // moved in the rectified view
+        std::vector<QString> questions;            // asked by the new photo, answered Non
+    };
+    auto calage = [this](int mode) {
+        form->bCalage->click();
+        QApplication::processEvents();
+        auto* list = FZorvTools->cbMode;
+        list->setCurrentIndex(list->findData(mode));
+        QApplication::processEvents();
+        if (!FZorvTools->bMode->isHidden())
+            FZorvTools->bMode->click();
+        QApplication::processEvents();
+    };
+    const Mouvement mouvements[] = {
+        {"coin du cadre", kModeRectangle, [] { return Zorv->CadS->Cadre.hEnt; }, false, {kQuestionS, kQuestionD}},
+        {"ligne de calage", kModeParalleles, [] { return Zorv->CadS->Pl[0].hEnt; }, false, {kQuestionS, kQuestionD}},
+        {"ligne de distance", kModeDistancesMultiples,
+         [] {
+             FZorvTools->bMes[0]->click();
+             return Zorv->CadS->PlDistR[0].hEnt;
+         },
+         false, {kQuestionS, kQuestionD}},
+        {"point cible", kModeRectangle,
+         [] {
+             FZorvTools->bModeAxe->click();
+             return Zorv->CadS->PCible.hEnt;
+         },
+         false, {kQuestionS, kQuestionD}},
+        {"cadre de l'orthophoto", kModeRectangle,
+         [this] {
+             form->bOrtho->click();
+             QApplication::processEvents();
+             FZorvTools->ORecadrer->click();
+             return Zorv->CadD->hRect;
+         },
+         true, {kQuestionD}},
+    };
+    auto etendue = [](HANDLE e) {
+        return std::vector<double>{vzPropGetFloat(e, VZ_PROP_ENT_XMIN), vzPropGetFloat(e, VZ_PROP_ENT_YMIN),
+                                   vzPropGetFloat(e, VZ_PROP_ENT_XMAX), vzPropGetFloat(e, VZ_PROP_ENT_YMAX)};
+    };
+    const QString autre = dir.filePath(QStringLiteral("autre.png"));
+    for (const Mouvement& m : mouvements) {
+        SCOPED_TRACE(m.name);
+        Restart();
+        OpenPhoto(QStringLiteral("mur.png"), 400, 300);
+        calage(m.mode);
+        ASSERT_EQ(Zorv->Mode, m.mode);
+        // The mode chosen is saved: the move alone is the change.
+        Zorv->PlansEnregistres();
+        const HANDLE e = m.prepare();
+        QApplication::processEvents();
+        ASSERT_NE(e, nullptr);
+        // A grip of the element (a polyline's vertex, the point, the frame's corner) dragged by a fifth of
+        // the view's height.
+        TFrame1* f = m.rectified ? Zorv->FrameD : Zorv->FrameS;
+        QWidget* view = View(f);
+        ASSERT_NE(view, nullptr);
+        cadlink_fixture::FocusView(view);
+        const std::vector<double> avantMouvement = etendue(e);
+        Pt from{avantMouvement[0], avantMouvement[1]};
+        // A calibration line's own segment is vertices 1-2 (0 and 3 extend it out of sight).
+        const int key = vzPropGetInt(e, VZ_PROP_ENT_KEY);
+        const int vertex = key >= kKeyLigne1 && key <= kKeyLigne1 + 3 ? 1 : 0;
+        if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POLYLINE)
+            from = {cPline(e).GetX(vertex), cPline(e).GetY(vertex)};
+        else if (vzPropGetInt(e, VZ_PROP_ENT_TYPE) == VZ_ENT_POINT)
+            from = {cPoint(e).GetX(), cPoint(e).GetY()};
+        const double pas = vzPropGetFloat(f->Win(), VZ_PROP_WND_YMAX) - vzPropGetFloat(f->Win(), VZ_PROP_WND_YMIN);
+        const QPointF to = Pixel(f, from.x + pas / 5, from.y + pas / 5);
+        Click(view, Pixel(f, from.x, from.y));
+        Send(view, QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton);
+        Click(view, to);
+        ASSERT_NE(etendue(e), avantMouvement) << "the grip was not dragged";
+        // An orthophoto of the work, saved.
+        form->bOrtho->click();
+        QApplication::processEvents();
+        FZorvTools->DelaiProgression = 0;
+        FZorvTools->Apercu = [](const QImage&) { return true; };
+        FZorvTools->Question = [](const QString&) { return true; };
+        FZorvTools->DemandeFichier = [this](const QString&) { return dir.filePath(QStringLiteral("mur_R.jpg")); };
+        FZorvTools->Button12->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("mur_R.jpg"))));
+        const Travail avant = TravailEnCours();
+        const std::vector<double> deplace = etendue(e);
+        const HANDLE image = Zorv->FrameS->Image.hTab;
+        if (!QFileInfo::exists(autre)) {
+            QImage other(300, 200, QImage::Format_RGB32);
+            other.fill(Qt::darkGreen);
+            ASSERT_TRUE(other.save(autre));
+        }
+        photoAnswer = autre;
+        {
+            // The real question, left with Escape.
+            VraiesBoites boites({VraiesBoites::kEchap});
+            form->bNew->click();
+            QApplication::processEvents();
+            EXPECT_EQ(Lignes(boites.textes), Lignes({m.questions.front()}));
+        }
+        EXPECT_TRUE(TravailEnCours() == avant);
+        EXPECT_EQ(Zorv->FrameS->Image.hTab, image);
+        EXPECT_EQ(etendue(e), deplace);
+        EXPECT_TRUE(Zorv->CalculOk);
+
+        questions.clear();
+        answers = {false, false};
+        form->bNew->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Lignes(questions), Lignes(m.questions));
+        EXPECT_EQ(Zorv->FrameS->FileImage, autre);
     }
 }
 

@@ -180,7 +180,7 @@ protected:
         EngineTest::SetUp();
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind == MessageKind::Confirmation) {
+            if (EstQuestion(kind)) {
                 const bool yes = answers.empty() || answers.front();
                 if (!answers.empty())
                     answers.erase(answers.begin());

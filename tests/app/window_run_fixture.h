@@ -56,9 +56,14 @@ protected:
         EngineTest::SetUp();
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind != MessageKind::Confirmation)
+            if (!EstQuestion(kind))
                 return int(mrOk);
             questions.push_back(text);
+            if (!replies.empty()) {
+                const int reply = replies.front();
+                replies.erase(replies.begin());
+                return reply;
+            }
             const bool yes = !answers.empty() && answers.front();
             if (!answers.empty())
                 answers.erase(answers.begin());
@@ -244,6 +249,8 @@ protected:
     std::vector<QString> messages;   // every box's text, in order
     std::vector<QString> questions;  // the Yes/No questions among them
     std::vector<bool> answers;       // the answers to the questions, in order (No when none is left)
+    std::vector<int> replies;        // when not empty, the buttons of the next questions (mrYes, mrNo, mrCancel),
+                                     // before answers
     QString photoAnswer;             // the open dialog's answer
     std::vector<QString> saveAnswers;  // the save dialogs' answers, in order (cancelled when none is left)
     std::vector<QString> saveTitles;

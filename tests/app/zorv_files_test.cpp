@@ -180,9 +180,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousMessages_ = SetMessageBoxHandler([this](MessageKind kind, const QString& text) {
             messages.push_back(text);
-            if (kind != MessageKind::Confirmation)
+            if (!EstQuestion(kind))
                 infos.push_back(text);
-            if (kind == MessageKind::Confirmation) {
+            if (EstQuestion(kind)) {
                 if (onQuestion)
                     onQuestion(text);
                 const bool yes = answers.empty() ? defaultYes : answers.front();
@@ -263,7 +263,7 @@ protected:
         answers = {embedPhoto};
         saveAnswer = QString();
         Z().SauvePlanS(QString());
-        return saveRequests.empty() ? QString() : QrnChangeExt(saveRequests.back().fileName, QStringLiteral(".VZD"));
+        return saveRequests.empty() ? QString() : saveRequests.back().fileName;
     }
 
     // Starts a new rectification of another photo, so that nothing of the saved one is left.
@@ -318,7 +318,7 @@ TEST_F(ZorvFilesTest, SourceDrawingSavedAndOpenedGivesTheDocumentBack) {
     EXPECT_EQ(saveRequests[0].title, QStringLiteral("Sauvegarde du fichier Source"));
     EXPECT_EQ(saveRequests[0].filter, QStringLiteral("Fichier Vzd|*.VZD"));
     EXPECT_EQ(saveRequests[0].fileName, dir.filePath(QStringLiteral("facade.png_S.vzd")));
-    EXPECT_EQ(file, dir.filePath(QStringLiteral("facade.png_S.VZD")));
+    EXPECT_EQ(file, dir.filePath(QStringLiteral("facade.png_S.vzd")));
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(Said(QStringLiteral("Fichier ") + file + QStringLiteral(" sauvegardé")));
     // The written file is the drawing's own and counts as unchanged.
@@ -386,7 +386,7 @@ TEST_F(ZorvFilesTest, RectifiedDrawingOpensByItself) {
     Z().SauvePlanD(QString());
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_EQ(saveRequests[0].title, QStringLiteral("Sauvegarde du fichier Redressé"));
-    const QString file = dir.filePath(QStringLiteral("facade.png_R.VZD"));
+    const QString file = dir.filePath(QStringLiteral("facade.png_R.vzd"));
     EXPECT_EQ(saveRequests[0].fileName, dir.filePath(QStringLiteral("facade.png_R.vzd")));
     ASSERT_TRUE(QFileInfo(file).isFile());
     EXPECT_TRUE(LitVariablesFichier(file).startsWith(QStringLiteral("ZORVIX_DEST|")));
@@ -428,7 +428,7 @@ TEST_F(ZorvFilesTest, PhotoMovedWithItsDrawingIsFound) {
     QDir(dir.path()).mkdir(QStringLiteral("ailleurs"));
     const QString moved = dir.filePath(QStringLiteral("ailleurs/facade.png"));
     ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("facade.png")), moved));
-    const QString movedFile = dir.filePath(QStringLiteral("ailleurs/facade.png_S.VZD"));
+    const QString movedFile = dir.filePath(QStringLiteral("ailleurs/facade.png_S.vzd"));
     ASSERT_TRUE(QFile::rename(file, movedFile));
 
     Load(movedFile);
@@ -625,7 +625,7 @@ TEST_F(ZorvFilesTest, TheDrawingCheckedIsTheDrawingOpened) {
     const QString source = SaveSource();
     saveAnswer = QString();
     Z().SauvePlanD(QString());
-    const QString rectified = dir.filePath(QStringLiteral("facade.png_R.VZD"));
+    const QString rectified = dir.filePath(QStringLiteral("facade.png_R.vzd"));
     ASSERT_TRUE(QFileInfo(rectified).isFile());
     const auto rectifiedEntities = Entities(Z().FrameD->Model());
 
@@ -738,11 +738,16 @@ TEST_F(ZorvFilesTest, NamesProposedAndWritten) {
         QString typed;
         QString written;
     };
+    // The name keeps the case the user typed; the extension the program puts in is in lower case.
     const SaveCase saves[] = {
-        {dir.filePath(QStringLiteral("plan.txt")), dir.filePath(QStringLiteral("plan.VZD"))},
-        {dir.filePath(QStringLiteral("plan2")), dir.filePath(QStringLiteral("plan2.VZD"))},
-        {dir.filePath(QStringLiteral("plan3.vzd")), dir.filePath(QStringLiteral("plan3.VZD"))},
+        {dir.filePath(QStringLiteral("plan.txt")), dir.filePath(QStringLiteral("plan.vzd"))},
+        {dir.filePath(QStringLiteral("plan2")), dir.filePath(QStringLiteral("plan2.vzd"))},
+        {dir.filePath(QStringLiteral("rt2_S.vzd")), dir.filePath(QStringLiteral("rt2_S.vzd"))},
+        {dir.filePath(QStringLiteral("plan4.VZD")), dir.filePath(QStringLiteral("plan4.VZD"))},
+        {dir.filePath(QStringLiteral("Plan5.Vzd")), dir.filePath(QStringLiteral("Plan5.Vzd"))},
+        {dir.filePath(QStringLiteral("v2.0/Mur")), dir.filePath(QStringLiteral("v2.0/Mur.vzd"))},
     };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("v2.0")));
     for (const SaveCase& s : saves) {
         SCOPED_TRACE(s.typed.toStdString());
         saveAnswer = s.typed;
@@ -751,6 +756,10 @@ TEST_F(ZorvFilesTest, NamesProposedAndWritten) {
         Z().SauvePlanS(QString());
         EXPECT_TRUE(QFileInfo(s.written).isFile());
         EXPECT_TRUE(Said(QStringLiteral("Fichier ") + s.written + QStringLiteral(" sauvegardé")));
+        // No other spelling of the name was written beside it.
+        const QFileInfo written(s.written);
+        EXPECT_EQ(written.dir().entryList({written.completeBaseName() + QStringLiteral(".*")}, QDir::Files),
+                  QStringList{written.fileName()});
     }
 }
 
@@ -815,18 +824,21 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
     };
     const QString photoName = dir.filePath(QStringLiteral("facade.png"));
     const Case cases[] = {
-        {kFrameSource, 1, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.DXF"),
-         photoName + QStringLiteral("_S.DXF")},
+        {kFrameSource, 1, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.dxf"),
+         photoName + QStringLiteral("_S.dxf")},
         {kFrameRectified, 1, QString(), QStringLiteral("Export du Dessin Redressé"),
-         photoName + QStringLiteral("_R.DXF"), photoName + QStringLiteral("_R.DXF")},
+         photoName + QStringLiteral("_R.dxf"), photoName + QStringLiteral("_R.dxf")},
         {kFrameSource, 4, dir.filePath(QStringLiteral("plan.txt")), QStringLiteral("Export du Dessin Source"),
-         photoName + QStringLiteral("_S.DXF"), dir.filePath(QStringLiteral("plan.SVG"))},
+         photoName + QStringLiteral("_S.dxf"), dir.filePath(QStringLiteral("plan.svg"))},
         {kFrameRectified, 2, QString(), QStringLiteral("Export du Dessin Redressé"),
-         photoName + QStringLiteral("_R.DXF"), photoName + QStringLiteral("_R.AI")},
-        {kFrameSource, 3, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.DXF"),
-         photoName + QStringLiteral("_S.PLT")},
-        {kFrameSource, 9, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.DXF"),
-         photoName + QStringLiteral("_S.DXF")},
+         photoName + QStringLiteral("_R.dxf"), photoName + QStringLiteral("_R.ai")},
+        {kFrameSource, 3, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.dxf"),
+         photoName + QStringLiteral("_S.plt")},
+        {kFrameSource, 9, QString(), QStringLiteral("Export du Dessin Source"), photoName + QStringLiteral("_S.dxf"),
+         photoName + QStringLiteral("_S.dxf")},
+        // A name typed with the chosen format's extension keeps it as typed.
+        {kFrameSource, 1, dir.filePath(QStringLiteral("Plan.DXF")), QStringLiteral("Export du Dessin Source"),
+         photoName + QStringLiteral("_S.dxf"), dir.filePath(QStringLiteral("Plan.DXF"))},
     };
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     for (const Case& c : cases) {
@@ -841,7 +853,7 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
         EXPECT_EQ(saveRequests[0].fileName, c.proposed);
         EXPECT_EQ(saveRequests[0].filter, filter);
         ASSERT_EQ(messages.size(), 1u);
-        if (c.written.endsWith(QStringLiteral(".DXF"))) {
+        if (c.written.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
             // A DXF file of the drawing: its first group opens a section.
             EXPECT_EQ(messages[0], QStringLiteral("Fichier ") + c.written + QStringLiteral(" sauvegardé"));
             EXPECT_TRUE(ReadAll(c.written).startsWith("  0\r\nSECTION\r\n")) << ReadAll(c.written).left(40).toStdString();
