@@ -28,7 +28,7 @@ public:
     void AddLine(VecPoint, VecPoint) override { ++entities; }
     void AddPolyline(const std::vector<VecPoint>& points, bool, bool) override { entities += points.size() > 0; }
     void AddCircle(VecPoint, double) override { ++entities; }
-    void AddText(std::u16string_view, VecPoint, double, double) override { ++entities; }
+    void AddText(std::u16string_view, VecPoint, double, double, double) override { ++entities; }
     bool BeginBlock(std::u16string_view) override { return true; }
     void EndBlock() override {}
     size_t entities = 0;

@@ -32,9 +32,10 @@ public:
         if (!std::isfinite(radius) || radius <= 0.0)
             std::abort();
     }
-    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override {
+    void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override {
         Check(at);
-        if (text.empty() || !std::isfinite(height) || height <= 0.0 || !std::isfinite(angle))
+        if (text.empty() || !std::isfinite(height) || height <= 0.0 || !std::isfinite(width) || width < 0.0 ||
+            !std::isfinite(angle))
             std::abort();
     }
     bool BeginBlock(std::u16string_view name) override {

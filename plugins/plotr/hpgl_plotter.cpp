@@ -296,10 +296,22 @@ void HpglPlotter::Scale(const std::vector<double>& values) {
                scaleFactor_.y != 0.0 && std::isfinite(scaleOrigin_.x) && std::isfinite(scaleOrigin_.y);
 }
 
+void HpglPlotter::LabelDirection(const std::vector<double>& values, double runScale, double riseScale) {
+    labelAngle_ = 0.0;
+    if (values.size() < 2)
+        return;
+    const double run = values[0] * runScale, rise = values[1] * riseScale;
+    if (std::isfinite(run) && std::isfinite(rise) && (run != 0.0 || rise != 0.0))
+        labelAngle_ = std::atan2(rise, run);
+}
+
 void HpglPlotter::Label(std::string_view text) {
     EndStroke();
-    const double angle = labelAngle_ * kPi / 180.0;
-    const Point along{std::cos(angle), std::sin(angle)};
+    const Point along{std::cos(labelAngle_), std::sin(labelAngle_)};
+    // On the sheet the label turns with the plot (RO); the engine takes angles in [0, 2pi).
+    double angle = std::fmod(labelAngle_ + rotation_ * kPi / 180.0, 2.0 * kPi);
+    if (angle < 0.0)
+        angle += 2.0 * kPi;
     const Point up{-along.y, along.x};
     const double advance = 1.5 * charWidth_;
     const double lineStep = 2.0 * charHeight_;
@@ -315,8 +327,11 @@ void HpglPlotter::Label(std::string_view text) {
     auto flush = [&]() {
         if (!run.empty()) {
             Emit();
+            // As the plotter draws it: a cell of 1.5 character widths per character, the last one's body
+            // one character width wide.
+            const double width = (static_cast<double>(run.size()) - 1.0) * advance + charWidth_;
             sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit,
-                          std::fmod(labelAngle_ + rotation_, 360.0));
+                          width * kMillimetresPerUnit, angle);
             run.clear();
         }
     };
@@ -400,15 +415,17 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         const double h = std::fabs(p2_.y - p1_.y) / 100.0;
         charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * w : kDefaultCharWidth;
         charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * h : kDefaultCharHeight;
-    } else if (IsCommand(first, second, "DI") || IsCommand(first, second, "DR")) {
-        labelAngle_ = v.size() >= 2 && (v[0] != 0.0 || v[1] != 0.0) ? std::atan2(v[1], v[0]) * 180.0 / kPi : 0.0;
+    } else if (IsCommand(first, second, "DI")) {
+        LabelDirection(v, 1.0, 1.0);
+    } else if (IsCommand(first, second, "DR")) {
+        // Run and rise in hundredths of the distances from P1 to P2.
+        LabelDirection(v, p2_.x - p1_.x, p2_.y - p1_.y);
     } else if (IsCommand(first, second, "CP")) {
         if (v.size() >= 2) {
-            const double angle = labelAngle_ * kPi / 180.0;
             const double across = v[0] * 1.5 * charWidth_;
             const double upward = v[1] * 2.0 * charHeight_;
-            MoveTo({pos_.x + std::cos(angle) * across - std::sin(angle) * upward,
-                    pos_.y + std::sin(angle) * across + std::cos(angle) * upward});
+            MoveTo({pos_.x + std::cos(labelAngle_) * across - std::sin(labelAngle_) * upward,
+                    pos_.y + std::sin(labelAngle_) * across + std::cos(labelAngle_) * upward});
         }
     }
 }

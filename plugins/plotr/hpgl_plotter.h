@@ -56,6 +56,8 @@ private:
     void Rectangle(Point corner);
     void Scale(const std::vector<double>& values);
     void InputP1P2(const std::vector<double>& values);
+    // DI and DR: the direction of (run, rise) with each scaled; none given, or (0, 0), is along +x.
+    void LabelDirection(const std::vector<double>& values, double runScale, double riseScale);
     // A coordinate of the plot in plotter units: user units when scaling is on, relative or absolute.
     Point ToPlotter(double x, double y, bool relative) const;
     double ScaleLength(double d) const;
@@ -86,6 +88,6 @@ private:
     char labelTerminator_ = kDefaultLabelTerminator;
     double charWidth_ = 0.0;   // plotter units
     double charHeight_ = 0.0;  // plotter units
-    double labelAngle_ = 0.0;  // degrees
+    double labelAngle_ = 0.0;  // radians, on the plotter's axes (before RO turns them)
     double chordAngle_ = 5.0;  // degrees
 };

@@ -1,5 +1,7 @@
 #include "engine_vector_sink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -14,13 +16,16 @@ constexpr int kFitLines = 0;
 constexpr int kFitBezier = 7;
 constexpr int kAlignLeftBottom = 0;
 constexpr int kForegroundIndex = 7;
+// The width factors a text takes.
+constexpr double kMinWidthFactor = 0.05, kMaxWidthFactor = 20.0;
 
 }  // namespace
 
 bool VectorImportCallsFound(const VzEngineCalls& engine) {
     return engine.drwNew && engine.propPutInt && engine.propGetHandle && engine.drwAddBlock &&
            engine.blockAddPoint && engine.blockAddLine && engine.blockAddPolyline && engine.plineAddVer &&
-           engine.plineEnd && engine.blockAddCircle && engine.blockAddText2;
+           engine.plineEnd && engine.blockAddCircle && engine.blockAddText2 && engine.propGetFloat &&
+           engine.propPutFloat;
 }
 
 EngineVectorSink::EngineVectorSink(const VzEngineCalls& engine, void* drawing)
@@ -64,11 +69,19 @@ void EngineVectorSink::AddCircle(VecPoint centre, double radius) {
         engine_.blockAddCircle(target_, centre.x, centre.y, radius, 0);
 }
 
-void EngineVectorSink::AddText(std::u16string_view text, VecPoint at, double height, double angle) {
+void EngineVectorSink::AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) {
     if (!target_ || text.empty() || !(height > 0.0))
         return;
     const std::u16string terminated(text);
-    engine_.blockAddText2(target_, terminated.c_str(), at.x, at.y, kAlignLeftBottom, height, 1.0, angle, 0.0);
+    void* entity = engine_.blockAddText2(target_, terminated.c_str(), at.x, at.y, kAlignLeftBottom, height, 1.0,
+                                         angle, 0.0);
+    if (!entity || !(width > 0.0))
+        return;
+    // The text's own width in its font, with the characters as they come: the width factor makes it the
+    // width asked for.
+    const double natural = engine_.propGetFloat(entity, VZ_PROP_TEXT_WIDTH);
+    if (natural > 0.0 && std::isfinite(width / natural))
+        engine_.propPutFloat(entity, VZ_PROP_TEXT_W, std::clamp(width / natural, kMinWidthFactor, kMaxWidthFactor));
 }
 
 bool EngineVectorSink::BeginBlock(std::u16string_view name) {

@@ -17,7 +17,7 @@ public:
     void AddLine(VecPoint a, VecPoint b) override;
     void AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) override;
     void AddCircle(VecPoint centre, double radius) override;
-    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override;
+    void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override;
     bool BeginBlock(std::u16string_view name) override;
     void EndBlock() override;
 

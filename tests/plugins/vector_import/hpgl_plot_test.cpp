@@ -13,6 +13,8 @@ namespace hpgl_plot_test {
 
 using namespace vector_test;
 
+constexpr double kPi = 3.14159265358979323846;
+
 RecordingSink Plot(const std::string& bytes) {
     RecordingSink sink;
     ReadHpglPlot(bytes, sink);
@@ -221,6 +223,8 @@ TEST(HpglPlotTest, LabelsTheirSizeDirectionTerminatorAndLines) {
     EXPECT_EQ(t.text, u"Hello");
     EXPECT_TRUE(Near(t.points[0], {10, 10}));
     EXPECT_DOUBLE_EQ(t.size, 3.0);
+    // Four cells of 1.5 character widths, then the last character's 2 mm.
+    EXPECT_DOUBLE_EQ(t.width, 4 * 1.5 * 2.0 + 2.0);
     EXPECT_DOUBLE_EQ(t.angle, 0.0);
     // The pen is left at the end of the label: 5 cells of 1.5 character widths.
     EXPECT_TRUE(Near(s.entities[1].points[0], {10 + 5 * 1.5 * 2.0, 10}, 1e-9));
@@ -229,7 +233,7 @@ TEST(HpglPlotTest, LabelsTheirSizeDirectionTerminatorAndLines) {
     ASSERT_EQ(s.entities.size(), 2u);
     EXPECT_EQ(s.entities[0].text, u"ab");
     EXPECT_EQ(s.entities[1].text, u"c\u00E9");
-    EXPECT_DOUBLE_EQ(s.entities[0].angle, 90.0);
+    EXPECT_DOUBLE_EQ(s.entities[0].angle, kPi / 2);
     EXPECT_GT(s.entities[1].points[0].x, 0.0);  // the next line is below the first, which runs upwards
     // A label without terminator runs to the end of the file.
     s = Plot("LBend");
@@ -259,7 +263,7 @@ TEST(HpglPlotTest, RotatedPlotsAreTurnedAsOnTheSheet) {
     RecordingSink s = Plot("RO90;PU0,0;PD400,0;PU;LBA\x03RO;PU0,0;PD0,400;PU;");
     ASSERT_EQ(s.entities.size(), 3u);
     EXPECT_TRUE(Near(s.entities[0].points[1], {0, 10}, 1e-9));
-    EXPECT_DOUBLE_EQ(s.entities[1].angle, 90.0);
+    EXPECT_DOUBLE_EQ(s.entities[1].angle, kPi / 2);
     // RO without a value turns the plot back.
     EXPECT_TRUE(Near(s.entities[2].points[1], {0, 10}, 1e-9));
     s = Plot("RO180;PU0,0;PD400,400;PU;RO45;PD800,400;PU;");

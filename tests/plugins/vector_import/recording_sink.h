@@ -15,7 +15,8 @@ struct Entity {
     std::vector<VecPoint> points;  // the centre alone for a circle, the position for a text
     bool closed = false;
     double size = 0.0;  // radius of a circle, height of a text
-    double angle = 0.0;
+    double width = 0.0;  // of a text, along its baseline
+    double angle = 0.0;  // of a text, radians
     std::u16string text;
     uint32_t color = 0xFFFFFFFF;  // none set
     std::u16string block;         // empty: model space
@@ -30,10 +31,11 @@ public:
         Add(bezier ? Entity::kBezier : Entity::kPolyline, points).closed = closed;
     }
     void AddCircle(VecPoint centre, double radius) override { Add(Entity::kCircle, {centre}).size = radius; }
-    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override {
+    void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override {
         Entity& e = Add(Entity::kText, {at});
         e.text = std::u16string(text);
         e.size = height;
+        e.width = width;
         e.angle = angle;
     }
     bool BeginBlock(std::u16string_view name) override {
