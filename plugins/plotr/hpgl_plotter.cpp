@@ -16,6 +16,8 @@ constexpr double kDefaultP1x = 250.0, kDefaultP1y = 596.0, kDefaultP2x = 10250.0
 // Label character cell of a plot that sets no size: 1.9 mm wide, 2.7 mm high.
 constexpr double kDefaultCharWidth = 76.0, kDefaultCharHeight = 108.0;
 constexpr double kUnitsPerCm = 400.0;
+// Scaling points are whole plotter units within the plotter's range, -2^30 to 2^30 - 1.
+constexpr double kPlotterRange = 1073741824.0;
 // More arc chords than this would draw nothing more visible.
 constexpr int kMaxArcChords = 3600;
 
@@ -26,6 +28,16 @@ constexpr uint32_t kGreyPen = 0x808080;
 bool IsCommand(char first, char second, const char* name) { return first == name[0] && second == name[1]; }
 
 long PenNumber(double v) { return std::isfinite(v) && std::fabs(v) < 1e6 ? std::lround(std::trunc(v)) : -1; }
+
+double ScalingPointUnits(double v) {
+    return std::isfinite(v) ? std::round(std::clamp(v, -kPlotterRange, kPlotterRange - 1.0)) : 0.0;
+}
+
+// A character size in plotter units, or `fallback` where it would give the drawing no size at all (nothing
+// left once in millimetres) or no number.
+double CharacterSize(double units, double fallback) {
+    return std::isfinite(units) && units * HpglPlotter::kMillimetresPerUnit > 0.0 ? units : fallback;
+}
 
 }  // namespace
 
@@ -254,12 +266,19 @@ void HpglPlotter::Rectangle(Point corner) {
 void HpglPlotter::InputP1P2(const std::vector<double>& values) {
     if (values.size() >= 2) {
         const Point size{p2_.x - p1_.x, p2_.y - p1_.y};
-        p1_ = {values[0], values[1]};
-        p2_ = values.size() >= 4 ? Point{values[2], values[3]} : Point{p1_.x + size.x, p1_.y + size.y};
+        p1_ = {ScalingPointUnits(values[0]), ScalingPointUnits(values[1])};
+        p2_ = values.size() >= 4 ? Point{ScalingPointUnits(values[2]), ScalingPointUnits(values[3])}
+                                 : Point{p1_.x + size.x, p1_.y + size.y};
     } else {
         p1_ = {kDefaultP1x, kDefaultP1y};
         p2_ = {kDefaultP2x, kDefaultP2y};
     }
+    // As on a plotter, P2 never shares a coordinate with P1: it moves one unit on. User units, relative
+    // sizes and directions thus always have room.
+    if (p2_.x == p1_.x)
+        p2_.x += 1.0;
+    if (p2_.y == p1_.y)
+        p2_.y += 1.0;
     // User units follow P1 and P2.
     if (scaling_)
         Scale(std::vector<double>(scaleParams_));
@@ -330,8 +349,10 @@ void HpglPlotter::Label(std::string_view text) {
             // As the plotter draws it: a cell of 1.5 character widths per character, the last one's body
             // one character width wide.
             const double width = (static_cast<double>(run.size()) - 1.0) * advance + charWidth_;
-            sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit,
-                          width * kMillimetresPerUnit, angle);
+            const VecPoint place = Mm(runAt);
+            if (std::isfinite(place.x) && std::isfinite(place.y) && std::isfinite(width))
+                sink_.AddText(AnsiToWide(run), place, charHeight_ * kMillimetresPerUnit, width * kMillimetresPerUnit,
+                              angle);
             run.clear();
         }
     };
@@ -353,7 +374,9 @@ void HpglPlotter::Label(std::string_view text) {
         column += 1.0;
     }
     flush();
-    pos_ = at(column, line);
+    const Point end = at(column, line);
+    if (std::isfinite(end.x) && std::isfinite(end.y))
+        pos_ = end;
 }
 
 void HpglPlotter::BareCoordinates(std::string_view params) {
@@ -408,13 +431,15 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         const long angle = v.empty() ? 0 : PenNumber(v[0]);
         rotation_ = angle == 90 || angle == 180 || angle == 270 ? static_cast<int>(angle) : 0;
     } else if (IsCommand(first, second, "SI")) {
-        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * kUnitsPerCm : kDefaultCharWidth;
-        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * kUnitsPerCm : kDefaultCharHeight;
+        const bool given = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 && v[1] > 0.0 && v[1] < 1e4;
+        charWidth_ = given ? CharacterSize(v[0] * kUnitsPerCm, kDefaultCharWidth) : kDefaultCharWidth;
+        charHeight_ = given ? CharacterSize(v[1] * kUnitsPerCm, kDefaultCharHeight) : kDefaultCharHeight;
     } else if (IsCommand(first, second, "SR")) {
         const double w = std::fabs(p2_.x - p1_.x) / 100.0;
         const double h = std::fabs(p2_.y - p1_.y) / 100.0;
-        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * w : kDefaultCharWidth;
-        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * h : kDefaultCharHeight;
+        const bool given = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 && v[1] > 0.0 && v[1] < 1e4;
+        charWidth_ = given ? CharacterSize(v[0] * w, kDefaultCharWidth) : kDefaultCharWidth;
+        charHeight_ = given ? CharacterSize(v[1] * h, kDefaultCharHeight) : kDefaultCharHeight;
     } else if (IsCommand(first, second, "DI")) {
         LabelDirection(v, 1.0, 1.0);
     } else if (IsCommand(first, second, "DR")) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "hpgl_import.h"
@@ -239,6 +240,54 @@ TEST(HpglPlotTest, LabelsTheirSizeDirectionTerminatorAndLines) {
     s = Plot("LBend");
     ASSERT_EQ(s.entities.size(), 1u);
     EXPECT_EQ(s.entities[0].text, u"end");
+}
+
+// Scaling points and sizes that leave no room: P1 and P2 on one line or one point, sizes and factors at the
+// ends of the numbers. Every label keeps a size above zero and a finite place and direction, and every
+// point a finite place.
+TEST(HpglPlotTest, DegenerateScalingGivesLabelsASizeAndAPlace) {
+    // Numbers are plain decimals (no exponents): the largest and the smallest written out.
+    const std::string huge = "1" + std::string(308, '0'), tiny = "0." + std::string(320, '0') + "1";
+    const std::string nearMax = "17" + std::string(307, '0');
+    const std::string plots[] = {
+        "IN;IP0,1,0,1;SR9,1;LBN\x03",
+        "IN;IP5,5,5,9;SR9,1;PU40,40;LBN\x03",
+        "IN;IP0,0,0,0;DR1,1;SR;LBN\x03",
+        "IN;IP" + huge + ",0,-" + huge + ",1;SR9,1;DR1,1;LBN\x03",
+        "IN;IP0,0," + tiny + "," + tiny + ";SR" + tiny + "," + tiny + ";LBN\x03",
+        "IN;SI" + tiny + "," + tiny + ";LBN\x03",
+        "IN;SI9999,9999;CP" + huge + "," + huge + ";LBN\x03",
+        "IN;IP0,0,0,0;SC0,100,0,100;PU50,50;PD60,60;LBN\x03",
+        "IN;SC0," + tiny + ",0," + tiny + ";PU1,1;PD2,2;LBN\x03",
+        "IN;SC0," + huge + ",0," + huge + ",2;PU1,1;PD2,2;LBN\x03",
+        "IN;PU" + huge + "," + huge + ";PR" + huge + "," + huge + ";LBN\x03",
+        "IN;PU" + nearMax + ",0;SI9999,9999;LBNNNNNNNN\x03LBN\x03",
+        "IN;RO90;PU0," + nearMax + ";DI-1,0;SI9999,9999;LBNNNNNNNN\x03LBN\x03",
+    };
+    for (const std::string& plot : plots) {
+        SCOPED_TRACE(plot.substr(0, 80));
+        const RecordingSink s = Plot(plot);
+        ASSERT_GE(s.Count(Entity::kText), 1u);
+        for (const Entity& e : s.entities) {
+            for (const VecPoint& p : e.points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            if (e.kind != Entity::kText)
+                continue;
+            EXPECT_TRUE(std::isfinite(e.size) && e.size > 0.0) << e.size;
+            EXPECT_TRUE(std::isfinite(e.width) && e.width > 0.0) << e.width;
+            EXPECT_TRUE(std::isfinite(e.angle)) << e.angle;
+        }
+    }
+    // P1 and P2 at one point: as on a plotter, P2 lies one plotter unit beyond P1 on each axis, so that a
+    // relative size (SR) is a share of one unit.
+    const RecordingSink s = Plot("IN;IP0,1,0,1;SR9,1;LBN\x03");
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(s.entities[0].size, 0.01 * 0.025);
+    EXPECT_DOUBLE_EQ(s.entities[0].width, 0.09 * 0.025);
+    // User units on that unit: the point 50, 50 of 0..100 lies half a unit from P1.
+    const RecordingSink scaled = Plot("IN;IP0,0,0,0;SC0,100,0,100;PU0,0;PD100,100;PU;");
+    ASSERT_EQ(scaled.entities.size(), 1u);
+    EXPECT_TRUE(Near(scaled.entities[0].points[1], {0.025, 0.025}));
 }
 
 TEST(HpglPlotTest, ScaledUserUnits) {

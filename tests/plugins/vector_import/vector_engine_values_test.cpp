@@ -84,6 +84,18 @@ TEST_F(VectorPluginsTest, PlotLabelsReachTheEngineWithTheirDirectionSizeAndPlace
     }
 }
 
+// A label sized on scaling points that coincide (a plot the fuzzing found): the engine holds it, with a
+// height and a width above zero.
+TEST_F(VectorPluginsTest, ALabelSizedOnCoincidentScalingPointsReachesTheEngine) {
+    ASSERT_TRUE(Load(Write("degenerate.plt", "IN;IP0,1,0,1;SR9,1;LBN\x03")));
+    const std::vector<EngineEntity> texts = Texts(Entities());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"N");
+    EXPECT_NEAR(texts[0].height, 0.01 * 0.025, 1e-15);
+    EXPECT_GT(texts[0].textWidth, 0.0);
+    EXPECT_TRUE(std::isfinite(texts[0].vertices[0].first) && std::isfinite(texts[0].vertices[0].second));
+}
+
 // The real plots whose labels are turned: every label of hp2xx_win_1.hp runs upwards (DI0,1), and so does
 // every label of hp2xx_spectrum.plt, drawn on a sheet turned by RO90. Each text the engine holds is the one
 // the reader made, with its place, height and direction.
