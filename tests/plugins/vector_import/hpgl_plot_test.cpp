@@ -337,6 +337,23 @@ TEST(HpglPlotTest, PrintJobWrappings) {
     ASSERT_EQ(s.entities.size(), 2u);
     EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
     EXPECT_TRUE(Near(s.entities[1].points[1], {0, 10}));
+    // A printer reset leaves the language as it was: a plain plot that starts with one is read.
+    s = Plot(Esc("E") + "IN;SP1;PU0,0;PD1000,0,1000,1000;");
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
+    EXPECT_TRUE(Near(s.entities[0].points[2], {25, 25}));
+    s = Plot(Esc("E") + "\r\n" + drawing + Esc("E") + "PU0,0;PD0,400;PU;" + Esc("E"));
+    EXPECT_EQ(s.entities.size(), 2u);
+    // A PCL job without a job header: the reset followed by PCL commands starts PCL, whose text is not
+    // read, until the job enters HP-GL/2; a reset at the end of a page, then PCL again.
+    s = Plot(Esc("E") + Esc("&l1O") + Esc("*p0X") + "PD4000,4000 text" + Esc("%1B") + drawing + Esc("%1A") +
+             "PD0,0,4000,4000;" + Esc("E") + Esc("&l0O") + "PU0,0;PD0,4000;PU;" + Esc("%0B") + "PU0,0;PD0,400;PU;");
+    ASSERT_EQ(s.entities.size(), 2u);
+    EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
+    EXPECT_TRUE(Near(s.entities[1].points[1], {0, 10}));
+    // A job header's PCL is not left by a reset.
+    s = Plot(uel + "@PJL ENTER LANGUAGE=PCL\r\n" + Esc("E") + "PU0,0;PD0,400;PU;" + uel);
+    EXPECT_TRUE(s.entities.empty());
     // Another language's job is skipped whole.
     s = Plot(uel + "@PJL ENTER LANGUAGE=POSTSCRIPT\n0 0 moveto PD400,400;PU;\n" + uel);
     EXPECT_TRUE(s.entities.empty());

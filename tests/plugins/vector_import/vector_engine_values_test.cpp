@@ -96,6 +96,15 @@ TEST_F(VectorPluginsTest, ALabelSizedOnCoincidentScalingPointsReachesTheEngine) 
     EXPECT_TRUE(std::isfinite(texts[0].vertices[0].first) && std::isfinite(texts[0].vertices[0].second));
 }
 
+// A plot that starts with a printer reset opens with its drawing.
+TEST_F(VectorPluginsTest, APlotAfterAPrinterResetOpensWithItsDrawing) {
+    ASSERT_TRUE(Load(Write("reset.plt", "\x1B" "EIN;SP1;PU0,0;PD1000,0,1000,1000;")));
+    const std::vector<EngineEntity> entities = Entities();
+    ASSERT_EQ(entities.size(), 1u);
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {25, 0}, {25, 25}};
+    EXPECT_EQ(entities[0].vertices, expected);
+}
+
 // The real plots whose labels are turned: every label of hp2xx_win_1.hp runs upwards (DI0,1), and so does
 // every label of hp2xx_spectrum.plt, drawn on a sheet turned by RO90. Each text the engine holds is the one
 // the reader made, with its place, height and direction.
