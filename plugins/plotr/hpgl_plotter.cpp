@@ -109,24 +109,41 @@ void HpglPlotter::Emit() {
 }
 
 void HpglPlotter::EndStroke() {
-    if (stroke_.empty())
+    if (strokePoints_ == 0)
         return;
-    Emit();
-    if (stroke_.size() == 1)
-        sink_.AddPoint(stroke_[0]);
-    else if (stroke_.size() == 2)
-        sink_.AddLine(stroke_[0], stroke_[1]);
-    else
-        sink_.AddPolyline(stroke_, false, false);
-    stroke_.clear();
+    if (strokePoints_ > 2) {
+        sink_.EndPolyline();
+    } else {
+        Emit();
+        if (strokePoints_ == 1)
+            sink_.AddPoint(strokeStart_[0]);
+        else
+            sink_.AddLine(strokeStart_[0], strokeStart_[1]);
+    }
+    strokePoints_ = 0;
+}
+
+void HpglPlotter::StrokePoint(VecPoint p) {
+    if (strokePoints_ < 2) {
+        strokeStart_[strokePoints_++] = p;
+        return;
+    }
+    if (strokePoints_ == 2) {
+        Emit();
+        sink_.BeginPolyline(false, false);
+        sink_.AddVertex(strokeStart_[0]);
+        sink_.AddVertex(strokeStart_[1]);
+    }
+    sink_.AddVertex(p);
+    ++strokePoints_;
 }
 
 void HpglPlotter::DrawTo(Point target) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y))
         return;
-    if (stroke_.empty() && (target.x != pos_.x || target.y != pos_.y))
-        stroke_.push_back(Mm(pos_));
-    stroke_.push_back(Mm(target));
+    if (strokePoints_ == 0 && (target.x != pos_.x || target.y != pos_.y))
+        StrokePoint(Mm(pos_));
+    StrokePoint(Mm(target));
     pos_ = target;
 }
 

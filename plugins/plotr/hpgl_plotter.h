@@ -46,6 +46,9 @@ private:
     void DrawTo(Point target);
     void MoveTo(Point target);
     void EndStroke();
+    // A point of the pen-down stroke: kept until the third, which begins the polyline; from then on each
+    // goes on to it.
+    void StrokePoint(VecPoint p);
     void Emit();
     void UseColor(uint32_t rgb);
     void SelectPen(long pen);
@@ -66,7 +69,8 @@ private:
 
     VectorSink& sink_;
     std::vector<double> numbers_;
-    std::vector<VecPoint> stroke_;
+    std::array<VecPoint, 2> strokeStart_{};  // the first two points of the stroke
+    size_t strokePoints_ = 0;                  // points of the stroke so far (0: no stroke)
     std::array<uint32_t, 256> pens_{};
     Point pos_;
     bool penDown_ = false;

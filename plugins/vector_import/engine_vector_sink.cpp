@@ -53,15 +53,21 @@ void EngineVectorSink::AddLine(VecPoint a, VecPoint b) {
         engine_.blockAddLine(target_, a.x, a.y, b.x, b.y);
 }
 
-void EngineVectorSink::AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) {
-    if (!target_ || points.size() < 2)
-        return;
-    void* pline = engine_.blockAddPolyline(target_, bezier ? kFitBezier : kFitLines, closed ? 1 : 0, 0);
-    if (!pline)
-        return;
-    for (const VecPoint& p : points)
-        engine_.plineAddVer(pline, nullptr, p.x, p.y);
-    engine_.plineEnd(pline);
+void EngineVectorSink::BeginPolyline(bool closed, bool bezier) {
+    // The polyline is made empty and takes its vertices as they come; the engine announces it once ended.
+    polyline_ = target_ ? engine_.blockAddPolyline(target_, bezier ? kFitBezier : kFitLines, closed ? 1 : 0, 0)
+                        : nullptr;
+}
+
+void EngineVectorSink::AddVertex(VecPoint p) {
+    if (polyline_)
+        engine_.plineAddVer(polyline_, nullptr, p.x, p.y);
+}
+
+void EngineVectorSink::EndPolyline() {
+    if (polyline_)
+        engine_.plineEnd(polyline_);
+    polyline_ = nullptr;
 }
 
 void EngineVectorSink::AddCircle(VecPoint centre, double radius) {

@@ -24,11 +24,25 @@ struct Entity {
 
 class RecordingSink final : public VectorSink {
 public:
-    void SetColor(uint32_t rgb) override { color_ = rgb; }
+    void SetColor(uint32_t rgb) override {
+        outOfOrder += polylineOpen ? 1 : 0;
+        color_ = rgb;
+    }
     void AddPoint(VecPoint p) override { Add(Entity::kPoint, {p}); }
     void AddLine(VecPoint a, VecPoint b) override { Add(Entity::kLine, {a, b}); }
-    void AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) override {
-        Add(bezier ? Entity::kBezier : Entity::kPolyline, points).closed = closed;
+    void BeginPolyline(bool closed, bool bezier) override {
+        Add(bezier ? Entity::kBezier : Entity::kPolyline, {}).closed = closed;
+        polylineOpen = true;
+    }
+    void AddVertex(VecPoint p) override {
+        if (!polylineOpen)
+            ++outOfOrder;
+        else
+            entities.back().points.push_back(p);
+    }
+    void EndPolyline() override {
+        outOfOrder += polylineOpen ? 0 : 1;
+        polylineOpen = false;
     }
     void AddCircle(VecPoint centre, double radius) override { Add(Entity::kCircle, {centre}).size = radius; }
     void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override {
@@ -39,11 +53,15 @@ public:
         e.angle = angle;
     }
     bool BeginBlock(std::u16string_view name) override {
+        outOfOrder += polylineOpen ? 1 : 0;
         blocks.emplace_back(name);
         block_ = std::u16string(name);
         return true;
     }
-    void EndBlock() override { block_.clear(); }
+    void EndBlock() override {
+        outOfOrder += polylineOpen ? 1 : 0;
+        block_.clear();
+    }
 
     size_t Count(Entity::Kind kind) const {
         size_t n = 0;
@@ -62,9 +80,14 @@ public:
 
     std::vector<Entity> entities;
     std::vector<std::u16string> blocks;
+    // A polyline begun and not yet ended; calls that came where they should not (anything but vertices
+    // between a polyline's begin and end, a vertex or an end outside one).
+    bool polylineOpen = false;
+    size_t outOfOrder = 0;
 
 private:
     Entity& Add(Entity::Kind kind, std::vector<VecPoint> points) {
+        outOfOrder += polylineOpen ? 1 : 0;
         Entity e;
         e.kind = kind;
         e.points = std::move(points);
