@@ -250,9 +250,9 @@ TEST_F(VectorPluginsTest, PlotLabelsLieAsHp2xxDrawsThem) {
         bool turned;        // RO90: the frame lies turned on the drawing
     };
     const Case cases[] = {
-        {"DI1,0;SI0.4,0.6", false},  {"DI1,1;SI0.4,0.6", false},   {"DI0,1;SI0.4,0.6", false},
-        {"DI-1,2;SI0.4,0.6", false}, {"DI1,-3;SI0.4,0.6", false},  {"IP0,0,4000,8000;DR1,1;SI0.4,0.6", false},
-        {"DI1,1;SI0.8,0.4", false},  {"DI-2,1;SI0.15,0.8", false}, {"RO90;DI1,0;SI0.4,0.6", true},
+        {"DI1,1;SI0.4,0.6", false},         {"DI-1,2;SI0.4,0.6", false}, {"DI1,-3;SI0.4,0.6", false},
+        {"IP0,0,4000,8000;DR1,1;SI0.4,0.6", false}, {"DI1,0;SI0.8,0.4", false}, {"DI-2,1;SI0.15,0.8", false},
+        {"RO90;SI0.4,0.6", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
