@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai_reader.h"
+#include "foundation/utf_convert.h"
 #include "hpgl_import.h"
 #include "raster_compare.h"
 #include "real_files.h"
@@ -28,12 +29,6 @@ std::vector<EngineEntity> Texts(const std::vector<EngineEntity>& entities) {
         if (e.type == VZ_ENT_TEXT)
             texts.push_back(e);
     return texts;
-}
-
-// The angle brought into [0, 2pi), as the engine keeps a text's rotation.
-double Turned(double a) {
-    a = std::fmod(a, 2 * kPi);
-    return a < 0 ? a + 2 * kPi : a;
 }
 
 TEST_F(VectorPluginsTest, PlotLabelsReachTheEngineWithTheirDirectionSizeAndPlace) {
@@ -106,8 +101,8 @@ TEST_F(VectorPluginsTest, APlotAfterAPrinterResetOpensWithItsDrawing) {
 }
 
 // The real plots whose labels are turned: every label of hp2xx_win_1.hp runs upwards (DI0,1), and so does
-// every label of hp2xx_spectrum.plt, drawn on a sheet turned by RO90. Each text the engine holds is the one
-// the reader made, with its place, height and direction.
+// every label of hp2xx_spectrum.plt, drawn on a sheet turned by RO90 (the test below compares every other
+// value of their texts with what the reader made).
 TEST_F(VectorPluginsTest, TurnedLabelsOfRealPlotsReachTheEngineTurned) {
     const fs::path folder = SharedData("hpgl-real");
     if (!fs::exists(folder / "hp2xx_win_1.hp"))
@@ -119,25 +114,12 @@ TEST_F(VectorPluginsTest, TurnedLabelsOfRealPlotsReachTheEngineTurned) {
     for (const Case& c : {Case{"hp2xx_win_1.hp", 18}, Case{"hp2xx_spectrum.plt", 60}}) {
         SCOPED_TRACE(c.file);
         // The engine picks the plug-in by the extension it claims: the file is opened under a .plt name.
-        const std::string bytes = ReadFileBytes(folder / c.file);
-        RecordingSink sink;
-        ReadHpglPlot(bytes, sink);
-        ASSERT_TRUE(Load(Write("real.plt", bytes)));
+        ASSERT_TRUE(Load(Write("real.plt", ReadFileBytes(folder / c.file))));
         const std::vector<EngineEntity> texts = Texts(Entities());
-        ASSERT_EQ(texts.size(), sink.Count(Entity::kText));
         EXPECT_GE(texts.size(), c.labels);
-        size_t i = 0;
-        for (const Entity& e : sink.entities) {
-            if (e.kind != Entity::kText)
-                continue;
-            const EngineEntity& t = texts[i++];
-            EXPECT_EQ(t.text, e.text);
-            EXPECT_NEAR(t.rotation, kPi / 2, 1e-9) << i;
-            EXPECT_NEAR(t.rotation, Turned(e.angle), 1e-9) << i;
-            EXPECT_NEAR(t.height, e.size, 1e-12) << i;
-            EXPECT_NEAR(t.textWidth, e.width, 1e-9 * e.width) << i;
-            EXPECT_NEAR(t.vertices[0].first, e.points[0].x, 1e-9) << i;
-            EXPECT_NEAR(t.vertices[0].second, e.points[0].y, 1e-9) << i;
+        for (const EngineEntity& t : texts) {
+            EXPECT_NEAR(t.rotation, kPi / 2, 1e-9) << ToUtf8(t.text);
+            EXPECT_GT(t.height, 0.0);
         }
     }
 }
