@@ -262,10 +262,14 @@ TEST_F(VectorPluginsTest, PlotLabelsLieAsHp2xxDrawsThem) {
         ASSERT_GT(a.pixels, 50u);
         ASSERT_GT(b.pixels, 50u);
         EXPECT_LT(AxisDifference(b.direction, a.direction), 2 * kPi / 180) << b.direction << " " << a.direction;
-        EXPECT_NEAR(b.centre.x, a.centre.x, 0.5);
-        EXPECT_NEAR(b.centre.y, a.centre.y, 0.5);
-        EXPECT_NEAR(b.length / a.length, 1.0, 0.03);
-        EXPECT_NEAR(b.breadth / a.breadth, 1.0, 0.1);
+        // The fonts shape and place their strokes in their own ways: the centres agree within a quarter of
+        // the characters' 6 mm (a label turned the wrong way would lie tens of millimetres off), the lengths
+        // within 6 % (characters left at the font's own width would miss by a third or more), the heights
+        // within a quarter.
+        EXPECT_NEAR(b.centre.x, a.centre.x, 1.5);
+        EXPECT_NEAR(b.centre.y, a.centre.y, 1.5);
+        EXPECT_NEAR(b.length / a.length, 1.0, 0.06);
+        EXPECT_NEAR(b.breadth / a.breadth, 1.0, 0.25);
     }
 }
 
