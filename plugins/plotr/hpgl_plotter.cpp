@@ -161,9 +161,11 @@ void HpglPlotter::MoveOrDraw(Point target) {
         MoveTo(target);
 }
 
-void HpglPlotter::PlotPairs(const std::vector<double>& values) {
-    for (size_t i = 0; i + 1 < values.size(); i += 2)
-        MoveOrDraw(ToPlotter(values[i], values[i + 1], relative_));
+void HpglPlotter::PlotPairs(std::string_view params) {
+    HpglNumberReader numbers(params);
+    double x = 0.0, y = 0.0;
+    while (numbers.Next(x) && numbers.Next(y))
+        MoveOrDraw(ToPlotter(x, y, relative_));
 }
 
 void HpglPlotter::SelectPen(long pen) {
@@ -399,8 +401,7 @@ void HpglPlotter::Label(std::string_view text) {
 void HpglPlotter::BareCoordinates(std::string_view params) {
     if (!penDown_)
         return;
-    ParseHpglNumbers(params, numbers_);
-    PlotPairs(numbers_);
+    PlotPairs(params);
 }
 
 void HpglPlotter::Execute(char first, char second, std::string_view params) {
@@ -408,17 +409,21 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         PolylineEncoded(params);
         return;
     }
-    ParseHpglNumbers(params, numbers_);
-    const std::vector<double>& v = numbers_;
     if (IsCommand(first, second, "PU") || IsCommand(first, second, "PD")) {
         penDown_ = second == 'D';
         if (!penDown_)
             EndStroke();
-        PlotPairs(v);
-    } else if (IsCommand(first, second, "PA") || IsCommand(first, second, "PR")) {
+        PlotPairs(params);
+        return;
+    }
+    if (IsCommand(first, second, "PA") || IsCommand(first, second, "PR")) {
         relative_ = second == 'R';
-        PlotPairs(v);
-    } else if (IsCommand(first, second, "SP")) {
+        PlotPairs(params);
+        return;
+    }
+    ParseHpglNumbers(params, numbers_);
+    const std::vector<double>& v = numbers_;
+    if (IsCommand(first, second, "SP")) {
         if (!v.empty())
             SelectPen(PenNumber(v[0]));
     } else if (IsCommand(first, second, "PC")) {

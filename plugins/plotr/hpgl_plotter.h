@@ -41,7 +41,8 @@ private:
     };
 
     void Reset(bool clearPosition);
-    void PlotPairs(const std::vector<double>& values);
+    // The coordinate pairs of a parameter text, read as they come (a list may hold millions).
+    void PlotPairs(std::string_view params);
     void MoveOrDraw(Point target);
     void DrawTo(Point target);
     void MoveTo(Point target);
