@@ -33,9 +33,13 @@ double ScalingPointUnits(double v) {
     return std::isfinite(v) ? std::round(std::clamp(v, -kPlotterRange, kPlotterRange - 1.0)) : 0.0;
 }
 
-// A character size in plotter units, or `fallback` where it would give the drawing no size at all (nothing
+// A character size of SI or SR: the parameter at `index` (above 0, below 10000) times `unit`, in plotter
+// units; `fallback` where there is no such parameter, or where the size would be no size at all (nothing
 // left once in millimetres) or no number.
-double CharacterSize(double units, double fallback) {
+double CharacterSize(const std::vector<double>& v, size_t index, double unit, double fallback) {
+    if (v.size() < 2 || !(v[index] > 0.0 && v[index] < 1e4))
+        return fallback;
+    const double units = v[index] * unit;
     return std::isfinite(units) && units * HpglPlotter::kMillimetresPerUnit > 0.0 ? units : fallback;
 }
 
@@ -453,19 +457,16 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         const long angle = v.empty() ? 0 : PenNumber(v[0]);
         rotation_ = angle == 90 || angle == 180 || angle == 270 ? static_cast<int>(angle) : 0;
     } else if (IsCommand(first, second, "SI")) {
-        const bool given = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 && v[1] > 0.0 && v[1] < 1e4;
-        charWidth_ = given ? CharacterSize(v[0] * kUnitsPerCm, kDefaultCharWidth) : kDefaultCharWidth;
-        charHeight_ = given ? CharacterSize(v[1] * kUnitsPerCm, kDefaultCharHeight) : kDefaultCharHeight;
+        charWidth_ = CharacterSize(v, 0, kUnitsPerCm, kDefaultCharWidth);
+        charHeight_ = CharacterSize(v, 1, kUnitsPerCm, kDefaultCharHeight);
     } else if (IsCommand(first, second, "SR")) {
-        const double w = std::fabs(p2_.x - p1_.x) / 100.0;
-        const double h = std::fabs(p2_.y - p1_.y) / 100.0;
-        const bool given = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 && v[1] > 0.0 && v[1] < 1e4;
-        charWidth_ = given ? CharacterSize(v[0] * w, kDefaultCharWidth) : kDefaultCharWidth;
-        charHeight_ = given ? CharacterSize(v[1] * h, kDefaultCharHeight) : kDefaultCharHeight;
+        // In hundredths of the distances from P1 to P2.
+        charWidth_ = CharacterSize(v, 0, std::fabs(p2_.x - p1_.x) / 100.0, kDefaultCharWidth);
+        charHeight_ = CharacterSize(v, 1, std::fabs(p2_.y - p1_.y) / 100.0, kDefaultCharHeight);
     } else if (IsCommand(first, second, "DI")) {
         LabelDirection(v, 1.0, 1.0);
     } else if (IsCommand(first, second, "DR")) {
-        // Run and rise in hundredths of the distances from P1 to P2.
+        // Run and rise are shares of the distances from P1 to P2.
         LabelDirection(v, p2_.x - p1_.x, p2_.y - p1_.y);
     } else if (IsCommand(first, second, "CP")) {
         if (v.size() >= 2) {
