@@ -1,7 +1,9 @@
 // Reading HP-GL/2 plots and Illustrator files into an engine drawing with the import plug-ins' readers,
 // reaching the engine through its exports as the plug-ins do. The cost must stay linear in the number of
 // drawing commands: 100,000 and 1,000,000 are timed side by side, through the engine and by the readers
-// alone (into a sink that only counts).
+// alone (into a sink that only counts). The imports through the engine also report their memory: the peak
+// of one import (peak_MB), what the drawing it makes holds (drawing_MB) and their ratio
+// (peak_per_drawing), which must stay within about 2, also for one stroke or one path of a million points.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,8 @@
 #include "dxf_bench_engine.h"
 #include "foundation/utf_convert.h"
 #include "hpgl_import.h"
+#include "plugins/vector_import/large_vector_files.h"
+#include "support/process_memory.h"
 #include "vector_sink.h"
 
 namespace vector_import_bench {
@@ -26,9 +30,11 @@ public:
     void SetColor(uint32_t) override {}
     void AddPoint(VecPoint) override { ++entities; }
     void AddLine(VecPoint, VecPoint) override { ++entities; }
-    void AddPolyline(const std::vector<VecPoint>& points, bool, bool) override { entities += points.size() > 0; }
+    void BeginPolyline(bool, bool) override { ++entities; }
+    void AddVertex(VecPoint) override {}
+    void EndPolyline() override {}
     void AddCircle(VecPoint, double) override { ++entities; }
-    void AddText(std::u16string_view, VecPoint, double, double) override { ++entities; }
+    void AddText(std::u16string_view, VecPoint, double, double, double) override { ++entities; }
     bool BeginBlock(std::u16string_view) override { return true; }
     void EndBlock() override {}
     size_t entities = 0;
@@ -93,6 +99,13 @@ void ImportThroughEngine(benchmark::State& state, const std::string& text, const
     HANDLE model = vzPropGetHandle(drawing, vzapi::VZ_PROP_DRW_BLOCK_MODEL);
     state.counters["entities"] = vzPropGetInt(model, vzapi::VZ_PROP_BLOCK_NENTS);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // One more import, into an emptied drawing, for its memory.
+    vzDrwNew(drawing, nullptr, nullptr);
+    const MemoryTaken taken = MeasureMemory([&] { Import(engine, drawing, file); });
+    state.counters["peak_MB"] = static_cast<double>(taken.peak) / 1048576.0;
+    state.counters["drawing_MB"] = static_cast<double>(taken.held) / 1048576.0;
+    if (taken.peak >= 0 && taken.held > 0)
+        state.counters["peak_per_drawing"] = static_cast<double>(taken.peak) / static_cast<double>(taken.held);
     vzDrwNew(drawing, nullptr, nullptr);
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -107,6 +120,17 @@ void BM_AiImport(benchmark::State& state) {
     ImportThroughEngine<&ImportAiFile>(state, IllustrationOf(state.range(0)), ".ai");
 }
 BENCHMARK(BM_AiImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One pen-down stroke, one path: the shapes whose points a reader could be tempted to keep whole.
+void BM_HpglImportLongStroke(benchmark::State& state) {
+    ImportThroughEngine<&ImportHpglFile>(state, vector_test::LongStrokePlot(state.range(0)), ".plt");
+}
+BENCHMARK(BM_HpglImportLongStroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_AiImportLongPath(benchmark::State& state) {
+    ImportThroughEngine<&ImportAiFile>(state, vector_test::LongCurvePath(state.range(0)), ".ai");
+}
+BENCHMARK(BM_AiImportLongPath)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_HpglRead(benchmark::State& state) {
     const std::string text = PlotOf(state.range(0));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai_numbers.h"
@@ -281,8 +282,9 @@ private:
     }
 
     void EndPiece() {
+        // The piece's points go to the path as they are (a path of a million curves is not copied).
         if (vertices_.size() >= 2 && mode_ != 0)
-            pieces_.push_back({mode_ == 2, vertices_});
+            pieces_.push_back({mode_ == 2, std::move(vertices_)});
         vertices_.assign(1, current_);
         mode_ = 0;
     }

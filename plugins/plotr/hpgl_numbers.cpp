@@ -16,18 +16,23 @@ double HpglNumberValue(std::string_view token) {
 
 }  // namespace
 
+bool HpglNumberReader::Next(double& value) {
+    while (pos_ < text_.size() && !IsHpglNumberChar(text_[pos_]))
+        ++pos_;
+    if (pos_ >= text_.size())
+        return false;
+    const size_t start = pos_;
+    ++pos_;  // a sign starts a number, later signs start the next one
+    while (pos_ < text_.size() && IsHpglNumberChar(text_[pos_]) && text_[pos_] != '+' && text_[pos_] != '-')
+        ++pos_;
+    value = HpglNumberValue(text_.substr(start, pos_ - start));
+    return true;
+}
+
 void ParseHpglNumbers(std::string_view text, std::vector<double>& out) {
     out.clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (!IsHpglNumberChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        ++i;  // a sign starts a number, later signs start the next one
-        while (i < text.size() && IsHpglNumberChar(text[i]) && text[i] != '+' && text[i] != '-')
-            ++i;
-        out.push_back(HpglNumberValue(text.substr(start, i - start)));
-    }
+    HpglNumberReader numbers(text);
+    double value = 0.0;
+    while (numbers.Next(value))
+        out.push_back(value);
 }

@@ -16,6 +16,8 @@ constexpr double kDefaultP1x = 250.0, kDefaultP1y = 596.0, kDefaultP2x = 10250.0
 // Label character cell of a plot that sets no size: 1.9 mm wide, 2.7 mm high.
 constexpr double kDefaultCharWidth = 76.0, kDefaultCharHeight = 108.0;
 constexpr double kUnitsPerCm = 400.0;
+// Scaling points are whole plotter units within the plotter's range, -2^30 to 2^30 - 1.
+constexpr double kPlotterRange = 1073741824.0;
 // More arc chords than this would draw nothing more visible.
 constexpr int kMaxArcChords = 3600;
 
@@ -26,6 +28,20 @@ constexpr uint32_t kGreyPen = 0x808080;
 bool IsCommand(char first, char second, const char* name) { return first == name[0] && second == name[1]; }
 
 long PenNumber(double v) { return std::isfinite(v) && std::fabs(v) < 1e6 ? std::lround(std::trunc(v)) : -1; }
+
+double ScalingPointUnits(double v) {
+    return std::isfinite(v) ? std::round(std::clamp(v, -kPlotterRange, kPlotterRange - 1.0)) : 0.0;
+}
+
+// A character size of SI or SR: the parameter at `index` (above 0, below 10000) times `unit`, in plotter
+// units; `fallback` where there is no such parameter, or where the size would be no size at all (nothing
+// left once in millimetres) or no number.
+double CharacterSize(const std::vector<double>& v, size_t index, double unit, double fallback) {
+    if (v.size() < 2 || !(v[index] > 0.0 && v[index] < 1e4))
+        return fallback;
+    const double units = v[index] * unit;
+    return std::isfinite(units) && units * HpglPlotter::kMillimetresPerUnit > 0.0 ? units : fallback;
+}
 
 }  // namespace
 
@@ -97,24 +113,41 @@ void HpglPlotter::Emit() {
 }
 
 void HpglPlotter::EndStroke() {
-    if (stroke_.empty())
+    if (strokePoints_ == 0)
         return;
-    Emit();
-    if (stroke_.size() == 1)
-        sink_.AddPoint(stroke_[0]);
-    else if (stroke_.size() == 2)
-        sink_.AddLine(stroke_[0], stroke_[1]);
-    else
-        sink_.AddPolyline(stroke_, false, false);
-    stroke_.clear();
+    if (strokePoints_ > 2) {
+        sink_.EndPolyline();
+    } else {
+        Emit();
+        if (strokePoints_ == 1)
+            sink_.AddPoint(strokeStart_[0]);
+        else
+            sink_.AddLine(strokeStart_[0], strokeStart_[1]);
+    }
+    strokePoints_ = 0;
+}
+
+void HpglPlotter::StrokePoint(VecPoint p) {
+    if (strokePoints_ < 2) {
+        strokeStart_[strokePoints_++] = p;
+        return;
+    }
+    if (strokePoints_ == 2) {
+        Emit();
+        sink_.BeginPolyline(false, false);
+        sink_.AddVertex(strokeStart_[0]);
+        sink_.AddVertex(strokeStart_[1]);
+    }
+    sink_.AddVertex(p);
+    ++strokePoints_;
 }
 
 void HpglPlotter::DrawTo(Point target) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y))
         return;
-    if (stroke_.empty() && (target.x != pos_.x || target.y != pos_.y))
-        stroke_.push_back(Mm(pos_));
-    stroke_.push_back(Mm(target));
+    if (strokePoints_ == 0 && (target.x != pos_.x || target.y != pos_.y))
+        StrokePoint(Mm(pos_));
+    StrokePoint(Mm(target));
     pos_ = target;
 }
 
@@ -132,9 +165,11 @@ void HpglPlotter::MoveOrDraw(Point target) {
         MoveTo(target);
 }
 
-void HpglPlotter::PlotPairs(const std::vector<double>& values) {
-    for (size_t i = 0; i + 1 < values.size(); i += 2)
-        MoveOrDraw(ToPlotter(values[i], values[i + 1], relative_));
+void HpglPlotter::PlotPairs(std::string_view params) {
+    HpglNumberReader numbers(params);
+    double x = 0.0, y = 0.0;
+    while (numbers.Next(x) && numbers.Next(y))
+        MoveOrDraw(ToPlotter(x, y, relative_));
 }
 
 void HpglPlotter::SelectPen(long pen) {
@@ -254,12 +289,19 @@ void HpglPlotter::Rectangle(Point corner) {
 void HpglPlotter::InputP1P2(const std::vector<double>& values) {
     if (values.size() >= 2) {
         const Point size{p2_.x - p1_.x, p2_.y - p1_.y};
-        p1_ = {values[0], values[1]};
-        p2_ = values.size() >= 4 ? Point{values[2], values[3]} : Point{p1_.x + size.x, p1_.y + size.y};
+        p1_ = {ScalingPointUnits(values[0]), ScalingPointUnits(values[1])};
+        p2_ = values.size() >= 4 ? Point{ScalingPointUnits(values[2]), ScalingPointUnits(values[3])}
+                                 : Point{p1_.x + size.x, p1_.y + size.y};
     } else {
         p1_ = {kDefaultP1x, kDefaultP1y};
         p2_ = {kDefaultP2x, kDefaultP2y};
     }
+    // As on a plotter, P2 never shares a coordinate with P1: it moves one unit on. User units, relative
+    // sizes and directions thus always have room.
+    if (p2_.x == p1_.x)
+        p2_.x += 1.0;
+    if (p2_.y == p1_.y)
+        p2_.y += 1.0;
     // User units follow P1 and P2.
     if (scaling_)
         Scale(std::vector<double>(scaleParams_));
@@ -296,10 +338,22 @@ void HpglPlotter::Scale(const std::vector<double>& values) {
                scaleFactor_.y != 0.0 && std::isfinite(scaleOrigin_.x) && std::isfinite(scaleOrigin_.y);
 }
 
+void HpglPlotter::LabelDirection(const std::vector<double>& values, double runScale, double riseScale) {
+    labelAngle_ = 0.0;
+    if (values.size() < 2)
+        return;
+    const double run = values[0] * runScale, rise = values[1] * riseScale;
+    if (std::isfinite(run) && std::isfinite(rise) && (run != 0.0 || rise != 0.0))
+        labelAngle_ = std::atan2(rise, run);
+}
+
 void HpglPlotter::Label(std::string_view text) {
     EndStroke();
-    const double angle = labelAngle_ * kPi / 180.0;
-    const Point along{std::cos(angle), std::sin(angle)};
+    const Point along{std::cos(labelAngle_), std::sin(labelAngle_)};
+    // On the sheet the label turns with the plot (RO); the engine takes angles in [0, 2pi).
+    double angle = std::fmod(labelAngle_ + rotation_ * kPi / 180.0, 2.0 * kPi);
+    if (angle < 0.0)
+        angle += 2.0 * kPi;
     const Point up{-along.y, along.x};
     const double advance = 1.5 * charWidth_;
     const double lineStep = 2.0 * charHeight_;
@@ -315,8 +369,13 @@ void HpglPlotter::Label(std::string_view text) {
     auto flush = [&]() {
         if (!run.empty()) {
             Emit();
-            sink_.AddText(AnsiToWide(run), Mm(runAt), charHeight_ * kMillimetresPerUnit,
-                          std::fmod(labelAngle_ + rotation_, 360.0));
+            // As the plotter draws it: a cell of 1.5 character widths per character, the last one's body
+            // one character width wide.
+            const double width = (static_cast<double>(run.size()) - 1.0) * advance + charWidth_;
+            const VecPoint place = Mm(runAt);
+            if (std::isfinite(place.x) && std::isfinite(place.y) && std::isfinite(width))
+                sink_.AddText(AnsiToWide(run), place, charHeight_ * kMillimetresPerUnit, width * kMillimetresPerUnit,
+                              angle);
             run.clear();
         }
     };
@@ -338,14 +397,15 @@ void HpglPlotter::Label(std::string_view text) {
         column += 1.0;
     }
     flush();
-    pos_ = at(column, line);
+    const Point end = at(column, line);
+    if (std::isfinite(end.x) && std::isfinite(end.y))
+        pos_ = end;
 }
 
 void HpglPlotter::BareCoordinates(std::string_view params) {
     if (!penDown_)
         return;
-    ParseHpglNumbers(params, numbers_);
-    PlotPairs(numbers_);
+    PlotPairs(params);
 }
 
 void HpglPlotter::Execute(char first, char second, std::string_view params) {
@@ -353,17 +413,21 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         PolylineEncoded(params);
         return;
     }
-    ParseHpglNumbers(params, numbers_);
-    const std::vector<double>& v = numbers_;
     if (IsCommand(first, second, "PU") || IsCommand(first, second, "PD")) {
         penDown_ = second == 'D';
         if (!penDown_)
             EndStroke();
-        PlotPairs(v);
-    } else if (IsCommand(first, second, "PA") || IsCommand(first, second, "PR")) {
+        PlotPairs(params);
+        return;
+    }
+    if (IsCommand(first, second, "PA") || IsCommand(first, second, "PR")) {
         relative_ = second == 'R';
-        PlotPairs(v);
-    } else if (IsCommand(first, second, "SP")) {
+        PlotPairs(params);
+        return;
+    }
+    ParseHpglNumbers(params, numbers_);
+    const std::vector<double>& v = numbers_;
+    if (IsCommand(first, second, "SP")) {
         if (!v.empty())
             SelectPen(PenNumber(v[0]));
     } else if (IsCommand(first, second, "PC")) {
@@ -393,22 +457,23 @@ void HpglPlotter::Execute(char first, char second, std::string_view params) {
         const long angle = v.empty() ? 0 : PenNumber(v[0]);
         rotation_ = angle == 90 || angle == 180 || angle == 270 ? static_cast<int>(angle) : 0;
     } else if (IsCommand(first, second, "SI")) {
-        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * kUnitsPerCm : kDefaultCharWidth;
-        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * kUnitsPerCm : kDefaultCharHeight;
+        charWidth_ = CharacterSize(v, 0, kUnitsPerCm, kDefaultCharWidth);
+        charHeight_ = CharacterSize(v, 1, kUnitsPerCm, kDefaultCharHeight);
     } else if (IsCommand(first, second, "SR")) {
-        const double w = std::fabs(p2_.x - p1_.x) / 100.0;
-        const double h = std::fabs(p2_.y - p1_.y) / 100.0;
-        charWidth_ = v.size() >= 2 && v[0] > 0.0 && v[0] < 1e4 ? v[0] * w : kDefaultCharWidth;
-        charHeight_ = v.size() >= 2 && v[1] > 0.0 && v[1] < 1e4 ? v[1] * h : kDefaultCharHeight;
-    } else if (IsCommand(first, second, "DI") || IsCommand(first, second, "DR")) {
-        labelAngle_ = v.size() >= 2 && (v[0] != 0.0 || v[1] != 0.0) ? std::atan2(v[1], v[0]) * 180.0 / kPi : 0.0;
+        // In hundredths of the distances from P1 to P2.
+        charWidth_ = CharacterSize(v, 0, std::fabs(p2_.x - p1_.x) / 100.0, kDefaultCharWidth);
+        charHeight_ = CharacterSize(v, 1, std::fabs(p2_.y - p1_.y) / 100.0, kDefaultCharHeight);
+    } else if (IsCommand(first, second, "DI")) {
+        LabelDirection(v, 1.0, 1.0);
+    } else if (IsCommand(first, second, "DR")) {
+        // Run and rise are shares of the distances from P1 to P2.
+        LabelDirection(v, p2_.x - p1_.x, p2_.y - p1_.y);
     } else if (IsCommand(first, second, "CP")) {
         if (v.size() >= 2) {
-            const double angle = labelAngle_ * kPi / 180.0;
             const double across = v[0] * 1.5 * charWidth_;
             const double upward = v[1] * 2.0 * charHeight_;
-            MoveTo({pos_.x + std::cos(angle) * across - std::sin(angle) * upward,
-                    pos_.y + std::sin(angle) * across + std::cos(angle) * upward});
+            MoveTo({pos_.x + std::cos(labelAngle_) * across - std::sin(labelAngle_) * upward,
+                    pos_.y + std::sin(labelAngle_) * across + std::cos(labelAngle_) * upward});
         }
     }
 }

@@ -41,11 +41,15 @@ private:
     };
 
     void Reset(bool clearPosition);
-    void PlotPairs(const std::vector<double>& values);
+    // The coordinate pairs of a parameter text, read as they come (a list may hold millions).
+    void PlotPairs(std::string_view params);
     void MoveOrDraw(Point target);
     void DrawTo(Point target);
     void MoveTo(Point target);
     void EndStroke();
+    // A point of the pen-down stroke: kept until the third, which begins the polyline; from then on each
+    // goes on to it.
+    void StrokePoint(VecPoint p);
     void Emit();
     void UseColor(uint32_t rgb);
     void SelectPen(long pen);
@@ -56,6 +60,8 @@ private:
     void Rectangle(Point corner);
     void Scale(const std::vector<double>& values);
     void InputP1P2(const std::vector<double>& values);
+    // DI and DR: the direction of (run, rise) with each scaled; none given, or (0, 0), is along +x.
+    void LabelDirection(const std::vector<double>& values, double runScale, double riseScale);
     // A coordinate of the plot in plotter units: user units when scaling is on, relative or absolute.
     Point ToPlotter(double x, double y, bool relative) const;
     double ScaleLength(double d) const;
@@ -64,7 +70,8 @@ private:
 
     VectorSink& sink_;
     std::vector<double> numbers_;
-    std::vector<VecPoint> stroke_;
+    std::array<VecPoint, 2> strokeStart_{};  // the first two points of the stroke
+    size_t strokePoints_ = 0;                  // points of the stroke so far (0: no stroke)
     std::array<uint32_t, 256> pens_{};
     Point pos_;
     bool penDown_ = false;
@@ -86,6 +93,6 @@ private:
     char labelTerminator_ = kDefaultLabelTerminator;
     double charWidth_ = 0.0;   // plotter units
     double charHeight_ = 0.0;  // plotter units
-    double labelAngle_ = 0.0;  // degrees
+    double labelAngle_ = 0.0;  // radians, on the plotter's axes (before RO turns them)
     double chordAngle_ = 5.0;  // degrees
 };

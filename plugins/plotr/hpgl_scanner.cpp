@@ -65,6 +65,7 @@ private:
             return;
         const char n = b_[i_];
         if (n == '%') {
+            resetPending_ = false;  // the job names its language itself
             ++i_;
             const size_t start = i_;
             if (i_ < b_.size() && b_[i_] == '-')
@@ -89,6 +90,7 @@ private:
         }
         if (n == '.') {
             // Serial device control: ESC . letter, some with parameters up to ":".
+            resetPending_ = false;
             ++i_;
             if (i_ >= b_.size())
                 return;
@@ -102,11 +104,16 @@ private:
             return;
         }
         if (n == 'E') {
-            ++i_;  // printer reset: PCL until a job says otherwise
-            language_ = PlotLanguage::kPcl;
+            // A printer reset leaves the language as it is: plots start with one too. While HP-GL/2 is read,
+            // what follows it tells: a PCL command begins a PCL job, anything else is the plot going on.
+            ++i_;
+            resetPending_ = language_ == PlotLanguage::kHpgl;
             return;
         }
         if (n >= '!' && n <= '/') {
+            if (resetPending_)
+                language_ = PlotLanguage::kPcl;
+            resetPending_ = false;
             PclParameterized();
             return;
         }
@@ -178,6 +185,8 @@ private:
 
     void HpglItem() {
         const char c = b_[i_];
+        if (IsLetter(c) || IsDigit(c) || c == '-' || c == '+' || c == '.')
+            resetPending_ = false;
         if (IsLetter(c)) {
             if (i_ + 1 < b_.size() && IsLetter(b_[i_ + 1])) {
                 const char first = Upper(c);
@@ -263,6 +272,8 @@ private:
     HpglPlotter& plotter_;
     size_t i_ = 0;
     PlotLanguage language_ = PlotLanguage::kHpgl;
+    // A printer reset was met while HP-GL/2 was read, and nothing after it yet told a PCL job from a plot.
+    bool resetPending_ = false;
 };
 
 }  // namespace

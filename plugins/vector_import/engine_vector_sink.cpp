@@ -1,5 +1,7 @@
 #include "engine_vector_sink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -14,13 +16,16 @@ constexpr int kFitLines = 0;
 constexpr int kFitBezier = 7;
 constexpr int kAlignLeftBottom = 0;
 constexpr int kForegroundIndex = 7;
+// The width factors a text takes.
+constexpr double kMinWidthFactor = 0.05, kMaxWidthFactor = 20.0;
 
 }  // namespace
 
 bool VectorImportCallsFound(const VzEngineCalls& engine) {
     return engine.drwNew && engine.propPutInt && engine.propGetHandle && engine.drwAddBlock &&
            engine.blockAddPoint && engine.blockAddLine && engine.blockAddPolyline && engine.plineAddVer &&
-           engine.plineEnd && engine.blockAddCircle && engine.blockAddText2;
+           engine.plineEnd && engine.blockAddCircle && engine.blockAddText2 && engine.propGetFloat &&
+           engine.propPutFloat;
 }
 
 EngineVectorSink::EngineVectorSink(const VzEngineCalls& engine, void* drawing)
@@ -48,15 +53,21 @@ void EngineVectorSink::AddLine(VecPoint a, VecPoint b) {
         engine_.blockAddLine(target_, a.x, a.y, b.x, b.y);
 }
 
-void EngineVectorSink::AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) {
-    if (!target_ || points.size() < 2)
-        return;
-    void* pline = engine_.blockAddPolyline(target_, bezier ? kFitBezier : kFitLines, closed ? 1 : 0, 0);
-    if (!pline)
-        return;
-    for (const VecPoint& p : points)
-        engine_.plineAddVer(pline, nullptr, p.x, p.y);
-    engine_.plineEnd(pline);
+void EngineVectorSink::BeginPolyline(bool closed, bool bezier) {
+    // The polyline is made empty and takes its vertices as they come; the engine announces it once ended.
+    polyline_ = target_ ? engine_.blockAddPolyline(target_, bezier ? kFitBezier : kFitLines, closed ? 1 : 0, 0)
+                        : nullptr;
+}
+
+void EngineVectorSink::AddVertex(VecPoint p) {
+    if (polyline_)
+        engine_.plineAddVer(polyline_, nullptr, p.x, p.y);
+}
+
+void EngineVectorSink::EndPolyline() {
+    if (polyline_)
+        engine_.plineEnd(polyline_);
+    polyline_ = nullptr;
 }
 
 void EngineVectorSink::AddCircle(VecPoint centre, double radius) {
@@ -64,11 +75,19 @@ void EngineVectorSink::AddCircle(VecPoint centre, double radius) {
         engine_.blockAddCircle(target_, centre.x, centre.y, radius, 0);
 }
 
-void EngineVectorSink::AddText(std::u16string_view text, VecPoint at, double height, double angle) {
+void EngineVectorSink::AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) {
     if (!target_ || text.empty() || !(height > 0.0))
         return;
     const std::u16string terminated(text);
-    engine_.blockAddText2(target_, terminated.c_str(), at.x, at.y, kAlignLeftBottom, height, 1.0, angle, 0.0);
+    void* entity = engine_.blockAddText2(target_, terminated.c_str(), at.x, at.y, kAlignLeftBottom, height, 1.0,
+                                         angle, 0.0);
+    if (!entity || !(width > 0.0))
+        return;
+    // The text's own width in its font, with the characters as they come: the width factor makes it the
+    // width asked for.
+    const double natural = engine_.propGetFloat(entity, VZ_PROP_TEXT_WIDTH);
+    if (natural > 0.0 && std::isfinite(width / natural))
+        engine_.propPutFloat(entity, VZ_PROP_TEXT_W, std::clamp(width / natural, kMinWidthFactor, kMaxWidthFactor));
 }
 
 bool EngineVectorSink::BeginBlock(std::u16string_view name) {

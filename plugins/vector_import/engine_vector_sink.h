@@ -15,9 +15,11 @@ public:
     void SetColor(uint32_t rgb) override;
     void AddPoint(VecPoint p) override;
     void AddLine(VecPoint a, VecPoint b) override;
-    void AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) override;
+    void BeginPolyline(bool closed, bool bezier) override;
+    void AddVertex(VecPoint p) override;
+    void EndPolyline() override;
     void AddCircle(VecPoint centre, double radius) override;
-    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override;
+    void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override;
     bool BeginBlock(std::u16string_view name) override;
     void EndBlock() override;
 
@@ -26,6 +28,7 @@ private:
     void* drawing_;
     void* model_;
     void* target_;
+    void* polyline_ = nullptr;  // the polyline being given its vertices
 };
 
 // True when the engine shows every export the vector imports call.

@@ -33,43 +33,6 @@ uint8_t PlainRunFlags(const VzDbPolyline& pl) {
     return pl.lineWeight == 0 ? 7 : 15;
 }
 
-// Box of the points; false when there are none.
-bool PointsBox(const std::vector<CGePoint>& pts, CGeLine& box) {
-    if (pts.empty())
-        return false;
-    PointsExtents(pts.data(), pts.size(), box);
-    return true;
-}
-
-void GrowBox(CGeLine& box, const CGeLine& other) {
-    box.x1 = std::min(box.x1, other.x1);
-    box.y1 = std::min(box.y1, other.y1);
-    box.x2 = std::max(box.x2, other.x2);
-    box.y2 = std::max(box.y2, other.y2);
-}
-
-// Length of the chain of points (the closing segment when closed) and the area it encloses.
-void MeasurePoints(const std::vector<CGePoint>& pts, bool closed, double& len, double& ar) {
-    len = 0.0;
-    ar = 0.0;
-    const size_t n = pts.size();
-    if (n < 2)
-        return;
-    for (size_t i = 1; i < n; ++i)
-        len += PointDistance(pts[i - 1], pts[i]);
-    if (closed)
-        len += PointDistance(pts[n - 1], pts[0]);
-    if (n > 2) {
-        double sum = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            const CGePoint& a = pts[i];
-            const CGePoint& b = pts[i + 1 < n ? i + 1 : 0];
-            sum += a.x * b.y - b.x * a.y;
-        }
-        ar = std::fabs(sum) / 2.0;
-    }
-}
-
 bool IsArcKind(int32_t kind) { return kind == kFitBulge || kind == kFitRound; }
 
 }  // namespace
@@ -111,10 +74,10 @@ void VzDbPolyline::Draw(VzDrawBuffer& buffer) {
 
 void VzDbPolyline::Update() {
     flags &= ~kEntChanged;
-    // The curve with every point (no buffer limit): the measures of the curve kinds and the extents.
-    std::vector<CGePoint> pts;
-    std::vector<int32_t> numbers;
-    VzFitSink sink(pts, numbers);
+    // The curve with every point (no buffer limit), measured as it comes: the measures of the curve kinds
+    // and the extents.
+    VzFitMeasure measure;
+    VzFitSink sink(measure);
     VzFitRequest rq;
     rq.requested = IsArcKind(fit) ? 64 : 30;
     RunFit(rq, sink);
@@ -123,13 +86,13 @@ void VzDbPolyline::Update() {
         length = ComputeLength();
         area = ComputeArea(cw);
     } else {
-        MeasurePoints(pts, IsClosed(), length, area);
+        measure.Result(IsClosed(), length, area);
         cw = VertexOutlineClockwise();
     }
     clockwise = cw ? 1 : 0;
 
-    CGeLine box;
-    bool have = PointsBox(pts, box);
+    CGeLine box = measure.box;
+    bool have = measure.count > 0;
     if (plineFlags & kPlineHasWidths) {
         // Wide outlines reach beyond the curve: their drawn points count too.
         VzDrawBuffer& work = CurveState().WorkBuffer();
@@ -139,7 +102,7 @@ void VzDbPolyline::Update() {
         if (work.pointCount > 0) {
             work.GetExtents(drawn);
             if (have)
-                GrowBox(box, drawn);
+                BoxMerge(box, drawn);
             else
                 box = drawn;
             have = true;
@@ -154,13 +117,12 @@ void VzDbPolyline::ComputeMeasures(double& len, double& ar, bool& cw) const {
         ar = ComputeArea(cw);
         return;
     }
-    std::vector<CGePoint> pts;
-    std::vector<int32_t> numbers;
-    VzFitSink sink(pts, numbers);
+    VzFitMeasure measure;
+    VzFitSink sink(measure);
     VzFitRequest rq;
     rq.requested = 30;
     RunFit(rq, sink);
-    MeasurePoints(pts, IsClosed(), len, ar);
+    measure.Result(IsClosed(), len, ar);
     cw = VertexOutlineClockwise();
 }
 

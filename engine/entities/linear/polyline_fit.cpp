@@ -59,12 +59,41 @@ bool IsKnownFitKind(int32_t kind) {
 
 // ---- the sink ----
 
+void VzFitMeasure::Take(const CGePoint& p) {
+    if (count == 0) {
+        first = p;
+        box = CGeLine{p.x, p.y, p.x, p.y};
+    } else {
+        length += PointDistance(last, p);
+        crossSum += last.x * p.y - p.x * last.y;
+        BoxTakeIn(box, p);
+    }
+    last = p;
+    ++count;
+}
+
+void VzFitMeasure::Result(bool closed, double& len, double& area) const {
+    len = 0.0;
+    area = 0.0;
+    if (count < 2)
+        return;
+    len = closed ? length + PointDistance(last, first) : length;
+    if (count > 2)
+        area = std::fabs(crossSum + (last.x * first.y - first.x * last.y)) / 2.0;
+}
+
 VzFitSink VzFitSink::Shared() { return VzFitSink(); }
 
 VzFitSink::VzFitSink(std::vector<CGePoint>& points, std::vector<int32_t>& vertexNumbers)
     : points_(&points), vertices_(&vertexNumbers) {}
 
+VzFitSink::VzFitSink(VzFitMeasure& measure) : measure_(&measure) {}
+
 void VzFitSink::Begin() {
+    if (measure_) {
+        *measure_ = VzFitMeasure{};
+        return;
+    }
     if (IsShared()) {
         GeState().SharedPointCount = 0;
         return;
@@ -73,15 +102,31 @@ void VzFitSink::Begin() {
     vertices_->clear();
 }
 
-size_t VzFitSink::Count() const { return IsShared() ? GeState().SharedPointCount : points_->size(); }
+size_t VzFitSink::Count() const {
+    if (measure_)
+        return measure_->count;
+    return IsShared() ? GeState().SharedPointCount : points_->size();
+}
 
-const CGePoint* VzFitSink::Points() const { return IsShared() ? GeState().SharedPointBuffer : points_->data(); }
+const CGePoint* VzFitSink::Points() const {
+    if (measure_)
+        return nullptr;
+    return IsShared() ? GeState().SharedPointBuffer : points_->data();
+}
 
 const int32_t* VzFitSink::VertexNumbers() const {
+    if (measure_)
+        return nullptr;
     return IsShared() ? GeState().SharedPointVertex : vertices_->data();
 }
 
 bool VzFitSink::LastPoint(CGePoint& p) const {
+    if (measure_) {
+        if (measure_->count == 0)
+            return false;
+        p = measure_->last;
+        return true;
+    }
     const size_t n = Count();
     if (n == 0)
         return false;
@@ -90,6 +135,10 @@ bool VzFitSink::LastPoint(CGePoint& p) const {
 }
 
 bool VzFitSink::Add(const CGePoint& p, int32_t vertex, bool bulgeLimit) {
+    if (measure_) {
+        measure_->Take(p);
+        return true;
+    }
     if (!IsShared()) {
         points_->push_back(p);
         vertices_->push_back(vertex);
@@ -137,6 +186,11 @@ bool VzFitSink::AddBezierInterior(const CGePoint* control, int controlCount, int
     if (!BezierInteriorToBuffer(control, controlCount, n, scratch))
         return false;
     const CGePoint* pts = GeState().SharedPointBuffer;
+    if (measure_) {
+        for (size_t i = 0; i < scratch; ++i)
+            measure_->Take(pts[i]);
+        return true;
+    }
     points_->insert(points_->end(), pts, pts + scratch);
     vertices_->insert(vertices_->end(), scratch, vertex);
     return true;
@@ -144,12 +198,21 @@ bool VzFitSink::AddBezierInterior(const CGePoint* control, int controlCount, int
 
 namespace {
 
-// Runs an array routine (start and interior points of a span) on the sink's storage.
+// Runs an array routine (start and interior points of a span) on the sink's storage; a measuring sink takes
+// the points from a span's worth of room.
 template <typename Write>
-bool AddArraySpan(std::vector<CGePoint>* points, std::vector<int32_t>* vertices, int n, int32_t vertex,
-                  Write write) {
+bool AddArraySpan(std::vector<CGePoint>* points, std::vector<int32_t>* vertices, VzFitMeasure* measure, int n,
+                  int32_t vertex, Write write) {
     if (n < 1)
         return false;
+    if (measure) {
+        std::vector<CGePoint> span(static_cast<size_t>(n) + 1);
+        size_t pos = 0;
+        const bool ok = write(span.data(), pos, span.size());
+        for (size_t i = 0; i < pos; ++i)
+            measure->Take(span[i]);
+        return ok;
+    }
     if (!points) {
         GeLibraryState& st = GeState();
         return WriteShared(st.SharedPointCount, vertex, [&](size_t& c) {
@@ -167,14 +230,14 @@ bool AddArraySpan(std::vector<CGePoint>* points, std::vector<int32_t>* vertices,
 }  // namespace
 
 bool VzFitSink::AddQuadSpan(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, int n, int32_t vertex) {
-    return AddArraySpan(points_, vertices_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
+    return AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
         return QuadBezierToArray(p0, p1, p2, n, out, pos, capacity);
     });
 }
 
 bool VzFitSink::AddBSplineSpan(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3,
                                int n, int32_t vertex) {
-    return AddArraySpan(points_, vertices_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
+    return AddArraySpan(points_, vertices_, measure_, n, vertex, [&](CGePoint* out, size_t& pos, size_t capacity) {
         return CubicBSplineToArray(p0, p1, p2, p3, n, out, pos, capacity);
     });
 }
@@ -184,6 +247,13 @@ bool VzFitSink::AddSpline(const CGePolyline& knots, int n, int32_t knotOffset, i
         return false;
     const size_t before = Count();
     bool ok = true;
+    if (measure_) {
+        CGePolyline out;
+        knots.FitSpline(out, n);
+        for (const CGeVertex* v = out.First(); v; v = v->Next())
+            measure_->Take(v->Point());
+        return ok;
+    }
     if (IsShared()) {
         ok = SplineToBuffer(knots, n, GeState().SharedPointCount);
     } else {

@@ -33,14 +33,32 @@ enum : int32_t {
 // True for the seven fit kinds above.
 bool IsKnownFitKind(int32_t kind);
 
+// What measuring keeps of a fit's points: not the points, only what the measures of the curve need, taken
+// point by point in the order the points come (so the figures equal those of the points kept in a list).
+struct VzFitMeasure {
+    size_t count = 0;
+    CGePoint first;
+    CGePoint last;
+    double length = 0.0;    // along the chain of points, without a closing segment
+    double crossSum = 0.0;  // twice the chain's signed area, without the closing term
+    CGeLine box;            // of the points, once there is one
+
+    void Take(const CGePoint& p);
+    // The length of the chain (closed: with the segment from the last point to the first) and the area it
+    // encloses (none below three points).
+    void Result(bool closed, double& len, double& area) const;
+};
+
 // Where a fit writes its points, each with the number of the vertex its segment or curve starts at.
 //
 // The shared sink writes into the geometry library's shared point buffer (GeState().SharedPointBuffer,
 // SharedPointVertex, SharedPointCount) with that buffer's limits: drawing uses it, and the wide-line
 // operations of the draw buffer read it. Every point written gets its vertex number, so the numbers past
 // the count are never read and never cleared (clearing all 64,016 of them cost more than drawing most
-// polylines). The growing sink writes into vectors without limit: measuring uses it so that no point of a
-// polyline of any size is lost.
+// polylines). The growing sink writes into vectors without limit, so that no point of a polyline of any
+// size is lost. The measuring sink keeps no point: it measures the curve as the points come, which a
+// polyline of any size measures without the memory of its points (a curve's points outnumber its vertices
+// many times over).
 class VzFitSink {
 public:
     // Points the lines-and-arcs fit writes into the shared buffer at most.
@@ -52,11 +70,13 @@ public:
     static VzFitSink Shared();
     // A sink on the caller's vectors (both emptied by Begin).
     VzFitSink(std::vector<CGePoint>& points, std::vector<int32_t>& vertexNumbers);
+    // A sink that measures into the caller's record (emptied by Begin); it has no points to give.
+    explicit VzFitSink(VzFitMeasure& measure);
 
-    bool IsShared() const { return points_ == nullptr; }
+    bool IsShared() const { return points_ == nullptr && measure_ == nullptr; }
     // Count 0; the fits call it first.
     void Begin();
-    // Number of points written so far and the points.
+    // Number of points written so far and the points (null for a measuring sink).
     size_t Count() const;
     const CGePoint* Points() const;
     const int32_t* VertexNumbers() const;
@@ -83,6 +103,7 @@ private:
     VzFitSink() = default;
     std::vector<CGePoint>* points_ = nullptr;
     std::vector<int32_t>* vertices_ = nullptr;
+    VzFitMeasure* measure_ = nullptr;
 };
 
 // The vertex list a fit reads, and the settings it reads from the entity and its drawing.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "hpgl_import.h"
@@ -12,6 +13,8 @@
 namespace hpgl_plot_test {
 
 using namespace vector_test;
+
+constexpr double kPi = 3.14159265358979323846;
 
 RecordingSink Plot(const std::string& bytes) {
     RecordingSink sink;
@@ -221,6 +224,8 @@ TEST(HpglPlotTest, LabelsTheirSizeDirectionTerminatorAndLines) {
     EXPECT_EQ(t.text, u"Hello");
     EXPECT_TRUE(Near(t.points[0], {10, 10}));
     EXPECT_DOUBLE_EQ(t.size, 3.0);
+    // Four cells of 1.5 character widths, then the last character's 2 mm.
+    EXPECT_DOUBLE_EQ(t.width, 4 * 1.5 * 2.0 + 2.0);
     EXPECT_DOUBLE_EQ(t.angle, 0.0);
     // The pen is left at the end of the label: 5 cells of 1.5 character widths.
     EXPECT_TRUE(Near(s.entities[1].points[0], {10 + 5 * 1.5 * 2.0, 10}, 1e-9));
@@ -229,12 +234,60 @@ TEST(HpglPlotTest, LabelsTheirSizeDirectionTerminatorAndLines) {
     ASSERT_EQ(s.entities.size(), 2u);
     EXPECT_EQ(s.entities[0].text, u"ab");
     EXPECT_EQ(s.entities[1].text, u"c\u00E9");
-    EXPECT_DOUBLE_EQ(s.entities[0].angle, 90.0);
+    EXPECT_DOUBLE_EQ(s.entities[0].angle, kPi / 2);
     EXPECT_GT(s.entities[1].points[0].x, 0.0);  // the next line is below the first, which runs upwards
     // A label without terminator runs to the end of the file.
     s = Plot("LBend");
     ASSERT_EQ(s.entities.size(), 1u);
     EXPECT_EQ(s.entities[0].text, u"end");
+}
+
+// Scaling points and sizes that leave no room: P1 and P2 on one line or one point, sizes and factors at the
+// ends of the numbers. Every label keeps a size above zero and a finite place and direction, and every
+// point a finite place.
+TEST(HpglPlotTest, DegenerateScalingGivesLabelsASizeAndAPlace) {
+    // Numbers are plain decimals (no exponents): the largest and the smallest written out.
+    const std::string huge = "1" + std::string(308, '0'), tiny = "0." + std::string(320, '0') + "1";
+    const std::string nearMax = "17" + std::string(307, '0');
+    const std::string plots[] = {
+        "IN;IP0,1,0,1;SR9,1;LBN\x03",
+        "IN;IP5,5,5,9;SR9,1;PU40,40;LBN\x03",
+        "IN;IP0,0,0,0;DR1,1;SR;LBN\x03",
+        "IN;IP" + huge + ",0,-" + huge + ",1;SR9,1;DR1,1;LBN\x03",
+        "IN;IP0,0," + tiny + "," + tiny + ";SR" + tiny + "," + tiny + ";LBN\x03",
+        "IN;SI" + tiny + "," + tiny + ";LBN\x03",
+        "IN;SI9999,9999;CP" + huge + "," + huge + ";LBN\x03",
+        "IN;IP0,0,0,0;SC0,100,0,100;PU50,50;PD60,60;LBN\x03",
+        "IN;SC0," + tiny + ",0," + tiny + ";PU1,1;PD2,2;LBN\x03",
+        "IN;SC0," + huge + ",0," + huge + ",2;PU1,1;PD2,2;LBN\x03",
+        "IN;PU" + huge + "," + huge + ";PR" + huge + "," + huge + ";LBN\x03",
+        "IN;PU" + nearMax + ",0;SI9999,9999;LBNNNNNNNN\x03LBN\x03",
+        "IN;RO90;PU0," + nearMax + ";DI-1,0;SI9999,9999;LBNNNNNNNN\x03LBN\x03",
+    };
+    for (const std::string& plot : plots) {
+        SCOPED_TRACE(plot.substr(0, 80));
+        const RecordingSink s = Plot(plot);
+        ASSERT_GE(s.Count(Entity::kText), 1u);
+        for (const Entity& e : s.entities) {
+            for (const VecPoint& p : e.points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            if (e.kind != Entity::kText)
+                continue;
+            EXPECT_TRUE(std::isfinite(e.size) && e.size > 0.0) << e.size;
+            EXPECT_TRUE(std::isfinite(e.width) && e.width > 0.0) << e.width;
+            EXPECT_TRUE(std::isfinite(e.angle)) << e.angle;
+        }
+    }
+    // P1 and P2 at one point: as on a plotter, P2 lies one plotter unit beyond P1 on each axis, so that a
+    // relative size (SR) is a share of one unit.
+    const RecordingSink s = Plot("IN;IP0,1,0,1;SR9,1;LBN\x03");
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_DOUBLE_EQ(s.entities[0].size, 0.01 * 0.025);
+    EXPECT_DOUBLE_EQ(s.entities[0].width, 0.09 * 0.025);
+    // User units on that unit: the point 50, 50 of 0..100 lies half a unit from P1.
+    const RecordingSink scaled = Plot("IN;IP0,0,0,0;SC0,100,0,100;PU0,0;PD100,100;PU;");
+    ASSERT_EQ(scaled.entities.size(), 1u);
+    EXPECT_TRUE(Near(scaled.entities[0].points[1], {0.025, 0.025}));
 }
 
 TEST(HpglPlotTest, ScaledUserUnits) {
@@ -259,7 +312,7 @@ TEST(HpglPlotTest, RotatedPlotsAreTurnedAsOnTheSheet) {
     RecordingSink s = Plot("RO90;PU0,0;PD400,0;PU;LBA\x03RO;PU0,0;PD0,400;PU;");
     ASSERT_EQ(s.entities.size(), 3u);
     EXPECT_TRUE(Near(s.entities[0].points[1], {0, 10}, 1e-9));
-    EXPECT_DOUBLE_EQ(s.entities[1].angle, 90.0);
+    EXPECT_DOUBLE_EQ(s.entities[1].angle, kPi / 2);
     // RO without a value turns the plot back.
     EXPECT_TRUE(Near(s.entities[2].points[1], {0, 10}, 1e-9));
     s = Plot("RO180;PU0,0;PD400,400;PU;RO45;PD800,400;PU;");
@@ -284,6 +337,23 @@ TEST(HpglPlotTest, PrintJobWrappings) {
     ASSERT_EQ(s.entities.size(), 2u);
     EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
     EXPECT_TRUE(Near(s.entities[1].points[1], {0, 10}));
+    // A printer reset leaves the language as it was: a plain plot that starts with one is read.
+    s = Plot(Esc("E") + "IN;SP1;PU0,0;PD1000,0,1000,1000;");
+    ASSERT_EQ(s.entities.size(), 1u);
+    EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
+    EXPECT_TRUE(Near(s.entities[0].points[2], {25, 25}));
+    s = Plot(Esc("E") + "\r\n" + drawing + Esc("E") + "PU0,0;PD0,400;PU;" + Esc("E"));
+    EXPECT_EQ(s.entities.size(), 2u);
+    // A PCL job without a job header: the reset followed by PCL commands starts PCL, whose text is not
+    // read, until the job enters HP-GL/2; a reset at the end of a page, then PCL again.
+    s = Plot(Esc("E") + Esc("&l1O") + Esc("*p0X") + "PD4000,4000 text" + Esc("%1B") + drawing + Esc("%1A") +
+             "PD0,0,4000,4000;" + Esc("E") + Esc("&l0O") + "PU0,0;PD0,4000;PU;" + Esc("%0B") + "PU0,0;PD0,400;PU;");
+    ASSERT_EQ(s.entities.size(), 2u);
+    EXPECT_EQ(s.entities[0].kind, Entity::kPolyline);
+    EXPECT_TRUE(Near(s.entities[1].points[1], {0, 10}));
+    // A job header's PCL is not left by a reset.
+    s = Plot(uel + "@PJL ENTER LANGUAGE=PCL\r\n" + Esc("E") + "PU0,0;PD0,400;PU;" + uel);
+    EXPECT_TRUE(s.entities.empty());
     // Another language's job is skipped whole.
     s = Plot(uel + "@PJL ENTER LANGUAGE=POSTSCRIPT\n0 0 moveto PD400,400;PU;\n" + uel);
     EXPECT_TRUE(s.entities.empty());

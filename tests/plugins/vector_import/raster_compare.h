@@ -238,6 +238,52 @@ inline double Coverage(const Bitmap& a, const Bitmap& b, int radius) {
     return inked ? static_cast<double>(near) / static_cast<double>(inked) : 1.0;
 }
 
+// The shape of ink drawn inside a frame: the ink within the frame's box, `inset` pixels in from its edges,
+// measured in the drawing's units (the frame's box is the drawing's box `frame`, y upwards): its centre,
+// its direction (of its longest extent, radians in (-pi/2, pi/2]) and its extents along and across that
+// direction.
+struct InkShape {
+    size_t pixels = 0;
+    VecPoint centre;
+    double direction = 0.0;
+    double length = 0.0;
+    double breadth = 0.0;
+};
+
+inline InkShape InkInsideFrame(const Bitmap& b, const Box& frame, int inset) {
+    InkShape s;
+    const Box box = InkBox(b);
+    if (box.Empty() || box.Width() <= 0 || box.Height() <= 0)
+        return s;
+    const double sx = frame.Width() / box.Width(), sy = frame.Height() / box.Height();
+    std::vector<VecPoint> points;
+    for (int y = static_cast<int>(box.y0) + inset; y <= static_cast<int>(box.y1) - inset; ++y)
+        for (int x = static_cast<int>(box.x0) + inset; x <= static_cast<int>(box.x1) - inset; ++x)
+            if (b.At(x, y))
+                points.push_back({frame.x0 + (x - box.x0) * sx, frame.y1 - (y - box.y0) * sy});
+    s.pixels = points.size();
+    if (points.empty())
+        return s;
+    for (const VecPoint& p : points)
+        s.centre.x += p.x / points.size(), s.centre.y += p.y / points.size();
+    double xx = 0, yy = 0, xy = 0;
+    for (const VecPoint& p : points) {
+        const double dx = p.x - s.centre.x, dy = p.y - s.centre.y;
+        xx += dx * dx, yy += dy * dy, xy += dx * dy;
+    }
+    s.direction = 0.5 * std::atan2(2 * xy, xx - yy);
+    const double c = std::cos(s.direction), n = std::sin(s.direction);
+    double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+    for (const VecPoint& p : points) {
+        const double along = (p.x - s.centre.x) * c + (p.y - s.centre.y) * n;
+        const double across = -(p.x - s.centre.x) * n + (p.y - s.centre.y) * c;
+        a0 = std::min(a0, along), a1 = std::max(a1, along), b0 = std::min(b0, across), b1 = std::max(b1, across);
+    }
+    s.length = a1 - a0;
+    s.breadth = b1 - b0;
+    return s;
+}
+
 // Runs a shell command; true when it ends well.
 inline bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 

@@ -15,7 +15,8 @@ struct Entity {
     std::vector<VecPoint> points;  // the centre alone for a circle, the position for a text
     bool closed = false;
     double size = 0.0;  // radius of a circle, height of a text
-    double angle = 0.0;
+    double width = 0.0;  // of a text, along its baseline
+    double angle = 0.0;  // of a text, radians
     std::u16string text;
     uint32_t color = 0xFFFFFFFF;  // none set
     std::u16string block;         // empty: model space
@@ -23,25 +24,44 @@ struct Entity {
 
 class RecordingSink final : public VectorSink {
 public:
-    void SetColor(uint32_t rgb) override { color_ = rgb; }
+    void SetColor(uint32_t rgb) override {
+        outOfOrder += polylineOpen ? 1 : 0;
+        color_ = rgb;
+    }
     void AddPoint(VecPoint p) override { Add(Entity::kPoint, {p}); }
     void AddLine(VecPoint a, VecPoint b) override { Add(Entity::kLine, {a, b}); }
-    void AddPolyline(const std::vector<VecPoint>& points, bool closed, bool bezier) override {
-        Add(bezier ? Entity::kBezier : Entity::kPolyline, points).closed = closed;
+    void BeginPolyline(bool closed, bool bezier) override {
+        Add(bezier ? Entity::kBezier : Entity::kPolyline, {}).closed = closed;
+        polylineOpen = true;
+    }
+    void AddVertex(VecPoint p) override {
+        if (!polylineOpen)
+            ++outOfOrder;
+        else
+            entities.back().points.push_back(p);
+    }
+    void EndPolyline() override {
+        outOfOrder += polylineOpen ? 0 : 1;
+        polylineOpen = false;
     }
     void AddCircle(VecPoint centre, double radius) override { Add(Entity::kCircle, {centre}).size = radius; }
-    void AddText(std::u16string_view text, VecPoint at, double height, double angle) override {
+    void AddText(std::u16string_view text, VecPoint at, double height, double width, double angle) override {
         Entity& e = Add(Entity::kText, {at});
         e.text = std::u16string(text);
         e.size = height;
+        e.width = width;
         e.angle = angle;
     }
     bool BeginBlock(std::u16string_view name) override {
+        outOfOrder += polylineOpen ? 1 : 0;
         blocks.emplace_back(name);
         block_ = std::u16string(name);
         return true;
     }
-    void EndBlock() override { block_.clear(); }
+    void EndBlock() override {
+        outOfOrder += polylineOpen ? 1 : 0;
+        block_.clear();
+    }
 
     size_t Count(Entity::Kind kind) const {
         size_t n = 0;
@@ -60,9 +80,14 @@ public:
 
     std::vector<Entity> entities;
     std::vector<std::u16string> blocks;
+    // A polyline begun and not yet ended; calls that came where they should not (anything but vertices
+    // between a polyline's begin and end, a vertex or an end outside one).
+    bool polylineOpen = false;
+    size_t outOfOrder = 0;
 
 private:
     Entity& Add(Entity::Kind kind, std::vector<VecPoint> points) {
+        outOfOrder += polylineOpen ? 1 : 0;
         Entity e;
         e.kind = kind;
         e.points = std::move(points);

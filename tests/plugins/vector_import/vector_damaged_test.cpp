@@ -16,6 +16,8 @@ namespace vector_damaged_test {
 using namespace vector_test;
 
 void ExpectWhole(const RecordingSink& sink) {
+    ASSERT_EQ(sink.outOfOrder, 0u);
+    ASSERT_FALSE(sink.polylineOpen);
     for (const Entity& e : sink.entities) {
         for (const VecPoint& p : e.points)
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));

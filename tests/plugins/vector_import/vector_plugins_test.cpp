@@ -3,66 +3,21 @@
 
 #include <dlfcn.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/api/host/host_fixture.h"
 #include "hpgl_import.h"
 #include "raster_compare.h"
 #include "test_paths.h"
+#include "vector_plugins_fixture.h"
 #include "vector_test_paths.h"
 
 namespace vector_plugins_test {
 
+using vector_test::EngineEntity;
+using vector_test::U16;
+using vector_test::VectorPluginsTest;
 namespace fs = std::filesystem;
-
-std::u16string U16(const fs::path& p) {
-    std::u16string out;
-    for (char c : p.string())
-        out += static_cast<char16_t>(static_cast<unsigned char>(c));  // the test folders are ASCII
-    return out;
-}
-
-struct EngineEntity {
-    int type = 0;
-    int color = 0;
-    int colorIndex = 0;
-    int fit = -1;
-    bool closed = false;
-    std::vector<std::pair<double, double>> vertices;
-    std::u16string text;
-};
-
-class VectorPluginsTest : public HostTest {
-protected:
-    fs::path Write(const char* name, const std::string& bytes) {
-        const fs::path path = TempDir() / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    std::vector<EngineEntity> Entities(HANDLE block = nullptr) {
-        if (!block)
-            block = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
-        std::vector<EngineEntity> out;
-        for (HANDLE e = vzBlockGetFirstEnt(block); e; e = vzBlockGetNextEnt(block, e)) {
-            EngineEntity x;
-            x.type = vzPropGetInt(e, VZ_PROP_ENT_TYPE);
-            x.color = vzPropGetInt(e, VZ_PROP_ENT_COLORT);
-            x.colorIndex = vzPropGetInt(e, VZ_PROP_ENT_COLORI);
-            if (x.type == VZ_ENT_POLYLINE) {
-                x.fit = vzPropGetInt(e, VZ_PROP_PLINE_FIT);
-                x.closed = vzPropGetBool(e, VZ_PROP_PLINE_CLOSED);
-                for (HANDLE v = vzPlineGetFirstVer(e); v; v = vzPlineGetNextVer(e, v))
-                    x.vertices.emplace_back(vzPropGetFloat(v, VZ_PROP_VER_X), vzPropGetFloat(v, VZ_PROP_VER_Y));
-            }
-            if (x.type == VZ_ENT_TEXT)
-                x.text = Text(vzPropGetStr(e, VZ_PROP_TEXT_TEXT));
-            out.push_back(std::move(x));
-        }
-        return out;
-    }
-};
 
 using CountFn = int (*)();
 using TypeFn = int (*)(int);
@@ -163,8 +118,6 @@ TEST_F(VectorPluginsTest, FilesThatCannotBeReadLeaveTheDrawingAsItWas) {
 namespace vector_plugins_render_test {
 
 using namespace vector_test;
-using vector_plugins_test::U16;
-using vector_plugins_test::VectorPluginsTest;
 
 // A plot opened through the engine and drawn by the engine's own offscreen rendering, compared with
 // hp2xx's picture of the same file: the engine draws the area of the plot's drawing at hp2xx's scale, and

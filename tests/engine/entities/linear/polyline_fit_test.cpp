@@ -357,3 +357,68 @@ TEST_F(PolylineTest, AreaOfALargeBulgeOutlineIsComputedInOnePass) {
     const double polygon = 0.5 * double(n) * r * r * std::sin(2 * kPi / double(n));
     EXPECT_NEAR(pl->area, polygon + double(n) * segment, 1e-6 * polygon);
 }
+
+// Measuring a fit as its points come gives exactly the figures of its points kept in a list (length with and
+// without the closing segment, area, box, count and last point), for every fit kind, on outlines that turn
+// back on themselves, lie far from the origin, repeat their points or have too few vertices.
+TEST_F(PolylineTest, AFitMeasuredAsItComesGivesTheFiguresOfItsPoints) {
+    std::vector<PlVertexSpec> zigzag, far, bezier;
+    for (int i = 0; i < 200; ++i)
+        zigzag.push_back({i * 1.5, i % 2 ? 50.0 : -50.0, i % 3 == 0 ? 0.5 : 0.0});
+    for (int i = 0; i < 40; ++i)
+        far.push_back({1e9 + std::cos(i * 0.7) * 3.0, -1e9 + std::sin(i * 1.3) * 2.0, i % 4 == 0 ? -0.8 : 0.0});
+    for (int i = 0; i < 301; ++i)
+        bezier.push_back({std::fmod(i * 7.3, 500.0), std::fmod(i * 11.9, 700.0)});
+    const std::vector<std::vector<PlVertexSpec>> shapes = {
+        zigzag, far, bezier, {{1, 1}, {1, 1}, {1, 1, 0.3}, {5, 2}, {5, 2}}, {{0, 0}, {3, 4}}, {{2, 2}}};
+    for (const std::vector<PlVertexSpec>& vs : shapes) {
+        for (int32_t kind : {kFitBulge, kFitQuad, kFitCubic, kFitBezier, kFitSpline, kFitRound, kFitLinQuad}) {
+            for (bool closed : {false, true}) {
+                for (int32_t requested : {30, 64}) {
+                    SCOPED_TRACE(::testing::Message() << vs.size() << " vertices, kind " << kind << ", closed "
+                                                      << closed << ", " << requested);
+                    VzDbPolyline* pl = Pline(vs, kind, closed);
+                    const std::vector<CGePoint> pts = Fit(*pl, requested);
+                    VzFitMeasure m;
+                    VzFitSink sink(m);
+                    pl->RunFit(VzFitRequest{nullptr, requested, 0.0}, sink);
+                    ASSERT_EQ(m.count, pts.size());
+                    ASSERT_EQ(sink.Count(), pts.size());
+                    double len = -1, area = -1;
+                    m.Result(closed, len, area);
+                    // The figures of the kept points, added up in their order.
+                    double refLen = 0, cross = 0;
+                    CGeLine box{};
+                    for (size_t i = 0; i < pts.size(); ++i) {
+                        if (i == 0) {
+                            box = CGeLine{pts[i].x, pts[i].y, pts[i].x, pts[i].y};
+                            continue;
+                        }
+                        refLen += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+                        cross += pts[i - 1].x * pts[i].y - pts[i].x * pts[i - 1].y;
+                        box = CGeLine{std::min(box.x1, pts[i].x), std::min(box.y1, pts[i].y),
+                                      std::max(box.x2, pts[i].x), std::max(box.y2, pts[i].y)};
+                    }
+                    double refArea = 0;
+                    if (pts.size() >= 2 && closed)
+                        refLen += std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y);
+                    if (pts.size() > 2)
+                        refArea = std::fabs(cross + (pts.back().x * pts[0].y - pts[0].x * pts.back().y)) / 2;
+                    EXPECT_EQ(len, pts.size() >= 2 ? refLen : 0.0);
+                    EXPECT_EQ(area, refArea);
+                    if (pts.empty())
+                        continue;
+                    EXPECT_EQ(m.box.x1, box.x1);
+                    EXPECT_EQ(m.box.y1, box.y1);
+                    EXPECT_EQ(m.box.x2, box.x2);
+                    EXPECT_EQ(m.box.y2, box.y2);
+                    CGePoint last;
+                    ASSERT_TRUE(sink.LastPoint(last));
+                    EXPECT_EQ(last.x, pts.back().x);
+                    EXPECT_EQ(last.y, pts.back().y);
+                    EXPECT_EQ(sink.Points(), nullptr);
+                }
+            }
+        }
+    }
+}
