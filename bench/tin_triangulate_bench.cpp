@@ -116,6 +116,41 @@ void BM_TinTriangulateInBoundary(benchmark::State& state) {
 }
 BENCHMARK(BM_TinTriangulateInBoundary)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Inside a comb of 20 teeth (a boundary concave everywhere, 80 corners on multiples of 25), over a million
+// points: random ones, or a grid of step 1 that puts points on every boundary edge and in line with them.
+void BM_TinTriangulateConcave(benchmark::State& state) {
+    const bool grid = state.range(0) == 1;
+    BenchPoints p;
+    if (grid) {
+        for (int i = 0; i < 1000; ++i)
+            for (int j = 0; j < 1000; ++j) {
+                p.x.push_back(i);
+                p.y.push_back(j);
+            }
+    } else {
+        p = RandomBenchPoints(1000000);
+    }
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    std::vector<CTinPoint*> outline = {tin.AddPoint(0, 0, 0), tin.AddPoint(975, 0, 0)};
+    for (int k = 19; k >= 0; --k) {  // tooth k spans x from 50k to 50k + 25
+        outline.push_back(tin.AddPoint(50.0 * k + 25, 975, 0));
+        outline.push_back(tin.AddPoint(50.0 * k, 975, 0));
+        if (k > 0) {
+            outline.push_back(tin.AddPoint(50.0 * k, 200, 0));
+            outline.push_back(tin.AddPoint(50.0 * k - 25, 200, 0));
+        }
+    }
+    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
+    tin.SetBoundary(outline);
+    for (auto _ : state) {
+        uint32_t made = 0;
+        tin.Triangulate(nullptr, &made, nullptr, nullptr);
+        benchmark::DoNotOptimize(made);
+    }
+}
+BENCHMARK(BM_TinTriangulateConcave)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Registered only when TIN_BENCH_POINTS names the points (bench/tin_vs_scipy.py sets it).
 const bool kTinFileBenchmarks = [] {
     if (!std::getenv("TIN_BENCH_POINTS")) return false;
