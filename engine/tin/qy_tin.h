@@ -327,7 +327,8 @@ private:
     bool WalkBoundary(TinBoundaryProgressFn progress, void* user);
     void EndStepMode();
     // The triangles over the points taken (inside the boundary, or all of them), after deleting those they
-    // replace; false when none can be made or the progress cancelled.
+    // replace; false when none can be made or the progress cancelled. With `neighbours`, in the order of the
+    // step mode's front, with their neighbours (stepNeighbours).
     bool BuildFaces(std::vector<TinFace>& faces, std::vector<uint32_t>* neighbours, uint32_t* pointCount,
                     TinTriProgressFn progress, void* user);
     void Progress(int code, int value) const;

@@ -233,73 +233,14 @@ bool ConstrainedMesh::InsideByRing(std::vector<uint8_t>& inside) const {
     return consistent;
 }
 
-}  // namespace
-
-TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, size_t n,
-                                            const std::vector<uint32_t>& ring, TinInsideFn insideFn, const void* insideUser,
-                                            TinDelaunayProgressFn progress, void* user) {
-    TinConstrainedResult result;
-    TinDelaunayMesh dt = TinDelaunayHalfEdges(x, y, n, progress, user);
-    if (dt.cancelled) {
-        result.cancelled = true;
-        return result;
-    }
-    if (dt.mesh.corners.empty()) return result;
-    const std::vector<uint32_t>& corners = dt.mesh.corners;
-    const std::vector<uint32_t>& twins = dt.mesh.twins;
-    const size_t triangles = corners.size() / 3;
-
-    // The ring's segments, each made an edge.
-    ConstrainedMesh mesh(x, y, n, dt.mesh);
-    std::vector<PointPair> pieces;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const uint32_t a = ring[i], b = ring[(i + 1) % ring.size()];
-        if (a >= n || b >= n) {
-            result.complete = false;
-            continue;
-        }
-        if (dt.kept[a] != dt.kept[b] && !mesh.InsertSegment(dt.kept[a], dt.kept[b], pieces)) result.complete = false;
-    }
-    mesh.RestoreDelaunay();
-
-    std::vector<uint8_t> inside;
-    if (ring.empty()) {
-        inside.assign(triangles, 1);
-    } else if (!result.complete || !mesh.InsideByRing(inside)) {
-        result.complete = false;
-        inside.assign(triangles, 0);
-        for (size_t t = 0; t < triangles; ++t) {
-            const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
-            inside[t] = !insideFn || insideFn((x[a] + x[b] + x[c]) / 3, (y[a] + y[b] + y[c]) / 3, insideUser);
-        }
-    }
-    auto onOutline = [&](uint32_t h) { return inside[h / 3] && (twins[h] == kTinNoEdge || !inside[twins[h] / 3]); };
-
-    // The outline in order: the ring's pieces, or the convex hull walked from one of its edges.
-    std::vector<uint32_t> outline;
-    if (!ring.empty()) {
-        for (const PointPair& piece : pieces) {
-            const uint32_t e = mesh.FindEdge(piece.first, piece.second);
-            if (e == kTinNoEdge) continue;
-            if (onOutline(e)) outline.push_back(e);
-            else if (twins[e] != kTinNoEdge && onOutline(twins[e])) outline.push_back(twins[e]);
-        }
-    } else {
-        uint32_t start = kTinNoEdge;
-        for (uint32_t h = 0; h < corners.size() && start == kTinNoEdge; ++h)
-            if (twins[h] == kTinNoEdge) start = h;
-        for (uint32_t h = start; h != kTinNoEdge && outline.size() < corners.size();) {
-            outline.push_back(h);
-            uint32_t e = NextEdge(h);  // leaves the end of h: turn clockwise round that point to the hull
-            while (twins[e] != kTinNoEdge) e = NextEdge(twins[e]);
-            if (e == start) break;
-            h = e;
-        }
-    }
-
-    // The order of the front: each triangle is reached through its first edge.
-    std::vector<uint32_t> order;  // the first half-edge of each triangle taken
-    std::vector<uint32_t> position(triangles, kTinNoEdge);
+// The order of a front that advances from the outline (half-edges of inside triangles on the outline, in
+// order): each triangle is reached through its first edge, which the result gives.
+std::vector<uint32_t> FrontOrder(const TinHalfEdges& mesh, const std::vector<uint8_t>& inside,
+                                 const std::vector<uint32_t>& outline, std::vector<uint32_t>& position) {
+    const std::vector<uint32_t>& twins = mesh.twins;
+    const size_t triangles = inside.size();
+    std::vector<uint32_t> order;
+    position.assign(triangles, kTinNoEdge);
     auto take = [&](uint32_t h) {
         const uint32_t t = h / 3;
         if (!inside[t] || position[t] != kTinNoEdge) return;
@@ -321,11 +262,92 @@ TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, si
         if (inside[t] && position[t] == kTinNoEdge) {
             uint32_t first = 3 * t;
             for (uint32_t h = 3 * t; h < 3 * t + 3; ++h)
-                if (onOutline(h)) first = h;
+                if (twins[h] == kTinNoEdge || !inside[twins[h] / 3]) first = h;
             take(first);
             advance();
         }
+    return order;
+}
 
+}  // namespace
+
+TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, size_t n,
+                                            const std::vector<uint32_t>& ring, TinInsideFn insideFn, const void* insideUser,
+                                            TinTriangleOrder triangleOrder, TinDelaunayProgressFn progress, void* user) {
+    TinConstrainedResult result;
+    if (ring.empty() && triangleOrder == TinTriangleOrder::kAsMade) {
+        TinDelaunayResult all = TinDelaunay(x, y, n, progress, user);
+        result.cancelled = all.cancelled;
+        result.triangles = std::move(all.triangles);
+        return result;
+    }
+    TinDelaunayMesh dt = TinDelaunayHalfEdges(x, y, n, progress, user);
+    if (dt.cancelled) {
+        result.cancelled = true;
+        return result;
+    }
+    if (dt.mesh.corners.empty()) return result;
+    const std::vector<uint32_t>& corners = dt.mesh.corners;
+    const std::vector<uint32_t>& twins = dt.mesh.twins;
+    const size_t triangles = corners.size() / 3;
+    auto onOutline = [&](const std::vector<uint8_t>& inside, uint32_t h) {
+        return inside[h / 3] && (twins[h] == kTinNoEdge || !inside[twins[h] / 3]);
+    };
+
+    // The ring's segments, each made an edge; the triangles inside it; its pieces in order on the outline.
+    std::vector<uint8_t> inside;
+    std::vector<uint32_t> outline;
+    if (!ring.empty()) {
+        ConstrainedMesh mesh(x, y, n, dt.mesh);
+        std::vector<PointPair> pieces;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const uint32_t a = ring[i], b = ring[(i + 1) % ring.size()];
+            if (a >= n || b >= n) {
+                result.complete = false;
+                continue;
+            }
+            if (dt.kept[a] != dt.kept[b] && !mesh.InsertSegment(dt.kept[a], dt.kept[b], pieces)) result.complete = false;
+        }
+        mesh.RestoreDelaunay();
+        if (!result.complete || !mesh.InsideByRing(inside)) {
+            result.complete = false;
+            inside.assign(triangles, 0);
+            for (size_t t = 0; t < triangles; ++t) {
+                const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
+                inside[t] = !insideFn || insideFn((x[a] + x[b] + x[c]) / 3, (y[a] + y[b] + y[c]) / 3, insideUser);
+            }
+        }
+        if (triangleOrder == TinTriangleOrder::kFront)
+            for (const PointPair& piece : pieces) {
+                const uint32_t e = mesh.FindEdge(piece.first, piece.second);
+                if (e == kTinNoEdge) continue;
+                if (onOutline(inside, e)) outline.push_back(e);
+                else if (twins[e] != kTinNoEdge && onOutline(inside, twins[e])) outline.push_back(twins[e]);
+            }
+    } else {
+        inside.assign(triangles, 1);
+        // The convex hull, walked from one of its edges: from the end of each, turn clockwise round that point
+        // to the next.
+        uint32_t start = kTinNoEdge;
+        for (uint32_t h = 0; h < corners.size() && start == kTinNoEdge && triangleOrder == TinTriangleOrder::kFront; ++h)
+            if (twins[h] == kTinNoEdge) start = h;
+        for (uint32_t h = start; h != kTinNoEdge && outline.size() < corners.size();) {
+            outline.push_back(h);
+            uint32_t e = NextEdge(h);
+            while (twins[e] != kTinNoEdge) e = NextEdge(twins[e]);
+            if (e == start) break;
+            h = e;
+        }
+    }
+
+    if (triangleOrder == TinTriangleOrder::kAsMade) {
+        result.triangles.reserve(corners.size());
+        for (size_t t = 0; t < triangles; ++t)
+            if (inside[t]) result.triangles.insert(result.triangles.end(), &corners[3 * t], &corners[3 * t + 3]);
+        return result;
+    }
+    std::vector<uint32_t> position;
+    const std::vector<uint32_t> order = FrontOrder(dt.mesh, inside, outline, position);
     result.triangles.resize(order.size() * 3);
     result.neighbours.resize(order.size() * 3);
     for (size_t k = 0; k < order.size(); ++k) {

@@ -20,17 +20,19 @@
 // cross one made before are left out, and the triangles inside are then those whose centroid the caller's
 // test puts inside.
 //
-// The triangles come in the order of a front that advances from the outline: first those along the ring (or
-// the convex hull without one) in its order, then each one next to a triangle that came before; the edge it
-// shares with that triangle (or the outline) is its first edge, from corner 0 to corner 1.
+// The triangles come as the triangulation made them, or in the order of a front that advances from the
+// outline: first those along the ring (or the convex hull without one) in its order, then each one next to a
+// triangle that came before; the edge it shares with that triangle (or the outline) is its first edge, from
+// corner 0 to corner 1.
 
+enum class TinTriangleOrder { kAsMade, kFront };
 using TinInsideFn = bool (*)(double x, double y, const void* user);
 
 struct TinConstrainedResult {
     // Three point indices per triangle, counter-clockwise with y up.
     std::vector<uint32_t> triangles;
-    // Three per triangle: the triangle beyond the edge from corner j to corner j + 1, or kTinNoEdge where the
-    // edge is on the outline.
+    // In the order of the front: three per triangle, the triangle beyond the edge from corner j to corner
+    // j + 1, or kTinNoEdge where the edge is on the outline.
     std::vector<uint32_t> neighbours;
     bool cancelled = false;
     // False when some segment of the ring could not be made an edge (the ring crosses itself).
@@ -42,4 +44,5 @@ struct TinConstrainedResult {
 // crosses itself.
 TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, size_t n,
                                             const std::vector<uint32_t>& ring, TinInsideFn inside, const void* insideUser,
-                                            TinDelaunayProgressFn progress = nullptr, void* user = nullptr);
+                                            TinTriangleOrder order, TinDelaunayProgressFn progress = nullptr,
+                                            void* user = nullptr);

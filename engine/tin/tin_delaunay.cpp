@@ -357,10 +357,9 @@ bool DelaunayBuilder::Run(TinDelaunayProgressFn progress, void* user) {
     return true;
 }
 
-}  // namespace
-
-TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress,
-                                     void* user) {
+// The triangles of the builder, counter-clockwise, and with `halfEdges` their neighbours and the points kept.
+TinDelaunayMesh MakeDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress, void* user,
+                             bool halfEdges) {
     TinDelaunayMesh result;
     // Indices of half-edges must fit 32 bits: 6 per point.
     if (!x || !y || n < 3 || n > 600000000u) return result;
@@ -377,16 +376,18 @@ TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n,
     // 3t + j of the caller is the builder's 3t + 2 - j run the other way.
     const std::vector<uint32_t>& original = builder.original;
     const std::vector<uint32_t>& tris = builder.tris;
-    const std::vector<uint32_t>& halfEdges = builder.HalfEdges();
-    auto mirror = [](uint32_t h) { return h == kNone ? kTinNoEdge : h - h % 3 + 2 - h % 3; };
     result.mesh.corners.resize(tris.size());
-    result.mesh.twins.resize(tris.size());
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         result.mesh.corners[t] = original[tris[t]];
         result.mesh.corners[t + 1] = original[tris[t + 2]];
         result.mesh.corners[t + 2] = original[tris[t + 1]];
-        for (size_t j = 0; j < 3; ++j) result.mesh.twins[t + j] = mirror(halfEdges[t + 2 - j]);
     }
+    if (!halfEdges) return result;
+    const std::vector<uint32_t>& twins = builder.HalfEdges();
+    auto mirror = [](uint32_t h) { return h == kNone ? kTinNoEdge : h - h % 3 + 2 - h % 3; };
+    result.mesh.twins.resize(tris.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+        for (size_t j = 0; j < 3; ++j) result.mesh.twins[t + j] = mirror(twins[t + 2 - j]);
     // Equal points lie side by side in the builder's order, the first of them the one it took.
     result.kept.resize(n);
     uint32_t first = 0;
@@ -398,9 +399,16 @@ TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n,
     return result;
 }
 
+}  // namespace
+
+TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress,
+                                     void* user) {
+    return MakeDelaunay(x, y, n, progress, user, true);
+}
+
 TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress, void* user) {
+    TinDelaunayMesh mesh = MakeDelaunay(x, y, n, progress, user, false);
     TinDelaunayResult result;
-    TinDelaunayMesh mesh = TinDelaunayHalfEdges(x, y, n, progress, user);
     result.cancelled = mesh.cancelled;
     result.triangles = std::move(mesh.mesh.corners);
     return result;

@@ -100,6 +100,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, std::vector<uint32_t>* neig
     TriangulateProgress forward{progress, user};
     TinConstrainedResult result =
         TinConstrainedDelaunay(xs.data(), ys.data(), taken.size(), ring, InsideBoundary, &inside,
+                               neighbours ? TinTriangleOrder::kFront : TinTriangleOrder::kAsMade,
                                progress ? ForwardTriangulateProgress : nullptr, &forward);
     if (result.cancelled || result.triangles.empty()) return false;
 

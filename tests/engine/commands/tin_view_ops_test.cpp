@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -472,21 +473,28 @@ TEST_F(TinViewOpsTest, StepKeysFillAConcaveBoundaryExactlyAsOneGoDoes) {
     MakeCurrent(once);
     ExpectBox();
     ASSERT_TRUE(Run(319));
-    ASSERT_EQ(steps->triangles.Count(), once->triangles.Count());
-    CoverCase made;
-    for (const auto& [x, y] : ring)
-        made.ring.insert(made.ring.end(), {x, y});
-    auto t1 = steps->triangles.GetFirst();
-    for (auto* t2 = once->triangles.GetFirst(); t1 && t2; t1 = t1->GetNextItem(), t2 = t2->GetNextItem()) {
-        const auto* a = static_cast<const CTinTrian*>(t1);
-        const auto* b = static_cast<const CTinTrian*>(t2);
-        for (const auto& [p, q] : {std::pair{a->p1, b->p1}, std::pair{a->p2, b->p2}, std::pair{a->p3, b->p3}}) {
-            EXPECT_TRUE(p->x == q->x && p->y == q->y) << "the same triangles in the same order";
-            made.triangles.insert(made.triangles.end(), {p->x, p->y});
+    // The same triangles, each counter-clockwise.
+    auto cornersOf = [](const VzDbTIN* tin) {
+        std::multiset<std::array<std::pair<double, double>, 3>> out;
+        for (auto* o = tin->triangles.GetFirst(); o; o = o->GetNextItem()) {
+            const auto* t = static_cast<const CTinTrian*>(o);
+            EXPECT_GT((t->p2->x - t->p1->x) * (t->p3->y - t->p1->y) - (t->p2->y - t->p1->y) * (t->p3->x - t->p1->x), 0);
+            std::array<std::pair<double, double>, 3> k{{{t->p1->x, t->p1->y}, {t->p2->x, t->p2->y}, {t->p3->x, t->p3->y}}};
+            std::sort(k.begin(), k.end());
+            out.insert(k);
         }
-    }
+        return out;
+    };
+    const auto made = cornersOf(steps);
+    EXPECT_TRUE(made == cornersOf(once));
+    CoverCase cover;
+    for (const auto& [x, y] : ring)
+        cover.ring.insert(cover.ring.end(), {x, y});
+    for (const auto& k : made)
+        for (const auto& [x, y] : k)
+            cover.triangles.insert(cover.triangles.end(), {x, y});
     // Checked by shapely: the triangles cover the boundary's polygon exactly, without overlapping.
-    const std::vector<CoverResult> r = RunCoverCheck({made});
+    const std::vector<CoverResult> r = RunCoverCheck({cover});
     ASSERT_EQ(r.size(), 1u) << "the cover check (python3-shapely) failed";
     EXPECT_TRUE(r[0].validRing);
     EXPECT_DOUBLE_EQ(r[0].ringArea, 150 * 75 - 60 * 50);

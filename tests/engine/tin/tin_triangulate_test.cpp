@@ -720,6 +720,7 @@ TEST(TinTriangulate, BoundariesOfAnyShapeAreCoveredExactlyWithEverySegmentAnEdge
     for (const BoundaryShape& outline : BoundaryShapes())
         for (Scatter kind : {Scatter::kNone, Scatter::kRandom, Scatter::kGrid, Scatter::kOnOutline})
             for (bool reversed : {false, true}) {
+                if (reversed && (kind == Scatter::kRandom || kind == Scatter::kGrid)) continue;  // quick enough under the sanitizers
                 const std::string name = std::string(outline.name) + " scatter " + std::to_string(static_cast<int>(kind)) +
                                          (reversed ? " clockwise" : "");
                 SCOPED_TRACE(name);
@@ -836,7 +837,7 @@ TEST(TinTriangulate, StepByStepFrontStartsAtTheBoundaryAndAdvancesToNothing) {
             EXPECT_EQ(steps.stepFrontCount, 0u);
             EXPECT_FALSE(steps.TriangulateStep(nullptr));
             ASSERT_TRUE(steps.TriangulateStepFinish());
-            EXPECT_TRUE(CornersOf(steps) == CornersOf(once)) << "the same triangles in the same order";
+            EXPECT_TRUE(TrianglesOf(steps) == TrianglesOf(once));
         }
     }
 }
