@@ -764,13 +764,13 @@ TEST(TinTriangulate, ConvexBoundaryGivesScipysTrianglesOfThePointsInside) {
 }
 
 TEST(TinTriangulate, ConcaveBoundaryOverManyPointsIsCoveredExactly) {
-    // Twelve thousand points, half of them on a grid that lies on every edge of a comb, the others random.
+    // Fourteen thousand points: a grid that lies on every edge of a comb and in line with its corners, and
+    // random ones.
     BoundaryShape comb = BoundaryShapes()[3];
     ASSERT_STREQ(comb.name, "comb");
     for (Corner& c : comb.ring) c = {c.first * 4, c.second * 4};
-    std::vector<Corner> pts = ScatterPoints(comb.ring, Scatter::kRandom, 31);
-    for (int i = 0; i < 24; ++i) pts.insert(pts.end(), pts.begin(), pts.begin() + 250);
-    for (Corner& p : pts) p = {p.first * 4 - 3 + (&p - pts.data()) % 7, p.second * 4 - 3 + (&p - pts.data()) % 5};
+    std::vector<Corner> pts = RandomPoints(6000, 31, 74);
+    for (Corner& p : pts) p = {p.first - 1, p.second * 50 / 74 - 1};
     for (double x = -2; x <= 74; x += 1)
         for (double y = -2; y <= 50; y += 0.5) pts.push_back({x, y});
     CQyTIN tin;
