@@ -69,16 +69,28 @@ void RunDelaunay(benchmark::State& state, const BenchPoints& p) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.x.size()));
 }
 
-void RunTriangulate(benchmark::State& state, const BenchPoints& p) {
-    CQyTIN tin;
-    tin.GetDefaultPtype();
-    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
+void TriangulateEachIteration(benchmark::State& state, CQyTIN& tin) {
     for (auto _ : state) {
         uint32_t made = 0;
         tin.Triangulate(nullptr, &made, nullptr, nullptr);
         benchmark::DoNotOptimize(made);
     }
+}
+
+void RunTriangulate(benchmark::State& state, const BenchPoints& p) {
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
+    TriangulateEachIteration(state, tin);
     state.SetComplexityN(static_cast<int64_t>(p.x.size()));
+}
+
+// The points added after the boundary's own, inside which the surface is triangulated.
+void RunTriangulateInside(benchmark::State& state, CQyTIN& tin, const std::vector<CTinPoint*>& outline,
+                          const BenchPoints& p) {
+    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
+    tin.SetBoundary(outline);
+    TriangulateEachIteration(state, tin);
 }
 
 void BM_TinDelaunayRandom(benchmark::State& state) {
@@ -106,15 +118,38 @@ void BM_TinTriangulateInBoundary(benchmark::State& state) {
         const double angle = 2 * 3.141592653589793 * i / 2000, r = i % 2 ? 480 : 400;
         outline.push_back(tin.AddPoint(500 + r * std::cos(angle), 500 + r * std::sin(angle), 0));
     }
-    for (size_t i = 0; i < p.x.size(); ++i) tin.AddPoint(p.x[i], p.y[i], 0);
-    tin.SetBoundary(outline);
-    for (auto _ : state) {
-        uint32_t made = 0;
-        tin.Triangulate(nullptr, &made, nullptr, nullptr);
-        benchmark::DoNotOptimize(made);
-    }
+    RunTriangulateInside(state, tin, outline, p);
 }
 BENCHMARK(BM_TinTriangulateInBoundary)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Inside a comb of 20 teeth (a boundary concave everywhere, 80 corners on multiples of 25), over a million
+// points: random ones, or a grid of step 1 that puts points on every boundary edge and in line with them.
+void BM_TinTriangulateConcave(benchmark::State& state) {
+    const bool grid = state.range(0) == 1;
+    BenchPoints p;
+    if (grid) {
+        for (int i = 0; i < 1000; ++i)
+            for (int j = 0; j < 1000; ++j) {
+                p.x.push_back(i);
+                p.y.push_back(j);
+            }
+    } else {
+        p = RandomBenchPoints(1000000);
+    }
+    CQyTIN tin;
+    tin.GetDefaultPtype();
+    std::vector<CTinPoint*> outline = {tin.AddPoint(0, 0, 0), tin.AddPoint(975, 0, 0)};
+    for (int k = 19; k >= 0; --k) {  // tooth k spans x from 50k to 50k + 25
+        outline.push_back(tin.AddPoint(50.0 * k + 25, 975, 0));
+        outline.push_back(tin.AddPoint(50.0 * k, 975, 0));
+        if (k > 0) {
+            outline.push_back(tin.AddPoint(50.0 * k, 200, 0));
+            outline.push_back(tin.AddPoint(50.0 * k - 25, 200, 0));
+        }
+    }
+    RunTriangulateInside(state, tin, outline, p);
+}
+BENCHMARK(BM_TinTriangulateConcave)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Registered only when TIN_BENCH_POINTS names the points (bench/tin_vs_scipy.py sets it).
 const bool kTinFileBenchmarks = [] {

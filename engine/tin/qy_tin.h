@@ -158,7 +158,9 @@ public:
     bool TriangleNeighbour(const CTinTrian* t, int edge, CTinPoint*& a, CTinPoint*& b, CTinTrian*& neighbour) const;
     void RenumberTriangles();
 
-    // Triangulation (Delaunay, over the points inside the boundary, or over all points when none is defined).
+    // Triangulation: over the points inside the boundary, every segment of the boundary an edge and no
+    // triangle outside it, Delaunay wherever the boundary allows (tin_constrained.h); over all points, to
+    // their convex hull, when no boundary is defined.
     bool Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user);
     // Step by step (the view shows the triangles as they come): the start takes the points and works out the
     // triangles, each step adds the next one to those shown, the finish keeps the triangles shown so far.
@@ -167,10 +169,20 @@ public:
     bool TriangulateStep(CTinPoint** chosen);
     bool TriangulateStepFinish();
     bool InStepMode() const { return stepMode; }
-    // The triangles of the running step mode; the first `stepNext` of them are shown.
+    // The triangles of the running step mode, in the order of a front that advances from the boundary: each
+    // one's first edge (corners 0 to 1) is on the front when its turn comes, corner 2 is the point it takes.
+    // The first `stepNext` of them are shown.
     using TinFace = std::array<CTinPoint*, 3>;
     std::vector<TinFace> stepFaces;
+    // Three per triangle: the position in stepFaces of the triangle beyond its edge from corner j to corner
+    // j + 1, kTinNoEdge on the boundary.
+    std::vector<uint32_t> stepNeighbours;
     size_t stepNext = 0;
+    // The front: the outline of the part of the surface still to come, as edges with that part on their
+    // right (the boundary at the start, nothing at the end). Its count, and its edges, the next triangle's
+    // first edge first.
+    size_t stepFrontCount = 0;
+    void StepFront(std::vector<std::array<const CTinPoint*, 2>>& out) const;
     // Whether (x, y) lies inside the boundary polygon: the one test of the triangulation and bounded deletes.
     bool BoundaryContains(double x, double y) const { return BoundarySide(x, y) != kTinOutside; }
     enum BoundarySideKind { kTinOutside, kTinInside, kTinOnOutline };
@@ -315,8 +327,10 @@ private:
     bool WalkBoundary(TinBoundaryProgressFn progress, void* user);
     void EndStepMode();
     // The triangles over the points taken (inside the boundary, or all of them), after deleting those they
-    // replace; false when none can be made or the progress cancelled.
-    bool BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTriProgressFn progress, void* user);
+    // replace; false when none can be made or the progress cancelled. With `neighbours`, in the order of the
+    // step mode's front, with their neighbours (stepNeighbours).
+    bool BuildFaces(std::vector<TinFace>& faces, std::vector<uint32_t>* neighbours, uint32_t* pointCount,
+                    TinTriProgressFn progress, void* user);
     void Progress(int code, int value) const;
     bool ReadRecord(VzStream& s);
 };

@@ -42,6 +42,9 @@ public:
 
     std::vector<uint32_t> tris;      // indices into the sorted points
     std::vector<uint32_t> original;  // the caller's index of each sorted point
+    const std::vector<uint32_t>& HalfEdges() const { return halfEdges; }
+    double SortedX(size_t k) const { return sortedX[k]; }
+    double SortedY(size_t k) const { return sortedY[k]; }
 
 private:
     std::vector<double> sortedX, sortedY;
@@ -354,10 +357,10 @@ bool DelaunayBuilder::Run(TinDelaunayProgressFn progress, void* user) {
     return true;
 }
 
-}  // namespace
-
-TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress, void* user) {
-    TinDelaunayResult result;
+// The triangles of the builder, counter-clockwise, and with `halfEdges` their neighbours and the points kept.
+TinDelaunayMesh MakeDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress, void* user,
+                             bool halfEdges) {
+    TinDelaunayMesh result;
     // Indices of half-edges must fit 32 bits: 6 per point.
     if (!x || !y || n < 3 || n > 600000000u) return result;
     // The exact circle test multiplies four coordinate differences: beyond this they would overflow.
@@ -368,12 +371,45 @@ TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDel
         result.cancelled = true;
         return result;
     }
-    // Counter-clockwise for the caller.
-    result.triangles.resize(builder.tris.size());
-    for (size_t t = 0; t + 2 < builder.tris.size(); t += 3) {
-        result.triangles[t] = builder.original[builder.tris[t]];
-        result.triangles[t + 1] = builder.original[builder.tris[t + 2]];
-        result.triangles[t + 2] = builder.original[builder.tris[t + 1]];
+    if (builder.tris.empty()) return result;
+    // Counter-clockwise for the caller: triangle (v0, v1, v2) becomes (v0, v2, v1), so that the half-edge
+    // 3t + j of the caller is the builder's 3t + 2 - j run the other way.
+    const std::vector<uint32_t>& original = builder.original;
+    const std::vector<uint32_t>& tris = builder.tris;
+    result.mesh.corners.resize(tris.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        result.mesh.corners[t] = original[tris[t]];
+        result.mesh.corners[t + 1] = original[tris[t + 2]];
+        result.mesh.corners[t + 2] = original[tris[t + 1]];
     }
+    if (!halfEdges) return result;
+    const std::vector<uint32_t>& twins = builder.HalfEdges();
+    auto mirror = [](uint32_t h) { return h == kNone ? kTinNoEdge : h - h % 3 + 2 - h % 3; };
+    result.mesh.twins.resize(tris.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+        for (size_t j = 0; j < 3; ++j) result.mesh.twins[t + j] = mirror(twins[t + 2 - j]);
+    // Equal points lie side by side in the builder's order, the first of them the one it took.
+    result.kept.resize(n);
+    uint32_t first = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k == 0 || builder.SortedX(k) != builder.SortedX(k - 1) || builder.SortedY(k) != builder.SortedY(k - 1))
+            first = original[k];
+        result.kept[original[k]] = first;
+    }
+    return result;
+}
+
+}  // namespace
+
+TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress,
+                                     void* user) {
+    return MakeDelaunay(x, y, n, progress, user, true);
+}
+
+TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress, void* user) {
+    TinDelaunayMesh mesh = MakeDelaunay(x, y, n, progress, user, false);
+    TinDelaunayResult result;
+    result.cancelled = mesh.cancelled;
+    result.triangles = std::move(mesh.mesh.corners);
     return result;
 }

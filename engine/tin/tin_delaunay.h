@@ -12,6 +12,25 @@
 // Progress: asked every 65,536 points with (points done, points in all); a result of 0 cancels.
 using TinDelaunayProgressFn = int (*)(uint64_t done, uint64_t total, void* user);
 
+constexpr uint32_t kTinNoEdge = UINT32_MAX;
+
+// A triangulation as half-edges. Triangle t has the half-edges 3t, 3t + 1 and 3t + 2, counter-clockwise with
+// y up: half-edge h runs from point corners[h] to the next corner of its triangle, and twins[h] is the
+// half-edge of the neighbouring triangle that runs the other way along the same edge (kTinNoEdge on the
+// convex hull).
+struct TinHalfEdges {
+    std::vector<uint32_t> corners;
+    std::vector<uint32_t> twins;
+};
+
+struct TinDelaunayMesh {
+    TinHalfEdges mesh;
+    // For every point, the point that stands for it in the triangles: itself, or the first of the points
+    // equal to it.
+    std::vector<uint32_t> kept;
+    bool cancelled = false;
+};
+
 struct TinDelaunayResult {
     // Three point indices per triangle, counter-clockwise with y up.
     std::vector<uint32_t> triangles;
@@ -22,3 +41,6 @@ struct TinDelaunayResult {
 // points, when all of them lie on one line, or when a coordinate is not a number or beyond 1e70.
 TinDelaunayResult TinDelaunay(const double* x, const double* y, size_t n, TinDelaunayProgressFn progress = nullptr,
                               void* user = nullptr);
+// The same triangulation with its neighbours.
+TinDelaunayMesh TinDelaunayHalfEdges(const double* x, const double* y, size_t n,
+                                     TinDelaunayProgressFn progress = nullptr, void* user = nullptr);

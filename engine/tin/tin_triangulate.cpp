@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "tin/qy_tin.h"
 #include "tin/tin_boundary_test.h"
-#include "tin/tin_delaunay.h"
+#include "tin/tin_constrained.h"
 
 namespace {
 
@@ -18,32 +19,57 @@ int ForwardTriangulateProgress(uint64_t done, uint64_t total, void* user) {
     return p->fn(done, total, p->user);
 }
 
+bool InsideBoundary(double x, double y, const void* test) {
+    return static_cast<const TinBoundaryTest*>(test)->Side(x, y) != CQyTIN::kTinOutside;
+}
+
+bool Finite(const CTinPoint* p) { return std::isfinite(p->x) && std::isfinite(p->y); }
+
 }  // namespace
 
 CQyTIN::BoundarySideKind CQyTIN::BoundarySide(double x, double y) const { return TinBoundaryTest(*this).Side(x, y); }
 
-bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTriProgressFn progress, void* user) {
+bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, std::vector<uint32_t>* neighbours, uint32_t* pointCount,
+                        TinTriProgressFn progress, void* user) {
     faces.clear();
+    if (neighbours) neighbours->clear();
     if (pointCount) *pointCount = 0;
     const bool bounded = boundaryDefined && boundaryCount > 0;
     if (bounded && boundaryCount < 3) return false;
     const TinBoundaryTest inside(*this);
     auto contains = [&](double x, double y) { return inside.Side(x, y) != kTinOutside; };
 
-    // The points taken: inside the boundary (its vertices always), or all of them without one.
+    // The points taken: the boundary's vertices first (a point equal to one of them gives way to it), then
+    // the points inside the boundary, or all of them without one. The ring is the boundary by positions in
+    // that list.
     std::vector<CTinPoint*> taken;
+    std::vector<uint32_t> ring;
     taken.reserve(points.Count());
     for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) static_cast<CTinPoint*>(o)->triMark = 0;
-    if (bounded)
-        for (uint64_t i = 0; i < boundaryCount; ++i) boundary[i]->triMark = 1;
+    bool boundaryUsable = true;
+    if (bounded) {
+        std::unordered_map<const CTinPoint*, uint32_t> position;
+        for (uint64_t i = 0; i < boundaryCount; ++i) {
+            CTinPoint* p = boundary[i];
+            if (!Finite(p)) {
+                boundaryUsable = false;
+                continue;
+            }
+            auto [at, fresh] = position.try_emplace(p, static_cast<uint32_t>(taken.size()));
+            if (fresh) {
+                p->triMark = 1;
+                taken.push_back(p);
+            }
+            ring.push_back(at->second);
+        }
+    }
     for (auto* o = points.GetFirst(); o; o = o->GetNextItem()) {
         auto* p = static_cast<CTinPoint*>(o);
-        if (!std::isfinite(p->x) || !std::isfinite(p->y)) {
-            p->triMark = 0;
-            continue;
+        if (p->triMark || !Finite(p)) continue;
+        if (!bounded || contains(p->x, p->y)) {
+            p->triMark = 2;
+            taken.push_back(p);
         }
-        if (p->triMark == 0 && (!bounded || contains(p->x, p->y))) p->triMark = 2;
-        if (p->triMark) taken.push_back(p);
     }
     usedPointCount = taken.size();
     if (pointCount) *pointCount = static_cast<uint32_t>(taken.size());
@@ -64,7 +90,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTr
         nextTriangleNumber = 0;
     }
     DropGrid();
-    if (taken.size() < 3) return false;
+    if (taken.size() < 3 || !boundaryUsable) return false;
 
     std::vector<double> xs(taken.size()), ys(taken.size());
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -72,28 +98,24 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, uint32_t* pointCount, TinTr
         ys[i] = taken[i]->y;
     }
     TriangulateProgress forward{progress, user};
-    const TinDelaunayResult result = TinDelaunay(xs.data(), ys.data(), taken.size(),
-                                                 progress ? ForwardTriangulateProgress : nullptr, &forward);
+    TinConstrainedResult result =
+        TinConstrainedDelaunay(xs.data(), ys.data(), taken.size(), ring, InsideBoundary, &inside,
+                               neighbours ? TinTriangleOrder::kFront : TinTriangleOrder::kAsMade,
+                               progress ? ForwardTriangulateProgress : nullptr, &forward);
     if (result.cancelled || result.triangles.empty()) return false;
 
     const auto& f = result.triangles;
-    faces.reserve(f.size() / 3);
-    for (size_t i = 0; i + 2 < f.size(); i += 3) {
-        CTinPoint* a = taken[f[i]];
-        CTinPoint* b = taken[f[i + 1]];
-        CTinPoint* c = taken[f[i + 2]];
-        // Across a boundary that is not convex the Delaunay triangles of the hull reach outside it.
-        if (bounded && !contains((a->x + b->x + c->x) / 3, (a->y + b->y + c->y) / 3)) continue;
-        faces.push_back({a, b, c});
-    }
-    return !faces.empty();
+    faces.resize(f.size() / 3);
+    for (size_t i = 0; i < faces.size(); ++i) faces[i] = {taken[f[3 * i]], taken[f[3 * i + 1]], taken[f[3 * i + 2]]};
+    if (neighbours) *neighbours = std::move(result.neighbours);
+    return true;
 }
 
 bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriProgressFn progress, void* user) {
     if (triangleCount) *triangleCount = 0;
     EndStepMode();
     std::vector<TinFace> faces;
-    const bool made = BuildFaces(faces, pointCount, progress, user);
+    const bool made = BuildFaces(faces, nullptr, pointCount, progress, user);
     faceCount = faces.size();
     if (!made) return false;
     for (const TinFace& f : faces) AddTriangle(f[0], f[1], f[2], false);
@@ -105,12 +127,13 @@ bool CQyTIN::Triangulate(uint32_t* pointCount, uint32_t* triangleCount, TinTriPr
 bool CQyTIN::TriangulateStepStart() {
     EndStepMode();
     usedPointCount = faceCount = 0;
-    if (!BuildFaces(stepFaces, nullptr, nullptr, nullptr)) {
-        stepFaces.clear();
+    if (!BuildFaces(stepFaces, &stepNeighbours, nullptr, nullptr, nullptr)) {
+        EndStepMode();
         return false;
     }
     stepMode = true;
     stepNext = 0;
+    stepFrontCount = static_cast<size_t>(std::count(stepNeighbours.begin(), stepNeighbours.end(), kTinNoEdge));
     show[kTinShowTriangles] = true;
     return true;
 }
@@ -118,8 +141,29 @@ bool CQyTIN::TriangulateStepStart() {
 bool CQyTIN::TriangulateStep(CTinPoint** chosen) {
     if (!stepMode || stepNext >= stepFaces.size()) return false;
     if (chosen) *chosen = stepFaces[stepNext][2];
+    // Each edge of the new triangle leaves the front where a triangle shown before (or the outline) lies
+    // beyond it, and joins the front where one still to come does.
+    for (size_t j = 0; j < 3; ++j) {
+        const uint32_t beyond = stepNeighbours[3 * stepNext + j];
+        if (beyond == kTinNoEdge || beyond < stepNext) --stepFrontCount;
+        else ++stepFrontCount;
+    }
     ++stepNext;
     return true;
+}
+
+void CQyTIN::StepFront(std::vector<std::array<const CTinPoint*, 2>>& out) const {
+    out.clear();
+    if (!stepMode || stepNext >= stepFaces.size()) return;
+    // Each edge runs with the triangles still to come on its right, the next one's first edge first.
+    auto add = [&](size_t face, size_t j) {
+        out.push_back({stepFaces[face][(j + 1) % 3], stepFaces[face][j]});
+    };
+    for (size_t face = stepNext; face < stepFaces.size(); ++face)
+        for (size_t j = 0; j < 3; ++j) {
+            const uint32_t beyond = stepNeighbours[3 * face + j];
+            if (beyond == kTinNoEdge || beyond < stepNext) add(face, j);
+        }
 }
 
 bool CQyTIN::TriangulateStepFinish() {
@@ -133,5 +177,7 @@ bool CQyTIN::TriangulateStepFinish() {
 void CQyTIN::EndStepMode() {
     stepMode = false;
     stepNext = 0;
+    stepFrontCount = 0;
     std::vector<TinFace>().swap(stepFaces);
+    std::vector<uint32_t>().swap(stepNeighbours);
 }

@@ -1,7 +1,8 @@
 // Triangulated surfaces (TIN entities), which the view draws itself from their surface model: the
 // triangles with their numbers and flow arrows, the isolines, the points in the colours of their point types
 // with their labels, and the boundary with its vertex markers, or, while a step-by-step triangulation runs,
-// the triangles made so far with a status box. The TIN's display switches and colours choose the layers.
+// the triangles made so far, its front and a status box. The TIN's display switches and colours choose the
+// layers.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "entities/tin/tin_entity.h"
+#include "foundation/geometry/ge_box.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/lang_table.h"
 #include "foundation/number_text.h"
@@ -28,6 +30,8 @@ constexpr size_t kTinMaxDrawnTriangles = 11000;
 constexpr double kTinBigTrianglePixels = 30.0;
 // Length of a flow arrow's shaft in pixels.
 constexpr double kTinArrowPixels = 24.0;
+// Length of the arrowhead of a front edge in pixels; edges up to 2.5 times as long have none.
+constexpr double kTinFrontHeadPixels = 15.0;
 
 struct TinPaint {
     VzDC& dc;
@@ -317,6 +321,44 @@ void DrawTinStepTriangles(const TinPaint& paint, CQyTIN& tin) {
     dc.SelectPen(oldPen);
 }
 
+// The front of a step-by-step triangulation: the outline of the part still to triangulate, each edge with
+// that part on its right. The edge the next triangle stands on is drawn thick in the first front colour, the
+// others thin in the other one; an edge longer than 2.5 arrowheads carries one at its end.
+void DrawTinFronts(const TinPaint& paint, const CQyTIN& tin) {
+    std::vector<std::array<const CTinPoint*, 2>> front;
+    tin.StepFront(front);
+    if (front.empty())
+        return;
+    VzDC& dc = paint.dc;
+    const CGeLine view{paint.v.x0, paint.v.y0, paint.v.x1, paint.v.y1};
+    const double head = kTinFrontHeadPixels * paint.upp;
+    const double half = 3.14159265358979323846 / 2.0;
+    const VzPen oldPen = dc.SelectPen(VzPen{PS_SOLID, 3, tin.colours[kTinColFront]});
+    const VzBrush oldBrush = dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, tin.colours[kTinColFront]});
+    for (size_t i = 0; i < front.size(); ++i) {
+        if (i == 1) {
+            dc.SelectPen(VzPen{PS_SOLID, 0, tin.colours[kTinColFrontMark]});
+            dc.SelectBrush(VzBrush{BS_SOLID, HS_HORIZONTAL, tin.colours[kTinColFrontMark]});
+        }
+        const CTinPoint& a = *front[i][0];
+        const CTinPoint& b = *front[i][1];
+        if (!(paint.StrictlyInView(a.x, a.y) && paint.StrictlyInView(b.x, b.y)) &&
+            !BoxCrossesSegment(view, CGeLine{a.x, a.y, b.x, b.y}))
+            continue;
+        const VzPoint line[2] = {paint.Px(a.x, a.y), paint.Px(b.x, b.y)};
+        dc.Polyline(line, 2);
+        if (std::hypot(b.x - a.x, b.y - a.y) <= 2.5 * head)
+            continue;
+        const double theta = std::atan2(b.y - a.y, b.x - a.x);
+        const double mx = b.x - head * std::cos(theta), my = b.y - head * std::sin(theta);
+        auto side = [&](double angle) { return paint.Px(mx + head / 4 * std::cos(angle), my + head / 4 * std::sin(angle)); };
+        const VzPoint arrow[3] = {side(theta + half), paint.Px(b.x, b.y), side(theta - half)};
+        dc.Polygon(arrow, 3);
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
 }  // namespace
 
 void VzWindow::DrawTinEntity(VzDC& dc, VzDbEntity& entity, bool preview) {
@@ -341,8 +383,10 @@ void VzWindow::DrawTinEntity(VzDC& dc, VzDbEntity& entity, bool preview) {
         DrawTinPoints(paint, tin, pointsInView);
     if (tin.InStepMode()) {
         DrawTinStepTriangles(paint, tin);
+        DrawTinFronts(paint, tin);
         const std::u16string shown = TinDecimal(static_cast<int64_t>(std::min(tin.stepNext, tin.stepFaces.size())));
-        const std::u16string status = FormatLangText(EngineLangTable().Lookup(u"TIN_STEP_STATUS"), {shown});
+        const std::u16string fronts = TinDecimal(static_cast<int64_t>(tin.stepFrontCount));
+        const std::u16string status = FormatLangText(EngineLangTable().Lookup(u"TIN_STEP_STATUS"), {shown, fronts});
         DrawCursorPrompt(dc, 3, 3, true, status);
     } else if (tin.show[kTinShowBoundary] && tin.HasBoundary()) {
         DrawTinBoundary(paint, tin);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "gui_support/screenshots.h"
 #include "test_paths.h"
 #include "dialogs/progress_wnd.h"
+#include "engine/tin/tin_shapes_check.h"
 #include "view/view_tin_text.h"
 #include "view/view_tin_ui.h"
 
@@ -415,6 +417,90 @@ TEST_F(TinViewOpsTest, StepKeysToTheEndFinishTheTriangulation) {
     EXPECT_EQ(drawing_->changed, 1);
     // Keys are the view's again.
     EXPECT_FALSE(view_->TinStepKey(VK_NEXT, false, false) && tin->InStepMode());
+}
+
+TEST_F(TinViewOpsTest, StepKeysFillAConcaveBoundaryExactlyAsOneGoDoes) {
+    // A U-shaped boundary over a grid of step 5 (points on its edges and in line with its corners) and
+    // random points, in two identical surfaces: one triangulated step by step through the keys, the other in
+    // one go by the menu.
+    const std::vector<std::pair<double, double>> ring = {{20, 10}, {170, 10}, {170, 85}, {125, 85},
+                                                         {125, 35}, {65, 35}, {65, 85}, {20, 85}};
+    auto build = [&] {
+        auto* tin = static_cast<VzDbTIN*>(NewEntityOfType(ms_, kEntTypeTin));
+        if (!tin->GetDefaultPtype())
+            tin->AddDefaultPtype();
+        std::vector<CTinPoint*> boundary(ring.size());
+        for (int i = 0; i <= 32; ++i)
+            for (int j = 0; j <= 18; ++j) {
+                const double x = 15 + 5 * i, y = 5 + 5 * j;
+                CTinPoint* p = tin->AddPoint(x, y, x / 10);
+                for (size_t k = 0; k < ring.size(); ++k)
+                    if (ring[k] == std::make_pair(x, y))
+                        boundary[k] = p;
+            }
+        uint64_t state = 7;
+        for (int i = 0; i < 150; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double x = 15 + 160.0 * static_cast<double>(state >> 40) / 16777216.0;
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double y = 5 + 90.0 * static_cast<double>(state >> 40) / 16777216.0;
+            tin->AddPoint(x, y, x / 10);
+        }
+        EXPECT_TRUE(tin->SetBoundary(boundary));
+        tin->Update();
+        return tin;
+    };
+    VzDbTIN* steps = build();
+    // Large enough to see the front, and in French, for the screenshot.
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    ASSERT_TRUE(vzWndResize(h_, 0, 0, 400, 200));
+    ASSERT_TRUE(vzWndZoomRect(h_, 10, 0, 180, 95));
+
+    MakeCurrent(steps);
+    ExpectBox();
+    ASSERT_TRUE(Run(319, 1));
+    Refocus();
+    ASSERT_TRUE(steps->InStepMode());
+    TestKey(Wnd(), VK_NEXT, 0, MK_SHIFT);
+    EXPECT_EQ(steps->stepNext, 100u);
+    ProcessPendingEvents();
+    SaveScreenshot(Wnd(), "tin_step_front_view");
+    for (int i = 0; i < 10 && steps->InStepMode(); ++i)
+        TestKey(Wnd(), VK_NEXT, 0, MK_SHIFT | MK_CONTROL);
+    ASSERT_FALSE(steps->InStepMode());
+
+    VzDbTIN* once = build();
+    MakeCurrent(once);
+    ExpectBox();
+    ASSERT_TRUE(Run(319));
+    // The same triangles, each counter-clockwise.
+    auto cornersOf = [](const VzDbTIN* tin) {
+        std::multiset<std::array<std::pair<double, double>, 3>> out;
+        for (auto* o = tin->triangles.GetFirst(); o; o = o->GetNextItem()) {
+            const auto* t = static_cast<const CTinTrian*>(o);
+            EXPECT_GT((t->p2->x - t->p1->x) * (t->p3->y - t->p1->y) - (t->p2->y - t->p1->y) * (t->p3->x - t->p1->x), 0);
+            std::array<std::pair<double, double>, 3> k{{{t->p1->x, t->p1->y}, {t->p2->x, t->p2->y}, {t->p3->x, t->p3->y}}};
+            std::sort(k.begin(), k.end());
+            out.insert(k);
+        }
+        return out;
+    };
+    const auto made = cornersOf(steps);
+    EXPECT_TRUE(made == cornersOf(once));
+    CoverCase cover;
+    for (const auto& [x, y] : ring)
+        cover.ring.insert(cover.ring.end(), {x, y});
+    for (const auto& k : made)
+        for (const auto& [x, y] : k)
+            cover.triangles.insert(cover.triangles.end(), {x, y});
+    // Checked by shapely: the triangles cover the boundary's polygon exactly, without overlapping.
+    const std::vector<CoverResult> r = RunCoverCheck({cover});
+    ASSERT_EQ(r.size(), 1u) << "the cover check (python3-shapely) failed";
+    EXPECT_TRUE(r[0].validRing);
+    EXPECT_DOUBLE_EQ(r[0].ringArea, 150 * 75 - 60 * 50);
+    EXPECT_LE(r[0].difference, 1e-9 * r[0].ringArea);
+    EXPECT_NEAR(r[0].sum, r[0].ringArea, 1e-9 * r[0].ringArea);
+    SetDefaultTexts();
 }
 
 // ---- contours and colour fill ----------------------------------------------------------------------------------

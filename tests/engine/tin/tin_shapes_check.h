@@ -42,3 +42,32 @@ inline std::vector<double> RunShapesCheck(const std::string& mode, const std::ve
     }
     return numbers;
 }
+
+// The cover check: whether the triangles of a surface cover its boundary's polygon exactly.
+struct CoverCase {
+    std::vector<double> ring;       // x, y per vertex
+    std::vector<double> triangles;  // x, y of the three corners per triangle
+};
+struct CoverResult {
+    bool validRing = false;
+    double ringArea = 0, unionArea = 0, difference = 0, sum = 0;
+};
+
+// All the cases in one run of the check; empty when it failed.
+inline std::vector<CoverResult> RunCoverCheck(const std::vector<CoverCase>& cases) {
+    std::vector<double> values;
+    for (const CoverCase& c : cases) {
+        values.push_back(static_cast<double>(c.ring.size() / 2));
+        values.insert(values.end(), c.ring.begin(), c.ring.end());
+        values.push_back(static_cast<double>(c.triangles.size() / 6));
+        values.insert(values.end(), c.triangles.begin(), c.triangles.end());
+    }
+    const std::vector<double> numbers = RunShapesCheck("cover", {WriteCheckDoubles("cover_cases.bin", values)});
+    std::vector<CoverResult> results;
+    if (numbers.size() != 5 * cases.size()) return results;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const double* n = &numbers[5 * i];
+        results.push_back({n[0] != 0, n[1], n[2], n[3], n[4]});
+    }
+    return results;
+}

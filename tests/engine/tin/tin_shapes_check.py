@@ -12,6 +12,12 @@ Every input file holds little-endian float64 values. Results are printed as numb
                                       union, of the pieces' union, the sum of the pieces' areas, the area of
                                       the symmetric difference of the two unions, and the largest area shared
                                       by the unions of two different bands.
+  cover <cases>                       cases: per case a ring (vertex count m and m x, y pairs) and triangles
+                                      (count k and k x 6 values). Per case prints one line: 1/0 for a valid
+                                      (simple) ring, the area of the ring's polygon (a ring that touches
+                                      itself is first made valid), the area of the triangles' union, the area
+                                      of the symmetric difference of the two, and the sum of the triangles'
+                                      areas.
   contours <points> <triangles> <lines>
                                       points: x, y, z per point; triangles: three point indices per triangle;
                                       lines: per polyline its level, closed flag, vertex count n and n x, y
@@ -82,6 +88,25 @@ def bands(pieces_file, triangles_file):
     print(repr(overlap))
 
 
+def cover(cases_file):
+    values, i = read(cases_file), 0
+    while i < len(values):
+        m = int(values[i])
+        ring = values[i + 1:i + 1 + 2 * m].reshape(-1, 2)
+        i += 1 + 2 * m
+        k = int(values[i])
+        tri = values[i + 1:i + 1 + 6 * k].reshape(-1, 3, 2)
+        i += 1 + 6 * k
+        poly = Polygon([tuple(p) for p in ring])
+        valid = poly.is_valid
+        if not valid:
+            poly = poly.buffer(0)
+        triangles = [Polygon([tuple(p) for p in t]) for t in tri]
+        union = unary_union(triangles)
+        print(1 if valid else 0, repr(poly.area), repr(union.area), repr(poly.symmetric_difference(union).area),
+              repr(sum(t.area for t in triangles)))
+
+
 def contours(points_file, triangles_file, lines_file):
     import matplotlib
     matplotlib.use("Agg")
@@ -111,4 +136,4 @@ def contours(points_file, triangles_file, lines_file):
 
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
-    {"hull": hull, "polygon": polygon, "bands": bands, "contours": contours}[mode](*args)
+    {"hull": hull, "polygon": polygon, "bands": bands, "cover": cover, "contours": contours}[mode](*args)

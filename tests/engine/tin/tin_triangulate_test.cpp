@@ -508,3 +508,376 @@ TEST(TinTriangulate, PointsOnACircleAreAllUsed) {
         EXPECT_NEAR(sum, HullArea(pts), 1e-9 * sum) << n;
     }
 }
+
+// ---- inside a boundary of any shape -----------------------------------------------------------------------
+
+namespace {
+
+// A boundary and how to build it: `touching` rings visit one corner twice.
+struct BoundaryShape {
+    const char* name;
+    std::vector<Corner> ring;
+    bool touching = false;
+};
+
+// Convex, L, U, comb, spiral and round boundaries, and two squares that touch at a corner. Their corners lie
+// on multiples of 1/1024, so that the points the tests put at eighths of their edges lie on them exactly.
+std::vector<BoundaryShape> BoundaryShapes() {
+    std::vector<BoundaryShape> out;
+    out.push_back({"convex", {{0, 0}, {12, 0}, {16, 6}, {12, 12}, {0, 12}, {-4, 6}}});
+    out.push_back({"L", {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}});
+    out.push_back({"U", {{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}}});
+    BoundaryShape comb{"comb", {{0, 0}, {18, 0}, {18, 12}}};
+    for (int x = 16; x >= 4; x -= 4) comb.ring.insert(comb.ring.end(), {{x, 12}, {x, 3}, {x - 2, 3}, {x - 2, 12}});
+    comb.ring.push_back({0, 12});
+    out.push_back(comb);
+    // A corridor one wide winding inwards three times.
+    out.push_back({"spiral", {{0, 0}, {12, 0}, {12, 12}, {2, 12}, {2, 4}, {8, 4}, {8, 8}, {5, 8}, {5, 7}, {7, 7},
+                              {7, 5}, {3, 5}, {3, 11}, {11, 11}, {11, 1}, {0, 1}}});
+    BoundaryShape round{"round", {}};
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 2 * 3.141592653589793 * i / 40;
+        round.ring.push_back({std::round(10 * std::cos(angle) * 1024) / 1024, std::round(10 * std::sin(angle) * 1024) / 1024});
+    }
+    out.push_back(round);
+    out.push_back({"touching squares", {{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}, {0, 5}}, true});
+    return out;
+}
+
+double RingArea(const std::vector<Corner>& ring) {
+    double twice = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Corner a = ring[i], b = ring[(i + 1) % ring.size()];
+        twice += a.first * b.second - b.first * a.second;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// The points of a case: none, random over the boundary's box and a little beyond, a grid of step 0.5 (on
+// edges and corners, in line with them everywhere), or random ones with others on the edges and copies of
+// some points and of every corner.
+enum class Scatter { kNone, kRandom, kGrid, kOnOutline };
+
+std::vector<Corner> ScatterPoints(const std::vector<Corner>& ring, Scatter kind, unsigned seed) {
+    double x0 = ring[0].first, x1 = x0, y0 = ring[0].second, y1 = y0;
+    for (const Corner& c : ring) {
+        x0 = std::min(x0, c.first);
+        x1 = std::max(x1, c.first);
+        y0 = std::min(y0, c.second);
+        y1 = std::max(y1, c.second);
+    }
+    std::vector<Corner> pts;
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> ux(x0 - 1, x1 + 1), uy(y0 - 1, y1 + 1);
+    switch (kind) {
+    case Scatter::kNone:
+        break;
+    case Scatter::kRandom:
+        for (int i = 0; i < 250; ++i) pts.push_back({ux(rng), uy(rng)});
+        break;
+    case Scatter::kGrid:
+        for (double x = std::floor(x0); x <= x1; x += 0.5)
+            for (double y = std::floor(y0); y <= y1; y += 0.5) pts.push_back({x, y});
+        std::shuffle(pts.begin(), pts.end(), rng);
+        break;
+    case Scatter::kOnOutline:
+        for (int i = 0; i < 120; ++i) pts.push_back({ux(rng), uy(rng)});
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const Corner a = ring[i], b = ring[(i + 1) % ring.size()];
+            for (int k = 1; k < 8; k += 2)
+                pts.push_back({a.first + (b.first - a.first) * k / 8, a.second + (b.second - a.second) * k / 8});
+        }
+        pts.insert(pts.end(), pts.begin(), pts.begin() + 30);
+        pts.insert(pts.end(), ring.begin(), ring.end());
+        std::shuffle(pts.begin(), pts.end(), rng);
+        break;
+    }
+    return pts;
+}
+
+// A surface with the outline as its boundary (corners added first, then the points). `reversed` takes the
+// ring the other way round from another corner; a touching ring then has two equal points where it touches
+// itself, else the same point twice.
+void BuildBoundedTin(CQyTIN& tin, const BoundaryShape& outline, const std::vector<Corner>& pts, bool reversed) {
+    tin.GetDefaultPtype();
+    std::vector<Corner> ring = outline.ring;
+    if (reversed) {
+        std::reverse(ring.begin(), ring.end());
+        std::rotate(ring.begin(), ring.begin() + 2, ring.end());
+    }
+    std::map<Corner, CTinPoint*> made;
+    std::vector<CTinPoint*> boundary;
+    for (const Corner& c : ring) {
+        auto it = made.find(c);
+        if (it != made.end() && !reversed) {
+            boundary.push_back(it->second);
+            continue;
+        }
+        boundary.push_back(made[c] = tin.AddPoint(c.first, c.second, c.first * 0.5 - c.second));
+    }
+    for (const Corner& p : pts) tin.AddPoint(p.first, p.second, p.first * 0.5 - p.second);
+    ASSERT_TRUE(tin.SetBoundary(boundary));
+}
+
+// The triangles of a surface, each counter-clockwise, as corners.
+std::vector<std::array<Corner, 3>> CornersOf(const CQyTIN& tin) {
+    std::vector<std::array<Corner, 3>> out;
+    for (auto* o = tin.triangles.GetFirst(); o; o = o->GetNextItem()) {
+        auto* t = static_cast<const CTinTrian*>(o);
+        out.push_back({Corner{t->p1->x, t->p1->y}, Corner{t->p2->x, t->p2->y}, Corner{t->p3->x, t->p3->y}});
+    }
+    return out;
+}
+
+// Checks a triangulation inside the ring made of points `pts` (corners included) against the plain rules:
+// every triangle counter-clockwise; the corners used are exactly the points inside or on the ring; every
+// segment of the ring, split at the points on it, is an edge with a triangle on one side only, and no other
+// edge is; every other edge passes the empty-circle test; the areas add up to the ring's. Returns the case for
+// the cover check.
+CoverCase CheckInsideRing(const std::vector<Corner>& ring, const std::vector<Corner>& pts,
+                          const std::vector<std::array<Corner, 3>>& triangles) {
+    std::set<Corner> expected, used;
+    for (const Corner& p : pts)
+        if (PlainBoundarySide(ring, p.first, p.second) != 0) expected.insert(p);
+    std::map<std::pair<Corner, Corner>, std::vector<Corner>> apexes;  // undirected edge -> third corners
+    double sum = 0;
+    CoverCase out;
+    for (const Corner& c : ring) out.ring.insert(out.ring.end(), {c.first, c.second});
+    for (const auto& t : triangles) {
+        EXPECT_EQ(TinOrient(t[0].first, t[0].second, t[1].first, t[1].second, t[2].first, t[2].second), 1);
+        sum += Area(KeyOf(t[0], t[1], t[2]));
+        for (int i = 0; i < 3; ++i) {
+            used.insert(t[i]);
+            out.triangles.insert(out.triangles.end(), {t[i].first, t[i].second});
+            const Corner a = t[i], b = t[(i + 1) % 3];
+            apexes[{std::min(a, b), std::max(a, b)}].push_back(t[(i + 2) % 3]);
+        }
+    }
+    EXPECT_TRUE(used == expected) << used.size() << " corners used of " << expected.size() << " points inside";
+    EXPECT_NEAR(sum, RingArea(ring), 1e-9 * RingArea(ring)) << "the triangles overlap or leave holes";
+
+    std::set<std::pair<Corner, Corner>> pieces;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Corner a = ring[i], b = ring[(i + 1) % ring.size()];
+        const double dx = b.first - a.first, dy = b.second - a.second;
+        std::vector<std::pair<double, Corner>> on = {{0.0, a}, {1.0, b}};
+        for (const Corner& p : expected) {
+            const double t = ((p.first - a.first) * dx + (p.second - a.second) * dy) / (dx * dx + dy * dy);
+            if ((p.first - a.first) * dy == (p.second - a.second) * dx && t > 0 && t < 1) on.push_back({t, p});
+        }
+        std::sort(on.begin(), on.end());
+        for (size_t k = 0; k + 1 < on.size(); ++k) {
+            const auto edge = std::make_pair(std::min(on[k].second, on[k + 1].second), std::max(on[k].second, on[k + 1].second));
+            pieces.insert(edge);
+            const auto it = apexes.find(edge);
+            EXPECT_TRUE(it != apexes.end() && it->second.size() == 1)
+                << "boundary piece (" << edge.first.first << ", " << edge.first.second << ") - (" << edge.second.first
+                << ", " << edge.second.second << ") is not an edge with the inside on one side";
+        }
+    }
+    for (const auto& [edge, third] : apexes) {
+        if (third.size() == 1) {
+            EXPECT_TRUE(pieces.count(edge)) << "an edge on the outline that is not on the boundary: ("
+                                            << edge.first.first << ", " << edge.first.second << ") - ("
+                                            << edge.second.first << ", " << edge.second.second << ")";
+            continue;
+        }
+        if (third.size() != 2 || pieces.count(edge)) continue;
+        // a, b, third[0] counter-clockwise (or the other way round): the other apex must not lie inside.
+        Corner a = edge.first, b = edge.second;
+        if (TinOrient(a.first, a.second, b.first, b.second, third[0].first, third[0].second) < 0) std::swap(a, b);
+        EXPECT_LE(TinInCircle(a.first, a.second, b.first, b.second, third[0].first, third[0].second, third[1].first,
+                              third[1].second),
+                  0)
+            << "the edge (" << a.first << ", " << a.second << ") - (" << b.first << ", " << b.second
+            << ") fails the empty-circle test";
+    }
+    return out;
+}
+
+void ExpectCovered(const std::vector<CoverCase>& cases, const std::vector<std::string>& names,
+                   const std::vector<bool>& simple) {
+    const std::vector<CoverResult> results = RunCoverCheck(cases);
+    ASSERT_EQ(results.size(), cases.size()) << "the cover check (python3-shapely) failed";
+    for (size_t i = 0; i < results.size(); ++i) {
+        const CoverResult& r = results[i];
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(r.validRing, simple[i]);
+        EXPECT_GT(r.ringArea, 0);
+        EXPECT_LE(r.difference, 1e-9 * r.ringArea) << "the triangles' union differs from the boundary's polygon";
+        EXPECT_NEAR(r.unionArea, r.ringArea, 1e-9 * r.ringArea);
+        EXPECT_NEAR(r.sum, r.ringArea, 1e-9 * r.ringArea) << "the triangles overlap";
+    }
+}
+
+}  // namespace
+
+TEST(TinTriangulate, BoundariesOfAnyShapeAreCoveredExactlyWithEverySegmentAnEdge) {
+    std::vector<CoverCase> cases;
+    std::vector<std::string> names;
+    std::vector<bool> simple;
+    unsigned seed = 100;
+    for (const BoundaryShape& outline : BoundaryShapes())
+        for (Scatter kind : {Scatter::kNone, Scatter::kRandom, Scatter::kGrid, Scatter::kOnOutline})
+            for (bool reversed : {false, true}) {
+                if (reversed && (kind == Scatter::kRandom || kind == Scatter::kGrid)) continue;  // quick enough under the sanitizers
+                const std::string name = std::string(outline.name) + " scatter " + std::to_string(static_cast<int>(kind)) +
+                                         (reversed ? " clockwise" : "");
+                SCOPED_TRACE(name);
+                const std::vector<Corner> pts = ScatterPoints(outline.ring, kind, ++seed);
+                CQyTIN tin;
+                BuildBoundedTin(tin, outline, pts, reversed);
+                uint32_t used = 0, made = 0;
+                ASSERT_TRUE(tin.Triangulate(&used, &made, nullptr, nullptr));
+                EXPECT_EQ(made, tin.triangles.Count());
+                std::vector<Corner> all = outline.ring;
+                all.insert(all.end(), pts.begin(), pts.end());
+                cases.push_back(CheckInsideRing(outline.ring, all, CornersOf(tin)));
+                names.push_back(name);
+                simple.push_back(!outline.touching);
+            }
+    ExpectCovered(cases, names, simple);
+}
+
+TEST(TinTriangulate, ConvexBoundaryGivesScipysTrianglesOfThePointsInside) {
+    // Inside a convex boundary the triangles are the Delaunay triangles of the points taken.
+    std::mt19937_64 rng(21);
+    std::uniform_real_distribution<double> turn(0, 2 * 3.141592653589793);
+    std::vector<double> angles(14);
+    for (double& a : angles) a = turn(rng);
+    std::sort(angles.begin(), angles.end(), std::greater<>());  // clockwise
+    BoundaryShape shape{"convex", {}};
+    for (double a : angles) shape.ring.push_back({500 + 400 * std::cos(a), 500 + 400 * std::sin(a)});
+    const std::vector<Corner> pts = RandomPoints(3000, 22);
+    CQyTIN tin;
+    BuildBoundedTin(tin, shape, pts, false);
+    uint32_t used = 0;
+    ASSERT_TRUE(tin.Triangulate(&used, nullptr, nullptr, nullptr));
+    std::vector<Corner> taken = shape.ring;
+    for (const Corner& p : pts)
+        if (PlainBoundarySide(shape.ring, p.first, p.second) != 0) taken.push_back(p);
+    EXPECT_EQ(used, taken.size());
+    EXPECT_GT(taken.size(), 1000u);
+    std::multiset<TriangleKey> theirs;
+    ASSERT_TRUE(ScipyTriangles(taken, theirs)) << "scipy (python3-scipy) must be installed";
+    EXPECT_TRUE(TrianglesOf(tin) == theirs);
+}
+
+TEST(TinTriangulate, ConcaveBoundaryOverManyPointsIsCoveredExactly) {
+    // Fourteen thousand points: a grid that lies on every edge of a comb and in line with its corners, and
+    // random ones.
+    BoundaryShape comb = BoundaryShapes()[3];
+    ASSERT_STREQ(comb.name, "comb");
+    for (Corner& c : comb.ring) c = {c.first * 4, c.second * 4};
+    std::vector<Corner> pts = RandomPoints(6000, 31, 74);
+    for (Corner& p : pts) p = {p.first - 1, p.second * 50 / 74 - 1};
+    for (double x = -2; x <= 74; x += 1)
+        for (double y = -2; y <= 50; y += 0.5) pts.push_back({x, y});
+    CQyTIN tin;
+    BuildBoundedTin(tin, comb, pts, true);
+    ASSERT_TRUE(tin.Triangulate(nullptr, nullptr, nullptr, nullptr));
+    std::vector<Corner> all = comb.ring;
+    all.insert(all.end(), pts.begin(), pts.end());
+    CheckInsideRing(comb.ring, all, CornersOf(tin));
+}
+
+TEST(TinTriangulate, StepByStepFrontStartsAtTheBoundaryAndAdvancesToNothing) {
+    for (int which : {2, 4, 6}) {  // U, spiral, touching squares
+        const BoundaryShape shape = BoundaryShapes()[static_cast<size_t>(which)];
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(shape.name) + (reversed ? " clockwise" : ""));
+            const std::vector<Corner> pts = ScatterPoints(shape.ring, Scatter::kOnOutline, 40 + which);
+            CQyTIN once, steps;
+            BuildBoundedTin(once, shape, pts, reversed);
+            BuildBoundedTin(steps, shape, pts, reversed);
+            ASSERT_TRUE(once.Triangulate(nullptr, nullptr, nullptr, nullptr));
+            ASSERT_TRUE(steps.TriangulateStepStart());
+            ASSERT_EQ(steps.stepFaces.size(), once.triangles.Count());
+
+            // The front at the start: the boundary's pieces (the edges of one triangle), the inside on their right.
+            using Directed = std::pair<Corner, Corner>;
+            std::set<Directed> outline;
+            for (const auto& t : CornersOf(once))
+                for (int i = 0; i < 3; ++i) outline.insert({t[i], t[(i + 1) % 3]});
+            std::set<Directed> expected;
+            for (const auto& [a, b] : outline)
+                if (!outline.count({b, a})) expected.insert({b, a});
+            std::vector<std::array<const CTinPoint*, 2>> front;
+            steps.StepFront(front);
+            std::set<Directed> got;
+            for (const auto& e : front) got.insert({{e[0]->x, e[0]->y}, {e[1]->x, e[1]->y}});
+            EXPECT_TRUE(got == expected);
+            EXPECT_EQ(front.size(), expected.size());
+
+            double remaining = RingArea(shape.ring);
+            for (size_t step = 0; step < once.triangles.Count(); ++step) {
+                ASSERT_EQ(steps.stepFrontCount, front.size());
+                const CQyTIN::TinFace next = steps.stepFaces[step];
+                // The next triangle stands on the first edge of the front and takes the point it names.
+                ASSERT_FALSE(front.empty());
+                EXPECT_EQ(front[0][0], next[1]);
+                EXPECT_EQ(front[0][1], next[0]);
+                CTinPoint* chosen = nullptr;
+                ASSERT_TRUE(steps.TriangulateStep(&chosen));
+                EXPECT_EQ(chosen, next[2]);
+                remaining -= Area(KeyOf({next[0]->x, next[0]->y}, {next[1]->x, next[1]->y}, {next[2]->x, next[2]->y}));
+                steps.StepFront(front);
+                // Closed loops round what remains, clockwise: their signed area is minus the area left.
+                std::map<const CTinPoint*, int> degree;
+                double twice = 0;
+                for (const auto& e : front) {
+                    ++degree[e[0]];
+                    --degree[e[1]];
+                    twice += e[0]->x * e[1]->y - e[1]->x * e[0]->y;
+                }
+                for (const auto& [point, d] : degree) ASSERT_EQ(d, 0) << "the front does not close";
+                ASSERT_NEAR(-twice / 2, remaining, 1e-9 * RingArea(shape.ring)) << "step " << step;
+            }
+            EXPECT_TRUE(front.empty());
+            EXPECT_EQ(steps.stepFrontCount, 0u);
+            EXPECT_FALSE(steps.TriangulateStep(nullptr));
+            ASSERT_TRUE(steps.TriangulateStepFinish());
+            EXPECT_TRUE(TrianglesOf(steps) == TrianglesOf(once));
+        }
+    }
+}
+
+TEST(TinTriangulate, BoundariesThatCannotBeFilledExactly) {
+    // A boundary that crosses itself: its segments cannot all be edges without new points. The triangles
+    // are then those whose centroid the boundary test puts inside, and they do not overlap.
+    BoundaryShape bowTie{"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}};
+    const std::vector<Corner> pts = ScatterPoints(bowTie.ring, Scatter::kRandom, 50);
+    CQyTIN crossing;
+    BuildBoundedTin(crossing, bowTie, pts, false);
+    ASSERT_TRUE(crossing.Triangulate(nullptr, nullptr, nullptr, nullptr));
+    double sum = 0;
+    for (const auto& t : CornersOf(crossing)) {
+        sum += Area(KeyOf(t[0], t[1], t[2]));
+        EXPECT_NE(PlainBoundarySide(bowTie.ring, (t[0].first + t[1].first + t[2].first) / 3,
+                                    (t[0].second + t[1].second + t[2].second) / 3),
+                  0);
+    }
+    EXPECT_GT(sum, 40);
+    EXPECT_LE(sum, 50 + 1e-9);
+
+    // A boundary with nothing inside, or with a corner that is not a number: no triangle.
+    struct Case {
+        const char* name;
+        std::vector<Corner> ring;
+        bool nan;
+    };
+    for (const Case& c : {Case{"flat", {{0, 0}, {5, 0}, {10, 0}, {5, 0}}, false},
+                          Case{"one place", {{3, 3}, {3, 3}, {3, 3}}, false},
+                          Case{"not a number", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true}}) {
+        SCOPED_TRACE(c.name);
+        CQyTIN tin;
+        BuildBoundedTin(tin, BoundaryShape{c.name, c.ring}, RandomPoints(50, 51, 10), false);
+        if (c.nan) tin.GetBoundaryPoint(2)->x = std::numeric_limits<double>::quiet_NaN();
+        uint32_t made = 7;
+        EXPECT_FALSE(tin.Triangulate(nullptr, &made, nullptr, nullptr));
+        EXPECT_EQ(made, 0u);
+        EXPECT_TRUE(tin.triangles.IsEmpty());
+        EXPECT_FALSE(tin.TriangulateStepStart());
+        EXPECT_FALSE(tin.InStepMode());
+    }
+}

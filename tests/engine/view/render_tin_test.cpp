@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ constexpr COLORREF kEdge = 0xFF0000;      // triangle outlines (blue)
 constexpr COLORREF kPoint = 0x00C000;     // the point type's colour (a green no marker of the view uses)
 constexpr COLORREF kBoundary = 0x00FFFF;  // yellow
 constexpr COLORREF kStepFill = 0x646464;
+constexpr COLORREF kFirstFront = 0xFF00FF;  // magenta
+constexpr COLORREF kOtherFront = 0x0000FF;  // red
 constexpr int kSize = 240;
 
 class TinRenderTest : public ::testing::Test {
@@ -143,7 +147,7 @@ TEST_F(TinRenderTest, StepTriangulationFillsTheTrianglesShownSoFar) {
     // The status box in French, as the program shows it.
     SetDefaultTexts();
     ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts)));
-    EXPECT_EQ(EngineLangTable().Lookup(u"TIN_STEP_STATUS"), u"Triangles g\u00e9n\u00e9r\u00e9s : %s");
+    EXPECT_EQ(EngineLangTable().Lookup(u"TIN_STEP_STATUS"), u"Triangles g\u00e9n\u00e9r\u00e9s : %s   Fronts : %s");
     tin_->DeleteAllTriangles();
     ASSERT_TRUE(tin_->TriangulateStepStart());
     Render();
@@ -158,6 +162,58 @@ TEST_F(TinRenderTest, StepTriangulationFillsTheTrianglesShownSoFar) {
     EXPECT_GT(Count(kStepFill), one + 1000);
     EXPECT_EQ(Count(kBoundary), 0) << "the boundary gives way to the step state";
     EngineLangTable().Reset();
+}
+
+TEST_F(TinRenderTest, StepTriangulationDrawsItsFrontWithArrowheadsOnLongEdges) {
+    tin_->DeleteAllTriangles();
+    tin_->show[kTinShowPoints] = false;
+    view_.ZoomCenterScale(120, 125, 1.0);  // the top edge clear of the status box
+    ASSERT_TRUE(tin_->TriangulateStepStart());
+    std::vector<std::array<const CTinPoint*, 2>> front;
+    tin_->StepFront(front);
+    ASSERT_EQ(front.size(), 8u) << "the boundary's eight pieces between the grid's points";
+    Render("tin_step_front");
+    auto colourOf = [&](size_t i) { return i == 0 ? kFirstFront : kOtherFront; };
+    // Pieces of 100 pixels: drawn, with an arrowhead at the end (2 pixels off the line 10 pixels back from
+    // the end) and none at the start.
+    auto arrowheads = [&](size_t i) {
+        const CTinPoint &a = *front[i][0], &b = *front[i][1];
+        const double len = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+        const double upp = view_.UnitsPerPixel();
+        const double nx = -uy * 2 * upp, ny = ux * 2 * upp;
+        const double ex = b.x - ux * 10 * upp, ey = b.y - uy * 10 * upp, sx = a.x + ux * 10 * upp, sy = a.y + uy * 10 * upp;
+        return std::make_pair(At(ex + nx, ey + ny) == colourOf(i) && At(ex - nx, ey - ny) == colourOf(i),
+                              At(sx + nx, sy + ny) == colourOf(i) || At(sx - nx, sy - ny) == colourOf(i));
+    };
+    for (size_t i = 0; i < front.size(); ++i) {
+        const CTinPoint &a = *front[i][0], &b = *front[i][1];
+        EXPECT_EQ(At((a.x + b.x) / 2, (a.y + b.y) / 2), colourOf(i)) << i;
+        const auto [atEnd, atStart] = arrowheads(i);
+        EXPECT_TRUE(atEnd) << i;
+        EXPECT_FALSE(atStart) << i;
+    }
+    EXPECT_GT(Count(kFirstFront), 0);
+
+    // After three steps the front has left the boundary: the next triangle's edge is inside the surface.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tin_->TriangulateStep(nullptr));
+    tin_->StepFront(front);
+    ASSERT_EQ(front.size(), tin_->stepFrontCount);
+    const CQyTIN::TinFace next = tin_->stepFaces[tin_->stepNext];
+    EXPECT_EQ(front[0][0], next[1]);
+    Render("tin_step_front_3");
+    EXPECT_EQ(At((next[0]->x + next[1]->x) / 2, (next[0]->y + next[1]->y) / 2), kFirstFront);
+
+    // Zoomed out, pieces of 25 pixels have no arrowhead.
+    view_.ZoomCenterScale(120, 120, 4.0);
+    Render();
+    const int withoutHeads = Count(kFirstFront) + Count(kOtherFront);
+    EXPECT_GT(withoutHeads, 0);
+    tin_->StepFront(front);
+    for (size_t i = 0; i < front.size(); ++i) {
+        const auto [atEnd, atStart] = arrowheads(i);
+        EXPECT_FALSE(atEnd) << i;
+    }
 }
 
 TEST_F(TinRenderTest, FlowArrowsPointDownhillWhicheverWayRoundTheVertices) {
