@@ -35,9 +35,14 @@ QString Nombre(double v) { return FormatNombre(QStringLiteral("0.000"), v); }
 bool EstMiseEnPage(HANDLE hBloc) { return hBloc != nullptr && vzPropGetBool(hBloc, VZ_PROP_BLOCK_ISLAYOUT) != 0; }
 
 // The steps of a dragged grip of the document's frames, by the key of the dragged entity.
-void GripDeplace(cZorv& z, HANDLE hEnt) {
+void GripDeplace(cZorv& z, HANDLE hEnt, bool source) {
     const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
     cFrameCalage::LigneInfinie(hEnt);
+    // A calibration element of the source frame: the results follow what moved.
+    if (source && key > kKeyPhoto && key < kKeyOrtho) {
+        z.SuitCalage();
+        return;
+    }
     if (key < 20 && z.AutoDraw != 0)
         z.Calcul();
     if (key == kKeyDist1)
@@ -162,15 +167,18 @@ void ZorvEvent(HANDLE hEvent) {
         break;
     case VZ_EVENT_GRIPMOVE:
         if (win != nullptr && (win == winS || win == winD))
-            GripDeplace(z, e.GetEntity());
+            GripDeplace(z, e.GetEntity(), win == winS);
         if (z.Vue)
             z.Vue->CalibrationModifiee(win);
         break;
     case VZ_EVENT_EXECMD:
-        // An undo or a redo run in either view: the other drawing follows.
+        // An undo or a redo run in either view: the results follow the calibration elements it moved, then
+        // the other drawing follows through them.
         if (win != nullptr && (win == winS || win == winD) &&
-            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire))
+            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire)) {
+            z.SuitCalage();
             z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw);
+        }
         break;
     case VZ_EVENT_WNDTAB:
         if (win != nullptr && win == winD && z.Vue)

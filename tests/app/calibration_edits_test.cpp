@@ -1,0 +1,192 @@
+// The calibration follows its elements whatever moves them in the main window: a grip, the view's undo and
+// redo (Ctrl+Z, Ctrl+Y). After each the results are those a calculation gives for where the elements
+// stand, and a drawing saved then opens with the scale and the quantities shown when it was saved.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine_boxes.h"
+#include "ui/float_edit.h"
+#include "window_run_fixture.h"
+
+namespace calibration_edits_test {
+
+using namespace window_run;
+
+// The results as the user reads them, and the numbers behind them.
+struct Resultats {
+    double Echelle = 0, AX = 0, AY = 0;
+    double redresse[8] = {};  // the rectified quadrilateral
+    double mur = 0;           // the length of the user's wall in the rectified drawing
+    QString memo;             // the results page
+    QString statut;           // the source frame's status line
+
+    // The same results; with cadre, the same rectified quadrilateral too (a refused calculation keeps the
+    // results, while the rectified quadrilateral keeps showing the source one through them).
+    void Compare(const Resultats& o, const char* what, bool cadre = true) const {
+        SCOPED_TRACE(what);
+        auto rel = [](double a) { return 1e-6 * (1 + std::fabs(a)); };
+        EXPECT_NEAR(o.Echelle, Echelle, rel(Echelle));
+        EXPECT_NEAR(o.AX, AX, 1e-5);
+        EXPECT_NEAR(o.AY, AY, 1e-5);
+        for (int i = 0; i < 8 && cadre; ++i)
+            EXPECT_NEAR(o.redresse[i], redresse[i], rel(redresse[i])) << i;
+        EXPECT_NEAR(o.mur, mur, rel(mur));
+    }
+};
+
+class CalibrationEditsTest : public WindowRunTest {
+protected:
+    std::optional<EngineBoxes> engineBoxes;
+    int murKey = 0;
+
+    void SetUp() override {
+        WindowRunTest::SetUp();
+        engineBoxes.emplace();
+    }
+
+    // A photo and a wall drawn on "Murs" below the calibration elements, then the calibration page (the quadrilateral
+    // selected); with a distance, the length of distance line 1 typed in and the line shown and selected
+    // by its button.
+    void Prepare(bool distance = true) {
+        OpenPhoto(QStringLiteral("facade.png"));
+        ChooseType(QStringLiteral("Murs"));
+        const HANDLE mur = Dessine(Zorv->FrameS, {{-260, -250}, {270, -235}});
+        ASSERT_NE(mur, nullptr);
+        murKey = vzPropGetInt(mur, VZ_PROP_ENT_KEY);
+        form->bCalage->click();
+        QApplication::processEvents();
+        if (distance) {
+            FZorvTools->edDist->SetValue(7.5);
+            FZorvTools->bModeDist->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(Zorv->DistOk);
+        }
+        messages.clear();
+    }
+
+    static Resultats Lit() {
+        Resultats r;
+        r.Echelle = Zorv->Echelle;
+        r.AX = Zorv->AX;
+        r.AY = Zorv->AY;
+        for (int i = 0; i < 4; ++i) {
+            r.redresse[2 * i] = Zorv->CadD->Cadre.GetX(i);
+            r.redresse[2 * i + 1] = Zorv->CadD->Cadre.GetY(i);
+        }
+        return r;
+    }
+    Resultats LitTout() const {
+        Resultats r = Lit();
+        r.mur = vzPropGetFloat(vzBlockGetEntByKey(Zorv->FrameD->Model(), murKey), VZ_PROP_PLINE_LENGTH);
+        r.memo = FZorvTools->Memo2->toPlainText();
+        r.statut = Zorv->FrameS->stPanel[1]->text();
+        return r;
+    }
+    // The results are those a calculation gives for where the elements stand now.
+    void ExpectAJour(const char* what) {
+        const Resultats maintenant = LitTout();
+        Zorv->Calcul();
+        QApplication::processEvents();
+        maintenant.Compare(LitTout(), what);
+    }
+
+    static QWidget* Vue() { return View(Zorv->FrameS); }
+    static void Touche(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(Vue(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(Vue(), &release);
+        QApplication::processEvents();
+    }
+    static void CtrlZ() { Touche(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a")); }
+    static void CtrlY() { Touche(Qt::Key_Y, Qt::ControlModifier, QStringLiteral("\x19")); }
+    void SauveEtRouvre() {
+        const QString file = dir.filePath(QStringLiteral("calage_S.VZD"));
+        QFile::remove(file);
+        saveAnswers = {file};
+        answers = {false};  // the photo stays out of the file
+        form->aSauveSource->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(QFile::exists(file));
+        photoAnswer = file;
+        answers = {false, false};
+        form->aOuvrirDessin->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Zorv->FrameS->FileImage, dir.filePath(QStringLiteral("facade.png")));
+    }
+};
+
+// A calibration element moved by its grip, then the move undone and redone with the keys: each step gives
+// the results of where the elements stand, and the drawing saved after it opens with the scale and the
+// quantities shown when it was saved. For the quadrilateral's corner, a calibration line and the measured
+// distance line.
+TEST_F(CalibrationEditsTest, UndoAndRedoOfACalibrationMoveRecalculateAndTheSavedDrawingKeepsItsResults) {
+    struct Cas {
+        const char* what;
+        int mode;
+        int key;     // the element moved
+        int vertex;  // its vertex dragged
+        Pt by;       // how far
+        bool redo;   // redone before the save, else left undone
+    };
+    const Cas cases[] = {
+        {"quadrilateral corner, undone", kModeRectangle, kKeyCadre, 0, {-70, -45}, false},
+        {"quadrilateral corner, undone and redone", kModeRectangle, kKeyCadre, 2, {55, 30}, true},
+        {"calibration line, undone and redone", kModeParalleles, kKeyLigne1 + 2, 1, {-20, -60}, true},
+        {"measured line, undone", kModeRectangle, kKeyDist1, 1, {-90, 25}, false},
+    };
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        if (c.mode != kModeRectangle) {
+            const int index = FZorvTools->cbMode->findData(c.mode);
+            ASSERT_GE(index, 0);
+            FZorvTools->cbMode->setCurrentIndex(index);
+            QApplication::processEvents();
+            ASSERT_EQ(Zorv->Mode, c.mode);
+        }
+        cPline pl(vzBlockGetEntByKey(Zorv->FrameS->Model(), c.key));
+        ASSERT_NE(pl.hEnt, nullptr);
+        vzBlockSelectEnt(Zorv->FrameS->Model(), pl.hEnt, 1);
+        Zorv->FrameS->Redessine();
+        const Resultats avant = LitTout();
+        const Pt from{pl.GetX(c.vertex), pl.GetY(c.vertex)};
+        DragVertex(pl, c.vertex, {from.x + c.by.x, from.y + c.by.y});
+        ASSERT_NEAR(pl.GetX(c.vertex), from.x + c.by.x, 2.0);
+        const Resultats deplace = LitTout();
+        EXPECT_GT(std::fabs(deplace.Echelle - avant.Echelle), 1e-3 * avant.Echelle) << "the move changes the scale";
+        ExpectAJour("moved");
+
+        CtrlZ();
+        EXPECT_EQ(pl.GetX(c.vertex), from.x);
+        avant.Compare(LitTout(), "undone");
+        EXPECT_EQ(LitTout().memo, avant.memo);
+        ExpectAJour("undone");
+        if (c.redo) {
+            CtrlY();
+            EXPECT_NEAR(pl.GetX(c.vertex), from.x + c.by.x, 2.0);
+            deplace.Compare(LitTout(), "redone");
+            ExpectAJour("redone");
+        }
+        const Resultats montre = LitTout();
+        SauveEtRouvre();
+        montre.Compare(LitTout(), "saved and opened again");
+        EXPECT_EQ(LitTout().memo, montre.memo);
+        EXPECT_TRUE(engineBoxes->texts.isEmpty()) << engineBoxes->texts.join(u'|').toStdString();
+        form.reset();
+        form = main_window_for_test::Open(1300, 820);
+    }
+}
+
+}  // namespace calibration_edits_test
