@@ -263,6 +263,7 @@ public:
     static QString MessagePointsNonSaisis();
     static QString MessagePointsAlignes();
     static QString MessageEchelle();
+    static QString MessageCadreCroise();
     // Builds the source quadrilateral from the mode's calibration elements; the messages of parallel lines.
     QString AppliqueMode();
     // One grid pass of the orientation search; the smallest residual found (best pair left in AX, AY).

@@ -1,6 +1,7 @@
 // The calibration follows its elements whatever moves them in the main window: a grip, the view's undo and
 // redo (Ctrl+Z, Ctrl+Y). After each the results are those a calculation gives for where the elements
-// stand, and a drawing saved then opens with the scale and the quantities shown when it was saved.
+// stand, and a drawing saved then opens with the scale and the quantities shown when it was saved. A
+// calculation refused says why in a box and keeps the results in place.
 
 #include <QAction>
 #include <QComboBox>
@@ -187,6 +188,73 @@ TEST_F(CalibrationEditsTest, UndoAndRedoOfACalibrationMoveRecalculateAndTheSaved
         form.reset();
         form = main_window_for_test::Open(1300, 820);
     }
+}
+
+// Every calculation refused while the elements are moved, or by the "Calcul" button, says why in a box;
+// the results in place stay, and the next move that can stand brings them back up to date.
+TEST_F(CalibrationEditsTest, EveryRefusedCalculationSaysWhyAndKeepsTheResults) {
+    Prepare();
+    cPline& cadre = Zorv->CadS->Cadre;
+    cPline& ligne = Zorv->CadS->PlDistR[0];
+    struct Cas {
+        const char* what;
+        std::function<void()> fait;
+        QString message;
+    };
+    const Cas cases[] = {
+        {"corners crossed",
+         [&] {
+             const Pt c3{cadre.GetX(3), cadre.GetY(3)};
+             DragVertex(cadre, 0, {c3.x + 200, c3.y + 250});
+         },
+         cZorv::MessageCadreCroise()},
+        {"\"Calcul\" on the crossed corners",
+         [&] {
+             FZorvTools->bCalcul->click();
+             QApplication::processEvents();
+         },
+         cZorv::MessageCadreCroise()},
+        {"a corner dropped on another",
+         [&] {
+             CtrlZ();
+             messages.clear();
+             vzBlockSelectEnt(Zorv->FrameS->Model(), cadre.hEnt, 1);  // the undo left nothing selected
+             DragVertex(cadre, 0, {cadre.GetX(1), cadre.GetY(1)});
+         },
+         cZorv::MessageCadre()},
+        {"\"Calcul\" on the corner dropped on another",
+         [&] {
+             FZorvTools->bCalcul->click();
+             QApplication::processEvents();
+         },
+         cZorv::MessageCadre()},
+        {"the measured line's end dropped on its other end",
+         [&] {
+             CtrlZ();
+             messages.clear();
+             vzBlockSelectEnt(Zorv->FrameS->Model(), ligne.hEnt, 1);
+             DragVertex(ligne, 1, {ligne.GetX(0), ligne.GetY(0)});
+         },
+         cZorv::MessageEchelle()},
+    };
+    vzBlockSelectEnt(Zorv->FrameS->Model(), cadre.hEnt, 1);
+    const Resultats avant = LitTout();
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.fait();
+        EXPECT_EQ(Lignes(messages), Lignes({c.message}));
+        EXPECT_EQ(Zorv->FrameS->stPanel[1]->text(), avant.statut);
+        avant.Compare(LitTout(), "kept", false);
+        EXPECT_EQ(FZorvTools->Memo2->toPlainText(), avant.memo);
+    }
+    cadlink_fixture::SaveScreenshot(*form, QStringLiteral("calibration_refused"));
+    // The line back where it was: the results are those of before.
+    messages.clear();
+    CtrlZ();
+    EXPECT_TRUE(messages.empty()) << Lignes(messages);
+    avant.Compare(LitTout(), "back");
+    EXPECT_EQ(Zorv->FrameS->stPanel[1]->text(), avant.statut);
 }
 
 }  // namespace calibration_edits_test
