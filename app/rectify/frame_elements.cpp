@@ -1,10 +1,12 @@
 #include "rectify/frame_elements.h"
 
 #include <cmath>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/drawing_changed.h"
 
 namespace {
 
@@ -125,7 +127,21 @@ int cFrameCalage::InitCadre(int w, int h, int coulCadre, int coulDist, int epCad
     hDimStyle = DimStyle(hDrw, u"DimStyle", hDimText);
     // Both frames are in photo pixels until a calculation gives the rectified one its scale.
     TailleCotes(h / kHauteursParPhoto);
+    ProtegeElements();
     return 1;
+}
+
+void cFrameCalage::ProtegeElements() {
+    constexpr int kPropNonEffacable = 5032;  // entity property: erasing refused
+    const cSansAnnulation sans(hDrw);
+    std::vector<HANDLE> elements = {Cadre.hEnt, PCible.hEnt, hRect};
+    for (const cPline& pl : Pl)
+        elements.push_back(pl.hEnt);
+    for (int i = 0; i < 5; ++i)
+        elements.push_back(PlDistR[i].hEnt);
+    for (HANDLE e : elements)
+        if (e != nullptr && !vzPropGetBool(e, kPropNonEffacable))
+            vzPropPutBool(e, kPropNonEffacable, 1);
 }
 
 void cFrameCalage::TailleCotes(double hauteur) {
@@ -229,6 +245,8 @@ int cFrameCalage::RetrouveElements() {
             hRect = e;
     }
     PlDist = PlDistR[0];
+    // Drawings saved before the elements were protected get the protection as they are opened.
+    ProtegeElements();
     bool ok = Cadre.hEnt && PCible.hEnt;
     for (cPline& pl : Pl)
         ok = ok && pl.hEnt;

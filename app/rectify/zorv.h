@@ -71,6 +71,9 @@ public:
     virtual void TVAMettreAJour() {}
     // The orthophoto page follows the orthophoto frame.
     virtual void OrthoUpdate() {}
+    // The calibration follows its elements (SuitCalage) once the work in hand is done: a command of the view
+    // that moves several of them reports each, and the results follow them all at once.
+    virtual void SuitCalageApres() {}
     // Recomputes the orthophoto of the rectified frame's layout.
     virtual void CalculOrtho() {}
     // The calibration dialog: a grip or a property of an entity in window hWin changed (the dialog shows

@@ -1,7 +1,9 @@
 // The calibration follows its elements whatever moves them in the main window: a grip, the view's undo and
-// redo (Ctrl+Z, Ctrl+Y). After each the results are those a calculation gives for where the elements
-// stand, and a drawing saved then opens with the scale and the quantities shown when it was saved. A
-// calculation refused says why in a box and keeps the results in place.
+// redo (Ctrl+Z, Ctrl+Y), the moves and rotations of the view's menu. After each the results are those a
+// calculation gives for where the elements stand, and a drawing saved then opens with the scale and the
+// quantities shown when it was saved. A calculation refused says why in a box and keeps the results in
+// place. The view's menu over the calibration elements offers only what keeps them
+// whole, and the keys that would erase them are refused.
 
 #include <QAction>
 #include <QComboBox>
@@ -112,6 +114,21 @@ protected:
     }
     static void CtrlZ() { Touche(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a")); }
     static void CtrlY() { Touche(Qt::Key_Y, Qt::ControlModifier, QStringLiteral("\x19")); }
+    // A right press in the source view on a drawing point.
+    static void ClicDroit(Pt at) {
+        const QPointF p = Pixel(Zorv->FrameS, at.x, at.y);
+        Send(Vue(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        Send(Vue(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        QApplication::processEvents();
+    }
+    static QStringList EntreesMenu(TFrame1* f) {
+        QStringList out;
+        for (QAction* a : f->popCalage->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << a->text();
+        return out;
+    }
+
     void SauveEtRouvre() {
         const QString file = dir.filePath(QStringLiteral("calage_S.VZD"));
         QFile::remove(file);
@@ -255,6 +272,99 @@ TEST_F(CalibrationEditsTest, EveryRefusedCalculationSaysWhyAndKeepsTheResults) {
     EXPECT_TRUE(messages.empty()) << Lignes(messages);
     avant.Compare(LitTout(), "back");
     EXPECT_EQ(Zorv->FrameS->stPanel[1]->text(), avant.statut);
+}
+
+// The quadrilateral, selected as every photo leaves it, and the other calibration elements: the view's
+// menu over them offers what keeps the calibration whole; a move and a rotation from it are followed by
+// the results, as a grip move is; the keys that erase are refused, and the erasures the engine would run
+// otherwise leave every element in place.
+TEST_F(CalibrationEditsTest, TheMenuOverTheCalibrationOffersWhatKeepsItWhole) {
+    Prepare(false);
+    cPline& cadre = Zorv->CadS->Cadre;
+    constexpr int kPropSelected = 5033;
+    EXPECT_NE(vzPropGetBool(cadre.hEnt, kPropSelected), 0) << "the calibration page selects the quadrilateral";
+    // A corner out of the rectangle, so that moving the quadrilateral changes the orientation.
+    DragVertex(cadre, 2, {cadre.GetX(2) + 40, cadre.GetY(2) + 25});
+    const QStringList tout = {QStringLiteral("Tout désélectionner"), QStringLiteral("Déplacer"),
+                              QStringLiteral("Rotation")};
+
+    struct Commande {
+        const char* what;
+        QAction* TFrame1::*action;
+        std::vector<Pt> clics;
+    };
+    const Commande commandes[] = {
+        {"Déplacer", &TFrame1::aDeplace, {{0, 0}, {35, 20}}},
+        {"Rotation", &TFrame1::aTourne, {{0, 0}, {100, 15}}},
+    };
+    for (const Commande& c : commandes) {
+        SCOPED_TRACE(c.what);
+        vzBlockSelectEnt(Zorv->FrameS->Model(), cadre.hEnt, 1);
+        ClicDroit({cadre.GetX(1), cadre.GetY(1)});
+        ASSERT_TRUE(Zorv->FrameS->popCalage->isVisible());
+        EXPECT_EQ(EntreesMenu(Zorv->FrameS), tout);
+        if (c.action == &TFrame1::aDeplace) {
+            QImage menu = Zorv->FrameS->popCalage->grab().toImage();
+            const QString shots = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                menu.save(shots + QStringLiteral("/calibration_menu.png"));
+        }
+        Zorv->FrameS->popCalage->hide();
+        const Resultats avant = Lit();
+        const double x0 = cadre.GetX(0);
+        cadlink_fixture::FocusView(Vue());
+        for (const Pt& p : c.clics)
+            PostClick(Vue(), Pixel(Zorv->FrameS, p.x, p.y));
+        (Zorv->FrameS->*c.action)->trigger();
+        QApplication::processEvents();
+        EXPECT_GT(std::fabs(cadre.GetX(0) - x0), 1.0) << "the quadrilateral did not move";
+        EXPECT_GT(std::fabs(Lit().AX - avant.AX), 1e-3) << "the results did not follow";
+        ExpectAJour(c.what);
+    }
+
+    // Delete and Ctrl+X are refused with the reason; the erase command of the engine erases nothing.
+    vzBlockSelectEnt(Zorv->FrameS->Model(), cadre.hEnt, 1);
+    for (int i = 0; i < 4; ++i)
+        vzBlockSelectEnt(Zorv->FrameS->Model(), Zorv->CadS->Pl[i].hEnt, 1);
+    messages.clear();
+    Touche(Qt::Key_Delete);
+    Touche(Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+    EXPECT_EQ(Lignes(messages), Lignes({TFrame1::MessageElementsProteges(), TFrame1::MessageElementsProteges()}));
+    vzWndExeCommand(Zorv->FrameS->Win(), 411, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(Zorv->VerifSource(Zorv->FrameS).isEmpty());
+    for (int key : {kKeyCadre, kKeyLigne1, kKeyLigne1 + 1, kKeyLigne1 + 2, kKeyLigne1 + 3, kKeyCible, kKeyDist1})
+        EXPECT_EQ(CountKey(Zorv->FrameS, key), 1) << key;
+    EXPECT_FALSE(vzPropGetBool(cadre.hEnt, VZ_PROP_ENT_DELETED));
+    // The user's own wall is erased as ever.
+    vzBlockSelectEnt(Zorv->FrameS->Model(), nullptr, 0);
+    vzBlockSelectEnt(Zorv->FrameS->Model(), vzBlockGetEntByKey(Zorv->FrameS->Model(), murKey), 1);
+    answers = {true};
+    Touche(Qt::Key_Delete);
+    EXPECT_EQ(CountKey(Zorv->FrameS, murKey), 0);
+
+    // Over the images of the calibration elements in the rectified view, nothing that moves them; over
+    // the orthophoto frame, a move and a rotation.
+    struct Cas {
+        HANDLE entity;
+        QStringList entrees;
+    };
+    const Cas cases[] = {
+        {Zorv->CadD->Cadre.hEnt, {QStringLiteral("Tout désélectionner")}},
+        {Zorv->CadD->hRect, tout},
+    };
+    TFrame1* d = Zorv->FrameD;
+    for (const Cas& c : cases) {
+        vzBlockSelectEnt(d->Model(), nullptr, 0);
+        vzBlockSelectEnt(d->Model(), c.entity, 1);
+        EXPECT_TRUE(d->MenuCalage(10, 10));
+        EXPECT_EQ(EntreesMenu(d), c.entrees);
+        d->popCalage->hide();
+    }
+    // Nothing selected: the view's own menu.
+    vzBlockSelectEnt(d->Model(), nullptr, 0);
+    EXPECT_FALSE(d->MenuCalage(10, 10));
+    EXPECT_TRUE(engineBoxes->texts.isEmpty()) << engineBoxes->texts.join(u'|').toStdString();
 }
 
 }  // namespace calibration_edits_test
