@@ -218,6 +218,10 @@ TEST_F(CalibrationEditsTest, EveryRefusedCalculationSaysWhyAndKeepsTheResults) {
         std::function<void()> fait;
         QString message;
     };
+    const auto calcul = [] {
+        FZorvTools->bCalcul->click();
+        QApplication::processEvents();
+    };
     const Cas cases[] = {
         {"corners crossed",
          [&] {
@@ -226,10 +230,7 @@ TEST_F(CalibrationEditsTest, EveryRefusedCalculationSaysWhyAndKeepsTheResults) {
          },
          cZorv::MessageCadreCroise()},
         {"\"Calcul\" on the crossed corners",
-         [&] {
-             FZorvTools->bCalcul->click();
-             QApplication::processEvents();
-         },
+         calcul,
          cZorv::MessageCadreCroise()},
         {"a corner dropped on another",
          [&] {
@@ -240,10 +241,7 @@ TEST_F(CalibrationEditsTest, EveryRefusedCalculationSaysWhyAndKeepsTheResults) {
          },
          cZorv::MessageCadre()},
         {"\"Calcul\" on the corner dropped on another",
-         [&] {
-             FZorvTools->bCalcul->click();
-             QApplication::processEvents();
-         },
+         calcul,
          cZorv::MessageCadre()},
         {"the measured line's end dropped on its other end",
          [&] {
