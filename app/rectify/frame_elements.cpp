@@ -1,7 +1,6 @@
 #include "rectify/frame_elements.h"
 
 #include <cmath>
-#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -131,16 +130,25 @@ int cFrameCalage::InitCadre(int w, int h, int coulCadre, int coulDist, int epCad
     return 1;
 }
 
+std::vector<HANDLE> cFrameCalage::ElementsCalage() const {
+    std::vector<HANDLE> out;
+    for (HANDLE e : {Cadre.hEnt, PCible.hEnt, hRect})
+        if (e != nullptr)
+            out.push_back(e);
+    for (const cPline& pl : Pl)
+        if (pl.hEnt != nullptr)
+            out.push_back(pl.hEnt);
+    for (int i = 0; i < 5; ++i)
+        if (PlDistR[i].hEnt != nullptr)
+            out.push_back(PlDistR[i].hEnt);
+    return out;
+}
+
 void cFrameCalage::ProtegeElements() {
     constexpr int kPropNonEffacable = 5032;  // entity property: erasing refused
     const cSansAnnulation sans(hDrw);
-    std::vector<HANDLE> elements = {Cadre.hEnt, PCible.hEnt, hRect};
-    for (const cPline& pl : Pl)
-        elements.push_back(pl.hEnt);
-    for (int i = 0; i < 5; ++i)
-        elements.push_back(PlDistR[i].hEnt);
-    for (HANDLE e : elements)
-        if (e != nullptr && !vzPropGetBool(e, kPropNonEffacable))
+    for (HANDLE e : ElementsCalage())
+        if (!vzPropGetBool(e, kPropNonEffacable))
             vzPropPutBool(e, kPropNonEffacable, 1);
 }
 

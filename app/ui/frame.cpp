@@ -502,11 +502,8 @@ void TFrame1::RunCommand(int id, int param) { vzWndExeCommand(Cad->GethWin(), id
 TFrame1::Selection TFrame1::SelectionElements() const {
     constexpr int kPropSelected = 5033;  // entity property: selected
     // The frame's own elements are asked whether they are selected, whatever else the selection holds.
-    std::vector<HANDLE> elements = {Raster.hEnt, Cadre.hEnt, PCible.hEnt, hRect};
-    for (const cPline& pl : Pl)
-        elements.push_back(pl.hEnt);
-    for (int i = 0; i < 5; ++i)
-        elements.push_back(PlDistR[i].hEnt);
+    std::vector<HANDLE> elements = ElementsCalage();
+    elements.push_back(Raster.hEnt);
     Selection out = Selection::SansElement;
     for (HANDLE e : elements) {
         if (e == nullptr || !vzPropGetBool(e, kPropSelected))
