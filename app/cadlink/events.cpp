@@ -78,6 +78,9 @@ HANDLE cEvent::GetCmd() const { return vzPropGetHandle(hEvent, vzapi::VZ_PROP_EV
 HANDLE cEvent::GetHDC() const { return vzPropGetHandle(hEvent, vzapi::VZ_PROP_EVENT_HDC); }
 int cEvent::GetMode() const { return vzPropGetInt(hEvent, vzapi::VZ_PROP_EVENT_MODE); }
 int cEvent::GetInt1() const { return vzPropGetInt(hEvent, vzapi::VZ_PROP_EVENT_INT1); }
+int cEvent::GetInt(int n) const {
+    return n >= 1 && n <= 6 ? vzPropGetInt(hEvent, vzapi::VZ_PROP_EVENT_INT1 + n - 1) : 0;
+}
 double cEvent::GetFloat1() const { return vzPropGetFloat(hEvent, vzapi::VZ_PROP_EVENT_FLOAT1); }
 double cEvent::GetFloat2() const { return vzPropGetFloat(hEvent, vzapi::VZ_PROP_EVENT_FLOAT2); }
 int cEvent::GetPrm1() const { return vzPropGetInt(hEvent, vzapi::VZ_PROP_EVENT_PRM1); }

@@ -20,6 +20,7 @@ public:
     HANDLE GetHDC() const;      // the paint context of a paint event
     int GetMode() const;        // the step of a command event
     int GetInt1() const;        // the event's first integer
+    int GetInt(int n) const;    // the event's integer n (1 to 6; 0 for another n)
     double GetFloat1() const;   // the event's first number (mouse events: the cursor's x in drawing units)
     double GetFloat2() const;   // the event's second number (mouse events: the cursor's y)
     int GetPrm1() const;        // the integer given at registration

@@ -22,3 +22,13 @@ void MarqueModifie(HANDLE hDrw, bool modifie) {
     if (hDrw != nullptr)
         vzPropPutBool(hDrw, vzapi::VZ_PROP_DRW_CHANGED, modifie ? 1 : 0);
 }
+
+cSansAnnulation::cSansAnnulation(HANDLE hDrw) : hDrw_(hDrw) {
+    if (hDrw_ != nullptr && vzPropGetBool(hDrw_, vzapi::VZ_PROP_DRW_UNDO) != 0)
+        coupe_ = vzPropPutBool(hDrw_, vzapi::VZ_PROP_DRW_UNDO, 0) != 0;
+}
+
+cSansAnnulation::~cSansAnnulation() {
+    if (coupe_)
+        vzPropPutBool(hDrw_, vzapi::VZ_PROP_DRW_UNDO, 1);
+}

@@ -32,3 +32,18 @@ private:
 bool DessinModifie(HANDLE hDrw);
 // Marks a drawing as holding changes (true) or as saved (false).
 void MarqueModifie(HANDLE hDrw, bool modifie);
+
+// Switches a drawing's undo recording off for the guard's lifetime, for writes that are no step of the
+// user's to undo (values worked out again from what the user did). Left as it is when the engine refuses,
+// as it does while an undo group is open: the writes then belong to that group.
+class cSansAnnulation {
+public:
+    explicit cSansAnnulation(HANDLE hDrw);
+    ~cSansAnnulation();
+    cSansAnnulation(const cSansAnnulation&) = delete;
+    cSansAnnulation& operator=(const cSansAnnulation&) = delete;
+
+private:
+    HANDLE hDrw_;
+    bool coupe_ = false;
+};

@@ -5,6 +5,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/drawing_changed.h"
 
 namespace {
 
@@ -125,7 +126,30 @@ int cFrameCalage::InitCadre(int w, int h, int coulCadre, int coulDist, int epCad
     hDimStyle = DimStyle(hDrw, u"DimStyle", hDimText);
     // Both frames are in photo pixels until a calculation gives the rectified one its scale.
     TailleCotes(h / kHauteursParPhoto);
+    ProtegeElements();
     return 1;
+}
+
+std::vector<HANDLE> cFrameCalage::ElementsCalage() const {
+    std::vector<HANDLE> out;
+    for (HANDLE e : {Cadre.hEnt, PCible.hEnt, hRect})
+        if (e != nullptr)
+            out.push_back(e);
+    for (const cPline& pl : Pl)
+        if (pl.hEnt != nullptr)
+            out.push_back(pl.hEnt);
+    for (int i = 0; i < 5; ++i)
+        if (PlDistR[i].hEnt != nullptr)
+            out.push_back(PlDistR[i].hEnt);
+    return out;
+}
+
+void cFrameCalage::ProtegeElements() {
+    constexpr int kPropNonEffacable = 5032;  // entity property: erasing refused
+    const cSansAnnulation sans(hDrw);
+    for (HANDLE e : ElementsCalage())
+        if (!vzPropGetBool(e, kPropNonEffacable))
+            vzPropPutBool(e, kPropNonEffacable, 1);
 }
 
 void cFrameCalage::TailleCotes(double hauteur) {
@@ -229,6 +253,8 @@ int cFrameCalage::RetrouveElements() {
             hRect = e;
     }
     PlDist = PlDistR[0];
+    // Drawings saved before the elements were protected get the protection as they are opened.
+    ProtegeElements();
     bool ok = Cadre.hEnt && PCible.hEnt;
     for (cPline& pl : Pl)
         ok = ok && pl.hEnt;

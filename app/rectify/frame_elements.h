@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "api/vizenta_types.h"
 #include "rectify/photo.h"
 #include "rectify/table_handles.h"
@@ -106,6 +108,11 @@ public:
     // model-space entities by key (the last entity of a key wins). 1 when every calibration element was
     // found, else 0 (the missing ones keep a null handle).
     int RetrouveElements();
+    // The calibration elements and the orthophoto frame of the frame's drawing (those it holds).
+    std::vector<HANDLE> ElementsCalage() const;
+    // Marks the calibration elements and the orthophoto frame as not erasable, so that no erasure (the
+    // view's, an undo of their making) takes them from the calibration. Not a step of the drawing's undo.
+    void ProtegeElements();
     // Makes each calibration line a long line through its segment: V0 = V1 − 100·d and V3 = V2 + 100·d
     // with d = V2 − V1. 1 when pl is a calibration line of 4 vertices and was extended, else 0.
     static int LigneInfinie(HANDLE hEnt);

@@ -284,6 +284,18 @@ bool QuatrePointsLibres(const double x[4], const double y[4]) {
     return homography_solve::GeneralPosition(t, 0);
 }
 
+bool QuadrilatereCroise(const double x[4], const double y[4]) {
+    // The side a-b crosses the side c-d when each has the ends of the other strictly on both sides.
+    auto cote = [&](int a, int b, int c) {
+        const double v = (x[b] - x[a]) * (y[c] - y[a]) - (y[b] - y[a]) * (x[c] - x[a]);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    auto croisent = [&](int a, int b, int c, int d) {
+        return cote(a, b, c) * cote(a, b, d) < 0 && cote(c, d, a) * cote(c, d, b) < 0;
+    };
+    return croisent(0, 1, 2, 3) || croisent(1, 2, 3, 0);
+}
+
 int SigneDenominateur(const gHomographie& h, double X, double Y) {
     const double d = h.Mr[6] * X + h.Mr[7] * Y + 1.0;
     return d > 0 ? 1 : d < 0 ? -1 : 0;

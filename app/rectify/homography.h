@@ -83,6 +83,8 @@ inline void HomoMap(const double* h, double X, double Y, double& x, double& y) {
 // True when the four points (x[i], y[i]) are finite and no three of them lie on one line (coincident points
 // included): the points then fix a homography with any other four such points.
 bool QuatrePointsLibres(const double x[4], const double y[4]);
+// Whether the quadrilateral 0-1-2-3 has two opposite sides that cross (0-1 with 2-3, or 1-2 with 3-0).
+bool QuadrilatereCroise(const double x[4], const double y[4]);
 
 // The sign of the denominator of coefficient set 0 at source point (X, Y): 1, −1, or 0 on the line the
 // transform sends to infinity. Points of a photo whose denominators have the sign of the calibration points

@@ -51,6 +51,16 @@ public:
     int Clear(HANDLE hBloc);
 };
 
+// Renames a layer of drawing hDrw to nom. A change of letter case only goes through a free name first,
+// since the engine finds the layer's own name taken. False, with the old name kept, when refused.
+bool RenommeCalque(HANDLE hDrw, HANDLE hLayer, const QString& nom);
+
+// The layer of drawing hDrw that stands for the object type hType (a layer of this drawing or of another
+// one, whose integer slot 4 marks it as a type): the layer of the type's name (compared without case),
+// made when the drawing has none, named exactly as the type and given its group, mark, colours, fill
+// transparency and thickness. Null when hDrw or hType is not valid or the engine refuses the layer.
+HANDLE CalqueDuType(HANDLE hDrw, HANDLE hType);
+
 // The block table; hEntx is an entity handle its user keeps beside the block.
 class cBlock : public cTable {
 public:

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "api/vizenta_types.h"
 #include "rectify/frame_elements.h"
@@ -70,6 +71,9 @@ public:
     virtual void TVAMettreAJour() {}
     // The orthophoto page follows the orthophoto frame.
     virtual void OrthoUpdate() {}
+    // The calibration follows its elements (SuitCalage) once the work in hand is done: a command of the view
+    // that moves several of them reports each, and the results follow them all at once.
+    virtual void SuitCalageApres() {}
     // Recomputes the orthophoto of the rectified frame's layout.
     virtual void CalculOrtho() {}
     // The calibration dialog: a grip or a property of an entity in window hWin changed (the dialog shows
@@ -263,6 +267,7 @@ public:
     static QString MessagePointsNonSaisis();
     static QString MessagePointsAlignes();
     static QString MessageEchelle();
+    static QString MessageCadreCroise();
     // Builds the source quadrilateral from the mode's calibration elements; the messages of parallel lines.
     QString AppliqueMode();
     // One grid pass of the orientation search; the smallest residual found (best pair left in AX, AY).
@@ -282,6 +287,16 @@ public:
     void TransPoint(int mode, double x, double y, double* x0, double* y0);
     // Extends every shown calibration line of both frames; 0.
     int LigneInfinie();
+
+    // ---- following the calibration elements ----
+    // Keeps the places of the source frame's calibration elements as the results now stand for them (done
+    // by every calculation and every follow-up).
+    void NoteCalage();
+    // The calibration elements of the source frame found elsewhere than the results stand for (a grip, a
+    // move or a rotation, an undo or a redo moved them): the results follow them as after a grip move of
+    // each (the calculation again when it is automatic, the scale when the measured line or the target
+    // moved, the rectified elements). The keys of the elements that moved; empty when none did.
+    std::vector<int> SuitCalage();
     // Stores the four typed real points of mode 5 from the grid texts (x, y per row); the number of cells
     // that are not numbers (those store 9e99).
     int Lit4Points(const QString cells[4][2]);
@@ -362,6 +377,15 @@ public:
     QString VerifSource(cFrameCalage* Frame);
 
 private:
+    // The place of one calibration element: its key and the coordinates that place it.
+    struct cPlaceElement {
+        int cle = 0;
+        std::vector<double> coordonnees;
+    };
+    std::vector<cPlaceElement> PlacesCalage() const;
+    std::vector<cPlaceElement> calageVu_;
+    // The follow-up of the elements of these keys, moved.
+    void SuitElements(const std::vector<int>& cles);
     // A batch of twins (RecalculTout, SuitAnnulation) redraws the views once, at its end.
     void DebutLot();
     void FinLot();

@@ -44,6 +44,8 @@ QString cZorv::Calcul() {
     }
     Homo.Active();
     DernierEchec = echec;
+    // The results stand for the elements as they are now, or refused them as they are now.
+    NoteCalage();
     if (echec.isEmpty()) {
         CalculOk = true;
         return Resultats();

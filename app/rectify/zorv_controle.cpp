@@ -42,6 +42,9 @@ QString cZorv::MessageCadre() {
     return QStringLiteral(
         "Trois sommets du cadre de calage sont alignés ou confondus : le calage est impossible !\n");
 }
+QString cZorv::MessageCadreCroise() {
+    return QStringLiteral("Les côtés du cadre de calage se croisent : le calage est impossible !\n");
+}
 QString cZorv::MessagePointsNonSaisis() {
     return QStringLiteral("Les coordonnées réelles des 4 points de calage ne sont pas saisies !\n");
 }
@@ -156,6 +159,12 @@ QString cZorv::ControleQuadrilateres() const {
     }
     if (!QuatrePointsLibres(sx, sy))
         return MessageCadre();
+    // In the modes of a rectangle or of parallels the quadrilateral is the picture of a parallelogram of
+    // the plane, which has no crossing sides: a calibration point dragged across a side gives a figure
+    // that the search would only force into a crossed result.
+    if ((Mode == kModeRectangle || Mode == kModeParalleles || Mode == kModeParallelesRectangle) &&
+        QuadrilatereCroise(sx, sy))
+        return MessageCadreCroise();
     if (Mode == kModeQuatrePoints) {
         double dx[4], dy[4];
         bool saisis = false;

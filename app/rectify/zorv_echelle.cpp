@@ -32,10 +32,11 @@ double cZorv::CalculEchelle() {
     }
     if (Mode == kModeDistancesMultiples) {
         double somme = 0;
-        int n = 0;
+        int n = 0, saisies = 0;
         for (int i = 0; i < 5; ++i) {
             if (DistR[i] == 0)
                 continue;
+            ++saisies;
             gPoint P0, P1;
             CalculPoint(kFrameSource, CadS->PlDistR[i].GetX(0), CadS->PlDistR[i].GetY(0), P0);
             CalculPoint(kFrameSource, CadS->PlDistR[i].GetX(1), CadS->PlDistR[i].GetY(1), P1);
@@ -45,7 +46,9 @@ double cZorv::CalculEchelle() {
             somme += r;
             ++n;
         }
-        return n ? somme / n : 1;
+        // Without a distance entered the scale is 1; entered distances whose lines all have no length
+        // give none, and the calculation is refused rather than taking 1 in its place.
+        return n ? somme / n : saisies ? 0 : 1;
     }
     if (!DistOk || Dist == 0)
         return 1;
@@ -53,8 +56,10 @@ double cZorv::CalculEchelle() {
         gPoint P0, P1;
         CalculPoint(kFrameSource, CadS->PlDist.GetX(0), CadS->PlDist.GetY(0), P0);
         CalculPoint(kFrameSource, CadS->PlDist.GetX(1), CadS->PlDist.GetY(1), P1);
+        // A distance entered on a line of no length (its ends dropped on one another) gives no scale: the
+        // calculation is refused rather than taking 1 in its place.
         const double dp = Dist3(P0, P1);
-        return dp != 0 ? std::fabs(Dist / dp) : 1;
+        return dp != 0 ? std::fabs(Dist / dp) : 0;
     }
     if (Coef == 0)
         return 1;

@@ -10,6 +10,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
 #include "rectify/drawing_changed.h"
+#include "rectify/table_handles.h"
 #include "rectify/zorv.h"
 #include "base/cent_entity.h"
 #include "base/tools.h"
@@ -66,6 +67,17 @@ bool Change(HANDLE e, int prop, int value) {
     return true;
 }
 
+// Puts an RGB colour property only when the entity does not already hold that very RGB colour. A colour
+// "by layer" reads as the colour of the drawing's current layer, which may happen to be the same: it is
+// still replaced, so that an outline keeps its type's colour whatever layer is current (and so that an
+// outline reads the same after its drawing is saved and opened again).
+bool ChangeRgb(HANDLE e, int prop, int value) {
+    if (vzPropGetBool(e, prop) && vzPropGetInt(e, prop) == value)
+        return false;
+    vzPropPutInt(e, prop, value);
+    return true;
+}
+
 // A polyline brought into line with the object type of layer: closed for a surface type, the type's colours
 // and fill transparency, filled, and put on own (when not null). True when anything changed.
 bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
@@ -75,8 +87,8 @@ bool Habille(HANDLE pl, HANDLE layer, HANDLE own) {
         vzPropPutBool(pl, VZ_PROP_PLINE_CLOSED, closed);
         changed = true;
     }
-    changed |= Change(pl, VZ_PROP_ENT_COLORT, vzPropGetInt(layer, VZ_PROP_LAYER_COLORT));
-    changed |= Change(pl, VZ_PROP_ENT_FCOLORT, vzPropGetInt(layer, VZ_PROP_LAYER_FCOLORT));
+    changed |= ChangeRgb(pl, VZ_PROP_ENT_COLORT, vzPropGetInt(layer, VZ_PROP_LAYER_COLORT));
+    changed |= ChangeRgb(pl, VZ_PROP_ENT_FCOLORT, vzPropGetInt(layer, VZ_PROP_LAYER_FCOLORT));
     if (!vzPropGetBool(pl, VZ_PROP_ENT_FILLED)) {
         vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
         changed = true;
@@ -171,7 +183,13 @@ HANDLE cZorv::MAJEnt(HANDLE hEnt) {
     HANDLE twin = nullptr;
     {
         EventsOff off;
-        const HANDLE L2 = vzDrwGetObjectByName(other->hDrw, VZ_TABLE_LAYER, vzPropGetStr(L, VZ_PROP_TREC_NAME));
+        // The twin goes on the layer of the same name in its own drawing. An object type is given its
+        // layer there when that drawing has none yet (a rectified drawing made again from a source drawing
+        // opened from its file, a type chosen before the other drawing existed): left on the copy's layer,
+        // the twin would be listed, measured and exported as no type at all.
+        HANDLE L2 = vzDrwGetObjectByName(other->hDrw, VZ_TABLE_LAYER, vzPropGetStr(L, VZ_PROP_TREC_NAME));
+        if (L2 == nullptr && vzPropGetInt(L, VZ_PROP_TREC_INT4) == 1)
+            L2 = CalqueDuType(other->hDrw, L);
         int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
         if (key == 0) {
             key = LastKey++;

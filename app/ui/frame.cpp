@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -295,6 +296,20 @@ void TFrame1::BuildControls() {
             SelectLayer(layer);
     });
 
+    // The menu over the program's own elements: the view's commands that keep them whole.
+    popCalage = new QMenu(this);
+    popCalage->setObjectName(QStringLiteral("popCalage"));
+    aDeselectionne = popCalage->addAction(QStringLiteral("Tout désélectionner"));
+    aDeselectionne->setObjectName(QStringLiteral("aDeselectionne"));
+    popCalage->addSeparator();
+    aDeplace = popCalage->addAction(QStringLiteral("Déplacer"));
+    aDeplace->setObjectName(QStringLiteral("aDeplace"));
+    aTourne = popCalage->addAction(QStringLiteral("Rotation"));
+    aTourne->setObjectName(QStringLiteral("aTourne"));
+    connect(aDeselectionne, &QAction::triggered, this, [this] { RunCommand(kWndCmdDeselectionne); });
+    connect(aDeplace, &QAction::triggered, this, [this] { RunCommand(kWndCmdDeplace); });
+    connect(aTourne, &QAction::triggered, this, [this] { RunCommand(kWndCmdTourne); });
+
     // Status bar: coordinates, then the one-line results summary.
     stBar = new QStatusBar(this);
     stBar->setObjectName(QStringLiteral("stBar"));
@@ -483,6 +498,49 @@ void TFrame1::Statut(int panel, const QString& text) {
 }
 
 void TFrame1::RunCommand(int id, int param) { vzWndExeCommand(Cad->GethWin(), id, param); }
+
+TFrame1::Selection TFrame1::SelectionElements() const {
+    constexpr int kPropSelected = 5033;  // entity property: selected
+    // The frame's own elements are asked whether they are selected, whatever else the selection holds.
+    std::vector<HANDLE> elements = ElementsCalage();
+    elements.push_back(Raster.hEnt);
+    Selection out = Selection::SansElement;
+    for (HANDLE e : elements) {
+        if (e == nullptr || !vzPropGetBool(e, kPropSelected))
+            continue;
+        // The results follow the source frame's calibration elements and the orthophoto frame wherever
+        // they go; the photo and the rectified images of the calibration elements cannot move on their own.
+        const bool mobile = Type == kFrameSource ? e != Raster.hEnt : e == hRect;
+        if (!mobile)
+            return Selection::ElementsFixes;
+        out = Selection::ElementsMobiles;
+    }
+    return out;
+}
+
+bool TFrame1::MenuCalage(int x, int y) {
+    const Selection selection = SelectionElements();
+    if (selection == Selection::SansElement)
+        return false;
+    aDeplace->setVisible(selection == Selection::ElementsMobiles);
+    aTourne->setVisible(selection == Selection::ElementsMobiles);
+    const QWidget* host = Inner ? Inner.data() : static_cast<QWidget*>(this);
+    popCalage->popup(host->mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+QString TFrame1::MessageElementsProteges() {
+    return QStringLiteral("Les éléments de calage ne peuvent pas être effacés : déplacez-les avec leurs poignées.");
+}
+
+bool TFrame1::RefuseTouche(int key, bool ctrl) {
+    constexpr int kToucheSuppr = 0x2E;  // the virtual-key codes the engine reports
+    constexpr int kToucheX = 0x58;
+    if (!(key == kToucheSuppr || (key == kToucheX && ctrl)) || SelectionElements() == Selection::SansElement)
+        return false;
+    Info(MessageElementsProteges());
+    return true;
+}
 
 void TFrame1::bDessinClick() {
     Cad->UnSelect();

@@ -22,6 +22,7 @@
 #include "rectify/frame_elements.h"
 #include "base/cent_entity.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -36,6 +37,9 @@ inline constexpr int kWndCmdArea = 112;
 inline constexpr int kWndCmdPline = 205;
 inline constexpr int kWndCmdDimAligned = 223;
 inline constexpr int kWndCmdLayers = 501;
+inline constexpr int kWndCmdDeplace = 412;
+inline constexpr int kWndCmdTourne = 413;
+inline constexpr int kWndCmdDeselectionne = 1003;
 
 // The target marker both frames paint over the target point: 32 × 32 pixels, fuchsia (RGB 255, 0, 255)
 // where it is transparent. Made by the first frame, freed when the last frame goes; null meanwhile.
@@ -70,6 +74,13 @@ public:
     QComboBox* cbFonctions = nullptr;
     QStatusBar* stBar = nullptr;
     QLabel* stPanel[2] = {nullptr, nullptr};  // the status bar's two panels
+    // The view's menu over a selection that holds the program's own elements (the photo, the calibration
+    // elements, the orthophoto frame): only what leaves them whole. Moving or turning them is offered when
+    // the results can follow them (the source frame's calibration elements, the orthophoto frame).
+    QMenu* popCalage = nullptr;
+    QAction* aDeselectionne = nullptr;  // "Tout désélectionner"
+    QAction* aDeplace = nullptr;        // "Déplacer"
+    QAction* aTourne = nullptr;         // "Rotation"
 
     // What the frame asks of the rest of the program; each does nothing (or answers null) until set.
     // The object type chosen on the palette: its layer, null when none is chosen.
@@ -98,6 +109,18 @@ public:
     // Paints the target marker over the target point during the paint event of the frame's view, when the
     // document asks for the camera-to-target distance and the frame is shown.
     void DessinModeAxe(const cEvent& event);
+
+    // What the view's selection holds of the program's own elements.
+    enum class Selection { SansElement, ElementsMobiles, ElementsFixes };
+    Selection SelectionElements() const;
+    // A right press at the view's pixel (x, y): over a selection that holds the program's own elements the
+    // frame's menu shows there in place of the view's (true); otherwise false and the view shows its own.
+    bool MenuCalage(int x, int y);
+    // A key pressed in the view (ctrl: Ctrl held): the keys that erase the selection (Delete, Ctrl+X) are
+    // refused, and the refusal said, while the selection holds the program's own elements (true).
+    bool RefuseTouche(int key, bool ctrl);
+    // The refusal of a key that would erase the program's own elements.
+    static QString MessageElementsProteges();
 
     // The frame's view window.
     HANDLE Win() const { return Cad ? Cad->GethWin() : nullptr; }

@@ -5,6 +5,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
+#include "rectify/table_handles.h"
 
 using namespace vzapi;
 
@@ -27,25 +28,6 @@ bool Vide(HANDLE hDrw, HANDLE hLayer) {
 }
 
 // A layer leaves its drawing; the current layer moves to "0" first.
-// Renames a layer; a change of letter case only goes through a free name first, since the engine finds
-// the layer's own name taken.
-bool Renomme(HANDLE hDrw, HANDLE hLayer, const QString& nom) {
-    const QString ancien = FromVzText(vzPropGetStr(hLayer, VZ_PROP_TREC_NAME));
-    if (ancien == nom)
-        return true;
-    if (ancien.compare(nom, Qt::CaseInsensitive) == 0) {
-        QString libre = nom + QStringLiteral("~");
-        while (Calque(hDrw, libre) != nullptr)
-            libre += u'~';
-        if (!vzPropPutStr(hLayer, VZ_PROP_TREC_NAME, VzText(libre)))
-            return false;
-    }
-    if (vzPropPutStr(hLayer, VZ_PROP_TREC_NAME, VzText(nom)))
-        return true;
-    vzPropPutStr(hLayer, VZ_PROP_TREC_NAME, VzText(ancien));
-    return false;
-}
-
 bool Efface(HANDLE hDrw, HANDLE hLayer) {
     if (vzPropGetHandle(hDrw, VZ_PROP_DRW_LAYER) == hLayer)
         vzPropPutHandle(hDrw, VZ_PROP_DRW_LAYER, vzPropGetHandle(hDrw, VZ_PROP_DRW_LAYER0));
@@ -115,14 +97,14 @@ RefusNom RenommeType(HANDLE hDrw, HANDLE hType, const QString& Nom, const std::v
     if (r != RefusNom::Aucun)
         return r;
     const QString ancien = NomType(hType);
-    if (!Renomme(hDrw, hType, Nom))
+    if (!RenommeCalque(hDrw, hType, Nom))
         return RefusNom::Invalide;
     for (HANDLE drw : Travail) {
         const HANDLE l = Calque(drw, ancien);
         // A working drawing that already has another layer of the new name keeps both as they are.
         const HANDLE autre = Calque(drw, Nom);
         if (l != nullptr && (autre == nullptr || autre == l))
-            Renomme(drw, l, Nom);
+            RenommeCalque(drw, l, Nom);
     }
     return RefusNom::Aucun;
 }
@@ -145,20 +127,9 @@ bool SupprimeType(HANDLE hDrw, HANDLE hType, const std::vector<HANDLE>& Travail)
 }
 
 HANDLE CopieType(HANDLE hDrw, HANDLE hType) {
-    const QString nom = NomType(hType);
-    if (hDrw == nullptr || nom.isEmpty())
-        return nullptr;
-    HANDLE l = Calque(hDrw, nom);
-    if (l == nullptr)
-        l = vzDrwAddLayer(hDrw, VzText(nom), u"255", nullptr, 3);
+    const HANDLE l = CalqueDuType(hDrw, hType);
     if (l == nullptr)
         return nullptr;
-    if (l != hType) {
-        Renomme(hDrw, l, nom);
-        for (int prop : {VZ_PROP_TREC_INT0, VZ_PROP_TREC_INT4, VZ_PROP_LAYER_COLORT, VZ_PROP_LAYER_FCOLORT,
-                         VZ_PROP_TREC_INT1, VZ_PROP_LAYER_LWIDTH})
-            vzPropPutInt(l, prop, vzPropGetInt(hType, prop));
-    }
     vzPropPutHandle(hDrw, VZ_PROP_DRW_LAYER, l);
     vzBlockUpdate(Modele(hDrw), 0, nullptr);
     return l;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -476,6 +477,24 @@ void TFZorvTools::AfficheResultats(const QString& statusLine, const QStringList&
     if (Zorv)
         if (auto* frame = dynamic_cast<TFrame1*>(Zorv->CadS); frame && frame->stPanel[1])
             frame->stPanel[1]->setText(statusLine);
+}
+
+void TFZorvTools::SuitCalageApres() {
+    if (suiviEnAttente_)
+        return;
+    suiviEnAttente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        suiviEnAttente_ = false;
+        if (Zorv == nullptr || Zorv->SansSource != 0)
+            return;  // a rectified drawing opened alone has nothing to follow
+        // The rectified images of the calibration elements are made again from the source's when nothing
+        // of the source moved (a command moved the images themselves).
+        if (Zorv->SuitCalage().empty()) {
+            Zorv->CalculCadreDest();
+            if (Zorv->CadD != nullptr)
+                Zorv->CadD->Redessine();
+        }
+    });
 }
 
 QStringList TFZorvTools::MemoImage_() const { return LignesImage(); }

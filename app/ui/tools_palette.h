@@ -180,6 +180,7 @@ public:
     void TVRepaint() override;
     // The entity tree rebuilt once control returns to the event loop (one rebuild for many requests).
     void TVAMettreAJour() override;
+    void SuitCalageApres() override;
     void ChargeTVDessin();
     void TVVide();
     QTreeWidgetItem* TVGetLayer(HANDLE hLayer) const;
@@ -271,6 +272,7 @@ private:
     void Info(const QString& message);
     bool initialising_ = false;  // the page switch itself changes the active tab
     bool tvEnAttente_ = false;   // a rebuild of the entity tree is on its way
+    bool suiviEnAttente_ = false;  // the calibration's follow-up is on its way
     int requete_ = 0;            // the tag Active asked for, while its page change runs
 };
 

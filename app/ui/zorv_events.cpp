@@ -9,6 +9,7 @@
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/events.h"
+#include "cadlink/program_commands.h"
 #include "rectify/drawing_changed.h"
 #include "rectify/homography.h"
 #include "rectify/image_pixels.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr int kZorvEvents[] = {VZ_EVENT_GRIPMOVE, VZ_EVENT_ADDENTITY, VZ_EVENT_SELECT,   VZ_EVENT_ENTERASE,
                                VZ_EVENT_PAINT,    VZ_EVENT_WNDVIEW,   VZ_EVENT_MOUSEMOVE, VZ_EVENT_ENTPROP,
                                VZ_EVENT_WNDTAB,   VZ_EVENT_VIEWBLOCK, 110,                109,
-                               VZ_EVENT_EXECMD};
+                               VZ_EVENT_EXECMD,   VZ_EVENT_KEYDOWN,   VZ_EVENT_ENTMOVE,   VZ_EVENT_ENTSCALE,
+                               VZ_EVENT_ENTROTATE, VZ_EVENT_ENTMIRROR};
 
 // The view commands of undo and redo.
 constexpr int kCmdAnnuler = 404;
@@ -34,10 +36,23 @@ QString Nombre(double v) { return FormatNombre(QStringLiteral("0.000"), v); }
 
 bool EstMiseEnPage(HANDLE hBloc) { return hBloc != nullptr && vzPropGetBool(hBloc, VZ_PROP_BLOCK_ISLAYOUT) != 0; }
 
+// The frame of the document whose view is win, or null.
+TFrame1* FrameDe(cZorv& z, HANDLE win) {
+    for (cFrameCalage* f : {z.CadS, z.CadD})
+        if (f != nullptr && win != nullptr && f->Fenetre() == win)
+            return dynamic_cast<TFrame1*>(f);
+    return nullptr;
+}
+
 // The steps of a dragged grip of the document's frames, by the key of the dragged entity.
-void GripDeplace(cZorv& z, HANDLE hEnt) {
+void GripDeplace(cZorv& z, HANDLE hEnt, bool source) {
     const int key = vzPropGetInt(hEnt, VZ_PROP_ENT_KEY);
     cFrameCalage::LigneInfinie(hEnt);
+    // A calibration element of the source frame: the results follow what moved.
+    if (source && key > kKeyPhoto && key < kKeyOrtho) {
+        z.SuitCalage();
+        return;
+    }
     if (key < 20 && z.AutoDraw != 0)
         z.Calcul();
     if (key == kKeyDist1)
@@ -127,9 +142,33 @@ void ZorvEvent(HANDLE hEvent) {
         code = 1;
         break;
     }
-    case 109:  // right button down
-        code = 0;
+    case VZ_EVENT_MOUSERBDOWN:
+        // Over a selection that holds the program's own elements, the frame's menu stands for the view's.
+        if (TFrame1* f = FrameDe(z, win); f != nullptr && f->MenuCalage(e.GetInt(1), e.GetInt(2)))
+            code = 1;
         break;
+    case VZ_EVENT_KEYDOWN:
+        // The program's drawing commands end on Return or Space; the keys that would erase the program's own
+        // elements are refused.
+        if (CmdKeyDown(hEvent))
+            code = 1;
+        else if (TFrame1* f = FrameDe(z, win); f != nullptr && f->RefuseTouche(e.GetInt1(), e.GetInt(4) != 0))
+            code = 1;
+        break;
+    case VZ_EVENT_ENTMOVE:
+    case VZ_EVENT_ENTSCALE:
+    case VZ_EVENT_ENTROTATE:
+    case VZ_EVENT_ENTMIRROR: {
+        // A command of the view moved one of the program's own elements: the orthophoto page follows its
+        // frame at once; the calibration follows once the command is done with every element it moves.
+        const int key = vzPropGetInt(e.GetEntity(), VZ_PROP_ENT_KEY);
+        const bool frames = z.CadS && z.CadD && (e.GetDrw() == z.CadS->hDrw || e.GetDrw() == z.CadD->hDrw);
+        if (frames && key == kKeyOrtho && z.Vue)
+            z.Vue->OrthoUpdate();
+        else if (frames && key > kKeyPhoto && key < kKeyOrtho && z.Vue)
+            z.Vue->SuitCalageApres();
+        break;
+    }
     case VZ_EVENT_VIEWBLOCK:
         if (win != nullptr && (win == winS || win == winD))
             z.Dessiner(e);
@@ -162,15 +201,18 @@ void ZorvEvent(HANDLE hEvent) {
         break;
     case VZ_EVENT_GRIPMOVE:
         if (win != nullptr && (win == winS || win == winD))
-            GripDeplace(z, e.GetEntity());
+            GripDeplace(z, e.GetEntity(), win == winS);
         if (z.Vue)
             z.Vue->CalibrationModifiee(win);
         break;
     case VZ_EVENT_EXECMD:
-        // An undo or a redo run in either view: the other drawing follows.
+        // An undo or a redo run in either view: the results follow the calibration elements it moved, then
+        // the other drawing follows through them.
         if (win != nullptr && (win == winS || win == winD) &&
-            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire))
+            (e.GetInt1() == kCmdAnnuler || e.GetInt1() == kCmdRefaire)) {
+            z.SuitCalage();
             z.SuitAnnulation(win == winS ? z.CadS->hDrw : z.CadD->hDrw);
+        }
         break;
     case VZ_EVENT_WNDTAB:
         if (win != nullptr && win == winD && z.Vue)

@@ -75,7 +75,7 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWrit
          "Trois des 4 points XY saisis sont alignés ou confondus"},
         {"a photo of one pixel", pixel, QStringLiteral("mode 0\n"), "Trois sommets du cadre de calage"},
         {"crossed sides", photo, QStringLiteral("mode 0\nquad 400 300 1200 900 400 900 1200 300\n"),
-         "Aucune orientation du plan ne répond au mode de calage"},
+         "Les côtés du cadre de calage se croisent"},
         {"a search ending past 70 grades", photo, QStringLiteral("mode 0\nquad 100 300 700 310 1500 320 900 330\n"),
          "Aucune orientation du plan ne répond au mode de calage"},
         {"a coefficient of 0.001", photo, QStringLiteral("mode 0\ncoefficient 0.001\n") + quad,

@@ -143,7 +143,7 @@ TEST_F(ZorvEchecTest, AFailedCalibrationKeepsThePreviousResultAndSaysWhy) {
              t.PutPhoto(s.Cadre, 1, s.Cadre.GetX(2), s.Cadre.GetY(2));
              t.PutPhoto(s.Cadre, 2, x1, y1);
          },
-         cZorv::MessageRecherche},
+         cZorv::MessageCadreCroise},
         {"a flat quadrilateral, the search ending past 70 grades",
          [](T& t, cZorv&, cFrameCalage& s) {
              const double pts[4][2] = {{-700, 300}, {-100, 290}, {700, 280}, {100, 270}};
