@@ -533,12 +533,21 @@ QString TFrame1::MessageElementsProteges() {
     return QStringLiteral("Les éléments de calage ne peuvent pas être effacés : déplacez-les avec leurs poignées.");
 }
 
+QString TFrame1::MessageElementsNonCopiables() {
+    return QStringLiteral("Les éléments de calage ne peuvent pas être copiés : un seul calage suit la photo.");
+}
+
 bool TFrame1::RefuseTouche(int key, bool ctrl) {
     constexpr int kToucheSuppr = 0x2E;  // the virtual-key codes the engine reports
+    constexpr int kToucheInser = 0x2D;
+    constexpr int kToucheC = 0x43;
     constexpr int kToucheX = 0x58;
-    if (!(key == kToucheSuppr || (key == kToucheX && ctrl)) || SelectionElements() == Selection::SansElement)
+    const bool efface = key == kToucheSuppr || (key == kToucheX && ctrl);
+    // A copy pasted back would be a second calibration element of the same role.
+    const bool copie = ctrl && (key == kToucheC || key == kToucheInser);
+    if (!(efface || copie) || SelectionElements() == Selection::SansElement)
         return false;
-    Info(MessageElementsProteges());
+    Info(efface ? MessageElementsProteges() : MessageElementsNonCopiables());
     return true;
 }
 

@@ -121,6 +121,7 @@ public:
     bool RefuseTouche(int key, bool ctrl);
     // The refusal of a key that would erase the program's own elements.
     static QString MessageElementsProteges();
+    static QString MessageElementsNonCopiables();
 
     // The frame's view window.
     HANDLE Win() const { return Cad ? Cad->GethWin() : nullptr; }

@@ -327,7 +327,11 @@ TEST_F(CalibrationEditsTest, TheMenuOverTheCalibrationOffersWhatKeepsItWhole) {
     messages.clear();
     Touche(Qt::Key_Delete);
     Touche(Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
-    EXPECT_EQ(Lignes(messages), Lignes({TFrame1::MessageElementsProteges(), TFrame1::MessageElementsProteges()}));
+    // Copying them is refused too, so that nothing is pasted as a second element of a role.
+    Touche(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    Touche(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    EXPECT_EQ(Lignes(messages), Lignes({TFrame1::MessageElementsProteges(), TFrame1::MessageElementsProteges(),
+                                        TFrame1::MessageElementsNonCopiables()}));
     vzWndExeCommand(Zorv->FrameS->Win(), 411, 0);
     QApplication::processEvents();
     EXPECT_TRUE(Zorv->VerifSource(Zorv->FrameS).isEmpty());
