@@ -111,7 +111,10 @@ user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1
 run_shards view_tests 2 "$bin/view_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_shards app_tests 3 "$bin/app_tests" --gtest_filter="-$user_run:$measure" --gtest_brief=1
-run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
+# The engine tests attach the engine afresh at folders of their own, which loads the image library and
+# unloads it again; the C++ libraries it brings keep allocations of their start-up that nothing can name once
+# they are unloaded. A program keeps the image library for the whole process: so does this one.
+LD_PRELOAD=libfreeimage.so.3 run_shards api_tests 2 "$bin/api_tests" --gtest_filter="-$measure" --gtest_brief=1
 run_job database_tests "$bin/database_tests" --gtest_filter="-$measure:$file_damage" --gtest_brief=1
 for program in dxf_tests tmv_tests vector_import_tests entities_tests api_host_tests commands_tests dialogs_tests platform_tests \
   editing_tests foundation_tests tin_tests; do
