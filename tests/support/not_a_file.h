@@ -1,0 +1,81 @@
+#pragma once
+
+// Things that are not files, given where a reader or a writer expects one: named pipes, devices, folders
+// and links to them. A reader must refuse them without waiting (opening a pipe for reading waits for a
+// writer), a writer must refuse them and leave them as they are.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace not_a_file {
+
+namespace fs = std::filesystem;
+
+// What sits at a path: its kind (a link is not followed) and, for a link, what it points to. Equal before
+// and after a refused write when the write left it alone.
+struct Entry {
+    fs::file_type type = fs::file_type::none;
+    fs::path linkTarget;
+    bool operator==(const Entry&) const = default;
+};
+
+inline Entry Look(const fs::path& p) {
+    std::error_code ec;
+    Entry e{fs::symlink_status(p, ec).type(), {}};
+    if (e.type == fs::file_type::symlink)
+        e.linkTarget = fs::read_symlink(p, ec);
+    return e;
+}
+
+inline std::string Describe(const Entry& e) {
+    return std::to_string(static_cast<int>(e.type)) + (e.linkTarget.empty() ? "" : " -> " + e.linkTarget.string());
+}
+
+inline void PrintTo(const Entry& e, std::ostream* os) { *os << Describe(e); }
+
+inline bool MakePipe(const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }
+
+// A character device for a writer to refuse, made as `path`: a null device of its own when the process may
+// make devices (as root), so that a writer that wrongly replaced it would replace only that copy and never
+// the system's /dev/null. A process that cannot make devices cannot write into /dev either: it gets a link
+// to /dev/null. False when neither is safe (root without the right to make devices).
+inline bool MakeNullDevice(const fs::path& path) {
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        return true;
+    if (::geteuid() == 0)
+        return false;
+    std::error_code ec;
+    fs::create_symlink("/dev/null", path, ec);
+    return !ec;
+}
+
+// Runs `call` on a thread of its own and returns what it returns. `call` may open the named pipe `pipe` for
+// reading: when it has not returned within `seconds`, the test fails, and the pipe's writing end is opened
+// and closed, so that the call reads an empty pipe and ends instead of holding the test program for ever.
+template <class Call>
+auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 20) -> decltype(call()) {
+    auto task = std::async(std::launch::async, std::forward<Call>(call));
+    if (task.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting on " << pipe << " after " << seconds << " s";
+        while (task.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    return task.get();
+}
+
+}  // namespace not_a_file
