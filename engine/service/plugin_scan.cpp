@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/path_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -66,7 +67,7 @@ private:
 
 bool HasPluginMarker(std::u16string_view path) {
     const std::string native = ToNativePath(path);
-    FileCloser file{std::fopen(native.c_str(), "rb")};
+    FileCloser file{OpenRegularFileStreamNative(native)};
     if (!file.f)
         return false;
     Elf64_Ehdr header;

@@ -12,7 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -61,21 +62,59 @@ inline bool MakeNullDevice(const fs::path& path) {
     return !ec;
 }
 
-// Runs `call` on a thread of its own and returns what it returns. `call` may open the named pipe `pipe` for
-// reading: when it has not returned within `seconds`, the test fails, and the pipe's writing end is opened
-// and closed, so that the call reads an empty pipe and ends instead of holding the test program for ever.
-template <class Call>
-auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 20) -> decltype(call()) {
-    auto task = std::async(std::launch::async, std::forward<Call>(call));
-    if (task.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
-        ADD_FAILURE() << "still waiting on " << pipe << " after " << seconds << " s";
-        while (task.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+// Watches a call that may open the named pipe `pipe` for reading: once `seconds` have passed, it opens and
+// closes the pipe's writing end again and again, so that the call reads an empty pipe and ends instead of
+// holding the test program for ever.
+class PipeWatch {
+public:
+    PipeWatch(fs::path pipe, double seconds) : pipe_(std::move(pipe)), thread_([this, seconds] { Run(seconds); }) {}
+    ~PipeWatch() { Stop(); }
+    PipeWatch(const PipeWatch&) = delete;
+    PipeWatch& operator=(const PipeWatch&) = delete;
+
+    // Ends the watch; true when the time ran out before.
+    bool Stop() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return late_;
+    }
+
+private:
+    void Run(double seconds) {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (changed_.wait_for(hold, std::chrono::duration<double>(seconds), [this] { return done_; }))
+            return;
+        late_ = true;
+        while (!changed_.wait_for(hold, std::chrono::milliseconds(50), [this] { return done_; })) {
+            const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
         }
     }
-    return task.get();
+
+    fs::path pipe_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    bool late_ = false;
+    std::thread thread_;
+};
+
+// Runs `call` on the calling thread (the engine's windows and boxes belong to it) and returns what it
+// returns. `call` may open the named pipe `pipe` for reading: when it has not returned within `seconds`, the
+// test fails, and the pipe is opened for writing so that the call ends.
+template <class Call>
+auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 20) {
+    PipeWatch watch(pipe, seconds);
+    auto result = call();
+    if (watch.Stop())
+        ADD_FAILURE() << "still waiting on " << pipe << " after " << seconds << " s";
+    return result;
 }
 
 }  // namespace not_a_file

@@ -1,11 +1,14 @@
 #include "entities/raster/ecw_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -55,6 +58,14 @@ void* OpenEcwView(std::u16string_view fileName) {
     if (!g_available || fileName.empty())
         return nullptr;
     const std::u16string name(UpToTerminator(fileName));  // the library reads up to a terminator
+    // The library opens the file itself: a local name must be a regular file, so that a pipe or a device
+    // never reaches it (a server's address, "ecwp://...", goes as it is).
+    if (name.find(u"://") == std::u16string::npos) {
+        const int fd = OpenRegularFile(name);
+        if (fd < 0)
+            return nullptr;
+        ::close(fd);
+    }
     void* view = nullptr;
     if (g_entries.open(name.c_str(), &view, nullptr) != 0 || !view)
         return nullptr;

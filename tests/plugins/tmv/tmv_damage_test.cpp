@@ -87,6 +87,19 @@ TEST(TmvDamageTest, RandomBytesAfterAValidHeader) {
     }
 }
 
+// A pipe, a device or a folder named .tmv is refused at once (a pipe never holds the import), through the
+// engine and through the plug-in's own entry point.
+TEST_F(TmvTest, PipesDevicesAndFoldersAreRefusedAtOnce) {
+    const fs::path dir = TempDir() / "not_files";
+    const std::vector<std::string> names = file_test::MakeNotFiles(dir, ".tmv");
+    file_test::ExpectNotFilesRefused(drawing, dir, names, false);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        char16_t error[256] = {};
+        EXPECT_EQ(not_a_file::WithinDeadline(dir / names[0], [&] { return ImportDirect(dir / name, error); }), 0);
+    }
+}
+
 // The whole import, engine side included, of a file cut at many bytes (every byte is cut above, without
 // the engine; emptying the engine drawing for each of them would take seconds).
 TEST_F(TmvTest, ImportOfAFileCutAtManyBytes) {
