@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "ui/startup.h"
 #include "ui/tools_palette.h"
 #include "ui/tree_state.h"
+#include "support/not_a_file.h"
 #include "zorv_fixture.h"
 
 namespace palette_test {
@@ -681,6 +683,38 @@ TEST_F(PaletteTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
         }
     }
     EXPECT_EQ(previewed.size(), QSize(16, 12));
+}
+
+// The orthophoto is never written over a pipe or a device named .jpg: the save is refused and says so, and
+// what was there stays.
+TEST_F(PaletteTest, TheOrthophotoReplacesOnlyARegularFile) {
+    QTemporaryDir dir;
+    const QImage photo = PhotoBruitee(16, 12);
+    pal->PhotoSource = [&] { return photo; };
+    S.WPhoto = 16;
+    S.HPhoto = 12;
+    const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
+    PoseHomographie(doc.HomoDS, sq, sq);
+    PoseCadre(D, 0, 0, 16, 12, 0);
+    pal->edUPix->SetValue(1);
+    pal->OrthoUpdate();
+    const std::filesystem::path root(dir.path().toStdString());
+    ASSERT_TRUE(not_a_file::MakePipe(root / "pipe.jpg"));
+    std::filesystem::create_symlink("pipe.jpg", root / "to_pipe.jpg");
+    std::vector<std::string> names = {"pipe.jpg", "to_pipe.jpg"};
+    if (not_a_file::MakeNullDevice(root / "null.jpg"))
+        names.push_back("null.jpg");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        const QString file = dir.filePath(QString::fromStdString(name));
+        const not_a_file::Entry was = not_a_file::Look(root / name);
+        EXPECT_TRUE(pal->OrthoImage(file).isEmpty());
+        EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegerde de l'orthophoto ") + file + QStringLiteral(" Impossible!"));
+        EXPECT_EQ(not_a_file::Look(root / name), was);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()),
+              std::ptrdiff_t(names.size()));
 }
 
 TEST_F(PaletteTest, SaveOffersThePhotoNameWithTheSuffixAndAsksBeforeALargerOutput) {

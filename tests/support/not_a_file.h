@@ -13,6 +13,8 @@
 #include <chrono>
 #include <filesystem>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -64,7 +66,8 @@ inline bool MakeNullDevice(const fs::path& path) {
 
 // Watches a call that may open the named pipe `pipe` for reading: once `seconds` have passed, it opens and
 // closes the pipe's writing end again and again, so that the call reads an empty pipe and ends instead of
-// holding the test program for ever.
+// holding the test program for ever. A call that still runs after twice that time (reading a device that
+// never ends) ends the test program with a message: a failure, never a hang.
 class PipeWatch {
 public:
     PipeWatch(fs::path pipe, double seconds) : pipe_(std::move(pipe)), thread_([this, seconds] { Run(seconds); }) {}
@@ -90,10 +93,16 @@ private:
         if (changed_.wait_for(hold, std::chrono::duration<double>(seconds), [this] { return done_; }))
             return;
         late_ = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!changed_.wait_for(hold, std::chrono::milliseconds(50), [this] { return done_; })) {
             const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
+            if (std::chrono::steady_clock::now() > giveUp) {
+                std::fprintf(stderr, "a reader still runs after %g s (near %s): the test program ends\n", 2 * seconds,
+                             pipe_.c_str());
+                std::abort();
+            }
         }
     }
 
