@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace regular_files_detail {
@@ -145,6 +146,17 @@ bool FichierSur::commit() {
         cancelWriting();
     }
     return QSaveFile::commit();
+}
+
+bool RemplaceFichier(const QString& fait, const QString& cible) {
+    QByteArray chemin;
+    if (!regular_files_detail::CheminEcriture(cible, chemin))
+        return false;
+    const QByteArray source = QFile::encodeName(fait);
+    struct stat st {};
+    if (::stat(chemin.constData(), &st) == 0)
+        ::chmod(source.constData(), st.st_mode & 07777);
+    return ::rename(source.constData(), chemin.constData()) == 0;
 }
 
 bool EcritFichierSur(const QString& fichier, const QByteArray& octets) {

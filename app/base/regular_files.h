@@ -56,6 +56,12 @@ private:
     bool refuse_ = false;
 };
 
+// Puts the complete file fait, written beside cible by another writer (the engine, say), in place of cible:
+// cible's links are followed as FichierSur follows them, and the file keeps the permissions of the one it
+// replaces. False, with cible as it was and fait left to the caller, when cible is not a regular file or
+// the rename fails.
+bool RemplaceFichier(const QString& fait, const QString& cible);
+
 // Writes the bytes as the whole file; true when the file now holds exactly them.
 bool EcritFichierSur(const QString& fichier, const QByteArray& octets);
 
