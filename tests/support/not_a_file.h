@@ -64,10 +64,11 @@ inline bool MakeNullDevice(const fs::path& path) {
     return !ec;
 }
 
-// Watches a call that may open the named pipe `pipe` for reading: once `seconds` have passed, it opens and
-// closes the pipe's writing end again and again, so that the call reads an empty pipe and ends instead of
-// holding the test program for ever. A call that still runs after twice that time (reading a device that
-// never ends) ends the test program with a message: a failure, never a hang.
+// Watches a call that may open the named pipe `pipe`: once `seconds` have passed, it opens the pipe's other
+// ends again and again (the writing end, closed at once, so that a reader meets the pipe's end; the reading
+// end, emptied, so that a writer goes on), and the call ends instead of holding the test program for ever.
+// A call that still runs after twice that time (reading a device that never ends) ends the test program
+// with a message: a failure, never a hang.
 class PipeWatch {
 public:
     PipeWatch(fs::path pipe, double seconds) : pipe_(std::move(pipe)), thread_([this, seconds] { Run(seconds); }) {}
@@ -98,6 +99,13 @@ private:
             const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
+            const int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (reader >= 0) {
+                char sink[4096];
+                while (::read(reader, sink, sizeof sink) > 0) {
+                }
+                ::close(reader);
+            }
             if (std::chrono::steady_clock::now() > giveUp) {
                 std::fprintf(stderr, "a reader still runs after %g s (near %s): the test program ends\n", 2 * seconds,
                              pipe_.c_str());
@@ -115,8 +123,8 @@ private:
 };
 
 // Runs `call` on the calling thread (the engine's windows and boxes belong to it) and returns what it
-// returns. `call` may open the named pipe `pipe` for reading: when it has not returned within `seconds`, the
-// test fails, and the pipe is opened for writing so that the call ends.
+// returns. `call` may open the named pipe `pipe`: when it has not returned within `seconds`, the test fails,
+// and the watch above frees the call.
 template <class Call>
 auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 20) {
     PipeWatch watch(pipe, seconds);
