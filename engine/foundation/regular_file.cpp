@@ -66,6 +66,11 @@ std::FILE* OpenRegularFileStream(std::u16string_view path) {
     return OpenRegularFileStreamNative(ToNativePath(path));
 }
 
+bool IsNonRegularFile(std::u16string_view path) {
+    struct stat st {};
+    return !path.empty() && ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool ReadAllBounded(int fd, std::string& bytes, size_t maxBytes) {
     bytes.clear();
     // The reported size only helps to reserve; what decides is what the reads give.

@@ -21,6 +21,11 @@ int OpenRegularFile(std::u16string_view path);
 std::FILE* OpenRegularFileStream(std::u16string_view path);
 std::FILE* OpenRegularFileStreamNative(const std::string& native);
 
+// True when something other than a regular file (a pipe, a device, a folder, a socket) is at the engine
+// path, links followed; false for a regular file and for nothing at all. For readers of libraries that
+// open files by name themselves and may serve names that are no local file.
+bool IsNonRegularFile(std::u16string_view path);
+
 // Reads from the descriptor until its end into `bytes`, at most `maxBytes` bytes. False, with `bytes`
 // empty, when a read fails or the data goes on beyond `maxBytes`. The descriptor stays open.
 bool ReadAllBounded(int fd, std::string& bytes, size_t maxBytes);

@@ -433,6 +433,24 @@ void PoseHomographie(gHomographie& h, const double src[8], const double dst[8]) 
     ASSERT_EQ(h.InitCoef(0), 1);
 }
 
+// The palette with a 16 × 12 photo of noise rectified one to one, its orthophoto ready to be saved.
+class PaletteSaveTest : public PaletteTest {
+protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        photo = PhotoBruitee(16, 12);
+        pal->PhotoSource = [this] { return photo; };
+        S.WPhoto = 16;
+        S.HPhoto = 12;
+        const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
+        PoseHomographie(doc.HomoDS, sq, sq);
+        PoseCadre(D, 0, 0, 16, 12, 0);
+        pal->edUPix->SetValue(1);
+        pal->OrthoUpdate();
+    }
+    QImage photo;
+};
+
 TEST_F(PaletteTest, TheOrthophotoAgreesWithAnIndependentNearestPixelResamplingInNumpy) {
     const int pw = 37, ph = 29;
     const QImage photo = PhotoBruitee(pw, ph);
@@ -645,17 +663,8 @@ TEST_F(PaletteTest, ATurnedFrameKeepsItsSizeAndAZeroResolutionIsRefused) {
     EXPECT_EQ(pal->HauteurRes, 0);
 }
 
-TEST_F(PaletteTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
+TEST_F(PaletteSaveTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
     QTemporaryDir dir;
-    const QImage photo = PhotoBruitee(16, 12);
-    pal->PhotoSource = [&] { return photo; };
-    S.WPhoto = 16;
-    S.HPhoto = 12;
-    const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
-    PoseHomographie(doc.HomoDS, sq, sq);
-    PoseCadre(D, 0, 0, 16, 12, 0);
-    pal->edUPix->SetValue(1);
-    pal->OrthoUpdate();
     struct Case {
         const char* name;
         bool preview;
@@ -687,17 +696,8 @@ TEST_F(PaletteTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
 
 // The orthophoto is never written over a pipe or a device named .jpg: the save is refused and says so, and
 // what was there stays.
-TEST_F(PaletteTest, TheOrthophotoReplacesOnlyARegularFile) {
+TEST_F(PaletteSaveTest, TheOrthophotoReplacesOnlyARegularFile) {
     QTemporaryDir dir;
-    const QImage photo = PhotoBruitee(16, 12);
-    pal->PhotoSource = [&] { return photo; };
-    S.WPhoto = 16;
-    S.HPhoto = 12;
-    const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
-    PoseHomographie(doc.HomoDS, sq, sq);
-    PoseCadre(D, 0, 0, 16, 12, 0);
-    pal->edUPix->SetValue(1);
-    pal->OrthoUpdate();
     const std::filesystem::path root(dir.path().toStdString());
     ASSERT_TRUE(not_a_file::MakePipe(root / "pipe.jpg"));
     std::filesystem::create_symlink("pipe.jpg", root / "to_pipe.jpg");

@@ -1,7 +1,5 @@
 #include "entities/raster/ecw_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -58,14 +56,9 @@ void* OpenEcwView(std::u16string_view fileName) {
     if (!g_available || fileName.empty())
         return nullptr;
     const std::u16string name(UpToTerminator(fileName));  // the library reads up to a terminator
-    // The library opens the file itself: a local name must be a regular file, so that a pipe or a device
-    // never reaches it (a server's address, "ecwp://...", goes as it is).
-    if (name.find(u"://") == std::u16string::npos) {
-        const int fd = OpenRegularFile(name);
-        if (fd < 0)
-            return nullptr;
-        ::close(fd);
-    }
+    // The library opens the file itself: a pipe, a device or a folder of that name never reaches it.
+    if (IsNonRegularFile(name))
+        return nullptr;
     void* view = nullptr;
     if (g_entries.open(name.c_str(), &view, nullptr) != 0 || !view)
         return nullptr;
