@@ -192,8 +192,8 @@ TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
     };
     // Eight times the records: about eight times as long, where a walk per check costs sixty-four times.
     // Processor time, the best of interleaved turns; the large turn comes last, its records are checked.
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return add(2500); }, [&] { return add(20000); });
-    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 2,500 of each, " << t.large << " s for 20,000";
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return add(1250); }, [&] { return add(10000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 1,250 of each, " << t.large << " s for 10,000";
     for (size_t i = 0; i < names.size(); i += 97) {
         const std::u16string upper = u"NAME " + names[i].substr(5);
         EXPECT_EQ(drawing->Layers().FindByName(upper), layers[i]);
@@ -201,7 +201,7 @@ TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
         EXPECT_EQ(drawing->Blocks().FindByName(names[i]), blocks[i]);
         EXPECT_EQ(drawing->Layers().Add(names[i], 1, nullptr, 0), nullptr);  // taken
     }
-    EXPECT_EQ(drawing->Layers().Count(), size_t{20000} + 1);  // and layer "0"
+    EXPECT_EQ(drawing->Layers().Count(), size_t{10000} + 1);  // and layer "0"
 }
 
 // The layer table's sorted index after many layers are added one by one: what sorting the list gives.

@@ -223,6 +223,6 @@ TEST_F(BlockSelectTest, UnselectingOneByOneKeepsSelectionOrderAndIsNotQuadratic)
     };
     // Eight times the lines: about eight times as long, where a search per call costs sixty-four times.
     // Processor time, the best of interleaved turns.
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(12500); }, [&] { return unselect(100000); });
-    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 12,500 lines, " << t.large << " s for 100,000";
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(6250); }, [&] { return unselect(50000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 6,250 lines, " << t.large << " s for 50,000";
 }

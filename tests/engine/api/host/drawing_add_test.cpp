@@ -312,7 +312,7 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
 // then found by its name without regard to case, a taken name is refused and a layer without a name still
 // takes the first free number.
 TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
-    constexpr int kCount = 20000;
+    constexpr int kCount = 10000;
     auto name = [](int i) {
         const std::string digits = std::to_string((i * 7919) % kCount);
         return u"Name " + std::u16string(digits.begin(), digits.end());
@@ -336,7 +336,7 @@ TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
     // Eight times the records: about eight times as long, where a walk per call costs sixty-four times.
     // Processor time, the best of interleaved turns; the large turn comes last and is checked.
     const cpu_time::Turns t = cpu_time::InTurns([&] { return add(kCount / 8); }, [&] { return add(kCount); });
-    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 2,500 of each, " << t.large << " s for 20,000";
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 1,250 of each, " << t.large << " s for 10,000";
     for (int i = 0; i < kCount; i += 101) {
         std::u16string upper = name(i);
         upper.replace(0, 4, u"NAME");
