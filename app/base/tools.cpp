@@ -1,4 +1,5 @@
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -434,13 +435,10 @@ QString QrnFicReduit(const QString& Fic) {
 }
 
 int QrnFileSize(const QString& Fic) {
-    const QFileInfo info(Fic);
-    if (Fic.isEmpty() || !info.exists() || !info.isFile())
-        return 0;
     // A file the program cannot read counts as no file: an error escaping into the event loop would end
-    // the program.
-    QFile file(Fic);
-    if (!file.open(QIODevice::ReadOnly))
+    // the program. Neither a pipe nor a device is a file.
+    QFile file;
+    if (Fic.isEmpty() || !OuvreFichierRegulier(file, Fic))
         return 0;
     const qint64 size = file.size();
     file.close();

@@ -12,6 +12,7 @@
 #include "cadlink/events.h"
 #include "cadlink/vizenta_load.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 int IsInit = 0;
 cEvent* Event = nullptr;
@@ -207,8 +208,8 @@ int QrnFonctionsVizenta(QComboBox* Ts, const QString& folder) {
     if (Ts == nullptr)
         return 1;
     Ts->clear();
-    QFile header(folder + QStringLiteral("/vizenta.h"));
-    if (!header.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile header;
+    if (!OuvreFichierRegulier(header, folder + QStringLiteral("/vizenta.h"))) {
         Ts->hide();
         return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "api/vizenta_ids.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 cFreeImage* PhotoLibrary = &FreeImage;
 
@@ -57,7 +58,8 @@ QString cImage::InfoImage(FREE_IMAGE_MDMODEL Model, const QString& Key) const {
 FIBITMAP* cImage::LoadFile(int flags) {
     const QByteArray name = QFile::encodeName(GetFileName());
     dib = nullptr;
-    if (name.isEmpty())
+    // The library opens the file by its name: a pipe or a device must never reach it.
+    if (name.isEmpty() || !EstFichierRegulier(GetFileName()))
         return nullptr;
     const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
     if (format == FIF_UNKNOWN)

@@ -13,6 +13,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
 #include "rectify/image_pixels.h"
+#include "base/regular_files.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ int64_t MemoireDisponible() {
 }
 
 QString PhotoTropGrande(const QString& file, int64_t disponible) {
-    QImageReader reader(file);
+    QFile photo;
+    if (!OuvreFichierRegulier(photo, file))
+        return QString();
+    QImageReader reader(&photo, QFileInfo(file).suffix().toLower().toLatin1());
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return QString();

@@ -1,13 +1,12 @@
 #include "ui/calibrer_model.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/text_files.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 namespace calibrer {
 
@@ -93,10 +92,10 @@ QList<int> Decroissants(QList<int> indices, int count) {
 bool cDefinitions::Charge(const QString& fichier) {
     Fichier = fichier;
     Lignes.clear();
-    QFile f(fichier);
-    if (!f.exists() || f.size() > kTailleMax || !f.open(QIODevice::ReadOnly))
+    QByteArray octets;
+    if (!LitFichierRegulier(fichier, kTailleMax, octets))
         return false;
-    Lignes = calibrer::DecodeLignes(f.readAll());
+    Lignes = calibrer::DecodeLignes(octets);
     return true;
 }
 
@@ -108,14 +107,7 @@ bool cDefinitions::Sauve() {
         octets += l.toUtf8();
         octets += "\r\n";
     }
-    QSaveFile f(Fichier);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(octets) != octets.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
+    if (!EcritFichierSur(Fichier, octets))
         return false;
     Modifie = 0;
     return true;

@@ -5,7 +5,6 @@
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -28,6 +27,7 @@
 #include "ui/text_files.h"
 #include "base/tools.h"
 #include "ui/tree_state.h"
+#include "base/regular_files.h"
 
 using namespace vzapi;
 
@@ -239,9 +239,7 @@ void TFDivers::DOSUpdate() {
 
 void TFDivers::edLogoChange() {
     // A file that is not a picture shows none.
-    QImageReader reader(edLogo->text());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = LitImageFichier(edLogo->text(), nullptr, true);
     if (image.isNull()) {
         iLogo->clear();
         return;

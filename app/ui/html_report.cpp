@@ -3,9 +3,7 @@
 #include "ui/html_report.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <string_view>
@@ -14,6 +12,7 @@
 #include "ui/navigateur.h"
 #include "ui/startup.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 namespace {
 
@@ -220,12 +219,8 @@ int cHTML::Sauve(const QString& Fic, int Remplace) {
         OuiNon(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" existe déjà, on remplace")) != 1)
         return 1;
     // Written beside the old page and renamed over it: a failed write keeps the old page whole.
-    QSaveFile out(fichier);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(TexteLignes(Sl).toUtf8());
-        if (out.commit())
-            return 0;
-    }
+    if (EcritFichierSur(fichier, TexteLignes(Sl).toUtf8()))
+        return 0;
     Info(QStringLiteral("Impossible d'écrire le fichier ") + fichier, QString());
     return 1;
 }

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "cadlink/engine_text.h"
 #include "ui/html_report.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 using namespace vzapi;
 
@@ -192,14 +191,11 @@ QString ConvertBMP2JPG(const QString& fBitmap, const QString& fJpeg, int Quality
         return fBitmap;
     if (!QFileInfo(fBitmap).isFile())
         return {};
-    QImageReader reader(fBitmap, "BMP");
-    QImage picture = reader.read();
+    const QImage picture = LitImageFichier(fBitmap, "BMP");
     if (picture.isNull())
         return {};
     const int quality = std::clamp(Quality, 10, 100);
-    QSaveFile out(fJpeg);
-    if (!out.open(QIODevice::WriteOnly) || !picture.convertToFormat(QImage::Format_RGB888).save(&out, "JPG", quality) ||
-        !out.commit())
+    if (!EcritImageFichier(fJpeg, picture.convertToFormat(QImage::Format_RGB888), "JPG", quality))
         return {};
     return fJpeg;
 }

@@ -2,7 +2,6 @@
 
 #include "ui/metre_export.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 namespace metre_export_detail {
 
@@ -104,16 +104,7 @@ QString Rtf(const QString& s) {
     return out;
 }
 
-bool Ecrit(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+bool Ecrit(const QString& path, const QByteArray& data) { return EcritFichierSur(path, data); }
 
 }  // namespace metre_export_detail
 

@@ -2,18 +2,14 @@
 
 #include "ui/param_files.h"
 #include "ui/text_files.h"
+#include "base/regular_files.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 
 bool LitLignesTable(const QString& fileName, QStringList& Lines) {
     Lines.clear();
-    QFile f(fileName);
-    if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kTailleMaxTable)
-        return false;
-    const QByteArray bytes = f.read(kTailleMaxTable + 1);
-    if (bytes.size() > kTailleMaxTable)
+    QByteArray bytes;
+    if (fileName.isEmpty() || !LitFichierRegulier(fileName, kTailleMaxTable, bytes))
         return false;
     const QString text = DecodeTexte(bytes);
     Lines = text.split(u'\n');
@@ -28,17 +24,10 @@ bool LitLignesTable(const QString& fileName, QStringList& Lines) {
 bool EcritLignesTable(const QString& fileName, const QStringList& Lines) {
     if (fileName.isEmpty())
         return false;
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& l : Lines) {
         bytes += l.toUtf8();
         bytes += "\r\n";
     }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return EcritFichierSur(fileName, bytes);
 }

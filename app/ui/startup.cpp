@@ -11,6 +11,7 @@
 
 #include "ui/qt_translations.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 QString ProgVersion = QStringLiteral("2.8.1");
 QString FicAide = QStringLiteral("data/aide/index.html");
@@ -56,7 +57,7 @@ void CopieFichiersManquants(const QString& source, const QString& target) {
         const QFileInfo present(destination);
         if (present.exists() || present.isSymLink())
             continue;
-        if (!QFile::copy(file.absoluteFilePath(), destination))
+        if (!CopieFichierRegulier(file.absoluteFilePath(), destination))
             continue;
         QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::ReadOwner |
                                                QFileDevice::WriteOwner);

@@ -1,7 +1,6 @@
 #include "ui/text_files.h"
+#include "base/regular_files.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace text_files_detail {
 
@@ -85,10 +84,10 @@ QStringList LignesTexte(const QString& text) {
 
 bool ChargeLignes(const QString& fileName, QStringList& lines) {
     lines.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!LitFichierRegulier(fileName, kTailleMaxTexte, bytes))
         return false;
-    lines = LignesTexte(DecodeTexte(file.readAll()));
+    lines = LignesTexte(DecodeTexte(bytes));
     return true;
 }
 
@@ -102,12 +101,10 @@ QByteArray EncodeAnsi(const QString& text) {
 }
 
 bool SauveLignesAnsi(const QString& fileName, const QStringList& lines) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& line : lines) {
-        file.write(EncodeAnsi(line));
-        file.write("\r\n", 2);
+        bytes += EncodeAnsi(line);
+        bytes += "\r\n";
     }
-    return file.commit();
+    return EcritFichierSur(fileName, bytes);
 }

@@ -18,7 +18,11 @@ QString DepuisWindows1252(const QByteArray& bytes);
 // empty last line).
 QString TexteLignes(const QStringList& lines);
 QStringList LignesTexte(const QString& text);
-// The lines of a text file as DecodeTexte reads it. False when the file cannot be read (lines left empty).
+// Largest text file read.
+inline constexpr qint64 kTailleMaxTexte = 16 * 1024 * 1024;
+
+// The lines of a text file as DecodeTexte reads it. False when the file cannot be read, is not a regular
+// file or holds more than kTailleMaxTexte bytes (lines left empty).
 bool ChargeLignes(const QString& fileName, QStringList& lines);
 
 // The text in Windows-1252; a character the code page lacks becomes '?'.

@@ -30,6 +30,7 @@
 #include "ui/startup.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
+#include "base/regular_files.h"
 
 using namespace vzapi;
 
@@ -83,7 +84,7 @@ int Tronque(double v) {
 // Writes the picture to the file through a temporary file in its folder, renamed over it when complete:
 // a failed write leaves no part of a picture and keeps the file that was there.
 bool EcritImage(const QImage& image, const QString& fileName, const char* format) {
-    QSaveFile file(fileName);
+    FichierSur file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, format);

@@ -3,6 +3,7 @@
 // window, the captions and the layer services the palette and the object-type dialog call.
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -28,6 +29,7 @@
 #include "ui/main_window.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
+#include "base/regular_files.h"
 
 using namespace vzapi;
 
@@ -59,7 +61,10 @@ bool PhotoLisible(const QString& file) {
     const QByteArray ext = QFileInfo(file).suffix().toLower().toLatin1();
     if (!QImageReader::supportedImageFormats().contains(ext))
         return true;
-    QImageReader reader(file);
+    QFile f;
+    if (!OuvreFichierRegulier(f, file))
+        return false;
+    QImageReader reader(&f, ext);
     return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/html_report.h"
 #include "ui/startup.h"
 #include "base/tools.h"
+#include "base/regular_files.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const QString kBlanc = QStringLiteral("blanc.jpg");
 void CopieSiAbsent(const QString& nom) {
     const QString cible = MesTemp + u'/' + nom;
     if (!QFileInfo::exists(cible))
-        QFile::copy(MesDoc + u'/' + nom, cible);
+        CopieFichierRegulier(MesDoc + u'/' + nom, cible);
 }
 
 // The company logo as Logo.jpg in the temp folder (any picture format the program reads, made a JPEG no
@@ -35,13 +36,14 @@ void CopieSiAbsent(const QString& nom) {
 QString PrepareLogo(const QString& logo) {
     if (logo.isEmpty())
         return kBlanc;
-    QImage picture(logo);
+    QImage picture = LitImageFichier(logo);
     if (picture.isNull())
         return kBlanc;
     if (picture.height() > 256)
         picture = picture.scaledToHeight(256, Qt::SmoothTransformation);
     const QString cible = MesTemp + QStringLiteral("/Logo.jpg");
-    return picture.convertToFormat(QImage::Format_RGB888).save(cible, "JPG", 90) ? QStringLiteral("Logo.jpg") : kBlanc;
+    return EcritImageFichier(cible, picture.convertToFormat(QImage::Format_RGB888), "JPG", 90) ? QStringLiteral("Logo.jpg")
+                                                                                              : kBlanc;
 }
 
 // Renders what a frame's view shows into nom in the temp folder, with the frame's layers set as the items

@@ -21,6 +21,7 @@
 
 #include "database/qy_bri_file.h"
 #include "foundation/compression.h"
+#include "foundation/regular_file.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
 
@@ -66,11 +67,11 @@ BriFile::~BriFile() {
 }
 
 bool BriFile::Open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenRegularFileNative(path);
     if (fd_ < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0) {
         ::close(fd_);
         fd_ = -1;
         return false;

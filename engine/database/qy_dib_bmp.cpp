@@ -12,6 +12,7 @@
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
 #include "foundation/compression.h"
+#include "foundation/regular_file.h"
 #include "foundation/path_text.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
@@ -163,11 +164,11 @@ public:
             ::close(fd_);
     }
     bool Open(std::u16string_view path) {
-        fd_ = ::open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = OpenRegularFile(path);
         if (fd_ < 0)
             return false;
         struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(fd_, &st) != 0)
             return false;
         size_ = static_cast<size_t>(st.st_size);
         return true;

@@ -8,6 +8,7 @@
 #include "foundation/lang_table.h"
 #include "foundation/path_text.h"
 #include "foundation/referenced_path.h"
+#include "foundation/regular_file.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"
 #include "platform/bitmap.h"
@@ -55,7 +56,7 @@ struct FileCloser {
 // The packed preview of a drawing file unpacked into the block: "VZD" and four digits of a version 1..160
 // (8 bytes with the terminator), a 32-bit length L, then L bytes of zlib data. 0 for anything else.
 size_t LoadDrawingPreview(std::u16string_view path, std::vector<uint8_t>& block) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ToNativePath(path).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFileStream(path));
     if (!file)
         return 0;
     unsigned char head[12];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/color_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
 
@@ -101,7 +102,7 @@ bool SavePaletteFile(std::u16string_view path, const VzPalette& palette) {
 }
 
 bool LoadPaletteFile(std::u16string_view path, VzPalette& palette) {
-    std::FILE* file = std::fopen(ToNativePath(path).c_str(), "rb");
+    std::FILE* file = OpenRegularFileStream(path);
     if (!file)
         return false;
     // Line by line, keeping at most the longest line taken: a line that grows beyond it is skipped to its

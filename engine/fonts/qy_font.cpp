@@ -8,6 +8,7 @@
 #include "fonts/vector_font_format.h"
 #include "foundation/ansi_text.h"
 #include "foundation/path_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/text_case.h"
 #include "foundation/utf_convert.h"
 
@@ -160,7 +161,7 @@ bool CQyFont::Open(std::u16string_view path, bool readAll) {
     filled = 0;
     missingGlyph.MakeMissingGlyph(false);
 
-    file = std::fopen(ToNativePath(path).c_str(), "rb");
+    file = OpenRegularFileStream(path);
     if (!file)
         return false;
     uint8_t header[kVectorFontHeaderSize];
@@ -284,7 +285,7 @@ bool CQyFont::CopyFrom(const CQyFont& other) {
     index.ShareWith(other.index);
     // A font that reads its glyphs on demand keeps doing so from its own handle on the same file.
     if (other.file)
-        file = std::fopen(ToNativePath(fileName).c_str(), "rb");
+        file = OpenRegularFileStream(fileName);
     return true;
 }
 
@@ -304,7 +305,7 @@ bool CQyFont::MatchesFileName(std::u16string_view other) const {
 }
 
 bool ReadFontFileName(std::u16string_view path, std::u16string& out) {
-    std::FILE* f = std::fopen(ToNativePath(path).c_str(), "rb");
+    std::FILE* f = OpenRegularFileStream(path);
     if (!f)
         return false;
     uint8_t header[kVectorFontHeaderSize];

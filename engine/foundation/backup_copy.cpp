@@ -1,4 +1,5 @@
 #include "foundation/backup_copy.h"
+#include "foundation/regular_file.h"
 
 #include <sys/stat.h>
 
@@ -28,11 +29,7 @@ std::u16string BackupCopyName(std::u16string_view fileName) {
 bool MakeBackupCopy(std::u16string_view fileName) {
     if (fileName.empty() || fileName.find(u'\0') != std::u16string_view::npos)
         return false;
-    const std::string source = ToNativePath(fileName);
-    struct stat st {};
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::FILE* in = std::fopen(source.c_str(), "rbe");
+    std::FILE* in = OpenRegularFileStream(fileName);
     if (!in)
         return false;
 

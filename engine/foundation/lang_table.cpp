@@ -1,4 +1,5 @@
 #include "foundation/lang_table.h"
+#include "foundation/regular_file.h"
 
 #include <sys/stat.h>
 
@@ -217,13 +218,11 @@ bool VzLangTable::LoadFile(std::u16string_view path) {
         return false;
     const std::string native = ToNativePath(path);
     // Only a regular file: opening a pipe or a device could block or never end.
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFileStreamNative(native));
     if (!file)
         return false;
-    if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0 || st.st_size < 0)
         return false;
 
     LngReader reader(file.get(), static_cast<uint64_t>(st.st_size));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -20,6 +21,58 @@ constexpr size_t kFileBufferSize = 64 * 1024;
 constexpr size_t kMaxNameInTemp = 200;
 constexpr int kCreateAttempts = 64;
 constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Longest chain of symbolic links followed, as the system's own limit.
+constexpr int kMaxLinks = 40;
+
+// True when something other than a regular file (or a link to one) is at `path`.
+bool ExistsAsOtherThanFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno != ENOENT;
+    return !S_ISREG(st.st_mode);
+}
+
+// The folder part of `path` with its trailing '/', or empty.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path the data of `target` is written under: `target` itself, or for a symbolic link the file at the
+// end of its chain of links, which need not exist yet. False when that place holds anything but a regular
+// file (errno EISDIR for a folder, EINVAL for a pipe, device or socket) or the links go round in a loop.
+bool ResolveWriteTarget(const std::string& target, std::string& resolved) {
+    resolved = target;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0)
+            return errno == ENOENT || errno == EACCES;  // a new file; creating it tells the rest
+        if (S_ISREG(st.st_mode))
+            return true;
+        if (!S_ISLNK(st.st_mode)) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        if (links == kMaxLinks) {
+            errno = ELOOP;
+            return false;
+        }
+        // An existing target is named by its real path; a link whose end does not exist yet is followed
+        // one step at a time.
+        if (char* real = ::realpath(resolved.c_str(), nullptr)) {
+            resolved = real;
+            std::free(real);
+            continue;
+        }
+        std::string next(static_cast<size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(resolved.c_str(), next.data(), next.size());
+        if (n <= 0 || static_cast<size_t>(n) >= next.size())
+            return false;
+        next.resize(static_cast<size_t>(n));
+        resolved = next.front() == '/' ? next : FolderOf(resolved) + next;
+    }
+}
 
 // Longest extension a temporary name repeats.
 constexpr size_t kMaxExtensionInTemp = 16;
@@ -87,15 +140,11 @@ bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtensio
     if (targetPath.empty() || targetPath.back() == '/' || targetPath.find('\0') != std::string::npos)
         return false;
 
-    // Writing through a symbolic link replaces the file it points to and keeps the link.
-    std::string resolved = targetPath;
-    struct stat linkStat {};
-    if (::lstat(targetPath.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
-        if (char* real = ::realpath(targetPath.c_str(), nullptr)) {
-            resolved = real;
-            std::free(real);
-        }
-    }
+    // Writing through a symbolic link replaces the file it points to and keeps the link. Only a regular
+    // file is replaced: a pipe, a device or a folder in the target's place is refused and left as it is.
+    std::string resolved;
+    if (!ResolveWriteTarget(targetPath, resolved))
+        return false;
 
     std::string tempPath;
     const int fd = CreateTempBeside(resolved, tempPath, keepExtension);
@@ -103,7 +152,7 @@ bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtensio
         return false;
     // A file written over an existing one keeps that file's permissions.
     struct stat st {};
-    if (::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(resolved.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
 
     file = ::fdopen(fd, "wb");
@@ -141,7 +190,8 @@ bool SafeFileWriter::Commit() {
     ok = ok && ::fsync(::fileno(file)) == 0;
     ok = (std::fclose(file) == 0) && ok;
     file = nullptr;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    // What took the target's place since Open is not replaced either.
+    ok = ok && !ExistsAsOtherThanFile(target) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         failed = true;

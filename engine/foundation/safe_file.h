@@ -8,7 +8,9 @@
 // Writes a file so that its target is either replaced whole or left as it was. The bytes go to a hidden
 // temporary file in the target's folder; Commit flushes it to disk and renames it over the target. A writer
 // that fails, is discarded, or is destroyed without a commit removes its temporary file and leaves the
-// target untouched. Writing through a symbolic link replaces the file it points to.
+// target untouched. Writing through a symbolic link replaces the file at the end of its chain of links
+// and keeps the link. Only a regular file is ever replaced: a target that is (or links to) a named pipe, a
+// device or a folder is refused at Open and left as it is.
 //
 //     SafeFileWriter w;
 //     if (!w.Open(path)) return false;
@@ -25,9 +27,10 @@ public:
     SafeFileWriter& operator=(SafeFileWriter&& other) noexcept;
 
     // Starts writing `target`, an engine path ('\' is taken as '/'). A writer already open is discarded
-    // first. False when the temporary file cannot be created (missing folder, no permission ...). With
-    // `keepExtension` the temporary name ends in the target's extension, for writers (plug-ins) that fill
-    // the temporary file by its name and may look at its extension.
+    // first. False when the target exists and is not a regular file (errno EISDIR for a folder, EINVAL
+    // for a pipe, device or socket) or the temporary file cannot be created (missing folder, no
+    // permission ...). With `keepExtension` the temporary name ends in the target's extension, for
+    // writers (plug-ins) that fill the temporary file by its name and may look at its extension.
     bool Open(std::u16string_view target, bool keepExtension = false);
     // The same with a path in the operating system's form (UTF-8).
     bool OpenNative(const std::string& target, bool keepExtension = false);

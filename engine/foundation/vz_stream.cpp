@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/qy_object.h"
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -38,17 +39,10 @@ void ResetForOpen(VzStream& s) {
 }
 
 std::FILE* OpenForReading(const char16_t* fileName) {
-    const std::string native = ToNativePath(fileName);
-    std::FILE* f = std::fopen(native.c_str(), "rbe");
-    if (!f)
-        return nullptr;
-    // A folder opens on Linux but cannot be read; refuse it here rather than at the first read.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    std::setvbuf(f, nullptr, _IOFBF, kReadBufferSize);
+    // Only a regular file: a pipe or a device in a drawing's place is refused without waiting on it.
+    std::FILE* f = OpenRegularFileStream(fileName);
+    if (f)
+        std::setvbuf(f, nullptr, _IOFBF, kReadBufferSize);
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -7,8 +9,17 @@
 #include <cstring>
 
 #include "database/qy_dib.h"
+#include "foundation/safe_file.h"
+#include "foundation/text_file.h"
 #include "platform/dib_rows.h"
 #include "platform/qt_text.h"
+
+namespace {
+
+// Largest picture file read whole: the toolkit's decoders take at most 2 GB at a time.
+constexpr size_t kMaxImageFileBytes = size_t{1} << 30;
+
+}  // namespace
 
 VzBitmap::VzBitmap(int width, int height, uint32_t fill) {
     Reset(width, height, fill);
@@ -98,14 +109,23 @@ bool VzBitmap::SavePng(std::u16string_view path) const {
         return false;
     const QImage image(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
                        static_cast<qsizetype>(width_) * 4, QImage::Format_ARGB32);
-    return image.save(ToQt(path), "PNG");
+    // Encoded in memory, then written whole beside the target and renamed over it.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    return WriteFileSafely(path, png.constData(), static_cast<size_t>(png.size()));
 }
 
 bool VzBitmap::LoadImageFile(std::u16string_view path) {
     if (path.empty())
         return false;
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, kMaxImageFileBytes))
+        return false;
     QImage image;
-    if (!image.load(ToQt(path)) || image.isNull())
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
+        image.isNull())
         return false;
     image = image.convertToFormat(QImage::Format_ARGB32);
     if (image.isNull())

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/safe_file.h"
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/gui_app.h"
@@ -340,6 +341,24 @@ std::vector<std::u16string> TestPrinterSetupDialogTexts(const std::string& pictu
 struct VzPrintJob::Impl {
     QPainter painter;
     bool pdf = false;
+    // A PDF is written to a temporary file beside its target, which replaces the target when the job ends
+    // whole; the printer's file name is the target again meanwhile.
+    SafeFileWriter pdfFile;
+    QString pdfTarget;
+
+    // Ends the painting; a PDF's temporary file then replaces its target (commit) or goes.
+    void EndPainting(bool commit) {
+        const bool ended = !painter.isActive() || painter.end();
+        if (pdfTarget.isEmpty())
+            return;
+        if (QPrinter* printer = State().printer.get())
+            printer->setOutputFileName(pdfTarget);
+        pdfTarget.clear();
+        if (commit && ended)
+            pdfFile.Commit();
+        else
+            pdfFile.Discard();
+    }
     bool inDocument = false;
     bool inPage = false;
     bool firstPagePending = false;  // the painter's start opened a page that no StartPage took yet
@@ -349,10 +368,7 @@ struct VzPrintJob::Impl {
 
 VzPrintJob::VzPrintJob() : impl_(std::make_unique<Impl>()) {}
 
-VzPrintJob::~VzPrintJob() {
-    if (impl_->painter.isActive())
-        impl_->painter.end();
-}
+VzPrintJob::~VzPrintJob() { impl_->EndPainting(true); }
 
 bool VzPrintJob::StartDocument(std::u16string_view name) {
     QPrinter* printer = State().printer.get();
@@ -365,8 +381,18 @@ bool VzPrintJob::StartDocument(std::u16string_view name) {
         return true;
     }
     printer->setDocName(ToQt(name));
-    if (!impl_->painter.begin(printer))
+    if (impl_->pdf) {
+        // Only a regular file is replaced: a pipe, a device or a folder in the PDF's place is refused.
+        const QString target = printer->outputFileName();
+        if (!impl_->pdfFile.Open(FromQt(target), true))
+            return false;
+        impl_->pdfTarget = target;
+        printer->setOutputFileName(QString::fromUtf8(impl_->pdfFile.TempPath()));
+    }
+    if (!impl_->painter.begin(printer)) {
+        impl_->EndPainting(false);
         return false;
+    }
     impl_->inDocument = true;
     impl_->firstPagePending = true;
     return true;
@@ -435,8 +461,7 @@ bool VzPrintJob::EndDocument() {
 void VzPrintJob::Abort() {
     if (QPrinter* printer = State().printer.get(); printer && impl_->painter.isActive() && !impl_->pdf)
         printer->abort();
-    if (impl_->painter.isActive())
-        impl_->painter.end();
+    impl_->EndPainting(false);
     impl_->inPage = impl_->inDocument = false;
 }
 

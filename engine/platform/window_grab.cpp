@@ -44,8 +44,6 @@ bool GrabWindow(HWND window, VzBitmap& picture) {
 }
 
 bool SaveWindowImage(HWND window, std::u16string_view pngPath) {
-    QImage image;
-    if (pngPath.empty() || !GrabImage(window, image))
-        return false;
-    return image.save(ToQt(pngPath), "PNG");
+    VzBitmap picture;
+    return !pngPath.empty() && GrabWindow(window, picture) && picture.SavePng(pngPath);
 }

@@ -13,6 +13,7 @@
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
 #include "foundation/path_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
 #include "service/engine_folders.h"
@@ -204,11 +205,11 @@ struct LibraryRead {
             std::fclose(file);
     }
     bool Open(const std::string& name) {
-        file = std::fopen(name.c_str(), "rb");
+        file = OpenRegularFileStreamNative(name);
         if (!file)
             return false;
         struct stat st {};
-        if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(::fileno(file), &st) != 0)
             return false;
         size = static_cast<uint64_t>(st.st_size);
         return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/path_text.h"
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -75,7 +76,7 @@ namespace {
 bool ReadElfSection(std::u16string_view path, const char* sectionName, size_t limit, std::string& out) {
     out.clear();
     const std::string native = ToNativePath(path);
-    FileCloser file{std::fopen(native.c_str(), "rb")};
+    FileCloser file{OpenRegularFileStreamNative(native)};
     if (!file.f)
         return false;
     Elf64_Ehdr header;

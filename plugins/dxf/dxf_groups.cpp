@@ -1,15 +1,18 @@
 #include "dxf_groups.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 
 #include "foundation/object_id.h"
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace dxf_group_text {
@@ -145,23 +148,27 @@ void CDxfGroupStore::Split(size_t end) {
 
 bool CDxfGroupStore::LoadFile(const std::u16string& path) {
     Clear();
-    std::ifstream in(ToUtf8(path), std::ios::binary);
-    if (!in)
+    // Only a regular file: a pipe or a device named .dxf is refused without waiting on it.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
         return false;
-    in.seekg(0, std::ios::beg);
+    }
     // The file goes straight into the block the values are packed in (one more byte for the terminator).
-    m_bytes.reset(static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)));
-    if (!m_bytes)
-        return false;
-    if (size > 0 && !in.read(m_bytes.get(), size)) {
+    // The size the system reports bounds what is read: a file that grows meanwhile is refused.
+    const size_t size = static_cast<size_t>(st.st_size);
+    m_bytes.reset(static_cast<char*>(std::malloc(size + 1)));
+    size_t got = 0;
+    const bool ok = m_bytes && ReadIntoBounded(fd, m_bytes.get(), size, got);
+    ::close(fd);
+    if (!ok) {
         Clear();
         return false;
     }
-    Split(static_cast<size_t>(size));
+    Split(got);
     return true;
 }
 

@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "app_python.h"
+#include "support/cpu_time.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
 #include "cadlink/events.h"
@@ -430,7 +430,8 @@ TEST_F(MirrorTest, ANewHomographyMovesEveryTwinAndKeepsTheKeysUnique) {
 }
 
 TEST_F(MirrorTest, ALongPolylineMirrorsInTimeLinearInItsSize) {
-    auto timeOf = [&](int n) {
+    // A polyline of n vertices and its twin, made once; the test then times updates of the twin.
+    auto polyline = [&](int n) {
         vzEventsEnable(0);
         HANDLE pl = vzBlockAddPolyline(S->Model(), 0, 0, 0);
         vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, murS);
@@ -438,24 +439,16 @@ TEST_F(MirrorTest, ALongPolylineMirrorsInTimeLinearInItsSize) {
             vzPlineAddVer(pl, nullptr, 150 * std::cos(2 * M_PI * i / n), 100 * std::sin(2 * M_PI * i / n));
         vzPlineEnd(pl);
         vzEventsEnable(1);
-        double best = 1e9;
-        HANDLE twin = nullptr;
-        for (int rep = 0; rep < 5; ++rep) {  // a new twin, then updates of it
-            const auto t0 = std::chrono::steady_clock::now();
-            twin = doc.MAJEnt(pl);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        EXPECT_EQ(cPline(twin).GetNVers(), n);
-        return best;
+        EXPECT_EQ(cPline(doc.MAJEnt(pl)).GetNVers(), n);
+        return pl;
     };
-    timeOf(1000);  // warm up
-    // A path that walks the vertex list once per vertex takes 100 times as long for ten times the vertices
-    // and 16 times for four times; a linear one 10 and 4 times, and up to about 3 times more for the first
-    // ratio: 10,000 vertices still fit the processor's caches (and the engine's handle table with them),
-    // 100,000 do not. The bounds sit halfway to the quadratic figures, clear of a busy machine's noise.
-    const double t10k = timeOf(10000), t100k = timeOf(100000), t400k = timeOf(400000);
-    EXPECT_LT(t100k / t10k, 50.0) << t10k << " s for 10,000 vertices, " << t100k << " s for 100,000";
-    EXPECT_LT(t400k / t100k, 10.0) << t100k << " s for 100,000 vertices, " << t400k << " s for 400,000";
+    const HANDLE small = polyline(20000), large = polyline(160000);
+    // Eight times the vertices: a linear update takes about eight times as long (up to about three times
+    // more as the larger one outgrows the processor's caches); one that walks the vertex list per vertex
+    // sixty-four times. Processor time, the best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { doc.MAJEnt(small); }, [&] { doc.MAJEnt(large); }, 4);
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 20,000 vertices, " << t.large << " s for 160,000";
+    EXPECT_EQ(cPline(doc.MAJEnt(large)).GetNVers(), 160000);
 }
 
 // ---- the visible-area picture ----

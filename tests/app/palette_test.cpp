@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "ui/startup.h"
 #include "ui/tools_palette.h"
 #include "ui/tree_state.h"
+#include "support/not_a_file.h"
 #include "zorv_fixture.h"
 
 namespace palette_test {
@@ -431,6 +433,24 @@ void PoseHomographie(gHomographie& h, const double src[8], const double dst[8]) 
     ASSERT_EQ(h.InitCoef(0), 1);
 }
 
+// The palette with a 16 × 12 photo of noise rectified one to one, its orthophoto ready to be saved.
+class PaletteSaveTest : public PaletteTest {
+protected:
+    void SetUp() override {
+        PaletteTest::SetUp();
+        photo = PhotoBruitee(16, 12);
+        pal->PhotoSource = [this] { return photo; };
+        S.WPhoto = 16;
+        S.HPhoto = 12;
+        const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
+        PoseHomographie(doc.HomoDS, sq, sq);
+        PoseCadre(D, 0, 0, 16, 12, 0);
+        pal->edUPix->SetValue(1);
+        pal->OrthoUpdate();
+    }
+    QImage photo;
+};
+
 TEST_F(PaletteTest, TheOrthophotoAgreesWithAnIndependentNearestPixelResamplingInNumpy) {
     const int pw = 37, ph = 29;
     const QImage photo = PhotoBruitee(pw, ph);
@@ -643,17 +663,8 @@ TEST_F(PaletteTest, ATurnedFrameKeepsItsSizeAndAZeroResolutionIsRefused) {
     EXPECT_EQ(pal->HauteurRes, 0);
 }
 
-TEST_F(PaletteTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
+TEST_F(PaletteSaveTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
     QTemporaryDir dir;
-    const QImage photo = PhotoBruitee(16, 12);
-    pal->PhotoSource = [&] { return photo; };
-    S.WPhoto = 16;
-    S.HPhoto = 12;
-    const double sq[8] = {-8, -6, -8, 6, 8, 6, 8, -6};
-    PoseHomographie(doc.HomoDS, sq, sq);
-    PoseCadre(D, 0, 0, 16, 12, 0);
-    pal->edUPix->SetValue(1);
-    pal->OrthoUpdate();
     struct Case {
         const char* name;
         bool preview;
@@ -681,6 +692,29 @@ TEST_F(PaletteTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing) {
         }
     }
     EXPECT_EQ(previewed.size(), QSize(16, 12));
+}
+
+// The orthophoto is never written over a pipe or a device named .jpg: the save is refused and says so, and
+// what was there stays.
+TEST_F(PaletteSaveTest, TheOrthophotoReplacesOnlyARegularFile) {
+    QTemporaryDir dir;
+    const std::filesystem::path root(dir.path().toStdString());
+    ASSERT_TRUE(not_a_file::MakePipe(root / "pipe.jpg"));
+    std::filesystem::create_symlink("pipe.jpg", root / "to_pipe.jpg");
+    std::vector<std::string> names = {"pipe.jpg", "to_pipe.jpg"};
+    if (not_a_file::MakeNullDevice(root / "null.jpg"))
+        names.push_back("null.jpg");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        const QString file = dir.filePath(QString::fromStdString(name));
+        const not_a_file::Entry was = not_a_file::Look(root / name);
+        EXPECT_TRUE(pal->OrthoImage(file).isEmpty());
+        EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegerde de l'orthophoto ") + file + QStringLiteral(" Impossible!"));
+        EXPECT_EQ(not_a_file::Look(root / name), was);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()),
+              std::ptrdiff_t(names.size()));
 }
 
 TEST_F(PaletteTest, SaveOffersThePhotoNameWithTheSuffixAndAsksBeforeALargerOutput) {

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,6 @@
 #include <QToolButton>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -50,6 +50,7 @@
 #include "cadlink_fixture.h"
 #include "engine_boxes.h"
 #include "rectify/zorv.h"
+#include "support/cpu_time.h"
 #include "base/cent_entity.h"
 #include "ui/divers.h"
 #include "ui/file_dialogs.h"
@@ -1069,11 +1070,19 @@ TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoO
         p.end();
         ASSERT_TRUE(big.save(photoAnswer, "JPG", 60));
     }
+    // The yardstick, side by side: the toolkit decoding the same photo alone, in processor time.
+    double decode = cpu_time::ProcessSeconds();
+    {
+        QImageReader reader(photoAnswer);
+        reader.setAllocationLimit(0);
+        ASSERT_EQ(reader.read().width(), bw);
+    }
+    decode = cpu_time::ProcessSeconds() - decode;
     messages.clear();
-    const auto t0 = std::chrono::steady_clock::now();
+    double seconds = cpu_time::ProcessSeconds();
     form->bNew->click();
     QApplication::processEvents();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds = cpu_time::ProcessSeconds() - seconds;
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages[0].toStdString());
     EXPECT_EQ(Zorv->FrameS->FileImage, photoAnswer);
     EXPECT_EQ(Zorv->FrameS->GetWPix(), bw);
@@ -1084,9 +1093,11 @@ TEST_F(UserRunTest, APhotoThatCannotBeOpenedKeepsTheWorkAndAFiftyMegapixelPhotoO
         EXPECT_LE(std::fabs(Zorv->CadS->Cadre.GetX(i)), bw / 2.0);
         EXPECT_LE(std::fabs(Zorv->CadS->Cadre.GetY(i)), bh / 2.0);
     }
-    // A gross bound: a few seconds on a quiet machine, beside a full test run on two cores far more.
-    EXPECT_LT(seconds, 60.0);
-    std::printf("50 MP photo opened in %.2f s\n", seconds);
+    // A gross bound: opening the photo, calculation and both views included, costs a few decodes of it
+    // (a copy of the photo per view or per step would cost far more). The figure itself is
+    // BM_OpenPhotoAgainstDecode's.
+    EXPECT_LT(seconds, 25 * decode + 1.0) << "decoded in " << decode << " s";
+    std::printf("50 MP photo opened in %.2f s of processor time (decoded alone in %.2f s)\n", seconds, decode);
     Shot("user_run_50mp");
     EXPECT_TRUE(engineBoxes.texts.isEmpty()) << engineBoxes.texts.join(u'|').toStdString();
 }

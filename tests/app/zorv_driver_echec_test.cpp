@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <vector>
 
+#include "base/regular_files.h"
 #include "road_photo.h"
+#include "support/not_a_file.h"
 #include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "app_engine.h"
@@ -41,6 +46,24 @@ protected:
     Sortie Rectify(const QString& photo, const QString& calibration, const QString& out) {
         return rectify_driver_run::RunDriver(photo, calibration, dir.filePath(QStringLiteral("calage.txt")),
                                              dir.filePath(out));
+    }
+    // A grey photo of 160 × 120 pixels.
+    QString GreyPhoto() {
+        QImage grey(160, 120, QImage::Format_RGB32);
+        grey.fill(QColor(90, 90, 90));
+        const QString photo = dir.filePath(QStringLiteral("petit.png"));
+        EXPECT_TRUE(grey.save(photo));
+        return photo;
+    }
+    QByteArray Contenu(const QString& name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
+    }
+    // Neither an output nor a file of the driver's own is in the folder.
+    void ExpectNothingWritten(const QString& out) {
+        const QStringList left =
+            QDir(dir.filePath(out)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
     }
     static QString Pos(const std::array<double, 2>& p) {
         return QString::number(p[0], 'g', 17) + u' ' + QString::number(p[1], 'g', 17);
@@ -69,11 +92,10 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWrit
          "Trois sommets du cadre de calage sont alignés ou confondus"},
         {"corners on one line", photo, QStringLiteral("mode 0\nquad 100 100 200 200 300 300 400 400\n"),
          "Trois sommets du cadre de calage sont alignés ou confondus"},
-        {"four points never typed", photo, QStringLiteral("mode 5\n") + quad,
-         "Les coordonnées réelles des 4 points de calage ne sont pas saisies"},
         {"four typed points on one line", photo, QStringLiteral("mode 5\n") + quad + QStringLiteral("points 0 0 1 1 2 2 3 3\n"),
          "Trois des 4 points XY saisis sont alignés ou confondus"},
-        {"a photo of one pixel", pixel, QStringLiteral("mode 0\n"), "Trois sommets du cadre de calage"},
+        {"a photo of one pixel", pixel, QStringLiteral("mode 0\nquad 0 0 0 0 0 0 0 0\n"),
+         "Trois sommets du cadre de calage"},
         {"crossed sides", photo, QStringLiteral("mode 0\nquad 400 300 1200 900 400 900 1200 300\n"),
          "Les côtés du cadre de calage se croisent"},
         {"a search ending past 70 grades", photo, QStringLiteral("mode 0\nquad 100 300 700 310 1500 320 900 330\n"),
@@ -94,6 +116,179 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWrit
         for (const char* name : {"rectified.vzd", "orthophoto.png", "results.txt"})
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/") + QString::fromLatin1(name)))) << name;
     }
+}
+
+// What a mode needs and the file does not give, and values that cannot give what they stand for: refused
+// with the reason (status 2, nothing written), never replaced by a default.
+TEST_F(ZorvDriverEchecTest, WhatTheCalibrationLacksIsRefusedWithItsReason) {
+    const QString photo = GreyPhoto();
+    const QString quad = QStringLiteral("quad 40 30 40 90 120 90 110 30\n");
+    const QString points = QStringLiteral("points 0 0 0 6 8 6 8 0\n");
+    struct Case {
+        const char* what;
+        QString calibration;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", QString(), "le fichier de calage ne contient aucune instruction"},
+        {"comments only", QStringLiteral("# rien\n\n   # encore rien\n"), "ne contient aucune instruction"},
+        {"no mode", quad, "le mode de calage n'est pas donné"},
+        {"a rectangle without its frame", QStringLiteral("mode 0\n"),
+         "le mode 0 (rectangle) demande le cadre de calage : « quad"},
+        {"four points without their frame", QStringLiteral("mode 5\n") + points,
+         "le mode 5 (quatre points) demande le cadre de calage"},
+        {"four points never typed", QStringLiteral("mode 5\n") + quad,
+         "le mode 5 (quatre points) demande les coordonnées réelles des sommets du cadre : « points"},
+        {"four points all at the origin", QStringLiteral("mode 5\n") + quad + QStringLiteral("points 0 0 0 0 0 0 0 0\n"),
+         "ligne 3 : les quatre points réels sont tous à l'origine"},
+        {"huge real points", QStringLiteral("mode 5\n") + quad + QStringLiteral("points 0 0 0 1e100 8 6 8 0\n"),
+         "ligne 3 : la coordonnée réelle « 1e100 » est trop grande"},
+        {"parallels without lines 2 and 4",
+         QStringLiteral("mode 1\nline1 10 10 10 90\nline3 20 10 30 90\n"),
+         "le mode 1 (parallèles) demande les lignes de calage line2, line4"},
+        {"a right angle without line 3", QStringLiteral("mode 3\nline1 10 10 10 90\n"),
+         "le mode 3 (angle droit) demande les lignes de calage line3"},
+        {"a calibration line of no length",
+         QStringLiteral("mode 3\nline1 10 10 10 10\nline3 20 10 30 90\n"),
+         "ligne 2 : la ligne de calage 1 a une longueur nulle"},
+        {"a distance on a line of no length",
+         QStringLiteral("mode 0\n") + quad + QStringLiteral("distline1 40 30 40 30\ndistance 5\n"),
+         "ligne 3 : la ligne de distance 1 a une longueur nulle (ses deux points sont confondus) : « distance »"},
+        {"a measured line of no length",
+         QStringLiteral("mode 6\ndistline1 10 10 10 10 5\ndistline2 10 10 90 10 8\n"),
+         "ligne 2 : la ligne de distance 1 a une longueur nulle"},
+        {"a distance without its line", QStringLiteral("mode 0\n") + quad + QStringLiteral("distance 5\n"),
+         "ligne 3 : « distance » est la longueur de la ligne de distance 1, qui n'est pas donnée"},
+        {"a camera distance without its target",
+         QStringLiteral("mode 0\n") + quad + QStringLiteral("camera-distance 50\n"),
+         "ligne 3 : « camera-distance » est la distance de l'appareil au point visé, qui n'est pas donné"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sortie r = Rectify(photo, c.calibration, QStringLiteral("sortie"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        ExpectNothingWritten(QStringLiteral("sortie"));
+    }
+}
+
+// A calibration file given as a named pipe, a device or a folder is refused at once; the driver's help
+// and usage speak French.
+TEST_F(ZorvDriverEchecTest, ACalibrationThatIsNotAFileIsRefusedAtOnce) {
+    const QString photo = GreyPhoto();
+    const std::string root = dir.path().toStdString();
+    ASSERT_TRUE(not_a_file::MakePipe(root + "/pipe.txt"));
+    std::filesystem::create_directory(root + "/dossier.txt");
+    for (const QString& calibration : {dir.filePath(QStringLiteral("pipe.txt")), QStringLiteral("/dev/zero"),
+                                       QStringLiteral("/dev/urandom"), dir.filePath(QStringLiteral("dossier.txt"))}) {
+        SCOPED_TRACE(calibration.toStdString());
+        const Sortie r = rectify_driver_run::RunDriverOn(photo, calibration, dir.filePath(QStringLiteral("sortie")), -1,
+                                                         60000);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r.err.toStdString();
+        ExpectNothingWritten(QStringLiteral("sortie"));
+    }
+    // A photo that is a pipe.
+    const Sortie r = rectify_driver_run::RunDriverOn(dir.filePath(QStringLiteral("pipe.txt")), photo,
+                                                     dir.filePath(QStringLiteral("sortie")), -1, 60000);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r.err.toStdString();
+
+    QProcess help;
+    help.start(QString::fromUtf8(kVzTestRectifyDriver), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(60000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Utilisation : zorvix_rectify PHOTO CALAGE DOSSIER"))) << text.toStdString();
+    for (const char* english : {"Usage", "the ", "photo's", "default"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << english;
+}
+
+// Lines ended the Macintosh way (CR alone) read as lines; when both a distance and a camera distance are
+// given, the driver says which one gives the scale.
+TEST_F(ZorvDriverEchecTest, MacLineEndsReadAndTheScaleSaysWhereItComesFrom) {
+    const QString photo = GreyPhoto();
+    const QString quad = QStringLiteral("quad 40 30 40 90 120 90 110 30");
+    Sortie r = Rectify(photo, QStringLiteral("mode 5\r") + quad + QStringLiteral("\rpoints 0 0 0 6 8 6 8 0\r"),
+                       QStringLiteral("mac"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("mac/results.txt"))));
+
+    // The variable record the driver prints holds the mode, then 1 for a scale from the camera distance.
+    struct Case {
+        QString last, other, record;
+    };
+    const QString distance = QStringLiteral("distline1 40 30 40 90\ndistance 6\n");
+    const QString camera = QStringLiteral("target 80 60\ncamera-distance 40\n");
+    for (const Case& c : {Case{QStringLiteral("camera-distance"), QStringLiteral("distance"), QStringLiteral("ZORVIX_DEST|0|1|")},
+                          Case{QStringLiteral("distance"), QStringLiteral("camera-distance"), QStringLiteral("ZORVIX_DEST|0|0|")}}) {
+        SCOPED_TRACE(c.last.toStdString());
+        const QString both = c.last == u"distance" ? camera + distance : distance + camera;
+        r = Rectify(photo, QStringLiteral("mode 0\ncoefficient 12\n") + quad + u'\n' + both, QStringLiteral("deux"));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("l'échelle est donnée par « %1 », la dernière donnée").arg(c.last)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("« %1 » n'est pas utilisée").arg(c.other))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(c.record)) << r.out.toStdString();
+    }
+}
+
+// Every output is written whole or not at all: on a disk that fills up, at whichever file, the driver
+// fails with the reason and leaves the files that were there as they were; an orthophoto that is refused
+// writes nothing either; an output that is not a regular file is not replaced.
+TEST_F(ZorvDriverEchecTest, OutputsAreWrittenAllOrNone) {
+    const QString photo = GreyPhoto();
+    const QString calibration =
+        QStringLiteral("mode 5\nquad 40 30 40 90 120 90 110 30\npoints 0 0 0 6 8 6 8 0\npixel 0.05\n");
+    // The sizes of the three files of a run with room enough.
+    Sortie r = Rectify(photo, calibration, QStringLiteral("plein"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList names = {QStringLiteral("orthophoto.png"), QStringLiteral("rectified.vzd"),
+                               QStringLiteral("results.txt")};
+    QList<qint64> sizes;
+    for (const QString& n : names)
+        sizes << QFileInfo(dir.filePath(QStringLiteral("plein/") + n)).size();
+    // The earlier files stand in for a user's: they must survive a failed run.
+    for (const QString& n : names)
+        ASSERT_TRUE(EcritFichierSur(dir.filePath(QStringLiteral("plein/") + n), "ancien"));
+    std::vector<long> limits = {0, 100};
+    for (const qint64 size : sizes)
+        limits.push_back(long(size) - 1);
+    for (const long limit : limits) {
+        SCOPED_TRACE(limit);
+        r = rectify_driver_run::RunDriverOn(photo, dir.filePath(QStringLiteral("calage.txt")),
+                                            dir.filePath(QStringLiteral("plein")), limit);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé")))
+            << r.err.toStdString();
+        for (const QString& n : names)
+            EXPECT_EQ(Contenu(QStringLiteral("plein/") + n), QByteArray("ancien")) << n.toStdString();
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("plein"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("orthophoto.png"), QStringLiteral("rectified.vzd"), QStringLiteral("results.txt")}));
+    }
+
+    // An orthophoto refused for its size writes no results either.
+    r = Rectify(photo, calibration + QStringLiteral("pixel 0.0001\n"), QStringLiteral("trop"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("donnez un pixel plus grand"))) << r.err.toStdString();
+    ExpectNothingWritten(QStringLiteral("trop"));
+
+    // An output that is a pipe stays a pipe, and nothing else is written; an output that is a link to a file
+    // stays a link and its file gets the output.
+    const std::string root = dir.path().toStdString();
+    std::filesystem::create_directories(root + "/tuyau/ailleurs");
+    ASSERT_TRUE(not_a_file::MakePipe(root + "/tuyau/results.txt"));
+    r = Rectify(photo, calibration, QStringLiteral("tuyau"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("results.txt n'est pas un fichier ordinaire : il n'est pas remplacé")))
+        << r.err.toStdString();
+    EXPECT_EQ(std::filesystem::symlink_status(root + "/tuyau/results.txt").type(), std::filesystem::file_type::fifo);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tuyau/orthophoto.png"))));
+    std::filesystem::remove(root + "/tuyau/results.txt");
+    std::filesystem::create_symlink("ailleurs/resultats.txt", root + "/tuyau/results.txt");
+    r = Rectify(photo, calibration, QStringLiteral("tuyau"));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(std::filesystem::is_symlink(root + "/tuyau/results.txt"));
+    EXPECT_TRUE(Contenu(QStringLiteral("tuyau/ailleurs/resultats.txt")).startsWith("MODE par 4 POINTS\n"));
 }
 
 TEST_F(ZorvDriverEchecTest, TheOrthophotoOfARoadIsTheRoadInFrontOfTheCamera) {

@@ -220,11 +220,12 @@ TEST_F(ZorvDriverTest, BadInputIsRefusedWithAMessage) {
         const char* message;
     };
     const std::vector<Bad> cases = {
-        {QStringLiteral("mode 9\n"), 2, "mode is a whole number"},
-        {QStringLiteral("mode 0\nquad 1 2 3\n"), 2, "wrong number of values"},
-        {QStringLiteral("mode 0\ndistance 12,5\n"), 2, "\"12,5\" is not a number"},
-        {QStringLiteral("frobnicate 1\n"), 2, "unknown keyword"},
-        {QStringLiteral("mode 1\nline1 0 0 0 100\nline3 10 0 10 100\n"), 1, "Les lignes 1 et 3 sont parralleles"},
+        {QStringLiteral("mode 9\n"), 2, "ligne 1 : le mode est un nombre entier de 0 à 6"},
+        {QStringLiteral("mode 0\nquad 1 2 3\n"), 2, "ligne 2 : « quad » attend 8 nombres, pas 3"},
+        {QStringLiteral("mode 0\ndistance 12,5\n"), 2, "ligne 2 : « 12,5 » n'est pas un nombre"},
+        {QStringLiteral("frobnicate 1\n"), 2, "ligne 1 : mot-clé inconnu « frobnicate »"},
+        {QStringLiteral("mode 1\nline1 0 0 0 100\nline2 0 0 100 0\nline3 10 0 10 100\nline4 0 100 100 100\n"), 1,
+         "Les lignes 1 et 3 sont parralleles"},
         {QStringLiteral("mode 6\ndistline1 0 0 100 0 5\n"), 1, "Il faut au moins deux distances mesurées"},
     };
     for (const auto& b : cases) {

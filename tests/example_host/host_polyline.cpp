@@ -153,7 +153,8 @@ void SendClick(QWidget* client, HANDLE view, double x, double y, Qt::MouseButton
 }
 
 // Runs `steps` one after the other from the event loop (the command's own loop once it runs), then
-// returns; false when they did not all run within a few seconds.
+// returns; false when they did not all run within two minutes (a deadline only a hang reaches: the steps
+// take a fraction of a second, and a busy machine's delays must not fail the run).
 bool RunScript(std::vector<std::function<void()>> steps) {
     QEventLoop wait;
     size_t next = 0;
@@ -165,7 +166,7 @@ bool RunScript(std::vector<std::function<void()>> steps) {
         else
             wait.quit();
     });
-    QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+    QTimer::singleShot(120000, &wait, &QEventLoop::quit);
     tick.start();
     wait.exec();
     return next == steps.size();

@@ -3,6 +3,7 @@
 // orthophoto and the results text into a folder.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,12 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -22,42 +27,54 @@
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
+#include "base/regular_files.h"
 #include "base/tools.h"
+#include "ui/text_files.h"
 
 namespace {
 
-const char kHelp[] = R"(Usage: zorvix_rectify PHOTO CALIBRATION OUTFOLDER
+const char kHelp[] = R"(Utilisation : zorvix_rectify PHOTO CALAGE DOSSIER
 
-Rectifies PHOTO as the calibration file CALIBRATION describes and writes into OUTFOLDER:
-  rectified.vzd    the rectified drawing (calibration elements, orthophoto, variable record)
-  orthophoto.png   the rectified photo
-  results.txt      the results text of the calculation (UTF-8)
-The variable record read back from rectified.vzd is printed on the standard output.
-Exit status: 0 done, 1 the calculation could not be made (the reason, in French, on the standard error),
-2 bad arguments or files.
+Redresse PHOTO comme le décrit le fichier de calage CALAGE et écrit dans DOSSIER :
+  rectified.vzd    le dessin redressé (éléments de calage, orthophoto, enregistrement des variables)
+  orthophoto.png   la photo redressée
+  results.txt      le texte des résultats du calcul (UTF-8)
+L'enregistrement des variables relu dans rectified.vzd est écrit sur la sortie standard.
+Les trois fichiers sont écrits ensemble ou pas du tout : un échec (disque plein, cible qui n'est pas un
+fichier ordinaire) laisse les fichiers qui étaient là tels qu'ils étaient.
+Code de sortie : 0 fait ; 1 le calcul est impossible (la raison sur la sortie d'erreur) ; 2 arguments,
+fichier de calage ou fichiers illisibles ou impossibles à écrire (la raison sur la sortie d'erreur).
 
-Calibration file: UTF-8 text, one statement per line, a keyword and numbers separated by blanks; numbers
-use '.' as the decimal point; '#' starts a comment; empty lines are ignored. Photo positions are pixels
-(column, row) measured from the photo's top left corner, rows downwards; fractions are allowed.
+Fichier de calage : texte UTF-8 (ou Windows-1252), une instruction par ligne (fins de ligne LF, CR LF ou
+CR), un mot-clé et des nombres séparés par des blancs ; les nombres s'écrivent avec '.' comme séparateur
+décimal ; '#' commence un commentaire ; les lignes vides sont ignorées. Les positions sur la photo sont en
+pixels (colonne, rangée) comptés depuis le coin haut gauche de la photo, rangées vers le bas ; les fractions
+sont admises.
 
-  mode N                    calibration mode: 0 rectangle, 1 parallels, 2 parallels/rectangle,
-                            3 right angle, 4 horizontal and vertical, 5 four points, 6 multiple distances
-  coefficient C             camera coefficient (the camera lies C*C pixels from the photo); default: the
-                            square root of the photo's width, as for a camera without calibration
+  mode N                    mode de calage (obligatoire) : 0 rectangle, 1 parallèles,
+                            2 parallèles/rectangle, 3 angle droit, 4 horizontale et verticale,
+                            5 quatre points, 6 distances multiples
+  coefficient C             coefficient de l'appareil (l'appareil est à C*C pixels de la photo) ; par
+                            défaut la racine carrée de la largeur de la photo, comme pour un appareil non
+                            calibré
   quad C0 R0 C1 R1 C2 R2 C3 R3
-                            the calibration quadrilateral (modes 0 and 5), vertex 0 first
-  line1 C1 R1 C2 R2         calibration line 1 (also line2, line3, line4) through two photo positions
-                            (modes 1-4; mode 3 and 4 use lines 1 and 3, meeting at the right angle)
-  target C R                the target point (for camera-distance)
-  distline1 C0 R0 C1 R1 [LENGTH]
-                            distance line 1 (also distline2 ... distline5) and, for mode 6, its real
-                            length
-  distance D                real length of distance line 1 on the plane (gives the scale)
-  camera-distance D         real distance from the camera to the target point (gives the scale)
+                            le cadre de calage (obligatoire en modes 0 et 5), sommet 0 en premier
+  line1 C1 R1 C2 R2         la ligne de calage 1 (de même line2, line3, line4) par deux positions de la
+                            photo (modes 1 et 2 : les quatre lignes ; modes 3 et 4 : les lignes 1 et 3,
+                            qui se coupent à angle droit)
+  target C R                le point visé (pour camera-distance)
+  distline1 C0 R0 C1 R1 [LONGUEUR]
+                            la ligne de distance 1 (de même distline2 ... distline5) et, en mode 6, sa
+                            longueur réelle
+  distance D                longueur réelle de la ligne de distance 1 sur le plan (donne l'échelle)
+  camera-distance D         distance réelle de l'appareil au point visé (donne l'échelle) ; quand
+                            distance et camera-distance sont données toutes deux, la dernière donnée
+                            fixe l'échelle, et un avis le dit
   points X0 Y0 X1 Y1 X2 Y2 X3 Y3
-                            mode 5: the real plane coordinates of the quadrilateral's vertices
-  pixel P                   orthophoto pixel size in drawing units; default: the orthophoto as large as
-                            the photo in its larger dimension
+                            mode 5 (obligatoire) : les coordonnées réelles des sommets du cadre sur le
+                            plan
+  pixel P                   taille d'un pixel de l'orthophoto en unités du dessin ; par défaut
+                            l'orthophoto aussi grande que la photo dans sa plus grande dimension
 )";
 
 int Fail(const QString& message) {
@@ -73,19 +90,100 @@ void PutVertex(const QImage& photo, cPline& pl, int i, double col, double row) {
     pl.SetY(i, y);
 }
 
+// Largest magnitude of a real coordinate: the program holds larger numbers as "not entered".
+constexpr double kCoordonneeMax = 9e99;
+// Largest calibration file read.
+constexpr qint64 kTailleMaxCalage = 1 << 20;
+
+const char16_t* const kNomsModes[7] = {u"rectangle",     u"parallèles",       u"parallèles/rectangle", u"angle droit",
+                                       u"horizontale et verticale", u"quatre points", u"distances multiples"};
+
+// What the calibration file gave, to check that each mode has what it needs.
 struct Calibration {
     double pixel = 0;
     bool coefficient = false;
+    bool instructions = false;  // a statement at all
+    bool mode = false;
+    bool quad = false;
+    bool points = false;
+    bool target = false;
+    bool line[4] = {};
+    bool distline[5] = {};
+    int distlineAt[5] = {};     // the file's line of each distance line
+    double distlineLength[5] = {};  // on the photo, in pixels
+    bool distlineMeasured[5] = {};  // a real length was given with it
+    int scaleAt = 0;             // the file's line of the last distance or camera-distance
+    QString scaleKey;            // "distance" or "camera-distance", the last one given
+    QString otherScaleKey;       // the other one, when both were given
 };
+
+QString ModeNomme(int mode) { return QStringLiteral("le mode %1 (%2)").arg(mode).arg(QString::fromUtf16(kNomsModes[mode])); }
+
+// What the mode needs that the file did not give; empty when nothing is missing.
+QString Manque(const cZorv& doc, const Calibration& cal) {
+    if (!cal.instructions)
+        return QStringLiteral("le fichier de calage ne contient aucune instruction : il faut au moins « mode N »");
+    if (!cal.mode)
+        return QStringLiteral("le mode de calage n'est pas donné : « mode N », N de 0 à 6");
+    const int mode = doc.Mode;
+    if ((mode == kModeRectangle || mode == kModeQuatrePoints) && !cal.quad)
+        return ModeNomme(mode) + QStringLiteral(" demande le cadre de calage : « quad C0 R0 C1 R1 C2 R2 C3 R3 »");
+    if (mode == kModeQuatrePoints && !cal.points)
+        return ModeNomme(mode) +
+               QStringLiteral(" demande les coordonnées réelles des sommets du cadre : « points X0 Y0 X1 Y1 X2 Y2 X3 Y3 »");
+    QStringList lignes;
+    for (int i = 0; i < 4; ++i) {
+        const bool needed = mode == kModeParalleles || mode == kModeParallelesRectangle ||
+                            ((mode == kModeAngleDroit || mode == kModeHorizontaleVerticale) && (i == 0 || i == 2));
+        if (needed && !cal.line[i])
+            lignes << QStringLiteral("line%1").arg(i + 1);
+    }
+    if (!lignes.isEmpty())
+        return ModeNomme(mode) + QStringLiteral(" demande les lignes de calage %1 : « lineN C1 R1 C2 R2 »")
+                                     .arg(lignes.join(QStringLiteral(", ")));
+    return QString();
+}
+
+// A scale that cannot be taken from what was given; empty when the scale stands.
+QString EchelleImpossible(const Calibration& cal, const QString& file) {
+    for (int k = 0; k < 5; ++k)
+        if (cal.distline[k] && cal.distlineMeasured[k] && cal.distlineLength[k] == 0)
+            return QStringLiteral("%1 ligne %2 : la ligne de distance %3 a une longueur nulle (ses deux points sont "
+                                  "confondus) : sa longueur réelle ne peut pas donner l'échelle")
+                .arg(file)
+                .arg(cal.distlineAt[k])
+                .arg(k + 1);
+    if (cal.scaleKey == u"distance") {
+        if (!cal.distline[0])
+            return QStringLiteral("%1 ligne %2 : « distance » est la longueur de la ligne de distance 1, qui n'est pas "
+                                  "donnée : « distline1 C0 R0 C1 R1 »")
+                .arg(file)
+                .arg(cal.scaleAt);
+        if (cal.distlineLength[0] == 0)
+            return QStringLiteral("%1 ligne %2 : la ligne de distance 1 a une longueur nulle (ses deux points sont "
+                                  "confondus) : « distance » ne peut pas donner l'échelle")
+                .arg(file)
+                .arg(cal.distlineAt[0]);
+    }
+    if (cal.scaleKey == u"camera-distance" && !cal.target)
+        return QStringLiteral("%1 ligne %2 : « camera-distance » est la distance de l'appareil au point visé, qui "
+                              "n'est pas donné : « target C R »")
+            .arg(file)
+            .arg(cal.scaleAt);
+    return QString();
+}
 
 // Reads the calibration file into the document and the source frame's elements; an error text or empty.
 QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cFrameCalage& S, Calibration& cal) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QStringLiteral("cannot read the calibration file %1").arg(file);
-    if (f.size() > (1 << 20))
-        return QStringLiteral("the calibration file %1 is too large").arg(file);
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    QByteArray bytes;
+    if (!LitFichierRegulier(file, kTailleMaxCalage, bytes)) {
+        if (!EstFichierRegulier(file))
+            return QStringLiteral("le fichier de calage %1 est illisible ou n'est pas un fichier ordinaire").arg(file);
+        return QStringLiteral("le fichier de calage %1 est illisible ou trop grand (plus de %2 octets)")
+            .arg(file)
+            .arg(kTailleMaxCalage);
+    }
+    const QStringList lines = LignesTexte(DecodeTexte(bytes));
     for (int n = 0; n < lines.size(); ++n) {
         QString text = lines[n];
         const int hash = text.indexOf(u'#');
@@ -94,76 +192,111 @@ QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cF
         const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
-        const QString where = QStringLiteral("%1 line %2: ").arg(file).arg(n + 1);
+        cal.instructions = true;
+        const QString where = QStringLiteral("%1 ligne %2 : ").arg(file).arg(n + 1);
         const QString key = words[0].toLower();
         std::vector<double> v;
         for (int i = 1; i < words.size(); ++i) {
             const double d = StrToDouble(words[i], NAN);
             if (!std::isfinite(d))
-                return where + QStringLiteral("\"%1\" is not a number").arg(words[i]);
+                return where + QStringLiteral("« %1 » n'est pas un nombre (séparateur décimal : le point)").arg(words[i]);
             v.push_back(d);
         }
         auto want = [&](size_t a, size_t b) { return v.size() >= a && v.size() <= b; };
-        const QString count = where + QStringLiteral("wrong number of values for %1").arg(key);
+        const QString count = where + QStringLiteral("« %1 » attend %2 nombres, pas %3");
+        const auto wrongCount = [&](size_t expected) { return count.arg(key).arg(expected).arg(v.size()); };
         if (key == u"mode") {
             if (!want(1, 1) || v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 6)
-                return where + QStringLiteral("the mode is a whole number 0-6");
+                return where + QStringLiteral("le mode est un nombre entier de 0 à 6");
             doc.Mode = static_cast<int>(v[0]);
+            cal.mode = true;
         } else if (key == u"coefficient") {
             if (!want(1, 1) || !(v[0] > 0))
-                return where + QStringLiteral("the coefficient is a positive number");
+                return where + QStringLiteral("le coefficient est un nombre positif");
             doc.Coef = v[0];
             cal.coefficient = true;
         } else if (key == u"quad") {
             if (!want(8, 8))
-                return count;
+                return wrongCount(8);
             for (int i = 0; i < 4; ++i)
                 PutVertex(photo, S.Cadre, i, v[2 * i], v[2 * i + 1]);
+            cal.quad = true;
         } else if (key.startsWith(u"line") && key.size() == 5 && key[4] >= u'1' && key[4] <= u'4') {
             if (!want(4, 4))
-                return count;
-            cPline& pl = S.Pl[key[4].unicode() - u'1'];
+                return wrongCount(4);
+            const int k = key[4].unicode() - u'1';
+            if (v[0] == v[2] && v[1] == v[3])
+                return where + QStringLiteral("la ligne de calage %1 a une longueur nulle (ses deux points sont "
+                                              "confondus) : elle ne donne aucune direction")
+                                   .arg(k + 1);
+            cPline& pl = S.Pl[k];
             PutVertex(photo, pl, 1, v[0], v[1]);
             PutVertex(photo, pl, 2, v[2], v[3]);
             cFrameCalage::LigneInfinie(pl.hEnt);
+            cal.line[k] = true;
         } else if (key == u"target") {
             if (!want(2, 2))
-                return count;
+                return wrongCount(2);
             double x, y;
             PhotoVersDessin(photo, v[0], v[1], x, y);
             S.PCible.SetX(x);
             S.PCible.SetY(y);
+            cal.target = true;
         } else if (key.startsWith(u"distline") && key.size() == 9 && key[8] >= u'1' && key[8] <= u'5') {
             if (!want(4, 5))
-                return count;
+                return count.arg(key).arg(QStringLiteral("4 ou 5")).arg(v.size());
             const int k = key[8].unicode() - u'1';
             PutVertex(photo, S.PlDistR[k], 0, v[0], v[1]);
             PutVertex(photo, S.PlDistR[k], 1, v[2], v[3]);
-            if (v.size() == 5)
+            cal.distline[k] = true;
+            cal.distlineAt[k] = n + 1;
+            cal.distlineLength[k] = std::hypot(v[2] - v[0], v[3] - v[1]);
+            if (v.size() == 5) {
+                if (!(v[4] > 0) || v[4] >= kCoordonneeMax)
+                    return where + QStringLiteral("la longueur réelle d'une ligne de distance est un nombre positif "
+                                                  "inférieur à 9e99");
                 doc.DistR[k] = v[4];
+                cal.distlineMeasured[k] = true;
+            }
         } else if (key == u"distance" || key == u"camera-distance") {
             if (!want(1, 1) || !(v[0] > 0))
-                return where + QStringLiteral("the distance is a positive number");
+                return where + QStringLiteral("la distance est un nombre positif");
             doc.Dist = v[0];
             doc.DistR[0] = v[0];
             doc.DistOk = true;
             doc.ModeAxe = key == u"distance" ? 0 : 1;
+            if (!cal.scaleKey.isEmpty() && cal.scaleKey != key)
+                cal.otherScaleKey = cal.scaleKey;
+            cal.scaleKey = key;
+            cal.scaleAt = n + 1;
         } else if (key == u"points") {
             if (!want(8, 8))
-                return count;
+                return wrongCount(8);
+            for (int i = 0; i < 8; ++i)
+                if (std::fabs(v[i]) >= kCoordonneeMax)
+                    return where + QStringLiteral("la coordonnée réelle « %1 » est trop grande : au plus 9e99 en "
+                                                  "valeur absolue")
+                                       .arg(words[i + 1]);
+            // The program takes four points all at the origin for points never typed: typed, they coincide.
+            if (std::all_of(v.begin(), v.end(), [](double d) { return d == 0; }))
+                return where + QStringLiteral("les quatre points réels sont tous à l'origine : ils sont confondus");
             for (int i = 0; i < 4; ++i) {
                 doc.P4P[i].x = v[2 * i];
                 doc.P4P[i].y = v[2 * i + 1];
             }
+            cal.points = true;
         } else if (key == u"pixel") {
             if (!want(1, 1) || !(v[0] > 0))
-                return where + QStringLiteral("the pixel size is a positive number");
+                return where + QStringLiteral("la taille du pixel est un nombre positif");
             cal.pixel = v[0];
         } else {
-            return where + QStringLiteral("unknown keyword \"%1\"").arg(words[0]);
+            return where + QStringLiteral("mot-clé inconnu « %1 »").arg(words[0]);
         }
     }
-    return QString();
+    const QString manque = Manque(doc, cal);
+    if (!manque.isEmpty())
+        return QStringLiteral("%1 : %2").arg(file, manque);
+    return EchelleImpossible(cal, file);
 }
 
 // The photo as the program reads it: by the engine (any size memory can hold; a file cut short gives its
@@ -190,15 +323,93 @@ QImage ReadPhoto(const QString& photoFile, HANDLE hDrw) {
     return photo;
 }
 
+// One output of the run. It is written first under a hidden name of its own beside its place, and put in
+// its place only once every output is written: a run that fails leaves the files that were there as they
+// were, and no part of a file.
+class Sortie {
+public:
+    Sortie(const QString& folder, const QString& name)
+        : finale(folder + u'/' + name),
+          provisoire(folder + QStringLiteral("/.") + QFileInfo(name).completeBaseName() + u'-' +
+                     QString::number(QCoreApplication::applicationPid()) + u'.' + QFileInfo(name).suffix()) {}
+    ~Sortie() {
+        if (!placee)
+            QFile::remove(provisoire);
+    }
+    Sortie(const Sortie&) = delete;
+    Sortie& operator=(const Sortie&) = delete;
+
+    // Writes the bytes under the hidden name, on the disk; false when any of it could not be written.
+    bool Ecrit(const QByteArray& bytes) const {
+        QFile f(provisoire);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        bool ok = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
+        f.close();
+        return ok && f.error() == QFileDevice::NoError;
+    }
+    // Puts the written file in its place.
+    bool Place() {
+        placee = RemplaceFichier(provisoire, finale);
+        return placee;
+    }
+
+    const QString finale;
+    const QString provisoire;
+
+private:
+    bool placee = false;
+};
+
+QString MessageEcriture(const QString& file) {
+    return QStringLiteral("écriture de %1 impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé").arg(file);
+}
+
+// Writes the orthophoto, the rectified drawing (which shows the orthophoto) and the results text, all or
+// none; 0, or the status of a failure (said on the standard error).
+int WriteOutputs(const QString& outFolder, cZorv& doc, cFrameCalage& D, const QImage& ortho, double x, double y,
+                 double w, double h, const QString& results) {
+    Sortie png(outFolder, QStringLiteral("orthophoto.png"));
+    Sortie vzd(outFolder, QStringLiteral("rectified.vzd"));
+    Sortie txt(outFolder, QStringLiteral("results.txt"));
+    for (const Sortie* o : {&png, &vzd, &txt})
+        if (CibleNonReguliere(o->finale))
+            return Fail(QStringLiteral("%1 n'est pas un fichier ordinaire : il n'est pas remplacé, rien n'est écrit")
+                            .arg(o->finale));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !ortho.save(&buffer, "PNG") || !png.Ecrit(bytes))
+        return Fail(MessageEcriture(png.finale));
+    // Placed in the rectified drawing, under the name it will have.
+    HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(png.provisoire));
+    if (image == nullptr)
+        return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être placée dans le dessin redressé").arg(png.finale));
+    vzPropPutStr(image, vzapi::VZ_PROP_IMAGE_FILENAME, VzText(png.finale));
+    HANDLE ref = vzBlockAddImageRef(D.Model(), image, x, y, w, h, 0);
+    if (ref && D.LayerImage.hTab)
+        vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
+    doc.SauveVariables(&D);
+    if (!vzDrwSave(D.hDrw, VzText(vzd.provisoire), 0, nullptr))
+        return Fail(MessageEcriture(vzd.finale));
+    if (!txt.Ecrit(results.toUtf8()))
+        return Fail(MessageEcriture(txt.finale));
+    // Renaming a file written on the disk does not fail for want of room.
+    for (Sortie* o : {&png, &vzd, &txt})
+        if (!o->Place())
+            return Fail(QStringLiteral("%1 ne peut pas être mis en place").arg(o->finale));
+    std::printf("%s\n", LitVariablesFichier(vzd.finale).toUtf8().constData());
+    return 0;
+}
+
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
-    if (!QFileInfo(photoFile).isFile())
-        return Fail(QStringLiteral("cannot read the photo %1").arg(photoFile));
+    if (!EstFichierRegulier(photoFile))
+        return Fail(QStringLiteral("la photo %1 est illisible ou n'est pas un fichier ordinaire").arg(photoFile));
     if (!QDir().mkpath(outFolder))
-        return Fail(QStringLiteral("cannot make the folder %1").arg(outFolder));
+        return Fail(QStringLiteral("le dossier %1 ne peut pas être créé").arg(outFolder));
 
     const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/libVizenta64.so");
     if (!LoadEngineLibraryFrom(QFile::encodeName(engine).constData()) || !vzInitialize())
-        return Fail(QStringLiteral("cannot start the engine %1").arg(engine));
+        return Fail(QStringLiteral("le moteur %1 ne démarre pas").arg(engine));
 
     cFrameCalage S(kFrameSource), D(kFrameRectified);
     S.hDrw = vzCreateDrawing();
@@ -220,6 +431,13 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
         if (!error.isEmpty()) {
             status = Fail(error);
         } else {
+            if (!cal.otherScaleKey.isEmpty())
+                std::fprintf(stderr, "%s\n",
+                             qPrintable(QStringLiteral("zorvix_rectify: avis : « %1 » et « %2 » sont données toutes "
+                                                       "deux ; l'échelle est donnée par « %2 », la dernière donnée "
+                                                       "(ligne %3), « %1 » n'est pas utilisée")
+                                            .arg(cal.otherScaleKey, cal.scaleKey)
+                                            .arg(cal.scaleAt)));
             if (!cal.coefficient) {
                 doc.Coef = std::sqrt(static_cast<double>(photo.width()));
                 doc.CoefNul = true;
@@ -239,43 +457,34 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                 status = 1;
             } else {
                 doc.CalculCadreDest();
-                QFile out(outFolder + QStringLiteral("/results.txt"));
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(results.toUtf8()) < 0)
-                    status = Fail(QStringLiteral("cannot write %1").arg(out.fileName()));
-
                 // The orthophoto over the photo's rectified extent.
                 double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                if (status == 0 && EtendueImage(doc.Homo, photo.width() / 2.0, photo.height() / 2.0, x1, y1, x2, y2) && x2 > x1 && y2 > y1) {
+                if (!EtendueImage(doc.Homo, photo.width() / 2.0, photo.height() / 2.0, x1, y1, x2, y2) || !(x2 > x1) ||
+                    !(y2 > y1)) {
+                    std::fprintf(stderr, "%s\n",
+                                 qPrintable(QStringLiteral("zorvix_rectify: l'étendue redressée de la photo est "
+                                                           "vide : l'orthophoto ne peut pas être calculée")));
+                    status = 1;
+                } else {
                     double pix = cal.pixel;
                     if (!(pix > 0))
                         pix = std::max(x2 - x1, y2 - y1) / std::max(photo.width(), photo.height());
                     const double W = std::ceil((x2 - x1) / pix), H = std::ceil((y2 - y1) / pix);
                     if (W * H > 4.0e8) {
-                        status = Fail(QStringLiteral("the orthophoto would be %1 × %2 pixels: give a larger pixel")
-                                          .arg(W).arg(H));
+                        status = Fail(QStringLiteral("l'orthophoto aurait %1 × %2 pixels : donnez un pixel plus grand "
+                                                     "(« pixel P »)")
+                                          .arg(W)
+                                          .arg(H));
                     } else {
                         const QImage ortho = Orthophoto(photo, doc.HomoDS, x1, y2, pix, int(W), int(H));
-                        const QString orthoFile = outFolder + QStringLiteral("/orthophoto.png");
-                        if (ortho.isNull() || !ortho.save(orthoFile, "PNG")) {
-                            status = Fail(QStringLiteral("cannot write %1").arg(orthoFile));
-                        } else {
-                            // Placed in the rectified drawing when the engine can read it.
-                            HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(orthoFile));
-                            if (image) {
-                                HANDLE ref = vzBlockAddImageRef(D.Model(), image, x1, y2 - H * pix, W * pix, H * pix, 0);
-                                if (ref && D.LayerImage.hTab)
-                                    vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
-                            }
-                        }
+                        if (ortho.isNull())
+                            status = Fail(QStringLiteral("la mémoire manque pour l'orthophoto de %1 × %2 pixels")
+                                              .arg(W)
+                                              .arg(H));
+                        else
+                            status = WriteOutputs(outFolder, doc, D, ortho, x1, y2 - H * pix, W * pix, H * pix,
+                                                  results);
                     }
-                }
-                if (status == 0) {
-                    doc.SauveVariables(&D);
-                    const QString drawing = outFolder + QStringLiteral("/rectified.vzd");
-                    if (!vzDrwSave(D.hDrw, VzText(drawing), 0, nullptr))
-                        status = Fail(QStringLiteral("cannot write %1").arg(drawing));
-                    else
-                        std::printf("%s\n", LitVariablesFichier(drawing).toUtf8().constData());
                 }
             }
         }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "database/record_io.h"
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 #include "foundation/vz_stream.h"
 
@@ -156,11 +157,7 @@ bool VzDbPtArray::LoadFile(std::u16string_view path, const VzPointsReadProgress&
         return false;
     // Only a plain file: a device would never end (/dev/zero), a pipe would block the opening itself; a
     // drawing may name either.
-    const std::string native = ToUtf8(file);
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(native.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(OpenRegularFileStreamNative(ToUtf8(file)));
     if (!f)
         return false;
     // The points go to a list of their own, so that a file that gives none leaves the entity as it was.

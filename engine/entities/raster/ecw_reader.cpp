@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/regular_file.h"
 #include "foundation/utf_convert.h"
 
 namespace {
@@ -55,6 +56,9 @@ void* OpenEcwView(std::u16string_view fileName) {
     if (!g_available || fileName.empty())
         return nullptr;
     const std::u16string name(UpToTerminator(fileName));  // the library reads up to a terminator
+    // The library opens the file itself: a pipe, a device or a folder of that name never reaches it.
+    if (IsNonRegularFile(name))
+        return nullptr;
     void* view = nullptr;
     if (g_entries.open(name.c_str(), &view, nullptr) != 0 || !view)
         return nullptr;

@@ -28,6 +28,7 @@
 #include "service/engine_globals.h"
 #include "service/engine_start.h"
 #include "support/command_output.h"
+#include "support/not_a_file.h"
 #include "support/pdf_pages.h"
 #include "support/scratch_path.h"
 #include "view/view_page.h"
@@ -179,6 +180,30 @@ TEST_F(PrintApiTest, PortraitPlacesTheAreaAtTheOffsetsFromTheSheetsEdge) {
         const double left = std::max(c.ox, c.margins.left), top = std::max(c.oy, c.margins.top);
         ExpectFigures(page, [&](double x, double y) { return SheetPoint{left + x * c.scale, top + (100 - y) * c.scale}; });
     }
+}
+
+// A PDF is written whole beside its file and replaces it at the end: a pipe in its place is refused (the
+// print fails at once and the pipe stays), a link to a file stays a link and its file gets the PDF.
+TEST_F(PrintApiTest, APdfReplacesOnlyARegularFile) {
+    const std::filesystem::path pipe = UsePdf("pipe.pdf", 210, 297, {5, 5, 5, 5});
+    ASSERT_TRUE(not_a_file::MakePipe(pipe));
+    EXPECT_EQ(not_a_file::WithinDeadline(pipe, [&] { return vzPrintBlock(ms, 0, 0, 100, 100, 1, 10, 10, 0); }), 0);
+    EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);
+
+    const std::filesystem::path real = Scratch("real.pdf");
+    { std::ofstream(real) << "old"; }
+    const std::filesystem::path link = UsePdf("link.pdf", 210, 297, {5, 5, 5, 5});
+    std::filesystem::create_symlink(real.filename(), link);
+    ASSERT_EQ(vzPrintBlock(ms, 0, 0, 100, 100, 1, 10, 10, 0), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream in(real, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    // No temporary file is left beside them (".<name>.tmp-...").
+    const std::string ours = "." + std::to_string(::getpid()) + "_";
+    for (const auto& e : std::filesystem::directory_iterator(real.parent_path()))
+        EXPECT_NE(e.path().filename().string().rfind(ours, 0), 0u) << e.path();
 }
 
 // "Centre on the page" gives offsets that the print and its preview both take from the sheet's edges: the

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "database/undo.h"
 #include "db_entity_fixture.h"
 #include "foundation/vz_stream.h"
+#include "support/cpu_time.h"
 
 using BlockEntityTest = DbEntityTest;
 
@@ -402,35 +402,37 @@ TEST_F(BlockEntityTest, DestroyingTheBlockFreesItsEntities) {
     drawing->undo.Redo(ms);
 }
 
-// A million entities: creating, walking, erasing, finding and deleting one by one stay linear. A walk per
-// deletion (as a searching unlink would do) would take hours here.
-TEST_F(BlockEntityTest, AMillionEntitiesStayLinear) {
-    constexpr int kCount = 1000000;
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<VzDbEntity*> all;
-    all.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        VzDbLine* line = AddLine(i, 0, i, 1);
-        if (i % 1000 == 0)
-            line->SetKey(i / 1000 + 1);
-        all.push_back(line);
-    }
-    size_t walked = 0;
-    for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e))
-        walked += e->SetErased(true) ? 1 : 0;
-    EXPECT_EQ(walked, static_cast<size_t>(kCount));
-    EXPECT_EQ(ms->FindEntityById(all[kCount / 2]->key), all[kCount / 2]);
-    EXPECT_EQ(ms->FindEntityByKey(500), nullptr);  // erased
-    all[499000]->SetErased(false);
-    EXPECT_EQ(ms->FindEntityByKey(500), all[499000]);
-    // Delete from the middle outwards, one at a time.
-    std::mt19937 rng(7);
-    std::shuffle(all.begin(), all.end(), rng);
-    for (VzDbEntity* e : all)
-        ASSERT_TRUE(ms->DestroyEntity(e));
-    EXPECT_EQ(ms->EntityCount(), 0u);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 60.0);
+// Creating, walking, erasing, finding and deleting entities one by one stay linear: half a million
+// entities cost about eight times what 62,500 cost, where a walk per deletion (as a searching unlink would
+// do) would cost sixty-four times, and hours for the larger block.
+TEST_F(BlockEntityTest, HalfAMillionEntitiesStayLinear) {
+    const auto lifeOf = [this](int count) {
+        std::vector<VzDbEntity*> all;
+        all.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            VzDbLine* line = AddLine(i, 0, i, 1);
+            if (i % 1000 == 0)
+                line->SetKey(i / 1000 + 1);
+            all.push_back(line);
+        }
+        size_t walked = 0;
+        for (VzDbEntity* e = ms->FirstEntity(); e; e = ms->NextEntity(e))
+            walked += e->SetErased(true) ? 1 : 0;
+        EXPECT_EQ(walked, static_cast<size_t>(count));
+        EXPECT_EQ(ms->FindEntityById(all[static_cast<size_t>(count / 2)]->key), all[static_cast<size_t>(count / 2)]);
+        EXPECT_EQ(ms->FindEntityByKey(50), nullptr);  // erased
+        all[49000]->SetErased(false);
+        EXPECT_EQ(ms->FindEntityByKey(50), all[49000]);
+        // Delete from the middle outwards, one at a time.
+        std::mt19937 rng(7);
+        std::shuffle(all.begin(), all.end(), rng);
+        for (VzDbEntity* e : all)
+            EXPECT_TRUE(ms->DestroyEntity(e));
+        EXPECT_EQ(ms->EntityCount(), 0u);
+    };
+    // Processor time, the best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { lifeOf(62500); }, [&] { lifeOf(500000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 62,500 entities, " << t.large << " s for 500,000";
 }
 
 TEST_F(BlockEntityTest, BlockProperties) {

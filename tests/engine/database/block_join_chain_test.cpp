@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <random>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "db_entity_fixture.h"
 #include "entities/linear/polyline.h"
 #include "entities/linear/vertex.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -222,34 +222,27 @@ TEST_F(BlockJoinChainTest, LongShuffledChainBecomesOnePolylineInOrder) {
     }
 }
 
-// Processor seconds of one JoinAll over a chain of `count` lines in order (the best of `runs`): processor
-// time, so that other work on a busy machine counts as little as it can.
-double JoinAllSeconds(int count, int runs) {
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        EngineEventState().Reset();
-        auto drawing = std::make_unique<VzDrawing>();
-        drawing->ResetToDefaults();
-        VzDbBlock* ms = drawing->ModelSpace();
-        for (int i = 0; i < count; ++i)
-            ms->AddLine(CGePoint{double(i), 0.0}, CGePoint{double(i + 1), 0.0});
-        const std::clock_t t0 = std::clock();
-        VzDbPolyline* pl = nullptr;
-        EXPECT_TRUE(ms->JoinAll(0.01, &pl));
-        const std::clock_t t1 = std::clock();
-        EXPECT_EQ(pl ? pl->VertexCount() : 0, count + 1);
-        best = std::min(best, double(t1 - t0) / CLOCKS_PER_SEC);
-    }
-    return best;
+// Processor seconds of one JoinAll over a chain of `count` lines in order (the chain's making not counted).
+double JoinAllSeconds(int count) {
+    EngineEventState().Reset();
+    auto drawing = std::make_unique<VzDrawing>();
+    drawing->ResetToDefaults();
+    VzDbBlock* ms = drawing->ModelSpace();
+    for (int i = 0; i < count; ++i)
+        ms->AddLine(CGePoint{double(i), 0.0}, CGePoint{double(i + 1), 0.0});
+    VzDbPolyline* pl = nullptr;
+    const double seconds = cpu_time::SecondsOf([&] { EXPECT_TRUE(ms->JoinAll(0.01, &pl)); });
+    EXPECT_EQ(pl ? pl->VertexCount() : 0, count + 1);
+    return seconds;
 }
 
 TEST_F(BlockJoinChainTest, JoinAllWorkGrowsAboutLinearlyWithTheChain) {
-    // Twenty times the pieces: linear work takes about twenty times as long (somewhat more as the data
-    // outgrow the caches), a search over all pieces at each step four hundred times. The bound leaves room
-    // for that and for a busy machine.
-    const double small = JoinAllSeconds(2000, 7);
-    const double large = JoinAllSeconds(40000, 5);
-    EXPECT_LT(large, 150.0 * std::max(small, 1e-4)) << "2000 pieces: " << small << " s, 40000: " << large << " s";
+    // Eight times the pieces: linear work takes about eight times as long (somewhat more as the data
+    // outgrow the caches), a search over all pieces at each step sixty-four times. Processor time, the
+    // best of interleaved turns.
+    const cpu_time::Turns t =
+        cpu_time::InTurns([] { return JoinAllSeconds(4000); }, [] { return JoinAllSeconds(32000); }, 4);
+    EXPECT_LT(t.Ratio(), 30.0) << "4000 pieces: " << t.small << " s, 32000: " << t.large << " s";
 }
 
 }  // namespace

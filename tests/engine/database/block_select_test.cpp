@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "database/selection.h"
 #include "database/selection_settings.h"
 #include "db_entity_fixture.h"
+#include "support/cpu_time.h"
 #include "event_log.h"
 
 namespace {
@@ -248,25 +248,34 @@ TEST_F(BlockSelectTest, UnselectingKeepsTheRestInSelectionOrder) {
 // one in a scattered order, take a fraction of a second (a search of the selection per call took minutes).
 // The bound is generous for slow machines and sanitizer builds.
 TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
-    constexpr int kCount = 200000;
-    std::vector<VzDbEntity*> lines;
-    lines.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        lines.push_back(AddLine(i, 0, i, 1));
-        ms->SelectEntity(lines.back(), true);
-    }
-    // Every entity but each thousandth goes, in a scattered order.
-    std::vector<VzDbEntity*> doomed;
-    std::vector<VzDbEntity*> kept;
-    for (int i = 0; i < kCount; ++i)
-        (i % 1000 == 999 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
-    std::shuffle(doomed.begin(), doomed.end(), std::mt19937(7));
-    const auto start = std::chrono::steady_clock::now();
-    for (VzDbEntity* e : doomed)
-        ASSERT_TRUE(ms->SelectEntity(e, false));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);
-    EXPECT_EQ(Selected(ms), kept);
+    // Processor seconds of unselecting, one by one and in a scattered order, every one of `count` selected
+    // lines but each thousandth; the kept ones stay selected, in order.
+    const auto unselect = [this](int count) {
+        std::vector<VzDbEntity*> lines;
+        lines.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            lines.push_back(AddLine(i, 0, i, 1));
+            ms->SelectEntity(lines.back(), true);
+        }
+        std::vector<VzDbEntity*> doomed;
+        std::vector<VzDbEntity*> kept;
+        for (int i = 0; i < count; ++i)
+            (i % 1000 == 999 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
+        std::shuffle(doomed.begin(), doomed.end(), std::mt19937(7));
+        const double seconds = cpu_time::SecondsOf([&] {
+            for (VzDbEntity* e : doomed)
+                ASSERT_TRUE(ms->SelectEntity(e, false));
+        });
+        EXPECT_EQ(Selected(ms), kept);
+        for (VzDbEntity* e : kept)
+            ms->SelectEntity(e, false);
+        ms->DestroyAllEntities();
+        return seconds;
+    };
+    // Eight times the lines: a linear unselection takes about eight times as long, one that searches the
+    // selection for each line sixty-four times. Processor time, the best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(12500); }, [&] { return unselect(100000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 12,500 lines, " << t.large << " s for 100,000";
 }
 
 TEST_F(BlockSelectTest, BoxesOfTheSelection) {

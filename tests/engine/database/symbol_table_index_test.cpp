@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_case.h"
 #include "tables_fixture.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -167,25 +167,33 @@ TEST_F(SymbolTableIndexTest, NumberedNamesTakeTheFirstFreeNumber) {
     EXPECT_EQ(addUnnamed(), u"<none>");
 }
 
-// Adding 20,000 layers, text styles and blocks one by one, each with a name of its own, takes a fraction
-// of a second (a walk of the table per check and a sort of it per layer took minutes); the bound is
-// generous for slow machines and sanitizer builds. Every record is then found by its name and the names
-// are taken.
+// Adding layers, text styles and blocks one by one, each with a name of its own, costs in step with their
+// number (a walk of the table per check and a sort of it per layer took minutes for 20,000). Every record
+// is then found by its name and the names are taken.
 TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
-    constexpr int kCount = 20000;
-    drawing->ResetToDefaults();
     std::vector<std::u16string> names;
-    for (int i = 0; i < kCount; ++i)
-        names.push_back(u"Name " + IntToText((i * 7919) % kCount));
     std::vector<VzDbTableRecord*> layers, styles, blocks;
-    const auto start = std::chrono::steady_clock::now();
-    for (const std::u16string& name : names) {
-        layers.push_back(drawing->Layers().Add(name, 1, nullptr, 0));
-        styles.push_back(drawing->TextStyles().Add(name, u"simplex", false));
-        blocks.push_back(drawing->Blocks().FindOrAdd(name, nullptr));
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 30.0);
+    // Processor seconds of adding `count` of each kind to an empty drawing.
+    const auto add = [&](int count) {
+        drawing->ResetToDefaults();
+        names.clear();
+        layers.clear();
+        styles.clear();
+        blocks.clear();
+        for (int i = 0; i < count; ++i)
+            names.push_back(u"Name " + IntToText((i * 7919) % count));
+        return cpu_time::SecondsOf([&] {
+            for (const std::u16string& name : names) {
+                layers.push_back(drawing->Layers().Add(name, 1, nullptr, 0));
+                styles.push_back(drawing->TextStyles().Add(name, u"simplex", false));
+                blocks.push_back(drawing->Blocks().FindOrAdd(name, nullptr));
+            }
+        });
+    };
+    // Eight times the records: about eight times as long, where a walk per check costs sixty-four times.
+    // Processor time, the best of interleaved turns; the large turn comes last, its records are checked.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return add(1250); }, [&] { return add(10000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 1,250 of each, " << t.large << " s for 10,000";
     for (size_t i = 0; i < names.size(); i += 97) {
         const std::u16string upper = u"NAME " + names[i].substr(5);
         EXPECT_EQ(drawing->Layers().FindByName(upper), layers[i]);
@@ -193,7 +201,7 @@ TEST_F(SymbolTableIndexTest, AddingRecordsOneByOneIsNotQuadratic) {
         EXPECT_EQ(drawing->Blocks().FindByName(names[i]), blocks[i]);
         EXPECT_EQ(drawing->Layers().Add(names[i], 1, nullptr, 0), nullptr);  // taken
     }
-    EXPECT_EQ(drawing->Layers().Count(), static_cast<size_t>(kCount) + 1);  // and layer "0"
+    EXPECT_EQ(drawing->Layers().Count(), size_t{10000} + 1);  // and layer "0"
 }
 
 // The layer table's sorted index after many layers are added one by one: what sorting the list gives.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "foundation/file_times.h"
 #include "foundation/safe_file.h"
 #include "foundation/utf_convert.h"
+#include "support/not_a_file.h"
 
 namespace fs = std::filesystem;
 
@@ -90,13 +92,80 @@ TEST(SafeFileWriter, FailsWhereNoFileCanBeWritten) {
     EXPECT_FALSE(w.Open(u""));
     EXPECT_FALSE(w.Open(folder.Engine("") + u"/"));
     EXPECT_FALSE(w.Write("x"));
-    // A folder in the target's place cannot be replaced; the temporary file goes away.
+    // A folder in the target's place is refused at once; no temporary file is made.
     fs::create_directory(folder.Path() / "sub");
     WriteTestFile(folder.Native("sub/keep"), "k");
-    ASSERT_TRUE(w.Open(folder.Engine("sub")));
-    w.Write("x");
+    EXPECT_FALSE(w.Open(folder.Engine("sub")));
     EXPECT_FALSE(w.Commit());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sub"});
+}
+
+// Only a regular file is replaced: a pipe, a device, a folder, or a link to one, stays as it was, and no
+// temporary file is left beside it.
+TEST(SafeFileWriter, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    TempFolder folder;
+    const fs::path dir = folder.Path();
+    ASSERT_TRUE(not_a_file::MakePipe(dir / "pipe"));
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "pipe", dir / "to_pipe");
+    // The device is a null device of the test's own (never the system's, which a wrong writer running as
+    // root would replace).
+    if (!not_a_file::MakeNullDevice(dir / "null"))
+        GTEST_SKIP() << "no device can be made here";
+    fs::create_symlink("null", dir / "to_null");
+    fs::create_symlink("folder", dir / "to_folder");
+    fs::create_symlink("loop_b", dir / "loop_a");
+    fs::create_symlink("loop_a", dir / "loop_b");
+    fs::create_symlink("to_null", dir / "to_to_null");
+    const std::vector<std::string> before = folder.Entries();
+    const not_a_file::Entry nullBefore = not_a_file::Look(fs::canonical(dir / "null"));
+    ASSERT_EQ(nullBefore.type, fs::file_type::character);
+    for (const char* name : {"pipe", "to_pipe", "null", "to_null", "to_to_null", "folder", "to_folder", "loop_a"}) {
+        SCOPED_TRACE(name);
+        const not_a_file::Entry was = not_a_file::Look(dir / name);
+        SafeFileWriter w;
+        EXPECT_FALSE(w.Open(folder.Engine(name)));
+        EXPECT_FALSE(w.Write("x"));
+        EXPECT_FALSE(w.Commit());
+        EXPECT_FALSE(WriteFileSafely(folder.Engine(name), "x", 1));
+        EXPECT_EQ(not_a_file::Look(dir / name), was) << not_a_file::Describe(not_a_file::Look(dir / name));
+    }
+    EXPECT_EQ(not_a_file::Look(fs::canonical(dir / "null")), nullBefore);
+    EXPECT_EQ(folder.Entries(), before);
+}
+
+// A link stays a link and the file at the end of its chain gets the data, even when that file does not
+// exist yet; what replaces the target between the opening and the commit is not replaced either.
+TEST(SafeFileWriter, LinkChainsAreFollowedAndTheTargetCheckedAgainAtCommit) {
+    TempFolder folder;
+    const fs::path dir = folder.Path();
+    fs::create_directory(dir / "data");
+    WriteTestFile(folder.Native("data/real.dat"), "old");
+    fs::create_symlink("data/real.dat", dir / "first");  // relative to the link's folder
+    fs::create_symlink(dir / "first", dir / "second");
+    fs::create_symlink("data/later.dat", dir / "dangling");
+    const std::string data = "through two links";
+    EXPECT_TRUE(WriteFileSafely(folder.Engine("second"), data.data(), data.size()));
+    EXPECT_EQ(ReadTestFile(folder.Native("data/real.dat")), data);
+    EXPECT_EQ(fs::read_symlink(dir / "second"), dir / "first");
+    EXPECT_EQ(fs::read_symlink(dir / "first"), "data/real.dat");
+    EXPECT_TRUE(WriteFileSafely(folder.Engine("dangling"), "new", 3));
+    EXPECT_EQ(fs::read_symlink(dir / "dangling"), "data/later.dat");
+    EXPECT_EQ(ReadTestFile(folder.Native("data/later.dat")), "new");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"dangling", "data", "first", "second"}));
+
+    SafeFileWriter w;
+    ASSERT_TRUE(w.Open(folder.Engine("data/real.dat")));
+    EXPECT_TRUE(w.Write("late"));
+    fs::remove(dir / "data/real.dat");
+    ASSERT_TRUE(not_a_file::MakePipe(dir / "data/real.dat"));
+    EXPECT_FALSE(w.Commit());
+    EXPECT_EQ(fs::symlink_status(dir / "data/real.dat").type(), fs::file_type::fifo);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"later.dat", "real.dat"}));
 }
 
 TEST(SafeFileWriter, WholeFileAndNewFile) {

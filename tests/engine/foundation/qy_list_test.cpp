@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "foundation/sim_list.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -408,19 +408,25 @@ TEST(QyListSort, AllEqualKeepsOrderAndNullComparisonDoesNothing) {
     EXPECT_TRUE(Consistent(f.list));
 }
 
-TEST(QyListSort, MillionItemsSortStablyAndFast) {
-    constexpr uint32_t kItems = 1'000'000;
-    std::mt19937 random(777);
+TEST(QyListSort, HalfAMillionItemsSortStablyAndFast) {
+    constexpr uint32_t kItems = 500'000;
     CQyList list;
-    for (uint32_t i = 0; i < kItems; ++i)
-        list.Append(new Item(random() % 5000, nullptr, i));
-    CQyObject* cursor = list.GetFirst();
-    list.SetCursor(cursor);
-
-    const auto start = std::chrono::steady_clock::now();
-    list.Sort(ByKey);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);  // about a second; a quadratic sort would take hours
+    CQyObject* cursor = nullptr;
+    // Processor seconds of sorting `items` items of random keys (their making not counted).
+    const auto sortOf = [&](uint32_t items) {
+        list.Clear();
+        std::mt19937 random(777);
+        for (uint32_t i = 0; i < items; ++i)
+            list.Append(new Item(random() % 5000, nullptr, i));
+        cursor = list.GetFirst();
+        list.SetCursor(cursor);
+        return cpu_time::SecondsOf([&] { list.Sort(ByKey); });
+    };
+    // Eight times the items: a merge sort takes about nine times as long, a quadratic sort sixty-four
+    // times (and hours for the larger list). Processor time, the best of interleaved turns; the larger list
+    // comes last and is checked.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return sortOf(kItems / 8); }, [&] { return sortOf(kItems); }, 2);
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 62,500 items, " << t.large << " s for 500,000";
 
     // One walk checks the order, the stability, the back links and the cursor (walks of a million scattered
     // items are what cost time here).

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "dc_test_support.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -153,12 +153,14 @@ TEST(DcLines, ViewportOriginMovesTheLine) {
 TEST(DcLines, FarEndsAreClippedExactly) {
     VzBitmap bitmap(64, 64);
     VzDC dc(bitmap);
-    const auto start = std::chrono::steady_clock::now();
-    dc.MoveTo(-2000000000, 10);
-    dc.LineTo(2000000000, 10);
-    dc.MoveTo(-1000000000, -1000000000);
-    dc.LineTo(1000000000, 1000000000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Processor time, which a busy machine does not lengthen.
+    const double seconds = cpu_time::SecondsOf([&] {
+        dc.MoveTo(-2000000000, 10);
+        dc.LineTo(2000000000, 10);
+        dc.MoveTo(-1000000000, -1000000000);
+        dc.LineTo(1000000000, 1000000000);
+    });
+    EXPECT_LT(seconds, 2.0);
     for (int x = 0; x < 64; ++x) {
         EXPECT_EQ(bitmap.Pixel(x, 10), kDcBlack) << x;
         EXPECT_EQ(bitmap.Pixel(x, x), kDcBlack) << x;

@@ -49,7 +49,9 @@ TEST_F(ResponderTest, UnscriptedModalWindowsFailAndReturnAtOnce) {
     EXPECT_FALSE(RunColorChooser(nullptr, color, custom, nullptr));
     EXPECT_EQ(color, RGB(1, 2, 3));
     EXPECT_EQ(TrackPopupMenu({MenuItem(1, u"One")}, 10, 10, nullptr), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A box waiting for a user would never return; these return in well under a second. The bound is wide
+    // enough for a machine many times busier.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     ASSERT_EQ(responder.failures.size(), 8u);
     EXPECT_TRUE(Mentions(responder.failures, "template 900"));
     EXPECT_TRUE(Mentions(responder.failures, "\"Every control\""));

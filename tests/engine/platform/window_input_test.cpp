@@ -340,7 +340,7 @@ TEST_F(WindowInputTest, AWindowMayDestroyItselfWhileHandlingAnyMessage) {
         TestKey(w, 'A');
         MoveWindow(w, 30, 40, 70, 60, true);
         InvalidateRect(w, nullptr, true);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(w); }, 2000)) << "message " << victim;
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(w); })) << "message " << victim;
         EXPECT_FALSE(IsWindow(child));
         RunEventsFor(5);
     }

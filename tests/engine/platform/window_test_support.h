@@ -72,8 +72,9 @@ inline void RegisterRecordingClasses() {
     }
 }
 
-// Runs the event loop until the condition holds or the time is up; whether it holds.
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000) {
+// Runs the event loop until the condition holds or the time is up; whether it holds. The wait ends as soon
+// as the condition holds: the long default only keeps a busy machine's delays from failing a test.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)

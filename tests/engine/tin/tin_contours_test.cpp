@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <random>
@@ -20,6 +19,7 @@
 #include "tin/tin_color_fill.h"
 #include "tin/tin_contours.h"
 #include "tin_shapes_check.h"
+#include "support/cpu_time.h"
 
 namespace tin_contours_test {
 
@@ -213,12 +213,13 @@ TEST(TinContours, AStepTooSmallForTheHeightsEndsAtOnceWithNoLines) {
         CQyTIN tin;
         MakeSurface(tin, {{0, 0, c.base}, {10, 0, c.base + 5}, {10, 10, c.base + 10}}, {{0, 1, 2}});
         ASSERT_TRUE(tin.SetIsolineStep(c.step));
-        const auto start = std::chrono::steady_clock::now();
+        // Processor time, which a busy machine does not lengthen: a loop over the steps would take hours.
+        const double start = cpu_time::ThreadSeconds();
         EXPECT_EQ(tin.MakeIsolines(nullptr, nullptr), 0u);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(cpu_time::ThreadSeconds() - start, 1.0);
         tin.fillZStep = c.step;
         EXPECT_EQ(tin.BuildFillRanges(), 0u);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(cpu_time::ThreadSeconds() - start, 1.0);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -21,6 +20,7 @@
 #include "platform/dc.h"
 #include "view/buffer_paint.h"
 #include "engine/foundation/text_test_python.h"
+#include "support/cpu_time.h"
 
 namespace buffer_paint_test {
 namespace {
@@ -270,9 +270,8 @@ TEST(BufferPaint, HugeCoordinatesPaintOnlyTheVisiblePart) {
     Canvas c;
     VzBufferPaintStyle s = Style();
     s.mapping.view = VzRect{10, 10, 90, 95};  // a view smaller than the bitmap
-    const auto start = std::chrono::steady_clock::now();
-    c.Paint(b, s);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Processor time, which a busy machine does not lengthen.
+    EXPECT_LT(cpu_time::SecondsOf([&] { c.Paint(b, s); }), 2.0);
     c.Save("buffer_paint_huge_coordinates");
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)

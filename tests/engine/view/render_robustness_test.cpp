@@ -59,6 +59,7 @@
 #include "platform/dc.h"
 #include "api/vizenta.h"
 #include "view/view_window.h"
+#include "support/cpu_time.h"
 #include "support/sanitizer_build.h"
 
 namespace render_robustness_test {
@@ -69,7 +70,10 @@ constexpr int kClientHeight = 150;
 constexpr int kMargin = 20;
 constexpr COLORREF kOutside = 0x123456;  // never an entity's or the view's colour
 constexpr COLORREF kBack = 0x202020;
-constexpr auto kGuard = std::chrono::seconds(kSanitizerBuild ? 120 : 5);  // unoptimised sanitizer builds run far slower
+// Processor time a render may take (unoptimised sanitizer builds run far slower); a hung render is caught
+// by the wall clock, far later, so that a busy machine's delays never count.
+constexpr double kRenderSeconds = kSanitizerBuild ? 120 : 5;
+constexpr auto kGuard = std::chrono::seconds(kSanitizerBuild ? 600 : 120);
 
 // A view whose client area starts kMargin pixels into the picture, placed directly at any scale (the
 // zoom commands keep the scale within limits the test wants to pass).
@@ -120,8 +124,9 @@ protected:
             dc.FillSolidRect(VzRect{0, 0, picture_.Width(), picture_.Height()}, kOutside);
             dc.FillSolidRect(VzRect{kMargin, kMargin, kMargin + kClientWidth, kMargin + kClientHeight}, kBack);
         }
-        const auto start = std::chrono::steady_clock::now();
+        double seconds = 0;  // processor time of the rendering thread
         auto done = std::async(std::launch::async, [&] {
+            const double start = cpu_time::ThreadSeconds();
             VzDC dc(picture_);
             const bool alpha = view_.CreateAlphaBuffer(dc);
             if (paint)
@@ -130,6 +135,7 @@ protected:
                 view_.RenderView(dc, VzWindow::kRenderMain);
             if (alpha)
                 view_.FreeAlphaBuffer();
+            seconds = cpu_time::ThreadSeconds() - start;
         });
         if (done.wait_for(kGuard) != std::future_status::ready) {
             std::fprintf(stderr, "FATAL: rendering %s at %g units per pixel took over %lld s\n", what.c_str(),
@@ -138,9 +144,7 @@ protected:
             std::_Exit(1);
         }
         done.get();
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ms, std::chrono::duration_cast<std::chrono::milliseconds>(kGuard).count()) << what;
+        EXPECT_LT(seconds, kRenderSeconds) << what;
         size_t outside = 0;
         int firstX = -1, firstY = -1;
         for (int y = 0; y < picture_.Height(); ++y)

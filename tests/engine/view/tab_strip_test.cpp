@@ -247,7 +247,9 @@ TEST_F(TabStripTest, PressingAndReleasingScrollRightRunsTheTimerUntilTheRelease)
     ASSERT_EQ(strip_.HoveredButton(), CQyCtrlTabs::kScrollRight);
     EXPECT_EQ(CQyCtrlTabs::TooltipText(), u"Scroll right");
     ASSERT_TRUE(TestMouse(w, WM_LBUTTONDOWN, box.left + 4, box.top + 4, MK_LBUTTON));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The wait ends as soon as the strip has scrolled; the long deadline only keeps a busy machine's delays
+    // from failing the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (strip_.ScrollOffset() < 0 && std::chrono::steady_clock::now() < deadline)
         ProcessPendingEvents();
     EXPECT_GE(strip_.ScrollOffset(), 0) << "the held button scrolls by its timer";
@@ -505,9 +507,10 @@ TEST_F(TabStripTest, AnOverflowingStripWithMeasuredCaptions) {
 
 namespace {
 
-// Pumps events until the tooltip shows `text` or two seconds passed.
+// Pumps events until the tooltip shows `text` or a minute passed (a deadline only a hang reaches: the
+// tooltip shows after a rest of about a second).
 bool ToolTipShows(const std::u16string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         ProcessPendingEvents();
         if (ShownToolTipText() == text)

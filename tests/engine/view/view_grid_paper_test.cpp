@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "support/cpu_time.h"
 
 namespace view_grid_paper {
 
@@ -138,7 +138,7 @@ TEST_F(GridView, HugeCoordinatesAtTheFinestScaleFinishAndStayInTheView) {
     view.ZoomCenterScale(1e9, -1e9, 1e-10);
     Grid().originX = Grid().originY = 0;
     Grid().stepX = Grid().stepY = 2e-9;  // 20 pixels, far below the spacing of doubles at 1e9
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_time::ThreadSeconds();  // processor time, which a busy machine does not lengthen
     VzDC dc(picture);
     view.DrawGridLines(dc);
     view.DrawGridDots(dc);
@@ -150,7 +150,7 @@ TEST_F(GridView, HugeCoordinatesAtTheFinestScaleFinishAndStayInTheView) {
     view.paperOutlineColor_ = 0x00FFFF;
     EXPECT_TRUE(view.DrawPaper(dc));
     EXPECT_EQ(picture.PixelColor(100, 100), 0x00FFFFu);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(cpu_time::ThreadSeconds() - start, 5.0);
 }
 
 TEST_F(GridView, PaperSheetFillsThePagesPixelsInThePaperColours) {

@@ -292,7 +292,8 @@ TEST_F(ViewInputTest, HoverTimerFiresOnceTheCursorIsInsideAndStops) {
     // With the real timer: the cursor inside, the event comes once.
     ASSERT_TRUE(TestMouse(Wnd(), WM_MOUSEMOVE, 40, 20));
     view_->StartHoverWatch();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The wait ends with the event; the long deadline only keeps a busy machine's delays from failing it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (g_heard.empty() && std::chrono::steady_clock::now() < end)
         ProcessPendingEvents();
     ASSERT_EQ(g_heard.size(), 1u);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "view/view_window.h"
+#include "support/cpu_time.h"
 
 namespace view_primitives_test {
 
@@ -174,9 +174,9 @@ TEST_F(Primitives, DottedLinesPlotEverySeventhPixelAndTheEnd) {
     EXPECT_EQ(Painted(), 4);
     // A line between pixels billions apart costs what its part inside the view does.
     Clear();
-    const auto start = std::chrono::steady_clock::now();
-    view.DrawDottedPixels(dc, VzDPoint{-2e9, 100}, VzDPoint{2e9, 100}, 0x0000FF);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Processor time, which a busy machine does not lengthen.
+    EXPECT_LT(cpu_time::SecondsOf([&] { view.DrawDottedPixels(dc, VzDPoint{-2e9, 100}, VzDPoint{2e9, 100}, 0x0000FF); }),
+              1.0);
     EXPECT_GE(Painted(), 28);
     EXPECT_LE(Painted(), 30);
 }

@@ -158,6 +158,30 @@ TEST_F(DxfPluginTest, ExportThatCannotBeWrittenFailsAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(stray));
 }
 
+// A pipe, a device or a folder named .dxf is neither read nor replaced, through the engine or through the
+// plug-in's own entry points: the read is refused at once (a pipe never holds it) and the write leaves it
+// as it was.
+TEST_F(DxfPluginTest, PipesDevicesAndFoldersAreNeitherReadNorReplaced) {
+    const fs::path dir = TempDir() / "not_files";
+    const std::vector<std::string> names = file_test::MakeNotFiles(dir, ".dxf");
+    file_test::ExpectNotFilesRefused(drawing, dir, names, true);
+    auto exportFn = plugin.Entry<ExportFn>("VzPlug_Export");
+    auto importFn = plugin.Entry<ImportFn>("VzPlug_Import");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::u16string path = U16(dir / name);
+        char16_t error[64] = {};
+        EXPECT_EQ(not_a_file::WithinDeadline(dir / names[0], [&] { return importFn(0, drawing, path.c_str(), nullptr, error); }),
+                  0);
+        const not_a_file::Entry was = not_a_file::Look(dir / name);
+        vzBlockAddLine(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1);
+        if (name.rfind("zero", 0) != 0)
+            EXPECT_EQ(exportFn(1, drawing, path.c_str(), nullptr, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(not_a_file::Look(dir / name), was);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), std::ptrdiff_t(names.size()));
+}
+
 TEST_F(DxfPluginTest, ExportIntoAReadOnlyFolderKeepsTheEarlierFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser writes into read-only folders";

@@ -1,13 +1,14 @@
 // Many entities: coordinates of every size come back from ezdxf as the drawing holds them, and a drawing of
 // 100,000 lines is written in a time a user waits for without noticing (bench/dxf_write_bench.cpp measures
-// it; the bound here only catches a gross slowdown).
+// it; the bound here only catches a gross slowdown, in processor time, which other work of a busy machine
+// does not lengthen).
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <random>
 
 #include "dxf_fixture.h"
+#include "support/cpu_time.h"
 
 namespace dxf_volume_test {
 
@@ -43,9 +44,8 @@ TEST_F(DxfVolumeTest, HundredThousandLinesAreWrittenQuickly) {
     constexpr int kCount = 100000;
     for (int i = 0; i < kCount; ++i)
         vzBlockAddLine(model, i % 1000, i / 1000, i % 1000 + 0.5, i / 1000 + 0.25);
-    const auto start = std::chrono::steady_clock::now();
-    const fs::path path = Save();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::path path;
+    const double seconds = cpu_time::SecondsOf([&] { path = Save(); });
     ASSERT_EQ(saved, 1);
     EXPECT_LT(seconds, 10.0);
     // Every line is in the file.

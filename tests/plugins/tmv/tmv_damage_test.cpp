@@ -1,7 +1,6 @@
 // Damaged 6.x files: cut at every byte, counts and lengths overwritten, random bytes. They are refused or
 // read up to the damage, never a crash, a hang or a huge allocation.
 
-#include <chrono>
 #include <random>
 
 // The host's constants first: the engine's headers below then find them declared.
@@ -10,6 +9,7 @@
 #include "engine_calls.h"
 #include "tmv_import.h"
 #include "tmv_read_fixture.h"
+#include "support/cpu_time.h"
 
 namespace tmv_test {
 namespace {
@@ -54,7 +54,7 @@ TEST(TmvDamageTest, CutAtEveryByteReadsWhatPrecedesTheCut) {
 
 TEST(TmvDamageTest, CountsAndLengthsOverwrittenAnywhere) {
     const std::string whole = WriteDrawing6(Everything(650));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_time::ThreadSeconds();
     for (uint32_t value : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x00FFFFFFu, 0x0000FFFFu}) {
         for (size_t at = 8; at + 4 <= whole.size(); ++at) {
             std::string bytes = whole;
@@ -63,8 +63,9 @@ TEST(TmvDamageTest, CountsAndLengthsOverwrittenAnywhere) {
             LoadBytes6(bytes, tmv);
         }
     }
-    // Nothing is allocated for or looped over a count the file cannot hold.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Nothing is allocated for or looped over a count the file cannot hold (processor time: a busy machine
+    // does not lengthen it).
+    EXPECT_LT(cpu_time::ThreadSeconds() - start, 20.0);
 }
 
 TEST(TmvDamageTest, RandomBytesAfterAValidHeader) {
@@ -84,6 +85,19 @@ TEST(TmvDamageTest, RandomBytesAfterAValidHeader) {
         }
         CTmvDrawing tmv;
         LoadBytes6(bytes, tmv);
+    }
+}
+
+// A pipe, a device or a folder named .tmv is refused at once (a pipe never holds the import), through the
+// engine and through the plug-in's own entry point.
+TEST_F(TmvTest, PipesDevicesAndFoldersAreRefusedAtOnce) {
+    const fs::path dir = TempDir() / "not_files";
+    const std::vector<std::string> names = file_test::MakeNotFiles(dir, ".tmv");
+    file_test::ExpectNotFilesRefused(drawing, dir, names, false);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        char16_t error[256] = {};
+        EXPECT_EQ(not_a_file::WithinDeadline(dir / names[0], [&] { return ImportDirect(dir / name, error); }), 0);
     }
 }
 

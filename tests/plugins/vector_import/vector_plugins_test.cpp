@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/host/file_test_util.h"
 #include "hpgl_import.h"
 #include "raster_compare.h"
 #include "test_paths.h"
@@ -111,6 +112,28 @@ TEST_F(VectorPluginsTest, FilesThatCannotBeReadLeaveTheDrawingAsItWas) {
         ::dlclose(handle);
     }
     EXPECT_EQ(Entities().size(), 1u);
+}
+
+// A pipe, a device or a folder named .plt or .ai is refused at once (a pipe never holds the import),
+// through the engine and through the plug-ins' own entry points.
+TEST_F(VectorPluginsTest, PipesDevicesAndFoldersAreRefusedAtOnce) {
+    for (const auto& [extension, library] : {std::pair{std::string(".plt"), vector_test::kPlotrPlugin},
+                                             std::pair{std::string(".ai"), vector_test::kIllusPlugin}}) {
+        SCOPED_TRACE(extension);
+        const fs::path dir = TempDir() / ("not_files" + extension);
+        const std::vector<std::string> names = file_test::MakeNotFiles(dir, extension);
+        file_test::ExpectNotFilesRefused(drawing, dir, names, false);
+        void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr);
+        const auto import = reinterpret_cast<ImportFn>(::dlsym(handle, "VzPlug_Import"));
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const std::u16string path = U16(dir / name);
+            EXPECT_EQ(not_a_file::WithinDeadline(dir / names[0], [&] { return import(0, drawing, path.c_str(), nullptr, nullptr); }),
+                      0);
+        }
+        ::dlclose(handle);
+    }
 }
 
 }  // namespace vector_plugins_test

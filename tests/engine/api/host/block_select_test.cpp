@@ -1,7 +1,6 @@
 // Selecting entities of a block and editing the selection, through the exports.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -10,6 +9,7 @@
 
 #include "host_samples.h"
 #include "entity_test_util.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -192,30 +192,37 @@ TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
     EXPECT_EQ(EntityCount(model), 1);
 }
 
-// 100,000 entities selected one by one, then all but every thousandth unselected one by one in a scattered
-// order: each call costs the same whatever the size of the selection (a search of the selection per call
-// took tens of seconds here; the bound is generous for slow machines), and the walk reports the rest in
-// the order they were selected in.
+// Entities selected one by one, then all but every thousandth unselected one by one in a scattered order:
+// each call costs the same whatever the size of the selection (a search of the selection per call took
+// tens of seconds for 100,000), and the walk reports the rest in the order they were selected in.
 TEST_F(BlockSelectTest, UnselectingOneByOneKeepsSelectionOrderAndIsNotQuadratic) {
-    constexpr int kCount = 100000;
-    std::vector<HANDLE> lines;
-    lines.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        lines.push_back(vzBlockAddLine(model, i, 0, i, 1));
-    // Selected back to front, so that the selection order is not the block's order.
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        ASSERT_EQ(vzBlockSelectEnt(model, *it, 1), 1);
-    std::vector<HANDLE> doomed;
-    std::vector<HANDLE> kept;
-    for (int i = kCount - 1; i >= 0; --i)
-        (i % 1000 == 0 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
-    std::shuffle(doomed.begin(), doomed.end(), std::mt19937(11));
-    const auto start = std::chrono::steady_clock::now();
-    for (HANDLE e : doomed)
-        ASSERT_EQ(vzBlockSelectEnt(model, e, 0), 1);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
-    EXPECT_EQ(Selection(), kept);
-    EXPECT_FALSE(Selected(doomed.front()));
-    EXPECT_TRUE(Selected(kept.front()));
+    // Processor seconds of the unselections among `count` lines.
+    const auto unselect = [this](int count) {
+        std::vector<HANDLE> lines;
+        lines.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            lines.push_back(vzBlockAddLine(model, i, 0, i, 1));
+        // Selected back to front, so that the selection order is not the block's order.
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            EXPECT_EQ(vzBlockSelectEnt(model, *it, 1), 1);
+        std::vector<HANDLE> doomed;
+        std::vector<HANDLE> kept;
+        for (int i = count - 1; i >= 0; --i)
+            (i % 1000 == 0 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
+        std::shuffle(doomed.begin(), doomed.end(), std::mt19937(11));
+        const double seconds = cpu_time::SecondsOf([&] {
+            for (HANDLE e : doomed)
+                ASSERT_EQ(vzBlockSelectEnt(model, e, 0), 1);
+        });
+        EXPECT_EQ(Selection(), kept);
+        EXPECT_FALSE(Selected(doomed.front()));
+        EXPECT_TRUE(Selected(kept.front()));
+        vzBlockSelectEnt(model, nullptr, 0);
+        vzBlockClear(model, nullptr);
+        return seconds;
+    };
+    // Eight times the lines: about eight times as long, where a search per call costs sixty-four times.
+    // Processor time, the best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(6250); }, [&] { return unselect(50000); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 6,250 lines, " << t.large << " s for 50,000";
 }

@@ -1,12 +1,12 @@
 // Adding records through the drawing exports: layers, linetypes, styles, fill styles, images and blocks.
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_fixture.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -307,26 +307,36 @@ TEST_F(HostTest, AddBlockFromDrawingCopiesDefinitions) {
     EXPECT_EQ(vzDeleteDrawing(source), 1);
 }
 
-// 20,000 layers, 20,000 blocks and 2,000 linetypes added one by one, each with a name of its own, take a
-// fraction of a second (checks that walked the table and a sort of the layers per call took minutes here;
-// the bound is generous for slow machines and sanitizer builds). Every record is then found by its name without regard to case,
-// a taken name is refused and a layer without a name still takes the first free number.
+// Layers, blocks and linetypes added one by one, each with a name of its own, cost in step with their number
+// (checks that walked the table and a sort of the layers per call took minutes for 20,000). Every record is
+// then found by its name without regard to case, a taken name is refused and a layer without a name still
+// takes the first free number.
 TEST_F(HostTest, AddingManyRecordsOneByOneIsNotQuadratic) {
-    constexpr int kCount = 20000;
+    constexpr int kCount = 10000;
     auto name = [](int i) {
         const std::string digits = std::to_string((i * 7919) % kCount);
         return u"Name " + std::u16string(digits.begin(), digits.end());
     };
     std::vector<HANDLE> layers, blocks, linetypes;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCount; ++i) {
-        layers.push_back(vzDrwAddLayer(drawing, name(i).c_str(), nullptr, nullptr, 0));
-        blocks.push_back(vzDrwAddBlock(drawing, name(i).c_str(), 0, 0));
-        if (i % 10 == 0)
-            linetypes.push_back(vzDrwAddLinetype(drawing, name(i).c_str(), u"A,1,-1"));
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 30.0);
+    // Processor seconds of adding `count` layers and blocks and a tenth as many linetypes to a new drawing.
+    const auto add = [&](int count) {
+        EXPECT_EQ(vzDrwNew(drawing, nullptr, nullptr), 1);
+        layers.clear();
+        blocks.clear();
+        linetypes.clear();
+        return cpu_time::SecondsOf([&] {
+            for (int i = 0; i < count; ++i) {
+                layers.push_back(vzDrwAddLayer(drawing, name(i).c_str(), nullptr, nullptr, 0));
+                blocks.push_back(vzDrwAddBlock(drawing, name(i).c_str(), 0, 0));
+                if (i % 10 == 0)
+                    linetypes.push_back(vzDrwAddLinetype(drawing, name(i).c_str(), u"A,1,-1"));
+            }
+        });
+    };
+    // Eight times the records: about eight times as long, where a walk per call costs sixty-four times.
+    // Processor time, the best of interleaved turns; the large turn comes last and is checked.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return add(kCount / 8); }, [&] { return add(kCount); });
+    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 1,250 of each, " << t.large << " s for 10,000";
     for (int i = 0; i < kCount; i += 101) {
         std::u16string upper = name(i);
         upper.replace(0, 4, u"NAME");

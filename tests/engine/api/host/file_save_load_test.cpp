@@ -228,6 +228,68 @@ TEST_F(HostTest, CutAndOverwrittenFilesAreRefusedWithoutHarm) {
     vzDeleteDrawing(target);
 }
 
+// A pipe, a device or a folder where a drawing is saved or loaded: the save is refused and leaves it as it
+// is; the load and the insertion are refused at once (a pipe never holds them) and the load leaves an empty
+// drawing. A link to a drawing file is saved through: it stays a link and its file gets the drawing.
+TEST_F(HostTest, OnlyARegularFileIsSavedOverOrLoaded) {
+    const fs::path dir = TempDir() / "not_files";
+    const std::vector<std::string> names = MakeNotFiles(dir, ".vzd");
+    ExpectNotFilesRefused(drawing, dir, names, true);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::u16string path = U16(dir / name);
+        EXPECT_EQ(not_a_file::WithinDeadline(dir / names[0], [&] { return vzDrwInsert(drawing, path.c_str(), 0, nullptr); }),
+                  0);
+        EXPECT_EQ(vzGetErrorCode(), 5);
+    }
+
+    model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+    FillDrawing(drawing, model);
+    fs::create_directory(TempDir() / "real");
+    ASSERT_EQ(vzDrwSave(drawing, U16(TempDir() / "real" / "plan.vzd").c_str(), 0, nullptr), 1);
+    fs::create_symlink("real/plan.vzd", TempDir() / "link.vzd");
+    vzBlockAddLine(model, 1, 1, 2, 2);
+    const int entities = vzPropGetInt(model, VZ_PROP_BLOCK_NENTS);
+    ASSERT_EQ(vzDrwSave(drawing, U16(TempDir() / "link.vzd").c_str(), 1, nullptr), 1);
+    EXPECT_EQ(fs::read_symlink(TempDir() / "link.vzd"), "real/plan.vzd");
+    HANDLE back = vzCreateDrawing();
+    ASSERT_EQ(vzDrwLoad(back, U16(TempDir() / "real" / "plan.vzd").c_str(), nullptr), 1);
+    EXPECT_EQ(vzPropGetInt(vzPropGetHandle(back, VZ_PROP_DRW_BLOCK_MODEL), VZ_PROP_BLOCK_NENTS), entities);
+    vzDeleteDrawing(back);
+}
+
+// The engine's other files through its exports: the language file and the colour palette are never
+// written over a pipe, a device or a folder; a language file, a point list, a font and a drawing for a
+// block are never read from one, and none of them waits on a pipe.
+TEST_F(HostTest, OtherFilesAreReadAndWrittenOnlyAsRegularFiles) {
+    const fs::path dir = TempDir() / "not_files";
+    const std::vector<std::string> names = MakeNotFiles(dir, ".txt");
+    HANDLE pl = vzBlockAddPolyline(model, 0, 0, 0);
+    vzPlineAddVer(pl, nullptr, 0, 0);
+    vzPlineAddVer(pl, nullptr, 1, 1);
+    vzPlineEnd(pl);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::u16string path = U16(dir / name);
+        const not_a_file::Entry was = not_a_file::Look(dir / name);
+        if (name.rfind("zero", 0) != 0) {
+            EXPECT_EQ(vzStrFileSave(path.c_str(), u"Test"), 0);
+            EXPECT_EQ(vzColorSavePalette(path.c_str(), nullptr), 0);
+            EXPECT_EQ(not_a_file::Look(dir / name), was);
+        }
+        const auto within = [&](auto call) { return not_a_file::WithinDeadline(dir / names[0], call); };
+        EXPECT_EQ(within([&] { return vzStrFileLoad(path.c_str()); }), 0);
+        EXPECT_EQ(within([&] { return vzPlineFromFile(pl, path.c_str()); }), 0);
+        EXPECT_EQ(within([&] { return vzFontAddFile(u"Pipe", path.c_str()); }), nullptr);
+        EXPECT_EQ(within([&] { return vzDrwAddBlockFromFile(drawing, u"Pipe", path.c_str(), 0, nullptr); }), nullptr);
+    }
+    EXPECT_EQ(vzPropGetInt(pl, VZ_PROP_PLINE_NVERS), 2);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, names.size());
+}
+
 TEST_F(HostTest, InsertAddsTheFilesModelSpaceAndFailsWithoutChange) {
     FillDrawing(drawing, model);
     const fs::path path = TempDir() / "part.vzd";

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host_fixture.h"
+#include "support/not_a_file.h"
 
 namespace file_test {
 
@@ -59,6 +61,49 @@ inline void ExpectEmptyDefault(HANDLE drawing) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(vzPropGetInt(model, VZ_PROP_BLOCK_NENTS), 0);
     EXPECT_EQ(vzPropGetInt(drawing, VZ_PROP_DRW_USERINT3), 0);
+}
+
+// Named like drawings of `extension` in `dir`: a named pipe, a link to it, a link to /dev/zero, a folder
+// and, where the test may make one, a null device of its own. Their names; the pipe is "pipe" + extension.
+inline std::vector<std::string> MakeNotFiles(const std::filesystem::path& dir, const std::string& extension) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    std::vector<std::string> names = {"pipe" + extension, "to_pipe" + extension, "zero" + extension,
+                                      "folder" + extension};
+    EXPECT_TRUE(not_a_file::MakePipe(dir / names[0]));
+    fs::create_symlink(names[0], dir / names[1]);
+    fs::create_symlink("/dev/zero", dir / names[2]);
+    fs::create_directory(dir / names[3]);
+    if (not_a_file::MakeNullDevice(dir / ("null" + extension)))
+        names.push_back("null" + extension);
+    return names;
+}
+
+// Each of MakeNotFiles' entries is refused by the engine's load at once (a pipe never holds it), with the
+// load error, and leaves the drawing empty; a save to it is refused and leaves it as it was.
+inline void ExpectNotFilesRefused(HANDLE drawing, const std::filesystem::path& dir,
+                                  const std::vector<std::string>& names, bool save) {
+    const std::filesystem::path pipe = dir / names[0];
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::u16string path = U16(dir / name);
+        vzBlockAddLine(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1);
+        EXPECT_EQ(not_a_file::WithinDeadline(pipe, [&] { return vzDrwLoad(drawing, path.c_str(), nullptr); }), 0);
+        EXPECT_EQ(vzGetErrorCode(), 5);
+        ExpectEmptyDefault(drawing);
+        if (save && name.rfind("zero", 0) != 0) {
+            vzBlockAddLine(vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL), 0, 0, 1, 1);
+            const not_a_file::Entry was = not_a_file::Look(dir / name);
+            EXPECT_EQ(vzDrwSave(drawing, path.c_str(), 1, nullptr), 0);
+            EXPECT_EQ(vzGetErrorCode(), 6);
+            EXPECT_EQ(not_a_file::Look(dir / name), was);
+        }
+    }
+    // Nothing else was made beside them (no temporary file, no backup copy).
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, names.size());
 }
 
 }  // namespace file_test

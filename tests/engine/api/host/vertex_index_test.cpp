@@ -3,11 +3,11 @@
 // vertices were inserted and deleted. Each such access costs about the same however long the list is.
 
 #include <algorithm>
-#include <ctime>
 #include <random>
 #include <vector>
 
 #include "host_samples.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -86,34 +86,29 @@ TEST_F(VertexIndexTest, AccessByIndexCostsNoWalkAlongTheList) {
     const std::vector<HANDLE> vertices = MakeLong(kCount, false, pl);
     ASSERT_EQ(vzPropGetInt(pl, VZ_PROP_PLINE_NVERS), kCount);
 
-    // The yardstick: one walk over the whole list through the exports. Processor time, so that other work
-    // on a busy machine counts as little as it can.
-    const auto seconds = [](std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; };
-    double walk = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const std::clock_t t0 = std::clock();
+    // The yardstick: one walk over the whole list through the exports.
+    const auto walk = [&] {
         size_t n = 0;
         for (HANDLE v = vzPlineGetFirstVer(pl); v; v = vzPlineGetNextVer(pl, v))
             ++n;
-        walk = std::min(walk, seconds(t0));
         ASSERT_EQ(n, static_cast<size_t>(kCount));
-    }
-
+    };
     // Two thousand vertices at random places: each the handle by index, a coordinate put through it and
     // its index read. A walk from the nearer end for each would cost hundreds of whole walks.
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> any(0, kCount - 1);
-    const std::clock_t t0 = std::clock();
-    for (int k = 0; k < 2000; ++k) {
-        const int i = any(rng);
-        HANDLE v = vzPlineGetVer(pl, i);
-        ASSERT_EQ(v, vertices[static_cast<size_t>(i)]);
-        ASSERT_EQ(vzPropPutFloat(v, VZ_PROP_VER_X, i + 0.5), 1);
-        ASSERT_EQ(vzPropGetInt(v, kVertexIndexProp), i);
-    }
-    const double random = seconds(t0);
-    EXPECT_LT(random, 10.0 * std::max(walk, 1e-3)) << "whole walk " << walk << " s, 2000 random accesses " << random
-                                                   << " s";
+    const auto random = [&] {
+        for (int k = 0; k < 2000; ++k) {
+            const int i = any(rng);
+            HANDLE v = vzPlineGetVer(pl, i);
+            ASSERT_EQ(v, vertices[static_cast<size_t>(i)]);
+            ASSERT_EQ(vzPropPutFloat(v, VZ_PROP_VER_X, i + 0.5), 1);
+            ASSERT_EQ(vzPropGetInt(v, kVertexIndexProp), i);
+        }
+    };
+    // Processor time, the best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns(walk, random);
+    EXPECT_LT(t.Ratio(1e-3), 10.0) << "whole walk " << t.small << " s, 2000 random accesses " << t.large << " s";
 }
 
 }  // namespace

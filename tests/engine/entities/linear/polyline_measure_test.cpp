@@ -3,11 +3,11 @@
 // polylines. Expected distances and points of the irregular pentagon were computed with shapely
 // (LineString.distance, project, interpolate).
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 
 #include "polyline_edit_support.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -364,7 +364,7 @@ TEST_F(PlineMeasureLongTest, MeasuresOfAHundredThousandVertices) {
     VzDbPolyline* pl = ZigZag(kCount);
     const double side = std::sqrt(2.0);
     const double length = (kCount - 1) * side;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_time::ThreadSeconds();
 
     ASSERT_EQ(pl->DivideByCount(1001, false), 1001u);
     ExpectMeasuredPoint(DividePoints()[1000], kCount - 1, 1);
@@ -388,8 +388,9 @@ TEST_F(PlineMeasureLongTest, MeasuresOfAHundredThousandVertices) {
     ASSERT_TRUE(pl->Split(4, count, first));
     EXPECT_EQ(count, 4);
     EXPECT_NEAR(static_cast<VzDbPolyline*>(first)->GetLength(), length / 4, 1e-6);
-    // One walk per measure: far below what a walk from the head per vertex would take.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // One walk per measure: far below what a walk from the head per vertex would take (processor time, which a
+    // busy machine does not lengthen).
+    EXPECT_LT(cpu_time::ThreadSeconds() - start, 20.0);
 }
 
 TEST_F(PlineMeasureLongTest, AcrossALongOutline) {

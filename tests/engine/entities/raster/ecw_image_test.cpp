@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "entities/raster/ecw_image_create.h"
 #include "entities/raster/ecw_reader.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "engine/foundation/temp_folder.h"
+#include "support/not_a_file.h"
 
 namespace {
 
@@ -290,6 +293,28 @@ TEST_F(EcwImageTest, AnOpenFileIsPlacedByItsGeoreference) {
     EXPECT_TRUE(loaded.IsOpen());
     EXPECT_EQ(loaded.X0(), 2000);
     EXPECT_EQ(loaded.GetHeight(), 250);
+}
+
+// The library opens files by name itself: a pipe or a folder of that name never reaches it (opening a pipe
+// could wait for ever).
+TEST_F(EcwImageTest, APipeOrAFolderOfTheNameNeverReachesTheLibrary) {
+    InstallFake();
+    const std::filesystem::path kept = std::filesystem::current_path();
+    TempFolder folder;
+    std::filesystem::current_path(folder.Path());
+    ASSERT_TRUE(not_a_file::MakePipe("site.ecw"));
+    EXPECT_EQ(OpenEcwView(u"site.ecw"), nullptr);
+    EXPECT_EQ(AddEcwImage(ms, u"site.ecw"), nullptr);
+    std::filesystem::remove("site.ecw");
+    std::filesystem::create_directory("site.ecw");
+    EXPECT_EQ(OpenEcwView(u"site.ecw"), nullptr);
+    EXPECT_EQ(g_fake.opened, 0);
+    // A regular file of the name, or none at all, is the library's business.
+    std::filesystem::remove("site.ecw");
+    void* view = OpenEcwView(u"site.ecw");
+    EXPECT_NE(view, nullptr);
+    CloseEcwView(view);
+    std::filesystem::current_path(kept);
 }
 
 TEST_F(EcwImageTest, RegionReadsAreBottomUpAndNeverLargerThanTheRegion) {

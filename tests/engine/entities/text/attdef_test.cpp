@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 #include "database/text_style.h"
 #include "entities/text/attdef.h"
 #include "foundation/geometry/draw_buffer.h"
+#include "support/cpu_time.h"
 
 namespace undo_test {
 namespace {
@@ -365,18 +365,18 @@ TEST_F(AttdefTest, CopiesInABigBlockDoNotWalkItsOtherEntities) {
         for (int i = 0; i < others; ++i)
             model->AddLine(CGePoint{double(i), 0.0}, CGePoint{double(i), 1.0});
         VzDbAttdef* a = Def(u"TAG1", 0, 0, 1);
-        const auto start = std::chrono::steady_clock::now();
         VzDbEntity* last = nullptr;
-        for (int i = 0; i < 300; ++i)
-            last = a->CopyToBlock(model);
-        const auto stop = std::chrono::steady_clock::now();
+        const double seconds = cpu_time::SecondsOf([&] {
+            for (int i = 0; i < 300; ++i)
+                last = a->CopyToBlock(model);
+        });
         EXPECT_EQ(last ? static_cast<VzDbAttdef*>(last)->Tag() : u"", u"TAG301");
-        return std::chrono::duration<double>(stop - start).count();
+        return seconds;
     };
-    const double alone = copiesTime(0);
-    const double among = copiesTime(100000);
-    // Walking the 100,000 lines once per copy made this about a hundred times slower.
-    EXPECT_LT(among, 5 * alone + 0.02) << alone << " s alone, " << among << " s among lines";
+    // Walking the 100,000 lines once per copy made this about a hundred times slower. Processor time, the
+    // best of interleaved turns.
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return copiesTime(0); }, [&] { return copiesTime(100000); });
+    EXPECT_LT(t.large, 5 * t.small + 0.02) << t.small << " s alone, " << t.large << " s among lines";
 }
 
 TEST_F(AttdefTest, AnAttachedAttributeIsLaidOutAtItsPlaceAndTheDefinitionStays) {

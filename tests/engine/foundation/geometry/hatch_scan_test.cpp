@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "foundation/geometry/hatch_scan.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -182,10 +182,11 @@ TEST_F(HatchScanTest, RefusedRequestsReturnAtOnce) {
         SCOPED_TRACE(c.name);
         CQyList out;
         AppendLineItem(out, CGePoint{1, 1}, CGePoint{2, 2}, 5);
-        const auto start = std::chrono::steady_clock::now();
+        // Processor time, which a busy machine does not lengthen.
+        const double start = cpu_time::ThreadSeconds();
         EXPECT_EQ(GenerateHatchLines(c.params, buffer, out, nullptr), 0u);
         EXPECT_TRUE(out.IsEmpty());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(cpu_time::ThreadSeconds() - start, 1.0);
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "foundation/geometry/arc.h"
@@ -10,6 +9,7 @@
 #include "foundation/geometry/intersect.h"
 #include "foundation/geometry/polyline.h"
 #include "intersect_test_support.h"
+#include "support/cpu_time.h"
 
 // The shared table keeps its 1000 points, out arrays their capacity, and degenerate input ends promptly
 // with no point or with finite points only.
@@ -119,7 +119,7 @@ TEST_F(IntersectCapacity, OutArraysNeverTakeMoreThanTheirCapacity)
 
 TEST_F(IntersectCapacity, DegenerateInputEndsPromptlyWithFinitePoints)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_time::ThreadSeconds();  // processor time, which a busy machine does not lengthen
     const auto expectFinite = [] {
         EXPECT_LE(GeState().IntersectionTable.count, kCapacity);
         for (const CGePoint& p : TablePoints()) {
@@ -186,7 +186,7 @@ TEST_F(IntersectCapacity, DegenerateInputEndsPromptlyWithFinitePoints)
     EXPECT_EQ(IntersectArc(CGeLine{-5, 0, 5, 0}, nanArc, 2), 0);
     EXPECT_EQ(IntersectArc(CGeCircle{1, 0, 0}, nanArc, 2), 0);
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(cpu_time::ThreadSeconds() - start, 5.0);
 }
 
 }  // namespace
