@@ -943,6 +943,11 @@ public:
     // The walk of ReachesBlock that last met this block (each walk takes a new number), so that a walk
     // marks the blocks it has seen without a set of its own.
     mutable uint64_t reachWalk = 0;
+    // Set for good once a block reference has been bound to this block (MarkReferenced). A block without
+    // it is drawn by no other block, so no reference can lead back to it: ReachesBlock answers at once, and
+    // a nesting built from the innermost block outwards costs no walk per reference.
+    bool everReferenced = false;
+    void MarkReferenced() { everReferenced = true; }
     bool lock = false;
     void* progressProc = nullptr;
     void* progressUser = nullptr;
