@@ -231,6 +231,10 @@ void BM_DxfImportBlocks(benchmark::State& state) {
     const std::u16string file = FromUtf8(path.string());
     HANDLE drawing = BenchDrawing();
     for (auto _ : state) {
+        // The drawing an earlier run filled is emptied untimed (BM_DxfEmptyDrawing measures that).
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
         if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
             state.SkipWithError("the import failed");
     }
