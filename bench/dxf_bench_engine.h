@@ -25,6 +25,11 @@ inline VzEngineCalls LinkedEngine() {
     c.plineGetFirstVer = &vzPlineGetFirstVer;
     c.plineGetNextVer = &vzPlineGetNextVer;
     c.colorGetIndex = &vzColorGetIndex;
+    c.expEntity = &vzExpEntity;
+    c.expGetPline = &vzExpGetPline;
+    c.expGetVertex = &vzExpGetVertex;
+    c.cRectsGetActive = &vzCRectsGetActive;
+    c.cRectsActive = &vzCRectsActive;
     c.propPutFloat = &vzPropPutFloat;
     c.propPutStr = &vzPropPutStr;
     c.propPutBool = &vzPropPutBool;

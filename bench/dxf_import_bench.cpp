@@ -20,6 +20,7 @@
 #include "dxf_reader.h"
 #include "engine_calls.h"
 #include "foundation/utf_convert.h"
+#include "plugins/dxf/dxf_block_files.h"
 
 namespace dxf_import_bench {
 
@@ -212,6 +213,39 @@ BENCHMARK(BM_DxfConvertRecords)
     ->Args({100000, 0})
     ->Args({10000, 1})
     ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Files of many blocks, each holding a line: the model space inserts every block (flat), or each block
+// inserts the one before it (nested); named as release 12 files do (by name only) or as release 2000 files
+// do (block records, handles, owners by handle). The cost must grow linearly with the number of blocks.
+void BM_DxfImportBlocks(benchmark::State& state) {
+    using namespace dxf_block_files;
+    const int64_t count = state.range(0);
+    const BlockNesting nesting = state.range(1) ? BlockNesting::Nested : BlockNesting::Flat;
+    const BlockNaming naming = state.range(2) ? BlockNaming::ByHandle : BlockNaming::ByName;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("vz_dxf_blocks_bench_" + std::to_string(::getpid()) + "_" + std::to_string(count) + ".dxf");
+    std::ofstream(path, std::ios::binary) << BlocksText(count, nesting, naming);
+    const VzEngineCalls engine = LinkedEngine();
+    const std::u16string file = FromUtf8(path.string());
+    HANDLE drawing = BenchDrawing();
+    for (auto _ : state) {
+        // The drawing an earlier run filled is emptied untimed (BM_DxfEmptyDrawing measures that).
+        state.PauseTiming();
+        vzDrwNew(drawing, nullptr, nullptr);
+        state.ResumeTiming();
+        if (!ImportDxfFile(engine, drawing, file, DxfImportSettings{}))
+            state.SkipWithError("the import failed");
+    }
+    state.counters["blocks"] = static_cast<double>(vzDrwCountObjects(drawing, vzapi::VZ_TABLE_BLOCK));
+    state.SetItemsProcessed(state.iterations() * count);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_DxfImportBlocks)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgNames({"blocks", "nested", "handles"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace dxf_import_bench

@@ -9,6 +9,7 @@
 #include "foundation/geometry/hatch_scan.h"
 #include "foundation/geometry/item_list.h"
 #include "foundation/geometry/polygon_list.h"
+#include "foundation/geometry/polygon_trapezoids.h"
 #include "geometry_bench_shapes.h"
 
 namespace geometry_hatch_bench {
@@ -123,5 +124,19 @@ void BM_DrawBufferHitTest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(buffer.pointCount));
 }
 BENCHMARK(BM_DrawBufferHitTest)->Unit(benchmark::kMicrosecond);
+
+// The filled area of a wavy ring of n vertices with a hole as trapezoids (a solid hatch written to DXF).
+void BM_EvenOddTrapezoids(benchmark::State& state) {
+    const std::vector<std::vector<CGePoint>> loops = {WavyRing(state.range(0), 100.0, 10.0, kLobes),
+                                                      WavyRing(state.range(0) / 25 + 3, 40.0, 3.0, kLobes)};
+    size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = EvenOddTrapezoids(loops).size();
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["trapezoids"] = static_cast<double>(pieces);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvenOddTrapezoids)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace geometry_hatch_bench

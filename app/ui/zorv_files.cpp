@@ -160,11 +160,18 @@ bool Remplace(const QString& name) {
 }
 
 // Writes a drawing under name (the engine writes to a temporary file and puts it in place when
-// complete, keeping the old file as its ".bak" first) and says how it went.
-bool Ecrit(HANDLE hDrw, const QString& name) {
+// complete, keeping the old file as its ".bak" first) and says how it went. Written through an export
+// plug-in, what the format could not hold of the drawing is said too, as the plug-in tells it.
+bool Ecrit(HANDLE hDrw, const QString& name, const QString& plugin = QString()) {
     const bool ok = hDrw != nullptr && vzDrwSave(hDrw, VzText(name), 1, nullptr) != 0;
-    Info(ok ? QStringLiteral("Fichier ") + name + QStringLiteral(" sauvegardé")
-            : QStringLiteral("Sauvegarde de ") + name + QStringLiteral(" impossible !"));
+    QString message = ok ? QStringLiteral("Fichier ") + name + QStringLiteral(" sauvegardé")
+                         : QStringLiteral("Sauvegarde de ") + name + QStringLiteral(" impossible !");
+    if (ok && !plugin.isEmpty()) {
+        const QString leftOut = FromVzText(vzPlugGetOption(VzText(plugin), u"EXP_REPORT"));
+        if (!leftOut.isEmpty())
+            message += QLatin1Char('\n') + leftOut;
+    }
+    Info(message);
     return ok;
 }
 
@@ -334,7 +341,7 @@ void cZorv::Export(int Type, const QString& Fic) {
     for (cFrameCalage* f : {CadS, CadD})
         if (f != nullptr && f->Image.hTab != nullptr)
             vzPropPutBool(f->Image.hTab, VZ_PROP_IMAGE_EMBED, 0);
-    Ecrit(frame->hDrw, name);
+    Ecrit(frame->hDrw, name, format.plugin);
 }
 
 // ---- opening ----

@@ -57,8 +57,11 @@ void VzDbBlock::LinkEntity(VzDbEntity* e) {
 VzDbEntity* VzDbBlock::AddEntity(VzDbEntity* e) {
     if (!e || e->listed_ || (e->owner && e->owner != this))
         return nullptr;
-    if (const VzDbBlock* referenced = e->ReferencedBlock(); referenced && !CanReferenceBlock(referenced))
-        return nullptr;  // the block would draw itself
+    if (VzDbBlock* referenced = e->ReferencedBlock()) {
+        if (!CanReferenceBlock(referenced))
+            return nullptr;  // the block would draw itself
+        referenced->MarkReferenced();
+    }
     e->owner = this;
     VzDrawing* drawing = GetDrawing();
     if (!drawing) {

@@ -948,6 +948,11 @@ public:
     // References of the block show and move by their insertion grip only, and the insertion command places
     // one with its insertion point alone. Kept in the block's file record; no property sets it.
     bool singleGrip = false;
+    // Set for good once a block reference has been bound to this block (MarkReferenced). A block without
+    // it is drawn by no other block, so no reference can lead back to it: ReachesBlock answers at once, and
+    // a nesting built from the innermost block outwards costs no walk per reference.
+    bool everReferenced = false;
+    void MarkReferenced() { everReferenced = true; }
     void* progressProc = nullptr;
     void* progressUser = nullptr;
     // The file of the drawing that was copied into the block (at most kMaxSourcePath characters).

@@ -13,6 +13,9 @@
 bool VzDbBlock::ReachesBlock(const VzDbBlock* target) const {
     if (!target)
         return false;
+    // Only a block some reference was ever bound to can be reached from another block.
+    if (target != this && !target->everReferenced)
+        return false;
     // Every reference added asks this of the block it names, so a deep nesting asks it again and again:
     // the blocks seen are marked with the walk's number rather than gathered in a set.
     static uint64_t walks = 0;

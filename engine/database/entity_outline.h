@@ -88,6 +88,10 @@ struct VzExportState {
 VzExportState& ExportState();
 void ResetExportState();
 
+// True while an entity draws for the export: it gives its geometry as it is, not as a view shows a
+// selection of it.
+inline bool DrawingForExport() { return ExportState().collectingParts; }
+
 // For an entity's draw operation: the next part buffer, emptied, while an export collects parts; null when
 // none is collected (the entity then draws into the buffer it was given) or all kMaxDrawParts are taken.
 VzDrawBuffer* NextDrawPart();

@@ -17,7 +17,8 @@ void Bind(void* library, const char* name, Fn& fn) {
 bool VzEngineCalls::Complete() const {
     return propGetInt && propGetFloat && propGetStr && propGetBool && propGetHandle && propPutInt &&
            drwCountObjects && drwGetFirstObject && drwGetNextObject && blockGetFirstEnt && blockGetNextEnt &&
-           plineGetFirstVer && plineGetNextVer && colorGetIndex;
+           plineGetFirstVer && plineGetNextVer && colorGetIndex && expEntity && expGetPline && expGetVertex &&
+           cRectsGetActive && cRectsActive;
 }
 
 bool VzEngineCalls::ImportComplete() const {
@@ -55,6 +56,11 @@ bool BindEngineCalls(VzEngineCalls& calls) {
     Bind(engine, "vzPlineGetFirstVer", calls.plineGetFirstVer);
     Bind(engine, "vzPlineGetNextVer", calls.plineGetNextVer);
     Bind(engine, "vzColorGetIndex", calls.colorGetIndex);
+    Bind(engine, "vzExpEntity", calls.expEntity);
+    Bind(engine, "vzExpGetPline", calls.expGetPline);
+    Bind(engine, "vzExpGetVertex", calls.expGetVertex);
+    Bind(engine, "vzCRectsGetActive", calls.cRectsGetActive);
+    Bind(engine, "vzCRectsActive", calls.cRectsActive);
     Bind(engine, "vzPropPutFloat", calls.propPutFloat);
     Bind(engine, "vzPropPutStr", calls.propPutStr);
     Bind(engine, "vzPropPutBool", calls.propPutBool);

@@ -21,6 +21,13 @@ struct VzEngineCalls {
     decltype(&vzPlineGetFirstVer) plineGetFirstVer = nullptr;
     decltype(&vzPlineGetNextVer) plineGetNextVer = nullptr;
     decltype(&vzColorGetIndex) colorGetIndex = nullptr;
+    // The drawn geometry of entities that a file format has no record for, taken with the drawing's active
+    // clip rectangle set aside.
+    decltype(&vzExpEntity) expEntity = nullptr;
+    decltype(&vzExpGetPline) expGetPline = nullptr;
+    decltype(&vzExpGetVertex) expGetVertex = nullptr;
+    decltype(&vzCRectsGetActive) cRectsGetActive = nullptr;
+    decltype(&vzCRectsActive) cRectsActive = nullptr;
 
     // The import's functions.
     decltype(&vzPropPutFloat) propPutFloat = nullptr;

@@ -260,7 +260,7 @@ bool CDxfReader::ReadCommonGroup(CDxfEntity& record) {
             record.m_extrusion[static_cast<size_t>((g.m_code - 210) / 10)] = g.Real();
             break;
         case 330:
-            record.m_owner = m_lookup.blocks.Find(m_blocks, g.Handle());
+            record.m_owner = FindBlockByHandle(g.Handle());
             break;
         case 370: {
             const int weight = g.Int();

@@ -9,15 +9,3 @@ uint64_t DxfNameKey(std::u16string_view name) {
         hash = (hash ^ static_cast<uint64_t>(ToLowerChar(c))) * 0x100000001b3ull;
     return hash;
 }
-
-CDxfBlock* CDxfHandleCache::Find(const std::vector<std::unique_ptr<CDxfBlock>>& blocks, uint64_t handle) {
-    const auto known = m_positions.find(handle);
-    if (known != m_positions.end() && known->second < blocks.size() && blocks[known->second]->m_handle == handle)
-        return blocks[known->second].get();
-    for (size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i]->m_handle == handle) {
-            m_positions[handle] = i;
-            return blocks[i].get();
-        }
-    return nullptr;
-}

@@ -23,6 +23,9 @@ struct DxfPluginState {
     std::u16string optionPath; // empty until LoadOptions ran
     DxfProgressProc progress = nullptr;
     void* drawing = nullptr;   // the drawing of the import or export that is running
+    // What the last export could not write, as the text the host shows (empty when nothing was left out);
+    // the host asks for it as the option "EXP_REPORT".
+    std::u16string exportReport;
 
     void Reset() { *this = DxfPluginState{}; }
 };

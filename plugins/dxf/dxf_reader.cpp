@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-namespace dxf_reader {
-
-template <typename Record>
-Record* FindByName(const std::vector<std::unique_ptr<Record>>& list, std::u16string_view name) {
-    for (const auto& record : list)
-        if (DxfSameName(record->Name(), name))
-            return record.get();
-    return nullptr;
-}
-
-}  // namespace dxf_reader
-
 CDxfReader::CDxfReader() { Clear(); }
 
 CDxfReader::~CDxfReader() = default;
@@ -187,21 +175,28 @@ CDxfBlock* CDxfReader::MergeBlockRecord(const CDxfBlock& read) {
     // The entities the block already holds stay: a BLOCK_RECORD table after the entities (or a second
     // one) must neither lose them nor leave the current POLYLINE or INSERT pointing at freed records.
     dxf_reader::MergeHandle(*this, record, read.m_handle);
+    m_lookup.blockHandles.Changed(m_blocks, &record);
     return &record;
 }
 
 CDxfLtype* CDxfReader::FindLtype(std::u16string_view name) const { return m_lookup.ltypes.Find(m_ltypes, name); }
 CDxfLayer* CDxfReader::FindLayer(std::u16string_view name) const { return m_lookup.layers.Find(m_layers, name); }
 CDxfStyle* CDxfReader::FindStyle(std::u16string_view name) const { return m_lookup.styles.Find(m_styles, name); }
-CDxfBlock* CDxfReader::FindBlock(std::u16string_view name) const {
-    // A block renamed at the end of the BLOCKS section ("$Paper_Space" to "*Paper_Space") leaves its old
-    // name in the index: a miss is looked up in the list itself.
-    if (CDxfBlock* block = m_lookup.blockNames.Find(m_blocks, name))
-        return block;
-    return dxf_reader::FindByName(m_blocks, name);
+CDxfBlock* CDxfReader::FindBlock(std::u16string_view name) const { return m_lookup.blockNames.Find(m_blocks, name); }
+
+CDxfBlock* CDxfReader::FindBlockByHandle(uint64_t handle) const {
+    return m_lookup.blockHandles.Find(m_blocks, handle);
 }
 
-CDxfBlock* CDxfReader::FindBlockByHandle(uint64_t handle) const { return m_lookup.blocks.Find(m_blocks, handle); }
+void CDxfReader::SetBlockHandle(CDxfBlock& block, uint64_t handle) {
+    block.m_handle = handle;
+    m_lookup.blockHandles.Changed(m_blocks, &block);
+}
+
+void CDxfReader::RenameBlock(CDxfBlock& block, std::u16string_view name) {
+    block.SetName(name);
+    m_lookup.blockNames.Changed(m_blocks, &block);
+}
 
 CDxfLayer* CDxfReader::AddLayer(std::u16string_view name) {
     if (FindLayer(name))

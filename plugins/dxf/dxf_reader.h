@@ -121,6 +121,9 @@ public:
     CDxfStyle* FindStyle(std::u16string_view name) const;
     CDxfBlock* FindBlock(std::u16string_view name) const;
     CDxfBlock* FindBlockByHandle(uint64_t handle) const;
+    // Give a listed block a new handle or name; its look-ups follow.
+    void SetBlockHandle(CDxfBlock& block, uint64_t handle);
+    void RenameBlock(CDxfBlock& block, std::u16string_view name);
     // A new layer of that name (defaults, handle m_maxHandle + 1); null when the name exists.
     CDxfLayer* AddLayer(std::u16string_view name);
     // A new block of that name (handle m_maxHandle + 1).

@@ -506,12 +506,8 @@ bool CDxfReader::ReadBlocks() {
         if (value == "ENDSEC") {
             m_curBlock = nullptr;
             // R12 files name the paper space "$PAPER_SPACE".
-            for (const auto& block : m_blocks) {
-                if (DxfSameName(block->Name(), u"$Paper_Space")) {
-                    block->SetName(u"*Paper_Space");
-                    break;
-                }
-            }
+            if (CDxfBlock* paper = FindBlock(u"$Paper_Space"))
+                RenameBlock(*paper, u"*Paper_Space");
             return true;
         }
         if (value == "BLOCK") {
@@ -565,7 +561,7 @@ bool CDxfReader::ReadBlockHeader() {
         if (!block)
             block = AddBlock(b.name);
         if (b.handle != 0)
-            block->m_handle = b.handle;
+            SetBlockHandle(*block, b.handle);
     }
     m_curBlock = block;
     block->m_description = b.description;

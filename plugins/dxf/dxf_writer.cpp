@@ -9,9 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dxf_drawn.h"
+#include "dxf_export_report.h"
 #include "dxf_output.h"
 #include "dxf_text.h"
 #include "foundation/geometry/ellipse.h"
+#include "foundation/geometry/polygon_trapezoids.h"
 #include "foundation/object_id.h"
 #include "foundation/safe_file.h"
 
@@ -26,22 +29,83 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr uint64_t kHandleSeedGap = 1000000;
 constexpr int kEllipseSegments = 128;
 
+// Property ids of the radial and diametric dimensions (the engine's own numbers; the API header does not
+// name them).
+constexpr int kDimDiaCentreX = 6071, kDimDiaCentreY = 6072, kDimDiaPointX = 6073, kDimDiaPointY = 6074;
+constexpr int kDimDiaFarX = 6075, kDimDiaFarY = 6076, kDimDiaTextX = 6077, kDimDiaTextY = 6078;
+constexpr int kDimRadCentreX = 6086, kDimRadCentreY = 6087, kDimRadPointX = 6088, kDimRadPointY = 6089;
+constexpr int kDimRadTextX = 6090, kDimRadTextY = 6091;
+
+// How an entity goes into the file.
+enum class Way {
+    Record,     // a record of the file's own for its kind
+    Hatch,      // its lines or its filled area, in a block of its own placed by an INSERT
+    Dimension,  // a DIMENSION whose block holds what it draws
+    Drawn,      // what it draws: one chain as a record of its own, several in a block placed by an INSERT
+    Skipped,    // no part of the drawing: a clip rectangle marks what a view or a piece save shows
+    LeftOut,    // the file cannot hold it: told in the export's report
+};
+
+Way WayOf(int type) {
+    switch (type) {
+    case VZ_ENT_LINE:
+    case VZ_ENT_POLYLINE:
+    case VZ_ENT_CIRCLE:
+    case VZ_ENT_ARC:
+    case VZ_ENT_BLOCKREF:
+    case VZ_ENT_POINT:
+    case VZ_ENT_ELLIPSE:
+    case VZ_ENT_TEXT:
+    case VZ_ENT_TEXTWIN:
+    case VZ_ENT_RECT:
+    case VZ_ENT_FACE:
+        return Way::Record;
+    case VZ_ENT_HATCH:
+        return Way::Hatch;
+    // A release 10 file knows linear, aligned, angular, diametric and radial dimensions; ordinate
+    // dimensions came later and go in as what they draw.
+    case VZ_ENT_DIMLIN:
+    case VZ_ENT_DIMALI:
+    case VZ_ENT_DIMANG:
+    case VZ_ENT_DIMDIA:
+    case VZ_ENT_DIMRAD:
+        return Way::Dimension;
+    case VZ_ENT_CLIPRECT:
+        return Way::Skipped;
+    case VZ_ENT_XLINE:
+    case VZ_ENT_IMAGEREF:
+    case VZ_ENT_ECW:
+    case VZ_ENT_ATTDEF:
+        return Way::LeftOut;
+    default:
+        return Way::Drawn;
+    }
+}
+
+// What the report names an entity left out as.
+DxfLeftOut LeftOutKind(int type) {
+    switch (type) {
+    case VZ_ENT_XLINE: return DxfLeftOut::ConstructionLine;
+    case VZ_ENT_IMAGEREF:
+    case VZ_ENT_ECW: return DxfLeftOut::Image;
+    case VZ_ENT_ATTDEF: return DxfLeftOut::AttributeDefinition;
+    default: return DxfLeftOut::Undrawn;
+    }
+}
+
 std::string LowerHex(uint64_t value) {
     char digits[20];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
     return std::string(digits, static_cast<size_t>(result.ptr - digits));
 }
 
-struct Point2 {
-    double x, y;
-};
-
 class DxfWriter {
 public:
-    DxfWriter(const VzEngineCalls& engine, void* drawing, DxfOutput& out)
-        : vz_(engine), drawing_(drawing), out_(out) {}
+    DxfWriter(const VzEngineCalls& engine, void* drawing, DxfOutput& out, DxfExportReport& report)
+        : vz_(engine), drawing_(drawing), out_(out), report_(report) {}
 
     void Run() {
+        const DxfWholeEntities whole(vz_, drawing_);
         NameRecords();
         WriteHeader();
         WriteTables();
@@ -158,10 +222,9 @@ private:
             info.standard = Bool(style, VZ_PROP_TSTYLE_ISSTANDARD);
             styles_[style] = std::move(info);
         }
-        used.clear();
         for (void* block : Records(VZ_TABLE_BLOCK))
             if (IsWrittenBlock(block))
-                blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name), used);
+                blocks_[block] = UniqueName(Str(block, VZ_PROP_TREC_NAME, DxfTextKind::Name), blockKeys_);
     }
 
     // Only ordinary blocks: the model space and the layouts are no blocks of the file. A paper space read
@@ -260,6 +323,7 @@ private:
     void WriteBlocks() {
         out_.Text(0, "SECTION");
         out_.Text(2, "BLOCKS");
+        WriteDrawnBlocks();
         for (void* block : Records(VZ_TABLE_BLOCK)) {
             if (!IsWrittenBlock(block))
                 continue;
@@ -293,10 +357,248 @@ private:
             out_.Text(0, "ENDSEC");
     }
 
-    // The groups every entity record starts with; returns its layer's name.
-    const std::string& EntityHeader(void* e, const char* record) {
+    // ---- what the file has no record for, in blocks of their own ----
+
+    // The anonymous blocks of the entities that go in as what they draw, before any block or entity that
+    // places them: a hatch's block (named "*X" as release 10 files name them), a dimension's ("*D"), and the
+    // block of any other entity that draws several chains ("*U").
+    void WriteDrawnBlocks() {
+        std::vector<void*> blocks;
+        for (void* block : Records(VZ_TABLE_BLOCK))
+            if (IsWrittenBlock(block))
+                blocks.push_back(block);
+        if (void* model = vz_.propGetHandle(drawing_, VZ_PROP_DRW_BLOCK_MODEL))
+            blocks.push_back(model);
+        for (void* block : blocks)
+            for (void* e = vz_.blockGetFirstEnt(block); e; e = vz_.blockGetNextEnt(block, e))
+                WriteDrawnBlock(e);
+    }
+
+    void WriteDrawnBlock(void* e) {
+        const Way way = WayOf(vz_.propGetInt(e, VZ_PROP_ENT_TYPE));
+        if (way == Way::Hatch) {
+            const DxfHatchDrawing hatch = HatchDrawing(DrawnChains(vz_, e));
+            if (!hatch.lines.empty()) {
+                OpenAnonymousBlock(e, "*X");
+                for (const DxfChain& line : hatch.lines)
+                    WriteChain(e, line, false);
+                CloseAnonymousBlock();
+            } else if (!hatch.fill.empty()) {
+                const std::vector<CGeTrapezoid> pieces = EvenOddTrapezoids(hatch.fill);
+                if (pieces.empty())
+                    return;
+                OpenAnonymousBlock(e, "*X");
+                for (const CGeTrapezoid& piece : pieces)
+                    WriteSolid(e, piece);
+                CloseAnonymousBlock();
+            }
+        } else if (way == Way::Dimension || way == Way::Drawn) {
+            const std::vector<DxfChain> chains = DrawnChains(vz_, e);
+            // One chain needs no block: it is written as the entity itself.
+            if (chains.empty() || (way == Way::Drawn && chains.size() == 1))
+                return;
+            OpenAnonymousBlock(e, way == Way::Dimension ? "*D" : "*U");
+            for (const DxfChain& chain : chains)
+                WriteChain(e, chain, false);
+            CloseAnonymousBlock();
+        }
+    }
+
+    void OpenAnonymousBlock(void* e, const char* prefix) {
+        // The first free name of the prefix and a number, among the names of the file's blocks.
+        std::string name;
+        for (int& n = anonymousNumbers_[prefix[1]];;) {
+            name = prefix + std::to_string(++n);
+            if (blockKeys_.insert(NameKey(name)).second)
+                break;
+        }
+        out_.Text(0, "BLOCK");
+        out_.Text(8, "0");
+        out_.Text(2, name);
+        out_.Int(70, 1);  // anonymous
+        out_.Real(10, 0.0);
+        out_.Real(20, 0.0);
+        out_.Real(30, 0.0);
+        out_.Text(3, name);
+        out_.Text(1, "");
+        drawnBlocks_[e] = std::move(name);
+    }
+
+    void CloseAnonymousBlock() {
+        out_.Text(0, "ENDBLK");
+        out_.Text(8, "0");
+    }
+
+    // A chain as a point, a line or a polyline at the entity's elevation, on its layer, in its linetype and
+    // colour; with the entity's handle (`own`), or with the next free one as a part of its block.
+    void WriteChain(void* e, const DxfChain& chain, bool own) {
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        const std::vector<CGePoint>& p = chain.points;
+        if (p.size() == 1) {
+            EntityHeader(e, "POINT", own);
+            out_.Real(10, p[0].x);
+            out_.Real(20, p[0].y);
+            out_.Real(30, z);
+        } else if (p.size() == 2 && !chain.closed) {
+            EntityHeader(e, "LINE", own);
+            out_.Real(10, p[0].x);
+            out_.Real(20, p[0].y);
+            out_.Real(30, z);
+            out_.Real(11, p[1].x);
+            out_.Real(21, p[1].y);
+            out_.Real(31, z);
+        } else if (p.size() >= 2) {
+            WritePointPolyline(e, p.data(), p.size(), chain.closed, own);
+        }
+    }
+
+    // A filled piece of a hatch: a SOLID, whose third and fourth corners follow the second side's ends.
+    void WriteSolid(void* e, const CGeTrapezoid& t) {
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        EntityHeader(e, "SOLID", false);
+        const double corners[4][2] = {
+            {t.bottomLeft, t.bottom}, {t.bottomRight, t.bottom}, {t.topLeft, t.top}, {t.topRight, t.top}};
+        for (int i = 0; i < 4; ++i) {
+            out_.Real(10 + i, corners[i][0]);
+            out_.Real(20 + i, corners[i][1]);
+            out_.Real(30 + i, z);
+        }
+    }
+
+    // The INSERT of the entity's own block at the origin, carrying the entity's handle and properties.
+    void WriteDrawnInsert(void* e, const std::string& block) {
+        EntityHeader(e, "INSERT");
+        out_.Text(2, block);
+        out_.Real(10, 0.0);
+        out_.Real(20, 0.0);
+        out_.Real(30, Float(e, VZ_PROP_ENT_Z));
+    }
+
+    // An entity with no record of its kind: its block, else its one chain. An entity that gives no chain
+    // though the drawing shows it somewhere (its extents are not empty) is told in the report; an empty one
+    // (a hatch without boundary, a multi-line without vertices) has nothing to lose.
+    void WriteDrawn(void* e, Way way) {
+        const auto block = drawnBlocks_.find(e);
+        if (block != drawnBlocks_.end()) {
+            if (way == Way::Dimension)
+                WriteDimension(e, block->second);
+            else
+                WriteDrawnInsert(e, block->second);
+            return;
+        }
+        if (way != Way::Drawn)
+            return;
+        const std::vector<DxfChain> chains = DrawnChains(vz_, e);
+        if (chains.size() == 1)
+            WriteChain(e, chains[0], true);
+        else if (chains.empty() && HasExtents(e))
+            report_.Add(DxfLeftOut::Undrawn);
+    }
+
+    bool HasExtents(void* e) {
+        return Float(e, VZ_PROP_ENT_XMIN) != 0.0 || Float(e, VZ_PROP_ENT_YMIN) != 0.0 ||
+               Float(e, VZ_PROP_ENT_XMAX) != 0.0 || Float(e, VZ_PROP_ENT_YMAX) != 0.0;
+    }
+
+    // ---- dimensions ----
+
+    CGePoint Point(void* e, int xProp, int yProp) { return {Float(e, xProp), Float(e, yProp)}; }
+
+    void Point(int code, const CGePoint& p, double z) {
+        out_.Real(code, p.x);
+        out_.Real(code + 10, p.y);
+        out_.Real(code + 20, z);
+    }
+
+    // `p` moved onto the line through `on` in the direction `angle`.
+    static CGePoint OntoLine(const CGePoint& p, const CGePoint& on, double angle) {
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        const double t = (p.x - on.x) * ux + (p.y - on.y) * uy;
+        return {on.x + t * ux, on.y + t * uy};
+    }
+
+    // A DIMENSION whose block holds what the dimension draws, with the definition points of its kind, so
+    // that a program reading the file keeps it as one dimension with its measurement.
+    void WriteDimension(void* e, const std::string& block) {
+        const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
+        const double z = Float(e, VZ_PROP_ENT_Z);
+        EntityHeader(e, "DIMENSION");
+        out_.Text(2, block);
+        CGePoint definition, text;
+        int kind = 0;
+        switch (type) {
+        case VZ_ENT_DIMLIN:
+        case VZ_ENT_DIMALI: {
+            const bool linear = type == VZ_ENT_DIMLIN;
+            const CGePoint p1 = linear ? Point(e, VZ_PROP_DIMLIN_DP1X, VZ_PROP_DIMLIN_DP1Y)
+                                       : Point(e, VZ_PROP_DIMALI_DP1X, VZ_PROP_DIMALI_DP1Y);
+            const CGePoint p2 = linear ? Point(e, VZ_PROP_DIMLIN_DP2X, VZ_PROP_DIMLIN_DP2Y)
+                                       : Point(e, VZ_PROP_DIMALI_DP2X, VZ_PROP_DIMALI_DP2Y);
+            text = linear ? Point(e, VZ_PROP_DIMLIN_TPX, VZ_PROP_DIMLIN_TPY)
+                          : Point(e, VZ_PROP_DIMALI_TPX, VZ_PROP_DIMALI_TPY);
+            const double angle = linear ? Float(e, VZ_PROP_DIMLIN_ANGLE) : std::atan2(p2.y - p1.y, p2.x - p1.x);
+            // Where the dimension line meets the second extension line.
+            definition = OntoLine(p2, text, angle);
+            kind = linear ? 0 : 1;
+            Point(10, definition, z);
+            Point(11, text, z);
+            out_.Int(70, kind);
+            DimensionText(e);
+            Point(13, p1, z);
+            Point(14, p2, z);
+            if (linear)
+                out_.Real(50, angle * kDegreesPerRadian);
+            return;
+        }
+        case VZ_ENT_DIMDIA:
+        case VZ_ENT_DIMRAD: {
+            const bool diameter = type == VZ_ENT_DIMDIA;
+            const CGePoint centre = diameter ? Point(e, kDimDiaCentreX, kDimDiaCentreY) : Point(e, kDimRadCentreX, kDimRadCentreY);
+            const CGePoint onCurve = diameter ? Point(e, kDimDiaPointX, kDimDiaPointY) : Point(e, kDimRadPointX, kDimRadPointY);
+            text = diameter ? Point(e, kDimDiaTextX, kDimDiaTextY) : Point(e, kDimRadTextX, kDimRadTextY);
+            // A diameter runs from the far end of the diameter (group 10) to the point on the curve; a
+            // radius from the centre.
+            definition = diameter ? Point(e, kDimDiaFarX, kDimDiaFarY) : centre;
+            Point(10, definition, z);
+            Point(11, text, z);
+            out_.Int(70, diameter ? 3 : 4);
+            DimensionText(e);
+            Point(15, onCurve, z);
+            out_.Real(40, std::hypot(text.x - onCurve.x, text.y - onCurve.y));
+            return;
+        }
+        default: {  // angular, between two lines
+            const CGePoint arc = Point(e, VZ_PROP_DIMANG_APX, VZ_PROP_DIMANG_APY);
+            Point(10, Point(e, VZ_PROP_DIMANG_V22X, VZ_PROP_DIMANG_V22Y), z);
+            Point(11, arc, z);
+            out_.Int(70, 2);
+            DimensionText(e);
+            Point(13, Point(e, VZ_PROP_DIMANG_V11X, VZ_PROP_DIMANG_V11Y), z);
+            Point(14, Point(e, VZ_PROP_DIMANG_V12X, VZ_PROP_DIMANG_V12Y), z);
+            Point(15, Point(e, VZ_PROP_DIMANG_V21X, VZ_PROP_DIMANG_V21Y), z);
+            Point(16, arc, z);
+            return;
+        }
+        }
+    }
+
+    // The user's text, when the dimension has one ("<>" in it stands for the measurement, as in the file).
+    void DimensionText(void* e) {
+        const std::string text = Str(e, VZ_PROP_DIM_TEXT, DxfTextKind::Text);
+        if (!text.empty())
+            out_.Text(1, text);
+    }
+
+    // ---- records ----
+
+    // The groups every entity record starts with: the entity's handle (`own`), or the next free one for a
+    // record that is a part of the entity's block; returns its layer's name.
+    const std::string& EntityHeader(void* e, const char* record, bool own = true) {
         out_.Text(0, record);
-        out_.Text(5, Str(e, VZ_PROP_ENT_ID, DxfTextKind::Handle));
+        if (own)
+            out_.Text(5, Str(e, VZ_PROP_ENT_ID, DxfTextKind::Handle));
+        else
+            NextHandle();
         const std::string& layer = LayerName(vz_.propGetHandle(e, VZ_PROP_ENT_LAYER));
         out_.Text(8, layer);
         const LinetypeInfo& lt = Linetype(vz_.propGetHandle(e, VZ_PROP_ENT_LINETYPE));
@@ -327,6 +629,25 @@ private:
 
     void WriteEntity(void* e) {
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
+        switch (WayOf(type)) {
+        case Way::Record:
+            WriteRecord(e, type);
+            // The file's records draw no fill: a filled entity keeps its outline only.
+            if (Bool(e, VZ_PROP_ENT_FILLED) && type != VZ_ENT_TEXT && type != VZ_ENT_TEXTWIN && type != VZ_ENT_BLOCKREF)
+                report_.Add(DxfLeftOut::Fill);
+            return;
+        case Way::Skipped:
+            return;
+        case Way::LeftOut:
+            report_.Add(LeftOutKind(type));
+            return;
+        default:
+            WriteDrawn(e, WayOf(type));
+            return;
+        }
+    }
+
+    void WriteRecord(void* e, int type) {
         switch (type) {
         case VZ_ENT_LINE:
             EntityHeader(e, "LINE");
@@ -398,9 +719,22 @@ private:
         case VZ_ENT_RECT:
             WriteRectangle(e);
             break;
+        case VZ_ENT_FACE:
+            WriteFace(e);
+            break;
         default:
-            break;  // a kind the file's release has no record for
+            break;
         }
+    }
+
+    void WriteFace(void* e) {
+        EntityHeader(e, "3DFACE");
+        for (int corner = 0; corner < 4; ++corner)
+            for (int axis = 0; axis < 3; ++axis)
+                out_.Real(10 + corner + 10 * axis, Float(e, VZ_PROP_FACE_X0 + 3 * corner + axis));
+        const int hidden = vz_.propGetInt(e, VZ_PROP_FACE_HIDDEN) & 0x0F;
+        if (hidden != 0)
+            out_.Int(70, hidden);
     }
 
     void WritePolyline(void* e) {
@@ -428,10 +762,11 @@ private:
         SeqEnd(layer);
     }
 
-    // A polyline of points without widths or bulges, at the entity's elevation.
-    void WritePointPolyline(void* e, const Point2* points, size_t count, bool closed) {
+    // A polyline of points without widths or bulges, at the entity's elevation; with the entity's handle
+    // (`own`), or the next free one as a part of the entity's block.
+    void WritePointPolyline(void* e, const CGePoint* points, size_t count, bool closed, bool own = true) {
         const double z = Float(e, VZ_PROP_ENT_Z);
-        const std::string& layer = EntityHeader(e, "POLYLINE");
+        const std::string& layer = EntityHeader(e, "POLYLINE", own);
         PolylineHead(z, closed);
         for (size_t i = 0; i < count; ++i) {
             out_.Text(0, "VERTEX");
@@ -471,7 +806,7 @@ private:
         const int n = ellipse.ComputePoints(computed, kEllipseSegments);
         if (n < 2)
             return;
-        std::vector<Point2> points(static_cast<size_t>(n));
+        std::vector<CGePoint> points(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             points[static_cast<size_t>(i)] = {computed[i].x, computed[i].y};
         WritePointPolyline(e, points.data(), points.size(), n > 2 && sweep == 0.0);
@@ -483,13 +818,13 @@ private:
         const double w = Float(e, VZ_PROP_RECT_WIDTH);
         const double h = Float(e, VZ_PROP_RECT_HEIGHT);
         const double a = Float(e, VZ_PROP_RECT_ANGLE);
-        const Point2 corners[4] = {
+        const CGePoint corners[4] = {
             {cx - w / 2, cy - h / 2}, {cx - w / 2, cy + h / 2}, {cx + w / 2, cy + h / 2}, {cx + w / 2, cy - h / 2}};
         const double c = std::cos(a), s = std::sin(a);
-        Point2 points[4];
+        CGePoint points[4];
         size_t n = 0;
-        const Point2* previous = nullptr;
-        for (const Point2& p : corners) {
+        const CGePoint* previous = nullptr;
+        for (const CGePoint& p : corners) {
             // A corner on the one before it (a rectangle of no width or height) is dropped.
             if (previous && std::fabs(p.x - previous->x) <= 1e-7 && std::fabs(p.y - previous->y) <= 1e-7)
                 continue;
@@ -568,7 +903,11 @@ private:
     const VzEngineCalls& vz_;
     void* drawing_;
     DxfOutput& out_;
-    uint64_t counter_ = 0;  // handle of the next vertex or sequence end
+    DxfExportReport& report_;
+    uint64_t counter_ = 0;  // handle of the next vertex, sequence end or part of an entity's block
+    std::unordered_set<std::string> blockKeys_;             // the file's block names, as NameKey gives them
+    std::unordered_map<void*, std::string> drawnBlocks_;    // the entities placed through blocks of their own
+    std::unordered_map<char, int> anonymousNumbers_;        // last number given after each prefix
     std::unordered_map<void*, std::string> layers_;
     std::unordered_map<void*, LinetypeInfo> linetypes_;
     std::unordered_map<void*, StyleInfo> styles_;
@@ -586,21 +925,24 @@ bool CanWrite(const VzEngineCalls& engine, void* drawing) {
 
 }  // namespace
 
-bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out) {
+bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out, DxfExportReport* report) {
     if (!CanWrite(engine, drawing))
         return false;
-    DxfWriter(engine, drawing, out).Run();
+    DxfExportReport ignored;
+    DxfWriter(engine, drawing, out, report ? *report : ignored).Run();
     return true;
 }
 
-bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision) {
+bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision,
+                   DxfExportReport* report) {
     if (!CanWrite(engine, drawing))
         return false;
     SafeFileWriter file;
     if (!file.Open(path, true))
         return false;
     DxfOutput out(&file, precision);
-    DxfWriter(engine, drawing, out).Run();
+    DxfExportReport ignored;
+    DxfWriter(engine, drawing, out, report ? *report : ignored).Run();
     if (!out.Flush()) {
         file.Discard();
         return false;

@@ -4,19 +4,26 @@
 
 #include "engine_calls.h"
 
+class DxfExportReport;
 class DxfOutput;
 
 // The DXF writer: an engine drawing as an ASCII DXF file of release 10 (AC1006) with its header, the
 // linetype, layer and text style tables, the block definitions and the entities of the model space. Lines,
-// polylines, circles, arcs, block references, points, ellipses (as polylines of 128 segments), texts,
-// window texts and rectangles (as closed polylines) are written; other entity kinds are left out. Names
-// and texts are written in Windows-1252.
+// polylines, circles, arcs, block references, points, 3D faces, ellipses (as polylines of 128 segments),
+// texts, window texts and rectangles (as closed polylines) have records of their own. Every other entity
+// goes in as what it draws, on its layer, in its linetype and colour: a hatch as its pattern's lines or its
+// filled area (SOLID records) in an anonymous block placed by an INSERT, a dimension as a DIMENSION with the
+// block of its lines, arrows and text, any other kind as its chains (one record, or an anonymous block when
+// it draws several). What the file cannot hold (construction lines, images, attribute definitions, fills of
+// closed entities, entities that draw nothing for exporters) is counted in the report. Names and texts are
+// written in Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
-// written then).
-bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out);
+// written then). With a report, what was left out is counted into it.
+bool WriteDxf(const VzEngineCalls& engine, void* drawing, DxfOutput& out, DxfExportReport* report = nullptr);
 
 // Writes the drawing into the file `path` with `precision` decimals for the reals. The file is replaced
 // only when it was written whole: on any failure (no drawing, a folder that cannot be written, a full disk)
 // the result is false and an earlier file of that name stays as it was.
-bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision);
+bool ExportDxfFile(const VzEngineCalls& engine, void* drawing, std::u16string_view path, int precision,
+                   DxfExportReport* report = nullptr);

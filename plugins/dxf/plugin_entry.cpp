@@ -1,9 +1,12 @@
 // The entry points through which the engine's plug-in host uses the library: interface 0 reads DXF files
 // into drawings, interface 1 writes drawings as DXF files. The plug-in shows no message: a failure is
-// told by the result alone.
+// told by the result alone, and what an export could not write by the text the host asks for as the
+// option "EXP_REPORT".
 
 #include <string>
+#include <string_view>
 
+#include "dxf_export_report.h"
 #include "dxf_import.h"
 #include "dxf_options.h"
 #include "dxf_writer.h"
@@ -33,6 +36,10 @@ constexpr const char* kExtension = "dxf";
 constexpr const char* kFilter = "AutoCAD Drawing eXchange Format (*.dxf)|*.dxf|";
 
 bool IsKnownInterface(int iface) { return static_cast<unsigned>(iface) <= kWriteInterface; }
+
+// The option the host asks for what the last export left out, and the size of the host's value buffer.
+constexpr std::u16string_view kExportReportKey = u"EXP_REPORT";
+constexpr size_t kOptionValueUnits = 256;
 
 // Sets the process-wide progress procedure and drawing for the length of one import or export.
 class RunningCall {
@@ -81,9 +88,11 @@ VZ_PLUG_EXPORT int VzPlug_SetOption(const char16_t* key, const char16_t* value, 
 }
 
 VZ_PLUG_EXPORT int VzPlug_GetOption(const char16_t* key, char16_t* value) {
-    (void)key;
-    (void)value;
-    return 0;  // the plug-in answers no option queries
+    // The one query answered: what the last export could not write. The options themselves are not told.
+    if (PluginHostText(key) != kExportReportKey)
+        return 0;
+    CopyPluginWideText(value, kOptionValueUnits, DxfState().exportReport);
+    return 1;
 }
 
 VZ_PLUG_EXPORT void VzPlug_DlgOptions(int iface, void* owner, unsigned char saveSettings) {
@@ -119,11 +128,16 @@ VZ_PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileN
     if (iface != kWriteInterface || !fileName || !fileName[0])
         return 0;
     const RunningCall call(progress, drawing);
+    DxfState().exportReport.clear();
     VzEngineCalls engine;
     BindEngineCalls(engine);
     if (!engine.Complete())
         return 0;
-    return ExportDxfFile(engine, drawing, PluginHostText(fileName), DxfState().precision) ? 1 : 0;
+    DxfExportReport report;
+    if (!ExportDxfFile(engine, drawing, PluginHostText(fileName), DxfState().precision, &report))
+        return 0;
+    DxfState().exportReport = report.Text();
+    return 1;
 }
 
 VZ_PLUG_EXPORT int VzPlug_GetPreview(const char16_t* fileName, void* buffer, int size) {

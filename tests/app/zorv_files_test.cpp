@@ -854,8 +854,13 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
         EXPECT_EQ(saveRequests[0].filter, filter);
         ASSERT_EQ(messages.size(), 1u);
         if (c.written.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
-            // A DXF file of the drawing: its first group opens a section.
-            EXPECT_EQ(messages[0], QStringLiteral("Fichier ") + c.written + QStringLiteral(" sauvegardé"));
+            // A DXF file of the drawing: its first group opens a section. The message also says what the
+            // file could not hold: the photo, and the fill of the rectified drawing's frame.
+            const QString leftOut = c.type == kFrameRectified
+                                        ? QStringLiteral("1 image, 1 remplissage (seul son contour est écrit).")
+                                        : QStringLiteral("1 image.");
+            EXPECT_EQ(messages[0], QStringLiteral("Fichier ") + c.written + QStringLiteral(" sauvegardé\n") +
+                                       QStringLiteral("Non écrit dans le fichier DXF : ") + leftOut);
             EXPECT_TRUE(ReadAll(c.written).startsWith("  0\r\nSECTION\r\n")) << ReadAll(c.written).left(40).toStdString();
             QFile::remove(c.written);
         } else {

@@ -28,7 +28,7 @@ VzDbEntity* VzDbBlockRef::CopyToBlock(VzDbBlock* target) const {
         return nullptr;
     VzDbBlockRef* copy = Create(target);
     copy->blockId_ = blockId_;
-    copy->block_ = block_;
+    copy->Bind(block_);
     copy->insert_ = insert_;
     copy->scaleX_ = scaleX_;
     copy->scaleY_ = scaleY_;
@@ -50,12 +50,18 @@ void VzDbBlockRef::ResolveRefs(const VzDbEntity* source, VzDrawing* target) {
     if (!other || !other->block_ || !target)
         return;
     // FindBlock compares names without regard to case.
-    block_ = target->Blocks().FindBlock(other->block_->GetName());
+    Bind(target->Blocks().FindBlock(other->block_->GetName()));
     if (block_)
         blockId_ = block_->GetId();
 }
 
 // ---- block binding ----
+
+void VzDbBlockRef::Bind(VzDbBlock* block) {
+    block_ = block;
+    if (block)
+        block->MarkReferenced();
+}
 
 bool VzDbBlockRef::SetBlock(VzDbBlock* newBlock) { return StoreBlock(newBlock, true); }
 
@@ -72,7 +78,7 @@ bool VzDbBlockRef::StoreBlock(VzDbBlock* newBlock, bool defaultValues) {
         return false;
     const int64_t oldId = static_cast<int64_t>(blockId_);
     const std::u16string oldValues = AttribValuesText();
-    block_ = newBlock;
+    Bind(newBlock);
     blockId_ = newBlock->GetId();
     if (newBlock->flags & kVzBlockHasAttdefs)
         UpdateAttribs(defaultValues);
@@ -101,7 +107,7 @@ bool VzDbBlockRef::SetBlockById(uint64_t id) {
 
 bool VzDbBlockRef::ResolveBlock() {
     VzDrawing* drawing = GetDrawing();
-    block_ = drawing ? drawing->Blocks().FindBlockById(blockId_) : nullptr;
+    Bind(drawing ? drawing->Blocks().FindBlockById(blockId_) : nullptr);
     if (!block_ || !block_->HasLiveEntity()) {
         block_ = nullptr;
         return false;

@@ -251,6 +251,9 @@ private:
     // Replaces the attribute list by copies of the other's.
     void CopyAttribsFrom(const VzDbBlockRef& other);
     bool StoreScale(double& slot, int32_t propId, double value);
+    // Every block the reference points at goes through here, so that the block knows it is referenced
+    // (the loop check relies on it).
+    void Bind(VzDbBlock* block);
 
     uint64_t blockId_ = 0;
     VzDbBlock* block_ = nullptr;  // not owned

@@ -23,7 +23,9 @@ bool DashHitsBox(const VzHatchDash& dash, const CGeLine& pick) {
 }  // namespace
 
 void VzDbHatch::Draw(VzDrawBuffer& buffer) {
-    const bool outline = (flags & kEntSelected) || solid_ || segments_.size() < 3;
+    // A view shows a selected hatch by its boundary; an export takes its lines whatever the selection.
+    const bool selectedInView = (flags & kEntSelected) && !DrawingForExport();
+    const bool outline = selectedInView || solid_ || segments_.size() < 3;
     if (!outline) {
         // The view paints the segment list itself: the buffer would hold only a few hundred runs.
         buffer.viewWords[1] = kHatchBoundaryViewWord;

@@ -165,6 +165,26 @@ TEST_F(BlkRefApiTest, LoopsAreRefusedByHandleAndById) {
     EXPECT_NE(vzBlockAddBlockRef(ms, a, 0, 0, 1, 0), nullptr);
 }
 
+// A reference pointed at another block afterwards is checked as a new one: built from the innermost block
+// outwards, a nesting refuses the loop that re-pointing its innermost reference would close.
+TEST_F(BlkRefApiTest, RepointingAReferenceIntoALoopIsRefused) {
+    HANDLE inner = UnitBlock(u"INNER");
+    HANDLE leaf = UnitBlock(u"LEAF");
+    HANDLE innerRef = vzBlockAddBlockRef(inner, leaf, 0, 0, 1, 0);
+    ASSERT_NE(innerRef, nullptr);
+    HANDLE middle = UnitBlock(u"MIDDLE");
+    ASSERT_NE(vzBlockAddBlockRef(middle, inner, 0, 0, 1, 0), nullptr);
+    HANDLE outer = UnitBlock(u"OUTER");
+    ASSERT_NE(vzBlockAddBlockRef(outer, middle, 0, 0, 1, 0), nullptr);
+    EXPECT_FALSE(vzPropPutHandle(innerRef, vzapi::VZ_PROP_BLKREF_NAME, outer));
+    EXPECT_FALSE(vzPropPutHandle(innerRef, vzapi::VZ_PROP_BLKREF_NAME, inner));
+    EXPECT_EQ(Ref(innerRef)->Block(), static_cast<VzDbBlock*>(leaf));
+    // A block beside the nesting is no loop.
+    HANDLE other = UnitBlock(u"OTHER");
+    EXPECT_TRUE(vzPropPutHandle(innerRef, vzapi::VZ_PROP_BLKREF_NAME, other));
+    EXPECT_EQ(Ref(innerRef)->Block(), static_cast<VzDbBlock*>(other));
+}
+
 TEST_F(BlkRefApiTest, ByIdTheReferenceHoldsTheIdUntilTheDrawingIsRead) {
     HANDLE b = UnitBlock(u"UNIT");
     const uint64_t id = static_cast<VzDbBlock*>(b)->GetId();

@@ -107,3 +107,29 @@ TEST_F(BlockRefCyclesTest, DeepNestingEndsWithoutRecursion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nesting built from the innermost block outwards (as files list their blocks) asks each new reference
+// about a block nothing draws yet: no walk goes down the blocks already nested. The walks mark the blocks
+// they meet, so the innermost block keeps the mark of the first walk.
+TEST_F(BlockRefCyclesTest, NestingBuiltInsideOutWalksNoBlockAgain) {
+    std::vector<VzDbBlock*> chain;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string digits = std::to_string(i);
+        chain.push_back(Block(u"N" + std::u16string(digits.begin(), digits.end())));
+    }
+    ASSERT_NE(Ref(chain[1], chain[0]), nullptr);
+    const uint64_t innermostMark = chain[0]->reachWalk;
+    for (size_t i = 2; i < chain.size(); ++i)
+        ASSERT_NE(Ref(chain[i], chain[i - 1]), nullptr);
+    EXPECT_EQ(chain[0]->reachWalk, innermostMark);
+    // The loops the nesting would close are still refused, from either end and from the middle.
+    EXPECT_EQ(Ref(chain[0], chain.back()), nullptr);
+    EXPECT_EQ(Ref(chain[1500], chain[2000]), nullptr);
+    EXPECT_EQ(Ref(chain.back(), chain.back()), nullptr);
+    EXPECT_NE(Ref(drawing.ModelSpace(), chain.back()), nullptr);
+    EXPECT_EQ(Ref(chain[0], chain[0]), nullptr);
+}
+
+}  // namespace

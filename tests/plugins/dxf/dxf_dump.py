@@ -4,6 +4,7 @@ format. Reals are printed with repr (they read back exactly)."""
 import sys
 
 import ezdxf
+from ezdxf import bbox
 
 
 def r(v):
@@ -50,6 +51,18 @@ def entity_lines(tag, owner, e):
         seqend = e.seqend
         yield ['SEQEND', owner, (seqend.dxf.handle if seqend is not None else None) or '-',
                seqend.dxf.layer if seqend is not None else '-']
+    elif t == 'DIMENSION':
+        points = []
+        for name in ('defpoint', 'text_midpoint', 'defpoint2', 'defpoint3', 'defpoint4'):
+            p = e.dxf.get(name) if e.dxf.hasattr(name) else None
+            points += [r(p.x), r(p.y)] if p is not None else ['-', '-']
+        yield head + [e.dxf.geometry, str(e.dxf.dimtype)] + points + [attr(e, 'text')]
+    elif t in ('SOLID', '3DFACE'):
+        corners = []
+        for name in ('vtx0', 'vtx1', 'vtx2', 'vtx3'):
+            p = e.dxf.get(name)
+            corners += [r(p.x), r(p.y), r(p.z)]
+        yield head + corners + [attr(e, 'invisible_edge')]
     else:
         yield head
 
@@ -81,6 +94,12 @@ def main():
             out.extend(entity_lines('ENT', block.name, e))
     for e in doc.modelspace():
         out.extend(entity_lines('ENT', '*MODEL', e))
+    # The box of what each entity of the model space shows, blocks of references and dimensions included.
+    for e in doc.modelspace():
+        box = bbox.extents([e])
+        if box.has_data:
+            out.append(['BOX', e.dxf.handle or '-', r(box.extmin.x), r(box.extmin.y), r(box.extmax.x),
+                        r(box.extmax.y)])
     sys.stdout.buffer.write(''.join('\t'.join(fields) + '\n' for fields in out).encode('utf-8'))
 
 

@@ -277,3 +277,261 @@ TEST_F(DxfEntitiesTest, PolylinesOfFewerThanTwoVerticesAreLeftOut) {
 }
 
 }  // namespace dxf_entities_test
+
+namespace dxf_entities_test {
+
+// ---- every kind a user draws ----
+
+// The box of what the file shows of an entity (ezdxf's, through its block for a reference or a
+// dimension), as xmin, ymin, xmax, ymax.
+std::vector<double> FileBox(const std::vector<Row>& rows, const std::string& handle) {
+    const Row box = Find(rows, "BOX", 1, handle);
+    if (box.size() != 6)
+        return {};
+    return {Num(box[2]), Num(box[3]), Num(box[4]), Num(box[5])};
+}
+
+// The engine's chains of an entity, as its exporters receive them: (number of points, length) each.
+std::vector<std::pair<int, double>> EngineChains(HANDLE e) {
+    std::vector<std::pair<int, double>> chains;
+    vzExpEntity(e, -1, 1, 0);
+    while (const int n = vzExpGetPline(0)) {
+        double x = 0, y = 0, px = 0, py = 0, length = 0;
+        for (int i = 0; vzExpGetVertex(&x, &y); ++i, px = x, py = y)
+            if (i > 0)
+                length += std::hypot(x - px, y - py);
+        chains.emplace_back(n, length);
+    }
+    return chains;
+}
+
+class DxfDrawnEntitiesTest : public DxfTest {
+protected:
+    // Stages the vertices of the next polyline or multi-line.
+    static void Vertices(std::initializer_list<std::pair<double, double>> points) {
+        vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
+        for (const auto& [x, y] : points)
+            vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0, 0);
+    }
+    // A plain hatch of the square 0..10 with a 2 x 2 hole, on a layer of its own, in colour 3.
+    HANDLE SquareHatch(const char16_t* pattern) {
+        HANDLE h = vzBlockAddHatch(model, nullptr, pattern, 1, 0);
+        EXPECT_NE(h, nullptr);
+        vzHatchBoundStart(h);
+        for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+            vzHatchBoundPoint(h, x, y);
+        vzHatchBoundEndLoop(h);
+        for (auto [x, y] : {std::pair{4, 4}, {4, 6}, {6, 6}, {6, 4}})
+            vzHatchBoundPoint(h, x, y);
+        vzHatchBoundEndLoop(h);
+        vzHatchBoundEnd(h);
+        vzPropPutHandle(h, VZ_PROP_ENT_LAYER, hatchLayer);
+        vzPropPutInt(h, VZ_PROP_ENT_COLORI, 3);
+        return h;
+    }
+    void SetUp() override {
+        DxfTest::SetUp();
+        hatchLayer = vzDrwAddLayer(drawing, u"Hachures", u"7", nullptr, 0);
+        ASSERT_NE(hatchLayer, nullptr);
+    }
+    HANDLE hatchLayer = nullptr;
+};
+
+// Every kind of entity a user draws is in the file, once, under its handle: as a record of its kind where
+// release 10 has one, else as a DIMENSION or an INSERT of a block holding what it draws, or as the one chain
+// it draws; and what the file shows of it covers what the drawing shows.
+TEST_F(DxfDrawnEntitiesTest, EveryKindADrawingHoldsIsInTheFile) {
+    HANDLE door = vzDrwAddBlock(drawing, u"Door", 0, 0);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(vzBlockAddLine(door, 0, 0, 1, 2), nullptr);
+    HANDLE patterned = SquareHatch(u"");
+    ASSERT_TRUE(vzHatchPatStart(patterned));
+    ASSERT_TRUE(vzHatchPatLine(patterned, kPi / 4, 0, 0, 0, 0.7, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(vzHatchPatEnd(patterned));
+    vzEntUpdate(patterned);
+
+    struct Case {
+        const char* what;
+        HANDLE entity;
+        const char* record;
+        bool box;  // what the file shows is compared with the entity's extents
+        double slack = 0.02;  // how far apart they may be, as a part of the entity's size
+    };
+    std::vector<Case> cases = {
+        {"line", vzBlockAddLine(model, 1, 1, 4, 5), "LINE", true},
+        {"circle", vzBlockAddCircle(model, 30, 30, 2, 0), "CIRCLE", true},
+        {"arc", vzBlockAddArc(model, 40, 30, 3, 0.2, 1.5), "ARC", false},
+        {"point", vzBlockAddPoint(model, 7, 8), "POINT", false},
+        {"ellipse", vzBlockAddEllipse(model, 50, 30, 4, 2, 0.3, 0, 0), "POLYLINE", true},
+        {"text", vzBlockAddText(model, u"Plan", 60, 30), "TEXT", false},
+        {"window text", vzBlockAddTextWin(model, u"Note", 70, 30), "TEXT", false},
+        {"rectangle", vzBlockAddRect(model, 80, 30, 6, 3, 0.4, 0), "POLYLINE", true},
+        {"regular polygon", vzBlockAddRPolygon(model, 6, 90, 30, 3, 0, 1, 0), "POLYLINE", true},
+        {"block reference", vzBlockAddBlockRef(model, door, 100, 30, 2, 0), "INSERT", true},
+        {"3D face", vzBlockAddFace4(model, 0, 110, 30, 0, 114, 30, 1, 114, 33, 2, 110, 33, 3), "3DFACE", true},
+        {"pattern hatch", patterned, "INSERT", true},
+        {"solid hatch", SquareHatch(u"SOLID"), "INSERT", true},
+        {"linear dimension", vzBlockAddDimLin(model, 0, 50, 10, 52, 5, 56, 0, nullptr), "DIMENSION", true},
+        {"aligned dimension", vzBlockAddDimAli(model, 20, 50, 30, 55, 24, 58, nullptr), "DIMENSION", true},
+        {"radial dimension", vzBlockAddDimRad(model, 40, 50, 45, 50, 48, 52, nullptr), "DIMENSION", true},
+        {"diametric dimension", vzBlockAddDimDia(model, 60, 50, 65, 50, 68, 52, u"%%C10"), "DIMENSION", true},
+        {"angular dimension", vzBlockAddDimAng(model, 80, 50, 85, 50, 80, 55, 84, 54, 0, nullptr), "DIMENSION", true},
+        {"ordinate dimension", vzBlockAddDimOrd(model, 100, 50, 104, 56, 1, nullptr), "INSERT", true},
+        {"leader", vzBlockAddLeader(model, u"note", 10, 80, 2, 0, 70, 0, 0), "INSERT", true},
+        // Texts drawn as their characters' outlines: the ink lies inside the character cells of the extents.
+        {"multi-line text", vzBlockAddMText(model, u"Ab\ncd", 30, 70, 10, 0, 0, 1, 1), "INSERT", true, 0.15},
+        {"arc text", vzBlockAddArcText(model, u"Ab", 50, 70, 5, 1, 0, 1, 1, 0), "INSERT", true, 0.15},
+        {"arrow", vzBlockAddArrow(model, 60, 70, 65, 75), "POLYLINE", true},
+        {"spiral", vzBlockAddSpiral(model, 80, 70, 5, 2, 0, 0), "POLYLINE", true},
+        // The bars only: the quiet zones at the ends draw nothing.
+        {"barcode", vzBlockAddBarcode(model, 0, 100, 70, 10, 5, u"123"), "INSERT", true, 0.07},
+    };
+    Vertices({{0, 90}, {5, 92}, {9, 90}});
+    cases.push_back({"polyline", vzBlockAddPolyline(model, 0, 0, 0), "POLYLINE", true});
+    HANDLE mline = vzBlockAddMline(model, 0, 0);
+    for (auto [x, y] : {std::pair{20.0, 90.0}, {25.0, 92.0}, {29.0, 90.0}})
+        vzMlineAddVer(mline, nullptr, x, y);
+    cases.push_back({"multi-line", mline, "INSERT", true});
+    HANDLE bezier = vzBlockAddBezier(model);
+    for (auto [x, y] : {std::pair{40.0, 90.0}, {43.0, 95.0}, {47.0, 85.0}, {50.0, 90.0}})
+        vzBezierAddVer(bezier, nullptr, x, y);
+    vzBezierEnd(bezier);
+    cases.push_back({"bezier curve", bezier, "POLYLINE", true});
+
+    const std::vector<Row> rows = SaveAndRead();
+    const std::vector<Row> ents = RowsOf(rows, "ENT", "*MODEL");
+    EXPECT_EQ(ents.size(), cases.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.entity, nullptr);
+        const std::string handle = Hex(c.entity);
+        size_t found = 0;
+        for (const Row& r : ents)
+            found += r[kHandle] == handle ? 1 : 0;
+        EXPECT_EQ(found, 1u);
+        const Row row = Find(ents, "ENT", kHandle, handle);
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row[kType], c.record);
+        if (!c.box)
+            continue;
+        const std::vector<double> box = FileBox(rows, handle);
+        ASSERT_EQ(box.size(), 4u);
+        const double extents[4] = {vzPropGetFloat(c.entity, VZ_PROP_ENT_XMIN), vzPropGetFloat(c.entity, VZ_PROP_ENT_YMIN),
+                                   vzPropGetFloat(c.entity, VZ_PROP_ENT_XMAX), vzPropGetFloat(c.entity, VZ_PROP_ENT_YMAX)};
+        const double size = std::max({extents[2] - extents[0], extents[3] - extents[1], 1.0});
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(box[k], extents[k], c.slack * size) << "side " << k;
+    }
+}
+
+// A patterned hatch is its pattern's lines, a solid hatch its filled area, each in a block of its own placed
+// at the origin, on the hatch's layer and in its colour.
+TEST_F(DxfDrawnEntitiesTest, HatchesAreTheirLinesOrTheirFilledArea) {
+    HANDLE patterned = SquareHatch(u"");
+    ASSERT_TRUE(vzHatchPatStart(patterned));
+    ASSERT_TRUE(vzHatchPatLine(patterned, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(vzHatchPatEnd(patterned));
+    vzEntUpdate(patterned);
+    HANDLE solid = SquareHatch(u"SOLID");
+    vzEntUpdate(solid);
+    // The lines the engine gives exporters: the boundary's two loops, then the segments.
+    std::vector<std::pair<int, double>> segments = EngineChains(patterned);
+    ASSERT_GT(segments.size(), 20u);
+    segments.erase(segments.begin(), segments.begin() + 2);
+    double segmentsLength = 0;
+    for (const auto& [n, length] : segments) {
+        EXPECT_EQ(n, 2);
+        segmentsLength += length;
+    }
+    // Selected in a view, the hatch is still written with its lines.
+    ASSERT_TRUE(vzBlockSelectEnt(model, patterned, 1));
+
+    const std::vector<Row> rows = SaveAndRead();
+    for (HANDLE h : {patterned, solid}) {
+        const bool lines = h == patterned;
+        SCOPED_TRACE(lines ? "patterned" : "solid");
+        const Row insert = Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, Hex(h));
+        ASSERT_EQ(insert.size(), kOwn + 7u);
+        EXPECT_EQ(insert[kType], "INSERT");
+        EXPECT_EQ(insert[kLayer], "HACHURES");
+        EXPECT_EQ(insert[kColor], "3");
+        const std::string block = insert[kOwn];
+        EXPECT_EQ(block.rfind("*X", 0), 0u) << block;
+        EXPECT_EQ(Num(insert[kOwn + 1]), 0.0);
+        EXPECT_EQ(Num(insert[kOwn + 2]), 0.0);
+        const std::vector<Row> parts = RowsOf(rows, "ENT", block);
+        ASSERT_FALSE(parts.empty());
+        double total = 0;
+        for (const Row& p : parts) {
+            EXPECT_EQ(p[kType], lines ? "LINE" : "SOLID");
+            EXPECT_EQ(p[kLayer], "HACHURES");
+            EXPECT_EQ(p[kColor], "3");
+            if (lines) {
+                total += std::hypot(Num(p[kOwn + 3]) - Num(p[kOwn]), Num(p[kOwn + 4]) - Num(p[kOwn + 1]));
+            } else {
+                // Corners: the bottom side's ends, then the top side's.
+                const double y0 = Num(p[kOwn + 1]), y2 = Num(p[kOwn + 7]);
+                EXPECT_EQ(Num(p[kOwn + 4]), y0);
+                EXPECT_EQ(Num(p[kOwn + 10]), y2);
+                total += 0.5 * ((Num(p[kOwn + 3]) - Num(p[kOwn])) + (Num(p[kOwn + 9]) - Num(p[kOwn + 6]))) * (y2 - y0);
+            }
+        }
+        if (lines) {
+            EXPECT_EQ(parts.size(), segments.size());
+            EXPECT_NEAR(total, segmentsLength, 1e-6);
+        } else {
+            // The square less its hole, as the engine measures the hatch.
+            EXPECT_NEAR(total, vzPropGetFloat(h, 5645), 1e-9);
+            EXPECT_NEAR(total, 96.0, 1e-9);
+        }
+    }
+}
+
+// A dimension is a DIMENSION record of its kind with its definition points, its text when the user gave
+// one, and the block of the lines, arrows and text it draws; its layer and colour are the dimension's.
+TEST_F(DxfDrawnEntitiesTest, DimensionsKeepTheirKindPointsAndText) {
+    HANDLE linear = vzBlockAddDimLin(model, 0, 0, 10, 2, 5, 6, 0, nullptr);
+    HANDLE aligned = vzBlockAddDimAli(model, 20, 0, 30, 5, 24, 8, u"<> m");
+    HANDLE radial = vzBlockAddDimRad(model, 40, 0, 45, 0, 48, 2, nullptr);
+    HANDLE diametric = vzBlockAddDimDia(model, 60, 0, 65, 0, 68, 2, nullptr);
+    HANDLE angular = vzBlockAddDimAng(model, 80, 0, 85, 0, 80, 5, 84, 4, 0, nullptr);
+    ASSERT_TRUE(linear && aligned && radial && diametric && angular);
+    vzPropPutHandle(linear, VZ_PROP_ENT_LAYER, hatchLayer);
+    const std::vector<Row> rows = SaveAndRead();
+    struct Case {
+        const char* what;
+        HANDLE dim;
+        const char* kind;
+        std::vector<std::pair<size_t, double>> points;  // field after the block name and kind, value
+        const char* text;
+    };
+    // The radius point lies on the ray from the centre through the text point, at the radius 5.
+    const double ux = 8 / std::hypot(8.0, 2.0), uy = 2 / std::hypot(8.0, 2.0);
+    // Fields: 10 x, y, 11 x, y, 13 x, y, 14 x, y, 15 x, y, then the text.
+    const Case cases[] = {
+        {"linear", linear, "0", {{0, 10}, {1, 6}, {4, 0}, {5, 0}, {6, 10}, {7, 2}}, "-"},
+        {"aligned", aligned, "1", {{4, 20}, {5, 0}, {6, 30}, {7, 5}}, "<> m"},
+        {"radial", radial, "4", {{0, 40}, {1, 0}, {2, 48}, {3, 2}, {8, 40 + 5 * ux}, {9, 5 * uy}}, "-"},
+        {"diametric", diametric, "3", {{0, 60 - 5 * ux}, {1, -5 * uy}, {8, 60 + 5 * ux}, {9, 5 * uy}}, "-"},
+        {"angular", angular, "2", {}, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Row row = Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, Hex(c.dim));
+        ASSERT_EQ(row.size(), kOwn + 13u);
+        EXPECT_EQ(row[kType], "DIMENSION");
+        EXPECT_EQ(row[kOwn + 1].substr(0, 1), c.kind);
+        for (const auto& [field, value] : c.points)
+            EXPECT_NEAR(Num(row[kOwn + 2 + field]), value, 1e-9) << "field " << field;
+        EXPECT_EQ(row[kOwn + 12], c.text);
+        const std::string block = row[kOwn];
+        EXPECT_EQ(block.rfind("*D", 0), 0u) << block;
+        const std::vector<Row> parts = RowsOf(rows, "ENT", block);
+        EXPECT_EQ(parts.size(), EngineChains(c.dim).size());
+        for (const Row& p : parts)
+            EXPECT_EQ(p[kLayer], row[kLayer]);
+    }
+    EXPECT_EQ(Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, Hex(linear))[kLayer], "HACHURES");
+}
+
+}  // namespace dxf_entities_test

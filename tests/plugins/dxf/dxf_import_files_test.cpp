@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "dxf_block_files.h"
 #include "dxf_fixture.h"
+#include "dxf_reader.h"
 #include "test_paths.h"
 
 namespace dxf_import_files_test {
@@ -266,6 +269,96 @@ TEST_F(DxfImportFilesTest, ADrawingSavedAsDxfReadsBackEqual) {
         EXPECT_EQ(Narrow(vzPropGetStr(after[i], VZ_PROP_ENT_ID)), ids[i]) << "the handle is the id";
     }
     vzDeleteDrawing(other);
+}
+
+// ---- files of many blocks ----
+
+using dxf_block_files::BlockNaming;
+using dxf_block_files::BlockNesting;
+using dxf_block_files::BlocksText;
+
+struct BlockFileKind {
+    BlockNesting nesting;
+    BlockNaming naming;
+    const char* what;
+};
+constexpr BlockFileKind kBlockFileKinds[] = {
+    {BlockNesting::Flat, BlockNaming::ByName, "flat, release 12"},
+    {BlockNesting::Nested, BlockNaming::ByName, "nested, release 12"},
+    {BlockNesting::Flat, BlockNaming::ByHandle, "flat, release 2000"},
+    {BlockNesting::Nested, BlockNaming::ByHandle, "nested, release 2000"},
+};
+
+// Every block comes in with its line, every reference with its block, whether the model space places each
+// block or each block places the one before it.
+TEST_F(DxfImportFilesTest, ManyBlocksComeInWhole) {
+    constexpr int kCount = 400;
+    for (const BlockFileKind& kind : kBlockFileKinds) {
+        SCOPED_TRACE(kind.what);
+        const fs::path path = TempDir() / "blocks.dxf";
+        WriteBytes(path, BlocksText(kCount, kind.nesting, kind.naming));
+        ASSERT_EQ(vzDrwLoad(drawing, U16(path).c_str(), nullptr), 1);
+        model = vzPropGetHandle(drawing, VZ_PROP_DRW_BLOCK_MODEL);
+        const bool nested = kind.nesting == BlockNesting::Nested;
+        const std::vector<HANDLE> placed = Entities(model);
+        ASSERT_EQ(placed.size(), nested ? 1u : static_cast<size_t>(kCount));
+        for (int i = 0; i < kCount; ++i) {
+            const std::string name = "B" + std::to_string(i);
+            HANDLE block = vzDrwGetObjectByName(drawing, 10, U16(name).c_str());
+            ASSERT_NE(block, nullptr) << name;
+            const std::vector<HANDLE> inside = Entities(block);
+            ASSERT_EQ(inside.size(), nested && i > 0 ? 3u : 2u) << name;
+            EXPECT_EQ(I(inside[0], VZ_PROP_ENT_TYPE), VZ_ENT_LINE) << name;
+            EXPECT_EQ(F(inside[0], VZ_PROP_LINE_YEND), i % 1000) << name;
+            EXPECT_EQ(I(inside[1], VZ_PROP_ENT_TYPE), VZ_ENT_POLYLINE) << name;
+            EXPECT_EQ(I(inside[1], VZ_PROP_PLINE_NVERS), 2) << name;
+            // The reference that places this block: in the block after it, or in the model space.
+            HANDLE ref = nested ? (i + 1 < kCount ? Entities(vzDrwGetObjectByName(drawing, 10,
+                                                                                  U16("B" + std::to_string(i + 1)).c_str()))[2]
+                                                  : placed[0])
+                                : placed[static_cast<size_t>(i)];
+            EXPECT_EQ(vzPropGetHandle(ref, VZ_PROP_BLKREF_NAME), block) << name;
+        }
+    }
+}
+
+// The import's cost grows with the number of blocks, not with its square: a file of 8 times the blocks
+// takes well under 30 times as long (the best of a few runs made side by side; a quadratic import takes 64
+// times as long). The reader is also timed alone, where a look-up through all blocks per group would stand
+// out most.
+TEST_F(DxfImportFilesTest, ManyBlocksLoadInLinearTime) {
+    constexpr int kSmall = 1500;
+    constexpr int kLarge = 8 * kSmall;
+    using Clock = std::chrono::steady_clock;
+    for (const BlockFileKind& kind : kBlockFileKinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string texts[2] = {BlocksText(kSmall, kind.nesting, kind.naming),
+                                      BlocksText(kLarge, kind.nesting, kind.naming)};
+        const fs::path files[2] = {TempDir() / "small.dxf", TempDir() / "large.dxf"};
+        for (int size = 0; size < 2; ++size)
+            WriteBytes(files[size], texts[size]);
+        auto secondsSince = [](Clock::time_point start) {
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        double loads[2] = {1e9, 1e9};
+        double reads[2] = {1e9, 1e9};
+        for (int run = 0; run < 3; ++run) {
+            for (int size = 0; size < 2; ++size) {
+                auto start = Clock::now();
+                EXPECT_EQ(vzDrwLoad(drawing, U16(files[size]).c_str(), nullptr), 1);
+                loads[size] = std::min(loads[size], secondsSince(start));
+                CDxfReader reader;
+                start = Clock::now();
+                EXPECT_TRUE(reader.LoadBytes(texts[size]));
+                reads[size] = std::min(reads[size], secondsSince(start));
+            }
+        }
+        EXPECT_EQ(vzDrwCountObjects(drawing, 10), kLarge + 1);
+        EXPECT_LT(loads[1], 30.0 * loads[0]) << loads[0] << " s for " << kSmall << " blocks, " << loads[1]
+                                             << " s for " << kLarge;
+        EXPECT_LT(reads[1], 30.0 * reads[0]) << "reader alone: " << reads[0] << " s for " << kSmall << " blocks, "
+                                             << reads[1] << " s for " << kLarge;
+    }
 }
 
 }  // namespace dxf_import_files_test

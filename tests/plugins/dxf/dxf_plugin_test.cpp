@@ -353,4 +353,44 @@ TEST_F(DxfPluginTest, OptionsWithoutAUsableFolderStayInMemory) {
     EXPECT_NE(ReadBytes(path).find(" 10\r\n0.3333\r\n"), std::string::npos);
 }
 
+// What an export could not write is told to the host, in French, as the option "EXP_REPORT": the plug-in
+// answers it, and so does the engine for a host that asks it by the plug-in's name. Each export tells its
+// own: one that left nothing out, or failed, tells nothing.
+TEST_F(DxfPluginTest, WhatAnExportCannotWriteIsToldToTheHost) {
+    auto report = [&] {
+        char16_t value[256];
+        std::fill(std::begin(value), std::end(value), u'v');
+        EXPECT_EQ(plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value), 1);
+        const std::u16string told(value);
+        EXPECT_EQ(Text(vzPlugGetOption(u"Plugin_Xchg", u"EXP_REPORT")), told);
+        return told;
+    };
+    ASSERT_NE(vzBlockAddLine(model, 0, 0, 1, 1), nullptr);
+    Save();
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(report(), u"");
+
+    ASSERT_NE(vzBlockAddXline(model, 0, 0, 1, 0), nullptr);
+    const uint8_t pixels[12 * 3] = {};
+    HANDLE image = vzDrwAddImage2(drawing, u"", 4, 3, 24, const_cast<uint8_t*>(pixels), false);
+    ASSERT_NE(image, nullptr);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(vzBlockAddImageRef(model, image, 10 * i, 0, 4, 3, 1), nullptr);
+    HANDLE door = vzDrwAddBlock(drawing, u"Door", 0, 0);
+    ASSERT_NE(vzBlockAddAttDef(door, 0, u"NUM", u"Numero", u"1", 0, 0, 0, 1, 1, 0, 0), nullptr);
+    ASSERT_NE(vzBlockAddLine(door, 0, 0, 1, 2), nullptr);
+    ASSERT_NE(vzBlockAddCircle(model, 5, 5, 1, 1), nullptr);  // filled
+    // A clip rectangle marks a part of the drawing; it is none of its content.
+    ASSERT_EQ(vzCRectsAdd(drawing, 1, 0, 0, 10, 10), 1);
+    Save();
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(report(), u"Non écrit dans le fichier DXF : 1 ligne de construction, 2 images, 1 définition "
+                        u"d'attribut, 1 remplissage (seul son contour est écrit).");
+
+    // A failed export tells nothing of the drawing it could not write.
+    const fs::path nowhere = TempDir() / "no such folder" / "out.dxf";
+    EXPECT_EQ(plugin.Entry<ExportFn>("VzPlug_Export")(1, drawing, U16(nowhere).c_str(), nullptr, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(report(), u"");
+}
+
 }  // namespace dxf_plugin_test

@@ -466,7 +466,7 @@ TEST(DxfReadLookups, FollowRenamesAndNewRecords) {
     CDxfBlock* block = reader.AddBlock(u"Door");
     const uint64_t first = block->m_handle;
     EXPECT_EQ(reader.FindBlockByHandle(first), block);
-    block->m_handle = 0x999;
+    reader.SetBlockHandle(*block, 0x999);
     EXPECT_EQ(reader.FindBlockByHandle(0x999), block);
     EXPECT_EQ(reader.FindBlockByHandle(first), nullptr);
 
@@ -498,6 +498,58 @@ TEST(DxfReadTables, LateBlockRecordKeepsTheEntities) {
     EXPECT_EQ(reader.m_modelSpace->m_entities[0].get(), kept);
     EXPECT_EQ(reader.m_modelSpace->m_handle, 0x70u);
     EXPECT_EQ(reader.m_modelSpace->Name(), u"*MODEL_SPACE");
+}
+
+}  // namespace dxf_read_sections_test
+
+namespace dxf_read_sections_test {
+
+// The look-ups follow every way a block changes its handle or name while a file is read: a BLOCK found by
+// its name takes its own handle, a block record merged again takes the record's, the release 12 paper space
+// is renamed at the end of the BLOCKS section. Entities naming their owner by handle land in that block.
+TEST(DxfReadLookups, BlocksAreFoundUnderTheirCurrentHandleAndName) {
+    CDxfReader reader;
+    ASSERT_TRUE(reader.LoadBytes(
+        Table("BLOCK_RECORD", {{0, "BLOCK_RECORD"}, {2, "Door"}, {5, "40"}}) +
+        Section("BLOCKS", {{0, "BLOCK"}, {5, "50"}, {330, "77"}, {2, "door"}, {0, "ENDBLK"},
+                           {0, "BLOCK"}, {5, "51"}, {2, "$PAPER_SPACE"}, {0, "ENDBLK"},
+                           {0, "BLOCK"}, {5, "52"}, {2, "Window"}, {0, "ENDBLK"}}) +
+        Section("ENTITIES", {{0, "LINE"}, {5, "60"}, {330, "50"}, {8, "0"},
+                             {0, "POINT"}, {5, "61"}, {330, "51"}, {8, "0"},
+                             {0, "CIRCLE"}, {5, "62"}, {330, "40"}, {8, "0"},
+                             {0, "ARC"}, {5, "63"}, {330, "1F"}, {8, "0"}}) +
+        Eof()));
+    CDxfBlock* door = reader.FindBlock(u"DOOR");
+    CDxfBlock* paper = reader.FindBlock(u"*paper_space");
+    CDxfBlock* window = reader.FindBlock(u"Window");
+    ASSERT_TRUE(door && paper && window);
+    EXPECT_EQ(reader.FindBlock(u"$Paper_Space"), nullptr);
+    EXPECT_EQ(paper->m_space, 2);
+    struct Case {
+        uint64_t handle;
+        const CDxfBlock* block;
+    };
+    const Case cases[] = {{0x50, door}, {0x40, nullptr}, {0x51, paper}, {0x52, window}, {0x1F, reader.m_modelSpace}};
+    for (const Case& c : cases)
+        EXPECT_EQ(reader.FindBlockByHandle(c.handle), c.block) << std::hex << c.handle;
+    // The line went to the door by its new handle; the circle named the door's old handle, now no block's,
+    // and went to the model space with the arc.
+    ASSERT_EQ(door->m_entities.size(), 1u);
+    EXPECT_EQ(door->m_entities[0]->m_handle, 0x60u);
+    ASSERT_EQ(paper->m_entities.size(), 1u);
+    EXPECT_EQ(paper->m_entities[0]->m_handle, 0x61u);
+    EXPECT_EQ(reader.m_modelSpace->m_entities.size(), 2u);
+
+    // A block record merged again takes the record's handle; two blocks of one handle: the first is found.
+    CDxfBlock record;
+    record.SetName(u"WINDOW");
+    record.m_handle = 0x50;
+    EXPECT_EQ(reader.MergeBlockRecord(record), window);
+    EXPECT_EQ(reader.FindBlockByHandle(0x50), door);
+    EXPECT_EQ(reader.FindBlockByHandle(0x52), nullptr);
+    reader.SetBlockHandle(*door, 0x53);
+    EXPECT_EQ(reader.FindBlockByHandle(0x50), window);
+    EXPECT_EQ(reader.FindBlockByHandle(0x53), door);
 }
 
 }  // namespace dxf_read_sections_test

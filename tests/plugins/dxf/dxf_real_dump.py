@@ -141,8 +141,13 @@ def export_rows(doc):
     yield ['AUDIT', str(len(auditor.errors))]
     for error in auditor.errors:
         yield ['AUDITMSG', str(error.message)]
+    # The entities of the model space and the named blocks by kind; the anonymous blocks (what entities
+    # without a record of their kind draw) each by its size.
     counts = {}
     for block in doc.blocks:
+        if block.block.dxf.flags & 1 and not block.block_record.is_any_layout:
+            yield ['ANONYMOUS', block.name, str(len(block))]
+            continue
         for e in block:
             counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
     for kind, n in sorted(counts.items()):

@@ -86,10 +86,13 @@ EngineEntities EntitiesOf(HANDLE drawing) {
 }
 
 // What a release 10 file can hold of the drawing, as the writer writes it, counted by DXF kind: the model
-// space and the ordinary blocks (no layouts), live entities only.
-std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing) {
+// space and the ordinary blocks (no layouts), live entities only. An entity the file has no record for goes
+// in as what the engine's export gives of it (one chain as a record of its own, several or a hatch or a
+// dimension through a block of its own); `ownBlocks` counts those blocks.
+std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing, int& ownBlocks) {
     std::map<std::string, int> counts;
-    auto count = [&counts](HANDLE block) {
+    ownBlocks = 0;
+    auto count = [&](HANDLE block) {
         for (HANDLE e = vzBlockGetFirstEnt(block); e; e = vzBlockGetNextEnt(block, e)) {
             switch (vzPropGetInt(e, VZ_PROP_ENT_TYPE)) {
             case VZ_ENT_LINE: ++counts["LINE"]; break;
@@ -105,7 +108,34 @@ std::map<std::string, int> KindsTheWriterWrites(HANDLE drawing) {
             case VZ_ENT_POINT: ++counts["POINT"]; break;
             case VZ_ENT_TEXT:
             case VZ_ENT_TEXTWIN: ++counts["TEXT"]; break;
-            default: break;
+            case VZ_ENT_FACE: ++counts["3DFACE"]; break;
+            case VZ_ENT_XLINE:
+            case VZ_ENT_CLIPRECT:
+            case VZ_ENT_IMAGEREF:
+            case VZ_ENT_ECW:
+            case VZ_ENT_ATTDEF: break;
+            case VZ_ENT_HATCH:
+                if (vzExpEntity(e, -1, 1, 0) > 0)
+                    ++counts["INSERT"], ++ownBlocks;
+                break;
+            case VZ_ENT_DIMLIN:
+            case VZ_ENT_DIMALI:
+            case VZ_ENT_DIMANG:
+            case VZ_ENT_DIMDIA:
+            case VZ_ENT_DIMRAD:
+                if (vzExpEntity(e, -1, 1, 0) > 0)
+                    ++counts["DIMENSION"], ++ownBlocks;
+                break;
+            default: {
+                const int chains = vzExpEntity(e, -1, 1, 0);
+                if (chains > 1) {
+                    ++counts["INSERT"], ++ownBlocks;
+                } else if (chains == 1) {
+                    const int points = vzExpGetPline(0);
+                    ++counts[points == 1 ? "POINT" : points == 2 ? "LINE" : "POLYLINE"];
+                }
+                break;
+            }
             }
         }
     };
@@ -188,6 +218,7 @@ TEST_F(DxfRealFilesTest, FilesOfOtherProgramsImportAndSaveAgain) {
 
     std::vector<fs::path> exports;
     std::map<std::string, std::map<std::string, int>> written;
+    std::map<std::string, int> ownBlocks;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         ASSERT_TRUE(Open(file));
@@ -195,12 +226,13 @@ TEST_F(DxfRealFilesTest, FilesOfOtherProgramsImportAndSaveAgain) {
         const fs::path saved = Save((file.stem().string() + "_saved.dxf").c_str());
         ASSERT_EQ(this->saved, 1);
         exports.push_back(saved);
-        written[saved.string()] = KindsTheWriterWrites(drawing);
+        written[saved.string()] = KindsTheWriterWrites(drawing, ownBlocks[saved.string()]);
     }
 
     for (const auto& [path, rows] : DumpWithEzdxf("export", exports)) {
         SCOPED_TRACE(fs::path(path).filename().string());
         std::map<std::string, int> read;
+        int anonymous = 0;
         for (const Row& r : rows) {
             if (r[0] == "FAILED")
                 ADD_FAILURE() << "ezdxf: " << r[1];
@@ -210,8 +242,13 @@ TEST_F(DxfRealFilesTest, FilesOfOtherProgramsImportAndSaveAgain) {
                 ADD_FAILURE() << "audit: " << r[1];
             else if (r[0] == "COUNT")
                 read[r[1]] = std::stoi(r[2]);
+            else if (r[0] == "ANONYMOUS") {
+                ++anonymous;
+                EXPECT_GT(std::stoi(r[2]), 0) << "an empty block " << r[1];
+            }
         }
         EXPECT_EQ(read, written.at(path));
+        EXPECT_EQ(anonymous, ownBlocks.at(path));
     }
 }
 
@@ -298,7 +335,9 @@ TEST_F(DxfRealFilesTest, SmallFilesOfEachFault) {
         for (const Row& r : RowsOf(rows, "ENT"))
             if (r[kType] == "INSERT") {
                 EXPECT_TRUE(blocks.count(r[kOwn])) << "a reference to a missing block " << r[kOwn];
-                referenced.insert(r[kOwn]);
+                // Anonymous blocks hold what entities without a record of their kind draw.
+                if (r[kOwn][0] != '*')
+                    referenced.insert(r[kOwn]);
             }
         // As many blocks named in the file as the drawing's references use.
         std::set<HANDLE> used;

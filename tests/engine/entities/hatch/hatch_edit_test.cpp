@@ -259,6 +259,11 @@ TEST_F(HatchEditTest, ExportItemsCarryTheBoundaryAndTheSegments) {
         EXPECT_EQ(item->Count(), 2u);
     // Both loops, then 10 lines of which the hole cuts 2 (heights 4 and 5) by 2.
     EXPECT_NEAR(PolygonListLength(list), 40.0 + 8.0 + 100.0 - 4.0, 1e-3);
+    // A hatch selected in a view is exported the same: its lines, not the boundary the view shows.
+    h->flags |= kEntSelected;
+    EXPECT_EQ(EntityToPolylines(h, -1, kExportOutlines, false), 2 + segments);
+    EXPECT_NEAR(PolygonListLength(ExportState().exportList), 40.0 + 8.0 + 100.0 - 4.0, 1e-3);
+    h->flags &= ~kEntSelected;
 
     // Dots are one-point items.
     VzDbHatch* dots = PlainHatch({kSquare10});

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What an export could not put into the file, by kind, and the French text that tells the host: a
+// release 10 file has no record for some of what a drawing holds, and a drawing must never lose a part of
+// itself without its user being told.
+
+enum class DxfLeftOut : size_t {
+    ConstructionLine,     // an unbounded line: the file's lines all end
+    Image,                // a picture placed in the drawing
+    AttributeDefinition,  // with the values the block references give it
+    Fill,                 // the fill of a closed entity written by its outline
+    Undrawn,              // an entity of another kind that gives exporters no geometry
+    Count,
+};
+
+class DxfExportReport {
+public:
+    void Add(DxfLeftOut what) { ++counts_[static_cast<size_t>(what)]; }
+    uint64_t Count(DxfLeftOut what) const { return counts_[static_cast<size_t>(what)]; }
+    bool Empty() const;
+    // "Non écrit dans le fichier DXF : 2 images, 1 ligne de construction." Empty when nothing was left out.
+    std::u16string Text() const;
+
+private:
+    std::array<uint64_t, static_cast<size_t>(DxfLeftOut::Count)> counts_{};
+};
