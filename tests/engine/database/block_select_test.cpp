@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "database/key_state.h"
@@ -248,20 +247,34 @@ TEST_F(BlockSelectTest, UnselectingKeepsTheRestInSelectionOrder) {
 // one in a scattered order, take a fraction of a second (a search of the selection per call took minutes).
 // The bound is generous for slow machines and sanitizer builds.
 TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
-    // Processor seconds of unselecting, one by one and in a scattered order, every one of `count` selected
-    // lines but each thousandth; the kept ones stay selected, in order.
-    const auto unselect = [this](int count) {
-        std::vector<VzDbEntity*> lines;
-        lines.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            lines.push_back(AddLine(i, 0, i, 1));
-            ms->SelectEntity(lines.back(), true);
-        }
+    // Processor seconds of unselecting, one by one from both ends of the selection in turn (first, last,
+    // second, second last ...: a search of the selection from either end would walk half of it each time),
+    // every one of `count` lines selected
+    // among 100,000 (every 100,000 / count-th line) but each thousandth; the kept ones stay selected, in
+    // order. Both sizes walk the same block in the same direction, so that the processor's caches serve both
+    // alike: only the work per line counts.
+    constexpr int kLines = 100000;
+    std::vector<VzDbEntity*> lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back(AddLine(i, 0, i, 1));
+    const auto unselect = [&](int count) {
+        const int step = kLines / count;
         std::vector<VzDbEntity*> doomed;
         std::vector<VzDbEntity*> kept;
-        for (int i = 0; i < count; ++i)
-            (i % 1000 == 999 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
-        std::shuffle(doomed.begin(), doomed.end(), std::mt19937(7));
+        for (int i = 0; i < count; ++i) {
+            VzDbEntity* e = lines[static_cast<size_t>(i * step)];
+            ms->SelectEntity(e, true);
+            (i % 1000 == 999 ? kept : doomed).push_back(e);
+        }
+        std::vector<VzDbEntity*> order;
+        order.reserve(doomed.size());
+        for (size_t front = 0, back = doomed.size(); front < back;) {
+            order.push_back(doomed[front++]);
+            if (front < back)
+                order.push_back(doomed[--back]);
+        }
+        doomed.swap(order);
         const double seconds = cpu_time::SecondsOf([&] {
             for (VzDbEntity* e : doomed)
                 ASSERT_TRUE(ms->SelectEntity(e, false));
@@ -269,13 +282,13 @@ TEST_F(BlockSelectTest, UnselectingOneByOneIsNotQuadratic) {
         EXPECT_EQ(Selected(ms), kept);
         for (VzDbEntity* e : kept)
             ms->SelectEntity(e, false);
-        ms->DestroyAllEntities();
         return seconds;
     };
     // Eight times the lines: a linear unselection takes about eight times as long, one that searches the
     // selection for each line sixty-four times. Processor time, the best of interleaved turns.
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(12500); }, [&] { return unselect(100000); });
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(kLines / 8); }, [&] { return unselect(kLines); });
     EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 12,500 lines, " << t.large << " s for 100,000";
+    ms->DestroyAllEntities();
 }
 
 TEST_F(BlockSelectTest, BoxesOfTheSelection) {

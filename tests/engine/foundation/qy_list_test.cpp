@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "foundation/sim_list.h"
-#include "support/cpu_time.h"
 
 namespace {
 
@@ -408,25 +407,26 @@ TEST(QyListSort, AllEqualKeepsOrderAndNullComparisonDoesNothing) {
     EXPECT_TRUE(Consistent(f.list));
 }
 
+// Comparisons made by the sort of the test below (a sort's cost, counted whatever the machine is doing).
+uint64_t g_comparisons = 0;
+int CountedByKey(const CQyObject* a, const CQyObject* b) {
+    ++g_comparisons;
+    return ByKey(a, b);
+}
+
 TEST(QyListSort, HalfAMillionItemsSortStablyAndFast) {
     constexpr uint32_t kItems = 500'000;
     CQyList list;
-    CQyObject* cursor = nullptr;
-    // Processor seconds of sorting `items` items of random keys (their making not counted).
-    const auto sortOf = [&](uint32_t items) {
-        list.Clear();
-        std::mt19937 random(777);
-        for (uint32_t i = 0; i < items; ++i)
-            list.Append(new Item(random() % 5000, nullptr, i));
-        cursor = list.GetFirst();
-        list.SetCursor(cursor);
-        return cpu_time::SecondsOf([&] { list.Sort(ByKey); });
-    };
-    // Eight times the items: a merge sort takes about nine times as long, a quadratic sort sixty-four
-    // times (and hours for the larger list). Processor time, the best of interleaved turns; the larger list
-    // comes last and is checked.
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return sortOf(kItems / 8); }, [&] { return sortOf(kItems); }, 2);
-    EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 62,500 items, " << t.large << " s for 500,000";
+    std::mt19937 random(777);
+    for (uint32_t i = 0; i < kItems; ++i)
+        list.Append(new Item(random() % 5000, nullptr, i));
+    CQyObject* cursor = list.GetFirst();
+    list.SetCursor(cursor);
+    // A merge sort compares at most n log2 n times (about 9.5 million here); a quadratic sort would compare
+    // some hundred thousand million times. Counted, not timed: the time is the benchmark's.
+    g_comparisons = 0;
+    list.Sort(CountedByKey);
+    EXPECT_LE(g_comparisons, uint64_t{kItems} * 19) << g_comparisons << " comparisons for 500,000 items";
 
     // One walk checks the order, the stability, the back links and the cursor (walks of a million scattered
     // items are what cost time here).

@@ -52,7 +52,7 @@ TEST(RegularFile, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     std::filesystem::create_symlink(dir / "pipe.vzd", dir / "to_pipe.txt");
     std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
     std::filesystem::create_directory(dir / "folder.txt");
-    for (const std::string path : {folder.Native("pipe.vzd"), folder.Native("to_pipe.txt"), folder.Native("zero.txt"),
+    for (const std::string& path : {folder.Native("pipe.vzd"), folder.Native("to_pipe.txt"), folder.Native("zero.txt"),
                                    folder.Native("folder.txt"), std::string("/dev/zero"), std::string("/dev/urandom"),
                                    std::string("/dev/null")}) {
         SCOPED_TRACE(path);
