@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <random>
 #include <vector>
 
 #include "host_samples.h"
@@ -196,33 +195,46 @@ TEST_F(BlockSelectTest, EverySelectionExportRefusesAWrongBlock) {
 // each call costs the same whatever the size of the selection (a search of the selection per call took
 // tens of seconds for 100,000), and the walk reports the rest in the order they were selected in.
 TEST_F(BlockSelectTest, UnselectingOneByOneKeepsSelectionOrderAndIsNotQuadratic) {
-    // Processor seconds of the unselections among `count` lines.
-    const auto unselect = [this](int count) {
-        std::vector<HANDLE> lines;
-        lines.reserve(static_cast<size_t>(count));
+    // Processor seconds of unselecting `count` lines chosen evenly among the same 50,000 (so that the
+    // processor's caches serve both sizes alike), each thousandth kept, from both ends of the selection in
+    // turn (first, last, second, second last ...: a search of the selection from either end would walk half
+    // of it each time).
+    constexpr int kLines = 50000;
+    std::vector<HANDLE> lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back(vzBlockAddLine(model, i, 0, i, 1));
+    const auto unselect = [&](int count) {
+        const int step = kLines / count;
+        std::vector<HANDLE> chosen;
         for (int i = 0; i < count; ++i)
-            lines.push_back(vzBlockAddLine(model, i, 0, i, 1));
+            chosen.push_back(lines[static_cast<size_t>(i * step)]);
         // Selected back to front, so that the selection order is not the block's order.
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
             EXPECT_EQ(vzBlockSelectEnt(model, *it, 1), 1);
         std::vector<HANDLE> doomed;
         std::vector<HANDLE> kept;
         for (int i = count - 1; i >= 0; --i)
-            (i % 1000 == 0 ? kept : doomed).push_back(lines[static_cast<size_t>(i)]);
-        std::shuffle(doomed.begin(), doomed.end(), std::mt19937(11));
+            (i % 1000 == 0 ? kept : doomed).push_back(chosen[static_cast<size_t>(i)]);
+        std::vector<HANDLE> order;
+        for (size_t front = 0, back = doomed.size(); front < back;) {
+            order.push_back(doomed[front++]);
+            if (front < back)
+                order.push_back(doomed[--back]);
+        }
         const double seconds = cpu_time::SecondsOf([&] {
-            for (HANDLE e : doomed)
+            for (HANDLE e : order)
                 ASSERT_EQ(vzBlockSelectEnt(model, e, 0), 1);
         });
         EXPECT_EQ(Selection(), kept);
         EXPECT_FALSE(Selected(doomed.front()));
         EXPECT_TRUE(Selected(kept.front()));
         vzBlockSelectEnt(model, nullptr, 0);
-        vzBlockClear(model, nullptr);
         return seconds;
     };
     // Eight times the lines: about eight times as long, where a search per call costs sixty-four times.
     // Processor time, the best of interleaved turns.
-    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(6250); }, [&] { return unselect(50000); });
+    const cpu_time::Turns t = cpu_time::InTurns([&] { return unselect(kLines / 8); }, [&] { return unselect(kLines); });
     EXPECT_LT(t.Ratio(), 30.0) << t.small << " s for 6,250 lines, " << t.large << " s for 50,000";
+    vzBlockClear(model, nullptr);
 }
