@@ -8,11 +8,14 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -203,6 +206,69 @@ TEST_F(PhotoWindowTest, ReadingAPhotoShowsItsProgress) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == QStringLiteral("Chargement de la photo"))
             cadlink_fixture::SaveScreenshot(*w, QStringLiteral("photo_progress"));
+}
+
+// While a photo is read, the load box stays on the screen: the window system's events (the box shown, or
+// uncovered) are handled all the way, also while the decoder works on what it has read without reading more
+// (a progressive JPEG is read whole first and decoded afterwards). No pause between two turns of the event
+// loop lasts a quarter of the load (the decoding after the last read takes more than a third of it).
+TEST_F(PhotoWindowTest, TheLoadBoxIsKeptOnTheScreenAllTheWayInTime) {
+    const QString file = dir.filePath(QStringLiteral("progressive.jpg"));
+    {
+        QImage img(6000, 4000, QImage::Format_RGB888);
+        for (int y = 0; y < img.height(); ++y) {
+            uchar* line = img.scanLine(y);
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = BlockColour(x / 64, y / 64);
+                line[3 * x] = uchar(qRed(c) ^ (x * 7 + y * 13) % 32);
+                line[3 * x + 1] = uchar(qGreen(c));
+                line[3 * x + 2] = uchar(qBlue(c) ^ (x * y) % 16);
+            }
+        }
+        QImageWriter writer(file, "JPG");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(img));
+    }
+    struct Watch : QObject {
+        QElapsedTimer clock;
+        qint64 shown = -1, closed = -1;
+        std::vector<qint64> turns;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w == nullptr || !w->isWindow() || w->windowTitle() != QStringLiteral("Chargement de la photo"))
+                return false;
+            if (e->type() == QEvent::Show && shown < 0)
+                shown = clock.elapsed();
+            else if (e->type() == QEvent::Hide && shown >= 0 && closed < 0)
+                closed = clock.elapsed();
+            return false;
+        }
+    } watch;
+    watch.clock.start();
+    QTimer turn;
+    turn.setInterval(5);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (watch.shown >= 0 && watch.closed < 0)
+            watch.turns.push_back(watch.clock.elapsed());
+    });
+    turn.start();
+    qApp->installEventFilter(&watch);
+    Open(file);
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    ASSERT_GE(watch.shown, 0);
+    ASSERT_GT(watch.closed, watch.shown);
+    std::vector<qint64> times{watch.shown};
+    times.insert(times.end(), watch.turns.begin(), watch.turns.end());
+    times.push_back(watch.closed);
+    qint64 longest = 0;
+    for (size_t i = 1; i < times.size(); ++i)
+        longest = std::max(longest, times[i] - times[i - 1]);
+    const qint64 load = watch.closed - watch.shown;
+    std::printf("load %lld ms, %zu turns, longest pause %lld ms\n", static_cast<long long>(load), watch.turns.size(),
+                static_cast<long long>(longest));
+    EXPECT_LT(longest * 4, load);
 }
 
 // Image records of two drawings that load one file hold one picture; a pixel written into one record
