@@ -7,12 +7,14 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
 #include "cadlink/engine_text.h"
 #include "rectify/image_pixels.h"
+#include "rectify/photo.h"
 
 namespace {
 
@@ -50,19 +52,40 @@ int64_t MemoireDisponible() {
     return std::max<int64_t>(free, 0);
 }
 
+QSize TailleAnnoncee(const QString& file) {
+    // A pipe or a device is no photo, and reading one could wait for ever.
+    if (!QFileInfo(file).isFile())
+        return {};
+    const QByteArray name = QFile::encodeName(file);
+    const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
+    if (format != FIF_UNKNOWN && PhotoLibrary->FIFSupportsNoPixels(format)) {
+        if (FIBITMAP* header = PhotoLibrary->Load(format, name.constData(), FIF_LOAD_NOPIXELS)) {
+            const QSize size(static_cast<int>(std::min<unsigned>(PhotoLibrary->GetWidth(header), INT_MAX)),
+                             static_cast<int>(std::min<unsigned>(PhotoLibrary->GetHeight(header), INT_MAX)));
+            PhotoLibrary->Unload(header);
+            if (size.isValid() && !size.isEmpty())
+                return size;
+        }
+    }
+    return QImageReader(file).size();
+}
+
 QString PhotoTropGrande(const QString& file, int64_t disponible) {
-    QImageReader reader(file);
-    const QSize size = reader.size();
+    const QSize size = TailleAnnoncee(file);
     if (!size.isValid() || size.isEmpty())
         return QString();
+    const QString dimensions = QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height());
+    if (int64_t{size.width()} * size.height() > kPixelsPhotoMax)
+        return QStringLiteral("La photo '") + file + QStringLiteral("' mesure ") + dimensions +
+               QStringLiteral(" pixels : le programme accepte des photos de ") +
+               QString::number(kPixelsPhotoMax / 1'000'000) + QStringLiteral(" millions de pixels au plus.");
     // The engine holds a photo at 24 bits a pixel (8 for a grey one, which this overestimates).
     const int64_t need = RowStride(size.width(), 24) * size.height();
     if (need <= disponible)
         return QString();
     return QStringLiteral("La photo '") + file + QStringLiteral("' est trop grande pour la mémoire disponible : ses ") +
-           QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height()) +
-           QStringLiteral(" pixels demandent ") + QString::number(Mo(need)) + QStringLiteral(" Mo, il en reste ") +
-           QString::number(disponible >> 20) + QStringLiteral(" Mo.");
+           dimensions + QStringLiteral(" pixels demandent ") + QString::number(Mo(need)) +
+           QStringLiteral(" Mo, il en reste ") + QString::number(disponible >> 20) + QStringLiteral(" Mo.");
 }
 
 QString MessagePhotoImpossible(const QString& file) {
@@ -76,6 +99,17 @@ QString MessagePhotoEndommagee(const QString& file) {
 
 bool PhotoEndommagee(HANDLE record) {
     return record != nullptr && vzPropGetBool(record, vzapi::VZ_PROP_IMAGE_DAMAGED) != 0;
+}
+
+QString MessageBibliotheque(HANDLE record, const QString& file) {
+    const int count = record != nullptr ? vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_LIBMESSAGES) : 0;
+    if (count <= 0)
+        return QString();
+    const char16_t* first = vzPropGetStr(record, vzapi::VZ_PROP_IMAGE_LIBMESSAGE);
+    return QStringLiteral("La bibliothèque d'images a donné ") + QString::number(count) +
+           (count > 1 ? QStringLiteral(" messages") : QStringLiteral(" message")) +
+           QStringLiteral(" en lisant la photo '") + file + QStringLiteral("' (le premier : « ") +
+           (first ? QString::fromUtf16(first) : QString()) + QStringLiteral(" »)");
 }
 
 ProgressionPhoto::ProgressionPhoto(HANDLE owner, const QString& file) {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "main_window_for_test.h"
@@ -30,6 +31,7 @@
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
+#include "support/claimed_pictures.h"
 #include "support/sanitizer_build.h"
 #include "ui/divers.h"
 #include "ui/file_dialogs.h"
@@ -269,6 +271,38 @@ TEST_F(PhotoWindowTest, TheLoadBoxIsKeptOnTheScreenAllTheWayInTime) {
     std::printf("load %lld ms, %zu turns, longest pause %lld ms\n", static_cast<long long>(load), watch.turns.size(),
                 static_cast<long long>(longest));
     EXPECT_LT(longest * 4, load);
+}
+
+// A photo whose headers claim more than the program takes is refused with its size and the largest photo
+// named, from its headers alone (the engine decodes nothing), and the work in progress stays. TIFF, whose
+// headers the toolkit does not read, too.
+TEST_F(PhotoWindowTest, APhotoClaimingMoreThanTheLargestPhotoIsRefusedAndTheWorkStays) {
+    const QString photo = SaveBlocks(dir.filePath(QStringLiteral("travail.jpg")), 640, 384, "JPG");
+    Open(photo);
+    ASSERT_EQ(Zorv->FrameS->FileImage, photo);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    };
+    const Case cases[] = {{"claim.png", claimed_pictures::Png(20000, 20000), "20000 × 20000"},
+                          {"claim.tif", claimed_pictures::Tiff(30000, 30000), "30000 × 30000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        f.close();
+        Open(file);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], QStringLiteral("La photo '") + file + QStringLiteral("' mesure ") +
+                                   QString::fromUtf8(c.size) +
+                                   QStringLiteral(" pixels : le programme accepte des photos de 200 millions de "
+                                                  "pixels au plus."));
+        EXPECT_EQ(Zorv->FrameS->FileImage, photo);
+        EXPECT_EQ(Zorv->FrameS->GetWPix(), 640);
+    }
 }
 
 // Image records of two drawings that load one file hold one picture; a pixel written into one record

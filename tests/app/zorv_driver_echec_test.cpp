@@ -13,9 +13,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "road_photo.h"
+#include "support/claimed_pictures.h"
 #include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "app_engine.h"
@@ -93,6 +95,39 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWrit
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         for (const char* name : {"rectified.vzd", "orthophoto.png", "results.txt"})
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/") + QString::fromLatin1(name)))) << name;
+    }
+}
+
+// A small file whose headers claim a huge photo is refused from its headers, whatever its format (the
+// toolkit reads none of TIFF's headers), with the size and the program's largest photo named, before a
+// pixel is decoded: status 2, nothing written.
+TEST_F(ZorvDriverEchecTest, AClaimBeyondTheLargestPhotoIsRefusedFromTheHeaders) {
+    namespace cp = claimed_pictures;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"claim.png", cp::Png(65535, 65535), "65535 × 65535"}, {"claim2.png", cp::Png(20000, 20000), "20000 × 20000"},
+        {"claim.tif", cp::Tiff(30000, 30000), "30000 × 30000"}, {"claim.gif", cp::Gif(65535, 65535), "65535 × 65535"},
+        {"claim.jpg", cp::Jpeg(30000, 30000), "30000 × 30000"}, {"claim.bmp", cp::Bmp(65535, 65535), "65535 × 65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString photo = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(photo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        f.close();
+        const Sortie r = Rectify(photo, QStringLiteral("mode 0\n"), QStringLiteral("sortie"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("La photo '") + photo + QStringLiteral("' mesure ") +
+                                   QString::fromUtf8(c.size) +
+                                   QStringLiteral(" pixels : le programme accepte des photos de 200 millions de "
+                                                  "pixels au plus.")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/orthophoto.png"))));
     }
 }
 
