@@ -142,7 +142,13 @@ QImage ImagePhoto(HANDLE record, bool* sansPhoto) {
         // The engine's rows run from the bottom of the photo.
         const uint8_t* in = b.bits + static_cast<int64_t>(b.height - 1 - r) * b.stride;
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
-        if (bytes >= 3) {
+        if (bytes == 4) {
+            // Premultiplied by their alpha: laid over white, the orthophoto's background.
+            for (int c = 0; c < b.width; ++c, in += 4) {
+                const int clear = 255 - in[3];
+                line[c] = qRgb(std::min(255, in[2] + clear), std::min(255, in[1] + clear), std::min(255, in[0] + clear));
+            }
+        } else if (bytes == 3) {
             for (int c = 0; c < b.width; ++c, in += bytes)
                 line[c] = qRgb(in[2], in[1], in[0]);
         } else {

@@ -56,7 +56,8 @@ private:
     bool open_ = false;
 };
 
-// The photo of an engine image record as a 32-bit picture of the toolkit (top row first), for what reads
-// it that way (the orthophoto). A null picture when the record has no pixels (`sansPhoto` true) or when the
+// The photo of an engine image record as a 32-bit picture of the toolkit (top row first), pixels with an
+// alpha laid over white, for what reads it that way (the orthophoto of a photo the loop cannot read in
+// place). A null picture when the record has no pixels (`sansPhoto` true) or when the
 // picture cannot be held in memory (`sansPhoto` false).
 QImage ImagePhoto(HANDLE record, bool* sansPhoto = nullptr);
