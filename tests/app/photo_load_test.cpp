@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
 #include <QPushButton>
@@ -26,8 +27,10 @@
 #include <vector>
 
 #include "main_window_for_test.h"
+#include "ortho_responder.h"
 #include "cadlink_fixture.h"
 #include "rectify/image_pixels.h"
+#include "rectify/orthophoto_resample.h"
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
@@ -38,6 +41,7 @@
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
+#include "ui/startup.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
 
@@ -331,6 +335,67 @@ TEST_F(PhotoWindowTest, RecordsOfOneFileShareItsPixelsUntilOneChangesThem) {
     EXPECT_EQ(ia.GetWPix(), 640);
     for (HANDLE d : {a, b, c})
         vzDeleteDrawing(d);
+}
+
+// The orthophoto of a 50-megapixel photo. Its computation stops at once whichever way the user asks (the
+// button, Escape, the close box; the question answered Yes): nothing written and no more rows made than the
+// band after the one the bar showed. Made to the end, previewed and saved, the program holds no more than the
+// photo it held already, the orthophoto and a bounded working set (the preview is a scaled copy; the picture
+// is written as it stands), and the file is the orthophoto.
+TEST_F(PhotoWindowTest, AFiftyMegapixelOrthophotoStopsAtOnceAndIsHeldOnceWhenSaved) {
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "memory peaks are measured in the plain build";
+    constexpr int w = 8660, h = 5800;
+    const QString file = SaveBlocks(dir.filePath(QStringLiteral("photo_50mp.bmp")), w, h, "BMP");
+    Open(file);
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    ASSERT_TRUE(messages.empty());
+    FZorvTools->OrthoInit();
+    const int W = FZorvTools->LargeurRes, H = FZorvTools->HauteurRes;
+    ASSERT_GE(int64_t{W} * H, 50'000'000);
+    const QString target = dir.filePath(QStringLiteral("photo_50mp_R.jpg"));
+    const SaveFileHandler previous =
+        SetSaveFileHandler([&](const SaveFileRequest& r) { return SaveFileAnswer{target, r.filterIndex}; });
+    const int band = OrthoBandRows(W, H);
+    for (ortho_responder::Arret arret :
+         {ortho_responder::Arret::Bouton, ortho_responder::Arret::Echap, ortho_responder::Arret::Fermeture}) {
+        SCOPED_TRACE(static_cast<int>(arret));
+        ortho_responder::OrthoResponder responder;
+        responder.arret = arret;
+        FZorvTools->Button12->click();
+        QApplication::processEvents();
+        EXPECT_EQ(responder.firstPosition, 0);
+        EXPECT_EQ(responder.boxes, QStringList{QStringLiteral("On arrete le Calcul ?")});
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_LE(FZorvTools->LignesCalculees, 2 * band);
+        EXPECT_EQ(StopProcess, 0);
+    }
+
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly));
+        reset.write("5");
+    }
+    const int64_t base = Status("VmRSS:");
+    ortho_responder::OrthoResponder responder;
+    FZorvTools->Button12->click();
+    QApplication::processEvents();
+    const int64_t peak = Status("VmHWM:");
+    SetSaveFileHandler(previous);
+    const int64_t picture = RowStride(W, 24) * H;
+    std::printf("orthophoto %d x %d: peak %.1f MB over %.1f MB, picture %.1f MB\n", W, H, (peak - base) / 1048576.0,
+                base / 1048576.0, picture / 1048576.0);
+    EXPECT_LE(peak - base, picture + (int64_t{96} << 20));
+    EXPECT_EQ(FZorvTools->LignesCalculees, H);
+    EXPECT_EQ(responder.previews, QStringList{QStringLiteral("Image : %1 x %2 pixels").arg(W).arg(H)});
+    ASSERT_TRUE(responder.boxes.value(0).endsWith(target)) << responder.boxes.join(u'|').toStdString();
+    QImageReader::setAllocationLimit(0);
+    const QImage saved(target);
+    ASSERT_EQ(saved.size(), QSize(W, H));
+    // The photo's blocks (the orthophoto of a photo without calibration is the photo), at their centres.
+    for (int y = 32; y < H; y += 64 * 13)
+        for (int x = 32; x < W; x += 64 * 17)
+            EXPECT_TRUE(Near(saved.pixel(x, y), BlockColour(x / 64, y / 64), 16)) << x << ", " << y;
 }
 
 // ---- memory, in a process of its own ----
