@@ -294,10 +294,7 @@ TEST_F(PhotoWindowTest, APhotoClaimingMoreThanTheLargestPhotoIsRefusedAndTheWork
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath(QString::fromLatin1(c.name));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
-        f.close();
+        ASSERT_TRUE(claimed_pictures::Write(QFile::encodeName(file).toStdString(), c.bytes));
         Open(file);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], QStringLiteral("La photo '") + file + QStringLiteral("' mesure ") +

@@ -406,6 +406,14 @@ protected:
         ExpectTrueWall(1e-4);
     }
     void Shot(const char* name) { cadlink_fixture::SaveScreenshot(*form, QString::fromLatin1(name)); }
+    // The wall photographed and calibrated, the orthophoto page shown: its palette.
+    TFZorvTools& OrthophotoOfTheWall() {
+        OpenWallPhoto();
+        CalibrateOnTheWall();
+        form->bOrtho->click();
+        QApplication::processEvents();
+        return *FZorvTools;
+    }
 
     std::unique_ptr<TForm1> form;
     std::vector<QString> messages;
@@ -573,11 +581,7 @@ TEST_F(UserRunTest, AGreyPhotoShowsInTheRectifiedView) {
 // the drawings as they were; the stop answered No goes on to the end. It is made from the photo the
 // program holds, although the photo's file is gone.
 TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkAsItWas) {
-    OpenWallPhoto();
-    CalibrateOnTheWall();
-    form->bOrtho->click();
-    QApplication::processEvents();
-    TFZorvTools& pal = *FZorvTools;
+    TFZorvTools& pal = OrthophotoOfTheWall();
     ASSERT_GT(pal.LargeurRes, 100);
     ASSERT_GT(pal.HauteurRes, 100);
     QImage previewed;
@@ -588,11 +592,6 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
     const QString target = dir.filePath(QStringLiteral("facade_R.jpg"));
     pal.DemandeFichier = [&](const QString&) { return target; };
     ASSERT_TRUE(QFile::remove(photoAnswer));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("ancienne orthophoto");
-    }
     auto frameState = [&] {
         const HANDLE r = Zorv->CadD->hRect;
         return std::vector<double>{vzPropGetFloat(r, VZ_PROP_RECT_XCEN),  vzPropGetFloat(r, VZ_PROP_RECT_YCEN),
@@ -682,11 +681,7 @@ void QueueKey(QWidget* to, int key, const QString& text = QString()) {
 // is asked nor written). Answered "Oui", the dialog that follows gets none of the keys typed before it
 // showed (a name and Return typed as the question closed): they are thrown away, not left waiting.
 TEST_F(UserRunTest, TheOrthophotoQuestionAndSaveDialogWaitForTheUsersOwnAnswer) {
-    OpenWallPhoto();
-    CalibrateOnTheWall();
-    form->bOrtho->click();
-    QApplication::processEvents();
-    TFZorvTools& pal = *FZorvTools;
+    TFZorvTools& pal = OrthophotoOfTheWall();
     // Twice the resolution: an output larger than the photo, which the page asks about first.
     pal.edUPix->SetValue(pal.edUPix->Value() / 2);
     pal.OrthoUpdate();

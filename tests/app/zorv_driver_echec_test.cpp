@@ -116,10 +116,7 @@ TEST_F(ZorvDriverEchecTest, AClaimBeyondTheLargestPhotoIsRefusedFromTheHeaders) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString photo = dir.filePath(QString::fromLatin1(c.name));
-        QFile f(photo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
-        f.close();
+        ASSERT_TRUE(claimed_pictures::Write(QFile::encodeName(photo).toStdString(), c.bytes));
         const Sortie r = Rectify(photo, QStringLiteral("mode 0\n"), QStringLiteral("sortie"));
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("La photo '") + photo + QStringLiteral("' mesure ") +

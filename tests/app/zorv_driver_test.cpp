@@ -47,8 +47,13 @@ protected:
             std::printf("output in %s\n", qPrintable(dir.path()));
         }
         cam = {15, -10, 40};
-        // Grey background, the rectangle in red, seen through the camera.
-        QImage photo(kW, kH, QImage::Format_RGB32);
+        WriteScene(QStringLiteral("façade.png"), "PNG");
+    }
+
+    // The photo of the scene at the fixture's zoom, written to the test's folder as photoFile: a grey
+    // background, the rectangle in red, seen through the camera.
+    void WriteScene(const QString& name, const char* format, int quality = -1) {
+        QImage photo(int(kW * zoom), int(kH * zoom), QImage::Format_RGB888);
         photo.fill(QColor(90, 90, 90));
         QPainter painter(&photo);
         painter.setPen(Qt::NoPen);
@@ -58,8 +63,8 @@ protected:
             poly << Pixel(v[0], v[1]);
         painter.drawPolygon(poly);
         painter.end();
-        photoFile = dir.filePath(QStringLiteral("façade.png"));
-        ASSERT_TRUE(photo.save(photoFile));
+        photoFile = dir.filePath(name);
+        ASSERT_TRUE(photo.save(photoFile, format, quality));
     }
 
 public:
@@ -192,21 +197,7 @@ TEST_F(ZorvDriverTest, EveryScaledModeRectifiesThePhotographedRectangle) {
 // orthophoto shows the rectangle at its true size, as a small photo's does.
 TEST_F(ZorvDriverTest, AFiftyEightMegapixelPhotoRectifies) {
     zoom = 5.5;
-    const int w = int(kW * zoom), h = int(kH * zoom);
-    {
-        QImage photo(w, h, QImage::Format_RGB888);
-        photo.fill(QColor(90, 90, 90));
-        QPainter painter(&photo);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(230, 20, 20));
-        QPolygonF poly;
-        for (const auto& v : kRect)
-            poly << Pixel(v[0], v[1]);
-        painter.drawPolygon(poly);
-        painter.end();
-        photoFile = dir.filePath(QStringLiteral("grande.jpg"));
-        ASSERT_TRUE(photo.save(photoFile, "JPG", 90));
-    }
+    WriteScene(QStringLiteral("grande.jpg"), "JPG", 90);
     const QString calibration =
         QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\npixel %5\n")
             .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400))
@@ -226,20 +217,7 @@ TEST_F(ZorvDriverTest, AFiftyMegapixelPhotoIsHeldOnceWithItsOrthophoto) {
         GTEST_SKIP() << "memory peaks are measured in the plain build";
     zoom = 5.3;
     const int w = int(kW * zoom), h = int(kH * zoom);
-    {
-        QImage photo(w, h, QImage::Format_RGB888);
-        photo.fill(QColor(90, 90, 90));
-        QPainter painter(&photo);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(230, 20, 20));
-        QPolygonF poly;
-        for (const auto& v : kRect)
-            poly << Pixel(v[0], v[1]);
-        painter.drawPolygon(poly);
-        painter.end();
-        photoFile = dir.filePath(QStringLiteral("grande.bmp"));
-        ASSERT_TRUE(photo.save(photoFile, "BMP"));
-    }
+    WriteScene(QStringLiteral("grande.bmp"), "BMP");
     qputenv("ZORVIX_RECTIFY_FIGURES", "1");
     const DriverRun r = Rectify(QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\n")
                                     .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400)),

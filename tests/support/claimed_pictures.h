@@ -5,6 +5,7 @@
 // header and refuse what it cannot hold before it decodes or allocates anything.
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace claimed_pictures {
@@ -140,6 +141,13 @@ inline std::string Bmp(uint32_t width, uint32_t height) {
         Little32(s, 0);
     s += std::string(16, '\0');
     return s;
+}
+
+// Writes the bytes to the file (replaced); false when it cannot be written.
+inline bool Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace claimed_pictures
