@@ -148,5 +148,11 @@ FIBITMAP* cFreeImage::ConvertTo32Bits(FIBITMAP* dib) { VZ_FREEIMAGE_CALL(pfFreeC
 bool cFreeImage::HasPixels(FIBITMAP* dib) {
     return pfFreeHasPixels != nullptr && (pfFreeHasPixels(dib) & 1) != 0;
 }
+bool cFreeImage::FIFSupportsNoPixels(FREE_IMAGE_FORMAT fif) {
+    return pfFreeFIFSupportsNoPixels != nullptr && (pfFreeFIFSupportsNoPixels(fif) & 1) != 0;
+}
+bool cFreeImage::SaveToHandle(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags) {
+    return pfFreeSaveToHandle != nullptr && (pfFreeSaveToHandle(fif, dib, io, handle, flags) & 1) != 0;
+}
 
 #undef VZ_FREEIMAGE_CALL

@@ -50,6 +50,18 @@ inline constexpr int FIF_LOAD_NOPIXELS = 0x8000;
 
 using FIBOOL = int32_t;  // FreeImage's BOOL: non-zero for true
 
+// The library's file access callbacks: a file it writes (or reads) through the program's own functions.
+using fi_handle = void*;
+struct FreeImageIO {
+    unsigned (*read_proc)(void* buffer, unsigned size, unsigned count, fi_handle handle);
+    unsigned (*write_proc)(void* buffer, unsigned size, unsigned count, fi_handle handle);
+    int (*seek_proc)(fi_handle handle, long offset, int origin);
+    long (*tell_proc)(fi_handle handle);
+};
+
+// Save flag of the PNG format: the quickest compression (zlib level 1).
+inline constexpr int PNG_Z_BEST_SPEED = 0x0001;
+
 // The bound functions: pointer suffix (after pfFree / tfFree), library name, result, parameters, arguments.
 // The method is named like the pointer suffix except for Getline, GetWidth and GetHeight (see below).
 #define VZ_FREEIMAGE_FUNCTIONS(X)                                                                              \
@@ -101,14 +113,18 @@ using FIBOOL = int32_t;  // FreeImage's BOOL: non-zero for true
     X(ConvertTo32Bits, "FreeImage_ConvertTo32Bits", FIBITMAP*, (FIBITMAP * dib), (dib))                        \
     X(Save, "FreeImage_Save", FIBOOL, (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const char* filename, int flags),  \
       (fif, dib, filename, flags))                                                                             \
-    X(HasPixels, "FreeImage_HasPixels", FIBOOL, (FIBITMAP * dib), (dib))
+    X(HasPixels, "FreeImage_HasPixels", FIBOOL, (FIBITMAP * dib), (dib))                                       \
+    X(FIFSupportsNoPixels, "FreeImage_FIFSupportsNoPixels", FIBOOL, (FREE_IMAGE_FORMAT fif), (fif))            \
+    X(SaveToHandle, "FreeImage_SaveToHandle", FIBOOL,                                                          \
+      (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags),                   \
+      (fif, dib, io, handle, flags))
 
 #define VZ_FREEIMAGE_POINTER_TYPE(suffix, libname, result, params, args) using tfFree##suffix = result(*) params;
 VZ_FREEIMAGE_FUNCTIONS(VZ_FREEIMAGE_POINTER_TYPE)
 #undef VZ_FREEIMAGE_POINTER_TYPE
 
 // The number of functions looked up by name.
-inline constexpr int kFreeImageFunctionCount = 34;
+inline constexpr int kFreeImageFunctionCount = 36;
 
 // The library file the program loads, found through the system's library search.
 inline constexpr const char* kFreeImageLibraryFile = "libfreeimage.so.3";
@@ -172,6 +188,11 @@ public:
     FIBITMAP* ConvertTo32Bits(FIBITMAP* dib);
     // True when the bitmap holds pixels (false for one loaded with FIF_LOAD_NOPIXELS, or without the library).
     bool HasPixels(FIBITMAP* dib);
+    // True when the format's reader can read a file's header without its pixels (FIF_LOAD_NOPIXELS); false
+    // without the library.
+    bool FIFSupportsNoPixels(FREE_IMAGE_FORMAT fif);
+    // Writes the bitmap through the callbacks of io; true when the library wrote it.
+    bool SaveToHandle(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags);
 
     // The bound functions, null when missing. Written by the constructor only.
 #define VZ_FREEIMAGE_POINTER_FIELD(suffix, libname, result, params, args) tfFree##suffix pfFree##suffix = nullptr;

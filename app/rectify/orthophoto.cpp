@@ -6,6 +6,10 @@
 #include "rectify/image_pixels.h"
 
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y) {
+    PhotoVersDessin(photo.size(), col, row, x, y);
+}
+
+void PhotoVersDessin(QSize photo, double col, double row, double& x, double& y) {
     x = col - photo.width() / 2.0;
     y = photo.height() / 2.0 - row;
 }
@@ -42,20 +46,40 @@ PhotoPixels PixelsHeld(const QImage& photo, QImage& held) {
 
 }  // namespace
 
-QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
-                  int H) {
-    if (photo.isNull() || W <= 0 || H <= 0 || !(pix > 0) || !std::isfinite(pix) || !std::isfinite(xmin) ||
-        !std::isfinite(ymax))
-        return QImage();
-    QImage held;
-    const PhotoPixels pixels = PixelsHeld(photo, held);
-    // Pixel (c, r) shows the centre of its square: (xmin + (c + 0.5)·pix, ymax − (r + 0.5)·pix).
+namespace {
+
+// Pixel (c, r) of Orthophoto's grid shows the centre of its square: (xmin + (c + 0.5)·pix, ymax − (r + 0.5)·pix).
+OrthoGrid GrilleEtendue(double xmin, double ymax, double pix) {
     OrthoGrid grid;
     grid.x0 = xmin + 0.5 * pix;
     grid.y0 = ymax - 0.5 * pix;
     grid.ux = pix;
     grid.vy = -pix;
-    return ResampleOrtho(pixels, homoDS.Mr, grid, W, H, 0, {}, SigneDevant(homoDS));
+    return grid;
+}
+
+bool EtendueValide(int W, int H, double xmin, double ymax, double pix) {
+    return W > 0 && H > 0 && pix > 0 && std::isfinite(pix) && std::isfinite(xmin) && std::isfinite(ymax);
+}
+
+}  // namespace
+
+QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
+                  int H) {
+    if (photo.isNull() || !EtendueValide(W, H, xmin, ymax, pix))
+        return QImage();
+    QImage held;
+    const PhotoPixels pixels = PixelsHeld(photo, held);
+    return ResampleOrtho(pixels, homoDS.Mr, GrilleEtendue(xmin, ymax, pix), W, H, 0, {}, SigneDevant(homoDS));
+}
+
+bool Orthophoto(const PhotoPixels& photo, const gHomographie& homoDS, double xmin, double ymax, double pix,
+                const OrthoTarget& out, int W, int H) {
+    if (!EtendueValide(W, H, xmin, ymax, pix))
+        return false;
+    OrthoRun run;
+    run.front = SigneDevant(homoDS);
+    return ResampleOrthoInto(photo, homoDS.Mr, GrilleEtendue(xmin, ymax, pix), out, W, H, run);
 }
 
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
@@ -66,26 +90,46 @@ QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double c
     return OrthophotoCadre(PixelsHeld(photo, held), homoDS, cx, cy, angle, upix, W, H, goOn);
 }
 
+namespace {
+
+bool CadreFini(double cx, double cy, double angle, double upix) {
+    return std::isfinite(upix) && std::isfinite(cx) && std::isfinite(cy) && std::isfinite(angle);
+}
+
+}  // namespace
+
 QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn) {
-    if (W <= 0 || H <= 0 || !std::isfinite(upix) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle))
+    if (W <= 0 || H <= 0 || !CadreFini(cx, cy, angle, upix))
         return QImage();
     return ResampleOrtho(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), W, H, 0, goOn,
                          SigneDevant(homoDS));
 }
 
+bool OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                     double upix, const OrthoTarget& out, int W, int H, OrthoRun run) {
+    if (W <= 0 || H <= 0 || !CadreFini(cx, cy, angle, upix))
+        return false;
+    run.front = SigneDevant(homoDS);
+    return ResampleOrthoInto(photo, homoDS.Mr, OrthoGridCadre(cx, cy, angle, upix, W, H), out, W, H, run);
+}
+
 PhotoPixels PixelsOfRecord(HANDLE record) {
     const PixelBuffer b = BufferOf(record);
     PhotoPixels p;
-    if (b.bits == nullptr || b.bitCount != 24)
+    const bool palette = b.bitCount == 8 && b.palette != nullptr;
+    if (b.bits == nullptr || (b.bitCount != 24 && b.bitCount != 32 && !palette))
         return p;
     // Bottom row first in the buffer: the top row is the last one, and a row down is a stride back.
     p.top = b.bits + (b.height - 1) * b.stride;
     p.step = -b.stride;
     p.width = b.width;
     p.height = b.height;
-    p.bytes = 3;
+    p.bytes = b.bitCount / 8;
     p.format = QImage::Format_BGR888;  // blue, green, red
+    // The engine holds 32-bit pictures premultiplied by their alpha; 8-bit ones index their palette.
+    p.premultiplied = b.bitCount == 32;
+    p.palette = palette ? b.palette : nullptr;
     return p;
 }
 

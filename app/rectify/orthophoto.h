@@ -15,6 +15,7 @@
 // The source-drawing point of photo position (col, row), both continuous from the photo's top left
 // corner, and back.
 void PhotoVersDessin(const QImage& photo, double col, double row, double& x, double& y);
+void PhotoVersDessin(QSize photo, double col, double row, double& x, double& y);
 void DessinVersPhoto(const QImage& photo, double x, double y, double& col, double& row);
 
 // The bounding box (x1, y1)–(x2, y2) of the image through h (coefficient set 0, source drawing →
@@ -32,6 +33,10 @@ bool EtendueImage(const gHomographie& h, double a, double b, double& x1, double&
 // photo is null or the picture cannot be held.
 QImage Orthophoto(const QImage& photo, const gHomographie& homoDS, double xmin, double ymax, double pix, int W,
                   int H);
+// The same from a photo's pixels read in place, written into out; false for the values that give a null
+// picture above.
+bool Orthophoto(const PhotoPixels& photo, const gHomographie& homoDS, double xmin, double ymax, double pix,
+                const OrthoTarget& out, int W, int H);
 
 // The photo pixel a source-drawing point falls on, rounded down on both axes (the one sampling rule of
 // every orthophoto): false when the point lies outside the photo or is not a number.
@@ -49,13 +54,18 @@ bool PixelPhoto(const QImage& photo, double x, double y, int& col, int& row);
 QImage OrthophotoCadre(const QImage& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
 
-// The pixels of an engine image record of 24 bits a pixel (the photo as the source frame holds it), read in
-// place; none (top null) for any other record.
+// The pixels of an engine image record of 24 or 32 bits a pixel, or 8 with a palette (the photo as the
+// source frame holds it), read in place; none (top null) for any other record.
 PhotoPixels PixelsOfRecord(HANDLE record);
 
 // The same from a photo's pixels read in place (the engine's record of the photo, for one).
 QImage OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
                        double upix, int W, int H, const std::function<bool(int rowsDone)>& goOn = {});
+
+// The same written into out (pixels of 3 bytes, or 4 from a photo of 4 plain bytes); run's front is the
+// homography's own. False when stopped or for the values that give a null picture above.
+bool OrthophotoCadre(const PhotoPixels& photo, const gHomographie& homoDS, double cx, double cy, double angle,
+                     double upix, const OrthoTarget& out, int W, int H, OrthoRun run);
 
 // Where OrthophotoCadre's pixels lie in the rectified drawing, for ResampleOrtho.
 OrthoGrid OrthoGridCadre(double cx, double cy, double angle, double upix, int W, int H);

@@ -54,9 +54,9 @@ QImage LargePicture(int W, int H, QImage::Format format) {
 }
 
 int OrthoBandRows(int W, int H) {
-    const int sixteenth = H / 16 + (H % 16 != 0);
+    const int share = H / 64 + (H % 64 != 0);
     const int bounded = static_cast<int>(std::max<int64_t>(1, (int64_t{1} << 21) / std::max(1, W)));
-    return std::max(1, std::min(sixteenth, bounded));
+    return std::max(1, std::min(share, bounded));
 }
 
 namespace {
@@ -72,8 +72,7 @@ struct OrthoJob {
     double m[8];
     OrthoGrid grid;
     int W;
-    uint8_t* out;
-    int64_t outStep;
+    OrthoTarget out;
     double front;  // 1 or −1: the denominator's sign in front of the camera; 0: any
 
     // The homography and the drawing → photo placement folded into the row's three linear forms.
@@ -87,32 +86,57 @@ struct OrthoJob {
     }
 };
 
-// Columns j0 to j1 − 1 of one row, for pixels of kBytes bytes. A point is inside when it is tested so (a
-// NaN or an infinite point, from a row that crosses the line the homography sends to infinity, is
-// outside), and so is a point beyond the horizon (its denominator's sign not that of the points in front:
-// its ray meets the plane behind the camera); inside, truncation rounds down. The column number counts up in a double: exact, and the same
-// value whatever column the run starts at.
-template <int kBytes>
+// How a photo pixel becomes an output pixel: its bytes copied, a premultiplied pixel laid over white, or a
+// palette entry.
+enum class PixelKind { Copy, OverWhite, Palette };
+
+template <PixelKind kKind, int kOut>
+inline void PutPixel(const uint8_t* in, const uint8_t* palette, uint8_t* out) {
+    if constexpr (kKind == PixelKind::Copy) {
+        std::memcpy(out, in, kOut);
+    } else {
+        if constexpr (kKind == PixelKind::OverWhite) {
+            // A premultiplied colour c·a/255 over white: c·a/255 + 255 − a.
+            const int clear = 255 - in[3];
+            out[0] = static_cast<uint8_t>(std::min(255, in[0] + clear));
+            out[1] = static_cast<uint8_t>(std::min(255, in[1] + clear));
+            out[2] = static_cast<uint8_t>(std::min(255, in[2] + clear));
+        } else {
+            std::memcpy(out, palette + 4 * in[0], 3);
+        }
+        if constexpr (kOut == 4)
+            out[3] = 255;
+    }
+}
+
+// Columns j0 to j1 − 1 of one row, for photo pixels of kIn bytes made into output pixels of kOut bytes. A
+// point is inside when it is tested so (a NaN or an infinite point, from a row that crosses the line the
+// homography sends to infinity, is outside), and so is a point beyond the horizon (its denominator's sign
+// not that of the points in front: its ray meets the plane behind the camera); inside, truncation rounds
+// down. The column number counts up in a double: exact, and the same value whatever column the run starts
+// at.
+template <PixelKind kKind, int kIn, int kOut>
 void ResampleOrthoRun(const OrthoJob& job, const OrthoRowMap& k, uint8_t* out, int j0, int j1) {
     const double fw = job.photo.width, fh = job.photo.height;
     const uint8_t* const top = job.photo.top;
+    const uint8_t* const palette = job.photo.palette;
     const int64_t step = job.photo.step;
-    out += static_cast<int64_t>(j0) * kBytes;
+    out += static_cast<int64_t>(j0) * kOut;
     double t = j0;
-    for (int j = j0; j < j1; ++j, out += kBytes, t += 1.0) {
+    for (int j = j0; j < j1; ++j, out += kOut, t += 1.0) {
         const double inv = 1.0 / (k.d0 + t * k.d1);
         const double c = (k.c0 + t * k.c1) * inv, r = (k.r0 + t * k.r1) * inv;
         if (c >= 0 && r >= 0 && c < fw && r < fh && inv * job.front >= 0)
-            std::memcpy(out, top + static_cast<int>(r) * step + static_cast<int64_t>(static_cast<int>(c)) * kBytes,
-                        kBytes);
+            PutPixel<kKind, kOut>(top + static_cast<int>(r) * step + static_cast<int64_t>(static_cast<int>(c)) * kIn,
+                                  palette, out);
         else
-            std::memset(out, 255, kBytes);
+            std::memset(out, 255, kOut);
     }
 }
 
 // Rows i0 to i1 − 1 (at most kTileRows), in tiles of kTileColumns columns: a tile's photo pixels lie close
 // together, so that they stay in the cache while the tile is made, whatever the homography's turn.
-template <int kBytes>
+template <PixelKind kKind, int kIn, int kOut>
 void ResampleOrthoTiles(const OrthoJob& job, int i0, int i1) {
     OrthoRowMap maps[kTileRows];
     for (int i = i0; i < i1; ++i)
@@ -120,35 +144,80 @@ void ResampleOrthoTiles(const OrthoJob& job, int i0, int i1) {
     for (int j0 = 0; j0 < job.W; j0 += kTileColumns) {
         const int j1 = std::min(job.W, j0 + kTileColumns);
         for (int i = i0; i < i1; ++i)
-            ResampleOrthoRun<kBytes>(job, maps[i - i0], job.out + i * job.outStep, j0, j1);
+            ResampleOrthoRun<kKind, kIn, kOut>(job, maps[i - i0], job.out.top + i * job.out.step, j0, j1);
     }
 }
 
-// The picture's rows shared among threads: each thread takes the next group of kTileRows rows until none
-// is left or the work is stopped, and counts the rows it has made.
+using TilesFn = void (*)(const OrthoJob& job, int i0, int i1);
+
+// The loop for a photo's pixels and the output's bytes; null for a pair it does not make.
+TilesFn TilesFor(const PhotoPixels& photo, int outBytes) {
+    if (outBytes != 3 && outBytes != 4)
+        return nullptr;
+    const bool four = outBytes == 4;
+    if (photo.bytes == 1 && photo.palette != nullptr)
+        return four ? ResampleOrthoTiles<PixelKind::Palette, 1, 4> : ResampleOrthoTiles<PixelKind::Palette, 1, 3>;
+    if (photo.bytes == 4 && photo.premultiplied)
+        return four ? ResampleOrthoTiles<PixelKind::OverWhite, 4, 4> : ResampleOrthoTiles<PixelKind::OverWhite, 4, 3>;
+    if (photo.bytes == 4)
+        return four ? ResampleOrthoTiles<PixelKind::Copy, 4, 4> : ResampleOrthoTiles<PixelKind::Copy, 4, 3>;
+    if (photo.bytes == 3 && !four)
+        return ResampleOrthoTiles<PixelKind::Copy, 3, 3>;
+    return nullptr;
+}
+
+// The picture's rows shared among threads: each thread takes the next group of kTileRows rows below the
+// limit, which the controlling thread raises band by band, until none is left or the work is stopped, and
+// counts the rows it has made.
 struct OrthoRowQueue {
+    OrthoRowQueue(const OrthoJob& j, TilesFn t, int h, std::atomic<int>* counted)
+        : job(j), tiles(t), H(h), rowsMade(counted) {}
+
     const OrthoJob& job;
+    const TilesFn tiles;
     const int H;
-    std::atomic<int64_t> next{0};  // wide: it runs past H by a group for each thread
+    std::atomic<int64_t> next{0};   // wide: it may run past H
+    std::atomic<int64_t> limit{0};  // rows from here on wait
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
+    std::atomic<int>* rowsMade;
 
-    // Makes one group of rows; false when none is left or the work is stopped.
-    bool TakeOne() {
-        if (stop.load())
-            return false;
-        const int64_t first = next.fetch_add(kTileRows);
-        if (first >= H)
-            return false;
+    // Makes one group of rows below the limit (cut short at it); false when none is left, the work is
+    // stopped or, unless `wait`, the next row lies at or beyond the limit.
+    bool TakeOne(bool wait) {
+        int64_t first = next.load(), end = 0;
+        for (;;) {
+            if (stop.load() || first >= H)
+                return false;
+            const int64_t below = limit.load();
+            if (first >= below) {
+                if (!wait)
+                    return false;
+                limit.wait(below);
+                first = next.load();
+                continue;
+            }
+            end = std::min({first + kTileRows, below, int64_t{H}});
+            if (next.compare_exchange_weak(first, end))
+                break;
+        }
         const int i = static_cast<int>(first);
-        const int last = static_cast<int>(std::min<int64_t>(H, first + kTileRows));
-        if (job.photo.bytes == 3)
-            ResampleOrthoTiles<3>(job, i, last);
-        else
-            ResampleOrthoTiles<4>(job, i, last);
+        const int last = static_cast<int>(end);
+        tiles(job, i, last);
+        if (rowsMade != nullptr)
+            rowsMade->fetch_add(last - i);
         done.fetch_add(last - i);
         done.notify_all();
         return true;
+    }
+    void Allow(int64_t rows) {
+        limit.store(std::min<int64_t>(H, rows));
+        limit.notify_all();
+    }
+    void Stop() {
+        stop.store(true);
+        limit.store(INT64_MAX);
+        limit.notify_all();
     }
 };
 
@@ -161,7 +230,7 @@ struct OrthoHelpers {
         for (int n = 0; n < count; ++n) {
             try {
                 threads.emplace_back([this] {
-                    while (queue.TakeOne()) {
+                    while (queue.TakeOne(true)) {
                     }
                 });
             } catch (const std::system_error&) {
@@ -170,7 +239,7 @@ struct OrthoHelpers {
         }
     }
     ~OrthoHelpers() {
-        queue.stop.store(true);
+        queue.Stop();
         for (std::thread& t : threads)
             t.join();
     }
@@ -178,38 +247,58 @@ struct OrthoHelpers {
 
 }  // namespace
 
-QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
-                     int threads, const std::function<bool(int rowsDone)>& goOn, int front) {
-    if (photo.top == nullptr || photo.width <= 0 || photo.height <= 0 || (photo.bytes != 3 && photo.bytes != 4) ||
-        W <= 0 || H <= 0 || homoDS == nullptr)
-        return QImage();
-    QImage out = LargePicture(W, H, photo.format);
-    if (out.isNull())
-        return QImage();  // too large to hold
-    OrthoJob job{photo, {}, grid, W, out.bits(), out.bytesPerLine(), front > 0 ? 1.0 : front < 0 ? -1.0 : 0.0};
+bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, const OrthoTarget& out,
+                       int W, int H, const OrthoRun& run) {
+    if (photo.top == nullptr || photo.width <= 0 || photo.height <= 0 || W <= 0 || H <= 0 || homoDS == nullptr ||
+        out.top == nullptr)
+        return false;
+    const TilesFn tiles = TilesFor(photo, out.bytes);
+    if (tiles == nullptr)
+        return false;
+    OrthoJob job{photo, {}, grid, W, out, run.front > 0 ? 1.0 : run.front < 0 ? -1.0 : 0.0};
     std::copy(homoDS, homoDS + 8, job.m);
 
+    int threads = run.threads;
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // A small picture is not worth waking threads for; no thread goes without a group of rows.
     if (int64_t{W} * H < (int64_t{1} << 16))
         threads = 1;
     threads = std::min(threads, H / kTileRows + 1);
-    OrthoRowQueue queue{job, H};
-    {
-        const OrthoHelpers helpers(queue, threads - 1);
-        // The calling thread makes rows as well; it asks goOn at each band's start once every row before
-        // it is made (they may be made in any order), and stops the helpers when told to.
-        const int band = OrthoBandRows(W, H);
-        for (int64_t begin = 0; begin < H; begin += band) {
-            for (int done = queue.done.load(); done < begin; done = queue.done.load())
-                if (!queue.TakeOne())
-                    queue.done.wait(done);
-            if (goOn && !goOn(static_cast<int>(begin)))
-                return QImage();
-        }
-        while (queue.TakeOne()) {
-        }
+    OrthoRowQueue queue(job, tiles, H, run.rowsMade);
+    const int band = OrthoBandRows(W, H);
+    queue.Allow(2 * int64_t{band});
+    const OrthoHelpers helpers(queue, threads - 1);
+    // The calling thread makes rows as well; it asks goOn at each band's start once every row before it is
+    // made (they may be made in any order), then lets the threads on to the end of the next band.
+    for (int64_t begin = 0; begin < H; begin += band) {
+        for (int done = queue.done.load(); done < begin; done = queue.done.load())
+            if (!queue.TakeOne(false))
+                queue.done.wait(done);
+        if (run.goOn && !run.goOn(static_cast<int>(begin)))
+            return false;
+        queue.Allow(begin + 2 * int64_t{band});
     }
-    return out;
+    while (queue.TakeOne(false)) {
+    }
+    // The last groups the helpers took are made before the picture is handed over.
+    for (int done = queue.done.load(); done < H; done = queue.done.load())
+        queue.done.wait(done);
+    return true;
+}
+
+QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
+                     int threads, const std::function<bool(int rowsDone)>& goOn, int front) {
+    if (photo.top == nullptr || W <= 0 || H <= 0 || homoDS == nullptr)
+        return QImage();
+    const bool plain = !photo.premultiplied && photo.palette == nullptr && (photo.bytes == 3 || photo.bytes == 4);
+    QImage out = LargePicture(W, H, plain ? photo.format : QImage::Format_BGR888);
+    if (out.isNull())
+        return QImage();  // too large to hold
+    OrthoRun run;
+    run.threads = threads;
+    run.goOn = goOn;
+    run.front = front;
+    const OrthoTarget target{out.bits(), out.bytesPerLine(), plain ? photo.bytes : 3};
+    return ResampleOrthoInto(photo, homoDS, grid, target, W, H, run) ? out : QImage();
 }

@@ -8,14 +8,17 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
-// A photo's pixels as the loop reads them. A pixel is `bytes` bytes (3 or 4) copied as they stand into a
-// picture of `format`, whose pixels have the same bytes in the same order. `top` is the first byte of the
-// top row and `step` the byte distance from a row to the row below it (negative for a buffer stored
-// bottom row first, as the engine's image records are). The point (x, y) of the source drawing lies at
-// column x + width/2, row height/2 − y.
+// A photo's pixels as the loop reads them. A pixel is `bytes` bytes: 3 or 4 copied as they stand into a
+// picture of `format`, whose pixels have the same bytes in the same order; 4 bytes blue, green, red and an
+// alpha the colours are premultiplied by (`premultiplied`, the engine's 32-bit records), shown over white,
+// the orthophoto's background; or 1 byte, an index into `palette` (256 entries of blue, green, red and an
+// unused byte, the engine's 8-bit records). `top` is the first byte of the top row and `step` the byte
+// distance from a row to the row below it (negative for a buffer stored bottom row first, as the engine's
+// image records are). The point (x, y) of the source drawing lies at column x + width/2, row height/2 − y.
 struct PhotoPixels {
     const uint8_t* top = nullptr;
     int64_t step = 0;
@@ -23,6 +26,17 @@ struct PhotoPixels {
     int height = 0;
     int bytes = 4;
     QImage::Format format = QImage::Format_RGB32;
+    bool premultiplied = false;
+    const uint8_t* palette = nullptr;
+};
+
+// Where the loop writes its pixels: `top` is the first byte of the top row, `step` the byte distance to the
+// row below it (negative for a bitmap stored bottom row first), and a pixel is `bytes` bytes, 3 (blue,
+// green, red) or 4 (the photo's own 4 bytes, for a photo of 4 plain bytes only).
+struct OrthoTarget {
+    uint8_t* top = nullptr;
+    int64_t step = 0;
+    int bytes = 3;
 };
 
 // The pixels of a picture held as RGB32, RGB888 or BGR888, read in place; any other picture has no pixels
@@ -37,19 +51,35 @@ struct OrthoGrid {
     double vx = 0, vy = 0;  // one row down
 };
 
-// The W × H picture of grid through homoDS (8 coefficients, rectified drawing → source drawing) from
-// photo, in the photo's format. The rows are computed in bands from the top; before each band goOn, when
-// given, is asked whether to go on, with the number of rows done before it (0 first): false stops and gives
-// a null picture. threads: how many threads share the rows (0 or less: one for each core). A null picture
-// as well when W or H is not positive, the photo has no pixels, or the picture cannot be held.
-// front: the sign (1 or −1) the homography's denominator takes at the points of the plane in front of the
-// camera; a point where it takes the other sign lies beyond the horizon (its ray meets the plane behind the
-// camera) and is white. 0 takes every point as it maps.
+// How a resampling runs and what it tells its caller. The rows are computed in bands from the top; before
+// each band goOn, when given, is asked whether to go on, with the number of rows before it (0 first): false
+// stops the work. The threads never run more than two bands ahead of what goOn was told, so that what it is
+// told follows the work, and a stop told at row R leaves no row made past R plus one band. threads: how
+// many threads share the rows (0 or less: one for each core). front: the sign (1 or −1) the homography's
+// denominator takes at the points of the plane in front of the camera; a point where it takes the other
+// sign lies beyond the horizon (its ray meets the plane behind the camera) and is white. 0 takes every point
+// as it maps. rowsMade, when given, counts the rows made as they are made.
+struct OrthoRun {
+    int threads = 0;
+    std::function<bool(int rowsDone)> goOn;
+    int front = 0;
+    std::atomic<int>* rowsMade = nullptr;
+};
+
+// Writes the W × H picture of grid through homoDS (8 coefficients, rectified drawing → source drawing) from
+// photo into out. False when stopped, or when W or H is not positive, the photo has no pixels or out cannot
+// take them (4 bytes a pixel from a photo of 4 plain bytes only).
+bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, const OrthoTarget& out,
+                       int W, int H, const OrthoRun& run);
+
+// The same into a new picture, of the photo's format for a photo of 3 or 4 plain bytes, else of blue, green,
+// red bytes (BGR888). A null picture when stopped, when W or H is not positive, the photo has no pixels, or
+// the picture cannot be held.
 QImage ResampleOrtho(const PhotoPixels& photo, const double* homoDS, const OrthoGrid& grid, int W, int H,
                      int threads = 0, const std::function<bool(int rowsDone)>& goOn = {}, int front = 0);
 
-// How many rows a band of a picture W pixels wide and H rows high holds: at most a sixteenth of the
-// picture, at most about two million pixels, at least one row.
+// How many rows a band of a picture W pixels wide and H rows high holds: about a sixty-fourth of the
+// picture and at most about two million pixels, at least one row.
 int OrthoBandRows(int W, int H);
 
 // A W × H picture of format, uninitialised. A large one (4 MB and more) lies on huge pages where the system

@@ -64,6 +64,11 @@ FIBITMAP* cImage::LoadFile(int flags) {
     const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
     if (format == FIF_UNKNOWN)
         return nullptr;
+    // A format whose reader cannot leave the pixels out (GIF and a few others, which hold no camera
+    // metadata) is not decoded whole for its tags.
+    if ((flags & FIF_LOAD_NOPIXELS) != 0 && PhotoLibrary->pfFreeFIFSupportsNoPixels != nullptr &&
+        !PhotoLibrary->FIFSupportsNoPixels(format))
+        return nullptr;
     dib = PhotoLibrary->Load(format, name.constData(), flags);
     return dib;
 }

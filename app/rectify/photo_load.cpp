@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "api/vizenta.h"
@@ -14,6 +15,7 @@
 #include "cadlink/engine_text.h"
 #include "rectify/image_pixels.h"
 #include "base/regular_files.h"
+#include "rectify/photo.h"
 
 namespace {
 
@@ -51,22 +53,43 @@ int64_t MemoireDisponible() {
     return std::max<int64_t>(free, 0);
 }
 
-QString PhotoTropGrande(const QString& file, int64_t disponible) {
+QSize TailleAnnoncee(const QString& file) {
+    // A pipe or a device is no photo, and reading one could wait for ever.
+    if (!EstFichierRegulier(file))
+        return {};
+    const QByteArray name = QFile::encodeName(file);
+    const FREE_IMAGE_FORMAT format = PhotoLibrary->GetFileType(name.constData(), 0);
+    if (format != FIF_UNKNOWN && PhotoLibrary->FIFSupportsNoPixels(format)) {
+        if (FIBITMAP* header = PhotoLibrary->Load(format, name.constData(), FIF_LOAD_NOPIXELS)) {
+            const QSize size(static_cast<int>(std::min<unsigned>(PhotoLibrary->GetWidth(header), INT_MAX)),
+                             static_cast<int>(std::min<unsigned>(PhotoLibrary->GetHeight(header), INT_MAX)));
+            PhotoLibrary->Unload(header);
+            if (size.isValid() && !size.isEmpty())
+                return size;
+        }
+    }
     QFile photo;
     if (!OuvreFichierRegulier(photo, file))
-        return QString();
-    QImageReader reader(&photo, QFileInfo(file).suffix().toLower().toLatin1());
-    const QSize size = reader.size();
+        return {};
+    return QImageReader(&photo, QFileInfo(file).suffix().toLower().toLatin1()).size();
+}
+
+QString PhotoTropGrande(const QString& file, int64_t disponible) {
+    const QSize size = TailleAnnoncee(file);
     if (!size.isValid() || size.isEmpty())
         return QString();
+    const QString dimensions = QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height());
+    if (int64_t{size.width()} * size.height() > kPixelsPhotoMax)
+        return QStringLiteral("La photo '") + file + QStringLiteral("' mesure ") + dimensions +
+               QStringLiteral(" pixels : le programme accepte des photos de ") +
+               QString::number(kPixelsPhotoMax / 1'000'000) + QStringLiteral(" millions de pixels au plus.");
     // The engine holds a photo at 24 bits a pixel (8 for a grey one, which this overestimates).
     const int64_t need = RowStride(size.width(), 24) * size.height();
     if (need <= disponible)
         return QString();
     return QStringLiteral("La photo '") + file + QStringLiteral("' est trop grande pour la mémoire disponible : ses ") +
-           QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height()) +
-           QStringLiteral(" pixels demandent ") + QString::number(Mo(need)) + QStringLiteral(" Mo, il en reste ") +
-           QString::number(disponible >> 20) + QStringLiteral(" Mo.");
+           dimensions + QStringLiteral(" pixels demandent ") + QString::number(Mo(need)) +
+           QStringLiteral(" Mo, il en reste ") + QString::number(disponible >> 20) + QStringLiteral(" Mo.");
 }
 
 QString MessagePhotoImpossible(const QString& file) {
@@ -80,6 +103,17 @@ QString MessagePhotoEndommagee(const QString& file) {
 
 bool PhotoEndommagee(HANDLE record) {
     return record != nullptr && vzPropGetBool(record, vzapi::VZ_PROP_IMAGE_DAMAGED) != 0;
+}
+
+QString MessageBibliotheque(HANDLE record, const QString& file) {
+    const int count = record != nullptr ? vzPropGetInt(record, vzapi::VZ_PROP_IMAGE_LIBMESSAGES) : 0;
+    if (count <= 0)
+        return QString();
+    const char16_t* first = vzPropGetStr(record, vzapi::VZ_PROP_IMAGE_LIBMESSAGE);
+    return QStringLiteral("La bibliothèque d'images a donné ") + QString::number(count) +
+           (count > 1 ? QStringLiteral(" messages") : QStringLiteral(" message")) +
+           QStringLiteral(" en lisant la photo '") + file + QStringLiteral("' (le premier : « ") +
+           (first ? QString::fromUtf16(first) : QString()) + QStringLiteral(" »)");
 }
 
 ProgressionPhoto::ProgressionPhoto(HANDLE owner, const QString& file) {
@@ -112,7 +146,13 @@ QImage ImagePhoto(HANDLE record, bool* sansPhoto) {
         // The engine's rows run from the bottom of the photo.
         const uint8_t* in = b.bits + static_cast<int64_t>(b.height - 1 - r) * b.stride;
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
-        if (bytes >= 3) {
+        if (bytes == 4) {
+            // Premultiplied by their alpha: laid over white, the orthophoto's background.
+            for (int c = 0; c < b.width; ++c, in += 4) {
+                const int clear = 255 - in[3];
+                line[c] = qRgb(std::min(255, in[2] + clear), std::min(255, in[1] + clear), std::min(255, in[0] + clear));
+            }
+        } else if (bytes == 3) {
             for (int c = 0; c < b.width; ++c, in += bytes)
                 line[c] = qRgb(in[2], in[1], in[0]);
         } else {

@@ -6,6 +6,7 @@
 // same file share that record's pixels.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "api/vizenta_types.h"
@@ -14,8 +15,18 @@
 // address-space limit of the process when it has one.
 int64_t MemoireDisponible();
 
-// Empty when the photo's pixels fit in the memory left; otherwise the text that refuses it. The size is
-// read from the file's header only; a file whose header gives no size is left to the engine's reader.
+// The largest photo the program takes, in pixels: some four times the 50-megapixel photos it is made for.
+inline constexpr int64_t kPixelsPhotoMax = 200'000'000;
+
+// The size in pixels a photo file's headers claim, read without decoding a pixel: through the image
+// library's header-only read where its format has one, else through the toolkit's reader of its format.
+// Invalid when neither tells, or when the file is not a regular file.
+QSize TailleAnnoncee(const QString& file);
+
+// Empty when the photo the file's headers claim is one the program takes and its pixels fit in the memory
+// left; otherwise the text that refuses it (larger than kPixelsPhotoMax, or than the memory left). Read from
+// the headers only, within a moment whatever the size claimed; a file whose headers give no size is left to
+// the engine's reader.
 QString PhotoTropGrande(const QString& file, int64_t disponible = MemoireDisponible());
 
 // "Chargement de l'image '<file>' impossible", the text of a photo that cannot be read.
@@ -25,6 +36,11 @@ QString MessagePhotoEndommagee(const QString& file);
 
 // Whether the engine image record's picture was read from a damaged file (what was missing is grey).
 bool PhotoEndommagee(HANDLE record);
+
+// What the image library said while the engine read the photo of the record, as one line of the program
+// (how many messages, and the first); empty when it said nothing. The library's own messages never reach
+// the error output.
+QString MessageBibliotheque(HANDLE record, const QString& file);
 
 // The engine's progress box over `owner` while a photo is read: it follows the reading of the file, and
 // closes when this goes. Nothing is shown when the box cannot be opened (another is open).
@@ -40,7 +56,8 @@ private:
     bool open_ = false;
 };
 
-// The photo of an engine image record as a 32-bit picture of the toolkit (top row first), for what reads
-// it that way (the orthophoto). A null picture when the record has no pixels (`sansPhoto` true) or when the
+// The photo of an engine image record as a 32-bit picture of the toolkit (top row first), pixels with an
+// alpha laid over white, for what reads it that way (the orthophoto of a photo the loop cannot read in
+// place). A null picture when the record has no pixels (`sansPhoto` true) or when the
 // picture cannot be held in memory (`sansPhoto` false).
 QImage ImagePhoto(HANDLE record, bool* sansPhoto = nullptr);

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstring>
+
 
 #include "cadlink/cad.h"
 #include "ui/program_icon.h"
@@ -106,14 +108,19 @@ qsizetype TVisuImage::RowBytes(int width) {
 QByteArray TVisuImage::PixelsBitmap24(const QImage& picture) {
     if (picture.isNull())
         return {};
-    // The orthophoto comes as 32-bit pixels: read them where they are rather than through a converted copy
-    // of a picture that may weigh hundreds of megabytes.
-    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    const QImage source = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    const int width = source.width();
-    const int height = source.height();
+    const int width = picture.width();
+    const int height = picture.height();
     const qsizetype stride = RowBytes(width);
     QByteArray pixels(stride * height, '\0');
+    // Blue, green, red already: the rows as they stand.
+    if (picture.format() == QImage::Format_BGR888) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.data() + stride * (height - 1 - y), picture.constScanLine(y), qsizetype{width} * 3);
+        return pixels;
+    }
+    // 32-bit pixels are read where they are rather than through a converted copy.
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage source = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* to = reinterpret_cast<uchar*>(pixels.data()) + stride * (height - 1 - y);
@@ -126,11 +133,14 @@ QByteArray TVisuImage::PixelsBitmap24(const QImage& picture) {
     return pixels;
 }
 
-int TVisuImage::Image(const void* pixels, int width, int height) {
-    if (pixels == nullptr || width < 2 || height < 2 || hImage != nullptr)
+int TVisuImage::Image(const void* pixels, int width, int height) { return Place(pixels, width, height, width, height); }
+
+int TVisuImage::Place(const void* pixels, int pixelsWide, int pixelsHigh, int width, int height) {
+    if (pixels == nullptr || pixelsWide < 2 || pixelsHigh < 2 || width < 2 || height < 2 || hImage != nullptr)
         return 0;
     const HANDLE drawing = cad_->GethDrw();
-    const HANDLE image = vzDrwAddImage2(drawing, u"Ortophoto", width, height, 24, const_cast<void*>(pixels), false);
+    const HANDLE image =
+        vzDrwAddImage2(drawing, u"Ortophoto", pixelsWide, pixelsHigh, 24, const_cast<void*>(pixels), false);
     if (image == nullptr)
         return 0;
     hImage = image;
@@ -143,7 +153,9 @@ int TVisuImage::Image(const void* pixels, int width, int height) {
     return vzWndZoomRect(cad_->GethWin(), 0, 0, 0, 0) ? 1 : 0;
 }
 
-int TVisuImage::Image(const QImage& picture) {
-    const QByteArray pixels = PixelsBitmap24(picture);
-    return pixels.isEmpty() ? 0 : Image(pixels.constData(), picture.width(), picture.height());
+int TVisuImage::Image(const QImage& picture) { return Image(picture, picture.width(), picture.height()); }
+
+int TVisuImage::Image(const QImage& copy, int width, int height) {
+    const QByteArray pixels = PixelsBitmap24(copy);
+    return pixels.isEmpty() ? 0 : Place(pixels.constData(), copy.width(), copy.height(), width, height);
 }

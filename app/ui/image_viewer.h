@@ -35,6 +35,9 @@ public:
     int Image(const void* pixels, int width, int height);
     // The same from a picture in memory (any format Qt converts; transparency is dropped).
     int Image(const QImage& picture);
+    // A scaled copy of a width x height picture (the preview of a picture too large to show whole): placed
+    // over width x height drawing units, so that the view and the caption give the picture's own size.
+    int Image(const QImage& copy, int width, int height);
 
     // Bytes of one row of a 24-bit bottom-up bitmap width pixels wide (0 when width is not positive).
     static qsizetype RowBytes(int width);
@@ -56,6 +59,9 @@ public:
     QPushButton* BitBtnAnnuler = nullptr;
 
 private:
+    // Places pixelsWide x pixelsHigh pixels over width x height drawing units.
+    int Place(const void* pixels, int pixelsWide, int pixelsHigh, int width, int height);
+
     std::unique_ptr<cCad> cad_;
     HANDLE hImage = nullptr;     // the picture's image definition in the viewer's drawing
     HANDLE hImageRef = nullptr;  // its placed reference in the model space

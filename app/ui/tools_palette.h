@@ -20,6 +20,7 @@
 
 #include "api/vizenta_types.h"
 #include "cadlink/cad.h"
+#include "rectify/ortho_picture.h"
 #include "rectify/zorv.h"
 
 class QCheckBox;
@@ -114,8 +115,9 @@ public:
     // The photo of the source frame as a picture; null when there is none (set by the program; without it
     // the photo file is read).
     std::function<QImage()> PhotoSource;
-    // How long (ms) the orthophoto is computed before its progress window shows.
-    int DelaiProgression = 300;
+    // The rows the last orthophoto computation made before it ended (all of them, or those made before a
+    // stop took effect).
+    int LignesCalculees = 0;
     // The last information box shown (tests read it).
     QString DernierMessage;
 
@@ -225,8 +227,10 @@ public:
     void OrthoAfficheRes();
     // Computes the orthophoto and writes it to the file; the name written, empty when nothing was.
     QString OrthoImage(const QString& fileName);
-    // The orthophoto of the current frame and resolution (null when it cannot be made); what OrthoImage
-    // shows and saves.
+    // The orthophoto of the current frame and resolution, computed under its progress window (null when it
+    // cannot be made or the user stopped it); what OrthoImage previews and saves.
+    OrthoPicture CalculeOrtho();
+    // The same as a picture of the toolkit (a copy, for what reads its pixels that way).
     QImage ImageOrtho();
     // The orthophoto frame changed in the rectified drawing: the page follows it.
     void CalculOrtho() override;
@@ -270,6 +274,8 @@ private:
     void BuildSauve();
     void ResetCalage();
     void Info(const QString& message);
+    // The window the orthophoto page's dialogs open over: the main window that shows the page.
+    QWidget* FenetreOrtho();
     bool initialising_ = false;  // the page switch itself changes the active tab
     bool tvEnAttente_ = false;   // a rebuild of the entity tree is on its way
     bool suiviEnAttente_ = false;  // the calibration's follow-up is on its way

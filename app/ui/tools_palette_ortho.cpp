@@ -3,29 +3,29 @@
 // homography, previewed and saved as JPEG, BMP or TIFF.
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <memory>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
+#include "rectify/ortho_picture.h"
 #include "rectify/orthophoto.h"
 #include "rectify/photo_load.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/image_viewer.h"
+#include "ui/pending_input.h"
 #include "ui/progress_stop.h"
 #include "ui/startup.h"
 #include "base/tools.h"
@@ -81,19 +81,9 @@ int Tronque(double v) {
     return static_cast<int>(v);
 }
 
-// Writes the picture to the file through a temporary file in its folder, renamed over it when complete:
-// a failed write leaves no part of a picture and keeps the file that was there.
-bool EcritImage(const QImage& image, const QString& fileName, const char* format) {
-    FichierSur file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+// The preview shows a copy of the orthophoto of at most this many pixels: enough to look it over, whatever
+// the size of the picture that is saved.
+constexpr int64_t kPixelsApercu = 4'000'000;
 
 const QString kTropGrand = QStringLiteral(
     "La taille de l'orthophoto est plus de 10 fois plus grande que l'image source\nAjustez le cadre et/ou la "
@@ -159,7 +149,9 @@ void TFZorvTools::BuildOrtho() {
     connect(Button2, &QPushButton::clicked, this, [this] { OrthoInit(); });
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
 
-    // What a user answers; tests replace them.
+    // What a user answers; tests replace them. Each window opens over the main window (the palette itself
+    // is hidden: its pages show in the main window) and waits for what the user gives it: the keys typed
+    // and the clicks made before it could be seen are thrown away.
     // The program's own save dialog (French whatever the desktop), which asks before replacing a file.
     DemandeFichier = [this](const QString& defaut) {
         SaveFileRequest request;
@@ -167,18 +159,20 @@ void TFZorvTools::BuildOrtho() {
         request.filter = QStringLiteral("Fichier Image JPEG|*.JPG;*.jpg|Fichier Bitmap|*.BMP;*.bmp|Fichier TIF|*.TIF;*.tif");
         request.fileName = defaut;
         request.confirmOverwrite = true;
-        return QrnSaveFile(this, request).fileName;
+        JetteSaisieEnAttente();
+        return QrnSaveFile(FenetreOrtho(), request).fileName;
     };
+    // The preview is a scaled copy; its view and its caption give the orthophoto's own size (the picture's
+    // own for a picture larger than the page's orthophoto).
     Apercu = [this](const QImage& image) {
-        TVisuImage visu(this);
-        visu.Image(image);
+        JetteSaisieEnAttente();
+        TVisuImage visu(FenetreOrtho());
+        const bool copie = LargeurRes >= image.width() && HauteurRes >= image.height();
+        visu.Image(image, copie ? LargeurRes : image.width(), copie ? HauteurRes : image.height());
         return visu.exec() == QDialog::Accepted;
     };
-    Question = [this](const QString& question) {
-        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
-    Message = [this](const QString& message) { QMessageBox::information(this, QString(), message); };
+    Question = [this](const QString& question) { return DemandeOuiNon(FenetreOrtho(), question); };
+    Message = [this](const QString& message) { QMessageBox::information(FenetreOrtho(), QString(), message); };
 }
 
 void TFZorvTools::OrthoInit() {
@@ -305,107 +299,121 @@ void TFZorvTools::Button12Click() {
         OrthoImage(fic);
 }
 
-QImage TFZorvTools::ImageOrtho() {
+QWidget* TFZorvTools::FenetreOrtho() { return PageOrthophoto != nullptr ? PageOrthophoto->window() : window(); }
+
+OrthoPicture TFZorvTools::CalculeOrtho() {
     cFrameCalage* src = Zorv ? Zorv->CadS : nullptr;
     cFrameCalage* dst = Zorv ? Zorv->CadD : nullptr;
     const int W = LargeurRes, H = HauteurRes;
+    LignesCalculees = 0;
     const qint64 photoPixels = src ? qint64{src->GetWPix()} * src->GetHPix() : 0;
     if (10 * photoPixels < qint64{W} * H) {
         Info(kTropGrand + QStringLiteral("\nCalcul impossible"));
-        return QImage();
+        return {};
     }
     if (W <= 0) {
         Info(QStringLiteral("Largeur de l'image nulle, Abandon !"));
-        return QImage();
+        return {};
     }
     if (H <= 0) {
         Info(QStringLiteral("Hauteur de l'image nulle, Abandon !"));
-        return QImage();
+        return {};
     }
     HANDLE rect = dst ? dst->hRect : nullptr;
     const double angle = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_ANGLE) : 0.0;
     const double cx = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_XCEN) : (Xmin + Xmax) / 2;
     const double cy = rect ? vzPropGetFloat(rect, VZ_PROP_RECT_YCEN) : (Ymin + Ymax) / 2;
     // The photo's pixels: the picture PhotoSource gives, else the photo the source frame holds (the engine's
-    // record, read in place: nothing is copied and the file is not read again; a record of another depth is
-    // converted once).
+    // record, read in place: nothing is copied and the file is not read again; a record of a depth the
+    // loop does not read is converted once).
     QImage photo = PhotoSource ? PhotoSource() : QImage();
-    const PhotoPixels record = photo.isNull() && src ? PixelsOfRecord(src->Image.hTab) : PhotoPixels();
-    if (record.top == nullptr && photo.isNull() && src) {
+    if (!photo.isNull() && PixelsOf(photo).top == nullptr)
+        photo = photo.convertToFormat(QImage::Format_RGB32);
+    PhotoPixels pixels = photo.isNull() && src ? PixelsOfRecord(src->Image.hTab) : PixelsOf(photo);
+    if (pixels.top == nullptr && photo.isNull() && src) {
         bool sansPhoto = true;
         photo = ImagePhoto(src->Image.hTab, &sansPhoto);
         if (photo.isNull() && !sansPhoto) {
             Info(QStringLiteral("La mémoire manque pour lire la photo : l'orthophoto n'est pas calculée."));
-            return QImage();
+            return {};
         }
+        pixels = PixelsOf(photo);
     }
-    if (record.top == nullptr && photo.isNull()) {
+    if (pixels.top == nullptr) {
         // No photo pixels: every output pixel is white.
         photo = QImage(std::max(1, src ? src->GetWPix() : 1), std::max(1, src ? src->GetHPix() : 1),
                        QImage::Format_RGB32);
         photo.fill(Qt::white);
+        pixels = PixelsOf(photo);
     }
-    // The progress window shows once the work has lasted DelaiProgression ms; until then user input waits,
-    // and once it shows nothing but its stop button takes any. A stop request is asked about once: Yes
-    // ends the work with nothing, No goes on.
+    // The progress window shows from the start (before the picture is allocated) and follows the rows made;
+    // while it shows, nothing but it takes the user's input. Its stop button, Escape and its close box ask to
+    // stop, once: Yes ends the work with nothing, No goes on.
     StopProcess = 0;
     bool stopped = false;
-    std::unique_ptr<TFProgressStop> progress;
-    QElapsedTimer clock;
-    clock.start();
-    const auto goOn = [&](int rowsDone) {
-        if (!progress && clock.elapsed() >= DelaiProgression) {
-            progress = std::make_unique<TFProgressStop>(
-                window(), QStringLiteral("Calcul de l'image redressée"),
-                QStringLiteral("Orthophoto de ") + QString::number(W) + QStringLiteral(" x ") + QString::number(H) +
-                    QStringLiteral(" pixels"),
-                H);
-            progress->show();
-        }
-        if (progress) {
-            progress->Position(rowsDone);
-            QApplication::processEvents();
-        } else {
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+    TFProgressStop progress(FenetreOrtho(), QStringLiteral("Calcul de l'image redressée"),
+                            QStringLiteral("Orthophoto de ") + QString::number(W) + QStringLiteral(" x ") +
+                                QString::number(H) + QStringLiteral(" pixels"),
+                            H);
+    progress.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    OrthoPicture out(W, H);
+    if (out.IsNull()) {
+        progress.hide();
+        Info(QStringLiteral("Mémoire insuffisante pour une orthophoto de ") + QString::number(W) +
+             QStringLiteral(" x ") + QString::number(H) + QStringLiteral(" pixels"));
+        return {};
+    }
+    std::atomic<int> rowsMade{0};
+    OrthoRun run;
+    run.rowsMade = &rowsMade;
+    run.goOn = [&](int rowsDone) {
+        progress.Position(rowsDone);
+        QApplication::processEvents();
         if (StopProcess == 0)
             return true;
         StopProcess = 0;
         stopped = !Question || Question(QStringLiteral("On arrete le Calcul ?"));
         return !stopped;
     };
-    const double upix = edUPix->Value();
-    const QImage out = record.top != nullptr ? OrthophotoCadre(record, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn)
-                                             : OrthophotoCadre(photo, Zorv->HomoDS, cx, cy, angle, upix, W, H, goOn);
-    progress.reset();
-    if (out.isNull() && !stopped)
-        Info(QStringLiteral("Mémoire insuffisante pour une orthophoto de ") + QString::number(W) +
-             QStringLiteral(" x ") + QString::number(H) + QStringLiteral(" pixels"));
+    const bool made = OrthophotoCadre(pixels, Zorv->HomoDS, cx, cy, angle, edUPix->Value(), out.Target(), W, H, run);
+    LignesCalculees = rowsMade.load();
+    progress.hide();
+    if (!made) {
+        if (!stopped)
+            Info(QStringLiteral("Calcul de l'orthophoto impossible"));
+        return {};
+    }
     return out;
 }
+
+QImage TFZorvTools::ImageOrtho() { return CalculeOrtho().Copy(); }
 
 void TFZorvTools::CalculOrtho() { OrthoUpdate(); }
 
 QString TFZorvTools::OrthoImage(const QString& fileName) {
     if (!Zorv)
         return QString();
-    const QImage out = ImageOrtho();
-    if (out.isNull())
+    const OrthoPicture out = CalculeOrtho();
+    if (out.IsNull())
         return QString();
-    if (Apercu && !Apercu(out))
+    if (Apercu && !Apercu(out.Scaled(kPixelsApercu)))
         return QString();
     if (auto* frame = dynamic_cast<TFrame1*>(Zorv->CadD); frame && frame->Win())
         vzWndRedraw(frame->Win());
+    // ".JPG", ".BMP" and ".TIF" (the extension compared in upper case); any other is not saved. The windows
+    // stay painted while a large picture is written.
     const QString ext = QFileInfo(fileName).suffix().toUpper();
-    const char* format = ext == QStringLiteral("JPG") ? "JPG"
-                         : ext == QStringLiteral("BMP") ? "BMP"
-                         : ext == QStringLiteral("TIF") ? "TIF"
-                                                        : nullptr;
-    const bool saved = format && EcritImage(out.convertToFormat(QImage::Format_RGB888), fileName, format);
+    const bool known = ext == QStringLiteral("JPG") || ext == QStringLiteral("BMP") || ext == QStringLiteral("TIF");
+    const bool saved =
+        known && out.Save(fileName, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (!saved) {
         Info(QStringLiteral("Sauvegerde de l'orthophoto ") + fileName + QStringLiteral(" Impossible!"));
         return QString();
     }
     StopProcess = 0;
+    Info(QStringLiteral("L'orthophoto de ") + QString::number(out.Width()) + QStringLiteral(" x ") +
+         QString::number(out.Height()) + QStringLiteral(" pixels est enregistrée dans le fichier\n") +
+         QDir::fromNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
     return fileName;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "cadlink/engine_text.h"
@@ -89,6 +90,12 @@ public:
         return image_.hTab != nullptr && image_.GetWPix() > 0 && image_.GetHPix() > 0;
     }
     bool Endommagee() const { return PhotoEndommagee(image_.hTab); }
+    // What the image library said while the engine read the photo: one line on the error output.
+    void DitRemarques(const QString& file) const {
+        const QString remarques = MessageBibliotheque(image_.hTab, file);
+        if (!remarques.isEmpty())
+            std::fprintf(stderr, "Zorvix : %s\n", remarques.toUtf8().constData());
+    }
 
 private:
     HANDLE drw_ = nullptr;
@@ -308,6 +315,8 @@ QString cZorv::New() {
             ProgressionPhoto progression(static_cast<QWidget*>(FrameS), s);
             if (!PhotoLisible(s) || !essai.Charge(s))
                 refus = MessagePhotoImpossible(s);
+            else
+                essai.DitRemarques(s);
         }
         if (!refus.isEmpty()) {
             Info(refus);

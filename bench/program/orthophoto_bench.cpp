@@ -11,12 +11,26 @@
 //                         the output grid (OrthoGrid) and the output size
 //     ZORVIX_ORTHO_OUT    when set, the last picture's pixels are written there, rows top first, 3 bytes a
 //                         pixel (blue, green, red), for the script to compare with OpenCV's
+//   BM_OrthoPictureSave/format   a 50-megapixel orthophoto written as the program writes it (0 PNG at the
+//                                quickest compression, 1 JPEG, 2 BMP, 3 TIFF), and 4 PNG at the toolkit's
+//                                default compression, as the rectification wrote it before: MB/s of picture
+//                                and the file's size
+//   BM_RectifyDriver50MP         zorvix_rectify (beside this program) on a 50-megapixel photo into an
+//                                orthophoto as large: its peak memory against the photo and the orthophoto,
+//                                and the time of each step
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMap>
+#include <QProcess>
 
 #include <charconv>
 #include <cstring>
@@ -24,8 +38,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "rectify/homography.h"
 #include "rectify/orthophoto.h"
+#include "rectify/ortho_picture.h"
 #include "rectify/orthophoto_resample.h"
 
 namespace orthophoto_bench {
@@ -155,5 +171,123 @@ void BM_OrthophotoFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrthophotoFile)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the picture written, and the rectification run whole ----
+
+constexpr int kBigWidth = 8660, kBigHeight = 5800;  // 50 megapixels
+
+// A 50-megapixel orthophoto with noise in every pixel, as a photo has, and white beyond a slanted edge, as
+// the program holds it.
+const OrthoPicture& TheBigPicture() {
+    static const OrthoPicture picture = [] {
+        OrthoPicture p(kBigWidth, kBigHeight);
+        OrthoTarget t = p.Target();
+        uint32_t noise = 12345u;
+        for (int r = 0; r < kBigHeight; ++r) {
+            uint8_t* line = t.top + r * t.step;
+            for (int c = 0; c < kBigWidth; ++c, line += 3) {
+                noise = noise * 1664525u + 1013904223u;
+                const bool white = c < r / 3;
+                line[0] = white ? 255 : static_cast<uint8_t>(60 + c / 64 + (noise >> 29));
+                line[1] = white ? 255 : static_cast<uint8_t>(90 + r / 64 + ((noise >> 22) & 7));
+                line[2] = white ? 255 : static_cast<uint8_t>(120 + ((noise >> 17) & 7));
+            }
+        }
+        return p;
+    }();
+    return picture;
+}
+
+void BM_OrthoPictureSave(benchmark::State& state) {
+    const OrthoPicture& picture = TheBigPicture();
+    const int format = static_cast<int>(state.range(0));
+    static const char* const kNames[] = {"png", "jpg", "bmp", "tif", "png"};
+    const QString file = QDir::temp().filePath(QStringLiteral("zorvix_bench_ortho.") + QString::fromLatin1(kNames[format]));
+    // The toolkit's own PNG writer at its default compression, on a copy made once.
+    const QImage copy = format == 4 ? picture.Copy() : QImage();
+    for (auto _ : state) {
+        const bool written = format == 4 ? QImageWriter(file, "PNG").write(copy) : picture.Save(file);
+        if (!written) {
+            state.SkipWithError("the picture could not be written");
+            return;
+        }
+    }
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(kBigWidth) * kBigHeight * 3 / 1048576.0,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / 1048576.0;
+    QFile::remove(file);
+}
+BENCHMARK(BM_OrthoPictureSave)->ArgName("format")->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 50-megapixel photo of a flat wall with a grid of marks and noise in every pixel, as BMP (quick to write
+// and to read: the run's own figures are what is measured), with a calibration of a quadrilateral on it.
+struct DriverJob {
+    QString photo, calibration, out;
+};
+
+const DriverJob& TheDriverJob() {
+    static const DriverJob job = [] {
+        DriverJob j;
+        const QDir temp = QDir::temp();
+        j.photo = temp.filePath(QStringLiteral("zorvix_bench_photo_50mp.bmp"));
+        j.calibration = temp.filePath(QStringLiteral("zorvix_bench_photo_50mp.txt"));
+        j.out = temp.filePath(QStringLiteral("zorvix_bench_rectified"));
+        QImage img(kBigWidth, kBigHeight, QImage::Format_RGB888);
+        uint32_t noise = 54321u;
+        for (int y = 0; y < kBigHeight; ++y) {
+            uchar* line = img.scanLine(y);
+            for (int x = 0; x < kBigWidth; ++x, line += 3) {
+                noise = noise * 1664525u + 1013904223u;
+                const bool mark = x % 400 < 8 || y % 400 < 8;
+                line[0] = mark ? 20 : static_cast<uchar>(150 + x / 64 + (noise >> 29));
+                line[1] = mark ? 20 : static_cast<uchar>(120 + ((noise >> 22) & 7));
+                line[2] = mark ? 20 : static_cast<uchar>(90 + y / 64 + ((noise >> 17) & 7));
+            }
+        }
+        img.save(j.photo, "BMP");
+        QFile cal(j.calibration);
+        if (cal.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            cal.write("mode 0\nquad 900 600 7800 750 7650 5200 1050 5050\ndistance 10\n");
+        return j;
+    }();
+    return job;
+}
+
+void BM_RectifyDriver50MP(benchmark::State& state) {
+    zorvix_bench::EnsureApplication();
+    const QString driver = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvix_rectify");
+    if (!QFileInfo(driver).isExecutable()) {
+        state.SkipWithError("zorvix_rectify is not built beside the benchmark program");
+        return;
+    }
+    const DriverJob& job = TheDriverJob();
+    QMap<QString, double> figures;
+    for (auto _ : state) {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVIX_RECTIFY_FIGURES"), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.start(driver, {job.photo, job.calibration, job.out});
+        if (!run.waitForFinished(600000) || run.exitCode() != 0) {
+            state.SkipWithError("the rectification failed");
+            return;
+        }
+        // "zorvix_rectify figures: peak N kB, read N ms, orthophoto N ms, written N ms, placed N ms"
+        for (const QString& line : QString::fromUtf8(run.readAllStandardError()).split(u'\n')) {
+            if (!line.startsWith(QStringLiteral("zorvix_rectify figures: ")))
+                continue;
+            const QStringList words = line.mid(24).split(u' ', Qt::SkipEmptyParts);
+            for (int i = 0; i + 1 < words.size(); i += 3)
+                figures[words[i]] = words[i + 1].toDouble();
+        }
+    }
+    const QSize ortho = QImageReader(job.out + QStringLiteral("/orthophoto.png")).size();
+    state.counters["peak_MB"] = figures.value(QStringLiteral("peak")) / 1024.0;
+    state.counters["photo_MB"] = double(kBigWidth) * 3 * kBigHeight / 1048576.0;
+    state.counters["ortho_MB"] = double(ortho.width()) * 3 * ortho.height() / 1048576.0;
+    for (const char* step : {"read", "orthophoto", "written", "placed"})
+        state.counters[std::string(step) + "_ms"] = figures.value(QString::fromLatin1(step));
+}
+BENCHMARK(BM_RectifyDriver50MP)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace orthophoto_bench

@@ -38,8 +38,9 @@ void HostProgressFollowsPicture(uint64_t done, uint64_t total) {
         return;
     const int64_t span = box.High() - box.Low();
     const int64_t at = box.Low() + static_cast<int64_t>(static_cast<double>(span) * (static_cast<double>(std::min(done, total)) / static_cast<double>(total)));
-    if (at > box.Position() && at < box.High())
-        box.SetPos(at);
+    // A step that moves no further (a decoder working on what it has read) still keeps the box painted.
+    if (!(at > box.Position() && at < box.High() && box.SetPos(at)))
+        box.KeepShown();
 }
 
 VZ_API BOOL vzProgressCreate(HANDLE hParent, int Width, int Height, const char16_t* szCaption) {

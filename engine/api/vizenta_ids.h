@@ -847,6 +847,9 @@ inline constexpr int VZ_PROP_IMAGE_PALETTE = 4411;
 inline constexpr int VZ_PROP_IMAGE_BITS = 4412;
 inline constexpr int VZ_PROP_IMAGE_DIB = 4413;
 inline constexpr int VZ_PROP_IMAGE_DAMAGED = 4414;  // bool, read only: the file lacked part of the picture (filled grey)
+// int, read only: how many messages the image library gave while it read the file (it prints none itself)
+inline constexpr int VZ_PROP_IMAGE_LIBMESSAGES = 4415;
+inline constexpr int VZ_PROP_IMAGE_LIBMESSAGE = 4416;  // string, read only: the first of them
 
 // ---- Block properties ---------------------------------------------------------------------------
 inline constexpr int VZ_PROP_BLOCK_XBASE = 4801;

@@ -35,6 +35,8 @@ enum : int32_t {
     VZ_PROP_IMAGE_BITS = 4412,
     VZ_PROP_IMAGE_DIB = 4413,
     VZ_PROP_IMAGE_DAMAGED = 4414,
+    VZ_PROP_IMAGE_LIBMESSAGES = 4415,
+    VZ_PROP_IMAGE_LIBMESSAGE = 4416,
 };
 
 // Base of the names of records added without one.
@@ -390,6 +392,12 @@ bool VzDbImage::GetProp(int32_t id) {
     case VZ_PROP_IMAGE_DAMAGED:
         x.SetBool(p && p->damaged);
         return true;
+    case VZ_PROP_IMAGE_LIBMESSAGES:
+        x.intValue = p ? static_cast<int32_t>(std::min<uint32_t>(p->libraryMessages, INT32_MAX)) : 0;
+        return true;
+    case VZ_PROP_IMAGE_LIBMESSAGE:
+        x.SetText(p ? p->libraryMessage : std::u16string());
+        return true;
     default:
         return GetCommonProp(id);
     }
@@ -434,6 +442,8 @@ bool VzDbImage::PutProp(int32_t id, int32_t kind) {
     case VZ_PROP_IMAGE_RAW:
     case VZ_PROP_IMAGE_DIB:
     case VZ_PROP_IMAGE_DAMAGED:
+    case VZ_PROP_IMAGE_LIBMESSAGES:
+    case VZ_PROP_IMAGE_LIBMESSAGE:
         return false;
     default:
         return SetCommonProp(id, kind);

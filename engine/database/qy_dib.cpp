@@ -57,6 +57,8 @@ void CQyDib::Clear() {
     fileSize = 0;
     rows = 0;
     damaged = false;
+    libraryMessages = 0;
+    libraryMessage.clear();
 }
 
 void CQyDibPixelRelease::operator()(uint8_t* p) const {
@@ -172,6 +174,8 @@ bool CQyDib::Copy(const CQyDib& source) {
     fileSize = source.fileSize;
     rows = source.rows;
     damaged = source.damaged;
+    libraryMessages = source.libraryMessages;
+    libraryMessage = source.libraryMessage;
     drawMode = source.drawMode;
     transparentColor = source.transparentColor;
     constantAlpha = source.constantAlpha;
@@ -188,6 +192,8 @@ void CQyDib::SwapPixels(CQyDib& other) {
     std::swap(fileSize, other.fileSize);
     std::swap(rows, other.rows);
     std::swap(damaged, other.damaged);
+    std::swap(libraryMessages, other.libraryMessages);
+    std::swap(libraryMessage, other.libraryMessage);
 }
 
 uint32_t CQyDib::InfoSize() const { return static_cast<uint32_t>(kInfoHeaderSize) + 4 * PaletteEntriesOf(header.bitCount); }

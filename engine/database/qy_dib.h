@@ -172,6 +172,10 @@ public:
     // the file did not give is filled with one colour (grey, bytes 0x80) rather than left as it happened to
     // be. Cleared with the pixels.
     bool damaged = false;
+    // What the decoding library said while it read the file (its messages, which it would otherwise print on
+    // the error output): how many, and the first one. Cleared with the pixels.
+    uint32_t libraryMessages = 0;
+    std::u16string libraryMessage;
 
     // Bytes of one stored row: ceil(width x bit count / 8) rounded up to a multiple of 4.
     static uint64_t RowStride(uint64_t width, uint32_t bitCount);

@@ -276,6 +276,13 @@ void VzProgressBox::Paint(VzDC* dc) {
     ProcessPendingEvents();
 }
 
+void VzProgressBox::KeepShown() {
+    if (!window_)
+        return;
+    PumpWindowMessages(window_);
+    ProcessPendingEvents();
+}
+
 intptr_t VzProgressBox::WindowProc(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     auto* box = static_cast<VzProgressBox*>(GetWindowUserData(window));
     if (!box || box->tag_ != kTag || box->window_ != window)

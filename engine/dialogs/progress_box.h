@@ -71,6 +71,10 @@ public:
     // The painting of the client area into `dc` (a WM_PAINT), or, with null, a repaint through the
     // window's own surface followed by the delivery of the box's waiting messages. Nothing without a window.
     void Paint(VzDC* dc);
+    // Delivers the box's waiting messages and the window system's notices (the box shown or uncovered),
+    // without drawing anything new: an operation that moves the bar rarely calls it between its steps, so
+    // that the box stays painted on the screen. Nothing without a window.
+    void KeepShown();
 
     bool IsOpen() const { return window_ != nullptr; }
     HWND Window() const { return window_; }

@@ -3,15 +3,23 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "database/image_table.h"
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
+#include "foundation/memory_left.h"
 #include "foundation/path_text.h"
 #include "foundation/regular_file.h"
 #include "foundation/safe_file.h"
@@ -189,13 +197,33 @@ struct LibraryIO {
     TellFn tell;
 };
 
-// One file being read by the library: its reads are followed for the progress and for reads past its end,
-// and the library's messages during the read are counted.
+// The library's load flag that reads a file's header and metadata only.
+constexpr int kLoadNoPixels = 0x8000;
+// The library's kinds of bitmap: the standard one, then one-channel and several-channel kinds of other
+// sample types (16- and 32-bit integers, floating point, complex numbers).
+enum : int {
+    kTypeBitmap = 1,
+    kTypeUint16 = 2,
+    kTypeComplex = 8,
+    kTypeRgb16 = 9,
+    kTypeRgba16 = 10,
+    kTypeRgbFloat = 11,
+    kTypeRgbaFloat = 12,
+};
+
+// Messages the library gives while it reads one file longer than this are cut.
+constexpr size_t kMaxLibraryMessageChars = 300;
+
+// One file being read by the library: where its reads have got to (for the progress, which the caller
+// follows while the library decodes on a thread of its own), whether it wanted bytes past the end, and
+// what the library said meanwhile.
 struct LibraryRead {
     std::FILE* file = nullptr;
     uint64_t size = 0;
+    std::atomic<uint64_t> position{0};
     bool pastEnd = false;
-    int messages = 0;
+    uint32_t messages = 0;
+    std::string firstMessage;
 
     LibraryRead() = default;
     LibraryRead(const LibraryRead&) = delete;
@@ -214,8 +242,21 @@ struct LibraryRead {
         size = static_cast<uint64_t>(st.st_size);
         return true;
     }
+    // Back to the start of the file, as a fresh read finds it.
+    bool Rewind() {
+        position = 0;
+        pastEnd = false;
+        messages = 0;
+        firstMessage.clear();
+        return ::fseeko(file, 0, SEEK_SET) == 0;
+    }
+    void Note(std::string_view message) {
+        if (messages++ == 0)
+            firstMessage.assign(message.substr(0, kMaxLibraryMessageChars));
+    }
 };
-LibraryRead* g_read = nullptr;  // the file the library is reading now
+// The file the library is reading on this thread (its callbacks come on the thread that called it).
+thread_local LibraryRead* t_read = nullptr;
 
 unsigned ReadProc(void* buffer, unsigned size, unsigned count, void* handle) {
     auto* r = static_cast<LibraryRead*>(handle);
@@ -223,7 +264,7 @@ unsigned ReadProc(void* buffer, unsigned size, unsigned count, void* handle) {
     if (got == 0 && size != 0 && count != 0)
         r->pastEnd = true;
     const off_t at = ::ftello(r->file);
-    EnginePictureProgress().Report(at > 0 ? static_cast<uint64_t>(at) : 0, r->size);
+    r->position.store(at > 0 ? static_cast<uint64_t>(at) : 0);
     return static_cast<unsigned>(got);
 }
 unsigned WriteProc(void*, unsigned, unsigned, void*) { return 0; }
@@ -232,9 +273,158 @@ int SeekProc(void* handle, long offset, int origin) {
 }
 long TellProc(void* handle) { return static_cast<long>(::ftello(static_cast<LibraryRead*>(handle)->file)); }
 
-void OnLibraryMessage(int /*format*/, const char* /*message*/) {
-    if (g_read)
-        ++g_read->messages;
+void OnLibraryMessage(int /*format*/, const char* message) {
+    if (t_read && message)
+        t_read->Note(message);
+}
+
+// The TIFF codec under the library prints its warnings and errors on the error output unless it is given
+// handlers of its own: they join the library's messages of the read (and are dropped outside a read).
+using TiffHandler = void (*)(const char* module, const char* format, va_list args);
+void OnTiffMessage(const char* module, const char* format, va_list args) {
+    if (!t_read || !format)
+        return;
+    char text[kMaxLibraryMessageChars + 1];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::string message = module && *module ? std::string(module) + ": " : std::string();
+    t_read->Note(message + text);
+}
+// The handlers the TIFF codec had before the library was loaded, given back when it is unloaded.
+struct TiffHandlers {
+    TiffHandler (*setError)(TiffHandler) = nullptr;
+    TiffHandler (*setWarning)(TiffHandler) = nullptr;
+    TiffHandler error = nullptr;
+    TiffHandler warning = nullptr;
+};
+TiffHandlers g_tiffHandlers;
+
+// What a file claims before anything is decoded: its size in pixels, the bits a pixel takes as the
+// library decodes it and as a picture holds it (a bitmap of another sample type is held converted to the
+// standard one).
+struct ClaimedPicture {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint32_t decodedBits = 0;
+    uint32_t heldBits = 0;
+};
+
+// The depth a picture of the library's kind and bits a pixel is held at, once converted to the standard
+// kind: grey for the one-channel kinds, colour with or without alpha for the others; 0 for a kind it
+// does not know.
+uint32_t HeldDepth(int type, uint32_t bits) {
+    if (type == kTypeBitmap)
+        return bits;
+    if (type >= kTypeUint16 && type <= kTypeComplex)
+        return 8;
+    if (type == kTypeRgb16 || type == kTypeRgbFloat)
+        return 24;
+    if (type == kTypeRgba16 || type == kTypeRgbaFloat)
+        return 32;
+    return 0;
+}
+
+uint32_t Little16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
+
+// The size a GIF file claims, read from its headers: the logical screen and the first image's own size
+// (the library reads the first image). False when the headers are not there.
+bool GifClaim(std::FILE* file, ClaimedPicture& claim) {
+    uint8_t head[13];
+    if (std::fread(head, 1, sizeof head, file) != sizeof head || std::memcmp(head, "GIF", 3) != 0)
+        return false;
+    uint64_t width = Little16(head + 6), height = Little16(head + 8);
+    if (head[10] & 0x80)
+        ::fseeko(file, 3L << ((head[10] & 7) + 1), SEEK_CUR);
+    // Extensions (each a label and sub-blocks) until the first image descriptor; a bounded walk.
+    for (int blocks = 0; blocks < 4096; ++blocks) {
+        const int kind = std::fgetc(file);
+        if (kind == 0x2C) {
+            uint8_t descriptor[8];
+            if (std::fread(descriptor, 1, sizeof descriptor, file) != sizeof descriptor)
+                break;
+            width = std::max<uint64_t>(width, Little16(descriptor + 4));
+            height = std::max<uint64_t>(height, Little16(descriptor + 6));
+            break;
+        }
+        if (kind != 0x21 || std::fgetc(file) == EOF)
+            break;
+        for (int length = std::fgetc(file); length > 0; length = std::fgetc(file))
+            ::fseeko(file, length, SEEK_CUR);
+    }
+    claim.width = width;
+    claim.height = height;
+    claim.decodedBits = claim.heldBits = 8;
+    return true;
+}
+
+// The size the file claims, from its headers alone: through the library's header-only read where the
+// format has one, from the GIF headers, and unknown (false) for the other formats. The file is read from
+// its start again afterwards.
+bool ReadClaim(int format, const LibraryIO& io, LibraryRead& read, ClaimedPicture& claim) {
+    bool known = false;
+    if (format == kFifGif) {
+        known = GifClaim(read.file, claim);
+    } else if (Call<LibBool>("FreeImage_FIFSupportsNoPixels", 0, format)) {
+        LibBitmap header(Call<FIBITMAP*>("FreeImage_LoadFromHandle", nullptr, format, &io, static_cast<void*>(&read),
+                                         kLoadNoPixels));
+        if (header.p) {
+            claim.width = Call<unsigned>("FreeImage_GetWidth", 0u, header.p);
+            claim.height = Call<unsigned>("FreeImage_GetHeight", 0u, header.p);
+            claim.decodedBits = Call<unsigned>("FreeImage_GetBPP", 0u, header.p);
+            claim.heldBits = HeldDepth(Call<int>("FreeImage_GetImageType", 0, header.p), claim.decodedBits);
+            known = true;
+        }
+    }
+    read.Rewind();
+    return known;
+}
+
+// Whether the picture a file claims can be held: within the largest picture there is and, with what its
+// decoding takes besides (the library's bitmap of another sample type, converted afterwards), within the
+// memory the process can still take.
+bool ClaimFits(const ClaimedPicture& claim) {
+    if (claim.width == 0 || claim.height == 0 || claim.heldBits == 0)
+        return false;
+    const uint64_t held = CQyDib::RowStride(claim.width, claim.heldBits) * claim.height;
+    if (held > CQyDib::kMaxImageSize)
+        return false;
+    uint64_t need = CQyDib::RowStride(claim.width, std::max(claim.decodedBits, 1u)) * claim.height;
+    if (claim.decodedBits != claim.heldBits)
+        need += held;
+    return need <= static_cast<uint64_t>(MemoryLeft());
+}
+
+// Runs `work` (the library's reading of the file) on a thread of its own while the calling thread tells the
+// picture progress hook how far the reads have got, about every 40 ms: a reader may read the whole file
+// first and decode at length afterwards, and the window that shows the progress is kept on the screen all
+// the while. Without a thread the calling thread does the work.
+template <class Work>
+void ReadWithProgress(LibraryRead& read, Work work) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    const auto run = [&] {
+        t_read = &read;
+        work();
+        t_read = nullptr;
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        ended.notify_one();
+    };
+    std::thread worker;
+    try {
+        worker = std::thread(run);
+    } catch (const std::system_error&) {
+        run();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(40), [&] { return done; })) {
+        lock.unlock();
+        EnginePictureProgress().Report(read.position.load(), read.size);
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
 }
 
 // Library bitmaps whose pixels pictures hold: the library stays loaded while any is left, and the unload
@@ -350,6 +540,13 @@ bool LoadImageLibrary(VzImageLibrary& library, std::u16string_view engineFolder)
         init(1);
     if (auto messages = Entry<void (*)(void (*)(int, const char*))>("FreeImage_SetOutputMessage"))
         messages(OnLibraryMessage);
+    // The TIFF codec's entry points are found through the library, which depends on it.
+    g_tiffHandlers.setError = Entry<TiffHandler (*)(TiffHandler)>("TIFFSetErrorHandler");
+    g_tiffHandlers.setWarning = Entry<TiffHandler (*)(TiffHandler)>("TIFFSetWarningHandler");
+    if (g_tiffHandlers.setError && g_tiffHandlers.setWarning) {
+        g_tiffHandlers.error = g_tiffHandlers.setError(OnTiffMessage);
+        g_tiffHandlers.warning = g_tiffHandlers.setWarning(OnTiffMessage);
+    }
     InstallHooks();
     return true;
 }
@@ -359,6 +556,11 @@ void UnloadImageLibrary(VzImageLibrary& library) {
         return;
     if (g_active == &library) {
         RemoveHooks();
+        if (g_tiffHandlers.setError && g_tiffHandlers.setWarning) {
+            g_tiffHandlers.setError(g_tiffHandlers.error);
+            g_tiffHandlers.setWarning(g_tiffHandlers.warning);
+        }
+        g_tiffHandlers = TiffHandlers{};
         if (auto deinit = Entry<void (*)()>("FreeImage_DeInitialise"))
             deinit();
         g_active = nullptr;
@@ -386,15 +588,30 @@ bool LoadImageFile(CQyDib& picture, std::u16string_view path) {
     LibraryRead read;
     if (!read.Open(name))
         return false;
-    g_read = &read;
-    LibraryIO io{ReadProc, WriteProc, SeekProc, TellProc};
-    LibBitmap loaded(Call<FIBITMAP*>("FreeImage_LoadFromHandle", nullptr, format, &io, static_cast<void*>(&read), 0));
-    g_read = nullptr;
+    const LibraryIO io{ReadProc, WriteProc, SeekProc, TellProc};
+    const auto load = Entry<FIBITMAP* (*)(int, const LibraryIO*, void*, int)>("FreeImage_LoadFromHandle");
+    if (!load)
+        return false;
+    LibBitmap loaded(nullptr);
+    ReadWithProgress(read, [&] {
+        // A size the headers claim is checked before any pixel is decoded: a few bytes may claim gigabytes.
+        ClaimedPicture claim;
+        if (ReadClaim(format, io, read, claim) && !ClaimFits(claim))
+            return;
+        loaded.Reset(load(format, &io, &read, 0));
+        // Samples of another type than 8 bits a channel (16-bit, floating point) are brought to the
+        // standard bitmap as the library converts them, each channel scaled linearly from its smallest to
+        // its largest value.
+        if (loaded.p && Call<int>("FreeImage_GetImageType", kTypeBitmap, loaded.p) != kTypeBitmap)
+            loaded.Reset(Call<FIBITMAP*>("FreeImage_ConvertToStandardType", nullptr, loaded.p, LibBool{1}));
+    });
     if (!loaded.p || !AdoptLibraryBitmap(picture, loaded))
         return false;
     // A JPEG decoder warns about data it had to make up (a file cut short, damaged segments) and fills the
     // blocks it lacked with grey; any format is damaged when its reader wanted bytes past the file's end.
     picture.damaged = read.pastEnd || (format == kFifJpeg && read.messages > 0);
+    picture.libraryMessages = read.messages;
+    picture.libraryMessage = FromUtf8(read.firstMessage);
     if (picture.BitCount() == 32)
         for (uint32_t r = 0; r < picture.Rows(); ++r) {
             uint8_t* p = picture.Row(r);

@@ -5,19 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app_python.h"
+#include "cadlink_fixture.h"
+#include "rectify/photo.h"
 #include "rectify/homography.h"
 #include "rectify/orthophoto.h"
 #include "rectify/orthophoto_resample.h"
@@ -203,6 +210,126 @@ TEST(OrthophotoResample, ThePictureIsTheSameOnAnyNumberOfThreadsAndTheStopComesB
         EXPECT_TRUE(stopped.isNull()) << threads;
         EXPECT_EQ(calls, 3) << threads;
     }
+}
+
+// The threads never run more than two bands ahead of what the caller was told: whatever time the caller
+// takes between bands (it pumps the window's events, it asks a question), what it is told follows the work,
+// and a stop told at row R leaves no row made past R plus one band. Checked once the threads have made all
+// they could while the caller waited.
+TEST(OrthophotoResample, TheThreadsStayWithinTwoBandsOfWhatTheCallerAllowedAndAStopEndsThere) {
+    const QImage photo = Noise(640, 480, QImage::Format_BGR888);
+    const gHomographie h = Perspective(330, 250);
+    const int W = 1500, H = 1400;
+    const OrthoGrid grid = OrthoGridCadre(-4.2, 2.6, -0.31, 0.93, W, H);
+    const int band = OrthoBandRows(W, H);
+    ASSERT_GT(H / band, 8);
+    QImage out(W, H, QImage::Format_BGR888);
+    const OrthoTarget target{out.bits(), out.bytesPerLine(), 3};
+    // Waits until the threads make no more rows (or have made them all).
+    auto settle = [H](const std::atomic<int>& made) {
+        for (int n = 0; n < 200 && made.load() < H; ++n) {
+            const int before = made.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (made.load() == before)
+                break;
+        }
+    };
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> made{0};
+        int calls = 0, ahead = 0;
+        OrthoRun run;
+        run.threads = threads;
+        run.rowsMade = &made;
+        run.goOn = [&](int rowsDone) {
+            settle(made);
+            ahead = std::max(ahead, made.load() - rowsDone);
+            return ++calls < 4;  // stops at the start of the fourth band
+        };
+        EXPECT_FALSE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
+        settle(made);
+        EXPECT_EQ(calls, 4);
+        EXPECT_LE(ahead, 2 * band);
+        EXPECT_LE(made.load(), 4 * band);
+        // Told to go on every time, it makes every row once.
+        made = 0;
+        run.goOn = [](int) { return true; };
+        EXPECT_TRUE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
+        EXPECT_EQ(made.load(), H);
+        EXPECT_TRUE(out == ResampleOrtho(PixelsOf(photo), h.Mr, grid, W, H, 1));
+    }
+}
+
+// Photos the engine holds at another depth than 24 bits give the orthophoto of what they show, read in
+// place: a semi-transparent PNG laid over white (the orthophoto's background) as Python's PIL lays it, a
+// 32-bit floating-point TIFF and a 16-bit grey PNG scaled linearly to 8 bits as numpy scales them, a grey
+// JPEG through its palette as PIL decodes it. The orthophoto here is the photo itself, pixel for pixel.
+TEST(OrthophotoResample, PhotosOfOtherDepthsGiveTheOrthophotoOfWhatTheyShow) {
+    cadlink_fixture::EnsureApplication();
+    cadlink_fixture::EnsureEngineStarted();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int w = 53, h = 37;
+    const std::string said = app_python::RunPythonText(R"PY(
+import sys
+import numpy as np
+from PIL import Image
+d = sys.stdin.read().strip()
+h, w = 37, 53
+y, x = np.mgrid[0:h, 0:w]
+def expect(name, grey):
+    np.dstack([grey, grey, grey]).astype(np.uint8).tofile(d + '/' + name + '.rgb')
+def linear(v):
+    v = v.astype(np.float64)
+    return np.round((v - v.min()) * 255.0 / (v.max() - v.min()))
+rgba = np.dstack([(x * 5) % 256, (y * 7) % 256, ((x + y) * 3) % 256, (x * y * 11 + 3) % 256]).astype(np.uint8)
+im = Image.fromarray(rgba, 'RGBA')
+im.save(d + '/alpha.png')
+white = Image.new('RGBA', (w, h), (255, 255, 255, 255))
+np.asarray(Image.alpha_composite(white, im).convert('RGB')).tofile(d + '/alpha.rgb')
+f = (x * 0.37 - y * 1.9 + 3.25).astype(np.float32)
+Image.fromarray(f, 'F').save(d + '/float.tif')
+expect('float', linear(f))
+v = (x * 997 + y * 431 + 100).astype(np.uint16)
+Image.fromarray(v, 'I;16').save(d + '/grey16.png')
+expect('grey16', linear(v))
+Image.fromarray((60 + x * 2 + y).astype(np.uint8), 'L').save(d + '/grey.jpg', quality=95)
+expect('grey', np.asarray(Image.open(d + '/grey.jpg')))
+print('ok')
+)PY", dir.path().toStdString());
+    ASSERT_EQ(said, "ok\n");
+    const double identity[8] = {1, 0, 0, 0, 1, 0, 0, 0};
+    OrthoGrid grid;  // pixel (c, r) shows the centre of photo pixel (c, r)
+    grid.x0 = -w / 2.0 + 0.5;
+    grid.y0 = h / 2.0 - 0.5;
+    grid.ux = 1;
+    grid.vy = -1;
+    const HANDLE drawing = vzCreateDrawing();
+    // Rounding apart (a level), and two JPEG decoders' inverse transforms (two levels).
+    const std::pair<const char*, int> cases[] = {{"alpha.png", 1}, {"float.tif", 1}, {"grey16.png", 1}, {"grey.jpg", 2}};
+    for (const auto& [name, tolerance] : cases) {
+        SCOPED_TRACE(name);
+        cImage record;
+        ASSERT_NE(record.Add(drawing, QString::fromLatin1(name), dir.filePath(QString::fromLatin1(name))), nullptr);
+        const PhotoPixels pixels = PixelsOfRecord(record.hTab);
+        ASSERT_NE(pixels.top, nullptr) << "read in place";
+        const QImage out = ResampleOrtho(pixels, identity, grid, w, h, 1);
+        ASSERT_EQ(out.size(), QSize(w, h));
+        QFile expected(dir.filePath(QString::fromLatin1(name).section(u'.', 0, 0) + QStringLiteral(".rgb")));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        const QByteArray rgb = expected.readAll();
+        ASSERT_EQ(rgb.size(), w * h * 3);
+        int worst = 0;
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                const QRgb got = out.pixel(c, r);
+                const auto* e = reinterpret_cast<const uchar*>(rgb.constData()) + 3 * (r * w + c);
+                worst = std::max({worst, std::abs(qRed(got) - e[0]), std::abs(qGreen(got) - e[1]),
+                                  std::abs(qBlue(got) - e[2])});
+            }
+        EXPECT_LE(worst, tolerance);
+    }
+    vzDeleteDrawing(drawing);
 }
 
 TEST(OrthophotoResample, RowsThroughTheLineAtInfinityAndBadInputGiveWhiteOrNothing) {

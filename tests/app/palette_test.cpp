@@ -30,6 +30,7 @@
 
 #include "app_python.h"
 #include "rectify/orthophoto.h"
+#include "rectify/photo_load.h"
 #include "base/cent_entity.h"
 #include "ui/float_edit.h"
 #include "ui/startup.h"
@@ -671,7 +672,7 @@ TEST_F(PaletteSaveTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing
         bool written;
         const char* magic;
     } cases[] = {{"a.jpg", true, true, "\xFF\xD8"}, {"b.JPG", true, true, "\xFF\xD8"}, {"c.bmp", true, true, "BM"},
-                 {"d.png", true, false, nullptr},  {"e.jpg", false, false, nullptr}};
+                 {"f.tif", true, true, "II*"},       {"d.png", true, false, nullptr},  {"e.jpg", false, false, nullptr}};
     for (const Case& c : cases) {
         messages.clear();
         previewOk = c.preview;
@@ -682,8 +683,11 @@ TEST_F(PaletteSaveTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing
         if (c.written) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(f.read(2).startsWith(c.magic)) << c.name;
-            EXPECT_EQ(QImage(file).size(), QSize(16, 12));
+            EXPECT_TRUE(f.read(3).startsWith(c.magic)) << c.name;
+            // Read back by the image library (the toolkit reads no TIFF), and the user told where it went.
+            EXPECT_EQ(TailleAnnoncee(file), QSize(16, 12)) << c.name;
+            EXPECT_EQ(messages.value(0), QStringLiteral("L'orthophoto de 16 x 12 pixels est enregistrée dans le "
+                                                        "fichier\n") + file);
         } else if (c.preview) {
             EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegerde de l'orthophoto ") + file +
                                              QStringLiteral(" Impossible!"));

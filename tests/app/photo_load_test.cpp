@@ -8,31 +8,40 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "main_window_for_test.h"
+#include "ortho_responder.h"
 #include "cadlink_fixture.h"
 #include "rectify/image_pixels.h"
+#include "rectify/orthophoto_resample.h"
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
 #include "rectify/zorv.h"
+#include "support/claimed_pictures.h"
 #include "support/sanitizer_build.h"
 #include "ui/divers.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
 #include "ui/main_window.h"
+#include "ui/startup.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
 
@@ -205,6 +214,98 @@ TEST_F(PhotoWindowTest, ReadingAPhotoShowsItsProgress) {
             cadlink_fixture::SaveScreenshot(*w, QStringLiteral("photo_progress"));
 }
 
+// While a photo is read, the load box stays on the screen: the window system's events (the box shown, or
+// uncovered) are handled all the way, also while the decoder works on what it has read without reading more
+// (a progressive JPEG is read whole first and decoded afterwards). No pause between two turns of the event
+// loop lasts a quarter of the load (the decoding after the last read takes more than a third of it).
+TEST_F(PhotoWindowTest, TheLoadBoxIsKeptOnTheScreenAllTheWayInTime) {
+    const QString file = dir.filePath(QStringLiteral("progressive.jpg"));
+    {
+        QImage img(6000, 4000, QImage::Format_RGB888);
+        for (int y = 0; y < img.height(); ++y) {
+            uchar* line = img.scanLine(y);
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = BlockColour(x / 64, y / 64);
+                line[3 * x] = uchar(qRed(c) ^ (x * 7 + y * 13) % 32);
+                line[3 * x + 1] = uchar(qGreen(c));
+                line[3 * x + 2] = uchar(qBlue(c) ^ (x * y) % 16);
+            }
+        }
+        QImageWriter writer(file, "JPG");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(img));
+    }
+    struct Watch : QObject {
+        QElapsedTimer clock;
+        qint64 shown = -1, closed = -1;
+        std::vector<qint64> turns;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w == nullptr || !w->isWindow() || w->windowTitle() != QStringLiteral("Chargement de la photo"))
+                return false;
+            if (e->type() == QEvent::Show && shown < 0)
+                shown = clock.elapsed();
+            else if (e->type() == QEvent::Hide && shown >= 0 && closed < 0)
+                closed = clock.elapsed();
+            return false;
+        }
+    } watch;
+    watch.clock.start();
+    QTimer turn;
+    turn.setInterval(5);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (watch.shown >= 0 && watch.closed < 0)
+            watch.turns.push_back(watch.clock.elapsed());
+    });
+    turn.start();
+    qApp->installEventFilter(&watch);
+    Open(file);
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    ASSERT_GE(watch.shown, 0);
+    ASSERT_GT(watch.closed, watch.shown);
+    std::vector<qint64> times{watch.shown};
+    times.insert(times.end(), watch.turns.begin(), watch.turns.end());
+    times.push_back(watch.closed);
+    qint64 longest = 0;
+    for (size_t i = 1; i < times.size(); ++i)
+        longest = std::max(longest, times[i] - times[i - 1]);
+    const qint64 load = watch.closed - watch.shown;
+    std::printf("load %lld ms, %zu turns, longest pause %lld ms\n", static_cast<long long>(load), watch.turns.size(),
+                static_cast<long long>(longest));
+    EXPECT_LT(longest * 4, load);
+}
+
+// A photo whose headers claim more than the program takes is refused with its size and the largest photo
+// named, from its headers alone (the engine decodes nothing), and the work in progress stays. TIFF, whose
+// headers the toolkit does not read, too.
+TEST_F(PhotoWindowTest, APhotoClaimingMoreThanTheLargestPhotoIsRefusedAndTheWorkStays) {
+    const QString photo = SaveBlocks(dir.filePath(QStringLiteral("travail.jpg")), 640, 384, "JPG");
+    Open(photo);
+    ASSERT_EQ(Zorv->FrameS->FileImage, photo);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    };
+    const Case cases[] = {{"claim.png", claimed_pictures::Png(20000, 20000), "20000 × 20000"},
+                          {"claim.tif", claimed_pictures::Tiff(30000, 30000), "30000 × 30000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(claimed_pictures::Write(QFile::encodeName(file).toStdString(), c.bytes));
+        Open(file);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], QStringLiteral("La photo '") + file + QStringLiteral("' mesure ") +
+                                   QString::fromUtf8(c.size) +
+                                   QStringLiteral(" pixels : le programme accepte des photos de 200 millions de "
+                                                  "pixels au plus."));
+        EXPECT_EQ(Zorv->FrameS->FileImage, photo);
+        EXPECT_EQ(Zorv->FrameS->GetWPix(), 640);
+    }
+}
+
 // Image records of two drawings that load one file hold one picture; a pixel written into one record
 // gives it a picture of its own and leaves the other's as the file has it. A file changed since is read
 // again.
@@ -231,6 +332,67 @@ TEST_F(PhotoWindowTest, RecordsOfOneFileShareItsPixelsUntilOneChangesThem) {
     EXPECT_EQ(ia.GetWPix(), 640);
     for (HANDLE d : {a, b, c})
         vzDeleteDrawing(d);
+}
+
+// The orthophoto of a 50-megapixel photo. Its computation stops at once whichever way the user asks (the
+// button, Escape, the close box; the question answered Yes): nothing written and no more rows made than the
+// band after the one the bar showed. Made to the end, previewed and saved, the program holds no more than the
+// photo it held already, the orthophoto and a bounded working set (the preview is a scaled copy; the picture
+// is written as it stands), and the file is the orthophoto.
+TEST_F(PhotoWindowTest, AFiftyMegapixelOrthophotoStopsAtOnceAndIsHeldOnceWhenSaved) {
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "memory peaks are measured in the plain build";
+    constexpr int w = 8660, h = 5800;
+    const QString file = SaveBlocks(dir.filePath(QStringLiteral("photo_50mp.bmp")), w, h, "BMP");
+    Open(file);
+    ASSERT_EQ(Zorv->FrameS->FileImage, file);
+    ASSERT_TRUE(messages.empty());
+    FZorvTools->OrthoInit();
+    const int W = FZorvTools->LargeurRes, H = FZorvTools->HauteurRes;
+    ASSERT_GE(int64_t{W} * H, 50'000'000);
+    const QString target = dir.filePath(QStringLiteral("photo_50mp_R.jpg"));
+    const SaveFileHandler previous =
+        SetSaveFileHandler([&](const SaveFileRequest& r) { return SaveFileAnswer{target, r.filterIndex}; });
+    const int band = OrthoBandRows(W, H);
+    for (ortho_responder::Arret arret :
+         {ortho_responder::Arret::Bouton, ortho_responder::Arret::Echap, ortho_responder::Arret::Fermeture}) {
+        SCOPED_TRACE(static_cast<int>(arret));
+        ortho_responder::OrthoResponder responder;
+        responder.arret = arret;
+        FZorvTools->Button12->click();
+        QApplication::processEvents();
+        EXPECT_EQ(responder.firstPosition, 0);
+        EXPECT_EQ(responder.boxes, QStringList{QStringLiteral("On arrete le Calcul ?")});
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_LE(FZorvTools->LignesCalculees, 2 * band);
+        EXPECT_EQ(StopProcess, 0);
+    }
+
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly));
+        reset.write("5");
+    }
+    const int64_t base = Status("VmRSS:");
+    ortho_responder::OrthoResponder responder;
+    FZorvTools->Button12->click();
+    QApplication::processEvents();
+    const int64_t peak = Status("VmHWM:");
+    SetSaveFileHandler(previous);
+    const int64_t picture = RowStride(W, 24) * H;
+    std::printf("orthophoto %d x %d: peak %.1f MB over %.1f MB, picture %.1f MB\n", W, H, (peak - base) / 1048576.0,
+                base / 1048576.0, picture / 1048576.0);
+    EXPECT_LE(peak - base, picture + (int64_t{96} << 20));
+    EXPECT_EQ(FZorvTools->LignesCalculees, H);
+    EXPECT_EQ(responder.previews, QStringList{QStringLiteral("Image : %1 x %2 pixels").arg(W).arg(H)});
+    ASSERT_TRUE(responder.boxes.value(0).endsWith(target)) << responder.boxes.join(u'|').toStdString();
+    QImageReader::setAllocationLimit(0);
+    const QImage saved(target);
+    ASSERT_EQ(saved.size(), QSize(W, H));
+    // The photo's blocks (the orthophoto of a photo without calibration is the photo), at their centres.
+    for (int y = 32; y < H; y += 64 * 13)
+        for (int x = 32; x < W; x += 64 * 17)
+            EXPECT_TRUE(Near(saved.pixel(x, y), BlockColour(x / 64, y / 64), 16)) << x << ", " << y;
 }
 
 // ---- memory, in a process of its own ----

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPolygonF>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -49,6 +50,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
 #include "engine_boxes.h"
+#include "ortho_responder.h"
 #include "rectify/zorv.h"
 #include "support/cpu_time.h"
 #include "base/cent_entity.h"
@@ -65,6 +67,8 @@
 namespace user_run_test {
 
 using namespace vzapi;
+using ortho_responder::Arret;
+using ortho_responder::OrthoResponder;
 
 // The photo: 1600 × 1200 pixels; the camera lies 40² = 1600 pixels behind it, the coefficient the program
 // takes for a photo of that width when no calibration is known. The wall is turned by 18 and −12 grades.
@@ -403,6 +407,14 @@ protected:
         ExpectTrueWall(1e-4);
     }
     void Shot(const char* name) { cadlink_fixture::SaveScreenshot(*form, QString::fromLatin1(name)); }
+    // The wall photographed and calibrated, the orthophoto page shown: its palette.
+    TFZorvTools& OrthophotoOfTheWall() {
+        OpenWallPhoto();
+        CalibrateOnTheWall();
+        form->bOrtho->click();
+        QApplication::processEvents();
+        return *FZorvTools;
+    }
 
     std::unique_ptr<TForm1> form;
     std::vector<QString> messages;
@@ -565,70 +577,14 @@ TEST_F(UserRunTest, AGreyPhotoShowsInTheRectifiedView) {
 
 // ---- the orthophoto ----
 
-// Answers the windows the orthophoto shows while it is computed, each as it shows: its progress window
-// (pictured, and its stop button pressed when told) and the message boxes (the stop question answered as
-// told, any other question Yes, any other box closed by its default button).
-class OrthoResponder : public QObject {
-public:
-    OrthoResponder() { qApp->installEventFilter(this); }
-    ~OrthoResponder() override { qApp->removeEventFilter(this); }
-    bool arreter = false;  // press "Arrêter" once the progress window shows
-    bool stopYes = true;   // the answer to "On arrete le Calcul ?"
-    int progressShown = 0;
-    QString progressTitle;
-    QStringList progressTexts;  // its labels' and buttons' texts
-    QImage progressPicture;
-    QStringList boxes;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() != QEvent::Show || w == nullptr || !w->isWindow())
-            return false;
-        if (w->objectName() == QStringLiteral("FProgressStop")) {
-            ++progressShown;
-            progressTitle = w->windowTitle();
-            for (QLabel* l : w->findChildren<QLabel*>())
-                progressTexts << l->text();
-            for (QPushButton* b : w->findChildren<QPushButton*>())
-                progressTexts << b->text();
-            QPointer<QWidget> window(w);
-            QTimer::singleShot(0, [this, window] {
-                if (window.isNull())
-                    return;
-                progressPicture = window->grab().toImage();
-                if (arreter)
-                    window->findChild<QPushButton*>(QStringLiteral("bArreter"))->click();
-            });
-        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            boxes << box->text();
-            const bool stop = box->text() == QStringLiteral("On arrete le Calcul ?");
-            QAbstractButton* b = box->button(stop && !stopYes ? QMessageBox::No : QMessageBox::Yes);
-            if (b == nullptr)
-                b = box->defaultButton();
-            QPointer<QAbstractButton> button(b);
-            QTimer::singleShot(0, [button] {
-                if (!button.isNull())
-                    button->click();
-            });
-        }
-        return false;
-    }
-};
-
 // The orthophoto is saved from the orthophoto page's "Enregistrer": a progress window with a stop button
 // shows while it is computed; stopped, it writes nothing (a file of that name stays as it was) and leaves
 // the drawings as they were; the stop answered No goes on to the end. It is made from the photo the
 // program holds, although the photo's file is gone.
 TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkAsItWas) {
-    OpenWallPhoto();
-    CalibrateOnTheWall();
-    form->bOrtho->click();
-    QApplication::processEvents();
-    TFZorvTools& pal = *FZorvTools;
+    TFZorvTools& pal = OrthophotoOfTheWall();
     ASSERT_GT(pal.LargeurRes, 100);
     ASSERT_GT(pal.HauteurRes, 100);
-    pal.DelaiProgression = 0;  // at once: the work is short here
     QImage previewed;
     pal.Apercu = [&](const QImage& image) {
         previewed = image;
@@ -637,11 +593,6 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
     const QString target = dir.filePath(QStringLiteral("facade_R.jpg"));
     pal.DemandeFichier = [&](const QString&) { return target; };
     ASSERT_TRUE(QFile::remove(photoAnswer));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("ancienne orthophoto");
-    }
     auto frameState = [&] {
         const HANDLE r = Zorv->CadD->hRect;
         return std::vector<double>{vzPropGetFloat(r, VZ_PROP_RECT_XCEN),  vzPropGetFloat(r, VZ_PROP_RECT_YCEN),
@@ -652,19 +603,34 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
                                    double(vzPropGetBool(Zorv->FrameD->hDrw, VZ_PROP_DRW_CHANGED))};
     };
     struct Case {
+        Arret arret;
         bool stopYes;
         bool written;
-    } cases[] = {{true, false}, {false, true}};
+    } cases[] = {{Arret::Bouton, true, false},
+                 {Arret::Echap, true, false},
+                 {Arret::Fermeture, true, false},
+                 {Arret::Bouton, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopYes ? "stop: Yes" : "stop: No");
+        SCOPED_TRACE(static_cast<int>(c.arret));
+        QFile::remove(target);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("ancienne orthophoto");
+        }
         OrthoResponder responder;
-        responder.arreter = true;
+        responder.arret = c.arret;
         responder.stopYes = c.stopYes;
         const std::vector<double> before = frameState();
         previewed = QImage();
         pal.Button12->click();
         QApplication::processEvents();
         EXPECT_EQ(responder.progressShown, 1);
+        // The bar follows the work from its start; the windows open over the main window.
+        EXPECT_EQ(responder.firstPosition, 0);
+        for (QWidget* w : responder.over)
+            EXPECT_EQ(w, form.get());
         EXPECT_EQ(responder.progressTitle.toStdString(), "Calcul de l'image redressée");
         EXPECT_TRUE(responder.progressTexts.contains(QStringLiteral("Arrêter"))) << responder.progressTexts.join(u'|').toStdString();
         EXPECT_EQ(responder.boxes.count(QStringLiteral("On arrete le Calcul ?")), 1) << responder.boxes.join(u'|').toStdString();
@@ -685,6 +651,13 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
             const QImage saved(target);
             ASSERT_EQ(saved.size(), QSize(pal.LargeurRes, pal.HauteurRes));
             EXPECT_EQ(previewed.size(), saved.size());
+            // The user is told where the picture went.
+            EXPECT_TRUE(responder.boxes.contains(QStringLiteral("L'orthophoto de %1 x %2 pixels est enregistrée dans "
+                                                                "le fichier\n")
+                                                     .arg(pal.LargeurRes)
+                                                     .arg(pal.HauteurRes) +
+                                                 target))
+                << responder.boxes.join(u'|').toStdString();
             // The wall, taken from the photo the program holds.
             int wall = 0, all = 0;
             for (int y = 0; y < saved.height(); y += 9)
@@ -695,6 +668,96 @@ TEST_F(UserRunTest, TheOrthophotoShowsItsProgressAndAStopLeavesNoFileAndTheWorkA
             EXPECT_GT(wall, all / 6);
         }
     }
+}
+
+// A key pressed and released, queued for a window as the user's typing waits for the program to take it.
+void QueueKey(QWidget* to, int key, const QString& text = QString()) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(to, new QKeyEvent(type, key, Qt::NoModifier, text));
+}
+
+// The size question and the save dialog of the orthophoto wait for the user's own answer. A file name typed
+// ahead for the dialog (here "ortho.jpg") while the question shows answers nothing: the question takes no
+// letter for an answer (the name's "o" was taken for "Oui") and waits until it is answered ("Non": nothing
+// is asked nor written). Answered "Oui", the dialog that follows gets none of the keys typed before it
+// showed (a name and Return typed as the question closed): they are thrown away, not left waiting.
+TEST_F(UserRunTest, TheOrthophotoQuestionAndSaveDialogWaitForTheUsersOwnAnswer) {
+    TFZorvTools& pal = OrthophotoOfTheWall();
+    // Twice the resolution: an output larger than the photo, which the page asks about first.
+    pal.edUPix->SetValue(pal.edUPix->Value() / 2);
+    pal.OrthoUpdate();
+    int asked = 0, typedInto = 0, typedBeforeTheDialog = 0;
+    QObject::connect(pal.edUPix, &QLineEdit::textEdited, [&] { ++typedInto; });
+    const QString target = dir.filePath(QStringLiteral("ortho.jpg"));
+    // The dialog: whatever input still waits would reach the program as it shows.
+    const SaveFileHandler previous = SetSaveFileHandler([&](const SaveFileRequest&) {
+        ++asked;
+        QCoreApplication::sendPostedEvents();
+        typedBeforeTheDialog = typedInto;
+        return SaveFileAnswer{QString(), 1};
+    });
+    struct Typist : QObject {
+        QLineEdit* edit = nullptr;
+        bool answerNo = true;
+        int questions = 0;
+        QWidget* over = nullptr;
+        QStringList others;  // any other box, closed by its default button
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* box = qobject_cast<QMessageBox*>(o);
+            if (box == nullptr || e->type() != QEvent::Show)
+                return false;
+            if (!box->text().startsWith(QStringLiteral("ATTENTION"))) {
+                others << box->text();
+                QPointer<QMessageBox> shown(box);
+                QTimer::singleShot(0, [shown] {
+                    if (!shown.isNull())
+                        shown->defaultButton()->click();
+                });
+                return false;
+            }
+            ++questions;
+            over = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+            const QString name = QStringLiteral("ortho.jpg");
+            auto keyOf = [](QChar c) { return c == u'.' ? int(Qt::Key_Period) : Qt::Key_A + (c.toUpper().unicode() - u'A'); };
+            if (answerNo)
+                for (QChar c : name)
+                    QueueKey(box, keyOf(c), c);
+            QPointer<QMessageBox> shown(box);
+            // Answered once the keys have long been handled (a letter answering it acts within 100 ms).
+            QTimer::singleShot(400, [this, shown, name, keyOf] {
+                if (shown.isNull())
+                    return;
+                if (!answerNo) {
+                    for (QChar c : name)
+                        QueueKey(edit, keyOf(c), c);
+                    QueueKey(edit, Qt::Key_Return);
+                }
+                shown->button(answerNo ? QMessageBox::No : QMessageBox::Yes)->click();
+            });
+            return false;
+        }
+    } typist;
+    typist.edit = pal.edUPix;
+    qApp->installEventFilter(&typist);
+    pal.Button12->click();
+    QApplication::processEvents();
+    EXPECT_EQ(typist.questions, 1);
+    EXPECT_EQ(typist.over, form.get());
+    EXPECT_EQ(asked, 0);
+
+    typist.answerNo = false;
+    const QString value = pal.edUPix->text();
+    pal.Button12->click();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&typist);
+    EXPECT_EQ(typist.questions, 2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(typedBeforeTheDialog, 0);
+    EXPECT_EQ(typedInto, 0);
+    EXPECT_EQ(pal.edUPix->text(), value);
+    EXPECT_TRUE(typist.others.isEmpty()) << typist.others.join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    SetSaveFileHandler(previous);
 }
 
 // ---- drawing on either side ----

@@ -16,11 +16,13 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/regular_files.h"
 #include "road_photo.h"
 #include "support/not_a_file.h"
+#include "support/claimed_pictures.h"
 #include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "app_engine.h"
@@ -289,6 +291,36 @@ TEST_F(ZorvDriverEchecTest, OutputsAreWrittenAllOrNone) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(std::filesystem::is_symlink(root + "/tuyau/results.txt"));
     EXPECT_TRUE(Contenu(QStringLiteral("tuyau/ailleurs/resultats.txt")).startsWith("MODE par 4 POINTS\n"));
+}
+
+// A small file whose headers claim a huge photo is refused from its headers, whatever its format (the
+// toolkit reads none of TIFF's headers), with the size and the program's largest photo named, before a
+// pixel is decoded: status 2, nothing written.
+TEST_F(ZorvDriverEchecTest, AClaimBeyondTheLargestPhotoIsRefusedFromTheHeaders) {
+    namespace cp = claimed_pictures;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"claim.png", cp::Png(65535, 65535), "65535 × 65535"}, {"claim2.png", cp::Png(20000, 20000), "20000 × 20000"},
+        {"claim.tif", cp::Tiff(30000, 30000), "30000 × 30000"}, {"claim.gif", cp::Gif(65535, 65535), "65535 × 65535"},
+        {"claim.jpg", cp::Jpeg(30000, 30000), "30000 × 30000"}, {"claim.bmp", cp::Bmp(65535, 65535), "65535 × 65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString photo = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(claimed_pictures::Write(QFile::encodeName(photo).toStdString(), c.bytes));
+        const Sortie r = Rectify(photo, QStringLiteral("mode 0\n"), QStringLiteral("sortie"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("La photo '") + photo + QStringLiteral("' mesure ") +
+                                   QString::fromUtf8(c.size) +
+                                   QStringLiteral(" pixels : le programme accepte des photos de 200 millions de "
+                                                  "pixels au plus.")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/orthophoto.png"))));
+    }
 }
 
 TEST_F(ZorvDriverEchecTest, TheOrthophotoOfARoadIsTheRoadInFrontOfTheCamera) {

@@ -7,18 +7,23 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygonF>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
 #include "app_engine.h"
+#include "app_python.h"
 #include "rectify_driver_run.h"
 #include "test_paths.h"
+#include "support/sanitizer_build.h"
 #include "zorv_fixture.h"
 
 namespace zorv_driver_test {
@@ -42,8 +47,13 @@ protected:
             std::printf("output in %s\n", qPrintable(dir.path()));
         }
         cam = {15, -10, 40};
-        // Grey background, the rectangle in red, seen through the camera.
-        QImage photo(kW, kH, QImage::Format_RGB32);
+        WriteScene(QStringLiteral("façade.png"), "PNG");
+    }
+
+    // The photo of the scene at the fixture's zoom, written to the test's folder as photoFile: a grey
+    // background, the rectangle in red, seen through the camera.
+    void WriteScene(const QString& name, const char* format, int quality = -1) {
+        QImage photo(int(kW * zoom), int(kH * zoom), QImage::Format_RGB888);
         photo.fill(QColor(90, 90, 90));
         QPainter painter(&photo);
         painter.setPen(Qt::NoPen);
@@ -53,8 +63,8 @@ protected:
             poly << Pixel(v[0], v[1]);
         painter.drawPolygon(poly);
         painter.end();
-        photoFile = dir.filePath(QStringLiteral("façade.png"));
-        ASSERT_TRUE(photo.save(photoFile));
+        photoFile = dir.filePath(name);
+        ASSERT_TRUE(photo.save(photoFile, format, quality));
     }
 
 public:
@@ -187,21 +197,7 @@ TEST_F(ZorvDriverTest, EveryScaledModeRectifiesThePhotographedRectangle) {
 // orthophoto shows the rectangle at its true size, as a small photo's does.
 TEST_F(ZorvDriverTest, AFiftyEightMegapixelPhotoRectifies) {
     zoom = 5.5;
-    const int w = int(kW * zoom), h = int(kH * zoom);
-    {
-        QImage photo(w, h, QImage::Format_RGB888);
-        photo.fill(QColor(90, 90, 90));
-        QPainter painter(&photo);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(230, 20, 20));
-        QPolygonF poly;
-        for (const auto& v : kRect)
-            poly << Pixel(v[0], v[1]);
-        painter.drawPolygon(poly);
-        painter.end();
-        photoFile = dir.filePath(QStringLiteral("grande.jpg"));
-        ASSERT_TRUE(photo.save(photoFile, "JPG", 90));
-    }
+    WriteScene(QStringLiteral("grande.jpg"), "JPG", 90);
     const QString calibration =
         QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\npixel %5\n")
             .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400))
@@ -210,6 +206,74 @@ TEST_F(ZorvDriverTest, AFiftyEightMegapixelPhotoRectifies) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("zorvix_rectify:"))) << r.err.toStdString();
     CheckOrthophoto(dir.filePath(QStringLiteral("grande/orthophoto.png")));
+}
+
+// A photo of 54 megapixels rectified into an orthophoto as large: the run holds no more than the photo, the
+// orthophoto and a bounded working set (the photo is read in place, the picture written as it stands and let
+// go with the photo before the drawing reads it back), and the orthophoto is the scene's. Its figures (peak,
+// the time of each step) are printed; bench/program/orthophoto_bench.cpp times them.
+TEST_F(ZorvDriverTest, AFiftyMegapixelPhotoIsHeldOnceWithItsOrthophoto) {
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "memory peaks are measured in the plain build";
+    zoom = 5.3;
+    const int w = int(kW * zoom), h = int(kH * zoom);
+    WriteScene(QStringLiteral("grande.bmp"), "BMP");
+    qputenv("ZORVIX_RECTIFY_FIGURES", "1");
+    const DriverRun r = Rectify(QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\n")
+                                    .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400)),
+                                QStringLiteral("grande"));
+    qunsetenv("ZORVIX_RECTIFY_FIGURES");
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QImageReader::setAllocationLimit(0);
+    const QString orthoFile = dir.filePath(QStringLiteral("grande/orthophoto.png"));
+    const QSize ortho = QImageReader(orthoFile).size();
+    ASSERT_GE(std::max(ortho.width(), ortho.height()), std::max(w, h) - 1);
+    int64_t peak = -1;
+    for (const QString& line : r.err.split(u'\n'))
+        if (line.startsWith(QStringLiteral("zorvix_rectify figures: peak "))) {
+            std::printf("%s\n", qPrintable(line));
+            peak = line.section(u' ', 3, 3).toLongLong() * 1024;
+        }
+    const int64_t photoBytes = int64_t{(w * 3 + 3) / 4 * 4} * h, orthoBytes = int64_t{ortho.width()} * 3 * ortho.height();
+    std::printf("photo %.1f MB, orthophoto %.1f MB, peak %.1f MB\n", photoBytes / 1048576.0, orthoBytes / 1048576.0,
+                peak / 1048576.0);
+    ASSERT_GT(peak, 0) << r.err.toStdString();
+    EXPECT_LE(peak, photoBytes + orthoBytes + (int64_t{128} << 20));
+    // The scene: the red rectangle, in the orthophoto read back.
+    const QImage picture(orthoFile);
+    ASSERT_FALSE(picture.isNull());
+    int64_t red = 0;
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7) {
+            const QColor q = picture.pixelColor(x, y);
+            red += q.red() > 200 && q.green() < 60;
+        }
+    EXPECT_GT(red, int64_t{picture.width() / 7} * (picture.height() / 7) / 20);
+}
+
+// A TIFF photo (every TIFF makes the image library's TIFF codec talk) rectifies with one line of the program
+// about what the library said, never the library's own lines.
+TEST_F(ZorvDriverTest, TheImageLibrarysMessagesBecomeOneLineOfTheProgram) {
+    const QString tiff = dir.filePath(QStringLiteral("façade.tif"));
+    const std::string said = app_python::RunPythonText(
+        "import sys\nfrom PIL import Image\nsrc, dst = sys.stdin.read().split('\\n')[:2]\n"
+        "Image.open(src).convert('RGB').save(dst)\nprint('ok')\n",
+        photoFile.toStdString() + '\n' + tiff.toStdString() + '\n');
+    ASSERT_EQ(said, "ok\n");
+    photoFile = tiff;
+    const DriverRun r = Rectify(QStringLiteral("mode 5\nquad %1 %2 %3 %4\npoints -6 -4 -6 5 7 5 7 -4\npixel %5\n")
+                                    .arg(Pos(-600, -400), Pos(-600, 500), Pos(700, 500), Pos(700, -400))
+                                    .arg(kPixel),
+                                QStringLiteral("tiff"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    int ours = 0;
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("TIFF"))) << line.toStdString();
+        ours += line.startsWith(QStringLiteral("zorvix_rectify: La bibliothèque d'images a donné "));
+    }
+    EXPECT_EQ(ours, 1) << r.err.toStdString();
+    CheckOrthophoto(dir.filePath(QStringLiteral("tiff/orthophoto.png")));
 }
 
 // Bad input: a clear message and status, nothing solved.

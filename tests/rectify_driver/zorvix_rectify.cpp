@@ -3,8 +3,8 @@
 // orthophoto and the results text into a folder.
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -23,6 +23,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink/vizenta_load.h"
 #include "rectify/frame_elements.h"
+#include "rectify/ortho_picture.h"
 #include "rectify/orthophoto.h"
 #include "rectify/photo.h"
 #include "rectify/photo_load.h"
@@ -83,7 +84,7 @@ int Fail(const QString& message) {
 }
 
 // One polyline vertex at a photo position.
-void PutVertex(const QImage& photo, cPline& pl, int i, double col, double row) {
+void PutVertex(QSize photo, cPline& pl, int i, double col, double row) {
     double x, y;
     PhotoVersDessin(photo, col, row, x, y);
     pl.SetX(i, x);
@@ -174,7 +175,7 @@ QString EchelleImpossible(const Calibration& cal, const QString& file) {
 }
 
 // Reads the calibration file into the document and the source frame's elements; an error text or empty.
-QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cFrameCalage& S, Calibration& cal) {
+QString ReadCalibration(const QString& file, QSize photo, cZorv& doc, cFrameCalage& S, Calibration& cal) {
     QByteArray bytes;
     if (!LitFichierRegulier(file, kTailleMaxCalage, bytes)) {
         if (!EstFichierRegulier(file))
@@ -300,27 +301,40 @@ QString ReadCalibration(const QString& file, const QImage& photo, cZorv& doc, cF
 }
 
 // The photo as the program reads it: by the engine (any size memory can hold; a file cut short gives its
-// missing part grey, with a warning), then as a picture of the toolkit for the calculation. Null, with the
-// program's message on the standard error, when it cannot be read.
-QImage ReadPhoto(const QString& photoFile, HANDLE hDrw) {
+// missing part grey, with a warning), into an image record of the source drawing whose pixels the
+// orthophoto reads in place (a record of a depth it cannot read so is converted once). `pixels` has no
+// pixels, with the program's message on the standard error, when it cannot be read.
+struct Photo {
+    cImage record;
+    QImage converted;
+    PhotoPixels pixels;
+    QSize Size() const { return {pixels.width, pixels.height}; }
+};
+
+bool ReadPhoto(const QString& photoFile, HANDLE hDrw, Photo& photo) {
     const QString refus = PhotoTropGrande(photoFile);
     if (!refus.isEmpty()) {
         Fail(refus);
-        return QImage();
+        return false;
     }
-    cImage record;
-    record.Add(hDrw, QStringLiteral("IMGSOURCE"), photoFile);
-    bool sansPhoto = true;
-    const QImage photo = ImagePhoto(record.hTab, &sansPhoto);
-    if (photo.isNull())
+    photo.record.Add(hDrw, QStringLiteral("IMGSOURCE"), photoFile);
+    photo.pixels = PixelsOfRecord(photo.record.hTab);
+    bool sansPhoto = photo.record.hTab == nullptr;
+    if (photo.pixels.top == nullptr && photo.record.hTab != nullptr) {
+        photo.converted = ImagePhoto(photo.record.hTab, &sansPhoto);
+        photo.pixels = PixelsOf(photo.converted);
+    }
+    if (photo.pixels.top == nullptr) {
         Fail(sansPhoto ? MessagePhotoImpossible(photoFile)
                        : QStringLiteral("La mémoire manque pour lire la photo '%1'").arg(photoFile));
-    else if (PhotoEndommagee(record.hTab))
+        return false;
+    }
+    if (PhotoEndommagee(photo.record.hTab))
         std::fprintf(stderr, "zorvix_rectify: %s\n", qPrintable(MessagePhotoEndommagee(photoFile)));
-    // From here on the photo is read as the toolkit's picture only.
-    if (record.hTab != nullptr)
-        vzDrwDeleteObject(hDrw, record.hTab);
-    return photo;
+    const QString remarques = MessageBibliotheque(photo.record.hTab, photoFile);
+    if (!remarques.isEmpty())
+        std::fprintf(stderr, "zorvix_rectify: %s\n", qPrintable(remarques));
+    return true;
 }
 
 // One output of the run. It is written first under a hidden name of its own beside its place, and put in
@@ -365,21 +379,11 @@ QString MessageEcriture(const QString& file) {
     return QStringLiteral("écriture de %1 impossible (disque plein ou protégé ?) : aucun fichier n'est remplacé").arg(file);
 }
 
-// Writes the orthophoto, the rectified drawing (which shows the orthophoto) and the results text, all or
-// none; 0, or the status of a failure (said on the standard error).
-int WriteOutputs(const QString& outFolder, cZorv& doc, cFrameCalage& D, const QImage& ortho, double x, double y,
-                 double w, double h, const QString& results) {
-    Sortie png(outFolder, QStringLiteral("orthophoto.png"));
-    Sortie vzd(outFolder, QStringLiteral("rectified.vzd"));
-    Sortie txt(outFolder, QStringLiteral("results.txt"));
-    for (const Sortie* o : {&png, &vzd, &txt})
-        if (CibleNonReguliere(o->finale))
-            return Fail(QStringLiteral("%1 n'est pas un fichier ordinaire : il n'est pas remplacé, rien n'est écrit")
-                            .arg(o->finale));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !ortho.save(&buffer, "PNG") || !png.Ecrit(bytes))
-        return Fail(MessageEcriture(png.finale));
+// Puts the orthophoto already written under png's hidden name into the rectified drawing, writes the
+// rectified drawing (which shows it) and the results text, and puts all three in place, all or none; 0, or
+// the status of a failure (said on the standard error).
+int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& txt, double x, double y, double w,
+                 double h, const QString& results) {
     // Placed in the rectified drawing, under the name it will have.
     HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(png.provisoire));
     if (image == nullptr)
@@ -401,6 +405,32 @@ int WriteOutputs(const QString& outFolder, cZorv& doc, cFrameCalage& D, const QI
     return 0;
 }
 
+// ZORVIX_RECTIFY_FIGURES=1: the figures of the run on the standard error at the end, for the tests and the
+// benchmark that measure it: the peak memory (the resident set's high-water mark) and the milliseconds each
+// step took (reading the photo, computing the orthophoto, writing it, reading it back into the drawing).
+struct Figures {
+    QElapsedTimer clock;
+    qint64 read = 0, computed = 0, written = 0, placed = 0;
+
+    Figures() { clock.start(); }
+    // The time since the last step.
+    qint64 Step() { return clock.restart(); }
+    void Print() const {
+        if (qEnvironmentVariableIntValue("ZORVIX_RECTIFY_FIGURES") == 0)
+            return;
+        QFile status(QStringLiteral("/proc/self/status"));
+        QByteArray peak = "?";
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = line.mid(6).simplified().split(' ').value(0);
+        std::fprintf(stderr, "zorvix_rectify figures: peak %s kB, read %lld ms, orthophoto %lld ms, written %lld ms, "
+                             "placed %lld ms\n",
+                     peak.constData(), static_cast<long long>(read), static_cast<long long>(computed),
+                     static_cast<long long>(written), static_cast<long long>(placed));
+    }
+};
+
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
     if (!EstFichierRegulier(photoFile))
         return Fail(QStringLiteral("la photo %1 est illisible ou n'est pas un fichier ordinaire").arg(photoFile));
@@ -415,19 +445,23 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     S.hDrw = vzCreateDrawing();
     D.hDrw = vzCreateDrawing();
     int status = 0;
-    const QImage photo = ReadPhoto(photoFile, S.hDrw);
+    Photo photo;
+    Figures figures;
     bool said = false;  // a calibration message was written
-    if (photo.isNull())
+    const bool read = ReadPhoto(photoFile, S.hDrw, photo);
+    figures.read = figures.Step();
+    if (!read)
         status = 2;
     else {
+        const QSize size = photo.Size();
         S.FileImage = D.FileImage = QFileInfo(photoFile).absoluteFilePath();
-        S.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
-        D.InitCadre(photo.width(), photo.height(), 0x0000FF, 0xFF0000, 3, 3);
+        S.InitCadre(size.width(), size.height(), 0x0000FF, 0xFF0000, 3, 3);
+        D.InitCadre(size.width(), size.height(), 0x0000FF, 0xFF0000, 3, 3);
         cZorv doc;
         doc.CadS = &S;
         doc.CadD = &D;
         Calibration cal;
-        const QString error = ReadCalibration(calibrationFile, photo, doc, S, cal);
+        const QString error = ReadCalibration(calibrationFile, size, doc, S, cal);
         if (!error.isEmpty()) {
             status = Fail(error);
         } else {
@@ -439,7 +473,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                                             .arg(cal.otherScaleKey, cal.scaleKey)
                                             .arg(cal.scaleAt)));
             if (!cal.coefficient) {
-                doc.Coef = std::sqrt(static_cast<double>(photo.width()));
+                doc.Coef = std::sqrt(static_cast<double>(size.width()));
                 doc.CoefNul = true;
             }
             doc.Dcc = -doc.Coef * doc.Coef;
@@ -459,7 +493,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                 doc.CalculCadreDest();
                 // The orthophoto over the photo's rectified extent.
                 double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                if (!EtendueImage(doc.Homo, photo.width() / 2.0, photo.height() / 2.0, x1, y1, x2, y2) || !(x2 > x1) ||
+                if (!EtendueImage(doc.Homo, size.width() / 2.0, size.height() / 2.0, x1, y1, x2, y2) || !(x2 > x1) ||
                     !(y2 > y1)) {
                     std::fprintf(stderr, "%s\n",
                                  qPrintable(QStringLiteral("zorvix_rectify: l'étendue redressée de la photo est "
@@ -468,7 +502,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                 } else {
                     double pix = cal.pixel;
                     if (!(pix > 0))
-                        pix = std::max(x2 - x1, y2 - y1) / std::max(photo.width(), photo.height());
+                        pix = std::max(x2 - x1, y2 - y1) / std::max(size.width(), size.height());
                     const double W = std::ceil((x2 - x1) / pix), H = std::ceil((y2 - y1) / pix);
                     if (W * H > 4.0e8) {
                         status = Fail(QStringLiteral("l'orthophoto aurait %1 × %2 pixels : donnez un pixel plus grand "
@@ -476,14 +510,42 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                                           .arg(W)
                                           .arg(H));
                     } else {
-                        const QImage ortho = Orthophoto(photo, doc.HomoDS, x1, y2, pix, int(W), int(H));
-                        if (ortho.isNull())
-                            status = Fail(QStringLiteral("la mémoire manque pour l'orthophoto de %1 × %2 pixels")
-                                              .arg(W)
-                                              .arg(H));
-                        else
-                            status = WriteOutputs(outFolder, doc, D, ortho, x1, y2 - H * pix, W * pix, H * pix,
-                                                  results);
+                        Sortie png(outFolder, QStringLiteral("orthophoto.png"));
+                        Sortie vzd(outFolder, QStringLiteral("rectified.vzd"));
+                        Sortie txt(outFolder, QStringLiteral("results.txt"));
+                        for (const Sortie* o : {&png, &vzd, &txt})
+                            if (status == 0 && CibleNonReguliere(o->finale))
+                                status = Fail(QStringLiteral("%1 n'est pas un fichier ordinaire : il n'est pas "
+                                                             "remplacé, rien n'est écrit")
+                                                  .arg(o->finale));
+                        // The orthophoto is written first, then the photo and the picture are let go before the
+                        // engine reads the file back to place it: at most the photo and the orthophoto are held
+                        // at once.
+                        bool written = false;
+                        if (status == 0) {
+                            figures.Step();
+                            OrthoPicture ortho(static_cast<int>(W), static_cast<int>(H));
+                            const bool made = !ortho.IsNull() && Orthophoto(photo.pixels, doc.HomoDS, x1, y2, pix,
+                                                                             ortho.Target(), static_cast<int>(W),
+                                                                             static_cast<int>(H));
+                            figures.computed = figures.Step();
+                            if (!made)
+                                status = Fail(QStringLiteral("la mémoire manque pour l'orthophoto de %1 × %2 pixels")
+                                                  .arg(W)
+                                                  .arg(H));
+                            else if (!(written = ortho.Save(png.provisoire)))
+                                status = Fail(MessageEcriture(png.finale));
+                            figures.written = figures.Step();
+                        }
+                        photo.converted = QImage();
+                        photo.pixels = PhotoPixels();
+                        if (photo.record.hTab != nullptr)
+                            vzDrwDeleteObject(S.hDrw, photo.record.hTab);
+                        photo.record.hTab = nullptr;
+                        if (written) {
+                            status = PlaceOutputs(doc, D, png, vzd, txt, x1, y2 - H * pix, W * pix, H * pix, results);
+                            figures.placed = figures.Step();
+                        }
                     }
                 }
             }
@@ -492,6 +554,7 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     vzDeleteDrawing(S.hDrw);
     vzDeleteDrawing(D.hDrw);
     vzUninitialize(0);
+    figures.Print();
     return status;
 }
 

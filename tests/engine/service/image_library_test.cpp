@@ -1,13 +1,22 @@
 // Pictures through the image library (FreeImage, when installed) and without it.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "database/drawing.h"
 #include "database/image_table.h"
 #include "database/qy_dib.h"
 #include "database/qy_dib_hooks.h"
+#include "foundation/path_text.h"
 #include "engine/database/picture_fixture.h"
 #include "service/image_library.h"
 #include "service_fixture.h"
+#include "support/claimed_pictures.h"
+#include "support/sanitizer_build.h"
 
 namespace vz_service_test {
 namespace {
@@ -255,6 +264,129 @@ TEST_F(ImageLibraryTest, DamagedFilesAreRefused) {
         EXPECT_FALSE(p.LoadFile(File(name))) << name;
         EXPECT_FALSE(p.IsValid());
     }
+}
+
+// A file whose headers claim more than a picture can hold is refused from its headers, whatever its format,
+// before a pixel is decoded or allocated (a 13-gigabyte claim would otherwise be allocated and filled).
+TEST_F(ImageLibraryTest, ClaimsBeyondTheLargestPictureAreRefusedFromTheHeaders) {
+    namespace cp = claimed_pictures;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // 65535 x 65535 pixels: 12.9 GB at 24 bits, 4.3 GB at 8 (grey TIFF, GIF), both above the largest
+    // picture (4,200,100,099 bytes).
+    const Case cases[] = {{"claim.png", cp::Png(65535, 65535)},
+                          {"claim.tif", cp::Tiff(65535, 65535)},
+                          {"claim.gif", cp::Gif(65535, 65535)},
+                          {"claim.jpg", cp::Jpeg(65535, 65535)},
+                          {"claim.bmp", cp::Bmp(65535, 65535)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(root / c.name, c.bytes);
+        CQyDib p;
+        EXPECT_FALSE(p.LoadFile(File(c.name)));
+        EXPECT_FALSE(p.IsValid());
+    }
+    // The same headers with a size that can be held still read (the data they lack is the decoder's
+    // business): the check is the claim, not the format.
+    for (const std::string& small : {cp::Png(64, 48), cp::Tiff(64, 48)}) {
+        WriteBytes(root / "small", small);
+        CQyDib p;
+        if (p.LoadFile(File("small")))
+            EXPECT_EQ(p.Width(), 64);
+    }
+}
+
+// A claim the memory left cannot hold is refused from its headers, counting what decoding takes besides
+// the picture: a floating-point grey TIFF of 20000 x 20000 pixels is decoded into 1.6 GB and held in 0.4 GB
+// more; with 1.8 GB left to the process, nothing of it is allocated (the library's allocation alone would
+// fit, and be filled for nothing). The sanitizers reserve address space of their own: plain build only.
+TEST_F(ImageLibraryTest, AClaimBeyondTheMemoryLeftIsRefusedBeforeDecoding) {
+    if (kSanitizerBuild)
+        GTEST_SKIP() << "memory limits are measured in the plain build";
+    WriteBytes(root / "big.tif", claimed_pictures::Tiff(20000, 20000, true));
+    auto status = [](const char* key) {
+        const std::string text = ReadBytes("/proc/self/status");
+        const size_t at = text.find(key);
+        return at == std::string::npos ? int64_t{-1} : std::stoll(text.substr(at + std::strlen(key))) * 1024;
+    };
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(status("VmSize:") + (int64_t{1800} << 20));
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    WriteBytes("/proc/self/clear_refs", "5");
+    const int64_t before = status("VmRSS:");
+    CQyDib p;
+    const bool loaded = p.LoadFile(File("big.tif"));
+    const int64_t peak = status("VmHWM:");
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &old), 0);
+    EXPECT_FALSE(loaded);
+    EXPECT_LT(peak - before, int64_t{64} << 20);
+}
+
+// Samples of another type than 8 bits a channel are brought to 8 bits as the library's standard conversion
+// does, scaled linearly from the smallest to the largest value: a 32-bit floating-point grey TIFF (written
+// by the library) reads as an 8-bit grey ramp, not as its raw bytes taken for colours.
+TEST_F(ImageLibraryTest, FloatingPointSamplesAreScaledToEightBits) {
+    const auto allocate = reinterpret_cast<void* (*)(int, int, int, int, unsigned, unsigned, unsigned)>(
+        EngineGlobals().imageLibrary.Symbol("FreeImage_AllocateT"));
+    const auto bits = reinterpret_cast<uint8_t* (*)(void*)>(EngineGlobals().imageLibrary.Symbol("FreeImage_GetBits"));
+    const auto pitch = reinterpret_cast<unsigned (*)(void*)>(EngineGlobals().imageLibrary.Symbol("FreeImage_GetPitch"));
+    const auto save = reinterpret_cast<int (*)(int, void*, const char*, int)>(
+        EngineGlobals().imageLibrary.Symbol("FreeImage_Save"));
+    const auto unload = reinterpret_cast<void (*)(void*)>(EngineGlobals().imageLibrary.Symbol("FreeImage_Unload"));
+    ASSERT_TRUE(allocate && bits && pitch && save && unload);
+    constexpr int kFloatType = 6, kTiff = 18, w = 256, h = 4;
+    void* f = allocate(kFloatType, w, h, 32, 0, 0, 0);
+    ASSERT_NE(f, nullptr);
+    // Values from -2 to 3 along each row: the standard conversion maps -2 to 0 and 3 to 255.
+    for (int r = 0; r < h; ++r) {
+        auto* row = reinterpret_cast<float*>(bits(f) + size_t(r) * pitch(f));
+        for (int c = 0; c < w; ++c)
+            row[c] = -2.0f + 5.0f * c / (w - 1);
+    }
+    const std::string name = ToNativePath(File("float.tif"));
+    ASSERT_TRUE(save(kTiff, f, name.c_str(), 0));
+    unload(f);
+    CQyDib read;
+    ASSERT_TRUE(read.LoadFile(File("float.tif")));
+    ASSERT_EQ(read.BitCount(), 8u);
+    ASSERT_EQ(read.Width(), w);
+    for (int c = 0; c < w; c += 15) {
+        uint8_t red, green, blue;
+        ASSERT_TRUE(read.GetPaletteEntry(read.GetPixel8(c, 0), red, green, blue));
+        EXPECT_NEAR(red, c, 1) << c;
+        EXPECT_EQ(red, blue);
+    }
+}
+
+// The TIFF codec's and the library's messages while a file is read never reach the error output: they
+// stay with the picture (how many and the first), for the program to report in its own words.
+TEST_F(ImageLibraryTest, TheLibrarysMessagesStayWithThePictureNotOnTheErrorOutput) {
+    ASSERT_TRUE(PatternPicture(40, 30, 24).SaveFile(File("any.tif")));
+    const std::string errors = ToNativePath(File("stderr.txt"));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    CQyDib read;
+    const bool loaded = read.LoadFile(File("any.tif"));
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(ReadBytes(root / "stderr.txt"), "");
+    EXPECT_GT(read.libraryMessages, 0u);
+    EXPECT_EQ(read.libraryMessage.substr(0, 4), u"TIFF");
+    // A clean PNG says nothing.
+    ASSERT_TRUE(PatternPicture(40, 30, 24).SaveFile(File("any.png")));
+    ASSERT_TRUE(read.LoadFile(File("any.png")));
+    EXPECT_EQ(read.libraryMessages, 0u);
+    EXPECT_TRUE(read.libraryMessage.empty());
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+// The orthophoto as the program holds it from its computation to its file: one picture of W × H pixels of 3
+// bytes (blue, green, red), allocated through the image library when it is there, so that the library
+// writes it as it stands (JPEG, BMP, TIFF, PNG), else as a picture of the toolkit, which writes JPEG, BMP
+// and PNG. Its preview is a scaled copy: no second full picture is ever made.
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "rectify/orthophoto_resample.h"
+
+struct FIBITMAP;
+
+class OrthoPicture {
+public:
+    OrthoPicture() = default;
+    // A W × H picture, its pixels not set; null when W or H is not positive or it cannot be held.
+    OrthoPicture(int W, int H);
+    ~OrthoPicture();
+    OrthoPicture(OrthoPicture&& other) noexcept;
+    OrthoPicture& operator=(OrthoPicture&& other) noexcept;
+    OrthoPicture(const OrthoPicture&) = delete;
+    OrthoPicture& operator=(const OrthoPicture&) = delete;
+
+    bool IsNull() const { return top_ == nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Where the resampling writes: the top row, the step to the row below, 3 bytes a pixel.
+    OrthoTarget Target() { return {top_, step_, 3}; }
+    // The pixel in column c, row r from the top (no range check).
+    QRgb Pixel(int c, int r) const;
+    // Whether the library holds the pixels (it then writes TIFF too).
+    bool HeldByLibrary() const { return bitmap_ != nullptr; }
+
+    // A copy at most `maxPixels` pixels large, the picture's proportions kept, each pixel the nearest of
+    // the picture's (the picture itself, copied, when it is that small).
+    QImage Scaled(int64_t maxPixels) const;
+    // A whole copy as a picture of the toolkit, for what reads it so (tests compare pixels).
+    QImage Copy() const;
+
+    // The formats the picture is written in, chosen by the file name's extension (upper case): "JPG"/"JPEG",
+    // "BMP", "TIF"/"TIFF", "PNG"; Unknown for any other.
+    enum class Format { Unknown, Jpeg, Bmp, Tiff, Png };
+    static Format FormatOf(const QString& fileName);
+    // Writes the picture in the format of the file name's extension, through a temporary file in the
+    // target's folder renamed over it when complete: a failed write leaves no part of a picture and keeps
+    // the file that was there. JPEG, BMP and TIFF with the writers' own defaults, PNG with the quickest
+    // compression (a large picture is written in seconds rather than in tens of seconds, for a file a few
+    // percent larger). While it writes, `pendant` (when given) is called about every 50 ms, for the caller
+    // to keep its windows painted. False for an unknown extension, a format the writer lacks (TIFF without
+    // the library) or a failed write.
+    bool Save(const QString& fileName, const std::function<void()>& pendant = {}) const;
+
+private:
+    void Release();
+
+    FIBITMAP* bitmap_ = nullptr;  // the library's bitmap, bottom row first
+    QImage image_;                // without the library
+    uint8_t* top_ = nullptr;
+    int64_t step_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
