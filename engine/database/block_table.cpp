@@ -380,10 +380,19 @@ VzDbBlock* VzDbBlockTable::AddBlocksFromFile(std::u16string_view path, std::u16s
 
 // ---- removing, current block, counting -------------------------------------------------------------
 
+bool VzDbBlockTable::IsBlockReferenced(const VzDbBlock* block) const {
+    for (VzDbBlock* b = FirstBlock(); b; b = NextBlock(b))
+        for (VzDbEntity* e = b->FirstEntity(); e; e = b->NextEntity(e))
+            if (e->ReferencedBlock() == block)
+                return true;
+    return false;
+}
+
 bool VzDbBlockTable::Remove(VzDbBlock* block) {
     if (!IsMember(block))
         return true;
-    if (block == FirstBlock() || block->RefCount() > 0)
+    // Block references hold their block without counting it (an erased one too: undo brings it back).
+    if (block == FirstBlock() || block->RefCount() > 0 || IsBlockReferenced(block))
         return false;
     DeleteMember(block);  // a current block leaves no current block
     return true;

@@ -117,6 +117,8 @@ public:
     // not in the table answers true. The model space and a block that something still refers to stay:
     // false.
     bool Remove(VzDbBlock* block);
+    // Whether an entity of the drawing, an erased one included, refers to the block.
+    bool IsBlockReferenced(const VzDbBlock* block) const;
     // Block definitions only (kind 3, not deleted) become current; a block not in the table clears the
     // current block. False unless it became current.
     bool SetCurrentBlock(VzDbBlock* block);

@@ -377,9 +377,9 @@ TEST_F(UnsavedWorkTest, EveryCalibrationMoveIsWorkThatANewPhotoAsksAbout) {
         // An orthophoto of the work, saved.
         form->bOrtho->click();
         QApplication::processEvents();
-        FZorvTools->DelaiProgression = 0;
         FZorvTools->Apercu = [](const QImage&) { return true; };
         FZorvTools->Question = [](const QString&) { return true; };
+        FZorvTools->Message = [](const QString&) {};  // where the picture was written
         FZorvTools->DemandeFichier = [this](const QString&) { return dir.filePath(QStringLiteral("mur_R.jpg")); };
         FZorvTools->Button12->click();
         QApplication::processEvents();

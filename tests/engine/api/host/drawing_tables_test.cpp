@@ -182,6 +182,25 @@ TEST_F(HostTest, SortingBlocksKeepsTheModelSpaceFirst) {
     EXPECT_EQ(vzDrwGetNextObject(drawing, y), x);
 }
 
+// A block that a reference places (an erased one too, which undo may bring back) stays; the drawing still
+// draws and saves.
+TEST_F(HostTest, DeleteObjectKeepsABlockAReferencePlaces) {
+    HANDLE door = vzDrwAddBlock(drawing, u"Porte", 0, 0);
+    ASSERT_NE(vzBlockAddLine(door, 0, 0, 1, 0), nullptr);
+    HANDLE ref = vzBlockAddBlockRef(model, door, 5, 5, 1, 0);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(vzDrwDeleteObject(drawing, door), 0);
+    ASSERT_EQ(vzEntErase(ref, 1), 1);
+    EXPECT_EQ(vzDrwDeleteObject(drawing, door), 0);
+    EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_BLOCK, u"Porte"), door);
+    ASSERT_EQ(vzEntErase(ref, 0), 1);
+    EXPECT_EQ(vzPropGetStr(ref, VZ_PROP_BLKREF_NAME), std::u16string(u"Porte"));
+    // Once the reference is gone for good, so may the block.
+    ASSERT_EQ(vzBlockDeleteEnt(model, ref), 1);
+    EXPECT_EQ(vzDrwDeleteObject(drawing, door), 1);
+    EXPECT_EQ(vzDrwGetObjectByName(drawing, VZ_TABLE_BLOCK, u"Porte"), nullptr);
+}
+
 TEST_F(HostTest, DeleteObjectRemovesUnusedRecordsOnly) {
     HANDLE layer0 = vzDrwGetObjectByName(drawing, VZ_TABLE_LAYER, u"0");
     EXPECT_EQ(vzDrwDeleteObject(drawing, layer0), 0);
