@@ -29,7 +29,7 @@ constexpr size_t kMaxMTextBytes = 3 * kMaxMTextLength;
 
 // Sets x, y or z of `p` from a group of code `first`, `first` + 10 or `first` + 20; false for other codes.
 bool TakeCoord(const CDxfGroup& g, int first, DxfPoint& p) {
-    const int64_t offset = g.m_code - first;
+    const int64_t offset = int64_t{g.m_code} - first;
     if (offset != 0 && offset != 10 && offset != 20)
         return false;
     p[static_cast<size_t>(offset / 10)] = g.Real();
@@ -622,7 +622,7 @@ bool CDxfReader::ReadSpline() {
     const CDxfGroup* entityEnd = nullptr;
     auto at = [](int64_t index, size_t count) { return index >= 0 && static_cast<uint64_t>(index) < count; };
     auto takePoint = [&](const CDxfGroup& g, int first, std::vector<DxfPoint>& points, int64_t& index) {
-        const int64_t offset = g.m_code - first;
+        const int64_t offset = int64_t{g.m_code} - first;
         if (offset == 0)
             ++index;
         if (at(index, points.size()))

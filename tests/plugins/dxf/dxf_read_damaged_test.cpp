@@ -134,6 +134,8 @@ TEST(DxfReadDamaged, OddFiles) {
          DxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "X"}, {73, "2147483647"},
                   {0, "ENDTAB"}, {0, "ENDSEC"}}),
          true},
+        {"group code of the lowest integer among a line's coordinates",
+         DxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {-2147483647 - 1, "1.5"}, {0, "ENDSEC"}}), true},
         {"nested SECTION inside a section",
          DxfText({{0, "SECTION"}, {2, "HEADER"}, {0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}}), true},
     };
