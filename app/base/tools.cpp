@@ -192,21 +192,6 @@ void RoundDigits(DecimalDigits& d, int decimals) {
 
 }  // namespace tools_detail
 
-QString TailleFichier(qint64 octets) {
-    if (octets < 1024)
-        return QString::number(std::max<qint64>(octets, 0)) + (octets > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
-    static const char* const unites[] = {" Ko", " Mo", " Go", " To"};
-    double valeur = static_cast<double>(octets) / 1024;
-    size_t u = 0;
-    // A value that would read 1024 once rounded goes to the next unit.
-    while (u + 1 < std::size(unites) && valeur >= 1023.5) {
-        valeur /= 1024;
-        ++u;
-    }
-    const QString chiffres = FormatNombre(valeur < 9.95 ? QStringLiteral("0.0") : QStringLiteral("0"), valeur);
-    return chiffres + QLatin1String(unites[u]);
-}
-
 QString FormatNombre(const QString& Picture, double Value) {
     if (!std::isfinite(Value))
         return QStringLiteral("0");

@@ -47,10 +47,6 @@ QString FloatToStrPoint(double Value, int Decimals = -1);
 // significant digits. NaN and infinities give "0".
 QString FormatNombre(const QString& Picture, double Value);
 
-// A file's size as a French user reads it in a list of files: "0 octet", "1 octet", "512 octets", then in
-// Ko, Mo and Go of 1024 (one decimal below ten, none from ten on: "7.4 Ko", "12 Ko", "1.5 Mo").
-QString TailleFichier(qint64 octets);
-
 // Reads a decimal number written with '.' whatever the locale (leading white space, sign, digits, point,
 // exponent). An empty Val gives 0.0; a text with anything after the number, no number at all, a value
 // out of the double range, or an infinity or NaN gives ValDefaut.

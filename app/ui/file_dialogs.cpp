@@ -6,11 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
-#include <QSplitter>
-#include <QTreeView>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -18,6 +13,7 @@
 #include <cstdio>
 
 #include "base/tools.h"
+#include "platform/french_file_list.h"
 
 namespace {
 
@@ -31,41 +27,6 @@ SaveFileHandler& InstalledSaveHandler() {
     return handler;
 }
 
-// The file list's column titles in French (the toolkit's own are English when no translation of it is
-// installed), and the kind, size and date of each entry as a French user reads them: the toolkit's kinds
-// are English ("Folder", the system's type names in the program's C locale), its sizes in KiB and MiB and
-// its dates with English month names.
-class FrenchHeaders : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char* const titles[] = {"Nom", "Taille", "Type", "Modifié le"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromUtf8(titles[section]);
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (files == nullptr || role != Qt::DisplayRole)
-            return QIdentityProxyModel::data(index, role);
-        const QModelIndex source = mapToSource(index);
-        switch (index.column()) {
-        case 1:
-            return files->isDir(source) ? QString() : TailleFichier(files->size(source));
-        case 2: {
-            if (files->isDir(source))
-                return QStringLiteral("Dossier");
-            const QString suffix = files->fileInfo(source).suffix().toUpper();
-            return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
-        }
-        case 3:
-            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        default:
-            return QIdentityProxyModel::data(index, role);
-        }
-    }
-};
-
 // The dialog's own texts in French; the side bar offers the user's home and the folder shown first.
 void FrenchTexts(QFileDialog& dialog, bool save, const QString& folder) {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
@@ -73,25 +34,12 @@ void FrenchTexts(QFileDialog& dialog, bool save, const QString& folder) {
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
     dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
-    dialog.setProxyModel(new FrenchHeaders(&dialog));
     QList<QUrl> places{QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation))};
     if (!folder.isEmpty() && QDir(folder).exists())
         places << QUrl::fromLocalFile(QDir(folder).absolutePath());
     dialog.setSidebarUrls(places);
-    // The list in detail, each column as wide as its texts (the name takes the rest), in a dialog with room
-    // for them and for the folder names of the side bar.
-    dialog.setViewMode(QFileDialog::Detail);
-    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = list->header();
-        header->setStretchLastSection(false);
-        header->setMinimumSectionSize(60);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < 4; ++c)
-            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
-    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));
-    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
-        splitter->setSizes({170, 690});
+    // The list in detail with its French titles, kinds, sizes and dates, as the engine's dialogs show it.
+    ShowFrenchFileList(dialog);
 }
 
 void SetUpFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {

@@ -2,26 +2,20 @@
 // native desktop), with the engine's additions: Windows filter lists, a remembered position, a preview
 // pane.
 
-#include <QAbstractItemModel>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -29,6 +23,7 @@
 #include <iterator>
 
 #include "platform/common_dialogs.h"
+#include "platform/french_file_list.h"
 #include "platform/gui_app.h"
 #include "platform/modal_script.h"
 #include "platform/window_impl.h"
@@ -67,72 +62,6 @@ void PlaceDialog(QWidget* dialog, const VzPoint& position) {
 
 QWidget* OwnerWidget(HWND owner) {
     return WidgetFromHandle(owner);
-}
-
-// A file's size as a French user reads it: octets, then Ko, Mo, Go of 1024 with one decimal below ten
-// ("7.4 Ko", "12 Ko"); the toolkit's own says KiB and MiB.
-QString FileSizeText(qint64 bytes) {
-    if (bytes < 1024)
-        return QString::number(std::max<qint64>(bytes, 0)) + (bytes > 1 ? QStringLiteral(" octets") : QStringLiteral(" octet"));
-    static const char* const units[] = {" Ko", " Mo", " Go", " To"};
-    double value = static_cast<double>(bytes) / 1024;
-    size_t u = 0;
-    while (u + 1 < std::size(units) && value >= 1023.5) {
-        value /= 1024;
-        ++u;
-    }
-    return QString::number(value, 'f', value < 9.95 ? 1 : 0) + QLatin1String(units[u]);
-}
-
-// The file list's titles, kinds, sizes and dates in French: the toolkit's are English without its
-// catalogue, and even with it its sizes say KiB and its dates follow the process's (C) locale.
-class FrenchFileList : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char* const titles[] = {"Nom", "Taille", "Type", "Modifié le"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromUtf8(titles[section]);
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (!files || role != Qt::DisplayRole)
-            return QIdentityProxyModel::data(index, role);
-        const QModelIndex source = mapToSource(index);
-        switch (index.column()) {
-        case 1:
-            return files->isDir(source) ? QString() : FileSizeText(files->size(source));
-        case 2: {
-            if (files->isDir(source))
-                return QStringLiteral("Dossier");
-            const QString suffix = files->fileInfo(source).suffix().toUpper();
-            return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
-        }
-        case 3:
-            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        default:
-            return QIdentityProxyModel::data(index, role);
-        }
-    }
-};
-
-// The list in detail with the French texts, each column as wide as its texts (the name takes the rest), in
-// a dialog with room for them.
-void ShowFrenchFileList(QFileDialog& dialog) {
-    dialog.setProxyModel(new FrenchFileList(&dialog));
-    dialog.setViewMode(QFileDialog::Detail);
-    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = list->header();
-        header->setStretchLastSection(false);
-        header->setMinimumSectionSize(60);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < 4; ++c)
-            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
-    dialog.resize(std::max(dialog.width(), 860), std::max(dialog.height(), 500));
-    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
-        splitter->setSizes({170, 690});
 }
 
 // The toolkit's file dialog made for a request, not shown yet.
@@ -257,26 +186,8 @@ std::vector<std::u16string> ListedLines(QFileDialog& dialog, const std::string& 
         steady = now == rows && now > 0 ? steady + 1 : 0;
         rows = now;
     }
-    const QHeaderView* header = list->header();
-    const QAbstractItemModel* model = list->model();
-    QStringList titles;
-    for (int c = 0; c < model->columnCount(list->rootIndex()); ++c)
-        if (!header->isSectionHidden(c))
-            titles << model->headerData(c, Qt::Horizontal).toString();
-    lines.push_back(FromQt(titles.join(u'|')));
-    for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(list->rootIndex()); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            const QModelIndex index = model->index(r, c, list->rootIndex());
-            QString text = model->data(index).toString();
-            if (list->sizeHintForIndex(index).width() > header->sectionSize(c))
-                text += QChar(0x2026);
-            cells << text;
-        }
-        lines.push_back(FromQt(cells.join(u'|')));
-    }
+    for (const QString& line : FileListLines(dialog))
+        lines.push_back(FromQt(line));
     if (!picture.empty())
         dialog.grab().save(QString::fromStdString(picture));
     return lines;

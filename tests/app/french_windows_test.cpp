@@ -37,6 +37,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink_fixture.h"
 #include "french_check.h"
+#include "platform/french_file_list.h"
 #include "rectify/zorv.h"
 #include "test_paths.h"
 #include "base/cent_entity.h"
@@ -333,8 +334,7 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     ExpectFrench();
 }
 
-// The lines of a file dialog's list once its folder is read: the column titles, then each entry's cells
-// separated by '|'; a cell whose text does not fit its column ends with "…".
+// The lines of a file dialog's list once its folder is read (FileListLines).
 QStringList ListeDuDialogue(QFileDialog& dialog, int entries) {
     auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (list == nullptr || list->model() == nullptr)
@@ -342,27 +342,7 @@ QStringList ListeDuDialogue(QFileDialog& dialog, int entries) {
     for (int i = 0; i < 300 && list->model()->rowCount(list->rootIndex()) < entries; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     QApplication::processEvents();
-    const QAbstractItemModel* model = list->model();
-    const QHeaderView* header = list->header();
-    QStringList lines, titles;
-    for (int c = 0; c < model->columnCount(list->rootIndex()); ++c)
-        if (!header->isSectionHidden(c))
-            titles << model->headerData(c, Qt::Horizontal).toString();
-    lines << titles.join(u'|');
-    for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(list->rootIndex()); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            const QModelIndex index = model->index(r, c, list->rootIndex());
-            QString text = model->data(index).toString();
-            if (list->sizeHintForIndex(index).width() > header->sectionSize(c))
-                text += QChar(0x2026);
-            cells << text;
-        }
-        lines << cells.join(u'|');
-    }
-    return lines;
+    return FileListLines(dialog);
 }
 
 // The program's open and save dialogs list a folder as a French user reads it: sizes in octets, Ko, Mo and

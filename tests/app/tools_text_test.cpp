@@ -19,6 +19,7 @@
 
 #include "tools_fixture.h"
 #include "base/tools.h"
+#include "platform/french_file_list.h"
 
 namespace tools_text_test {
 
@@ -181,7 +182,7 @@ TEST(ToolsTextTest, ExtensionSaisieKeepsTheUsersCaseAndAddsInLowerCase) {
 
 // Sizes of a file list: octets to 1023, then Ko, Mo, Go of 1024, one decimal below ten; a size that would
 // read 1024 of a unit reads 1.0 of the next.
-TEST(ToolsTextTest, TailleFichierSpeaksOctetsKoMoGo) {
+TEST(ToolsTextTest, FileSizesSpeakOctetsKoMoGo) {
     const std::vector<std::pair<qint64, QString>> cases = {
         {-5, "0 octet"},         {0, "0 octet"},          {1, "1 octet"},         {2, "2 octets"},
         {1023, "1023 octets"},   {1024, "1.0 Ko"},        {1075, "1.0 Ko"},       {10188, "9.9 Ko"},
@@ -190,7 +191,7 @@ TEST(ToolsTextTest, TailleFichierSpeaksOctetsKoMoGo) {
         {5LL << 40, "5.0 To"},   {5000LL << 40, "5000 To"},
     };
     for (const auto& [octets, text] : cases)
-        EXPECT_EQ(TailleFichier(octets), text) << octets;
+        EXPECT_EQ(FrenchFileSizeText(octets), text) << octets;
 }
 
 TEST(ToolsTextTest, FicReduitShortensPathsOfTwentyCharactersOrMore) {
