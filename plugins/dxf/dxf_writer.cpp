@@ -679,21 +679,57 @@ private:
 
     void WriteEntity(void* e) {
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
-        switch (WayOf(type)) {
+        const Way way = WayOf(type);
+        switch (way) {
         case Way::Record:
             WriteRecord(e, type);
-            // The file's records draw no fill: a filled entity keeps its outline only.
-            if (Bool(e, VZ_PROP_ENT_FILLED) && type != VZ_ENT_TEXT && type != VZ_ENT_TEXTWIN && type != VZ_ENT_BLOCKREF)
-                report_.Add(DxfLeftOut::Fill);
-            return;
+            break;
         case Way::Skipped:
             return;
         case Way::LeftOut:
             report_.Add(LeftOutKind(type));
             return;
         default:
-            WriteDrawn(e, WayOf(type));
-            return;
+            WriteDrawn(e, way);
+            break;
+        }
+        // The file's records draw no fill: a filled entity keeps its outline only.
+        if (ShowsFill(e, type))
+            report_.Add(DxfLeftOut::Fill);
+        // Nor does the file hold the attribute values a reference carries.
+        if (type == VZ_ENT_BLOCKREF)
+            for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))
+                report_.Add(DxfLeftOut::AttributeValue);
+    }
+
+    // Whether the drawing shows the entity filled: the fill flag counts on an outline that is closed and
+    // encloses something. An open polyline keeps the flag it was given (the program gives it to every
+    // polyline of an object type) but draws no fill; texts are written as texts, which readers draw with
+    // their own fonts.
+    bool ShowsFill(void* e, int type) {
+        if (!Bool(e, VZ_PROP_ENT_FILLED))
+            return false;
+        switch (type) {
+        case VZ_ENT_POLYLINE:
+            return Bool(e, VZ_PROP_PLINE_CLOSED) &&
+                   (vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) >= 3 || Float(e, VZ_PROP_PLINE_AREA) != 0.0);
+        case VZ_ENT_CIRCLE:
+            return Float(e, VZ_PROP_CIRCLE_RADIUS) > 0.0;
+        case VZ_ENT_ARC:
+            return Bool(e, VZ_PROP_ARC_SECTOR);
+        case VZ_ENT_ELLIPSE:
+            return Bool(e, VZ_PROP_ELL_FULL) || Bool(e, VZ_PROP_ELL_SECTOR);
+        case VZ_ENT_RECT:
+            return Float(e, VZ_PROP_RECT_WIDTH) != 0.0 && Float(e, VZ_PROP_RECT_HEIGHT) != 0.0;
+        case VZ_ENT_FACE:
+        case VZ_ENT_ARROW:
+            return true;
+        case VZ_ENT_MLINE:
+            return Bool(e, VZ_PROP_MLINE_CLOSED);
+        case VZ_ENT_SPIRAL:
+            return Bool(e, VZ_PROP_SPIR_CLOSED);
+        default:
+            return false;
         }
     }
 
