@@ -703,9 +703,9 @@ private:
     }
 
     // Whether the drawing shows the entity filled: the fill flag counts on an outline that is closed and
-    // encloses something. An open polyline keeps the flag it was given (the program gives it to every
-    // polyline of an object type) but draws no fill; texts are written as texts, which readers draw with
-    // their own fonts.
+    // encloses something. An open polyline keeps the flag it was given (a host may give it to every
+    // polyline it dresses, lines included) but draws no fill; texts are written as texts, which readers
+    // draw with their own fonts.
     bool ShowsFill(void* e, int type) {
         if (!Bool(e, VZ_PROP_ENT_FILLED))
             return false;
