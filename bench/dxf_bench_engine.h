@@ -30,6 +30,8 @@ inline VzEngineCalls LinkedEngine() {
     c.expGetVertex = &vzExpGetVertex;
     c.cRectsGetActive = &vzCRectsGetActive;
     c.cRectsActive = &vzCRectsActive;
+    c.blkRefGetFirstAtt = &vzBlkRefGetFirstAtt;
+    c.blkRefGetNextAtt = &vzBlkRefGetNextAtt;
     c.propPutFloat = &vzPropPutFloat;
     c.propPutStr = &vzPropPutStr;
     c.propPutBool = &vzPropPutBool;

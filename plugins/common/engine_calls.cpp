@@ -18,7 +18,7 @@ bool VzEngineCalls::Complete() const {
     return propGetInt && propGetFloat && propGetStr && propGetBool && propGetHandle && propPutInt &&
            drwCountObjects && drwGetFirstObject && drwGetNextObject && blockGetFirstEnt && blockGetNextEnt &&
            plineGetFirstVer && plineGetNextVer && colorGetIndex && expEntity && expGetPline && expGetVertex &&
-           cRectsGetActive && cRectsActive;
+           cRectsGetActive && cRectsActive && blkRefGetFirstAtt && blkRefGetNextAtt;
 }
 
 bool VzEngineCalls::ImportComplete() const {
@@ -61,6 +61,8 @@ bool BindEngineCalls(VzEngineCalls& calls) {
     Bind(engine, "vzExpGetVertex", calls.expGetVertex);
     Bind(engine, "vzCRectsGetActive", calls.cRectsGetActive);
     Bind(engine, "vzCRectsActive", calls.cRectsActive);
+    Bind(engine, "vzBlkRefGetFirstAtt", calls.blkRefGetFirstAtt);
+    Bind(engine, "vzBlkRefGetNextAtt", calls.blkRefGetNextAtt);
     Bind(engine, "vzPropPutFloat", calls.propPutFloat);
     Bind(engine, "vzPropPutStr", calls.propPutStr);
     Bind(engine, "vzPropPutBool", calls.propPutBool);

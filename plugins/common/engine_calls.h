@@ -28,6 +28,9 @@ struct VzEngineCalls {
     decltype(&vzExpGetVertex) expGetVertex = nullptr;
     decltype(&vzCRectsGetActive) cRectsGetActive = nullptr;
     decltype(&vzCRectsActive) cRectsActive = nullptr;
+    // The attributes a block reference carries, counted by the writer's report.
+    decltype(&vzBlkRefGetFirstAtt) blkRefGetFirstAtt = nullptr;
+    decltype(&vzBlkRefGetNextAtt) blkRefGetNextAtt = nullptr;
 
     // The import's functions.
     decltype(&vzPropPutFloat) propPutFloat = nullptr;

@@ -14,6 +14,7 @@ constexpr KindName kNames[] = {
     {u"ligne de construction", u"lignes de construction"},
     {u"image", u"images"},
     {u"définition d'attribut", u"définitions d'attributs"},
+    {u"valeur d'attribut", u"valeurs d'attributs"},
     {u"remplissage (seul son contour est écrit)", u"remplissages (seuls leurs contours sont écrits)"},
     {u"entité d'un autre type", u"entités d'autres types"},
 };

@@ -12,8 +12,9 @@
 enum class DxfLeftOut : size_t {
     ConstructionLine,     // an unbounded line: the file's lines all end
     Image,                // a picture placed in the drawing
-    AttributeDefinition,  // with the values the block references give it
-    Fill,                 // the fill of a closed entity written by its outline
+    AttributeDefinition,  // a block's attribute definition
+    AttributeValue,       // a value a block reference carries for one of its block's attributes
+    Fill,                 // the fill of an entity the drawing shows filled, written by its outline
     Undrawn,              // an entity of another kind that gives exporters no geometry
     Count,
 };

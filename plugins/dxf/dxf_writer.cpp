@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "dxf_drawn.h"
@@ -546,8 +547,9 @@ private:
             DimensionText(e);
             Point(13, p1, z);
             Point(14, p2, z);
-            if (linear)
-                out_.Real(50, angle * kDegreesPerRadian);
+            // The direction measured along: given for a linear dimension, that of its points for an
+            // aligned one (readers that measure along group 50 would otherwise measure it level).
+            out_.Real(50, angle * kDegreesPerRadian);
             return;
         }
         case VZ_ENT_DIMDIA:
@@ -567,19 +569,67 @@ private:
             out_.Real(40, std::hypot(text.x - onCurve.x, text.y - onCurve.y));
             return;
         }
-        default: {  // angular, between two lines
+        default: {  // angular
             const CGePoint arc = Point(e, VZ_PROP_DIMANG_APX, VZ_PROP_DIMANG_APY);
-            Point(10, Point(e, VZ_PROP_DIMANG_V22X, VZ_PROP_DIMANG_V22Y), z);
+            const AngleLegs legs = AngularLegs(e, arc);
+            Point(10, legs.second.to, z);
             Point(11, arc, z);
             out_.Int(70, 2);
             DimensionText(e);
-            Point(13, Point(e, VZ_PROP_DIMANG_V11X, VZ_PROP_DIMANG_V11Y), z);
-            Point(14, Point(e, VZ_PROP_DIMANG_V12X, VZ_PROP_DIMANG_V12Y), z);
-            Point(15, Point(e, VZ_PROP_DIMANG_V21X, VZ_PROP_DIMANG_V21Y), z);
+            Point(13, legs.first.from, z);
+            Point(14, legs.first.to, z);
+            Point(15, legs.second.from, z);
             Point(16, arc, z);
             return;
         }
         }
+    }
+
+    struct Leg {
+        CGePoint from, to;
+    };
+    struct AngleLegs {
+        Leg first, second;
+    };
+
+    // The two lines of an angular dimension as the file gives them: the angle runs counter-clockwise
+    // from the direction of the first (13 to 14) to that of the second (15 to 10), and it is the one that
+    // holds the arc point. A three-point dimension's legs run from its vertex through its two points; a
+    // two-lines dimension keeps its lines' own points, each line written towards the side of the
+    // measured angle.
+    AngleLegs AngularLegs(void* e, const CGePoint& arc) {
+        const CGePoint vertex = Point(e, VZ_PROP_DIMANG_CPX, VZ_PROP_DIMANG_CPY);
+        const CGePoint p1 = Point(e, VZ_PROP_DIMANG_V11X, VZ_PROP_DIMANG_V11Y);
+        const CGePoint p2 = Point(e, VZ_PROP_DIMANG_V21X, VZ_PROP_DIMANG_V21Y);
+        auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+        Leg a, b;
+        if (Bool(e, VZ_PROP_DIMANG_TWOLINES)) {
+            a = {p1, Point(e, VZ_PROP_DIMANG_V12X, VZ_PROP_DIMANG_V12Y)};
+            b = {p2, Point(e, VZ_PROP_DIMANG_V22X, VZ_PROP_DIMANG_V22Y)};
+            // Each line points to the side of the other line where the arc point lies.
+            const double ax = a.to.x - a.from.x, ay = a.to.y - a.from.y;
+            const double bx = b.to.x - b.from.x, by = b.to.y - b.from.y;
+            const double rx = arc.x - vertex.x, ry = arc.y - vertex.y;
+            if (cross(bx, by, ax, ay) * cross(bx, by, rx, ry) < 0)
+                std::swap(a.from, a.to);
+            if (cross(ax, ay, bx, by) * cross(ax, ay, rx, ry) < 0)
+                std::swap(b.from, b.to);
+        } else {
+            a = {vertex, p1};
+            b = {vertex, p2};
+        }
+        // Counter-clockwise from a to b, the arc point must come before b; otherwise the angle runs from b
+        // to a.
+        auto direction = [](const Leg& leg) { return std::atan2(leg.to.y - leg.from.y, leg.to.x - leg.from.x); };
+        auto turn = [](double from, double to) {
+            const double t = std::fmod(to - from, kTwoPi);
+            return t < 0 ? t + kTwoPi : t;
+        };
+        const double start = direction(a);
+        const double toArc = turn(start, std::atan2(arc.y - vertex.y, arc.x - vertex.x));
+        if (toArc <= turn(start, direction(b)))
+            return {a, b};
+        return {b, a};
     }
 
     // The user's text, when the dimension has one ("<>" in it stands for the measurement, as in the file).
@@ -629,21 +679,57 @@ private:
 
     void WriteEntity(void* e) {
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
-        switch (WayOf(type)) {
+        const Way way = WayOf(type);
+        switch (way) {
         case Way::Record:
             WriteRecord(e, type);
-            // The file's records draw no fill: a filled entity keeps its outline only.
-            if (Bool(e, VZ_PROP_ENT_FILLED) && type != VZ_ENT_TEXT && type != VZ_ENT_TEXTWIN && type != VZ_ENT_BLOCKREF)
-                report_.Add(DxfLeftOut::Fill);
-            return;
+            break;
         case Way::Skipped:
             return;
         case Way::LeftOut:
             report_.Add(LeftOutKind(type));
             return;
         default:
-            WriteDrawn(e, WayOf(type));
-            return;
+            WriteDrawn(e, way);
+            break;
+        }
+        // The file's records draw no fill: a filled entity keeps its outline only.
+        if (ShowsFill(e, type))
+            report_.Add(DxfLeftOut::Fill);
+        // Nor does the file hold the attribute values a reference carries.
+        if (type == VZ_ENT_BLOCKREF)
+            for (void* a = vz_.blkRefGetFirstAtt(e); a; a = vz_.blkRefGetNextAtt(e, a))
+                report_.Add(DxfLeftOut::AttributeValue);
+    }
+
+    // Whether the drawing shows the entity filled: the fill flag counts on an outline that is closed and
+    // encloses something. An open polyline keeps the flag it was given (a host may give it to every
+    // polyline it dresses, lines included) but draws no fill; texts are written as texts, which readers
+    // draw with their own fonts.
+    bool ShowsFill(void* e, int type) {
+        if (!Bool(e, VZ_PROP_ENT_FILLED))
+            return false;
+        switch (type) {
+        case VZ_ENT_POLYLINE:
+            return Bool(e, VZ_PROP_PLINE_CLOSED) &&
+                   (vz_.propGetInt(e, VZ_PROP_PLINE_NVERS) >= 3 || Float(e, VZ_PROP_PLINE_AREA) != 0.0);
+        case VZ_ENT_CIRCLE:
+            return Float(e, VZ_PROP_CIRCLE_RADIUS) > 0.0;
+        case VZ_ENT_ARC:
+            return Bool(e, VZ_PROP_ARC_SECTOR);
+        case VZ_ENT_ELLIPSE:
+            return Bool(e, VZ_PROP_ELL_FULL) || Bool(e, VZ_PROP_ELL_SECTOR);
+        case VZ_ENT_RECT:
+            return Float(e, VZ_PROP_RECT_WIDTH) != 0.0 && Float(e, VZ_PROP_RECT_HEIGHT) != 0.0;
+        case VZ_ENT_FACE:
+        case VZ_ENT_ARROW:
+            return true;
+        case VZ_ENT_MLINE:
+            return Bool(e, VZ_PROP_MLINE_CLOSED);
+        case VZ_ENT_SPIRAL:
+            return Bool(e, VZ_PROP_SPIR_CLOSED);
+        default:
+            return false;
         }
     }
 

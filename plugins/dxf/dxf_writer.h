@@ -14,9 +14,9 @@ class DxfOutput;
 // goes in as what it draws, on its layer, in its linetype and colour: a hatch as its pattern's lines or its
 // filled area (SOLID records) in an anonymous block placed by an INSERT, a dimension as a DIMENSION with the
 // block of its lines, arrows and text, any other kind as its chains (one record, or an anonymous block when
-// it draws several). What the file cannot hold (construction lines, images, attribute definitions, fills of
-// closed entities, entities that draw nothing for exporters) is counted in the report. Names and texts are
-// written in Windows-1252.
+// it draws several). What the file cannot hold (construction lines, images, attribute definitions, the
+// attribute values block references carry, the fills the drawing shows, entities that draw nothing for
+// exporters) is counted in the report. Names and texts are written in Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
 // written then). With a report, what was left out is counted into it.

@@ -39,6 +39,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/frame.h"
+#include "ui/layer_dlg_model.h"
 #include "ui/main_window.h"
 #include "base/tools.h"
 #include "ui/tools_palette.h"
@@ -884,6 +885,47 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
     ASSERT_EQ(saveRequests.size(), 2u);
     EXPECT_EQ(saveRequests[0].title, QStringLiteral("Export du Dessin Redressé"));
     EXPECT_EQ(saveRequests[1].title, QStringLiteral("Export du Dessin Source"));
+}
+
+// The export's message counts the fills a user would miss as the user drew them: two surfaces are two fills
+// in each drawing (the rectified one also has its frame's), whatever lines of object types lie beside them.
+TEST_F(ZorvFilesTest, TheExportMessageCountsTheSurfacesDrawn) {
+    Prepare();
+    const HANDLE source = Z().FrameS->hDrw;
+    const HANDLE enduits = AjouteType(source, kGroupeSurface, QStringLiteral("Enduits"));
+    const HANDLE fissures = AjouteType(source, kGroupeLineaire, QStringLiteral("Fissures"));
+    ASSERT_TRUE(enduits && fissures);
+    // Drawn as the program's commands draw them (a closed unfilled polyline for a surface, an open one for a
+    // line), then dressed and mirrored by the program.
+    auto draw = [&](HANDLE layer, bool closed, double x) {
+        const HANDLE pl = vzBlockAddPolyline(Z().FrameS->Model(), 0, closed ? 1 : 0, 0);
+        vzPropPutHandle(pl, VZ_PROP_ENT_LAYER, layer);
+        vzPlineAddVer(pl, nullptr, x, 0);
+        vzPlineAddVer(pl, nullptr, x + 20, 5);
+        vzPlineAddVer(pl, nullptr, x + 10, 30);
+        vzPlineEnd(pl);
+        EXPECT_NE(Z().MAJEnt(pl), nullptr);
+        return pl;
+    };
+    for (int i = 0; i < 2; ++i)
+        draw(enduits, true, 40.0 * i);
+    for (int i = 0; i < 4; ++i)
+        // The program marks a line of an object type filled too, though it shows no fill.
+        EXPECT_EQ(vzPropGetBool(draw(fissures, false, 40.0 * i - 100), VZ_PROP_ENT_FILLED), 1);
+    QApplication::processEvents();
+    saveFilter = 1;
+    for (const auto& [type, leftOut] : {std::pair{kFrameSource, QStringLiteral("1 image, 2 remplissages")},
+                                        std::pair{kFrameRectified, QStringLiteral("1 image, 3 remplissages")}}) {
+        saveAnswer = dir.filePath(type == kFrameSource ? QStringLiteral("S.dxf") : QStringLiteral("R.dxf"));
+        messages.clear();
+        Z().Export(type, QString());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].toStdString(),
+                  (QStringLiteral("Fichier ") + saveAnswer + QStringLiteral(" sauvegardé\n") +
+                   QStringLiteral("Non écrit dans le fichier DXF : ") + leftOut +
+                   QStringLiteral(" (seuls leurs contours sont écrits)."))
+                      .toStdString());
+    }
 }
 
 TEST_F(ZorvFilesTest, MenuPaletteAndSaveQuestionReachTheFiles) {

@@ -94,6 +94,14 @@ def main():
             out.extend(entity_lines('ENT', block.name, e))
     for e in doc.modelspace():
         out.extend(entity_lines('ENT', '*MODEL', e))
+    # What ezdxf measures of each dimension from its definition points: a length, or an angle in degrees.
+    for e in doc.modelspace().query('DIMENSION'):
+        try:
+            value = e.get_measurement()
+        except (TypeError, ValueError, ZeroDivisionError):
+            continue
+        if isinstance(value, (int, float)):
+            out.append(['MEASURE', e.dxf.handle or '-', r(value)])
     # The box of what each entity of the model space shows, blocks of references and dimensions included.
     for e in doc.modelspace():
         box = bbox.extents([e])

@@ -534,4 +534,57 @@ TEST_F(DxfDrawnEntitiesTest, DimensionsKeepTheirKindPointsAndText) {
     EXPECT_EQ(Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, Hex(linear))[kLayer], "HACHURES");
 }
 
+// What a program reading the file measures from a dimension's definition points (ezdxf's measurement) is
+// what the engine measured, for every kind and form: both angular forms, with the arc on either side of the
+// legs and the legs given in either order or direction, and the reflex angle of three points.
+TEST_F(DxfDrawnEntitiesTest, EveryDimensionIsMeasuredInTheFileAsInTheDrawing) {
+    const double c60 = 0.5, s60 = std::sqrt(3.0) / 2, c45 = std::sqrt(0.5);
+    struct Case {
+        const char* what;
+        HANDLE dim;
+        double expected;  // a length, or an angle in degrees
+    };
+    const Case cases[] = {
+        {"linear, level", vzBlockAddDimLin(model, 0, 0, 10, 2, 5, 6, 0, nullptr), 10},
+        {"linear, upright", vzBlockAddDimLin(model, 0, 0, 10, 2, 14, 1, kPi / 2, nullptr), 2},
+        {"linear, turned", vzBlockAddDimLin(model, 0, 0, 10, 0, 5, 8, kPi / 6, nullptr), 10 * std::cos(kPi / 6)},
+        {"aligned", vzBlockAddDimAli(model, 20, 0, 26, 8, 20, 8, nullptr), 10},
+        {"radial", vzBlockAddDimRad(model, 40, 0, 43, 4, 48, 2, nullptr), 5},
+        {"diametric", vzBlockAddDimDia(model, 60, 0, 63, 4, 68, 2, nullptr), 10},
+        {"centre, 45 degrees", vzBlockAddDimAng(model, 0, 0, 10, 0, 10 * c45, 10 * c45, 8, 3, 0.5, nullptr), 45},
+        {"centre, legs given clockwise",
+         vzBlockAddDimAng(model, 0, 0, 10 * c45, 10 * c45, 10, 0, 8, 3, 0.5, nullptr), 45},
+        {"centre, reflex angle", vzBlockAddDimAng(model, 0, 0, 10, 0, 10 * c45, 10 * c45, -8, -3, 0.5, nullptr), 315},
+        {"centre, away from the origin",
+         vzBlockAddDimAng(model, 100, 50, 110, 50, 100 + 10 * c60, 50 + 10 * s60, 106, 53, 0.5, nullptr), 60},
+        {"two lines, right angle", vzBlockAddDimAng2(model, 10, 0, 20, 0, 0, 10, 0, 20, 25, 25, 0.5, nullptr), 90},
+        {"two lines, the acute angle",
+         vzBlockAddDimAng2(model, 2, 0, 10, 0, c60, s60, 6 * c60, 6 * s60, 5, 3, 0.5, nullptr), 60},
+        {"two lines, the obtuse angle",
+         vzBlockAddDimAng2(model, 2, 0, 10, 0, c60, s60, 6 * c60, 6 * s60, -5, 3, 0.5, nullptr), 120},
+        {"two lines, the acute angle opposite",
+         vzBlockAddDimAng2(model, 2, 0, 10, 0, c60, s60, 6 * c60, 6 * s60, -5, -3, 0.5, nullptr), 60},
+        {"two lines, the obtuse angle below",
+         vzBlockAddDimAng2(model, 2, 0, 10, 0, c60, s60, 6 * c60, 6 * s60, 5, -3, 0.5, nullptr), 120},
+        {"two lines drawn towards their crossing",
+         vzBlockAddDimAng2(model, 10, 0, 2, 0, 6 * c60, 6 * s60, c60, s60, 5, 3, 0.5, nullptr), 60},
+        {"two lines given second first",
+         vzBlockAddDimAng2(model, c60, s60, 6 * c60, 6 * s60, 2, 0, 10, 0, 5, 3, 0.5, nullptr), 60},
+    };
+    const std::vector<Row> rows = SaveAndRead();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.dim, nullptr);
+        const bool angular = vzPropGetInt(c.dim, VZ_PROP_ENT_TYPE) == VZ_ENT_DIMANG;
+        const double engine = vzPropGetFloat(c.dim, VZ_PROP_DIM_MEAS) * (angular ? 180 / kPi : 1.0);
+        EXPECT_NEAR(engine, c.expected, 1e-9);
+        const Row row = Find(RowsOf(rows, "ENT", "*MODEL"), "ENT", kHandle, Hex(c.dim));
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row[kType], "DIMENSION");
+        const Row measure = Find(rows, "MEASURE", 1, Hex(c.dim));
+        ASSERT_EQ(measure.size(), 3u);
+        EXPECT_NEAR(Num(measure[2]), engine, 1e-7);
+    }
+}
+
 }  // namespace dxf_entities_test

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "dxf_fixture.h"
@@ -391,6 +392,96 @@ TEST_F(DxfPluginTest, WhatAnExportCannotWriteIsToldToTheHost) {
     const fs::path nowhere = TempDir() / "no such folder" / "out.dxf";
     EXPECT_EQ(plugin.Entry<ExportFn>("VzPlug_Export")(1, drawing, U16(nowhere).c_str(), nullptr, 0, nullptr, nullptr), 0);
     EXPECT_EQ(report(), u"");
+}
+
+// The report counts what the user would miss, in the user's terms: one fill for each entity the drawing
+// shows filled (a polyline given the fill flag but left open shows none, nor does a closed one of no area,
+// nor an arc that is no sector), and one attribute value for each value a reference carries.
+TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
+    auto report = [&] {
+        Save();
+        EXPECT_EQ(saved, 1);
+        char16_t value[256] = {};
+        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
+        return std::u16string(value);
+    };
+    auto polyline = [&](std::initializer_list<std::pair<double, double>> points, bool closed, bool filled) {
+        vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
+        for (const auto& [x, y] : points)
+            vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0, 0);
+        HANDLE pl = vzBlockAddPolyline(model, 0, closed ? 1 : 0, 0);
+        // The fill flag put afterwards, as the program puts it on every polyline of an object type.
+        if (pl && filled)
+            vzPropPutBool(pl, VZ_PROP_ENT_FILLED, 1);
+        return pl;
+    };
+    auto filled = [](HANDLE e) {
+        if (e)
+            vzPropPutBool(e, VZ_PROP_ENT_FILLED, 1);
+        return e;
+    };
+    auto sector = [&](HANDLE arc) {
+        if (arc)
+            vzPropPutBool(arc, VZ_PROP_ARC_SECTOR, 1);
+        return filled(arc);
+    };
+    const std::u16string one = u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).";
+    struct Case {
+        const char* what;
+        std::function<HANDLE()> make;
+        std::u16string told;
+    };
+    const Case cases[] = {
+        {"surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, true); }, one},
+        {"line of an object type", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}}, false, true); }, u""},
+        {"closed outline of no area", [&] { return polyline({{0, 0}, {4, 0}}, true, true); }, u""},
+        {"unfilled surface", [&] { return polyline({{0, 0}, {4, 0}, {4, 3}}, true, false); }, u""},
+        {"circle", [&] { return vzBlockAddCircle(model, 5, 5, 1, 1); }, one},
+        {"arc", [&] { return filled(vzBlockAddArc(model, 5, 5, 1, 0, 1)); }, u""},
+        {"sector", [&] { return sector(vzBlockAddArc(model, 5, 5, 1, 0, 1)); }, one},
+        {"ellipse", [&] { return filled(vzBlockAddEllipse(model, 5, 5, 2, 1, 0, 0, 0)); }, one},
+        {"elliptic arc", [&] { return filled(vzBlockAddEllipse(model, 5, 5, 2, 1, 0, 0.5, 1)); }, u""},
+        {"rectangle", [&] { return vzBlockAddRect(model, 5, 5, 4, 2, 0, 1); }, one},
+        {"line", [&] { return filled(vzBlockAddLine(model, 0, 0, 1, 1)); }, u""},
+        {"arrow", [&] { return filled(vzBlockAddArrow(model, 0, 0, 5, 5)); }, one},
+        {"unfilled arrow", [&] { return vzBlockAddArrow(model, 0, 0, 5, 5); }, u""},
+        {"text", [&] { return filled(vzBlockAddText(model, u"Plan", 0, 0)); }, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE e = c.make();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(report(), c.told);
+        vzEntErase(e, 1);
+        ASSERT_EQ(report(), u"");
+    }
+
+    // Two surfaces and four lines of object types: two fills.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(polyline({{10.0 * i, 0}, {10.0 * i + 4, 0}, {10.0 * i + 4, 3}}, true, true), nullptr);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(polyline({{10.0 * i, 20}, {10.0 * i + 4, 22}}, false, true), nullptr);
+    EXPECT_EQ(report(), u"Non écrit dans le fichier DXF : 2 remplissages (seuls leurs contours sont écrits).");
+
+    // A block of one attribute placed twice, each reference with its value; a reference in another block
+    // carries one more.
+    HANDLE door = vzDrwAddBlock(drawing, u"Porte", 0, 0);
+    ASSERT_NE(vzBlockAddAttDef(door, 0, u"NUM", u"Numéro", u"1", 0, 0, 0, 1, 1, 0, 0), nullptr);
+    ASSERT_NE(vzBlockAddLine(door, 0, 0, 1, 2), nullptr);
+    HANDLE facade = vzDrwAddBlock(drawing, u"Facade", 0, 0);
+    const HANDLE refs[] = {vzBlockAddBlockRef(model, door, 0, 40, 1, 0), vzBlockAddBlockRef(model, door, 5, 40, 1, 0),
+                           vzBlockAddBlockRef(facade, door, 0, 0, 1, 0)};
+    int values = 0;
+    for (HANDLE ref : refs) {
+        ASSERT_NE(ref, nullptr);
+        if (vzBlkRefGetFirstAtt(ref) == nullptr)
+            ASSERT_NE(vzBlkRefAddAtt(ref, u"NUM", u"12"), nullptr);
+        for (HANDLE a = vzBlkRefGetFirstAtt(ref); a; a = vzBlkRefGetNextAtt(ref, a))
+            ++values;
+    }
+    ASSERT_EQ(values, 3);
+    EXPECT_EQ(report(), u"Non écrit dans le fichier DXF : 1 définition d'attribut, 3 valeurs d'attributs, "
+                        u"2 remplissages (seuls leurs contours sont écrits).");
 }
 
 }  // namespace dxf_plugin_test
