@@ -94,7 +94,8 @@ def bands(pieces_file, triangles_file):
     print(repr(overlap))
 
 
-def cover(cases_file):
+def cases_of(cases_file):
+    """The (ring, triangles) pairs of a file of cases."""
     values, i = read(cases_file), 0
     while i < len(values):
         m = int(values[i])
@@ -103,6 +104,11 @@ def cover(cases_file):
         k = int(values[i])
         tri = values[i + 1:i + 1 + 6 * k].reshape(-1, 3, 2)
         i += 1 + 6 * k
+        yield ring, tri
+
+
+def cover(cases_file):
+    for ring, tri in cases_of(cases_file):
         poly = Polygon([tuple(p) for p in ring])
         valid = poly.is_valid
         if not valid:
@@ -130,14 +136,7 @@ def even_odd_region(ring):
 
 
 def evenodd(cases_file):
-    values, i = read(cases_file), 0
-    while i < len(values):
-        m = int(values[i])
-        ring = values[i + 1:i + 1 + 2 * m].reshape(-1, 2)
-        i += 1 + 2 * m
-        k = int(values[i])
-        tri = values[i + 1:i + 1 + 6 * k].reshape(-1, 3, 2)
-        i += 1 + 6 * k
+    for ring, tri in cases_of(cases_file):
         region = even_odd_region(ring)
         triangles = [Polygon([tuple(p) for p in t]) for t in tri]
         union = unary_union(triangles) if triangles else Polygon()
