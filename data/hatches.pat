@@ -1,48 +1,48 @@
-; Standard hatch patterns of the program, in millimetres.
+; Motifs de hachure standard du programme, en millimètres.
 ;
-; Each pattern is a header line "*NAME,description" followed by one line per family of parallel lines:
-;   angle in degrees, origin x, origin y, shift along the line, spacing between lines[, dashes]
-; A positive dash length is drawn, a negative one is a gap, 0 is a dot; at most 6 dashes a line.
-; A pattern ends at the next header or at an empty line. Lines beginning with ';' are comments.
+; Chaque motif est une ligne d'en-tête "*NOM,description" suivie d'une ligne par famille de lignes parallèles :
+;   angle en degrés, origine x, origine y, décalage le long de la ligne, écart entre les lignes[, tirets]
+; Un tiret de longueur positive est tracé, une longueur négative est un vide, 0 est un point ; 6 tirets au plus par ligne.
+; Un motif finit à l'en-tête suivant ou à une ligne vide. Les lignes qui commencent par ';' sont des commentaires.
 ;
-*LINE,Parallel horizontal lines
+*LINE,Lignes horizontales parallèles
 0, 0,0, 0,3.175
-*VLINE,Parallel vertical lines
+*VLINE,Lignes verticales parallèles
 90, 0,0, 0,3.175
-*DIAG,Diagonal lines at 45 degrees (general section)
+*DIAG,Lignes diagonales à 45° (coupe courante)
 45, 0,0, 0,3.175
-*DIAG2,Diagonal lines at 135 degrees
+*DIAG2,Lignes diagonales à 135°
 135, 0,0, 0,3.175
-*DIAGW,Widely spaced diagonal lines
+*DIAGW,Lignes diagonales espacées
 45, 0,0, 0,6.35
-*DASH,Dashed horizontal lines
+*DASH,Lignes horizontales en tirets
 0, 0,0, 3.175,3.175, 3.175,-3.175
-*NET,Horizontal and vertical grid
+*NET,Quadrillage horizontal et vertical
 0, 0,0, 0,3.175
 90, 0,0, 0,3.175
-*NET45,Diagonal grid (crosshatch)
+*NET45,Quadrillage diagonal (hachures croisées)
 45, 0,0, 0,3.175
 135, 0,0, 0,3.175
-*CROSS,Rows of small crosses
+*CROSS,Rangées de petites croix
 0, 0,0, 0,6, 3,-3
 90, 1.5,-1.5, 0,6, 3,-3
-*BRICK,Brick or masonry courses
+*BRICK,Assises de briques ou de maçonnerie
 0, 0,0, 0,6.35
 90, 0,0, 6.35,6.35, 6.35,-6.35
-*BRICK2,Bricks in stretcher bond, large
+*BRICK2,Grandes briques en panneresses
 0, 0,0, 0,12.7
 90, 0,0, 12.7,12.7, 12.7,-12.7
-*SQUARE,Small squares
+*SQUARE,Petits carrés
 0, 0,0, 0,3.175, 3.175,-3.175
 90, 0,0, 0,3.175, 3.175,-3.175
-*DOTS,A series of dots
+*DOTS,Suite de points
 0, 0,0, 0.79375,1.5875, 0,-1.5875
-*DOTS2,Widely spaced dots
+*DOTS2,Points espacés
 0, 0,0, 1.5875,3.175, 0,-3.175
-*STEEL,Steel section (double diagonal lines)
+*STEEL,Coupe d'acier (doubles lignes diagonales)
 45, 0,0, 0,3.175
 45, 0,1.5875, 0,3.175
-*EARTH,Earth
+*EARTH,Terre
 0, 0,0, 6.35,6.35, 6.35,-6.35
 0, 0,2.38125, 6.35,6.35, 6.35,-6.35
 0, 0,4.7625, 6.35,6.35, 6.35,-6.35

@@ -267,6 +267,10 @@ bool IsIcon(HICON icon);
 // The window with its children as the screen would show it (works without a display).
 bool GrabWindow(HWND window, VzBitmap& picture);
 bool SaveWindowImage(HWND window, std::u16string_view pngPath);
+// What the screen shows of the window now: its part of its top-level window's last paint, without painting
+// it again (a window whose repaint was never asked for still shows its old picture). False when the window
+// is not shown or the platform keeps no picture of it.
+bool GrabShownWindow(HWND window, VzBitmap& picture);
 
 // ---- Libraries by name ------------------------------------------------------------------------------------
 // A shared library by its path or name (as the system's loader finds it). Null on failure.

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 
@@ -38,6 +40,23 @@ void BitmapOfImage(const QImage& image, VzBitmap& bitmap) {
 bool GrabWindow(HWND window, VzBitmap& picture) {
     QImage image;
     if (!GrabImage(window, image))
+        return false;
+    BitmapOfImage(image, picture);
+    return true;
+}
+
+bool GrabShownWindow(HWND window, VzBitmap& picture) {
+    QWidget* widget = WidgetFromHandle(window);
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget* top = widget->window();
+    QWindow* shown = top->windowHandle();
+    if (!shown || !shown->isExposed() || !shown->screen())
+        return false;
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    const QImage image =
+        shown->screen()->grabWindow(shown->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+    if (image.isNull())
         return false;
     BitmapOfImage(image, picture);
     return true;

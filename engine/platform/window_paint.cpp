@@ -1,5 +1,6 @@
 // Painting of engine windows: the back buffer, its invalid part, WM_PAINT and the surfaces on it.
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -145,8 +146,20 @@ bool ReleaseDC(HWND window, VzDC* dc) {
 
 bool InvalidateRect(HWND window, const VzRect* rect, bool erase) {
     VzWnd* wnd = PaintableWindow(window);
-    if (!wnd)
-        return false;
+    if (!wnd) {
+        // A control paints itself (an owner-drawn one asks its dialog): its repaint is all that is asked.
+        VzWnd* control = WndFromHandle(window);
+        if (!control || control->kind != VzWndKind::Control || !control->widget)
+            return false;
+        // A list draws its entries in its viewport, which a repaint of the list itself leaves as it was.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control->widget.data()))
+            area->viewport()->update();
+        else if (rect)
+            control->widget->update(QRectOf(*rect));
+        else
+            control->widget->update();
+        return true;
+    }
     const QRect area = rect ? QRectOf(*rect).intersected(ClientRectOf(wnd)) : ClientRectOf(wnd);
     if (area.isEmpty())
         return true;

@@ -1,5 +1,6 @@
 #include "tin/tin_constrained.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -233,6 +234,70 @@ bool ConstrainedMesh::InsideByRing(std::vector<uint8_t>& inside) const {
     return consistent;
 }
 
+// The triangles of a ring that crosses itself, where not every segment could be made an edge: a triangle is
+// inside when no segment left out passes through it and a point inside it lies inside the ring by the
+// even-odd rule. A triangle that a segment left out passes through lies partly outside: it is dropped,
+// leaving that part of the inside uncovered (covering it would take new points where the segments cross).
+// Every sign is exact, so that no triangle reaches outside however close the ring's parts come.
+class CrossingRingInside {
+public:
+    CrossingRingInside(const double* x, const double* y, const std::vector<uint32_t>& ring,
+                       std::vector<PointPair> leftOut)
+        : x_(x), y_(y), ring_(ring), leftOut_(std::move(leftOut)) {}
+
+    bool Inside(uint32_t a, uint32_t b, uint32_t c) const {
+        for (const PointPair& s : leftOut_)
+            if (PassesThrough(s.first, s.second, a, b, c)) return false;
+        // A point strictly inside the triangle; a triangle too thin to hold its rounded centroid is dropped.
+        const double px = (x_[a] + x_[b] + x_[c]) / 3, py = (y_[a] + y_[b] + y_[c]) / 3;
+        if (TinOrient(x_[a], y_[a], x_[b], y_[b], px, py) <= 0 || TinOrient(x_[b], y_[b], x_[c], y_[c], px, py) <= 0 ||
+            TinOrient(x_[c], y_[c], x_[a], y_[a], px, py) <= 0)
+            return false;
+        return OddCrossings(px, py);
+    }
+
+private:
+    const double* x_;
+    const double* y_;
+    const std::vector<uint32_t>& ring_;
+    std::vector<PointPair> leftOut_;
+
+    int Orient(uint32_t a, uint32_t b, uint32_t c) const { return TinOrient(x_[a], y_[a], x_[b], y_[b], x_[c], y_[c]); }
+
+    // Whether the open segment u-v meets the inside of the counter-clockwise triangle a, b, c: it does unless
+    // the line of a side of the triangle, or the segment's own line, has them on its two sides (touching
+    // allowed).
+    bool PassesThrough(uint32_t u, uint32_t v, uint32_t a, uint32_t b, uint32_t c) const {
+        if (std::max(x_[u], x_[v]) <= std::min({x_[a], x_[b], x_[c]}) ||
+            std::min(x_[u], x_[v]) >= std::max({x_[a], x_[b], x_[c]}) ||
+            std::max(y_[u], y_[v]) <= std::min({y_[a], y_[b], y_[c]}) ||
+            std::min(y_[u], y_[v]) >= std::max({y_[a], y_[b], y_[c]}))
+            return false;
+        const uint32_t corners[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t p = corners[i], q = corners[(i + 1) % 3];
+            if (Orient(p, q, u) <= 0 && Orient(p, q, v) <= 0) return false;
+        }
+        const int sa = Orient(u, v, a), sb = Orient(u, v, b), sc = Orient(u, v, c);
+        return !((sa >= 0 && sb >= 0 && sc >= 0) || (sa <= 0 && sb <= 0 && sc <= 0));
+    }
+
+    // Even-odd count of the ring's segments that the ray from (px, py) to the right crosses; the point lies
+    // on none of them.
+    bool OddCrossings(double px, double py) const {
+        bool odd = false;
+        for (size_t i = 0; i < ring_.size(); ++i) {
+            const uint32_t a = ring_[i], b = ring_[(i + 1) % ring_.size()];
+            const bool aAbove = y_[a] > py, bAbove = y_[b] > py;
+            if (aAbove == bAbove || (x_[a] < px && x_[b] < px)) continue;
+            // Upwards the crossing lies right of the point when the point lies left of the segment.
+            const int side = TinOrient(x_[a], y_[a], x_[b], y_[b], px, py);
+            if (bAbove ? side > 0 : side < 0) odd = !odd;
+        }
+        return odd;
+    }
+};
+
 // The order of a front that advances from the outline (half-edges of inside triangles on the outline, in
 // order): each triangle is reached through its first edge, which the result gives.
 std::vector<uint32_t> FrontOrder(const TinHalfEdges& mesh, const std::vector<uint8_t>& inside,
@@ -272,8 +337,8 @@ std::vector<uint32_t> FrontOrder(const TinHalfEdges& mesh, const std::vector<uin
 }  // namespace
 
 TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, size_t n,
-                                            const std::vector<uint32_t>& ring, TinInsideFn insideFn, const void* insideUser,
-                                            TinTriangleOrder triangleOrder, TinDelaunayProgressFn progress, void* user) {
+                                            const std::vector<uint32_t>& ring, TinTriangleOrder triangleOrder,
+                                            TinDelaunayProgressFn progress, void* user) {
     TinConstrainedResult result;
     if (ring.empty() && triangleOrder == TinTriangleOrder::kAsMade) {
         TinDelaunayResult all = TinDelaunay(x, y, n, progress, user);
@@ -299,23 +364,29 @@ TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, si
     std::vector<uint32_t> outline;
     if (!ring.empty()) {
         ConstrainedMesh mesh(x, y, n, dt.mesh);
-        std::vector<PointPair> pieces;
+        std::vector<PointPair> pieces, leftOut;
+        bool indicesValid = true;
         for (size_t i = 0; i < ring.size(); ++i) {
             const uint32_t a = ring[i], b = ring[(i + 1) % ring.size()];
             if (a >= n || b >= n) {
-                result.complete = false;
+                indicesValid = false;
                 continue;
             }
-            if (dt.kept[a] != dt.kept[b] && !mesh.InsertSegment(dt.kept[a], dt.kept[b], pieces)) result.complete = false;
+            if (dt.kept[a] != dt.kept[b] && !mesh.InsertSegment(dt.kept[a], dt.kept[b], pieces))
+                leftOut.push_back({dt.kept[a], dt.kept[b]});
         }
+        result.complete = indicesValid && leftOut.empty();
         mesh.RestoreDelaunay();
-        if (!result.complete || !mesh.InsideByRing(inside)) {
-            result.complete = false;
+        if (!indicesValid) {
             inside.assign(triangles, 0);
-            for (size_t t = 0; t < triangles; ++t) {
-                const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
-                inside[t] = !insideFn || insideFn((x[a] + x[b] + x[c]) / 3, (y[a] + y[b] + y[c]) / 3, insideUser);
-            }
+        } else if (!result.complete || !mesh.InsideByRing(inside)) {
+            result.complete = false;
+            std::vector<uint32_t> keptRing(ring.size());
+            for (size_t i = 0; i < ring.size(); ++i) keptRing[i] = dt.kept[ring[i]];
+            const CrossingRingInside test(x, y, keptRing, std::move(leftOut));
+            inside.assign(triangles, 0);
+            for (size_t t = 0; t < triangles; ++t)
+                inside[t] = test.Inside(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
         }
         if (triangleOrder == TinTriangleOrder::kFront)
             for (const PointPair& piece : pieces) {

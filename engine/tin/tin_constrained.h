@@ -17,8 +17,9 @@
 // empty-circle test: no point seen from inside a triangle, across no segment of the ring, lies in its circle.
 //
 // A ring that crosses itself cannot have all its segments as edges without new points: the segments that
-// cross one made before are left out, and the triangles inside are then those whose centroid the caller's
-// test puts inside.
+// cross one made before are left out. The triangles inside are then those that lie wholly inside the ring by
+// the even-odd rule: none of the segments left out passes through them and a point inside them lies inside
+// the ring. The parts of the inside that the segments left out pass through stay uncovered.
 //
 // The triangles come as the triangulation made them, or in the order of a front that advances from the
 // outline: first those along the ring (or the convex hull without one) in its order, then each one next to a
@@ -26,7 +27,6 @@
 // corner 0 to corner 1.
 
 enum class TinTriangleOrder { kAsMade, kFront };
-using TinInsideFn = bool (*)(double x, double y, const void* user);
 
 struct TinConstrainedResult {
     // Three point indices per triangle, counter-clockwise with y up.
@@ -40,9 +40,7 @@ struct TinConstrainedResult {
 };
 
 // Triangulates the n points inside the ring of point indices (a closed ring: its last point joins the first;
-// an empty ring takes all the triangles of the convex hull). `inside` decides by the centroid where the ring
-// crosses itself.
+// an empty ring takes all the triangles of the convex hull; a ring with an index not below n takes none).
 TinConstrainedResult TinConstrainedDelaunay(const double* x, const double* y, size_t n,
-                                            const std::vector<uint32_t>& ring, TinInsideFn inside, const void* insideUser,
-                                            TinTriangleOrder order, TinDelaunayProgressFn progress = nullptr,
-                                            void* user = nullptr);
+                                            const std::vector<uint32_t>& ring, TinTriangleOrder order,
+                                            TinDelaunayProgressFn progress = nullptr, void* user = nullptr);

@@ -19,10 +19,6 @@ int ForwardTriangulateProgress(uint64_t done, uint64_t total, void* user) {
     return p->fn(done, total, p->user);
 }
 
-bool InsideBoundary(double x, double y, const void* test) {
-    return static_cast<const TinBoundaryTest*>(test)->Side(x, y) != CQyTIN::kTinOutside;
-}
-
 bool Finite(const CTinPoint* p) { return std::isfinite(p->x) && std::isfinite(p->y); }
 
 }  // namespace
@@ -99,7 +95,7 @@ bool CQyTIN::BuildFaces(std::vector<TinFace>& faces, std::vector<uint32_t>* neig
     }
     TriangulateProgress forward{progress, user};
     TinConstrainedResult result =
-        TinConstrainedDelaunay(xs.data(), ys.data(), taken.size(), ring, InsideBoundary, &inside,
+        TinConstrainedDelaunay(xs.data(), ys.data(), taken.size(), ring,
                                neighbours ? TinTriangleOrder::kFront : TinTriangleOrder::kAsMade,
                                progress ? ForwardTriangulateProgress : nullptr, &forward);
     if (result.cancelled || result.triangles.empty()) return false;

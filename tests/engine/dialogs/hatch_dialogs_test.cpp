@@ -108,6 +108,24 @@ TEST_F(HatchDialogsTest, PatternEntriesKeepTheirWholeTextWhetherTheLineEndsOrNot
     EXPECT_EQ(PatternNameOfEntry(kSolidPatternEntry), u"");
 }
 
+TEST_F(HatchDialogsTest, ShippedPatternsKeepTheirNamesAndDescribeThemselvesInFrench) {
+    const std::vector<std::u16string> entries =
+        ReadPatternEntries(FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat"));
+    std::vector<std::u16string> names;
+    for (const std::u16string& entry : entries)
+        names.push_back(PatternNameOfEntry(entry));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"", u"LINE", u"VLINE", u"DIAG", u"DIAG2", u"DIAGW", u"DASH", u"NET",
+                                                  u"NET45", u"CROSS", u"BRICK", u"BRICK2", u"SQUARE", u"DOTS", u"DOTS2",
+                                                  u"STEEL", u"EARTH"}));
+    ASSERT_EQ(entries.size(), names.size());
+    EXPECT_EQ(entries[6], u"DASH,Lignes horizontales en tirets");
+    EXPECT_EQ(entries[11], u"BRICK2,Grandes briques en panneresses");
+    // No description is left in English.
+    for (const std::u16string& entry : entries)
+        for (std::u16string_view word : {u"lines", u"Lines", u"rick", u"grid", u"dots", u"Small", u"Widely", u"Earth"})
+            EXPECT_EQ(entry.find(word, entry.find(u',')), std::u16string::npos) << ToUtf8(entry);
+}
+
 // ---- "Hatch" --------------------------------------------------------------------------------------------
 
 TEST_F(HatchDialogsTest, HatchDialogListsThePatternsAndStoresWhatIsChosenAndTyped) {
@@ -265,6 +283,93 @@ TEST_F(HatchDialogsTest, PreviewDrawsThePatternAtTheAngleChosenOrSolid) {
     EXPECT_EQ(upright.rows, 0);
     EXPECT_GT(Lit(picture(0.0, true)).lit, 0.85);
     EXPECT_NEAR(preview.Hatch()->GetScale(), 200 / 2.0 / VzHatchPreview::kRepeatsAcross, 1e-9);
+}
+
+// What the preview control shows on the screen once the dialog has handled the choice, for the patterns of
+// the shipped pattern file chosen one after the other in the list `listId`.
+std::vector<VzBitmap> ShownPreviews(HWND dialog, int listId, const std::vector<std::u16string>& names) {
+    const bool combo = listId == kPatternCombo;
+    const intptr_t count = SendDlgItemMessage(dialog, listId, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    std::vector<VzBitmap> out;
+    for (const std::u16string& name : names) {
+        int index = -1;
+        for (intptr_t i = 0; i < count && index < 0; ++i) {
+            char16_t entry[300] = {};
+            SendDlgItemMessage(dialog, listId, combo ? CB_GETLBTEXT : LB_GETTEXT, uintptr_t(i), reinterpret_cast<intptr_t>(entry));
+            if (PatternNameOfEntry(entry) == name)
+                index = int(i);
+        }
+        EXPECT_GE(index, 0) << ToUtf8(name);
+        EXPECT_TRUE(TestSelect(dialog, listId, std::max(index, 0)));
+        ProcessPendingEvents();
+        VzBitmap picture;
+        EXPECT_TRUE(GrabShownWindow(GetDlgItem(dialog, kPreview), picture));
+        out.push_back(std::move(picture));
+    }
+    return out;
+}
+
+// The columns of the picture lit over more than a third of their height.
+int UprightColumns(const VzBitmap& picture) {
+    int out = 0;
+    for (int x = 0; x < picture.Width(); ++x) {
+        int lit = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            lit += picture.PixelColor(x, y) != VzHatchPreview::kBackground;
+        out += lit * 3 > picture.Height();
+    }
+    return out;
+}
+
+// Dashed horizontal lines, then bricks (horizontal courses and short upright joints), then the solid fill,
+// each shown as soon as it is chosen.
+void ExpectPreviewsFollowTheChoice(const std::vector<VzBitmap>& shown) {
+    ASSERT_EQ(shown.size(), 3u);
+    for (const VzBitmap& picture : shown)
+        ASSERT_GT(picture.Width() * picture.Height(), 1000);
+    const LitLines dash = Lit(shown[0]), brick = Lit(shown[1]), solid = Lit(shown[2]);
+    EXPECT_GT(dash.lit, 0.002);
+    EXPECT_LT(dash.lit, 0.1);
+    EXPECT_GE(dash.rows, 1);
+    EXPECT_EQ(dash.columns, 0);
+    EXPECT_GT(brick.lit, dash.lit * 1.5);
+    EXPECT_LT(brick.lit, 0.2);
+    EXPECT_GE(brick.rows, 2);
+    EXPECT_EQ(UprightColumns(shown[0]), 0);
+    EXPECT_GE(UprightColumns(shown[1]), 2);  // the joints, every other course
+    EXPECT_GT(solid.lit, 0.85);
+    int differ = 0;
+    for (int y = 0; y < shown[0].Height() && y < shown[1].Height(); ++y)
+        for (int x = 0; x < shown[0].Width() && x < shown[1].Width(); ++x)
+            differ += shown[0].PixelColor(x, y) != shown[1].PixelColor(x, y);
+    EXPECT_GT(differ, shown[0].Width() * shown[0].Height() / 50);
+}
+
+TEST_F(HatchDialogsTest, BothDialogsShowEachPatternAtOnceWhenItIsChosen) {
+    ASSERT_TRUE(EngineLangTable().LoadFile(FromUtf8(kVzTestFrenchTexts))) << kVzTestFrenchTexts;
+    EngineGlobals().defaultHatchPatternFile = FromUtf8(std::string(kVzTestSourceDir) + "/data/hatches.pat");
+    const std::vector<std::u16string> order = {u"DASH", u"BRICK", u""};
+    std::vector<VzBitmap> hatch, select;
+    RunHatch([&](HWND dialog) {
+        hatch = ShownPreviews(dialog, kPatternCombo, order);
+        for (const char16_t* longest : {u"BRICK2", u"DIAG", u"STEEL"}) {
+            ShownPreviews(dialog, kPatternCombo, {longest});
+            SaveDialogPicture(dialog, "hatch_dialog_shipped_" + ToUtf8(longest) + "_fr");
+        }
+    }, IDCANCEL);
+    {
+        SCOPED_TRACE("Hatch");
+        ExpectPreviewsFollowTheChoice(hatch);
+    }
+    std::u16string name = u"NET";  // the dialog opens on another pattern
+    ExpectDialogEnded(kSelectHatchPatternDialogId, [&](HWND dialog) {
+        select = ShownPreviews(dialog, kPatternList, order);
+        ShownPreviews(dialog, kPatternList, {u"DIAG"});
+        SaveDialogPicture(dialog, "hatch_select_shipped_patterns_fr");
+    }, IDCANCEL);
+    RunSelectHatchPatternDialog(nullptr, &view, name);
+    SCOPED_TRACE("Select Hatch Pattern");
+    ExpectPreviewsFollowTheChoice(select);
 }
 
 // ---- "Select Hatch Pattern" -----------------------------------------------------------------------------

@@ -53,8 +53,9 @@ struct CoverResult {
     double ringArea = 0, unionArea = 0, difference = 0, sum = 0;
 };
 
-// All the cases in one run of the check; empty when it failed.
-inline std::vector<CoverResult> RunCoverCheck(const std::vector<CoverCase>& cases) {
+// The cases as the check reads them: per case the ring's vertex count and vertices, the triangle count and
+// the triangles' corners.
+inline std::vector<double> CoverCaseValues(const std::vector<CoverCase>& cases) {
     std::vector<double> values;
     for (const CoverCase& c : cases) {
         values.push_back(static_cast<double>(c.ring.size() / 2));
@@ -62,12 +63,35 @@ inline std::vector<CoverResult> RunCoverCheck(const std::vector<CoverCase>& case
         values.push_back(static_cast<double>(c.triangles.size() / 6));
         values.insert(values.end(), c.triangles.begin(), c.triangles.end());
     }
-    const std::vector<double> numbers = RunShapesCheck("cover", {WriteCheckDoubles("cover_cases.bin", values)});
+    return values;
+}
+
+// All the cases in one run of the check; empty when it failed.
+inline std::vector<CoverResult> RunCoverCheck(const std::vector<CoverCase>& cases) {
+    const std::vector<double> numbers = RunShapesCheck("cover", {WriteCheckDoubles("cover_cases.bin", CoverCaseValues(cases))});
     std::vector<CoverResult> results;
     if (numbers.size() != 5 * cases.size()) return results;
     for (size_t i = 0; i < cases.size(); ++i) {
         const double* n = &numbers[5 * i];
         results.push_back({n[0] != 0, n[1], n[2], n[3], n[4]});
+    }
+    return results;
+}
+
+// The even-odd check: how much of a ring's inside (even-odd rule, the ring may cross itself) the triangles
+// cover and how much of them lies outside it.
+struct EvenOddResult {
+    double insideArea = 0, unionArea = 0, outsideArea = 0, sum = 0;
+};
+
+// All the cases in one run of the check; empty when it failed.
+inline std::vector<EvenOddResult> RunEvenOddCheck(const std::vector<CoverCase>& cases) {
+    const std::vector<double> numbers = RunShapesCheck("evenodd", {WriteCheckDoubles("evenodd_cases.bin", CoverCaseValues(cases))});
+    std::vector<EvenOddResult> results;
+    if (numbers.size() != 4 * cases.size()) return results;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const double* n = &numbers[4 * i];
+        results.push_back({n[0], n[1], n[2], n[3]});
     }
     return results;
 }

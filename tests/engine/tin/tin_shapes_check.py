@@ -18,6 +18,12 @@ Every input file holds little-endian float64 values. Results are printed as numb
                                       itself is first made valid), the area of the triangles' union, the area
                                       of the symmetric difference of the two, and the sum of the triangles'
                                       areas.
+  evenodd <cases>                     cases as for cover, the ring allowed to cross and touch itself. Per case
+                                      prints one line: the area inside the ring by the even-odd rule (the
+                                      faces of its noded segments with an odd number of segments crossed by
+                                      a ray from a point inside them), the area of the triangles' union, the
+                                      area of that union outside the inside, and the sum of the triangles'
+                                      areas.
   contours <points> <triangles> <lines>
                                       points: x, y, z per point; triangles: three point indices per triangle;
                                       lines: per polyline its level, closed flag, vertex count n and n x, y
@@ -29,7 +35,7 @@ import sys
 
 import numpy as np
 from shapely.geometry import LineString, MultiLineString, MultiPoint, Polygon
-from shapely.ops import unary_union
+from shapely.ops import polygonize, unary_union
 
 
 def read(path):
@@ -88,7 +94,8 @@ def bands(pieces_file, triangles_file):
     print(repr(overlap))
 
 
-def cover(cases_file):
+def cases_of(cases_file):
+    """The (ring, triangles) pairs of a file of cases."""
     values, i = read(cases_file), 0
     while i < len(values):
         m = int(values[i])
@@ -97,6 +104,11 @@ def cover(cases_file):
         k = int(values[i])
         tri = values[i + 1:i + 1 + 6 * k].reshape(-1, 3, 2)
         i += 1 + 6 * k
+        yield ring, tri
+
+
+def cover(cases_file):
+    for ring, tri in cases_of(cases_file):
         poly = Polygon([tuple(p) for p in ring])
         valid = poly.is_valid
         if not valid:
@@ -104,6 +116,31 @@ def cover(cases_file):
         triangles = [Polygon([tuple(p) for p in t]) for t in tri]
         union = unary_union(triangles)
         print(1 if valid else 0, repr(poly.area), repr(union.area), repr(poly.symmetric_difference(union).area),
+              repr(sum(t.area for t in triangles)))
+
+
+def even_odd_region(ring):
+    pts = [tuple(p) for p in ring]
+    segments = [(a, b) for a, b in zip(pts, pts[1:] + pts[:1]) if a != b]
+    noded = unary_union([LineString([a, b]) for a, b in segments])
+
+    def odd(point):
+        x, y, count = point.x, point.y, 0
+        for (ax, ay), (bx, by) in segments:
+            if (ay > y) != (by > y) and ax + (y - ay) * (bx - ax) / (by - ay) > x:
+                count += 1
+        return count % 2 == 1
+
+    faces = [f for f in polygonize(noded) if odd(f.representative_point())]
+    return unary_union(faces) if faces else Polygon()
+
+
+def evenodd(cases_file):
+    for ring, tri in cases_of(cases_file):
+        region = even_odd_region(ring)
+        triangles = [Polygon([tuple(p) for p in t]) for t in tri]
+        union = unary_union(triangles) if triangles else Polygon()
+        print(repr(region.area), repr(union.area), repr(union.difference(region).area),
               repr(sum(t.area for t in triangles)))
 
 
@@ -136,4 +173,5 @@ def contours(points_file, triangles_file, lines_file):
 
 if __name__ == "__main__":
     mode, args = sys.argv[1], sys.argv[2:]
-    {"hull": hull, "polygon": polygon, "bands": bands, "cover": cover, "contours": contours}[mode](*args)
+    {"hull": hull, "polygon": polygon, "bands": bands, "cover": cover, "evenodd": evenodd,
+     "contours": contours}[mode](*args)

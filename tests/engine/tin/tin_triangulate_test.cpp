@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -17,6 +18,7 @@
 #include "support/command_output.h"
 #include "support/scratch_path.h"
 #include "test_paths.h"
+#include "tin_shapes_check.h"
 #include "tin/qy_tin.h"
 #include "tin/tin_delaunay.h"
 #include "tin/tin_predicates.h"
@@ -739,6 +741,67 @@ TEST(TinTriangulate, BoundariesOfAnyShapeAreCoveredExactlyWithEverySegmentAnEdge
     ExpectCovered(cases, names, simple);
 }
 
+TEST(TinTriangulate, BoundariesThatCrossOrTouchThemselvesAreNeverOverstepped) {
+    // The inside is what the even-odd rule gives. Where the boundary crosses itself the triangles that a
+    // segment passes through are left out; no triangle may reach outside, none may overlap another.
+    struct Case {
+        BoundaryShape shape;
+        bool crossing;
+    };
+    const std::vector<BoundaryShape> shapes = BoundaryShapes();
+    const std::vector<Case> table = {
+        {{"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, true},
+        {{"figure eight", {{0, 0}, {10, 0}, {20, 10}, {30, 10}, {30, 0}, {20, 0}, {10, 10}, {0, 10}}}, true},
+        {{"star", {{0, 10}, {6, -8}, {-10, 3}, {10, 3}, {-6, -8}}}, true},  // its middle lies outside
+        {{"loop inside a loop", {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 4}, {16, 4}, {16, 16}, {4, 16}, {4, -4}}}, true},
+        {shapes[6], false},  // two squares meeting at a corner
+        {{"corner on an edge", {{0, 0}, {20, 0}, {20, 20}, {10, 0}, {0, 20}}}, false},
+        {{"spike", {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 4}, {5, 10}, {0, 10}}}, false},
+    };
+    std::vector<CoverCase> cases;
+    std::vector<std::string> names;
+    std::vector<bool> crossing;
+    unsigned seed = 300;
+    for (const Case& c : table)
+        for (Scatter kind : {Scatter::kNone, Scatter::kRandom, Scatter::kOnOutline})
+            for (bool reversed : {false, true}) {
+                if (reversed && kind == Scatter::kRandom) continue;
+                const std::string name = std::string(c.shape.name) + " scatter " + std::to_string(static_cast<int>(kind)) +
+                                         (reversed ? " reversed" : "");
+                SCOPED_TRACE(name);
+                const std::vector<Corner> pts = ScatterPoints(c.shape.ring, kind, ++seed);
+                CQyTIN tin;
+                BuildBoundedTin(tin, c.shape, pts, reversed);
+                uint32_t made = 0;
+                const bool done = tin.Triangulate(nullptr, &made, nullptr, nullptr);
+                EXPECT_EQ(made, tin.triangles.Count());
+                if (!done) EXPECT_TRUE(tin.triangles.IsEmpty());
+                // A bow tie's four corners alone leave nothing that can be covered.
+                if (kind == Scatter::kNone && c.shape.ring.size() == 4) EXPECT_FALSE(done);
+                if (!c.crossing) EXPECT_TRUE(done);
+                CoverCase check;
+                for (const Corner& corner : c.shape.ring) check.ring.insert(check.ring.end(), {corner.first, corner.second});
+                for (const auto& t : CornersOf(tin))
+                    for (const Corner& corner : t) check.triangles.insert(check.triangles.end(), {corner.first, corner.second});
+                cases.push_back(check);
+                names.push_back(name);
+                crossing.push_back(c.crossing);
+            }
+    const std::vector<EvenOddResult> results = RunEvenOddCheck(cases);
+    ASSERT_EQ(results.size(), cases.size()) << "the even-odd check (python3-shapely) failed";
+    for (size_t i = 0; i < results.size(); ++i) {
+        const EvenOddResult& r = results[i];
+        SCOPED_TRACE(names[i]);
+        ASSERT_GT(r.insideArea, 0);
+        EXPECT_LE(r.outsideArea, 1e-9 * r.insideArea) << "triangles reach outside the boundary";
+        EXPECT_NEAR(r.sum, r.unionArea, 1e-9 * r.insideArea) << "the triangles overlap";
+        const double covered = r.unionArea / r.insideArea;
+        if (!crossing[i]) EXPECT_NEAR(covered, 1.0, 1e-9) << "the inside is not covered whole";
+        else if (names[i].find("scatter 1") != std::string::npos) EXPECT_GT(covered, 0.3);
+        std::printf("%-36s %6.1f %% of the inside covered\n", names[i].c_str(), 100 * covered);
+    }
+}
+
 TEST(TinTriangulate, ConvexBoundaryGivesScipysTrianglesOfThePointsInside) {
     // Inside a convex boundary the triangles are the Delaunay triangles of the points taken.
     std::mt19937_64 rng(21);
@@ -844,7 +907,7 @@ TEST(TinTriangulate, StepByStepFrontStartsAtTheBoundaryAndAdvancesToNothing) {
 
 TEST(TinTriangulate, BoundariesThatCannotBeFilledExactly) {
     // A boundary that crosses itself: its segments cannot all be edges without new points. The triangles
-    // are then those whose centroid the boundary test puts inside, and they do not overlap.
+    // are then those wholly inside (their centroids too), and they do not overlap.
     BoundaryShape bowTie{"bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}};
     const std::vector<Corner> pts = ScatterPoints(bowTie.ring, Scatter::kRandom, 50);
     CQyTIN crossing;
