@@ -90,6 +90,22 @@ protected:
         set(kRotationOnScreen, rotation);
     }
 
+    // Insert Block with nothing left to the screen: the point, the uniform scale and the angle typed (the
+    // line of the sorted block list chosen first when `line` is not negative).
+    void ExpectTypedInsertion(const char16_t* x, const char16_t* y, const char16_t* scale, const char16_t* angle,
+                              int line = -1) {
+        using namespace insert_block_ids;
+        ExpectDialog(kInsertBlockDialogId, [=](HWND d) {
+            if (line >= 0)
+                TestSelect(d, kNameList, line);
+            SetOnScreen(d, false, false, false);
+            TestType(d, kX, x);
+            TestType(d, kY, y);
+            TestType(d, kScaleX, scale);
+            TestType(d, kAngle, angle);
+        }, IDOK);
+    }
+
     std::vector<VzDbBlockRef*> Refs() { return Entities<VzDbBlockRef>(kEntTypeBlockRef); }
 };
 
@@ -461,14 +477,7 @@ TEST_F(BlockCommandsTest, RepeatedInsertionTakesTheLastValuesWithoutTheDialogAnd
     using namespace insert_block_ids;
     MakePorte();
     MakePorte(u"Autre");
-    ExpectDialog(kInsertBlockDialogId, [&](HWND d) {
-        TestSelect(d, kNameList, 1);  // Porte
-        SetOnScreen(d, false, false, false);
-        TestType(d, kX, u"70");
-        TestType(d, kY, u"20");
-        TestType(d, kScaleX, u"0.5");
-        TestType(d, kAngle, u"45");
-    }, IDOK);
+    ExpectTypedInsertion(u"70", u"20", u"0.5", u"45", 1);  // Porte
     vzWndExeCommand(h_, kInsertCmd, 1);
     drawing_->Blocks().SetCurrentBlock(drawing_->Blocks().FindBlock(u"Autre"));
     // Parameter 2: the same block again at the same place, no dialog opens.
@@ -802,13 +811,7 @@ TEST_F(SingleGripTest, WhatIsLeftToTheScreenIsScaleOneAndNoRotationNotThePreviou
         BlockDialogsState().Reset();
         ReopenWithPorte(true);
         // The previous insertion: scale 2 and 30 degrees, typed.
-        ExpectDialog(kInsertBlockDialogId, [&](HWND d) {
-            SetOnScreen(d, false, false, false);
-            TestType(d, kX, u"10");
-            TestType(d, kY, u"10");
-            TestType(d, kScaleX, u"2");
-            TestType(d, kAngle, u"30");
-        }, IDOK);
+        ExpectTypedInsertion(u"10", u"10", u"2", u"30");
         vzWndExeCommand(h_, kInsertCmd, 0);
         ASSERT_EQ(Refs().size(), 1u);
         ASSERT_DOUBLE_EQ(Refs()[0]->ScaleX(), 2.0);
