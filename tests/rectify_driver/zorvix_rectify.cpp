@@ -35,8 +35,8 @@
 namespace {
 
 const char kHelp[] = R"(Utilisation : zorvix_rectify PHOTO CALAGE DOSSIER
-             zorvix_rectify [--] PHOTO CALAGE DOSSIER
-             zorvix_rectify -h | --help
+              zorvix_rectify -- PHOTO CALAGE DOSSIER    (des noms qui commencent par « - »)
+              zorvix_rectify -h | --help
 
 Redresse PHOTO comme le décrit le fichier de calage CALAGE et écrit dans DOSSIER :
   rectified.vzd    le dessin redressé (éléments de calage, orthophoto, enregistrement des variables)
@@ -45,8 +45,9 @@ Redresse PHOTO comme le décrit le fichier de calage CALAGE et écrit dans DOSSI
 L'enregistrement des variables relu dans rectified.vzd est écrit sur la sortie standard.
 DOSSIER est créé s'il n'existe pas, une fois la photo et le calage acceptés : une photo ou un calage
 refusés ne laissent pas de dossier derrière eux.
-« -- » termine les options : les noms qui le suivent sont des noms de fichiers, même « -h » ou « --help ».
-Un nom qui contient des octets qui ne sont pas de l'UTF-8 est refusé (code 2) plutôt que lu comme un autre.
+« -- » termine les options : les noms qui le suivent sont des noms de fichiers, même « -h » ou
+« --help ». Un nom qui contient des octets qui ne sont pas de l'UTF-8 est refusé (code 2) plutôt que lu
+comme un autre.
 Les trois fichiers sont écrits ensemble ou pas du tout : un échec (disque plein, cible qui n'est pas un
 fichier ordinaire) laisse les fichiers qui étaient là tels qu'ils étaient.
 Code de sortie : 0 fait ; 1 le calcul est impossible (la raison sur la sortie d'erreur) ; 2 arguments,
