@@ -335,6 +335,11 @@ inline constexpr int VZ_PROP_WND_TRANSLUCENT = 350;
 inline constexpr int VZ_PROP_WND_EDITBANNER = 351;
 inline constexpr int VZ_PROP_WND_BASEPOINT = 352;
 inline constexpr int VZ_PROP_WND_BLOCKBPT = 352;
+// Rows of the property window's "View" group only (the property functions answer 0 for them): the client
+// size as the text "width x height" in pixels, and the time the last redraw took, in milliseconds, as text;
+// both read-only.
+inline constexpr int VZ_PROP_WND_SIZE = 353;
+inline constexpr int VZ_PROP_WND_DTIME = 354;
 inline constexpr int VZ_PROP_WND_PAPER = 355;
 inline constexpr int VZ_PROP_WND_PAINTONLY = 356;
 inline constexpr int VZ_PROP_WND_PREVIEW = 356;

@@ -175,6 +175,13 @@ void CBlockPlaceCmd::OnLButtonDown(const VzDPoint& point, VzPixelPoint, bool, bo
         if (ref->Position().x != p.x || ref->Position().y != p.y)
             return;
         if (SingleGripPlacedAtOnce() && ref->Block() && ref->Block()->singleGrip) {
+            // No scale or rotation step follows: what was left to the screen takes its neutral value, never
+            // the greyed value a previous insertion left in the dialog.
+            if (o.askScale)
+                ref->SetScale(1.0, 1.0);
+            if (o.askRotation)
+                ref->SetAngle(0.0);
+            ref->flags |= kEntChanged;
             Commit();
             return;
         }

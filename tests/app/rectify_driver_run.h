@@ -2,13 +2,21 @@
 
 // The rectification program without a window, run as a child process on a photo and a calibration text.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QString>
 
+#include <chrono>
 #include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "test_paths.h"
 
@@ -50,6 +58,51 @@ inline DriverRun RunDriver(const QString& photo, const QString& calibration, con
         return DriverRun();
     f.close();
     return RunDriverOn(photo, calibrationFile, outFolder, fileSizeLimit);
+}
+
+// Runs the driver in the folder `workDir` with the arguments as bytes, exactly as given (a name that is not
+// UTF-8 reaches it as it stands, which a QProcess argument cannot do). Its outputs go through files of that
+// folder, read back and removed.
+inline DriverRun RunDriverWithBytes(const std::string& workDir, const std::vector<std::string>& args,
+                                    int timeoutMs = 120000) {
+    DriverRun r;
+    const std::string program = kVzTestRectifyDriver;
+    const std::string outFile = workDir + "/.driver-out", errFile = workDir + "/.driver-err";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return r;
+    if (pid == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::chdir(workDir.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+            ::_exit(127);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; (ended = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < timeoutMs; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    } else if (ended == pid && WIFEXITED(status)) {
+        r.status = WEXITSTATUS(status);
+    }
+    const auto take = [](const std::string& name) {
+        QFile f(QFile::decodeName(QByteArray::fromStdString(name)));
+        const QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        f.remove();
+        return text;
+    };
+    r.out = take(outFile);
+    r.err = take(errFile);
+    return r;
 }
 
 }  // namespace rectify_driver_run

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -61,11 +62,21 @@ protected:
         QFile f(dir.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
     }
-    // Neither an output nor a file of the driver's own is in the folder.
+    // Neither an output nor a file of the driver's own is in the folder; a folder that was not there is not
+    // made.
     void ExpectNothingWritten(const QString& out) {
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(out))) << out.toStdString();
         const QStringList left =
             QDir(dir.filePath(out)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    }
+    // The names in the test's folder, as bytes.
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     static QString Pos(const std::array<double, 2>& p) {
         return QString::number(p[0], 'g', 17) + u' ' + QString::number(p[1], 'g', 17);
@@ -115,8 +126,7 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatCannotStandStopsWithItsReasonAndWrit
         const Sortie r = Rectify(c.photo, c.calibration, QStringLiteral("sortie"));
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
-        for (const char* name : {"rectified.vzd", "orthophoto.png", "results.txt"})
-            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/") + QString::fromLatin1(name)))) << name;
+        ExpectNothingWritten(QStringLiteral("sortie"));
     }
 }
 
@@ -319,8 +329,72 @@ TEST_F(ZorvDriverEchecTest, AClaimBeyondTheLargestPhotoIsRefusedFromTheHeaders) 
                                    QStringLiteral(" pixels : le programme accepte des photos de 200 millions de "
                                                   "pixels au plus.")))
             << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sortie/orthophoto.png"))));
+        ExpectNothingWritten(QStringLiteral("sortie"));
     }
+}
+
+// Names are taken as the file system gives them: after "--" a file named "-h" or "--help" is a file like
+// any other; a name whose bytes are not UTF-8 is refused with the reason rather than read as another name
+// (here the name of another photo, and of another folder), and nothing is written anywhere.
+TEST_F(ZorvDriverEchecTest, NamesAreTakenAsTheFileSystemGivesThem) {
+    const std::string root = dir.path().toStdString();
+    ASSERT_TRUE(QFile::rename(GreyPhoto(), dir.filePath(QStringLiteral("-h"))));
+    ASSERT_TRUE(EcritFichierSur(dir.filePath(QStringLiteral("--help")),
+                                "mode 5\nquad 40 30 40 90 120 90 110 30\npoints 0 0 0 6 8 6 8 0\n"));
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* folder;  // where the outputs are
+    };
+    const Case cases[] = {
+        {"a photo named -h and a calibration named --help", {"--", "-h", "--help", "sortie"}, "sortie"},
+        {"a folder named --", {"--", "-h", "--help", "--"}, "--"},
+        {"a folder named -h2 after the options", {"--", "./-h", "--help", "-h2"}, "-h2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sortie r = rectify_driver_run::RunDriverWithBytes(root, c.args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Utilisation"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("ZORVIX_DEST|5|"))) << r.out.toStdString();
+        for (const char* name : {"rectified.vzd", "orthophoto.png", "results.txt"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(root + "/" + c.folder + "/" + name)) << name;
+    }
+    // Before "--", -h and --help still ask for the help, which writes nothing.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h", "--", "-h", "--help", "aide"},
+                                                 std::vector<std::string>{"-h", "--help", "aide"}}) {
+        const Sortie r = rectify_driver_run::RunDriverWithBytes(root, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Utilisation : zorvix_rectify"))) << r.out.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(root + "/aide"));
+    }
+
+    // A photo and a folder whose names hold the byte 0xE9 (a Latin-1 "é"), beside a photo and a folder named
+    // as that byte would read if it were replaced: the driver must reach neither.
+    const std::string latin1 = "photo\xE9.png", replaced = "photo\xEF\xBF\xBD.png";
+    for (const std::string& name : {latin1, replaced})
+        std::filesystem::copy_file(root + "/-h", root + "/" + name);
+    std::filesystem::create_directory(root + "/dossier\xEF\xBF\xBD");
+    const std::vector<std::string> before = Names();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } refused[] = {
+        {"the photo", {latin1, "./--help", "sortie-latin1"}},
+        {"the calibration", {"--", "-h", "calage\xE9.txt", "sortie-latin1"}},
+        {"the folder", {"--", "-h", "--help", "dossier\xE9"}},
+        {"the folder inside another", {"--", "-h", "--help", "dossier\xE9/sortie"}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const Sortie r = rectify_driver_run::RunDriverWithBytes(root, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("contient des octets qui ne sont pas de l'UTF-8"))) << r.err.toStdString();
+        EXPECT_EQ(Names(), before);
+        EXPECT_TRUE(std::filesystem::is_empty(root + "/dossier\xEF\xBF\xBD"));
+    }
+    // The temporary folder removes only names it can read back.
+    std::filesystem::remove(root + "/" + latin1);
 }
 
 TEST_F(ZorvDriverEchecTest, TheOrthophotoOfARoadIsTheRoadInFrontOfTheCamera) {

@@ -35,12 +35,19 @@
 namespace {
 
 const char kHelp[] = R"(Utilisation : zorvix_rectify PHOTO CALAGE DOSSIER
+              zorvix_rectify -- PHOTO CALAGE DOSSIER    (des noms qui commencent par « - »)
+              zorvix_rectify -h | --help
 
 Redresse PHOTO comme le décrit le fichier de calage CALAGE et écrit dans DOSSIER :
   rectified.vzd    le dessin redressé (éléments de calage, orthophoto, enregistrement des variables)
   orthophoto.png   la photo redressée
   results.txt      le texte des résultats du calcul (UTF-8)
 L'enregistrement des variables relu dans rectified.vzd est écrit sur la sortie standard.
+DOSSIER est créé s'il n'existe pas, une fois la photo et le calage acceptés : une photo ou un calage
+refusés ne laissent pas de dossier derrière eux.
+« -- » termine les options : les noms qui le suivent sont des noms de fichiers, même « -h » ou
+« --help ». Un nom qui contient des octets qui ne sont pas de l'UTF-8 est refusé (code 2) plutôt que lu
+comme un autre.
 Les trois fichiers sont écrits ensemble ou pas du tout : un échec (disque plein, cible qui n'est pas un
 fichier ordinaire) laisse les fichiers qui étaient là tels qu'ils étaient.
 Code de sortie : 0 fait ; 1 le calcul est impossible (la raison sur la sortie d'erreur) ; 2 arguments,
@@ -434,8 +441,6 @@ struct Figures {
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
     if (!EstFichierRegulier(photoFile))
         return Fail(QStringLiteral("la photo %1 est illisible ou n'est pas un fichier ordinaire").arg(photoFile));
-    if (!QDir().mkpath(outFolder))
-        return Fail(QStringLiteral("le dossier %1 ne peut pas être créé").arg(outFolder));
 
     const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/libVizenta64.so");
     if (!LoadEngineLibraryFrom(QFile::encodeName(engine).constData()) || !vzInitialize())
@@ -509,6 +514,10 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
                                                      "(« pixel P »)")
                                           .arg(W)
                                           .arg(H));
+                    } else if (!QDir().mkpath(outFolder)) {
+                        // The folder is made only now that the photo and the calibration are accepted: a run
+                        // refused for its inputs leaves no folder behind.
+                        status = Fail(QStringLiteral("le dossier %1 ne peut pas être créé").arg(outFolder));
                     } else {
                         Sortie png(outFolder, QStringLiteral("orthophoto.png"));
                         Sortie vzd(outFolder, QStringLiteral("rectified.vzd"));
@@ -558,20 +567,45 @@ int Run(const QString& photoFile, const QString& calibrationFile, const QString&
     return status;
 }
 
+// A name given on the command line, as the file system reads it; false when its bytes are not a name the
+// program can hold (bytes that are not UTF-8), which it would otherwise turn into another name.
+bool NameOf(const char* arg, QString& name) {
+    const QByteArray bytes(arg);
+    name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h") {
+    // Options come before "--"; everything after it is a name, even one that starts with '-'.
+    QList<const char*> names;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && (arg == "--help" || arg == "-h")) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-    if (argc != 4) {
+        names << argv[i];
+    }
+    if (names.size() != 3) {
         std::fputs(kHelp, stderr);
         return 2;
     }
+    QString photo, calibration, outFolder;
+    for (auto [arg, name] : {std::pair{names[0], &photo}, std::pair{names[1], &calibration},
+                             std::pair{names[2], &outFolder}})
+        if (!NameOf(arg, *name))
+            return Fail(QStringLiteral("le nom « %1 » contient des octets qui ne sont pas de l'UTF-8 : le programme "
+                                       "ne peut pas le lire tel quel ; renommez le fichier ou le dossier")
+                            .arg(*name));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    return Run(photo, calibration, outFolder);
 }

@@ -19,6 +19,7 @@
 #include "entities/linear/rect.h"
 #include "entities/linear/shape.h"
 #include "entities/linear/xline.h"
+#include "view/view_prop_rows.h"
 
 namespace {
 
@@ -213,6 +214,9 @@ VZ_SAME_ID(VZ_PROP_DIMRAD_TPX)
 VZ_SAME_ID(VZ_PROP_DIMRAD_TPY)
 VZ_SAME_ID(VZ_PROP_SHAPE_NENTS)
 VZ_SAME_ID(VZ_PROP_LTYPE_ELEM_STYLE)
+// The view's rows of the property window know these two ids by names of their own.
+static_assert(vzapi::VZ_PROP_WND_SIZE == VzViewPropRows::kIdWindowSize);
+static_assert(vzapi::VZ_PROP_WND_DTIME == VzViewPropRows::kIdRedrawTime);
 
 }  // namespace
 

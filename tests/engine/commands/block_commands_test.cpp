@@ -90,6 +90,22 @@ protected:
         set(kRotationOnScreen, rotation);
     }
 
+    // Insert Block with nothing left to the screen: the point, the uniform scale and the angle typed (the
+    // line of the sorted block list chosen first when `line` is not negative).
+    void ExpectTypedInsertion(const char16_t* x, const char16_t* y, const char16_t* scale, const char16_t* angle,
+                              int line = -1) {
+        using namespace insert_block_ids;
+        ExpectDialog(kInsertBlockDialogId, [=](HWND d) {
+            if (line >= 0)
+                TestSelect(d, kNameList, line);
+            SetOnScreen(d, false, false, false);
+            TestType(d, kX, x);
+            TestType(d, kY, y);
+            TestType(d, kScaleX, scale);
+            TestType(d, kAngle, angle);
+        }, IDOK);
+    }
+
     std::vector<VzDbBlockRef*> Refs() { return Entities<VzDbBlockRef>(kEntTypeBlockRef); }
 };
 
@@ -461,14 +477,7 @@ TEST_F(BlockCommandsTest, RepeatedInsertionTakesTheLastValuesWithoutTheDialogAnd
     using namespace insert_block_ids;
     MakePorte();
     MakePorte(u"Autre");
-    ExpectDialog(kInsertBlockDialogId, [&](HWND d) {
-        TestSelect(d, kNameList, 1);  // Porte
-        SetOnScreen(d, false, false, false);
-        TestType(d, kX, u"70");
-        TestType(d, kY, u"20");
-        TestType(d, kScaleX, u"0.5");
-        TestType(d, kAngle, u"45");
-    }, IDOK);
+    ExpectTypedInsertion(u"70", u"20", u"0.5", u"45", 1);  // Porte
     vzWndExeCommand(h_, kInsertCmd, 1);
     drawing_->Blocks().SetCurrentBlock(drawing_->Blocks().FindBlock(u"Autre"));
     // Parameter 2: the same block again at the same place, no dialog opens.
@@ -778,6 +787,74 @@ TEST_F(SingleGripTest, InsertOfASingleGripBlockEndsAtItsInsertionPoint) {
             EXPECT_EQ(stepAfterClick, 2) << "a plain block goes on to its scale";
             EXPECT_EQ(Refs().size(), 0u);
         }
+    }
+}
+
+// A single-grip block placed by its insertion point alone has no step to give the scale and the rotation
+// left to the screen: they take scale 1 and no rotation, not the values of the previous insertion that the
+// dialog shows greyed; a value typed in the dialog is kept.
+TEST_F(SingleGripTest, WhatIsLeftToTheScreenIsScaleOneAndNoRotationNotThePreviousInsertions) {
+    using namespace insert_block_ids;
+    const double kThirty = draw_commands_fixture::kPi / 6;
+    struct Case {
+        const char* what;
+        bool scaleOnScreen, rotationOnScreen;
+        double scale, angle;
+    };
+    const Case cases[] = {
+        {"scale and rotation on screen", true, true, 1.0, 0.0},
+        {"scale on screen", true, false, 1.0, kThirty},
+        {"rotation on screen", false, true, 2.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlockDialogsState().Reset();
+        ReopenWithPorte(true);
+        // The previous insertion: scale 2 and 30 degrees, typed.
+        ExpectTypedInsertion(u"10", u"10", u"2", u"30");
+        vzWndExeCommand(h_, kInsertCmd, 0);
+        ASSERT_EQ(Refs().size(), 1u);
+        ASSERT_DOUBLE_EQ(Refs()[0]->ScaleX(), 2.0);
+        // The next one, its point clicked and the rest left to the screen.
+        std::u16string greyedScale, greyedAngle;
+        ExpectDialog(kInsertBlockDialogId, [&](HWND d) {
+            SetOnScreen(d, true, c.scaleOnScreen, c.rotationOnScreen);
+            greyedScale = GetDlgItemText(d, kScaleX);
+            greyedAngle = GetDlgItemText(d, kAngle);
+        }, IDOK);
+        bool runningAfterClick = true;
+        VzTestResponder::Expect(VzModalKind::CommandLoop, [&](VzModal&) -> intptr_t {
+            Refocus();
+            Click(30, 40);
+            CBaseCmd* insert = view_->FindCommandById(kInsertCmd);
+            runningAfterClick = view_->CurrentCommand() == insert && !insert->Finished;
+            if (runningAfterClick)
+                Escape();
+            return 0;
+        });
+        vzWndExeCommand(h_, kInsertCmd, 0);
+        // The dialog showed the previous insertion's values, greyed.
+        EXPECT_EQ(Narrow(greyedScale), "2");
+        EXPECT_EQ(Narrow(greyedAngle), "30.0");
+        EXPECT_FALSE(runningAfterClick);
+        const auto refs = Refs();
+        ASSERT_EQ(refs.size(), 2u);
+        VzDbBlockRef* placed = refs[0]->Position().x == 30.0 ? refs[0] : refs[1];
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(placed, vzapi::VZ_PROP_BLKREF_POSX), 30.0);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(placed, vzapi::VZ_PROP_BLKREF_POSY), 40.0);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(placed, vzapi::VZ_PROP_BLKREF_SCX), c.scale);
+        EXPECT_DOUBLE_EQ(vzPropGetFloat(placed, vzapi::VZ_PROP_BLKREF_SCY), c.scale);
+        EXPECT_NEAR(vzPropGetFloat(placed, vzapi::VZ_PROP_BLKREF_ROTATION), c.angle, 1e-12);
+        // Drawn as it stands: its extents are those of a reference made with these values.
+        VzDbBlockRef* twin = Ready(ms_->AddBlockRef(placed->Block(), CGePoint{30, 40}, c.scale, c.scale, c.angle));
+        ASSERT_NE(twin, nullptr);
+        EXPECT_NEAR(placed->extents.x1, twin->extents.x1, 1e-9);
+        EXPECT_NEAR(placed->extents.y1, twin->extents.y1, 1e-9);
+        EXPECT_NEAR(placed->extents.x2, twin->extents.x2, 1e-9);
+        EXPECT_NEAR(placed->extents.y2, twin->extents.y2, 1e-9);
+        // The next insertion proposes what was placed.
+        EXPECT_DOUBLE_EQ(BlockDialogsState().insertScaleX, c.scale);
+        EXPECT_NEAR(BlockDialogsState().insertRotation, c.angle, 1e-12);
     }
 }
 

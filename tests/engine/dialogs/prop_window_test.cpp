@@ -419,6 +419,38 @@ TEST_F(PropWindowTest, NothingSelectedShowsTheDrawingBlockAndViewRows) {
     SaveScreenshot(host_, "prop_window_nothing_selected");
 }
 
+// The ids a host finds in the public header for the view's size and redraw time name the rows the property
+// window shows them in; the property functions know neither id.
+TEST_F(PropWindowTest, TheHeadersWindowSizeAndRedrawTimeIdsNameTheirViewRows) {
+    const int width = vzPropGetInt(view_, vzapi::VZ_PROP_WND_WIDTH), height = vzPropGetInt(view_, vzapi::VZ_PROP_WND_HEIGHT);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    VzWindow::FromHandle(view_)->Settings().redrawMilliseconds = 17;
+    ASSERT_TRUE(vzPropsUpdate(props_, 1));
+    struct Case {
+        int id;
+        const char16_t* caption;
+        std::u16string value;
+    };
+    const Case cases[] = {
+        {vzapi::VZ_PROP_WND_SIZE, u"Window size (pixels)",
+         FromUtf8(std::to_string(width) + " x " + std::to_string(height))},
+        {vzapi::VZ_PROP_WND_DTIME, u"Redraw time, msec.", u"17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_GE(RowOf(c.id), 0);
+        EXPECT_EQ(Row(c.id).caption, c.caption);
+        EXPECT_EQ(Row(c.id).value, c.value);
+        EXPECT_TRUE(Row(c.id).readOnly);
+        std::u16string text;
+        EXPECT_TRUE(VzWindow::FromHandle(view_)->GetPropertyText(0, c.id, text));
+        EXPECT_EQ(text, c.value);
+        EXPECT_EQ(vzPropGetInt(view_, c.id), 0);
+        EXPECT_EQ(vzPropPutInt(view_, c.id, 1), 0);
+    }
+}
+
 TEST_F(PropWindowTest, TheViewRefreshesTheWindowAfterASelectionChange) {
     VzDbEntity* p = AddPline();
     ASSERT_TRUE(vzBlockSelectEnt(model_, p, 1));
