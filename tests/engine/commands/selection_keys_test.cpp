@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,40 @@ TEST_F(SelectionKeysTest, SpaceReversesTheOneSelectedPolylineAsAnUndoStepOfItsOw
     CtrlKey('Z', u'z');
     EXPECT_TRUE(pl->IsErased());
     EXPECT_FALSE(drawing_->undo.Undo(ms_));
+}
+
+// Every kind that Space reverses gets back exactly what it was (its file record) from one Ctrl+Z, and only
+// the reversal is undone: the entity stays and nothing more is left to undo.
+TEST_F(SelectionKeysTest, EachReversalIsUndoneExactlyByOneCtrlZ) {
+    const struct {
+        const char* name;
+        std::function<VzDbEntity*(SelectionKeysTest&)> make;
+    } cases[] = {
+        {"line", [](SelectionKeysTest& t) { return t.Line(20, 20, 180, 70); }},
+        {"polyline with bulges",
+         [](SelectionKeysTest& t) { return t.Pline({{20, 20, 0.3}, {100, 40, -0.5}, {180, 20}}, false); }},
+        {"closed polyline", [](SelectionKeysTest& t) { return t.Pline({{20, 20}, {180, 20}, {100, 80}}, true); }},
+        {"circle", [](SelectionKeysTest& t) { return t.Ready(t.ms_->AddCircle({100, 50}, 30)); }},
+        {"arc", [](SelectionKeysTest& t) { return t.Ready(t.ms_->AddArc({100, 20}, 50, 0.3, 2.0)); }},
+        {"rectangle", [](SelectionKeysTest& t) { return t.Ready(t.ms_->AddRect({100, 50}, 120, 60, 0.2, 0.0, 0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceDrawing();
+        VzDbEntity* e = c.make(*this);
+        ASSERT_NE(e, nullptr);
+        ForgetSetUp();
+        const auto before = State();
+        CtrlKey('A', u'a');
+        ASSERT_EQ(ms_->selection.Count(), 1u);
+        TestKey(Wnd(), VK_SPACE, u' ');
+        EXPECT_EQ(ms_->selection.Count(), 0u);
+        EXPECT_FALSE(State() == before) << "Space reversed it";
+        CtrlKey('Z', u'z');
+        EXPECT_FALSE(e->IsErased());
+        EXPECT_TRUE(State() == before) << "Ctrl+Z gave it back as it was";
+        EXPECT_FALSE(drawing_->undo.Undo(ms_)) << "the reversal was one step";
+    }
 }
 
 // Ctrl+A selects every entity and leaves the command line empty, so that the word typed next is the
