@@ -9,6 +9,7 @@
 #include "database/events_view.h"
 #include "database/sel_edit.h"
 #include "database/selection.h"
+#include "database/undo_step.h"
 #include "entities/barcode/barcode_entity.h"
 #include "entities/tin/tin_entity.h"
 #include "platform/window.h"
@@ -63,12 +64,22 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
     if (VzDbTIN* tin = CurrentTin(); tin && tin->InStepMode() && TinStepKey(key, shift, ctrl))
         return;
 
-    // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys.
+    // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys. While
+    // a command runs the selection holds the command's own picks (the edges of a trim, the first entity of
+    // a fillet): Space then belongs to the command line, where it ends a choice as Enter does.
     if (VzDbBlock* block = LiveBlock(); block && block->selection.Count() > 0) {
-        if (block->selection.Count() == 1 && key == VK_SPACE) {
+        if (block->selection.Count() == 1 && key == VK_SPACE && !CommandRunning()) {
             const CQyObject* node = block->selection.Entities().GetFirst();
             VzDbEntity* entity = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;
-            if (ReverseEntity(entity)) {
+            bool reversed = false;
+            {
+                // The reversal is one undo step of its own (or joins a group a host has open).
+                VzUndoStep step(block->GetDrawing(), block);
+                reversed = ReverseEntity(entity);
+            }
+            if (deletePending_)
+                return;
+            if (reversed) {
                 Redraw();
                 UnselectAll(false);
             } else if (entity && entity->type == kEntTypeBarcode) {
@@ -118,7 +129,7 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
             SubmitCommandText(text, key);
             if (deletePending_)
                 return;
-        } else if (typedText_.size() < kMaxTypedChars) {
+        } else if (typedText_.size() < kMaxTypedChars && !IsFixedKey(key, shift, ctrl)) {
             typedText_ += upper;
             PushTypedText();
         }
@@ -127,7 +138,7 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
         return;
     }
 
-    // The view's fixed keys, while it has the focus.
+    // The view's fixed keys, while it has the focus (IsFixedKey lists those that type a character).
     if (!hasFocus_)
         return;
     switch (key) {
@@ -156,6 +167,14 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
             ExecuteCommand(kCommandPrint, 0);
         return;
     }
+}
+
+bool VzWindow::IsFixedKey(uintptr_t key, bool shift, bool ctrl) const {
+    // A key the view handles itself types nothing into the command line: Ctrl+A selects everything
+    // without leaving an "A" to start the next command word, and the keypad's plus and minus zoom.
+    if (!hasFocus_)
+        return false;
+    return key == VK_ADD || key == VK_SUBTRACT || (key == 'A' && ctrl) || (key == 'V' && ctrl && shift);
 }
 
 void VzWindow::RunHotKey(int32_t commandId, int32_t param) {
@@ -202,7 +221,8 @@ void VzWindow::RunHotKey(int32_t commandId, int32_t param) {
 void VzWindow::SubmitCommandText(std::u16string_view text, uintptr_t key) {
     if (VzViewCommand* command = command_) {
         const uint64_t prompts = promptCount_;
-        command->TakeTypedText(text, key == VK_RETURN);
+        // Space on an empty line ends what the command is choosing exactly as Enter does.
+        command->TakeTypedText(text, key == VK_RETURN || text.empty());
         // A command that took the line without prompting anew: the line still goes into the history and
         // the command window shows the same prompt again, with nothing typed.
         if (!deletePending_ && prompts == promptCount_ && CmdWindowShown()) {

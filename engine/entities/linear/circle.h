@@ -113,7 +113,8 @@ public:
     bool SetArea(double area);
     // The direction of the approximation and of measuring; marks the circle changed, no event.
     void SetClockwise(bool clockwise);
-    // Toggles the direction; marks the circle changed, no event. Returns the new direction.
+    // Toggles the direction; marks the circle changed, no event, and joins an undo step being collected.
+    // Returns the new direction.
     bool Reverse();
     // Start angle := NormalizeAngle of the exchange's double; no event, no mark. Returns the stored angle.
     double PutStartAngle();

@@ -59,7 +59,11 @@ void VzDbCircle::SetClockwise(bool clockwise) {
 }
 
 bool VzDbCircle::Reverse() {
-    SetClockwise(clockwise_ == 0);
+    const bool was = clockwise_ != 0;
+    SetClockwise(!was);
+    // A reversal inside an undo step is part of it, so that undo turns the circle back.
+    if (VzDrawing* drawing = GetDrawing(); drawing && drawing->undo.IsCollecting())
+        drawing->undo.AddEntPropBool(this, kPropCircleClockwise, was, !was);
     return clockwise_ != 0;
 }
 
@@ -84,6 +88,9 @@ bool VzDbCircle::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         return SetCenterX(value);
     case kPropCircleYCen:
         return SetCenterY(value);
+    case kPropCircleClockwise:
+        SetClockwise(r.IntValue(redo) != 0);
+        return true;
     case kPropCircleRadius:
         // Every radius the circle has held goes back, also one below the setter's limit (a file's or one
         // made from a tiny circumference).

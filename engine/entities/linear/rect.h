@@ -133,7 +133,7 @@ public:
     void SetChamfer(bool on);
     // Direction of the outline (true clockwise); marks the entity changed, no event.
     void SetClockwise(bool on);
-    // Inverts the direction; returns the new flag.
+    // Inverts the direction (joining an undo step being collected); returns the new flag.
     bool ReverseDirection();
     // 0..3, else false; no event.
     bool SetStartCorner(int corner);

@@ -99,8 +99,12 @@ void VzDbRect::SetClockwise(bool on) {
 }
 
 bool VzDbRect::ReverseDirection() {
-    clockwise_ = clockwise_ ? 0 : 1;
+    const bool was = clockwise_ != 0;
+    clockwise_ = was ? 0 : 1;
     MarkChanged();
+    // A reversal inside an undo step is part of it, so that undo turns the rectangle back.
+    if (VzDrawing* drawing = GetDrawing(); drawing && drawing->undo.IsCollecting())
+        drawing->undo.AddEntPropBool(this, VZ_PROP_RECT_CLOCKWISE, was, !was);
     return clockwise_ != 0;
 }
 
@@ -164,6 +168,9 @@ bool VzDbRect::ReplayUndo(const CUndoEntityRecord& record, bool redo) {
         return true;
     case VZ_PROP_RECT_CHAMFER:
         SetChamfer(r.IntValue(redo) != 0);
+        return true;
+    case VZ_PROP_RECT_CLOCKWISE:
+        SetClockwise(r.IntValue(redo) != 0);
         return true;
     // A size or corner size comes back exactly as it was: going through the clamping setters in the
     // reverse order of the step could lower a corner size that the step's other records give back room for.

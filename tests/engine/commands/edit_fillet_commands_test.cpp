@@ -326,6 +326,45 @@ TEST_F(FilletCommandTest, CrossingWithARefusedEntity) {
     }
 }
 
+// Space after the first pick is the command line's: the picked polyline keeps its vertices in their order
+// and stays picked, and the next click fillets it at the end nearest the pick as if no key had been pressed.
+TEST_F(FilletCommandTest, SpaceAfterTheFirstPickLeavesItPickedAsItIs) {
+    VzDbPolyline* first = Pline({{20, 70, 0.5}, {60, 70}, {100, 70}}, false);
+    ASSERT_NE(first, nullptr);
+    Line(120, 20, 120, 60);
+    drawing_->undo.Clear();
+    const auto before = State();
+    int32_t stepAfterSpace = 0;
+    size_t selectedAfterSpace = 0;
+    CGePoint startAfterSpace{}, endAfterSpace{};
+    EXPECT_FALSE(RunCommand(kFillet, [&] {
+        AnswerInputBox(u"10");
+        Click(80, 70);
+        TestKey(Wnd(), VK_SPACE, u' ');
+        stepAfterSpace = Command()->Step;
+        selectedAfterSpace = ms_->selection.Count();
+        startAfterSpace = first->FirstVertex()->Point();
+        endAfterSpace = first->LastVertex()->Point();
+        Click(120, 40);
+        EscapeFocused();
+    }));
+    ExpectCleanEnd();
+    EXPECT_EQ(stepAfterSpace, 2) << "the choice of the second entity goes on";
+    EXPECT_EQ(selectedAfterSpace, 1u);
+    ExpectPoint(startAfterSpace, 20, 70);
+    ExpectPoint(endAfterSpace, 100, 70);
+    // The fillet of radius 10 is the one made without Space: centre (110, 60), the polyline ending at (110, 70)
+    // with its first vertex and bulge where they were.
+    const std::vector<VzDbArc*> arcs = Arcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->cx, 110, 1e-9);
+    EXPECT_NEAR(arcs[0]->cy, 60, 1e-9);
+    ExpectPoint(first->FirstVertex()->Point(), 20, 70);
+    EXPECT_NEAR(first->FirstVertex()->bulge, 0.5, 1e-12);
+    ExpectPoint(first->LastVertex()->Point(), 110, 70);
+    ExpectUndoSteps(1, before, State(), "the fillet alone");
+}
+
 // The grips are off while the command runs and as they were afterwards; the first entity stays
 // highlighted until the second is picked.
 TEST_F(FilletCommandTest, GripsAndSelectionDuringTheRun) {

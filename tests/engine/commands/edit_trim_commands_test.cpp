@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/cmd_trim.h"
@@ -285,6 +286,69 @@ TEST_F(TrimCommandTest, EnterEndsEachStepAsTheRightButtonDoes) {
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NEAR(lines[1]->Start().x, c.keptStart, 1e-9);
         EXPECT_NEAR(lines[1]->End().x, c.keptEnd, 1e-9);
+    }
+}
+
+// Space on an empty line ends the choice of edges as Enter does, with the command window shown or not. The
+// one edge picked is the command's own pick: it keeps its vertices in their order, stays an edge for the
+// objects, and the run leaves the object's edit as its only undo step.
+TEST_F(TrimCommandTest, SpaceEndsTheEdgeChoiceAndLeavesTheOneEdgeAsItIs) {
+    struct Case {
+        const char* name;
+        int32_t id;
+        bool commandWindow;
+        double objectEnd, click;  // the object runs from x = 20 to objectEnd along y = 30, clicked at x = click
+    };
+    const Case cases[] = {
+        {"trim with the command window", kTrim, true, 180, 150},
+        {"extend with the command window", kExtend, true, 80, 70},
+        {"trim without a command window", kTrim, false, 180, 150},
+        {"extend without a command window", kExtend, false, 80, 70},
+    };
+    using XY = std::vector<std::pair<double, double>>;
+    const auto vertices = [](const VzDbPolyline* p) {
+        XY out;
+        for (const VzVertex* v = p->FirstVertex(); v; v = v->Next())
+            out.emplace_back(v->Point().x, v->Point().y);
+        return out;
+    };
+    const XY edgePoints = {{100, 5}, {100, 50}, {100, 95}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceDrawing();
+        VzDbPolyline* edge = Pline({{100, 5}, {100, 50}, {100, 95}}, false);
+        ASSERT_NE(edge, nullptr);
+        Line(20, 30, c.objectEnd, 30);
+        drawing_->undo.Clear();
+        const auto before = State();
+        ASSERT_TRUE(vzPropPutBool(cmdwin_, vzapi::VZ_PROP_CMDWIN_SHOW, c.commandWindow ? 1 : 0));
+        CBaseCmd* command = view_->FindCommandById(c.id);
+        int32_t stepAfterEdges = 0;
+        size_t edges = 0;
+        XY edgeDuringRun;
+        bool finished = false;
+        EXPECT_TRUE(RunCommand(c.id, [&] {
+            Click(100, 80);
+            TestKey(Wnd(), VK_SPACE, u' ');
+            stepAfterEdges = command->Step;
+            edges = ms_->selection.Count();
+            edgeDuringRun = vertices(edge);
+            Click(c.click, 30);
+            TestKey(Wnd(), VK_SPACE, u' ');
+            finished = command->Finished;
+        }));
+        EXPECT_EQ(stepAfterEdges, 2) << "Space ended the choice of edges";
+        EXPECT_EQ(edges, 1u) << "the edge is still picked";
+        EXPECT_TRUE(finished) << "the second Space ended the run";
+        ExpectCleanEnd();
+        EXPECT_EQ(edgeDuringRun, edgePoints);
+        EXPECT_EQ(vertices(edge), edgePoints);
+        const auto lines = Entities<VzDbLine>(kEntTypeLine);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0]->Start().x, 20, 1e-9);
+        EXPECT_NEAR(lines[0]->End().x, 100, 1e-9);
+        ExpectUndoSteps(1, before, State(), c.name);
+        EXPECT_EQ(vertices(edge), edgePoints);
     }
 }
 

@@ -228,6 +228,23 @@ TEST_F(ViewKeysTest, SpaceReversesTheOneSelectedEntity) {
     ExpectLine(other_, 0, 20, 10, 30);
 }
 
+// While a command runs, its picks are the selection: Space with one entity selected reverses nothing and
+// hands the empty line to the command as Enter does; typed text goes to the command as before.
+TEST_F(ViewKeysTest, SpaceDuringACommandIsTheCommandLinesAndReversesNothing) {
+    TextCommand command;
+    view_->SetRunningCommand(&command);
+    Select(line_);
+    ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
+    ExpectLine(line_, 0, 0, 10, 0);
+    EXPECT_TRUE(line_->IsSelected()) << "the command's pick stays";
+    ASSERT_TRUE(TestKey(Wnd(), '5'));
+    ASSERT_TRUE(TestKey(Wnd(), VK_SPACE));
+    ExpectLine(line_, 0, 0, 10, 0);
+    EXPECT_EQ(command.texts, (std::vector<std::u16string>{u"", u"5"}));
+    EXPECT_EQ(command.enters, (std::vector<bool>{true, false}));
+    view_->SetRunningCommand(nullptr);
+}
+
 TEST_F(ViewKeysTest, SpaceStepsTheMaskOfAQrCode) {
     VzDbBarcode* qr = model_->AddBarcode({50, 50}, 20, 20, 0.0, kBarcodeQr, u"Zorvix");
     ASSERT_NE(qr, nullptr);
@@ -364,12 +381,16 @@ TEST_F(ViewKeysTest, HotKeysComeFromTheTableFile) {
     EXPECT_EQ(view_->TypedText(), u"E");
 }
 
+// The fixed keys act and type nothing: Ctrl+A, the keypad's plus and minus leave the typed text as it was.
 TEST_F(ViewKeysTest, FixedKeysSelectAllZoomAndPrintFromThePreview) {
+    ASSERT_TRUE(TestKey(Wnd(), 'Q'));
     ASSERT_TRUE(TestKey(Wnd(), 'A', 0, MK_CONTROL));
     EXPECT_EQ(model_->selection.Count(), 2u);
+    ASSERT_TRUE(TestKey(Wnd(), 'A', 0, MK_CONTROL | MK_SHIFT));
     ASSERT_TRUE(TestKey(Wnd(), VK_ADD));
     ASSERT_TRUE(TestKey(Wnd(), VK_SUBTRACT));
     EXPECT_EQ(view_->executed, (std::vector<int32_t>{31, 32}));
+    EXPECT_EQ(view_->TypedText(), u"Q");
     view_->EnterPrintPreview();
     ASSERT_TRUE(TestKey(Wnd(), VK_RETURN));
     EXPECT_TRUE(view_->Ran(VzWindow::kCommandPrint));
