@@ -50,6 +50,28 @@ protected:
         SetMessageBoxHandler(previousMessages_);
     }
 
+    // A photo (a wall with a dark window) opened with "Charger Image" and calculated.
+    void OuvrePhoto() {
+        ASSERT_TRUE(dir.isValid());
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(200, 180, 140));
+        QPainter p(&image);
+        p.fillRect(QRect(100, 80, 200, 140), QColor(40, 50, 70));
+        p.end();
+        photo = dir.filePath(QStringLiteral("facade.png"));
+        ASSERT_TRUE(image.save(photo));
+        form->bNew->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(Zorv->CalculOk);
+    }
+    // A closed wall of 5 by 2 drawn on the rectified drawing.
+    static void Mur() {
+        HANDLE wall = vzBlockAddPolyline(Zorv->FrameD->Model(), 0, 1, 0);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}, {0.0, 2.0}})
+            vzPlineAddVer(wall, nullptr, x, y);
+        vzPlineEnd(wall);
+    }
+
     std::unique_ptr<TForm1> form;
     std::vector<QString> messages;
     QString photo;
@@ -76,21 +98,10 @@ TEST_F(MetreMainTest, ButtonOpensTheListOfTheRectifiedDrawing) {
     form->aMetre->trigger();
     EXPECT_EQ(shown, 0);
 
-    ASSERT_TRUE(dir.isValid());
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(QColor(200, 180, 140));
-    photo = dir.filePath(QStringLiteral("facade.png"));
-    ASSERT_TRUE(image.save(photo));
-    form->bNew->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(Zorv->CalculOk);
+    ASSERT_NO_FATAL_FAILURE(OuvrePhoto());
     TFrame1* D = Zorv->FrameD;
     ASSERT_NE(D, nullptr);
-    // A wall drawn on the rectified drawing.
-    HANDLE wall = vzBlockAddPolyline(D->Model(), 0, 1, 0);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}, {0.0, 2.0}})
-        vzPlineAddVer(wall, nullptr, x, y);
-    vzPlineEnd(wall);
+    Mur();
     form->FormPaint();
     ASSERT_TRUE(form->bMetre->isEnabled());
     messages.clear();
@@ -113,17 +124,7 @@ TEST_F(MetreMainTest, ButtonOpensTheListOfTheRectifiedDrawing) {
 // outline off only while the list is shown: closed, the rectified view shows them as it did before, each
 // layer as it was, and looking at the list leaves nothing to save.
 TEST_F(MetreMainTest, TheRectifiedViewIsAsItWasWhenTheListCloses) {
-    ASSERT_TRUE(dir.isValid());
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(QColor(200, 180, 140));
-    QPainter p(&image);
-    p.fillRect(QRect(100, 80, 200, 140), QColor(40, 50, 70));
-    p.end();
-    photo = dir.filePath(QStringLiteral("facade.png"));
-    ASSERT_TRUE(image.save(photo));
-    form->bNew->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(Zorv->CalculOk);
+    ASSERT_NO_FATAL_FAILURE(OuvrePhoto());
     TFrame1* D = Zorv->FrameD;
     form->FormPaint();
     ASSERT_TRUE(form->bMetre->isEnabled());
@@ -147,10 +148,7 @@ TEST_F(MetreMainTest, TheRectifiedViewIsAsItWasWhenTheListCloses) {
         SCOPED_TRACE(c.what);
         if (c.wall && !mur) {
             mur = true;
-            HANDLE wall = vzBlockAddPolyline(D->Model(), 0, 1, 0);
-            for (auto [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}, {0.0, 2.0}})
-                vzPlineAddVer(wall, nullptr, x, y);
-            vzPlineEnd(wall);
+            Mur();
         }
         D->LayerImage.SetVisible(c.photo);
         D->LayerCadre.SetVisible(c.frame);
