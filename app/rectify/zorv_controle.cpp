@@ -127,7 +127,7 @@ QString cZorv::MessageCalageRefuse(const QString& echec, bool ouverture) const {
                QStringLiteral(" sur la page CALAGE : l'image redressée sera recalculée.");
     return QStringLiteral("Le calage de ce dessin est refusé :\n") + raison +
            QStringLiteral("\n\nLe dessin sera enregistré tel quel, mais il se rouvrira sans son image redressée tant "
-                          "que ce calage n'aura pas été corrigé. Élément à corriger : ") +
+                          "que ce calage n'aura pas été corrigé.\nÉlément à corriger : ") +
            element + u'.';
 }
 
