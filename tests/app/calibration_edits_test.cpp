@@ -3,7 +3,8 @@
 // calculation gives for where the elements stand, and a drawing saved then opens with the scale and the
 // quantities shown when it was saved. A calculation refused says why in a box and keeps the results in
 // place. The view's menu over the calibration elements offers only what keeps them
-// whole, and the keys that would erase them are refused.
+// whole, and the keys that would erase them are refused. A drawing saved with its calibration refused says
+// so at the save and at its opening, naming the element to put right, and shows no scale meanwhile.
 
 #include <QAction>
 #include <QCheckBox>
