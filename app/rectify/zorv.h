@@ -172,6 +172,7 @@ public:
     bool DistOk = false;   // a distance has been entered
     bool CalculOk = false; // a calculation has completed since the last Init
     QString DernierEchec;  // why the last calculation gave no result; empty after one that gave one
+    int EchecsTus = 0;     // above 0, a refused calculation is not said in a box: its caller says it
     double Coef = 0;       // camera coefficient: the camera lies Coef² pixels from the photo plane
     double Dcc = 0;        // z of the camera, −Coef²
     double Dcc1 = 0;       // distance from the camera to the plane's origin, drawing units
@@ -268,6 +269,17 @@ public:
     static QString MessagePointsAlignes();
     static QString MessageEchelle();
     static QString MessageCadreCroise();
+    // What is still to be entered (a reminder, not a refusal of the elements).
+    static bool EstRappel(const QString& echec);
+    // The calibration element the user has to put right for a refused calculation, named for the mode in
+    // use ("la ligne de distance mesurée", "le cadre de calage" ...).
+    QString ElementACorriger(const QString& echec) const;
+    // Why the calibration as its elements stand would be refused by the calculation that opens the saved
+    // source drawing again; empty when it stands (or when there is nothing to calculate on).
+    QString CalageRefuse() const;
+    // The box that goes with a refused calibration: at a save (the drawing will open without its rectified
+    // view) or at an opening (it opens without it); both name the element to put right.
+    QString MessageCalageRefuse(const QString& echec, bool ouverture) const;
     // Builds the source quadrilateral from the mode's calibration elements; the messages of parallel lines.
     QString AppliqueMode();
     // One grid pass of the orientation search; the smallest residual found (best pair left in AX, AY).
@@ -344,6 +356,13 @@ public:
 
     // ---- results text ----
     QString Resultats();
+    // The head of the results while no calculation is in force: the mode and a scale shown as "-".
+    QString EnteteSansEchelle() const;
+    // Whether the scale stands for a calculation in force (or for the record of a rectified drawing opened
+    // alone); before a photo, the default scale.
+    bool EchelleEnVigueur() const;
+    // The frames hold no calibration elements yet (no photo was opened): nothing to calculate on.
+    bool SansPhoto() const;
     void InfoComplete(QStringList& Sl);
 
     // ---- variable record ----
@@ -402,7 +421,6 @@ private:
         bool cadre = false;  // the rectified quadrilateral's vertices below were read
         double vx[4] = {}, vy[4] = {}, vz[4] = {};
     };
-    bool SansPhoto() const;
     void SauveResultat(cResultatCalcul& r) const;
     void RestaureResultat(const cResultatCalcul& r);
     // The calculation and the solution without the putting back: empty, or the reason of the failure.

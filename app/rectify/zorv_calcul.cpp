@@ -50,13 +50,18 @@ QString cZorv::Calcul() {
         CalculOk = true;
         return Resultats();
     }
-    if (echec == MessageDeuxDistances() || echec == MessagePointsNonSaisis()) {
+    if (EstRappel(echec)) {
         // What is still to be entered: a reminder in the status line and the results, not a box at each
         // step (the mode is chosen before its points or distances are entered).
         if (Vue)
             Vue->AfficheResultats(echec.trimmed(), {echec.trimmed()});
     } else {
-        Info(echec);
+        // With no result in force (a drawing opened with a calibration refused) no scale is shown: the one
+        // of the record or of the previous document stands for nothing.
+        if (!EchelleEnVigueur() && Vue)
+            Vue->AfficheResultats(EnteteSansEchelle(), {EnteteSansEchelle(), echec.trimmed()});
+        if (EchecsTus == 0)
+            Info(echec);
     }
     return echec;
 }
@@ -290,6 +295,12 @@ QString cZorv::Solution() {
             RestaureResultat(avant);
     }
     Homo.Active();
+    // A scale refused is a refusal of the elements as they stand, as a refused calculation is; a scale
+    // that stands again lifts it.
+    if (!echec.isEmpty())
+        DernierEchec = echec;
+    else if (DernierEchec == MessageEchelle())
+        DernierEchec.clear();
     return echec;
 }
 

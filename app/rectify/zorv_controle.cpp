@@ -57,6 +57,80 @@ QString cZorv::MessageEchelle() {
         "L'échelle tirée des distances saisies est inutilisable : vérifiez les distances mesurées !\n");
 }
 
+bool cZorv::EstRappel(const QString& echec) {
+    return echec == MessageDeuxDistances() || echec == MessagePointsNonSaisis();
+}
+
+QString cZorv::ElementACorriger(const QString& echec) const {
+    // The elements the mode builds its quadrilateral from.
+    auto figure = [this] {
+        switch (Mode) {
+        case kModeParalleles:
+        case kModeParallelesRectangle:
+        case kModeAngleDroit:
+        case kModeHorizontaleVerticale: return QStringLiteral("les lignes de calage");
+        case kModeQuatrePoints: return QStringLiteral("le cadre de calage ou les 4 points XY saisis");
+        case kModeDistancesMultiples: return QStringLiteral("les lignes de distance mesurée");
+        default: return QStringLiteral("le cadre de calage");
+        }
+    };
+    if (echec == MessageEchelle()) {
+        if (Mode == kModeDistancesMultiples)
+            return QStringLiteral("les lignes de distance mesurée");
+        if (Mode == kModeQuatrePoints)
+            return QStringLiteral("le cadre de calage ou les 4 points XY saisis");
+        if (ModeAxe != 0)
+            return QStringLiteral("la distance de l'appareil au point visé");
+        return QStringLiteral("la ligne de distance mesurée");
+    }
+    if (echec == MessageCoefficient())
+        return QStringLiteral("le coefficient de l'appareil");
+    if (echec == MessagePointsNonSaisis() || echec == MessagePointsAlignes())
+        return QStringLiteral("les 4 points XY saisis");
+    if (echec == MessageDeuxDistances())
+        return QStringLiteral("les distances mesurées");
+    return figure();
+}
+
+QString cZorv::CalageRefuse() const {
+    if (SansSource != 0 || SansPhoto())
+        return QString();
+    // The last calculation refused the elements as they stood (a scale refused alone counts too).
+    if (!DernierEchec.isEmpty())
+        return EstRappel(DernierEchec) ? QString() : DernierEchec;
+    // Elements moved since without a calculation (automatic calculation off): what can be told without
+    // calculating, the quadrilateral and the measured lines.
+    if (const QString s = ControleQuadrilateres(); !s.isEmpty())
+        return EstRappel(s) ? QString() : s;
+    auto nulle = [](cPline& pl) {
+        return pl.hEnt != nullptr && pl.GetX(0) == pl.GetX(1) && pl.GetY(0) == pl.GetY(1);
+    };
+    if (Mode == kModeDistancesMultiples) {
+        bool mesuree = false, utile = false;
+        for (int i = 0; i < 5; ++i)
+            if (DistR[i] != 0) {
+                mesuree = true;
+                utile = utile || !nulle(CadS->PlDistR[i]);
+            }
+        return mesuree && !utile ? MessageEchelle() : QString();
+    }
+    if (Mode != kModeQuatrePoints && ModeAxe == 0 && DistOk && Dist != 0 && nulle(CadS->PlDist))
+        return MessageEchelle();
+    return QString();
+}
+
+QString cZorv::MessageCalageRefuse(const QString& echec, bool ouverture) const {
+    const QString raison = echec.trimmed();
+    const QString element = ElementACorriger(echec);
+    if (ouverture)
+        return raison + QStringLiteral("\n\nLe dessin s'ouvre sans son image redressée. Corrigez ") + element +
+               QStringLiteral(" sur la page CALAGE : l'image redressée sera recalculée.");
+    return QStringLiteral("Le calage de ce dessin est refusé :\n") + raison +
+           QStringLiteral("\n\nLe dessin sera enregistré tel quel, mais il se rouvrira sans son image redressée tant "
+                          "que ce calage n'aura pas été corrigé.\nÉlément à corriger : ") +
+           element + u'.';
+}
+
 // ---- the previous result ----
 
 void cZorv::SauveResultat(cResultatCalcul& r) const {

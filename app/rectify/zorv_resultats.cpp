@@ -162,6 +162,16 @@ QString cZorv::Resultats() {
     return s;
 }
 
+QString cZorv::EnteteSansEchelle() const {
+    using namespace zorv_resultats_detail;
+    QString s;
+    if (Mode >= 0 && Mode < static_cast<int>(std::size(kTitres)))
+        s = QString::fromUtf16(kTitres[Mode]).trimmed() + QStringLiteral("   ");
+    return s + QStringLiteral("Echelle : -");
+}
+
+bool cZorv::EchelleEnVigueur() const { return CalculOk || SansSource != 0 || SansPhoto(); }
+
 void cZorv::InfoComplete(QStringList& Sl) {
     Sl.clear();
     if (Vue)
@@ -174,5 +184,7 @@ void cZorv::InfoComplete(QStringList& Sl) {
     Sl << (ModeAxe != 0 ? QStringLiteral("Distance depuis l'appareil") : QStringLiteral("Distance sur le plan"));
     Sl << FormatNombre(FormatDist, Dist);
     Sl << QString();
-    Sl << QStringLiteral("Echelle : ") + FormatNombre(QStringLiteral("0.00000"), Echelle) + QStringLiteral(" U/Pixel");
+    Sl << (EchelleEnVigueur() ? QStringLiteral("Echelle : ") + FormatNombre(QStringLiteral("0.00000"), Echelle) +
+                                    QStringLiteral(" U/Pixel")
+                              : QStringLiteral("Echelle : -"));
 }

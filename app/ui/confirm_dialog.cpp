@@ -3,6 +3,7 @@
 #include "ui/confirm_dialog.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -74,13 +75,34 @@ TFDiagStandard::TFDiagStandard(QWidget* AOwner, QWidget* Ctrl, const QString& Ti
                     grid->getItemPosition(index, &OldRow, &OldColumn, &OldRowSpan, &OldColumnSpan);
             }
         }
+        // What the control asks of its layout counts as much as its size where it stood: a panel that
+        // was never shown there has only the toolkit's default size.
+        QSize taille(OldWidth, OldHeight);
+        if (const QSize voulu = Ctrl->sizeHint(); voulu.isValid())
+            taille = taille.expandedTo(voulu);
+        int largeurMin = kLargeurMin;
+        if (const QSize mini = Ctrl->minimumSizeHint(); mini.isValid())
+            largeurMin = std::max(largeurMin, mini.width());
+        // The whole title stays readable in the title bar.
+        largeurMin = std::max(largeurMin, LargeurTitre(Titre));
+        setMinimumWidth(largeurMin);
         hote->addWidget(Ctrl);  // takes it out of its former layout and parent
         Emprunte = true;
-        resize(std::max(kLargeurMin, OldWidth), OldHeight + kBandeBoutons);
+        resize(std::max(largeurMin, taille.width()), taille.height() + kBandeBoutons);
     } else {
-        resize(169, 102);
+        setMinimumWidth(std::max(kLargeurMin, LargeurTitre(Titre)));
+        resize(std::max(169, minimumWidth()), 102);
     }
     setWindowTitle(Titre);
+}
+
+int TFDiagStandard::LargeurTitre(const QString& Titre) const {
+    // The title bar's font is the window manager's: the dialog's own font in bold stands for it, with
+    // room for the window's icon and its close button at either end.
+    QFont police = font();
+    police.setBold(true);
+    const int bouton = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 24);
+    return QFontMetrics(police).horizontalAdvance(Titre) + 4 * bouton;
 }
 
 TFDiagStandard::~TFDiagStandard() { FormClose(); }

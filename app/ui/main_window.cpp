@@ -334,7 +334,9 @@ void TForm1::FormPaint() {
     for (QPushButton* b : {bDessin, bMetre, bFichier, bOrtho})
         if (b->isEnabled() != computed)
             b->setEnabled(computed);
-    const bool calage = computed && Zorv->SansSource == 0;
+    // The calibration page is where a refused calibration is put right: it stays open to a photo's
+    // calibration elements whatever the calculation gave.
+    const bool calage = Zorv != nullptr && Zorv->SansSource == 0 && (computed || !Zorv->SansPhoto());
     if (bCalage->isEnabled() != calage)
         bCalage->setEnabled(calage);
 }

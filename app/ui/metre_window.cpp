@@ -22,7 +22,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/vizenta.h"
+#include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
+#include "rectify/drawing_changed.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/qt_translations.h"
@@ -421,13 +424,35 @@ std::function<void(TFMetre& window)>& MetreShowHandler() {
 void OuvreMetre(cZorv* z, QWidget* parent) {
     if (z == nullptr || z->CadD == nullptr)
         return;
-    // Neither the photo nor the frame outline is part of the survey.
-    z->CadD->LayerImage.SetVisible(0);
-    z->CadD->LayerCadre.SetVisible(0);
-    z->CadD->Redessine();
-    TFMetre window(parent, z->CadD->Model());
-    if (MetreShowHandler())
-        MetreShowHandler()(window);
-    else
-        window.exec();
+    cFrameCalage* f = z->CadD;
+    // Neither the photo nor the frame outline is part of the survey: they are off while the list is shown,
+    // and come back as they were when it closes. Looking at the survey changes nothing to save.
+    cLayer* calques[] = {&f->LayerImage, &f->LayerCadre};
+    bool visibles[2] = {false, false};
+    {
+        const cGardeModifie garde({f->hDrw});
+        for (int i = 0; i < 2; ++i) {
+            if (calques[i]->hTab == nullptr)
+                continue;
+            visibles[i] = vzPropGetBool(calques[i]->hTab, vzapi::VZ_PROP_LAYER_VISIBLE) != 0;
+            calques[i]->SetVisible(0);
+        }
+    }
+    f->Redessine();
+    {
+        TFMetre window(parent, f->Model());
+        if (MetreShowHandler())
+            MetreShowHandler()(window);
+        else
+            window.exec();
+    }
+    if (z->CadD != f)
+        return;
+    {
+        const cGardeModifie garde({f->hDrw});
+        for (int i = 0; i < 2; ++i)
+            if (calques[i]->hTab != nullptr)
+                calques[i]->SetVisible(visibles[i] ? 1 : 0);
+    }
+    f->Redessine();
 }

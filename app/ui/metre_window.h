@@ -76,8 +76,8 @@ private:
     void Calcule(HANDLE hModele);
 };
 
-// Opens the window modally on the rectified drawing of z after switching off its photo and frame layers
-// (they stay off), so that neither the photo nor the frame outline is measured.
+// Opens the window modally on the rectified drawing of z with its photo and frame layers switched off, so
+// that neither the photo nor the frame outline is measured; they are as they were again once it closes.
 void OuvreMetre(cZorv* z, QWidget* parent);
 
 // Tests look at the window opened by OuvreMetre through this hook in place of its modal run.

@@ -273,6 +273,9 @@ private:
     void BuildDessin();
     void BuildSauve();
     void ResetCalage();
+    // The page's controls for a mode: the placing button's picture, the controls the mode hides, the
+    // title of the distances panel.
+    void MontreMode(int mode);
     void Info(const QString& message);
     // The window the orthophoto page's dialogs open over: the main window that shows the page.
     QWidget* FenetreOrtho();

@@ -196,13 +196,28 @@ void TFZorvTools::ResetCalage() {
         cbMode->addItem(QString::fromUtf16(m.texte), m.mode);
     cbMode->setCurrentIndex(0);
     initialising_ = was;
+    // The page shows the layout of the mode it names, whatever mode was shown before.
+    MontreMode(cbMode->currentData().toInt());
     // Resetting the distance runs its change handler only when the text changes.
     edDist->SetValue(0.0);
     for (TFloatEdit* e : edMes)
         e->setText(QStringLiteral("0.000"));
+    // No distance is entered any more: every button says so, whatever the document still holds until
+    // it starts afresh too.
+    for (QToolButton* b : bMes)
+        CouleurTexte(b, QColor(255, 0, 0));
 }
 
 void TFZorvTools::cbModeChange() {
+    const int mode = cbMode->currentData().toInt();
+    MontreMode(mode);
+    if (Zorv && Zorv->CadS && !Zorv->CadS->FileImage.isEmpty()) {
+        palette_zorv::ActiveMode(Zorv, mode);
+        palette_zorv::ClickMode(Zorv);
+    }
+}
+
+void TFZorvTools::MontreMode(int mode) {
     // The label of the measured distance goes and comes with its edit.
     QWidget* labDistMes = PageCalage->findChild<QLabel*>(QStringLiteral("LabDistMesuree"));
     auto montre = [](std::initializer_list<QWidget*> widgets, bool visible) {
@@ -212,17 +227,12 @@ void TFZorvTools::cbModeChange() {
     };
     montre({bModeDist, bModeAxe, edDist, labDistMes, bMode, panDistances}, true);
     LabDist->setText(QStringLiteral("AFFINER"));
-    const int mode = cbMode->currentData().toInt();
     bMode->setProperty("Image", ImageMode(mode));
     if (mode == kModeQuatrePoints) {
         montre({bModeDist, bModeAxe, edDist, labDistMes, panDistances}, false);
     } else if (mode == kModeDistancesMultiples) {
         montre({bModeDist, bModeAxe, edDist, labDistMes, bMode}, false);
         LabDist->setText(QStringLiteral("DISTANCES"));
-    }
-    if (Zorv && Zorv->CadS && !Zorv->CadS->FileImage.isEmpty()) {
-        palette_zorv::ActiveMode(Zorv, mode);
-        palette_zorv::ClickMode(Zorv);
     }
 }
 

@@ -209,6 +209,8 @@ void MontreVariables(cZorv& z) {
             const QSignalBlocker quiet(t->edMes[i]);
             t->edMes[i]->SetValue(z.DistR[i]);
         }
+    // The distance buttons say which of the distances read are entered.
+    t->CouleursBoutons();
 }
 
 void Redessine(TFrame1* f) {
@@ -278,6 +280,9 @@ void cZorv::SauvePlanS(const QString& Fic) {
         Info(RefusVariables());
         return;
     }
+    // The drawing keeps the elements as they stand: opened again, it is calculated from them.
+    if (const QString refus = CalageRefuse(); !refus.isEmpty())
+        Info(MessageCalageRefuse(refus, false));
     const int embed = OuiNon(QStringLiteral("On enregistre l'image dans le dessin ?")) == 1 ? 1 : 0;
     if (CadS->Image.hTab != nullptr)
         vzPropPutBool(CadS->Image.hTab, VZ_PROP_IMAGE_EMBED, embed);
@@ -475,14 +480,20 @@ void cZorv::LoadPlanS(const QString& Fic) {
         FZorvTools->ChargeTVDessin();
     }
     Dcc = -Coef * Coef;
-    // The typed points of the four-point mode are the record's: they are the user's real coordinates.
-    Calcul();
-    MAJOk = 1;
-    RecalculTout();
-    if (FZorvTools != nullptr) {
-        MontreVariables(*this);
-        FZorvTools->Active(5);
-        FZorvTools->TVUpdate(FrameD->Cad.get(), nullptr);
+    {
+        // A calibration refused by the elements read is said once, when the drawing is open, naming the
+        // element to put right.
+        ++EchecsTus;
+        // The typed points of the four-point mode are the record's: they are the user's real coordinates.
+        Calcul();
+        MAJOk = 1;
+        RecalculTout();
+        if (FZorvTools != nullptr) {
+            MontreVariables(*this);
+            FZorvTools->Active(5);
+            FZorvTools->TVUpdate(FrameD->Cad.get(), nullptr);
+        }
+        --EchecsTus;
     }
     MAJOk = 1;
     vzEventsEnable(1);
@@ -495,6 +506,8 @@ void cZorv::LoadPlanS(const QString& Fic) {
     Redessine(FrameS);
     if (FrameS->Image.hTab == nullptr)
         Info(QStringLiteral("Aucune image source chargée !"));
+    if (!CalculOk && !DernierEchec.isEmpty() && !EstRappel(DernierEchec))
+        Info(MessageCalageRefuse(DernierEchec, true));
 }
 
 void cZorv::LoadPlanD(const QString& Fic) {

@@ -3,9 +3,11 @@
 // calculation gives for where the elements stand, and a drawing saved then opens with the scale and the
 // quantities shown when it was saved. A calculation refused says why in a box and keeps the results in
 // place. The view's menu over the calibration elements offers only what keeps them
-// whole, and the keys that would erase them are refused.
+// whole, and the keys that would erase them are refused. A drawing saved with its calibration refused says
+// so at the save and at its opening, naming the element to put right, and shows no scale meanwhile.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -367,6 +369,113 @@ TEST_F(CalibrationEditsTest, TheMenuOverTheCalibrationOffersWhatKeepsItWhole) {
     vzBlockSelectEnt(d->Model(), nullptr, 0);
     EXPECT_FALSE(d->MenuCalage(10, 10));
     EXPECT_TRUE(engineBoxes->texts.isEmpty()) << engineBoxes->texts.join(u'|').toStdString();
+}
+
+// A source drawing saved while its calibration is refused keeps the elements as they stand: the save says
+// so, naming the element to put right; opened again, one box says it opens without its rectified view and
+// names that element, no scale is shown that no calculation stands for, the calibration page stays open,
+// and putting the element right brings the results back. For the refusals told by the automatic
+// calculation, by the scale alone, and by the elements themselves when nothing was calculated.
+TEST_F(CalibrationEditsTest, ADrawingSavedWithARefusedCalibrationSaysWhatToPutRight) {
+    struct Cas {
+        const char* what;
+        bool autoCalcul;
+        int key;     // the element spoilt
+        int vertex;  // its vertex dragged
+        QString raison;
+        QString element;
+    };
+    const Cas cases[] = {
+        {"measured line of no length, automatic calculation", true, kKeyDist1, 1, cZorv::MessageEchelle(),
+         QStringLiteral("la ligne de distance mesurée")},
+        {"measured line of no length, no automatic calculation", false, kKeyDist1, 1, cZorv::MessageEchelle(),
+         QStringLiteral("la ligne de distance mesurée")},
+        {"crossed quadrilateral, no automatic calculation", false, kKeyCadre, 0, cZorv::MessageCadreCroise(),
+         QStringLiteral("le cadre de calage")},
+    };
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        if (!c.autoCalcul) {
+            FZorvTools->ckAutoDraw->click();
+            ASSERT_EQ(Zorv->AutoDraw, 0);
+        }
+        const QString echelle = FormatNombre(QStringLiteral("0.000000"), Zorv->Echelle);
+        ASSERT_TRUE(Zorv->FrameS->stPanel[1]->text().contains(echelle));
+        cPline pl(vzBlockGetEntByKey(Zorv->FrameS->Model(), c.key));
+        ASSERT_NE(pl.hEnt, nullptr);
+        const Pt from{pl.GetX(c.vertex), pl.GetY(c.vertex)};
+        vzBlockSelectEnt(Zorv->FrameS->Model(), pl.hEnt, 1);
+        if (c.key == kKeyDist1) {
+            DragVertex(pl, c.vertex, {pl.GetX(0), pl.GetY(0)});
+        } else {
+            const Pt c3{pl.GetX(3), pl.GetY(3)};
+            DragVertex(pl, c.vertex, {c3.x + 200, c3.y + 250});
+        }
+        ASSERT_NE(pl.GetX(c.vertex), from.x);
+
+        messages.clear();
+        const QString file = dir.filePath(QStringLiteral("refus_S.VZD"));
+        QFile::remove(file);
+        saveAnswers = {file};
+        answers = {false};
+        form->aSauveSource->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(QFile::exists(file));
+        // Said before the file is chosen: the reason, the element, and how the drawing will open.
+        ASSERT_FALSE(messages.empty());
+        const QString avertissement = messages.front();
+        EXPECT_TRUE(avertissement.contains(c.raison.trimmed())) << avertissement.toStdString();
+        EXPECT_TRUE(avertissement.contains(c.element)) << avertissement.toStdString();
+        EXPECT_TRUE(avertissement.contains(QStringLiteral("sans son image redressée"))) << avertissement.toStdString();
+
+        messages.clear();
+        photoAnswer = file;
+        answers = {false, false};
+        form->aOuvrirDessin->trigger();
+        QApplication::processEvents();
+        form->FormPaint();
+        cadlink_fixture::SaveScreenshot(*form, QStringLiteral("calibration_refused_opened"));
+        ASSERT_EQ(Zorv->FrameS->FileImage, dir.filePath(QStringLiteral("facade.png")));
+        EXPECT_FALSE(Zorv->CalculOk);
+        // One box for the refusal, naming the element.
+        int refus = 0;
+        for (const QString& m : messages)
+            if (m.contains(c.raison.trimmed())) {
+                ++refus;
+                EXPECT_TRUE(m.contains(c.element)) << m.toStdString();
+                EXPECT_TRUE(m.contains(QStringLiteral("sans son image redressée"))) << m.toStdString();
+            }
+        EXPECT_EQ(refus, 1) << Lignes(messages);
+        // No scale that no calculation stands for: not in the status line, the results or the information.
+        for (const QString& shown : {Zorv->FrameS->stPanel[1]->text(), FZorvTools->Memo2->toPlainText(),
+                                     FZorvTools->Memo1->toPlainText()}) {
+            EXPECT_FALSE(shown.contains(echelle)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(FormatNombre(QStringLiteral("0.00000"), Zorv->Echelle))) << shown.toStdString();
+        }
+        EXPECT_TRUE(Zorv->FrameS->stPanel[1]->text().contains(QStringLiteral("Echelle : -")))
+            << Zorv->FrameS->stPanel[1]->text().toStdString();
+        EXPECT_TRUE(FZorvTools->Memo1->toPlainText().contains(QStringLiteral("Echelle : -")));
+        // The calibration page, where the element is put right, stays open; the rest waits for a result.
+        EXPECT_TRUE(form->bCalage->isEnabled());
+        EXPECT_FALSE(form->bMetre->isEnabled());
+
+        // The element put right: a result again, with its scale shown.
+        messages.clear();
+        cPline lu(vzBlockGetEntByKey(Zorv->FrameS->Model(), c.key));
+        ASSERT_NE(lu.hEnt, nullptr);
+        vzBlockSelectEnt(Zorv->FrameS->Model(), lu.hEnt, 1);
+        DragVertex(lu, c.vertex, from);
+        FZorvTools->bCalcul->click();
+        QApplication::processEvents();
+        form->FormPaint();
+        EXPECT_TRUE(messages.empty()) << Lignes(messages);
+        EXPECT_TRUE(Zorv->CalculOk);
+        EXPECT_TRUE(Zorv->FrameS->stPanel[1]->text().contains(FormatNombre(QStringLiteral("0.000000"), Zorv->Echelle)));
+        EXPECT_TRUE(form->bMetre->isEnabled());
+        form.reset();
+        form = main_window_for_test::Open(1300, 820);
+    }
 }
 
 }  // namespace calibration_edits_test

@@ -320,6 +320,15 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     EXPECT_EQ(LisPendant(QStringLiteral("sans navigateur"),
                          [] { ShowStandardMessageBox(MessageKind::Information, MessageSansNavigateur(FichierAide())); }),
               1);
+    // A calibration refused, said at the source save and at the opening of the drawing.
+    ASSERT_NE(Zorv, nullptr);
+    for (bool ouverture : {false, true})
+        EXPECT_EQ(LisPendant(ouverture ? QStringLiteral("calage refuse ouverture") : QStringLiteral("calage refuse"),
+                             [ouverture] {
+                                 ShowStandardMessageBox(MessageKind::Information,
+                                                        Zorv->MessageCalageRefuse(cZorv::MessageEchelle(), ouverture));
+                             }),
+                  1);
     EXPECT_EQ(LisPendant(QStringLiteral("confirmation"),
                          [] { ShowStandardMessageBox(MessageKind::Confirmation, QStringLiteral("Essai ?")); }),
               1);

@@ -628,14 +628,20 @@ TEST_F(MetreWindowTest, OpensOnTheRectifiedDrawingWithoutPhotoAndFrame) {
     EXPECT_EQ(avantLayers, QStringList{QStringLiteral("Murs")});
 
     QStringList layers;
-    MetreShowHandler() = [&layers](TFMetre& w) {
+    bool cadreOuvert = true, imageOuverte = true;
+    MetreShowHandler() = [&](TFMetre& w) {
         for (const auto& r : w.Metre->LMetre)
             layers << r->GetNomLayer();
+        cadreOuvert = vzPropGetBool(D.LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE);
+        imageOuverte = vzPropGetBool(D.LayerImage.hTab, VZ_PROP_LAYER_VISIBLE);
     };
     OuvreMetre(&zorv, nullptr);
     EXPECT_EQ(layers, QStringList{QStringLiteral("Murs")});
-    EXPECT_FALSE(vzPropGetBool(D.LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
-    EXPECT_FALSE(vzPropGetBool(D.LayerImage.hTab, VZ_PROP_LAYER_VISIBLE));
+    // Off while the list is shown, back on once it is closed.
+    EXPECT_FALSE(cadreOuvert);
+    EXPECT_FALSE(imageOuverte);
+    EXPECT_TRUE(vzPropGetBool(D.LayerCadre.hTab, VZ_PROP_LAYER_VISIBLE));
+    EXPECT_TRUE(vzPropGetBool(D.LayerImage.hTab, VZ_PROP_LAYER_VISIBLE));
     zorv.CadD = nullptr;
     OuvreMetre(&zorv, nullptr);  // no rectified drawing: nothing
     OuvreMetre(nullptr, nullptr);

@@ -482,6 +482,7 @@ TEST_F(ZorvResults, InformationSummaryFollowsThePhotoLines) {
     zorv.ModeAxe = 0;
     zorv.Dist = 12.3456;
     zorv.Echelle = 0.0123456789;
+    zorv.CalculOk = true;  // the scale of a calculation in force
     QStringList sl = {QStringLiteral("previous")};
     vue.memoImage = {QStringLiteral("Fichier  : photo.jpg"), QStringLiteral("Largeur  : 4000")};
     zorv.InfoComplete(sl);
@@ -511,6 +512,16 @@ TEST_F(ZorvResults, InformationSummaryFollowsThePhotoLines) {
                               QString(),
                               QStringLiteral("Echelle : 0.01235 U/Pixel")};
     EXPECT_EQ(sl, bare);
+
+    // The calibration elements of a photo and no calculation in force (a drawing opened with its
+    // calibration refused): no scale is shown; without a photo, the default scale is.
+    zorv.CalculOk = false;
+    zorv.InfoComplete(sl);
+    EXPECT_EQ(sl.last(), QStringLiteral("Echelle : -"));
+    zorv.CadS = nullptr;
+    zorv.InfoComplete(sl);
+    EXPECT_EQ(sl.last(), QStringLiteral("Echelle : 0.01235 U/Pixel"));
+    zorv.CadS = &source;
 }
 
 }  // namespace zorv_results_test
