@@ -47,8 +47,9 @@ export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" UBSAN_OPTIONS=print_stac
 san_start=$SECONDS
 max_jobs=$(( $(nproc) + 2 ))
 # A job that has not ended after this many seconds is stopped and fails (a hang must not hold the run until
-# the integration's own limit): far above the longest job on two busy cores.
-job_deadline=${SANITIZED_JOB_DEADLINE:-1500}
+# the integration's own limit, which would cut the run off with nothing said): far above the longest job on
+# two busy cores.
+job_deadline=${SANITIZED_JOB_DEADLINE:-2700}
 names=()
 run_job() {  # name, command...: runs in the background, output to $work/name.log, status to $work/name.status
   local name=$1

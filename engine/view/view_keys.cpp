@@ -66,9 +66,10 @@ void VzWindow::HandleKey(uintptr_t key, intptr_t flags, bool shift, bool ctrl) {
 
     // The selection takes Space (one entity: reverse it) and, in keyboard-move mode, the move keys. While
     // a command runs the selection holds the command's own picks (the edges of a trim, the first entity of
-    // a fillet): Space then belongs to the command line, where it ends a choice as Enter does.
+    // a fillet), and once a word is typed Space ends it: Space then belongs to the command line, where it
+    // does what Enter does.
     if (VzDbBlock* block = LiveBlock(); block && block->selection.Count() > 0) {
-        if (block->selection.Count() == 1 && key == VK_SPACE && !CommandRunning()) {
+        if (block->selection.Count() == 1 && key == VK_SPACE && !CommandRunning() && typedText_.empty()) {
             const CQyObject* node = block->selection.Entities().GetFirst();
             VzDbEntity* entity = node ? static_cast<const VzEntPtr*>(node)->entity : nullptr;
             bool reversed = false;

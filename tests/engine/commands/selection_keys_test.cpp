@@ -130,3 +130,17 @@ TEST_F(SelectionKeysTest, CtrlASelectsEverythingAndTypesNothing) {
 }
 
 }  // namespace selection_keys_test
+
+TEST_F(SelectionKeysTest, SpaceAfterATypedWordRunsItInsteadOfReversing) {
+    Line(20, 20, 180, 20);
+    Line(20, 60, 180, 80);
+    ForgetSetUp();
+    Refocus();
+    Click(100, 20);
+    ASSERT_EQ(ms_->selection.Count(), 1u);
+    for (char16_t c : std::u16string_view(u"erase"))
+        TestKey(Wnd(), VkOf(c), c);
+    TestKey(Wnd(), VK_SPACE, u' ');
+    EXPECT_EQ(EntityCount(), 1u) << "Space ended the typed ERASE, which erased the one selected line";
+    EXPECT_TRUE(TypedLine().empty());
+}
