@@ -7,7 +7,8 @@
 
 // What an export could not put into the file, by kind, and the French text that tells the host: a
 // release 10 file has no record for some of what a drawing holds, and a drawing must never lose a part of
-// itself without its user being told.
+// itself without its user being told. Only the user's part counts: the elements the host protects from
+// erasing are its own.
 
 enum class DxfLeftOut : size_t {
     ConstructionLine,     // an unbounded line: the file's lines all end

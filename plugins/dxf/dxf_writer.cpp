@@ -680,6 +680,9 @@ private:
     void WriteEntity(void* e) {
         const int type = vz_.propGetInt(e, VZ_PROP_ENT_TYPE);
         const Way way = WayOf(type);
+        // The report tells what the user would miss: an element the host protects from erasing is the
+        // host's own (a frame or a guide it draws for its work), not the user's, and nothing of it counts.
+        const bool users = !Bool(e, VZ_PROP_ENT_NOERASE);
         switch (way) {
         case Way::Record:
             WriteRecord(e, type);
@@ -687,12 +690,15 @@ private:
         case Way::Skipped:
             return;
         case Way::LeftOut:
-            report_.Add(LeftOutKind(type));
+            if (users)
+                report_.Add(LeftOutKind(type));
             return;
         default:
             WriteDrawn(e, way);
             break;
         }
+        if (!users)
+            return;
         // The file's records draw no fill: a filled entity keeps its outline only.
         if (ShowsFill(e, type))
             report_.Add(DxfLeftOut::Fill);

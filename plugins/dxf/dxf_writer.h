@@ -16,7 +16,8 @@ class DxfOutput;
 // block of its lines, arrows and text, any other kind as its chains (one record, or an anonymous block when
 // it draws several). What the file cannot hold (construction lines, images, attribute definitions, the
 // attribute values block references carry, the fills the drawing shows, entities that draw nothing for
-// exporters) is counted in the report. Names and texts are written in Windows-1252.
+// exporters) is counted in the report, but for the elements the host protects from erasing: those are the
+// host's own, not the user's. Names and texts are written in Windows-1252.
 
 // Writes the drawing's groups into `out`; false when `drawing` is no drawing the engine knows (nothing is
 // written then). With a report, what was left out is counted into it.

@@ -856,10 +856,9 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
         ASSERT_EQ(messages.size(), 1u);
         if (c.written.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
             // A DXF file of the drawing: its first group opens a section. The message also says what the
-            // file could not hold: the photo, and the fill of the rectified drawing's frame.
-            const QString leftOut = c.type == kFrameRectified
-                                        ? QStringLiteral("1 image, 1 remplissage (seul son contour est écrit).")
-                                        : QStringLiteral("1 image.");
+            // file could not hold of the user's: the photo (the fill of the rectified drawing's orthophoto
+            // frame is the program's own).
+            const QString leftOut = QStringLiteral("1 image.");
             EXPECT_EQ(messages[0], QStringLiteral("Fichier ") + c.written + QStringLiteral(" sauvegardé\n") +
                                        QStringLiteral("Non écrit dans le fichier DXF : ") + leftOut);
             EXPECT_TRUE(ReadAll(c.written).startsWith("  0\r\nSECTION\r\n")) << ReadAll(c.written).left(40).toStdString();
@@ -888,7 +887,8 @@ TEST_F(ZorvFilesTest, ExportWritesThroughItsPlugInAndSaysSoForAFormatWithoutOne)
 }
 
 // The export's message counts the fills a user would miss as the user drew them: two surfaces are two fills
-// in each drawing (the rectified one also has its frame's), whatever lines of object types lie beside them.
+// in each drawing, whatever lines of object types lie beside them; the rectified drawing's own filled
+// orthophoto frame is the program's, not the user's, and the photo counts in both.
 TEST_F(ZorvFilesTest, TheExportMessageCountsTheSurfacesDrawn) {
     Prepare();
     const HANDLE source = Z().FrameS->hDrw;
@@ -915,7 +915,7 @@ TEST_F(ZorvFilesTest, TheExportMessageCountsTheSurfacesDrawn) {
     QApplication::processEvents();
     saveFilter = 1;
     for (const auto& [type, leftOut] : {std::pair{kFrameSource, QStringLiteral("1 image, 2 remplissages")},
-                                        std::pair{kFrameRectified, QStringLiteral("1 image, 3 remplissages")}}) {
+                                        std::pair{kFrameRectified, QStringLiteral("1 image, 2 remplissages")}}) {
         saveAnswer = dir.filePath(type == kFrameSource ? QStringLiteral("S.dxf") : QStringLiteral("R.dxf"));
         messages.clear();
         Z().Export(type, QString());

@@ -484,4 +484,37 @@ TEST_F(DxfPluginTest, TheReportCountsTheFillsShownAndTheValuesCarried) {
                         u"2 remplissages (seuls leurs contours sont écrits).");
 }
 
+// What the host protects from erasing is its own (a frame or a guide it draws for its work), not the user's:
+// the report leaves it out, whatever the file could not hold of it, while the file still holds what it can
+// of it. The same elements unprotected count again.
+TEST_F(DxfPluginTest, TheReportLeavesOutWhatTheHostProtects) {
+    auto report = [&](size_t records) {
+        const std::vector<Row> rows = SaveAndRead();
+        EXPECT_EQ(RowsOf(rows, "ENT", "*MODEL").size(), records);
+        char16_t value[256] = {};
+        plugin.Entry<int (*)(const char16_t*, char16_t*)>("VzPlug_GetOption")(u"EXP_REPORT", value);
+        return std::u16string(value);
+    };
+    // The user's surface.
+    vzPlineAddVer(nullptr, reinterpret_cast<HANDLE>(1), 0.0, 0.0);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}})
+        vzPlineAddVer2(nullptr, nullptr, x, y, 0, 0, 0);
+    HANDLE surface = vzBlockAddPolyline(model, 0, 1, 0);
+    ASSERT_NE(surface, nullptr);
+    vzPropPutBool(surface, VZ_PROP_ENT_FILLED, 1);
+    // The host's filled frame, filled circle and construction line.
+    const HANDLE own[] = {vzBlockAddRect(model, 0, 0, 40, 30, 0, 1), vzBlockAddCircle(model, 5, 5, 1, 1),
+                          vzBlockAddXline(model, 0, 0, 1, 0)};
+    for (HANDLE e : own) {
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 1), 1);
+    }
+    // The surface, the frame and the circle are written; the construction line cannot be.
+    EXPECT_EQ(report(3), u"Non écrit dans le fichier DXF : 1 remplissage (seul son contour est écrit).");
+    for (HANDLE e : own)
+        ASSERT_EQ(vzPropPutBool(e, VZ_PROP_ENT_NOERASE, 0), 1);
+    EXPECT_EQ(report(3), u"Non écrit dans le fichier DXF : 1 ligne de construction, 3 remplissages (seuls leurs "
+                         u"contours sont écrits).");
+}
+
 }  // namespace dxf_plugin_test
