@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -869,6 +870,12 @@ TEST_F(PaletteSaveTest, AFailedSaveSaysWhyAndOffersTheDialogAgainWithThePictureK
                                               "s'enregistre en .jpg, .bmp ou .tif.") +
                                garde);
     EXPECT_EQ(messages[2], QStringLiteral("L'orthophoto de 16 x 12 pixels est enregistrée dans le fichier\n") + good);
+    {
+        // The box as the page shows it.
+        QMessageBox box(QMessageBox::Information, QString(), messages[0], QMessageBox::Ok);
+        box.show();
+        SaveShot(box.grab().toImage(), "ortho_save_failed");
+    }
     EXPECT_EQ(TailleAnnoncee(good), QSize(16, 12));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("o.bmp")});
     // The dialog cancelled after a failure: nothing is written and the page says nothing more.
