@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace regular_files_detail {
 
@@ -29,8 +31,8 @@ QByteArray DossierDe(const QByteArray& path) {
 // The path the data of cible is written under: cible itself, or for a link the file at the end of its
 // chain, which need not exist yet. False when that place holds anything but a regular file, or the links
 // go round in a loop.
-bool CheminEcriture(const QString& cible, QByteArray& chemin) {
-    chemin = QFile::encodeName(cible);
+bool CheminEcritureOctets(const QByteArray& cible, QByteArray& chemin) {
+    chemin = cible;
     if (chemin.isEmpty() || chemin.contains('\0'))
         return false;
     for (int liens = 0;; ++liens) {
@@ -57,7 +59,83 @@ bool CheminEcriture(const QString& cible, QByteArray& chemin) {
     }
 }
 
+bool CheminEcriture(const QString& cible, QByteArray& chemin) {
+    return CheminEcritureOctets(QFile::encodeName(cible), chemin);
+}
+
+// True when the user may write the existing file at chemin, as the system decides for a write in place (the
+// effective user and groups); a missing file tells nothing here.
+bool PeutEcrire(const QByteArray& chemin) {
+    struct stat st {};
+    if (::stat(chemin.constData(), &st) != 0)
+        return true;
+    return ::faccessat(AT_FDCWD, chemin.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+const QString kNonRegulier = QStringLiteral(
+    "Ce n'est pas un fichier ordinaire (un dossier, un tube ou un périphérique) : il n'est pas remplacé.");
+const QString kInterdit = QStringLiteral(
+    "Le fichier est en lecture seule ou appartient à un autre utilisateur : vous n'avez pas le droit de le "
+    "modifier.");
+
+// Bytes of the target's name kept in the temporary name, which stays within the system's 255 bytes.
+constexpr qsizetype kNomMax = 200;
+
+// The temporary name beside chemin: ".<name>.tmp-<8 hex digits>", the name cut, when long, at a character
+// boundary.
+QByteArray NomTemporaire(const QByteArray& chemin) {
+    const QByteArray dossier = DossierDe(chemin);
+    QByteArray nom = chemin.mid(dossier.size());
+    if (nom.size() > kNomMax) {
+        nom.truncate(kNomMax);
+        // Continuation bytes of UTF-8 and the lead byte of the character they belong to go.
+        while (!nom.isEmpty() && (uchar(nom.back()) & 0xC0) == 0x80)
+            nom.chop(1);
+        if (!nom.isEmpty() && uchar(nom.back()) >= 0xC0)
+            nom.chop(1);
+    }
+    return dossier + '.' + nom + ".tmp-" +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+}
+
 }  // namespace regular_files_detail
+
+QString RaisonSysteme(int erreur) {
+    switch (erreur) {
+    case ENOSPC:
+        return QStringLiteral("Le disque est plein.");
+    case EFBIG:
+        return QStringLiteral("Le fichier dépasse la taille permise : il n'y a pas la place de l'écrire.");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("Votre quota d'espace disque est atteint.");
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Vous n'avez pas le droit d'écrire à cet endroit.");
+    case EROFS:
+        return QStringLiteral("Le disque est en lecture seule.");
+    case ENOENT:
+        return QStringLiteral("Le dossier n'existe pas.");
+    case ENOTDIR:
+        return QStringLiteral("Un élément du chemin n'est pas un dossier.");
+    case EISDIR:
+        return QStringLiteral("Ce nom est celui d'un dossier.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Le nom du fichier est trop long.");
+    case ELOOP:
+        return QStringLiteral("Les liens du chemin forment une boucle.");
+    case EIO:
+        return QStringLiteral("Erreur de lecture ou d'écriture du disque.");
+    case ENOMEM:
+        return QStringLiteral("La mémoire manque.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Trop de fichiers sont ouverts.");
+    default:
+        return QStringLiteral("Erreur du système (code %1).").arg(erreur);
+    }
+}
 
 bool OuvreFichierRegulier(QFile& file, const QString& fichier) {
     const QByteArray chemin = QFile::encodeName(fichier);
@@ -125,68 +203,224 @@ bool CibleNonReguliere(const QString& fichier) {
     return !regular_files_detail::CheminEcriture(fichier, chemin);
 }
 
-FichierSur::FichierSur(const QString& cible) : QSaveFile(cible), cible_(cible) {}
+FichierSur::FichierSur(const QString& cible) : cible_(cible) {}
+
+FichierSur::~FichierSur() { Jette(); }
+
+QString FichierSur::fileName() const { return QFile::decodeName(chemin_); }
+
+void FichierSur::Echec(const QString& raison) {
+    if (!echec_)
+        raison_ = raison;
+    echec_ = true;
+}
+
+void FichierSur::Jette() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty())
+        ::unlink(temp_.constData());
+    temp_.clear();
+}
 
 bool FichierSur::open(OpenMode mode) {
-    refuse_ = false;
-    QByteArray chemin;
-    if (!regular_files_detail::CheminEcriture(cible_, chemin)) {
-        refuse_ = true;
-        setErrorString(QStringLiteral("%1 n'est pas un fichier ordinaire").arg(cible_));
+    using namespace regular_files_detail;
+    Jette();
+    if (isOpen())
+        QIODevice::close();
+    refuse_ = echec_ = false;
+    raison_.clear();
+    taille_ = 0;
+    if ((mode & ReadWrite) != WriteOnly || (mode & Append)) {
+        raison_ = QStringLiteral("Le fichier ne peut être qu'écrit en entier.");
         return false;
     }
-    setFileName(QFile::decodeName(chemin));
-    return QSaveFile::open(mode);
+    if (!CheminEcriture(cible_, chemin_)) {
+        refuse_ = true;
+        raison_ = kNonRegulier;
+        return false;
+    }
+    if (!PeutEcrire(chemin_)) {
+        refuse_ = true;
+        raison_ = kInterdit;
+        return false;
+    }
+    for (int essai = 0; essai < 64 && fd_ < 0; ++essai) {
+        const QByteArray nom = NomTemporaire(chemin_);
+        // 0666: the process's umask gives a new file its usual permissions.
+        fd_ = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            temp_ = nom;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        raison_ = RaisonSysteme(errno);
+        return false;
+    }
+    // A file written over an existing one keeps that file's permissions.
+    struct stat st {};
+    if (::stat(chemin_.constData(), &st) == 0)
+        ::fchmod(fd_, st.st_mode & 07777);
+    // Every write goes to the file at once: nothing is held back to fail unseen later.
+    return QIODevice::open(mode | Unbuffered);
+}
+
+bool FichierSur::seek(qint64 pos) {
+    if (pos < 0 || !QIODevice::seek(pos)) {
+        Echec(QStringLiteral("Position impossible dans le fichier."));
+        return false;
+    }
+    return true;
+}
+
+qint64 FichierSur::readData(char*, qint64) { return -1; }
+
+qint64 FichierSur::writeData(const char* data, qint64 size) {
+    if (echec_ || fd_ < 0)
+        return -1;
+    const qint64 debut = pos();
+    qint64 fait = 0;
+    while (fait < size) {
+        const ssize_t n = ::pwrite(fd_, data + fait, size_t(size - fait), off_t(debut + fait));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Echec(RaisonSysteme(n < 0 ? errno : ENOSPC));
+            return -1;
+        }
+        fait += n;
+    }
+    taille_ = std::max(taille_, debut + size);
+    return size;
+}
+
+void FichierSur::cancelWriting() { Echec(QStringLiteral("L'écriture a été abandonnée.")); }
+
+void FichierSur::close() {
+    Jette();
+    if (isOpen())
+        QIODevice::close();
 }
 
 bool FichierSur::commit() {
-    // What took the target's place since the opening is not replaced either.
-    if (isOpen() && CibleNonReguliere(fileName())) {
-        refuse_ = true;
-        cancelWriting();
-    }
-    return QSaveFile::commit();
-}
-
-bool RemplaceFichier(const QString& fait, const QString& cible) {
-    QByteArray chemin;
-    if (!regular_files_detail::CheminEcriture(cible, chemin))
+    using namespace regular_files_detail;
+    if (!isOpen() || fd_ < 0) {
+        if (raison_.isEmpty())
+            raison_ = QStringLiteral("Le fichier n'est pas ouvert.");
         return false;
-    const QByteArray source = QFile::encodeName(fait);
-    struct stat st {};
-    if (::stat(chemin.constData(), &st) == 0)
-        ::chmod(source.constData(), st.st_mode & 07777);
-    return ::rename(source.constData(), chemin.constData()) == 0;
+    }
+    // On the disk and closed without a fault before it takes the target's place.
+    if (!echec_ && ::fsync(fd_) != 0)
+        Echec(RaisonSysteme(errno));
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0)
+        Echec(RaisonSysteme(errno));
+    // What took the target's place since the opening is not replaced either.
+    QByteArray fin;
+    if (!echec_ && !CheminEcritureOctets(chemin_, fin)) {
+        refuse_ = true;
+        Echec(kNonRegulier);
+    }
+    if (!echec_ && !PeutEcrire(chemin_)) {
+        refuse_ = true;
+        Echec(kInterdit);
+    }
+    if (!echec_ && ::rename(temp_.constData(), chemin_.constData()) != 0)
+        Echec(RaisonSysteme(errno));
+    if (!echec_)
+        temp_.clear();
+    Jette();
+    QIODevice::close();
+    return !echec_;
 }
 
-bool EcritFichierSur(const QString& fichier, const QByteArray& octets) {
+bool RemplaceFichier(const QString& fait, const QString& cible, QString* raison) {
+    using namespace regular_files_detail;
+    QByteArray chemin;
+    QString pourquoi;
+    const QByteArray source = QFile::encodeName(fait);
+    if (!CheminEcriture(cible, chemin)) {
+        pourquoi = kNonRegulier;
+    } else if (!PeutEcrire(chemin)) {
+        pourquoi = kInterdit;
+    } else {
+        struct stat st {};
+        if (::stat(chemin.constData(), &st) == 0)
+            ::chmod(source.constData(), st.st_mode & 07777);
+        if (::rename(source.constData(), chemin.constData()) == 0)
+            return true;
+        pourquoi = RaisonSysteme(errno);
+    }
+    if (raison)
+        *raison = pourquoi;
+    return false;
+}
+
+namespace regular_files_detail {
+
+// The end of a write: true when the file is now in place; else the file is dropped and raison (when
+// given) gets why: the file's own reason, or sinon when the file met no fault (its writer stopped).
+bool Termine(FichierSur& file, bool ecrit, QString* raison, const QString& sinon = QString()) {
+    const bool ok = ecrit && file.commit();
+    if (!ok) {
+        const QString pourquoi = file.Raison().isEmpty() ? sinon : file.Raison();
+        file.close();
+        if (raison)
+            *raison = pourquoi;
+    }
+    return ok;
+}
+
+}  // namespace regular_files_detail
+
+bool EcritFichierSur(const QString& fichier, const QByteArray& octets, QString* raison) {
     FichierSur file(fichier);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A failed write drops the temporary file when file goes.
-    return file.write(octets) == octets.size() && file.commit();
+        return regular_files_detail::Termine(file, false, raison);
+    return regular_files_detail::Termine(file, file.write(octets) == octets.size(), raison);
 }
 
-bool EcritImageFichier(const QString& fichier, const QImage& image, const char* format, int quality) {
+bool EcritImageFichier(const QString& fichier, const QImage& image, const char* format, int quality,
+                       QString* raison) {
     FichierSur file(fichier);
-    if (image.isNull() || !file.open(QIODevice::WriteOnly))
+    if (image.isNull()) {
+        if (raison)
+            *raison = QStringLiteral("Il n'y a pas d'image à écrire.");
         return false;
+    }
+    if (!file.open(QIODevice::WriteOnly))
+        return regular_files_detail::Termine(file, false, raison);
     QImageWriter writer(&file, format);
     writer.setQuality(quality);
-    return writer.write(image) && file.commit();
+    const bool ecrit = writer.write(image);
+    return regular_files_detail::Termine(file, ecrit, raison,
+                                         QStringLiteral("L'image ne peut pas être écrite dans ce format."));
 }
 
-bool CopieFichierRegulier(const QString& source, const QString& cible) {
+bool CopieFichierRegulier(const QString& source, const QString& cible, QString* raison) {
     QFile in;
-    FichierSur out(cible);
-    if (!OuvreFichierRegulier(in, source) || !out.open(QIODevice::WriteOnly))
+    if (!OuvreFichierRegulier(in, source)) {
+        if (raison)
+            *raison = QStringLiteral("Le fichier à copier ne peut pas être lu.");
         return false;
+    }
+    FichierSur out(cible);
+    if (!out.open(QIODevice::WriteOnly))
+        return regular_files_detail::Termine(out, false, raison);
     for (;;) {
         const QByteArray morceau = in.read(regular_files_detail::kMorceau);
         if (morceau.isEmpty())
             break;
         if (out.write(morceau) != morceau.size())
-            return false;  // the temporary file goes with out
+            return regular_files_detail::Termine(out, false, raison);
     }
-    return in.error() == QFileDevice::NoError && out.commit();
+    if (in.error() != QFileDevice::NoError) {
+        out.close();
+        if (raison)
+            *raison = QStringLiteral("Le fichier à copier ne peut pas être lu.");
+        return false;
+    }
+    return regular_files_detail::Termine(out, true, raison);
 }

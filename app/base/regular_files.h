@@ -8,14 +8,17 @@
 // system reports is only a hint.
 //
 // Writing: a file is written whole into a temporary file beside its target and renamed over the target
-// when complete, so that a failed write leaves the former file as it was. A link is followed (it stays a
-// link and the file at the end of its chain gets the new contents); a target that is, or links to,
-// anything but a regular file (a pipe, a device, a folder) is refused and left as it is.
+// when complete, so that a failed write leaves the former file as it was. The write is complete only when
+// every write, the sync to the disk and the close succeeded. A link is followed (it stays a link and the
+// file at the end of its chain gets the new contents); a target that is, or links to, anything but a
+// regular file (a pipe, a device, a folder), or that the user may not write (read-only, another user's),
+// is refused and left as it is, as a write in place would be refused. A writer that fails says why in a
+// French sentence, for the message the user gets.
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
 
 // Opens fichier for reading into file (which takes the descriptor; file's own name is left empty). False
@@ -39,35 +42,74 @@ QImage LitImageFichier(const QString& fichier, const char* format = nullptr, boo
 // folder, a link that goes round in a loop. A missing file is no such thing.
 bool CibleNonReguliere(const QString& fichier);
 
-// A QSaveFile that replaces only a regular file. open() follows the target's links to the file at their
-// end and refuses, touching nothing, a target that is not a regular file; commit() checks the target again
-// before it renames the temporary file over it.
-class FichierSur : public QSaveFile {
+// Why a write failed, for the user: a French sentence for the system's error number (errno).
+QString RaisonSysteme(int erreur);
+
+// A file written whole beside its target and put in its place by commit(): a device that the writers
+// of the toolkit and of the image library write into (write, seek, pos, size). open() (write only) follows
+// the target's links to the file at their end and refuses, touching nothing, a target that is not a
+// regular file or that the user may not write; every write goes to the file at once, and the first that
+// fails makes the file fail from then on. commit() syncs the file to the disk, closes it, checks the
+// target again and renames the file over it; a file closed, cancelled or dropped without a commit is
+// removed, and the target stays as it was.
+class FichierSur : public QIODevice {
 public:
     explicit FichierSur(const QString& cible);
+    ~FichierSur() override;
+    FichierSur(const FichierSur&) = delete;
+    FichierSur& operator=(const FichierSur&) = delete;
 
     bool open(OpenMode mode) override;
+    // True when the file is now the target, whole.
     bool commit();
-    // The target was refused: it is not a regular file.
+    // The write is abandoned: commit() then fails and the target stays.
+    void cancelWriting();
+    // Closing without a commit drops the file.
+    void close() override;
+    // The target was refused: it is not a regular file or the user may not write it.
     bool Refuse() const { return refuse_; }
+    // Why the file was refused or its write failed (French, for the user); empty while nothing failed.
+    const QString& Raison() const { return raison_; }
+    // The path the data goes to (the file at the end of the target's links), once opened.
+    QString fileName() const;
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return taille_; }
+    bool seek(qint64 pos) override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    void Echec(const QString& raison);
+    void Jette();
+
     QString cible_;
+    QByteArray chemin_;  // the file replaced
+    QByteArray temp_;    // the file written
+    int fd_ = -1;
+    qint64 taille_ = 0;
     bool refuse_ = false;
+    bool echec_ = false;
+    QString raison_;
 };
 
 // Puts the complete file fait, written beside cible by another writer (the engine, say), in place of cible:
 // cible's links are followed as FichierSur follows them, and the file keeps the permissions of the one it
-// replaces. False, with cible as it was and fait left to the caller, when cible is not a regular file or
-// the rename fails.
-bool RemplaceFichier(const QString& fait, const QString& cible);
+// replaces. False, with cible as it was, fait left to the caller and the reason in raison (when given),
+// when cible is not a regular file, the user may not write it, or the rename fails.
+bool RemplaceFichier(const QString& fait, const QString& cible, QString* raison = nullptr);
 
-// Writes the bytes as the whole file; true when the file now holds exactly them.
-bool EcritFichierSur(const QString& fichier, const QByteArray& octets);
+// Writes the bytes as the whole file; true when the file now holds exactly them. On failure the former
+// file stays and raison (when given) says why.
+bool EcritFichierSur(const QString& fichier, const QByteArray& octets, QString* raison = nullptr);
 
-// Writes the picture in format (quality as QImage::save takes it); true when the file now holds it.
-bool EcritImageFichier(const QString& fichier, const QImage& image, const char* format, int quality = -1);
+// Writes the picture in format (quality as QImage::save takes it); true when the file now holds it. On
+// failure the former file stays and raison (when given) says why.
+bool EcritImageFichier(const QString& fichier, const QImage& image, const char* format, int quality = -1,
+                       QString* raison = nullptr);
 
-// Copies a regular file to cible, written as above; false when the source is no regular file or the copy
-// could not be written.
-bool CopieFichierRegulier(const QString& source, const QString& cible);
+// Copies a regular file to cible, written as above; false, with the reason in raison when given, when the
+// source is no regular file or the copy could not be written.
+bool CopieFichierRegulier(const QString& source, const QString& cible, QString* raison = nullptr);

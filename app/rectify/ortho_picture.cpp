@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +18,10 @@
 
 namespace {
 
-// A file the library writes through the program's callbacks: the temporary file of a safe save.
+// A file the library writes through the program's callbacks: the temporary file of a safe save. A write or
+// a seek that fails fails the file, whatever the library makes of the failure.
 struct LibraryWrite {
-    QSaveFile& file;
+    FichierSur& file;
     const std::function<void()>& pendant;
     QElapsedTimer clock;
     bool failed = false;
@@ -42,9 +42,13 @@ unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle
 }
 unsigned ReadProc(void*, unsigned, unsigned, fi_handle) { return 0; }
 int SeekProc(fi_handle handle, long offset, int origin) {
-    QSaveFile& file = static_cast<LibraryWrite*>(handle)->file;
+    auto* w = static_cast<LibraryWrite*>(handle);
+    FichierSur& file = w->file;
     const qint64 base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? file.pos() : file.size();
-    return base + offset >= 0 && file.seek(base + offset) ? 0 : -1;
+    if (!w->failed && base + offset >= 0 && file.seek(base + offset))
+        return 0;
+    w->failed = true;
+    return -1;
 }
 long TellProc(fi_handle handle) { return static_cast<long>(static_cast<LibraryWrite*>(handle)->file.pos()); }
 
@@ -175,18 +179,25 @@ OrthoPicture::Format OrthoPicture::FormatOf(const QString& fileName) {
     return Format::Unknown;
 }
 
-bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pendant) const {
-    const Format format = FormatOf(fileName);
-    if (IsNull() || format == Format::Unknown)
+bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pendant, QString* why) const {
+    auto fails = [why](const QString& reason) {
+        if (why != nullptr)
+            *why = reason;
         return false;
+    };
+    if (IsNull())
+        return fails(QStringLiteral("Il n'y a pas d'image à écrire."));
+    const Format format = FormatOf(fileName);
+    if (format == Format::Unknown)
+        return fails(UnknownExtensionReason(fileName));
     const char* toolkit = ToolkitFormat(format);
     if (bitmap_ == nullptr && toolkit == nullptr)
-        return false;
+        return fails(QStringLiteral("Le format TIF ne peut pas être écrit sans la bibliothèque d'images."));
     // Written beside the target and put in its place when whole; a target that is no regular file (a pipe,
-    // a device) is refused and left as it is.
+    // a device) or that the user may not write is refused and left as it is.
     FichierSur file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fails(file.Raison());
     bool written = false;
     if (bitmap_ != nullptr) {
         LibraryWrite write{file, pendant, {}, false};
@@ -202,9 +213,18 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pe
             writer.setQuality(85);
         written = writer.write(image_);
     }
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (written && file.commit())
+        return true;
+    const QString reason = file.Raison().isEmpty()
+                               ? QStringLiteral("La bibliothèque d'images n'a pas pu écrire ce format.")
+                               : file.Raison();
+    file.close();
+    return fails(reason);
+}
+
+QString OrthoPicture::UnknownExtensionReason(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix();
+    const QString formats = QStringLiteral("l'orthophoto s'enregistre en .jpg, .bmp ou .tif.");
+    return ext.isEmpty() ? QStringLiteral("Le nom n'a pas d'extension : ") + formats
+                         : QStringLiteral("L'extension « .%1 » ne convient pas : ").arg(ext) + formats;
 }

@@ -51,9 +51,13 @@ public:
     // the file that was there. JPEG, BMP and TIFF with the writers' own defaults, PNG with the quickest
     // compression (a large picture is written in seconds rather than in tens of seconds, for a file a few
     // percent larger). While it writes, `pendant` (when given) is called about every 50 ms, for the caller
-    // to keep its windows painted. False for an unknown extension, a format the writer lacks (TIFF without
-    // the library) or a failed write.
-    bool Save(const QString& fileName, const std::function<void()>& pendant = {}) const;
+    // to keep its windows painted. Every write, seek, sync and close is checked, whatever the writer of the
+    // format makes of a failure. False for an unknown extension, a format the writer lacks (TIFF without
+    // the library), a target refused (not a regular file, not the user's to write) or a failed write; why
+    // (when given) then gets the reason in French, for the user.
+    bool Save(const QString& fileName, const std::function<void()>& pendant = {}, QString* why = nullptr) const;
+    // The reason given for a name whose extension is none of the formats' (French).
+    static QString UnknownExtensionReason(const QString& fileName);
 
 private:
     void Release();

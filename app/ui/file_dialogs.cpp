@@ -166,3 +166,30 @@ SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request) {
         answer.filterIndex = chosen + 1;
     return answer;
 }
+
+QString AvecExtensionDuType(const QString& name, const QString& filter, int filterIndex) {
+    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    const QStringList parts = filter.split(u'|');
+    const qsizetype pair = filterIndex >= 1 && 2 * qsizetype(filterIndex) <= parts.size() ? filterIndex - 1 : 0;
+    const QString pattern = parts.value(2 * pair + 1).section(u';', 0, 0).trimmed();
+    // Only a plain "*.ext" gives an extension ("*.*" or "*" give none).
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3 || pattern.indexOf(u'*', 1) >= 0)
+        return name;
+    QString base = name;
+    while (base.endsWith(u'.'))
+        base.chop(1);
+    return base + pattern.mid(1).toLower();
+}
+
+int TypeDuNom(const QString& name, const QString& filter) {
+    const QString ext = QFileInfo(name).suffix();
+    if (ext.isEmpty())
+        return 1;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts[i].split(u';'))
+            if (pattern.trimmed().compare(QStringLiteral("*.") + ext, Qt::CaseInsensitive) == 0)
+                return int(i / 2) + 1;
+    return 1;
+}

@@ -78,3 +78,12 @@ SaveFileHandler SetSaveFileHandler(SaveFileHandler handler);
 // Asks for the name of a file to write: the installed handler's answer, or the standard dialog's.
 // An empty name when the user cancels or the program has no QApplication.
 SaveFileAnswer QrnSaveFile(QWidget* parent, const SaveFileRequest& request);
+
+// The name the user typed with the extension of the chosen type added when it has none: the first pattern
+// of the filter's type filterIndex (from 1; the first type when out of range), in lower case ("*.BMP"
+// gives "photo.bmp"; trailing dots go). A name with an extension, or an empty one, is returned as it is.
+QString AvecExtensionDuType(const QString& name, const QString& filter, int filterIndex);
+
+// The type of the filter (from 1) whose patterns take the name's extension, compared without case; 1 when
+// none does.
+int TypeDuNom(const QString& name, const QString& filter);

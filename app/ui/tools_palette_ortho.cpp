@@ -85,6 +85,10 @@ int Tronque(double v) {
 // the size of the picture that is saved.
 constexpr int64_t kPixelsApercu = 4'000'000;
 
+// The types the orthophoto is saved as; the first pattern of each, in lower case, is the extension given.
+const QString kFiltreOrtho =
+    QStringLiteral("Fichier Image JPEG|*.jpg;*.JPG|Fichier Bitmap|*.bmp;*.BMP|Fichier TIF|*.tif;*.TIF");
+
 const QString kTropGrand = QStringLiteral(
     "La taille de l'orthophoto est plus de 10 fois plus grande que l'image source\nAjustez le cadre et/ou la "
     "résolution");
@@ -153,14 +157,27 @@ void TFZorvTools::BuildOrtho() {
     // is hidden: its pages show in the main window) and waits for what the user gives it: the keys typed
     // and the clicks made before it could be seen are thrown away.
     // The program's own save dialog (French whatever the desktop), which asks before replacing a file.
+    // A name typed without an extension gets the one of the type chosen, in lower case (the dialog puts
+    // the first pattern of a newly chosen type in place of the name's extension: lower case too).
     DemandeFichier = [this](const QString& defaut) {
         SaveFileRequest request;
         request.title = QStringLiteral("Sauvegarde de l'OthoPhoto");
-        request.filter = QStringLiteral("Fichier Image JPEG|*.JPG;*.jpg|Fichier Bitmap|*.BMP;*.bmp|Fichier TIF|*.TIF;*.tif");
+        request.filter = kFiltreOrtho;
         request.fileName = defaut;
+        request.filterIndex = TypeDuNom(defaut, kFiltreOrtho);
         request.confirmOverwrite = true;
-        JetteSaisieEnAttente();
-        return QrnSaveFile(FenetreOrtho(), request).fileName;
+        for (;;) {
+            JetteSaisieEnAttente();
+            const SaveFileAnswer answer = QrnSaveFile(FenetreOrtho(), request);
+            const QString name = AvecExtensionDuType(answer.fileName, request.filter, answer.filterIndex);
+            // The dialog asked about the name it gave; a name that got its extension here is asked about now.
+            if (name == answer.fileName || !QFileInfo::exists(name) || !Question ||
+                Question(QStringLiteral("Le fichier ") + QDir::fromNativeSeparators(name) +
+                         QStringLiteral(" existe déjà. Voulez-vous le remplacer ?")))
+                return name;
+            request.fileName = name;
+            request.filterIndex = answer.filterIndex;
+        }
     };
     // The preview is a scaled copy; its view and its caption give the orthophoto's own size (the picture's
     // own for a picture larger than the page's orthophoto).
@@ -402,18 +419,25 @@ QString TFZorvTools::OrthoImage(const QString& fileName) {
     if (auto* frame = dynamic_cast<TFrame1*>(Zorv->CadD); frame && frame->Win())
         vzWndRedraw(frame->Win());
     // ".JPG", ".BMP" and ".TIF" (the extension compared in upper case); any other is not saved. The windows
-    // stay painted while a large picture is written.
-    const QString ext = QFileInfo(fileName).suffix().toUpper();
-    const bool known = ext == QStringLiteral("JPG") || ext == QStringLiteral("BMP") || ext == QStringLiteral("TIF");
-    const bool saved =
-        known && out.Save(fileName, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    if (!saved) {
-        Info(QStringLiteral("Sauvegerde de l'orthophoto ") + fileName + QStringLiteral(" Impossible!"));
-        return QString();
+    // stay painted while a large picture is written. A save that fails says why and offers the save dialog
+    // again: the picture computed is kept for the name chosen then.
+    QString fichier = fileName;
+    for (;;) {
+        const QString ext = QFileInfo(fichier).suffix().toUpper();
+        const bool known = ext == QStringLiteral("JPG") || ext == QStringLiteral("BMP") || ext == QStringLiteral("TIF");
+        QString why = OrthoPicture::UnknownExtensionReason(fichier);
+        if (known && out.Save(fichier, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, &why))
+            break;
+        Info(QStringLiteral("Sauvegarde de l'orthophoto ") + QDir::fromNativeSeparators(fichier) +
+             QStringLiteral(" impossible :\n") + why +
+             QStringLiteral("\nL'orthophoto calculée est gardée : choisissez un autre fichier."));
+        fichier = DemandeFichier ? DemandeFichier(fichier) : QString();
+        if (fichier.isEmpty())
+            return QString();
     }
     StopProcess = 0;
     Info(QStringLiteral("L'orthophoto de ") + QString::number(out.Width()) + QStringLiteral(" x ") +
          QString::number(out.Height()) + QStringLiteral(" pixels est enregistrée dans le fichier\n") +
-         QDir::fromNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
-    return fileName;
+         QDir::fromNativeSeparators(QFileInfo(fichier).absoluteFilePath()));
+    return fichier;
 }

@@ -74,6 +74,12 @@ bool ResolveWriteTarget(const std::string& target, std::string& resolved) {
     }
 }
 
+// True unless a file exists at `path` that the process may not write, as the system decides for its
+// effective user and groups.
+bool MayReplace(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 // Longest extension a temporary name repeats.
 constexpr size_t kMaxExtensionInTemp = 16;
 
@@ -145,6 +151,12 @@ bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtensio
     std::string resolved;
     if (!ResolveWriteTarget(targetPath, resolved))
         return false;
+    // A file the user may not write (read-only, another user's) is refused as a write in place would be,
+    // rather than replaced by a rename that only the folder's permissions allow.
+    if (!MayReplace(resolved)) {
+        errno = EACCES;
+        return false;
+    }
 
     std::string tempPath;
     const int fd = CreateTempBeside(resolved, tempPath, keepExtension);

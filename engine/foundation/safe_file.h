@@ -10,7 +10,7 @@
 // that fails, is discarded, or is destroyed without a commit removes its temporary file and leaves the
 // target untouched. Writing through a symbolic link replaces the file at the end of its chain of links
 // and keeps the link. Only a regular file is ever replaced: a target that is (or links to) a named pipe, a
-// device or a folder is refused at Open and left as it is.
+// device or a folder is refused at Open and left as it is, and so is a file the user may not write.
 //
 //     SafeFileWriter w;
 //     if (!w.Open(path)) return false;
@@ -28,8 +28,8 @@ public:
 
     // Starts writing `target`, an engine path ('\' is taken as '/'). A writer already open is discarded
     // first. False when the target exists and is not a regular file (errno EISDIR for a folder, EINVAL
-    // for a pipe, device or socket) or the temporary file cannot be created (missing folder, no
-    // permission ...). With `keepExtension` the temporary name ends in the target's extension, for
+    // for a pipe, device or socket) or is a file the user may not write (EACCES), or the temporary file
+    // cannot be created (missing folder, no permission ...). With `keepExtension` the temporary name ends in the target's extension, for
     // writers (plug-ins) that fill the temporary file by its name and may look at its extension.
     bool Open(std::u16string_view target, bool keepExtension = false);
     // The same with a path in the operating system's form (UTF-8).

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -23,19 +26,24 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_python.h"
 #include "rectify/orthophoto.h"
 #include "rectify/photo_load.h"
 #include "base/cent_entity.h"
+#include "base/regular_files.h"
+#include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
 #include "ui/startup.h"
 #include "ui/tools_palette.h"
 #include "ui/tree_state.h"
+#include "support/limited_child.h"
 #include "support/not_a_file.h"
 #include "zorv_fixture.h"
 
@@ -77,6 +85,8 @@ protected:
             previewed = image;
             return previewOk;
         };
+        // The page's own question for a file, kept for the tests that answer its dialog.
+        demandeFichier = pal->DemandeFichier;
         pal->DemandeFichier = [this](const QString& defaut) {
             askedDefault = defaut;
             return chosenFile;
@@ -124,6 +134,7 @@ protected:
     bool answerYes = true, previewOk = true;
     QImage previewed;
     QString askedDefault, chosenFile;
+    std::function<QString(const QString&)> demandeFichier;
 };
 
 // ---- pages ----
@@ -689,8 +700,11 @@ TEST_F(PaletteSaveTest, SavingWritesByExtensionAndACancelledPreviewWritesNothing
             EXPECT_EQ(messages.value(0), QStringLiteral("L'orthophoto de 16 x 12 pixels est enregistrée dans le "
                                                         "fichier\n") + file);
         } else if (c.preview) {
-            EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegerde de l'orthophoto ") + file +
-                                             QStringLiteral(" Impossible!"));
+            EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegarde de l'orthophoto ") + file +
+                                             QStringLiteral(" impossible :\nL'extension « .png » ne convient pas : "
+                                                            "l'orthophoto s'enregistre en .jpg, .bmp ou .tif.\n"
+                                                            "L'orthophoto calculée est gardée : choisissez un "
+                                                            "autre fichier."));
         } else {
             EXPECT_TRUE(messages.isEmpty());
         }
@@ -714,11 +728,201 @@ TEST_F(PaletteSaveTest, TheOrthophotoReplacesOnlyARegularFile) {
         const QString file = dir.filePath(QString::fromStdString(name));
         const not_a_file::Entry was = not_a_file::Look(root / name);
         EXPECT_TRUE(pal->OrthoImage(file).isEmpty());
-        EXPECT_EQ(messages.value(0), QStringLiteral("Sauvegerde de l'orthophoto ") + file + QStringLiteral(" Impossible!"));
+        EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Sauvegarde de l'orthophoto ") + file +
+                                                 QStringLiteral(" impossible :\nCe n'est pas un fichier ordinaire")))
+            << messages.value(0).toStdString();
         EXPECT_EQ(not_a_file::Look(root / name), was);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), std::filesystem::directory_iterator()),
               std::ptrdiff_t(names.size()));
+}
+
+// A name typed in the save dialog without an extension gets the one of the type chosen there, in lower
+// case: the picture is written under it and the user told so.
+TEST_F(PaletteSaveTest, ANameTypedWithoutExtensionIsSavedWithTheChosenTypesExtension) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* typed;
+        int type;
+        const char* written;
+        const char* magic;
+    } cases[] = {{"photo", 1, "photo.jpg", "\xFF\xD8"},
+                 {"plan", 2, "plan.bmp", "BM"},
+                 {"mur.", 3, "mur.tif", "II*"},
+                 {"garde.JPG", 2, "garde.JPG", "\xFF\xD8"}};
+    pal->DemandeFichier = demandeFichier;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        SaveFileRequest asked;
+        const SaveFileHandler previous = SetSaveFileHandler([&](const SaveFileRequest& r) {
+            asked = r;
+            return SaveFileAnswer{dir.filePath(QString::fromLatin1(c.typed)), c.type};
+        });
+        pal->Button12Click();
+        SetSaveFileHandler(previous);
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_EQ(messages.value(0),
+                  QStringLiteral("L'orthophoto de 16 x 12 pixels est enregistrée dans le fichier\n") + written);
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(3).startsWith(c.magic));
+        EXPECT_EQ(TailleAnnoncee(written), QSize(16, 12));
+        // Each type's first pattern, the one the dialog puts in place of the extension, is in lower case.
+        const QStringList parts = asked.filter.split(u'|');
+        ASSERT_EQ(parts.size(), 6);
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            EXPECT_EQ(parts[i].section(u';', 0, 0), parts[i].section(u';', 0, 0).toLower());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("garde.JPG"), QStringLiteral("mur.tif"), QStringLiteral("photo.jpg"),
+                           QStringLiteral("plan.bmp")}));
+}
+
+// A name that got its extension after the dialog closed, and names a file that exists, is asked about:
+// No gives the dialog again on that name.
+TEST_F(PaletteSaveTest, AnExtensionAddedToTheNameOfAnExistingFileAsksBeforeReplacingIt) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("plan.bmp"));
+    ASSERT_TRUE(EcritFichierSur(existing, "ancien plan"));
+    QList<SaveFileRequest> asked;
+    QList<SaveFileAnswer> answers = {{dir.filePath(QStringLiteral("plan")), 2},
+                                     {dir.filePath(QStringLiteral("autre")), 1}};
+    const SaveFileHandler previous = SetSaveFileHandler([&](const SaveFileRequest& r) {
+        asked << r;
+        return answers.isEmpty() ? SaveFileAnswer{} : answers.takeFirst();
+    });
+    answerYes = false;
+    const QString chosen = demandeFichier(dir.filePath(QStringLiteral("facade_R.jpg")));
+    SetSaveFileHandler(previous);
+    EXPECT_EQ(chosen, dir.filePath(QStringLiteral("autre.jpg")));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Le fichier ") + existing +
+                                     QStringLiteral(" existe déjà. Voulez-vous le remplacer ?")});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].fileName, dir.filePath(QStringLiteral("facade_R.jpg")));
+    EXPECT_EQ(asked[0].filterIndex, 1);
+    EXPECT_EQ(asked[1].fileName, existing);
+    EXPECT_EQ(asked[1].filterIndex, 2);
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ancien plan"));
+}
+
+// In the save dialog itself, choosing another type puts that type's extension, in lower case, in place of
+// the name's.
+TEST_F(PaletteSaveTest, ChoosingAnotherTypeInTheDialogProposesALowerCaseExtension) {
+    QTemporaryDir dir;
+    SaveFileRequest asked;
+    const SaveFileHandler previous = SetSaveFileHandler([&](const SaveFileRequest& r) {
+        asked = r;
+        return SaveFileAnswer{};
+    });
+    demandeFichier(dir.filePath(QStringLiteral("photo_R.jpg")));
+    SetSaveFileHandler(previous);
+    QFileDialog dialog;
+    SetUpSaveFileDialog(dialog, asked);
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("photo_R.jpg"));
+    for (const auto& [index, expected] : {std::pair{2, "photo_R.tif"}, std::pair{1, "photo_R.bmp"},
+                                          std::pair{0, "photo_R.jpg"}}) {
+        types->setCurrentIndex(index);
+        emit types->activated(index);  // as the user's choice in the list
+        EXPECT_EQ(name->text(), QString::fromLatin1(expected));
+    }
+    SaveShot(dialog.grab().toImage(), "ortho_save_dialog");
+}
+
+// A save that fails says why and offers the save dialog again, on the name that failed; the picture is not
+// computed again, nor previewed again, for the name chosen then.
+TEST_F(PaletteSaveTest, AFailedSaveSaysWhyAndOffersTheDialogAgainWithThePictureKept) {
+    QTemporaryDir dir;
+    int computed = 0, previews = 0;
+    pal->PhotoSource = [&] {
+        ++computed;
+        return photo;
+    };
+    pal->Apercu = [&](const QImage&) {
+        ++previews;
+        return true;
+    };
+    const QString missing = dir.filePath(QStringLiteral("absent/o.jpg"));
+    const QString unknown = dir.filePath(QStringLiteral("o.gif"));
+    const QString good = dir.filePath(QStringLiteral("o.bmp"));
+    QStringList offered, answers = {unknown, good};
+    pal->DemandeFichier = [&](const QString& defaut) {
+        offered << defaut;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    EXPECT_EQ(pal->OrthoImage(missing), good);
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(offered, QStringList({missing, unknown}));
+    const QString garde = QStringLiteral("\nL'orthophoto calculée est gardée : choisissez un autre fichier.");
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0], QStringLiteral("Sauvegarde de l'orthophoto ") + missing +
+                               QStringLiteral(" impossible :\nLe dossier n'existe pas.") + garde);
+    EXPECT_EQ(messages[1], QStringLiteral("Sauvegarde de l'orthophoto ") + unknown +
+                               QStringLiteral(" impossible :\nL'extension « .gif » ne convient pas : l'orthophoto "
+                                              "s'enregistre en .jpg, .bmp ou .tif.") +
+                               garde);
+    EXPECT_EQ(messages[2], QStringLiteral("L'orthophoto de 16 x 12 pixels est enregistrée dans le fichier\n") + good);
+    {
+        // The box as the page shows it.
+        QMessageBox box(QMessageBox::Information, QString(), messages[0], QMessageBox::Ok);
+        box.show();
+        SaveShot(box.grab().toImage(), "ortho_save_failed");
+    }
+    EXPECT_EQ(TailleAnnoncee(good), QSize(16, 12));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("o.bmp")});
+    // The dialog cancelled after a failure: nothing is written and the page says nothing more.
+    messages.clear();
+    offered.clear();
+    EXPECT_TRUE(pal->OrthoImage(dir.filePath(QStringLiteral("sans_extension"))).isEmpty());
+    EXPECT_EQ(offered, QStringList{dir.filePath(QStringLiteral("sans_extension"))});
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("o.bmp")});
+}
+
+// On a disk that fills up while the picture is written, the page says so and the file that was there stays.
+TEST_F(PaletteSaveTest, AnOrthophotoThatDoesNotFitOnTheDiskSaysSoAndKeepsTheOldFile) {
+    const std::vector<const char*> names = {"o.jpg", "o.bmp", "o.tif"};
+    if (!limited_child::Job().empty()) {
+        // The child: the page saves with room for less than any of the pictures.
+        for (const char* name : names) {
+            messages.clear();
+            limited_child::LimitFileSize(300);
+            const bool saved = !pal->OrthoImage(QString::fromStdString(limited_child::Job()) + u'/' +
+                                                QString::fromLatin1(name))
+                                    .isEmpty();
+            limited_child::LimitFileSize(-1);
+            limited_child::Say(name, saved, messages.join(u'|').toStdString());
+        }
+        limited_child::End();
+    }
+    QTemporaryDir dir;
+    for (const char* name : names)
+        ASSERT_TRUE(EcritFichierSur(dir.filePath(QString::fromLatin1(name)), "ancienne orthophoto"));
+    const limited_child::Answers answers = limited_child::RunAgain(dir.path().toStdString());
+    ASSERT_TRUE(answers.ran) << answers.why;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        const auto a = answers.byName.find(name);
+        ASSERT_NE(a, answers.byName.end());
+        EXPECT_FALSE(a->second.value);
+        EXPECT_EQ(QString::fromStdString(a->second.text),
+                  QStringLiteral("Sauvegarde de l'orthophoto ") + file +
+                      QStringLiteral(" impossible :\nLe fichier dépasse la taille permise : il n'y a pas la place "
+                                     "de l'écrire.\nL'orthophoto calculée est gardée : choisissez un autre fichier."));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("ancienne orthophoto"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(PaletteTest, SaveOffersThePhotoNameWithTheSuffixAndAsksBeforeALargerOutput) {
