@@ -129,8 +129,6 @@ TEST_F(SelectionKeysTest, CtrlASelectsEverythingAndTypesNothing) {
     EXPECT_EQ(EntityCount(), 0u) << "the word typed was ERASE, not AERASE";
 }
 
-}  // namespace selection_keys_test
-
 TEST_F(SelectionKeysTest, SpaceAfterATypedWordRunsItInsteadOfReversing) {
     Line(20, 20, 180, 20);
     Line(20, 60, 180, 80);
@@ -144,3 +142,5 @@ TEST_F(SelectionKeysTest, SpaceAfterATypedWordRunsItInsteadOfReversing) {
     EXPECT_EQ(EntityCount(), 1u) << "Space ended the typed ERASE, which erased the one selected line";
     EXPECT_TRUE(TypedLine().empty());
 }
+
+}  // namespace selection_keys_test
