@@ -4,6 +4,7 @@
 // (only opened, looked at, zoomed, its pages visited, or saved since) is not asked about.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/caption_panel.h"
 #include "ui/float_edit.h"
 #include "window_run_fixture.h"
 
