@@ -316,8 +316,9 @@ void ReloadFromChosenFile(VzDbImage* image) {
     if (!ShowOpenFileDialog(s.dialog, ImageOpenFilter(), u"bmp", folder, path, nullptr) || path.empty())
         return;
     if (!VzDbImage::FileNameFits(path)) {
-        ShowError(FormatDialogText(DialogText(u"DG_IMG_PATHLONG"),
-                                   {static_cast<int64_t>(path.size()), static_cast<int64_t>(VzDbImage::kMaxFileName), path}));
+        const auto length = static_cast<int64_t>(path.size());
+        const auto most = static_cast<int64_t>(VzDbImage::kMaxFileName);
+        ShowError(FormatDialogText(DialogText(u"DG_IMG_PATHLONG"), {length, most, path}));
         return;
     }
     auto probe = std::make_unique<CQyDib>();

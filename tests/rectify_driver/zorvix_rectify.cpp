@@ -390,7 +390,7 @@ int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& 
     if (image == nullptr)
         return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être placée dans le dessin redressé").arg(png.finale));
     if (!vzPropPutStr(image, vzapi::VZ_PROP_IMAGE_FILENAME, VzText(png.finale)))
-        return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être placée dans le dessin redressé").arg(png.finale));
+        return Fail(CheminTropLong(png.finale));
     HANDLE ref = vzBlockAddImageRef(D.Model(), image, x, y, w, h, 0);
     if (ref && D.LayerImage.hTab)
         vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
