@@ -74,7 +74,17 @@ QSize TailleAnnoncee(const QString& file) {
     return QImageReader(&photo, QFileInfo(file).suffix().toLower().toLatin1()).size();
 }
 
+QString CheminTropLong(const QString& file) {
+    if (file.size() <= kCheminImageMax)
+        return QString();
+    return QStringLiteral("Le chemin '") + file + QStringLiteral("' est trop long (") + QString::number(file.size()) +
+           QStringLiteral(" caractères, ") + QString::number(kCheminImageMax) + QStringLiteral(" au plus).");
+}
+
 QString PhotoTropGrande(const QString& file, int64_t disponible) {
+    // The engine keeps the photo's path in its image record: a longer one could not be kept.
+    if (QString refus = CheminTropLong(file); !refus.isEmpty())
+        return refus;
     const QSize size = TailleAnnoncee(file);
     if (!size.isValid() || size.isEmpty())
         return QString();

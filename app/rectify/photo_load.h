@@ -23,10 +23,17 @@ inline constexpr int64_t kPixelsPhotoMax = 200'000'000;
 // Invalid when neither tells, or when the file is not a regular file.
 QSize TailleAnnoncee(const QString& file);
 
+// The longest path of a picture file that the engine's image record keeps, in characters (UTF-16 units).
+inline constexpr int kCheminImageMax = 255;
+
+// Empty when the path fits in the engine's image record; otherwise the text that refuses it, with its length:
+// the engine never keeps a path cut short, which would name another file.
+QString CheminTropLong(const QString& file);
+
 // Empty when the photo the file's headers claim is one the program takes and its pixels fit in the memory
-// left; otherwise the text that refuses it (larger than kPixelsPhotoMax, or than the memory left). Read from
-// the headers only, within a moment whatever the size claimed; a file whose headers give no size is left to
-// the engine's reader.
+// left; otherwise the text that refuses it (a path longer than kCheminImageMax, a photo larger than
+// kPixelsPhotoMax, or than the memory left). Read from the headers only, within a moment whatever the size
+// claimed; a file whose headers give no size is left to the engine's reader.
 QString PhotoTropGrande(const QString& file, int64_t disponible = MemoireDisponible());
 
 // "Chargement de l'image '<file>' impossible", the text of a photo that cannot be read.

@@ -35,6 +35,7 @@
 #include "api/vizenta_ids.h"
 #include "cadlink/cad.h"
 #include "cadlink/engine_text.h"
+#include "rectify/photo_load.h"
 #include "rectify/zorv.h"
 #include "ui/confirm_dialog.h"
 #include "ui/file_dialogs.h"
@@ -541,6 +542,11 @@ void TFCalibrer::OuvrirClick() {
 }
 
 int TFCalibrer::OuvrirImage(const QString& Fic) {
+    // A path the engine's image record cannot keep is refused with its reason, and the photo shown stays.
+    if (const QString refus = CheminTropLong(Fic); !refus.isEmpty()) {
+        Info(refus);
+        return 0;
+    }
     eDReel->setText(QStringLiteral("0.000"));
     eDDist->setText(QStringLiteral("0.000"));
     VideMesures();

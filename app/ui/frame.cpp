@@ -20,6 +20,7 @@
 #include "cadlink/engine_text.h"
 #include "cadlink/events.h"
 #include "cadlink/program_commands.h"
+#include "rectify/photo_load.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "base/tools.h"
@@ -395,6 +396,10 @@ int TFrame1::ChargeImage(const QString& Fic) {
         return 1;
     if (!QFileInfo(Fic).isFile()) {
         Info(QStringLiteral("Fichier '") + Fic + QStringLiteral("' inconnu !"));
+        return 1;
+    }
+    if (const QString refus = CheminTropLong(Fic); !refus.isEmpty()) {
+        Info(refus);
         return 1;
     }
     Init();

@@ -148,7 +148,13 @@ VZ_API HANDLE vzDrwAddImage(HANDLE hDrw, const char16_t* szName, const char16_t*
         VzDrawing* d = MainHandle(AsDrawing(hDrw));
         if (!d)
             return nullptr;
-        return d->Images().AddFromFile(HostText(szName), HostText(szFileName));
+        // A path longer than the record holds is refused, never kept cut (it would name another file).
+        const std::u16string_view path = HostText(szFileName);
+        if (!VzDbImage::FileNameFits(path)) {
+            SetErrorCode(kVzErrFileName);
+            return nullptr;
+        }
+        return d->Images().AddFromFile(HostText(szName), path);
     });
 }
 

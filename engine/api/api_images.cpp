@@ -279,7 +279,11 @@ VZ_API BOOL vzImageLoad(HANDLE hImage, const char16_t* szFileName, HANDLE hParen
         VzDbImage* image = AsImage(hImage);
         if (!image)
             return 0;
-        std::u16string name(HostText(szFileName, VzDbImage::kMaxFileName));
+        std::u16string name(HostText(szFileName, VzDbImage::kMaxFileName + 1));
+        if (!VzDbImage::FileNameFits(name)) {
+            SetErrorCode(kVzErrFileName);  // never a cut path, which would name another file
+            return 0;
+        }
         if (name.empty()) {
             // Asked for in the image file dialog over the host's window; anything that is no window (no view
             // exists yet to be one) counts as a wrong handle, and the dialog goes over the active window.
@@ -289,7 +293,10 @@ VZ_API BOOL vzImageLoad(HANDLE hImage, const char16_t* szFileName, HANDLE hParen
             if (!LoadImageFileDialog(parent, name))
                 return 0;
         }
-        image->SetFileName(name);
+        if (!image->SetFileName(name)) {
+            SetErrorCode(kVzErrFileName);
+            return 0;
+        }
         return image->Load() ? 1 : 0;
     });
 }

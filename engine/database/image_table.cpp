@@ -137,7 +137,12 @@ VzDbImage* VzDbImage::ConstructFromPicture(VzDrawing* drawing, const CQyDib* sou
     return record;
 }
 
-void VzDbImage::SetFileName(std::u16string_view name) { fileName = CutCText(name, kMaxFileName); }
+bool VzDbImage::SetFileName(std::u16string_view name) {
+    if (!FileNameFits(name))
+        return false;
+    fileName = UpToTerminator(name);
+    return true;
+}
 
 void VzDbImage::SetEmbed(bool on) {
     if (!on)
@@ -288,9 +293,9 @@ bool VzDbImage::Load(VzStream& s) {
         d->highestIdRead = key;
 
     std::u16string name;
-    if (!StreamReadString(s, name, 0xFFFF))  // whatever a writer wrote reads back
+    if (!StreamReadString(s, name, 0xFFFF))  // whatever a writer wrote reads back, whole
         return false;
-    SetFileName(name);
+    fileName = UpToTerminator(name);
     width = GetValue<int16_t>(s);
     height = GetValue<int16_t>(s);
     if (s.error)
@@ -415,8 +420,7 @@ bool VzDbImage::PutProp(int32_t id, int32_t kind) {
         return d && d->Images().Rename(this, x.text);
     }
     case VZ_PROP_IMAGE_FILENAME:
-        SetFileName(x.text);
-        return true;
+        return SetFileName(x.text);
     case VZ_PROP_IMAGE_EMBED:
         SetEmbed(kind == kVzPropBool ? x.boolValue : x.intValue != 0);
         return true;
@@ -471,7 +475,7 @@ VzDbImage* VzDbImageTable::AddFromFile(std::u16string_view name, std::u16string_
     std::u16string recordName(CutCText(name, VzDbTableRecord::kMaxName));
     if (recordName.empty())
         recordName = CutCText(GetFileTitle(UpToTerminator(path), false), VzDbTableRecord::kMaxName);
-    if (recordName.empty() || FindByName(recordName))
+    if (recordName.empty() || FindByName(recordName) || !VzDbImage::FileNameFits(path))
         return nullptr;
     VzDbImage* record = AppendNamed(new VzDbImage(GetDrawing(), path), recordName);
     if (record)

@@ -9,6 +9,7 @@
 #include "database/qy_dib.h"
 #include "database/symbol_table.h"
 #include "database/table_record.h"
+#include "foundation/utf_convert.h"
 
 // Flags of image records (in the record's flags word, saved with the common part).
 inline constexpr uint32_t IMG_HASSOURCE = 0x01;  // the file name was resolved, or the picture was given whole
@@ -25,7 +26,7 @@ public:
     static constexpr size_t kMaxFileName = 255;
     static constexpr int kEmbedLevel = 7;  // zlib level of embedded pictures
 
-    // A record that refers to a file (at most 255 characters kept); no picture.
+    // A record that refers to a file (a longer name is not kept: see SetFileName); no picture.
     explicit VzDbImage(VzDrawing* drawing, std::u16string_view fileName = {});
     ~VzDbImage() override;
 
@@ -66,8 +67,10 @@ public:
     bool Unload();
     // Copies the common part, the file name, width, height and a copy of the picture.
     void CopyFrom(const VzDbImage& other);
-    // At most 255 characters.
-    void SetFileName(std::u16string_view name);
+    // At most kMaxFileName characters (up to a terminator). A longer name is refused, false, and the record
+    // keeps its name: a path cut short names another file, or none.
+    bool SetFileName(std::u16string_view name);
+    static bool FileNameFits(std::u16string_view name) { return UpToTerminator(name).size() <= kMaxFileName; }
     const std::u16string& GetFileName() const { return fileName; }
     // True sets IMG_EMBED only while IMG_LOADED is set; false clears it.
     void SetEmbed(bool on);
@@ -139,8 +142,8 @@ public:
     // The first "%s_%02d" of the base and 1..99 that no record has; empty when all are taken.
     std::u16string MakeUniqueName(std::u16string_view base) const;
     // The record name is the given one (255 characters) or, when empty, the file's name without folder and
-    // extension ('\' and '/' both separate). Null when a record has the name. The new record loads its
-    // picture.
+    // extension ('\' and '/' both separate). Null when a record has the name or the path is longer than
+    // an image record holds (FileNameFits). The new record loads its picture.
     VzDbImage* AddFromFile(std::u16string_view name, std::u16string_view path);
     // A record holding a new picture made from the pixels (IMG_RAW); an empty name takes
     // MakeUniqueName("Image"). Null when the name is taken or no picture can be made.

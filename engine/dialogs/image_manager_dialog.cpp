@@ -315,6 +315,12 @@ void ReloadFromChosenFile(VzDbImage* image) {
     std::u16string path = image->GetFileName().substr(image->GetFileName().find_last_of(u"/\\") + 1);
     if (!ShowOpenFileDialog(s.dialog, ImageOpenFilter(), u"bmp", folder, path, nullptr) || path.empty())
         return;
+    if (!VzDbImage::FileNameFits(path)) {
+        const auto length = static_cast<int64_t>(path.size());
+        const auto most = static_cast<int64_t>(VzDbImage::kMaxFileName);
+        ShowError(FormatDialogText(DialogText(u"DG_IMG_PATHLONG"), {length, most, path}));
+        return;
+    }
     auto probe = std::make_unique<CQyDib>();
     if (!probe->LoadFile(path) || !probe->IsValid()) {
         ShowError(FormatDialogText(DialogText(u"DG_IMG_BADFILE"), {path}));

@@ -29,12 +29,14 @@ std::u16string BackupCopyName(std::u16string_view fileName) {
 bool MakeBackupCopy(std::u16string_view fileName) {
     if (fileName.empty() || fileName.find(u'\0') != std::u16string_view::npos)
         return false;
-    std::FILE* in = OpenRegularFileStream(fileName);
+    // The copy goes beside the file found, whichever way its name was taken ('\' as given or as '/').
+    const std::string native = ToNativePath(fileName);
+    std::FILE* in = OpenRegularFileStreamNative(native);
     if (!in)
         return false;
 
     SafeFileWriter writer;
-    bool ok = writer.Open(BackupCopyName(fileName));
+    bool ok = writer.OpenNative(ToUtf8(BackupCopyName(FromUtf8(native))));
     std::string buffer(kCopyChunk, '\0');
     while (ok) {
         const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -89,11 +90,20 @@ int CreateTempBeside(const std::string& target, std::string& tempPath, bool keep
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = folder + "." + name.substr(0, kMaxNameInTemp) + ".tmp-";
     std::string suffix;
     const size_t dot = name.rfind('.');
     if (keepExtension && dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionInTemp + 1)
-        suffix = name.substr(dot);
+        suffix = Utf8NamePart(name.substr(dot), kMaxExtensionInTemp + 1);
+    // The name is cut between characters: a writer that gets the temporary name as text (a plug-in) must
+    // find the very file made here. The whole path stays within the system's limit too.
+    constexpr size_t kFixedInTemp = 1 + 5 + 8;  // ".", ".tmp-" and the eight digits
+    const size_t used = folder.size() + kFixedInTemp + suffix.size();
+    if (used >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const std::string prefix =
+        folder + "." + Utf8NamePart(name, std::min(kMaxNameInTemp, size_t{PATH_MAX} - 1 - used)) + ".tmp-";
 
     std::random_device random;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
@@ -136,7 +146,7 @@ SafeFileWriter& SafeFileWriter::operator=(SafeFileWriter&& other) noexcept {
 }
 
 bool SafeFileWriter::Open(std::u16string_view targetPath, bool keepExtension) {
-    return OpenNative(ToNativePath(targetPath), keepExtension);
+    return OpenNative(ToNativeWritePath(targetPath), keepExtension);
 }
 
 bool SafeFileWriter::OpenNative(const std::string& targetPath, bool keepExtension) {
@@ -210,6 +220,26 @@ bool SafeFileWriter::Commit() {
     }
     temp.clear();
     return ok;
+}
+
+bool SafeFileWriter::CheckWrittenByName() {
+    if (!file || failed)
+        return false;
+    struct stat own {}, now {};
+    bool written = ::fstat(::fileno(file), &own) == 0 && ::lstat(temp.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+    if (written && now.st_dev == own.st_dev && now.st_ino == own.st_ino) {
+        written = now.st_size > 0;  // the file made at Open, still empty: nothing was written
+    } else if (written) {
+        // A file the writer put there in place of the one made at Open: on disk before it is renamed, as
+        // Commit does with its own.
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        written = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!written)
+        failed = true;
+    return written;
 }
 
 void SafeFileWriter::Discard() {

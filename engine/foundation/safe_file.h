@@ -26,10 +26,11 @@ public:
     SafeFileWriter(SafeFileWriter&& other) noexcept;
     SafeFileWriter& operator=(SafeFileWriter&& other) noexcept;
 
-    // Starts writing `target`, an engine path ('\' is taken as '/'). A writer already open is discarded
-    // first. False when the target exists and is not a regular file (errno EISDIR for a folder, EINVAL
-    // for a pipe, device or socket) or is a file the user may not write (EACCES), or the temporary file
-    // cannot be created (missing folder, no permission ...). With `keepExtension` the temporary name ends in the target's extension, for
+    // Starts writing `target`, an engine path (taken as ToNativeWritePath says). A writer already open is
+    // discarded first. False when the target exists and is not a regular file (errno EISDIR for a folder,
+    // EINVAL for a pipe, device or socket) or is a file the user may not write (EACCES), or the temporary
+    // file cannot be created (missing folder, no permission ...). With `keepExtension` the temporary name
+    // ends in the target's extension, for
     // writers (plug-ins) that fill the temporary file by its name and may look at its extension.
     bool Open(std::u16string_view target, bool keepExtension = false);
     // The same with a path in the operating system's form (UTF-8).
@@ -41,6 +42,12 @@ public:
 
     // Marks the write as failed, so that Commit discards it (for errors the caller finds itself).
     void Fail() { failed = true; }
+
+    // For a temporary file that another writer fills by its name (a plug-in, a library): true when a
+    // regular file written since Open is there, either the one Open made, no longer empty, or a file put in
+    // its place (synced to disk here). Otherwise the write is marked failed, so that Commit puts nothing in
+    // the target's place.
+    bool CheckWrittenByName();
 
     // Flushes the data to disk and renames the temporary file over the target. False, with the target as it
     // was and the temporary file gone, when anything failed since Open.

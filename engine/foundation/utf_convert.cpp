@@ -1,5 +1,7 @@
 #include "foundation/utf_convert.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 namespace {
@@ -123,10 +125,65 @@ std::u16string_view CutCText(std::u16string_view text, size_t limit) {
     return CutText(UpToTerminator(text), limit);
 }
 
-std::string ToNativePath(std::u16string_view path) {
-    std::string out = ToUtf8(path);
-    for (char& c : out)
+namespace {
+
+// The path with every '\' turned into '/'.
+std::string WithSlashes(std::string path) {
+    for (char& c : path)
         if (c == '\\')
             c = '/';
+    return path;
+}
+
+bool Exists(const std::string& native) {
+    struct stat st {};
+    return !native.empty() && native.find('\0') == std::string::npos && ::lstat(native.c_str(), &st) == 0;
+}
+
+// Whether the folder of the path (the current one for a bare name) exists.
+bool FolderExists(const std::string& native) {
+    const size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return true;
+    const std::string folder = slash == 0 ? std::string("/") : native.substr(0, slash);
+    struct stat st {};
+    return folder.find('\0') == std::string::npos && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string ToNativePath(std::u16string_view path) {
+    std::string given = ToUtf8(path);
+    if (given.find('\\') == std::string::npos || Exists(given))
+        return given;
+    return WithSlashes(std::move(given));
+}
+
+std::string ToNativeWritePath(std::u16string_view path) {
+    std::string given = ToUtf8(path);
+    if (given.find('\\') == std::string::npos || Exists(given) || FolderExists(given))
+        return given;
+    return WithSlashes(std::move(given));
+}
+
+std::string Utf8NamePart(std::string_view bytes, size_t limit) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        uint32_t cp = 0;
+        const size_t n = DecodeOne(bytes, i, cp);
+        // Two halves of a pair written apart would come back as one four-byte character: not kept apart.
+        const bool surrogate = n == 3 && cp >= 0xD800 && cp <= 0xDFFF;
+        if (n == 0 || surrogate) {
+            if (out.size() + 1 > limit)
+                break;
+            out.push_back('_');
+            i += n == 0 ? 1 : n;
+            continue;
+        }
+        if (out.size() + n > limit)
+            break;
+        out.append(bytes.substr(i, n));
+        i += n;
+    }
     return out;
 }

@@ -26,5 +26,16 @@ std::u16string_view UpToTerminator(std::u16string_view text);
 // host's or a file's C string.
 std::u16string_view CutCText(std::u16string_view text, size_t limit);
 
-// A path as the operating system takes it: UTF-8, with '\' turned into '/'.
+// A path as the operating system takes it, in UTF-8. A Linux file name may hold a '\' of its own, so a path
+// that names something as given is taken as given; otherwise every '\' is a separator of a path written on
+// Windows and becomes '/'.
 std::string ToNativePath(std::u16string_view path);
+// The same for a file about to be written: taken as given also when the folder it names as given exists
+// (a save of "x\y.vzd" makes that file, not "y.vzd" in a folder "x"); '\' becomes '/' only when the name
+// as given cannot be meant.
+std::string ToNativeWritePath(std::u16string_view path);
+
+// At most `limit` bytes of a file name, to make part of another name: cut between characters, and every
+// byte that begins no UTF-8 sequence replaced by '_', so that the part survives the trip through the
+// engine's text (FromUtf8, then ToUtf8) unchanged.
+std::string Utf8NamePart(std::string_view bytes, size_t limit);

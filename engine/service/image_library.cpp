@@ -654,7 +654,7 @@ bool SaveImageFile(const CQyDib& picture, std::u16string_view path) {
         bitmap.Reset(Call<FIBITMAP*>("FreeImage_ConvertTo24Bits", nullptr, bitmap.p));
         saved = bitmap.p && Call<LibBool>("FreeImage_Save", 0, format, bitmap.p, writer.TempPath().c_str(), 0);
     }
-    if (!saved) {
+    if (!saved || !writer.CheckWrittenByName()) {
         writer.Discard();
         return false;
     }

@@ -56,7 +56,8 @@ bool ImportThroughPlugin(VzDrawing& drawing, std::u16string_view path, std::u16s
 }
 
 // The plug-in writes a temporary file beside the target, which replaces the target only when the plug-in
-// reports success: a plug-in that fails half-way leaves the old file as it was and no partial one.
+// reports success and the file is there, written: a plug-in that fails half-way, or writes somewhere else,
+// leaves the old file as it was and no partial or empty one.
 bool ExportThroughPlugin(VzDrawing& drawing, std::u16string_view path, const void* preview, size_t previewSize,
                          void* callerValue) {
     const VzPluginRecord* writer = FindPluginForFile(GetFileExtension(path), kVzPluginExport);
@@ -65,10 +66,18 @@ bool ExportThroughPlugin(VzDrawing& drawing, std::u16string_view path, const voi
     SafeFileWriter file;
     if (!file.Open(path, true))
         return false;
+    // The plug-in takes the name as text: a name the text cannot carry back to the same bytes (a folder
+    // whose name is not UTF-8) would send it elsewhere.
+    const std::u16string tempName = FromUtf8(file.TempPath());
+    if (ToUtf8(tempName) != file.TempPath()) {
+        file.Discard();
+        return false;
+    }
     // A preview the plug-in's size argument cannot state is not handed on.
     const bool previewFits = preview && previewSize > 0 && previewSize <= static_cast<size_t>(INT32_MAX);
-    if (!writer->Export(&drawing, FromUtf8(file.TempPath()), previewFits ? preview : nullptr,
-                        previewFits ? static_cast<int32_t>(previewSize) : 0, callerValue)) {
+    if (!writer->Export(&drawing, tempName, previewFits ? preview : nullptr,
+                        previewFits ? static_cast<int32_t>(previewSize) : 0, callerValue) ||
+        !file.CheckWrittenByName()) {
         file.Discard();
         return false;
     }

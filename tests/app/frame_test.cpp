@@ -34,6 +34,7 @@
 #include "cadlink/events.h"
 #include "cadlink/program_commands.h"
 #include "cadlink_fixture.h"
+#include "long_paths.h"
 #include "rectify/zorv.h"
 #include "ui/file_dialogs.h"
 #include "ui/frame.h"
@@ -393,6 +394,10 @@ TEST_F(FrameTest, APhotoThatCannotBePlacedSaysSoAndAnswersOne) {
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    // A photo whose path is longer than the engine's image record keeps: refused with the reason.
+    const QString tooLong =
+        MakePhoto(long_paths::PathOfLength(dir.path(), 256, QStringLiteral("photo.png")), 64, 48);
+    ASSERT_EQ(tooLong.size(), 256);
 
     struct Case {
         const char* label;
@@ -408,6 +413,9 @@ TEST_F(FrameTest, APhotoThatCannotBePlacedSaysSoAndAnswersOne) {
          QStringLiteral("Chargement de l'image '") + text.fileName() + QStringLiteral("' impossible"), false},
         {"an empty file", empty.fileName(),
          QStringLiteral("Chargement de l'image '") + empty.fileName() + QStringLiteral("' impossible"), false},
+        {"a path too long", tooLong,
+         QStringLiteral("Le chemin '") + tooLong + QStringLiteral("' est trop long (256 caractères, 255 au plus)."),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -435,6 +443,15 @@ TEST_F(FrameTest, APhotoThatCannotBePlacedSaysSoAndAnswersOne) {
             EXPECT_FALSE(f.panMenuGen->isVisibleTo(owner.get()));
         }
     }
+    // A path as long as the record keeps is taken whole.
+    const QString longest =
+        MakePhoto(long_paths::PathOfLength(dir.path(), 255, QStringLiteral("photo.png")), 64, 48);
+    ASSERT_EQ(longest.size(), 255);
+    Messages messages;
+    ASSERT_EQ(f.ChargeImage(longest), 0);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(f.FileImage, longest);
+    EXPECT_EQ(f.Image.GetFileName(), longest);
 }
 
 TEST_F(FrameTest, AReloadedDrawingIsBoundAgainByKeyAndExactName) {

@@ -24,6 +24,7 @@
 #include "road_photo.h"
 #include "support/not_a_file.h"
 #include "support/claimed_pictures.h"
+#include "long_paths.h"
 #include "rectify_driver_run.h"
 #include "test_paths.h"
 #include "app_engine.h"
@@ -182,6 +183,52 @@ TEST_F(ZorvDriverEchecTest, WhatTheCalibrationLacksIsRefusedWithItsReason) {
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         ExpectNothingWritten(QStringLiteral("sortie"));
     }
+}
+
+// The rectified drawing keeps the orthophoto's path, and the source drawing the photo's, in image records
+// that hold 255 characters: a longer path is refused with the reason before anything is written, never
+// kept cut short (a link to nothing); a path of 255 characters is kept whole.
+TEST_F(ZorvDriverEchecTest, PathsLongerThanTheDrawingKeepsAreRefusedWithTheReason) {
+    const QString photo = GreyPhoto();
+    const QString calibration =
+        QStringLiteral("mode 5\nquad 40 30 40 90 120 90 110 30\npoints 0 0 0 6 8 6 8 0\npixel 0.05\n");
+    const QString calibrationFile = dir.filePath(QStringLiteral("calage.txt"));
+    const QString ortho = QStringLiteral("/orthophoto.png");
+
+    // An output folder whose orthophoto path has 256 characters.
+    const QString parent = dir.filePath(QStringLiteral("long"));
+    const QString outTooLong = long_paths::PathOfLength(parent, 256 - static_cast<int>(ortho.size()), "sortie");
+    ASSERT_EQ((outTooLong + ortho).size(), 256);
+    Sortie r = rectify_driver_run::RunDriver(photo, calibration, calibrationFile, outTooLong);
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Le chemin '") + outTooLong + ortho +
+                               QStringLiteral("' est trop long (256 caractères, 255 au plus).")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outTooLong));
+
+    // A photo whose path has 256 characters.
+    const QString longPhoto = long_paths::PathOfLength(parent, 256, QStringLiteral("photo.png"));
+    ASSERT_TRUE(QFile::copy(photo, longPhoto));
+    r = rectify_driver_run::RunDriver(longPhoto, calibration, calibrationFile, dir.filePath(QStringLiteral("out")));
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Le chemin '") + longPhoto +
+                               QStringLiteral("' est trop long (256 caractères, 255 au plus).")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Chargement"))) << r.err.toStdString();
+    ExpectNothingWritten(QStringLiteral("out"));
+
+    // 255 characters: the drawing names the orthophoto by its whole path.
+    const QString outLongest = long_paths::PathOfLength(parent, 255 - static_cast<int>(ortho.size()), "fits");
+    ASSERT_EQ((outLongest + ortho).size(), 255);
+    r = rectify_driver_run::RunDriver(photo, calibration, calibrationFile, outLongest);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile drawing(outLongest + QStringLiteral("/rectified.vzd"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QString path = outLongest + ortho;
+    const QByteArray utf16(reinterpret_cast<const char*>(path.utf16()), path.size() * 2);
+    // The string as the drawing file holds it: its length in characters (16 bits), then its UTF-16 text.
+    const QByteArray stored = QByteArray(1, char(path.size() & 0xFF)) + QByteArray(1, char(path.size() >> 8)) + utf16;
+    EXPECT_TRUE(drawing.readAll().contains(stored));
 }
 
 // A calibration file given as a named pipe, a device or a folder is refused at once; the driver's help

@@ -346,13 +346,14 @@ bool ReadPhoto(const QString& photoFile, HANDLE hDrw, Photo& photo) {
 
 // One output of the run. It is written first under a hidden name of its own beside its place, and put in
 // its place only once every output is written: a run that fails leaves the files that were there as they
-// were, and no part of a file.
+// were, and no part of a file. The hidden name (".zr", the process number and the extension) is no longer
+// than the outputs' names, so that a path the drawing can keep for the orthophoto fits under either.
 class Sortie {
 public:
     Sortie(const QString& folder, const QString& name)
         : finale(folder + u'/' + name),
-          provisoire(folder + QStringLiteral("/.") + QFileInfo(name).completeBaseName() + u'-' +
-                     QString::number(QCoreApplication::applicationPid()) + u'.' + QFileInfo(name).suffix()) {}
+          provisoire(folder + QStringLiteral("/.zr") + QString::number(QCoreApplication::applicationPid()) + u'.' +
+                     QFileInfo(name).suffix()) {}
     ~Sortie() {
         if (!placee)
             QFile::remove(provisoire);
@@ -395,7 +396,8 @@ int PlaceOutputs(cZorv& doc, cFrameCalage& D, Sortie& png, Sortie& vzd, Sortie& 
     HANDLE image = vzDrwAddImage(D.hDrw, u"ORTHOPHOTO", VzText(png.provisoire));
     if (image == nullptr)
         return Fail(QStringLiteral("l'orthophoto %1 ne peut pas être placée dans le dessin redressé").arg(png.finale));
-    vzPropPutStr(image, vzapi::VZ_PROP_IMAGE_FILENAME, VzText(png.finale));
+    if (!vzPropPutStr(image, vzapi::VZ_PROP_IMAGE_FILENAME, VzText(png.finale)))
+        return Fail(CheminTropLong(png.finale));
     HANDLE ref = vzBlockAddImageRef(D.Model(), image, x, y, w, h, 0);
     if (ref && D.LayerImage.hTab)
         vzPropPutHandle(ref, vzapi::VZ_PROP_ENT_LAYER, D.LayerImage.hTab);
@@ -441,6 +443,14 @@ struct Figures {
 int Run(const QString& photoFile, const QString& calibrationFile, const QString& outFolder) {
     if (!EstFichierRegulier(photoFile))
         return Fail(QStringLiteral("la photo %1 est illisible ou n'est pas un fichier ordinaire").arg(photoFile));
+    // The rectified drawing keeps the orthophoto's path (its hidden name while it is written, then its own)
+    // in an image record, which holds no longer path: refused before anything is done.
+    {
+        const Sortie png(outFolder, QStringLiteral("orthophoto.png"));
+        for (const QString& chemin : {png.finale, png.provisoire})
+            if (const QString refus = CheminTropLong(chemin); !refus.isEmpty())
+                return Fail(refus);
+    }
 
     const QString engine = QCoreApplication::applicationDirPath() + QStringLiteral("/libVizenta64.so");
     if (!LoadEngineLibraryFrom(QFile::encodeName(engine).constData()) || !vzInitialize())

@@ -446,7 +446,7 @@ TEST_F(ImageManagerTest, PlacementsOfADeletedImageNeverComeBack) {
 TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
     enum class Before { Loaded, Unloaded, Embedded };
     enum class File { Kept, Removed, Damaged };
-    enum class Answer { None, Cancel, Moved, Damaged };
+    enum class Answer { None, Cancel, Moved, Damaged, TooLong };
     struct Case {
         const char* what;
         Before before;
@@ -455,21 +455,25 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
         bool dialogOpens;
         int widthAfter;  // 0: no picture
         bool pathIsMoved;
-        std::u16string message;  // the message shown, empty when none
+        std::u16string message;  // the beginning of the message shown, empty when none
     };
-    const std::u16string badMoved = u"The image file cannot be read:\n";
+    const std::u16string bad = u"The image file cannot be read:\n";
+    // A path longer than the record keeps is refused with its reason, never kept cut short.
+    const std::u16string tooLong = u"The path of the image file is too long (256 characters, 255 at most):\n";
     const std::vector<Case> cases = {
         {"file still there: read again silently", Before::Loaded, File::Kept, Answer::None, false, 40, false, u""},
         {"file gone, dialog cancelled: picture kept", Before::Loaded, File::Removed, Answer::Cancel, true, 40, false,
          u""},
         {"file gone, moved file chosen", Before::Loaded, File::Removed, Answer::Moved, true, 30, true, u""},
         {"file damaged, damaged file chosen: picture kept", Before::Loaded, File::Damaged, Answer::Damaged, true, 40,
-         false, u"bad"},
+         false, bad},
+        {"file gone, a path too long chosen: picture kept", Before::Loaded, File::Removed, Answer::TooLong, true, 40,
+         false, tooLong},
         {"unloaded: asks instead of reading silently", Before::Unloaded, File::Kept, Answer::Cancel, true, 0, false,
          u""},
         {"unloaded, file gone, moved file chosen", Before::Unloaded, File::Removed, Answer::Moved, true, 30, true, u""},
         {"embedded, damaged file chosen: embedded picture kept", Before::Embedded, File::Removed, Answer::Damaged,
-         true, 40, false, u"bad"},
+         true, 40, false, bad},
         {"embedded, moved file chosen: no longer embedded", Before::Embedded, File::Kept, Answer::Moved, true, 30,
          true, u""},
     };
@@ -481,6 +485,11 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
         const std::u16string moved = WriteBmp("ailleurs" + tag + ".bmp", 30, 30);
         const std::u16string damaged = FromUtf8((folder / ("abime" + tag + ".bmp")).string());
         std::ofstream(folder / ("abime" + tag + ".bmp")) << "BM pas une image";
+        // The moved picture again, under a path of 256 characters.
+        const std::string longFolder = (folder / ("long" + tag)).string() + "/";
+        const std::string longPath = longFolder + std::string(256 - longFolder.size() - 10, 'd') + "/photo.bmp";
+        std::filesystem::create_directories(std::filesystem::path(longPath).parent_path());
+        std::filesystem::copy_file(ToUtf8(moved), longPath);
         VzDbImage* image = drawing->Images().AddFromFile(FromUtf8("photo" + tag), original);
         ASSERT_NE(image, nullptr);
         ASSERT_NE(image->GetPicture(), nullptr);
@@ -498,8 +507,10 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
         VzModal told;
         Run([&](HWND dialog) {
             if (c.dialogOpens) {
-                const std::u16string chosen = c.answer == Answer::Moved ? moved
-                                              : c.answer == Answer::Damaged ? damaged : u"";
+                const std::u16string chosen = c.answer == Answer::Moved     ? moved
+                                              : c.answer == Answer::Damaged ? damaged
+                                              : c.answer == Answer::TooLong ? FromUtf8(longPath)
+                                                                            : u"";
                 ExpectFileDialog([&](VzFileDialogRequest& r) {
                     opened = true;
                     startedAt = r.path;
@@ -513,7 +524,7 @@ TEST_F(ImageManagerTest, ReloadAndRepathWithMissingMovedAndDamagedFiles) {
         if (c.dialogOpens)
             EXPECT_NE(startedAt.find(FromUtf8("photo" + tag + ".bmp")), std::u16string::npos) << ToUtf8(startedAt);
         if (!c.message.empty())
-            EXPECT_EQ(told.text.substr(0, badMoved.size()), badMoved);
+            EXPECT_EQ(told.text.substr(0, c.message.size()), c.message) << ToUtf8(told.text);
         if (c.widthAfter == 0) {
             EXPECT_EQ(image->GetPicture(), nullptr);
         } else {

@@ -225,6 +225,91 @@ TEST(SafeFileWriter, TemporaryNameCanKeepTheTargetsExtension) {
     }
 }
 
+// A writer that gets the temporary name as text finds the very file made: the target's name is cut between
+// characters, whatever its bytes, and the temporary name stays within the system's limit of 255 bytes.
+TEST(SafeFileWriter, TemporaryNamesSurviveTheTripThroughText) {
+    TempFolder folder;
+    std::string cjk, accents = "a", emoji = "a", bad;
+    for (int i = 0; i < 67; ++i)
+        cjk += "\xE6\xBC\xA2";
+    for (int i = 0; i < 100; ++i)
+        accents += "\xC3\xA9";
+    for (int i = 0; i < 62; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 100; ++i)
+        bad += i % 2 ? "\xC3\xA9" : "\xFF";  // bytes that are no UTF-8 between characters
+    std::string limit;
+    for (int i = 0; i < 83; ++i)
+        limit += "\xE5\x90\x8D";
+    limit += "ab.dxf";  // 255 bytes, the longest name the system takes
+    for (const std::string& name : {cjk + ".dxf", accents + ".dxf", emoji + ".dxf", bad + ".dxf", limit}) {
+        SCOPED_TRACE(name);
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(folder.Native(name), true));
+        const std::string temp = fs::path(w.TempPath()).filename().string();
+        EXPECT_LE(temp.size(), 255u);
+        EXPECT_TRUE(IsValidUtf8(temp)) << temp;
+        EXPECT_EQ(ToUtf8(FromUtf8(w.TempPath())), w.TempPath());
+        EXPECT_EQ(temp.substr(temp.size() - 4), ".dxf");
+        w.Discard();
+    }
+}
+
+// A file filled by its name counts only when something wrote it: the file made at Open filled in place, or
+// a file put in its place; the file left empty, or gone, is never committed.
+TEST(SafeFileWriter, AFileFilledByItsNameIsCommittedOnlyWhenWritten) {
+    TempFolder folder;
+    const std::string target = folder.Native("plan.dxf");
+    enum class Fill { None, InPlace, Replaced, Removed };
+    for (Fill fill : {Fill::None, Fill::InPlace, Fill::Replaced, Fill::Removed}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        WriteTestFile(target, "old");
+        SafeFileWriter w;
+        ASSERT_TRUE(w.OpenNative(target, true));
+        if (fill == Fill::InPlace)
+            WriteTestFile(w.TempPath(), "new");
+        if (fill == Fill::Replaced) {
+            WriteTestFile(folder.Native("made"), "new");
+            fs::rename(folder.Native("made"), w.TempPath());
+        }
+        if (fill == Fill::Removed)
+            fs::remove(w.TempPath());
+        const bool written = fill == Fill::InPlace || fill == Fill::Replaced;
+        EXPECT_EQ(w.CheckWrittenByName(), written);
+        EXPECT_EQ(w.Commit(), written);
+        EXPECT_EQ(ReadTestFile(target), written ? "new" : "old");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.dxf"});
+    }
+}
+
+// ---- Names holding '\' ----
+
+// A Linux file name may hold '\': a path is taken as given when it names something (or, to be written,
+// when its folder exists), and with '\' as '/' only otherwise.
+TEST(NativePath, ABackslashIsASeparatorOnlyWhenTheNameAsGivenCannotBeMeant) {
+    TempFolder folder;
+    fs::create_directories(folder.Native("x"));
+    fs::create_directories(folder.Native("sub/deeper"));
+    WriteTestFile(folder.Native("x/y.vzd"), "slash");
+    WriteTestFile(folder.Native("c\\d.vzd"), "backslash");
+    const std::string base = folder.Native("");
+    struct Case {
+        const char* name;
+        const char* read;   // the path a reader opens
+        const char* write;  // the path a writer makes
+    } const cases[] = {
+        {"c\\d.vzd", "c\\d.vzd", "c\\d.vzd"},
+        {"x\\y.vzd", "x/y.vzd", "x\\y.vzd"},
+        {"sub\\deeper/z.vzd", "sub/deeper/z.vzd", "sub/deeper/z.vzd"},
+        {"x/plain.vzd", "x/plain.vzd", "x/plain.vzd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToNativePath(FromUtf8(base + c.name)), base + c.read);
+        EXPECT_EQ(ToNativeWritePath(FromUtf8(base + c.name)), base + c.write);
+    }
+}
+
 // ---- FindFileOnSearchPath ----
 
 // Sets an environment variable and the current folder for one test, and restores both afterwards.

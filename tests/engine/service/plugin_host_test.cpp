@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "api/vizenta.h"
 #include "api/vizenta_ids.h"
@@ -453,6 +455,37 @@ TEST_F(PluginHostTest, AFailedSaveKeepsTheFileAndTheDrawingAndShowsThePluginsMes
         EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
         EXPECT_EQ(std::u16string(vzGetErrorStr()), u"Save error");
         EXPECT_FALSE(fs::exists(root / name));
+    }
+}
+
+TEST_F(PluginHostTest, ASaveReplacesTheFileOnlyWithWhatTheWriterWrote) {
+    InstallAndStart();
+    VzDrawing drawing;
+    drawing.ResetToDefaults();
+    vzBlockAddLine(drawing.ModelSpace(), 0, 0, 1, 1);
+    // Writers that report success for a file they did not write where they were told to: the target keeps
+    // its contents, the save fails, and no temporary file is left beside it.
+    for (const char* name : {"nothing.tso", "elsewhere.tso"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = root / "saves" / name;
+        fs::create_directories(target.parent_path());
+        WriteBytes(target, "the old file");
+        std::u16string shown;
+        VzTestResponder::Expect(VzModalKind::MessageBox, [&](VzModal& m) -> intptr_t {
+            shown = m.text;
+            return IDOK;
+        });
+        EXPECT_EQ(vzDrwSave(&drawing, U(target).c_str(), 0, nullptr), 0);
+        EXPECT_EQ(shown, u"Can not save the file\n" + U(target));
+        EXPECT_EQ(ErrorCode(), static_cast<uint32_t>(kVzErrSave));
+        EXPECT_EQ(ReadBytes(target), "the old file");
+        // (What the plug-in wrote under a name of its own is its own.)
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(target.parent_path()))
+            if (entry.path().filename().string().front() == '.' && entry.path().extension() != ".moved")
+                left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+        fs::remove_all(target.parent_path());
     }
 }
 

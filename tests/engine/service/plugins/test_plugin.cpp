@@ -9,7 +9,9 @@
 //   switches the drawing's linear units to 5 through the engine (as a writer converting units might) and
 //   writes "written by interface N: E entities, units U" with what it reads of the drawing through the
 //   engine's exports. For a name holding "fail" it writes part of the file, leaves the message "Disk full"
-//   in the caller's buffer and fails.
+//   in the caller's buffer and fails. For a name holding "nothing" it reports success without writing
+//   anything, and for one holding "elsewhere" it writes the file under the name with ".moved" added and
+//   reports success: writers that say they wrote a file they did not.
 // - VZ_TEST_PLUGIN_NOMARK: a reader without the plug-in marker.
 // - VZ_TEST_PLUGIN_NOCOUNT: a reader with the marker but without VzPlug_CountIfaces.
 // Every call is recorded in TestPlug_LastCall for the tests to read. Both progress procedures' calls are
@@ -183,7 +185,10 @@ PLUG_EXPORT int VzPlug_Export(int iface, void* drawing, const char16_t* fileName
         ++entities;
 
     const std::string name = Narrow(fileName);
-    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (name.find("nothing") != std::string::npos)
+        return 1;
+    const bool elsewhere = name.find("elsewhere") != std::string::npos;
+    std::FILE* f = std::fopen((elsewhere ? name + ".moved" : name).c_str(), "wb");
     if (!f)
         return 0;
     std::fprintf(f, "written by interface %d", iface);
