@@ -89,8 +89,11 @@ file_damage='DrawingFileTest.WrongCountsLengthsAndIdsAreRefusedOrReadSafely'
 run_job database_file_damage "$bin/database_tests" --gtest_filter="$file_damage" --gtest_brief=1
 # The drawing reader, from memory images and files of drawings (one of them holds every entity kind).
 run_fuzz drawing_reader_fuzz 20 65536 corpus
+# The readers that loop over what a file asks for (DXF, plots, Illustrator) stop an input after a minute:
+# an input that loops for ever fails the run then, while one that is only slow, under the sanitizers on two
+# busy cores (a few milliseconds each on a quiet machine), never does.
 # The DXF import's reader, from seed files of several versions, written by hand and by ezdxf.
-run_fuzz dxf_reader_fuzz 12 65536 dxf_corpus -timeout=10
+run_fuzz dxf_reader_fuzz 12 65536 dxf_corpus -timeout=60
 # The Tolmar drawing import, from seed files of both generations written by the tests' writers.
 run_fuzz tmv_reader_fuzz 6 65536 tmv_corpus
 # The pictures' bitmap readers, from seed bitmaps of every depth.
@@ -106,8 +109,8 @@ run_fuzz tin_reader_fuzz 8 65536 tin_corpus
 # The surface's text files (triangle lists and points files), from a few small files of each layout.
 run_fuzz tin_text_fuzz 6 16384 tin_text_corpus
 # The plot reader, from small plots, PJL and PCL jobs; the Illustrator reader, from small files.
-run_fuzz hpgl_reader_fuzz 6 16384 hpgl_corpus -timeout=10
-run_fuzz ai_reader_fuzz 5 16384 ai_corpus -timeout=10
+run_fuzz hpgl_reader_fuzz 6 16384 hpgl_corpus -timeout=60
+run_fuzz ai_reader_fuzz 5 16384 ai_corpus -timeout=60
 # The program's user run through every calibration mode is its longest test: a process of its own.
 user_run='UserRunTest.EachCalibrationModeGivesTheTrueWall'
 run_job app_tests_user_run "$bin/app_tests" --gtest_filter="$user_run" --gtest_brief=1

@@ -566,15 +566,22 @@ void PlaceDialog() {
     MoveWindow(g_imageManager.dialog, x, y, width - frame.x, height - frame.y, true);
 }
 
+// Measures the window's frame, once the window knows it, for the next opening; false without a window size.
+bool MeasureFrame(VzRect& r) {
+    if (!GetWindowRect(g_imageManager.dialog, &r) || r.Width() <= 0 || r.Height() <= 0)
+        return false;
+    VzRect client;
+    if (GetClientRect(g_imageManager.dialog, &client) && (r.Width() > client.Width() || r.Height() > client.Height()))
+        LastFrame() = VzPoint{r.Width() - client.Width(), r.Height() - client.Height()};
+    return true;
+}
+
 void KeepPlace() {
     if (!g_imageManager.placed)
         return;
     VzRect r;
-    if (!GetWindowRect(g_imageManager.dialog, &r) || r.Width() <= 0 || r.Height() <= 0)
+    if (!MeasureFrame(r))
         return;
-    VzRect client;
-    if (GetClientRect(g_imageManager.dialog, &client) && (r.Width() > client.Width() || r.Height() > client.Height()))
-        LastFrame() = VzPoint{r.Width() - client.Width(), r.Height() - client.Height()};
     VzDialogGeometry& kept = EngineSettings().imageDialog;
     kept.x = r.left;
     kept.y = r.top;
@@ -626,6 +633,12 @@ intptr_t ImageManagerProc(HWND dialog, uint32_t message, uintptr_t wParam, intpt
                               kImageManagerClosed};
     if (message == WM_MOVE)
         KeepPlace();
+    // The frame a shown window got without being moved or sized (the window system adds it once the window
+    // shows) is measured as it closes all the same: the next opening takes it off the kept size.
+    if (message == WM_DESTROY && s.dialog == dialog) {
+        VzRect r;
+        MeasureFrame(r);
+    }
     if (intptr_t answer = 0; HandleDialogFrame(dialog, message, wParam, frame, answer))
         return answer;
     switch (message) {

@@ -5,7 +5,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,23 +167,12 @@ bool RunFileDialog(HWND owner, VzFileDialogRequest& request) {
 
 namespace {
 
-// The lines a user reads in a shown file dialog once its folder is listed (see TestFileDialogList).
-std::vector<std::u16string> ListedLines(QFileDialog& dialog, const std::string& picture) {
+// The lines a user reads in a shown file dialog once its folder is read (see TestFileDialogList); none when
+// the folder was not read.
+std::vector<std::u16string> ListedLines(QFileDialog& dialog, FileListReading& reading, const std::string& picture) {
     std::vector<std::u16string> lines;
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!list || !list->model())
+    if (!reading.Wait())
         return lines;
-    // The folder is read in the background: the list is taken once it stops growing.
-    QElapsedTimer clock;
-    clock.start();
-    int rows = -1;
-    int steady = 0;
-    while (clock.elapsed() < 5000 && steady < 10) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const int now = list->model()->rowCount(list->rootIndex());
-        steady = now == rows && now > 0 ? steady + 1 : 0;
-        rows = now;
-    }
     for (const QString& line : FileListLines(dialog))
         lines.push_back(FromQt(line));
     if (!picture.empty())
@@ -211,9 +198,10 @@ std::vector<std::u16string> TestFileDialogList(const VzFileDialogRequest& reques
         return {};
     EnsureToolkitFrench();
     QFileDialog dialog;
+    FileListReading reading(dialog);
     SetUpFileDialog(dialog, request, NameFilters(request.filter));
     dialog.show();
-    std::vector<std::u16string> lines = ListedLines(dialog, picture);
+    std::vector<std::u16string> lines = ListedLines(dialog, reading, picture);
     dialog.hide();
     return lines;
 }
@@ -223,9 +211,10 @@ std::vector<std::u16string> TestFolderDialogList(const std::u16string& folder, c
         return {};
     EnsureToolkitFrench();
     QFileDialog dialog;
+    FileListReading reading(dialog);
     SetUpFolderDialog(dialog, u"Dossier", folder);
     dialog.show();
-    std::vector<std::u16string> lines = ListedLines(dialog, picture);
+    std::vector<std::u16string> lines = ListedLines(dialog, reading, picture);
     dialog.hide();
     return lines;
 }

@@ -1,10 +1,14 @@
 #include "platform/french_file_list.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -103,4 +107,40 @@ QStringList FileListLines(const QFileDialog& dialog) {
         lines << cells.join(u'|');
     }
     return lines;
+}
+
+FileListReading::FileListReading(QFileDialog& dialog) : dialog_(dialog), read_(std::make_shared<QStringList>()) {
+    // The list is the toolkit's own dialog's (which makes it, and the model it shows, at once).
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    files_ = dialog.findChild<QFileSystemModel*>();
+    if (files_)
+        heard_ = QObject::connect(files_, &QFileSystemModel::directoryLoaded, files_,
+                                  [read = read_](const QString& folder) { read->push_back(folder); });
+}
+
+FileListReading::~FileListReading() { QObject::disconnect(heard_); }
+
+bool FileListReading::Wait(int seconds) {
+    if (!files_)
+        return false;
+    const QFileInfo folder(dialog_.directory().absolutePath());
+    const auto isRead = [this, &folder] {
+        return std::any_of(read_->begin(), read_->end(), [&folder](const QString& f) { return QFileInfo(f) == folder; });
+    };
+    if (!isRead()) {
+        QEventLoop loop;
+        QObject::connect(files_, &QFileSystemModel::directoryLoaded, &loop, [&loop, &isRead] {
+            if (isRead())
+                loop.quit();
+        });
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!isRead())
+            return false;
+    }
+    // The entries are in; the list sorts them and sizes its columns on the turns of the event loop that
+    // follow, at once.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    return true;
 }

@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QTreeView>
 
 #include <functional>
 #include <iterator>
@@ -257,27 +256,21 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     QFile drawing(dir.filePath(QStringLiteral("plan.vzd")));
     ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
     drawing.close();
-    auto lists = [](QFileDialog& d) {
-        // The folder is read in the background: wait until it is listed.
-        for (int i = 0; i < 200; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            auto* list = d.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
-            if (list != nullptr && list->model() != nullptr && list->model()->rowCount(list->rootIndex()) >= 3)
-                return;
-        }
-    };
     {
+        // The folder is read in the background: its list is read once it is whole.
         QFileDialog open;
+        FileListReading reading(open);
         SetUpOpenFileDialog(open, {QStringLiteral("Ouvrir une image"),
                                    QStringLiteral("Images supportées |*.jpg;*.bmp|Tous les fichiers (*.*)|*.*"), 1,
                                    dir.path()});
         open.setViewMode(QFileDialog::Detail);
         open.show();
-        lists(open);
+        EXPECT_TRUE(reading.Wait());
         Lis(&open, QStringLiteral("ouverture"));
     }
     {
         QFileDialog save;
+        FileListReading reading(save);
         SaveFileRequest request;
         request.title = QStringLiteral("Sauvegarde du métré");
         request.filter = QStringLiteral("Fichier Texte (*.TXT)|*.TXT|Fichier CSV (*.CSV)|*.CSV");
@@ -286,7 +279,7 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
         save.setNameFilter(QStringLiteral("Tous (*)"));
         save.setViewMode(QFileDialog::Detail);
         save.show();
-        lists(save);
+        EXPECT_TRUE(reading.Wait());
         Lis(&save, QStringLiteral("enregistrement"));
     }
     // The orthophoto page's questions.
@@ -301,10 +294,11 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
         SetSaveFileHandler(previous);
         EXPECT_EQ(asked.title, QStringLiteral("Sauvegarde de l'OthoPhoto"));
         QFileDialog ortho;
+        FileListReading reading(ortho);
         SetUpSaveFileDialog(ortho, asked);
         ortho.setViewMode(QFileDialog::Detail);
         ortho.show();
-        lists(ortho);
+        EXPECT_TRUE(reading.Wait());
         Lis(&ortho, QStringLiteral("orthophoto enregistrement"));
     }
     EXPECT_EQ(LisPendant(QStringLiteral("orthophoto question"),
@@ -343,14 +337,10 @@ TEST_F(FrenchWindowsTest, TheToolkitsDialogsTheProgramOpensSpeakFrench) {
     ExpectFrench();
 }
 
-// The lines of a file dialog's list once its folder is read (FileListLines).
-QStringList ListeDuDialogue(QFileDialog& dialog, int entries) {
-    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (list == nullptr || list->model() == nullptr)
+// The lines of a file dialog's list once its folder is read (FileListLines); none when it was not read.
+QStringList ListeDuDialogue(QFileDialog& dialog, FileListReading& reading) {
+    if (!reading.Wait())
         return {};
-    for (int i = 0; i < 300 && list->model()->rowCount(list->rootIndex()) < entries; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QApplication::processEvents();
     return FileListLines(dialog);
 }
 
@@ -393,6 +383,7 @@ TEST(FrenchFileListTest, TheProgramsFileDialogsShowSizesKindsAndDatesInFrenchAnd
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "open");
         QFileDialog dialog;
+        FileListReading reading(dialog);
         if (save) {
             SaveFileRequest request;
             request.title = QStringLiteral("Sauvegarde du Métré");
@@ -404,7 +395,7 @@ TEST(FrenchFileListTest, TheProgramsFileDialogsShowSizesKindsAndDatesInFrenchAnd
                                          1, dir.path()});
         }
         dialog.show();
-        const QStringList lines = ListeDuDialogue(dialog, int(std::size(entries)));
+        const QStringList lines = ListeDuDialogue(dialog, reading);
         Shot(&dialog, save ? QStringLiteral("liste enregistrement") : QStringLiteral("liste ouverture"));
         ASSERT_EQ(lines.size(), qsizetype(std::size(entries)) + 1) << lines.join(u'\n').toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("Nom|Taille|Type|Modifié le"));

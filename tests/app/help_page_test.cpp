@@ -130,7 +130,7 @@ TEST_F(HelpTest, ThePageIsFrenchWellFormedAndNamesWhatTheWindowShows) {
     if (!tidy.isEmpty()) {
         QProcess p;
         p.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), file});
-        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 

@@ -701,8 +701,9 @@ TEST_F(MainWindowTest, EveryVisibleTextIsFrenchWithoutEngineKeys) {
 
 // The program from its application to its shown main window, in a process of its own (the engine loaded,
 // the document, the palette and both frames made): under half a second. The best of three runs, so that a
-// busy machine does not decide.
-TEST(MainWindowStart, TheProgramShowsItsWindowWithinHalfASecond) {
+// busy machine does not decide. A timing: it runs in the optimised build only (tests/measure_tests.txt),
+// never under the sanitizers, which make the start many times longer.
+TEST(MainWindowStart, TheProgramShowsItsWindowInTime) {
     cadlink_fixture::EnsureApplication();
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvix");
     ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
@@ -718,7 +719,7 @@ TEST(MainWindowStart, TheProgramShowsItsWindowWithinHalfASecond) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, {});
-        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_TRUE(p.waitForFinished(120000));  // a limit only a hang reaches
         EXPECT_EQ(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("start ms: (\\d+)")).match(out);

@@ -241,21 +241,20 @@ TEST_F(ZorvDriverEchecTest, ACalibrationThatIsNotAFileIsRefusedAtOnce) {
     for (const QString& calibration : {dir.filePath(QStringLiteral("pipe.txt")), QStringLiteral("/dev/zero"),
                                        QStringLiteral("/dev/urandom"), dir.filePath(QStringLiteral("dossier.txt"))}) {
         SCOPED_TRACE(calibration.toStdString());
-        const Sortie r = rectify_driver_run::RunDriverOn(photo, calibration, dir.filePath(QStringLiteral("sortie")), -1,
-                                                         60000);
+        const Sortie r = rectify_driver_run::RunDriverOn(photo, calibration, dir.filePath(QStringLiteral("sortie")));
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r.err.toStdString();
         ExpectNothingWritten(QStringLiteral("sortie"));
     }
     // A photo that is a pipe.
     const Sortie r = rectify_driver_run::RunDriverOn(dir.filePath(QStringLiteral("pipe.txt")), photo,
-                                                     dir.filePath(QStringLiteral("sortie")), -1, 60000);
+                                                     dir.filePath(QStringLiteral("sortie")));
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << r.err.toStdString();
 
     QProcess help;
     help.start(QString::fromUtf8(kVzTestRectifyDriver), {QStringLiteral("--help")});
-    ASSERT_TRUE(help.waitForFinished(60000));
+    ASSERT_TRUE(help.waitForFinished(120000));
     const QString text = QString::fromUtf8(help.readAllStandardOutput());
     EXPECT_TRUE(text.startsWith(QStringLiteral("Utilisation : zorvix_rectify PHOTO CALAGE DOSSIER"))) << text.toStdString();
     for (const char* english : {"Usage", "the ", "photo's", "default"})

@@ -302,7 +302,7 @@ TEST_F(ZorvDriverTest, BadInputIsRefusedWithAMessage) {
     // No photo.
     QProcess p;
     p.start(QString::fromUtf8(kVzTestRectifyDriver), {dir.filePath(QStringLiteral("none.png")), photoFile, dir.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 2);
 }
 

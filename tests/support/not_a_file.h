@@ -124,9 +124,10 @@ private:
 
 // Runs `call` on the calling thread (the engine's windows and boxes belong to it) and returns what it
 // returns. `call` may open the named pipe `pipe`: when it has not returned within `seconds`, the test fails,
-// and the watch above frees the call.
+// and the watch above frees the call. A refusal takes a moment; the two minutes are a limit only a call
+// that waits on the pipe reaches, never a slow machine (a sanitized test program on busy cores).
 template <class Call>
-auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 20) {
+auto WithinDeadline(const fs::path& pipe, Call&& call, double seconds = 120) {
     PipeWatch watch(pipe, seconds);
     auto result = call();
     if (watch.Stop())

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,29 @@ TEST(FileDialogListTest, SizesKindsAndDatesReadInFrenchAndWhole) {
             EXPECT_EQ(m[2].str(), expected->second);
         }
     }
+}
+
+// A folder of many entries is listed whole: the toolkit hands them to the list in batches (the first of
+// about a hundred), and the list is read once the last has come, however long the reading thread waits
+// for the processor.
+TEST(FileDialogListTest, AFolderOfManyEntriesIsListedWhole) {
+    ASSERT_TRUE(EnsureGuiApplication());
+    Folder folder;
+    constexpr int kEntries = 400;
+    for (int i = 0; i < kEntries; ++i)
+        std::ofstream(folder.path / ("releve_" + std::to_string(1000 + i) + ".txt")).close();
+    VzFileDialogRequest request;
+    request.title = u"Ouvrir un fichier";
+    request.filter = u"Tous les fichiers (*.*)|*|";
+    request.folder = FromUtf8(folder.path.string() + "/");
+    const std::vector<std::u16string> lines = TestFileDialogList(request, {});
+    ASSERT_EQ(lines.size(), size_t{kEntries} + 1);
+    std::set<std::string> names;
+    for (size_t i = 1; i < lines.size(); ++i)
+        names.insert(ToUtf8(lines[i]).substr(0, ToUtf8(lines[i]).find('|')));
+    EXPECT_EQ(names.size(), size_t{kEntries});
+    EXPECT_EQ(*names.begin(), "releve_1000.txt");
+    EXPECT_EQ(*names.rbegin(), "releve_" + std::to_string(1000 + kEntries - 1) + ".txt");
 }
 
 // The folder dialog lists the folders alone, with their kind and date in French, whole.

@@ -85,7 +85,10 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
     return true;
 }
 
+// Runs the event loop for the time given, and at least once however late the thread gets to it (a busy
+// machine may keep it waiting past the whole time).
 inline void RunEventsFor(int milliseconds) {
+    ProcessPendingEvents();
     WaitUntil([] { return false; }, milliseconds);
 }
 
