@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,7 @@ namespace {
 // A file the library writes through the program's callbacks: the temporary file of a safe save.
 struct LibraryWrite {
     QSaveFile& file;
-    const std::function<void()>& pendant;
+    const std::function<bool()>& pendant;
     QElapsedTimer clock;
     bool failed = false;
 };
@@ -34,9 +35,13 @@ unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle
         w->failed = true;
         return 0;
     }
-    if (w->pendant && w->clock.elapsed() >= 50) {
-        w->pendant();
-        w->clock.restart();
+    // Asked at the first bytes, then every 50 ms.
+    if (w->pendant && (!w->clock.isValid() || w->clock.elapsed() >= 50)) {
+        if (!w->pendant()) {
+            w->failed = true;  // stopped: the library gives up its write
+            return 0;
+        }
+        w->clock.start();
     }
     return count;
 }
@@ -81,29 +86,33 @@ const char* ToolkitFormat(OrthoPicture::Format format) {
 OrthoPicture::OrthoPicture(int W, int H) {
     if (W <= 0 || H <= 0)
         return;
-    if (FIBITMAP* b = PhotoLibrary->AllocateT(FIT_BITMAP, W, H, 24, 0, 0, 0)) {
-        uint8_t* bits = PhotoLibrary->GetBits(b);
-        const unsigned pitch = PhotoLibrary->GetPitch(b);
-        if (bits != nullptr && int64_t{pitch} >= 3 * int64_t{W} && PhotoLibrary->GetBPP(b) == 24) {
-            bitmap_ = b;
-            // The library's rows run from the bottom of the picture.
-            top_ = bits + int64_t{H - 1} * pitch;
-            step_ = -int64_t{pitch};
-        } else {
-            PhotoLibrary->Unload(b);
+    // The pixels are the program's own, not filled: a picture of hundreds of megabytes is had at once, its
+    // pages given as the resampling first writes them (by every core), where zeroing them first would hold
+    // the program for seconds. The library gets a bitmap over them, read as it stands when it writes.
+    image_ = LargePicture(W, H, QImage::Format_BGR888);
+    if (image_.isNull())
+        return;
+    const qsizetype pitch = image_.bytesPerLine();
+    if (pitch <= UINT_MAX) {
+        if (FIBITMAP* b = PhotoLibrary->AllocateHeaderForBits(image_.bits(), static_cast<unsigned>(pitch), FIT_BITMAP,
+                                                              W, H, 24, 0, 0, 0)) {
+            if (PhotoLibrary->GetBits(b) == image_.bits() && PhotoLibrary->GetPitch(b) == pitch &&
+                PhotoLibrary->GetBPP(b) == 24)
+                bitmap_ = b;
+            else
+                PhotoLibrary->Unload(b);
         }
     }
-    if (bitmap_ == nullptr) {
-        image_ = LargePicture(W, H, QImage::Format_BGR888);
-        if (!image_.isNull()) {
-            top_ = image_.bits();
-            step_ = image_.bytesPerLine();
-        }
+    if (bitmap_ != nullptr) {
+        // The library's rows run from the bottom of the picture.
+        top_ = image_.bits() + int64_t{H - 1} * pitch;
+        step_ = -int64_t{pitch};
+    } else {
+        top_ = image_.bits();
+        step_ = pitch;
     }
-    if (top_ != nullptr) {
-        width_ = W;
-        height_ = H;
-    }
+    width_ = W;
+    height_ = H;
 }
 
 OrthoPicture::~OrthoPicture() { Release(); }
@@ -175,7 +184,7 @@ OrthoPicture::Format OrthoPicture::FormatOf(const QString& fileName) {
     return Format::Unknown;
 }
 
-bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pendant) const {
+bool OrthoPicture::Save(const QString& fileName, const std::function<bool()>& pendant) const {
     const Format format = FormatOf(fileName);
     if (IsNull() || format == Format::Unknown)
         return false;
@@ -190,7 +199,6 @@ bool OrthoPicture::Save(const QString& fileName, const std::function<void()>& pe
     bool written = false;
     if (bitmap_ != nullptr) {
         LibraryWrite write{file, pendant, {}, false};
-        write.clock.start();
         FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
         written = PhotoLibrary->SaveToHandle(LibraryFormat(format), bitmap_, &io, &write,
                                              format == Format::Png ? PNG_Z_BEST_SPEED : 0) &&
