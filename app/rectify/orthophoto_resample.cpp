@@ -274,16 +274,19 @@ bool ResampleOrthoInto(const PhotoPixels& photo, const double* homoDS, const Ort
     using Clock = std::chrono::steady_clock;
     const auto every = std::chrono::milliseconds(std::max(0, run.everyMs));
     auto due = Clock::now() + every;
+    int told = 0;
     for (;;) {
         if (queue.Held()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } else if (!queue.TakeOne()) {
+            // Every row made: asked a last time with the whole picture, unless it was just told so.
             if (queue.Finished())
-                return true;
+                return !run.goOn || told >= H || run.goOn(H);
             queue.WaitUntil(run.goOn ? due : Clock::now() + std::chrono::seconds(1));
         }
         if (run.goOn && Clock::now() >= due) {
-            if (!run.goOn(queue.done.load())) {
+            told = queue.done.load();
+            if (!run.goOn(told)) {
                 queue.stop.store(true);
                 return false;
             }

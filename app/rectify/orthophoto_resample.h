@@ -54,14 +54,15 @@ struct OrthoGrid {
 // How a resampling runs and what it tells its caller. The threads take the picture's rows in groups, one
 // after another from the top, none waiting for another. goOn, when given, is asked on the calling thread
 // whether to go on: once before any row is made (with 0), then about every `everyMs` milliseconds with the
-// number of rows made so far; the calling thread makes rows as well between its questions. false stops the
-// work: no group is started after it, and the groups under way (one a thread at most) are finished before
-// the resampling returns. While *hold (when given) is true, no group is started: the work waits while the
-// caller asks its user whether to stop. threads: how many threads share the rows (0 or less: one for each
-// core). front: the sign (1 or −1) the homography's denominator takes at the points of the plane in front
-// of the camera; a point where it takes the other sign lies beyond the horizon (its ray meets the plane
-// behind the camera) and is white. 0 takes every point as it maps. rowsMade, when given, counts the rows
-// made as they are made.
+// number of rows made so far, and once every row is made (with H) unless it was just told so; the calling
+// thread makes rows as well between its questions. false, the last question's included, stops the work and
+// the resampling gives nothing: no group is started after it, and the groups under way (one a thread at
+// most) are finished before the resampling returns. While *hold (when given) is true, no group is started:
+// the work waits while the caller asks its user whether to stop. threads: how many threads share the rows
+// (0 or less: one for each core). front: the sign (1 or −1) the homography's denominator takes at the
+// points of the plane in front of the camera; a point where it takes the other sign lies beyond the horizon
+// (its ray meets the plane behind the camera) and is white. 0 takes every point as it maps. rowsMade, when
+// given, counts the rows made as they are made.
 struct OrthoRun {
     int threads = 0;
     std::function<bool(int rowsDone)> goOn;
