@@ -275,15 +275,15 @@ TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderW
         SCOPED_TRACE(threads);
         std::atomic<int> made{0};
         std::atomic<bool> held{false};
-        int calls = 0, whenHeld = 0, afterHold = 0, whenStopped = 0;
+        int calls = 0, whenHeld = 0, afterHold = 0;
         OrthoRun run;
         run.threads = threads;
         run.rowsMade = &made;
         run.hold = &held;
         run.everyMs = 0;
         run.goOn = [&](int) {
-            ++calls;
-            if (calls == 2) {
+            // The second question comes while the threads work, or once they are done (the last one).
+            if (++calls == 2) {
                 held = true;
                 whenHeld = made.load();
                 settle(made);
@@ -291,19 +291,16 @@ TEST(OrthophotoResample, AHeldWorkMakesNoMoreRowsAndAStopEndsWithTheGroupsUnderW
                 // Held, the threads stay idle.
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 EXPECT_EQ(made.load(), afterHold);
-            }
-            if (calls == 3) {
-                // Stopped while held, as the user's Yes stops it: not one row more.
-                whenStopped = made.load();
+                // Stopped while held, as the user's Yes stops it: not one row more, and nothing given.
                 return false;
             }
             return true;
         };
         EXPECT_FALSE(ResampleOrthoInto(PixelsOf(photo), h.Mr, grid, target, W, H, run));
         settle(made);
-        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(calls, 2);
         EXPECT_LE(afterHold - whenHeld, (threads - 1) * group);
-        EXPECT_EQ(made.load(), whenStopped);
+        EXPECT_EQ(made.load(), afterHold);
         // Let go and told to go on every time, it makes every row once.
         made = 0;
         calls = 0;
